@@ -1,0 +1,27 @@
+# The two everyday commands: `make run` and `make test`.
+.PHONY: setup run build test bench clean
+
+JOBS ?= $(shell nproc)
+
+setup:
+	@scripts/setup.sh
+
+build: setup
+	cmake --preset default >/dev/null
+	cmake --build --preset default -j $(JOBS)
+
+run: build
+	./build/zoetrix
+
+test: setup
+	cmake --preset asan >/dev/null
+	cmake --build --preset asan -j $(JOBS)
+	ctest --preset asan -j $(JOBS)
+
+bench: setup
+	cmake --preset bench >/dev/null
+	cmake --build --preset bench -j $(JOBS)
+	scripts/bench.sh build-bench
+
+clean:
+	rm -rf build build-asan build-bench

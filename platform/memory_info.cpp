@@ -1,0 +1,64 @@
+#include "platform/memory_info.h"
+
+#include <QFile>
+#include <QList>
+
+namespace platform {
+
+MemoryStatus ParseMeminfo(const QByteArray& text)
+{
+    MemoryStatus status;
+    bool haveAvail = false;
+    bool haveTotal = false;
+    for (const QByteArray& line : text.split('\n')) {
+        const int colon = line.indexOf(':');
+        if (colon < 0)
+            continue;
+        const QByteArray key = line.left(colon).trimmed();
+        if (key != "MemAvailable" && key != "MemTotal")
+            continue;
+        QByteArray value = line.mid(colon + 1).trimmed();
+        qint64 factor = 1;
+        if (value.endsWith("kB")) {
+            value.chop(2);
+            factor = 1024;
+        }
+        bool ok = false;
+        const qint64 n = value.trimmed().toLongLong(&ok);
+        if (!ok || n < 0)
+            continue;
+        if (key == "MemAvailable") {
+            status.availableBytes = n * factor;
+            haveAvail = true;
+        } else {
+            status.totalBytes = n * factor;
+            haveTotal = true;
+        }
+    }
+    status.ok = haveAvail && haveTotal;
+    if (!status.ok)
+        status.availableBytes = status.totalBytes = 0;
+    return status;
+}
+
+namespace {
+class RealMemoryInfo final : public MemoryInfo {
+public:
+    MemoryStatus query() override
+    {
+        QFile file("/proc/meminfo");
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        // /proc files report size 0, so read until the end instead of by size.
+        return ParseMeminfo(file.readAll());
+    }
+};
+}  // namespace
+
+MemoryInfo& MemoryInfo::real()
+{
+    static RealMemoryInfo service;
+    return service;
+}
+
+}  // namespace platform

@@ -1,0 +1,74 @@
+#include "platform/delay.h"
+#include "platform/disk_space.h"
+#include "platform/memory_info.h"
+#include "platform/program_folder.h"
+#include "tests/support/test_env.h"
+
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+
+TEST(ProgramFolder, RuleTakesHomeThenWritableExeFolderThenXdg)
+{
+    struct Case {
+        QString env, exe;
+        bool writable;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"/z/home", "/opt/zoetrix", true, "/z/home/"},
+        {"/z/home/", "", false, "/z/home/"},
+        {"", "/opt/zoetrix", true, "/opt/zoetrix/"},
+        {"", "/opt/zoetrix", false, "/xdg/data/Zoetrix/"},
+        {"", "", false, "/xdg/data/Zoetrix/"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::ChooseProgramFolder(c.env, c.exe, c.writable, "/xdg/data"), c.expected)
+            << c.env.toStdString() << "|" << c.exe.toStdString();
+}
+
+TEST(ProgramFolder, FollowsZoetrixHomeOfTheTest)
+{
+    EXPECT_EQ(platform::ProgramFolder(), testkit::ProgramHome());
+}
+
+TEST(Meminfo, ReadsAvailableAndTotalBeyondFourGiB)
+{
+    const auto status = platform::ParseMeminfo("MemTotal:       24576000 kB\n"
+                                               "MemFree:         1000000 kB\n"
+                                               "MemAvailable:   12288000 kB\n");
+    ASSERT_TRUE(status.ok);
+    EXPECT_EQ(status.totalBytes, 24576000LL * 1024);
+    EXPECT_EQ(status.availableBytes, 12288000LL * 1024);
+}
+
+TEST(Meminfo, MissingOrBrokenFieldsGiveNoResult)
+{
+    EXPECT_FALSE(platform::ParseMeminfo("").ok);
+    EXPECT_FALSE(platform::ParseMeminfo("MemTotal: 100 kB\n").ok);
+    EXPECT_FALSE(platform::ParseMeminfo("MemTotal: x kB\nMemAvailable: 5 kB\n").ok);
+}
+
+TEST(Meminfo, RealQueryOnThisMachine)
+{
+    const auto status = platform::MemoryInfo::current().query();
+    ASSERT_TRUE(status.ok);
+    EXPECT_GT(status.totalBytes, 0);
+    EXPECT_LE(status.availableBytes, status.totalBytes);
+}
+
+TEST(DiskSpace, MeasuresTheVolumeOfAPathNotYetCreated)
+{
+    const auto info = platform::DiskSpace::current().query(testkit::TestFolder() + "not/yet/there");
+    ASSERT_TRUE(info.ok);
+    EXPECT_GT(info.totalBytes, 0);
+    EXPECT_LE(info.freeBytes, info.totalBytes);
+}
+
+TEST(Delay, ScaleZeroDoesNotWait)
+{
+    platform::SetDelayScale(0);
+    QElapsedTimer t;
+    t.start();
+    platform::Delay(60000);
+    EXPECT_LT(t.elapsed(), 5000);
+}

@@ -1,0 +1,66 @@
+#include "tests/support/fixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <gtest/gtest.h>
+
+namespace testkit {
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    ASSERT_EQ(file.write(bytes), bytes.size()) << path.toStdString();
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+QString MakeFolder(const QString& path, const QStringList& files)
+{
+    QDir().mkpath(path);
+    QString folder = QDir::cleanPath(path) + "/";
+    for (const QString& name : files)
+        WriteFile(folder + name, {});
+    return folder;
+}
+
+QImage PatternImage(int width, int height, QImage::Format format)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            line[x] = qRgb((x * 37 + y * 11) & 0xFF, (x * 5 + y * 53) & 0xFF, (x * 17 + y * 29 + 7) & 0xFF);
+    }
+    return image.convertToFormat(format);
+}
+
+QImage SolidImage(int width, int height, QColor color, QImage::Format format)
+{
+    QImage image(width, height, format);
+    image.fill(color);
+    return image;
+}
+
+void WritePicture(const QString& path, const QImage& image)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QImageWriter writer(path);
+    ASSERT_TRUE(writer.write(image)) << path.toStdString() << ": " << writer.errorString().toStdString();
+}
+
+QStringList FilesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+}  // namespace testkit

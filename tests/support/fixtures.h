@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+namespace testkit {
+
+// Writes bytes to a file, creating its folders; fails the test when it cannot.
+void WriteFile(const QString& path, const QByteArray& bytes);
+QByteArray ReadFile(const QString& path);
+
+// Creates a folder (with parents) and the named empty files in it; returns the folder with "/".
+QString MakeFolder(const QString& path, const QStringList& files = {});
+
+// A small picture with a known pattern: every pixel differs from its neighbours, so
+// flips, rotations and off-by-one copies show.
+QImage PatternImage(int width, int height, QImage::Format format = QImage::Format_RGB32);
+QImage SolidImage(int width, int height, QColor color, QImage::Format format = QImage::Format_RGB32);
+
+// Saves a picture through Qt's own writers (by extension), for fixtures not made by our codecs.
+void WritePicture(const QString& path, const QImage& image);
+
+// Sorted file names of a folder (no folders, no "." entries).
+QStringList FilesIn(const QString& folder);
+
+}  // namespace testkit

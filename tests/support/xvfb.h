@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace testkit {
+
+// A private X server for end-to-end tests of the real program.
+class Xvfb {
+public:
+    Xvfb();
+    ~Xvfb();
+    bool running() const { return !display_.isEmpty(); }
+    QString display() const { return display_; }  // such as ":5"
+
+    // The environment for a program shown on this server, with the test's isolated folders.
+    QProcessEnvironment environment() const;
+
+    // Ids of the visible windows whose title matches the regular expression.
+    QStringList findWindows(const QString& titleRegex) const;
+    // Polls for such a window up to timeoutMs; returns its id or an empty text.
+    QString waitForWindow(const QString& titleRegex, int timeoutMs = 30000) const;
+    // Saves a screenshot of the whole screen as PNG.
+    bool screenshot(const QString& pngPath) const;
+    // Runs a helper command on this display and returns its standard output.
+    QString run(const QString& program, const QStringList& args, int* exitCode = nullptr) const;
+
+private:
+    std::unique_ptr<QProcess> server_;
+    QString display_;
+};
+
+// Waits for a process to end within timeoutMs; kills it and fails when it does not.
+bool WaitForExit(QProcess& process, int timeoutMs);
+
+}  // namespace testkit
