@@ -1,0 +1,4 @@
+#include "core/program_state.h"
+
+TMessageForm* MessageForm = nullptr;
+quint8 RemoteShootState = 0;
