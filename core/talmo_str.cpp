@@ -195,7 +195,7 @@ bool HasDigit(const QString& text)
 
 QString SafeFileName(const QString& text, const QString& replacement)
 {
-    // The Polish letters are the characters that a file name of the 1250 code page could not hold.
+    // Besides the characters no file name may hold, the Polish letters with diacritics are replaced.
     static const QString unsafe = QStringLiteral(",\\/:*?\"<>|") + QString::fromUtf8("ąĄćĆęĘłŁńŃóÓśŚźŹżŻ");
     qsizetype first = 0;
     while (first < text.size() && text[first] == u' ')
