@@ -32,3 +32,4 @@ Tf_Sequence* f_Sequence = nullptr;
 Tf_camera* f_camera = nullptr;
 Tf_xsheet* f_xsheet = nullptr;
 Tf_xseq* f_xseq = nullptr;
+Tf_camRemote* f_camRemote = nullptr;

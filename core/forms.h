@@ -33,6 +33,7 @@ class Tf_Sequence;
 class Tf_camera;
 class Tf_xsheet;
 class Tf_xseq;
+class Tf_camRemote;
 
 extern TForm1* Form1;
 extern Tf_io* f_io;
@@ -66,3 +67,4 @@ extern Tf_Sequence* f_Sequence;
 extern Tf_camera* f_camera;
 extern Tf_xsheet* f_xsheet;
 extern Tf_xseq* f_xseq;
+extern Tf_camRemote* f_camRemote;

@@ -1,0 +1,11 @@
+#include "capture/cam_remote_window.h"
+
+Tf_camRemote::Tf_camRemote(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName("f_camRemote");
+}
+
+bool Tf_camRemote::EndMultiExposure(bool Ask)
+{
+    return false;
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QWidget>
+
+// The DSLR remote window: camera connection, shutter and the multi-exposure series.
+class Tf_camRemote : public QWidget {
+    Q_OBJECT
+public:
+    explicit Tf_camRemote(QWidget* parent = nullptr);
+
+    // Ends a running multi-exposure series, with Ask after the user's confirmation;
+    // false when the user declines.
+    bool EndMultiExposure(bool Ask);
+};
