@@ -1,5 +1,6 @@
 #include "tests/support/test_env.h"
 
+#include "core/dialog_responder.h"
 #include "platform/delay.h"
 
 #include <QDir>
@@ -42,10 +43,14 @@ class IsolationListener : public ::testing::EmptyTestEventListener {
         setFolderVar("TMPDIR", g_testFolder + "/tmp");
         QDir().mkpath(g_testFolder + "/work");
         platform::SetDelayScale(0);
+        // A box no test expects is answered with its cancel button and fails the test, so nothing hangs.
+        myDialogs::Responder().SetUnexpected(myDialogs::DialogResponder::Unexpected::FailWithCancel,
+                                             [](const QString& what) { ADD_FAILURE() << what.toStdString(); });
     }
 
     void OnTestEnd(const ::testing::TestInfo&) override
     {
+        myDialogs::Responder().Clear();
         if (!g_testFolder.isEmpty())
             QDir(g_testFolder).removeRecursively();
         g_testFolder.clear();
