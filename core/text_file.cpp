@@ -1,0 +1,213 @@
+#include "core/text_file.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+#include <cerrno>
+#include <cstring>
+
+namespace text_file {
+
+namespace {
+
+// Windows-1250 bytes 0x80..0xFF; the five unassigned bytes map to the C1 controls of the same number.
+constexpr char16_t kCp1250High[128] = {
+    0x20AC, 0x0081, 0x201A, 0x0083, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x0088, 0x2030, 0x0160, 0x2039, 0x015A, 0x0164, 0x017D, 0x0179,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x0098, 0x2122, 0x0161, 0x203A, 0x015B, 0x0165, 0x017E, 0x017A,
+    0x00A0, 0x02C7, 0x02D8, 0x0141, 0x00A4, 0x0104, 0x00A6, 0x00A7,
+    0x00A8, 0x00A9, 0x015E, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x017B,
+    0x00B0, 0x00B1, 0x02DB, 0x0142, 0x00B4, 0x00B5, 0x00B6, 0x00B7,
+    0x00B8, 0x0105, 0x015F, 0x00BB, 0x013D, 0x02DD, 0x013E, 0x017C,
+    0x0154, 0x00C1, 0x00C2, 0x0102, 0x00C4, 0x0139, 0x0106, 0x00C7,
+    0x010C, 0x00C9, 0x0118, 0x00CB, 0x011A, 0x00CD, 0x00CE, 0x010E,
+    0x0110, 0x0143, 0x0147, 0x00D3, 0x00D4, 0x0150, 0x00D6, 0x00D7,
+    0x0158, 0x016E, 0x00DA, 0x0170, 0x00DC, 0x00DD, 0x0162, 0x00DF,
+    0x0155, 0x00E1, 0x00E2, 0x0103, 0x00E4, 0x013A, 0x0107, 0x00E7,
+    0x010D, 0x00E9, 0x0119, 0x00EB, 0x011B, 0x00ED, 0x00EE, 0x010F,
+    0x0111, 0x0144, 0x0148, 0x00F3, 0x00F4, 0x0151, 0x00F6, 0x00F7,
+    0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,
+};
+
+QString decodeCp1250(const QByteArray& bytes)
+{
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        *out++ = QChar(b < 0x80 ? char16_t(b) : kCp1250High[b - 0x80]);
+    }
+    return text;
+}
+
+}  // namespace
+
+QString Decode(const QByteArray& bytes)
+{
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        return decodeCp1250(bytes);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    return text;
+}
+
+QStringList SplitLines(const QString& text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c != u'\r' && c != u'\n')
+            continue;
+        lines.append(text.mid(start, i - start));
+        if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        lines.append(text.mid(start));
+    return lines;
+}
+
+QByteArray Encode(const QStringList& lines)
+{
+    QByteArray bytes;
+    for (const QString& line : lines) {
+        bytes += line.toUtf8();
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
+BytesResult ReadBytes(const QString& path)
+{
+    BytesResult result;
+    QFile file(path);
+    if (!QFileInfo(path).isFile()) {
+        result.error = QStringLiteral("Cannot read \"%1\": no such file").arg(path);
+        return result;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.error = QStringLiteral("Cannot read \"%1\": %2").arg(path, file.errorString());
+        return result;
+    }
+    result.bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        result.error = QStringLiteral("Cannot read \"%1\": %2").arg(path, file.errorString());
+        result.bytes.clear();
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+ReadResult Read(const QString& path)
+{
+    ReadResult result;
+    BytesResult raw = ReadBytes(path);
+    result.ok = raw.ok;
+    result.error = raw.error;
+    if (raw.ok)
+        result.lines = SplitLines(Decode(raw.bytes));
+    return result;
+}
+
+platform::FileResult SaveBytes(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    // Never fall back to writing the target in place: that is what would leave half a file.
+    file.setDirectWriteFallback(false);
+    // Unbuffered, so that a short write (disk full, size limit) shows here instead of vanishing in a flush.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return platform::FileResult::failure(QStringLiteral("Cannot write \"%1\": %2").arg(path, file.errorString()));
+    errno = 0;
+    if (file.write(bytes) != bytes.size()) {
+        const QString why = errno != 0 ? QString::fromLocal8Bit(std::strerror(errno)) : file.errorString();
+        file.cancelWriting();
+        return platform::FileResult::failure(QStringLiteral("Cannot write \"%1\": %2").arg(path, why));
+    }
+    if (!file.commit())
+        return platform::FileResult::failure(QStringLiteral("Cannot write \"%1\": %2").arg(path, file.errorString()));
+    return platform::FileResult::success();
+}
+
+platform::FileResult Save(const QString& path, const QStringList& lines) { return SaveBytes(path, Encode(lines)); }
+
+bool IsSectionHeader(const QString& line)
+{
+    const QString t = line.trimmed();
+    return t.size() >= 2 && t.startsWith(u'[') && t.endsWith(u']');
+}
+
+QString ValueAfterEquals(const QString& line)
+{
+    const qsizetype eq = line.indexOf(u'=');
+    return eq < 0 ? QString() : line.mid(eq + 1);
+}
+
+LineCursor::LineCursor(QStringList lines, Qt::CaseSensitivity cs) : lines_(std::move(lines)), cs_(cs) {}
+
+void LineCursor::setPosition(int index) { pos_ = qBound(0, index, count()); }
+
+int LineCursor::findBetween(const QString& text, int from, int end) const
+{
+    for (int i = qMax(0, from); i < end; ++i)
+        if (lines_.at(i).contains(text, cs_))
+            return i;
+    return -1;
+}
+
+int LineCursor::find(const QString& text, int from) const { return findBetween(text, from, count()); }
+
+int LineCursor::next(const QString& text)
+{
+    const int found = find(text);
+    pos_ = found < 0 ? count() : found + 1;
+    return found;
+}
+
+int LineCursor::fromTop(const QString& text)
+{
+    rewind();
+    return next(text);
+}
+
+int LineCursor::skipPast(const QString& text)
+{
+    const int found = find(text);
+    if (found >= 0)
+        pos_ = found + 1;
+    return found;
+}
+
+int LineCursor::sectionEnd(int header) const
+{
+    for (int i = qMax(0, header + 1); i < count(); ++i)
+        if (IsSectionHeader(lines_.at(i)))
+            return i;
+    return count();
+}
+
+int LineCursor::findInSection(int header, const QString& text) const
+{
+    if (header < 0 || header >= count())
+        return -1;
+    return findBetween(text, header + 1, sectionEnd(header));
+}
+
+int LineCursor::findHeader(const QString& header, int from) const
+{
+    const QString wanted = header.trimmed();
+    for (int i = qMax(0, from); i < count(); ++i)
+        if (lines_.at(i).trimmed().compare(wanted, cs_) == 0)
+            return i;
+    return -1;
+}
+
+}  // namespace text_file

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "platform/file_ops.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// The program's own text files: read whole, written whole and atomically.
+namespace text_file {
+
+// UTF-8 when the bytes are valid UTF-8 (a leading byte-order mark is dropped), else Windows-1250.
+QString Decode(const QByteArray& bytes);
+// Lines of a text with any line end (CR LF, LF, CR); a final line end starts no further line.
+QStringList SplitLines(const QString& text);
+// UTF-8, every line followed by CR LF.
+QByteArray Encode(const QStringList& lines);
+
+struct ReadResult {
+    bool ok = false;
+    QStringList lines;
+    QString error;  // set when the file is missing or cannot be read
+};
+ReadResult Read(const QString& path);
+// The bytes of a file, or the reason it cannot be read.
+struct BytesResult {
+    bool ok = false;
+    QByteArray bytes;
+    QString error;
+};
+BytesResult ReadBytes(const QString& path);
+
+// Writes to a temporary file beside the target, then renames it over the target: a failed save leaves
+// the previous file as it was. The folder must exist.
+platform::FileResult Save(const QString& path, const QStringList& lines);
+platform::FileResult SaveBytes(const QString& path, const QByteArray& bytes);
+
+// A line of the form "[...]" (blanks around it allowed): where one section ends and the next begins.
+bool IsSectionHeader(const QString& line);
+// The text after the first "=" of a line, letter case kept; empty when the line has no "=".
+QString ValueAfterEquals(const QString& line);
+
+// Walks the lines of a file the way the program's readers do: by "contains" tests from a position.
+class LineCursor {
+public:
+    explicit LineCursor(QStringList lines = {}, Qt::CaseSensitivity cs = Qt::CaseSensitive);
+
+    const QStringList& lines() const { return lines_; }
+    int count() const { return int(lines_.size()); }
+    QString line(int index) const { return index >= 0 && index < count() ? lines_.at(index) : QString(); }
+
+    // Index of the next line a forward search looks at (count() at the end).
+    int position() const { return pos_; }
+    void setPosition(int index);
+    void rewind() { pos_ = 0; }
+    bool atEnd() const { return pos_ >= count(); }
+
+    // First line at or after `from` that contains the text; -1 when none. Moves nothing.
+    int find(const QString& text, int from) const;
+    int find(const QString& text) const { return find(text, pos_); }
+
+    // Forward search from the position: a found line moves the position past it; a miss leaves the
+    // position at the end, so later forward searches find nothing until a rewind.
+    int next(const QString& text);
+    // Rewinds, then searches forward.
+    int fromTop(const QString& text);
+    // Like next(), but a miss leaves the position where it was.
+    int skipPast(const QString& text);
+
+    // The section whose header line is at `header` runs to the next section header line (or the end);
+    // a "[" inside a path or a value does not end it. Returns that end index.
+    int sectionEnd(int header) const;
+    // First line of that section (after its header) containing the text; -1 when none.
+    int findInSection(int header, const QString& text) const;
+    // First line at or after `from` that is exactly the header (blanks around it ignored, letter case as the
+    // cursor's); -1 when none.
+    int findHeader(const QString& header, int from = 0) const;
+
+private:
+    int findBetween(const QString& text, int from, int end) const;
+
+    QStringList lines_;
+    Qt::CaseSensitivity cs_;
+    int pos_ = 0;
+};
+
+}  // namespace text_file
