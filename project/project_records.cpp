@@ -1,0 +1,496 @@
+#include "project/project_records.h"
+
+#include "core/path_codec.h"
+#include "core/text_file.h"
+
+#include <QDirIterator>
+#include <QFileInfo>
+#include <algorithm>
+
+namespace project_records {
+
+namespace {
+
+const QChar kBar = u'|';
+
+QStringList Fields(const QString& line)
+{
+    QStringList fields;
+    talmo_str::SplitText(kBar, line, fields);
+    return fields;
+}
+
+std::optional<qint32> Number(const QString& text)
+{
+    bool ok = false;
+    const qint32 value = text.toInt(&ok, 10);
+    return ok ? std::optional<qint32>(value) : std::nullopt;
+}
+
+qint32 StoredState(qint32 state) { return state == 2 ? 0 : state; }
+
+QString Quoted(const QString& text) { return u'"' + text + u'"'; }
+
+// Positions of the first n "|" of a line (fewer when the line has fewer).
+QList<qsizetype> Bars(const QString& line, int n)
+{
+    QList<qsizetype> bars;
+    for (qsizetype at = line.indexOf(kBar); at >= 0 && bars.size() < n; at = line.indexOf(kBar, at + 1))
+        bars.append(at);
+    return bars;
+}
+
+QString FirstField(const QString& line)
+{
+    const qsizetype bar = line.indexOf(kBar);
+    return bar < 0 ? line : line.left(bar);
+}
+
+// A rotoscope line's field 9: everything after the ninth "|".
+QString TailField(const QString& line)
+{
+    const QList<qsizetype> bars = Bars(line, 9);
+    return bars.size() < 9 ? QString() : line.mid(bars.last() + 1);
+}
+
+// The line with its stored path fields in the program's form ("\" read as "/").
+QString InternalPaths(const QString& line, bool withTail)
+{
+    const QString first = FirstField(line);
+    QString result = path_codec::FromStored(first) + line.mid(first.size());
+    if (withTail) {
+        const QList<qsizetype> bars = Bars(result, 9);
+        if (bars.size() == 9)
+            result = result.left(bars.last() + 1) + path_codec::FromStored(result.mid(bars.last() + 1));
+    }
+    return result;
+}
+
+// The first line whose own key field equals the key, else the first line that contains it. An empty key
+// finds nothing (a "contains" test with no text has never matched).
+int FindByKey(const QStringList& memo, const QString& key, QString (*keyField)(const QString&))
+{
+    if (key.isEmpty())
+        return -1;
+    for (int i = 0; i < memo.size(); ++i)
+        if (keyField(memo.at(i)) == key)
+            return i;
+    for (int i = 0; i < memo.size(); ++i)
+        if (memo.at(i).contains(key, Qt::CaseSensitive))
+            return i;
+    return -1;
+}
+
+QString SequenceFolderField(const QString& line) { return path_codec::FolderOf(FirstField(line)); }
+
+Removal RemoveLine(QStringList& memo, int index, const QString& undoKind, const QString& historyText)
+{
+    Removal removal;
+    if (index < 0)
+        return removal;
+    removal.found = true;
+    removal.undoLine = undoKind + memo.at(index);
+    removal.historyLine = historyText;
+    memo.removeAt(index);
+    return removal;
+}
+
+bool IsUsableFolderName(const QString& name)
+{
+    return !name.isEmpty() && name != u"." && name != u".." && !name.contains(u'/') && !name.contains(u'\\');
+}
+
+}  // namespace
+
+std::optional<SequenceLine> ParseSequenceLine(const QString& line)
+{
+    const QStringList f = Fields(line);
+    if (f.size() < 4)
+        return std::nullopt;
+    const auto number = Number(f[1]);
+    const auto length = Number(f[3]);
+    if (!number || !length)
+        return std::nullopt;
+
+    SequenceLine s;
+    s.path = path_codec::FromStored(f[0]);
+    s.name = f[2];
+    s.number = *number;
+    s.length = *length;
+    const auto quality = f.size() > 4 ? Number(f[4]) : std::nullopt;
+    const auto start = f.size() >= 6 ? Number(f[5]) : std::optional<qint32>(1);
+    const auto state = f.size() >= 7 ? Number(f[6]) : std::optional<qint32>(3);
+    if (quality && start && state) {
+        s.quality = *quality;
+        s.start = *start;
+    } else {
+        s.quality = 95;
+        s.start = 1;
+    }
+    s.state = StoredState(state.value_or(3));
+    return s;
+}
+
+QString FormatSequenceLine(const QString& path, qint32 number, const QString& name, qint32 length, qint32 quality,
+                           qint32 start, qint32 state)
+{
+    return QStringList{path,
+                       QString::number(number),
+                       name,
+                       QString::number(length),
+                       QString::number(quality),
+                       QString::number(start),
+                       QString::number(StoredState(state)),
+                       QString()}
+        .join(kBar);
+}
+
+std::optional<BackgroundLine> ParseBackgroundLine(const QString& line, qint32 captureWidth, qint32 captureHeight)
+{
+    const QStringList f = Fields(line);
+    if (f.size() < 5)
+        return std::nullopt;
+    BackgroundLine b;
+    b.background.path = path_codec::FromStored(FirstField(line));
+    b.background.name = f[2];
+    const auto number = Number(f[1]);
+    const auto width = Number(f[3]);
+    if (!number || !width)
+        return std::nullopt;
+    b.number = *number;
+    b.background.width = *width;
+    if (!line.endsWith(kBar)) {
+        // Short form: the height runs to the end of the line; the picture is centred.
+        const auto height = Number(line.mid(Bars(line, 4).last() + 1));
+        if (!height)
+            return std::nullopt;
+        b.background.height = *height;
+        b.background.x = (captureWidth - b.background.width) / 2;
+        b.background.y = (captureHeight - b.background.height) / 2;
+        return b;
+    }
+    if (f.size() < 7)
+        return std::nullopt;
+    const auto height = Number(f[4]);
+    const auto x = Number(f[5]);
+    const auto y = Number(f[6]);
+    if (!height || !x || !y)
+        return std::nullopt;
+    b.background.height = *height;
+    b.background.x = *x;
+    b.background.y = *y;
+    return b;
+}
+
+QString FormatBackgroundLine(const TBackground& background, qint32 number)
+{
+    return QStringList{background.path,
+                       QString::number(number),
+                       background.name,
+                       QString::number(background.width),
+                       QString::number(background.height),
+                       QString::number(background.x),
+                       QString::number(background.y),
+                       QString()}
+        .join(kBar);
+}
+
+std::optional<RotoscopeLine> ParseRotoscopeLine(const QString& line)
+{
+    const QList<qsizetype> bars = Bars(line, 9);
+    if (bars.size() < 9)
+        return std::nullopt;
+    QStringList f;
+    qsizetype from = 0;
+    for (const qsizetype bar : bars) {
+        f.append(line.mid(from, bar - from));
+        from = bar + 1;
+    }
+    f.append(line.mid(from));
+
+    const auto number = Number(f[1]);
+    const auto width = Number(f[3]);
+    const auto height = Number(f[4]);
+    const auto sequenceNumber = Number(f[6]);
+    const auto sync = Number(f[7]);
+    const auto step = Number(f[8]);
+    if (!number || !width || !height || !sequenceNumber || !sync || !step)
+        return std::nullopt;
+    RotoscopeLine r;
+    r.number = *number;
+    r.rotoscope.path = path_codec::FromStored(f[0]);
+    r.rotoscope.name = f[2];
+    r.rotoscope.width = *width;
+    r.rotoscope.height = *height;
+    r.rotoscope.sequenceName = f[5];
+    r.rotoscope.sequenceNumber = *sequenceNumber;
+    r.rotoscope.sync = *sync;
+    r.rotoscope.step = *step;
+    r.rotoscope.sequenceFolder = path_codec::FromStored(f[9]);
+    return r;
+}
+
+QString FormatRotoscopeLine(const TRotoscope& rotoscope, qint32 number)
+{
+    return QStringList{rotoscope.path,
+                       QString::number(number),
+                       rotoscope.name,
+                       QString::number(rotoscope.width),
+                       QString::number(rotoscope.height),
+                       rotoscope.sequenceName,
+                       QString::number(rotoscope.sequenceNumber),
+                       QString::number(rotoscope.sync),
+                       QString::number(rotoscope.step),
+                       rotoscope.sequenceFolder}
+        .join(kBar);
+}
+
+bool ReadSequenceLine(const QString& line, QStringList& memo, const std::function<int(const SequenceLine&)>& load)
+{
+    const auto fields = ParseSequenceLine(line);
+    const bool accepted = fields && load(*fields) >= 1;
+    memo.append(InternalPaths(line, false));
+    return accepted;
+}
+
+bool ReadBackgroundLine(const QString& line, QStringList& memo, qint32 captureWidth, qint32 captureHeight,
+                        const std::function<int(const BackgroundLine&)>& load)
+{
+    const auto fields = ParseBackgroundLine(line, captureWidth, captureHeight);
+    const bool accepted = fields && load(*fields) >= 1;
+    memo.append(InternalPaths(line, false));
+    return accepted;
+}
+
+bool ReadRotoscopeLine(const QString& line, QStringList& memo, const std::function<int(const RotoscopeLine&)>& load)
+{
+    const auto fields = ParseRotoscopeLine(line);
+    const bool accepted = fields && load(*fields) >= 1;
+    memo.append(InternalPaths(line, true));
+    return accepted;
+}
+
+int FindSequenceLine(const QStringList& memo, const QString& folder)
+{
+    return FindByKey(memo, folder, SequenceFolderField);
+}
+
+int FindBackgroundLine(const QStringList& memo, const QString& path) { return FindByKey(memo, path, FirstField); }
+
+int FindRotoscopeLine(const QStringList& memo, const QString& sequenceFolder)
+{
+    return FindByKey(memo, sequenceFolder, TailField);
+}
+
+bool UpdateSequenceLine(QStringList& memo, const TSequence& sequence, const QString& firstFileName)
+{
+    const int index = FindSequenceLine(memo, sequence.file.Folder);
+    if (index < 0)
+        return false;
+    memo[index] = FormatSequenceLine(sequence.file.Folder + talmo_str::ChangeExt(firstFileName, sequence.file.Extension),
+                                     sequence.number, sequence.name, sequence.length, sequence.file.Quality,
+                                     sequence.file.StartFrame, sequence.file.ListState);
+    return true;
+}
+
+bool UpdateBackgroundLine(QStringList& memo, const TBackground& background)
+{
+    const int index = FindBackgroundLine(memo, background.path);
+    if (index < 0)
+        return false;
+    memo[index] = FormatBackgroundLine(background, background.number);
+    return true;
+}
+
+bool UpdateRotoscopeLine(QStringList& memo, const TRotoscope& rotoscope)
+{
+    const int index = FindRotoscopeLine(memo, rotoscope.sequenceFolder);
+    if (index < 0)
+        return false;
+    memo[index] = FormatRotoscopeLine(rotoscope, rotoscope.number);
+    return true;
+}
+
+SequenceRename RenameSequence(QStringList& memo, TSequence& sequence, const QString& newName,
+                              const QStringList& tableFolders)
+{
+    SequenceRename rename;
+    const QString folder = sequence.file.Folder;
+    const QString history = sequence.name == newName ? QString()
+                                                     : "Rename sequence from " + Quoted(sequence.name) + " to " +
+                                                           Quoted(newName);
+    if (sequence.count != 0) {
+        const int index = FindSequenceLine(memo, folder);
+        if (index < 0)
+            return rename;
+        const QStringList old = Fields(memo.at(index));
+        QStringList f = {folder + path_codec::FileName(path_codec::FromStored(old.value(0))),
+                         QString::number(sequence.number),
+                         newName,
+                         QString::number(sequence.length),
+                         QString::number(sequence.file.Quality),
+                         QString::number(sequence.file.StartFrame)};
+        // The state and anything after it stay, so the sequence opens as it was.
+        for (qsizetype k = 6; k < old.size(); ++k)
+            f.append(old.at(k));
+        f.append(QString());
+        memo[index] = f.join(kBar);
+        rename.lineChanged = true;
+        rename.historyLine = history;
+        return rename;
+    }
+
+    // A frameless sequence exists only in the table: its folder takes the new name.
+    const QString separator = folder.right(5).compare(u"_seq/", Qt::CaseInsensitive) == 0 ? QStringLiteral("_seq/")
+                                                                                           : QStringLiteral("/");
+    const QString newFolder = path_codec::ParentFolder(folder) + newName + separator;
+    if (!IsUsableFolderName(newName) || tableFolders.contains(newFolder) ||
+        QFileInfo::exists(newFolder.chopped(1))) {
+        rename.result = -1;
+        return rename;
+    }
+    rename.historyLine = history;
+    rename.newFolder = newFolder;
+    sequence.name = newName;
+    sequence.file.Prefix = newName;
+    sequence.file.Folder = newFolder;
+    return rename;
+}
+
+QString RenameBackground(QStringList& memo, TBackground& background, const QString& newName)
+{
+    const QString history = background.name == newName ? QString()
+                                                       : "Rename background from " + Quoted(background.name) +
+                                                             " to " + Quoted(newName);
+    background.name = newName;
+    UpdateBackgroundLine(memo, background);
+    return history;
+}
+
+Removal RemoveSequence(QStringList& memo, const TSequence& sequence)
+{
+    return RemoveLine(memo, FindSequenceLine(memo, sequence.file.Folder), QStringLiteral("[SEQUENCE]="),
+                      "Remove sequence: " + Quoted(sequence.name));
+}
+
+Removal RemoveBackground(QStringList& memo, const QString& key)
+{
+    return RemoveLine(memo, FindByKey(memo, key, FirstField), QStringLiteral("[BACKGROUND]="),
+                      "Remove background: " + Quoted(key));
+}
+
+Removal RemoveRotoscope(QStringList& memo, const QString& key)
+{
+    return RemoveLine(memo, FindByKey(memo, key, FirstField), QStringLiteral("[ROTOSCOPE]="),
+                      "Remove rotoscope: " + Quoted(key));
+}
+
+bool RescanSequence(QStringList& memo, const QString& rowNumber, qint32 rowState)
+{
+    const auto number = Number(rowNumber);
+    if (!number)
+        return false;
+    for (QString& line : memo) {
+        QStringList f = Fields(line);
+        if (f.size() <= 6 || Number(f[1]) != number)
+            continue;
+        f[6] = QString::number(StoredState(rowState));
+        f.append(QString());
+        line = f.join(kBar);
+        return true;
+    }
+    return false;
+}
+
+QStringList FrameFileExtensions()
+{
+    return {".bmp", ".tga", ".jpg", ".jpeg", ".tif", ".tiff", ".crw", ".cr2", ".nef"};
+}
+
+QStringList ListFolderFiles(const QString& folder, const QStringList& extensions)
+{
+    QStringList names;
+    if (folder.isEmpty())
+        return names;
+    QStringList wanted;
+    for (const QString& e : extensions)
+        wanted.append(e.toLower());
+    QDirIterator it(folder, QDir::Files);
+    while (it.hasNext()) {
+        it.next();
+        const QString name = it.fileName();
+        const qsizetype dot = name.lastIndexOf(u'.');
+        if (dot >= 0 && wanted.contains(name.mid(dot).toLower()))
+            names.append(name);
+    }
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        const int c = a.compare(b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    });
+    return names;
+}
+
+void ScanSequenceFolder(const QString& firstFile, QStringList& fileList, TSequence& sequence)
+{
+    const QString path = path_codec::FromStored(firstFile);
+    const QString folder = path_codec::FolderOf(path);
+    fileList = ListFolderFiles(folder);
+    sequence.status = 0;
+    sequence.first = -1;
+    sequence.last = -1;
+    if (fileList.isEmpty()) {
+        sequence.count = 0;
+        return;
+    }
+    talmo_str::ParseSeqFileName(path, sequence.file);
+    if (sequence.file.FrameNumber < 0) {
+        // Not a numbered frame: the folder names the sequence.
+        sequence.status = 2;
+        sequence.name = sequence.file.FolderName;
+        sequence.count = qint32(fileList.size());
+        return;
+    }
+    const QString extension = sequence.file.Extension;
+    QStringList kept;
+    qint32 firstNumber = -1;
+    qint32 lastNumber = -1;
+    talmo_str::TSeqFile item;
+    for (const QString& name : std::as_const(fileList)) {
+        talmo_str::ParseSeqFileName(name, item);
+        if (item.FrameNumber < 0 || item.Extension != extension)
+            continue;
+        if (kept.isEmpty())
+            firstNumber = item.FrameNumber;
+        lastNumber = item.FrameNumber;
+        kept.append(name);
+    }
+    fileList = kept;
+    sequence.count = qint32(kept.size());
+    if (kept.isEmpty())
+        return;  // the first file is not among them (it was removed meanwhile)
+    sequence.first = firstNumber;
+    sequence.last = lastNumber;
+    talmo_str::ParseSeqFileName(folder + kept.last(), sequence.file);
+    sequence.name = sequence.file.Prefix + sequence.file.Extension;
+}
+
+bool IsExtensionInList(const QString& fileName, const QStringList& list)
+{
+    const QString name = path_codec::FileName(path_codec::FromStored(fileName));
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const QString extension = dot < 0 ? QString() : name.mid(dot).toLower();
+    for (const QString& item : list)
+        if (item.toLower() == extension)
+            return true;
+    return false;
+}
+
+QString FolderPathValue(const QString& line)
+{
+    const QString value = text_file::ValueAfterEquals(line);
+    const qsizetype bar = value.indexOf(kBar);
+    const QString folder = path_codec::WithSlash(path_codec::FromStored(bar < 0 ? value : value.left(bar)));
+    return folder == u"/" ? QString() : folder;
+}
+
+}  // namespace project_records
