@@ -1,6 +1,7 @@
 #include "core/forms.h"
 
 TForm1* Form1 = nullptr;
+Tf_appErr* f_appErr = nullptr;
 Tf_io* f_io = nullptr;
 Tf_averager* f_averager = nullptr;
 Tf_grid* f_grid = nullptr;
@@ -31,5 +32,20 @@ Tf_timeLapse* f_timeLapse = nullptr;
 Tf_Sequence* f_Sequence = nullptr;
 Tf_camera* f_camera = nullptr;
 Tf_xsheet* f_xsheet = nullptr;
+Tf_blank* f_blank = nullptr;
 Tf_xseq* f_xseq = nullptr;
+Tf_exportFX* f_exportFX = nullptr;
+Tf_expFrames* f_expFrames = nullptr;
+Tf_bigTC* f_bigTC = nullptr;
+Tf_histogram* f_histogram = nullptr;
+Tf_waveForm* f_waveForm = nullptr;
+Tf_rotoWindow* f_rotoWindow = nullptr;
+Tf_foldSet* f_foldSet = nullptr;
 Tf_camRemote* f_camRemote = nullptr;
+TForm_CamSelect* Form_CamSelect = nullptr;
+Tf_windowMIX* f_windowMIX = nullptr;
+Tf_auxMonitor* f_auxMonitor = nullptr;
+Tf_titler* f_titler = nullptr;
+Tf_evfgain* f_evfgain = nullptr;
+Tf_simplePanel* f_simplePanel = nullptr;
+Tf_nikon* f_nikon = nullptr;

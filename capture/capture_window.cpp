@@ -1,0 +1,8 @@
+#include "capture/capture_window.h"
+
+Tf_camera::Tf_camera(QWidget* parent) : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowStaysOnTopHint)
+{
+    setObjectName("f_camera");
+    setWindowTitle("Camera/VCR/Folder Monitor Preview");
+    setAttribute(Qt::WA_QuitOnClose, false);
+}

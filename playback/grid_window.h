@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QDialog>
+
+// The grid dialog: step and colour of the grid drawn over the picture.
+class Tf_grid : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tf_grid(QWidget* parent = nullptr);
+};

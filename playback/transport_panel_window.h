@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QWidget>
+
+// The transport panel: a small copy of the mix window's transport, hold and grab controls.
+class Tf_simplePanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit Tf_simplePanel(QWidget* parent = nullptr);
+};

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QWidget>
+
+// The audio track window: the project's sound track, its waveform, playback and sync offset.
+class Tf_audioscope : public QWidget {
+    Q_OBJECT
+public:
+    explicit Tf_audioscope(QWidget* parent = nullptr);
+};
