@@ -1,0 +1,127 @@
+#include "core/jpeg_codec.h"
+
+#include <turbojpeg.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace imagecodec {
+namespace {
+
+struct HandleDeleter {
+    void operator()(void* handle) const
+    {
+        if (handle)
+            tjDestroy(handle);
+    }
+};
+using Handle = std::unique_ptr<void, HandleDeleter>;
+
+// One decompressor and one compressor per thread: decoding runs on a pool, and a handle is not free.
+tjhandle Decompressor()
+{
+    thread_local Handle handle(tjInitDecompress());
+    return handle.get();
+}
+
+tjhandle Compressor()
+{
+    thread_local Handle handle(tjInitCompress());
+    return handle.get();
+}
+
+QString ErrorText(tjhandle handle)
+{
+    return QString::fromLatin1(tjGetErrorStr2(handle));
+}
+
+tjscalingfactor ScaleFor(QSize full, QSize atLeast)
+{
+    tjscalingfactor best{1, 1};
+    if (atLeast.isEmpty())
+        return best;
+    int count = 0;
+    const tjscalingfactor* factors = tjGetScalingFactors(&count);
+    std::int64_t bestArea = std::int64_t(full.width()) * full.height();
+    for (int i = 0; i < count; ++i) {
+        const tjscalingfactor f = factors[i];
+        if (f.num > f.denom)
+            continue;
+        const int w = TJSCALED(full.width(), f);
+        const int h = TJSCALED(full.height(), f);
+        const std::int64_t area = std::int64_t(w) * h;
+        if (w >= atLeast.width() && h >= atLeast.height() && area < bestArea) {
+            best = f;
+            bestArea = area;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+QSize JpegScaledSize(QSize full, QSize atLeast)
+{
+    const tjscalingfactor f = ScaleFor(full, atLeast);
+    return {TJSCALED(full.width(), f), TJSCALED(full.height(), f)};
+}
+
+Result DecodeJpeg(const QByteArray& data, QImage& out, JpegMode mode, QSize atLeast)
+{
+    tjhandle tj = Decompressor();
+    if (!tj)
+        return Result::Failure(ErrorText(nullptr));
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data.constData());
+    const auto size = static_cast<unsigned long>(data.size());
+    int width = 0, height = 0, subsampling = 0, colorspace = 0;
+    if (data.isEmpty() || tjDecompressHeader3(tj, bytes, size, &width, &height, &subsampling, &colorspace) != 0)
+        return Result::Failure(data.isEmpty() ? DamagedText("JPEG") : ErrorText(tj));
+
+    const QSize scaled = JpegScaledSize({width, height}, atLeast);
+    QImage picture = NewPicture(scaled.width(), scaled.height());
+    if (picture.isNull())
+        return Result::Failure(DamagedText("JPEG"));
+    const int flags = mode == JpegMode::Strict ? TJFLAG_STOPONWARNING : 0;
+    if (tjDecompress2(tj, bytes, size, picture.bits(), picture.width(), int(picture.bytesPerLine()), picture.height(),
+                      TJPF_BGR, flags) != 0) {
+        // A warning still leaves a whole picture behind; only the strict mode refuses it.
+        const bool warning = tjGetErrorCode(tj) == TJERR_WARNING;
+        if (!warning)
+            return Result::Failure(ErrorText(tj));
+        if (mode == JpegMode::Strict)
+            return Result::Failure(kJpegWarningsText);
+    }
+    out = std::move(picture);
+    return Result::Success();
+}
+
+Result EncodeJpeg(const QImage& image, int quality, QByteArray& out)
+{
+    if (image.isNull())
+        return Result::Failure("There is no picture to save.");
+    tjhandle tj = Compressor();
+    if (!tj)
+        return Result::Failure(ErrorText(nullptr));
+
+    QImage source = image;
+    int pixelFormat = TJPF_BGR;
+    static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "32-bit pixels are read as B, G, R, X bytes");
+    if (image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32)
+        pixelFormat = TJPF_BGRX;
+    else
+        source = AsBgr888(image);
+
+    const int width = source.width(), height = source.height();
+    unsigned long capacity = tjBufSize(width, height, TJSAMP_420);
+    QByteArray buffer(qsizetype(capacity), Qt::Uninitialized);
+    auto* destination = reinterpret_cast<unsigned char*>(buffer.data());
+    unsigned long written = capacity;
+    if (tjCompress2(tj, source.constBits(), width, int(source.bytesPerLine()), height, pixelFormat, &destination,
+                    &written, TJSAMP_420, std::clamp(quality, 0, 100), TJFLAG_NOREALLOC) != 0)
+        return Result::Failure(ErrorText(tj));
+    buffer.resize(qsizetype(written));
+    out = std::move(buffer);
+    return Result::Success();
+}
+
+}  // namespace imagecodec
