@@ -1,0 +1,261 @@
+#include "core/program_state.h"
+
+#include <gtest/gtest.h>
+#include <functional>
+#include <vector>
+
+namespace {
+
+// Sets a variable to some value other than the one it has.
+void Change(bool& v) { v = !v; }
+void Change(quint8& v) { v = quint8(v + 7); }
+void Change(qint32& v) { v += 7; }
+void Change(quint32& v) { v ^= 0x123456; }
+void Change(double& v) { v += 0.5; }
+void Change(QString& v) { v += "x"; }
+void Change(QPoint& v) { v += QPoint(3, 4); }
+void Change(TSequence& v)
+{
+    v.name += "x";
+    v.file.Prefix += "x";
+    v.count += 7;
+}
+template <class T>
+void Change(T*& v) { v = reinterpret_cast<T*>(quintptr(0x10)); }
+template <class T, std::size_t N>
+void Change(std::array<T, N>& v)
+{
+    for (T& e : v)
+        Change(e);
+}
+
+bool operator==(const talmo_str::TSeqFile& a, const talmo_str::TSeqFile& b)
+{
+    return a.FrameNumber == b.FrameNumber && a.DigitCount == b.DigitCount && a.FileNumber == b.FileNumber &&
+           a.Width == b.Width && a.Height == b.Height && a.Folder == b.Folder && a.FolderName == b.FolderName &&
+           a.Prefix == b.Prefix && a.Extension == b.Extension && a.Quality == b.Quality &&
+           a.StartFrame == b.StartFrame && a.ListState == b.ListState;
+}
+bool operator==(const TSequence& a, const TSequence& b)
+{
+    return a.name == b.name && a.file == b.file && a.first == b.first && a.last == b.last && a.count == b.count &&
+           a.length == b.length && a.status == b.status && a.row == b.row && a.number == b.number &&
+           a.previewIndex == b.previewIndex;
+}
+
+struct Variable {
+    const char* name;
+    std::function<bool()> hasInitialValue;
+    std::function<void()> change;
+};
+
+template <class T>
+Variable V(const char* name, T& var, T initial)
+{
+    return {name, [&var, initial] { return var == initial; }, [&var] { Change(var); }};
+}
+template <class T, std::size_t N>
+Variable V(const char* name, std::array<T, N>& var, T initial)
+{
+    std::array<T, N> all;
+    all.fill(initial);
+    return V(name, var, all);
+}
+
+// The whole catalogue with the initial values it gives.
+std::vector<Variable> Catalogue()
+{
+    const QString none;
+    return {
+        V("ProgramFolder", ProgramFolder, none),
+        V("WorkspacesFolder", WorkspacesFolder, none),
+        V("SettingsFolder", SettingsFolder, none),
+        V("EvfGainFolder", EvfGainFolder, none),
+        V("ShortcutsFile", ShortcutsFile, none),
+        V("CurrentUser", CurrentUser, none),
+        V("ShowTitleBar", ShowTitleBar, false),
+        V("StartupInProgress", StartupInProgress, false),
+        V("StartupStep", StartupStep, 0),
+        V("MaximizeMainOnOpen", MaximizeMainOnOpen, 0),
+        V("WorkspaceListLoaded", WorkspaceListLoaded, false),
+        V("MessageForm", MessageForm, static_cast<TMessageForm*>(nullptr)),
+
+        V("ProjectOpen", ProjectOpen, false),
+        V("GateActive", GateActive, true),
+        V("ProjectName", ProjectName, none),
+        V("ProjectFolder", ProjectFolder, none),
+        V("ProjectFile", ProjectFile, none),
+        V("ProjectsRoot", ProjectsRoot, none),
+        V("OpenedFromContainer", OpenedFromContainer, false),
+        V("XSheetRetimePending", XSheetRetimePending, true),
+        V("ApplyingProjectSettings", ApplyingProjectSettings, false),
+        V("LongOperationRunning", LongOperationRunning, false),
+        V("Closing", Closing, false),
+        V("GrabberReady", GrabberReady, true),
+        V("AppMode", AppMode, quint8(0)),
+        V("PlaybackRunning", PlaybackRunning, false),
+        V("ModeBeforeMarkers", ModeBeforeMarkers, quint8(0)),
+        V("XSequencerEditMode", XSequencerEditMode, true),
+        V("ShortcutsDetached", ShortcutsDetached, false),
+        V("MenuCommandLock", MenuCommandLock, false),
+        V("MultiGrabOpen", MultiGrabOpen, false),
+        V("MultiFrameOperation", MultiFrameOperation, quint8(0)),
+        V("ClipboardGrab", ClipboardGrab, false),
+        V("PasteMode", PasteMode, quint8(0)),
+        V("LastGrabDeletable", LastGrabDeletable, false),
+        V("PlayFromXseq", PlayFromXseq, false),
+        V("EvfIdleTicks", EvfIdleTicks, 0),
+        V("TimeLapseState", TimeLapseState, quint8(0)),
+        V("TimeLapseGrabCount", TimeLapseGrabCount, 0),
+        V("TimeLapseOnTimeCount", TimeLapseOnTimeCount, 0),
+        V("TimeLapseFrameLimit", TimeLapseFrameLimit, 0),
+        V("TimeLapseInterval", TimeLapseInterval, 0.0),
+        V("TimeLapseNextTime", TimeLapseNextTime, 0.0),
+        V("LastLiveFrameTime", LastLiveFrameTime, 0.0),
+        V("LowRamWarning", LowRamWarning, 40),
+        V("LowDiskWarning", LowDiskWarning, 40),
+        V("LowMemory", LowMemory, false),
+        V("LowDiskSpace", LowDiskSpace, false),
+
+        V("SetupMode", SetupMode, quint8(1)),
+        V("CameraSDK", CameraSDK, quint8(0)),
+        V("MappedCameraCount", MappedCameraCount, quint8(255)),
+        V("DSLRShotPending", DSLRShotPending, false),
+        V("RemoteShootState", RemoteShootState, quint8(0)),
+        V("DscPreviewGrab", DscPreviewGrab, false),
+        V("DscPreviewAv", DscPreviewAv, 0),
+        V("DscPreviewTv", DscPreviewTv, 0),
+        V("VideoStreamCount", VideoStreamCount, 1),
+        V("FolderStreamCount", FolderStreamCount, 1),
+        V("CurrentVideoStream", CurrentVideoStream, 0),
+        V("CurrentFolderStream", CurrentFolderStream, 0),
+        V("ChosenVideoStream", ChosenVideoStream, 0),
+        V("ChosenFolderStream", ChosenFolderStream, 0),
+        V("WatchFolders", WatchFolders, static_cast<TWatchFolder*>(nullptr)),
+        V("LastVideoStream", LastVideoStream, -1),
+        V("CachedVideoStream", CachedVideoStream, 0),
+        V("CachedFolderStream", CachedFolderStream, 0),
+        V("VideoStreamDevices", VideoStreamDevices, 0),
+        V("VideoDeviceNames", VideoDeviceNames, none),
+        V("SourceDeviceState", SourceDeviceState, quint8(0)),
+        V("CaptureDevice", CaptureDevice, 0),
+        V("CurrentDeviceName", CurrentDeviceName, none),
+        V("CrossbarSelection", CrossbarSelection, 0),
+        V("CrossbarSelection2", CrossbarSelection2, 0),
+        V("DslrSource", DslrSource, false),
+        V("LiveSourceOn", LiveSourceOn, false),
+        V("LiveSourceOnSaved", LiveSourceOnSaved, false),
+        V("LiveStreamRunning", LiveStreamRunning, false),
+        V("EVFLiveActive", EVFLiveActive, false),
+        V("LiveMixOn", LiveMixOn, true),
+        V("DvVcrMode", DvVcrMode, false),
+        V("VideoInputPagesAvailable", VideoInputPagesAvailable, false),
+        V("CaptureDeviceTimedOut", CaptureDeviceTimedOut, true),
+        V("VideoFrameCount", VideoFrameCount, 0),
+        V("VideoStreamWidths", VideoStreamWidths, 0),
+        V("VideoStreamHeights", VideoStreamHeights, 0),
+
+        V("CaptureWidth", CaptureWidth, 0),
+        V("CaptureHeight", CaptureHeight, 0),
+        V("Height16x9", Height16x9, 0),
+        V("Height4x3", Height4x3, 0),
+        V("SafeMarginX", SafeMarginX, 0),
+        V("SafeMarginY", SafeMarginY, 0),
+        V("MaskChoice", MaskChoice, 0),
+        V("MaskAspect", MaskAspect, 1.0),
+        V("MaskWidth", MaskWidth, 0),
+        V("MaskHeight", MaskHeight, 0),
+        V("MaskLeft", MaskLeft, 0),
+        V("MaskTop", MaskTop, 0),
+        V("SqueezeMode", SqueezeMode, 0),
+        V("SqueezeMode169", SqueezeMode169, false),
+        V("SqueezeMode43", SqueezeMode43, false),
+        V("SqueezeModeAnamorphic", SqueezeModeAnamorphic, false),
+        V("ProxyWidth", ProxyWidth, 1280),
+        V("ProxyHeight", ProxyHeight, 853),
+        V("PreviewWidths", PreviewWidths, 0),
+        V("PreviewHeights", PreviewHeights, 0),
+        V("WidthLimit", WidthLimit, 1920),
+        V("CaptureFps", CaptureFps, 0),
+        V("FpsBase", FpsBase, quint8(24)),
+        V("FirstFrameNumber", FirstFrameNumber, 1),
+        V("OnionLevel", OnionLevel, 1),
+        V("OnionCustomLevel", OnionCustomLevel, 10),
+        V("SavedOnionMode", SavedOnionMode, quint8(0)),
+        V("MixValue", MixValue, 127),
+        V("GridStepX", GridStepX, 36),
+        V("GridStepY", GridStepY, 36),
+        V("GridColor", GridColor, quint32(0x00C0C0C0)),
+        V("AnaglyphOption", AnaglyphOption, quint8(4)),
+        V("BrushSize", BrushSize, 2),
+        V("DrawLineStart", DrawLineStart, QPoint(0, 0)),
+        V("DrawLineEnd", DrawLineEnd, QPoint(0, 0)),
+        V("DrawLinePending", DrawLinePending, false),
+        V("LipsyncInfoText", LipsyncInfoText, none),
+        V("SplitViewComposing", SplitViewComposing, false),
+        V("SizeCheckDone", SizeCheckDone, false),
+        V("ZoomUsesStillPicture", ZoomUsesStillPicture, false),
+        V("ZoomLastFrame", ZoomLastFrame, 0),
+        V("BigTCVisOption", BigTCVisOption, 0),
+        V("ActiveRamPlayer", ActiveRamPlayer, static_cast<TRAMPlayer*>(nullptr)),
+        V("InstantPlaybackAfterGrab", InstantPlaybackAfterGrab, true),
+        V("InstantPlaybackLoop", InstantPlaybackLoop, true),
+        V("InstantPlaybackAddLive", InstantPlaybackAddLive, false),
+        V("InstantPlaybackFps", InstantPlaybackFps, 25),
+        V("InstantPlaybackLiveTicks", InstantPlaybackLiveTicks, 25),
+        V("InstantPlaybackLastFrames", InstantPlaybackLastFrames, 200),
+        V("InstantPlaybackFrom", InstantPlaybackFrom, 0),
+        V("InstantPlaybackTo", InstantPlaybackTo, 0),
+
+        V("CurrentSequence", CurrentSequence, TSequence()),
+        V("SelectedSequence", SelectedSequence, TSequence()),
+        V("SequenceFrameCount", SequenceFrameCount, 0),
+        V("FrameListCount", FrameListCount, 0),
+        V("CurrentFrame", CurrentFrame, 0),
+        V("LastFrameNumber", LastFrameNumber, 0),
+        V("LastSequenceNumber", LastSequenceNumber, 0),
+        V("LastBackgroundNumber", LastBackgroundNumber, 0),
+        V("LastRotoscopeNumber", LastRotoscopeNumber, 0),
+        V("SequencesCreated", SequencesCreated, 0),
+        V("SequenceCount", SequenceCount, 0),
+        V("BackgroundCount", BackgroundCount, 0),
+        V("RotoscopeCount", RotoscopeCount, 0),
+        V("MarkerCount", MarkerCount, 0),
+        V("Markers", Markers, static_cast<Tmarkers*>(nullptr)),
+        V("HoldFrames", HoldFrames, 1),
+        V("HoldCustomFrames", HoldCustomFrames, 10),
+        V("OriginalExtension", OriginalExtension, none),
+        V("CaptureFolder", CaptureFolder, none),
+        V("CurrentSequenceFolder", CurrentSequenceFolder, none),
+        V("FrameFolder", FrameFolder, none),
+        V("VideoFolders", VideoFolders, none),
+        V("PreviewFolders", PreviewFolders, none),
+        V("StillFolders", StillFolders, none),
+        V("VideoThumbFolders", VideoThumbFolders, none),
+        V("StillThumbFolders", StillThumbFolders, none),
+        V("VideoSplitViewFolder", VideoSplitViewFolder, none),
+        V("FolderSplitViewFolder", FolderSplitViewFolder, none),
+        V("XSeqSubFolder", XSeqSubFolder, QString("X-Files/X-Seq/")),
+    };
+}
+
+}  // namespace
+
+// Runs in a fresh process (each test does): the values before any code of the program runs.
+TEST(ProgramState, StartsAtTheInitialValues)
+{
+    for (const Variable& v : Catalogue())
+        EXPECT_TRUE(v.hasInitialValue()) << v.name;
+}
+
+TEST(ProgramState, ResetRestoresEveryInitialValue)
+{
+    const std::vector<Variable> catalogue = Catalogue();
+    for (const Variable& v : catalogue) {
+        v.change();
+        ASSERT_FALSE(v.hasInitialValue()) << v.name << " did not change";
+    }
+    ResetProgramState();
+    for (const Variable& v : catalogue)
+        EXPECT_TRUE(v.hasInitialValue()) << v.name;
+}
