@@ -1,0 +1,41 @@
+#include "core/frame_buffers.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace framebuffers {
+
+QSize CaptureSize(int captureWidth, int captureHeight)
+{
+    return {captureWidth == 0 ? 720 : captureWidth, captureHeight == 0 ? 576 : captureHeight};
+}
+
+bool ClearOnCreate(bool splitViewComposing, int videoStreamCount, bool captureDeviceFound, bool evfLiveActive)
+{
+    return !splitViewComposing && (videoStreamCount > 1 || (!captureDeviceFound && !evfLiveActive));
+}
+
+QImage NewBuffer(QSize size)
+{
+    if (size.width() < 1 || size.height() < 1)
+        return {};
+    QImage buffer(size, QImage::Format_BGR888);
+    if (!buffer.isNull())
+        buffer.fill(Qt::black);
+    return buffer;
+}
+
+QImage Resized(const QImage& picture, QSize size, bool clear)
+{
+    QImage resized = NewBuffer(size);
+    if (resized.isNull() || clear || picture.isNull())
+        return resized;
+    const QImage old = picture.convertToFormat(QImage::Format_BGR888);
+    const int rows = std::min(old.height(), resized.height());
+    const size_t rowBytes = size_t(std::min(old.width(), resized.width())) * 3;
+    for (int y = 0; y < rows; ++y)
+        std::memcpy(resized.scanLine(y), old.constScanLine(y), rowBytes);
+    return resized;
+}
+
+}  // namespace framebuffers

@@ -1,6 +1,115 @@
 #include "core/main_window.h"
 
+#include "core/frame_buffers.h"
+#include "core/my_dialogs.h"
+#include "core/program_state.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMetaMethod>
 #include <QPalette>
+#include <QStyleOptionMenuItem>
+#include <QTimer>
+
+namespace {
+
+// Draws the check marks of the items' own checked states.
+class MenuPopup : public QMenu {
+public:
+    using QMenu::QMenu;
+
+protected:
+    void initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const override
+    {
+        QMenu::initStyleOption(option, action);
+        option->menuHasCheckableItems = true;
+        const auto* item = qobject_cast<const TMenuItem*>(action);
+        if (item && item->isChecked()) {
+            option->checkType = item->radioGroup() >= 0 ? QStyleOptionMenuItem::Exclusive
+                                                        : QStyleOptionMenuItem::NonExclusive;
+            option->checked = true;
+        }
+    }
+};
+
+}  // namespace
+
+TMenuItem::TMenuItem(const mainmenu::MenuEntry& entry, TForm1* form)
+    : QAction(form),
+      form_(form),
+      checked_(entry.checked()),
+      enabled_(entry.enabled()),
+      radioGroup_(entry.radioGroup)
+{
+    setObjectName(entry.name);
+    // A separator's caption "-" stays out of its text, which styles would draw as a section title.
+    if (entry.isSeparator())
+        setSeparator(true);
+    else
+        setText(entry.caption);
+    // Qt's own shortcut matching stays out of the way: keys reach the items through TForm1::RunShortcut,
+    // hidden items included. The key sequence is set for the menu to show it.
+    setShortcutContext(Qt::WidgetShortcut);
+    setShortcutCode(entry.shortcut);
+    QAction::setEnabled(enabled_);
+    setVisible(entry.visible());
+    connect(this, &QAction::triggered, this, &TMenuItem::click);
+}
+
+void TMenuItem::setChecked(bool checked)
+{
+    if (checked && radioGroup_ >= 0 && parentItem_) {
+        for (TMenuItem* sibling : parentItem_->items_)
+            if (sibling != this && sibling->radioGroup_ == radioGroup_)
+                sibling->setChecked(false);
+    }
+    if (checked_ == checked)
+        return;
+    checked_ = checked;
+    if (parentItem_ && parentItem_->submenu_)
+        parentItem_->submenu_->update();
+}
+
+void TMenuItem::setEnabled(bool enabled)
+{
+    enabled_ = enabled;
+    QAction::setEnabled(enabled);
+}
+
+void TMenuItem::setShortcutCode(int code)
+{
+    shortcutCode_ = code;
+    setShortcut(mainmenu::ShortcutKeySequence(code));
+}
+
+void TMenuItem::addItem(TMenuItem* item)
+{
+    if (!submenu_) {
+        submenu_ = new MenuPopup(form_);
+        setMenu(submenu_);
+        connect(submenu_, &QMenu::aboutToShow, this, &TMenuItem::click);
+    }
+    item->parentItem_ = this;
+    items_.push_back(item);
+    submenu_->addAction(item);
+}
+
+void TMenuItem::click()
+{
+    if (enabled_ && onClick)
+        onClick();
+}
+
+bool TMenuItem::event(QEvent* event)
+{
+    if (event->type() == QEvent::Shortcut) {
+        form_->RunShortcut(shortcutCode_);
+        return true;
+    }
+    return QAction::event(event);
+}
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
 {
@@ -11,4 +120,171 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     setPalette(pal);
     setAutoFillBackground(true);
     resize(790, 514);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName("Timer1");
+    Timer1->setInterval(5000);
+    t_Grabber2 = new QTimer(this);
+    t_Grabber2->setObjectName("t_Grabber2");
+    t_Grabber2->setInterval(40);
+    t_Grabber = new QTimer(this);
+    t_Grabber->setObjectName("t_Grabber");
+    t_Grabber->setInterval(30);
+
+    BuildMainMenu();
+    qApp->installEventFilter(this);
+}
+
+void TForm1::BuildMainMenu()
+{
+    MainMenu1 = menuBar();
+    MainMenu1->setObjectName("MainMenu1");
+    // Check marks are drawn by our own popups, which a desktop's global menu bar would not use.
+    MainMenu1->setNativeMenuBar(false);
+
+    TMenuItem* branch[3] = {};
+    for (const mainmenu::MenuEntry& entry : mainmenu::MainMenuEntries()) {
+        auto* item = new TMenuItem(entry, this);
+        branch[entry.depth] = item;
+        if (entry.depth == 0) {
+            topMenus_.push_back(item);
+            MainMenu1->addAction(item);
+        } else {
+            branch[entry.depth - 1]->addItem(item);
+        }
+        itemsInOrder_.push_back(item);
+        itemsByName_.insert(item->objectName(), item);
+
+        if (entry.handler) {
+            const int index = staticMetaObject.indexOfSlot(QByteArray(entry.handler) + "()");
+            if (index >= 0) {
+                const QMetaMethod handler = staticMetaObject.method(index);
+                item->onClick = [this, handler] { handler.invoke(this); };
+            }
+        }
+    }
+}
+
+TMenuItem* TForm1::TopMenu(int top) const
+{
+    if (top < 0 || top >= TopMenuCount())
+        return nullptr;
+    return topMenus_[top];
+}
+
+TMenuItem* TForm1::MenuItemAt(int top, int item) const
+{
+    const TMenuItem* menu = TopMenu(top);
+    if (!menu || item < 0 || item >= int(menu->items().size()))
+        return nullptr;
+    return menu->items()[item];
+}
+
+TMenuItem* TForm1::MenuItem(const QString& name) const
+{
+    return itemsByName_.value(name);
+}
+
+bool TForm1::execMenu(int top, int item)
+{
+    TMenuItem* target = MenuItemAt(top, item);
+    if (!target)
+        return false;
+    target->click();
+    return true;
+}
+
+bool TForm1::SetMenuHandler(const QString& name, std::function<void()> handler)
+{
+    TMenuItem* item = MenuItem(name);
+    if (!item)
+        return false;
+    item->onClick = std::move(handler);
+    return true;
+}
+
+bool TForm1::RunShortcut(int code)
+{
+    if (code == 0 || ShortcutsDetached)
+        return false;
+    for (TMenuItem* item : itemsInOrder_) {
+        if (item->shortcutCode() == code && item->isEnabled()) {
+            item->click();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    // Keys typed into an open menu or a modal box belong to them.
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() && !QApplication::activePopupWidget() &&
+        !QApplication::activeModalWidget()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        return RunShortcut(mainmenu::ShortcutOfKey(key->key(), key->modifiers()));
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::xit1Click()
+{
+    close();
+}
+
+void TForm1::ReportIfFailed(bool ok)
+{
+    if (!ok)
+        myDialogs::MessageDlgWithForm(framebuffers::CreateFailedText, myDialogs::mtInformation, myDialogs::mbOKOnly,
+                                      MessageForm, 0);
+}
+
+namespace {
+
+// Takes the new picture unless it could not be made.
+bool Take(QImage& target, QImage made)
+{
+    if (made.isNull())
+        return false;
+    target = std::move(made);
+    return true;
+}
+
+}  // namespace
+
+void TForm1::CreateBitmaps()
+{
+    using namespace framebuffers;
+    const QSize size = CaptureSize(CaptureWidth, CaptureHeight);
+    CaptureWidth = size.width();
+    CaptureHeight = size.height();
+    const bool clear = ClearOnCreate(SplitViewComposing, VideoStreamCount, !m_captureDevs.isEmpty(), EVFLiveActive);
+
+    // In this order; a failure stops the rest and keeps what was made.
+    // The mix window's and the auxiliary monitor's fi_show are sized after fi_temp once those windows exist,
+    // and the project's draw board is loaded after i_drawBoard.
+    ReportIfFailed(Take(RenderBuffer, NewBuffer(size)) && Take(ShotBuffer, NewBuffer(size)) &&
+                 Take(WorkBuffer, NewBuffer(size)) && Take(WorkDIB, Resized(WorkDIB, size, false)) &&
+                 Take(fi_main, Resized(fi_main, size, clear)) && Take(fi_shot, Resized(fi_shot, size, clear)) &&
+                 Take(fi_temp, Resized(fi_temp, size, clear)) && Take(Image1, Resized(Image1, size, clear)) &&
+                 Take(i_drawBoard, NewBuffer(size)));
+}
+
+void TForm1::AllocFrameBuffers(int Width, int Height)
+{
+    using namespace framebuffers;
+    const QSize size(Width, Height);
+    // The mix window's fi_show is sized after WorkDIB once that window exists.
+    ReportIfFailed(Take(RenderBuffer, NewBuffer(size)) && Take(ShotBuffer, NewBuffer(size)) &&
+                 Take(WorkBuffer, NewBuffer(size)) && Take(fi_main, Resized(fi_main, size, false)) &&
+                 Take(fi_shot, Resized(fi_shot, size, false)) && Take(fi_temp, Resized(fi_temp, size, false)) &&
+                 Take(WorkDIB, Resized(WorkDIB, size, false)) && (Image1 = QImage(), Take(Image1, NewBuffer(size))) &&
+                 Take(i_drawBoard, NewBuffer(size)));
+}
+
+void TForm1::FreeFrameBuffers()
+{
+    RenderBuffer = QImage();
+    ShotBuffer = QImage();
+    WorkBuffer = QImage();
 }

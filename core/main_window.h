@@ -1,10 +1,129 @@
 #pragma once
 
-#include <QMainWindow>
+#include "core/main_menu_table.h"
 
-// The main window: the program's command hub.
+#include <QAction>
+#include <QHash>
+#include <QImage>
+#include <QMainWindow>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+class QMenu;
+class QMenuBar;
+class QTimer;
+class TForm1;
+
+// One item of the main menu, or a top-level menu. As in the program's menus, the checked and enabled
+// states are the item's own: a click never changes the check (the handler does, exactly once), and a
+// hidden item stays enabled, clickable and reachable by its shortcut. Use these members rather than
+// QAction's members of the same names, and click() rather than QAction::trigger().
+class TMenuItem : public QAction {
+    Q_OBJECT
+public:
+    TMenuItem(const mainmenu::MenuEntry& entry, TForm1* form);
+
+    bool isChecked() const { return checked_; }
+    // Checking a radio item unchecks the other radio items of its group in the same submenu.
+    void setChecked(bool checked);
+    bool isEnabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    int radioGroup() const { return radioGroup_; }
+    int shortcutCode() const { return shortcutCode_; }
+    void setShortcutCode(int code);
+
+    TMenuItem* parentItem() const { return parentItem_; }
+    const std::vector<TMenuItem*>& items() const { return items_; }
+    void addItem(TMenuItem* item);
+
+    // Runs the handler when the item is enabled. An item with a submenu also runs it when it opens.
+    void click();
+    std::function<void()> onClick;
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    TForm1* form_;
+    TMenuItem* parentItem_ = nullptr;
+    std::vector<TMenuItem*> items_;
+    QMenu* submenu_ = nullptr;
+    bool checked_;
+    bool enabled_;
+    int radioGroup_;
+    int shortcutCode_ = 0;
+};
+
+// The main window: the program's command hub and the owner of the shared pictures and lists.
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
     explicit TForm1(QWidget* parent = nullptr);
+
+    // --- The main menu, built from the menu table. Positions count hidden items and separators.
+    QMenuBar* MainMenu1 = nullptr;
+    int TopMenuCount() const { return int(topMenus_.size()); }
+    TMenuItem* TopMenu(int top) const;                // nullptr outside the menu bar
+    TMenuItem* MenuItemAt(int top, int item) const;   // nullptr outside the menu
+    TMenuItem* MenuItem(const QString& name) const;   // by component name; nullptr when none has it
+    // Item `item` of top-level menu `top` is clicked (a disabled one does nothing); false when there is
+    // no item at those positions.
+    bool execMenu(int top, int item);
+    // Replaces the handler of the named item; false when no item has that name. A public slot of TForm1
+    // named as the menu table's handler is connected when the menu is built.
+    bool SetMenuHandler(const QString& name, std::function<void()> handler);
+    // The first enabled item in menu order with this shortcut code is clicked; false when none is, or
+    // while the menu is detached (ShortcutsDetached).
+    bool RunShortcut(int code);
+
+    // --- Frame buffers
+    // (Re)creates the three capture bitmaps at the capture size and sizes every frame picture to it.
+    void CreateBitmaps();
+    // The three capture bitmaps at the given size; the frame pictures and Image1 sized to it.
+    void AllocFrameBuffers(int Width, int Height);
+    // Frees the three capture bitmaps.
+    void FreeFrameBuffers();
+
+    QImage RenderBuffer;  // the mix picture the render composes
+    QImage ShotBuffer;    // the last grabbed picture with its hints
+    QImage WorkBuffer;    // scratch picture at the capture size
+    QImage WorkDIB;       // scratch bitmap of the render and the mix window
+
+    // --- Hidden components that other windows read and write
+    QStringList lb_files;      // the frame list: file names, without folder, one per shown frame
+    QStringList flb;           // frame files of a folder, found with flbMask
+    static inline const QString flbMask = QStringLiteral("*.bmp;*.tga;*.jpg;*.jpeg;*.tif;*.tiff;*.crw;*.cr2;*.nef");
+    QStringList lb_extensions;  // the recognised frame-file extensions
+    QStringList lb_oskin;       // frame files of the current onion-skin picture
+    QStringList lb1, lb2, lb3, lb4;  // file lists of the four watch threads
+    QStringList m_undo;         // the undo log, one record per line
+    QStringList m_captureDevs;  // names of the capture devices found
+    QImage Image1;       // the current source picture
+    QImage i_import;     // split-view tiling and imports
+    QImage i_clipboard;  // clipboard paste and picture loading
+    QImage i_stemp;      // temporary picture
+    QImage i_drawBoard;  // lines drawn with the mouse on the mix display
+    QImage fi_main;      // the main work picture of the render
+    QImage fi_shot;      // the last grabbed picture with its hints
+    QImage fi_temp;      // temporary picture
+    QTimer* Timer1 = nullptr;      // time-lapse tick, 5000 ms
+    QTimer* t_Grabber2 = nullptr;  // 40 ms, never started
+    QTimer* t_Grabber = nullptr;   // 30 ms, never started
+
+public Q_SLOTS:
+    // Menu handlers, connected by name.
+    void xit1Click();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildMainMenu();
+    void ReportIfFailed(bool ok);  // the failure box of the frame buffers
+
+    std::vector<TMenuItem*> topMenus_;
+    std::vector<TMenuItem*> itemsInOrder_;  // every item, in menu order
+    QHash<QString, TMenuItem*> itemsByName_;
 };
