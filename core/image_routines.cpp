@@ -1,0 +1,421 @@
+// Block copies between composed pictures and capture buffers, the exposure warning, the chroma key,
+// pasting, filling and the 32-bit bitmap conversions.
+#include "core/image_routines.h"
+
+#include "core/image_rows.h"
+
+quint8 SafeColorWarningMode = 0;
+
+namespace {
+
+using image_rows::Bgr;
+using image_rows::ClipSpan;
+using image_rows::ColorBytes;
+using image_rows::LoadBgr;
+using image_rows::LoadWord;
+using image_rows::Span;
+using image_rows::StoreBgr;
+using image_rows::StoreWord;
+
+// n pixels from s (S bytes each) to d (D bytes each); a 4-byte destination keeps its fourth bytes.
+template <int S, int D>
+ZOETRIX_PIXEL_INLINE void CopyPixels(uint8_t* __restrict d, const uint8_t* __restrict s, int n)
+{
+    if constexpr (S == 3 && D == 3) {
+        std::memcpy(d, s, size_t(n) * 3);
+    } else if constexpr (S == 4 && D == 4) {
+        for (int p = 0; p < n; ++p)
+            StoreWord(d, p, LoadWord(s, p));
+    } else {
+        for (int p = 0; p < n; ++p)
+            StoreBgr<D>(d, p, LoadBgr<S>(s, p));
+    }
+}
+
+// As CopyPixels with the pixel order reversed: source pixel p lands on destination pixel n - 1 - p.
+template <int S, int D>
+ZOETRIX_PIXEL_INLINE void CopyPixelsReversed(uint8_t* __restrict d, const uint8_t* __restrict s, int n)
+{
+    if constexpr (S == 3 && D == 3) {
+        image_rows::ReverseBgr(d, s, n);
+    } else if constexpr (S == 4 && D == 4) {
+        for (int p = 0; p < n; ++p)
+            StoreWord(d, p, LoadWord(s, n - 1 - p));
+    } else {
+        for (int p = 0; p < n; ++p)
+            StoreBgr<D>(d, p, LoadBgr<S>(s, n - 1 - p));
+    }
+}
+
+// Exposure warning: the pixel is under (shown blue: red 50, green 50, blue 250) or over (shown red: 250, 50,
+// 50) the limits of the mode, tested without the division: broadcast L := (299 R + 587 G + 114 B) div 1000
+// is below 16 or above 235 exactly when the sum is below 16000 or at least 236000; still cameras
+// L := (R + G + B) div 3 is below 5 or above 252 exactly when the sum is below 15 or at least 759.
+template <int Mode>
+ZOETRIX_PIXEL_INLINE void Exposure(uint32_t r, uint32_t g, uint32_t b, bool& under, bool& over)
+{
+    if constexpr (Mode == 1) {
+        const uint32_t sum = r * 299 + g * 587 + b * 114;
+        under = sum < 16000;
+        over = sum >= 236000;
+    } else {
+        const uint32_t sum = r + g + b;
+        under = sum < 15;
+        over = sum >= 759;
+    }
+}
+
+// The broadcast test in 16-bit lanes for 3-byte pixels: sum div 4 (exact, below 65536) against 4000 and 59000.
+ZOETRIX_PIXEL_INLINE void Broadcast16(uint16_t r, uint16_t g, uint16_t b, bool& under, bool& over)
+{
+    const uint16_t quarter = uint16_t(uint16_t(74 * r + 146 * g + 28 * b) + (uint16_t(3 * r + 3 * g + 2 * b) >> 2));
+    under = quarter < 4000;
+    over = quarter >= 59000;
+}
+
+template <int S, int D, int Mode>
+ZOETRIX_PIXEL_INLINE void WarnPixels(uint8_t* __restrict d, const uint8_t* __restrict s, int n)
+{
+    if constexpr (S == 4 && D == 4) {
+        constexpr uint32_t kBlue = 50u << 16 | 50u << 8 | 250u;
+        constexpr uint32_t kRed = 250u << 16 | 50u << 8 | 50u;
+        for (int p = 0; p < n; ++p) {
+            const uint32_t color = LoadWord(s, p);
+            bool under, over;
+            Exposure<Mode>(color >> 16, (color >> 8) & 0xFF, color & 0xFF, under, over);
+            StoreWord(d, p, under ? kBlue : over ? kRed : color);
+        }
+    } else {
+        for (int p = 0; p < n; ++p) {
+            const Bgr c = LoadBgr<S>(s, p);
+            bool under, over;
+            if constexpr (Mode == 1)
+                Broadcast16(c.r, c.g, c.b, under, over);
+            else
+                Exposure<Mode>(c.r, c.g, c.b, under, over);
+            StoreBgr<D>(d, p,
+                        {uint8_t(under ? 250 : over ? 50 : c.b), uint8_t(under || over ? 50 : c.g),
+                         uint8_t(under ? 50 : over ? 250 : c.r)});
+        }
+    }
+}
+
+enum class Turn { None, Mirror, Flip, Rotate180 };
+
+struct Block {
+    int rows, columns;
+    int sourceX, sourceY;            // top-left of the block in the source
+    int destinationX, destinationY;  // top-left of its rectangle in the destination
+};
+
+template <int S, int D, Turn T, int Warn>
+ZOETRIX_PIXEL_INLINE void CopyBlock(QImage& destination, const QImage& source, const Block& b)
+{
+    constexpr bool mirror = T == Turn::Mirror || T == Turn::Rotate180;
+    constexpr bool flip = T == Turn::Flip || T == Turn::Rotate180;
+    const Span rows = ClipSpan(b.rows, b.sourceY, source.height(), b.destinationY, destination.height(), flip);
+    const Span cols = ClipSpan(b.columns, b.sourceX, source.width(), b.destinationX, destination.width(), mirror);
+    if (rows.empty() || cols.empty())
+        return;
+    const int n = cols.last - cols.first;
+    // Leftmost destination column written: that of block column first, or (mirrored) of block column last - 1.
+    const int dx = mirror ? b.destinationX + b.columns - cols.last : b.destinationX + cols.first;
+    for (int i = rows.first; i < rows.last; ++i) {
+        const uint8_t* s = source.constScanLine(b.sourceY + i) + qsizetype(b.sourceX + cols.first) * S;
+        const int dy = flip ? b.destinationY + b.rows - 1 - i : b.destinationY + i;
+        uint8_t* d = destination.scanLine(dy) + qsizetype(dx) * D;
+        if constexpr (mirror)
+            CopyPixelsReversed<S, D>(d, s, n);
+        else if constexpr (Warn == 0)
+            CopyPixels<S, D>(d, s, n);
+        else
+            WarnPixels<S, D, Warn>(d, s, n);
+    }
+}
+
+template <int S, int D>
+ZOETRIX_PIXEL_INLINE void CopyBlock(Turn turn, int warn, QImage& destination, const QImage& source,
+                                    const Block& b)
+{
+    switch (turn) {
+    case Turn::None:
+        if (warn == 1)
+            return CopyBlock<S, D, Turn::None, 1>(destination, source, b);
+        if (warn == 2)
+            return CopyBlock<S, D, Turn::None, 2>(destination, source, b);
+        return CopyBlock<S, D, Turn::None, 0>(destination, source, b);
+    case Turn::Mirror:
+        return CopyBlock<S, D, Turn::Mirror, 0>(destination, source, b);
+    case Turn::Flip:
+        return CopyBlock<S, D, Turn::Flip, 0>(destination, source, b);
+    case Turn::Rotate180:
+        return CopyBlock<S, D, Turn::Rotate180, 0>(destination, source, b);
+    }
+}
+
+ZOETRIX_PIXEL_CLONES
+void CopyBlockRows(int s, int d, Turn turn, int warn, QImage& destination, const QImage& source, const Block& b)
+{
+    if (s == 3 && d == 3)
+        CopyBlock<3, 3>(turn, warn, destination, source, b);
+    else if (s == 3)
+        CopyBlock<3, 4>(turn, warn, destination, source, b);
+    else if (d == 3)
+        CopyBlock<4, 3>(turn, warn, destination, source, b);
+    else
+        CopyBlock<4, 4>(turn, warn, destination, source, b);
+}
+
+bool Copy(Turn turn, int warn, QImage& destination, const QImage& source, const Block& block)
+{
+    const int s = ColorBytes(source), d = ColorBytes(destination);
+    if (s == 0 || d == 0)
+        return false;
+    destination.bits();
+    const QImage separate = image_rows::SeparateSource(source, destination);
+    CopyBlockRows(s, d, turn, warn, destination, separate, block);
+    return true;
+}
+
+bool CopyFromCapture(Turn turn, int warn, QImage& destination, const QImage& source, int destinationColumn,
+                     int rows, int columns, int sourceY, int sourceX, int destinationRow)
+{
+    return Copy(turn, warn, destination, source, {rows, columns, sourceX, sourceY, destinationColumn, destinationRow});
+}
+
+// Chroma key ----------------------------------------------------------------------------------------------
+
+// Per channel (blue, green, red) the keyed values are low .. low + span; a value v lies there exactly when
+// uint8(v - low) <= span.
+struct KeyRange {
+    uint8_t low[3];
+    uint8_t span[3];
+};
+
+ZOETRIX_PIXEL_INLINE bool Keyed(const KeyRange& k, uint8_t b, uint8_t g, uint8_t r)
+{
+    return (uint8_t(b - k.low[0]) <= k.span[0]) & (uint8_t(g - k.low[1]) <= k.span[1]) &
+           (uint8_t(r - k.low[2]) <= k.span[2]);
+}
+
+// d must not overlap background (nullptr when Black).
+template <int L, int D, bool Black>
+ZOETRIX_PIXEL_INLINE void KeyPixels(uint8_t* __restrict d, const uint8_t* __restrict live,
+                                    const uint8_t* __restrict background, int n, const KeyRange& k)
+{
+    if constexpr (L == 4 && D == 4) {
+        for (int p = 0; p < n; ++p) {
+            const uint32_t color = LoadWord(live, p);
+            const bool keyed = Keyed(k, uint8_t(color), uint8_t(color >> 8), uint8_t(color >> 16));
+            const uint32_t fill = Black ? 0u : LoadWord(background, p);
+            StoreWord(d, p, keyed ? fill : color);
+        }
+    } else {
+        for (int p = 0; p < n; ++p) {
+            const Bgr c = LoadBgr<L>(live, p);
+            const uint8_t mask = uint8_t(-int(Keyed(k, c.b, c.g, c.r)));
+            const Bgr fill = Black ? Bgr{0, 0, 0} : LoadBgr<D>(background, p);
+            StoreBgr<D>(d, p,
+                        {uint8_t((mask & fill.b) | (~mask & c.b)), uint8_t((mask & fill.g) | (~mask & c.g)),
+                         uint8_t((mask & fill.r) | (~mask & c.r))});
+        }
+    }
+}
+
+template <int L, int D, bool Black>
+ZOETRIX_PIXEL_INLINE void KeyBlock(const QImage& background, QImage& destination, const QImage& live,
+                                   const KeyRange& key, const Block& b)
+{
+    const Span rows = ClipSpan(b.rows, b.sourceY, live.height(), b.destinationY, destination.height(), false);
+    const Span cols = ClipSpan(b.columns, b.sourceX, live.width(), b.destinationX, destination.width(), false);
+    if (rows.empty() || cols.empty())
+        return;
+    const int n = cols.last - cols.first;
+    const qsizetype dOffset = qsizetype(b.destinationX + cols.first) * D;
+    // A background that is the destination itself is keyed through a small buffer, chunk by chunk.
+    const bool inPlace = !Black && background.constBits() == destination.constBits();
+    for (int i = rows.first; i < rows.last; ++i) {
+        const uint8_t* l = live.constScanLine(b.sourceY + i) + qsizetype(b.sourceX + cols.first) * L;
+        uint8_t* d = destination.scanLine(b.destinationY + i) + dOffset;
+        const uint8_t* bg = Black ? nullptr : background.constScanLine(b.destinationY + i) + dOffset;
+        if (!inPlace) {
+            KeyPixels<L, D, Black>(d, l, bg, n, key);
+            continue;
+        }
+        constexpr int kChunk = 1024;
+        alignas(64) uint8_t staged[kChunk * D];
+        for (int at = 0; at < n; at += kChunk) {
+            const int m = std::min(kChunk, n - at);
+            uint8_t* chunk = d + qsizetype(at) * D;
+            std::memcpy(staged, chunk, size_t(m) * D);
+            KeyPixels<L, D, Black>(chunk, l + qsizetype(at) * L, staged, m, key);
+        }
+    }
+}
+
+template <int L, int D>
+ZOETRIX_PIXEL_INLINE void KeyBlock(bool black, const QImage& background, QImage& destination, const QImage& live,
+                                   const KeyRange& key, const Block& b)
+{
+    if (black)
+        KeyBlock<L, D, true>(background, destination, live, key, b);
+    else
+        KeyBlock<L, D, false>(background, destination, live, key, b);
+}
+
+ZOETRIX_PIXEL_CLONES
+void KeyBlockRows(int l, int d, bool black, const QImage& background, QImage& destination, const QImage& live,
+                  const KeyRange& key, const Block& b)
+{
+    if (l == 3 && d == 3)
+        KeyBlock<3, 3>(black, background, destination, live, key, b);
+    else if (l == 3)
+        KeyBlock<3, 4>(black, background, destination, live, key, b);
+    else if (d == 3)
+        KeyBlock<4, 3>(black, background, destination, live, key, b);
+    else
+        KeyBlock<4, 4>(black, background, destination, live, key, b);
+}
+
+// The 32-bit bitmaps ----------------------------------------------------------------------------------
+
+template <int S>
+ZOETRIX_PIXEL_INLINE void OpaquePixels(uint8_t* __restrict d, const uint8_t* __restrict s, int n)
+{
+    for (int p = 0; p < n; ++p) {
+        if constexpr (S == 4) {
+            image_rows::Store32(d + 4 * p, 0xFF000000u | LoadWord(s, p));
+        } else {
+            const Bgr c = LoadBgr<3>(s, p);
+            d[4 * p] = c.b;
+            d[4 * p + 1] = c.g;
+            d[4 * p + 2] = c.r;
+            d[4 * p + 3] = 0xFF;
+        }
+    }
+}
+
+ZOETRIX_PIXEL_CLONES
+void OpaqueRows(int s, QImage& bitmap32, const QImage& dib)
+{
+    for (int y = 0; y < dib.height(); ++y) {
+        if (s == 3)
+            OpaquePixels<3>(bitmap32.scanLine(y), dib.constScanLine(y), dib.width());
+        else
+            OpaquePixels<4>(bitmap32.scanLine(y), dib.constScanLine(y), dib.width());
+    }
+}
+
+}  // namespace
+
+bool CopyFromCaptureDIB(QImage& destination, const QImage& source, int destinationColumn, int rows, int columns,
+                        int sourceY, int sourceX, int destinationRow)
+{
+    return CopyFromCapture(Turn::None, SafeColorWarningMode, destination, source, destinationColumn, rows, columns,
+                           sourceY, sourceX, destinationRow);
+}
+
+bool CopyFromCaptureDIBMirrored(QImage& destination, const QImage& source, int destinationColumn, int rows,
+                                int columns, int sourceY, int sourceX, int destinationRow)
+{
+    return CopyFromCapture(Turn::Mirror, 0, destination, source, destinationColumn, rows, columns, sourceY, sourceX,
+                           destinationRow);
+}
+
+bool CopyFromCaptureDIBFlipped(QImage& destination, const QImage& source, int destinationColumn, int rows,
+                               int columns, int sourceY, int sourceX, int destinationRow)
+{
+    return CopyFromCapture(Turn::Flip, 0, destination, source, destinationColumn, rows, columns, sourceY, sourceX,
+                           destinationRow);
+}
+
+bool CopyFromCaptureDIBRotated180(QImage& destination, const QImage& source, int destinationColumn, int rows,
+                                  int columns, int sourceY, int sourceX, int destinationRow)
+{
+    return CopyFromCapture(Turn::Rotate180, 0, destination, source, destinationColumn, rows, columns, sourceY,
+                           sourceX, destinationRow);
+}
+
+bool CopyToCaptureDIB(const QImage& source, QImage& destination, int sourceColumn, int rows, int columns,
+                      int destinationY, int destinationX, int sourceRow)
+{
+    return Copy(Turn::None, 0, destination, source, {rows, columns, sourceColumn, sourceRow, destinationX, destinationY});
+}
+
+bool ChromaKey(const QImage& background, QImage& destination, const QImage& live, bool black, int tolerance,
+               quint32 keyColor, int rows, int columns, int sourceY, int sourceX, int destinationRow,
+               int destinationColumn)
+{
+    const int l = ColorBytes(live), d = ColorBytes(destination);
+    if (l == 0 || d == 0)
+        return false;
+    if (!black && (background.format() != destination.format() || background.size() != destination.size()))
+        return false;
+    const Block block{rows, columns, sourceX, sourceY, destinationColumn, destinationRow};
+    destination.bits();
+    const QImage separateLive = image_rows::SeparateSource(live, destination);
+    if (tolerance < 0) {
+        // Every range is empty: each pixel is the live pixel.
+        CopyBlockRows(l, d, Turn::None, 0, destination, separateLive, block);
+        return true;
+    }
+    const int channels[3] = {int(keyColor & 0xFF), int((keyColor >> 8) & 0xFF), int((keyColor >> 16) & 0xFF)};
+    KeyRange key;
+    for (int c = 0; c < 3; ++c) {
+        const qint64 low = std::max<qint64>(0, qint64(channels[c]) - tolerance);
+        const qint64 high = std::min<qint64>(255, qint64(channels[c]) + tolerance);
+        key.low[c] = uint8_t(low);
+        key.span[c] = uint8_t(high - low);
+    }
+    KeyBlockRows(l, d, black, background, destination, separateLive, key, block);
+    return true;
+}
+
+bool PasteDIB(QImage& destination, const QImage& source, int column, int row)
+{
+    return Copy(Turn::None, 0, destination, source, {source.height(), source.width(), 0, 0, column, row});
+}
+
+bool FillDIB24(QImage& picture, quint32 color)
+{
+    const int bytes = ColorBytes(picture);
+    if (bytes == 0)
+        return false;
+    const Bgr c{uint8_t(color), uint8_t(color >> 8), uint8_t(color >> 16)};
+    const int w = picture.width();
+    for (int y = 0; y < picture.height(); ++y) {
+        uint8_t* d = picture.scanLine(y);
+        if (y > 0) {
+            // Every row as the first (a 32-bit row keeping its own fourth bytes).
+            if (bytes == 3)
+                std::memcpy(d, picture.constScanLine(0), size_t(w) * 3);
+            else
+                image_rows::Keep4thMerge(d, picture.constScanLine(0), w);
+            continue;
+        }
+        for (int x = 0; x < w; ++x) {
+            if (bytes == 3)
+                StoreBgr<3>(d, x, c);
+            else
+                StoreBgr<4>(d, x, c);
+        }
+    }
+    return true;
+}
+
+bool CopyBitmap32ToDIB(QImage& dib, const QImage& bitmap32)
+{
+    if (ColorBytes(dib) == 0 || ColorBytes(bitmap32) != 4 || dib.size() != bitmap32.size())
+        return false;
+    return Copy(Turn::None, 0, dib, bitmap32, {dib.height(), dib.width(), 0, 0, 0, 0});
+}
+
+bool CopyDIBToBitmap32(const QImage& dib, QImage& bitmap32)
+{
+    const int s = ColorBytes(dib);
+    if (s == 0 || ColorBytes(bitmap32) != 4 || dib.size() != bitmap32.size())
+        return false;
+    bitmap32.bits();
+    OpaqueRows(s, bitmap32, image_rows::SeparateSource(dib, bitmap32));
+    return true;
+}
