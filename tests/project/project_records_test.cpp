@@ -3,6 +3,7 @@
 #include "tests/support/test_env.h"
 
 #include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -362,7 +363,10 @@ TEST(ScanSequenceFolder, ListsInNameOrderWithoutCaseAndSkipsHiddenFiles)
 {
     const QString dir = testkit::MakeFolder(testkit::TestFolder() + "shots",
                                             {"IMG_0010.JPG", "img_0002.jpg", "Img_0003.Jpg", ".img_0001.jpg"});
-    EXPECT_EQ(ListFolderFiles(dir), QStringList({"img_0002.jpg", "Img_0003.Jpg", "IMG_0010.JPG"}));
+    QDir().mkpath(dir + "folder.jpg");                                   // a folder is no frame file
+    ASSERT_TRUE(QFile::link(dir + "img_0002.jpg", dir + "link_0001.jpg"));  // a link to one is
+    EXPECT_EQ(ListFolderFiles(dir), QStringList({"img_0002.jpg", "Img_0003.Jpg", "IMG_0010.JPG", "link_0001.jpg"}));
+    QFile::remove(dir + "link_0001.jpg");
     TSequence s;
     QStringList list;
     ScanSequenceFolder(dir + "img_0002.jpg", list, s);
