@@ -232,6 +232,16 @@ void TForm1::xit1Click()
     close();
 }
 
+// Commands of the grab, live-source, preview and window menus; their work comes with those menus.
+void TForm1::GrabFrame1Click() {}
+void TForm1::GrabDSCPreview1Click() {}
+void TForm1::DifferenceKey1Click() {}
+void TForm1::GrabberMode1Click() {}
+void TForm1::RotoscopeMode1Click() {}
+void TForm1::RAMPlayer1Click() {}
+void TForm1::EVFStartStopToggle1Click() {}
+void TForm1::Info1Click() {}
+
 void TForm1::ReportIfFailed(bool ok)
 {
     if (!ok)

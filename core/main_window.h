@@ -115,6 +115,14 @@ public:
 public Q_SLOTS:
     // Menu handlers, connected by name.
     void xit1Click();
+    void GrabFrame1Click();
+    void GrabDSCPreview1Click();
+    void DifferenceKey1Click();
+    void GrabberMode1Click();
+    void RotoscopeMode1Click();
+    void RAMPlayer1Click();
+    void EVFStartStopToggle1Click();
+    void Info1Click();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

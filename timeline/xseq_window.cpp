@@ -12,3 +12,7 @@ void Tf_xseq::ShowProgress(const QString& action, const QString& info, bool forc
 void Tf_xseq::HideProgress()
 {
 }
+
+// The X-frame buttons; their work comes with the X-Sequencer's editing commands.
+void Tf_xseq::b_addXClick() {}
+void Tf_xseq::b_remXClick() {}

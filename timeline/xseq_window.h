@@ -16,4 +16,8 @@ public:
 
     // Set when a long operation starts; its loop stops when it has been cleared.
     bool ActionRunning = false;
+
+public Q_SLOTS:
+    void b_addXClick();
+    void b_remXClick();
 };
