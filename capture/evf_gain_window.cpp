@@ -6,3 +6,5 @@ Tf_evfgain::Tf_evfgain(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Custo
     setWindowTitle("Zoetrix EVF Gain Control");
     setAttribute(Qt::WA_QuitOnClose, false);
 }
+
+void Tf_evfgain::cb_AnaglOpChange() {}

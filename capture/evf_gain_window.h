@@ -8,4 +8,7 @@ class Tf_evfgain : public QWidget {
     Q_OBJECT
 public:
     explicit Tf_evfgain(QWidget* parent = nullptr);
+
+    // The anaglyph mode list changed: the mode takes effect.
+    void cb_AnaglOpChange();
 };

@@ -6,3 +6,5 @@ Tf_project::Tf_project(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Windo
     setAttribute(Qt::WA_QuitOnClose, false);
     setMinimumSize(280, 150);
 }
+
+void Tf_project::UpdatePopupMenus() {}

@@ -8,4 +8,7 @@ class Tf_project : public QWidget {
     Q_OBJECT
 public:
     explicit Tf_project(QWidget* parent = nullptr);
+
+    // Each popup menu opens by itself only when its section of the project file has lines.
+    void UpdatePopupMenus();
 };

@@ -7,3 +7,11 @@ Tf_properties::Tf_properties(QWidget* parent)
     setWindowTitle("Settings");
     setAttribute(Qt::WA_QuitOnClose, false);
 }
+
+void Tf_properties::SelectSetupMode(int) {}
+
+void Tf_properties::rb_twainClick() {}
+
+void Tf_properties::rb_folderClick() {}
+
+void Tf_properties::Button1Click() {}

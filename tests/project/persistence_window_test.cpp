@@ -1,0 +1,139 @@
+#include "project/persistence_window.h"
+
+#include "core/forms.h"
+#include "core/main_window.h"
+#include "core/my_dialogs.h"
+#include "core/program_state.h"
+#include "core/text_file.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/test_env.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string S(const QString& text) { return text.toStdString(); }
+
+class ProjectFileWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetProgramState();
+        ProjectName = "Clay Walk";
+        ProjectFolder = testkit::MakeFolder(testkit::TestFolder() + "/Clay Walk");
+        ProjectFile = ProjectFolder + "Clay Walk.kvo";
+    }
+    void TearDown() override
+    {
+        Form1 = nullptr;
+        ResetProgramState();
+    }
+    Tf_io io;
+};
+
+}  // namespace
+
+TEST_F(ProjectFileWindow, SaveWritesTheVariablesAndMemosWithCrLf)
+{
+    CaptureFps = 25;
+    MixValue = 90;
+    VideoDeviceNames[0] = "USB Video";
+    LastSequenceNumber = 3;
+    io.m_project = {"Clay Walk"};
+    io.m_sequences = {"/p/a_seq/a0001.jpg|3|a|10|95|1|3|"};
+    ASSERT_TRUE(io.SaveProject());
+
+    const QByteArray bytes = testkit::ReadFile(ProjectFile);
+    EXPECT_TRUE(bytes.startsWith("[PROGRAM]\r\nPraxinor=2025.07\r\n[PROJECT]\r\nname=Clay Walk\r\n"));
+    EXPECT_EQ(bytes.count("\r\n"), bytes.count('\n'));
+    const QStringList lines = text_file::Read(ProjectFile).lines;
+    EXPECT_EQ(lines, io.m_all);
+    for (const char* line : {"cfps=25", "custmix=90", "refdev0=USB Video", "index=3",
+                             "/p/a_seq/a0001.jpg|3|a|10|95|1|3|"})
+        EXPECT_TRUE(lines.contains(line)) << line;
+}
+
+TEST_F(ProjectFileWindow, ReadAppliesToTheVariablesAndTheMainMenu)
+{
+    TForm1 form;
+    Form1 = &form;
+    testkit::WriteFile(ProjectFile, "[PROGRAM]\r\nPraxinor=2025.07\r\nbuild=1\r\n[PROJECT]\r\nname=Clay Walk\r\n"
+                                    "size=12\r\nmarkers=0\r\n16_9=2\r\ncfps=30\r\ncustmix=64\r\nsafearea=0\r\n"
+                                    "grid_v=1\r\nfolder_path0=/Media/Card|\r\nsource=f\r\nnew_key=7\r\n"
+                                    "[SEQUENCES]\r\nindex=0\r\n");
+    ASSERT_TRUE(io.ReadProjectSettings(ProjectFile, false));
+    EXPECT_EQ(io.m_Program, (QStringList{"Praxinor=2025.07", "build=1"}));
+    EXPECT_EQ(io.m_project, (QStringList{"Clay Walk", "12", "0", "2"}));
+    EXPECT_EQ(io.m_projectKept, QStringList{"new_key=7"});
+    EXPECT_DOUBLE_EQ(io.FileVersion(), 2025.07);
+    EXPECT_EQ(CaptureFps, 30);
+    EXPECT_EQ(FpsBase, 30);
+    EXPECT_EQ(InstantPlaybackFps, 30);
+    EXPECT_EQ(MixValue, 64);
+    EXPECT_TRUE(ApplyingProjectSettings);
+    EXPECT_EQ(S(io.Settings.WatchedFolders[0]), "/Media/Card/");
+    EXPECT_FALSE(form.MenuItem("SafeArea1")->isChecked());
+    EXPECT_TRUE(form.MenuItem("ShowGrid1")->isChecked());
+    EXPECT_TRUE(form.MenuItem("ShowDraw1")->isChecked());
+
+    // The next save writes the menu's checks and the lines it did not know.
+    form.MenuItem("ShowGrid1")->setChecked(false);
+    ASSERT_TRUE(io.SaveProject());
+    const QStringList lines = text_file::Read(ProjectFile).lines;
+    EXPECT_EQ(lines.at(2), "build=1");
+    for (const char* line : {"safearea=0", "grid_v=0", "new_key=7", "folder_path0=/Media/Card/|"})
+        EXPECT_TRUE(lines.contains(line)) << line;
+}
+
+TEST_F(ProjectFileWindow, PreviewReadLeavesTheOtherSettings)
+{
+    testkit::WriteFile(ProjectFile, "[PROGRAM]\r\nPraxinor=2025.07\r\n[PROJECT]\r\nname=Other\r\nsize=12\r\n"
+                                    "markers=1\r\n16_9=0\r\ncfps=50\r\ncustmix=64\r\n");
+    ASSERT_TRUE(io.ReadProjectSettings(ProjectFile, true));
+    EXPECT_EQ(io.m_project.value(0), "Other");
+    EXPECT_EQ(CaptureFps, 50);
+    EXPECT_EQ(MixValue, 127);
+    EXPECT_EQ(InstantPlaybackLiveTicks, 25);
+}
+
+TEST_F(ProjectFileWindow, UnreadableFileFailsAndAppliesNothing)
+{
+    io.m_sequences = {"old line"};
+    const platform::FileResult read = io.ReadProjectSettings(ProjectFolder + "missing.kvo", false);
+    EXPECT_FALSE(read.ok);
+    EXPECT_FALSE(read.error.isEmpty());
+    EXPECT_TRUE(io.m_sequences.isEmpty());
+    EXPECT_EQ(InstantPlaybackLiveTicks, 25);
+    EXPECT_EQ(io.FileVersion(), 0);
+}
+
+TEST_F(ProjectFileWindow, NewProjectCreatesTheFile)
+{
+    io.m_markers = {"Old|1|1|1|1|1"};
+    ASSERT_TRUE(io.NewProject());
+    const QStringList lines = text_file::Read(ProjectFile).lines;
+    EXPECT_EQ(lines.mid(0, 4), (QStringList{"[PROGRAM]", "Praxinor=2025.07", "[PROJECT]", "name=Clay Walk"}));
+    EXPECT_EQ(lines.mid(lines.size() - 2), (QStringList{"[MARKERS]", "index=0"}));
+    EXPECT_TRUE(io.m_markers.isEmpty());
+    EXPECT_EQ(io.m_Program, QStringList{"Praxinor=2025.07"});
+}
+
+TEST_F(ProjectFileWindow, FailedSaveIsReportedAndKeepsWhatIsOnDisk)
+{
+    myDialogs::Responder().SetAnswer("The project file could not be saved", myDialogs::mbOK);
+    // The target is a folder: the new file cannot take its place.
+    ProjectFile = testkit::MakeFolder(ProjectFolder + "taken.kvo", {"keep.txt"});
+    ProjectFile.chop(1);
+    EXPECT_FALSE(io.SaveProject());
+    EXPECT_TRUE(QFileInfo::exists(ProjectFile + "/keep.txt"));
+    // No folder at all.
+    ProjectFile = ProjectFolder + "gone/Clay Walk.kvo";
+    EXPECT_FALSE(io.SaveProject());
+    EXPECT_EQ(QDir(ProjectFolder).entryList(QDir::Files), QStringList{});
+
+    const auto& boxes = myDialogs::Responder().AskedBoxes();
+    ASSERT_EQ(boxes.size(), 2);
+    EXPECT_EQ(boxes.at(0).kind, myDialogs::mtError);
+    EXPECT_TRUE(boxes.at(1).text.contains("gone")) << S(boxes.at(1).text);
+}
