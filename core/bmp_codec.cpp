@@ -35,8 +35,11 @@ struct Channel {
         const quint32 v = (pixel & mask) >> shift;
         if (bits >= 8)
             return uchar(v >> (bits - 8));
-        const quint32 top = (1u << bits) - 1;
-        return uchar((v * 255 + top / 2) / top);
+        // Bit replication: 5 bits of 31 become 255, as the TGA reader does.
+        quint32 wide = 0;
+        for (int filled = 0; filled < 8; filled += bits)
+            wide = (wide << bits) | v;
+        return uchar(wide >> (bits * ((8 + bits - 1) / bits) - 8));
     }
 };
 

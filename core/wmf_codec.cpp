@@ -1,5 +1,7 @@
 #include "core/wmf_codec.h"
 
+#include "core/png_codec.h"
+
 extern "C" {
 #include <libwmf/api.h>
 #include <libwmf/gd.h>
@@ -9,6 +11,7 @@ namespace imagecodec {
 namespace {
 
 constexpr double kScreenDpi = 96.0;
+constexpr double kPointsPerInch = 72.0;  // the player's own coordinates
 
 Result Damaged()
 {
@@ -16,16 +19,28 @@ Result Damaged()
 }
 
 // The player is destroyed on every way out; closing the memory input first is what the library expects.
+// Its picture comes out as PNG through a sink, written when the player is destroyed: the library hands
+// out its in-memory picture with no way to free it.
 struct Player {
     wmfAPI* api = nullptr;
     bool open = false;
-    ~Player()
+    QByteArray png;
+
+    static int Sink(void* context, char* buffer, int length)
+    {
+        static_cast<Player*>(context)->png.append(buffer, length);
+        return length;
+    }
+    bool Finish()
     {
         if (open)
             wmf_mem_close(api);
-        if (api)
-            wmf_api_destroy(api);
+        open = false;
+        const bool ok = !api || wmf_api_destroy(api) == wmf_E_None;
+        api = nullptr;
+        return ok;
     }
+    ~Player() { Finish(); }
 };
 
 }  // namespace
@@ -41,7 +56,12 @@ Result DecodeWmf(const QByteArray& data, QImage& out)
     if (wmf_api_create(&player.api, flags, &options) != wmf_E_None)
         return Result::Failure("Cannot start the metafile player.");
     wmf_gd_t* device = WMF_GD_GetData(player.api);
-    device->type = wmf_gd_image;
+    if (!(device->flags & WMF_GD_SUPPORTS_PNG))
+        return Result::Failure("Cannot start the metafile player.");
+    device->type = wmf_gd_png;
+    device->flags |= WMF_GD_OUTPUT_MEMORY | WMF_GD_OWN_BUFFER;
+    device->sink.context = &player;
+    device->sink.function = Player::Sink;
 
     // The player only reads the buffer, though its interface takes it writable.
     auto* bytes = reinterpret_cast<unsigned char*>(const_cast<char*>(data.constData()));
@@ -52,30 +72,26 @@ Result DecodeWmf(const QByteArray& data, QImage& out)
     if (wmf_scan(player.api, 0, &frame) != wmf_E_None)
         return Damaged();
     unsigned int width = 0, height = 0;
-    if (wmf_display_size(player.api, &width, &height, kScreenDpi, kScreenDpi) != wmf_E_None)
-        return Damaged();
-    QImage picture = NewPicture(width, height);
-    if (picture.isNull())
+    if (wmf_display_size(player.api, &width, &height, kScreenDpi, kScreenDpi) != wmf_E_None ||
+        NewPicture(width, height).isNull())
         return Damaged();
 
+    // A placeable file's frame is its picture, blank margins included; the scan only covers what is drawn.
+    const wmfPlaceableMetaHeader* header = player.api->File->pmh;
+    if (player.api->File->placeable && header && header->Inch > 0) {
+        frame.TL = {0, 0};
+        frame.BR.x = float((header->Right - header->Left) * kPointsPerInch / header->Inch);
+        frame.BR.y = float((header->Bottom - header->Top) * kPointsPerInch / header->Inch);
+    }
     device->bbox = frame;
     device->width = width;
     device->height = height;
-    if (wmf_play(player.api, 0, &frame) != wmf_E_None || !device->gd_image)
+    if (wmf_play(player.api, 0, &frame) != wmf_E_None || !player.Finish())
         return Damaged();
-    const int* pixels = wmf_gd_image_pixels(device->gd_image);
-    if (!pixels)
+
+    QImage picture;
+    if (!DecodePng(player.png, picture).ok() || picture.width() != int(width) || picture.height() != int(height))
         return Damaged();
-    for (unsigned int y = 0; y < height; ++y) {
-        const int* source = pixels + size_t(y) * width;
-        uchar* target = picture.scanLine(int(y));
-        for (unsigned int x = 0; x < width; ++x) {
-            const unsigned int px = unsigned(source[x]);
-            target[3 * x] = uchar(px);
-            target[3 * x + 1] = uchar(px >> 8);
-            target[3 * x + 2] = uchar(px >> 16);
-        }
-    }
     out = std::move(picture);
     return Result::Success();
 }
