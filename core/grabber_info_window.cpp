@@ -1,9 +1,354 @@
 #include "core/grabber_info_window.h"
 
+#include "capture/time_lapse_window.h"
+#include "core/caption_bar.h"
+#include "core/colorref.h"
+#include "core/file_stamp.h"
+#include "core/forms.h"
+#include "core/main_window.h"
+#include "core/program_state.h"
+#include "core/talmo_str.h"
+#include "playback/mix_window.h"
+#include "playback/ram_player.h"
+#include "playback/ram_player_window.h"
+#include "platform/disk_space.h"
+#include "platform/memory_info.h"
+#include "platform/switch_box.h"
+#include "platform/tone_output.h"
+#include "project/settings_window.h"
+#include "timeline/xseq_window.h"
+
+#include <QAbstractButton>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateTime>
+#include <QFrame>
+#include <QLabel>
+#include <QSpinBox>
+#include <QTimer>
+
+quint8 LastRemoteStatus = lpt_remote::AllSwitchesUp;
+
+namespace {
+
+constexpr quint32 kTextColor = 13421772;
+constexpr quint32 kPanelColor = 2236962;
+constexpr quint32 kWarningColor = 255;
+
+void SetTextColor(QWidget* widget, quint32 colorRef)
+{
+    QPalette pal = widget->palette();
+    pal.setColor(QPalette::WindowText, ColorFromColorRef(colorRef));
+    widget->setPalette(pal);
+}
+
+QLabel* Label(QWidget* parent, const char* name, const QString& text, const QRect& bounds)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setGeometry(bounds);
+    return label;
+}
+
+// The settings window's controls are the options; a control it does not have reads as off or unset.
+template <class T>
+T* SettingsControl(const QString& name)
+{
+    return f_properties ? f_properties->findChild<T*>(name) : nullptr;
+}
+
+bool SettingChecked(const char* name)
+{
+    const auto* box = SettingsControl<QAbstractButton>(name);
+    return box && box->isChecked();
+}
+
+void SetSettingLabel(const QString& name, const QString& text)
+{
+    if (auto* label = SettingsControl<QLabel>(name))
+        label->setText(text);
+}
+
+bool Shown(const QWidget* window)
+{
+    return window && window->isVisible();
+}
+
+// The playback rate of the settings window; the FPS base while it offers none.
+double PlaybackRate()
+{
+    if (const auto* list = SettingsControl<QComboBox>("cb_playbackFPS")) {
+        bool ok = false;
+        const double rate = list->currentText().toDouble(&ok);
+        if (ok && rate > 0)
+            return rate;
+    }
+    return FpsBase;
+}
+
+lpt_remote::CueSettings CueSettingsNow()
+{
+    lpt_remote::CueSettings settings;
+    settings.soundAtRemote = SettingChecked("cb_rcSound");
+    settings.pcBeep = SettingChecked("cb_pc");
+    settings.timeLapseVisible = Shown(f_timeLapse);
+    settings.soundAtTimeLapse = SettingChecked("cb_tl");
+    return settings;
+}
+
+void SoundCue(const lpt_remote::Cue& cue)
+{
+    if (cue.beep)
+        platform::ToneOutput::current().playTone(lpt_remote::CueBeepHz, lpt_remote::CueBeepMs);
+}
+
+std::array<int, 4> SwitchCommandLists()
+{
+    std::array<int, 4> lists{};
+    for (int n = 0; n < 4; ++n) {
+        const auto* list = SettingsControl<QComboBox>("cb_rc" + QString::number(n + 1));
+        lists[n] = list ? list->currentIndex() : -1;
+    }
+    return lists;
+}
+
+lpt_remote::CommandState CommandStateNow()
+{
+    lpt_remote::CommandState state;
+    state.currentFrame = CurrentFrame;
+    state.appMode = AppMode;
+    state.onionIndex = OnionLevel - 1;  // the onion choice's item index, which OnionLevel follows
+    state.holdFrames = HoldFrames;
+    state.liveSourceOn = LiveSourceOn;
+    state.currentVideoStream = CurrentVideoStream;
+    state.videoStreamCount = VideoStreamCount;
+    state.currentFolderStream = CurrentFolderStream;
+    state.folderStreamCount = FolderStreamCount;
+    return state;
+}
+
+// Clears MenuCommandLock on every way out, a failing command included.
+struct MenuCommandGuard {
+    MenuCommandGuard() { MenuCommandLock = true; }
+    ~MenuCommandGuard() { MenuCommandLock = false; }
+    MenuCommandGuard(const MenuCommandGuard&) = delete;
+    MenuCommandGuard& operator=(const MenuCommandGuard&) = delete;
+};
+
+}  // namespace
+
 Tf_info::Tf_info(QWidget* parent) : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName("f_info");
     setWindowTitle("Grabber Info");
     setAttribute(Qt::WA_QuitOnClose, false);
     setFixedSize(270, 135);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(128, 128, 128));
+    setPalette(pal);
+
+    GsWndCaptionPanel1 = new TCaptionBar(this, ColorFromColorRef(kTextColor));
+    GsWndCaptionPanel1->setObjectName("GsWndCaptionPanel1");
+
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName("Panel1");
+    Panel1->setGeometry(0, 18, 270, 117);
+    Panel1->setAutoFillBackground(true);
+    QPalette panelPal = Panel1->palette();
+    panelPal.setColor(QPalette::Window, ColorFromColorRef(kPanelColor));
+    panelPal.setColor(QPalette::WindowText, ColorFromColorRef(kTextColor));
+    Panel1->setPalette(panelPal);
+    QFont font("Arial");
+    font.setPixelSize(11);
+    Panel1->setFont(font);
+
+    constexpr int captionX = 8, valueX = 118, captionW = 108, valueW = 146, rowH = 16;
+    auto row = [](int i) { return 8 + i * 20; };
+    l_grab = Label(Panel1, "l_grab", "Grabbed frames:", {captionX, row(0), captionW, rowH});
+    l_grabbed = Label(Panel1, "l_grabbed", "0", {valueX, row(0), valueW, rowH});
+    l_dur = Label(Panel1, "l_dur", "Duration (25 fps):", {captionX, row(1), captionW, rowH});
+    l_duration = Label(Panel1, "l_duration", "00:00:00:00", {valueX, row(1), valueW, rowH});
+    Label7 = Label(Panel1, "Label7", "Last Grab:", {captionX, row(2), captionW, rowH});
+    l_lastGrab = Label(Panel1, "l_lastGrab", "-", {valueX, row(2), valueW, rowH});
+    l_fs = Label(Panel1, "l_fs", "Free Space:", {captionX, row(3), captionW, rowH});
+    l_freeSpace = Label(Panel1, "l_freeSpace", "-", {valueX, row(3), valueW, rowH});
+    Label2 = Label(Panel1, "Label2", "Free RAM:", {captionX, row(4), captionW, rowH});
+    l_ram = Label(Panel1, "l_ram", "-", {valueX, row(4), valueW, rowH});
+
+    Label6 = Label(Panel1, "Label6", "Duration:", {captionX, row(1), captionW, rowH});
+    l_dur12 = Label(Panel1, "l_dur12", "00:00:00:00", {valueX, row(1), valueW, rowH});
+    Label1 = Label(Panel1, "Label1", "fps:", {captionX, row(2), captionW, rowH});
+    rse_infoFPS = new QSpinBox(Panel1);
+    rse_infoFPS->setObjectName("rse_infoFPS");
+    rse_infoFPS->setRange(1, 99);
+    rse_infoFPS->setValue(12);
+    rse_infoFPS->setGeometry(valueX, row(2), 48, rowH + 4);
+    for (QWidget* hidden : {static_cast<QWidget*>(Label6), static_cast<QWidget*>(l_dur12),
+                            static_cast<QWidget*>(Label1), static_cast<QWidget*>(rse_infoFPS)})
+        hidden->hide();
+    connect(rse_infoFPS, &QSpinBox::valueChanged, this, [this] { UpdateInfo(SequenceFrameCount); });
+
+    t_info = new QTimer(this);
+    t_info->setObjectName("t_info");
+    t_info->setInterval(1000);
+    connect(t_info, &QTimer::timeout, this, &Tf_info::t_infoTimer);
+    t_info->start();
+}
+
+void Tf_info::UpdateInfo(int number)
+{
+    if (Shown(f_ramPlayer))
+        return;
+    l_dur->setText(grabber_info::DurationCaption(FpsBase));
+    l_grabbed->setText(grabber_info::GrabbedText(FrameListCount, number));
+    l_duration->setText(talmo_str::FramesToTimecodeF(FrameListCount, PlaybackRate()));
+    l_dur12->setText(talmo_str::FramesToTimecodeF(FrameListCount, rse_infoFPS->value()));
+
+    if (!CurrentSequenceFolder.isEmpty()) {
+        const auto disk = grabber_info::DiskLabelsFor(platform::DiskSpace::current().query(CurrentSequenceFolder),
+                                                      LowDiskWarning);
+        if (disk) {
+            LowDiskSpace = disk->low;
+            const quint32 color = disk->low ? kWarningColor : kTextColor;
+            SetTextColor(l_fs, color);
+            SetTextColor(l_freeSpace, color);
+            l_fs->setText(disk->caption);
+            l_freeSpace->setText(disk->text);
+        }
+    }
+    if (const auto memory = grabber_info::MemoryLabelFor(platform::MemoryInfo::current().query(), LowRamWarning))
+        l_ram->setText(memory->text);
+}
+
+void Tf_info::SetLastGrabTime()
+{
+    l_lastGrab->setText(file_stamp::DateTimeText(QDateTime::currentDateTime()));
+}
+
+void Tf_info::t_infoTimer()
+{
+    if (!ProjectOpen || Closing || (ActiveRamPlayer && ActiveRamPlayer->Playing))
+        return;
+    if (const auto memory = grabber_info::MemoryLabelFor(platform::MemoryInfo::current().query(), LowRamWarning)) {
+        l_ram->setText(memory->text);
+        LowMemory = memory->low;
+        SetTextColor(l_ram, memory->low ? kWarningColor : kTextColor);
+    }
+    update();
+
+    if (!GrabberReady || !SettingChecked("cb_rc"))
+        return;
+    const std::optional<quint8> status = platform::SwitchBox::current().readStatus();
+    if (!status)
+        return;
+    const bool testMode = Shown(f_properties);
+    const lpt_remote::StatusStep step = lpt_remote::DecideStatus(
+        *status, LastRemoteStatus, lpt_remote::CurrentSwitchValues(), SwitchCommandLists(), testMode, CueSettingsNow());
+    if (!step.changed)
+        return;
+    LastRemoteStatus = *status;
+    SetSettingLabel("l_neutral", QString::number(*status));
+    for (int n = 0; n < 4; ++n) {
+        if (step.allUp)
+            SetSettingLabel("l_LCT" + QString::number(n + 1), "UP");
+        else if (step.down[n])
+            SetSettingLabel("l_LCT" + QString::number(n + 1), "DOWN");
+    }
+    if (step.allUp)
+        return;
+    SoundCue(step.cue);
+    if (!testMode)
+        RunRemoteCommand(lpt_remote::ActionForCommand(step.command, CommandStateNow()));
+}
+
+void Tf_info::RunRemoteCommand(const lpt_remote::Action& action)
+{
+    using lpt_remote::Target;
+    using MixHandler = void (Tf_windowMIX::*)();
+    static constexpr MixHandler sourceButtons[8] = {
+        &Tf_windowMIX::b_liveClick,   &Tf_windowMIX::b_live2Click,   &Tf_windowMIX::b_live3Click,
+        &Tf_windowMIX::b_live4Click,  &Tf_windowMIX::b_folderClick,  &Tf_windowMIX::b_folder2Click,
+        &Tf_windowMIX::b_folder3Click, &Tf_windowMIX::b_folder4Click,
+    };
+    static constexpr MixHandler holdButtons[6] = {
+        &Tf_windowMIX::lsb_Hold1Click, &Tf_windowMIX::lsb_Hold2Click, &Tf_windowMIX::lsb_Hold3Click,
+        &Tf_windowMIX::lsb_Hold4Click, &Tf_windowMIX::lsb_Hold5Click, &Tf_windowMIX::lsb_HoldCClick,
+    };
+    Tf_windowMIX* mix = f_windowMIX;
+    switch (action.target) {
+    case Target::None: return;
+    case Target::GrabFrame: if (Form1) Form1->GrabFrame1Click(); return;
+    case Target::DifferenceKey: if (Form1) Form1->DifferenceKey1Click(); return;
+    case Target::RotoscopeMode: if (Form1) Form1->RotoscopeMode1Click(); return;
+    case Target::GrabberMode: if (Form1) Form1->GrabberMode1Click(); return;
+    case Target::RamPlayer: if (Form1) Form1->RAMPlayer1Click(); return;
+    case Target::DscPreview: if (Form1) Form1->GrabDSCPreview1Click(); return;
+    case Target::EvfToggle: if (Form1) Form1->EVFStartStopToggle1Click(); return;
+    case Target::AddXFrame: if (f_xseq) f_xseq->b_addXClick(); return;
+    case Target::RemoveXFrame: if (f_xseq) f_xseq->b_remXClick(); return;
+    default: break;
+    }
+    if (!mix)
+        return;
+    switch (action.target) {
+    case Target::ToggleStoredLive: mix->ToggleStoredLive(); return;
+    case Target::FirstFrame: mix->b_firstClick(); return;
+    case Target::LastFrame: mix->b_lastClick(); return;
+    case Target::PreviousFrame: mix->b_prevClick(); return;
+    case Target::NextFrame: mix->b_nextClick(); return;
+    case Target::PlayLoop: mix->mi_playLoopClick(); return;
+    case Target::Play: mix->mi_playEndClick(); return;
+    case Target::PlayReverse: mix->mi_playRevClick(); return;
+    case Target::PlayPingPong: mix->mi_playPPClick(); return;
+    case Target::OnionButton: {
+        const QString name = action.button == 6 ? QStringLiteral("lsb_olC") : "lsb_ol" + QString::number(action.button);
+        if (auto* button = mix->findChild<QAbstractButton*>(name))
+            button->setChecked(true);
+        mix->rg_onionClick();
+        return;
+    }
+    case Target::SourceButton: (mix->*sourceButtons[action.button])(); return;
+    case Target::HoldButton: (mix->*holdButtons[action.button])(); return;
+    default: return;
+    }
+}
+
+grabber_info::RemoteMenuAnswer Tf_info::execmenu(int top, int item)
+{
+    using grabber_info::RemoteMenuAnswer;
+    if (MenuCommandLock || !GrabberReady)
+        return RemoteMenuAnswer::Dropped;
+    const MenuCommandGuard lock;
+    return Form1 && Form1->execMenu(top, item) ? RemoteMenuAnswer::Done : RemoteMenuAnswer::NoItem;
+}
+
+grabber_info::RemoteMenuAnswer Tf_info::RemoteMenuRequest(int top, int item)
+{
+    using grabber_info::RemoteMenuAnswer;
+    if (Closing || !ProjectOpen)
+        return RemoteMenuAnswer::Dropped;
+    if (!Form1 || !Form1->MenuItemAt(top, item))
+        return RemoteMenuAnswer::NoItem;
+    PlayRemoteCue();
+    return execmenu(top, item);
+}
+
+void Tf_info::PlayRemoteCue()
+{
+    SoundCue(lpt_remote::RemoteCue(CueSettingsNow()));
+}
+
+void Tf_info::showEvent(QShowEvent* event)
+{
+    LastRemoteStatus = lpt_remote::AllSwitchesUp;
+    resize(width(), 135);
+    QWidget::showEvent(event);
+}
+
+void Tf_info::closeEvent(QCloseEvent* event)
+{
+    // The window stays; the main window's Grabber Info command hides it and unchecks its item.
+    event->ignore();
+    if (Form1)
+        Form1->Info1Click();
 }

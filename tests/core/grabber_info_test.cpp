@@ -1,0 +1,472 @@
+#include "core/colorref.h"
+#include "core/forms.h"
+#include "core/grabber_info.h"
+#include "core/grabber_info_window.h"
+#include "core/lpt_remote.h"
+#include "core/main_window.h"
+#include "core/program_state.h"
+#include "core/talmo_str.h"
+#include "playback/ram_player.h"
+#include "playback/ram_player_window.h"
+#include "platform/disk_space.h"
+#include "platform/memory_info.h"
+#include "platform/switch_box.h"
+#include "platform/tone_output.h"
+#include "project/settings_window.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <memory>
+#include <stdexcept>
+
+using grabber_info::RemoteMenuAnswer;
+
+namespace {
+
+constexpr qint64 MB = 1048576;
+
+class FakeDisk : public platform::DiskSpace {
+public:
+    platform::DiskSpaceInfo info;
+    QStringList queried;
+    platform::DiskSpaceInfo query(const QString& path) override
+    {
+        queried << path;
+        return info;
+    }
+};
+
+class FakeMemory : public platform::MemoryInfo {
+public:
+    platform::MemoryStatus status{true, 1000 * MB, 2000 * MB};
+    platform::MemoryStatus query() override { return status; }
+};
+
+class FakeSwitchBox : public platform::SwitchBox {
+public:
+    std::optional<quint8> status = lpt_remote::AllSwitchesUp;
+    int reads = 0;
+    std::optional<quint8> readStatus() override
+    {
+        ++reads;
+        return status;
+    }
+};
+
+class FakeTones : public platform::ToneOutput {
+public:
+    QList<QPair<int, int>> played;
+    void playTone(int hz, int ms) override { played.append({hz, ms}); }
+};
+
+QColor TextColor(const QLabel* label)
+{
+    return label->palette().color(QPalette::WindowText);
+}
+
+const QColor kGrey = ColorFromColorRef(13421772);
+const QColor kRed = ColorFromColorRef(255);
+
+// The whole set of windows the Grabber Info window talks to, with the settings it reads.
+class GrabberInfo : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetProgramState();
+        lpt_remote::SetCurrentSwitchValues({});
+        LastRemoteStatus = lpt_remote::AllSwitchesUp;
+        ProjectOpen = true;
+        GrabberReady = true;
+        Form1 = &form;
+        f_properties = &settings;
+        f_ramPlayer = &ramDialog;
+        f_info = &info;
+        info.t_info->stop();  // ticks come from the tests
+    }
+
+    void TearDown() override
+    {
+        Form1 = nullptr;
+        f_properties = nullptr;
+        f_ramPlayer = nullptr;
+        f_info = nullptr;
+        ResetProgramState();
+        lpt_remote::SetCurrentSwitchValues({});
+    }
+
+    // A settings control by its name, made when the settings window does not have it.
+    template <class T>
+    T* Setting(const QString& name)
+    {
+        if (T* control = settings.findChild<T*>(name))
+            return control;
+        auto* control = new T(&settings);
+        control->setObjectName(name);
+        return control;
+    }
+
+    void UseSwitchBox(const std::array<int, 4>& commands)
+    {
+        Setting<QCheckBox>("cb_rc")->setChecked(true);
+        for (int n = 0; n < 4; ++n) {
+            auto* list = Setting<QComboBox>("cb_rc" + QString::number(n + 1));
+            if (list->count() == 0)
+                list->addItems(lpt_remote::CommandNames());
+            list->setCurrentIndex(commands[n]);
+        }
+    }
+
+    void CountClicks(const char* name)
+    {
+        form.SetMenuHandler(name, [this, name] { ++clicks[name]; });
+    }
+
+    FakeDisk disk;
+    FakeMemory memory;
+    FakeSwitchBox box;
+    FakeTones tones;
+    platform::ScopedFake<platform::DiskSpace> diskGuard{disk};
+    platform::ScopedFake<platform::MemoryInfo> memoryGuard{memory};
+    platform::ScopedFake<platform::SwitchBox> boxGuard{box};
+    platform::ScopedFake<platform::ToneOutput> toneGuard{tones};
+    TForm1 form;
+    Tf_properties settings;
+    Tf_ramPlayer ramDialog;
+    Tf_info info;
+    std::map<QString, int> clicks;
+};
+
+}  // namespace
+
+TEST(GrabberInfoLabels, LimitsAreMegabytesInSixtyFourBits)
+{
+    struct Case {
+        qint64 bytes;
+        qint32 mb;
+        bool below;
+    };
+    const Case cases[] = {
+        {40 * MB - 1, 40, true}, {40 * MB, 40, false}, {0, 0, false},
+        {5000 * MB, 4096, false}, {4095 * MB, 4096, true},  // beyond 32 bits
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(grabber_info::BelowMegabytes(c.bytes, c.mb), c.below) << c.bytes << " " << c.mb;
+}
+
+TEST(GrabberInfoLabels, TextsOfCountsAnswersAndFailedQueries)
+{
+    EXPECT_EQ(grabber_info::GrabbedText(12, 10), "12 (10)");
+    EXPECT_EQ(grabber_info::DurationCaption(25), "Duration (25 fps):");
+    EXPECT_EQ(grabber_info::RemoteMenuAnswerText(RemoteMenuAnswer::Done), "DONE");
+    EXPECT_EQ(grabber_info::RemoteMenuAnswerText(RemoteMenuAnswer::Dropped), "DROPPED");
+    EXPECT_EQ(grabber_info::RemoteMenuAnswerText(RemoteMenuAnswer::NoItem), "NOITEM");
+    EXPECT_FALSE(grabber_info::DiskLabelsFor({}, 40).has_value());
+    EXPECT_FALSE(grabber_info::MemoryLabelFor({}, 40).has_value());
+}
+
+TEST_F(GrabberInfo, UpdateInfoShowsCountsDurationsDiskAndMemory)
+{
+    FrameListCount = 30;
+    FpsBase = 25;
+    CurrentSequenceFolder = "/projects/film/seq1/";
+    disk.info = {true, 500000 * MB, 100 * MB, "data", "/projects"};
+    auto* rate = Setting<QComboBox>("cb_playbackFPS");
+    rate->addItems({"12", "24", "25"});
+    rate->setCurrentIndex(1);
+
+    info.UpdateInfo(28);
+
+    EXPECT_EQ(info.l_dur->text(), "Duration (25 fps):");
+    EXPECT_EQ(info.l_grabbed->text(), "30 (28)");
+    EXPECT_EQ(info.l_duration->text(), "00:00:01:06");  // at the playback rate 24
+    EXPECT_EQ(info.l_dur12->text(), "00:00:02:06");     // at the hidden spin's 12
+    EXPECT_EQ(disk.queried, QStringList{"/projects/film/seq1/"});
+    EXPECT_EQ(info.l_fs->text(), "Free Space [/projects]:");
+    EXPECT_EQ(info.l_freeSpace->text(), "100 MB / " + talmo_str::SizeToText(500000 * MB));
+    EXPECT_FALSE(LowDiskSpace);
+    EXPECT_EQ(TextColor(info.l_fs), kGrey);
+    EXPECT_EQ(info.l_ram->text(), "1000 MB / " + talmo_str::SizeToText(2000 * MB));
+
+    info.rse_infoFPS->setValue(10);  // a change refreshes with the grabbed frame count
+    SequenceFrameCount = 3;
+    info.rse_infoFPS->setValue(15);
+    EXPECT_EQ(info.l_dur12->text(), "00:00:02:00");
+    EXPECT_EQ(info.l_grabbed->text(), "30 (3)");
+}
+
+TEST_F(GrabberInfo, LowDiskSpaceTurnsTheDiskLabelsRedAndBackAndAFailedQueryLeavesAll)
+{
+    CurrentSequenceFolder = "/media/card/seq/";
+    LowDiskWarning = 40;
+    disk.info = {true, 1000 * MB, 40 * MB - 1, "card", "/media/card"};
+    info.UpdateInfo(0);
+    EXPECT_TRUE(LowDiskSpace);
+    EXPECT_EQ(info.l_fs->text(), "Free Space [/media/card]:");
+    EXPECT_EQ(TextColor(info.l_fs), kRed);
+    EXPECT_EQ(TextColor(info.l_freeSpace), kRed);
+
+    disk.info = {};  // the query fails
+    info.UpdateInfo(0);
+    EXPECT_TRUE(LowDiskSpace);
+    EXPECT_EQ(info.l_fs->text(), "Free Space [/media/card]:");
+    EXPECT_EQ(TextColor(info.l_fs), kRed);
+
+    disk.info = {true, 1000 * MB, 40 * MB, "card", "/media/card"};
+    info.UpdateInfo(0);
+    EXPECT_FALSE(LowDiskSpace);
+    EXPECT_EQ(TextColor(info.l_freeSpace), kGrey);
+
+    LowDiskSpace = true;
+    disk.info = {};
+    info.UpdateInfo(0);
+    EXPECT_TRUE(LowDiskSpace) << "a failed query never clears it either";
+}
+
+TEST_F(GrabberInfo, WithoutASequenceFolderTheDiskIsNotAsked)
+{
+    LowDiskSpace = true;
+    info.UpdateInfo(0);
+    EXPECT_TRUE(disk.queried.isEmpty());
+    EXPECT_TRUE(LowDiskSpace);
+    EXPECT_EQ(info.l_fs->text(), "Free Space:");
+    EXPECT_EQ(info.l_freeSpace->text(), "-");
+}
+
+TEST_F(GrabberInfo, NothingIsRefreshedWhileTheRamPlayerDialogIsShown)
+{
+    FrameListCount = 9;
+    CurrentSequenceFolder = "/p/";
+    ramDialog.show();
+    info.UpdateInfo(9);
+    EXPECT_EQ(info.l_grabbed->text(), "0");
+    EXPECT_TRUE(disk.queried.isEmpty());
+}
+
+TEST_F(GrabberInfo, PollSetsLowMemoryByMegabytes)
+{
+    LowRamWarning = 40;
+    struct Case {
+        qint64 available;
+        bool low;
+    };
+    const Case cases[] = {
+        {1000 * MB, false},
+        {30 * MB, true},  // 30 MB is below 40 MB, though far above 40 KB
+        {40 * MB, false},
+        {40 * MB - 1, true},
+    };
+    for (const Case& c : cases) {
+        memory.status = {true, c.available, 2000 * MB};
+        info.t_infoTimer();
+        EXPECT_EQ(LowMemory, c.low) << c.available;
+        EXPECT_EQ(TextColor(info.l_ram), c.low ? kRed : kGrey) << c.available;
+        EXPECT_EQ(info.l_ram->text(),
+                  talmo_str::SizeToText(c.available) + " / " + talmo_str::SizeToText(2000 * MB));
+    }
+
+    memory.status = {};  // a failed query changes nothing
+    info.t_infoTimer();
+    EXPECT_TRUE(LowMemory);
+    EXPECT_EQ(TextColor(info.l_ram), kRed);
+}
+
+TEST_F(GrabberInfo, PollWaitsForAnOpenProjectNoShutdownAndNoPlayingRamPlayer)
+{
+    UseSwitchBox({0, 1, 2, 3});
+    box.status = 119;
+    TRAMPlayer player;
+    struct Case {
+        bool projectOpen, closing, playing;
+    };
+    const Case cases[] = {{false, false, false}, {true, true, false}, {true, false, true}};
+    for (const Case& c : cases) {
+        ProjectOpen = c.projectOpen;
+        Closing = c.closing;
+        player.Playing = c.playing;
+        ActiveRamPlayer = &player;
+        memory.status = {true, 1 * MB, 2000 * MB};
+        info.t_infoTimer();
+        EXPECT_FALSE(LowMemory);
+        EXPECT_EQ(info.l_ram->text(), "-");
+        EXPECT_EQ(box.reads, 0);
+    }
+    ActiveRamPlayer = nullptr;
+}
+
+TEST_F(GrabberInfo, SwitchBoxIsReadOnlyWhenInUseAndNoGrabRuns)
+{
+    info.t_infoTimer();
+    EXPECT_EQ(box.reads, 0) << "Use LPT remote controller is off";
+    UseSwitchBox({0, 1, 2, 3});
+    GrabberReady = false;
+    info.t_infoTimer();
+    EXPECT_EQ(box.reads, 0);
+    GrabberReady = true;
+    box.status = std::nullopt;  // no port
+    info.t_infoTimer();
+    EXPECT_EQ(box.reads, 1);
+    EXPECT_EQ(LastRemoteStatus, 127);
+}
+
+TEST_F(GrabberInfo, AHeldSwitchIsHandledOnceWithItsCue)
+{
+    UseSwitchBox({0, 1, 2, 3});
+    Setting<QCheckBox>("cb_rcSound")->setChecked(true);
+    Setting<QCheckBox>("cb_pc")->setChecked(true);
+    auto* neutral = Setting<QLabel>("l_neutral");
+
+    box.status = 111;
+    info.t_infoTimer();
+    info.t_infoTimer();
+    info.t_infoTimer();
+    EXPECT_EQ(LastRemoteStatus, 111);
+    EXPECT_EQ(neutral->text(), "111");
+    EXPECT_EQ(tones.played, (QList<QPair<int, int>>{{1047, 100}}));
+
+    box.status = 127;  // released: no cue
+    info.t_infoTimer();
+    EXPECT_EQ(neutral->text(), "127");
+    EXPECT_EQ(tones.played.size(), 1);
+    box.status = 111;  // pressed again
+    info.t_infoTimer();
+    EXPECT_EQ(tones.played.size(), 2);
+}
+
+TEST_F(GrabberInfo, WithTheSettingsWindowOpenSwitchesShowDownAndUp)
+{
+    UseSwitchBox({0, 1, 2, 3});
+    settings.show();
+    QLabel* labels[4];
+    for (int n = 0; n < 4; ++n) {
+        labels[n] = Setting<QLabel>("l_LCT" + QString::number(n + 1));
+        labels[n]->setText("-");
+    }
+
+    box.status = 95;  // switch 3
+    info.t_infoTimer();
+    EXPECT_EQ(labels[2]->text(), "DOWN");
+    EXPECT_EQ(labels[0]->text(), "-");
+    EXPECT_EQ(labels[3]->text(), "-");
+
+    box.status = 127;
+    info.t_infoTimer();
+    for (QLabel* label : labels)
+        EXPECT_EQ(label->text(), "UP");
+}
+
+TEST_F(GrabberInfo, AShowForgetsTheLastStatus)
+{
+    UseSwitchBox({0, 1, 2, 3});
+    auto* neutral = Setting<QLabel>("l_neutral");
+    box.status = 63;
+    info.t_infoTimer();
+    EXPECT_EQ(LastRemoteStatus, 63);
+
+    info.show();
+    EXPECT_EQ(LastRemoteStatus, 127);
+    EXPECT_EQ(info.height(), 135);
+    neutral->setText("x");
+    box.status = 127;
+    info.t_infoTimer();
+    EXPECT_EQ(neutral->text(), "x") << "127 right after a show does nothing";
+}
+
+TEST_F(GrabberInfo, ExecMenuClicksTheItemAtTheTwoPositions)
+{
+    CountClicks("OpennewProject1");
+    EXPECT_EQ(info.execmenu(0, 0), RemoteMenuAnswer::Done);
+    EXPECT_EQ(clicks["OpennewProject1"], 1);
+    EXPECT_EQ(info.execmenu(0, 1), RemoteMenuAnswer::Done) << "a separator is an item that does nothing";
+    EXPECT_EQ(info.execmenu(99, 0), RemoteMenuAnswer::NoItem);
+    EXPECT_FALSE(MenuCommandLock);
+
+    GrabberReady = false;  // a grab runs
+    EXPECT_EQ(info.execmenu(0, 0), RemoteMenuAnswer::Dropped);
+    EXPECT_EQ(clicks["OpennewProject1"], 1);
+}
+
+TEST_F(GrabberInfo, RemoteRequestAnswersInEachProgramState)
+{
+    CountClicks("OpennewProject1");
+    struct Case {
+        const char* state;
+        bool projectOpen, closing, grabberReady, locked;
+        int top, item;
+        RemoteMenuAnswer answer;
+    };
+    const Case cases[] = {
+        {"ready", true, false, true, false, 0, 0, RemoteMenuAnswer::Done},
+        {"no project", false, false, true, false, 0, 0, RemoteMenuAnswer::Dropped},
+        {"closing", true, true, true, false, 0, 0, RemoteMenuAnswer::Dropped},
+        {"grab running", true, false, false, false, 0, 0, RemoteMenuAnswer::Dropped},
+        {"remote command running", true, false, true, true, 0, 0, RemoteMenuAnswer::Dropped},
+        {"top outside", true, false, true, false, 14, 0, RemoteMenuAnswer::NoItem},
+        {"negative top", true, false, true, false, -1, 0, RemoteMenuAnswer::NoItem},
+        {"item outside", true, false, true, false, 0, 8, RemoteMenuAnswer::NoItem},
+        {"negative item", true, false, true, false, 0, -1, RemoteMenuAnswer::NoItem},
+    };
+    for (const Case& c : cases) {
+        ProjectOpen = c.projectOpen;
+        Closing = c.closing;
+        GrabberReady = c.grabberReady;
+        MenuCommandLock = c.locked;
+        clicks.clear();
+        EXPECT_EQ(info.RemoteMenuRequest(c.top, c.item), c.answer) << c.state;
+        EXPECT_EQ(clicks["OpennewProject1"], c.answer == RemoteMenuAnswer::Done ? 1 : 0) << c.state;
+        EXPECT_EQ(MenuCommandLock, c.locked) << c.state;
+    }
+}
+
+TEST_F(GrabberInfo, RemoteRequestSoundsTheCueBeforeTheCommandAndLocksWhileItRuns)
+{
+    Setting<QCheckBox>("cb_rcSound")->setChecked(true);
+    Setting<QCheckBox>("cb_pc")->setChecked(true);
+    RemoteMenuAnswer nested = RemoteMenuAnswer::Done;
+    int beepsSeen = -1;
+    form.SetMenuHandler("OpennewProject1", [&] {
+        beepsSeen = int(tones.played.size());
+        EXPECT_TRUE(MenuCommandLock);
+        nested = info.RemoteMenuRequest(0, 0);  // arriving while this one runs
+    });
+    EXPECT_EQ(info.RemoteMenuRequest(0, 0), RemoteMenuAnswer::Done);
+    EXPECT_EQ(beepsSeen, 1);
+    EXPECT_EQ(nested, RemoteMenuAnswer::Dropped);
+    EXPECT_FALSE(MenuCommandLock);
+
+    tones.played.clear();
+    EXPECT_EQ(info.RemoteMenuRequest(0, 99), RemoteMenuAnswer::NoItem);
+    ProjectOpen = false;
+    EXPECT_EQ(info.RemoteMenuRequest(0, 0), RemoteMenuAnswer::Dropped);
+    EXPECT_TRUE(tones.played.isEmpty()) << "no cue for a request that cannot run";
+}
+
+TEST_F(GrabberInfo, AFailingCommandReleasesTheLock)
+{
+    form.SetMenuHandler("OpennewProject1", [] { throw std::runtime_error("failed"); });
+    EXPECT_THROW(info.execmenu(0, 0), std::runtime_error);
+    EXPECT_FALSE(MenuCommandLock);
+    form.SetMenuHandler("OpennewProject1", [] {});
+    EXPECT_EQ(info.execmenu(0, 0), RemoteMenuAnswer::Done);
+}
+
+TEST_F(GrabberInfo, ClosingLeavesTheWindowToTheMainWindowsCommand)
+{
+    info.show();
+    info.close();
+    EXPECT_TRUE(info.isVisible());
+    EXPECT_TRUE(info.MidiInputs.isEmpty());
+}
+
+TEST_F(GrabberInfo, SetLastGrabTimeWritesTheFixedFormats)
+{
+    info.SetLastGrabTime();
+    EXPECT_TRUE(QRegularExpression("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}$")
+                    .match(info.l_lastGrab->text())
+                    .hasMatch())
+        << info.l_lastGrab->text().toStdString();
+}
