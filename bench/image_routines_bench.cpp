@@ -5,12 +5,18 @@
 #include <QImage>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
+
+// Other work on the machine slows single runs down; the fastest of a few repetitions is the figure to compare.
+double Fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+#define ZOETRIX_BENCH(name) BENCHMARK(name)->Repetitions(5)->ComputeStatistics("min", Fastest)->ReportAggregatesOnly()
 
 QImage Noise(QImage::Format format, quint32 seed)
 {
@@ -42,8 +48,8 @@ void ReferenceCopy(benchmark::State& state, QImage::Format format)
 
 void BM_Reference_Copy24(benchmark::State& state) { ReferenceCopy(state, QImage::Format_BGR888); }
 void BM_Reference_Copy32(benchmark::State& state) { ReferenceCopy(state, QImage::Format_RGB32); }
-BENCHMARK(BM_Reference_Copy24);
-BENCHMARK(BM_Reference_Copy32);
+ZOETRIX_BENCH(BM_Reference_Copy24);
+ZOETRIX_BENCH(BM_Reference_Copy32);
 
 using BlendFunction = bool (*)(QImage&, const QImage&, const QImage&, int);
 
@@ -60,13 +66,13 @@ void Blend(benchmark::State& state, BlendFunction blend, QImage::Format format, 
     state.SetBytesProcessed(qint64(state.iterations()) * a.sizeInBytes());
 }
 
-#define ZOETRIX_BLEND_BENCH(name)                                                                        \
-    void BM_##name##24(benchmark::State& state) { Blend(state, name, QImage::Format_BGR888, false); }    \
+#define ZOETRIX_BLEND_BENCH(name)                                                                          \
+    void BM_##name##24(benchmark::State& state) { Blend(state, name, QImage::Format_BGR888, false); }      \
     void BM_##name##24_IntoB(benchmark::State& state) { Blend(state, name, QImage::Format_BGR888, true); } \
-    void BM_##name##32(benchmark::State& state) { Blend(state, name, QImage::Format_RGB32, false); }     \
-    BENCHMARK(BM_##name##24);                                                                            \
-    BENCHMARK(BM_##name##24_IntoB);                                                                      \
-    BENCHMARK(BM_##name##32)
+    void BM_##name##32(benchmark::State& state) { Blend(state, name, QImage::Format_RGB32, false); }       \
+    ZOETRIX_BENCH(BM_##name##24);                                                                          \
+    ZOETRIX_BENCH(BM_##name##24_IntoB);                                                                    \
+    ZOETRIX_BENCH(BM_##name##32)
 
 ZOETRIX_BLEND_BENCH(BlendNormal);
 ZOETRIX_BLEND_BENCH(BlendOverlay);
@@ -88,7 +94,7 @@ void BM_ChromaKey24(benchmark::State& state)
     }
     state.SetBytesProcessed(qint64(state.iterations()) * live.sizeInBytes());
 }
-BENCHMARK(BM_ChromaKey24);
+ZOETRIX_BENCH(BM_ChromaKey24);
 
 void BM_ChromaKey32(benchmark::State& state)
 {
@@ -101,7 +107,7 @@ void BM_ChromaKey32(benchmark::State& state)
     }
     state.SetBytesProcessed(qint64(state.iterations()) * live.sizeInBytes());
 }
-BENCHMARK(BM_ChromaKey32);
+ZOETRIX_BENCH(BM_ChromaKey32);
 
 using CaptureCopy = bool (*)(QImage&, const QImage&, int, int, int, int, int, int);
 
@@ -148,15 +154,15 @@ void BM_CopyFromCaptureDIBMirrored32(benchmark::State& s)
 {
     FromCapture(s, CopyFromCaptureDIBMirrored, QImage::Format_RGB32, 0);
 }
-BENCHMARK(BM_CopyFromCaptureDIB24);
-BENCHMARK(BM_CopyFromCaptureDIB24_Broadcast);
-BENCHMARK(BM_CopyFromCaptureDIB24_StillCameras);
-BENCHMARK(BM_CopyFromCaptureDIBMirrored24);
-BENCHMARK(BM_CopyFromCaptureDIBFlipped24);
-BENCHMARK(BM_CopyFromCaptureDIBRotated180_24);
-BENCHMARK(BM_CopyFromCaptureDIB32);
-BENCHMARK(BM_CopyFromCaptureDIB32_Broadcast);
-BENCHMARK(BM_CopyFromCaptureDIBMirrored32);
+ZOETRIX_BENCH(BM_CopyFromCaptureDIB24);
+ZOETRIX_BENCH(BM_CopyFromCaptureDIB24_Broadcast);
+ZOETRIX_BENCH(BM_CopyFromCaptureDIB24_StillCameras);
+ZOETRIX_BENCH(BM_CopyFromCaptureDIBMirrored24);
+ZOETRIX_BENCH(BM_CopyFromCaptureDIBFlipped24);
+ZOETRIX_BENCH(BM_CopyFromCaptureDIBRotated180_24);
+ZOETRIX_BENCH(BM_CopyFromCaptureDIB32);
+ZOETRIX_BENCH(BM_CopyFromCaptureDIB32_Broadcast);
+ZOETRIX_BENCH(BM_CopyFromCaptureDIBMirrored32);
 
 void BM_CopyToCaptureDIB24(benchmark::State& state)
 {
@@ -168,7 +174,7 @@ void BM_CopyToCaptureDIB24(benchmark::State& state)
     }
     state.SetBytesProcessed(qint64(state.iterations()) * picture.sizeInBytes());
 }
-BENCHMARK(BM_CopyToCaptureDIB24);
+ZOETRIX_BENCH(BM_CopyToCaptureDIB24);
 
 // The render's other per-frame steps: the 180-degree preview (two rotations) and the mirror.
 void BM_Rotate90Twice24(benchmark::State& state)
@@ -182,7 +188,7 @@ void BM_Rotate90Twice24(benchmark::State& state)
     }
     state.SetBytesProcessed(qint64(state.iterations()) * picture.sizeInBytes());
 }
-BENCHMARK(BM_Rotate90Twice24);
+ZOETRIX_BENCH(BM_Rotate90Twice24);
 
 void BM_FlipHorizontal24(benchmark::State& state)
 {
@@ -193,7 +199,7 @@ void BM_FlipHorizontal24(benchmark::State& state)
     }
     state.SetBytesProcessed(qint64(state.iterations()) * picture.sizeInBytes());
 }
-BENCHMARK(BM_FlipHorizontal24);
+ZOETRIX_BENCH(BM_FlipHorizontal24);
 
 void BM_ComposeAnaglyph24(benchmark::State& state)
 {
@@ -206,7 +212,7 @@ void BM_ComposeAnaglyph24(benchmark::State& state)
     }
     state.SetBytesProcessed(qint64(state.iterations()) * first.sizeInBytes());
 }
-BENCHMARK(BM_ComposeAnaglyph24);
+ZOETRIX_BENCH(BM_ComposeAnaglyph24);
 
 }  // namespace
 

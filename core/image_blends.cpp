@@ -45,7 +45,8 @@ ZOETRIX_PIXEL_INLINE uint8_t Blended(uint16_t a, uint16_t b, uint16_t alpha)
 
 // out must not overlap a or b; a and b may be one picture.
 template <Mode M>
-ZOETRIX_PIXEL_INLINE void BlendSpan(uint8_t* __restrict out, const uint8_t* a, const uint8_t* b, qsizetype n, uint16_t alpha)
+ZOETRIX_PIXEL_INLINE void BlendSpan(uint8_t* __restrict out, const uint8_t* a, const uint8_t* b, qsizetype n,
+                                    uint16_t alpha)
 {
     for (qsizetype i = 0; i < n; ++i)
         out[i] = Blended<M>(a[i], b[i], alpha);
@@ -60,13 +61,9 @@ ZOETRIX_PIXEL_INLINE void BlendPicture(QImage& destination, const QImage& a, con
     const uint8_t* aRow = a.constBits();
     const uint8_t* bRow = b.constBits();
     const qsizetype dStride = destination.bytesPerLine(), aStride = a.bytesPerLine(), bStride = b.bytesPerLine();
-    // Writing over a source, or keeping fourth bytes, goes through a small buffer chunk by chunk.
-    const bool staging = keep4th || dRow == aRow || dRow == bRow;
+    // Rows go through a small buffer chunk by chunk: the destination may be a source, and a 32-bit row
+    // keeps its fourth bytes by a word merge (the quickest way found to leave them).
     for (int y = 0; y < destination.height(); ++y, dRow += dStride, aRow += aStride, bRow += bStride) {
-        if (!staging) {
-            BlendSpan<M>(dRow, aRow, bRow, rowBytes, alpha);
-            continue;
-        }
         constexpr qsizetype kChunk = 4096;  // a multiple of 4 keeps the fourth bytes in place
         alignas(64) uint8_t staged[kChunk];
         for (qsizetype at = 0; at < rowBytes; at += kChunk) {
@@ -192,7 +189,8 @@ ZOETRIX_PIXEL_INLINE void AnaglyphPicture(QImage& destination, const QImage& fir
 }
 
 template <int Bytes>
-ZOETRIX_PIXEL_INLINE void AnaglyphPicture(int option, QImage& destination, const QImage& first, const QImage& second, int shift)
+ZOETRIX_PIXEL_INLINE void AnaglyphPicture(int option, QImage& destination, const QImage& first, const QImage& second,
+                                          int shift)
 {
     switch (option) {
     case 0:

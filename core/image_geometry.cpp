@@ -37,8 +37,8 @@ template <int B>
 ZOETRIX_PIXEL_INLINE void MirrorRow(uint8_t* row, int w)
 {
     constexpr int kChunk = 512;
-    alignas(64) uint8_t left[kChunk * B * 2];
-    alignas(64) uint8_t right[kChunk * B * 2];
+    alignas(64) uint8_t left[kChunk * B * 2];  // also holds the middle
+    alignas(64) uint8_t right[kChunk * B];
     int i = 0;
     for (; w - 2 * i >= 2 * kChunk; i += kChunk) {
         uint8_t* l = row + qsizetype(i) * B;
@@ -84,16 +84,28 @@ ZOETRIX_PIXEL_INLINE void RotateTiles(QImage& destination, const QImage& source)
     const int w = source.width(), h = source.height();
     const uint8_t* sBits = source.constBits();
     const qsizetype sStride = source.bytesPerLine();
+    uint8_t* dBits = destination.bits();
+    const qsizetype dStride = destination.bytesPerLine();
     constexpr int kTile = 64;
     for (int r0 = 0; r0 < w; r0 += kTile) {
         const int r1 = std::min(w, r0 + kTile);
         for (int c0 = 0; c0 < h; c0 += kTile) {
             const int c1 = std::min(h, c0 + kTile);
             for (int r = r0; r < r1; ++r) {
-                uint8_t* d = destination.scanLine(r);
-                const uint8_t* s = sBits + qsizetype(r) * B;
-                for (int c = c0; c < c1; ++c)
-                    std::memcpy(d + qsizetype(c) * B, s + qsizetype(h - 1 - c) * sStride, B);
+                uint8_t* d = dBits + qsizetype(r) * dStride;
+                const uint8_t* s = sBits + qsizetype(r) * B + qsizetype(h - 1) * sStride;
+                int c = c0;
+                if constexpr (B == 3) {
+                    // A 3-byte pixel moves as a 4-byte word; the extra byte lands on the next pixel, which is
+                    // written after it. The last column and the last row go byte by byte, so nothing leaves
+                    // either picture.
+                    if (r < w - 1) {
+                        for (const int end = std::min(c1, h - 1); c < end; ++c)
+                            image_rows::Store32(d + qsizetype(c) * 3, image_rows::Load32(s - qsizetype(c) * sStride));
+                    }
+                }
+                for (; c < c1; ++c)
+                    std::memcpy(d + qsizetype(c) * B, s - qsizetype(c) * sStride, B);
             }
         }
     }

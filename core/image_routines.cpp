@@ -339,7 +339,8 @@ bool CopyFromCaptureDIBRotated180(QImage& destination, const QImage& source, int
 bool CopyToCaptureDIB(const QImage& source, QImage& destination, int sourceColumn, int rows, int columns,
                       int destinationY, int destinationX, int sourceRow)
 {
-    return Copy(Turn::None, 0, destination, source, {rows, columns, sourceColumn, sourceRow, destinationX, destinationY});
+    return Copy(Turn::None, 0, destination, source,
+                {rows, columns, sourceColumn, sourceRow, destinationX, destinationY});
 }
 
 bool ChromaKey(const QImage& background, QImage& destination, const QImage& live, bool black, int tolerance,

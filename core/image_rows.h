@@ -11,7 +11,7 @@
 
 static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "32-bit pictures are read as blue, green, red, fourth byte");
 
-// The hot loops are plain integer loops; on x86-64 they are built once more for SSSE3 and AVX2 (picked at
+// The hot loops are plain integer loops; on x86-64 they are also built for SSSE3, AVX2 and AVX-512 (picked at
 // load time), because the baseline SSE2 cannot vectorise loops over 3-byte pixels.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 #define ZOETRIX_PIXEL_CLONES __attribute__((target_clones("arch=x86-64-v4", "avx2", "ssse3", "default")))
