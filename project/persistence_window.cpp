@@ -10,6 +10,8 @@
 #include "project/project_window.h"
 #include "project/settings_window.h"
 
+#include <QApplication>
+#include <QFileInfo>
 #include <functional>
 
 namespace {
@@ -74,6 +76,123 @@ void EachOwnedValue(Settings& s, Copy copy)
     copy(s.LastBackgroundNumber, ::LastBackgroundNumber);
     copy(s.LastRotoscopeNumber, ::LastRotoscopeNumber);
     copy(s.ApplyingProjectSettings, ::ApplyingProjectSettings);
+}
+
+// The program settings each owner holds: program-wide variables, then main-menu checks.
+template <typename Settings, typename Copy>
+void EachOwnedProgramValue(Settings& s, Copy copy)
+{
+    copy(s.ProjectsRoot, ::ProjectsRoot);
+    copy(s.ShowTitleBar, ::ShowTitleBar);
+    copy(s.LowRamWarning, ::LowRamWarning);
+    copy(s.LowDiskWarning, ::LowDiskWarning);
+    copy(s.CurrentUser, ::CurrentUser);
+}
+struct ProgramMenuCheck {
+    const char* name;
+    bool program_settings::ProgramSettings::*check;
+};
+using Program = program_settings::ProgramSettings;
+const ProgramMenuCheck kProgramMenuChecks[] = {
+    {"Zoom1", &Program::Zoom1},
+    {"AudioScope1", &Program::AudioScope1},
+    {"AutoHalfmix1", &Program::AutoHalfmix1},
+};
+
+// Each workspace section's window, by objectName.
+QWidget* WorkspaceWindow(const char* section)
+{
+    static const QHash<QString, QString> kWindows = {
+        {"MAIN", "Form1"},          {"CAMERA", "f_camera"},     {"MIXER", "f_windowMIX"},
+        {"AUXMON", "f_auxMonitor"}, {"PROJECT", "f_project"},   {"INFO", "f_info"},
+        {"AUDIOSCOPE", "f_audioscope"}, {"XSheet", "f_xsheet"}, {"XSeq", "f_xseq"},
+        {"ZOOM", "f_zoom"},         {"ONION", "f_onionSets"},   {"Averager", "f_averager"},
+        {"KEYER", "f_keyer"},       {"EVFGAIN", "f_evfgain"},   {"BIGTC", "f_bigTC"},
+        {"Histogram", "f_histogram"}, {"WaveForm", "f_waveForm"}, {"REMOTE", "f_camRemote"},
+        {"RotoWindow", "f_rotoWindow"}, {"TRANSPORT", "f_simplePanel"},
+    };
+    const QString name = kWindows.value(section);
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == name)
+            return window;
+    return nullptr;
+}
+
+workspace_file::Placement PlacementOf(const QWidget& window)
+{
+    workspace_file::Placement p;
+    const QRect frame = window.isMaximized() || window.isMinimized() ? window.normalGeometry() : window.frameGeometry();
+    p.Left = frame.left();
+    p.Top = frame.top();
+    p.Width = frame.width();
+    p.Height = frame.height();
+    p.State = window.isMinimized() ? 1 : window.isMaximized() ? 2 : 0;
+    if (QWidget* focused = window.focusWidget())
+        p.ActiveControl = focused->objectName();
+    return p;
+}
+
+void ApplyPlacement(QWidget& window, const workspace_file::Placement& p)
+{
+    // The stored size is the frame's; the window's own size leaves out what the frame adds.
+    const QSize frame = window.frameGeometry().size() - window.geometry().size();
+    window.resize(p.Width - frame.width(), p.Height - frame.height());
+    window.move(p.Left, p.Top);
+    if (!window.isVisible())
+        return;
+    if (p.State == 2)
+        window.showMaximized();
+    else if (p.State == 1)
+        window.showMinimized();
+    if (!p.ActiveControl.isEmpty())
+        if (QWidget* control = window.findChild<QWidget*>(p.ActiveControl))
+            control->setFocus();
+}
+
+void SetCheck(const char* item, bool checked)
+{
+    if (Form1)
+        if (TMenuItem* menuItem = Form1->MenuItem(item))
+            menuItem->setChecked(checked);
+}
+
+// Shows the section's window (on top when asked) or closes it.
+void ShowWindow(const char* section, bool visible, bool onTop = false)
+{
+    QWidget* window = WorkspaceWindow(section);
+    if (!window)
+        return;
+    if (!visible) {
+        window->close();
+        return;
+    }
+    if (onTop)
+        window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    window->show();
+}
+
+void ShowMaximized(const char* section, bool visible, bool maximized)
+{
+    QWidget* window = WorkspaceWindow(section);
+    if (!window)
+        return;
+    if (!visible)
+        window->hide();
+    else if (maximized)
+        window->showMaximized();
+    else
+        window->showNormal();
+}
+
+bool IsShown(const char* section)
+{
+    const QWidget* window = WorkspaceWindow(section);
+    return window && window->isVisible();
+}
+bool IsMaximized(const char* section)
+{
+    const QWidget* window = WorkspaceWindow(section);
+    return window && window->isMaximized();
 }
 
 }  // namespace
@@ -220,4 +339,294 @@ void Tf_io::ResetForProject(bool)
     for (QStringList* memo : {&m_Program, &m_project, &m_projectKept, &m_sequences, &m_backgrounds, &m_rotoscopes,
                               &m_markers, &m_audioscopes, &m_all})
         memo->clear();
+}
+
+// --- Program settings file
+
+void Tf_io::GatherProgramIni()
+{
+    ProgramIni.m_projects = m_projects;
+    ProgramIni.m_last = m_last;
+    ProgramIni.m_lastTen = m_lastTen;
+    ProgramIni.m_workspace = m_workspace;
+    EachOwnedProgramValue(ProgramIni, [](auto& setting, const auto& owner) { setting = owner; });
+    if (Form1) {
+        for (const ProgramMenuCheck& item : kProgramMenuChecks)
+            if (TMenuItem* menuItem = Form1->MenuItem(item.name))
+                ProgramIni.*item.check = menuItem->isChecked();
+    }
+}
+
+void Tf_io::ApplyProgramIni()
+{
+    // The workspace list is rebuilt from the folder, never read back.
+    m_projects = ProgramIni.m_projects;
+    m_last = ProgramIni.m_last;
+    m_lastTen = ProgramIni.m_lastTen;
+    EachOwnedProgramValue(ProgramIni, [](const auto& setting, auto& owner) { owner = setting; });
+    for (const ProgramMenuCheck& item : kProgramMenuChecks)
+        SetCheck(item.name, ProgramIni.*item.check);
+}
+
+platform::FileResult Tf_io::SaveProgramIni()
+{
+    GatherProgramIni();
+    m_iniAll = program_settings::FormatProgramIni(ProgramIni);
+    program_settings::SaveSerialSettings(SerialSettings);
+    ::ShortcutsFile = users::ShortcutsFileOf(::SettingsFolder, ::CurrentUser);
+    return text_file::Save(::ProgramFolder + "Zoetrix.ini", m_iniAll);
+}
+
+platform::FileResult Tf_io::ReadProgramIni()
+{
+    const QString path = ::ProgramFolder + "Zoetrix.ini";
+    if (!QFileInfo(path).isFile()) {
+        const QString message = program_settings::MissingFileMessage(::ProjectsRoot);
+        myDialogs::MessageDlg(message, myDialogs::mtError, myDialogs::mbOKOnly, 0);
+        return platform::FileResult::failure(message);
+    }
+    const text_file::ReadResult file = text_file::Read(path);
+    if (!file.ok)
+        return platform::FileResult::failure(file.error);
+    m_iniAll = file.lines;
+    GatherProgramIni();
+    const program_settings::ReadOutcome outcome = program_settings::ParseProgramIni(m_iniAll, ProgramIni);
+    ApplyProgramIni();
+    if (f_properties)
+        for (const auto& [slot, sound] : outcome.sounds)
+            f_properties->AssignSound(slot, sound);
+    if (outcome.showZoom)
+        ShowWindow("ZOOM", true);
+    if (outcome.showAudioScope)
+        ShowWindow("AUDIOSCOPE", true, true);
+    if (outcome.usersRead) {
+        FillUserLists();
+        ::ShortcutsFile = users::ShortcutsFileOf(::SettingsFolder, ::CurrentUser);
+    }
+    if (!outcome.error.isEmpty()) {
+        myDialogs::MessageDlg(outcome.error, myDialogs::mtError, myDialogs::mbOKOnly, 0);
+        return platform::FileResult::failure(outcome.error);
+    }
+    return platform::FileResult::success();
+}
+
+void Tf_io::AddToLastTen(const QString& file)
+{
+    if (program_settings::AddToLastTen(m_lastTen, file))
+        SaveProgramIni();
+}
+
+// The recent-projects menu is not offered.
+void Tf_io::BuildRecentMenu(const QString&) {}
+
+// --- Users
+
+void Tf_io::ListUsers() { lb_Users = users::ListUsers(::SettingsFolder); }
+
+void Tf_io::FillUserLists()
+{
+    ListUsers();
+    cb_users = users::FillUserLists(lb_Users, ::CurrentUser);
+}
+
+platform::FileResult Tf_io::AddUser(const QString& name)
+{
+    return users::AddUser(::SettingsFolder, name, lb_Users).result;
+}
+
+void Tf_io::SwitchUser(const QString& name)
+{
+    ::CurrentUser = users::SafeUserName(name);
+    if (!users::EnsureUserFolder(::SettingsFolder, ::CurrentUser))
+        return;
+    if (!SaveProgramIni())
+        return;
+    if (QFileInfo::exists(::ShortcutsFile)) {
+        if (!LoadListView(lv_hotkeys, ::ShortcutsFile))
+            return;
+        if (f_properties)
+            f_properties->FillShortcutLists(3);
+    }
+    if (!LoadWorkspace(users::WorkspaceFileOf(::SettingsFolder, ::CurrentUser)))
+        return;
+    if (f_properties)
+        f_properties->FillShortcutLists(0);
+}
+
+// --- Workspaces
+
+platform::FileResult Tf_io::SaveWorkspace(const QString& file, const QString&)
+{
+    ini_file::IniFile ini;
+    ini.load(file);  // a missing file starts empty
+    for (const workspace_file::WorkspaceSection& section : workspace_file::Sections())
+        if (const QWidget* window = WorkspaceWindow(section.name))
+            workspace_file::WritePlacement(ini, section, PlacementOf(*window));
+
+    workspace_file::WorkspaceKeys& k = WorkspaceKeys;
+    k.mainMaximized = IsMaximized("MAIN");
+    k.cameraMaximized = IsMaximized("CAMERA");
+    k.cameraVisible = IsShown("CAMERA");
+    k.mixerMaximized = IsMaximized("MIXER");
+    k.mixerVisible = IsShown("MIXER");
+    k.auxMaximized = IsMaximized("AUXMON");
+    k.auxVisible = IsShown("AUXMON");
+    k.projectVisible = IsShown("PROJECT");
+    k.infoVisible = IsShown("INFO");
+    k.audioscopeVisible = IsShown("AUDIOSCOPE");
+    k.xsheetVisible = IsShown("XSheet");
+    k.xseqVisible = IsShown("XSeq");
+    k.zoomVisible = IsShown("ZOOM");
+    k.onionVisible = IsShown("ONION");
+    k.averagerVisible = IsShown("Averager");
+    k.keyerVisible = IsShown("KEYER");
+    k.evfGainVisible = IsShown("EVFGAIN");
+    k.bigTCVisible = IsShown("BIGTC");
+    k.visopt = ::BigTCVisOption;
+    k.histogramVisible = IsShown("Histogram");
+    k.waveformVisible = IsShown("WaveForm");
+    k.remoteVisible = IsShown("REMOTE");
+    k.rotoVisible = IsShown("RotoWindow");
+    k.transportVisible = IsShown("TRANSPORT");
+    workspace_file::WriteWorkspaceKeys(ini, k);
+    // Placements are read from the file each time, so there is nothing to point back at the restore file.
+    return ini.save(file);
+}
+
+platform::FileResult Tf_io::LoadWorkspace(const QString& file)
+{
+    if (::ProjectOpen)
+        if (QWidget* mix = WorkspaceWindow("MIXER")) {
+            mix->setMinimumWidth(250);
+            if (QWidget* show = mix->findChild<QWidget*>("p_show"))
+                show->setMinimumWidth(250);
+        }
+    ini_file::IniFile ini;
+    QString error;
+    if (!ini.load(file, &error))
+        return platform::FileResult::failure(error);
+
+    // The onion, keyer and live-view gain placements are restored after the rest.
+    const auto restoredLast = [](const char* name) {
+        return QString(name) == "ONION" || QString(name) == "KEYER" || QString(name) == "EVFGAIN";
+    };
+    for (bool last : {false, true})
+        for (const workspace_file::WorkspaceSection& section : workspace_file::Sections())
+            if (restoredLast(section.name) == last)
+                if (QWidget* window = WorkspaceWindow(section.name))
+                    ApplyPlacement(*window,
+                                   workspace_file::ReadPlacement(ini, section, PlacementOf(*window)));
+
+    const workspace_file::WorkspaceRead read = workspace_file::ReadWorkspaceKeys(ini);
+    const workspace_file::WorkspaceKeys& k = read.keys;
+    WorkspaceKeys = k;
+    ::MaximizeMainOnOpen = k.mainMaximized ? 1 : 0;
+    if (QWidget* main = WorkspaceWindow("MAIN"))
+        k.mainMaximized ? main->showMaximized() : main->showNormal();
+    SetCheck("CameraPreview1", k.cameraVisible);
+    ShowMaximized("CAMERA", k.cameraVisible, false);
+    SetCheck("CameraMix1", k.mixerVisible);
+    ShowMaximized("MIXER", k.mixerVisible, k.mixerMaximized);
+    SetCheck("AuxMonitor1", k.auxVisible);
+    if (k.auxVisible)
+        ShowMaximized("AUXMON", true, k.auxMaximized);
+    else
+        ShowWindow("AUXMON", false);
+    SetCheck("Project2", k.projectVisible);
+    ShowMaximized("PROJECT", k.projectVisible, false);
+    SetCheck("Info1", k.infoVisible);
+    ShowMaximized("INFO", k.infoVisible, false);
+    ShowWindow("AUDIOSCOPE", k.audioscopeVisible, true);
+    ShowWindow("ZOOM", k.zoomVisible, true);
+    ShowWindow("ONION", k.onionVisible, true);
+    ShowWindow("KEYER", k.keyerVisible, true);
+    ShowWindow("EVFGAIN", k.evfGainVisible, true);
+    ShowWindow("XSheet", k.xsheetVisible, true);
+    if (k.xsheetVisible)
+        SetCheck("XSheet1", true);
+    ShowWindow("Averager", k.averagerVisible, true);
+    if (k.xseqVisible)
+        SetCheck("SequencerXSheet1", true);
+    ShowWindow("XSeq", k.xseqVisible, true);
+    if (read.stoppedAtPanelHeight)
+        return platform::FileResult::success();
+    SetCheck("bigTCDisp", k.bigTCVisible);
+    ShowWindow("BIGTC", k.bigTCVisible, true);
+    ShowWindow("TRANSPORT", k.transportVisible, true);
+    if (k.transportVisible)
+        SetCheck("SimplePanel1", true);
+    ::BigTCVisOption = k.visopt;
+    SetCheck("Histogram1", k.histogramVisible);
+    ShowWindow("Histogram", k.histogramVisible, true);
+    SetCheck("WaveForm1", k.waveformVisible);
+    ShowWindow("WaveForm", k.waveformVisible, true);
+    ShowWindow("REMOTE", k.remoteVisible, true);
+    ShowWindow("RotoWindow", k.rotoVisible, true);
+    return platform::FileResult::success();
+}
+
+void Tf_io::ListWorkspaces()
+{
+    if (::WorkspaceListLoaded)
+        return;
+    m_workspace.clear();
+    for (const QString& path : workspace_file::ListWorkspaces(::WorkspacesFolder)) {
+        AddWorkspaceMenuItem(path);
+        m_workspace.append(path);
+    }
+    ::WorkspaceListLoaded = true;
+    UpdateWorkspaceDelete();
+}
+
+void Tf_io::UpdateWorkspaceDelete()
+{
+    if (Form1)
+        if (TMenuItem* item = Form1->MenuItem("Delete1"))
+            item->setEnabled(!m_workspace.isEmpty());
+}
+
+void Tf_io::AddWorkspaceFile(const QString& path)
+{
+    workspace_file::AddWorkspaceFile(m_workspace, path);
+    UpdateWorkspaceDelete();
+}
+
+void Tf_io::AddWorkspaceMenuItem(const QString& path)
+{
+    const QString caption = workspace_file::WorkspaceCaption(path);
+    if (Form1)
+        if (TMenuItem* workspace = Form1->MenuItem("Workspace1")) {
+            static const mainmenu::MenuEntry kEntry{2, "", "", 0, 0, -1, nullptr};
+            auto* item = new TMenuItem(kEntry, Form1);
+            item->setText(caption);
+            item->onClick = [this, item] { WorkspaceMenuClick(item->text()); };
+            workspace->addItem(item);
+        }
+    UpdateWorkspaceDelete();
+}
+
+void Tf_io::WorkspaceMenuClick(const QString& caption)
+{
+    const QString path = workspace_file::FindWorkspace(m_workspace, caption);
+    if (!path.isEmpty())
+        LoadWorkspace(path);
+}
+
+// --- Shortcut file
+
+platform::FileResult Tf_io::SaveListView(const std::vector<shortcut_file::ShortcutRow>& rows, const QString& file)
+{
+    return shortcut_file::Save(file, rows);
+}
+
+platform::FileResult Tf_io::LoadListView(std::vector<shortcut_file::ShortcutRow>& rows, const QString& file)
+{
+    rows.clear();
+    shortcut_file::LoadResult loaded = shortcut_file::Load(file);
+    if (!loaded.ok)
+        return platform::FileResult::failure(loaded.error);
+    rows = std::move(loaded.rows);
+    if (f_properties)
+        f_properties->FillShortcutLists(4);
+    return platform::FileResult::success();
 }

@@ -1,11 +1,16 @@
 #pragma once
 
 #include "platform/file_ops.h"
+#include "project/program_settings.h"
 #include "project/project_file.h"
+#include "project/shortcut_file.h"
+#include "project/users.h"
+#include "project/workspace_file.h"
 
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <vector>
 
 // The persistence window: never shown; its lists hold the open project file and the program settings
 // in memory, and it reads and writes the program's files.
@@ -42,8 +47,54 @@ public:
     // Empties the project memos. (The full reset of an opening is added with the opening.)
     void ResetForProject(bool full);
 
+    // --- Program settings file, users, workspaces and the shortcut file
+    QStringList m_iniAll;     // Zoetrix.ini as last read or written
+    QStringList m_projects;   // one line: the projects root
+    QStringList m_last;       // one line: the last project file
+    QStringList m_lastTen;    // recent project files, oldest first
+    QStringList m_workspace;  // the named workspace files of the Workspace menu
+
+    // The program settings whose controls do not exist yet; the rest are taken from their owners at every
+    // save and given back after every read.
+    program_settings::ProgramSettings ProgramIni;
+    program_settings::SerialPortSettings SerialSettings;
+    // The settings window's user list and the chooser's list with its selection.
+    QStringList lb_Users;
+    users::UserChoice cb_users;
+    // The settings window's command table.
+    std::vector<shortcut_file::ShortcutRow> lv_hotkeys;
+    // The workspace keys whose panels do not exist yet (panel height, filmstrip, big display option).
+    workspace_file::WorkspaceKeys WorkspaceKeys;
+
+    // Writes ProgramFolder + "Zoetrix.ini" and the serial settings; a failure is returned, not shown.
+    platform::FileResult SaveProgramIni();
+    // Reads ProgramFolder + "Zoetrix.ini" and applies it; a missing file is reported in a box.
+    platform::FileResult ReadProgramIni();
+    void AddToLastTen(const QString& file);
+    void BuildRecentMenu(const QString& file);
+
+    void ListUsers();
+    void FillUserLists();
+    platform::FileResult AddUser(const QString& name);
+    void SwitchUser(const QString& name);
+
+    // Both end silently on a failure, which they return.
+    platform::FileResult SaveWorkspace(const QString& file, const QString& restoreFile);
+    platform::FileResult LoadWorkspace(const QString& file);
+    void ListWorkspaces();
+    void AddWorkspaceFile(const QString& path);
+    void AddWorkspaceMenuItem(const QString& path);
+    void WorkspaceMenuClick(const QString& caption);
+
+    platform::FileResult SaveListView(const std::vector<shortcut_file::ShortcutRow>& rows, const QString& file);
+    platform::FileResult LoadListView(std::vector<shortcut_file::ShortcutRow>& rows, const QString& file);
+
 private:
     class ReaderSteps;
+
+    void GatherProgramIni();
+    void ApplyProgramIni();
+    void UpdateWorkspaceDelete();
 
     project_file::ProjectSections Sections() const;
     // Settings from and to the program-wide variables and the main menu.

@@ -15,3 +15,7 @@ void Tf_properties::rb_twainClick() {}
 void Tf_properties::rb_folderClick() {}
 
 void Tf_properties::Button1Click() {}
+
+void Tf_properties::AssignSound(int, const QString&) {}
+
+void Tf_properties::FillShortcutLists(int) {}

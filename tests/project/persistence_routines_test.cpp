@@ -1,0 +1,231 @@
+#include "project/persistence_window.h"
+
+#include "core/dialog_responder.h"
+#include "core/forms.h"
+#include "core/main_window.h"
+#include "core/program_state.h"
+#include "core/text_file.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/test_env.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string S(const QString& text) { return text.toStdString(); }
+
+class PersistenceRoutines : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetProgramState();
+        ProgramFolder = testkit::ProgramHome();
+        SettingsFolder = ProgramFolder + "settings/";
+        WorkspacesFolder = ProgramFolder + "workspaces/";
+        QDir().mkpath(SettingsFolder);
+        QDir().mkpath(WorkspacesFolder);
+        CurrentUser = "Default";
+        myDialogs::Responder().Clear();
+    }
+    void TearDown() override
+    {
+        Form1 = nullptr;
+        myDialogs::Responder().Clear();
+        ResetProgramState();
+    }
+    QString iniFile() const { return ProgramFolder + "Zoetrix.ini"; }
+};
+
+TEST_F(PersistenceRoutines, ProgramSettingsRoundTripThroughTheProgramFolder)
+{
+    TForm1 form;
+    Form1 = &form;
+    ProjectsRoot = "/home/anna/Films/";
+    LowRamWarning = 64;
+    LowDiskWarning = 500;
+    CurrentUser = "Anna";
+    form.MenuItem("AutoHalfmix1")->setChecked(true);
+    Tf_io saved;
+    saved.m_projects = {"/home/anna/Films/"};
+    saved.m_last = {"/home/anna/Films/Walk/Walk.kvo"};
+    saved.m_lastTen = {"/home/anna/Films/Run/Run.kvo", "/home/anna/Films/Walk/Walk.kvo"};
+    saved.m_workspace = {WorkspacesFolder + "Wide.aws"};
+    ASSERT_TRUE(saved.SaveProgramIni());
+
+    EXPECT_TRUE(QFileInfo(iniFile()).isFile());
+    EXPECT_EQ(text_file::Read(iniFile()).lines, saved.m_iniAll);
+    EXPECT_EQ(S(ShortcutsFile), S(SettingsFolder + "Anna/Shortcuts.ini"));
+
+    // Everything changed after the save comes back from the file; the workspace list is rebuilt elsewhere.
+    ProjectsRoot.clear();
+    LowRamWarning = 40;
+    LowDiskWarning = 40;
+    CurrentUser = "Default";
+    ShortcutsFile.clear();
+    form.MenuItem("AutoHalfmix1")->setChecked(false);
+    Tf_io read;
+    ASSERT_TRUE(read.ReadProgramIni());
+    EXPECT_EQ(S(ProjectsRoot), "/home/anna/Films/");
+    EXPECT_EQ(LowRamWarning, 64);
+    EXPECT_EQ(LowDiskWarning, 500);
+    EXPECT_EQ(S(CurrentUser), "Anna");
+    EXPECT_TRUE(form.MenuItem("AutoHalfmix1")->isChecked());
+    EXPECT_EQ(read.m_last, saved.m_last);
+    EXPECT_EQ(read.m_lastTen, saved.m_lastTen);
+    EXPECT_TRUE(read.m_workspace.isEmpty());
+    EXPECT_EQ(S(ShortcutsFile), S(SettingsFolder + "Anna/Shortcuts.ini"));
+    EXPECT_TRUE(myDialogs::Responder().AskedBoxes().isEmpty());
+}
+
+TEST_F(PersistenceRoutines, MissingProgramSettingsFileIsReportedAndChangesNothing)
+{
+    ProjectsRoot = "/media/films/";
+    const QString message = program_settings::MissingFileMessage(ProjectsRoot);
+    myDialogs::Responder().SetAnswer(message, myDialogs::mbOK);
+    Tf_io io;
+    io.m_lastTen = {"/a/a.kvo"};
+    EXPECT_FALSE(io.ReadProgramIni());
+    ASSERT_EQ(myDialogs::Responder().AskedBoxes().size(), 1);
+    EXPECT_EQ(S(myDialogs::Responder().AskedBoxes()[0].text), S(message));
+    EXPECT_EQ(io.m_lastTen, QStringList{"/a/a.kvo"});
+    EXPECT_FALSE(QFileInfo::exists(iniFile()));
+}
+
+TEST_F(PersistenceRoutines, RecentProjectSavesOnlyWhenTheListChanges)
+{
+    Tf_io io;
+    io.AddToLastTen("/films/walk/../walk/Walk.kvo");
+    ASSERT_TRUE(QFileInfo::exists(iniFile()));
+    EXPECT_EQ(io.m_lastTen, QStringList{"/films/walk/Walk.kvo"});
+
+    QFile::remove(iniFile());
+    io.AddToLastTen("/films/walk/Walk.kvo");
+    EXPECT_FALSE(QFileInfo::exists(iniFile()));
+    EXPECT_EQ(io.m_lastTen.size(), 1);
+}
+
+TEST_F(PersistenceRoutines, WorkspaceSaveAndLoadThroughTheUserFolder)
+{
+    CurrentUser = "Anna";
+    ASSERT_TRUE(users::EnsureUserFolder(SettingsFolder, CurrentUser));
+    const QString file = users::WorkspaceFileOf(SettingsFolder, CurrentUser);
+    EXPECT_EQ(S(file), S(SettingsFolder + "Anna/Workspace.aws"));
+
+    QWidget zoom;
+    zoom.setObjectName("f_zoom");
+    zoom.setGeometry(120, 80, 300, 200);
+    zoom.show();
+    BigTCVisOption = 2;
+    Tf_io io;
+    ASSERT_TRUE(io.SaveWorkspace(file, file));
+
+    ini_file::IniFile ini;
+    ASSERT_TRUE(ini.load(file));
+    const workspace_file::WorkspaceRead written = workspace_file::ReadWorkspaceKeys(ini);
+    EXPECT_TRUE(written.keys.zoomVisible);
+    EXPECT_FALSE(written.keys.histogramVisible);
+    EXPECT_EQ(written.keys.visopt, 2);
+    const workspace_file::Placement placement =
+        workspace_file::ReadPlacement(ini, workspace_file::Sections()[9], {});
+    EXPECT_EQ(placement.Width, zoom.frameGeometry().width());
+
+    zoom.hide();
+    zoom.resize(50, 50);
+    BigTCVisOption = 0;
+    ASSERT_TRUE(io.LoadWorkspace(file));
+    EXPECT_TRUE(zoom.isVisible());
+    EXPECT_EQ(zoom.geometry().width(), 300);
+    EXPECT_EQ(zoom.frameGeometry().topLeft(), QPoint(placement.Left, placement.Top));
+    EXPECT_EQ(BigTCVisOption, 2);
+
+    EXPECT_FALSE(io.LoadWorkspace(SettingsFolder + "Nobody/Workspace.aws"));
+}
+
+TEST_F(PersistenceRoutines, SwitchedUserFolderStaysInsideTheSettingsFolder)
+{
+    const struct {
+        const char* name;
+        const char* folder;
+    } cases[] = {
+        {"Anna", "Anna"},
+        {"../../outside", ".._.._outside"},
+        {"", "Default"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tf_io io;
+        io.SwitchUser(c.name);
+        const QString folder = SettingsFolder + c.folder;
+        EXPECT_EQ(S(QFileInfo(folder).canonicalPath()), S(QFileInfo(SettingsFolder + ".").canonicalFilePath()));
+        EXPECT_TRUE(QFileInfo(folder).isDir());
+        EXPECT_EQ(S(ShortcutsFile), S(folder + "/Shortcuts.ini"));
+        EXPECT_TRUE(QFileInfo::exists(iniFile()));
+    }
+    EXPECT_FALSE(QFileInfo::exists(ProgramFolder + "../outside"));
+    EXPECT_FALSE(QFileInfo::exists(ProgramFolder + "outside"));
+}
+
+TEST_F(PersistenceRoutines, UsersAreListedAddedAndChosen)
+{
+    Tf_io io;
+    ASSERT_TRUE(io.AddUser("Zoe"));
+    ASSERT_TRUE(io.AddUser("anna"));
+    ASSERT_TRUE(io.AddUser("anna"));
+    QDir().mkpath(SettingsFolder + "DEFAULT");
+    CurrentUser = "Zoe";
+    io.FillUserLists();
+    EXPECT_EQ(io.lb_Users, (QStringList{"anna", "Zoe"}));
+    EXPECT_EQ(io.cb_users.items, (QStringList{"Default", "anna", "Zoe"}));
+    EXPECT_EQ(io.cb_users.selected, 2);
+}
+
+TEST_F(PersistenceRoutines, NamedWorkspacesFillTheMenuAndLoadOnClick)
+{
+    TForm1 form;
+    Form1 = &form;
+    testkit::WriteFile(WorkspacesFolder + "Wide.aws", "[MAIN]\r\nmaximized=0\r\n[BIGTC]\r\nvisopt=3\r\n");
+    testkit::WriteFile(WorkspacesFolder + "default_workspace.aws", "[MAIN]\r\n");
+    Tf_io io;
+    io.ListWorkspaces();
+    EXPECT_EQ(io.m_workspace, QStringList{WorkspacesFolder + "Wide.aws"});
+    EXPECT_TRUE(WorkspaceListLoaded);
+    EXPECT_TRUE(form.MenuItem("Delete1")->isEnabled());
+
+    TMenuItem* item = nullptr;
+    for (TMenuItem* entry : form.MenuItem("Workspace1")->items())
+        if (entry->text() == "Wide")
+            item = entry;
+    ASSERT_NE(item, nullptr);
+    item->click();
+    EXPECT_EQ(BigTCVisOption, 3);
+    EXPECT_EQ(MaximizeMainOnOpen, 0);
+
+    // Listed once per run; a new file joins through AddWorkspaceFile only.
+    io.ListWorkspaces();
+    EXPECT_EQ(io.m_workspace.size(), 1);
+    io.AddWorkspaceFile(WorkspacesFolder + "Wide.aws");
+    io.AddWorkspaceFile(WorkspacesFolder + "Tall.aws");
+    EXPECT_EQ(io.m_workspace.size(), 2);
+}
+
+TEST_F(PersistenceRoutines, ShortcutTableRoundTripKeepsEmptyRows)
+{
+    const QString file = SettingsFolder + "Shortcuts.ini";
+    const std::vector<shortcut_file::ShortcutRow> rows = {
+        {"Grab frame", {"Space", "G", "g", "C", "Capture"}},
+        {"", {"", "", "", "", ""}},
+    };
+    Tf_io io;
+    ASSERT_TRUE(io.SaveListView(rows, file));
+    EXPECT_EQ(text_file::Read(file).lines, (QStringList{"Grab frame|Space|G|g|Capture|", "|"}));
+    std::vector<shortcut_file::ShortcutRow> loaded = {{"stale", {}}};
+    ASSERT_TRUE(io.LoadListView(loaded, file));
+    EXPECT_EQ(loaded, rows);
+    EXPECT_FALSE(io.LoadListView(loaded, SettingsFolder + "none.ini"));
+    EXPECT_TRUE(loaded.empty());
+}
+
+}  // namespace
