@@ -341,6 +341,98 @@ void Tf_io::ResetForProject(bool)
         memo->clear();
 }
 
+// --- Sequence, background and rotoscope lines
+
+void Tf_io::AddSequenceLine(const QString& path, const QString& name, qint32 number, qint32 length, qint32 quality,
+                            qint32 start, qint32 state)
+{
+    m_sequences.append(project_records::FormatSequenceLine(path, number, name, length, quality, start, state));
+    SaveProject();
+}
+
+void Tf_io::AddBackgroundLine(const TBackground& background, qint32 number)
+{
+    m_backgrounds.append(project_records::FormatBackgroundLine(background, number));
+    SaveProject();
+}
+
+void Tf_io::AddRotoscopeLine(const TRotoscope& rotoscope, qint32 number)
+{
+    m_rotoscopes.append(project_records::FormatRotoscopeLine(rotoscope, number));
+    SaveProject();
+}
+
+void Tf_io::UpdateSequenceLine(const TSequence& sequence, const QString& firstFileName)
+{
+    if (project_records::UpdateSequenceLine(m_sequences, sequence, firstFileName))
+        SaveProject();
+}
+
+void Tf_io::UpdateBackgroundLine(const TBackground& background)
+{
+    if (project_records::UpdateBackgroundLine(m_backgrounds, background))
+        SaveProject();
+}
+
+void Tf_io::UpdateRotoscopeLine(const TRotoscope& rotoscope)
+{
+    if (project_records::UpdateRotoscopeLine(m_rotoscopes, rotoscope))
+        SaveProject();
+}
+
+qint32 Tf_io::RenameSequence(TSequence& sequence, const QString& newName, const QStringList& tableFolders)
+{
+    const project_records::SequenceRename r =
+        project_records::RenameSequence(m_sequences, sequence, newName, tableFolders);
+    if (!r.historyLine.isEmpty() && f_prjHistory)
+        f_prjHistory->AddEntry(r.historyLine);
+    if (r.result == 0)
+        SaveProject();
+    return r.result;
+}
+
+qint32 Tf_io::RenameBackground(TBackground& background, const QString& newName)
+{
+    const QString history = project_records::RenameBackground(m_backgrounds, background, newName);
+    if (!history.isEmpty() && f_prjHistory)
+        f_prjHistory->AddEntry(history);
+    SaveProject();
+    return 0;
+}
+
+QString Tf_io::Removed(const project_records::Removal& removal)
+{
+    if (Form1)
+        if (TMenuItem* undo = Form1->MenuItem("Undo1"))
+            undo->setEnabled(true);
+    if (!removal.found)
+        return {};
+    if (f_prjHistory)
+        f_prjHistory->AddEntry(removal.historyLine);
+    SaveProject();
+    return removal.undoLine;
+}
+
+QString Tf_io::RemoveSequence(const TSequence& sequence)
+{
+    return Removed(project_records::RemoveSequence(m_sequences, sequence));
+}
+
+QString Tf_io::RemoveBackground(const QString& key)
+{
+    return Removed(project_records::RemoveBackground(m_backgrounds, key));
+}
+
+QString Tf_io::RemoveRotoscope(const QString& key)
+{
+    return Removed(project_records::RemoveRotoscope(m_rotoscopes, key));
+}
+
+bool Tf_io::RescanSequence(const QString& rowNumber, qint32 rowState)
+{
+    return project_records::RescanSequence(m_sequences, rowNumber, rowState);
+}
+
 // --- Program settings file
 
 void Tf_io::GatherProgramIni()

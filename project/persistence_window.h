@@ -2,6 +2,7 @@
 
 #include "platform/file_ops.h"
 #include "project/program_settings.h"
+#include "project/project_records.h"
 #include "project/project_file.h"
 #include "project/shortcut_file.h"
 #include "project/users.h"
@@ -46,6 +47,24 @@ public:
     platform::FileResult NewProject();
     // Empties the project memos. (The full reset of an opening is added with the opening.)
     void ResetForProject(bool full);
+
+    // --- Sequence, background and rotoscope lines; each writer saves the project file.
+    void AddSequenceLine(const QString& path, const QString& name, qint32 number, qint32 length, qint32 quality,
+                         qint32 start, qint32 state);
+    void AddBackgroundLine(const TBackground& background, qint32 number);
+    void AddRotoscopeLine(const TRotoscope& rotoscope, qint32 number);
+    void UpdateSequenceLine(const TSequence& sequence, const QString& firstFileName);
+    void UpdateBackgroundLine(const TBackground& background);
+    void UpdateRotoscopeLine(const TRotoscope& rotoscope);
+    // 0 done, -1 refused; tableFolders: the project window's rows' folders.
+    qint32 RenameSequence(TSequence& sequence, const QString& newName, const QStringList& tableFolders);
+    qint32 RenameBackground(TBackground& background, const QString& newName);
+    // The removed line goes back to the caller as its undo-log line (empty when none was found).
+    QString RemoveSequence(const TSequence& sequence);
+    QString RemoveBackground(const QString& key);
+    QString RemoveRotoscope(const QString& key);
+    // Stores a sequence row's state in its line; the caller saves.
+    bool RescanSequence(const QString& rowNumber, qint32 rowState);
 
     // --- Program settings file, users, workspaces and the shortcut file
     QStringList m_iniAll;     // Zoetrix.ini as last read or written
@@ -92,6 +111,7 @@ public:
 private:
     class ReaderSteps;
 
+    QString Removed(const project_records::Removal& removal);
     void GatherProgramIni();
     void ApplyProgramIni();
     void UpdateWorkspaceDelete();

@@ -228,4 +228,34 @@ TEST_F(PersistenceRoutines, ShortcutTableRoundTripKeepsEmptyRows)
     EXPECT_TRUE(loaded.empty());
 }
 
+TEST_F(PersistenceRoutines, RecordLinesAreWrittenToTheProjectFileAndRemovedIntoUndoLines)
+{
+    ProjectName = "Walk";
+    ProjectFolder = testkit::MakeFolder(testkit::TestFolder() + "/Walk");
+    ProjectFile = ProjectFolder + "Walk.kvo";
+    Tf_io io;
+    io.AddSequenceLine("/p/a_seq/a0001.jpg", "a", 1, 10, 90, 1, 2);
+    TBackground sky;
+    sky.name = "sky";
+    sky.path = "/p/sky.png";
+    sky.width = 640;
+    sky.height = 480;
+    sky.number = 4;
+    io.AddBackgroundLine(sky, 4);
+    EXPECT_EQ(io.m_sequences, QStringList{"/p/a_seq/a0001.jpg|1|a|10|90|1|0|"});
+    QStringList lines = text_file::Read(ProjectFile).lines;
+    EXPECT_TRUE(lines.contains(io.m_sequences[0]));
+    EXPECT_TRUE(lines.contains(io.m_backgrounds[0]));
+
+    EXPECT_EQ(io.RenameBackground(sky, "clouds"), 0);
+    EXPECT_TRUE(text_file::Read(ProjectFile).lines.contains(project_records::FormatBackgroundLine(sky, 4)));
+
+    const QString undo = io.RemoveBackground("/p/sky.png");
+    EXPECT_EQ(S(undo), S("[BACKGROUND]=" + project_records::FormatBackgroundLine(sky, 4)));
+    EXPECT_TRUE(io.m_backgrounds.isEmpty());
+    lines = text_file::Read(ProjectFile).lines;
+    EXPECT_FALSE(lines.contains(project_records::FormatBackgroundLine(sky, 4)));
+    EXPECT_TRUE(io.RemoveBackground("/p/none.png").isEmpty());
+}
+
 }  // namespace
