@@ -1,0 +1,198 @@
+#include "platform/single_instance.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QThread>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+constexpr qint64 MaxLineBytes = 1024;  // a longer line is no request: the peer is cut off
+
+// Only processes of this user may give the program commands.
+bool PeerIsThisUser(const QLocalSocket& socket)
+{
+    ucred peer{};
+    socklen_t size = sizeof(peer);
+    if (getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0)
+        return false;
+    return peer.uid == getuid();
+}
+
+// A folder of this user's alone: a real directory (no link), owned by the user, closed to others.
+bool IsPrivateFolder(const QByteArray& path)
+{
+    struct stat st{};
+    if (lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid())
+        return false;
+    return (st.st_mode & 077) == 0 || chmod(path.constData(), 0700) == 0;
+}
+
+}  // namespace
+
+std::optional<ExecMenuRequest> ParseExecMenu(const QString& line)
+{
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    const QStringList words = line.split(blanks, Qt::SkipEmptyParts);
+    if (words.size() != 3 || words[0] != QLatin1String("EXECMENU"))
+        return std::nullopt;
+    bool topOk = false, itemOk = false;
+    const int top = words[1].toInt(&topOk);
+    const int item = words[2].toInt(&itemOk);
+    if (!topOk || !itemOk)
+        return std::nullopt;
+    return ExecMenuRequest{top, item};
+}
+
+QString InstanceFolder()
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QFileInfo(runtime).isDir())
+        return QDir::cleanPath(runtime);
+    const QString own = QDir::cleanPath(QDir::tempPath()) + "/zoetrix-" + QString::number(getuid());
+    const QByteArray path = QFile::encodeName(own);
+    if (mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+        return {};
+    return IsPrivateFolder(path) ? own : QString();
+}
+
+SingleInstance::SingleInstance(const QString& name, const QString& folder, QObject* parent) : QObject(parent)
+{
+    if (folder.isEmpty()) {
+        error_ = QStringLiteral("no private folder for the instance lock");
+        return;
+    }
+    serverPath_ = QDir::cleanPath(folder) + '/' + name;
+    const QByteArray lockPath = QFile::encodeName(serverPath_ + ".lock");
+    lockFd_ = open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (lockFd_ < 0) {
+        error_ = QStringLiteral("cannot open %1: %2").arg(QFile::decodeName(lockPath), QString::fromLocal8Bit(strerror(errno)));
+        return;
+    }
+    if (flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
+        const int why = errno;
+        close(lockFd_);
+        lockFd_ = -1;
+        if (why == EWOULDBLOCK) {
+            first_ = false;
+            return;
+        }
+        error_ = QStringLiteral("cannot lock %1: %2").arg(QFile::decodeName(lockPath), QString::fromLocal8Bit(strerror(why)));
+        return;
+    }
+
+    // The lock is ours, so a server file left there belongs to a copy that has ended.
+    QLocalServer::removeServer(serverPath_);
+    server_ = new QLocalServer(this);
+    server_->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!server_->listen(serverPath_)) {
+        error_ = QStringLiteral("cannot serve %1: %2").arg(serverPath_, server_->errorString());
+        return;
+    }
+    connect(server_, &QLocalServer::newConnection, this, &SingleInstance::acceptConnections);
+}
+
+SingleInstance::~SingleInstance()
+{
+    if (server_)
+        server_->close();
+    if (lockFd_ >= 0)
+        close(lockFd_);  // releases the lock
+}
+
+void SingleInstance::acceptConnections()
+{
+    while (QLocalSocket* socket = server_->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        if (!PeerIsThisUser(*socket)) {
+            socket->abort();
+            continue;
+        }
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { serve(socket); });
+        if (socket->bytesAvailable() > 0)
+            serve(socket);
+    }
+}
+
+void SingleInstance::serve(QLocalSocket* socket)
+{
+    // A command may run a nested event loop; lines arriving meanwhile wait for the loop below, so the
+    // answers keep the order of the requests.
+    if (socket->property("busy").toBool())
+        return;
+    socket->setProperty("busy", true);
+    QPointer<QLocalSocket> alive(socket);
+    while (alive && alive->canReadLine()) {
+        const QString line = QString::fromUtf8(alive->readLine(MaxLineBytes + 1)).trimmed();
+        const QString reply = answer(line);
+        if (!alive)
+            return;
+        alive->write((reply + '\n').toUtf8());
+        alive->flush();
+    }
+    if (!alive)
+        return;
+    alive->setProperty("busy", false);
+    if (alive->bytesAvailable() > MaxLineBytes)
+        alive->abort();
+}
+
+QString SingleInstance::answer(const QString& line)
+{
+    if (line == RaiseLine) {
+        if (onRaise)
+            onRaise();
+        return QStringLiteral("DONE");
+    }
+    if (const auto request = ParseExecMenu(line); request && onExecMenu)
+        return onExecMenu(request->top, request->item);
+    return ErrorAnswer;
+}
+
+bool SingleInstance::askFirstToRaise(int timeoutMs) const
+{
+    if (serverPath_.isEmpty())
+        return false;
+    // The first copy may be between taking the lock and serving: try again until the deadline.
+    QDeadlineTimer deadline(timeoutMs);
+    do {
+        if (!Request(serverPath_, RaiseLine, int(qMax<qint64>(deadline.remainingTime(), 1))).isEmpty())
+            return true;
+        QThread::msleep(50);
+    } while (!deadline.hasExpired());
+    return false;
+}
+
+QString SingleInstance::Request(const QString& path, const QString& line, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    QLocalSocket socket;
+    socket.connectToServer(path);
+    if (!socket.waitForConnected(int(qMax<qint64>(deadline.remainingTime(), 1))))
+        return {};
+    socket.write((line + '\n').toUtf8());
+    if (!socket.waitForBytesWritten(int(qMax<qint64>(deadline.remainingTime(), 1))))
+        return {};
+    while (!socket.canReadLine()) {
+        if (deadline.hasExpired() || !socket.waitForReadyRead(int(qMax<qint64>(deadline.remainingTime(), 1))))
+            return {};
+    }
+    return QString::fromUtf8(socket.readLine()).trimmed();
+}
+
+}  // namespace platform

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QLocalServer;
+class QLocalSocket;
+
+namespace platform {
+
+// "EXECMENU <top> <item>": a click on item `item` of top-level menu `top`, asked from outside.
+struct ExecMenuRequest {
+    int top = 0;
+    int item = 0;
+    bool operator==(const ExecMenuRequest&) const = default;
+};
+// The request of one line (blanks around and between the words allowed, decimal numbers); nullopt for
+// anything else.
+std::optional<ExecMenuRequest> ParseExecMenu(const QString& line);
+
+// The line a second copy sends to bring the first copy's main window forward.
+inline const QString RaiseLine = QStringLiteral("RAISE");
+// The answer to a line that is no request.
+inline const QString ErrorAnswer = QStringLiteral("ERROR");
+
+// The folder of the lock and the server: $XDG_RUNTIME_DIR, else a folder of this user's own in the
+// temp folder (made with user-only access). Empty when neither can be used.
+QString InstanceFolder();
+
+// One running copy of the program per user: a lock file held for the process's life (released by the
+// system when the process ends, so a crashed copy leaves no lock behind) and a local server that only
+// this user's processes may talk to. The server takes one request per line and answers each with one
+// line once it has been handled.
+class SingleInstance : public QObject {
+    Q_OBJECT
+public:
+    // Takes the lock "<name>.lock" and serves "<name>" in the folder, unless another copy holds the lock.
+    explicit SingleInstance(const QString& name = QStringLiteral("Zoetrix"), const QString& folder = InstanceFolder(),
+                            QObject* parent = nullptr);
+    ~SingleInstance() override;
+
+    // False when another copy holds the lock.
+    bool isFirst() const { return first_; }
+    // Why the lock or the server could not be made (the copy still counts as the first then).
+    QString error() const { return error_; }
+    QString serverPath() const { return serverPath_; }
+
+    // First copy: RAISE brings the main window forward; EXECMENU answers with what the command did.
+    std::function<void()> onRaise;
+    std::function<QString(int top, int item)> onExecMenu;
+
+    // Second copy: asks the first copy to come forward; false when it did not answer in time.
+    bool askFirstToRaise(int timeoutMs = 5000) const;
+
+    // Sends one line to the server at path and returns its answer without the line end; empty when
+    // there was no answer within timeoutMs.
+    static QString Request(const QString& path, const QString& line, int timeoutMs);
+
+private:
+    void acceptConnections();
+    void serve(QLocalSocket* socket);
+    QString answer(const QString& line);
+
+    bool first_ = true;
+    int lockFd_ = -1;
+    QString error_;
+    QString serverPath_;
+    QLocalServer* server_ = nullptr;
+};
+
+}  // namespace platform
