@@ -433,6 +433,28 @@ bool Tf_io::RescanSequence(const QString& rowNumber, qint32 rowState)
     return project_records::RescanSequence(m_sequences, rowNumber, rowState);
 }
 
+// --- Side files of the project
+
+platform::FileResult Tf_io::SaveCameraFunctions()
+{
+    ::MappedCameraCount = static_cast<quint8>(::FolderStreamCount);
+    return side_files::WriteCameraFunctions(side_files::CameraFunctionsPath(::ProjectFile), cb_camF);
+}
+
+void Tf_io::LoadCameraFunctions()
+{
+    const side_files::CameraFunctionsRead read =
+        side_files::ReadCameraFunctions(side_files::CameraFunctionsPath(::ProjectFile), cb_camF);
+    ::MappedCameraCount = read.mappedCount;
+    if (!read.exists)
+        return;
+    cb_camF = read.items;
+    if (!read.error.isEmpty())
+        myDialogs::MessageDlg(read.error, myDialogs::mtError, myDialogs::mbOKOnly, 0);
+}
+
+void Tf_io::ListHdriLayers(QStringList& list) { list = side_files::ListHdriLayers(::CurrentSequenceFolder); }
+
 // --- Program settings file
 
 void Tf_io::GatherProgramIni()

@@ -5,12 +5,14 @@
 #include "project/project_records.h"
 #include "project/project_file.h"
 #include "project/shortcut_file.h"
+#include "project/side_files.h"
 #include "project/users.h"
 #include "project/workspace_file.h"
 
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <array>
 #include <vector>
 
 // The persistence window: never shown; its lists hold the open project file and the program settings
@@ -65,6 +67,15 @@ public:
     QString RemoveRotoscope(const QString& key);
     // Stores a sequence row's state in its line; the caller saves.
     bool RescanSequence(const QString& rowNumber, qint32 rowState);
+
+    // --- Side files of the project
+    // The item indexes of the settings window's four camera-function lists, -1 for none.
+    std::array<qint32, 4> cb_camF{-1, -1, -1, -1};
+    platform::FileResult SaveCameraFunctions();
+    // A line that is not a whole number is reported in a box; the lists before it keep what was read.
+    void LoadCameraFunctions();
+    // The current sequence's layer choices.
+    void ListHdriLayers(QStringList& list);
 
     // --- Program settings file, users, workspaces and the shortcut file
     QStringList m_iniAll;     // Zoetrix.ini as last read or written

@@ -258,4 +258,46 @@ TEST_F(PersistenceRoutines, RecordLinesAreWrittenToTheProjectFileAndRemovedIntoU
     EXPECT_TRUE(io.RemoveBackground("/p/none.png").isEmpty());
 }
 
+TEST_F(PersistenceRoutines, CameraFunctionsBesideTheProjectFile)
+{
+    ProjectFolder = testkit::MakeFolder(testkit::TestFolder() + "/Walk");
+    ProjectFile = ProjectFolder + "Walk.kvo";
+    FolderStreamCount = 3;
+    Tf_io io;
+    io.LoadCameraFunctions();
+    EXPECT_EQ(MappedCameraCount, 255);  // no file yet
+
+    io.cb_camF = {2, -1, 0, 1};
+    ASSERT_TRUE(io.SaveCameraFunctions());
+    EXPECT_EQ(MappedCameraCount, 3);
+    EXPECT_EQ(text_file::Read(ProjectFolder + "Walk.cam").lines, (QStringList{"2", "-1", "0", "1"}));
+
+    io.cb_camF = {-1, -1, -1, -1};
+    io.LoadCameraFunctions();
+    EXPECT_EQ(io.cb_camF, (std::array<qint32, 4>{2, -1, 0, 1}));
+    EXPECT_EQ(MappedCameraCount, 3);
+}
+
+TEST_F(PersistenceRoutines, LayerChoicesOfTheCurrentSequence)
+{
+    const QString empty = testkit::MakeFolder(testkit::TestFolder() + "/a_seq");
+    const QString layered = testkit::MakeFolder(testkit::TestFolder() + "/b_seq");
+    QDir().mkpath(layered + "left");
+    const struct {
+        QString folder;
+        QStringList expected;
+    } cases[] = {
+        {empty, {"No HDRI layers"}},
+        {layered, {"all layers", "Correct (Left)", "left"}},
+    };
+    Tf_io io;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(S(c.folder));
+        CurrentSequenceFolder = c.folder;
+        QStringList list = {"stale"};
+        io.ListHdriLayers(list);
+        EXPECT_EQ(list, c.expected);
+    }
+}
+
 }  // namespace
