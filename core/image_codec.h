@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/picture_pool.h"
+
 #include <QImage>
 #include <QString>
 
@@ -36,7 +38,7 @@ inline QImage NewPicture(std::int64_t width, std::int64_t height)
 {
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide || width * height > kMaxPixels)
         return {};
-    return QImage(int(width), int(height), QImage::Format_BGR888);
+    return PooledPicture(int(width), int(height), QImage::Format_BGR888);
 }
 
 // The picture as 24-bit BGR, shared without a copy when it already is.

@@ -112,15 +112,17 @@ Result EncodeJpeg(const QImage& image, int quality, QByteArray& out)
         source = AsBgr888(image);
 
     const int width = source.width(), height = source.height();
-    unsigned long capacity = tjBufSize(width, height, TJSAMP_420);
-    QByteArray buffer(qsizetype(capacity), Qt::Uninitialized);
-    auto* destination = reinterpret_cast<unsigned char*>(buffer.data());
+    // The worst-case buffer is several times the file; only the file's bytes are copied out of it.
+    const unsigned long capacity = tjBufSize(width, height, TJSAMP_420);
+    PooledBuffer buffer(capacity);
+    if (!buffer.data())
+        return Result::Failure("Not enough memory to write the JPEG file.");
+    unsigned char* destination = buffer.data();
     unsigned long written = capacity;
     if (tjCompress2(tj, source.constBits(), width, int(source.bytesPerLine()), height, pixelFormat, &destination,
                     &written, TJSAMP_420, std::clamp(quality, 0, 100), TJFLAG_NOREALLOC) != 0)
         return Result::Failure(ErrorText(tj));
-    buffer.resize(qsizetype(written));
-    out = std::move(buffer);
+    out = QByteArray(reinterpret_cast<const char*>(destination), qsizetype(written));
     return Result::Success();
 }
 

@@ -39,7 +39,7 @@ Result DecodePng(const QByteArray& data, QImage& out)
         return Result::Success();
     }
     // Reading to a format without alpha would composite; the colour values are kept as they are instead.
-    QImage withAlpha(picture.width(), picture.height(), QImage::Format_ARGB32);
+    QImage withAlpha = PooledPicture(picture.width(), picture.height(), QImage::Format_ARGB32);
     if (withAlpha.isNull())
         return Result::Failure(DamagedText("PNG"));
     png.image.format = PNG_FORMAT_BGRA;
@@ -68,12 +68,13 @@ Result EncodePng(const QImage& image, QByteArray& out)
     png.image.height = png_uint_32(source.height());
     png.image.format = PNG_FORMAT_BGR;
     png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(png.image);
-    QByteArray buffer(qsizetype(size), Qt::Uninitialized);
+    PooledBuffer buffer(size);
+    if (!buffer.data())
+        return Result::Failure("Not enough memory to write the PNG file.");
     if (!png_image_write_to_memory(&png.image, buffer.data(), &size, 0, source.constBits(),
                                    png_int_32(source.bytesPerLine()), nullptr))
         return Result::Failure(png.error());
-    buffer.resize(qsizetype(size));
-    out = std::move(buffer);
+    out = QByteArray(reinterpret_cast<const char*>(buffer.data()), qsizetype(size));
     return Result::Success();
 }
 

@@ -125,13 +125,14 @@ Result DecodeTiff(const QByteArray& data, QImage& out)
     QImage picture = NewPicture(width, height);
     if (picture.isNull())
         return Result::Failure(DamagedText("TIFF"));
-    std::unique_ptr<uint32_t[]> raster(new (std::nothrow) uint32_t[size_t(width) * height]);
+    PooledBuffer buffer(size_t(width) * height * sizeof(uint32_t));
+    auto* raster = reinterpret_cast<uint32_t*>(buffer.data());
     if (!raster)
         return Result::Failure(DamagedText("TIFF"));
-    if (!TIFFReadRGBAImageOriented(tif.get(), width, height, raster.get(), ORIENTATION_TOPLEFT, 1))
+    if (!TIFFReadRGBAImageOriented(tif.get(), width, height, raster, ORIENTATION_TOPLEFT, 1))
         return Result::Failure(error.isEmpty() ? DamagedText("TIFF") : error);
     for (uint32_t y = 0; y < height; ++y) {
-        const uint32_t* source = raster.get() + size_t(y) * width;
+        const uint32_t* source = raster + size_t(y) * width;
         uchar* target = picture.scanLine(int(y));
         for (uint32_t x = 0; x < width; ++x) {
             target[3 * x] = uchar(TIFFGetB(source[x]));
