@@ -615,9 +615,10 @@ platform::FileResult Tf_io::LoadWorkspace(const QString& file)
             if (QWidget* show = mix->findChild<QWidget*>("p_show"))
                 show->setMinimumWidth(250);
         }
+    // A user without a layout yet gets the default one.
     ini_file::IniFile ini;
     QString error;
-    if (!ini.load(file, &error))
+    if (QFileInfo::exists(file) && !ini.load(file, &error))
         return platform::FileResult::failure(error);
 
     // The onion, keyer and live-view gain placements are restored after the rest.

@@ -141,7 +141,14 @@ TEST_F(PersistenceRoutines, WorkspaceSaveAndLoadThroughTheUserFolder)
     EXPECT_EQ(zoom.frameGeometry().topLeft(), QPoint(placement.Left, placement.Top));
     EXPECT_EQ(BigTCVisOption, 2);
 
-    EXPECT_FALSE(io.LoadWorkspace(SettingsFolder + "Nobody/Workspace.aws"));
+    // No layout yet: the defaults; a file that cannot be read changes nothing.
+    ASSERT_TRUE(io.LoadWorkspace(SettingsFolder + "Nobody/Workspace.aws"));
+    EXPECT_FALSE(zoom.isVisible());
+    EXPECT_EQ(BigTCVisOption, 0);
+    EXPECT_EQ(MaximizeMainOnOpen, 1);
+    zoom.show();
+    EXPECT_FALSE(io.LoadWorkspace(SettingsFolder));
+    EXPECT_TRUE(zoom.isVisible());
 }
 
 TEST_F(PersistenceRoutines, SwitchedUserFolderStaysInsideTheSettingsFolder)
