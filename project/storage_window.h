@@ -1,10 +1,33 @@
 #pragma once
 
+#include "project/storage_plan.h"
+
+#include <QList>
+#include <QString>
 #include <QWidget>
 
-// The data storage form: never shown; the usable drives with their space and the projects root.
+class QLabel;
+class QTimer;
+
+// The folder the chooser lists (with "/") and whether it lists the projects root on every drive: kept
+// with the chooser, used by the name dialog and the data storage form.
+extern QString ProjectsLocation;
+extern bool AllDrivesListed;
+
+// The data storage form: never shown; the usable drives with their space, and the accept routine that
+// writes the projects root and the last project into the program settings file.
 class Tf_Storage : public QWidget {
     Q_OBJECT
 public:
     explicit Tf_Storage(QWidget* parent = nullptr);
+
+    // (Re)builds the drive list.
+    void FormShow();
+    // Writes [PROJECTS] and [LAST]; on success t_storage stops. A failure is left as it is.
+    void Button1Click();
+
+    QList<storage_plan::DriveRow> lv_drives;  // the drive list: caption, capacity, free space
+    QLabel* l_prjFree;                        // the free space of all drives
+    QTimer* t_storage;                        // never ticks: on until the accept routine has completed
+    bool CloseAllowed = false;
 };
