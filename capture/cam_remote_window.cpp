@@ -9,3 +9,6 @@ bool Tf_camRemote::EndMultiExposure(bool Ask)
 {
     return false;
 }
+
+// Live view comes with the camera session.
+void Tf_camRemote::StopEVF() {}

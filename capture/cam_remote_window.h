@@ -11,4 +11,6 @@ public:
     // Ends a running multi-exposure series, with Ask after the user's confirmation;
     // false when the user declines.
     bool EndMultiExposure(bool Ask);
+    // Switches the camera's live view off.
+    void StopEVF();
 };

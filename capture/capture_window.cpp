@@ -6,3 +6,6 @@ Tf_camera::Tf_camera(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Customi
     setWindowTitle("Camera/VCR/Folder Monitor Preview");
     setAttribute(Qt::WA_QuitOnClose, false);
 }
+
+// The video graph comes with the video devices.
+void Tf_camera::StopVideoGraph() {}

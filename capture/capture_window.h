@@ -8,4 +8,7 @@ class Tf_camera : public QWidget {
     Q_OBJECT
 public:
     explicit Tf_camera(QWidget* parent = nullptr);
+
+    // Stops the live video graph and releases the device.
+    void StopVideoGraph();
 };

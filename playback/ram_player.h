@@ -8,4 +8,8 @@ public:
     using QWidget::QWidget;
 
     bool Playing = false;  // the play timer runs
+
+    // Stopping the playback and clearing the frame cache come with the player's timer and cache.
+    void Stop() {}
+    void Clear() {}
 };

@@ -7,3 +7,6 @@ Tf_ramPlayer::Tf_ramPlayer(QWidget* parent)
     setWindowTitle("RAM Player");
     setAttribute(Qt::WA_QuitOnClose, false);
 }
+
+// The dialog's playback comes with the RAM player.
+void Tf_ramPlayer::b_cancelClick() {}

@@ -7,4 +7,7 @@ class Tf_ramPlayer : public QDialog {
     Q_OBJECT
 public:
     explicit Tf_ramPlayer(QWidget* parent = nullptr);
+
+    // Stop/Exit: ends the playback and leaves the dialog.
+    void b_cancelClick();
 };
