@@ -241,6 +241,10 @@ void TForm1::RotoscopeMode1Click() {}
 void TForm1::RAMPlayer1Click() {}
 void TForm1::EVFStartStopToggle1Click() {}
 void TForm1::Info1Click() {}
+// The live source's pause and resume, and the default window layout, come with those commands.
+void TForm1::PauseLiveSource() {}
+void TForm1::ResumeLiveSource() {}
+void TForm1::Notebook1Click() {}
 
 void TForm1::ReportIfFailed(bool ok)
 {

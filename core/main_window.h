@@ -15,6 +15,8 @@ class QMenu;
 class QMenuBar;
 class QTimer;
 class TForm1;
+class TOpenDialog;
+class TSaveDialog;
 
 // One item of the main menu, or a top-level menu. As in the program's menus, the checked and enabled
 // states are the item's own: a click never changes the check (the handler does, exactly once), and a
@@ -111,6 +113,28 @@ public:
     QTimer* Timer1 = nullptr;      // time-lapse tick, 5000 ms
     QTimer* t_Grabber2 = nullptr;  // 40 ms, never started
     QTimer* t_Grabber = nullptr;   // 30 ms, never started
+    TOpenDialog* od_Markers = nullptr;  // marker files
+    TSaveDialog* sd_markers = nullptr;
+
+    // --- Start-up and shutdown
+    // The window's creation: sizes, lists, the user's placement of the main window, the cue sounds.
+    void FormCreate();
+    // The first show: bitmaps, the default layout, the program settings and the user's shortcuts.
+    void FormShow();
+    // The only way out: asks, stops the sources, saves, stops the threads and ends the program.
+    void FormCloseQuery(bool& CanClose);
+    // Moves a visible tool window back onto the screen; Force also drops the default layout file.
+    void KeepFormOnScreen(QWidget* Form, bool Force);
+    // Ends this process when ExeName names its executable; no other process is touched.
+    bool KillProcessesByName(const QString& ExeName);
+    // Prepares cue sound Index (0..3) of the sound list for playing.
+    void ReloadWaveList(int Index);
+    // The application was activated or restored: the floating windows come back to the front.
+    void ApplicationEvents1Activate();
+    // The application lost the focus while minimised: the small floating windows close until then.
+    void ApplicationEvents1Deactivate();
+    void PauseLiveSource();
+    void ResumeLiveSource();
 
 public Q_SLOTS:
     // Menu handlers, connected by name.
@@ -123,11 +147,17 @@ public Q_SLOTS:
     void RAMPlayer1Click();
     void EVFStartStopToggle1Click();
     void Info1Click();
+    void OpenProject1Click();
+    void Notebook1Click();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
+    void StopWatchFolders();  // tells the folder monitors to exit, then stops and joins their threads
+
     void BuildMainMenu();
     void ReportIfFailed(bool ok);  // the failure box of the frame buffers
 

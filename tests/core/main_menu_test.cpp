@@ -1,5 +1,6 @@
 #include "core/main_menu_table.h"
 #include "core/main_window.h"
+#include "core/my_dialogs.h"
 #include "core/program_state.h"
 #include "tests/support/fixtures.h"
 
@@ -382,6 +383,7 @@ TEST_F(MainMenu, ExitClosesTheWindow)
 {
     form.show();
     ASSERT_TRUE(form.isVisible());
+    myDialogs::Responder().SetAnswer("Leave the application?", myDialogs::mbYes);
     EXPECT_TRUE(form.execMenu(0, 7));
     EXPECT_FALSE(form.isVisible());
 }

@@ -1,10 +1,76 @@
+#include "platform/single_instance.h"
+#include "tests/support/fixtures.h"
 #include "tests/support/test_env.h"
 #include "tests/support/xvfb.h"
 
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
 #include <gtest/gtest.h>
 
-TEST(Startup, ProgramShowsItsMainWindowUnderX)
+namespace {
+
+const QString MainTitle = "^Zoetrix$";
+const QString ChooserTitle = "^Welcome to Zoetrix!$";
+
+// Writes an answer file for the program's message boxes and names it in the environment.
+void AnswerBoxes(QProcessEnvironment& env, const QByteArray& lines)
+{
+    const QString file = testkit::TestFolder() + "answers.txt";
+    testkit::WriteFile(file, lines);
+    env.insert("ZOETRIX_AUTOANSWER", file);
+}
+
+// Starts the program; its standard error is kept for the test to read. Its sanitizers leave alone the
+// memory the desktop libraries keep for the process's life, so a leak shows in the exit status.
+void Start(QProcess& program, QProcessEnvironment env)
+{
+    env.insert("ASAN_OPTIONS", "detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0");
+    env.insert("LSAN_OPTIONS", QStringLiteral("suppressions=%1/support/lsan.supp:print_suppressions=0").arg(ZOETRIX_TESTS_DIR));
+    env.insert("UBSAN_OPTIONS", "print_stacktrace=1:halt_on_error=1");
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::SeparateChannels);
+    program.start(ZOETRIX_BINARY, {});
+    ASSERT_TRUE(program.waitForStarted(10000));
+}
+
+void Stop(QProcess& program)
+{
+    if (program.state() == QProcess::NotRunning)
+        return;
+    program.terminate();
+    testkit::WaitForExit(program, 20000);
+}
+
+// Ends normally within the deadline, with this status.
+void ExpectExit(QProcess& program, int status, int timeoutMs = 30000)
+{
+    ASSERT_TRUE(testkit::WaitForExit(program, timeoutMs)) << "the program did not end by itself";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), status) << program.readAllStandardError().toStdString();
+}
+
+// Position and size of a window as the X server has them.
+QRect WindowGeometry(const testkit::Xvfb& x, const QString& id)
+{
+    const QString shell = x.run("xdotool", {"getwindowgeometry", "--shell", id});
+    const auto value = [&shell](const char* key) {
+        const QRegularExpression re(QStringLiteral("^%1=(-?\\d+)$").arg(key), QRegularExpression::MultilineOption);
+        return re.match(shell).captured(1).toInt();
+    };
+    return {value("X"), value("Y"), value("WIDTH"), value("HEIGHT")};
+}
+
+QSet<QString> VisibleWindows(const testkit::Xvfb& x)
+{
+    const QStringList ids = x.findWindows(".*");
+    return QSet<QString>(ids.begin(), ids.end());
+}
+
+TEST(Startup, ProgramShowsItsMainWindowAndTheChooserUnderX)
 {
     testkit::Xvfb x;
     ASSERT_TRUE(x.running()) << "Xvfb did not start";
@@ -16,7 +82,110 @@ TEST(Startup, ProgramShowsItsMainWindowUnderX)
     ASSERT_TRUE(program.waitForStarted(10000));
 
     EXPECT_FALSE(x.waitForWindow("^Zoetrix").isEmpty()) << "no main window appeared";
+    EXPECT_FALSE(x.waitForWindow(ChooserTitle).isEmpty()) << "the project chooser did not open";
 
     program.terminate();
     EXPECT_TRUE(testkit::WaitForExit(program, 20000));
 }
+
+TEST(Startup, FirstStartMakesTheFoldersAndTakesTheDefaultUsersLayout)
+{
+    // No Zoetrix.ini: the user is Default, whose layout places the main window.
+    const QString home = testkit::ProgramHome();
+    testkit::WriteFile(home + "settings/Default/Workspace.aws",
+                       "[MAIN]\r\nLeft=60\r\nTop=70\r\nWidth=640\r\nHeight=400\r\nmaximized=0\r\n");
+    testkit::Xvfb x;
+    ASSERT_TRUE(x.running());
+    QProcess program;
+    Start(program, x.environment());
+
+    const QString chooser = x.waitForWindow(ChooserTitle);
+    ASSERT_FALSE(chooser.isEmpty()) << program.readAllStandardError().toStdString();
+    for (const char* folder : {"workspaces", "settings", "EVFGain"})
+        EXPECT_TRUE(QFileInfo(home + folder).isDir()) << folder;
+    EXPECT_FALSE(QFileInfo::exists(home + "Zoetrix.ini"));
+
+    const QStringList main = x.findWindows(MainTitle);
+    ASSERT_EQ(main.size(), 1);
+    EXPECT_EQ(WindowGeometry(x, main.first()), QRect(60, 70, 640, 400));
+    Stop(program);
+}
+
+TEST(Startup, FailingStepShowsItsErrorAndEndsWithAFailureStatus)
+{
+    struct Case {
+        const char* step;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"0", "Zoetrix starting error (1)."},
+        {"29", "Zoetrx starting error (2.29)."},
+        {"201", "Zoetrx starting error (2.201)."},
+    };
+    for (const Case& c : cases) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("ZOETRIX_FAIL_STEP", c.step);
+        AnswerBoxes(env, "Minimum resolution => OK\nZoetrix starting error => OK\nZoetrx starting error => OK\n");
+        QProcess program;
+        Start(program, env);
+        ASSERT_TRUE(testkit::WaitForExit(program, 30000)) << c.step;
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << c.step;
+        EXPECT_EQ(program.exitCode(), 1) << c.step;
+        const QString errors = QString::fromUtf8(program.readAllStandardError());
+        EXPECT_TRUE(errors.contains(QStringLiteral("auto-answer: %1 => OK").arg(c.text))) << errors.toStdString();
+        EXPECT_FALSE(errors.contains("Sanitizer")) << errors.toStdString();
+    }
+}
+
+TEST(Startup, SecondCopyEndsByItselfWithoutAWindow)
+{
+    testkit::Xvfb x;
+    ASSERT_TRUE(x.running());
+    QProcess first;
+    Start(first, x.environment());
+    ASSERT_FALSE(x.waitForWindow(ChooserTitle).isEmpty());
+    const QSet<QString> before = VisibleWindows(x);
+
+    QProcess second;
+    Start(second, x.environment());
+    ExpectExit(second, 0);
+    EXPECT_EQ(VisibleWindows(x), before) << "the second copy showed a window";
+    EXPECT_EQ(first.state(), QProcess::Running);
+    Stop(first);
+}
+
+TEST(Startup, LocalServerAnswersMenuRequests)
+{
+    testkit::Xvfb x;
+    ASSERT_TRUE(x.running());
+    QProcess program;
+    Start(program, x.environment());
+    ASSERT_FALSE(x.waitForWindow(ChooserTitle).isEmpty());
+
+    const QString server = QDir::cleanPath(qEnvironmentVariable("XDG_RUNTIME_DIR")) + "/Zoetrix";
+    EXPECT_EQ(platform::SingleInstance::Request(server, "EXECMENU 0 0", 10000), "DROPPED") << "no project is open";
+    EXPECT_EQ(platform::SingleInstance::Request(server, "EXECMENU 0", 10000), "ERROR");
+    Stop(program);
+}
+
+TEST(Startup, ExitAnsweredYesEndsTheProgramWithStatusZero)
+{
+    testkit::Xvfb x;
+    ASSERT_TRUE(x.running());
+    QProcessEnvironment env = x.environment();
+    AnswerBoxes(env, "Leave the application? => Yes\n");
+    QProcess program;
+    Start(program, env);
+    const QString chooser = x.waitForWindow(ChooserTitle);
+    ASSERT_FALSE(chooser.isEmpty());
+
+    // Exit is the chooser's focused button.
+    x.run("xdotool", {"windowfocus", "--sync", chooser});
+    x.run("xdotool", {"key", "Return"});
+    ExpectExit(program, 0);
+    const QString errors = QString::fromUtf8(program.readAllStandardError());
+    EXPECT_TRUE(errors.contains("auto-answer: Leave the application? => Yes")) << errors.toStdString();
+}
+
+}  // namespace

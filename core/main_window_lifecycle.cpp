@@ -1,0 +1,412 @@
+// The main window's creation, first show and close query, and the application's activation handlers.
+
+#include "capture/cam_remote_window.h"
+#include "capture/capture_window.h"
+#include "capture/frame_average_window.h"
+#include "capture/multiple_frames_window.h"
+#include "capture/time_lapse_window.h"
+#include "core/forms.h"
+#include "core/frame_buffers.h"
+#include "core/grabber_info_window.h"
+#include "core/main_window.h"
+#include "core/my_dialogs.h"
+#include "core/program_state.h"
+#include "core/splash_window.h"
+#include "core/startup_rules.h"
+#include "core/talmo_str.h"
+#include "export/export_window.h"
+#include "export/script_export_window.h"
+#include "export/title_editor_window.h"
+#include "platform/delay.h"
+#include "playback/big_timecode_window.h"
+#include "playback/chroma_key_window.h"
+#include "playback/histogram_window.h"
+#include "playback/instant_playback_window.h"
+#include "playback/magnifier_window.h"
+#include "playback/mix_window.h"
+#include "playback/onion_settings_window.h"
+#include "playback/ram_player.h"
+#include "playback/ram_player_window.h"
+#include "playback/rotoscope_window.h"
+#include "playback/transport_panel_window.h"
+#include "playback/waveform_window.h"
+#include "project/container_window.h"
+#include "project/delete_workspace_window.h"
+#include "project/history_window.h"
+#include "project/name_window.h"
+#include "project/new_sequence_window.h"
+#include "project/persistence_window.h"
+#include "project/progress_window.h"
+#include "project/project_chooser_window.h"
+#include "project/set_size_window.h"
+#include "project/settings_window.h"
+#include "project/storage_window.h"
+#include "project/users.h"
+#include "project/workspace_file.h"
+#include "timeline/audio_track_window.h"
+#include "timeline/lipsync_window.h"
+#include "timeline/marker_properties_window.h"
+#include "timeline/xseq_window.h"
+
+#include <QAbstractButton>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QIODevice>
+#include <QScreen>
+#include <QShowEvent>
+#include <QTimer>
+#include <cstdio>
+#include <exception>
+
+namespace {
+
+// The settings window's controls are the program's options; one that does not exist counts as off.
+bool SettingChecked(const char* name)
+{
+    const auto* control = f_properties ? f_properties->findChild<QAbstractButton*>(name) : nullptr;
+    return control && control->isChecked();
+}
+
+template <class T>
+T* ChildOf(QWidget* window, const char* name)
+{
+    return window ? window->findChild<T*>(name) : nullptr;
+}
+
+// The Tag of the floating windows: 1 while the deactivation handler has closed them.
+int Tag(const QWidget* window) { return window->property("Tag").toInt(); }
+void SetTag(QWidget* window, int tag) { window->setProperty("Tag", tag); }
+
+bool Shown(const QWidget* window) { return window && window->isVisible(); }
+
+// Brings a window to the front, with the stay-on-top style when asked. Setting the style again on a shown
+// window would hide it, so it is set only where missing.
+void BringToFront(QWidget* window, bool onTop)
+{
+    if (!Shown(window))
+        return;
+    if (onTop && !(window->windowFlags() & Qt::WindowStaysOnTopHint)) {
+        window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        window->show();
+    }
+    window->raise();
+}
+
+// One step of the shutdown: a failure ends that step only.
+template <class Step>
+bool Guarded(const char* what, Step&& step)
+{
+    try {
+        step();
+        return true;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "Zoetrix: %s failed at exit: %s\n", what, e.what());
+    } catch (...) {
+        std::fprintf(stderr, "Zoetrix: %s failed at exit\n", what);
+    }
+    return false;
+}
+
+void ReportFailedSave(const QString& what, const platform::FileResult& result)
+{
+    if (!result)
+        myDialogs::MessageDlgWithForm(startup::ExitSaveFailedText(what, result.error), myDialogs::mtError,
+                                      myDialogs::mbOKOnly, MessageForm, 0);
+}
+
+}  // namespace
+
+void TForm1::FormCreate()
+{
+    AppMode = 0;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect screenArea = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+    if (startup::ResolutionWarningNeeded(screenArea.width()))
+        myDialogs::MessageDlgWithForm(startup::ResolutionWarningText, myDialogs::mtWarning, myDialogs::mbOKOnly,
+                                      MessageForm, 0);
+    CaptureDevice = -1;
+    if (startup::BorderlessMainWindow(screenArea.width(), ShowTitleBar)) {
+        setWindowFlag(Qt::FramelessWindowHint, true);
+        if (TMenuItem* minimize = MenuItem("Minimize1"))
+            minimize->setVisible(true);
+    }
+    lb_extensions = startup::FrameFileExtensions();
+    if (!od_Markers)
+        od_Markers = new TOpenDialog(this);
+    if (!sd_markers)
+        sd_markers = new TSaveDialog(this);
+    od_Markers->InitialDir = ProgramFolder;
+    sd_markers->InitialDir = ProgramFolder;
+
+    AppMode = 0;
+    CaptureWidth = 720;
+    CaptureHeight = 576;
+    Height16x9 = 405;
+    WorkspaceListLoaded = false;
+    WorkDIB = framebuffers::NewBuffer(QSize(CaptureWidth, CaptureHeight));
+
+    // Centred on the screen, unless the user's layout places it.
+    QRect frame(QPoint(), size());
+    frame.moveCenter(screenArea.center());
+    move(frame.topLeft());
+    const QString workspace = users::WorkspaceFileOf(SettingsFolder, CurrentUser);
+    if (QFileInfo::exists(workspace)) {
+        ini_file::IniFile ini;
+        ini.load(workspace);
+        const workspace_file::Placement current{x(), y(), width(), height(), 0, {}};
+        const workspace_file::Placement placed =
+            workspace_file::ReadPlacement(ini, workspace_file::Sections()[0], current);
+        move(placed.Left, placed.Top);
+        resize(placed.Width, placed.Height);
+    } else {
+        MaximizeMainOnOpen = 1;
+    }
+
+    for (int index = 0; index < 4; ++index)
+        ReloadWaveList(index);
+
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            ApplicationEvents1Activate();
+        else if (state == Qt::ApplicationInactive)
+            ApplicationEvents1Deactivate();
+    });
+    // Disabled until the project chooser opens a project.
+    setEnabled(false);
+}
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TForm1::FormShow()
+{
+    if (f_info)
+        f_info->t_info->setInterval(SettingChecked("cb_rc") ? 150 : 5000);
+    if (auto* vcrCam = ChildOf<QAbstractButton>(f_properties, "cb_VCRCam"))
+        vcrCam->setChecked(false);
+    if (ProjectOpen || StartupInProgress)
+        return;
+
+    auto status = [](const QString& text) {
+        if (f_splash)
+            f_splash->ShowStatus(text);
+    };
+    CurrentDeviceName.clear();
+    status("Setting bitmaps.");
+    CreateBitmaps();
+    SequenceFrameCount = 0;
+    FrameListCount = 0;
+    TimeLapseGrabCount = 0;
+    TimeLapseFrameLimit = 0;
+
+    status("Setting windows.");
+    if (!QFileInfo::exists(users::WorkspaceFileOf(SettingsFolder, CurrentUser)))
+        Notebook1Click();
+    if (QFileInfo::exists(startup::ProgramIniFile(ProgramFolder)) && f_io) {
+        f_io->ReadProgramIni();
+    } else {
+        CurrentUser = "Default";
+        ShortcutsFile = startup::DefaultShortcutsFile(SettingsFolder);
+    }
+    if (QFileInfo::exists(ShortcutsFile) && f_io) {
+        status("Reading keyboard.");
+        f_io->LoadListView(f_io->lv_hotkeys, ShortcutsFile);
+        if (f_properties)
+            f_properties->FillShortcutLists(3);
+    }
+
+    if (f_splash)
+        f_splash->hide();
+    repaint();
+    if (const QScreen* screen = QGuiApplication::primaryScreen();
+        screen && startup::MaximiseMainOnShow(screen->geometry().width()))
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    bool CanClose = true;
+    FormCloseQuery(CanClose);
+    event->setAccepted(CanClose);
+}
+
+void TForm1::FormCloseQuery(bool& CanClose)
+{
+    using namespace myDialogs;
+    if (!GrabberReady) {
+        MessageDlgWithForm("Please wait for grabbing finish.", mtInformation, mbOKOnly, MessageForm, 0);
+        CanClose = false;
+        return;
+    }
+    PlaybackRunning = false;
+    Closing = true;
+    PauseLiveSource();
+    if (ActiveRamPlayer && ActiveRamPlayer->Playing) {
+        ActiveRamPlayer->Stop();
+        ActiveRamPlayer->hide();
+        platform::ProcessPendingEvents();
+    }
+    if (!SettingChecked("cb_forceexit") &&
+        MessageDlgWithForm("Leave the application?", mtConfirmation, mbYesNo, MessageForm, 0) != mrYes) {
+        CanClose = false;
+        Closing = false;
+        ResumeLiveSource();
+        return;
+    }
+    if (ProjectOpen && f_prjHistory)
+        f_prjHistory->AddEntry(startup::ExitHistoryLine());
+
+    if (f_camRemote)
+        f_camRemote->StopEVF();
+    if (ActiveRamPlayer)
+        ActiveRamPlayer->Clear();
+    if (Shown(f_ramPlayer))
+        f_ramPlayer->b_cancelClick();
+
+    if (auto* transportPoll = ChildOf<QTimer>(f_camera, "t_tc"))
+        transportPoll->stop();
+    if (auto* serialPoll = ChildOf<QTimer>(f_properties, "t_serial"))
+        serialPoll->stop();
+    if (auto* port = ChildOf<QIODevice>(f_properties, "ZTXSerialPort1"))
+        port->close();
+
+    // Each save on its own, so that one failing loses nothing of the others. The project file reports
+    // its own failure; the program settings' failure is reported here.
+    if (f_io) {
+        Guarded("saving the project", [] {
+            if (ProjectOpen && !ProjectFile.isEmpty())
+                f_io->SaveProject();
+        });
+        Guarded("saving the program settings",
+                [] { ReportFailedSave("The program settings", f_io->SaveProgramIni()); });
+    }
+    Guarded("stopping the capture", [] {
+        if (LiveStreamRunning && f_camera)
+            f_camera->StopVideoGraph();
+    });
+    // A layout that cannot be written (a user without a folder of their own) is left as it was.
+    if (f_io)
+        Guarded("saving the window layout",
+                [] { f_io->SaveWorkspace(users::WorkspaceFileOf(SettingsFolder, CurrentUser), QString()); });
+
+    platform::Delay(500);
+    if (!SettingChecked("rb_video"))
+        Guarded("stopping the folder monitors", [this] { StopWatchFolders(); });
+
+    CanClose = true;
+    talmo_str::SetCapsLock(false);
+    KillProcessesByName(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+}
+
+void TForm1::StopWatchFolders()
+{
+    // The folder monitors come with the monitored folders; they are told to exit through their status,
+    // given 1000 ms, then stopped and joined here, before WatchFolderLock and the state they share go.
+}
+
+bool TForm1::KillProcessesByName(const QString& ExeName)
+{
+    if (!startup::NamesProgram(ExeName, QCoreApplication::applicationFilePath()))
+        return false;
+    QCoreApplication::exit(0);
+    return true;
+}
+
+void TForm1::KeepFormOnScreen(QWidget* Form, bool Force)
+{
+    if (!Shown(Form))
+        return;
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    startup::ScreenLayout layout;
+    layout.monitorCount = int(screens.size());
+    if (!screens.isEmpty()) {
+        layout.firstMonitorLeft = screens.first()->geometry().left();
+        layout.desktopWidth = screens.first()->virtualSize().width();
+        layout.desktopHeight = screens.first()->virtualSize().height();
+    }
+    if (Force)
+        QFile::remove(startup::DefaultWorkspaceFile(WorkspacesFolder));
+    if (const auto position = startup::KeepOnScreenPosition(Form->frameGeometry(), layout, Force))
+        Form->move(*position);
+}
+
+void TForm1::ReloadWaveList(int Index)
+{
+    // The cue sounds' lists come with the sound settings; each index then gets its own copy here.
+    Q_UNUSED(Index);
+}
+
+void TForm1::ApplicationEvents1Activate()
+{
+    if (StartupInProgress || LongOperationRunning || Closing || !isVisible())
+        return;
+    for (QWidget* window : std::initializer_list<QWidget*>{f_audioscope, f_zoom, f_onionSets, f_averager}) {
+        if (window && Tag(window) == 1) {
+            SetTag(window, 0);
+            window->show();
+        }
+    }
+
+    const std::pair<QWidget*, bool> beforeKeyer[] = {
+        {f_windowMIX, false}, {f_xsheet, true},    {f_MultiGrab, false}, {f_prjHistory, false},
+        {f_ramPlayer, false}, {f_dpSets, false},   {f_delWS, false},     {f_container, false},
+        {f_onionSets, false}, {f_xseq, true},      {f_zoom, true},       {f_histogram, true},
+        {f_waveForm, true},
+    };
+    for (const auto& [window, onTop] : beforeKeyer)
+        BringToFront(window, onTop);
+    if (f_keyer && Tag(f_keyer) == 1) {
+        SetTag(f_keyer, 0);
+        f_keyer->show();
+    }
+    const std::pair<QWidget*, bool> afterKeyer[] = {
+        {f_camRemote, true},  {f_bigTC, true},      {f_rotoWindow, true},    {f_simplePanel, true},
+        {f_exportFX, false},  {f_expFrames, false}, {f_foldSet, false},      {f_titler, false},
+        {f_gate, false},      {f_properties, false}, {f_Storage, false},     {f_openPrj, false},
+        {f_MarkerPrefs, false}, {f_timeLapse, true}, {f_splash, false},      {f_New, false},
+        {f_Sequence, false},
+    };
+    for (const auto& [window, onTop] : afterKeyer)
+        BringToFront(window, onTop);
+
+    if (MessageForm) {
+        platform::ProcessPendingEvents();
+        platform::Delay(10);
+        if (MessageForm)
+            MessageForm->raise();
+        platform::Delay(10);
+    }
+}
+
+void TForm1::ApplicationEvents1Deactivate()
+{
+    if (StartupInProgress || LongOperationRunning || Closing || !ProjectOpen || !isVisible() || !isMinimized())
+        return;
+    for (QWidget* window : std::initializer_list<QWidget*>{f_onionSets, f_averager, f_keyer, f_audioscope, f_zoom}) {
+        if (Shown(window)) {
+            SetTag(window, 1);
+            window->close();
+        }
+    }
+}
+
+void TForm1::OpenProject1Click()
+{
+    if (TimeLapseState == 3)
+        return;
+    if (ProjectOpen) {
+        if (f_io)
+            f_io->SaveProject();
+        if (Shown(f_timeLapse))
+            f_timeLapse->close();
+    }
+    if (f_gate)
+        f_gate->exec();
+}

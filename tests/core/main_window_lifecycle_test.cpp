@@ -1,0 +1,361 @@
+#include "core/dialog_responder.h"
+#include "core/forms.h"
+#include "core/grabber_info_window.h"
+#include "core/main_window.h"
+#include "core/program_state.h"
+#include "core/splash_window.h"
+#include "core/startup.h"
+#include "core/startup_rules.h"
+#include "platform/keyboard.h"
+#include "playback/magnifier_window.h"
+#include "playback/mix_window.h"
+#include "playback/onion_settings_window.h"
+#include "project/project_chooser_window.h"
+#include "project/settings_window.h"
+#include "tests/support/fixtures.h"
+#include "timeline/lipsync_window.h"
+#include "tests/support/program_fixture.h"
+#include "tests/support/test_env.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using myDialogs::Responder;
+
+std::string S(const QString& text) { return text.toStdString(); }
+
+class FakeKeyboard final : public platform::Keyboard {
+public:
+    std::optional<platform::CapsLockState> state;
+    std::vector<std::pair<int, bool>> sent;
+    std::optional<platform::CapsLockState> capsLock() override { return state; }
+    void sendKey(quint8 key, bool down) override { sent.emplace_back(key, down); }
+    std::optional<platform::KeyForChar> keyForChar(QChar) override { return std::nullopt; }
+    bool raiseWindow(const QString&) override { return false; }
+};
+
+bool Asked(const QString& text)
+{
+    for (const auto& box : Responder().AskedBoxes())
+        if (box.text == text)
+            return true;
+    return false;
+}
+
+int ScreenWidth() { return QGuiApplication::primaryScreen()->geometry().width(); }
+
+using MainWindowStart = testkit::ProgramFixture;
+
+TEST_F(MainWindowStart, CreationWithoutSettingsFileOrLayout)
+{
+    StartProgram();
+    EXPECT_EQ(Asked(startup::ResolutionWarningText), ScreenWidth() < 1024);
+    EXPECT_EQ(Form1->lb_extensions, startup::FrameFileExtensions());
+    EXPECT_EQ(AppMode, 0);
+    EXPECT_EQ(CaptureDevice, -1);
+    EXPECT_EQ(CaptureWidth, 720);
+    EXPECT_EQ(CaptureHeight, 576);
+    EXPECT_EQ(Height16x9, 405);
+    EXPECT_EQ(Form1->WorkDIB.size(), QSize(720, 576));
+    EXPECT_EQ(MaximizeMainOnOpen, 1) << "no layout of the user's";
+    EXPECT_FALSE(Form1->isEnabled()) << "disabled until a project opens";
+    // On a small screen without the title-bar setting the main window has no border.
+    const bool borderless = startup::BorderlessMainWindow(ScreenWidth(), false);
+    EXPECT_EQ(bool(Form1->windowFlags() & Qt::FramelessWindowHint), borderless);
+    EXPECT_EQ(Form1->MenuItem("Minimize1")->isVisible(), borderless);
+
+    // First show: without Zoetrix.ini the user is Default and the shortcut file sits in the settings folder.
+    EXPECT_EQ(S(CurrentUser), "Default");
+    EXPECT_EQ(ShortcutsFile, SettingsFolder + "Default_Shortcuts.ini");
+    EXPECT_FALSE(ShowTitleBar);
+    EXPECT_EQ(Form1->RenderBuffer.size(), QSize(720, 576)) << "the bitmaps are made at the first show";
+    EXPECT_FALSE(f_splash->isVisible());
+    EXPECT_EQ(f_info->t_info->interval(), 5000);
+    EXPECT_TRUE(Form1->isMaximized()) << "no layout: the main window is maximised";
+}
+
+TEST_F(MainWindowStart, UserOfTheSettingsFilePlacesTheMainWindow)
+{
+    testkit::WriteFile(testkit::ProgramHome() + "Zoetrix.ini", "[TITLE BAR]\r\nvisible=1\r\n[USERS]\r\ncurrent=Bob\r\n");
+    testkit::WriteFile(testkit::ProgramHome() + "settings/Bob/Workspace.aws",
+                       "[MAIN]\r\nLeft=40\r\nTop=30\r\nWidth=500\r\nHeight=300\r\n");
+    startup::SetProgramFolders();
+    startup::ReadStartupSettings();
+    TForm1 form;
+    form.FormCreate();
+    EXPECT_TRUE(ShowTitleBar);
+    EXPECT_EQ(S(CurrentUser), "Bob");
+    EXPECT_FALSE(form.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_FALSE(form.MenuItem("Minimize1")->isVisible());
+    EXPECT_EQ(MaximizeMainOnOpen, 0);
+    EXPECT_EQ(form.pos(), QPoint(40, 30));
+    EXPECT_EQ(form.size(), QSize(500, 300));
+}
+
+TEST_F(MainWindowStart, RemoteSettingShortensTheInfoPoll)
+{
+    StartProgram();
+    auto* remote = new QCheckBox(f_properties);
+    remote->setObjectName("cb_rc");
+    remote->setChecked(true);
+    auto* vcr = new QCheckBox(f_properties);
+    vcr->setObjectName("cb_VCRCam");
+    vcr->setChecked(true);
+    Form1->FormShow();
+    EXPECT_EQ(f_info->t_info->interval(), 150);
+    EXPECT_FALSE(vcr->isChecked());
+}
+
+// --- Close query
+
+class MainWindowClose : public testkit::ProgramFixture {
+protected:
+    void SetUp() override
+    {
+        ProgramFixture::SetUp();
+        StartProgram();
+        keyboard.state = platform::CapsLockState{true, false};
+        guard = std::make_unique<platform::ScopedFake<platform::Keyboard>>(keyboard);
+    }
+    void TearDown() override
+    {
+        guard.reset();
+        ProgramFixture::TearDown();
+    }
+    bool Close()
+    {
+        bool CanClose = true;
+        Form1->FormCloseQuery(CanClose);
+        return CanClose;
+    }
+    void OpenProject(const QString& file)
+    {
+        ProjectOpen = true;
+        ProjectName = "Film";
+        ProjectFile = file;
+    }
+    FakeKeyboard keyboard;
+    std::unique_ptr<platform::ScopedFake<platform::Keyboard>> guard;
+};
+
+TEST_F(MainWindowClose, WaitsWhileAGrabRuns)
+{
+    GrabberReady = false;
+    Responder().SetAnswer("Please wait for grabbing finish.", myDialogs::mbOK);
+    EXPECT_FALSE(Close());
+    EXPECT_FALSE(Closing);
+    EXPECT_FALSE(Asked("Leave the application?"));
+    EXPECT_TRUE(keyboard.sent.empty());
+}
+
+TEST_F(MainWindowClose, AnyAnswerButYesKeepsTheProgram)
+{
+    PlaybackRunning = true;
+    Responder().SetAnswer("Leave the application?", myDialogs::mbNo);
+    EXPECT_FALSE(Close());
+    EXPECT_FALSE(Closing);
+    EXPECT_FALSE(PlaybackRunning);
+    EXPECT_TRUE(keyboard.sent.empty()) << "nothing of the shutdown ran";
+}
+
+TEST_F(MainWindowClose, YesSavesTheProjectAndSettingsAndSwitchesCapsLockOff)
+{
+    const QString projectFile = testkit::TestFolder() + "Film/Film.kvo";
+    testkit::MakeFolder(testkit::TestFolder() + "Film");
+    OpenProject(projectFile);
+    Responder().SetAnswer("Leave the application?", myDialogs::mbYes);
+    EXPECT_TRUE(Close());
+    EXPECT_TRUE(Closing);
+    EXPECT_TRUE(QFileInfo(projectFile).isFile()) << "the project is saved";
+    EXPECT_TRUE(QFileInfo(ProgramFolder + "Zoetrix.ini").isFile()) << "the program settings are saved";
+    EXPECT_EQ(keyboard.sent, (std::vector<std::pair<int, bool>>{{20, true}, {20, false}}));
+}
+
+TEST_F(MainWindowClose, ForcedExitAsksNothing)
+{
+    auto* force = new QCheckBox(f_properties);
+    force->setObjectName("cb_forceexit");
+    force->setChecked(true);
+    EXPECT_TRUE(Close());
+    EXPECT_FALSE(Asked("Leave the application?"));
+}
+
+TEST_F(MainWindowClose, AFailedProjectSaveIsReportedAndTheOtherSavesStillRun)
+{
+    // The project's folder is a file: the project cannot be written.
+    testkit::WriteFile(testkit::TestFolder() + "blocked", "x");
+    OpenProject(testkit::TestFolder() + "blocked/Film.kvo");
+    Responder().SetAnswer("Leave the application?", myDialogs::mbYes);
+    Responder().SetAnswer("The project file could not be saved", myDialogs::mbOK);
+    EXPECT_TRUE(Close());
+    bool reported = false;
+    for (const auto& box : Responder().AskedBoxes())
+        reported = reported || box.text.startsWith("The project file could not be saved");
+    EXPECT_TRUE(reported);
+    EXPECT_TRUE(QFileInfo(ProgramFolder + "Zoetrix.ini").isFile());
+}
+
+TEST_F(MainWindowClose, AFailedSettingsSaveIsReported)
+{
+    // Zoetrix.ini is a folder: the settings cannot be written.
+    testkit::MakeFolder(ProgramFolder + "Zoetrix.ini");
+    Responder().SetAnswer("Leave the application?", myDialogs::mbYes);
+    Responder().SetAnswer("The program settings could not be saved.", myDialogs::mbOK);
+    EXPECT_TRUE(Close());
+    bool reported = false;
+    for (const auto& box : Responder().AskedBoxes())
+        reported = reported || box.text.startsWith("The program settings could not be saved.");
+    EXPECT_TRUE(reported);
+}
+
+TEST_F(MainWindowClose, TheWindowsCloseBoxAsksTheSameQuestion)
+{
+    Responder().SetAnswer("Leave the application?", myDialogs::mbNo);
+    Form1->close();
+    EXPECT_TRUE(Asked("Leave the application?"));
+    EXPECT_TRUE(Form1->isVisible());
+}
+
+TEST_F(MainWindowClose, EndsOnlyThisProgram)
+{
+    EXPECT_FALSE(Form1->KillProcessesByName("zoetrix.exe"));
+    EXPECT_FALSE(Form1->KillProcessesByName("bash"));
+    EXPECT_TRUE(Form1->KillProcessesByName(QFileInfo(QCoreApplication::applicationFilePath()).fileName()));
+}
+
+// --- Floating windows
+
+using FloatingWindows = testkit::ProgramFixture;
+
+TEST_F(FloatingWindows, KeepFormOnScreenBringsBackAWindowOffTheScreen)
+{
+    StartProgram();
+    f_zoom->show();
+    f_zoom->move(-5000, 100);
+    Form1->KeepFormOnScreen(f_zoom, false);
+    EXPECT_EQ(f_zoom->frameGeometry().topLeft(), QPoint(20, 80));
+
+    f_zoom->move(50, 60);
+    Form1->KeepFormOnScreen(f_zoom, false);
+    EXPECT_EQ(f_zoom->frameGeometry().topLeft(), QPoint(50, 60)) << "on the screen: stays";
+
+    f_onionSets->hide();
+    f_onionSets->move(-5000, 100);
+    Form1->KeepFormOnScreen(f_onionSets, true);
+    EXPECT_EQ(f_onionSets->pos(), QPoint(-5000, 100)) << "a hidden window is left alone";
+
+    const QString defaultLayout = WorkspacesFolder + "Default_Workspace.aws";
+    testkit::WriteFile(defaultLayout, "[MAIN]\r\n");
+    Form1->KeepFormOnScreen(f_zoom, true);
+    EXPECT_FALSE(QFileInfo::exists(defaultLayout));
+    const int firstLeft = QGuiApplication::screens().first()->geometry().left();
+    EXPECT_EQ(f_zoom->frameGeometry().topLeft(), QPoint(firstLeft + 20, 80));
+}
+
+TEST_F(FloatingWindows, MinimisedProgramClosesTheSmallWindowsAndActivationBringsThemBack)
+{
+    StartProgram();
+    ProjectOpen = true;
+    f_zoom->show();
+    f_onionSets->show();
+    Form1->showMinimized();
+    ASSERT_TRUE(Form1->isMinimized());
+
+    Form1->ApplicationEvents1Deactivate();
+    EXPECT_FALSE(f_zoom->isVisible());
+    EXPECT_FALSE(f_onionSets->isVisible());
+    EXPECT_EQ(f_zoom->property("Tag").toInt(), 1);
+
+    Form1->showNormal();
+    Form1->ApplicationEvents1Activate();
+    EXPECT_TRUE(f_zoom->isVisible());
+    EXPECT_TRUE(f_onionSets->isVisible());
+    EXPECT_EQ(f_zoom->property("Tag").toInt(), 0);
+}
+
+TEST_F(FloatingWindows, HandlersWaitDuringStartupLongOperationsAndClosing)
+{
+    StartProgram();
+    ProjectOpen = true;
+    f_zoom->show();
+    Form1->showMinimized();
+    for (bool* flag : {&StartupInProgress, &LongOperationRunning, &Closing}) {
+        *flag = true;
+        Form1->ApplicationEvents1Deactivate();
+        EXPECT_TRUE(f_zoom->isVisible());
+        *flag = false;
+    }
+    ProjectOpen = false;
+    Form1->ApplicationEvents1Deactivate();
+    EXPECT_TRUE(f_zoom->isVisible()) << "without a project nothing closes";
+
+    f_zoom->hide();
+    f_zoom->setProperty("Tag", 1);
+    Closing = true;
+    Form1->showNormal();
+    Form1->ApplicationEvents1Activate();
+    EXPECT_FALSE(f_zoom->isVisible());
+}
+
+TEST_F(FloatingWindows, ActivationGivesTheMarkedWindowsTheStayOnTopStyle)
+{
+    StartProgram();
+    QWidget* mix = f_windowMIX;
+    QWidget* gate = f_gate;
+    for (QWidget* window : {mix, gate}) {
+        window->setWindowFlag(Qt::WindowStaysOnTopHint, false);
+        window->show();
+    }
+    QWidget* onTop = f_xsheet;
+    onTop->setWindowFlag(Qt::WindowStaysOnTopHint, false);
+    onTop->show();
+    Form1->ApplicationEvents1Activate();
+    EXPECT_TRUE(onTop->isVisible());
+    EXPECT_TRUE(onTop->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_FALSE(mix->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_FALSE(gate->windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
+// --- The chooser's Exit at start-up
+
+TEST_F(MainWindowStart, ChooserExitLeavesWithTheStartupFlagOn)
+{
+    StartProgram();
+    f_gate->t_gate->start();
+    Responder().SetAnswer("Leave the application?", myDialogs::mbNo);
+    QTimer::singleShot(0, f_gate, [] { f_gate->b_exit->click(); });
+    QTimer::singleShot(0, f_gate, [] {
+        Responder().SetAnswer("Leave the application?", myDialogs::mbYes);
+        f_gate->b_exit->click();
+    });
+    f_gate->exec();
+    EXPECT_TRUE(f_gate->t_gate->isActive()) << "start-up then ends the program";
+    EXPECT_TRUE(Closing);
+    int asked = 0;
+    for (const auto& box : Responder().AskedBoxes())
+        asked += box.text == "Leave the application?";
+    EXPECT_EQ(asked, 2);
+}
+
+TEST_F(MainWindowStart, ChooserDoesNotCloseByEscape)
+{
+    StartProgram();
+    QTimer::singleShot(0, f_gate, [] {
+        static_cast<QDialog*>(f_gate)->reject();
+        EXPECT_TRUE(f_gate->isVisible());
+        f_gate->done(0);
+    });
+    f_gate->exec();
+}
+
+}  // namespace
