@@ -8,20 +8,8 @@ using picturetools::MaxDifference;
 
 namespace {
 
-QByteArray Encode(const QImage& image)
-{
-    QByteArray data;
-    EXPECT_TRUE(EncodePcx(image, data).ok());
-    return data;
-}
-
-QImage Decode(const QByteArray& data)
-{
-    QImage out;
-    const Result result = DecodePcx(data, out);
-    EXPECT_TRUE(result.ok()) << result.error.toStdString();
-    return out;
-}
+QByteArray Encode(const QImage& image) { return picturetools::Encoded<EncodePcx>(image); }
+QImage Decode(const QByteArray& data) { return picturetools::Decoded<DecodePcx>(data); }
 
 }  // namespace
 

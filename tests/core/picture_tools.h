@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <gtest/gtest.h>
 
 namespace picturetools {
 
@@ -146,6 +147,24 @@ inline QImage BlockImage(int width, int height, int block = 16)
             image.setPixel(x, y, qRgb((bx * 67 + by * 13) % 256, (bx * 29 + by * 101) % 256, (bx * 151 + by * 47) % 256));
         }
     return image;
+}
+
+// A codec's own encoding and decoding, failing the test when either fails.
+template <auto EncodeFn>
+QByteArray Encoded(const QImage& image)
+{
+    QByteArray data;
+    EXPECT_TRUE(EncodeFn(image, data).ok());
+    return data;
+}
+
+template <auto DecodeFn>
+QImage Decoded(const QByteArray& data)
+{
+    QImage out;
+    const auto result = DecodeFn(data, out);
+    EXPECT_TRUE(result.ok()) << result.error.toStdString();
+    return out;
 }
 
 }  // namespace picturetools

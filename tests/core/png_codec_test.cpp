@@ -8,20 +8,8 @@ using picturetools::MaxDifference;
 
 namespace {
 
-QByteArray Encode(const QImage& image)
-{
-    QByteArray data;
-    EXPECT_TRUE(EncodePng(image, data).ok());
-    return data;
-}
-
-QImage Decode(const QByteArray& data)
-{
-    QImage out;
-    const Result result = DecodePng(data, out);
-    EXPECT_TRUE(result.ok()) << result.error.toStdString();
-    return out;
-}
+QByteArray Encode(const QImage& image) { return picturetools::Encoded<EncodePng>(image); }
+QImage Decode(const QByteArray& data) { return picturetools::Decoded<DecodePng>(data); }
 
 }  // namespace
 
