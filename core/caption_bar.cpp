@@ -1,5 +1,6 @@
 #include "core/caption_bar.h"
 
+#include <QLabel>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
@@ -42,4 +43,18 @@ void TCaptionBar::mousePressEvent(QMouseEvent* event)
 void TCaptionBar::resizeEvent(QResizeEvent*)
 {
     closeButton_->setGeometry(width() - height(), 1, height() - 2, height() - 2);
+}
+
+QLabel* MakeHeaderLabel(QWidget* window, const QString& text, int width, int top, int height)
+{
+    auto* label = new QLabel(text, window);
+    label->setObjectName("l_header");
+    label->setGeometry(0, top, width, height);
+    label->setIndent(8);
+    label->setAutoFillBackground(true);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    pal.setColor(QPalette::WindowText, Qt::white);
+    label->setPalette(pal);
+    return label;
 }

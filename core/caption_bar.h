@@ -4,6 +4,7 @@
 #include <QString>
 #include <QWidget>
 
+class QLabel;
 class QToolButton;
 
 // The caption bar of a window whose own title bar is hidden: the caption in bold on a grey-to-silver
@@ -24,3 +25,6 @@ private:
     QColor textColor_;
     QToolButton* closeButton_;
 };
+
+// The black header strip with white text below the caption bar of the dialogs that have one.
+QLabel* MakeHeaderLabel(QWidget* window, const QString& text, int width, int top = 18, int height = 26);

@@ -39,15 +39,7 @@ Tf_container::Tf_container(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::F
     resize(678, 354);
 
     p_caption = new TCaptionBar(this, Qt::white);
-    l_header = new QLabel("Please select project version.", this);
-    l_header->setObjectName("l_header");
-    l_header->setGeometry(0, 18, 678, 26);
-    l_header->setIndent(8);
-    l_header->setAutoFillBackground(true);
-    QPalette pal = l_header->palette();
-    pal.setColor(QPalette::Window, Qt::black);
-    pal.setColor(QPalette::WindowText, Qt::white);
-    l_header->setPalette(pal);
+    l_header = MakeHeaderLabel(this, "Please select project version.", 678);
 
     dr_auto = new QRadioButton("Autosaves", this);
     dr_auto->setObjectName("dr_auto");

@@ -67,15 +67,7 @@ Tf_foldSet::Tf_foldSet(QWidget* parent)
     resize(418, 213);
 
     p_caption = new TCaptionBar(this, Qt::white);
-    l_header = new QLabel("Please choose image size.", this);
-    l_header->setObjectName("l_header");
-    l_header->setGeometry(0, 18, 418, 26);
-    l_header->setIndent(8);
-    l_header->setAutoFillBackground(true);
-    QPalette pal = l_header->palette();
-    pal.setColor(QPalette::Window, Qt::black);
-    pal.setColor(QPalette::WindowText, Qt::white);
-    l_header->setPalette(pal);
+    l_header = MakeHeaderLabel(this, "Please choose image size.", 418);
 
     Label(this, "Size:", {16, 62, 40, 20});
     rse_width = SpinEdit(this, "rse_width", 300, 300, {60, 60, 80, 22});
