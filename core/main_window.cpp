@@ -245,6 +245,15 @@ void TForm1::Info1Click() {}
 void TForm1::PauseLiveSource() {}
 void TForm1::ResumeLiveSource() {}
 void TForm1::Notebook1Click() {}
+void TForm1::ResetCaptureDevice1Click() {}
+void TForm1::Settings1Click() {}
+void TForm1::CameraPreview1Click() {}
+void TForm1::Project2Click() {}
+
+void TForm1::ApplyMenuShortcuts() {}
+void TForm1::DetachMenuShortcuts() {}
+void TForm1::UpdateTitle() {}
+void TForm1::WriteLog(const QString&) {}
 
 void TForm1::ReportIfFailed(bool ok)
 {

@@ -17,6 +17,8 @@ class QTimer;
 class TForm1;
 class TOpenDialog;
 class TSaveDialog;
+struct TBackground;
+struct TRotoscope;
 
 // One item of the main menu, or a top-level menu. As in the program's menus, the checked and enabled
 // states are the item's own: a click never changes the check (the handler does, exactly once), and a
@@ -136,6 +138,33 @@ public:
     void PauseLiveSource();
     void ResumeLiveSource();
 
+    // --- Menu support
+    // Attaches the menu again and applies the command table's shortcuts (not while closing, during a long
+    // operation or without a project).
+    void ApplyMenuShortcuts();
+    // Detaches the menu so that typed keys reach a text field.
+    void DetachMenuShortcuts();
+    // "Zoetrix - <project>     (user: <user>)".
+    void UpdateTitle();
+    // Appends a line to ProgramFolder + "logfile.txt".
+    void WriteLog(const QString& Text);
+
+    // --- Sequences, backgrounds and rotoscopes of the project
+    // Each turns an item into a row of the project window; a number below 0 is a new item. The result is
+    // the last number issued of its kind, or -1 when the item is refused.
+    int LoadSequence(const QString& path, const QString& name, int number, int length, int quality, int start,
+                     int state);
+    int LoadBackground(TBackground& background, int number);
+    int LoadRotoscope(TRotoscope& rotoscope, int number);
+    // Appends the sequence's line to the project file.
+    void AddSequenceLine(const QString& path, const QString& name, int number, int length, int quality, int start,
+                         int state);
+    // The fixed series of resets and reconnections after every project opening.
+    void AfterProjectOpen();
+    TOpenDialog* od = nullptr;       // sequences
+    TOpenDialog* od_back = nullptr;  // backgrounds, several at once
+    TOpenDialog* od_roto = nullptr;  // rotoscope clips
+
 public Q_SLOTS:
     // Menu handlers, connected by name.
     void xit1Click();
@@ -149,6 +178,16 @@ public Q_SLOTS:
     void Info1Click();
     void OpenProject1Click();
     void Notebook1Click();
+    void New1Click();
+    void OpenSequence1Click();
+    void Importbackground1Click();
+    void ImportRotoscope1Click();
+    void Arm1Click();
+    void Lock1Click();
+    void ResetCaptureDevice1Click();
+    void Settings1Click();
+    void CameraPreview1Click();
+    void Project2Click();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,11 +1,46 @@
 #include "playback/mix_window.h"
 
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QSlider>
+
 Tf_windowMIX::Tf_windowMIX(QWidget* parent) : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint)
 {
     setObjectName("f_windowMIX");
     setWindowTitle("Mix window");
     setAttribute(Qt::WA_QuitOnClose, false);
+
+    cb_live = new QCheckBox("Live", this);
+    cb_live->setObjectName("cb_live");
+    cb_difference = new QCheckBox("Difference", this);
+    cb_difference->setObjectName("cb_difference");
+    p_onion = new QWidget(this);
+    p_onion->setObjectName("p_onion");
+    rg_onion = new QButtonGroup(this);
+    rg_onion->setObjectName("rg_onion");
+    for (const char* caption : {"Onion", "Loop", "Diff"}) {
+        auto* button = new QRadioButton(caption, p_onion);
+        rg_onion->addButton(button, rg_onion->buttons().size());
+    }
+    auto* level1 = new QRadioButton("1", p_onion);
+    level1->setObjectName("lsb_ol1");
+    lsb_ol1 = level1;
+    sl_play = new QSlider(Qt::Horizontal, this);
+    sl_play->setObjectName("sl_play");
+    tb = new QSlider(Qt::Horizontal, this);
+    tb->setObjectName("tb");
+    tb->setRange(0, 255);
 }
+
+void Tf_windowMIX::FormResize() {}
+void Tf_windowMIX::UpdateFrameDisplay(const QImage*, int) {}
+void Tf_windowMIX::mi_liveClick() {}
+void Tf_windowMIX::SelectLiveSource() {}
+void Tf_windowMIX::SetButtonFaces(int, int) {}
+void Tf_windowMIX::EndXseqPlayback() {}
+void Tf_windowMIX::BeginXseqPlayback() {}
+void Tf_windowMIX::mi_pauseClick() {}
 
 // Source, onion, hold and transport controls; their work comes with those controls.
 void Tf_windowMIX::ToggleStoredLive() {}

@@ -1,6 +1,13 @@
 #pragma once
 
+#include <QImage>
 #include <QWidget>
+
+class QAbstractButton;
+class QButtonGroup;
+class QCheckBox;
+class QSlider;
+class QSpinBox;
 
 // The mix window: the main monitor with the mix, onion, source and transport controls. A caption
 // bar of its own replaces the window's title bar.
@@ -8,6 +15,28 @@ class Tf_windowMIX : public QWidget {
     Q_OBJECT
 public:
     explicit Tf_windowMIX(QWidget* parent = nullptr);
+
+    QImage fi_show;             // the shown picture
+    QCheckBox* cb_live;         // the live source is on
+    QCheckBox* cb_difference;   // difference view
+    QButtonGroup* rg_onion;     // onion mode; its first button is item 0
+    QWidget* p_onion;           // the onion panel
+    QAbstractButton* lsb_ol1;   // the first onion-level button
+    QSlider* sl_play;           // the play slider over the frame list
+    QSlider* tb;                // the mix slider
+
+    // Lays the window out for its size.
+    void FormResize();
+    // Shows the frame's position in the frame list; picture is the frame shown, none when null.
+    void UpdateFrameDisplay(const QImage* picture, int frame);
+    // Makes the live source's picture the shown one.
+    void mi_liveClick();
+    void SelectLiveSource();
+    // The custom onion button shows the two pictures of the given numbers.
+    void SetButtonFaces(int up, int down);
+    void EndXseqPlayback();
+    // The play list becomes the X-Sequencer's selected rows.
+    void BeginXseqPlayback();
 
 public Q_SLOTS:
     void ToggleStoredLive();
@@ -20,6 +49,7 @@ public Q_SLOTS:
     void mi_playEndClick();
     void mi_playRevClick();
     void mi_playPPClick();
+    void mi_pauseClick();
     void b_liveClick();
     void b_live2Click();
     void b_live3Click();

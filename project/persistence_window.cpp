@@ -745,3 +745,7 @@ platform::FileResult Tf_io::LoadListView(std::vector<shortcut_file::ShortcutRow>
         f_properties->FillShortcutLists(4);
     return platform::FileResult::success();
 }
+
+void Tf_io::OpenProject(const QString&) {}
+
+void Tf_io::ResetGrabberView() {}

@@ -47,8 +47,13 @@ public:
     double FileVersion() const;
     // The file of a new project at ProjectFile: the version, ProjectName and empty list sections.
     platform::FileResult NewProject();
-    // Empties the project memos. (The full reset of an opening is added with the opening.)
+    // Empties the project memos; full also resets the state of the previous project.
     void ResetForProject(bool full);
+    // Opens the project file at path (ProjectFolder, ProjectName and ProjectFile set by the caller); the
+    // progress window stays shown.
+    void OpenProject(const QString& path);
+    // Puts the live view back to its idle state.
+    void ResetGrabberView();
 
     // --- Sequence, background and rotoscope lines; each writer saves the project file.
     void AddSequenceLine(const QString& path, const QString& name, qint32 number, qint32 length, qint32 quality,

@@ -7,6 +7,7 @@
 #include "platform/delay.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -17,6 +18,11 @@ Tf_gate::Tf_gate(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWi
     setWindowTitle("Welcome to Zoetrix!");
     setAttribute(Qt::WA_QuitOnClose, false);
 
+    l_location = new QLabel("-", this);
+    l_location->setObjectName("l_location");
+    b_cancel = new QPushButton("&Cancel", this);
+    b_cancel->setObjectName("b_cancel");
+    b_cancel->hide();
     b_exit = new QPushButton("Exit", this);
     b_exit->setObjectName("b_exit");
     connect(b_exit, &QPushButton::clicked, this, &Tf_gate::b_exitClick);
@@ -50,4 +56,11 @@ void Tf_gate::reject()
 {
     if (closeAllowed_)
         QDialog::reject();
+}
+
+void Tf_gate::WriteFolderDesktopIni(const QString&, bool) {}
+
+QString Tf_gate::ResolveProjectPath(const QString& path) const
+{
+    return path;
 }

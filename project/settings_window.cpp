@@ -1,11 +1,63 @@
 #include "project/settings_window.h"
 
+#include <QCheckBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+
+namespace {
+template <typename T, typename... Args>
+T* Named(QWidget* parent, const char* name, Args&&... args)
+{
+    auto* widget = new T(std::forward<Args>(args)..., parent);
+    widget->setObjectName(name);
+    return widget;
+}
+}  // namespace
+
 Tf_properties::Tf_properties(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName("f_properties");
     setWindowTitle("Settings");
     setAttribute(Qt::WA_QuitOnClose, false);
+
+    rb_video = Named<QRadioButton>(this, "rb_video", "Video");
+    rb_twain = Named<QRadioButton>(this, "rb_twain", "TWAIN");
+    rb_folder = Named<QRadioButton>(this, "rb_folder", "Folder");
+    rb_video->setChecked(true);
+    cb_vRef = Named<QCheckBox>(this, "cb_vRef", "Video reference");
+    cb_UseMulti = Named<QCheckBox>(this, "cb_UseMulti", "Multi-exposure");
+    cb_RS = Named<QCheckBox>(this, "cb_RS", "Use RS remote");
+    cb_checkUpdates = Named<QCheckBox>(this, "cb_checkUpdates", "Check for updates on startup");
+
+    // The device and folder buttons form groups of their own, apart from the source buttons.
+    auto* devices = new QWidget(this);
+    rb_cap1 = Named<QRadioButton>(devices, "rb_cap1", "No Device");
+    rb_cap2 = Named<QRadioButton>(devices, "rb_cap2", "No Device");
+    rb_cap3 = Named<QRadioButton>(devices, "rb_cap3", "No Device");
+    rb_cap4 = Named<QRadioButton>(devices, "rb_cap4", "No Device");
+    auto* folders = new QWidget(this);
+    rb_fold1 = Named<QRadioButton>(folders, "rb_fold1", "F1");
+    rb_fold2 = Named<QRadioButton>(folders, "rb_fold2", "F2");
+    rb_fold3 = Named<QRadioButton>(folders, "rb_fold3", "F3");
+    rb_fold4 = Named<QRadioButton>(folders, "rb_fold4", "F4");
+    m_folder1 = Named<QPlainTextEdit>(this, "m_folder1");
+    m_folder2 = Named<QPlainTextEdit>(this, "m_folder2");
+    m_folder3 = Named<QPlainTextEdit>(this, "m_folder3");
+    m_folder4 = Named<QPlainTextEdit>(this, "m_folder4");
+    l_flWidth1 = Named<QLabel>(this, "l_flWidth1", "-");
+    l_flWidth2 = Named<QLabel>(this, "l_flWidth2", "-");
+    l_flWidth3 = Named<QLabel>(this, "l_flWidth3", "-");
+    l_flWidth4 = Named<QLabel>(this, "l_flWidth4", "-");
+    l_flHeight1 = Named<QLabel>(this, "l_flHeight1", "-");
+    l_flHeight2 = Named<QLabel>(this, "l_flHeight2", "-");
+    l_flHeight3 = Named<QLabel>(this, "l_flHeight3", "-");
+    l_flHeight4 = Named<QLabel>(this, "l_flHeight4", "-");
+    l_filewarn1 = Named<QLabel>(this, "l_filewarn1", "NO FOLDER SET");
+    l_filewarn2 = Named<QLabel>(this, "l_filewarn2", "NO FOLDER SET");
+    l_filewarn3 = Named<QLabel>(this, "l_filewarn3", "NO FOLDER SET");
+    l_filewarn4 = Named<QLabel>(this, "l_filewarn4", "NO FOLDER SET");
 }
 
 void Tf_properties::SelectSetupMode(int) {}
@@ -14,8 +66,14 @@ void Tf_properties::rb_twainClick() {}
 
 void Tf_properties::rb_folderClick() {}
 
+void Tf_properties::rb_WZvideoClick() {}
+
 void Tf_properties::Button1Click() {}
 
 void Tf_properties::AssignSound(int, const QString&) {}
 
 void Tf_properties::FillShortcutLists(int) {}
+
+bool Tf_properties::CheckFolderMonitors(bool) { return true; }
+
+void Tf_properties::ShowSerialSettings(const QString&) {}

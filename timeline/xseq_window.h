@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QImage>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
+
+class QLabel;
 
 // The X-Sequencer window: the exposure rows of the current sequence. Its ActionRunning flag
 // is the one stop flag of every long operation.
@@ -16,6 +20,21 @@ public:
 
     // Set when a long operation starts; its loop stops when it has been cleared.
     bool ActionRunning = false;
+
+    // The exposure rows and the working lists.
+    QStringList kvo_xseq, lb_xtemp, lb_unused, lb_hist, lb_xsClipboard;
+    int SelectedCount = 0;
+    QImage i32_thumb;  // the thumbnail of the current row
+    QLabel* l_frameInfo;
+    QLabel* l_frameInfo2;
+
+    void FormResize();
+    // Enables the X-Sequencer's menu items by its state and shows its information.
+    void UpdateMenusAndInfo();
+    // The sequence folder whose bins and variants are listed.
+    void SetRootFolder(const QString& folder);
+    // The current variant's folder name.
+    QString VariantFolderId() const;
 
 public Q_SLOTS:
     void b_addXClick();
