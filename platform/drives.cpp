@@ -169,6 +169,19 @@ int DriveIndexOfPath(const QList<Drive>& drives, const QString& path)
     return byBase >= 0 ? byBase : longest(&Drive::rootPath);
 }
 
+QString OnDriveOf(const QList<Drive>& drives, const QString& path, const QString& location)
+{
+    const int from = DriveIndexOfPath(drives, path);
+    const int to = DriveIndexOfPath(drives, location);
+    if (from < 0 || to < 0 || from == to)
+        return path;
+    const Drive& source = drives[from];
+    const bool byBase = !source.base.isEmpty() && Holds(source.base, path);
+    const QString& sourceFolder = byBase ? source.base : source.rootPath;
+    const QString& targetFolder = byBase ? drives[to].base : drives[to].rootPath;
+    return targetFolder + path.mid(sourceFolder.size());
+}
+
 QString DefaultProjectsLocation(const QString& projectsRoot)
 {
     return WithSlash(QDir::homePath()) + projectsRoot;

@@ -51,6 +51,11 @@ QList<Drive> TestVolumeDrives(const QString& folders);
 // with the longest mount point; -1 when none does.
 int DriveIndexOfPath(const QList<Drive>& drives, const QString& path);
 
+// The same path on the drive that holds location: the part of path after its drive's base (or mount point)
+// put after the other drive's base (or mount point). A path or location on no drive stays as it is. This is
+// how a file is looked for again after its disk came back under another mount.
+QString OnDriveOf(const QList<Drive>& drives, const QString& path, const QString& location);
+
 // Where projects live when no location is remembered: the home folder + the projects root.
 QString DefaultProjectsLocation(const QString& projectsRoot);
 

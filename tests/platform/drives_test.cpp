@@ -111,6 +111,29 @@ TEST(Drives, PathBelongsToTheDriveWithTheLongestBaseElseMount)
     EXPECT_EQ(platform::DriveIndexOfPath(drives.mid(1), "/opt/x/"), -1);
 }
 
+TEST(Drives, OnDriveOfMovesThePathToTheDriveOfTheLocation)
+{
+    QList<Drive> drives(3);
+    drives[0].rootPath = "/";
+    drives[0].base = "/home/u/";
+    drives[1].rootPath = drives[1].base = "/media/u/E/";
+    drives[2].rootPath = drives[2].base = "/media/u/D/";
+    struct Case {
+        QString path, location, expected;
+    };
+    const Case cases[] = {
+        {"/media/u/E/ZTXProjects/p/s/a0001.jpg", "/media/u/D/ZTXProjects/", "/media/u/D/ZTXProjects/p/s/a0001.jpg"},
+        {"/home/u/ZTXProjects/p/a.jpg", "/media/u/D/ZTXProjects/", "/media/u/D/ZTXProjects/p/a.jpg"},
+        {"/media/u/D/ZTXProjects/p/a.jpg", "/home/u/ZTXProjects/", "/home/u/ZTXProjects/p/a.jpg"},
+        {"/opt/p/a.jpg", "/media/u/E/", "/media/u/E/opt/p/a.jpg"},  // by mount point on both sides
+        {"/media/u/E/p/a.jpg", "/media/u/E/ZTXProjects/", "/media/u/E/p/a.jpg"},  // same drive
+        {"/media/u/E/p/a.jpg", "-", "/media/u/E/p/a.jpg"},  // no location
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::OnDriveOf(drives, c.path, c.location), c.expected) << c.path.toStdString();
+    EXPECT_EQ(platform::OnDriveOf(drives.mid(1), "/opt/p/a.jpg", "/media/u/E/"), "/opt/p/a.jpg");
+}
+
 TEST(Drives, TestVolumesNameTheDrivesInTheirOrder)
 {
     const QString a = testkit::MakeFolder(testkit::TestFolder() + "volA");
