@@ -1,0 +1,115 @@
+#include "project/project_opening.h"
+
+#include "core/file_stamp.h"
+#include "core/path_codec.h"
+#include "project/container_plan.h"
+#include "project/program_settings.h"
+#include "project/project_file.h"
+
+namespace project_opening {
+
+QString Header(Section section)
+{
+    switch (section) {
+    case Section::Sequences:
+        return QStringLiteral("[SEQUENCES]");
+    case Section::Backgrounds:
+        return QStringLiteral("[BACKGROUNDS]");
+    case Section::Rotoscopes:
+        return QStringLiteral("[ROTOSCOPES]");
+    case Section::Audioscopes:
+        return QStringLiteral("[AUDIOSCOPES]");
+    case Section::Markers:
+        break;
+    }
+    return QStringLiteral("[MARKERS]");
+}
+
+QString BarLabel(Section section)
+{
+    switch (section) {
+    case Section::Sequences:
+        return QStringLiteral("Opening sequences ...");
+    case Section::Backgrounds:
+        return QStringLiteral("Opening backgrounds ...");
+    case Section::Rotoscopes:
+        return QStringLiteral("Opening rotoscopes ...");
+    case Section::Audioscopes:
+        return QStringLiteral("Opening audioscope ...");
+    case Section::Markers:
+        break;
+    }
+    return QStringLiteral("Opening markers ...");
+}
+
+QList<Section> SectionsToLoad(double version)
+{
+    QList<Section> sections{Section::Sequences, Section::Backgrounds, Section::Rotoscopes};
+    if (version >= 7.1)
+        sections << Section::Audioscopes;
+    sections << Section::Markers;
+    return sections;
+}
+
+SectionCut CutSection(const QStringList& lines, Section section)
+{
+    SectionCut cut;
+    const project_file::ListSection found = project_file::FindListSection(lines, Header(section));
+    if (!found.found)
+        return cut;
+    const std::optional<qint32> counter = program_settings::WholeNumber(found.counter);
+    if (!counter)
+        return cut;
+    cut.loads = true;
+    cut.counter = *counter;
+    for (const QString& line : found.lines)
+        if (!line.isEmpty())
+            cut.lines << line;
+    cut.barMaximum = section == Section::Markers ? cut.counter : int(cut.lines.size());
+    return cut;
+}
+
+Squeeze SqueezeFromStored(const QString& value)
+{
+    if (value == u"2")
+        return {2, QStringLiteral("N169Mode1")};
+    if (value == u"1")
+        return {1, QStringLiteral("N43Mode1")};
+    if (value == u"3")
+        return {3, QStringLiteral("Anamorphic211")};
+    return {0, QStringLiteral("Off1")};
+}
+
+QString StoredValue(const QStringList& m_project, int line) { return m_project.value(line); }
+
+bool MarkersShown(const QStringList& m_project) { return StoredValue(m_project, 2) != u"0"; }
+
+std::optional<qint32> InfoRate(const QStringList& m_project)
+{
+    const std::optional<qint32> rate = program_settings::WholeNumber(StoredValue(m_project, 1));
+    if (!rate || *rate < 1)
+        return std::nullopt;
+    return rate;
+}
+
+QString OpeningCaption(const QString& projectName) { return "Opening project: " + projectName; }
+
+QString HistoryLine(const QString& path, const QString& user)
+{
+    return "Open project: \"" + path + "\", user: " + user;
+}
+
+QString AutoCopyPath(const QString& projectFolder, const QString& openedFile, const QDateTime& now,
+                     const std::function<bool(const QString& path)>& exists)
+{
+    const QString folder = container_plan::ContainerFolder(projectFolder, container_plan::AutoFolder);
+    const QString stamp = file_stamp::Stamp(now);
+    const QString name = path_codec::FileName(openedFile);
+    for (int k = 1;; ++k) {
+        const QString path = folder + (k == 1 ? stamp : stamp + u'-' + QString::number(k)) + u'_' + name;
+        if (!exists || !exists(path))
+            return path;
+    }
+}
+
+}  // namespace project_opening
