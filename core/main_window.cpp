@@ -1,8 +1,11 @@
 #include "core/main_window.h"
 
 #include "core/frame_buffers.h"
+#include "core/main_menu_rules.h"
 #include "core/my_dialogs.h"
 #include "core/program_state.h"
+#include "project/program_settings.h"
+#include "project/web_addresses.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -12,6 +15,7 @@
 #include <QPalette>
 #include <QStyleOptionMenuItem>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 
@@ -41,7 +45,8 @@ TMenuItem::TMenuItem(const mainmenu::MenuEntry& entry, TForm1* form)
       form_(form),
       checked_(entry.checked()),
       enabled_(entry.enabled()),
-      radioGroup_(entry.radioGroup)
+      radioGroup_(entry.radioGroup),
+      tableShortcutCode_(entry.shortcut)
 {
     setObjectName(entry.name);
     // A separator's caption "-" stays out of its text, which styles would draw as a section title.
@@ -86,14 +91,36 @@ void TMenuItem::setShortcutCode(int code)
 
 void TMenuItem::addItem(TMenuItem* item)
 {
+    insertItem(int(items_.size()), item);
+}
+
+void TMenuItem::insertItem(int index, TMenuItem* item)
+{
     if (!submenu_) {
         submenu_ = new MenuPopup(form_);
         setMenu(submenu_);
         connect(submenu_, &QMenu::aboutToShow, this, &TMenuItem::click);
     }
+    index = std::clamp(index, 0, int(items_.size()));
     item->parentItem_ = this;
-    items_.push_back(item);
-    submenu_->addAction(item);
+    if (index == int(items_.size()))
+        submenu_->addAction(item);
+    else
+        submenu_->insertAction(items_[index], item);
+    items_.insert(items_.begin() + index, item);
+}
+
+void TMenuItem::removeItem(TMenuItem* item)
+{
+    const auto it = std::find(items_.begin(), items_.end(), item);
+    if (it == items_.end())
+        return;
+    items_.erase(it);
+    submenu_->removeAction(item);
+    item->parentItem_ = nullptr;
+    form_->ForgetMenuItem(item);
+    // Later, so that an item may remove itself from its own click.
+    item->deleteLater();
 }
 
 void TMenuItem::click()
@@ -163,6 +190,20 @@ void TForm1::BuildMainMenu()
             }
         }
     }
+    ConnectForwardedCommands();
+    ConnectAlternates();
+    // The site address is a setting; "&" in it must not become an accelerator.
+    if (TMenuItem* www = MenuItem("www"))
+        www->setText(mainmenu::EscapeAccelerators(web_addresses::WebSite(program_settings::RegistryFile())));
+}
+
+void TForm1::ForgetMenuItem(TMenuItem* item)
+{
+    for (TMenuItem* child : item->items())
+        ForgetMenuItem(child);
+    itemsInOrder_.erase(std::remove(itemsInOrder_.begin(), itemsInOrder_.end(), item), itemsInOrder_.end());
+    if (itemsByName_.value(item->objectName()) == item)
+        itemsByName_.remove(item->objectName());
 }
 
 TMenuItem* TForm1::TopMenu(int top) const
@@ -249,11 +290,6 @@ void TForm1::ResetCaptureDevice1Click() {}
 void TForm1::Settings1Click() {}
 void TForm1::CameraPreview1Click() {}
 void TForm1::Project2Click() {}
-
-void TForm1::ApplyMenuShortcuts() {}
-void TForm1::DetachMenuShortcuts() {}
-void TForm1::UpdateTitle() {}
-void TForm1::WriteLog(const QString&) {}
 
 void TForm1::ReportIfFailed(bool ok)
 {

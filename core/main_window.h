@@ -37,10 +37,15 @@ public:
     int radioGroup() const { return radioGroup_; }
     int shortcutCode() const { return shortcutCode_; }
     void setShortcutCode(int code);
+    int tableShortcutCode() const { return tableShortcutCode_; }  // the menu table's shortcut of the item
 
     TMenuItem* parentItem() const { return parentItem_; }
     const std::vector<TMenuItem*>& items() const { return items_; }
     void addItem(TMenuItem* item);
+    // Puts an item at a position of the submenu (at the end when the position is past it).
+    void insertItem(int index, TMenuItem* item);
+    // Takes an item out of the submenu and deletes it; the item may be the one whose click runs.
+    void removeItem(TMenuItem* item);
 
     // Runs the handler when the item is enabled. An item with a submenu also runs it when it opens.
     void click();
@@ -58,11 +63,14 @@ private:
     bool enabled_;
     int radioGroup_;
     int shortcutCode_ = 0;
+    int tableShortcutCode_ = 0;
 };
 
 // The main window: the program's command hub and the owner of the shared pictures and lists.
 class TForm1 : public QMainWindow {
     Q_OBJECT
+    friend class TMenuItem;
+
 public:
     explicit TForm1(QWidget* parent = nullptr);
 
@@ -167,6 +175,27 @@ public:
 
 public Q_SLOTS:
     // Menu handlers, connected by name.
+    // Opening a menu: playback stops, a detached menu is attached again.
+    void File1Click();
+    void Edit1Click();
+    void Project1Click();
+    void Sequences1Click();
+    void Backgrounds1Click();
+    void Rotoscope1Click();
+    void Markers1Click();
+    void Tools1Click();
+    void Window1Click();
+    void Help1Click();
+    // Opening "&Edit X-Sequencer": the X-Sequencer brings its items up to date.
+    void Edit2Click();
+    // Exactly one edit menu is shown; its keys are the attached ones.
+    void SwitchtoXSequencerEditModeClick();
+    void SwitchtoXPictureEditModeClick();
+    // Help: the manual, the web site, the update page and the about box.
+    void PraxinorHelp1Click();
+    void wwwClick();
+    void Checkforupdates1Click();
+    void About1Click();
     void xit1Click();
     void GrabFrame1Click();
     void GrabDSCPreview1Click();
@@ -198,6 +227,12 @@ private:
     void StopWatchFolders();  // tells the folder monitors to exit, then stops and joins their threads
 
     void BuildMainMenu();
+    // The items that hand their click to another window, and the " Alternate" items.
+    void ConnectForwardedCommands();
+    void ConnectAlternates();
+    void MenuOpened();
+    void SetEditMode(bool xsequencer);
+    void ForgetMenuItem(TMenuItem* item);  // a removed item and its submenu leave the menu's indexes
     void ReportIfFailed(bool ok);  // the failure box of the frame buffers
 
     std::vector<TMenuItem*> topMenus_;

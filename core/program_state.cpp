@@ -17,6 +17,7 @@ quint8 AppMode;
 bool PlaybackRunning;
 quint8 ModeBeforeMarkers;
 bool XSequencerEditMode, ShortcutsDetached, MenuCommandLock, MultiGrabOpen;
+bool SkipXFrames;
 quint8 MultiFrameOperation;
 bool ClipboardGrab;
 quint8 PasteMode;
@@ -115,6 +116,7 @@ void ResetProgramState()
     ModeBeforeMarkers = 0;
     XSequencerEditMode = true;
     ShortcutsDetached = false;
+    SkipXFrames = false;
     MenuCommandLock = false;
     MultiGrabOpen = false;
     MultiFrameOperation = 0;

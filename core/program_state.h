@@ -60,6 +60,7 @@ extern bool ClipboardGrab;             // the next grab stores the pasted pictur
 extern quint8 PasteMode;               // next stored frame: 0 append, 1 insert at the row, 2 replace the row's file
 extern bool LastGrabDeletable;         // Delete Last Grab is allowed
 extern bool PlayFromXseq;              // the play list comes from the X-Sequencer
+extern bool SkipXFrames;               // the next frame step skips the repeats of a held frame
 extern qint32 EvfIdleTicks;            // ticks since the last grab or live-view toggle
 extern quint8 TimeLapseState;          // 0 off line, 1 Ready, 2 Standby, 3 Working (red), 4 Working (grey)
 extern qint32 TimeLapseGrabCount;

@@ -24,6 +24,40 @@ void Tf_xseq::HideProgress()
 {
 }
 
-// The X-frame buttons; their work comes with the X-Sequencer's editing commands.
+void Tf_xseq::SetProgress(int) {}
+
+// The editing commands; their work comes with the X-Sequencer's rows, history, variants and thumbnails.
+void Tf_xseq::Undo1Click() {}
+void Tf_xseq::Redo1Click() {}
+void Tf_xseq::SelectAll1Click() {}
+void Tf_xseq::ClearSelection1Click() {}
+void Tf_xseq::SelectFrameXframes1Click() {}
+void Tf_xseq::Cut1Click() {}
+void Tf_xseq::Copy1Click() {}
+void Tf_xseq::Delete1Click() {}
+void Tf_xseq::PasteAppend1Click() {}
+void Tf_xseq::Paste1Click() {}
+void Tf_xseq::PasteReplace1Click() {}
+void Tf_xseq::ReversedPasteAppend1Click() {}
+void Tf_xseq::PasteReversed1Click() {}
+void Tf_xseq::ReversedPasteReplace1Click() {}
+void Tf_xseq::SplitVariant() {}
+void Tf_xseq::SnapshotVariant() {}
 void Tf_xseq::b_addXClick() {}
 void Tf_xseq::b_remXClick() {}
+void Tf_xseq::AddVFrametoAll1Click() {}
+void Tf_xseq::RemoveOneVframefromAll1Click() {}
+void Tf_xseq::lsb_Hold1Click() {}
+void Tf_xseq::lsb_Hold2Click() {}
+void Tf_xseq::lsb_Hold3Click() {}
+void Tf_xseq::lsb_Hold4Click() {}
+void Tf_xseq::lsb_Hold5Click() {}
+void Tf_xseq::lsb_HoldCClick() {}
+void Tf_xseq::UpdateThumbnails1Click() {}
+void Tf_xseq::UpdateThumbnailsforUnusedFiles1Click() {}
+void Tf_xseq::ShowFilmstripe1Click() {}
+void Tf_xseq::MarkStateinHstory1Click() {}
+void Tf_xseq::ShowHistory1Click() {}
+void Tf_xseq::ToggleBookmark1Click() {}
+void Tf_xseq::FindBookmarkUp1Click() {}
+void Tf_xseq::FindBookmarkDown1Click() {}

@@ -17,6 +17,7 @@ public:
     // Shows the shared progress window with the action and item texts and the bar's maximum.
     void ShowProgress(const QString& action, const QString& info, bool force, int max);
     void HideProgress();
+    void SetProgress(int position);
 
     // Set when a long operation starts; its loop stops when it has been cleared.
     bool ActionRunning = false;
@@ -37,6 +38,39 @@ public:
     QString VariantFolderId() const;
 
 public Q_SLOTS:
+    // The editing commands, also run by the main menu's "&Edit X-Sequencer" items.
+    void Undo1Click();
+    void Redo1Click();
+    void SelectAll1Click();
+    void ClearSelection1Click();
+    void SelectFrameXframes1Click();
+    void Cut1Click();
+    void Copy1Click();
+    void Delete1Click();
+    void PasteAppend1Click();
+    void Paste1Click();
+    void PasteReplace1Click();
+    void ReversedPasteAppend1Click();
+    void PasteReversed1Click();
+    void ReversedPasteReplace1Click();
+    void SplitVariant();
+    void SnapshotVariant();
     void b_addXClick();
     void b_remXClick();
+    void AddVFrametoAll1Click();
+    void RemoveOneVframefromAll1Click();
+    void lsb_Hold1Click();
+    void lsb_Hold2Click();
+    void lsb_Hold3Click();
+    void lsb_Hold4Click();
+    void lsb_Hold5Click();
+    void lsb_HoldCClick();
+    void UpdateThumbnails1Click();
+    void UpdateThumbnailsforUnusedFiles1Click();
+    void ShowFilmstripe1Click();
+    void MarkStateinHstory1Click();
+    void ShowHistory1Click();
+    void ToggleBookmark1Click();
+    void FindBookmarkUp1Click();
+    void FindBookmarkDown1Click();
 };

@@ -2,12 +2,14 @@
 #include "core/main_window.h"
 #include "core/my_dialogs.h"
 #include "core/program_state.h"
+#include "project/web_addresses.h"
 #include "tests/support/fixtures.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QSet>
 #include <gtest/gtest.h>
 #include <map>
@@ -237,7 +239,7 @@ TEST_F(MainMenu, BuiltItemsFollowTheTable)
         EXPECT_EQ(form.MenuItem(e.name), item);
         EXPECT_EQ(form.findChild<QAction*>(e.name), item) << e.name;
         EXPECT_EQ(item->isSeparator(), e.isSeparator()) << e.name;
-        if (!e.isSeparator())
+        if (!e.isSeparator() && QString(e.name) != "www")  // the site address is a setting
             EXPECT_EQ(item->text(), e.caption) << e.name;
         EXPECT_EQ(item->isVisible(), e.visible()) << e.name;
         EXPECT_EQ(item->isEnabled(), e.enabled()) << e.name;
@@ -252,6 +254,7 @@ TEST_F(MainMenu, BuiltItemsFollowTheTable)
     EXPECT_EQ(form.MainMenu1->actions().at(1), form.MenuItem("Edit1"));
     EXPECT_FALSE(form.MainMenu1->actions().at(1)->isVisible());
     EXPECT_EQ(form.MenuItem("NoSuchItem"), nullptr);
+    EXPECT_EQ(form.MenuItem("www")->text(), web_addresses::DefaultWebSite);
 }
 
 TEST_F(MainMenu, ExecMenuCountsHiddenItemsAndSeparators)
@@ -386,4 +389,87 @@ TEST_F(MainMenu, ExitClosesTheWindow)
     myDialogs::Responder().SetAnswer("Leave the application?", myDialogs::mbYes);
     EXPECT_TRUE(form.execMenu(0, 7));
     EXPECT_FALSE(form.isVisible());
+}
+
+namespace {
+
+TMenuItem* RuntimeItem(TForm1& form, const QString& caption)
+{
+    static const MenuEntry entry{2, "", "", 0, 0, -1, nullptr};
+    auto* item = new TMenuItem(entry, &form);
+    item->setText(caption);
+    return item;
+}
+
+QStringList Captions(const TMenuItem* menu)
+{
+    QStringList captions;
+    for (const TMenuItem* item : menu->items())
+        captions << (item->isSeparator() ? "-" : item->text());
+    return captions;
+}
+
+QStringList ShownCaptions(const TMenuItem* menu)
+{
+    QStringList captions;
+    for (const QAction* action : menu->menu()->actions())
+        captions << (action->isSeparator() ? "-" : action->text());
+    return captions;
+}
+
+}  // namespace
+
+// Saved workspaces enter the Workspace submenu at position 2, newest first; the submenu's popup follows.
+TEST_F(MainMenu, ItemsAreInsertedAtAPositionOfTheSubmenu)
+{
+    TMenuItem* workspace = form.MenuItem("Workspace1");
+    TMenuItem* clay = RuntimeItem(form, "Clay");
+    workspace->insertItem(2, clay);
+    workspace->insertItem(2, RuntimeItem(form, "Lights"));
+    workspace->insertItem(99, RuntimeItem(form, "Last"));
+    workspace->insertItem(-1, RuntimeItem(form, "First"));
+    const QStringList expected = {"First", "&Notebook", "Lipsync", "Lights", "Clay", "Basic", "-", "&Save As",
+                                  "&Delete", "Last"};
+    EXPECT_EQ(Captions(workspace), expected);
+    EXPECT_EQ(ShownCaptions(workspace), expected);
+    EXPECT_EQ(clay->parentItem(), workspace);
+
+    Count("Notebook1");
+    workspace->items()[1]->click();
+    EXPECT_EQ(clicks["Notebook1"], 1);
+}
+
+TEST_F(MainMenu, RemovedItemsLeaveTheSubmenuAndAreDeleted)
+{
+    TMenuItem* workspace = form.MenuItem("Workspace1");
+    TMenuItem* clay = RuntimeItem(form, "Clay");
+    TMenuItem* lights = RuntimeItem(form, "Lights");
+    workspace->insertItem(2, clay);
+    workspace->insertItem(2, lights);
+    QPointer<TMenuItem> watched = clay;
+
+    // An item that removes itself from its own click, as a deleted workspace's item may.
+    clay->onClick = [workspace, clay] { workspace->removeItem(clay); };
+    clay->click();
+    workspace->removeItem(clay);                     // no longer a child: nothing happens
+    workspace->removeItem(form.MenuItem("Basic1"));  // an item of the table
+    const QStringList expected = {"&Notebook", "Lipsync", "Lights", "-", "&Save As", "&Delete"};
+    EXPECT_EQ(Captions(workspace), expected);
+    EXPECT_EQ(ShownCaptions(workspace), expected);
+    EXPECT_EQ(form.MenuItem("Basic1"), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(watched.isNull());
+}
+
+// A removed item with a shortcut is no longer reached by its keys.
+TEST_F(MainMenu, RemovedItemsLoseTheirShortcuts)
+{
+    Count("Undo2");
+    form.MenuItem("Undo2")->setEnabled(true);
+    TMenuItem* edit = form.MenuItem("Edit1");
+    edit->removeItem(form.MenuItem("Undo1"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(form.MenuItemAt(1, 0)->objectName(), "N1");
+    EXPECT_TRUE(form.RunShortcut(Ctrl + 'Z'));
+    EXPECT_EQ(clicks["Undo2"], 1);
 }

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <span>
+
+// What the main menu's own commands decide, on plain values.
+namespace mainmenu {
+
+// A caption as shown: each lone "&" (the accelerator mark) dropped, "&&" shown as one "&".
+QString StripAccelerators(const QString& caption);
+// A text shown as it is in a caption: every "&" doubled.
+QString EscapeAccelerators(const QString& text);
+// For a caption ending in " Alternate", the shown caption of the item whose command it runs ("&Grab Frame
+// Alternate" gives "Grab Frame"); empty for any other caption.
+QString AlternateBase(const QString& caption);
+
+// "Zoetrix - " + project + "     (user: " + user + ")".
+QString TitleText(const QString& projectName, const QString& user);
+
+inline const QString ProgramVersion = QStringLiteral("2025.07");
+inline const QString BuildLabel = QStringLiteral("Build: 250706");
+// Eight upper-case hexadecimal digits that stay the same for the same machine identity.
+QString InstallationCode(const QByteArray& machineId);
+// page + "?ver=2025.07&build=250706&type=" + code.
+QString UpdateCheckAddress(const QString& page, const QString& installationCode);
+
+// The menu items that only hand their click to another window.
+enum class Forward {
+    XSequencer,       // the X-Sequencer's command `target`
+    Mix,              // the mix window's command `target`
+    MixStep,          // the mix window's step `target`, unless the audio-track window is the active one
+    MixPlay,          // the mix window ends an X-Sequencer playback, then plays by `target`
+    MixPlaySelected,  // the same, with the X-Sequencer's selected rows as the play list
+    SkipHeld,         // SkipXFrames set, then the command of the item named `target`
+};
+struct ForwardedCommand {
+    const char* item;    // the main menu item's name
+    Forward kind;
+    const char* target;  // a command of the target window, or for SkipHeld a menu item's name
+};
+std::span<const ForwardedCommand> ForwardedCommands();
+
+}  // namespace mainmenu

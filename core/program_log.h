@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/file_ops.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+
+// The program log, ProgramFolder + "logfile.txt": one line per entry, appended, never rewritten.
+namespace program_log {
+
+// The date and time of a log line: the locale's short date and long time.
+QString Stamp(const QDateTime& now, const QLocale& locale);
+// The lines an entry adds: the "LOGFILE: " header first when the file is new, then stamp + "> " + text.
+QStringList EntryLines(bool fileExists, const QDateTime& now, const QString& text, const QLocale& locale);
+// Appends the entry's lines to the file, creating it when it does not exist.
+platform::FileResult Append(const QString& path, const QString& text, const QDateTime& now, const QLocale& locale);
+
+}  // namespace program_log

@@ -1,0 +1,64 @@
+#include "platform/shell.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Shell, WebAddressesAreHttpOnly)
+{
+    const struct {
+        const char* address;
+        const char* url;  // empty: refused
+    } cases[] = {
+        {"https://zoetrix.example.org/", "https://zoetrix.example.org/"},
+        {"www.zoetrix.example", "http://www.zoetrix.example"},
+        {"  http://127.0.0.1:8080/v?ver=1&type=AB  ", "http://127.0.0.1:8080/v?ver=1&type=AB"},
+        {"HTTPS://Site.example/a", "https://site.example/a"},
+        {"file:///etc/passwd", ""},
+        {"/usr/bin/xterm", ""},
+        {"javascript:alert(1)", ""},
+        {"ftp://site.example/", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::WebAddress(c.address).toString(), QString(c.url)) << c.address;
+}
+
+class RecordingShell : public platform::Shell {
+public:
+    QStringList opened;
+    bool openFile(const QString& path) override
+    {
+        opened << "file " + path;
+        return true;
+    }
+    bool openUrl(const QString& url) override
+    {
+        opened << "url " + url;
+        return true;
+    }
+};
+
+TEST(Shell, AFakeTakesEveryRequestWhileInstalled)
+{
+    RecordingShell fake;
+    {
+        platform::ScopedFake<platform::Shell> guard(fake);
+        EXPECT_EQ(&platform::Shell::current(), &fake);
+        platform::Shell::current().openFile("/p/manual.pdf");
+        platform::Shell::current().openUrl("https://zoetrix.example.org/");
+    }
+    EXPECT_EQ(fake.opened, (QStringList{"file /p/manual.pdf", "url https://zoetrix.example.org/"}));
+    EXPECT_EQ(&platform::Shell::current(), &platform::Shell::real());
+}
+
+// Requests the real shell refuses before anything could be launched.
+TEST(Shell, TheRealShellRefusesMissingFilesAndOtherSchemes)
+{
+    platform::Shell& shell = platform::Shell::real();
+    EXPECT_FALSE(shell.openFile("/nonexistent/Zoetrix_manual.pdf"));
+    EXPECT_FALSE(shell.openUrl("file:///etc/hostname"));
+    EXPECT_FALSE(shell.openUrl(""));
+}
+
+}  // namespace
