@@ -12,3 +12,6 @@ bool Tf_camRemote::EndMultiExposure(bool Ask)
 
 // Live view comes with the camera session.
 void Tf_camRemote::StopEVF() {}
+
+void Tf_camRemote::b_resetClick() {}
+void Tf_camRemote::LoadTestShots() {}

@@ -13,4 +13,8 @@ public:
     bool EndMultiExposure(bool Ask);
     // Switches the camera's live view off.
     void StopEVF();
+    // Reconnects the camera.
+    void b_resetClick();
+    // Lists the project's test shots.
+    void LoadTestShots();
 };

@@ -1,15 +1,546 @@
 #include "core/main_window.h"
 
+#include "capture/cam_remote_window.h"
+#include "capture/capture_window.h"
+#include "capture/time_lapse_window.h"
+#include "core/flat_progress_bar.h"
+#include "core/forms.h"
+#include "core/grabber_info_window.h"
+#include "core/image_file_io.h"
+#include "core/item_rows.h"
+#include "core/list_view.h"
+#include "core/my_dialogs.h"
+#include "core/program_state.h"
+#include "platform/delay.h"
+#include "platform/drives.h"
+#include "playback/aux_monitor_window.h"
+#include "playback/big_timecode_window.h"
+#include "playback/magnifier_window.h"
+#include "playback/mix_window.h"
+#include "playback/rotoscope_window.h"
+#include "playback/transport_panel_window.h"
+#include "project/history_window.h"
+#include "project/import_size_window.h"
+#include "project/new_sequence_window.h"
+#include "project/persistence_window.h"
+#include "project/program_settings.h"
+#include "project/progress_window.h"
+#include "project/project_chooser_window.h"
 #include "project/project_records.h"
+#include "project/project_window.h"
+#include "project/settings_window.h"
+#include "timeline/audio_track_window.h"
+#include "timeline/xseq_window.h"
 
-int TForm1::LoadSequence(const QString&, const QString&, int, int, int, int, int) { return -1; }
-int TForm1::LoadBackground(TBackground&, int) { return -1; }
-int TForm1::LoadRotoscope(TRotoscope&, int) { return -1; }
-void TForm1::AddSequenceLine(const QString&, const QString&, int, int, int, int, int) {}
-void TForm1::AfterProjectOpen() {}
-void TForm1::New1Click() {}
-void TForm1::OpenSequence1Click() {}
-void TForm1::Importbackground1Click() {}
-void TForm1::ImportRotoscope1Click() {}
-void TForm1::Arm1Click() {}
-void TForm1::Lock1Click() {}
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+namespace {
+
+using namespace myDialogs;
+
+void Box(const QString& text, TMsgDlgType kind)
+{
+    MessageDlgWithForm(text, kind, mbOKOnly, MessageForm, 0);
+}
+
+void History(const QString& line)
+{
+    if (f_prjHistory)
+        f_prjHistory->AddEntry(line);
+}
+
+bool Exists(const QString& path) { return !path.isEmpty() && QFileInfo(path).isFile(); }
+
+QString Quoted(const QString& text) { return "\"" + text + "\""; }
+
+// The preview of the picture just loaded goes to the project window's preview and to one of its lists.
+void AddPreview(const QImage& picture, QList<QImage>& list)
+{
+    f_project->i_prev = item_rows::MakePreview(picture, f_project->i_prev.size());
+    list.append(f_project->i_prev);
+}
+
+void AddRow(TListView* list, const item_rows::ItemRow& row)
+{
+    list->selectRow(list->addRow(row.caption, row.imageIndex, row.subItems));
+}
+
+TOpenDialog* Dialog(TOpenDialog*& dialog, TForm1* owner, const QString& title, const QString& filter)
+{
+    if (!dialog) {
+        dialog = new TOpenDialog(owner);
+        dialog->Title = title;
+        dialog->Filter = filter;
+    }
+    return dialog;
+}
+
+TMenuItem* Item(const TForm1* form, const char* name) { return form->MenuItem(QString::fromLatin1(name)); }
+
+void SplitViewOff(const TForm1* form)
+{
+    if (TMenuItem* split = Item(form, "SplitView1"))
+        split->setChecked(false);
+    if (TMenuItem* refresh = Item(form, "RefreshVideoSplit1"))
+        refresh->setEnabled(false);
+}
+
+}  // namespace
+
+int TForm1::LoadSequence(const QString& path, const QString& name, int number, int length, int quality, int start,
+                         int state)
+{
+    QString file = path;
+    if (!Exists(file)) {
+        const QString location = f_gate ? f_gate->l_location->text() : QString();
+        const QList<platform::Drive> drives = platform::Drives::current().list();
+        file = item_rows::RepairSequencePath(
+            path, [&](const QString& p) { return platform::OnDriveOf(drives, p, location); },
+            [](const QString& p) { return f_gate ? f_gate->ResolveProjectPath(p) : p; }, Exists);
+    }
+    if (!Exists(file)) {
+        const int answer =
+            MessageDlgWithForm("Sequence lost: \r\nname: " + name + "\r\n" + "path: " + file + "\r\r" +
+                                   "Click Retry if you want to attempt to load the file next time.",
+                               mtError, mbOKRetry, MessageForm, 0);
+        const int result = answer == mrRetry ? 1 : -1;
+        History("Sequence lost: " + Quoted(name) + ", " + Quoted(file) + ". Retry=" + QString::number(result));
+        return result;
+    }
+
+    TSequence record;
+    project_records::ScanSequenceFolder(file, flb, record);
+    if (flb.isEmpty() || !ImageFileIO::LoadImageFile(i_import, record.file.Folder + flb.first()).ok()) {
+        Box("Sequence type is not supported.", mtInformation);
+        ResumeLiveSource();
+        return -1;
+    }
+    if (f_project->lv_sequences->findBySubItem(1, record.file.Folder) >= 0) {
+        Box("Sequence already imported.", mtInformation);
+        ResumeLiveSource();
+        return -1;
+    }
+
+    ++SequenceCount;
+    record.file.Width = i_import.width();
+    record.file.Height = i_import.height();
+    record.length = length;
+    record.file.Quality = quality;
+    record.file.StartFrame = start;
+    record.file.ListState = state;
+    record.previewIndex = SequenceCount;
+    if (number < 0) {
+        record.number = ++LastSequenceNumber;
+    } else {
+        record.number = number;
+        record.name = name;
+    }
+    AddPreview(i_import, f_project->il_prevList);
+    AddRow(f_project->lv_sequences, item_rows::SequenceRow(record, state));
+    f_project->lv_sequencesClick();
+    return LastSequenceNumber;
+}
+
+int TForm1::LoadBackground(TBackground& background, int number)
+{
+    if (!Exists(background.path)) {
+        Box("Background lost: \r\nname: " + background.name + "\r\n" + "file: " + background.path, mtError);
+        History("Background lost: " + background.name + ", " + background.path);
+        return -1;
+    }
+    if (!ImageFileIO::LoadImageFile(i_import, background.path).ok()) {
+        Box("Background type is not supported.", mtError);
+        ResumeLiveSource();
+        return -1;
+    }
+    const QString given = background.name;
+    background.name = QFileInfo(background.path).fileName();
+    ++BackgroundCount;
+    background.previewIndex = BackgroundCount;
+    if (number < 0) {
+        background.number = ++LastBackgroundNumber;
+    } else {
+        background.number = number;
+        background.name = given;
+    }
+    AddPreview(i_import, f_project->il_BackPrev);
+    AddRow(f_project->lv_backgrounds, item_rows::BackgroundRow(background));
+    f_project->lv_backgroundsClick();
+    return LastBackgroundNumber;
+}
+
+int TForm1::LoadRotoscope(TRotoscope& rotoscope, int number)
+{
+    if (!Exists(rotoscope.path)) {
+        Box("Rotoscope lost: \r\nname: " + rotoscope.name + "\r\n" + "file: " + rotoscope.path, mtError);
+        History("Rotoscope lost: " + Quoted(rotoscope.name) + ", " + Quoted(rotoscope.path));
+        return -1;
+    }
+    f_rotoWindow->VideoFile = rotoscope.path;
+    if (!f_rotoWindow->LoadVideo()) {
+        Box("AVI codec not supported", mtError);
+        ResumeLiveSource();
+        return -1;
+    }
+    f_rotoWindow->ShowFrameAt(0);
+    i_import = f_rotoWindow->I_rotoImage;
+    rotoscope.frameCount = f_rotoWindow->VideoFrameCount;
+    const QString given = rotoscope.name;
+    rotoscope.name = QFileInfo(rotoscope.path).fileName();
+    ++RotoscopeCount;
+    rotoscope.previewIndex = RotoscopeCount;
+    if (number < 0) {
+        rotoscope.number = ++LastRotoscopeNumber;
+    } else {
+        rotoscope.number = number;
+        rotoscope.name = given;
+    }
+    AddPreview(i_import, f_project->il_RotoPrev);
+    AddRow(f_project->lv_rotoscope, item_rows::RotoscopeRow(rotoscope));
+    return LastRotoscopeNumber;
+}
+
+void TForm1::AddSequenceLine(const QString& path, const QString& name, int number, int length, int quality,
+                             int start, int state)
+{
+    f_io->AddSequenceLine(path, name, number, length, quality, start, state);
+}
+
+void TForm1::New1Click()
+{
+    if (TimeLapseState == 3)
+        return;
+    if (f_properties->rb_video->isChecked() && !LiveStreamRunning && !DslrSource) {
+        Box("No camcorder.", mtInformation);
+        return;
+    }
+    f_Sequence->e_sequencename->setText(item_rows::UntitledName(SequencesCreated));
+    SequencesCreated = item_rows::NextSequencesCreated(SequencesCreated);
+    flb.clear();
+    f_Sequence->exec();
+    f_project->UpdatePopupMenus();
+    SplitViewOff(this);
+    if (DslrSource && !EVFLiveActive)
+        ResumeLiveSource();
+}
+
+void TForm1::OpenSequence1Click()
+{
+    if (TimeLapseState == 3)
+        return;
+    PauseLiveSource();
+    TOpenDialog* dialog = Dialog(od, this, "Import Sequence", QString());
+    dialog->FileName = "*.*";
+    if (dialog->Execute()) {
+        const QString file = dialog->FileName;
+        const QString ext = "." + QFileInfo(file).suffix().toLower();
+        QString refusal;
+        if ((ext == ".crw" || ext == ".cr2") && f_properties->rb_video->isChecked())
+            refusal = "Sequence type is valid for folder source only.";
+        else if (!project_records::IsExtensionInList(file, lb_extensions))
+            refusal = "Sequence type is not supported.";
+        if (!refusal.isEmpty()) {
+            Box(refusal, mtError);
+            ResumeLiveSource();
+            return;
+        }
+        const int c = LoadSequence(file, "", -1, 0, 90, 1, 3);
+        if (c >= 1) {
+            AddSequenceLine(file, SelectedSequence.name, c, SelectedSequence.count, 90, 1, 3);
+            History("Import sequence: " + Quoted(file));
+            f_project->DeactivateAllSequences();
+            CurrentSequence.file.Folder.clear();
+        }
+    }
+    ResumeLiveSource();
+    f_project->UpdatePopupMenus();
+}
+
+void TForm1::Importbackground1Click()
+{
+    if (TimeLapseState == 3)
+        return;
+    PauseLiveSource();
+    QSize remembered(-1, -1);
+    TOpenDialog* dialog = Dialog(od_back, this, "Import Background", QString());
+    dialog->Options |= ofAllowMultiSelect;
+    dialog->FileName.clear();
+    if (dialog->Execute()) {
+        const QStringList files = dialog->Files;
+        if (files.size() > 1)
+            f_xseq->ShowProgress("Import Background Image", "Importing...", true, int(files.size()));
+        const QSize capture(CaptureWidth, CaptureHeight);
+        bool cancelled = false;
+        for (int i = 0; i < files.size(); ++i) {
+            const QString& file = files[i];
+            f_xseq->SetProgress(i);
+            if (!project_records::IsExtensionInList(file, lb_extensions) ||
+                !ImageFileIO::LoadImageFile(i_import, file).ok()) {
+                Box("Background type is not supported (" + file + ").", mtError);
+                continue;
+            }
+            QSize size = i_import.size();
+            switch (item_rows::ImportSizeSource(size, capture, remembered.width(), f_resizer->cb_same->isChecked())) {
+            case item_rows::ImportSize::Own:
+                break;
+            case item_rows::ImportSize::Remembered:
+                size = remembered;
+                break;
+            case item_rows::ImportSize::Ask: {
+                if (files.size() > 1)
+                    f_resizer->cb_same->show();
+                QRect answer;
+                f_resizer->AskImportSize(size.width(), size.height(), answer);
+                if (!ResizerAccepted) {
+                    cancelled = true;
+                    break;
+                }
+                remembered = answer.size();
+                size = answer.size();
+                if (size.width() == 0)
+                    f_resizer->cb_same->hide();
+                break;
+            }
+            }
+            if (cancelled)
+                break;
+            // A zero size, asked for or remembered, places nothing.
+            if (size.width() <= 0 || size.height() <= 0)
+                continue;
+            const QPoint offset = item_rows::CentredOffset(capture, size);
+            if (f_project->lv_backgrounds->findBySubItem(0, file) >= 0) {
+                Box("Background already imported (" + file + ").", mtInformation);
+                continue;
+            }
+            TBackground record;
+            record.path = file;
+            record.width = size.width();
+            record.height = size.height();
+            record.x = offset.x();
+            record.y = offset.y();
+            const int e = LoadBackground(record, -1);
+            if (e >= 1) {
+                f_io->AddBackgroundLine(record, e);
+                History("Import background: " + Quoted(record.name));
+            }
+        }
+    }
+    f_xseq->HideProgress();
+    f_resizer->cb_same->hide();
+    ResumeLiveSource();
+    f_project->UpdatePopupMenus();
+}
+
+void TForm1::ImportRotoscope1Click()
+{
+    if (TimeLapseState == 3)
+        return;
+    PauseLiveSource();
+    const auto refuse = [this](const QString& text, TMsgDlgType kind) {
+        Box(text, kind);
+        ResumeLiveSource();
+    };
+    if (f_project->lv_rotoscope->findBySubItem(0, CurrentSequence.name) >= 0) {
+        refuse("Sequence has rotoscope already assigned.\n\rTo assign new remove existing.", mtInformation);
+        return;
+    }
+    if (f_project->ArmedSequenceIndex() < 0 && f_project->ReviewSequenceIndex() < 0) {
+        refuse("No active sequence.", mtInformation);
+        return;
+    }
+    TOpenDialog* dialog = Dialog(od_roto, this, "Import Rotoscope", "AVI files|*.avi");
+    dialog->FileName = "*.avi";
+    if (dialog->Execute()) {
+        const QString file = dialog->FileName;
+        repaint();
+        f_rotoWindow->VideoFile = file;
+        if (!f_rotoWindow->LoadVideo()) {
+            refuse("AVI codec not supported.", mtError);
+            return;
+        }
+        f_rotoWindow->ShowFrameAt(0);
+        i_import = f_rotoWindow->I_rotoImage;
+        QSize size = i_import.size();
+        if (size != QSize(CaptureWidth, CaptureHeight)) {
+            QRect answer;
+            f_resizer->AskImportSize(size.width(), size.height(), answer);
+            size = answer.size();
+            if (size.width() == 0) {
+                ResumeLiveSource();
+                return;
+            }
+        }
+        TRotoscope record;
+        record.sequenceName = CurrentSequence.name;
+        record.sequenceFolder = CurrentSequence.file.Folder;
+        record.sequenceNumber = CurrentSequence.number;
+        record.sync = 0;
+        record.step = 1;
+        record.path = file;
+        record.width = size.width();
+        record.height = size.height();
+        const int c = LoadRotoscope(record, -1);
+        if (c >= 1) {
+            f_io->AddRotoscopeLine(record, c);
+            History("Import rotoscope: " + Quoted(record.name));
+        }
+    }
+    ResumeLiveSource();
+    f_project->UpdatePopupMenus();
+    repaint();
+}
+
+void TForm1::Arm1Click() { f_project->Arm1Click(); }
+void TForm1::Lock1Click() { f_project->Lock1Click(); }
+
+void TForm1::AfterProjectOpen()
+{
+    // 1. The progress window ends full; grabber mode.
+    f_openPrj->pb_open->SetMax(100);
+    f_openPrj->pb_open->SetPosition(100);
+    f_openPrj->update();
+    f_project->UpdateCaption();
+    if (!(f_timeLapse->windowFlags() & Qt::WindowStaysOnTopHint)) {
+        const bool visible = f_timeLapse->isVisible();
+        f_timeLapse->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        if (visible)
+            f_timeLapse->show();
+    }
+    AppMode = 0;
+    SavedOnionMode = 4;
+    f_openPrj->hide();
+    ApplyMenuShortcuts();
+
+    // 2. An empty X-Sequencer.
+    FrameListCount = 0;
+    f_xseq->SelectedCount = 0;
+    f_xseq->kvo_xseq.clear();
+    f_xseq->lb_xtemp.clear();
+    f_xseq->lb_unused.clear();
+    f_xseq->lb_hist.clear();
+    f_xseq->lb_xsClipboard.clear();
+    if (!f_xseq->i32_thumb.isNull())
+        f_xseq->i32_thumb.fill(Qt::black);
+    if (QFileInfo::exists(ProgramFolder + "nothumbnail.jpg"))
+        (void)ImageFileIO::LoadImageFile(f_xseq->i32_thumb, ProgramFolder + "nothumbnail.jpg");
+    f_xseq->l_frameInfo->setText("1 - 00:00:00:00");
+    f_xseq->l_frameInfo2->setText("File Name");
+
+    // 3.
+    ProjectOpen = true;
+    f_xseq->FormResize();
+    f_xseq->UpdateMenusAndInfo();
+    SplitViewOff(this);
+    CurrentSequence.name = "-";
+
+    // 4. The live source the settings choose.
+    TMenuItem* splitView = Item(this, "SplitView1");
+    if (f_properties->rb_video->isChecked() || f_properties->cb_vRef->isChecked()) {
+        for (int i = 0; i < 4; ++i) {
+            CurrentVideoStream = i;
+            CaptureDevice = VideoStreamDevices[size_t(i)];
+            f_io->LoadCaptureDevice();
+        }
+        if (LiveStreamRunning)
+            f_camera->StopVideoGraph();
+        f_windowMIX->cb_live->setChecked(true);
+        LiveSourceOn = true;
+        CurrentVideoStream = 0;
+        if (splitView && VideoStreamCount != 1)
+            splitView->setEnabled(true);
+    } else {
+        LiveSourceOn = false;
+        CurrentFolderStream = 0;
+        if (splitView && FolderStreamCount != 1)
+            splitView->setEnabled(true);
+    }
+
+    // 5. - 7.
+    f_windowMIX->UpdateFrameDisplay(nullptr, 0);
+    LongOperationRunning = false;
+    CaptureDeviceTimedOut = true;
+    try {
+        ResetCaptureDevice1Click();
+    } catch (...) {
+        // The devices come back at the next reset; the opening goes on.
+    }
+    f_gate->b_cancel->show();
+    f_gate->b_exit->hide();
+    f_gate->setWindowTitle("Open Project");
+    update();
+
+    // 8. Visible tool windows are toggled off and on again.
+    if (f_camera->isVisible()) {
+        CameraPreview1Click();
+        CameraPreview1Click();
+    }
+    if (f_project->isVisible()) {
+        Project2Click();
+        Project2Click();
+    }
+    if (f_info->isVisible()) {
+        Info1Click();
+        Info1Click();
+    }
+
+    // 9.
+    for (int page : {0, 1, 2, 3, 0})
+        f_project->pc_project->setCurrentIndex(page);
+    f_windowMIX->FormResize();
+    f_auxMonitor->FormResize();
+    f_bigTC->FormResize();
+    f_zoom->FormResize();
+    f_audioscope->FormResize();
+    f_rotoWindow->ClearReference();
+
+    // 10. - 13. Folder monitors and cameras.
+    if (f_properties->rb_folder->isChecked() && !f_properties->CheckFolderMonitors(false))
+        Settings1Click();
+    ApplicationEvents1Activate();
+    if (SetupMode >= 2 && SetupMode <= 4) {
+        f_openPrj->l_info->setText("Connecting to the camera...");
+        f_openPrj->show();
+        f_openPrj->repaint();
+        f_camRemote->b_resetClick();
+        ApplicationEvents1Activate();
+        if (SetupMode == 3)
+            f_windowMIX->SelectLiveSource();
+    }
+    RemoteShootState = 0;
+
+    // 14. - 15. The serial remote.
+    if (f_properties->cb_RS->isChecked()) {
+        f_openPrj->l_info->setText("Connecting to the Motion Control device...");
+        f_openPrj->show();
+        f_openPrj->repaint();
+        f_io->SerialSettings = program_settings::LoadSerialSettings(f_io->SerialSettings);
+        platform::Delay(100);
+        f_properties->ShowSerialSettings(f_io->SerialSettings.Port);
+    }
+    f_openPrj->hide();
+
+    // 16.
+    f_xseq->SetRootFolder(ProgramFolder);
+    f_simplePanel->lsb_VFToggle->setChecked(!f_windowMIX->cb_live->isChecked());
+    GateActive = false;
+
+    // 17. The sequence the project file keeps armed is opened again.
+    TListView* sequences = f_project->lv_sequences;
+    for (int row = 0; row < sequences->rowCount(); ++row) {
+        if (sequences->imageIndex(row) == 0) {
+            sequences->setImageIndex(row, 1);
+            sequences->selectRow(row);
+            f_project->lv_sequencesDblClick();
+            break;
+        }
+    }
+
+    // 18.
+    f_camRemote->LoadTestShots();
+}

@@ -75,6 +75,10 @@ qint32 InstantPlaybackFps, InstantPlaybackLiveTicks, InstantPlaybackLastFrames, 
     InstantPlaybackTo;
 
 TSequence CurrentSequence, SelectedSequence;
+TBackground CurrentBackground, SelectedBackground;
+TRotoscope CurrentRotoscope, SelectedRotoscope;
+bool ResizerAccepted = false;
+bool ResizeFromMenu = false;
 qint32 SequenceFrameCount, FrameListCount, CurrentFrame, LastFrameNumber, LastSequenceNumber,
     LastBackgroundNumber, LastRotoscopeNumber, SequencesCreated, SequenceCount, BackgroundCount, RotoscopeCount,
     MarkerCount;
@@ -229,6 +233,10 @@ void ResetProgramState()
 
     CurrentSequence = TSequence();
     SelectedSequence = TSequence();
+    CurrentBackground = SelectedBackground = TBackground();
+    CurrentRotoscope = SelectedRotoscope = TRotoscope();
+    ResizerAccepted = false;
+    ResizeFromMenu = false;
     SequenceFrameCount = 0;
     FrameListCount = 0;
     CurrentFrame = 0;

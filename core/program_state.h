@@ -170,6 +170,10 @@ extern qint32 InstantPlaybackTo;
 // --- Sequence, frames and folders
 extern TSequence CurrentSequence;   // the sequence being worked on
 extern TSequence SelectedSequence;  // the sequence row last clicked in the project window
+extern TBackground CurrentBackground, SelectedBackground;  // the active and the last clicked background
+extern TRotoscope CurrentRotoscope, SelectedRotoscope;
+extern bool ResizerAccepted;  // the import size dialog was confirmed
+extern bool ResizeFromMenu;   // a Resize command has the import size dialog open
 extern qint32 SequenceFrameCount;    // frames grabbed in the current sequence
 extern qint32 FrameListCount;        // entries of the frame list lb_files
 extern qint32 CurrentFrame;          // 1-based frame-list position shown

@@ -7,3 +7,5 @@ Tf_auxMonitor::Tf_auxMonitor(QWidget* parent)
     setWindowTitle("Aux Monitor");
     setAttribute(Qt::WA_QuitOnClose, false);
 }
+
+void Tf_auxMonitor::FormResize() {}

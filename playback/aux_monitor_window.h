@@ -8,4 +8,7 @@ class Tf_auxMonitor : public QWidget {
     Q_OBJECT
 public:
     explicit Tf_auxMonitor(QWidget* parent = nullptr);
+
+    // Lays the window out for its size.
+    void FormResize();
 };

@@ -7,3 +7,5 @@ Tf_bigTC::Tf_bigTC(QWidget* parent) : QWidget(parent, Qt::Tool)
     setAttribute(Qt::WA_QuitOnClose, false);
     setMinimumSize(100, 50);
 }
+
+void Tf_bigTC::FormResize() {}

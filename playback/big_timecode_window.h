@@ -7,4 +7,7 @@ class Tf_bigTC : public QWidget {
     Q_OBJECT
 public:
     explicit Tf_bigTC(QWidget* parent = nullptr);
+
+    // Lays the window out for its size.
+    void FormResize();
 };

@@ -7,3 +7,5 @@ Tf_zoom::Tf_zoom(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOn
     setAttribute(Qt::WA_QuitOnClose, false);
     setMinimumSize(251, 150);
 }
+
+void Tf_zoom::FormResize() {}

@@ -7,4 +7,7 @@ class Tf_zoom : public QWidget {
     Q_OBJECT
 public:
     explicit Tf_zoom(QWidget* parent = nullptr);
+
+    // Lays the window out for its size.
+    void FormResize();
 };

@@ -1,5 +1,7 @@
 #include "project/new_sequence_window.h"
 
+#include <QLineEdit>
+
 Tf_Sequence::Tf_Sequence(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
@@ -7,4 +9,7 @@ Tf_Sequence::Tf_Sequence(QWidget* parent)
     setWindowTitle("Create new sequence");
     setAttribute(Qt::WA_QuitOnClose, false);
     resize(432, 209);
+    e_sequencename = new QLineEdit(this);
+    e_sequencename->setObjectName("e_sequencename");
+    e_sequencename->setMaxLength(32);
 }

@@ -428,6 +428,8 @@ QString Tf_io::RemoveRotoscope(const QString& key)
     return Removed(project_records::RemoveRotoscope(m_rotoscopes, key));
 }
 
+void Tf_io::LoadCaptureDevice() {}
+
 bool Tf_io::RescanSequence(const QString& rowNumber, qint32 rowState)
 {
     return project_records::RescanSequence(m_sequences, rowNumber, rowState);

@@ -54,6 +54,8 @@ public:
     void OpenProject(const QString& path);
     // Puts the live view back to its idle state.
     void ResetGrabberView();
+    // Reads the capture device of the stream CurrentVideoStream from the project's side file.
+    void LoadCaptureDevice();
 
     // --- Sequence, background and rotoscope lines; each writer saves the project file.
     void AddSequenceLine(const QString& path, const QString& name, qint32 number, qint32 length, qint32 quality,

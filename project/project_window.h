@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QList>
+#include <QSize>
 #include <QWidget>
 
 class QPlainTextEdit;
@@ -28,7 +29,8 @@ public:
     TListView* lv_rotoscope;
     TListView* lv_markers;
     QPlainTextEdit* m_info;
-    QImage i_prev;  // the preview picture
+    static constexpr QSize PreviewSize{160, 120};
+    QImage i_prev;  // the preview picture, PreviewSize
     QList<QImage> il_prevList, il_BackPrev, il_RotoPrev, il_markerCol;
 
     // Each popup menu opens by itself only when its section of the project file has lines.
@@ -46,4 +48,7 @@ public:
     void lv_backgroundsClick();
     // Activates or deactivates the selected sequence.
     void lv_sequencesDblClick();
+    // The popup's "&Activate/Deactivate" and "&Lock".
+    void Arm1Click();
+    void Lock1Click();
 };

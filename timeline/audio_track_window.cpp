@@ -6,3 +6,5 @@ Tf_audioscope::Tf_audioscope(QWidget* parent) : QWidget(parent, Qt::Window)
     setWindowTitle("Audioscope");
     setAttribute(Qt::WA_QuitOnClose, false);
 }
+
+void Tf_audioscope::FormResize() {}

@@ -7,4 +7,7 @@ class Tf_audioscope : public QWidget {
     Q_OBJECT
 public:
     explicit Tf_audioscope(QWidget* parent = nullptr);
+
+    // Lays the window out for its size.
+    void FormResize();
 };

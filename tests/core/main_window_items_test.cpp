@@ -1,0 +1,521 @@
+#include "core/dialog_responder.h"
+#include "core/forms.h"
+#include "core/image_file_io.h"
+#include "core/list_view.h"
+#include "core/main_window.h"
+#include "core/program_state.h"
+#include "platform/drives.h"
+#include "playback/mix_window.h"
+#include "playback/transport_panel_window.h"
+#include "project/import_size_window.h"
+#include "project/new_sequence_window.h"
+#include "project/persistence_window.h"
+#include "project/project_chooser_window.h"
+#include "project/project_window.h"
+#include "project/settings_window.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/program_fixture.h"
+#include "tests/support/test_env.h"
+#include "timeline/xseq_window.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+using myDialogs::Responder;
+
+std::string S(const QString& text) { return text.toStdString(); }
+
+class FakeDrives : public platform::Drives {
+public:
+    QList<platform::Drive> drives;
+    QList<platform::Drive> list() override { return drives; }
+};
+
+platform::Drive VolumeAt(const QString& folder)
+{
+    platform::Drive d;
+    d.rootPath = d.base = testkit::MakeFolder(folder);
+    return d;
+}
+
+void WriteBitmap(const QString& path, int width, int height)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    ASSERT_TRUE(ImageFileIO::SaveImageFile(testkit::PatternImage(width, height), path).ok()) << S(path);
+}
+
+// A camera RAW file of the layout the reader expects: the JPEG preview's offset at byte 98 and its
+// length at byte 122.
+void WriteCr2(const QString& path, int width, int height)
+{
+    const QString jpeg = testkit::TestFolder() + "preview.jpg";
+    WriteBitmap(jpeg, width, height);
+    const QByteArray preview = testkit::ReadFile(jpeg);
+    QByteArray file(200, '\0');
+    const auto put = [&](int at, quint32 value) {
+        for (int i = 0; i < 4; ++i)
+            file[at + i] = char((value >> (8 * i)) & 0xFF);
+    };
+    put(98, quint32(file.size()));
+    put(122, quint32(preview.size()));
+    testkit::WriteFile(path, file + preview);
+}
+
+QStringList AskedTexts()
+{
+    QStringList texts;
+    for (const auto& box : Responder().AskedBoxes())
+        texts.append(box.text);
+    return texts;
+}
+
+// Answers the import size dialog each time it shows.
+class ResizerAnswers : public QObject {
+public:
+    std::function<void()> answer;
+    int shown = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == f_resizer && event->type() == QEvent::Show) {
+            ++shown;
+            QTimer::singleShot(0, f_resizer, answer);
+        }
+        return false;
+    }
+};
+
+class MainWindowItems : public testkit::ProgramFixture {
+protected:
+    void SetUp() override
+    {
+        ProgramFixture::SetUp();
+        volA = VolumeAt(testkit::TestFolder() + "volA");
+        volB = VolumeAt(testkit::TestFolder() + "volB");
+        drives.drives = {volA, volB};
+        guard = std::make_unique<platform::ScopedFake<platform::Drives>>(drives);
+        StartProgram();
+        Responder().Clear();
+        ProjectName = "Walk";
+        ProjectFolder = testkit::MakeFolder(volB.base + "ZTXProjects/Walk");
+        ProjectFile = ProjectFolder + "Walk.kvo";
+        f_gate->l_location->setText(volB.base + "ZTXProjects/");
+        f_properties->rb_folder->setChecked(true);
+        f_resizer->installEventFilter(&resizer);
+    }
+    void TearDown() override
+    {
+        f_resizer->removeEventFilter(&resizer);
+        guard.reset();
+        ProgramFixture::TearDown();
+    }
+
+    // A sequence folder with frames walk00001..walkN of the given extension.
+    QString MakeSequence(const QString& folder, int frames, const QString& ext = ".bmp", int width = 64,
+                         int height = 48)
+    {
+        for (int i = 1; i <= frames; ++i) {
+            const QString file = folder + QString("walk%1").arg(i, 5, 10, QChar('0')) + ext;
+            if (ext == ".cr2")
+                WriteCr2(file, width, height);
+            else
+                WriteBitmap(file, width, height);
+        }
+        return folder + "walk00001" + ext;
+    }
+
+    TListView* Sequences() const { return f_project->lv_sequences; }
+    TListView* Backgrounds() const { return f_project->lv_backgrounds; }
+
+    FakeDrives drives;
+    platform::Drive volA, volB;
+    std::unique_ptr<platform::ScopedFake<platform::Drives>> guard;
+    ResizerAnswers resizer;
+};
+
+TEST_F(MainWindowItems, ImportedSequenceBecomesARowAndALineOnce)
+{
+    const QString folder = volB.base + "ZTXProjects/Walk/walk_seq/@Still_01/";
+    const QString first = MakeSequence(folder, 3);
+    LastSequenceNumber = 4;
+    Responder().SetFileAnswer("Import Sequence", first);
+    Form1->OpenSequence1Click();
+
+    ASSERT_EQ(Sequences()->rowCount(), 1);
+    EXPECT_EQ(S(Sequences()->caption(0)), "walk.bmp");
+    EXPECT_EQ(Sequences()->imageIndex(0), 3);
+    EXPECT_EQ(Sequences()->subItems(0), (QStringList{"3", folder, "1", "3", "walk", ".bmp", "5", "5", "1", "64", "48",
+                                                     "0", "90", "1"}));
+    EXPECT_EQ(Sequences()->selectedIndex(), 0);
+    EXPECT_EQ(S(SelectedSequence.name), "walk.bmp");
+    EXPECT_EQ(SelectedSequence.row, 0);
+    EXPECT_EQ(LastSequenceNumber, 5);
+    EXPECT_EQ(SequenceCount, 1);
+    ASSERT_EQ(f_project->il_prevList.size(), 1);
+    EXPECT_EQ(f_project->il_prevList[0].size(), f_project->i_prev.size());
+    EXPECT_EQ(f_io->m_sequences, QStringList{first + "|5|walk.bmp|3|90|1|3|"});
+    EXPECT_TRUE(AskedTexts().isEmpty()) << S(AskedTexts().join(" / "));
+
+    // Any file of the same folder again: refused, nothing added.
+    Responder().SetAnswer("Sequence already imported.", myDialogs::mbOK);
+    Responder().SetFileAnswer("Import Sequence", folder + "walk00002.bmp");
+    Form1->OpenSequence1Click();
+    EXPECT_EQ(AskedTexts(), QStringList{"Sequence already imported."});
+    EXPECT_EQ(Sequences()->rowCount(), 1);
+    EXPECT_EQ(f_io->m_sequences.size(), 1);
+    EXPECT_EQ(f_project->il_prevList.size(), 1);
+    EXPECT_EQ(LastSequenceNumber, 5);
+}
+
+TEST_F(MainWindowItems, SequenceFilesOfTheWrongKindAreRefused)
+{
+    const QString folder = testkit::TestFolder() + "seq/";
+    const struct {
+        const char* file;
+        bool video;
+        const char* message;
+    } cases[] = {
+        {"a0001.cr2", true, "Sequence type is valid for folder source only."},
+        {"a0001.CRW", true, "Sequence type is valid for folder source only."},
+        {"a0001.png", false, "Sequence type is not supported."},
+        {"a0001", false, "Sequence type is not supported."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        Responder().Clear();
+        Responder().SetAnswer(c.message, myDialogs::mbOK);
+        testkit::WriteFile(folder + c.file, "x");
+        (c.video ? f_properties->rb_video : f_properties->rb_folder)->setChecked(true);
+        Responder().SetFileAnswer("Import Sequence", folder + c.file);
+        Form1->OpenSequence1Click();
+        EXPECT_EQ(AskedTexts(), QStringList{c.message});
+        EXPECT_EQ(Sequences()->rowCount(), 0);
+        EXPECT_TRUE(f_io->m_sequences.isEmpty());
+    }
+}
+
+TEST_F(MainWindowItems, UnreadableFirstFrameIsNotSupported)
+{
+    const QString file = testkit::TestFolder() + "bad/a0001.jpg";
+    testkit::WriteFile(file, "not a picture");
+    Responder().SetAnswer("Sequence type is not supported.", myDialogs::mbOK);
+    EXPECT_EQ(Form1->LoadSequence(file, "a", 2, 0, 90, 1, 1), -1);
+    EXPECT_EQ(AskedTexts(), QStringList{"Sequence type is not supported."});
+    EXPECT_EQ(Sequences()->rowCount(), 0);
+    EXPECT_EQ(SequenceCount, 0);
+}
+
+TEST_F(MainWindowItems, MovedSequencesAreFoundOnTheLocationDriveAndUnderOtherExtensions)
+{
+    const struct {
+        const char* label;
+        QString stored;  // the path in the project file
+        QString ext;     // the frames on disk
+    } cases[] = {
+        {"drive", volA.base + "ZTXProjects/Walk/a_seq/@Still_01/walk00001.bmp", ".bmp"},
+        {"cr2", volB.base + "ZTXProjects/Walk/b_seq/@Still_01/walk00001.jpg", ".cr2"},
+        {"drive and tif", volA.base + "ZTXProjects/Walk/c_seq/@Still_01/walk00001.jpg", ".tif"},
+    };
+    int row = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString folder = QFileInfo(QString(c.stored).replace(volA.base, volB.base)).path() + "/";
+        MakeSequence(folder, 2, c.ext, 40, 30);
+        LastSequenceNumber = 9;
+        EXPECT_EQ(Form1->LoadSequence(c.stored, c.label, 3, 12, 95, 1, 1), 9);
+        ASSERT_EQ(Sequences()->rowCount(), row + 1);
+        EXPECT_EQ(S(Sequences()->caption(row)), c.label) << "a read line keeps its name";
+        EXPECT_EQ(S(Sequences()->subItem(row, 1)), S(folder));
+        EXPECT_EQ(S(Sequences()->subItem(row, 5)), S(c.ext));
+        EXPECT_EQ(Sequences()->subItem(row, 7), "3");
+        EXPECT_EQ(Sequences()->subItem(row, 9), "40");
+        EXPECT_EQ(Sequences()->subItem(row, 11), "12");
+        ++row;
+    }
+    EXPECT_TRUE(AskedTexts().isEmpty()) << S(AskedTexts().join(" / "));
+}
+
+TEST_F(MainWindowItems, LostSequenceIsKeptOnlyWithRetry)
+{
+    const QString path = volA.base + "ZTXProjects/Walk/x_seq/@Still_01/x00001.jpg";
+    // Missing everywhere: the box names the path re-based onto the project.
+    const QString shown = ProjectFolder + "x_seq/@Still_01/x00001.jpg";
+    const QString text = "Sequence lost: \r\nname: x\r\npath: " + shown +
+                         "\r\rClick Retry if you want to attempt to load the file next time.";
+    const struct {
+        myDialogs::TMsgDlgBtn button;
+        int result;
+    } cases[] = {{myDialogs::mbRetry, 1}, {myDialogs::mbOK, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.result);
+        Responder().Clear();
+        Responder().SetAnswer("Sequence lost: ", c.button);
+        EXPECT_EQ(Form1->LoadSequence(path, "x", 2, 0, 90, 1, 1), c.result);
+        ASSERT_EQ(Responder().AskedBoxes().size(), 1);
+        EXPECT_EQ(S(Responder().AskedBoxes()[0].text), S(text));
+        EXPECT_EQ(Responder().AskedBoxes()[0].kind, myDialogs::mtError);
+        EXPECT_EQ(Responder().AskedBoxes()[0].buttons, myDialogs::mbOKRetry);
+        EXPECT_EQ(Sequences()->rowCount(), 0);
+    }
+}
+
+TEST_F(MainWindowItems, NewSequenceNamesWrapAfter99)
+{
+    f_properties->rb_folder->setChecked(true);
+    SequencesCreated = 99;
+    const char* expected[] = {"Untitled_99", "Untitled_00"};
+    for (const char* name : expected) {
+        QTimer::singleShot(0, f_Sequence, [] { f_Sequence->reject(); });
+        Form1->New1Click();
+        EXPECT_EQ(S(f_Sequence->e_sequencename->text()), name);
+    }
+    EXPECT_EQ(SequencesCreated, 1);
+
+    // A video source without a running stream has nothing to grab from.
+    f_properties->rb_video->setChecked(true);
+    Responder().SetAnswer("No camcorder.", myDialogs::mbOK);
+    Form1->New1Click();
+    EXPECT_EQ(AskedTexts(), QStringList{"No camcorder."});
+    EXPECT_EQ(SequencesCreated, 1);
+    EXPECT_EQ(S(f_Sequence->e_sequencename->text()), "Untitled_00");
+
+    TimeLapseState = 3;
+    f_properties->rb_folder->setChecked(true);
+    Form1->New1Click();
+    EXPECT_EQ(SequencesCreated, 1) << "nothing while a time lapse works";
+}
+
+TEST_F(MainWindowItems, BackgroundsOfAnotherSizeAskAsTheSameSettingsBoxSays)
+{
+    const QString folder = testkit::TestFolder() + "back/";
+    const QStringList files = {folder + "a.bmp", folder + "b.bmp", folder + "c.bmp"};
+    for (const QString& file : files)
+        WriteBitmap(file, 320, 240);
+    const struct {
+        const char* label;
+        bool same;
+        bool ok;
+        int asked;
+        int rows;
+    } cases[] = {
+        {"same settings", true, true, 1, 3},
+        {"each asked", false, true, 3, 3},
+        {"cancel on the first", true, false, 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        Backgrounds()->clearRows();
+        f_io->m_backgrounds.clear();
+        resizer.shown = 0;
+        bool sameVisible = false;
+        resizer.answer = [&] {
+            sameVisible = f_resizer->cb_same->isVisible();
+            f_resizer->rb_orig->setChecked(true);
+            f_resizer->cb_same->setChecked(c.same);
+            (c.ok ? f_resizer->Button1 : f_resizer->Button2)->click();
+        };
+        Responder().SetFileAnswer("Import Background", files);
+        Form1->Importbackground1Click();
+        EXPECT_EQ(resizer.shown, c.asked);
+        EXPECT_TRUE(sameVisible) << "several files offer the box";
+        EXPECT_FALSE(f_resizer->cb_same->isVisible()) << "hidden when the import ends";
+        ASSERT_EQ(Backgrounds()->rowCount(), c.rows);
+        EXPECT_EQ(f_io->m_backgrounds.size(), c.rows);
+        for (int row = 0; row < c.rows; ++row) {
+            EXPECT_EQ(S(Backgrounds()->caption(row)), S(QFileInfo(files[row]).fileName()));
+            EXPECT_EQ(Backgrounds()->subItems(row).mid(3), (QStringList{"320", "240", "200", "168"}));
+        }
+    }
+    EXPECT_TRUE(AskedTexts().isEmpty()) << S(AskedTexts().join(" / "));
+}
+
+TEST_F(MainWindowItems, CaptureSizedBackgroundSitsAtTheOriginWithoutAsking)
+{
+    const QString file = testkit::TestFolder() + "full.bmp";
+    WriteBitmap(file, CaptureWidth, CaptureHeight);
+    LastBackgroundNumber = 2;
+    Responder().SetFileAnswer("Import Background", file);
+    Form1->Importbackground1Click();
+    EXPECT_EQ(resizer.shown, 0);
+    ASSERT_EQ(Backgrounds()->rowCount(), 1);
+    EXPECT_EQ(S(Backgrounds()->caption(0)), "full.bmp");
+    EXPECT_EQ(Backgrounds()->imageIndex(0), 1);
+    EXPECT_EQ(Backgrounds()->subItems(0), (QStringList{file, "3", "1", "720", "576", "0", "0"}));
+    EXPECT_EQ(S(SelectedBackground.path), S(file));
+    EXPECT_EQ(f_io->m_backgrounds, QStringList{file + "|3|full.bmp|720|576|0|0|"});
+    EXPECT_EQ(f_project->il_BackPrev.size(), 1);
+
+    // The same file again, and a file that is no picture.
+    const QString bad = testkit::TestFolder() + "bad.bmp";
+    testkit::WriteFile(bad, "BM");
+    const QStringList messages = {"Background type is not supported (" + bad + ").",
+                                  "Background already imported (" + file + ")."};
+    for (const QString& message : messages)
+        Responder().SetAnswer(message, myDialogs::mbOK);
+    Responder().SetFileAnswer("Import Background", QStringList{bad, file});
+    Form1->Importbackground1Click();
+    EXPECT_EQ(AskedTexts(), messages);
+    EXPECT_EQ(Backgrounds()->rowCount(), 1);
+    EXPECT_EQ(f_io->m_backgrounds.size(), 1);
+}
+
+TEST_F(MainWindowItems, LoadedBackgroundKeepsItsNameAndNumber)
+{
+    const QString file = testkit::TestFolder() + "sky.bmp";
+    WriteBitmap(file, 32, 24);
+    LastBackgroundNumber = 7;
+    TBackground read;
+    read.name = "evening sky";
+    read.path = file;
+    read.width = 640;
+    read.height = 480;
+    read.x = 40;
+    read.y = 48;
+    EXPECT_EQ(Form1->LoadBackground(read, 3), 7);
+    EXPECT_EQ(S(Backgrounds()->caption(0)), "evening sky");
+    EXPECT_EQ(Backgrounds()->subItems(0), (QStringList{file, "3", "1", "640", "480", "40", "48"}));
+
+    TBackground lost;
+    lost.name = "gone";
+    lost.path = testkit::TestFolder() + "gone.bmp";
+    const QString text = "Background lost: \r\nname: gone\r\nfile: " + lost.path;
+    Responder().SetAnswer(text, myDialogs::mbOK);
+    EXPECT_EQ(Form1->LoadBackground(lost, 4), -1);
+    EXPECT_EQ(AskedTexts(), QStringList{text});
+    EXPECT_EQ(Backgrounds()->rowCount(), 1);
+}
+
+TEST_F(MainWindowItems, RotoscopeImportIsRefusedForASequenceThatHasOne)
+{
+    CurrentSequence.name = "walk";
+    Sequences()->addRow("walk", 0, {"3", "/p/walk/"});
+    f_project->lv_rotoscope->addRow("ref.avi", 1, {"walk", "/p/ref.avi"});
+    const QString text = "Sequence has rotoscope already assigned.\n\rTo assign new remove existing.";
+    Responder().SetAnswer(text, myDialogs::mbOK);
+    Form1->ImportRotoscope1Click();
+    EXPECT_EQ(AskedTexts(), QStringList{text});
+    EXPECT_TRUE(Responder().AskedFileDialogs().isEmpty());
+    EXPECT_EQ(f_project->lv_rotoscope->rowCount(), 1);
+}
+
+TEST_F(MainWindowItems, RotoscopeImportNeedsAnActiveSequenceAndAPlayableClip)
+{
+    const QString clip = testkit::TestFolder() + "ref.avi";
+    testkit::WriteFile(clip, "RIFF");
+    CurrentSequence.name = "walk";
+    Sequences()->addRow("walk", 1, {"3", "/p/walk/"});
+    Responder().SetAnswer("No active sequence.", myDialogs::mbOK);
+    Form1->ImportRotoscope1Click();
+    EXPECT_EQ(AskedTexts(), QStringList{"No active sequence."});
+
+    Responder().Clear();
+    Sequences()->setImageIndex(0, 2);
+    Responder().SetFileAnswer("Import Rotoscope", clip);
+    Responder().SetAnswer("AVI codec not supported.", myDialogs::mbOK);
+    Form1->ImportRotoscope1Click();
+    EXPECT_EQ(AskedTexts(), QStringList{"AVI codec not supported."});
+    EXPECT_EQ(f_project->lv_rotoscope->rowCount(), 0);
+    EXPECT_TRUE(f_io->m_rotoscopes.isEmpty());
+
+    // The project reader's loader: a missing clip and one that cannot be played.
+    TRotoscope read;
+    read.name = "old";
+    read.path = testkit::TestFolder() + "none.avi";
+    const QString lost = "Rotoscope lost: \r\nname: old\r\nfile: " + read.path;
+    Responder().SetAnswer(lost, myDialogs::mbOK);
+    Responder().SetAnswer("AVI codec not supported", myDialogs::mbOK);
+    EXPECT_EQ(Form1->LoadRotoscope(read, 1), -1);
+    read.path = clip;
+    EXPECT_EQ(Form1->LoadRotoscope(read, 1), -1);
+    EXPECT_EQ(AskedTexts().mid(1), (QStringList{lost, "AVI codec not supported"}));
+}
+
+TEST_F(MainWindowItems, SequenceIndexesAndDeactivation)
+{
+    const QStringList states = {"1", "0", "2", "3", "0", "2"};
+    for (int i = 0; i < states.size(); ++i) {
+        Sequences()->addRow(QString("s%1").arg(i), states[i].toInt(),
+                            {"1", QString("/p/s%1/").arg(i), "1", "1", "s", ".jpg", "5", QString::number(i + 1)});
+        f_io->m_sequences.append(QString("/p/s%1/s00001.jpg|%2|s%1|1|90|1|%3|").arg(i).arg(i + 1).arg(states[i]));
+    }
+    EXPECT_EQ(f_project->ArmedSequenceIndex(), 4);
+    EXPECT_EQ(f_project->ReviewSequenceIndex(), 5);
+    EXPECT_EQ(f_project->ActiveSequenceIndex(), 4);
+    Sequences()->setImageIndex(1, 1);
+    Sequences()->setImageIndex(4, 1);
+    EXPECT_EQ(f_project->ArmedSequenceIndex(), -1);
+    EXPECT_EQ(f_project->ActiveSequenceIndex(), 5);
+
+    f_project->DeactivateAllSequences();
+    QStringList after;
+    for (int row = 0; row < Sequences()->rowCount(); ++row)
+        after.append(QString::number(Sequences()->imageIndex(row)));
+    EXPECT_EQ(after, (QStringList{"1", "1", "1", "3", "1", "1"}));
+    EXPECT_EQ(f_project->ActiveSequenceIndex(), -1);
+    EXPECT_EQ(S(f_io->m_sequences[2]), "/p/s2/s00001.jpg|3|s2|1|90|1|1|");
+    EXPECT_EQ(S(f_io->m_sequences[3]), "/p/s3/s00001.jpg|4|s3|1|90|1|3|");
+    EXPECT_TRUE(QFileInfo::exists(ProjectFile)) << "the states are saved";
+}
+
+TEST_F(MainWindowItems, AfterProjectOpenLeavesGrabberModeAndReArmsTheArmedSequence)
+{
+    AppMode = 2;
+    GateActive = true;
+    FrameListCount = 5;
+    f_xseq->kvo_xseq = {"row"};
+    f_xseq->lb_hist = {"h"};
+    Sequences()->addRow("a", 1, {"1", "/p/a/"});
+    Sequences()->addRow("b", 0, {"1", "/p/b/"});
+    Sequences()->addRow("c", 0, {"1", "/p/c/"});
+    const struct {
+        bool video;
+        bool live;
+    } cases[] = {{false, false}, {true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.video);
+        (c.video ? f_properties->rb_video : f_properties->rb_folder)->setChecked(true);
+        f_windowMIX->cb_live->setChecked(false);
+        Form1->AfterProjectOpen();
+        EXPECT_TRUE(ProjectOpen);
+        EXPECT_FALSE(GateActive);
+        EXPECT_EQ(AppMode, 0);
+        EXPECT_EQ(SavedOnionMode, 4);
+        EXPECT_EQ(FrameListCount, 0);
+        EXPECT_TRUE(f_xseq->kvo_xseq.isEmpty());
+        EXPECT_TRUE(f_xseq->lb_hist.isEmpty());
+        EXPECT_EQ(S(f_xseq->l_frameInfo->text()), "1 - 00:00:00:00");
+        EXPECT_EQ(S(f_xseq->l_frameInfo2->text()), "File Name");
+        EXPECT_EQ(S(CurrentSequence.name), "-");
+        EXPECT_EQ(LiveSourceOn, c.live);
+        EXPECT_EQ(f_windowMIX->cb_live->isChecked(), c.live);
+        EXPECT_EQ(f_simplePanel->lsb_VFToggle->isChecked(), !c.live);
+        EXPECT_FALSE(f_gate->b_cancel->isHidden());
+        EXPECT_TRUE(f_gate->b_exit->isHidden());
+        EXPECT_EQ(S(f_gate->windowTitle()), "Open Project");
+        EXPECT_FALSE(Form1->MenuItem("SplitView1")->isChecked());
+        EXPECT_FALSE(Form1->MenuItem("RefreshVideoSplit1")->isEnabled());
+        EXPECT_EQ(f_project->pc_project->currentIndex(), 0);
+    }
+    // Only the first armed row is taken up again.
+    EXPECT_EQ(Sequences()->imageIndex(1), 1);
+    EXPECT_EQ(Sequences()->imageIndex(2), 1) << "the second run found the third row armed";
+    EXPECT_EQ(Sequences()->selectedIndex(), 2);
+    EXPECT_TRUE(AskedTexts().isEmpty()) << S(AskedTexts().join(" / "));
+}
+
+}  // namespace
