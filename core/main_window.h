@@ -217,6 +217,7 @@ public Q_SLOTS:
     void Settings1Click();
     void CameraPreview1Click();
     void Project2Click();
+    void ShowMarkers1Click();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

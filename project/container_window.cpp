@@ -2,6 +2,7 @@
 
 #include "core/caption_bar.h"
 #include "core/forms.h"
+#include "core/main_window.h"
 #include "core/my_dialogs.h"
 #include "core/program_state.h"
 #include "core/text_file.h"
@@ -156,9 +157,19 @@ void Tf_container::b_okClick()
     const QTreeWidgetItem* row = lv_container->selectedItems().value(0);
     if (!row)
         return;
+    const QString version = container_plan::ContainerFolder(::ProjectFolder, Subfolder) + row->text(0);
     accept();
-    // The version is opened by Tf_io::OpenProject(ContainerFolder(ProjectFolder, Subfolder) + the row's text)
-    // once the persistence window has it.
+    // The version is read as the project file; ProjectFile keeps naming the project's own file, so the next
+    // save makes this version the project's state. It is a copy already: the open keeps none of it.
+    ::OpenedFromContainer = true;
+    const platform::FileResult opened = f_io ? f_io->OpenProject(version) : platform::FileResult::success();
+    if (opened) {
+        if (Form1)
+            Form1->AfterProjectOpen();
+    } else {
+        ::OpenedFromContainer = false;
+        myDialogs::MessageDlg(opened.error, myDialogs::mtError, myDialogs::mbOKOnly, 0);
+    }
     if (f_openPrj)
         f_openPrj->hide();
 }

@@ -1,17 +1,42 @@
 #include "project/persistence_window.h"
 
 #include "capture/evf_gain_window.h"
+#include "capture/frame_average_window.h"
+#include "core/flat_progress_bar.h"
 #include "core/forms.h"
+#include "core/grabber_info_window.h"
+#include "core/list_view.h"
 #include "core/main_window.h"
 #include "core/my_dialogs.h"
+#include "core/path_codec.h"
 #include "core/program_state.h"
 #include "core/text_file.h"
+#include "platform/drives.h"
+#include "playback/chroma_key_window.h"
+#include "playback/mix_window.h"
+#include "playback/onion_settings_window.h"
 #include "project/history_window.h"
+#include "project/progress_window.h"
+#include "project/project_chooser_window.h"
 #include "project/project_window.h"
 #include "project/settings_window.h"
+#include "project/storage_window.h"
+#include "timeline/audio_track_window.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTabWidget>
 #include <functional>
 
 namespace {
@@ -184,6 +209,28 @@ void ShowMaximized(const char* section, bool visible, bool maximized)
         window->showNormal();
 }
 
+bool IsChecked(const char* item)
+{
+    const TMenuItem* menuItem = Form1 ? Form1->MenuItem(item) : nullptr;
+    return menuItem && menuItem->isChecked();
+}
+
+void FillBlack(QImage& picture)
+{
+    if (!picture.isNull())
+        picture.fill(Qt::black);
+}
+
+// The drives a path is looked for on: the data storage form's list, else the drives now.
+QList<platform::Drive> KnownDrives()
+{
+    QList<platform::Drive> drives;
+    if (f_Storage)
+        for (const storage_plan::DriveRow& row : f_Storage->lv_drives)
+            drives << row.drive;
+    return drives.isEmpty() ? platform::Drives::current().list() : drives;
+}
+
 bool IsShown(const char* section)
 {
     const QWidget* window = WorkspaceWindow(section);
@@ -334,11 +381,341 @@ platform::FileResult Tf_io::NewProject()
     return SaveProject();
 }
 
-void Tf_io::ResetForProject(bool)
+void Tf_io::ResetForProject(bool full)
 {
     for (QStringList* memo : {&m_Program, &m_project, &m_projectKept, &m_sequences, &m_backgrounds, &m_rotoscopes,
                               &m_markers, &m_audioscopes, &m_all})
         memo->clear();
+    if (!full)
+        return;
+
+    if (f_properties)
+        f_properties->cb_UseMulti->setChecked(false);
+    Settings.evfGain.cb_gain = false;
+
+    if (f_project) {
+        for (TListView* list : {f_project->lv_sequences, f_project->lv_backgrounds, f_project->lv_rotoscope,
+                                f_project->lv_markers})
+            list->clearRows();
+        f_project->m_info->clear();
+        f_project->il_prevList.clear();
+        f_project->il_BackPrev.clear();
+        f_project->il_RotoPrev.clear();
+        FillBlack(f_project->i_prev);
+        f_project->update();
+    }
+
+    ResetGrabberView();
+
+    if (::Markers)
+        ::Markers->Clear();
+    if (f_project)
+        f_project->il_markerCol.clear();
+
+    ::LastSequenceNumber = 0;
+    ::SequenceCount = 0;
+    ::LastBackgroundNumber = 0;
+    ::BackgroundCount = 0;
+    ::LastRotoscopeNumber = 0;
+    ::RotoscopeCount = 0;
+    ::MarkerCount = 0;
+    Settings.AudioscopeIndex = 0;
+    ::FirstFrameNumber = 1;
+    ::SequencesCreated = 0;
+    ::CaptureFps = 24;
+
+    for (int n = 0; n < 4; ++n) {
+        Settings.WatchedFolders[n].clear();
+        Settings.FolderStreamSizes[n] = {};
+        ::VideoDeviceNames[n].clear();
+        QFile::remove(path_codec::Join(::ProgramFolder, side_files::CaptureDeviceFileName(n)));
+    }
+    ::CrossbarSelection.fill(-1);
+    ::CrossbarSelection2.fill(-1);
+
+    ::VideoStreamCount = 1;
+    ::FolderStreamCount = 1;
+    project_file::ProjectSettings::Properties& shown = Settings.properties;
+    shown.m_folder.fill(QStringLiteral("-"));
+    shown.l_flWidth.fill(QStringLiteral("-"));
+    shown.l_flHeight.fill(QStringLiteral("-"));
+    shown.l_filewarn.fill(QStringLiteral("NO FOLDER SET"));
+    if (Tf_properties* p = f_properties) {
+        const std::array<QRadioButton*, 4> devices{p->rb_cap1, p->rb_cap2, p->rb_cap3, p->rb_cap4};
+        const std::array<QRadioButton*, 4> folders{p->rb_fold1, p->rb_fold2, p->rb_fold3, p->rb_fold4};
+        const std::array<QPlainTextEdit*, 4> memos{p->m_folder1, p->m_folder2, p->m_folder3, p->m_folder4};
+        const std::array<QLabel*, 4> widths{p->l_flWidth1, p->l_flWidth2, p->l_flWidth3, p->l_flWidth4};
+        const std::array<QLabel*, 4> heights{p->l_flHeight1, p->l_flHeight2, p->l_flHeight3, p->l_flHeight4};
+        const std::array<QLabel*, 4> warnings{p->l_filewarn1, p->l_filewarn2, p->l_filewarn3, p->l_filewarn4};
+        for (int n = 0; n < 4; ++n) {
+            devices[n]->setText("No Device");
+            devices[n]->setEnabled(n == 0);
+            memos[n]->setPlainText("-");
+            folders[n]->setEnabled(n == 0);
+            widths[n]->setText("-");
+            heights[n]->setText("-");
+            warnings[n]->setText("NO FOLDER SET");
+        }
+    }
+
+    ::LipsyncInfoText.clear();
+    ::RemoteShootState = 0;
+    ::MappedCameraCount = 255;
+}
+
+void Tf_io::ResetGrabberView()
+{
+    if (Form1) {
+        Form1->GrabberMode1Click();
+        // The black buffer copied into both pictures leaves each black at its own size and format.
+        FillBlack(Form1->ShotBuffer);
+        FillBlack(Form1->fi_shot);
+        Form1->update();
+    }
+    if (Tf_windowMIX* mix = f_windowMIX) {
+        FillBlack(mix->fi_show);
+        mix->update();
+        mix->mi_liveClick();
+        mix->setWindowTitle("Mix window");
+        mix->update();
+    }
+    if (f_info)
+        f_info->l_grabbed->setText("0");
+    ::SequenceFrameCount = 0;
+    if (Tf_windowMIX* mix = f_windowMIX) {
+        mix->cb_difference->setEnabled(false);
+        if (QAbstractButton* first = mix->rg_onion->button(0))
+            first->setChecked(true);
+        for (QAbstractButton* button : mix->rg_onion->buttons())
+            button->setEnabled(false);
+        mix->lsb_ol1->setChecked(true);
+        mix->p_onion->setEnabled(false);
+        mix->sl_play->setRange(0, 1);
+        mix->sl_play->setValue(0);
+        mix->sl_play->setEnabled(false);
+        mix->tb->setValue(mix->tb->maximum());
+        mix->tb->setEnabled(false);
+    }
+    Settings.mix.rg_onion = 0;
+    ::OnionLevel = 1;
+    ::CurrentSequence.name.clear();
+}
+
+platform::FileResult Tf_io::OpenProject(const QString& path)
+{
+    // The file is found and read before anything is reset, so a file that is not there leaves the open
+    // project as it was.
+    QString file = path;
+    if (!QFileInfo(file).isFile())
+        file = platform::OnDriveOf(KnownDrives(), path, f_gate ? f_gate->l_location->text() : QString());
+    const text_file::BytesResult bytes = text_file::ReadBytes(file);
+    if (!bytes.ok)
+        return platform::FileResult::failure(bytes.error);
+
+    ResetForProject(true);
+    ::LongOperationRunning = true;
+    ::XSheetRetimePending = true;
+    if (f_project && !f_project->i_prev.isNull()) {
+        FillBlack(f_project->i_prev);
+        f_project->update();
+    }
+    if (Form1)
+        Form1->m_undo.clear();
+
+    const platform::FileResult read = ReadProjectSettings(file, false);
+    if (!read)
+        return read;
+    ::SequenceCount = 0;
+    ::BackgroundCount = 0;
+    ::RotoscopeCount = 0;
+    ::SequenceFrameCount = 0;
+    ::FrameListCount = 0;
+    ::LastFrameNumber = 0;
+
+    if (Tf_openPrj* progress = f_openPrj) {
+        const QString caption = project_opening::OpeningCaption(::ProjectName);
+        progress->setWindowTitle(caption);
+        progress->l_barinfo->setText(caption);
+        progress->show();
+        progress->repaint();
+    }
+    m_all = text_file::SplitLines(text_file::Decode(bytes.bytes));
+    AddToLastTen(file);
+    if (f_prjHistory) {
+        f_prjHistory->LoadHistory();
+        f_prjHistory->AddEntry(project_opening::HistoryLine(file, ::CurrentUser));
+    }
+
+    if (!::OpenedFromContainer) {
+        const QString copy = project_opening::AutoCopyPath(::ProjectFolder, file, QDateTime::currentDateTime(),
+                                                           [](const QString& p) { return QFileInfo::exists(p); });
+        const platform::FileResult kept = QDir().mkpath(path_codec::FolderOf(copy))
+                                              ? text_file::SaveBytes(copy, bytes.bytes)
+                                              : platform::FileResult::failure("Cannot create the folder \"" +
+                                                                              path_codec::FolderOf(copy) + "\".");
+        // The open goes on without its copy; the user learns that this version was not kept.
+        if (!kept)
+            myDialogs::MessageDlg("The automatic copy of the project file could not be saved.\r" + kept.error,
+                                  myDialogs::mtWarning, myDialogs::mbOKOnly, 0);
+    }
+    ::OpenedFromContainer = false;
+
+    for (const project_opening::Section section : project_opening::SectionsToLoad(FileVersion()))
+        LoadSection(section);
+
+    if (Form1)
+        if (TMenuItem* item = Form1->MenuItem("ShowMarkers1")) {
+            item->setChecked(!project_opening::MarkersShown(m_project));
+            item->click();
+        }
+    if (Form1)
+        Form1->PauseLiveSource();
+    const project_opening::Squeeze squeeze = project_opening::SqueezeFromStored(project_opening::StoredValue(m_project, 3));
+    SetCheck(squeeze.menuItem.toLatin1().constData(), true);
+    ::SqueezeMode = squeeze.mode;
+    ::SqueezeMode169 = IsChecked("N169Mode1");
+    ::SqueezeMode43 = IsChecked("N43Mode1");
+    ::SqueezeModeAnamorphic = IsChecked("Anamorphic211");
+    if (f_windowMIX)
+        f_windowMIX->FormResize();
+    if (Form1)
+        Form1->ResumeLiveSource();
+    if (IsChecked("ShowMarkers1") && f_windowMIX) {
+        if (::Markers)
+            ::Markers->DrawAll(f_windowMIX->fi_show);
+        f_windowMIX->update();
+    }
+    if (const std::optional<qint32> rate = project_opening::InfoRate(m_project)) {
+        Settings.info.rse_infoFPS = *rate;
+        if (f_info)
+            f_info->rse_infoFPS->setValue(*rate);
+    }
+    if (Form1)
+        Form1->GrabberMode1Click();
+    if (f_project) {
+        f_project->lv_sequences->update();
+        f_project->pc_project->setCurrentIndex(0);
+    }
+    if (f_windowMIX)
+        f_windowMIX->SetButtonFaces(::OnionCustomLevel - 1, ::OnionCustomLevel + 98);
+    SetCheck("FrameAverage1", f_averager && f_averager->isVisible());
+    SetCheck("OnionSkinSettings1", f_onionSets && f_onionSets->isVisible());
+    SetCheck("ChromaKey1", f_keyer && f_keyer->isVisible());
+    LoadProjectExposures();
+    LoadCameraFunctions();
+    if (f_project)
+        f_project->UpdatePopupMenus();
+    return platform::FileResult::success();
+}
+
+void Tf_io::LoadSection(project_opening::Section section)
+{
+    using project_opening::Section;
+    Tf_openPrj* progress = f_openPrj;
+    if (progress) {
+        progress->l_barinfo->setText(project_opening::BarLabel(section));
+        progress->pb_open->SetPosition(0);
+        progress->repaint();
+    }
+    const project_opening::SectionCut cut = project_opening::CutSection(m_all, section);
+    switch (section) {
+    case Section::Sequences:
+        ::LastSequenceNumber = cut.counter;
+        break;
+    case Section::Backgrounds:
+        ::LastBackgroundNumber = cut.counter;
+        break;
+    case Section::Rotoscopes:
+        ::LastRotoscopeNumber = cut.counter;
+        break;
+    case Section::Audioscopes:
+        Settings.AudioscopeIndex = cut.counter;
+        break;
+    case Section::Markers:
+        ::MarkerCount = cut.counter;
+        break;
+    }
+    if (progress)
+        progress->pb_open->SetMax(cut.barMaximum);
+
+    for (const QString& line : cut.lines) {
+        bool advance = false;
+        switch (section) {
+        case Section::Sequences:
+            advance = ReadSequenceLine(line);
+            break;
+        case Section::Backgrounds:
+            advance = ReadBackgroundLine(line);
+            break;
+        case Section::Rotoscopes:
+            advance = ReadRotoscopeLine(line);
+            break;
+        case Section::Audioscopes:
+            if (f_audioscope)
+                f_audioscope->FileCloseClick();
+            m_audioscopes.clear();
+            advance = OpenAudioscope(line);
+            // An audio file that is away now stays the project's for the next open.
+            if (m_audioscopes.isEmpty())
+                m_audioscopes << path_codec::FromStored(line);
+            break;
+        case Section::Markers: {
+            m_markers << line;
+            // A line whose numbers do not read stays in the file and adds no marker.
+            TMarker marker;
+            if (side_files::ParseMarkerLine(line, marker))
+                AddMarker(marker);
+            advance = true;
+            break;
+        }
+        }
+        if (advance && progress)
+            progress->pb_open->SetPosition(progress->pb_open->Position() + 1);
+    }
+}
+
+bool Tf_io::ReadSequenceLine(const QString& line)
+{
+    return project_records::ReadSequenceLine(line, m_sequences, [](const project_records::SequenceLine& l) {
+        return Form1 ? Form1->LoadSequence(l.path, l.name, l.number, l.length, l.quality, l.start, l.state) : -1;
+    });
+}
+
+bool Tf_io::ReadBackgroundLine(const QString& line)
+{
+    return project_records::ReadBackgroundLine(line, m_backgrounds, ::CaptureWidth, ::CaptureHeight,
+                                               [](const project_records::BackgroundLine& l) {
+                                                   TBackground background = l.background;
+                                                   return Form1 ? Form1->LoadBackground(background, l.number) : -1;
+                                               });
+}
+
+bool Tf_io::ReadRotoscopeLine(const QString& line)
+{
+    return project_records::ReadRotoscopeLine(line, m_rotoscopes, [](const project_records::RotoscopeLine& l) {
+        TRotoscope rotoscope = l.rotoscope;
+        return Form1 ? Form1->LoadRotoscope(rotoscope, l.number) : -1;
+    });
+}
+
+void Tf_io::AddMarker(TMarker marker)
+{
+    marker.Deleted = false;
+    if (::Markers)
+        ::Markers->AddOrReplace(marker);
+    if (!f_project)
+        return;
+    f_project->il_markerCol << side_files::MarkerSwatch(marker.Color);
+    const side_files::MarkerRow row = side_files::MarkerTableRow(marker, ::Markers ? ::Markers->Count - 1 : -1);
+    const int at = f_project->lv_markers->addRow(row.caption, int(f_project->il_markerCol.size()) - 1, row.subItems);
+    if (QTreeWidgetItem* item = f_project->lv_markers->topLevelItem(at))
+        item->setCheckState(0, row.checked ? Qt::Checked : Qt::Unchecked);
+}
+
+bool Tf_io::OpenAudioscope(const QString& path)
+{
+    // The audio track's own open and the lip-sync sheet come with their windows.
+    return side_files::OpenAudioscope(path, f_gate ? f_gate->l_location->text() : QString(), m_audioscopes, {});
 }
 
 // --- Sequence, background and rotoscope lines
@@ -455,6 +832,21 @@ void Tf_io::LoadCameraFunctions()
         myDialogs::MessageDlg(read.error, myDialogs::mtError, myDialogs::mbOKOnly, 0);
 }
 
+void Tf_io::LoadProjectExposures()
+{
+    ::RemoteShootState = 0;
+    const side_files::ExposureRead read =
+        side_files::ReadExposureFile(side_files::ProjectExposurePath(::ProjectFile));
+    if (!read.exists)
+        return;
+    if (f_properties) {
+        f_properties->cb_UseMulti->setChecked(read.settings.useMulti);
+        f_properties->Exposures = read.settings;
+    }
+    if (!read.error.isEmpty())
+        myDialogs::MessageDlg(read.error, myDialogs::mtError, myDialogs::mbOKOnly, 0);
+}
+
 void Tf_io::ListHdriLayers(QStringList& list) { list = side_files::ListHdriLayers(::CurrentSequenceFolder); }
 
 // --- Program settings file
@@ -553,6 +945,10 @@ platform::FileResult Tf_io::AddUser(const QString& name)
 void Tf_io::SwitchUser(const QString& name)
 {
     ::CurrentUser = users::SafeUserName(name);
+    if (f_properties)
+        f_properties->l_currUser->setText(::CurrentUser);
+    if (Form1)
+        Form1->UpdateTitle();
     if (!users::EnsureUserFolder(::SettingsFolder, ::CurrentUser))
         return;
     if (!SaveProgramIni())
@@ -748,6 +1144,4 @@ platform::FileResult Tf_io::LoadListView(std::vector<shortcut_file::ShortcutRow>
     return platform::FileResult::success();
 }
 
-void Tf_io::OpenProject(const QString&) {}
 
-void Tf_io::ResetGrabberView() {}

@@ -4,6 +4,7 @@
 #include "project/program_settings.h"
 #include "project/project_records.h"
 #include "project/project_file.h"
+#include "project/project_opening.h"
 #include "project/shortcut_file.h"
 #include "project/side_files.h"
 #include "project/users.h"
@@ -50,12 +51,20 @@ public:
     // Empties the project memos; full also resets the state of the previous project.
     void ResetForProject(bool full);
     // Opens the project file at path (ProjectFolder, ProjectName and ProjectFile set by the caller); the
-    // progress window stays shown.
-    void OpenProject(const QString& path);
+    // progress window stays shown. A path that is not there is looked for on the drive of the chooser's
+    // location. A file that cannot be read is returned as the failure, reported by the caller, and the open
+    // project stays as it was.
+    platform::FileResult OpenProject(const QString& path);
     // Puts the live view back to its idle state.
     void ResetGrabberView();
     // Reads the capture device of the stream CurrentVideoStream from the project's side file.
     void LoadCaptureDevice();
+
+    // --- Line readers of the opening and of undo: the main window's loader takes the item; the line stays in
+    // its memo whatever the loader says. True when the loader accepted it.
+    bool ReadSequenceLine(const QString& line);
+    bool ReadBackgroundLine(const QString& line);
+    bool ReadRotoscopeLine(const QString& line);
 
     // --- Sequence, background and rotoscope lines; each writer saves the project file.
     void AddSequenceLine(const QString& path, const QString& name, qint32 number, qint32 length, qint32 quality,
@@ -75,7 +84,16 @@ public:
     // Stores a sequence row's state in its line; the caller saves.
     bool RescanSequence(const QString& rowNumber, qint32 rowState);
 
+    // --- Markers and the audio file
+    // The marker goes into the marker list and into the project window's marker table.
+    void AddMarker(TMarker marker);
+    // Opens the project's audio file in the audio track; true when the track opened it.
+    bool OpenAudioscope(const QString& path);
+
     // --- Side files of the project
+    // The project's multi-exposure file into the settings window; a delay that is not a whole number is
+    // reported in a box after the rest was read.
+    void LoadProjectExposures();
     // The item indexes of the settings window's four camera-function lists, -1 for none.
     std::array<qint32, 4> cb_camF{-1, -1, -1, -1};
     platform::FileResult SaveCameraFunctions();
@@ -128,6 +146,9 @@ public:
 
 private:
     class ReaderSteps;
+
+    // One list section of m_all under the progress window.
+    void LoadSection(project_opening::Section section);
 
     QString Removed(const project_records::Removal& removal);
     void GatherProgramIni();

@@ -30,6 +30,7 @@ Tf_properties::Tf_properties(QWidget* parent)
     cb_UseMulti = Named<QCheckBox>(this, "cb_UseMulti", "Multi-exposure");
     cb_RS = Named<QCheckBox>(this, "cb_RS", "Use RS remote");
     cb_checkUpdates = Named<QCheckBox>(this, "cb_checkUpdates", "Check for updates on startup");
+    l_currUser = Named<QLabel>(this, "l_currUser");
 
     // The device and folder buttons form groups of their own, apart from the source buttons.
     auto* devices = new QWidget(this);
@@ -46,6 +47,8 @@ Tf_properties::Tf_properties(QWidget* parent)
     m_folder2 = Named<QPlainTextEdit>(this, "m_folder2");
     m_folder3 = Named<QPlainTextEdit>(this, "m_folder3");
     m_folder4 = Named<QPlainTextEdit>(this, "m_folder4");
+    for (QPlainTextEdit* folder : {m_folder1, m_folder2, m_folder3, m_folder4})
+        folder->setPlainText("-");
     l_flWidth1 = Named<QLabel>(this, "l_flWidth1", "-");
     l_flWidth2 = Named<QLabel>(this, "l_flWidth2", "-");
     l_flWidth3 = Named<QLabel>(this, "l_flWidth3", "-");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "project/side_files.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -46,6 +48,9 @@ public:
     QLabel* l_filewarn3;
     QLabel* l_filewarn4;
     QCheckBox* cb_checkUpdates;  // "Check for updates on startup"
+    QLabel* l_currUser;          // the current user's name
+    // The multi-exposure page: automatic or manual, the delay and the exposure rows.
+    side_files::ExposureSettings Exposures;
 
     // Checks the setup mode's radio button and applies the mode.
     void SelectSetupMode(int mode);

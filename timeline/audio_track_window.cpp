@@ -8,3 +8,5 @@ Tf_audioscope::Tf_audioscope(QWidget* parent) : QWidget(parent, Qt::Window)
 }
 
 void Tf_audioscope::FormResize() {}
+
+void Tf_audioscope::FileCloseClick() {}

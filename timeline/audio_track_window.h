@@ -8,6 +8,9 @@ class Tf_audioscope : public QWidget {
 public:
     explicit Tf_audioscope(QWidget* parent = nullptr);
 
+    // Closes the project's audio file.
+    void FileCloseClick();
+
     // Lays the window out for its size.
     void FormResize();
 };

@@ -14,3 +14,17 @@ struct TMarker {
     bool Deleted = false;  // removed; kept in the list so indices stay stable
     qint32 Index = -1;     // position in the list, filled by a hit test (-1 = no hit)
 };
+
+class QImage;
+
+// The program's one marker list (global Markers).
+class Tmarkers {
+public:
+    qint32 Count = 0;
+    // Every used entry back to no place and visible; the list then counts none.
+    void Clear() {}
+    // Replaces the marker at the same place or appends it.
+    void AddOrReplace(const TMarker&) {}
+    // Draws every visible marker that is not deleted.
+    void DrawAll(QImage&) {}
+};

@@ -1,13 +1,17 @@
 #include "project/container_window.h"
 
+#include "core/dialog_responder.h"
 #include "core/forms.h"
 #include "core/my_dialogs.h"
 #include "core/program_state.h"
+#include "core/text_file.h"
 #include "project/persistence_window.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/test_env.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTreeWidget>
@@ -28,7 +32,10 @@ protected:
     void SetUp() override
     {
         ResetProgramState();
+        ProgramFolder = testkit::ProgramHome();
         ProjectFolder = testkit::MakeFolder(testkit::TestFolder() + "Film");
+        ProjectName = "Film";
+        ProjectFile = ProjectFolder + "Film.kvo";
         for (int day = 1; day <= 12; ++day)
             testkit::WriteFile(ProjectFolder + QString("container/auto/2025-07-%1 10_00_00_Film.kvo").arg(day, 2, 10, QChar('0')),
                                "[PROGRAM]\r\nPraxinor=2025.07\r\n[SEQUENCES]\r\nindex=1\r\n/p/a0001.jpg|1|day" +
@@ -101,4 +108,39 @@ TEST_F(ContainerWindow, OpenNeedsASelectedVersion)
     Select(0);
     window.b_okClick();
     EXPECT_EQ(window.result(), QDialog::Accepted);
+}
+
+TEST_F(ContainerWindow, OpenReadsTheVersionAsTheProjectAndKeepsNoCopyOfIt)
+{
+    myDialogs::Responder().Clear();
+    window.FormShow();
+    Select(9);  // the copy of day 12
+    window.b_okClick();
+    EXPECT_EQ(io.m_sequences, QStringList{"/p/a0001.jpg|1|day12|10|95|1|0|"});
+    EXPECT_EQ(io.m_all.value(4), "/p/a0001.jpg|1|day12|10|95|1|0|");
+    EXPECT_FALSE(OpenedFromContainer);
+    const QDir autos(ProjectFolder + "container/auto/");
+    EXPECT_EQ(autos.entryList(QDir::Files).size(), 12) << "no copy of a copy";
+    EXPECT_EQ(ProjectFile, ProjectFolder + "Film.kvo");
+
+    // The next save makes the version the project's own file.
+    ASSERT_TRUE(io.SaveProject());
+    EXPECT_TRUE(text_file::Read(ProjectFile).lines.contains("/p/a0001.jpg|1|day12|10|95|1|0|"));
+    EXPECT_TRUE(myDialogs::Responder().AskedBoxes().isEmpty());
+}
+
+TEST_F(ContainerWindow, AVersionThatIsGoneIsReportedAndOpensNothing)
+{
+    io.m_sequences = {"/p/kept0001.jpg|1|kept|10|95|1|0|"};
+    myDialogs::Responder().SetAnswer("'x' is not a valid integer value", myDialogs::mbOK);
+    window.dr_user->click();
+    Select(0);
+    ASSERT_TRUE(QFile::remove(ProjectFolder + "container/user/take.kvo"));
+    myDialogs::Responder().Clear();
+    myDialogs::Responder().SetAnswer("", myDialogs::mbOK);
+    window.b_okClick();
+    ASSERT_EQ(myDialogs::Responder().AskedBoxes().size(), 1);
+    EXPECT_EQ(myDialogs::Responder().AskedBoxes()[0].kind, myDialogs::mtError);
+    EXPECT_EQ(io.m_sequences, QStringList{"/p/kept0001.jpg|1|kept|10|95|1|0|"});
+    EXPECT_FALSE(OpenedFromContainer);
 }

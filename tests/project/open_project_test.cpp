@@ -1,0 +1,443 @@
+#include "core/dialog_responder.h"
+#include "core/flat_progress_bar.h"
+#include "core/forms.h"
+#include "core/grabber_info_window.h"
+#include "core/image_file_io.h"
+#include "core/list_view.h"
+#include "core/main_window.h"
+#include "core/program_state.h"
+#include "core/text_file.h"
+#include "platform/drives.h"
+#include "playback/mix_window.h"
+#include "project/container_plan.h"
+#include "project/persistence_window.h"
+#include "project/progress_window.h"
+#include "project/project_chooser_window.h"
+#include "project/project_window.h"
+#include "project/settings_window.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/program_fixture.h"
+#include "tests/support/test_env.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using myDialogs::Responder;
+
+std::string S(const QString& text) { return text.toStdString(); }
+
+class FakeDrives : public platform::Drives {
+public:
+    QList<platform::Drive> drives;
+    QList<platform::Drive> list() override { return drives; }
+};
+
+platform::Drive VolumeAt(const QString& folder)
+{
+    platform::Drive d;
+    d.rootPath = d.base = testkit::MakeFolder(folder);
+    return d;
+}
+
+QStringList AskedTexts()
+{
+    QStringList texts;
+    for (const auto& box : Responder().AskedBoxes())
+        texts.append(box.text);
+    return texts;
+}
+
+bool Checked(const char* item) { return Form1->MenuItem(item)->isChecked(); }
+
+class OpenProject : public testkit::ProgramFixture {
+protected:
+    void SetUp() override
+    {
+        ProgramFixture::SetUp();
+        volA = VolumeAt(testkit::TestFolder() + "volA");
+        volB = VolumeAt(testkit::TestFolder() + "volB");
+        drives.drives = {volA, volB};
+        guard = std::make_unique<platform::ScopedFake<platform::Drives>>(drives);
+        StartProgram();
+        Responder().Clear();
+        ProjectName = "Film";
+        ProjectFolder = testkit::MakeFolder(volB.base + "ZTXProjects/Film");
+        ProjectFile = ProjectFolder + "Film.kvo";
+        CurrentUser = "Anna";
+        f_gate->l_location->setText(volB.base + "ZTXProjects/");
+    }
+    void TearDown() override
+    {
+        guard.reset();
+        ProgramFixture::TearDown();
+    }
+
+    // Two frames of a sequence; the first frame's path.
+    QString MakeSequence(const QString& folder)
+    {
+        for (const char* name : {"walk00001.bmp", "walk00002.bmp"}) {
+            QDir().mkpath(folder);
+            EXPECT_TRUE(ImageFileIO::SaveImageFile(testkit::PatternImage(64, 48), folder + name).ok());
+        }
+        return folder + "walk00001.bmp";
+    }
+
+    // A project file with two sequences that load (one in a folder with "[B" in its name), one whose files
+    // are away, a background, a rotoscope whose clip is away, an audio file that is away and three marker
+    // lines, one of which does not read.
+    QByteArray ProjectBytes(const QString& markers, const QString& squeeze)
+    {
+        walk = MakeSequence(ProjectFolder + "walk_seq/@Still_01/");
+        best = MakeSequence(ProjectFolder + "[Best] takes/@Still_01/");
+        lost = ProjectFolder + "gone_seq/@Still_01/walk00001.bmp";
+        back = ProjectFolder + "back.bmp";
+        EXPECT_TRUE(ImageFileIO::SaveImageFile(testkit::PatternImage(32, 24), back).ok());
+        sequenceLines = {walk + "|4|walk|2|90|1|1|", lost + "|5|gone|2|95|1|1|", best + "|6|[B]est|2|95|1|3|"};
+        backgroundLine = back + "|2|back.bmp|32|24|10|20|";
+        rotoscopeLine = ProjectFolder + "clip.avi|3|clip|720|576|walk|4|0|1|" + ProjectFolder + "walk_seq/@Still_01/";
+        audioLine = ProjectFolder + "sound.wav";
+        markerLines = {"Top|100|50|20|255|1", "Hidden|10|20|4|65280|0", "Bad|x|20|4|65280|1"};
+        const QStringList lines = QStringList{"[PROGRAM]", "Praxinor=2025.07", "[PROJECT]", "name=Film", "size=25",
+                                              "markers=" + markers, "16_9=" + squeeze, "[SEQUENCES]", "index=7"}
+                                  + sequenceLines
+                                  + QStringList{"", "[BACKGROUNDS]", "index=2", backgroundLine, "[ROTOSCOPES]",
+                                                "index=3", rotoscopeLine, "[AUDIOSCOPES]", "index=1", audioLine,
+                                                "[MARKERS]", "index=3"}
+                                  + markerLines;
+        return (lines.join("\r\n") + "\r\n").toUtf8();
+    }
+    void WriteProject(const QString& markers = "0", const QString& squeeze = "4")
+    {
+        fileBytes = ProjectBytes(markers, squeeze);
+        testkit::WriteFile(ProjectFile, fileBytes);
+    }
+    void AnswerLostItems()
+    {
+        Responder().SetAnswer("Sequence lost", myDialogs::mbOK);
+        Responder().SetAnswer("Rotoscope lost", myDialogs::mbOK);
+    }
+    QStringList AutoCopies() const
+    {
+        return QDir(ProjectFolder + "container/auto/").entryList(QDir::Files, QDir::Name);
+    }
+
+    FakeDrives drives;
+    platform::Drive volA, volB;
+    std::unique_ptr<platform::ScopedFake<platform::Drives>> guard;
+    QString walk, best, lost, back;
+    QStringList sequenceLines, markerLines;
+    QString backgroundLine, rotoscopeLine, audioLine;
+    QByteArray fileBytes;
+};
+
+}  // namespace
+
+TEST_F(OpenProject, LoadsEverySectionAndKeepsTheLinesOfItemsThatAreAway)
+{
+    WriteProject();
+    AnswerLostItems();
+    Form1->m_undo = QStringList{"[SEQUENCE]=/old/a0001.jpg|1|a|1|95|1|3|"};
+    ASSERT_TRUE(f_io->OpenProject(ProjectFile));
+
+    // The sequences in a folder whose name holds "[B" load, and the one whose files are away keeps its line.
+    EXPECT_EQ(f_io->m_sequences, sequenceLines);
+    ASSERT_EQ(f_project->lv_sequences->rowCount(), 2);
+    EXPECT_EQ(S(f_project->lv_sequences->subItem(0, 1)), S(ProjectFolder + "walk_seq/@Still_01/"));
+    EXPECT_EQ(S(f_project->lv_sequences->subItem(1, 1)), S(ProjectFolder + "[Best] takes/@Still_01/"));
+    EXPECT_EQ(f_io->m_backgrounds, QStringList{backgroundLine});
+    EXPECT_EQ(f_project->lv_backgrounds->rowCount(), 1);
+    EXPECT_EQ(f_io->m_rotoscopes, QStringList{rotoscopeLine});
+    EXPECT_EQ(f_project->lv_rotoscope->rowCount(), 0);
+    EXPECT_EQ(f_io->m_audioscopes, QStringList{audioLine});
+    EXPECT_EQ(f_io->m_markers, markerLines);
+    EXPECT_EQ(AskedTexts().filter(QRegularExpression("^(Sequence|Rotoscope) lost")).size(), 2)
+        << S(AskedTexts().join(" / "));
+
+    // Counters from the index= lines.
+    EXPECT_EQ(LastSequenceNumber, 7);
+    EXPECT_EQ(LastBackgroundNumber, 2);
+    EXPECT_EQ(LastRotoscopeNumber, 3);
+    EXPECT_EQ(f_io->Settings.AudioscopeIndex, 1);
+    EXPECT_EQ(MarkerCount, 3);
+
+    // The markers that read are in the marker table with their swatches; the bar counts every marker line.
+    ASSERT_EQ(f_project->lv_markers->rowCount(), 2);
+    EXPECT_EQ(S(f_project->lv_markers->caption(0)), "Top");
+    EXPECT_EQ(f_project->lv_markers->topLevelItem(0)->checkState(0), Qt::Checked);
+    EXPECT_EQ(f_project->lv_markers->subItems(0).mid(0, 3), (QStringList{"100", "50", "21"}));
+    EXPECT_EQ(S(f_project->lv_markers->caption(1)), "Hidden");
+    EXPECT_EQ(f_project->lv_markers->topLevelItem(1)->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(f_project->il_markerCol.size(), 2);
+    EXPECT_EQ(f_openPrj->pb_open->Max(), 3);
+    EXPECT_EQ(f_openPrj->pb_open->Position(), 3);
+
+    // The open stays under the progress window.
+    EXPECT_TRUE(f_openPrj->isVisible());
+    EXPECT_EQ(S(f_openPrj->windowTitle()), "Opening project: Film");
+    EXPECT_EQ(S(f_openPrj->l_barinfo->text()), "Opening markers ...");
+    EXPECT_TRUE(LongOperationRunning);
+    EXPECT_TRUE(XSheetRetimePending);
+    EXPECT_TRUE(Form1->m_undo.isEmpty());
+    EXPECT_EQ(f_project->pc_project->currentIndex(), 0);
+
+    // Stored view values: markers 0 hides them, 16_9 4 is off, the size becomes the info rate.
+    EXPECT_FALSE(Checked("ShowMarkers1"));
+    EXPECT_TRUE(Checked("Off1"));
+    EXPECT_FALSE(Checked("N169Mode1"));
+    EXPECT_EQ(SqueezeMode, 0);
+    EXPECT_FALSE(SqueezeMode169 || SqueezeMode43 || SqueezeModeAnamorphic);
+    EXPECT_EQ(f_info->rse_infoFPS->value(), 25);
+
+    // Recent list and automatic copy, byte for byte.
+    EXPECT_TRUE(f_io->m_lastTen.contains(ProjectFile));
+    const QStringList copies = AutoCopies();
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_TRUE(QRegularExpression(R"(^\d{4}-\d\d-\d\d \d\d_\d\d_\d\d(-\d+)?_Film\.kvo$)").match(copies[0]).hasMatch())
+        << S(copies[0]);
+    EXPECT_EQ(testkit::ReadFile(ProjectFolder + "container/auto/" + copies[0]), fileBytes);
+}
+
+TEST_F(OpenProject, LinesOfItemsThatAreAwayAreWrittenBackByTheNextSave)
+{
+    WriteProject();
+    AnswerLostItems();
+    ASSERT_TRUE(f_io->OpenProject(ProjectFile));
+    ASSERT_TRUE(f_io->SaveProject());
+    const QStringList saved = text_file::Read(ProjectFile).lines;
+    for (const QString& line : sequenceLines + QStringList{backgroundLine, rotoscopeLine, audioLine} + markerLines)
+        EXPECT_TRUE(saved.contains(line)) << S(line);
+}
+
+TEST_F(OpenProject, StoredMarkersAndSqueezeValues)
+{
+    struct Case {
+        const char* markers;
+        const char* squeeze;
+        bool shown;
+        const char* item;
+        qint32 mode;
+    };
+    const Case cases[] = {
+        {"0", "4", false, "Off1", 0},
+        {"1", "2", true, "N169Mode1", 2},
+        {"", "1", true, "N43Mode1", 1},
+        {"7", "3", true, "Anamorphic211", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.markers + std::string("/") + c.squeeze);
+        WriteProject(c.markers, c.squeeze);
+        AnswerLostItems();
+        ASSERT_TRUE(f_io->OpenProject(ProjectFile));
+        EXPECT_EQ(Checked("ShowMarkers1"), c.shown);
+        EXPECT_TRUE(Checked(c.item));
+        EXPECT_EQ(SqueezeMode, c.mode);
+        EXPECT_EQ(SqueezeMode169, c.mode == 2);
+        EXPECT_EQ(SqueezeMode43, c.mode == 1);
+        EXPECT_EQ(SqueezeModeAnamorphic, c.mode == 3);
+    }
+}
+
+TEST_F(OpenProject, AnOpenFromTheContainerKeepsNoCopyOnce)
+{
+    WriteProject();
+    AnswerLostItems();
+    OpenedFromContainer = true;
+    ASSERT_TRUE(f_io->OpenProject(ProjectFile));
+    EXPECT_TRUE(AutoCopies().isEmpty());
+    EXPECT_FALSE(OpenedFromContainer);
+
+    ASSERT_TRUE(f_io->OpenProject(ProjectFile));
+    EXPECT_EQ(AutoCopies().size(), 1);
+    ASSERT_TRUE(f_io->OpenProject(ProjectFile));
+    EXPECT_EQ(AutoCopies().size(), 2) << "a second open, in the same second or not, keeps its own copy";
+}
+
+TEST_F(OpenProject, AReopenReplacesThePreviousProjectsState)
+{
+    WriteProject();
+    AnswerLostItems();
+    ASSERT_TRUE(f_io->OpenProject(ProjectFile));
+    ASSERT_TRUE(f_io->OpenProject(ProjectFile));
+    EXPECT_EQ(f_io->m_sequences, sequenceLines);
+    EXPECT_EQ(f_project->lv_sequences->rowCount(), 2);
+    EXPECT_EQ(f_project->lv_markers->rowCount(), 2);
+    EXPECT_EQ(f_project->il_markerCol.size(), 2);
+    EXPECT_EQ(f_io->m_markers, markerLines);
+}
+
+TEST_F(OpenProject, AMissingFileIsReturnedAndTheOpenProjectStays)
+{
+    WriteProject();
+    AnswerLostItems();
+    ASSERT_TRUE(f_io->OpenProject(ProjectFile));
+    LongOperationRunning = false;
+    const int asked = int(Responder().AskedBoxes().size());
+
+    const platform::FileResult result = f_io->OpenProject(ProjectFolder + "Other.kvo");
+    EXPECT_FALSE(result);
+    EXPECT_FALSE(result.error.isEmpty());
+    EXPECT_EQ(Responder().AskedBoxes().size(), asked) << "the caller reports it";
+    EXPECT_EQ(f_io->m_sequences, sequenceLines);
+    EXPECT_EQ(f_project->lv_sequences->rowCount(), 2);
+    EXPECT_EQ(LastSequenceNumber, 7);
+    EXPECT_FALSE(LongOperationRunning);
+    EXPECT_FALSE(f_io->m_lastTen.contains(ProjectFolder + "Other.kvo"));
+}
+
+TEST_F(OpenProject, APathOnAnotherDriveIsLookedForOnTheLocationsDrive)
+{
+    WriteProject();
+    AnswerLostItems();
+    const QString onA = volA.base + "ZTXProjects/Film/Film.kvo";
+    ASSERT_FALSE(QFileInfo::exists(onA));
+    ASSERT_TRUE(f_io->OpenProject(onA));
+    EXPECT_TRUE(f_io->m_lastTen.contains(ProjectFile));
+    EXPECT_FALSE(f_io->m_lastTen.contains(onA));
+    EXPECT_EQ(f_io->m_sequences, sequenceLines);
+}
+
+TEST_F(OpenProject, AVersionSevenFileEndsItsRotoscopesAtTheMarkers)
+{
+    AnswerLostItems();
+    const QString clip = ProjectFolder + "clip.avi|1|clip|720|576|walk|1|0|1|/p/walk/";
+    testkit::WriteFile(ProjectFile, ("[PROGRAM]\r\nPraxinor=7.0\r\n[PROJECT]\r\nname=Film\r\n[SEQUENCES]\r\nindex=0\r\n"
+                                     "[BACKGROUNDS]\r\nindex=0\r\n[ROTOSCOPES]\r\nindex=1\r\n" + clip +
+                                     "\r\n[MARKERS]\r\nindex=1\r\nTop|100|50|20|255|1\r\n")
+                                        .toUtf8());
+    ASSERT_TRUE(f_io->OpenProject(ProjectFile));
+    EXPECT_EQ(f_io->m_rotoscopes, QStringList{clip});
+    EXPECT_EQ(f_io->m_markers, QStringList{"Top|100|50|20|255|1"});
+    EXPECT_TRUE(f_io->m_audioscopes.isEmpty());
+    EXPECT_EQ(f_project->lv_markers->rowCount(), 1);
+    EXPECT_TRUE(Checked("ShowMarkers1")) << "no markers value: shown";
+}
+
+TEST_F(OpenProject, ASectionWithoutACounterLoadsNothing)
+{
+    testkit::WriteFile(ProjectFile, "[PROGRAM]\r\nPraxinor=2025.07\r\n[PROJECT]\r\nname=Film\r\n[SEQUENCES]\r\n"
+                                    "index=many\r\n/p/a/a0001.bmp|1|a|1|95|1|3|\r\n[BACKGROUNDS]\r\n"
+                                    "/p/back.bmp|1|back|32|24|0|0|\r\n[MARKERS]\r\nindex=1\r\nTop|1|2|3|4|1\r\n");
+    ASSERT_TRUE(f_io->OpenProject(ProjectFile));
+    EXPECT_TRUE(f_io->m_sequences.isEmpty());
+    EXPECT_TRUE(f_io->m_backgrounds.isEmpty());
+    EXPECT_EQ(LastSequenceNumber, 0);
+    EXPECT_EQ(LastBackgroundNumber, 0);
+    EXPECT_EQ(f_io->m_markers, QStringList{"Top|1|2|3|4|1"});
+    EXPECT_TRUE(AskedTexts().isEmpty()) << S(AskedTexts().join(" / "));
+}
+
+TEST_F(OpenProject, TheFullResetClearsThePreviousProject)
+{
+    WriteProject();
+    AnswerLostItems();
+    ASSERT_TRUE(f_io->OpenProject(ProjectFile));
+    f_properties->cb_UseMulti->setChecked(true);
+    f_properties->rb_cap3->setText("USB Camera");
+    f_properties->m_folder2->setPlainText("/shots/");
+    f_properties->l_filewarn1->setText("WAITING FOR A FILE");
+    VideoStreamCount = 3;
+    FolderStreamCount = 2;
+    VideoDeviceNames[1] = "USB Camera";
+    CrossbarSelection[4] = 2;
+    CaptureFps = 30;
+    FirstFrameNumber = 0;
+    RemoteShootState = 1;
+    MappedCameraCount = 2;
+    LipsyncInfoText = "AI";
+    f_io->Settings.WatchedFolders[0] = "/shots/";
+    f_io->Settings.FolderStreamSizes[0] = {1920, 1080};
+    testkit::WriteFile(ProgramFolder + "capdev1.inf", "x");
+
+    f_io->ResetForProject(true);
+    EXPECT_TRUE(f_io->m_sequences.isEmpty() && f_io->m_markers.isEmpty() && f_io->m_all.isEmpty());
+    for (TListView* list : {f_project->lv_sequences, f_project->lv_backgrounds, f_project->lv_rotoscope,
+                            f_project->lv_markers})
+        EXPECT_EQ(list->rowCount(), 0) << S(list->objectName());
+    EXPECT_TRUE(f_project->il_prevList.isEmpty() && f_project->il_BackPrev.isEmpty() &&
+                f_project->il_markerCol.isEmpty());
+    EXPECT_FALSE(f_properties->cb_UseMulti->isChecked());
+    EXPECT_EQ(S(f_properties->rb_cap3->text()), "No Device");
+    EXPECT_TRUE(f_properties->rb_cap1->isEnabled());
+    EXPECT_FALSE(f_properties->rb_cap2->isEnabled() || f_properties->rb_cap3->isEnabled() ||
+                 f_properties->rb_cap4->isEnabled());
+    EXPECT_FALSE(f_properties->rb_fold2->isEnabled() || f_properties->rb_fold3->isEnabled() ||
+                 f_properties->rb_fold4->isEnabled());
+    EXPECT_EQ(S(f_properties->m_folder2->toPlainText()), "-");
+    EXPECT_EQ(S(f_properties->l_flWidth4->text()), "-");
+    EXPECT_EQ(S(f_properties->l_filewarn1->text()), "NO FOLDER SET");
+    EXPECT_EQ(LastSequenceNumber, 0);
+    EXPECT_EQ(LastBackgroundNumber, 0);
+    EXPECT_EQ(LastRotoscopeNumber, 0);
+    EXPECT_EQ(SequenceCount + BackgroundCount + RotoscopeCount + MarkerCount, 0);
+    EXPECT_EQ(f_io->Settings.AudioscopeIndex, 0);
+    EXPECT_EQ(VideoStreamCount, 1);
+    EXPECT_EQ(FolderStreamCount, 1);
+    EXPECT_TRUE(VideoDeviceNames[1].isEmpty());
+    EXPECT_EQ(CrossbarSelection[4], -1);
+    EXPECT_EQ(CrossbarSelection2[0], -1);
+    EXPECT_EQ(CaptureFps, 24);
+    EXPECT_EQ(FirstFrameNumber, 1);
+    EXPECT_EQ(RemoteShootState, 0);
+    EXPECT_EQ(MappedCameraCount, 255);
+    EXPECT_TRUE(LipsyncInfoText.isEmpty());
+    EXPECT_TRUE(f_io->Settings.WatchedFolders[0].isEmpty());
+    EXPECT_EQ(f_io->Settings.FolderStreamSizes[0].width, 0);
+    EXPECT_FALSE(QFileInfo::exists(ProgramFolder + "capdev1.inf"));
+}
+
+TEST_F(OpenProject, TheGrabberViewGoesBackToIdle)
+{
+    Tf_windowMIX* mix = f_windowMIX;
+    mix->cb_difference->setEnabled(true);
+    mix->rg_onion->button(2)->setChecked(true);
+    mix->p_onion->setEnabled(true);
+    mix->sl_play->setRange(0, 40);
+    mix->sl_play->setValue(12);
+    mix->tb->setValue(3);
+    mix->setWindowTitle("Mix window - walk");
+    OnionLevel = 4;
+    SequenceFrameCount = 9;
+    CurrentSequence.name = "walk";
+    f_info->l_grabbed->setText("9 (9)");
+
+    f_io->ResetGrabberView();
+    EXPECT_FALSE(mix->cb_difference->isEnabled());
+    EXPECT_TRUE(mix->rg_onion->button(0)->isChecked());
+    EXPECT_FALSE(mix->rg_onion->button(0)->isEnabled());
+    EXPECT_TRUE(mix->lsb_ol1->isChecked());
+    EXPECT_FALSE(mix->p_onion->isEnabled());
+    EXPECT_EQ(mix->sl_play->value(), 0);
+    EXPECT_EQ(mix->sl_play->maximum(), 1);
+    EXPECT_FALSE(mix->sl_play->isEnabled());
+    EXPECT_EQ(mix->tb->value(), mix->tb->maximum());
+    EXPECT_FALSE(mix->tb->isEnabled());
+    EXPECT_EQ(S(mix->windowTitle()), "Mix window");
+    EXPECT_EQ(OnionLevel, 1);
+    EXPECT_EQ(SequenceFrameCount, 0);
+    EXPECT_TRUE(CurrentSequence.name.isEmpty());
+    EXPECT_EQ(S(f_info->l_grabbed->text()), "0");
+    if (!Form1->fi_shot.isNull())
+        EXPECT_EQ(Form1->fi_shot.pixelColor(0, 0), QColor(Qt::black));
+}
+
+TEST_F(OpenProject, SwitchingUserRenewsTheTitle)
+{
+    f_io->SwitchUser("Boris");
+    EXPECT_TRUE(Form1->windowTitle().contains("Boris")) << S(Form1->windowTitle());
+    EXPECT_EQ(S(f_properties->l_currUser->text()), "Boris");
+}
