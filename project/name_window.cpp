@@ -8,6 +8,7 @@
 #include "platform/drives.h"
 #include "project/history_window.h"
 #include "project/persistence_window.h"
+#include "project/project_chooser_window.h"
 #include "project/progress_window.h"
 #include "project/storage_plan.h"
 #include "project/storage_window.h"
@@ -251,6 +252,8 @@ bool Tf_New::CreateProject(const QString& name)
     if (f_io && f_io->NewProject()) {
         if (f_prjHistory)
             f_prjHistory->AddEntry(NewProjectHistory(name, ::ProjectFile, ::CurrentUser));
+        if (f_gate)
+            f_gate->WriteFolderDesktopIni(::ProjectsLocation, true);
         return true;
     }
     Fail(ProjectErrorMessage);

@@ -1,16 +1,79 @@
 #include "project/project_chooser_window.h"
 
 #include "capture/cam_remote_window.h"
+#include "core/caption_bar.h"
 #include "core/forms.h"
+#include "core/image_file_io.h"
+#include "core/list_view.h"
+#include "core/main_window.h"
 #include "core/my_dialogs.h"
+#include "core/path_codec.h"
 #include "core/program_state.h"
+#include "core/text_file.h"
 #include "platform/delay.h"
+#include "platform/drives.h"
+#include "playback/mix_window.h"
+#include "project/name_window.h"
+#include "project/persistence_window.h"
+#include "project/program_settings.h"
+#include "project/settings_window.h"
+#include "project/storage_plan.h"
+#include "project/storage_window.h"
+#include "project/web_addresses.h"
+#include "timeline/audio_track_window.h"
+#include "timeline/xseq_window.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPixmap>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
+#include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
+
+namespace {
+
+using namespace gate_listing;
+
+QList<platform::Drive> StorageDrives()
+{
+    QList<platform::Drive> drives;
+    if (f_Storage)
+        for (const storage_plan::DriveRow& row : f_Storage->lv_drives)
+            drives.append(row.drive);
+    return drives;
+}
+
+QPushButton* Button(QWidget* parent, const char* name, const QString& text)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    return button;
+}
+
+QString OwnExecutableName()
+{
+    return QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+}
+
+}  // namespace
 
 Tf_gate::Tf_gate(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
@@ -18,24 +81,519 @@ Tf_gate::Tf_gate(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWi
     setWindowTitle("Welcome to Zoetrix!");
     setAttribute(Qt::WA_QuitOnClose, false);
 
+    p_caption = new TCaptionBar(this, Qt::white);
+    p_caption->closeButton()->hide();  // no border icons
+
+    auto* locationLabel = new QLabel("Location:", this);
     l_location = new QLabel("-", this);
     l_location->setObjectName("l_location");
-    b_cancel = new QPushButton("&Cancel", this);
-    b_cancel->setObjectName("b_cancel");
-    b_cancel->hide();
-    b_exit = new QPushButton("Exit", this);
-    b_exit->setObjectName("b_exit");
-    connect(b_exit, &QPushButton::clicked, this, &Tf_gate::b_exitClick);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(b_exit);
-    auto* layout = new QVBoxLayout(this);
-    layout->addStretch();
-    layout->addLayout(buttons);
 
+    lv_projects = new TListView({"Project"}, this);
+    lv_projects->setObjectName("lv_projects");
+    lv_projects->setColumnWidth(0, 269);
+    lv_projects->setSelectionMode(QAbstractItemView::SingleSelection);
+    lv_projects->setSortingEnabled(false);
+    lv_projects->installEventFilter(this);
+
+    auto* sequencesLabel = new QLabel("Sequences in the Project:", this);
+    lb_lseqs = new QListWidget(this);
+    lb_lseqs->setObjectName("lb_lseqs");
+
+    p_prev = new QFrame(this);
+    p_prev->setObjectName("p_prev");
+    p_prev->setFrameShape(QFrame::StyledPanel);
+    p_prev->setMinimumSize(180, 135);
+    i_gatePrev = new QLabel(p_prev);
+    i_gatePrev->setObjectName("i_gatePrev");
+    i_gatePrev->setAlignment(Qt::AlignCenter);
+    i_gatePrev->setScaledContents(true);
+    auto* previewLayout = new QVBoxLayout(p_prev);
+    previewLayout->setContentsMargins(1, 1, 1, 1);
+    previewLayout->addWidget(i_gatePrev);
+    i_gatePrev->hide();
+
+    auto* userLabel = new QLabel("User:", this);
+    cb_users = new QComboBox(this);
+    cb_users->setObjectName("cb_users");
+
+    Button3 = Button(this, "Button3", "New &Project");
+    Button4 = Button(this, "Button4", "New &Folder");
+    b_ok = Button(this, "b_ok", "OK");
+    b_ok->setEnabled(false);
+    b_ok->setDefault(true);  // Enter outside the buttons runs OK
+    b_exit = Button(this, "b_exit", "Exit");
+    b_cancel = Button(this, "b_cancel", "&Cancel");
+    b_cancel->hide();
+
+    l_update = new QLabel("New update available!", this);
+    l_update->setObjectName("l_update");
+    l_update->hide();
+    b_down = Button(this, "b_down", "Download");
+    b_down->hide();
+
+    auto* left = new QVBoxLayout;
+    auto* location = new QHBoxLayout;
+    location->addWidget(locationLabel);
+    location->addWidget(l_location, 1);
+    left->addLayout(location);
+    left->addWidget(lv_projects, 1);
+    auto* right = new QVBoxLayout;
+    right->addWidget(sequencesLabel);
+    right->addWidget(lb_lseqs, 1);
+    right->addWidget(p_prev);
+    auto* user = new QHBoxLayout;
+    user->addWidget(userLabel);
+    user->addWidget(cb_users, 1);
+    right->addLayout(user);
+    right->addWidget(l_update);
+    auto* lists = new QHBoxLayout;
+    lists->addLayout(left, 3);
+    lists->addLayout(right, 2);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(Button3);
+    buttons->addWidget(Button4);
+    buttons->addStretch();
+    buttons->addWidget(b_down);
+    buttons->addWidget(b_ok);
+    buttons->addWidget(b_cancel);
+    buttons->addWidget(b_exit);
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(8, 8, 8, 8);
+    body->addLayout(lists, 1);
+    body->addLayout(buttons);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(p_caption);
+    layout->addLayout(body, 1);
+
+    t_prevloop = new QTimer(this);
+    t_prevloop->setObjectName("t_prevloop");
+    t_prevloop->setInterval(100);
+    t_migotek = new QTimer(this);
+    t_migotek->setObjectName("t_migotek");
     t_gate = new QTimer(this);
     t_gate->setObjectName("t_gate");
     t_gate->setInterval(100000);
+
+    connect(lv_projects, &QTreeWidget::currentItemChanged, this, [this] { lv_projectsClick(); });
+    // Queued: a double click may clear the list whose item sent it.
+    connect(lv_projects, &QTreeWidget::itemDoubleClicked, this, [this] { lv_projectsDblClick(); },
+            Qt::QueuedConnection);
+    connect(lb_lseqs, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0)
+            lb_lseqsSelect();
+    });
+    connect(t_prevloop, &QTimer::timeout, this, &Tf_gate::t_prevloopTimer);
+    connect(t_migotek, &QTimer::timeout, this, &Tf_gate::t_migotekTimer);
+    connect(b_ok, &QPushButton::clicked, this, &Tf_gate::b_okClick);
+    connect(Button3, &QPushButton::clicked, this, &Tf_gate::Button3Click);
+    connect(Button4, &QPushButton::clicked, this, &Tf_gate::Button4Click);
+    connect(b_exit, &QPushButton::clicked, this, &Tf_gate::b_exitClick);
+    connect(b_cancel, &QPushButton::clicked, this, &Tf_gate::b_cancelClick);
+    connect(b_down, &QPushButton::clicked, this, &Tf_gate::b_downClick);
+
+    // FormCreate
+    closeAllowed_ = false;
+    ::ProjectFile.clear();
+}
+
+// --- Show
+
+void Tf_gate::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void Tf_gate::FormShow()
+{
+    closeAllowed_ = false;
+    if (Form1)
+        Form1->PauseLiveSource();
+    rows_.clear();
+    ShowRows();
+    ::ProjectOpen = false;
+    ::GateActive = true;
+
+    ::ProjectsRoot = QStringLiteral("ZTXProjects/");
+    raise();
+
+    rememberedName_.clear();
+    if (QFileInfo::exists(::ProgramFolder + "Zoetrix.ini")) {
+        if (::ProjectFile.isEmpty() && f_io)
+            f_io->ReadProgramIni();
+        const Remembered remembered = RememberedProject(f_io ? f_io->m_last.value(0) : QString());
+        ::ProjectsLocation = remembered.location;
+        rememberedName_ = remembered.projectName;
+    } else {
+        if (f_Storage)
+            f_Storage->Button1Click();
+        ::ProjectsLocation.clear();
+        if (!f_Storage || f_Storage->t_storage->isActive()) {
+            // The settings file cannot be written: the program ends.
+            QTimer::singleShot(0, this, [this] {
+                CloseChooser(QDialog::Rejected);
+                if (Form1)
+                    Form1->KillProcessesByName(OwnExecutableName());
+            });
+            return;
+        }
+    }
+    FillUsers();
+
+    if (::ProjectsLocation.isEmpty() || !QFileInfo(::ProjectsLocation).isDir())
+        ::ProjectsLocation = platform::DefaultProjectsLocation(::ProjectsRoot);
+
+    ::AllDrivesListed = false;
+    if (IsProjectsRootOf(DriveBases(), ::ProjectsLocation, ::ProjectsRoot, Qt::CaseInsensitive)) {
+        ListAllDrives();
+    } else {
+        ListFolder(::ProjectsLocation);
+        l_location->setText(::ProjectsLocation);
+    }
+
+    for (int row = 0; row < rows_.size(); ++row) {
+        if (IsProjectRow(rows_[row]) && rows_[row].caption == rememberedName_) {
+            lv_projects->selectRow(row);
+            lv_projects->scrollToItem(lv_projects->topLevelItem(row), QAbstractItemView::PositionAtCenter);
+            break;
+        }
+    }
+    lv_projects->setFocus();
+
+    if (f_windowMIX)
+        f_windowMIX->FormResize();
+    raise();
+    if (f_properties && f_properties->cb_checkUpdates->isChecked())
+        CheckForUpdate();
+}
+
+void Tf_gate::FillUsers()
+{
+    const users::UserChoice choice = f_io ? f_io->cb_users : users::FillUserLists({}, ::CurrentUser);
+    cb_users->clear();
+    cb_users->addItems(choice.items.isEmpty() ? QStringList{"Default"} : choice.items);
+    cb_users->setCurrentIndex(qBound(0, choice.selected, cb_users->count() - 1));
+}
+
+// --- Listing
+
+QStringList Tf_gate::DriveBases() const
+{
+    QStringList bases;
+    for (const platform::Drive& drive : StorageDrives())
+        bases.append(drive.base);
+    return bases;
+}
+
+QString Tf_gate::DriveBaseOf(const QString& folder) const
+{
+    const QList<platform::Drive> drives = StorageDrives();
+    const int index = platform::DriveIndexOfPath(drives, folder);
+    return index < 0 ? QString() : drives[index].base;
+}
+
+void Tf_gate::ListAllDrives()
+{
+    rows_.clear();
+    for (const QString& base : DriveBases()) {
+        ::ProjectsLocation = base + ::ProjectsRoot;
+        ListFolder(::ProjectsLocation);
+    }
+    ::AllDrivesListed = true;
+    l_location->setText("-");
+}
+
+void Tf_gate::ListFolder(const QString& folder)
+{
+    const QString listed = path_codec::WithSlash(folder);
+    ::AllDrivesListed = false;
+    const bool root = IsProjectsRootOf(DriveBases(), listed, ::ProjectsRoot, Qt::CaseSensitive);
+    if (!root) {
+        rows_.clear();
+    } else {
+        ::AllDrivesListed = true;
+        l_location->setText("-");
+    }
+    ::ProjectsLocation = listed;
+    const QList<GateRow> rows = FolderRows(listed, DriveBaseOf(listed), root);
+    for (const GateRow& row : rows) {
+        if (!IsProjectRow(row))
+            continue;
+        if (::ProjectFile.isEmpty() && f_io)
+            f_io->ReadProjectSettings(ProjectFileIn(listed, row.caption), true);
+        WriteFolderDesktopIni(listed + row.caption + "/", true);
+    }
+    rows_.append(rows);
+    SortRows(rows_);
+    ShowRows();
+}
+
+void Tf_gate::ListAgain()
+{
+    if (::AllDrivesListed) {
+        ListAllDrives();
+        return;
+    }
+    ListFolder(::ProjectsLocation);
+    l_location->setText(::ProjectsLocation);
+}
+
+void Tf_gate::ShowRows()
+{
+    const QSignalBlocker quiet(lv_projects);
+    lv_projects->clearRows();
+    const QIcon icons[] = {style()->standardIcon(QStyle::SP_FileDialogToParent),
+                           style()->standardIcon(QStyle::SP_DirIcon),
+                           style()->standardIcon(QStyle::SP_FileDialogDetailedView)};
+    for (const GateRow& row : rows_) {
+        const int index = lv_projects->addRow(row.caption, row.image, row.subItems);
+        lv_projects->topLevelItem(index)->setIcon(0, icons[qBound(0, row.image, 2)]);
+    }
+    b_ok->setEnabled(false);
+}
+
+int Tf_gate::SelectedRow() const
+{
+    const int row = lv_projects->selectedIndex();
+    return row >= 0 && row < rows_.size() ? row : -1;
+}
+
+void Tf_gate::lv_projectsClick()
+{
+    const int index = SelectedRow();
+    if (index < 0) {
+        b_ok->setEnabled(false);
+        return;
+    }
+    const GateRow row = rows_[index];
+    b_ok->setEnabled(IsProjectRow(row));
+    if (::AllDrivesListed)
+        ::ProjectsLocation = row.subItems.value(1) + ::ProjectsRoot;
+    l_location->setText(::ProjectsLocation);
+    if (IsProjectRow(row)) {
+        SelectedProjectFolder = ::ProjectsLocation + row.caption;
+        ListProjectSequences(SelectedProjectFolder);
+    }
+}
+
+void Tf_gate::lv_projectsDblClick()
+{
+    const int index = SelectedRow();
+    if (index < 0)
+        return;
+    const GateRow row = rows_[index];
+    if (IsProjectRow(row)) {
+        b_okClick();
+        return;
+    }
+    if (::AllDrivesListed)
+        ::ProjectsLocation = row.subItems.value(1) + ::ProjectsRoot;
+    if (IsFolderRow(row)) {
+        ListFolder(::ProjectsLocation + row.caption + "/");
+        l_location->setText(::ProjectsLocation);
+    } else if (IsParentRow(row)) {
+        rows_.clear();
+        ListFolder(path_codec::ParentFolder(::ProjectsLocation));
+        l_location->setText(::ProjectsLocation);
+        if (::AllDrivesListed)
+            ListAllDrives();
+    }
+}
+
+// --- Sequences and their preview
+
+void Tf_gate::ListProjectSequences(const QString& projectFolder)
+{
+    StopPreview();
+    const QString name = path_codec::FileName(projectFolder);
+    const text_file::ReadResult file = text_file::Read(path_codec::WithSlash(projectFolder) + name + ".kvo");
+    m_seqInProject = file.ok ? file.lines : QStringList();
+    const ProjectSequences sequences = SequencesOfProject(m_seqInProject, SelectedProjectFolder);
+    for (const QString& folder : sequences.folders)
+        if (!folder.isEmpty())
+            WriteFolderDesktopIni(folder, false);
+
+    const QSignalBlocker quiet(lb_lseqs);
+    lb_lseqs->clear();
+    lb_lseqs->addItems(sequences.names);
+    lb_prevpaths = sequences.folders;
+    const int first = FirstSelection(sequences);
+    if (first < 0)
+        return;
+    lb_lseqs->setCurrentRow(first);
+    lb_lseqsSelect();
+}
+
+void Tf_gate::lb_lseqsSelect()
+{
+    StopPreview();
+    const int index = lb_lseqs->currentRow();
+    if (index < 0 || index >= lb_prevpaths.size())
+        return;
+    QString folder = lb_prevpaths[index];
+    if (folder.isEmpty())
+        return;
+    if (!QFileInfo(folder).isDir())
+        folder = platform::OnDriveOf(StorageDrives(), folder, l_location->text());
+    const QString thumbnails = ThumbnailFolder(folder);
+    if (thumbnails.isEmpty())
+        return;
+    if (f_xseq)
+        f_xseq->SetRootFolder(folder);
+    const QString xseq = XseqFileIn(VariantFolder(folder, f_xseq ? f_xseq->VariantFolderId() : QString()));
+    if (!xseq.isEmpty() && QFileInfo(xseq).isFile()) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const text_file::ReadResult file = text_file::Read(xseq);
+        m_seqInProject = file.ok ? file.lines : QStringList();
+        lb_xseqfiles = ThumbnailFiles(m_seqInProject, thumbnails);
+        QApplication::restoreOverrideCursor();
+    }
+    if (!lb_xseqfiles.isEmpty() && QFileInfo(lb_xseqfiles.first()).isFile()) {
+        i_gatePrev->show();
+        t_prevloopTimer();
+        t_prevloop->start();
+    }
+}
+
+void Tf_gate::t_prevloopTimer()
+{
+    if (lb_xseqfiles.isEmpty())
+        return;
+    if (PreviewLoopIndex < 0 || PreviewLoopIndex >= lb_xseqfiles.size())
+        PreviewLoopIndex = 0;
+    const QString file = lb_xseqfiles[PreviewLoopIndex];
+    if (!QFileInfo(file).isFile())
+        return;  // a missing thumbnail holds the loop here
+    if (ImageFileIO::LoadImageFile(PreviewPicture, file, i_gatePrev->size()).ok())
+        i_gatePrev->setPixmap(QPixmap::fromImage(PreviewPicture));
+    PreviewLoopIndex = (PreviewLoopIndex + 1) % int(lb_xseqfiles.size());
+}
+
+void Tf_gate::StopPreview()
+{
+    t_prevloop->stop();
+    if (!PreviewPicture.isNull())
+        PreviewPicture.fill(p_prev->palette().color(QPalette::Window));
+    i_gatePrev->clear();
+    i_gatePrev->hide();
+    PreviewLoopIndex = 0;
+    lb_xseqfiles.clear();
+}
+
+// --- Buttons
+
+void Tf_gate::b_okClick()
+{
+    const int index = SelectedRow();
+    if (index < 0 || !IsProjectRow(rows_[index]))
+        return;  // only a project opens; the start-up flag stays as it is
+    const GateRow row = rows_[index];
+    const QString location = ::AllDrivesListed ? row.subItems.value(1) + ::ProjectsRoot : ::ProjectsLocation;
+    const QString file = ProjectFileIn(location, row.caption);
+    if (!QFileInfo(file).isFile()) {
+        myDialogs::MessageDlg("The project file " + file + " no longer exists.", myDialogs::mtError,
+                              myDialogs::mbOKOnly, 0);
+        ListAgain();
+        return;
+    }
+
+    t_gate->stop();
+    ::FirstFrameNumber = 1;
+    if (f_io)
+        f_io->SwitchUser(cb_users->currentText());
+    ::CaptureFps = -1;
+    hide();
+    if (f_windowMIX)
+        f_windowMIX->update();
+    ::ProjectsLocation = location;
+    ::ProjectFolder = ::ProjectsLocation + row.caption + "/";
+    ::ProjectName = row.caption;
+    if (Form1)
+        Form1->UpdateTitle();
+    ::ProjectFile = ::ProjectFolder + ::ProjectName + ".kvo";
+    if (f_io) {
+        f_io->BuildRecentMenu(::ProjectFile);
+        f_io->ListWorkspaces();
+    }
+    if (f_Storage)
+        f_Storage->Button1Click();
+    if (f_audioscope)
+        f_audioscope->FileCloseClick();
+    if (f_io)
+        f_io->OpenProject(::ProjectFile);
+    CloseChooser(QDialog::Accepted);
+    if (Form1) {
+        Form1->AfterProjectOpen();
+        Form1->setEnabled(true);
+    }
+    ShowMainWindow();
+}
+
+void Tf_gate::ShowMainWindow()
+{
+    if (!Form1)
+        return;
+    if (::MaximizeMainOnOpen == 1)
+        Form1->showMaximized();
+    else
+        Form1->showNormal();
+}
+
+void Tf_gate::Button3Click()
+{
+    if (!f_New)
+        return;
+    const QString kept = ::ProjectsLocation;
+    f_New->Mode = storage_plan::ProjectMode;
+    f_New->exec();
+    const QString name = f_New->e_project->text();
+    // A creation that failed or was cancelled left the location as it was: nothing opens.
+    if (::ProjectsLocation == kept || name.isEmpty() || !QFileInfo(::ProjectFile).isFile())
+        return;
+    l_location->setText(::ProjectsLocation);
+
+    if (f_io)
+        f_io->SwitchUser(cb_users->currentText());
+    if (f_audioscope)
+        f_audioscope->FileCloseClick();
+    if (f_io)
+        f_io->ResetForProject(true);
+    ::ProjectsLocation = path_codec::ParentFolder(::ProjectsLocation);
+    if (f_io) {
+        f_io->BuildRecentMenu(::ProjectFile);
+        f_io->ListWorkspaces();
+    }
+    ::ProjectOpen = true;
+    ::CurrentDeviceName.clear();
+    if (f_Storage)
+        f_Storage->Button1Click();
+    t_gate->stop();
+    if (Form1)
+        Form1->setEnabled(true);
+    CloseChooser(QDialog::Accepted);
+    if (f_properties)
+        f_properties->rb_WZvideoClick();
+    if (Form1) {
+        Form1->AfterProjectOpen();
+        Form1->Settings1Click();
+    }
+}
+
+void Tf_gate::Button4Click()
+{
+    if (!f_New)
+        return;
+    const QString kept = ::ProjectsLocation;
+    f_New->Mode = storage_plan::FolderMode;
+    f_New->exec();
+    if (f_New->e_project->text().isEmpty() || ::ProjectsLocation == kept)
+        return;
+    if (::AllDrivesListed)
+        rows_.clear();
+    ListFolder(::ProjectsLocation);
+    l_location->setText(::ProjectsLocation);
 }
 
 void Tf_gate::b_exitClick()
@@ -48,8 +606,52 @@ void Tf_gate::b_exitClick()
     platform::Delay(500);
     Closing = true;
     platform::Delay(500);
+    CloseChooser(QDialog::Rejected);
+    if (Form1)
+        Form1->KillProcessesByName(OwnExecutableName());
+}
+
+void Tf_gate::b_cancelClick()
+{
+    ::ProjectOpen = true;
+    CloseChooser(QDialog::Rejected);
+    if (Form1)
+        Form1->ResetCaptureDevice1Click();
+}
+
+void Tf_gate::b_downClick()
+{
+    if (Form1)
+        if (TMenuItem* item = Form1->MenuItem("Checkforupdates1"))
+            item->click();
+    if (f_camRemote && f_camRemote->isVisible())
+        f_camRemote->close();
+    platform::Delay(500);
+    Closing = true;
+    platform::Delay(500);
+    CloseChooser(QDialog::Rejected);
+    if (Form1)
+        Form1->KillProcessesByName(OwnExecutableName());
+}
+
+void Tf_gate::t_migotekTimer()
+{
+    QPalette palette = l_update->palette();
+    const bool red = palette.color(QPalette::WindowText) == Qt::red;
+    palette.setColor(QPalette::WindowText, red ? Qt::white : Qt::red);
+    l_update->setPalette(palette);
+}
+
+// --- Closing
+
+void Tf_gate::CloseChooser(int result)
+{
     closeAllowed_ = true;
-    close();
+    StopPreview();
+    t_migotek->stop();
+    if (updateReply_)
+        updateReply_->abort();
+    done(result);
 }
 
 void Tf_gate::reject()
@@ -58,9 +660,94 @@ void Tf_gate::reject()
         QDialog::reject();
 }
 
-void Tf_gate::WriteFolderDesktopIni(const QString&, bool) {}
+void Tf_gate::closeEvent(QCloseEvent* event)
+{
+    if (!closeAllowed_) {
+        event->ignore();
+        return;
+    }
+    StopPreview();
+    t_migotek->stop();
+    QDialog::closeEvent(event);
+}
+
+bool Tf_gate::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == lv_projects && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            b_okClick();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// --- Folder tips and paths
+
+void Tf_gate::WriteFolderDesktopIni(const QString& folder, bool project)
+{
+    QStringList locations{::ProjectsLocation};
+    for (const QString& base : DriveBases())
+        locations.append(base + ::ProjectsRoot);
+    if (!InsideLocations(folder, locations))
+        return;
+    // A sequence folder's tip goes only into the project being listed or the one that is open.
+    if (!project && !InsideLocations(folder, {SelectedProjectFolder, ::ProjectFolder}))
+        return;
+    WriteDesktopIni(folder, project);
+}
 
 QString Tf_gate::ResolveProjectPath(const QString& path) const
 {
-    return path;
+    return gate_listing::ResolveProjectPath(path, SelectedProjectFolder);
+}
+
+// --- Version check
+
+void Tf_gate::CheckForUpdate()
+{
+    if (!f_properties || !f_properties->cb_checkUpdates->isChecked())
+        return;
+    const QUrl url(web_addresses::UpdateCheckPage(program_settings::RegistryFile()) +
+                   UpdateQuery(LocalUpdateFacts()));
+    if (!url.isValid() || (url.scheme() != "http" && url.scheme() != "https"))
+        return;
+    if (updateReply_)
+        updateReply_->abort();
+    if (!network_)
+        network_ = new QNetworkAccessManager(this);
+    UpdateDone = false;
+    updateBytes_.clear();
+    m_update.clear();
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setTransferTimeout(UpdateTimeoutMs);
+    QNetworkReply* reply = network_->get(request);
+    updateReply_ = reply;
+    connect(reply, &QNetworkReply::readyRead, this, [this, reply] {
+        updateBytes_ += reply->read(UpdateReplyLimit + 1 - updateBytes_.size());
+        if (updateBytes_.size() > UpdateReplyLimit)
+            reply->abort();
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, reply] {
+        reply->deleteLater();
+        if (reply != updateReply_)
+            return;
+        if (reply->error() == QNetworkReply::NoError && updateBytes_.size() <= UpdateReplyLimit) {
+            updateBytes_ += reply->read(UpdateReplyLimit + 1 - updateBytes_.size());
+            if (updateBytes_.size() <= UpdateReplyLimit)
+                UpdateFinished();
+        }
+        updateBytes_.clear();
+        UpdateDone = true;
+    });
+}
+
+void Tf_gate::UpdateFinished()
+{
+    const QString text = text_file::Decode(updateBytes_);
+    m_update = text_file::SplitLines(text);
+    // The notice stays hidden: nothing is shown whatever the reply says.
+    LastUpdateReply = ParseUpdateReply(text);
 }

@@ -103,7 +103,7 @@ TEST(Startup, FirstStartMakesTheFoldersAndTakesTheDefaultUsersLayout)
     ASSERT_FALSE(chooser.isEmpty()) << program.readAllStandardError().toStdString();
     for (const char* folder : {"workspaces", "settings", "EVFGain"})
         EXPECT_TRUE(QFileInfo(home + folder).isDir()) << folder;
-    EXPECT_FALSE(QFileInfo::exists(home + "Zoetrix.ini"));
+    EXPECT_TRUE(QFileInfo::exists(home + "Zoetrix.ini")) << "the chooser's first run writes the settings file";
 
     const QStringList main = x.findWindows(MainTitle);
     ASSERT_EQ(main.size(), 1);
@@ -180,9 +180,9 @@ TEST(Startup, ExitAnsweredYesEndsTheProgramWithStatusZero)
     const QString chooser = x.waitForWindow(ChooserTitle);
     ASSERT_FALSE(chooser.isEmpty());
 
-    // Exit is the chooser's focused button.
+    // The project list has the focus; Exit is the button before it in the focus chain.
     x.run("xdotool", {"windowfocus", "--sync", chooser});
-    x.run("xdotool", {"key", "Return"});
+    x.run("xdotool", {"key", "shift+Tab", "Return"});
     ExpectExit(program, 0);
     const QString errors = QString::fromUtf8(program.readAllStandardError());
     EXPECT_TRUE(errors.contains("auto-answer: Leave the application? => Yes")) << errors.toStdString();

@@ -1,0 +1,643 @@
+#include "project/project_chooser_window.h"
+
+#include "core/caption_bar.h"
+#include "core/dialog_responder.h"
+#include "core/forms.h"
+#include "core/list_view.h"
+#include "core/main_window.h"
+#include "core/program_state.h"
+#include "core/text_file.h"
+#include "platform/drives.h"
+#include "project/name_window.h"
+#include "project/persistence_window.h"
+#include "project/program_settings.h"
+#include "project/settings_window.h"
+#include "project/storage_window.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/program_fixture.h"
+#include "tests/support/test_env.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSettings>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QToolButton>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+
+void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+using myDialogs::Responder;
+
+// Runs the event loop until the condition holds or the time is up.
+template <typename Condition>
+bool WaitFor(Condition done, int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    return done();
+}
+
+void PressKey(QWidget* widget, int key)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+}
+
+class FakeDrives : public platform::Drives {
+public:
+    QList<platform::Drive> drives;
+    QList<platform::Drive> list() override { return drives; }
+};
+
+platform::Drive VolumeAt(const QString& folder, const QString& label, qint64 freeBytes)
+{
+    platform::Drive d;
+    d.rootPath = d.base = testkit::MakeFolder(folder);
+    d.label = label;
+    d.totalBytes = 1LL << 40;
+    d.freeBytes = freeBytes;
+    return d;
+}
+
+QStringList ProjectLines(const QString& name, const QStringList& sequenceLines = {})
+{
+    QStringList lines = {"[PROGRAM]", "2025.07", "[PROJECT]", name, "[SEQUENCES]",
+                         "index=" + QString::number(sequenceLines.size())};
+    lines << sequenceLines;
+    lines << "[BACKGROUNDS]" << "index=0" << "[ROTOSCOPES]" << "index=0";
+    return lines;
+}
+
+// A project folder in location: location + name + "/" + name + ".kvo".
+QString MakeProject(const QString& location, const QString& name, const QStringList& sequenceLines = {})
+{
+    const QString folder = testkit::MakeFolder(location + name);
+    EXPECT_TRUE(text_file::Save(folder + name + ".kvo", ProjectLines(name, sequenceLines)));
+    return folder;
+}
+
+// The whole program with two drives whose projects roots hold a few projects.
+class Chooser : public testkit::ProgramFixture {
+protected:
+    void SetUp() override
+    {
+        ProgramFixture::SetUp();
+        // The home volume is the first drive, as on the machine.
+        volA = VolumeAt(QDir::homePath(), "small", 1000);
+        volB = VolumeAt(testkit::TestFolder() + "volB", "big", 9000);
+        drives.drives = {volA, volB};
+        guard = std::make_unique<platform::ScopedFake<platform::Drives>>(drives);
+        rootA = volA.base + "ZTXProjects/";
+        rootB = volB.base + "ZTXProjects/";
+        MakeProject(rootA, "Walk");
+        MakeProject(rootB, "clay");
+        testkit::MakeFolder(rootA + "Films");
+        MakeProject(rootA + "Films/", "Run");
+    }
+    void TearDown() override
+    {
+        ProgramFixture::TearDown();
+        ProjectsLocation.clear();
+        AllDrivesListed = false;
+    }
+
+    // Starts the program with [LAST] naming lastFile (no settings file when empty).
+    void Start(const QString& lastFile)
+    {
+        StartProgram();
+        QFile::remove(ProgramFolder + "Zoetrix.ini");
+        if (!lastFile.isEmpty()) {
+            ProjectsRoot = "ZTXProjects/";
+            f_io->m_projects = {ProjectsRoot};
+            f_io->m_last = {lastFile};
+            ASSERT_TRUE(f_io->SaveProgramIni());
+            f_io->m_last.clear();
+        }
+        ProjectFile.clear();
+        f_gate->t_gate->start();
+        askedAtStart = Responder().AskedBoxes().size();
+    }
+    void ShowChooser()
+    {
+        f_gate->show();
+        QCoreApplication::processEvents();
+    }
+    QStringList Captions() const
+    {
+        QStringList captions;
+        for (int row = 0; row < f_gate->lv_projects->rowCount(); ++row)
+            captions << f_gate->lv_projects->caption(row);
+        return captions;
+    }
+    int RowOf(const QString& caption, const QString& base = {}) const
+    {
+        for (int row = 0; row < f_gate->lv_projects->rowCount(); ++row)
+            if (f_gate->lv_projects->caption(row) == caption &&
+                (base.isEmpty() || f_gate->lv_projects->subItem(row, 1) == base))
+                return row;
+        return -1;
+    }
+    void Select(const QString& caption)
+    {
+        const int row = RowOf(caption);
+        ASSERT_GE(row, 0) << caption.toStdString();
+        f_gate->lv_projects->selectRow(row);
+    }
+    QStringList AskedTexts() const
+    {
+        QStringList texts;
+        for (const auto& box : Responder().AskedBoxes().mid(askedAtStart))
+            texts << box.text;
+        return texts;
+    }
+    QStringList LastLines() const
+    {
+        const QStringList ini = text_file::Read(ProgramFolder + "Zoetrix.ini").lines;
+        const qsizetype last = ini.indexOf("[LAST]");
+        return last < 0 ? QStringList() : ini.mid(last + 1, 1);
+    }
+
+    FakeDrives drives;
+    platform::Drive volA, volB;
+    QString rootA, rootB;
+    std::unique_ptr<platform::ScopedFake<platform::Drives>> guard;
+    qsizetype askedAtStart = 0;
+};
+
+}  // namespace
+
+TEST_F(Chooser, HasItsControls)
+{
+    Start({});
+    EXPECT_EQ(f_gate->windowTitle(), "Welcome to Zoetrix!");
+    EXPECT_EQ(f_gate->lv_projects->headerItem()->text(0), "Project");
+    EXPECT_EQ(f_gate->lv_projects->columnCount(), 1);
+    EXPECT_EQ(f_gate->lv_projects->columnWidth(0), 269);
+    EXPECT_EQ(f_gate->Button3->text(), "New &Project");
+    EXPECT_EQ(f_gate->Button4->text(), "New &Folder");
+    EXPECT_EQ(f_gate->b_ok->text(), "OK");
+    EXPECT_EQ(f_gate->b_exit->text(), "Exit");
+    EXPECT_EQ(f_gate->b_cancel->text(), "&Cancel");
+    EXPECT_EQ(f_gate->l_update->text(), "New update available!");
+    EXPECT_EQ(f_gate->b_down->text(), "Download");
+    EXPECT_EQ(f_gate->t_prevloop->interval(), 100);
+    EXPECT_EQ(f_gate->t_gate->interval(), 100000);
+    EXPECT_FALSE(f_gate->t_migotek->isActive());
+    EXPECT_TRUE(f_gate->p_caption->isVisibleTo(f_gate));
+    EXPECT_FALSE(f_gate->p_caption->closeButton()->isVisibleTo(f_gate)) << "no border icons";
+    for (QWidget* hidden : {static_cast<QWidget*>(f_gate->b_cancel), static_cast<QWidget*>(f_gate->l_update),
+                            static_cast<QWidget*>(f_gate->b_down), static_cast<QWidget*>(f_gate->i_gatePrev)})
+        EXPECT_FALSE(hidden->isVisibleTo(f_gate)) << hidden->objectName().toStdString();
+}
+
+TEST_F(Chooser, FirstRunWritesTheSettingsAndListsTheRootOnEveryDrive)
+{
+    Start({});
+    ShowChooser();
+    EXPECT_TRUE(QFileInfo::exists(ProgramFolder + "Zoetrix.ini"));
+    EXPECT_FALSE(f_Storage->t_storage->isActive());
+    EXPECT_TRUE(AllDrivesListed);
+    EXPECT_EQ(f_gate->l_location->text(), "-");
+    EXPECT_EQ(Captions(), (QStringList{"Films", "clay", "Walk"})) << "kind first, then caption ignoring case";
+    EXPECT_EQ(f_gate->lv_projects->subItems(RowOf("clay")), (QStringList{"0", volB.base, "project"}));
+    EXPECT_EQ(f_gate->lv_projects->subItems(RowOf("Films")), (QStringList{" ", volA.base, "dir"}));
+    EXPECT_EQ(f_gate->lv_projects->imageIndex(RowOf("Walk")), 2);
+    EXPECT_EQ(f_gate->lv_projects->imageIndex(RowOf("Films")), 1);
+    EXPECT_TRUE(GateActive);
+    EXPECT_FALSE(ProjectOpen);
+    EXPECT_EQ(f_gate->focusWidget(), f_gate->lv_projects);
+    EXPECT_EQ(f_gate->cb_users->itemText(0), "Default");
+
+    // Every listed project folder gets its tip file; folders without a project do not.
+    EXPECT_EQ(text_file::Read(rootA + "Walk/Desktop.ini").lines,
+              (QStringList{"[.ShellClassInfo]", "IconFile=%CommonProgramFiles%/Zoetrix/ico-prj.ico",
+                           "InfoTip=Zoetrix Project Folder", "IconIndex=0"}));
+    EXPECT_TRUE(QFileInfo::exists(rootB + "clay/Desktop.ini"));
+    EXPECT_FALSE(QFileInfo::exists(rootA + "Films/Desktop.ini"));
+
+    // A project row of the other drive: the location becomes that drive's projects root.
+    Select("clay");
+    EXPECT_EQ(ProjectsLocation, rootB);
+    EXPECT_EQ(f_gate->l_location->text(), rootB);
+    EXPECT_EQ(f_gate->SelectedProjectFolder, rootB + "clay");
+    EXPECT_TRUE(f_gate->b_ok->isEnabled());
+    Select("Films");
+    EXPECT_FALSE(f_gate->b_ok->isEnabled()) << "only a project row can be opened";
+}
+
+TEST_F(Chooser, RememberedFolderIsListedWithTheProjectSelected)
+{
+    Start(rootA + "Films/Run.kvo");
+    testkit::MakeFolder(rootA + "Films/Older");
+    testkit::WriteFile(rootA + "Films/Run/Desktop.ini", "mine");
+    ShowChooser();
+    EXPECT_FALSE(AllDrivesListed);
+    EXPECT_EQ(ProjectsLocation, rootA + "Films/");
+    EXPECT_EQ(f_gate->l_location->text(), rootA + "Films/");
+    EXPECT_EQ(Captions(), (QStringList{" ..", "Older", "Run"}));
+    EXPECT_EQ(f_gate->lv_projects->subItems(0), (QStringList{" ", volA.base, "aparent"}));
+    EXPECT_EQ(f_gate->lv_projects->imageIndex(0), 0);
+    EXPECT_EQ(f_gate->lv_projects->selectedIndex(), RowOf("Run"));
+    EXPECT_TRUE(f_gate->b_ok->isEnabled());
+    EXPECT_EQ(testkit::ReadFile(rootA + "Films/Run/Desktop.ini"), "mine") << "an existing tip file is kept";
+
+    // The remembered projects root, in any letter case, lists every drive.
+    f_gate->done(0);
+    testkit::MakeFolder(volB.base + "ztxprojects");  // a root in other letter case
+    f_io->m_last = {volB.base + "ztxprojects/clay.kvo"};
+    ASSERT_TRUE(f_io->SaveProgramIni());
+    ShowChooser();
+    EXPECT_TRUE(AllDrivesListed);
+    EXPECT_EQ(ProjectsLocation, rootB);
+    EXPECT_EQ(f_gate->l_location->text(), rootB) << "the selected row's drive";
+    EXPECT_EQ(f_gate->lv_projects->selectedIndex(), RowOf("clay"));
+}
+
+TEST_F(Chooser, MissingRememberedLocationFallsBackToTheHomeProjectsRoot)
+{
+    ASSERT_EQ(platform::DefaultProjectsLocation("ZTXProjects/"), rootA);
+    Start(testkit::TestFolder() + "gone/Old/Old.kvo");
+    ShowChooser();
+    EXPECT_TRUE(AllDrivesListed) << "the home drive's projects root";
+    EXPECT_EQ(f_gate->l_location->text(), "-");
+    EXPECT_EQ(Captions(), (QStringList{"Films", "clay", "Walk"}));
+
+    // Without drives the fallback is listed as a folder.
+    f_gate->done(0);
+    drives.drives.clear();
+    f_Storage->FormShow();
+    ShowChooser();
+    EXPECT_FALSE(AllDrivesListed);
+    EXPECT_EQ(ProjectsLocation, rootA);
+    EXPECT_EQ(f_gate->l_location->text(), rootA);
+    EXPECT_EQ(Captions(), (QStringList{" ..", "Films", "Walk"}));
+}
+
+TEST_F(Chooser, DoubleClickOpensFoldersAndGoesBackUp)
+{
+    Start({});
+    ShowChooser();
+    Select("Films");
+    f_gate->lv_projectsDblClick();
+    EXPECT_FALSE(AllDrivesListed);
+    EXPECT_EQ(ProjectsLocation, rootA + "Films/");
+    EXPECT_EQ(f_gate->l_location->text(), rootA + "Films/");
+    EXPECT_EQ(Captions(), (QStringList{" ..", "Run"}));
+
+    Select(" ..");
+    f_gate->lv_projectsDblClick();
+    EXPECT_TRUE(AllDrivesListed) << "back at the projects root: every drive again";
+    EXPECT_EQ(f_gate->l_location->text(), "-");
+    EXPECT_EQ(Captions(), (QStringList{"Films", "clay", "Walk"}));
+
+    // Going up from a folder that is not a root lists its parent.
+    testkit::MakeFolder(rootA + "Films/Deep");
+    Select("Films");
+    f_gate->lv_projectsDblClick();
+    Select("Deep");
+    f_gate->lv_projectsDblClick();
+    EXPECT_EQ(Captions(), QStringList{" .."});
+    Select(" ..");
+    f_gate->lv_projectsDblClick();
+    EXPECT_EQ(ProjectsLocation, rootA + "Films/");
+    EXPECT_EQ(Captions(), (QStringList{" ..", "Deep", "Run"}));
+}
+
+TEST_F(Chooser, SequencesAreListedWithTheArmedOneSelectedAndPreviewed)
+{
+    const QString seq2 = testkit::MakeFolder(rootA + "Walk/Seq2/@Video_01");
+    const QString thumbs = testkit::MakeFolder(rootA + "Walk/Seq2/X-Files/thumbs_01");
+    const QString variants = testkit::MakeFolder(rootA + "Walk/Seq2/X-Files/x-seq");
+    testkit::WritePicture(thumbs + "f0001.jpg", testkit::SolidImage(32, 24, Qt::red));
+    testkit::WritePicture(thumbs + "f0002.jpg", testkit::SolidImage(32, 24, Qt::blue));
+    testkit::WriteFile(variants + "take_history.xsq", "");
+    ASSERT_TRUE(text_file::Save(variants + "take.xsq", {"*,1,00:00:00:00,f0001.tif,1", ",2,00:00:00:01,f0002.tif,0",
+                                                         ",3,00:00:00:02,f0003.tif,0", "END"}));
+    // A folder elsewhere that a project line names is never given a tip file.
+    const QString foreign = testkit::MakeFolder(testkit::TestFolder() + "foreign/Seq9/@Video_01", {"f0001.jpg"});
+    MakeProject(rootA, "Walk",
+                {"/media/old/ZTXProjects/Walk/Seq1/@Video_01/f0001.jpg|1|First|1|95|1|3|",
+                 "/media/old/ZTXProjects/Walk/Seq2/@Video_01/f0001.jpg|2|Second|3|95|1|0|",
+                 foreign + "f0001.jpg|3|Elsewhere|1|95|1|3|"});
+    Start(rootA + "Walk.kvo");
+    ShowChooser();
+    ASSERT_EQ(f_gate->lv_projects->selectedIndex(), RowOf("Walk"));
+
+    ASSERT_EQ(f_gate->lb_lseqs->count(), 3);
+    EXPECT_EQ(f_gate->lb_lseqs->item(0)->text(), "First");
+    EXPECT_EQ(f_gate->lb_prevpaths, (QStringList{rootA + "Walk/Seq1/", rootA + "Walk/Seq2/",
+                                                 testkit::TestFolder() + "foreign/Seq9/"}))
+        << "missing paths re-based onto the project";
+    EXPECT_EQ(f_gate->lb_lseqs->currentRow(), 1) << "the armed sequence";
+    EXPECT_TRUE(QFileInfo::exists(rootA + "Walk/Seq2/Desktop.ini"));
+    EXPECT_EQ(text_file::Read(rootA + "Walk/Seq2/Desktop.ini").lines.value(2), "InfoTip=Zoetrix Sequence Folder");
+    EXPECT_FALSE(QFileInfo::exists(testkit::TestFolder() + "foreign/Seq9/Desktop.ini"));
+    EXPECT_FALSE(QFileInfo::exists(rootA + "Walk/Seq1")) << "a missing folder is not created";
+
+    // The preview runs through the thumbnails of the history's X-Sequencer file.
+    EXPECT_EQ(f_gate->lb_xseqfiles, (QStringList{thumbs + "f0001.jpg", thumbs + "f0002.jpg", thumbs + "f0003.jpg"}));
+    EXPECT_TRUE(f_gate->i_gatePrev->isVisible());
+    EXPECT_TRUE(f_gate->t_prevloop->isActive());
+    EXPECT_GT(f_gate->PreviewPicture.pixelColor(0, 0).red(), 200) << "the first thumbnail";
+    EXPECT_EQ(f_gate->PreviewLoopIndex, 1);
+    f_gate->t_prevloopTimer();
+    EXPECT_GT(f_gate->PreviewPicture.pixelColor(0, 0).blue(), 200);
+    EXPECT_EQ(f_gate->PreviewLoopIndex, 2);
+    f_gate->t_prevloopTimer();
+    EXPECT_EQ(f_gate->PreviewLoopIndex, 2) << "a missing thumbnail holds the loop";
+    testkit::WritePicture(thumbs + "f0003.jpg", testkit::SolidImage(32, 24, Qt::green));
+    f_gate->t_prevloopTimer();
+    EXPECT_EQ(f_gate->PreviewLoopIndex, 0) << "wraps after the last";
+
+    // A sequence without thumbnails stops the preview.
+    f_gate->lb_lseqs->setCurrentRow(0);
+    EXPECT_FALSE(f_gate->t_prevloop->isActive());
+    EXPECT_FALSE(f_gate->i_gatePrev->isVisible());
+    EXPECT_EQ(f_gate->PreviewLoopIndex, 0);
+    EXPECT_TRUE(f_gate->lb_xseqfiles.isEmpty());
+}
+
+TEST_F(Chooser, OkOpensTheSelectedProject)
+{
+    Start({});
+    ShowChooser();
+    Select("clay");
+    f_gate->cb_users->setCurrentIndex(0);
+    f_gate->b_ok->click();
+    EXPECT_TRUE(AskedTexts().isEmpty()) << AskedTexts().join('|').toStdString();
+    EXPECT_FALSE(f_gate->t_gate->isActive());
+    EXPECT_FALSE(f_gate->isVisible());
+    EXPECT_EQ(f_gate->result(), QDialog::Accepted);
+    EXPECT_EQ(ProjectsLocation, rootB);
+    EXPECT_EQ(ProjectFolder, rootB + "clay/");
+    EXPECT_EQ(ProjectName, "clay");
+    EXPECT_EQ(ProjectFile, rootB + "clay/clay.kvo");
+    EXPECT_EQ(CurrentUser, "Default");
+    EXPECT_EQ(FirstFrameNumber, 1);
+    EXPECT_EQ(LastLines(), QStringList{rootB + "clay.kvo"});
+    EXPECT_TRUE(Form1->isEnabled());
+    EXPECT_TRUE(Form1->isVisible());
+}
+
+TEST_F(Chooser, OkNeverOpensAProjectWhoseFileIsGone)
+{
+    Start({});
+    ShowChooser();
+    Select("Walk");
+    QFile::remove(rootA + "Walk/Walk.kvo");
+    Responder().SetAnswer("The project file", myDialogs::mbOK);
+    f_gate->b_okClick();
+    EXPECT_EQ(AskedTexts(), QStringList{"The project file " + rootA + "Walk/Walk.kvo no longer exists."});
+    EXPECT_TRUE(f_gate->t_gate->isActive()) << "leaving now still ends the program";
+    EXPECT_TRUE(f_gate->isVisible());
+    EXPECT_TRUE(ProjectFile.isEmpty());
+    EXPECT_EQ(Captions(), (QStringList{"Films", "Walk", "clay"})) << "listed again: Walk is now a folder";
+    EXPECT_TRUE(AllDrivesListed);
+
+    // OK without a project row changes nothing either.
+    Select("Films");
+    f_gate->b_okClick();
+    EXPECT_TRUE(f_gate->t_gate->isActive());
+    EXPECT_TRUE(f_gate->isVisible());
+}
+
+TEST_F(Chooser, KeyboardSelectsAndOpens)
+{
+    Start({});
+    bool opened = false;
+    QTimer::singleShot(0, f_gate, [&] {
+        EXPECT_EQ(f_gate->focusWidget(), f_gate->lv_projects);
+        PressKey(f_gate->lv_projects, Qt::Key_Home);
+        PressKey(f_gate->lv_projects, Qt::Key_Down);
+        EXPECT_EQ(f_gate->lv_projects->selectedIndex(), 1);
+        EXPECT_EQ(f_gate->SelectedProjectFolder, rootB + "clay") << "keyboard selection runs the row click";
+        PressKey(f_gate->lv_projects, Qt::Key_Return);
+        opened = true;
+    });
+    f_gate->exec();
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(ProjectFile, rootB + "clay/clay.kvo");
+    EXPECT_FALSE(f_gate->t_gate->isActive());
+    EXPECT_EQ(f_gate->Button3->shortcut(), QKeySequence(Qt::ALT | Qt::Key_P));
+    EXPECT_EQ(f_gate->Button4->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F));
+}
+
+TEST_F(Chooser, NewProjectOpensTheCreatedProject)
+{
+    Start({});
+    ShowChooser();
+    QTimer::singleShot(0, f_New, [] {
+        f_New->e_project->setText("Bounce");
+        f_New->Button1Click();
+    });
+    f_gate->Button3Click();
+    EXPECT_TRUE(AskedTexts().isEmpty()) << AskedTexts().join('|').toStdString();
+    const QString folder = rootB + "Bounce/";
+    EXPECT_TRUE(QFileInfo(folder + "Bounce.kvo").isFile()) << "on the drive with the most space";
+    EXPECT_EQ(ProjectFile, folder + "Bounce.kvo");
+    EXPECT_EQ(ProjectsLocation, rootB) << "the project's parent";
+    EXPECT_TRUE(ProjectOpen);
+    EXPECT_TRUE(CurrentDeviceName.isEmpty());
+    EXPECT_FALSE(f_gate->t_gate->isActive());
+    EXPECT_FALSE(f_gate->isVisible());
+    EXPECT_EQ(LastLines(), QStringList{rootB + "Bounce.kvo"});
+    EXPECT_EQ(text_file::Read(folder + "Desktop.ini").lines.value(2), "InfoTip=Zoetrix Project Folder")
+        << "the name dialog gives the new project its tip file";
+}
+
+TEST_F(Chooser, FailedOrCancelledNewProjectOpensNothing)
+{
+    Start({});
+    ShowChooser();
+    // The projects root of the chosen drive cannot be made.
+    QDir(rootB).removeRecursively();
+    testkit::WriteFile(volB.base + "ZTXProjects", "a file in the way");
+    Responder().SetAnswer("Error creating directory. (01)", myDialogs::mbOK);
+    QTimer::singleShot(0, f_New, [] {
+        f_New->e_project->setText("Bounce");
+        f_New->Button1Click();
+        EXPECT_TRUE(f_New->isVisible());
+        f_New->Button2Click();
+    });
+    f_gate->Button3Click();
+    EXPECT_EQ(AskedTexts(), QStringList{"Error creating directory. (01)"});
+    EXPECT_TRUE(f_gate->t_gate->isActive());
+    EXPECT_FALSE(ProjectOpen);
+    EXPECT_TRUE(ProjectFile.isEmpty());
+    EXPECT_TRUE(f_gate->isVisible());
+
+    // Cancelled at once: the same.
+    QTimer::singleShot(0, f_New, [] { f_New->Button2Click(); });
+    f_gate->Button3Click();
+    EXPECT_TRUE(f_gate->t_gate->isActive());
+    EXPECT_TRUE(f_gate->isVisible());
+}
+
+TEST_F(Chooser, NewFolderIsListed)
+{
+    Start({});
+    ShowChooser();
+    QTimer::singleShot(0, f_New, [] {
+        f_New->cb_storage->setCurrentIndex(0);
+        f_New->e_project->setText("Shorts");
+        f_New->Button1Click();
+    });
+    f_gate->Button4Click();
+    EXPECT_TRUE(QFileInfo(rootA + "Shorts").isDir());
+    EXPECT_EQ(ProjectsLocation, rootA + "Shorts/");
+    EXPECT_EQ(f_gate->l_location->text(), rootA + "Shorts/");
+    EXPECT_EQ(Captions(), QStringList{" .."});
+    EXPECT_FALSE(AllDrivesListed);
+    EXPECT_TRUE(f_gate->t_gate->isActive());
+    EXPECT_TRUE(f_gate->isVisible());
+
+    // Cancelled: the list stays.
+    QTimer::singleShot(0, f_New, [] { f_New->Button2Click(); });
+    f_gate->Button4Click();
+    EXPECT_EQ(ProjectsLocation, rootA + "Shorts/");
+    EXPECT_EQ(Captions(), QStringList{" .."});
+}
+
+TEST_F(Chooser, CancelClosesWithTheProjectStillOpen)
+{
+    Start({});
+    ShowChooser();
+    f_gate->close();
+    EXPECT_TRUE(f_gate->isVisible()) << "only its own buttons close it";
+    f_gate->b_cancelClick();
+    EXPECT_FALSE(f_gate->isVisible());
+    EXPECT_TRUE(ProjectOpen);
+}
+
+TEST_F(Chooser, DownloadLeavesWithoutAsking)
+{
+    Start({});
+    ShowChooser();
+    f_gate->b_downClick();
+    EXPECT_TRUE(AskedTexts().isEmpty());
+    EXPECT_TRUE(Closing);
+    EXPECT_FALSE(f_gate->isVisible());
+    EXPECT_TRUE(f_gate->t_gate->isActive()) << "start-up then ends the program";
+}
+
+// --- The version check, against a server on this machine only
+
+namespace {
+
+// Answers one request with body and keeps the request it got.
+class VersionServer : public QObject {
+public:
+    explicit VersionServer(QByteArray body) : body_(std::move(body))
+    {
+        EXPECT_TRUE(server.listen(QHostAddress::LocalHost));
+        connect(&server, &QTcpServer::newConnection, this, [this] {
+            QTcpSocket* socket = server.nextPendingConnection();
+            connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
+                request += socket->readAll();
+                if (!request.contains("\r\n\r\n"))
+                    return;
+                socket->write("HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\nConnection: close\r\n\r\n" + body_);
+                socket->disconnectFromHost();
+            });
+        });
+    }
+    QString Page() const { return QString("http://127.0.0.1:%1/version.php").arg(server.serverPort()); }
+
+    QTcpServer server;
+    QByteArray request;
+
+private:
+    QByteArray body_;
+};
+
+void PointUpdateCheckAt(const QString& page)
+{
+    QSettings store(program_settings::RegistryFile(), QSettings::IniFormat);
+    store.setValue("Web/UpdateCheckPage", page);
+    store.sync();
+}
+
+}  // namespace
+
+TEST_F(Chooser, UpdateCheckReadsTheReplyAndShowsNothing)
+{
+    Start({});
+    VersionServer server("ZTX|2025.07|250801\r\n<p>more</p>\r\n");
+    PointUpdateCheckAt(server.Page());
+    f_properties->cb_checkUpdates->setChecked(true);
+    ShowChooser();  // the show runs the check
+    ASSERT_TRUE(WaitFor([] { return f_gate->UpdateDone; }, 20000));
+    const QByteArray firstLine = server.request.left(server.request.indexOf("\r\n"));
+    const gate_listing::UpdateFacts facts = gate_listing::LocalUpdateFacts();
+    EXPECT_EQ(firstLine, "GET /version.php" + gate_listing::UpdateQuery(facts).toLatin1() + " HTTP/1.1");
+    EXPECT_EQ(f_gate->m_update, (QStringList{"ZTX|2025.07|250801", "<p>more</p>"}));
+    EXPECT_EQ(f_gate->LastUpdateReply.code, "ZTX");
+    EXPECT_EQ(f_gate->LastUpdateReply.version, "2025.07");
+    EXPECT_EQ(f_gate->LastUpdateReply.build, "250801");
+    EXPECT_TRUE(f_gate->LastUpdateReply.otherBuild);
+    EXPECT_FALSE(f_gate->l_update->isVisible());
+    EXPECT_FALSE(f_gate->b_down->isVisible());
+    EXPECT_FALSE(f_gate->t_migotek->isActive());
+}
+
+TEST_F(Chooser, UpdateCheckDropsOversizedRepliesAndFailsSilently)
+{
+    Start({});
+    f_properties->cb_checkUpdates->setChecked(true);
+    VersionServer big("ZTX|2025.07|250801\r\n" + QByteArray(gate_listing::UpdateReplyLimit + 10, 'x'));
+    PointUpdateCheckAt(big.Page());
+    f_gate->CheckForUpdate();
+    ASSERT_TRUE(WaitFor([] { return f_gate->UpdateDone; }, 20000));
+    EXPECT_TRUE(f_gate->m_update.isEmpty());
+    EXPECT_TRUE(f_gate->LastUpdateReply.code.isEmpty());
+
+    // Nobody listening: nothing is shown and nothing is asked.
+    quint16 closedPort = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+        closedPort = probe.serverPort();
+    }
+    PointUpdateCheckAt(QString("http://127.0.0.1:%1/version.php").arg(closedPort));
+    f_gate->CheckForUpdate();
+    ASSERT_TRUE(WaitFor([] { return f_gate->UpdateDone; }, 20000));
+    EXPECT_TRUE(f_gate->m_update.isEmpty());
+    EXPECT_TRUE(AskedTexts().isEmpty());
+}
+
+TEST_F(Chooser, UpdateCheckOnlyWhenEnabled)
+{
+    Start({});
+    VersionServer server("ZTX|2025.07|250706");
+    PointUpdateCheckAt(server.Page());
+    f_properties->cb_checkUpdates->setChecked(false);
+    ShowChooser();
+    f_gate->CheckForUpdate();
+    EXPECT_FALSE(server.server.waitForNewConnection(300));
+    EXPECT_FALSE(f_gate->UpdateDone);
+}
