@@ -26,8 +26,6 @@ void Tf_xseq::HideProgress()
 
 void Tf_xseq::SetProgress(int) {}
 
-void Tf_xseq::SetProgress(int) {}
-
 // The editing commands; their work comes with the X-Sequencer's rows, history, variants and thumbnails.
 void Tf_xseq::Undo1Click() {}
 void Tf_xseq::Redo1Click() {}

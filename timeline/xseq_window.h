@@ -18,7 +18,6 @@ public:
     void ShowProgress(const QString& action, const QString& info, bool force, int max);
     void HideProgress();
     void SetProgress(int position);
-    void SetProgress(int position);
 
     // Set when a long operation starts; its loop stops when it has been cleared.
     bool ActionRunning = false;
