@@ -176,7 +176,18 @@ Tf_gate::Tf_gate(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWi
     t_gate->setObjectName("t_gate");
     t_gate->setInterval(100000);
 
-    connect(lv_projects, &QTreeWidget::currentItemChanged, this, [this] { lv_projectsClick(); });
+    // A click runs once: the press that makes a row current runs it, a click on the current row again.
+    connect(lv_projects, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) {
+        changedRow_ = current;
+        lv_projectsClick();
+    });
+    connect(lv_projects, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        if (item == changedRow_) {
+            changedRow_ = nullptr;
+            return;
+        }
+        lv_projectsClick();
+    });
     // Queued: a double click may clear the list whose item sent it.
     connect(lv_projects, &QTreeWidget::itemDoubleClicked, this, [this] { lv_projectsDblClick(); },
             Qt::QueuedConnection);
@@ -255,7 +266,11 @@ void Tf_gate::FormShow()
 
     for (int row = 0; row < rows_.size(); ++row) {
         if (IsProjectRow(rows_[row]) && rows_[row].caption == rememberedName_) {
-            lv_projects->selectRow(row);
+            {
+                const QSignalBlocker quiet(lv_projects);  // selected, not clicked
+                lv_projects->selectRow(row);
+            }
+            b_ok->setEnabled(true);
             lv_projects->scrollToItem(lv_projects->topLevelItem(row), QAbstractItemView::PositionAtCenter);
             break;
         }
@@ -343,6 +358,7 @@ void Tf_gate::ListAgain()
 void Tf_gate::ShowRows()
 {
     const QSignalBlocker quiet(lv_projects);
+    changedRow_ = nullptr;
     lv_projects->clearRows();
     const QIcon icons[] = {style()->standardIcon(QStyle::SP_FileDialogToParent),
                            style()->standardIcon(QStyle::SP_DirIcon),

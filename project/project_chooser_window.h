@@ -17,6 +17,7 @@ class QNetworkAccessManager;
 class QNetworkReply;
 class QPushButton;
 class QTimer;
+class QTreeWidgetItem;
 class TCaptionBar;
 class TListView;
 
@@ -95,6 +96,7 @@ protected:
 private:
     QList<gate_listing::GateRow> rows_;  // the list's rows, in their order
     QString rememberedName_;
+    QTreeWidgetItem* changedRow_ = nullptr;  // made current by the press of the click to come
     bool closeAllowed_ = false;
     QNetworkAccessManager* network_ = nullptr;
     QPointer<QNetworkReply> updateReply_;

@@ -210,6 +210,11 @@ TEST_F(Chooser, HasItsControls)
     EXPECT_FALSE(f_gate->t_migotek->isActive());
     EXPECT_TRUE(f_gate->p_caption->isVisibleTo(f_gate));
     EXPECT_FALSE(f_gate->p_caption->closeButton()->isVisibleTo(f_gate)) << "no border icons";
+    // The notice's blink timer, when something starts it, swaps white and red on each tick.
+    f_gate->t_migotekTimer();
+    EXPECT_EQ(f_gate->l_update->palette().color(QPalette::WindowText), QColor(Qt::red));
+    f_gate->t_migotekTimer();
+    EXPECT_EQ(f_gate->l_update->palette().color(QPalette::WindowText), QColor(Qt::white));
     for (QWidget* hidden : {static_cast<QWidget*>(f_gate->b_cancel), static_cast<QWidget*>(f_gate->l_update),
                             static_cast<QWidget*>(f_gate->b_down), static_cast<QWidget*>(f_gate->i_gatePrev)})
         EXPECT_FALSE(hidden->isVisibleTo(f_gate)) << hidden->objectName().toStdString();
@@ -273,9 +278,16 @@ TEST_F(Chooser, RememberedFolderIsListedWithTheProjectSelected)
     ASSERT_TRUE(f_io->SaveProgramIni());
     ShowChooser();
     EXPECT_TRUE(AllDrivesListed);
-    EXPECT_EQ(ProjectsLocation, rootB);
-    EXPECT_EQ(f_gate->l_location->text(), rootB) << "the selected row's drive";
+    EXPECT_EQ(f_gate->l_location->text(), "-");
     EXPECT_EQ(f_gate->lv_projects->selectedIndex(), RowOf("clay"));
+    EXPECT_TRUE(f_gate->b_ok->isEnabled());
+    EXPECT_EQ(f_gate->lb_lseqs->count(), 0) << "selected, not clicked";
+
+    // A click on the selected row: the location becomes its drive's projects root.
+    Q_EMIT f_gate->lv_projects->itemClicked(f_gate->lv_projects->topLevelItem(RowOf("clay")), 0);
+    EXPECT_EQ(ProjectsLocation, rootB);
+    EXPECT_EQ(f_gate->l_location->text(), rootB);
+    EXPECT_EQ(f_gate->SelectedProjectFolder, rootB + "clay");
 }
 
 TEST_F(Chooser, MissingRememberedLocationFallsBackToTheHomeProjectsRoot)
@@ -347,6 +359,7 @@ TEST_F(Chooser, SequencesAreListedWithTheArmedOneSelectedAndPreviewed)
     Start(rootA + "Walk.kvo");
     ShowChooser();
     ASSERT_EQ(f_gate->lv_projects->selectedIndex(), RowOf("Walk"));
+    f_gate->lv_projectsClick();
 
     ASSERT_EQ(f_gate->lb_lseqs->count(), 3);
     EXPECT_EQ(f_gate->lb_lseqs->item(0)->text(), "First");
@@ -380,6 +393,31 @@ TEST_F(Chooser, SequencesAreListedWithTheArmedOneSelectedAndPreviewed)
     EXPECT_FALSE(f_gate->i_gatePrev->isVisible());
     EXPECT_EQ(f_gate->PreviewLoopIndex, 0);
     EXPECT_TRUE(f_gate->lb_xseqfiles.isEmpty());
+}
+
+TEST_F(Chooser, AMissingSequenceFolderIsLookedForOnTheLocationsDrive)
+{
+    // The project's line names a folder that neither exists nor re-bases into the project; the same
+    // path on the drive of the shown location has the thumbnails.
+    const QString onB = volB.base + "Archive/Seq5/";
+    const QString thumbs = testkit::MakeFolder(onB + "X-Files/thumbv_01");
+    testkit::WritePicture(thumbs + "f0001.jpg", testkit::SolidImage(16, 12, Qt::green));
+    ASSERT_TRUE(text_file::Save(testkit::MakeFolder(onB + "X-Files/x-seq") + "a.xsq", {",1,00:00:00:00,f0001.tif,1"}));
+    Start({});
+    ShowChooser();
+    Select("Walk");
+    f_gate->lb_prevpaths = {volA.base + "Archive/Seq5/"};
+    {
+        const QSignalBlocker quiet(f_gate->lb_lseqs);
+        f_gate->lb_lseqs->clear();
+        f_gate->lb_lseqs->addItem("Moved");
+        f_gate->lb_lseqs->setCurrentRow(0);
+    }
+    f_gate->l_location->setText(rootB);
+    f_gate->lb_lseqsSelect();
+    EXPECT_EQ(f_gate->lb_xseqfiles, QStringList{thumbs + "f0001.jpg"});
+    EXPECT_TRUE(f_gate->t_prevloop->isActive());
+    EXPECT_GT(f_gate->PreviewPicture.pixelColor(0, 0).green(), 200);
 }
 
 TEST_F(Chooser, OkOpensTheSelectedProject)
