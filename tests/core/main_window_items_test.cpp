@@ -115,6 +115,7 @@ protected:
         ProjectFolder = testkit::MakeFolder(volB.base + "ZTXProjects/Walk");
         ProjectFile = ProjectFolder + "Walk.kvo";
         f_gate->l_location->setText(volB.base + "ZTXProjects/");
+        f_gate->SelectedProjectFolder = ProjectFolder;
         f_properties->rb_folder->setChecked(true);
         f_resizer->installEventFilter(&resizer);
     }
@@ -482,6 +483,9 @@ TEST_F(MainWindowItems, AfterProjectOpenLeavesGrabberModeAndReArmsTheArmedSequen
     Sequences()->addRow("a", 1, {"1", "/p/a/"});
     Sequences()->addRow("b", 0, {"1", "/p/b/"});
     Sequences()->addRow("c", 0, {"1", "/p/c/"});
+    WriteBitmap(ProgramFolder + "nothumbnail.jpg", 24, 16);
+    FolderStreamCount = 2;
+    VideoStreamCount = 4;
     const struct {
         bool video;
         bool live;
@@ -490,6 +494,7 @@ TEST_F(MainWindowItems, AfterProjectOpenLeavesGrabberModeAndReArmsTheArmedSequen
         SCOPED_TRACE(c.video);
         (c.video ? f_properties->rb_video : f_properties->rb_folder)->setChecked(true);
         f_windowMIX->cb_live->setChecked(false);
+        Form1->MenuItem("SplitView1")->setEnabled(false);
         Form1->AfterProjectOpen();
         EXPECT_TRUE(ProjectOpen);
         EXPECT_FALSE(GateActive);
@@ -509,6 +514,8 @@ TEST_F(MainWindowItems, AfterProjectOpenLeavesGrabberModeAndReArmsTheArmedSequen
         EXPECT_EQ(S(f_gate->windowTitle()), "Open Project");
         EXPECT_FALSE(Form1->MenuItem("SplitView1")->isChecked());
         EXPECT_FALSE(Form1->MenuItem("RefreshVideoSplit1")->isEnabled());
+        EXPECT_TRUE(Form1->MenuItem("SplitView1")->isEnabled()) << "more than one stream";
+        EXPECT_EQ(f_xseq->i32_thumb.size(), QSize(24, 16));
         EXPECT_EQ(f_project->pc_project->currentIndex(), 0);
     }
     // Only the first armed row is taken up again.
