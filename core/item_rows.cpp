@@ -4,6 +4,9 @@
 #include "core/talmo_str.h"
 
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <QPoint>
 
 namespace item_rows {
@@ -151,6 +154,20 @@ QSize FittedSize(QSize capture, double pictureAspect)
         width = int(TruncMul(capture.height(), pictureAspect));
     }
     return {width, height};
+}
+
+namespace {
+int SideOf(qint64 value) { return int(std::clamp<qint64>(value, 0, std::numeric_limits<int>::max())); }
+}  // namespace
+
+int LockedHeight(int width, double aspect)
+{
+    return aspect > 0 && std::isfinite(aspect) ? SideOf(Trunc(width / aspect)) : 0;
+}
+
+int LockedWidth(int height, double aspect)
+{
+    return aspect > 0 && std::isfinite(aspect) ? SideOf(TruncMul(height, aspect)) : 0;
 }
 
 QSize ChosenSize(SizeOption option, QSize capture, QSize fitted, QSize picture, QSize custom)

@@ -65,6 +65,10 @@ QPoint CentredOffset(QSize capture, QSize picture);
 
 // The import size dialog's offers: the picture fitted into the capture frame with its aspect kept.
 QSize FittedSize(QSize capture, double pictureAspect);
+// The custom side that follows the other while the aspect (width / height) is locked: the whole part of
+// width / aspect, or of height x aspect; 0 for an aspect that is not a positive number.
+int LockedHeight(int width, double aspect);
+int LockedWidth(int height, double aspect);
 enum class SizeOption { Stretch, Resize, NoChange, Custom };
 // The size the dialog returns for the checked option: the capture size for Stretch and for a custom size
 // with a zero side.

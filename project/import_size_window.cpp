@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 
 Tf_resizer::Tf_resizer(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
@@ -69,6 +70,34 @@ Tf_resizer::Tf_resizer(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Custo
         accept();
     });
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(rse_bcw, &QSpinBox::valueChanged, this, &Tf_resizer::customWidthChanged);
+    connect(rse_bch, &QSpinBox::valueChanged, this, &Tf_resizer::customHeightChanged);
+    connect(cb_LockAsp, &QCheckBox::clicked, this, &Tf_resizer::takeLockAspect);
+    connect(cb_same, &QCheckBox::clicked, this, &Tf_resizer::takeLockAspect);
+}
+
+void Tf_resizer::customWidthChanged()
+{
+    if (cb_LockAsp->isChecked()) {
+        const QSignalBlocker blocker(rse_bch);
+        rse_bch->setValue(item_rows::LockedHeight(rse_bcw->value(), lockAspect_));
+    }
+    rb_custom->setChecked(true);
+}
+
+void Tf_resizer::customHeightChanged()
+{
+    if (cb_LockAsp->isChecked()) {
+        const QSignalBlocker blocker(rse_bcw);
+        rse_bcw->setValue(item_rows::LockedWidth(rse_bch->value(), lockAspect_));
+    }
+    rb_custom->setChecked(true);
+}
+
+void Tf_resizer::takeLockAspect()
+{
+    if (cb_LockAsp->isChecked() && rse_bch->value() > 0)
+        lockAspect_ = double(rse_bcw->value()) / rse_bch->value();
 }
 
 void Tf_resizer::AskImportSize(int w, int h, QRect& rectangle)
@@ -79,14 +108,18 @@ void Tf_resizer::AskImportSize(int w, int h, QRect& rectangle)
     rectangle = QRect();
     const double pictureAspect = h == 0 ? 1.0 : double(w) / h;
     l_originSize->setText(QString::number(w) + " x " + QString::number(h));
-    if (rse_bcw->value() == 0)
-        rse_bcw->setValue(w);
-    if (rse_bch->value() == 0)
-        rse_bch->setValue(h);
+    {
+        const QSignalBlocker blockWidth(rse_bcw), blockHeight(rse_bch);
+        if (rse_bcw->value() == 0)
+            rse_bcw->setValue(w);
+        if (rse_bch->value() == 0)
+            rse_bch->setValue(h);
+    }
     const QSize capture(CaptureWidth, CaptureHeight);
     rb_stretch->setText("Stretch to: " + QString::number(CaptureWidth) + " x " + QString::number(CaptureHeight));
     const QSize fitted = item_rows::FittedSize(capture, pictureAspect);
     rb_resize->setText("Resize to: " + QString::number(fitted.width()) + " x " + QString::number(fitted.height()));
+    lockAspect_ = rse_bch->value() > 0 ? double(rse_bcw->value()) / rse_bch->value() : 1.0;
 
     exec();
     if (!ResizerAccepted)

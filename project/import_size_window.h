@@ -31,4 +31,11 @@ public:
     // Asks modally how a w x h picture is sized: rectangle (0, 0, width, height), or empty when cancelled
     // (ResizerAccepted tells which).
     void AskImportSize(int w, int h, QRect& rectangle);
+
+private:
+    void customWidthChanged();
+    void customHeightChanged();
+    void takeLockAspect();
+
+    double lockAspect_ = 1.0;  // custom width / custom height while "Lock" is checked
 };

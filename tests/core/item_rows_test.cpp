@@ -204,4 +204,26 @@ TEST(ItemRows, ImportSizeOffers)
     EXPECT_EQ(ChosenSize(SizeOption::Custom, capture, fitted, picture, {400, 0}), capture);
 }
 
+TEST(ItemRows, LockedSidesFollowTheAspect)
+{
+    const struct {
+        int side;
+        double aspect;
+        int height;  // LockedHeight(side, aspect)
+        int width;   // LockedWidth(side, aspect)
+    } cases[] = {
+        {400, 2.0, 200, 800},
+        {300, 3.0, 100, 900},          // divided, not multiplied by a third
+        {100, 4.0 / 3.0, 75, 133},
+        {1080, 4.0 / 3.0, 810, 1439},  // the product in long double
+        {400, 0.0, 0, 0},
+        {400, -1.0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.side << " " << c.aspect);
+        EXPECT_EQ(LockedHeight(c.side, c.aspect), c.height);
+        EXPECT_EQ(LockedWidth(c.side, c.aspect), c.width);
+    }
+}
+
 }  // namespace
