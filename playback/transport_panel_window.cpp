@@ -11,3 +11,5 @@ Tf_simplePanel::Tf_simplePanel(QWidget* parent) : QWidget(parent, Qt::Window | Q
     lsb_VFToggle->setObjectName("lsb_VFToggle");
     lsb_VFToggle->setCheckable(true);
 }
+
+void Tf_simplePanel::SetSliderRange() {}

@@ -11,4 +11,6 @@ public:
     explicit Tf_simplePanel(QWidget* parent = nullptr);
 
     QPushButton* lsb_VFToggle;  // the view-finder toggle, down while the live source is off
+    // The panel slider's range becomes the mix window's play slider's.
+    void SetSliderRange();
 };

@@ -15,6 +15,7 @@
 #include "playback/chroma_key_window.h"
 #include "playback/mix_window.h"
 #include "playback/onion_settings_window.h"
+#include "playback/transport_panel_window.h"
 #include "project/history_window.h"
 #include "project/progress_window.h"
 #include "project/project_chooser_window.h"
@@ -209,6 +210,25 @@ void ShowMaximized(const char* section, bool visible, bool maximized)
         window->showNormal();
 }
 
+// The settings window's four capture-device buttons and four folder sources, by source number.
+struct SourcePages {
+    explicit SourcePages(const Tf_properties& p)
+        : devices{p.rb_cap1, p.rb_cap2, p.rb_cap3, p.rb_cap4},
+          folderButtons{p.rb_fold1, p.rb_fold2, p.rb_fold3, p.rb_fold4},
+          folders{p.m_folder1, p.m_folder2, p.m_folder3, p.m_folder4},
+          widths{p.l_flWidth1, p.l_flWidth2, p.l_flWidth3, p.l_flWidth4},
+          heights{p.l_flHeight1, p.l_flHeight2, p.l_flHeight3, p.l_flHeight4},
+          warnings{p.l_filewarn1, p.l_filewarn2, p.l_filewarn3, p.l_filewarn4}
+    {
+    }
+    std::array<QRadioButton*, 4> devices;
+    std::array<QRadioButton*, 4> folderButtons;
+    std::array<QPlainTextEdit*, 4> folders;
+    std::array<QLabel*, 4> widths;
+    std::array<QLabel*, 4> heights;
+    std::array<QLabel*, 4> warnings;
+};
+
 bool IsChecked(const char* item)
 {
     const TMenuItem* menuItem = Form1 ? Form1->MenuItem(item) : nullptr;
@@ -327,6 +347,22 @@ void Tf_io::GatherSettings()
             if (TMenuItem* menuItem = Form1->MenuItem(item.name))
                 Settings.menu.*item.check = menuItem->isChecked();
     }
+    if (f_info)
+        Settings.info.rse_infoFPS = f_info->rse_infoFPS->value();
+    if (Tf_properties* p = f_properties) {
+        project_file::ProjectSettings::Properties& shown = Settings.properties;
+        shown.source = p->rb_folder->isChecked()  ? project_file::SourceKind::Folder
+                       : p->rb_twain->isChecked() ? project_file::SourceKind::Twain
+                                                  : project_file::SourceKind::Video;
+        shown.cb_vRef = p->cb_vRef->isChecked();
+        const SourcePages pages(*p);
+        for (int n = 0; n < 4; ++n) {
+            shown.m_folder[n] = pages.folders[n]->toPlainText();
+            shown.l_flWidth[n] = pages.widths[n]->text();
+            shown.l_flHeight[n] = pages.heights[n]->text();
+            shown.l_filewarn[n] = pages.warnings[n]->text();
+        }
+    }
 }
 
 void Tf_io::ApplySettings()
@@ -336,6 +372,30 @@ void Tf_io::ApplySettings()
         for (const MenuCheck& item : kMenuChecks)
             if (TMenuItem* menuItem = Form1->MenuItem(item.name))
                 menuItem->setChecked(Settings.menu.*item.check);
+    }
+    if (f_info)
+        f_info->rse_infoFPS->setValue(int(Settings.info.rse_infoFPS));
+    if (Tf_properties* p = f_properties) {
+        const project_file::ProjectSettings::Properties& shown = Settings.properties;
+        switch (shown.source) {
+        case project_file::SourceKind::Folder:
+            p->rb_folder->setChecked(true);
+            break;
+        case project_file::SourceKind::Twain:
+            p->rb_twain->setChecked(true);
+            break;
+        case project_file::SourceKind::Video:
+            p->rb_video->setChecked(true);
+            break;
+        }
+        p->cb_vRef->setChecked(shown.cb_vRef);
+        const SourcePages pages(*p);
+        for (int n = 0; n < 4; ++n) {
+            pages.folders[n]->setPlainText(shown.m_folder[n]);
+            pages.widths[n]->setText(shown.l_flWidth[n]);
+            pages.heights[n]->setText(shown.l_flHeight[n]);
+            pages.warnings[n]->setText(shown.l_filewarn[n]);
+        }
     }
 }
 
@@ -441,20 +501,15 @@ void Tf_io::ResetForProject(bool full)
     shown.l_flHeight.fill(QStringLiteral("-"));
     shown.l_filewarn.fill(QStringLiteral("NO FOLDER SET"));
     if (Tf_properties* p = f_properties) {
-        const std::array<QRadioButton*, 4> devices{p->rb_cap1, p->rb_cap2, p->rb_cap3, p->rb_cap4};
-        const std::array<QRadioButton*, 4> folders{p->rb_fold1, p->rb_fold2, p->rb_fold3, p->rb_fold4};
-        const std::array<QPlainTextEdit*, 4> memos{p->m_folder1, p->m_folder2, p->m_folder3, p->m_folder4};
-        const std::array<QLabel*, 4> widths{p->l_flWidth1, p->l_flWidth2, p->l_flWidth3, p->l_flWidth4};
-        const std::array<QLabel*, 4> heights{p->l_flHeight1, p->l_flHeight2, p->l_flHeight3, p->l_flHeight4};
-        const std::array<QLabel*, 4> warnings{p->l_filewarn1, p->l_filewarn2, p->l_filewarn3, p->l_filewarn4};
+        const SourcePages pages(*p);
         for (int n = 0; n < 4; ++n) {
-            devices[n]->setText("No Device");
-            devices[n]->setEnabled(n == 0);
-            memos[n]->setPlainText("-");
-            folders[n]->setEnabled(n == 0);
-            widths[n]->setText("-");
-            heights[n]->setText("-");
-            warnings[n]->setText("NO FOLDER SET");
+            pages.devices[n]->setText("No Device");
+            pages.devices[n]->setEnabled(n == 0);
+            pages.folders[n]->setPlainText(shown.m_folder[n]);
+            pages.folderButtons[n]->setEnabled(n == 0);
+            pages.widths[n]->setText(shown.l_flWidth[n]);
+            pages.heights[n]->setText(shown.l_flHeight[n]);
+            pages.warnings[n]->setText(shown.l_filewarn[n]);
         }
     }
 
@@ -492,6 +547,8 @@ void Tf_io::ResetGrabberView()
         mix->p_onion->setEnabled(false);
         mix->sl_play->setRange(0, 1);
         mix->sl_play->setValue(0);
+        if (f_simplePanel)
+            f_simplePanel->SetSliderRange();
         mix->sl_play->setEnabled(false);
         mix->tb->setValue(mix->tb->maximum());
         mix->tb->setEnabled(false);

@@ -441,3 +441,28 @@ TEST_F(OpenProject, SwitchingUserRenewsTheTitle)
     EXPECT_TRUE(Form1->windowTitle().contains("Boris")) << S(Form1->windowTitle());
     EXPECT_EQ(S(f_properties->l_currUser->text()), "Boris");
 }
+
+TEST_F(OpenProject, TheSettingsWindowShowsTheSourceTheFileHoldsAndSavesWhatItShows)
+{
+    testkit::WriteFile(ProjectFile, "[PROGRAM]\r\nPraxinor=2025.07\r\n[PROJECT]\r\nname=Film\r\nsize=12\r\n"
+                                    "source=f\r\nliveref=1\r\ngflwidth0=1920\r\ngflheight0=1280\r\n"
+                                    "folder_path0=/shots/cam1|\r\n[SEQUENCES]\r\nindex=0\r\n");
+    ASSERT_TRUE(f_io->OpenProject(ProjectFile));
+    EXPECT_TRUE(f_properties->rb_folder->isChecked());
+    EXPECT_TRUE(f_properties->cb_vRef->isChecked());
+    EXPECT_EQ(S(f_properties->m_folder1->toPlainText()), "/shots/cam1/");
+    EXPECT_EQ(S(f_properties->m_folder2->toPlainText()), "") << "no folder";
+    EXPECT_EQ(S(f_properties->l_flWidth1->text()), "1920");
+    EXPECT_EQ(S(f_properties->l_flHeight1->text()), "1280");
+    EXPECT_EQ(S(f_properties->l_filewarn1->text()), "WAITING FOR A FILE");
+
+    // What the windows show now is what the next save writes.
+    f_properties->rb_twain->setChecked(true);
+    f_properties->cb_vRef->setChecked(false);
+    f_info->rse_infoFPS->setValue(30);
+    ASSERT_TRUE(f_io->SaveProject());
+    const QStringList saved = text_file::Read(ProjectFile).lines;
+    EXPECT_TRUE(saved.contains("source=t"));
+    EXPECT_TRUE(saved.contains("liveref=0"));
+    EXPECT_TRUE(saved.contains("size=30"));
+}
