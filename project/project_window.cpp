@@ -39,6 +39,10 @@ Tf_project::Tf_project(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Windo
     layout->addWidget(pc_project, 1);
     layout->addWidget(m_info);
 
+    connect(lv_sequences, &QTreeWidget::itemSelectionChanged, this, &Tf_project::lv_sequencesClick);
+    connect(lv_sequences, &QTreeWidget::itemDoubleClicked, this, &Tf_project::lv_sequencesDblClick);
+    connect(lv_backgrounds, &QTreeWidget::itemSelectionChanged, this, &Tf_project::lv_backgroundsClick);
+
     i_prev = QImage(PreviewSize, QImage::Format_RGB32);
     i_prev.fill(Qt::black);
 }

@@ -473,6 +473,32 @@ TEST_F(MainWindowItems, SequenceIndexesAndDeactivation)
     EXPECT_TRUE(QFileInfo::exists(ProjectFile)) << "the states are saved";
 }
 
+TEST_F(MainWindowItems, SelectingARowMakesItTheSelectedRecord)
+{
+    Sequences()->addRow("a", 1, {"2", "/p/a/", "1", "2", "a", ".jpg", "5", "4", "1", "64", "48", "2", "90", "1"});
+    Sequences()->addRow("b", 3, {"5", "/p/b/", "3", "7", "b", ".tif", "4", "6", "2", "32", "24", "5", "101", "3"});
+    Sequences()->selectRow(1);
+    EXPECT_EQ(S(SelectedSequence.name), "b");
+    EXPECT_EQ(SelectedSequence.row, 1);
+    EXPECT_EQ(SelectedSequence.count, 5);
+    EXPECT_EQ(S(SelectedSequence.file.Folder), "/p/b/");
+    EXPECT_EQ(SelectedSequence.first, 3);
+    EXPECT_EQ(SelectedSequence.last, 7);
+    EXPECT_EQ(SelectedSequence.number, 6);
+    EXPECT_EQ(SelectedSequence.file.Quality, 101);
+    EXPECT_EQ(SelectedSequence.file.StartFrame, 3);
+    EXPECT_EQ(SelectedSequence.file.ListState, 3);
+    Sequences()->selectRow(0);
+    EXPECT_EQ(S(SelectedSequence.name), "a");
+
+    Backgrounds()->addRow("sky", 1, {"/p/sky.bmp", "2", "1", "320", "240", "200", "168"});
+    Backgrounds()->selectRow(0);
+    EXPECT_EQ(S(SelectedBackground.name), "sky");
+    EXPECT_EQ(S(SelectedBackground.path), "/p/sky.bmp");
+    EXPECT_EQ(SelectedBackground.x, 200);
+    EXPECT_EQ(SelectedBackground.height, 240);
+}
+
 TEST_F(MainWindowItems, AfterProjectOpenLeavesGrabberModeAndReArmsTheArmedSequence)
 {
     AppMode = 2;
