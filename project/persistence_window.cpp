@@ -580,8 +580,10 @@ platform::FileResult Tf_io::OpenProject(const QString& path)
         Form1->m_undo.clear();
 
     const platform::FileResult read = ReadProjectSettings(file, false);
-    if (!read)
+    if (!read) {
+        ::LongOperationRunning = false;
         return read;
+    }
     ::SequenceCount = 0;
     ::BackgroundCount = 0;
     ::RotoscopeCount = 0;
