@@ -255,6 +255,20 @@ TEST_F(Chooser, FirstRunWritesTheSettingsAndListsTheRootOnEveryDrive)
     EXPECT_FALSE(f_gate->b_ok->isEnabled()) << "only a project row can be opened";
 }
 
+TEST_F(Chooser, FirstRunThatCannotWriteTheSettingsEndsTheProgram)
+{
+    Start({});
+    const QString kept = ProgramFolder;
+    testkit::WriteFile(testkit::TestFolder() + "not-a-folder", "");
+    ProgramFolder = testkit::TestFolder() + "not-a-folder/";
+    f_gate->exec();
+    ProgramFolder = kept;
+    EXPECT_FALSE(f_gate->isVisible());
+    EXPECT_TRUE(f_gate->t_gate->isActive()) << "start-up then ends the program";
+    EXPECT_TRUE(f_Storage->t_storage->isActive());
+    EXPECT_EQ(f_gate->lv_projects->rowCount(), 0) << "nothing was listed";
+}
+
 TEST_F(Chooser, RememberedFolderIsListedWithTheProjectSelected)
 {
     Start(rootA + "Films/Run.kvo");
