@@ -25,6 +25,17 @@ public:
     using QMenu::QMenu;
 
 protected:
+    // While a menu is open the keys are its own (its accelerator letters, arrows, Escape): no menu shortcut
+    // fires, as a letter shortcut would otherwise win over the open menu's accelerator.
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::ShortcutOverride) {
+            event->accept();
+            return true;
+        }
+        return QMenu::event(event);
+    }
+
     void initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const override
     {
         QMenu::initStyleOption(option, action);

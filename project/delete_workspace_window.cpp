@@ -62,7 +62,7 @@ void Tf_delWS::b_delClick()
                         // Items of saved workspaces have no name of their own; the built-in layouts stay.
                         if (item->objectName().isEmpty() && item->isVisible() &&
                             storage_plan::CaptionNamesWorkspace(item->text(), name)) {
-                            item->setVisible(false);
+                            workspace->removeItem(item);
                             break;
                         }
             cb_ws->removeItem(cb_ws->currentIndex());

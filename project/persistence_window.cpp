@@ -1172,7 +1172,7 @@ void Tf_io::AddWorkspaceMenuItem(const QString& path)
             auto* item = new TMenuItem(kEntry, Form1);
             item->setText(caption);
             item->onClick = [this, item] { WorkspaceMenuClick(item->text()); };
-            workspace->addItem(item);
+            workspace->insertItem(2, item);
         }
     UpdateWorkspaceDelete();
 }

@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QSet>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -357,6 +358,22 @@ TEST_F(MainMenu, QtShortcutEventsGoThroughTheSameRule)
     QApplication::sendEvent(form.MenuItem("Undo1"), &event);
     EXPECT_EQ(clicks["Undo1"], 0);
     EXPECT_EQ(clicks["Undo2"], 1);
+}
+
+TEST_F(MainMenu, AnOpenMenuTakesItsAcceleratorBeforeALetterShortcut)
+{
+    // "E&xit" in the open File menu, while X alone is the shortcut of an item of another menu.
+    Count("xit1");
+    Count("EVFZoomToggle1");
+    form.show();
+    QMenu* file = form.TopMenu(0)->menu();
+    ASSERT_NE(file, nullptr);
+    file->popup(form.mapToGlobal(QPoint(0, 0)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
+    QTest::keyClick(file, Qt::Key_X);
+    EXPECT_EQ(clicks["xit1"], 1);
+    EXPECT_EQ(clicks["EVFZoomToggle1"], 0);
+    EXPECT_FALSE(file->isVisible());
 }
 
 TEST_F(MainMenu, OpeningAMenuRunsItsHandler)

@@ -206,6 +206,7 @@ TEST_F(PersistenceRoutines, NamedWorkspacesFillTheMenuAndLoadOnClick)
         if (entry->text() == "Wide")
             item = entry;
     ASSERT_NE(item, nullptr);
+    EXPECT_EQ(form.MenuItem("Workspace1")->items().at(2), item);  // after the built-in layouts
     item->click();
     EXPECT_EQ(BigTCVisOption, 3);
     EXPECT_EQ(MaximizeMainOnOpen, 0);

@@ -42,6 +42,11 @@ class IsolationListener : public ::testing::EmptyTestEventListener {
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         setFolderVar("TMPDIR", g_testFolder + "/tmp");
         QDir().mkpath(g_testFolder + "/work");
+        // No test reaches beyond the loopback: the update check of a started program goes to a closed port.
+        QDir().mkpath(g_testFolder + "/config/Zoetrix");
+        QFile registry(g_testFolder + "/config/Zoetrix/Zoetrix.ini");
+        if (registry.open(QIODevice::WriteOnly))
+            registry.write("[Web]\nUpdateCheckPage=http://127.0.0.1:9/\n");
         platform::SetDelayScale(0);
         // A box no test expects is answered with its cancel button and fails the test, so nothing hangs.
         myDialogs::Responder().SetUnexpected(myDialogs::DialogResponder::Unexpected::FailWithCancel,
