@@ -630,6 +630,8 @@ void Tf_gate::b_exitClick()
 void Tf_gate::b_cancelClick()
 {
     ::ProjectOpen = true;
+    // Back to the project that stays open: nothing waits for the chooser any more.
+    ::GateActive = false;
     CloseChooser(QDialog::Rejected);
     if (Form1)
         Form1->ResetCaptureDevice1Click();

@@ -581,9 +581,11 @@ TEST_F(Chooser, CancelClosesWithTheProjectStillOpen)
     ShowChooser();
     f_gate->close();
     EXPECT_TRUE(f_gate->isVisible()) << "only its own buttons close it";
+    EXPECT_TRUE(GateActive);
     f_gate->b_cancelClick();
     EXPECT_FALSE(f_gate->isVisible());
     EXPECT_TRUE(ProjectOpen);
+    EXPECT_FALSE(GateActive) << "the chooser is no longer showing";
 }
 
 TEST_F(Chooser, DownloadLeavesWithoutAsking)
