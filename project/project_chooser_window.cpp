@@ -15,6 +15,7 @@
 #include "playback/mix_window.h"
 #include "project/name_window.h"
 #include "project/persistence_window.h"
+#include "project/progress_window.h"
 #include "project/program_settings.h"
 #include "project/settings_window.h"
 #include "project/storage_plan.h"
@@ -515,6 +516,9 @@ void Tf_gate::b_okClick()
         return;
     }
 
+    const bool waitingAtStart = t_gate->isActive();
+    const QString keptLocation = ::ProjectsLocation, keptFolder = ::ProjectFolder, keptName = ::ProjectName,
+                  keptFile = ::ProjectFile;
     t_gate->stop();
     ::FirstFrameNumber = 1;
     if (f_io)
@@ -538,7 +542,23 @@ void Tf_gate::b_okClick()
     if (f_audioscope)
         f_audioscope->FileCloseClick();
     if (f_io)
-        f_io->OpenProject(::ProjectFile);
+        if (const platform::FileResult opened = f_io->OpenProject(::ProjectFile); !opened) {
+            // The open project stays as it was; so does the chooser, to pick another one.
+            if (f_openPrj)
+                f_openPrj->hide();
+            ::ProjectsLocation = keptLocation;
+            ::ProjectFolder = keptFolder;
+            ::ProjectName = keptName;
+            ::ProjectFile = keptFile;
+            if (Form1)
+                Form1->UpdateTitle();
+            if (waitingAtStart)
+                t_gate->start();
+            show();
+            myDialogs::MessageDlg(opened.error, myDialogs::mtError, myDialogs::mbOKOnly, 0);
+            ListAgain();
+            return;
+        }
     CloseChooser(QDialog::Accepted);
     if (Form1) {
         Form1->AfterProjectOpen();
