@@ -922,6 +922,8 @@ void Tf_io::GatherProgramIni()
             if (TMenuItem* menuItem = Form1->MenuItem(item.name))
                 ProgramIni.*item.check = menuItem->isChecked();
     }
+    if (f_properties)
+        ProgramIni.cb_checkUpdate = f_properties->cb_checkUpdate->isChecked();
 }
 
 void Tf_io::ApplyProgramIni()
@@ -933,6 +935,8 @@ void Tf_io::ApplyProgramIni()
     EachOwnedProgramValue(ProgramIni, [](const auto& setting, auto& owner) { owner = setting; });
     for (const ProgramMenuCheck& item : kProgramMenuChecks)
         SetCheck(item.name, ProgramIni.*item.check);
+    if (f_properties)
+        f_properties->cb_checkUpdate->setChecked(ProgramIni.cb_checkUpdate);
 }
 
 platform::FileResult Tf_io::SaveProgramIni()

@@ -281,7 +281,7 @@ void Tf_gate::FormShow()
     if (f_windowMIX)
         f_windowMIX->FormResize();
     raise();
-    if (f_properties && f_properties->cb_checkUpdates->isChecked())
+    if (f_properties && f_properties->cb_checkUpdate->isChecked())
         CheckForUpdate();
 }
 
@@ -745,7 +745,7 @@ QString Tf_gate::ResolveProjectPath(const QString& path) const
 
 void Tf_gate::CheckForUpdate()
 {
-    if (!f_properties || !f_properties->cb_checkUpdates->isChecked())
+    if (!f_properties || !f_properties->cb_checkUpdate->isChecked())
         return;
     const QUrl url(web_addresses::UpdateCheckPage(program_settings::RegistryFile()) +
                    UpdateQuery(LocalUpdateFacts()));

@@ -29,7 +29,8 @@ Tf_properties::Tf_properties(QWidget* parent)
     cb_vRef = Named<QCheckBox>(this, "cb_vRef", "Video reference");
     cb_UseMulti = Named<QCheckBox>(this, "cb_UseMulti", "Multi-exposure");
     cb_RS = Named<QCheckBox>(this, "cb_RS", "Use RS remote");
-    cb_checkUpdates = Named<QCheckBox>(this, "cb_checkUpdates", "Check for updates on startup");
+    cb_checkUpdate = Named<QCheckBox>(this, "cb_checkUpdate", "Check for updates on startup");
+    cb_checkUpdate->setChecked(true);
     l_currUser = Named<QLabel>(this, "l_currUser");
 
     // The device and folder buttons form groups of their own, apart from the source buttons.

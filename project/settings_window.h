@@ -47,7 +47,7 @@ public:
     QLabel* l_filewarn2;
     QLabel* l_filewarn3;
     QLabel* l_filewarn4;
-    QCheckBox* cb_checkUpdates;  // "Check for updates on startup"
+    QCheckBox* cb_checkUpdate;  // "Check for updates on startup"
     QLabel* l_currUser;          // the current user's name
     // The multi-exposure page: automatic or manual, the delay and the exposure rows.
     side_files::ExposureSettings Exposures;

@@ -5,9 +5,11 @@
 #include "core/main_window.h"
 #include "core/program_state.h"
 #include "core/text_file.h"
+#include "project/settings_window.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/test_env.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QWidget>
@@ -78,6 +80,21 @@ TEST_F(PersistenceRoutines, ProgramSettingsRoundTripThroughTheProgramFolder)
     EXPECT_TRUE(read.m_workspace.isEmpty());
     EXPECT_EQ(S(ShortcutsFile), S(SettingsFolder + "Anna/Shortcuts.ini"));
     EXPECT_TRUE(myDialogs::Responder().AskedBoxes().isEmpty());
+}
+
+TEST_F(PersistenceRoutines, UpdateCheckOptionIsTheSettingsWindowsBox)
+{
+    Tf_properties properties;
+    f_properties = &properties;
+    EXPECT_TRUE(properties.cb_checkUpdate->isChecked()) << "on by default";
+    properties.cb_checkUpdate->setChecked(false);
+    Tf_io io;
+    ASSERT_TRUE(io.SaveProgramIni());
+    EXPECT_TRUE(io.m_iniAll.join('\n').contains("[UPDATE]\ncheck=0"));
+    properties.cb_checkUpdate->setChecked(true);
+    ASSERT_TRUE(io.ReadProgramIni());
+    EXPECT_FALSE(properties.cb_checkUpdate->isChecked());
+    f_properties = nullptr;
 }
 
 TEST_F(PersistenceRoutines, MissingProgramSettingsFileIsReportedAndChangesNothing)

@@ -643,7 +643,7 @@ TEST_F(Chooser, UpdateCheckReadsTheReplyAndShowsNothing)
     Start({});
     VersionServer server("ZTX|2025.07|250801\r\n<p>more</p>\r\n");
     PointUpdateCheckAt(server.Page());
-    f_properties->cb_checkUpdates->setChecked(true);
+    f_properties->cb_checkUpdate->setChecked(true);
     ShowChooser();  // the show runs the check
     ASSERT_TRUE(WaitFor([] { return f_gate->UpdateDone; }, 20000));
     const QByteArray firstLine = server.request.left(server.request.indexOf("\r\n"));
@@ -662,7 +662,7 @@ TEST_F(Chooser, UpdateCheckReadsTheReplyAndShowsNothing)
 TEST_F(Chooser, UpdateCheckDropsOversizedRepliesAndFailsSilently)
 {
     Start({});
-    f_properties->cb_checkUpdates->setChecked(true);
+    f_properties->cb_checkUpdate->setChecked(true);
     VersionServer big("ZTX|2025.07|250801\r\n" + QByteArray(gate_listing::UpdateReplyLimit + 10, 'x'));
     PointUpdateCheckAt(big.Page());
     f_gate->CheckForUpdate();
@@ -689,7 +689,7 @@ TEST_F(Chooser, UpdateCheckOnlyWhenEnabled)
     Start({});
     VersionServer server("ZTX|2025.07|250706");
     PointUpdateCheckAt(server.Page());
-    f_properties->cb_checkUpdates->setChecked(false);
+    f_properties->cb_checkUpdate->setChecked(false);
     ShowChooser();
     f_gate->CheckForUpdate();
     EXPECT_FALSE(server.server.waitForNewConnection(300));
