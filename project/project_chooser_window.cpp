@@ -594,8 +594,14 @@ void Tf_gate::Button3Click()
         f_io->SwitchUser(cb_users->currentText());
     if (f_audioscope)
         f_audioscope->FileCloseClick();
-    if (f_io)
+    if (f_io) {
+        // The reset empties the memos the new file was just written from; without its version and name
+        // lines the next save would write the project nameless.
+        const QStringList version = f_io->m_Program, project = f_io->m_project;
         f_io->ResetForProject(true);
+        f_io->m_Program = version;
+        f_io->m_project = project;
+    }
     ::ProjectsLocation = path_codec::ParentFolder(::ProjectsLocation);
     if (f_io) {
         f_io->BuildRecentMenu(::ProjectFile);

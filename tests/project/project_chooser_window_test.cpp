@@ -520,6 +520,9 @@ TEST_F(Chooser, NewProjectOpensTheCreatedProject)
     EXPECT_EQ(LastLines(), QStringList{rootB + "Bounce.kvo"});
     EXPECT_EQ(text_file::Read(folder + "Desktop.ini").lines.value(2), "InfoTip=Zoetrix Project Folder")
         << "the name dialog gives the new project its tip file";
+    // The project's next save still names it.
+    ASSERT_TRUE(f_io->SaveProject());
+    EXPECT_TRUE(text_file::Read(folder + "Bounce.kvo").lines.contains("name=Bounce"));
 }
 
 TEST_F(Chooser, FailedOrCancelledNewProjectOpensNothing)

@@ -1,0 +1,134 @@
+#include "core/text_file.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/test_env.h"
+#include "tests/support/xvfb.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString ChooserTitle = "^Welcome to Zoetrix!$";
+
+void Start(QProcess& program, QProcessEnvironment env)
+{
+    const QString answers = testkit::TestFolder() + "answers.txt";
+    testkit::WriteFile(answers, "Leave the application? => Yes\n");
+    env.insert("ZOETRIX_AUTOANSWER", answers);
+    env.insert("ASAN_OPTIONS", "detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0");
+    env.insert("LSAN_OPTIONS", QStringLiteral("suppressions=%1/support/lsan.supp:print_suppressions=0").arg(ZOETRIX_TESTS_DIR));
+    env.insert("UBSAN_OPTIONS", "print_stacktrace=1:halt_on_error=1");
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::SeparateChannels);
+    program.start(ZOETRIX_BINARY, {});
+    ASSERT_TRUE(program.waitForStarted(10000));
+}
+
+// Keys typed as a person types them, with the focus in the window with this id (an open menu takes them).
+void Keys(const testkit::Xvfb& x, const QString& window, const QStringList& keys)
+{
+    x.run("xdotool", {"windowfocus", "--sync", window});
+    x.run("xdotool", QStringList{"key", "--clearmodifiers"} + keys);
+}
+
+void Type(const testkit::Xvfb& x, const QString& window, const QString& text)
+{
+    x.run("xdotool", {"windowfocus", "--sync", window});
+    x.run("xdotool", {"type", text});
+}
+
+// File, Exit, answered Yes: the program ends with status 0 after its saves.
+void ExitThroughTheMenu(const testkit::Xvfb& x, QProcess& program, const QString& mainTitle)
+{
+    const QString main = x.waitForWindow(mainTitle);
+    ASSERT_FALSE(main.isEmpty()) << program.readAllStandardError().toStdString();
+    const int windows = int(x.findWindows(".*").size());
+    Keys(x, main, {"alt+f"});
+    // "E&xit" once the File menu is up (a popup is one more visible window).
+    QDeadlineTimer deadline(10000);
+    while (int(x.findWindows(".*").size()) <= windows && !deadline.hasExpired())
+        QThread::msleep(50);
+    x.run("xdotool", {"key", "x"});
+    ASSERT_TRUE(testkit::WaitForExit(program, 30000)) << "the program did not end";
+    const QString errors = QString::fromUtf8(program.readAllStandardError());
+    EXPECT_EQ(program.exitCode(), 0) << errors.toStdString();
+    EXPECT_FALSE(errors.contains("Sanitizer")) << errors.toStdString();
+}
+
+QStringList KeysOf(const QStringList& lines)
+{
+    QStringList keys;
+    for (const QString& line : lines) {
+        if (line == "[SEQUENCES]")
+            break;
+        keys << line.section('=', 0, 0);
+    }
+    return keys;
+}
+
+QStringList Section(const QStringList& lines, const QString& header)
+{
+    const int start = int(lines.indexOf(header));
+    QStringList section;
+    for (int i = start + 1; start >= 0 && i < lines.size() && !lines[i].startsWith('['); ++i)
+        section << lines[i];
+    return section;
+}
+
+TEST(ProjectOpen, CreateThroughTheChooserThenOpenItAgain)
+{
+    const QString home = testkit::ProgramHome();
+    const QString projects = QDir::homePath() + "/ZTXProjects/";
+    const QString demo = projects + "Demo/";
+    testkit::Xvfb x;
+    ASSERT_TRUE(x.running());
+
+    {
+        QProcess program;
+        Start(program, x.environment());
+        const QString chooser = x.waitForWindow(ChooserTitle);
+        ASSERT_FALSE(chooser.isEmpty()) << program.readAllStandardError().toStdString();
+        Keys(x, chooser, {"alt+p"});
+        const QString name = x.waitForWindow("^New project name$");
+        ASSERT_FALSE(name.isEmpty()) << program.readAllStandardError().toStdString();
+        Type(x, name, "Demo");
+        Keys(x, name, {"Return"});
+        ExitThroughTheMenu(x, program, "^Zoetrix - Demo");
+    }
+
+    const auto project = text_file::Read(demo + "Demo.kvo");
+    ASSERT_TRUE(project.ok) << project.error.toStdString();
+    const auto golden = text_file::Read(QStringLiteral(ZOETRIX_TESTS_DIR "/project/project_file_golden.kvo"));
+    ASSERT_TRUE(golden.ok);
+    EXPECT_EQ(KeysOf(project.lines).join(' '), KeysOf(golden.lines).join(' '));
+    EXPECT_TRUE(project.lines.contains("name=Demo"));
+    EXPECT_TRUE(QFileInfo::exists(home + "settings/Default/Workspace.aws"));
+    const auto ini = text_file::Read(home + "Zoetrix.ini");
+    ASSERT_TRUE(ini.ok);
+    // [LAST] names the project by its location and name, as the chooser reads it back.
+    EXPECT_EQ(Section(ini.lines, "[LAST]").join('|'), projects + "Demo.kvo");
+
+    {
+        QProcess program;
+        Start(program, x.environment());
+        const QString chooser = x.waitForWindow(ChooserTitle);
+        ASSERT_FALSE(chooser.isEmpty()) << program.readAllStandardError().toStdString();
+        Keys(x, chooser, {"Return"});
+        ExitThroughTheMenu(x, program, "^Zoetrix - Demo     \\(user: Default\\)$");
+    }
+
+    // Every open keeps a copy of the project file as it was read, and lists it as a recent project.
+    const QStringList copies = QDir(demo + "container/auto/").entryList(QDir::Files);
+    ASSERT_EQ(copies.size(), 1) << copies.join(", ").toStdString();
+    EXPECT_TRUE(copies.first().endsWith("_Demo.kvo")) << copies.first().toStdString();
+    const auto ini2 = text_file::Read(home + "Zoetrix.ini");
+    ASSERT_TRUE(ini2.ok);
+    EXPECT_EQ(Section(ini2.lines, "[LAST]").join('|'), projects + "Demo.kvo");
+    EXPECT_EQ(Section(ini2.lines, "[LAST10]").join('|'), demo + "Demo.kvo");
+}
+
+}  // namespace
