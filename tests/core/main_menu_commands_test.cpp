@@ -531,7 +531,7 @@ TEST_F(MenuCommands, UpdateCheckOpensThePageWithThisMachinesCodeThenMinimises)
     form->execMenu(11, 3);
     form->execMenu(11, 3);
     ASSERT_EQ(shell.urls.size(), 2);
-    const QRegularExpression address("^" + QRegularExpression::escape(web_addresses::DefaultUpdateCheckPage) +
+    const QRegularExpression address("^" + QRegularExpression::escape(web_addresses::UpdateCheckPage(program_settings::RegistryFile())) +
                                      R"(\?ver=2025\.07&build=250706&type=[0-9A-F]{8}$)");
     EXPECT_TRUE(address.match(shell.urls[0]).hasMatch()) << shell.urls[0].toStdString();
     EXPECT_EQ(shell.urls[1], shell.urls[0]);
