@@ -643,6 +643,12 @@ void Tf_gate::b_exitClick()
     if (myDialogs::MessageDlg("Leave the application?", myDialogs::mtConfirmation, myDialogs::mbYesNo, 0) !=
         myDialogs::mrYes)
         return;
+    Leave();
+}
+
+// The program ends: only this process, after the camera remote has closed.
+void Tf_gate::Leave()
+{
     if (f_camRemote && f_camRemote->isVisible())
         f_camRemote->close();
     platform::Delay(500);
@@ -668,14 +674,7 @@ void Tf_gate::b_downClick()
     if (Form1)
         if (TMenuItem* item = Form1->MenuItem("Checkforupdates1"))
             item->click();
-    if (f_camRemote && f_camRemote->isVisible())
-        f_camRemote->close();
-    platform::Delay(500);
-    Closing = true;
-    platform::Delay(500);
-    CloseChooser(QDialog::Rejected);
-    if (Form1)
-        Form1->KillProcessesByName(OwnExecutableName());
+    Leave();
 }
 
 void Tf_gate::t_migotekTimer()

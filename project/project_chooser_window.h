@@ -94,6 +94,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void Leave();
     QList<gate_listing::GateRow> rows_;  // the list's rows, in their order
     QString rememberedName_;
     QTreeWidgetItem* changedRow_ = nullptr;  // made current by the press of the click to come

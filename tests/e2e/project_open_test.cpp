@@ -1,5 +1,6 @@
 #include "core/text_file.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/program_run.h"
 #include "tests/support/test_env.h"
 #include "tests/support/xvfb.h"
 
@@ -16,16 +17,8 @@ const QString ChooserTitle = "^Welcome to Zoetrix!$";
 
 void Start(QProcess& program, QProcessEnvironment env)
 {
-    const QString answers = testkit::TestFolder() + "answers.txt";
-    testkit::WriteFile(answers, "Leave the application? => Yes\n");
-    env.insert("ZOETRIX_AUTOANSWER", answers);
-    env.insert("ASAN_OPTIONS", "detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0");
-    env.insert("LSAN_OPTIONS", QStringLiteral("suppressions=%1/support/lsan.supp:print_suppressions=0").arg(ZOETRIX_TESTS_DIR));
-    env.insert("UBSAN_OPTIONS", "print_stacktrace=1:halt_on_error=1");
-    program.setProcessEnvironment(env);
-    program.setProcessChannelMode(QProcess::SeparateChannels);
-    program.start(ZOETRIX_BINARY, {});
-    ASSERT_TRUE(program.waitForStarted(10000));
+    testkit::AnswerBoxes(env, "Leave the application? => Yes\n");
+    testkit::StartProgram(program, env);
 }
 
 // Keys typed as a person types them, with the focus in the window with this id (an open menu takes them).

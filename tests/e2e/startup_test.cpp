@@ -1,5 +1,6 @@
 #include "platform/single_instance.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/program_run.h"
 #include "tests/support/test_env.h"
 #include "tests/support/xvfb.h"
 
@@ -16,26 +17,8 @@ namespace {
 const QString MainTitle = "^Zoetrix$";
 const QString ChooserTitle = "^Welcome to Zoetrix!$";
 
-// Writes an answer file for the program's message boxes and names it in the environment.
-void AnswerBoxes(QProcessEnvironment& env, const QByteArray& lines)
-{
-    const QString file = testkit::TestFolder() + "answers.txt";
-    testkit::WriteFile(file, lines);
-    env.insert("ZOETRIX_AUTOANSWER", file);
-}
-
-// Starts the program; its standard error is kept for the test to read. Its sanitizers leave alone the
-// memory the desktop libraries keep for the process's life, so a leak shows in the exit status.
-void Start(QProcess& program, QProcessEnvironment env)
-{
-    env.insert("ASAN_OPTIONS", "detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0");
-    env.insert("LSAN_OPTIONS", QStringLiteral("suppressions=%1/support/lsan.supp:print_suppressions=0").arg(ZOETRIX_TESTS_DIR));
-    env.insert("UBSAN_OPTIONS", "print_stacktrace=1:halt_on_error=1");
-    program.setProcessEnvironment(env);
-    program.setProcessChannelMode(QProcess::SeparateChannels);
-    program.start(ZOETRIX_BINARY, {});
-    ASSERT_TRUE(program.waitForStarted(10000));
-}
+using testkit::AnswerBoxes;
+using testkit::StartProgram;
 
 void Stop(QProcess& program)
 {
@@ -97,7 +80,7 @@ TEST(Startup, FirstStartMakesTheFoldersAndTakesTheDefaultUsersLayout)
     testkit::Xvfb x;
     ASSERT_TRUE(x.running());
     QProcess program;
-    Start(program, x.environment());
+    StartProgram(program, x.environment());
 
     const QString chooser = x.waitForWindow(ChooserTitle);
     ASSERT_FALSE(chooser.isEmpty()) << program.readAllStandardError().toStdString();
@@ -128,7 +111,7 @@ TEST(Startup, FailingStepShowsItsErrorAndEndsWithAFailureStatus)
         env.insert("ZOETRIX_FAIL_STEP", c.step);
         AnswerBoxes(env, "Minimum resolution => OK\nZoetrix starting error => OK\nZoetrx starting error => OK\n");
         QProcess program;
-        Start(program, env);
+        StartProgram(program, env);
         ASSERT_TRUE(testkit::WaitForExit(program, 30000)) << c.step;
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << c.step;
         EXPECT_EQ(program.exitCode(), 1) << c.step;
@@ -143,12 +126,12 @@ TEST(Startup, SecondCopyEndsByItselfWithoutAWindow)
     testkit::Xvfb x;
     ASSERT_TRUE(x.running());
     QProcess first;
-    Start(first, x.environment());
+    StartProgram(first, x.environment());
     ASSERT_FALSE(x.waitForWindow(ChooserTitle).isEmpty());
     const QSet<QString> before = VisibleWindows(x);
 
     QProcess second;
-    Start(second, x.environment());
+    StartProgram(second, x.environment());
     ExpectExit(second, 0);
     EXPECT_EQ(VisibleWindows(x), before) << "the second copy showed a window";
     EXPECT_EQ(first.state(), QProcess::Running);
@@ -160,7 +143,7 @@ TEST(Startup, LocalServerAnswersMenuRequests)
     testkit::Xvfb x;
     ASSERT_TRUE(x.running());
     QProcess program;
-    Start(program, x.environment());
+    StartProgram(program, x.environment());
     ASSERT_FALSE(x.waitForWindow(ChooserTitle).isEmpty());
 
     const QString server = QDir::cleanPath(qEnvironmentVariable("XDG_RUNTIME_DIR")) + "/Zoetrix";
@@ -176,7 +159,7 @@ TEST(Startup, ExitAnsweredYesEndsTheProgramWithStatusZero)
     QProcessEnvironment env = x.environment();
     AnswerBoxes(env, "Leave the application? => Yes\n");
     QProcess program;
-    Start(program, env);
+    StartProgram(program, env);
     const QString chooser = x.waitForWindow(ChooserTitle);
     ASSERT_FALSE(chooser.isEmpty());
 

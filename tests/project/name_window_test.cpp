@@ -30,21 +30,8 @@ namespace {
 
 using myDialogs::Responder;
 
-class FakeDrives : public platform::Drives {
-public:
-    QList<platform::Drive> drives;
-    QList<platform::Drive> list() override { return drives; }
-};
-
-platform::Drive VolumeAt(const QString& folder, const QString& label, qint64 freeBytes)
-{
-    platform::Drive d;
-    d.rootPath = d.base = testkit::MakeFolder(folder);
-    d.label = label;
-    d.totalBytes = 1LL << 40;
-    d.freeBytes = freeBytes;
-    return d;
-}
+using testkit::FakeDrives;
+using testkit::VolumeAt;
 
 QStringList Entries(const QComboBox* box)
 {

@@ -41,18 +41,8 @@ using myDialogs::Responder;
 
 std::string S(const QString& text) { return text.toStdString(); }
 
-class FakeDrives : public platform::Drives {
-public:
-    QList<platform::Drive> drives;
-    QList<platform::Drive> list() override { return drives; }
-};
-
-platform::Drive VolumeAt(const QString& folder)
-{
-    platform::Drive d;
-    d.rootPath = d.base = testkit::MakeFolder(folder);
-    return d;
-}
+using testkit::FakeDrives;
+using testkit::VolumeAt;
 
 QStringList AskedTexts()
 {

@@ -63,4 +63,14 @@ QStringList FilesIn(const QString& folder)
     return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
 
+platform::Drive VolumeAt(const QString& folder, const QString& label, qint64 freeBytes)
+{
+    platform::Drive d;
+    d.rootPath = d.base = MakeFolder(folder);
+    d.label = label;
+    d.totalBytes = 1LL << 40;
+    d.freeBytes = freeBytes;
+    return d;
+}
+
 }  // namespace testkit

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/drives.h"
+
 namespace testkit {
 
 // Writes bytes to a file, creating its folders; fails the test when it cannot.
@@ -25,5 +27,14 @@ void WritePicture(const QString& path, const QImage& image);
 
 // Sorted file names of a folder (no folders, no "." entries).
 QStringList FilesIn(const QString& folder);
+
+// The drives a test names itself; install with platform::ScopedFake<platform::Drives>.
+class FakeDrives : public platform::Drives {
+public:
+    QList<platform::Drive> drives;
+    QList<platform::Drive> list() override { return drives; }
+};
+// A drive mounted and based at a new folder, of 1 TiB.
+platform::Drive VolumeAt(const QString& folder, const QString& label = {}, qint64 freeBytes = 0);
 
 }  // namespace testkit
