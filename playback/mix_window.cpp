@@ -1,5 +1,6 @@
 #include "playback/mix_window.h"
 
+#include <QBoxLayout>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QRadioButton>
@@ -31,6 +32,29 @@ Tf_windowMIX::Tf_windowMIX(QWidget* parent) : QWidget(parent, Qt::Window | Qt::C
     tb = new QSlider(Qt::Horizontal, this);
     tb->setObjectName("tb");
     tb->setRange(0, 255);
+
+    // The picture above, the play slider and the console below it.
+    auto* show = new QWidget(this);
+    show->setObjectName("p_show");
+    QPalette black = show->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    show->setPalette(black);
+    show->setAutoFillBackground(true);
+    auto* onion = new QHBoxLayout(p_onion);
+    onion->setContentsMargins(0, 0, 0, 0);
+    for (QAbstractButton* button : rg_onion->buttons())
+        onion->addWidget(button);
+    onion->addWidget(lsb_ol1);
+    auto* console = new QHBoxLayout;
+    console->addWidget(cb_live);
+    console->addWidget(cb_difference);
+    console->addWidget(p_onion);
+    console->addWidget(tb, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->addWidget(show, 1);
+    layout->addWidget(sl_play);
+    layout->addLayout(console);
 }
 
 void Tf_windowMIX::FormResize() {}
