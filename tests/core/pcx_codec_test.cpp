@@ -40,33 +40,15 @@ TEST(PcxCodec, ReadsFilesOfIndependentWriters)
     if (!picturetools::HavePillow() || !picturetools::HaveConvert())
         GTEST_SKIP() << "Pillow or ImageMagick is not installed";
     const QImage source = picturetools::BlockImage(35, 19, 3);
-    const QString folder = testkit::TestFolder();
-    struct Case {
-        QString name;
-        QString pillowMode;  // empty: ImageMagick with the options
-        QStringList magick;
-        bool exact;
-    };
-    const Case cases[] = {
-        {"rgb.pcx", "RGB", {}, true},
-        {"palette.pcx", "P", {}, false},
-        {"grey.pcx", "L", {}, false},
-        {"mono.pcx", "1", {}, false},
-        {"magick.pcx", "", {}, true},
-        {"magick16.pcx", "", {"-colors", "16"}, false},
-        {"magick2.pcx", "", {"-colors", "2"}, false},
-    };
-    for (const Case& c : cases) {
-        const QString path = folder + c.name;
-        ASSERT_TRUE(c.pillowMode.isEmpty() ? picturetools::ConvertWrite(source, path, c.magick)
-                                           : picturetools::PillowWrite(source, path, c.pillowMode))
-            << c.name.toStdString();
-        const QImage ours = Decode(testkit::ReadFile(path));
-        EXPECT_EQ(MaxDifference(ours, picturetools::PillowRead(path)), 0) << c.name.toStdString();
-        if (c.exact) {
-            EXPECT_EQ(MaxDifference(ours, source), 0) << c.name.toStdString();
-        }
-    }
+    picturetools::ExpectReadLikePillow(source, {
+        {"rgb.pcx", "RGB", "", {}, true},
+        {"palette.pcx", "P", "", {}, false},
+        {"grey.pcx", "L", "", {}, false},
+        {"mono.pcx", "1", "", {}, false},
+        {"magick.pcx", "", "", {}, true},
+        {"magick16.pcx", "", "", {"-colors", "16"}, false},
+        {"magick2.pcx", "", "", {"-colors", "2"}, false},
+    }, Decode);
 }
 
 TEST(PcxCodec, DamagedFilesAreRefusedAndLeaveTheTarget)

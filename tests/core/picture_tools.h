@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace picturetools {
@@ -165,6 +167,32 @@ QImage Decoded(const QByteArray& data)
     const auto result = DecodeFn(data, out);
     EXPECT_TRUE(result.ok()) << result.error.toStdString();
     return out;
+}
+
+// A file written by another program from a source picture: Pillow in a mode with its save arguments, or
+// ImageMagick with its options when the mode is empty.
+struct ForeignFile {
+    QString name;
+    QString pillowMode;
+    QString pillowArguments;
+    QStringList magick;
+    bool exact;  // our reading must give the source itself, not only what Pillow reads
+};
+
+// Each file, written into the test folder from source, reads with our decoder as Pillow reads it.
+inline void ExpectReadLikePillow(const QImage& source, const std::vector<ForeignFile>& files,
+                                 const std::function<QImage(const QByteArray&)>& decode)
+{
+    for (const ForeignFile& f : files) {
+        const QString path = testkit::TestFolder() + f.name;
+        ASSERT_TRUE(f.pillowMode.isEmpty() ? ConvertWrite(source, path, f.magick)
+                                           : PillowWrite(source, path, f.pillowMode, f.pillowArguments))
+            << f.name.toStdString();
+        const QImage ours = decode(testkit::ReadFile(path));
+        EXPECT_EQ(MaxDifference(ours, PillowRead(path)), 0) << f.name.toStdString();
+        if (f.exact)
+            EXPECT_EQ(MaxDifference(ours, source), 0) << f.name.toStdString();
+    }
 }
 
 }  // namespace picturetools

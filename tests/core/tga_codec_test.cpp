@@ -54,15 +54,7 @@ TEST(TgaCodec, ReadsFilesOfIndependentWriters)
     if (!picturetools::HavePillow() || !picturetools::HaveConvert())
         GTEST_SKIP() << "Pillow or ImageMagick is not installed";
     const QImage source = picturetools::BlockImage(35, 19, 3);
-    const QString folder = testkit::TestFolder();
-    struct Case {
-        QString name;
-        QString pillowMode;  // empty: ImageMagick with the options
-        QString pillowOptions;
-        QStringList magick;
-        bool exact;
-    };
-    const Case cases[] = {
+    picturetools::ExpectReadLikePillow(source, {
         {"rgb.tga", "RGB", "", {}, true},
         {"rgba.tga", "RGBA", "", {}, true},
         {"rle.tga", "RGB", "compression='tga_rle'", {}, true},
@@ -74,18 +66,7 @@ TEST(TgaCodec, ReadsFilesOfIndependentWriters)
         {"magick.tga", "", "", {}, false},
         {"magick_rle.tga", "", "", {"-compress", "RLE"}, false},
         {"magick_palette.tga", "", "", {"-colors", "16", "-type", "Palette"}, false},
-    };
-    for (const Case& c : cases) {
-        const QString path = folder + c.name;
-        ASSERT_TRUE(c.pillowMode.isEmpty() ? picturetools::ConvertWrite(source, path, c.magick)
-                                           : picturetools::PillowWrite(source, path, c.pillowMode, c.pillowOptions))
-            << c.name.toStdString();
-        const QImage ours = Decode(testkit::ReadFile(path));
-        EXPECT_EQ(MaxDifference(ours, picturetools::PillowRead(path)), 0) << c.name.toStdString();
-        if (c.exact) {
-            EXPECT_EQ(MaxDifference(ours, source), 0) << c.name.toStdString();
-        }
-    }
+    }, Decode);
 }
 
 TEST(TgaCodec, SixteenBitPixelsAndTheFourOrigins)

@@ -41,15 +41,7 @@ TEST(TiffCodec, ReadsFilesOfIndependentWriters)
     if (!picturetools::HavePillow() || !picturetools::HaveConvert())
         GTEST_SKIP() << "Pillow or ImageMagick is not installed";
     const QImage source = picturetools::BlockImage(35, 19, 3);
-    const QString folder = testkit::TestFolder();
-    struct Case {
-        QString name;
-        QString pillowMode;  // empty: ImageMagick with the options
-        QString pillowOptions;
-        QStringList magick;
-        bool exact;
-    };
-    const Case cases[] = {
+    picturetools::ExpectReadLikePillow(source, {
         {"rgb.tif", "RGB", "", {}, true},
         {"lzw.tif", "RGB", "compression='tiff_lzw'", {}, true},
         {"deflate.tif", "RGB", "compression='tiff_adobe_deflate'", {}, true},
@@ -60,18 +52,7 @@ TEST(TiffCodec, ReadsFilesOfIndependentWriters)
         {"deep.tif", "", "", {"-depth", "16"}, true},
         {"packbits.tif", "", "", {"-compress", "RLE"}, true},
         {"planar.tif", "", "", {"-interlace", "Plane"}, true},
-    };
-    for (const Case& c : cases) {
-        const QString path = folder + c.name;
-        ASSERT_TRUE(c.pillowMode.isEmpty() ? picturetools::ConvertWrite(source, path, c.magick)
-                                           : picturetools::PillowWrite(source, path, c.pillowMode, c.pillowOptions))
-            << c.name.toStdString();
-        const QImage ours = Decode(testkit::ReadFile(path));
-        EXPECT_EQ(MaxDifference(ours, picturetools::PillowRead(path)), 0) << c.name.toStdString();
-        if (c.exact) {
-            EXPECT_EQ(MaxDifference(ours, source), 0) << c.name.toStdString();
-        }
-    }
+    }, Decode);
 }
 
 TEST(TiffCodec, DamagedFilesAreRefusedAndLeaveTheTarget)
