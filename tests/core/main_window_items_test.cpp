@@ -39,8 +39,6 @@ using myDialogs::Responder;
 
 std::string S(const QString& text) { return text.toStdString(); }
 
-using testkit::FakeDrives;
-using testkit::VolumeAt;
 
 void WriteBitmap(const QString& path, int width, int height)
 {
@@ -65,13 +63,7 @@ void WriteCr2(const QString& path, int width, int height)
     testkit::WriteFile(path, file + preview);
 }
 
-QStringList AskedTexts()
-{
-    QStringList texts;
-    for (const auto& box : Responder().AskedBoxes())
-        texts.append(box.text);
-    return texts;
-}
+using testkit::AskedTexts;
 
 // Answers the import size dialog each time it shows.
 class ResizerAnswers : public QObject {
@@ -90,17 +82,11 @@ protected:
     }
 };
 
-class MainWindowItems : public testkit::ProgramFixture {
+class MainWindowItems : public testkit::TwoDriveProgramFixture {
 protected:
     void SetUp() override
     {
-        ProgramFixture::SetUp();
-        volA = VolumeAt(testkit::TestFolder() + "volA");
-        volB = VolumeAt(testkit::TestFolder() + "volB");
-        drives.drives = {volA, volB};
-        guard = std::make_unique<platform::ScopedFake<platform::Drives>>(drives);
-        StartProgram();
-        Responder().Clear();
+        TwoDriveProgramFixture::SetUp();
         ProjectName = "Walk";
         ProjectFolder = testkit::MakeFolder(volB.base + "ZTXProjects/Walk");
         ProjectFile = ProjectFolder + "Walk.kvo";
@@ -112,8 +98,7 @@ protected:
     void TearDown() override
     {
         f_resizer->removeEventFilter(&resizer);
-        guard.reset();
-        ProgramFixture::TearDown();
+        TwoDriveProgramFixture::TearDown();
     }
 
     // A sequence folder with frames walk00001..walkN of the given extension.
@@ -133,9 +118,6 @@ protected:
     TListView* Sequences() const { return f_project->lv_sequences; }
     TListView* Backgrounds() const { return f_project->lv_backgrounds; }
 
-    FakeDrives drives;
-    platform::Drive volA, volB;
-    std::unique_ptr<platform::ScopedFake<platform::Drives>> guard;
     ResizerAnswers resizer;
 };
 

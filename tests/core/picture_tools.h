@@ -190,8 +190,9 @@ inline void ExpectReadLikePillow(const QImage& source, const std::vector<Foreign
             << f.name.toStdString();
         const QImage ours = decode(testkit::ReadFile(path));
         EXPECT_EQ(MaxDifference(ours, PillowRead(path)), 0) << f.name.toStdString();
-        if (f.exact)
+        if (f.exact) {
             EXPECT_EQ(MaxDifference(ours, source), 0) << f.name.toStdString();
+        }
     }
 }
 

@@ -12,6 +12,7 @@
 #include "project/progress_window.h"
 #include "project/storage_window.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/program_fixture.h"
 #include "tests/support/test_env.h"
 
 #include <QComboBox>
@@ -92,13 +93,7 @@ protected:
         dialog.e_project->setText(typed);
         dialog.Button1Click();
     }
-    QStringList AskedTexts() const
-    {
-        QStringList texts;
-        for (const auto& box : Responder().AskedBoxes())
-            texts << box.text;
-        return texts;
-    }
+    static QStringList AskedTexts() { return testkit::AskedTexts(); }
 
     FakeDrives drives;
     platform::Drive volA, volB;

@@ -41,42 +41,22 @@ using myDialogs::Responder;
 
 std::string S(const QString& text) { return text.toStdString(); }
 
-using testkit::FakeDrives;
-using testkit::VolumeAt;
 
-QStringList AskedTexts()
-{
-    QStringList texts;
-    for (const auto& box : Responder().AskedBoxes())
-        texts.append(box.text);
-    return texts;
-}
+using testkit::AskedTexts;
 
 bool Checked(const char* item) { return Form1->MenuItem(item)->isChecked(); }
 
-class OpenProject : public testkit::ProgramFixture {
+class OpenProject : public testkit::TwoDriveProgramFixture {
 protected:
     void SetUp() override
     {
-        ProgramFixture::SetUp();
-        volA = VolumeAt(testkit::TestFolder() + "volA");
-        volB = VolumeAt(testkit::TestFolder() + "volB");
-        drives.drives = {volA, volB};
-        guard = std::make_unique<platform::ScopedFake<platform::Drives>>(drives);
-        StartProgram();
-        Responder().Clear();
+        TwoDriveProgramFixture::SetUp();
         ProjectName = "Film";
         ProjectFolder = testkit::MakeFolder(volB.base + "ZTXProjects/Film");
         ProjectFile = ProjectFolder + "Film.kvo";
         CurrentUser = "Anna";
         f_gate->l_location->setText(volB.base + "ZTXProjects/");
     }
-    void TearDown() override
-    {
-        guard.reset();
-        ProgramFixture::TearDown();
-    }
-
     // Two frames of a sequence; the first frame's path.
     QString MakeSequence(const QString& folder)
     {
@@ -126,9 +106,6 @@ protected:
         return QDir(ProjectFolder + "container/auto/").entryList(QDir::Files, QDir::Name);
     }
 
-    FakeDrives drives;
-    platform::Drive volA, volB;
-    std::unique_ptr<platform::ScopedFake<platform::Drives>> guard;
     QString walk, best, lost, back;
     QStringList sequenceLines, markerLines;
     QString backgroundLine, rotoscopeLine, audioLine;
@@ -421,8 +398,9 @@ TEST_F(OpenProject, TheGrabberViewGoesBackToIdle)
     EXPECT_EQ(SequenceFrameCount, 0);
     EXPECT_TRUE(CurrentSequence.name.isEmpty());
     EXPECT_EQ(S(f_info->l_grabbed->text()), "0");
-    if (!Form1->fi_shot.isNull())
+    if (!Form1->fi_shot.isNull()) {
         EXPECT_EQ(Form1->fi_shot.pixelColor(0, 0), QColor(Qt::black));
+    }
 }
 
 TEST_F(OpenProject, SwitchingUserRenewsTheTitle)

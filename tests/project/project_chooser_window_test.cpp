@@ -155,13 +155,7 @@ protected:
         ASSERT_GE(row, 0) << caption.toStdString();
         f_gate->lv_projects->selectRow(row);
     }
-    QStringList AskedTexts() const
-    {
-        QStringList texts;
-        for (const auto& box : Responder().AskedBoxes().mid(askedAtStart))
-            texts << box.text;
-        return texts;
-    }
+    QStringList AskedTexts() const { return testkit::AskedTexts().mid(askedAtStart); }
     QStringList LastLines() const
     {
         const QStringList ini = text_file::Read(ProgramFolder + "Zoetrix.ini").lines;

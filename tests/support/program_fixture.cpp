@@ -4,6 +4,7 @@
 #include "core/program_state.h"
 #include "core/startup.h"
 #include "core/startup_rules.h"
+#include "tests/support/test_env.h"
 
 namespace testkit {
 
@@ -22,6 +23,31 @@ void ProgramFixture::TearDown()
 void ProgramFixture::StartProgram()
 {
     startup::CreateProgramWindows();
+}
+
+void TwoDriveProgramFixture::SetUp()
+{
+    ProgramFixture::SetUp();
+    volA = VolumeAt(TestFolder() + "volA");
+    volB = VolumeAt(TestFolder() + "volB");
+    drives.drives = {volA, volB};
+    guard_ = std::make_unique<platform::ScopedFake<platform::Drives>>(drives);
+    StartProgram();
+    myDialogs::Responder().Clear();
+}
+
+void TwoDriveProgramFixture::TearDown()
+{
+    guard_.reset();
+    ProgramFixture::TearDown();
+}
+
+QStringList AskedTexts()
+{
+    QStringList texts;
+    for (const auto& box : myDialogs::Responder().AskedBoxes())
+        texts.append(box.text);
+    return texts;
 }
 
 }  // namespace testkit

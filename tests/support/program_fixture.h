@@ -1,6 +1,11 @@
 #pragma once
 
+#include "platform/replaceable.h"
+#include "tests/support/fixtures.h"
+
+#include <QStringList>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace testkit {
 
@@ -15,5 +20,21 @@ protected:
     // Makes the windows; the test may prepare files and variables before.
     void StartProgram();
 };
+
+// The program started on two drives of its own, volA and volB, folders of the test folder.
+class TwoDriveProgramFixture : public ProgramFixture {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    FakeDrives drives;
+    platform::Drive volA, volB;
+
+private:
+    std::unique_ptr<platform::ScopedFake<platform::Drives>> guard_;
+};
+
+// The texts of the message boxes asked so far, in order.
+QStringList AskedTexts();
 
 }  // namespace testkit
