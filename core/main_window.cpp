@@ -1,9 +1,13 @@
 #include "core/main_window.h"
 
+#include "core/forms.h"
 #include "core/frame_buffers.h"
 #include "core/main_menu_rules.h"
 #include "core/my_dialogs.h"
 #include "core/program_state.h"
+#include "playback/aux_monitor_window.h"
+#include "playback/mix_window.h"
+#include "playback/ram_player.h"
 #include "project/program_settings.h"
 #include "project/web_addresses.h"
 
@@ -301,6 +305,20 @@ void TForm1::ResetCaptureDevice1Click() {}
 void TForm1::Settings1Click() {}
 void TForm1::CameraPreview1Click() {}
 void TForm1::Project2Click() {}
+
+void TForm1::FindRamPlayer()
+{
+    const TMenuItem* onAux = MenuItem("RAMPlaybackonAuxialryMonitor1");
+    QWidget* owner = onAux && onAux->isChecked() ? static_cast<QWidget*>(f_auxMonitor) : f_windowMIX;
+    if (!owner)
+        return;
+    for (QObject* child : owner->findChildren<QObject*>())
+        if (child->objectName().compare("ram", Qt::CaseInsensitive) == 0)
+            if (auto* player = dynamic_cast<TRAMPlayer*>(child)) {
+                ActiveRamPlayer = player;
+                return;
+            }
+}
 
 void TForm1::ReportIfFailed(bool ok)
 {

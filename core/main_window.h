@@ -145,6 +145,9 @@ public:
     void ApplicationEvents1Deactivate();
     void PauseLiveSource();
     void ResumeLiveSource();
+    // ActiveRamPlayer := the player named "ram" of the mix window, or of the auxiliary monitor when "RAM
+    // Playback on Aux Monitor" is checked; kept when that window has none.
+    void FindRamPlayer();
 
     // --- Menu support
     // Attaches the menu again and applies the command table's shortcuts (not while closing, during a long

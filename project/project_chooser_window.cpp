@@ -221,8 +221,10 @@ void Tf_gate::showEvent(QShowEvent* event)
 void Tf_gate::FormShow()
 {
     closeAllowed_ = false;
-    if (Form1)
+    if (Form1) {
+        Form1->FindRamPlayer();
         Form1->PauseLiveSource();
+    }
     rows_.clear();
     ShowRows();
     ::ProjectOpen = false;

@@ -8,7 +8,9 @@
 #include "core/startup_rules.h"
 #include "platform/keyboard.h"
 #include "playback/magnifier_window.h"
+#include "playback/aux_monitor_window.h"
 #include "playback/mix_window.h"
+#include "playback/ram_player.h"
 #include "playback/onion_settings_window.h"
 #include "project/project_chooser_window.h"
 #include "project/settings_window.h"
@@ -356,6 +358,25 @@ TEST_F(MainWindowStart, ChooserDoesNotCloseByEscape)
         f_gate->done(0);
     });
     f_gate->exec();
+}
+
+TEST_F(MainWindowStart, RamPlayerIsTheMixWindowsOrTheAuxMonitorsByTheMenuCheck)
+{
+    StartProgram();
+    auto* onMix = new TRAMPlayer(new QWidget(f_windowMIX));  // found among the window's descendants too
+    onMix->setObjectName("RAM");
+    auto* onAux = new TRAMPlayer(f_auxMonitor);
+    onAux->setObjectName("ram");
+    Form1->FindRamPlayer();
+    EXPECT_EQ(ActiveRamPlayer, onMix);
+    Form1->MenuItem("RAMPlaybackonAuxialryMonitor1")->setChecked(true);
+    Form1->FindRamPlayer();
+    EXPECT_EQ(ActiveRamPlayer, onAux);
+    delete onAux;
+    ActiveRamPlayer = onMix;
+    Form1->FindRamPlayer();
+    EXPECT_EQ(ActiveRamPlayer, onMix) << "kept when the window has none";
+    ActiveRamPlayer = nullptr;
 }
 
 }  // namespace
