@@ -420,15 +420,19 @@ platform::FileResult Tf_io::ReadProjectSettings(const QString& path, bool previe
     const text_file::ReadResult file = text_file::Read(path);
     if (!file.ok)
         return platform::FileResult::failure(file.error);
+    ApplyProjectSettings(file.lines, previewOnly);
+    return platform::FileResult::success();
+}
 
+void Tf_io::ApplyProjectSettings(const QStringList& lines, bool previewOnly)
+{
     GatherSettings();
     ReaderSteps steps(*this);
-    const project_file::ReadResult read = project_file::ReadProjectSettings(file.lines, Settings, previewOnly, &steps);
+    const project_file::ReadResult read = project_file::ReadProjectSettings(lines, Settings, previewOnly, &steps);
     m_Program = read.m_Program;
     m_project = read.m_project;
     m_projectKept = read.m_projectKept;
     ApplySettings();
-    return platform::FileResult::success();
 }
 
 double Tf_io::FileVersion() const { return project_file::FileVersion(m_Program); }
@@ -579,11 +583,9 @@ platform::FileResult Tf_io::OpenProject(const QString& path)
     if (Form1)
         Form1->m_undo.clear();
 
-    const platform::FileResult read = ReadProjectSettings(file, false);
-    if (!read) {
-        ::LongOperationRunning = false;
-        return read;
-    }
+    // The lines already read: the settings and the sections come from the same reading as the copy.
+    const QStringList lines = text_file::SplitLines(text_file::Decode(bytes.bytes));
+    ApplyProjectSettings(lines, false);
     ::SequenceCount = 0;
     ::BackgroundCount = 0;
     ::RotoscopeCount = 0;
@@ -598,7 +600,7 @@ platform::FileResult Tf_io::OpenProject(const QString& path)
         progress->show();
         progress->repaint();
     }
-    m_all = text_file::SplitLines(text_file::Decode(bytes.bytes));
+    m_all = lines;
     AddToLastTen(file);
     if (f_prjHistory) {
         f_prjHistory->LoadHistory();

@@ -158,5 +158,7 @@ private:
     project_file::ProjectSections Sections() const;
     // Settings from and to the program-wide variables and the main menu.
     void GatherSettings();
+    // Reads [PROGRAM] and [PROJECT] of a project file's lines into the memos and applies them.
+    void ApplyProjectSettings(const QStringList& lines, bool previewOnly);
     void ApplySettings();
 };
