@@ -8,10 +8,13 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-serialport-dev qt6-qpa-plugins
   libturbojpeg0-dev libjpeg62-turbo-dev libpng-dev libtiff-dev zlib1g-dev libwmf-dev
   libx11-dev libxtst-dev
+  # data the libraries only recommend, so a no-recommends install lacks it: libwmf draws text with these
+  # fonts; Qt finds its fonts through fontconfig ("Arial" is Liberation Sans)
+  fonts-urw-base35 fonts-liberation2 fontconfig
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth x11-utils xdotool
-  python3-pil imagemagick libjpeg-turbo-progs fonts-liberation2
+  python3-pil imagemagick libjpeg-turbo-progs
 )
 
 missing=()
