@@ -1,9 +1,8 @@
 #include "core/my_dialogs.h"
 
-#include "core/forms.h"
-#include "core/main_window.h"
 
 #include <QApplication>
+#include <QMainWindow>
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QFontMetrics>
@@ -238,7 +237,11 @@ QWidget* DialogParent(QWidget* owner)
         return modal;
     if (QWidget* active = QApplication::activeWindow())
         return active;
-    return Form1;
+    // The main window: the program's one QMainWindow.
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow*>(window))
+            return window;
+    return nullptr;
 }
 
 TMessageForm* CreateMessageDialog(const QString& msg, TMsgDlgType kind, TMsgDlgButtons buttons)

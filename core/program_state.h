@@ -1,6 +1,6 @@
 #pragma once
 
-#include "project/project_records.h"
+#include "core/records.h"
 
 #include <QPoint>
 #include <QRecursiveMutex>

@@ -1,7 +1,7 @@
 #include "project/delete_workspace_window.h"
 
-#include "core/forms.h"
-#include "core/main_window.h"
+#include "app/forms.h"
+#include "app/main_window.h"
 #include "core/my_dialogs.h"
 #include "project/persistence_window.h"
 #include "project/storage_plan.h"

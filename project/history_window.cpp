@@ -1,8 +1,8 @@
 #include "project/history_window.h"
 
+#include "app/forms.h"
+#include "app/main_window.h"
 #include "core/colorref.h"
-#include "core/forms.h"
-#include "core/main_window.h"
 
 #include <QFrame>
 #include <QGuiApplication>

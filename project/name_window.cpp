@@ -1,15 +1,15 @@
 #include "project/name_window.h"
 
+#include "app/forms.h"
+#include "app/main_window.h"
 #include "core/flat_progress_bar.h"
-#include "core/forms.h"
-#include "core/main_window.h"
 #include "core/my_dialogs.h"
 #include "core/program_state.h"
 #include "platform/drives.h"
 #include "project/history_window.h"
 #include "project/persistence_window.h"
-#include "project/project_chooser_window.h"
 #include "project/progress_window.h"
+#include "project/project_chooser_window.h"
 #include "project/storage_plan.h"
 #include "project/storage_window.h"
 

@@ -1,12 +1,12 @@
 #include "project/persistence_window.h"
 
+#include "app/forms.h"
+#include "app/grabber_info_window.h"
+#include "app/main_window.h"
 #include "capture/evf_gain_window.h"
 #include "capture/frame_average_window.h"
 #include "core/flat_progress_bar.h"
-#include "core/forms.h"
-#include "core/grabber_info_window.h"
 #include "core/list_view.h"
-#include "core/main_window.h"
 #include "core/my_dialogs.h"
 #include "core/path_codec.h"
 #include "core/program_state.h"
@@ -23,6 +23,7 @@
 #include "project/settings_window.h"
 #include "project/storage_window.h"
 #include "timeline/audio_track_window.h"
+#include "timeline/markers.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include "project/progress_window.h"
 
+#include "app/forms.h"
 #include "capture/cam_remote_window.h"
 #include "core/flat_progress_bar.h"
-#include "core/forms.h"
 #include "core/program_state.h"
 #include "timeline/xseq_window.h"
 

@@ -1,6 +1,6 @@
 #include "project/project_window.h"
 
-#include "core/forms.h"
+#include "app/forms.h"
 #include "core/item_rows.h"
 #include "core/list_view.h"
 #include "core/program_state.h"

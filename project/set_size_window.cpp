@@ -1,8 +1,8 @@
 #include "project/set_size_window.h"
 
+#include "app/forms.h"
+#include "app/main_window.h"
 #include "core/caption_bar.h"
-#include "core/forms.h"
-#include "core/main_window.h"
 #include "core/numbers.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/file_ops.h"
-#include "timeline/markers.h"
+#include "core/records.h"
 
 #include <QByteArray>
 #include <QImage>

@@ -1,6 +1,6 @@
+#include "app/main_window.h"
 #include "core/dialog_responder.h"
 #include "core/frame_buffers.h"
-#include "core/main_window.h"
 #include "core/program_state.h"
 #include "tests/support/fixtures.h"
 

@@ -1,5 +1,5 @@
+#include "app/main_window.h"
 #include "core/main_menu_table.h"
-#include "core/main_window.h"
 #include "core/my_dialogs.h"
 #include "core/program_state.h"
 #include "project/web_addresses.h"

@@ -1,5 +1,5 @@
+#include "app/blank_window.h"
 #include "core/app_error_window.h"
-#include "core/blank_window.h"
 #include "core/program_state.h"
 #include "core/splash_window.h"
 

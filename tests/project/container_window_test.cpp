@@ -1,7 +1,7 @@
 #include "project/container_window.h"
 
+#include "app/forms.h"
 #include "core/dialog_responder.h"
-#include "core/forms.h"
 #include "core/my_dialogs.h"
 #include "core/program_state.h"
 #include "core/text_file.h"

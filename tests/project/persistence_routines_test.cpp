@@ -1,8 +1,8 @@
 #include "project/persistence_window.h"
 
+#include "app/forms.h"
+#include "app/main_window.h"
 #include "core/dialog_responder.h"
-#include "core/forms.h"
-#include "core/main_window.h"
 #include "core/program_state.h"
 #include "core/text_file.h"
 #include "project/settings_window.h"

@@ -1,10 +1,10 @@
 #include "project/project_chooser_window.h"
 
+#include "app/forms.h"
+#include "app/main_window.h"
 #include "core/caption_bar.h"
 #include "core/dialog_responder.h"
-#include "core/forms.h"
 #include "core/list_view.h"
-#include "core/main_window.h"
 #include "core/program_state.h"
 #include "core/text_file.h"
 #include "platform/drives.h"

@@ -1,8 +1,8 @@
 #include "tests/support/program_fixture.h"
 
+#include "app/startup.h"
 #include "core/dialog_responder.h"
 #include "core/program_state.h"
-#include "core/startup.h"
 #include "core/startup_rules.h"
 #include "tests/support/test_env.h"
 

@@ -1,8 +1,8 @@
 // The main window's menu commands: opening the menus, attaching and detaching their shortcuts, the edit
 // modes, the items that forward to other windows, Help, the title and the program log.
-#include "core/main_window.h"
+#include "app/main_window.h"
 
-#include "core/forms.h"
+#include "app/forms.h"
 #include "core/main_menu_rules.h"
 #include "core/program_log.h"
 #include "core/program_state.h"

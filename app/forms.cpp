@@ -1,4 +1,4 @@
-#include "core/forms.h"
+#include "app/forms.h"
 
 TForm1* Form1 = nullptr;
 Tf_appErr* f_appErr = nullptr;

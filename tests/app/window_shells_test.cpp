@@ -1,3 +1,4 @@
+#include "app/grabber_info_window.h"
 #include "capture/camera_select_window.h"
 #include "capture/capture_window.h"
 #include "capture/evf_gain_window.h"
@@ -5,7 +6,6 @@
 #include "capture/multiple_frames_window.h"
 #include "capture/nikon_window.h"
 #include "capture/time_lapse_window.h"
-#include "core/grabber_info_window.h"
 #include "export/avi_writer_window.h"
 #include "export/export_window.h"
 #include "export/script_export_window.h"

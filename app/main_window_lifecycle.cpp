@@ -1,14 +1,14 @@
 // The main window's creation, first show and close query, and the application's activation handlers.
 
+#include "app/forms.h"
+#include "app/grabber_info_window.h"
+#include "app/main_window.h"
 #include "capture/cam_remote_window.h"
 #include "capture/capture_window.h"
 #include "capture/frame_average_window.h"
 #include "capture/multiple_frames_window.h"
 #include "capture/time_lapse_window.h"
-#include "core/forms.h"
 #include "core/frame_buffers.h"
-#include "core/grabber_info_window.h"
-#include "core/main_window.h"
 #include "core/my_dialogs.h"
 #include "core/program_state.h"
 #include "core/splash_window.h"

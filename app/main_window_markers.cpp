@@ -1,4 +1,4 @@
-#include "core/main_window.h"
+#include "app/main_window.h"
 
 // Show Markers flips its own check; the picture is drawn again once the render has the markers.
 void TForm1::ShowMarkers1Click()

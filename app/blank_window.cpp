@@ -1,7 +1,7 @@
-#include "core/blank_window.h"
+#include "app/blank_window.h"
 
+#include "app/forms.h"
 #include "capture/cam_remote_window.h"
-#include "core/forms.h"
 #include "core/program_state.h"
 
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
-#include "core/main_window.h"
+#include "app/main_window.h"
 
-#include "core/forms.h"
+#include "app/forms.h"
 #include "core/frame_buffers.h"
 #include "core/main_menu_rules.h"
 #include "core/my_dialogs.h"
