@@ -1,5 +1,7 @@
 #include "core/program_state.h"
 
+#include "core/project_place.h"
+
 // The variables are defined here without initialisers: ResetProgramState holds the one list of initial
 // values, and runs once before main (below).
 
@@ -10,7 +12,7 @@ bool WorkspaceListLoaded;
 TMessageForm* MessageForm;
 
 bool ProjectOpen, GateActive;
-QString ProjectName, ProjectFolder, ProjectFile, ProjectsRoot;
+QString ProjectsLocation, ProjectName, ProjectFolder, ProjectFile, ProjectsRoot;
 bool OpenedFromContainer, XSheetRetimePending, ApplyingProjectSettings, LongOperationRunning, Closing,
     GrabberReady;
 quint8 AppMode;
@@ -105,9 +107,8 @@ void ResetProgramState()
 
     ProjectOpen = false;
     GateActive = true;
-    ProjectName.clear();
-    ProjectFolder.clear();
-    ProjectFile.clear();
+    project_place::Commit({});
+    project_place::SetLocation({});
     ProjectsRoot.clear();
     OpenedFromContainer = false;
     XSheetRetimePending = true;

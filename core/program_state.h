@@ -38,10 +38,13 @@ extern TMessageForm* MessageForm;  // the open message box, nullptr while none i
 // --- Project and global state
 extern bool ProjectOpen;
 extern bool GateActive;                // the start-up project chooser is showing
+// The open project, as its owner project_place writes it (core/project_place.h), and the projects location
+// the chooser lists (with "/").
+extern QString ProjectsLocation;
 extern QString ProjectName;
 extern QString ProjectFolder;
 extern QString ProjectFile;
-extern QString ProjectsRoot;
+extern QString ProjectsRoot;  // the projects root folder on a drive, relative, with "/"
 extern bool OpenedFromContainer;       // the project was opened from its container
 extern bool XSheetRetimePending;       // the lip-sync sheet is re-timed at the next capture-source setup
 extern bool ApplyingProjectSettings;   // the project reader runs the settings window's OK

@@ -56,6 +56,18 @@ QString Decode(const QByteArray& bytes)
     return text;
 }
 
+bool IsText(const QString& text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 0x20 && !(u >= 0x7F && u <= 0x9F) && u != 0xFFFD)
+            continue;
+        if (u != u'\t' && u != u'\n' && u != u'\r' && u != u'\f' && u != 0x1A)
+            return false;
+    }
+    return true;
+}
+
 QStringList SplitLines(const QString& text)
 {
     QStringList lines;

@@ -2,6 +2,7 @@
 
 #include "core/main_menu_rules.h"
 #include "core/path_codec.h"
+#include "core/project_place.h"
 #include "core/talmo_str.h"
 #include "core/text_file.h"
 #include "project/project_file.h"
@@ -64,7 +65,7 @@ bool IsFolderRow(const GateRow& row) { return Kind(row) == KindFolder; }
 
 QString ProjectFileIn(const QString& folder, const QString& name)
 {
-    return path_codec::WithSlash(folder) + name + "/" + name + ".kvo";
+    return project_place::Of(folder, name).file;
 }
 
 bool IsProjectsRootOf(const QStringList& driveBases, const QString& folder, const QString& projectsRoot,

@@ -5,6 +5,7 @@
 #include "core/flat_progress_bar.h"
 #include "core/my_dialogs.h"
 #include "core/program_state.h"
+#include "core/project_place.h"
 #include "platform/drives.h"
 #include "project/history_window.h"
 #include "project/persistence_window.h"
@@ -102,6 +103,7 @@ void Tf_New::showEvent(QShowEvent* event)
 void Tf_New::FormShow()
 {
     CloseAllowed = false;
+    Created = {};
     KeptLocation = ::ProjectsLocation;
     if (f_Storage)
         f_Storage->FormShow();
@@ -189,11 +191,7 @@ void Tf_New::SaveContainerCopy(const QString& name)
     }
     if (!f_io)
         return;
-    const QString kept = ::ProjectFile;
-    ::ProjectFile = file;
-    const platform::FileResult saved = f_io->SaveProject();  // reports its own failure
-    ::ProjectFile = kept;
-    if (!saved)
+    if (!f_io->SaveProjectAs(file))  // reports its own failure
         return;
     if (f_prjHistory)
         f_prjHistory->AddEntry(ContainerCopyHistory(file));
@@ -207,8 +205,8 @@ bool Tf_New::CreateProjectOrFolder(const QString& name)
     if (::AllDrivesListed && f_Storage) {
         const int row = cb_storage->currentIndex();
         if (row >= 0 && row < f_Storage->lv_drives.size())
-            ::ProjectsLocation = NewItemLocation(true, f_Storage->lv_drives[row].drive.base, ::ProjectsRoot,
-                                                 ::ProjectsLocation);
+            project_place::SetLocation(NewItemLocation(true, f_Storage->lv_drives[row].drive.base, ::ProjectsRoot,
+                                                 ::ProjectsLocation));
     }
     const FolderPlan plan = CreateNewItemFolder(::ProjectsLocation, name, [this] {
         if (Mode == ProjectMode && f_Storage)
@@ -221,27 +219,22 @@ bool Tf_New::CreateProjectOrFolder(const QString& name)
     case FolderStep::LocationFailed:
     case FolderStep::FolderFailed:
         Fail(FolderStepMessage(plan.step, name));
-        ::ProjectsLocation = KeptLocation;
+        project_place::SetLocation(KeptLocation);
         return false;
     case FolderStep::Created:
         break;
     }
-    ::ProjectsLocation = plan.folder;
+    project_place::SetLocation(plan.folder);
     if (Mode != ProjectMode || CreateProject(name))
         return true;
     QDir().rmdir(plan.folder);  // only while still empty
-    ::ProjectsLocation = KeptLocation;
+    project_place::SetLocation(KeptLocation);
     return false;
 }
 
 bool Tf_New::CreateProject(const QString& name)
 {
-    const QString keptFolder = ::ProjectFolder;
-    const QString keptName = ::ProjectName;
-    const QString keptFile = ::ProjectFile;
-    ::ProjectFolder = ::ProjectsLocation;
-    ::ProjectName = name;
-    ::ProjectFile = ::ProjectsLocation + name + ".kvo";
+    const ProjectPlace place = project_place::OfFolder(::ProjectsLocation);
     if (f_openPrj) {
         f_openPrj->l_info->setText("Creating new project ...");
         f_openPrj->pb_open->SetPosition(0);
@@ -249,25 +242,25 @@ bool Tf_New::CreateProject(const QString& name)
         f_openPrj->l_barinfo->setText("Creating project: " + name);
         f_openPrj->show();
     }
-    if (f_io && f_io->NewProject()) {
+    // The project opens only once its file is written: a failure leaves the open project as it was.
+    if (f_io && f_io->NewProject(place)) {
+        project_place::Commit(place);
+        Created = place;
         if (f_prjHistory)
-            f_prjHistory->AddEntry(NewProjectHistory(name, ::ProjectFile, ::CurrentUser));
+            f_prjHistory->AddEntry(NewProjectHistory(name, place.file, ::CurrentUser));
         if (f_gate)
-            f_gate->WriteFolderDesktopIni(::ProjectsLocation, true);
+            f_gate->WriteFolderDesktopIni(place.folder, true);
         return true;
     }
     Fail(ProjectErrorMessage);
     if (f_openPrj)
         f_openPrj->hide();
-    ::ProjectFolder = keptFolder;
-    ::ProjectName = keptName;
-    ::ProjectFile = keptFile;
     return false;
 }
 
 void Tf_New::Button2Click()
 {
-    ::ProjectsLocation = KeptLocation;
+    project_place::SetLocation(KeptLocation);
     e_project->clear();
     CloseAllowed = true;
     QDialog::reject();

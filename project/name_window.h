@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/project_place.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -30,6 +32,7 @@ public:
     int Mode = 0;  // storage_plan::NameMode
     QString DefaultName;
     QString KeptLocation;  // ProjectsLocation at show, for Cancel
+    ProjectPlace Created;  // the project this show created, empty when none
     int BestDrive = -1;    // the drive row with the most free space
     bool CloseAllowed = false;
 

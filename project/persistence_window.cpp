@@ -400,11 +400,18 @@ void Tf_io::ApplySettings()
     }
 }
 
-platform::FileResult Tf_io::SaveProject()
+platform::FileResult Tf_io::SaveProject() { return SaveProjectAs(::ProjectFile); }
+
+platform::FileResult Tf_io::SaveProjectAs(const QString& file)
 {
     GatherSettings();
     m_all = project_file::WriteProjectFile(Settings, Sections());
-    const platform::FileResult saved = text_file::Save(::ProjectFile, m_all);
+    return SaveLines(file, m_all);
+}
+
+platform::FileResult Tf_io::SaveLines(const QString& file, const QStringList& lines)
+{
+    const platform::FileResult saved = text_file::Save(file, lines);
     if (!saved)
         myDialogs::MessageDlg("The project file could not be saved; the file on disk is unchanged.\r" + saved.error,
                               myDialogs::mtError, myDialogs::mbOKOnly, 0);
@@ -438,12 +445,18 @@ void Tf_io::ApplyProjectSettings(const QStringList& lines, bool previewOnly)
 
 double Tf_io::FileVersion() const { return project_file::FileVersion(m_Program); }
 
-platform::FileResult Tf_io::NewProject()
+platform::FileResult Tf_io::NewProject(const ProjectPlace& place)
 {
+    GatherSettings();
+    const QStringList lines = project_file::NewProjectFile(Settings, place.name);
+    const platform::FileResult saved = SaveLines(place.file, lines);
+    if (!saved)
+        return saved;
     ResetForProject(false);
     m_Program << project_file::VersionLine;
-    m_project << ::ProjectName;
-    return SaveProject();
+    m_project << place.name;
+    m_all = lines;
+    return saved;
 }
 
 void Tf_io::ResetForProject(bool full)
@@ -563,17 +576,38 @@ void Tf_io::ResetGrabberView()
     ::CurrentSequence.name.clear();
 }
 
-platform::FileResult Tf_io::OpenProject(const QString& path)
+Tf_io::ProjectReading Tf_io::ReadProject(const ProjectPlace& place, const QString& path) const
 {
-    // The file is found and read before anything is reset, so a file that is not there leaves the open
-    // project as it was.
-    QString file = path;
-    if (!QFileInfo(file).isFile())
-        file = platform::OnDriveOf(KnownDrives(), path, f_gate ? f_gate->l_location->text() : QString());
-    const text_file::BytesResult bytes = text_file::ReadBytes(file);
-    if (!bytes.ok)
-        return platform::FileResult::failure(bytes.error);
+    ProjectReading reading;
+    reading.place = place;
+    reading.file = path;
+    if (!QFileInfo(reading.file).isFile())
+        reading.file = platform::OnDriveOf(KnownDrives(), path, f_gate ? f_gate->l_location->text() : QString());
+    text_file::BytesResult bytes = text_file::ReadBytes(reading.file);
+    if (!bytes.ok) {
+        reading.error = bytes.error;
+        return reading;
+    }
+    const QString text = text_file::Decode(bytes.bytes);
+    reading.lines = text_file::SplitLines(text);
+    reading.error = project_opening::NotAProjectFile(reading.file, text, reading.lines);
+    reading.bytes = std::move(bytes.bytes);
+    return reading;
+}
 
+platform::FileResult Tf_io::OpenProject(const ProjectPlace& place, const QString& file)
+{
+    const ProjectReading reading = ReadProject(place, file);
+    if (!reading)
+        return platform::FileResult::failure(reading.error);
+    project_place::Commit(place);
+    LoadProject(reading);
+    return platform::FileResult::success();
+}
+
+void Tf_io::LoadProject(const ProjectReading& reading)
+{
+    const QString& file = reading.file;
     ResetForProject(true);
     ::LongOperationRunning = true;
     ::XSheetRetimePending = true;
@@ -584,8 +618,8 @@ platform::FileResult Tf_io::OpenProject(const QString& path)
     if (Form1)
         Form1->m_undo.clear();
 
-    // The lines already read: the settings and the sections come from the same reading as the copy.
-    const QStringList lines = text_file::SplitLines(text_file::Decode(bytes.bytes));
+    // The settings and the sections come from the same reading as the copy.
+    const QStringList& lines = reading.lines;
     ApplyProjectSettings(lines, false);
     ::SequenceCount = 0;
     ::BackgroundCount = 0;
@@ -595,7 +629,7 @@ platform::FileResult Tf_io::OpenProject(const QString& path)
     ::LastFrameNumber = 0;
 
     if (Tf_openPrj* progress = f_openPrj) {
-        const QString caption = project_opening::OpeningCaption(::ProjectName);
+        const QString caption = project_opening::OpeningCaption(reading.place.name);
         progress->setWindowTitle(caption);
         progress->l_barinfo->setText(caption);
         progress->show();
@@ -609,10 +643,10 @@ platform::FileResult Tf_io::OpenProject(const QString& path)
     }
 
     if (!::OpenedFromContainer) {
-        const QString copy = project_opening::AutoCopyPath(::ProjectFolder, file, QDateTime::currentDateTime(),
+        const QString copy = project_opening::AutoCopyPath(reading.place.folder, file, QDateTime::currentDateTime(),
                                                            [](const QString& p) { return QFileInfo::exists(p); });
         const platform::FileResult kept = QDir().mkpath(path_codec::FolderOf(copy))
-                                              ? text_file::SaveBytes(copy, bytes.bytes)
+                                              ? text_file::SaveBytes(copy, reading.bytes)
                                               : platform::FileResult::failure("Cannot create the folder \"" +
                                                                               path_codec::FolderOf(copy) + "\".");
         // The open goes on without its copy; the user learns that this version was not kept.
@@ -667,7 +701,6 @@ platform::FileResult Tf_io::OpenProject(const QString& path)
     LoadCameraFunctions();
     if (f_project)
         f_project->UpdatePopupMenus();
-    return platform::FileResult::success();
 }
 
 void Tf_io::LoadSection(project_opening::Section section)

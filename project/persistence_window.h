@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/project_place.h"
 #include "platform/file_ops.h"
 #include "project/program_settings.h"
 #include "project/project_records.h"
@@ -41,20 +42,38 @@ public:
     // Writes the whole project file to ProjectFile from the memos and the current settings. A failed save
     // is reported in a box and leaves the previous file as it was.
     platform::FileResult SaveProject();
+    // The same into another file (a copy in the project's container); ProjectFile stays the project's.
+    platform::FileResult SaveProjectAs(const QString& file);
     // Reads [PROGRAM] and [PROJECT] of the file and applies them; preview only stops after the frame
     // rate. Fails, with the memos emptied and nothing applied, when the file cannot be read.
     platform::FileResult ReadProjectSettings(const QString& path, bool previewOnly);
     // The version of the file last read; 0 without a version, -1 when it is not a number.
     double FileVersion() const;
-    // The file of a new project at ProjectFile: the version, ProjectName and empty list sections.
-    platform::FileResult NewProject();
+    // The file of a new project at the place: the version, the name, the current settings and empty list
+    // sections. Only once it is written do the memos become the new file's; a failure changes nothing.
+    platform::FileResult NewProject(const ProjectPlace& place);
     // Empties the project memos; full also resets the state of the previous project.
     void ResetForProject(bool full);
-    // Opens the project file at path (ProjectFolder, ProjectName and ProjectFile set by the caller); the
-    // progress window stays shown. A path that is not there is looked for on the drive of the chooser's
-    // location. A file that cannot be read is returned as the failure, reported by the caller, and the open
-    // project stays as it was.
-    platform::FileResult OpenProject(const QString& path);
+    // Opening a project in two steps, so that nothing changes unless it can open.
+    struct ProjectReading {
+        ProjectPlace place;
+        QString file;        // the file found
+        QByteArray bytes;
+        QStringList lines;
+        QString error;       // why it cannot open; empty when it can
+        explicit operator bool() const { return error.isEmpty(); }
+    };
+    // Finds, reads and checks the file of the place (its own file or a version of it in its container).
+    // A file that is not there is looked for on the drive of the chooser's location; one that cannot be
+    // read or is not a project file is refused. Changes nothing.
+    ProjectReading ReadProject(const ProjectPlace& place, const QString& file) const;
+    // Loads a reading that succeeded into the program, the place being the open project already; the
+    // progress window stays shown.
+    void LoadProject(const ProjectReading& reading);
+    // Both steps, the place becoming the open project between them. A refusal is returned, reported by the
+    // caller, and the open project stays as it was.
+    platform::FileResult OpenProject(const ProjectPlace& place, const QString& file);
+    platform::FileResult OpenProject(const ProjectPlace& place) { return OpenProject(place, place.file); }
     // Puts the live view back to its idle state.
     void ResetGrabberView();
     // Reads the capture device of the stream CurrentVideoStream from the project's side file.
@@ -156,6 +175,8 @@ private:
     void UpdateWorkspaceDelete();
 
     project_file::ProjectSections Sections() const;
+    // Writes project-file lines, reporting a failure in a box.
+    platform::FileResult SaveLines(const QString& file, const QStringList& lines);
     // Settings from and to the program-wide variables and the main menu.
     void GatherSettings();
     // Reads [PROGRAM] and [PROJECT] of a project file's lines into the memos and applies them.

@@ -9,6 +9,7 @@
 #include "core/my_dialogs.h"
 #include "core/path_codec.h"
 #include "core/program_state.h"
+#include "core/project_place.h"
 #include "core/text_file.h"
 #include "platform/delay.h"
 #include "platform/drives.h"
@@ -207,7 +208,7 @@ Tf_gate::Tf_gate(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWi
 
     // FormCreate
     closeAllowed_ = false;
-    ::ProjectFile.clear();
+    project_place::Commit({});
 }
 
 // --- Show
@@ -238,12 +239,12 @@ void Tf_gate::FormShow()
         if (::ProjectFile.isEmpty() && f_io)
             f_io->ReadProgramIni();
         const Remembered remembered = RememberedProject(f_io ? f_io->m_last.value(0) : QString());
-        ::ProjectsLocation = remembered.location;
+        project_place::SetLocation(remembered.location);
         rememberedName_ = remembered.projectName;
     } else {
         if (f_Storage)
             f_Storage->Button1Click();
-        ::ProjectsLocation.clear();
+        project_place::SetLocation({});
         if (!f_Storage || f_Storage->t_storage->isActive()) {
             // The settings file cannot be written: the program ends.
             QTimer::singleShot(0, this, [this] {
@@ -257,7 +258,7 @@ void Tf_gate::FormShow()
     FillUsers();
 
     if (::ProjectsLocation.isEmpty() || !QFileInfo(::ProjectsLocation).isDir())
-        ::ProjectsLocation = platform::DefaultProjectsLocation(::ProjectsRoot);
+        project_place::SetLocation(platform::DefaultProjectsLocation(::ProjectsRoot));
 
     ::AllDrivesListed = false;
     if (IsProjectsRootOf(DriveBases(), ::ProjectsLocation, ::ProjectsRoot, Qt::CaseInsensitive)) {
@@ -316,7 +317,7 @@ void Tf_gate::ListAllDrives()
 {
     rows_.clear();
     for (const QString& base : DriveBases()) {
-        ::ProjectsLocation = base + ::ProjectsRoot;
+        project_place::SetLocation(base + ::ProjectsRoot);
         ListFolder(::ProjectsLocation);
     }
     ::AllDrivesListed = true;
@@ -334,7 +335,7 @@ void Tf_gate::ListFolder(const QString& folder)
         ::AllDrivesListed = true;
         l_location->setText("-");
     }
-    ::ProjectsLocation = listed;
+    project_place::SetLocation(listed);
     const QList<GateRow> rows = FolderRows(listed, DriveBaseOf(listed), root);
     for (const GateRow& row : rows) {
         if (!IsProjectRow(row))
@@ -389,7 +390,7 @@ void Tf_gate::lv_projectsClick()
     const GateRow row = rows_[index];
     b_ok->setEnabled(IsProjectRow(row));
     if (::AllDrivesListed)
-        ::ProjectsLocation = row.subItems.value(1) + ::ProjectsRoot;
+        project_place::SetLocation(row.subItems.value(1) + ::ProjectsRoot);
     l_location->setText(::ProjectsLocation);
     if (IsProjectRow(row)) {
         SelectedProjectFolder = ::ProjectsLocation + row.caption;
@@ -408,7 +409,7 @@ void Tf_gate::lv_projectsDblClick()
         return;
     }
     if (::AllDrivesListed)
-        ::ProjectsLocation = row.subItems.value(1) + ::ProjectsRoot;
+        project_place::SetLocation(row.subItems.value(1) + ::ProjectsRoot);
     if (IsFolderRow(row)) {
         ListFolder(::ProjectsLocation + row.caption + "/");
         l_location->setText(::ProjectsLocation);
@@ -426,8 +427,7 @@ void Tf_gate::lv_projectsDblClick()
 void Tf_gate::ListProjectSequences(const QString& projectFolder)
 {
     StopPreview();
-    const QString name = path_codec::FileName(projectFolder);
-    const text_file::ReadResult file = text_file::Read(path_codec::WithSlash(projectFolder) + name + ".kvo");
+    const text_file::ReadResult file = text_file::Read(project_place::OfFolder(projectFolder).file);
     m_seqInProject = file.ok ? file.lines : QStringList();
     const ProjectSequences sequences = SequencesOfProject(m_seqInProject, SelectedProjectFolder);
     for (const QString& folder : sequences.folders)
@@ -510,17 +510,21 @@ void Tf_gate::b_okClick()
         return;  // only a project opens; the start-up flag stays as it is
     const GateRow row = rows_[index];
     const QString location = ::AllDrivesListed ? row.subItems.value(1) + ::ProjectsRoot : ::ProjectsLocation;
-    const QString file = ProjectFileIn(location, row.caption);
-    if (!QFileInfo(file).isFile()) {
-        myDialogs::MessageDlg("The project file " + file + " no longer exists.", myDialogs::mtError,
+    const ProjectPlace place = project_place::Of(location, row.caption);
+    if (!QFileInfo(place.file).isFile()) {
+        myDialogs::MessageDlg("The project file " + place.file + " no longer exists.", myDialogs::mtError,
                               myDialogs::mbOKOnly, 0);
         ListAgain();
         return;
     }
+    // A file that cannot open leaves the open project, the user and the chooser as they were.
+    const Tf_io::ProjectReading reading = f_io ? f_io->ReadProject(place, place.file) : Tf_io::ProjectReading();
+    if (!reading) {
+        myDialogs::MessageDlg(reading.error, myDialogs::mtError, myDialogs::mbOKOnly, 0);
+        ListAgain();
+        return;
+    }
 
-    const bool waitingAtStart = t_gate->isActive();
-    const QString keptLocation = ::ProjectsLocation, keptFolder = ::ProjectFolder, keptName = ::ProjectName,
-                  keptFile = ::ProjectFile;
     t_gate->stop();
     ::FirstFrameNumber = 1;
     if (f_io)
@@ -529,12 +533,10 @@ void Tf_gate::b_okClick()
     hide();
     if (f_windowMIX)
         f_windowMIX->update();
-    ::ProjectsLocation = location;
-    ::ProjectFolder = ::ProjectsLocation + row.caption + "/";
-    ::ProjectName = row.caption;
+    project_place::SetLocation(place.location);
+    project_place::Commit(place);
     if (Form1)
         Form1->UpdateTitle();
-    ::ProjectFile = ::ProjectFolder + ::ProjectName + ".kvo";
     if (f_io) {
         f_io->BuildRecentMenu(::ProjectFile);
         f_io->ListWorkspaces();
@@ -544,23 +546,7 @@ void Tf_gate::b_okClick()
     if (f_audioscope)
         f_audioscope->FileCloseClick();
     if (f_io)
-        if (const platform::FileResult opened = f_io->OpenProject(::ProjectFile); !opened) {
-            // The open project stays as it was; so does the chooser, to pick another one.
-            if (f_openPrj)
-                f_openPrj->hide();
-            ::ProjectsLocation = keptLocation;
-            ::ProjectFolder = keptFolder;
-            ::ProjectName = keptName;
-            ::ProjectFile = keptFile;
-            if (Form1)
-                Form1->UpdateTitle();
-            if (waitingAtStart)
-                t_gate->start();
-            show();
-            myDialogs::MessageDlg(opened.error, myDialogs::mtError, myDialogs::mbOKOnly, 0);
-            ListAgain();
-            return;
-        }
+        f_io->LoadProject(reading);
     CloseChooser(QDialog::Accepted);
     if (Form1) {
         Form1->AfterProjectOpen();
@@ -583,12 +569,11 @@ void Tf_gate::Button3Click()
 {
     if (!f_New)
         return;
-    const QString kept = ::ProjectsLocation;
     f_New->Mode = storage_plan::ProjectMode;
     f_New->exec();
-    const QString name = f_New->e_project->text();
-    // A creation that failed or was cancelled left the location as it was: nothing opens.
-    if (::ProjectsLocation == kept || name.isEmpty() || !QFileInfo(::ProjectFile).isFile())
+    // A creation that failed or was cancelled opened nothing.
+    const ProjectPlace created = f_New->Created;
+    if (created.isEmpty())
         return;
     l_location->setText(::ProjectsLocation);
 
@@ -604,7 +589,7 @@ void Tf_gate::Button3Click()
         f_io->m_Program = version;
         f_io->m_project = project;
     }
-    ::ProjectsLocation = path_codec::ParentFolder(::ProjectsLocation);
+    project_place::SetLocation(created.location);
     if (f_io) {
         f_io->BuildRecentMenu(::ProjectFile);
         f_io->ListWorkspaces();

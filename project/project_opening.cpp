@@ -2,11 +2,31 @@
 
 #include "core/file_stamp.h"
 #include "core/path_codec.h"
+#include "core/text_file.h"
 #include "project/container_plan.h"
 #include "project/program_settings.h"
 #include "project/project_file.h"
 
 namespace project_opening {
+
+QString NotAProjectFile(const QString& file, const QString& text, const QStringList& lines)
+{
+    const QString refused = "The file " + file + " is not a project file: ";
+    if (!text_file::IsText(text))
+        return refused + "it is not a text file.";
+    bool inProject = false;
+    for (const QString& line : lines) {
+        const QString trimmed = line.trimmed();
+        if (text_file::IsSectionHeader(trimmed)) {
+            inProject = trimmed.compare(u"[PROJECT]", Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        if (inProject && trimmed.startsWith(u"name=", Qt::CaseInsensitive) &&
+            !text_file::ValueAfterEquals(trimmed).trimmed().isEmpty())
+            return {};
+    }
+    return refused + "it has no [PROJECT] section with the project's name.";
+}
 
 QString Header(Section section)
 {

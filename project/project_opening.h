@@ -12,6 +12,10 @@
 // they are loaded, the stored view settings, the automatic copy's name and the history line.
 namespace project_opening {
 
+// Why the text of `file` is not a project file; empty when it is one. A project file is text and holds a
+// [PROJECT] section with a "name=" line that names the project.
+QString NotAProjectFile(const QString& file, const QString& text, const QStringList& lines);
+
 enum class Section { Sequences, Backgrounds, Rotoscopes, Audioscopes, Markers };
 
 // "[SEQUENCES]", "[BACKGROUNDS]", "[ROTOSCOPES]", "[AUDIOSCOPES]", "[MARKERS]".

@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QTimer>
 
-QString ProjectsLocation;
 bool AllDrivesListed = false;
 
 Tf_Storage::Tf_Storage(QWidget* parent) : QWidget(parent, Qt::Window)
@@ -24,7 +23,7 @@ Tf_Storage::Tf_Storage(QWidget* parent) : QWidget(parent, Qt::Window)
     t_storage->setObjectName("t_storage");
     t_storage->start(1000);
 
-    ::ProjectsLocation.clear();
+    project_place::SetLocation({});
     FormShow();
 }
 

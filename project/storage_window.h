@@ -9,9 +9,8 @@
 class QLabel;
 class QTimer;
 
-// The folder the chooser lists (with "/") and whether it lists the projects root on every drive: kept
-// with the chooser, used by the name dialog and the data storage form.
-extern QString ProjectsLocation;
+// Whether the chooser lists the projects root on every drive: kept with the chooser, used by the name
+// dialog and the data storage form.
 extern bool AllDrivesListed;
 
 // The data storage form: never shown; the usable drives with their space, and the accept routine that

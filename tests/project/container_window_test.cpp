@@ -38,10 +38,10 @@ protected:
         ProjectFile = ProjectFolder + "Film.kvo";
         for (int day = 1; day <= 12; ++day)
             testkit::WriteFile(ProjectFolder + QString("container/auto/2025-07-%1 10_00_00_Film.kvo").arg(day, 2, 10, QChar('0')),
-                               "[PROGRAM]\r\nPraxinor=2025.07\r\n[SEQUENCES]\r\nindex=1\r\n/p/a0001.jpg|1|day" +
+                               "[PROGRAM]\r\nPraxinor=2025.07\r\n[PROJECT]\r\nname=Film\r\n[SEQUENCES]\r\nindex=1\r\n/p/a0001.jpg|1|day" +
                                    QByteArray::number(day) + "|10|95|1|0|\r\n[BACKGROUNDS]\r\nindex=0\r\n");
         testkit::WriteFile(ProjectFolder + "container/user/take.kvo",
-                           "[PROGRAM]\r\nPraxinor=2025.07\r\n[SEQUENCES]\r\nindex=2\r\n/p/a0001.jpg|1|a|10|95|1|0|\r\n"
+                           "[PROGRAM]\r\nPraxinor=2025.07\r\n[PROJECT]\r\nname=Film\r\n[SEQUENCES]\r\nindex=2\r\n/p/a0001.jpg|1|a|10|95|1|0|\r\n"
                            "/p/b0001.jpg|x|b|10|95|1|0|\r\n[BACKGROUNDS]\r\nindex=0\r\n");
         f_io = &io;
     }
@@ -117,7 +117,7 @@ TEST_F(ContainerWindow, OpenReadsTheVersionAsTheProjectAndKeepsNoCopyOfIt)
     Select(9);  // the copy of day 12
     window.b_okClick();
     EXPECT_EQ(io.m_sequences, QStringList{"/p/a0001.jpg|1|day12|10|95|1|0|"});
-    EXPECT_EQ(io.m_all.value(4), "/p/a0001.jpg|1|day12|10|95|1|0|");
+    EXPECT_EQ(io.m_all.value(6), "/p/a0001.jpg|1|day12|10|95|1|0|");
     EXPECT_FALSE(OpenedFromContainer);
     const QDir autos(ProjectFolder + "container/auto/");
     EXPECT_EQ(autos.entryList(QDir::Files).size(), 12) << "no copy of a copy";

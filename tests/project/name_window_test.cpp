@@ -4,6 +4,7 @@
 #include "app/main_window.h"
 #include "core/my_dialogs.h"
 #include "core/program_state.h"
+#include "core/project_place.h"
 #include "core/talmo_str.h"
 #include "core/text_file.h"
 #include "platform/drives.h"
@@ -313,7 +314,7 @@ TEST_F(NameDialog, ContainerCopySavesTheProjectOnceUnderTheNewName)
     ProjectName = "Film";
     ProjectFolder = testkit::MakeFolder(testkit::TestFolder() + "Film");
     ProjectFile = ProjectFolder + "Film.kvo";
-    ASSERT_TRUE(f_io->NewProject());
+    ASSERT_TRUE(f_io->NewProject(project_place::OfFolder(ProjectFolder)));
     const QByteArray own = testkit::ReadFile(ProjectFile);
 
     Show(3);

@@ -6,6 +6,7 @@
 #include "core/image_file_io.h"
 #include "core/list_view.h"
 #include "core/program_state.h"
+#include "core/project_place.h"
 #include "core/text_file.h"
 #include "platform/drives.h"
 #include "playback/mix_window.h"
@@ -56,6 +57,11 @@ protected:
         ProjectFile = ProjectFolder + "Film.kvo";
         CurrentUser = "Anna";
         f_gate->l_location->setText(volB.base + "ZTXProjects/");
+    }
+    // Opens the file as the project the fixture set up.
+    platform::FileResult Open(const QString& file)
+    {
+        return f_io->OpenProject(project_place::OfFolder(ProjectFolder), file);
     }
     // Two frames of a sequence; the first frame's path.
     QString MakeSequence(const QString& folder)
@@ -119,7 +125,7 @@ TEST_F(OpenProject, LoadsEverySectionAndKeepsTheLinesOfItemsThatAreAway)
     WriteProject();
     AnswerLostItems();
     Form1->m_undo = QStringList{"[SEQUENCE]=/old/a0001.jpg|1|a|1|95|1|3|"};
-    ASSERT_TRUE(f_io->OpenProject(ProjectFile));
+    ASSERT_TRUE(Open(ProjectFile));
 
     // The sequences in a folder whose name holds "[B" load, and the one whose files are away keeps its line.
     EXPECT_EQ(f_io->m_sequences, sequenceLines);
@@ -183,7 +189,7 @@ TEST_F(OpenProject, LinesOfItemsThatAreAwayAreWrittenBackByTheNextSave)
 {
     WriteProject();
     AnswerLostItems();
-    ASSERT_TRUE(f_io->OpenProject(ProjectFile));
+    ASSERT_TRUE(Open(ProjectFile));
     ASSERT_TRUE(f_io->SaveProject());
     const QStringList saved = text_file::Read(ProjectFile).lines;
     for (const QString& line : sequenceLines + QStringList{backgroundLine, rotoscopeLine, audioLine} + markerLines)
@@ -209,7 +215,7 @@ TEST_F(OpenProject, StoredMarkersAndSqueezeValues)
         SCOPED_TRACE(c.markers + std::string("/") + c.squeeze);
         WriteProject(c.markers, c.squeeze);
         AnswerLostItems();
-        ASSERT_TRUE(f_io->OpenProject(ProjectFile));
+        ASSERT_TRUE(Open(ProjectFile));
         EXPECT_EQ(Checked("ShowMarkers1"), c.shown);
         EXPECT_TRUE(Checked(c.item));
         EXPECT_EQ(SqueezeMode, c.mode);
@@ -224,13 +230,13 @@ TEST_F(OpenProject, AnOpenFromTheContainerKeepsNoCopyOnce)
     WriteProject();
     AnswerLostItems();
     OpenedFromContainer = true;
-    ASSERT_TRUE(f_io->OpenProject(ProjectFile));
+    ASSERT_TRUE(Open(ProjectFile));
     EXPECT_TRUE(AutoCopies().isEmpty());
     EXPECT_FALSE(OpenedFromContainer);
 
-    ASSERT_TRUE(f_io->OpenProject(ProjectFile));
+    ASSERT_TRUE(Open(ProjectFile));
     EXPECT_EQ(AutoCopies().size(), 1);
-    ASSERT_TRUE(f_io->OpenProject(ProjectFile));
+    ASSERT_TRUE(Open(ProjectFile));
     EXPECT_EQ(AutoCopies().size(), 2) << "a second open, in the same second or not, keeps its own copy";
 }
 
@@ -238,8 +244,8 @@ TEST_F(OpenProject, AReopenReplacesThePreviousProjectsState)
 {
     WriteProject();
     AnswerLostItems();
-    ASSERT_TRUE(f_io->OpenProject(ProjectFile));
-    ASSERT_TRUE(f_io->OpenProject(ProjectFile));
+    ASSERT_TRUE(Open(ProjectFile));
+    ASSERT_TRUE(Open(ProjectFile));
     EXPECT_EQ(f_io->m_sequences, sequenceLines);
     EXPECT_EQ(f_project->lv_sequences->rowCount(), 2);
     EXPECT_EQ(f_project->lv_markers->rowCount(), 2);
@@ -251,11 +257,11 @@ TEST_F(OpenProject, AMissingFileIsReturnedAndTheOpenProjectStays)
 {
     WriteProject();
     AnswerLostItems();
-    ASSERT_TRUE(f_io->OpenProject(ProjectFile));
+    ASSERT_TRUE(Open(ProjectFile));
     LongOperationRunning = false;
     const int asked = int(Responder().AskedBoxes().size());
 
-    const platform::FileResult result = f_io->OpenProject(ProjectFolder + "Other.kvo");
+    const platform::FileResult result = Open(ProjectFolder + "Other.kvo");
     EXPECT_FALSE(result);
     EXPECT_FALSE(result.error.isEmpty());
     EXPECT_EQ(Responder().AskedBoxes().size(), asked) << "the caller reports it";
@@ -272,7 +278,7 @@ TEST_F(OpenProject, APathOnAnotherDriveIsLookedForOnTheLocationsDrive)
     AnswerLostItems();
     const QString onA = volA.base + "ZTXProjects/Film/Film.kvo";
     ASSERT_FALSE(QFileInfo::exists(onA));
-    ASSERT_TRUE(f_io->OpenProject(onA));
+    ASSERT_TRUE(Open(onA));
     EXPECT_TRUE(f_io->m_lastTen.contains(ProjectFile));
     EXPECT_FALSE(f_io->m_lastTen.contains(onA));
     EXPECT_EQ(f_io->m_sequences, sequenceLines);
@@ -286,7 +292,7 @@ TEST_F(OpenProject, AVersionSevenFileEndsItsRotoscopesAtTheMarkers)
                                      "[BACKGROUNDS]\r\nindex=0\r\n[ROTOSCOPES]\r\nindex=1\r\n" + clip +
                                      "\r\n[MARKERS]\r\nindex=1\r\nTop|100|50|20|255|1\r\n")
                                         .toUtf8());
-    ASSERT_TRUE(f_io->OpenProject(ProjectFile));
+    ASSERT_TRUE(Open(ProjectFile));
     EXPECT_EQ(f_io->m_rotoscopes, QStringList{clip});
     EXPECT_EQ(f_io->m_markers, QStringList{"Top|100|50|20|255|1"});
     EXPECT_TRUE(f_io->m_audioscopes.isEmpty());
@@ -299,7 +305,7 @@ TEST_F(OpenProject, ASectionWithoutACounterLoadsNothing)
     testkit::WriteFile(ProjectFile, "[PROGRAM]\r\nPraxinor=2025.07\r\n[PROJECT]\r\nname=Film\r\n[SEQUENCES]\r\n"
                                     "index=many\r\n/p/a/a0001.bmp|1|a|1|95|1|3|\r\n[BACKGROUNDS]\r\n"
                                     "/p/back.bmp|1|back|32|24|0|0|\r\n[MARKERS]\r\nindex=1\r\nTop|1|2|3|4|1\r\n");
-    ASSERT_TRUE(f_io->OpenProject(ProjectFile));
+    ASSERT_TRUE(Open(ProjectFile));
     EXPECT_TRUE(f_io->m_sequences.isEmpty());
     EXPECT_TRUE(f_io->m_backgrounds.isEmpty());
     EXPECT_EQ(LastSequenceNumber, 0);
@@ -312,7 +318,7 @@ TEST_F(OpenProject, TheFullResetClearsThePreviousProject)
 {
     WriteProject();
     AnswerLostItems();
-    ASSERT_TRUE(f_io->OpenProject(ProjectFile));
+    ASSERT_TRUE(Open(ProjectFile));
     f_properties->cb_UseMulti->setChecked(true);
     f_properties->rb_cap3->setText("USB Camera");
     f_properties->m_folder2->setPlainText("/shots/");
@@ -415,7 +421,7 @@ TEST_F(OpenProject, TheSettingsWindowShowsTheSourceTheFileHoldsAndSavesWhatItSho
     testkit::WriteFile(ProjectFile, "[PROGRAM]\r\nPraxinor=2025.07\r\n[PROJECT]\r\nname=Film\r\nsize=12\r\n"
                                     "source=f\r\nliveref=1\r\ngflwidth0=1920\r\ngflheight0=1280\r\n"
                                     "folder_path0=/shots/cam1|\r\n[SEQUENCES]\r\nindex=0\r\n");
-    ASSERT_TRUE(f_io->OpenProject(ProjectFile));
+    ASSERT_TRUE(Open(ProjectFile));
     EXPECT_TRUE(f_properties->rb_folder->isChecked());
     EXPECT_TRUE(f_properties->cb_vRef->isChecked());
     EXPECT_EQ(S(f_properties->m_folder1->toPlainText()), "/shots/cam1/");

@@ -4,6 +4,7 @@
 #include "app/main_window.h"
 #include "core/my_dialogs.h"
 #include "core/program_state.h"
+#include "core/project_place.h"
 #include "core/text_file.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/test_env.h"
@@ -111,12 +112,24 @@ TEST_F(ProjectFileWindow, UnreadableFileFailsAndAppliesNothing)
 TEST_F(ProjectFileWindow, NewProjectCreatesTheFile)
 {
     io.m_markers = {"Old|1|1|1|1|1"};
-    ASSERT_TRUE(io.NewProject());
+    ASSERT_TRUE(io.NewProject(project_place::OfFolder(ProjectFolder)));
     const QStringList lines = text_file::Read(ProjectFile).lines;
     EXPECT_EQ(lines.mid(0, 4), (QStringList{"[PROGRAM]", "Praxinor=2025.07", "[PROJECT]", "name=Clay Walk"}));
     EXPECT_EQ(lines.mid(lines.size() - 2), (QStringList{"[MARKERS]", "index=0"}));
     EXPECT_TRUE(io.m_markers.isEmpty());
     EXPECT_EQ(io.m_Program, QStringList{"Praxinor=2025.07"});
+}
+
+TEST_F(ProjectFileWindow, ANewProjectThatCannotBeWrittenLeavesTheOpenProjectsMemos)
+{
+    myDialogs::Responder().SetAnswer("The project file could not be saved", myDialogs::mbOK);
+    io.m_project = {"Clay Walk"};
+    io.m_sequences = {"/p/a_seq/a0001.jpg|3|a|10|95|1|3|"};
+    const ProjectPlace elsewhere = project_place::Of(ProjectFolder + "missing folder/", "Other");
+    EXPECT_FALSE(io.NewProject(elsewhere));
+    EXPECT_EQ(io.m_project, QStringList{"Clay Walk"});
+    EXPECT_EQ(io.m_sequences, QStringList{"/p/a_seq/a0001.jpg|3|a|10|95|1|3|"});
+    EXPECT_EQ(ProjectFile, ProjectFolder + "Clay Walk.kvo");
 }
 
 TEST_F(ProjectFileWindow, FailedSaveIsReportedAndKeepsWhatIsOnDisk)

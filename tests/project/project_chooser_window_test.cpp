@@ -73,7 +73,7 @@ using testkit::VolumeAt;
 
 QStringList ProjectLines(const QString& name, const QStringList& sequenceLines = {})
 {
-    QStringList lines = {"[PROGRAM]", "2025.07", "[PROJECT]", name, "[SEQUENCES]",
+    QStringList lines = {"[PROGRAM]", "2025.07", "[PROJECT]", "name=" + name, "[SEQUENCES]",
                          "index=" + QString::number(sequenceLines.size())};
     lines << sequenceLines;
     lines << "[BACKGROUNDS]" << "index=0" << "[ROTOSCOPES]" << "index=0";
@@ -435,6 +435,37 @@ TEST_F(Chooser, OkOpensTheSelectedProject)
     EXPECT_EQ(LastLines(), QStringList{rootB + "clay.kvo"});
     EXPECT_TRUE(Form1->isEnabled());
     EXPECT_TRUE(Form1->isVisible());
+}
+
+TEST_F(Chooser, OkRefusesAFileThatIsNotAProjectFileAndNeverWritesIt)
+{
+    QByteArray junk;
+    quint32 seed = 12345;
+    for (int i = 0; i < 4096; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        junk.append(char(seed >> 24));
+    }
+    const QByteArray named = "[PROGRAM]\r\nPraxinor=2025.07\r\n[PROJECT]\r\nsize=25\r\n";
+    testkit::WriteFile(rootA + "Junk/Junk.kvo", junk);
+    Start({});
+    ShowChooser();
+    Responder().SetAnswer("The file", myDialogs::mbOK);
+    for (const QByteArray& bytes : {junk, named}) {
+        SCOPED_TRACE(bytes.left(12).toHex().toStdString());
+        testkit::WriteFile(rootA + "Junk/Junk.kvo", bytes);
+        Select("Junk");
+        const int asked = int(AskedTexts().size());
+        f_gate->b_okClick();
+        ASSERT_EQ(AskedTexts().size(), asked + 1);
+        EXPECT_TRUE(AskedTexts().back().startsWith("The file " + rootA + "Junk/Junk.kvo is not a project file: "))
+            << AskedTexts().back().toStdString();
+        EXPECT_TRUE(f_gate->isVisible());
+        EXPECT_TRUE(f_gate->t_gate->isActive());
+        EXPECT_FALSE(ProjectOpen);
+        EXPECT_TRUE(ProjectFile.isEmpty());
+        EXPECT_TRUE(ProjectName.isEmpty());
+        EXPECT_EQ(testkit::ReadFile(rootA + "Junk/Junk.kvo"), bytes);
+    }
 }
 
 TEST_F(Chooser, OkNeverOpensAProjectWhoseFileIsGone)

@@ -200,3 +200,33 @@ TEST(ProjectOpeningAutoCopy, StampedNameUniqueWithinASecond)
     EXPECT_EQ(S(AutoCopyPath(folder, auto_ + "2025-07-01 10_00_00_Walk.kvo", morning, exists)),
               S(auto_ + "2025-07-06 09_30_15_2025-07-01 10_00_00_Walk.kvo"));
 }
+
+TEST(ProjectOpening, OnlyTextWithANamedProjectSectionIsAProjectFile)
+{
+    struct Case {
+        const char* what;
+        QString text;
+        bool project;
+    };
+    const QString head = "[PROGRAM]\r\nPraxinor=2025.07\r\n";
+    const Case cases[] = {
+        {"as written", head + "[PROJECT]\r\nname=Film\r\nsize=25\r\n", true},
+        {"header and key in other letter case", head + "[project]\r\nName=Film\r\n", true},
+        {"national letters", head + u"[PROJECT]\r\nname=Żółw\r\n"_qs, true},
+        {"tab and end-of-file mark", head + "[PROJECT]\r\nname=Film\t\r\n\x1a", true},
+        {"no [PROJECT]", head + "[SEQUENCES]\r\nindex=0\r\n", false},
+        {"[PROJECT] without a name", head + "[PROJECT]\r\nsize=25\r\n", false},
+        {"an empty name", head + "[PROJECT]\r\nname= \r\n", false},
+        {"the name in another section", head + "[PROJECT]\r\n[SEQUENCES]\r\nname=Film\r\n", false},
+        {"a NUL", head + "[PROJECT]\r\nname=Film\r\n" + QChar(0), false},
+        {"C1 controls of undecodable bytes", head + "[PROJECT]\r\nname=F" + QChar(0x81) + "\r\n", false},
+        {"replacement character", head + "[PROJECT]\r\nname=" + QChar(0xFFFD) + "\r\n", false},
+    };
+    for (const Case& c : cases) {
+        const QStringList lines = c.text.split("\r\n");
+        const QString fault = NotAProjectFile("/p/Film.kvo", c.text, lines);
+        EXPECT_EQ(fault.isEmpty(), c.project) << c.what << ": " << S(fault);
+        if (!c.project)
+            EXPECT_TRUE(fault.startsWith("The file /p/Film.kvo is not a project file: ")) << c.what;
+    }
+}
