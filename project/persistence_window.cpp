@@ -992,10 +992,23 @@ platform::FileResult Tf_io::ReadProgramIni()
         myDialogs::MessageDlg(message, myDialogs::mtError, myDialogs::mbOKOnly, 0);
         return platform::FileResult::failure(message);
     }
-    const text_file::ReadResult file = text_file::Read(path);
-    if (!file.ok)
-        return platform::FileResult::failure(file.error);
-    m_iniAll = file.lines;
+    const text_file::BytesResult bytes = text_file::ReadBytes(path);
+    if (!bytes.ok)
+        return platform::FileResult::failure(bytes.error);
+    const QString text = text_file::Decode(bytes.bytes);
+    if (!text_file::IsText(text)) {
+        // Nothing is taken from it, and it is kept aside for the user before a new file takes its place.
+        const QString kept = program_settings::KeptBadFile(path);
+        QFile::remove(kept);
+        const QString message =
+            QFile::rename(path, kept)
+                ? "The program settings file " + path + " could not be read. It is kept as " + kept +
+                      "; the program starts with new settings."
+                : "The program settings file " + path + " could not be read, nor kept aside.";
+        myDialogs::MessageDlg(message, myDialogs::mtError, myDialogs::mbOKOnly, 0);
+        return platform::FileResult::failure(message);
+    }
+    m_iniAll = text_file::SplitLines(text);
     GatherProgramIni();
     const program_settings::ReadOutcome outcome = program_settings::ParseProgramIni(m_iniAll, ProgramIni);
     ApplyProgramIni();

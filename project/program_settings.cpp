@@ -10,6 +10,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -161,7 +162,7 @@ ReadOutcome ParseProgramIni(const QStringList& lines, ProgramSettings& s)
         }
     c.setPosition(root);
     if (root < c.count()) {
-        s.ProjectsRoot = StoredPath(c.line(root));
+        s.ProjectsRoot = ProjectsRootOf(c.line(root));
         s.m_projects = {s.ProjectsRoot};
     }
 
@@ -266,6 +267,22 @@ ReadOutcome ParseProgramIni(const QStringList& lines, ProgramSettings& s)
     r.check(QStringLiteral("check"), s.cb_checkUpdate);
     return outcome;
 }
+
+QString DefaultProjectsRoot() { return QStringLiteral("ZTXProjects/"); }
+
+QString ProjectsRootOf(const QString& line)
+{
+    const QString root = path_codec::WithSlash(StoredPath(line));
+    const bool plainText = std::all_of(root.begin(), root.end(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return u >= 0x20 && !(u >= 0x7F && u <= 0x9F) && u != 0xFFFD;
+    });
+    const bool relative = !root.startsWith(u'/') && !(root.size() > 1 && root.at(1) == u':');
+    const bool plain = !root.isEmpty() && plainText && relative && !root.split(u'/').contains(QStringLiteral(".."));
+    return plain ? root : DefaultProjectsRoot();
+}
+
+QString KeptBadFile(const QString& settingsFile) { return settingsFile + QStringLiteral(".bad"); }
 
 QString MissingFileMessage(const QString& projectsRoot)
 {

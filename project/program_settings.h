@@ -86,6 +86,15 @@ struct ReadOutcome {
 // holds a "0". A text is the line after the key's length. Paths come back with "/".
 ReadOutcome ParseProgramIni(const QStringList& lines, ProgramSettings& settings);
 
+// "ZTXProjects/": the projects root on every drive unless the settings file names another.
+QString DefaultProjectsRoot();
+// The projects root a stored line names: a plain relative folder with one trailing "/", "\" read as "/".
+// A line that is not one (empty, absolute, a drive letter, a ".." step, a control or undecodable character)
+// gives the default, so that no project is made where the user cannot find it.
+QString ProjectsRootOf(const QString& line);
+// Where an unreadable settings file is kept before a new one replaces it: the file + ".bad".
+QString KeptBadFile(const QString& settingsFile);
+
 // A whole number as the program's text files hold it: blanks before it, a sign, decimal digits, nothing
 // after; nothing when the text is not one (or does not fit 32 bits).
 std::optional<qint32> WholeNumber(const QString& text);

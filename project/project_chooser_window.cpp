@@ -231,7 +231,7 @@ void Tf_gate::FormShow()
     ::ProjectOpen = false;
     ::GateActive = true;
 
-    ::ProjectsRoot = QStringLiteral("ZTXProjects/");
+    ::ProjectsRoot = program_settings::DefaultProjectsRoot();
     raise();
 
     rememberedName_.clear();

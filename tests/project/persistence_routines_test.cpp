@@ -45,13 +45,13 @@ TEST_F(PersistenceRoutines, ProgramSettingsRoundTripThroughTheProgramFolder)
 {
     TForm1 form;
     Form1 = &form;
-    ProjectsRoot = "/home/anna/Films/";
+    ProjectsRoot = "Films/";
     LowRamWarning = 64;
     LowDiskWarning = 500;
     CurrentUser = "Anna";
     form.MenuItem("AutoHalfmix1")->setChecked(true);
     Tf_io saved;
-    saved.m_projects = {"/home/anna/Films/"};
+    saved.m_projects = {"Films/"};
     saved.m_last = {"/home/anna/Films/Walk/Walk.kvo"};
     saved.m_lastTen = {"/home/anna/Films/Run/Run.kvo", "/home/anna/Films/Walk/Walk.kvo"};
     saved.m_workspace = {WorkspacesFolder + "Wide.aws"};
@@ -70,7 +70,7 @@ TEST_F(PersistenceRoutines, ProgramSettingsRoundTripThroughTheProgramFolder)
     form.MenuItem("AutoHalfmix1")->setChecked(false);
     Tf_io read;
     ASSERT_TRUE(read.ReadProgramIni());
-    EXPECT_EQ(S(ProjectsRoot), "/home/anna/Films/");
+    EXPECT_EQ(S(ProjectsRoot), "Films/");
     EXPECT_EQ(LowRamWarning, 64);
     EXPECT_EQ(LowDiskWarning, 500);
     EXPECT_EQ(S(CurrentUser), "Anna");

@@ -16,7 +16,7 @@ namespace {
 ProgramSettings Changed()
 {
     ProgramSettings s;
-    s.ProjectsRoot = "/home/anna/Projects/";
+    s.ProjectsRoot = "Anna Projects/";
     s.m_projects = {s.ProjectsRoot};
     s.m_last = {"/home/anna/Projects/Walk/Walk.zpr"};
     s.m_lastTen = {"/home/anna/Projects/Run/Run.zpr", "/home/anna/Projects/Walk/Walk.zpr"};
@@ -86,7 +86,7 @@ TEST(ProgramSettingsFile, ReadsBackWhatItWrote)
     // And through the disk, atomically saved.
     const QString file = testkit::ProgramHome() + "Zoetrix.ini";
     ASSERT_TRUE(text_file::Save(file, program_settings::FormatProgramIni(written)).ok);
-    EXPECT_TRUE(testkit::ReadFile(file).contains("[PROJECTS]\r\n/home/anna/Projects/\r\n"));
+    EXPECT_TRUE(testkit::ReadFile(file).contains("[PROJECTS]\r\nAnna Projects/\r\n"));
     ProgramSettings again;
     program_settings::ParseProgramIni(text_file::Read(file).lines, again);
     EXPECT_EQ(again, expected);
@@ -145,10 +145,10 @@ TEST(ProgramSettingsFile, PositionalReadingRules)
              EXPECT_EQ(s.CurrentUser, "Earlier");
              EXPECT_FALSE(s.cb_fmanag);
          }},
-        {"without [PROJECTS] the first line is the projects root", QStringList{"/q/", "[LAST]", "/q/B.zpr"},
+        {"without [PROJECTS] the first line is the projects root", QStringList{"q", "[LAST]", "/q/B.zpr"},
          [](const ProgramSettings& s) {
-             EXPECT_EQ(s.ProjectsRoot, "/q/");
-             EXPECT_EQ(s.m_projects, QStringList{"/q/"});
+             EXPECT_EQ(s.ProjectsRoot, "q/");
+             EXPECT_EQ(s.m_projects, QStringList{"q/"});
              EXPECT_EQ(s.m_last, QStringList{"/q/B.zpr"});
          }},
         {"an empty [LAST] gives no last project",
@@ -224,6 +224,33 @@ TEST(ProgramSettingsFile, CueSoundsToAssignInReadingOrder)
     const auto outcome = program_settings::ParseProgramIni(program_settings::FormatProgramIni(written), s);
     const QList<QPair<int, QString>> expected = {{0, "/s/g.wav"}, {2, "/s/a.wav"}, {1, "/s/r.wav"}};
     EXPECT_EQ(outcome.sounds, expected);
+}
+
+TEST(ProgramSettingsFile, ProjectsRootIsAPlainRelativeFolder)
+{
+    const struct {
+        QString line, root;
+    } cases[] = {
+        {"ZTXProjects/", "ZTXProjects/"},
+        {"Filmy\\Projekty", "Filmy/Projekty/"},
+        {u"Zwierzęta/"_qs, u"Zwierzęta/"_qs},
+        {"", "ZTXProjects/"},
+        {"/etc/", "ZTXProjects/"},
+        {"\\server\\share\\", "ZTXProjects/"},
+        {"C:\\Projects\\", "ZTXProjects/"},
+        {"../elsewhere/", "ZTXProjects/"},
+        {"a/../../b", "ZTXProjects/"},
+        {"Pro\tjects", "ZTXProjects/"},
+        {"Pro" + QString(QChar(0x8F)) + "jects", "ZTXProjects/"},
+        {"Pro" + QString(QChar(0xFFFD)) + "jects", "ZTXProjects/"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(program_settings::ProjectsRootOf(c.line), c.root) << c.line.toStdString();
+
+    ProgramSettings s;
+    program_settings::ParseProgramIni({"[PROJECTS]", "/home/x/../../", "[LAST]"}, s);
+    EXPECT_EQ(s.ProjectsRoot, "ZTXProjects/");
+    EXPECT_EQ(s.m_projects, QStringList{"ZTXProjects/"});
 }
 
 TEST(ProgramSettingsFile, MissingFileMessage)

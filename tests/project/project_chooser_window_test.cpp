@@ -537,6 +537,33 @@ TEST_F(Chooser, NewProjectOpensTheCreatedProject)
     EXPECT_TRUE(text_file::Read(folder + "Bounce.kvo").lines.contains("name=Bounce"));
 }
 
+TEST_F(Chooser, ASettingsFileOfRandomBytesIsKeptAsideAndNewProjectsGoIntoTheProjectsRoot)
+{
+    Start({});
+    QByteArray junk;
+    quint32 seed = 777;
+    for (int i = 0; i < 2048; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        junk.append(char(seed >> 24));
+    }
+    testkit::WriteFile(ProgramFolder + "Zoetrix.ini", junk);
+    Responder().SetAnswer("The program settings file", myDialogs::mbOK);
+    ShowChooser();
+    ASSERT_EQ(AskedTexts().size(), 1);
+    EXPECT_TRUE(AskedTexts().front().contains("Zoetrix.ini.bad")) << AskedTexts().front().toStdString();
+    EXPECT_EQ(testkit::ReadFile(ProgramFolder + "Zoetrix.ini.bad"), junk);
+    EXPECT_EQ(ProjectsRoot, "ZTXProjects/");
+
+    QTimer::singleShot(0, f_New, [] {
+        f_New->e_project->setText("Bounce");
+        f_New->Button1Click();
+    });
+    f_gate->Button3Click();
+    EXPECT_EQ(ProjectFile, rootB + "Bounce/Bounce.kvo");
+    EXPECT_TRUE(QFileInfo(ProjectFile).isFile());
+    EXPECT_TRUE(text_file::Read(ProgramFolder + "Zoetrix.ini").lines.contains("ZTXProjects/"));
+}
+
 TEST_F(Chooser, FailedOrCancelledNewProjectOpensNothing)
 {
     Start({});
