@@ -75,14 +75,13 @@ bool IsProjectsRootOf(const QStringList& driveBases, const QString& folder, cons
         return false;
     const QString listed = path_codec::WithSlash(folder);
     for (const QString& base : driveBases)
-        if (!base.isEmpty() && listed.compare(path_codec::WithSlash(base + projectsRoot), cs) == 0)
+        if (!base.isEmpty() && listed.compare(base + projectsRoot, cs) == 0)
             return true;
     return false;
 }
 
-QList<GateRow> FolderRows(const QString& folder, const QString& driveBase, bool projectsRoot)
+QList<GateRow> FolderRows(const QString& listed, const QString& driveBase, bool projectsRoot)
 {
-    const QString listed = path_codec::WithSlash(folder);
     QList<GateRow> rows;
     const QStringList names = QDir(listed).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString& name : names) {

@@ -29,14 +29,14 @@ bool IsFolderRow(const GateRow& row);
 // The project file a project folder holds: folder + name + "/" + name + ".kvo".
 QString ProjectFileIn(const QString& folder, const QString& name);
 
-// Whether folder is the projects root of one of the drives (a base + projectsRoot). The listing compares
-// with letter case, the remembered location without.
+// Whether folder is the projects root of one of the drives (a base + projectsRoot, both with "/"). The
+// listing compares with letter case, the remembered location without.
 bool IsProjectsRootOf(const QStringList& driveBases, const QString& folder, const QString& projectsRoot,
                       Qt::CaseSensitivity cs);
 
 // The rows of a folder: a project row for every sub-folder that holds its own project file, a folder row
 // for every other sub-folder, and the parent row unless the folder is a projects root (or has no parent).
-// An unreadable or missing folder gives no rows but the parent's.
+// An unreadable or missing folder gives no rows but the parent's. The folder ends in "/".
 QList<GateRow> FolderRows(const QString& folder, const QString& driveBase, bool projectsRoot);
 
 // By kind ("aparent", "dir", "project"), then by caption ignoring letter case; equal rows keep their order.

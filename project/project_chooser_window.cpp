@@ -326,7 +326,8 @@ void Tf_gate::ListAllDrives()
 
 void Tf_gate::ListFolder(const QString& folder)
 {
-    const QString listed = path_codec::WithSlash(folder);
+    project_place::SetLocation(folder);  // normalised here, once for the whole listing
+    const QString listed = ::ProjectsLocation;
     ::AllDrivesListed = false;
     const bool root = IsProjectsRootOf(DriveBases(), listed, ::ProjectsRoot, Qt::CaseSensitive);
     if (!root) {
@@ -335,7 +336,6 @@ void Tf_gate::ListFolder(const QString& folder)
         ::AllDrivesListed = true;
         l_location->setText("-");
     }
-    project_place::SetLocation(listed);
     const QList<GateRow> rows = FolderRows(listed, DriveBaseOf(listed), root);
     for (const GateRow& row : rows) {
         if (!IsProjectRow(row))
