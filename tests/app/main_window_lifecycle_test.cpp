@@ -2,6 +2,7 @@
 #include "app/grabber_info_window.h"
 #include "app/main_window.h"
 #include "app/startup.h"
+#include "capture/capture_window.h"
 #include "core/dialog_responder.h"
 #include "core/program_state.h"
 #include "core/splash_window.h"
@@ -107,15 +108,11 @@ TEST_F(MainWindowStart, UserOfTheSettingsFilePlacesTheMainWindow)
 TEST_F(MainWindowStart, RemoteSettingShortensTheInfoPoll)
 {
     StartProgram();
-    auto* remote = new QCheckBox(f_properties);
-    remote->setObjectName("cb_rc");
-    remote->setChecked(true);
-    auto* vcr = new QCheckBox(f_properties);
-    vcr->setObjectName("cb_VCRCam");
-    vcr->setChecked(true);
+    f_properties->cb_rc->setChecked(true);
+    f_properties->cb_VCRCam->setChecked(true);
     Form1->FormShow();
     EXPECT_EQ(f_info->t_info->interval(), 150);
-    EXPECT_FALSE(vcr->isChecked());
+    EXPECT_FALSE(f_properties->cb_VCRCam->isChecked()) << "the DV transport panel starts hidden";
 }
 
 // --- Close query
@@ -183,13 +180,16 @@ TEST_F(MainWindowClose, YesSavesTheProjectAndSettingsAndSwitchesCapsLockOff)
     EXPECT_EQ(keyboard.sent, (std::vector<std::pair<int, bool>>{{20, true}, {20, false}}));
 }
 
-TEST_F(MainWindowClose, ForcedExitAsksNothing)
+TEST_F(MainWindowClose, ForcedExitAsksNothingAndStopsThePolls)
 {
-    auto* force = new QCheckBox(f_properties);
-    force->setObjectName("cb_forceexit");
-    force->setChecked(true);
+    f_properties->cb_forceexit->setChecked(true);
+    f_properties->t_serial->start();
+    f_camera->t_tc->start();
     EXPECT_TRUE(Close());
     EXPECT_FALSE(Asked("Leave the application?"));
+    EXPECT_TRUE(Closing);
+    EXPECT_FALSE(f_properties->t_serial->isActive());
+    EXPECT_FALSE(f_camera->t_tc->isActive());
 }
 
 TEST_F(MainWindowClose, AFailedProjectSaveIsReportedAndTheOtherSavesStillRun)
