@@ -33,6 +33,8 @@ TEST(TalmoStrText, HexMonthsAndMemos)
     EXPECT_EQ(MemoText(lines), "onetwo");
     EXPECT_EQ(FlatMemoText(lines), "one||two|");
     EXPECT_EQ(FlatMemoText({}), "");
+    EXPECT_EQ(Quoted("a \"b\""), "\"a \"b\"\"") << "inner quotes stay as they are";
+    EXPECT_EQ(Quoted(""), "\"\"");
 }
 
 TEST(TalmoStrText, SplitTextCases)
