@@ -407,11 +407,6 @@ bool RescanSequence(QStringList& memo, const QString& rowNumber, qint32 rowState
     return false;
 }
 
-QStringList FrameFileExtensions()
-{
-    return {".bmp", ".tga", ".jpg", ".jpeg", ".tif", ".tiff", ".crw", ".cr2", ".nef"};
-}
-
 QStringList ListFolderFiles(const QString& folder, const QStringList& extensions)
 {
     QStringList names;
