@@ -14,6 +14,7 @@
 #include "playback/ram_player.h"
 #include "playback/ram_player_window.h"
 #include "project/settings_window.h"
+#include "tests/support/fakes.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -32,23 +33,6 @@ namespace {
 
 constexpr qint64 MB = 1048576;
 
-class FakeDisk : public platform::DiskSpace {
-public:
-    platform::DiskSpaceInfo info;
-    QStringList queried;
-    platform::DiskSpaceInfo query(const QString& path) override
-    {
-        queried << path;
-        return info;
-    }
-};
-
-class FakeMemory : public platform::MemoryInfo {
-public:
-    platform::MemoryStatus status{true, 1000 * MB, 2000 * MB};
-    platform::MemoryStatus query() override { return status; }
-};
-
 class FakeSwitchBox : public platform::SwitchBox {
 public:
     std::optional<quint8> status = lpt_remote::AllSwitchesUp;
@@ -58,12 +42,6 @@ public:
         ++reads;
         return status;
     }
-};
-
-class FakeTones : public platform::ToneOutput {
-public:
-    QList<QPair<int, int>> played;
-    void playTone(int hz, int ms) override { played.append({hz, ms}); }
 };
 
 QColor TextColor(const QLabel* label)
@@ -116,10 +94,10 @@ protected:
         form.SetMenuHandler(name, [this, name] { ++clicks[name]; });
     }
 
-    FakeDisk disk;
-    FakeMemory memory;
+    testkit::FakeDiskSpace disk;
+    testkit::FakeMemory memory{{true, 1000 * MB, 2000 * MB}};
     FakeSwitchBox box;
-    FakeTones tones;
+    testkit::FakeTones tones;
     platform::ScopedFake<platform::DiskSpace> diskGuard{disk};
     platform::ScopedFake<platform::MemoryInfo> memoryGuard{memory};
     platform::ScopedFake<platform::SwitchBox> boxGuard{box};

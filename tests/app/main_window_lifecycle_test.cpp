@@ -15,6 +15,7 @@
 #include "playback/ram_player.h"
 #include "project/project_chooser_window.h"
 #include "project/settings_window.h"
+#include "tests/support/fakes.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/test_env.h"
@@ -36,16 +37,6 @@ namespace {
 using myDialogs::Responder;
 
 std::string S(const QString& text) { return text.toStdString(); }
-
-class FakeKeyboard final : public platform::Keyboard {
-public:
-    std::optional<platform::CapsLockState> state;
-    std::vector<std::pair<int, bool>> sent;
-    std::optional<platform::CapsLockState> capsLock() override { return state; }
-    void sendKey(quint8 key, bool down) override { sent.emplace_back(key, down); }
-    std::optional<platform::KeyForChar> keyForChar(QChar) override { return std::nullopt; }
-    bool raiseWindow(const QString&) override { return false; }
-};
 
 bool Asked(const QString& text)
 {
@@ -143,7 +134,7 @@ protected:
         ProjectName = "Film";
         ProjectFile = file;
     }
-    FakeKeyboard keyboard;
+    testkit::FakeKeyboard keyboard;
     std::unique_ptr<platform::ScopedFake<platform::Keyboard>> guard;
 };
 
@@ -154,7 +145,7 @@ TEST_F(MainWindowClose, WaitsWhileAGrabRuns)
     EXPECT_FALSE(Close());
     EXPECT_FALSE(Closing);
     EXPECT_FALSE(Asked("Leave the application?"));
-    EXPECT_TRUE(keyboard.sent.empty());
+    EXPECT_TRUE(keyboard.log.isEmpty());
 }
 
 TEST_F(MainWindowClose, AnyAnswerButYesKeepsTheProgram)
@@ -164,7 +155,7 @@ TEST_F(MainWindowClose, AnyAnswerButYesKeepsTheProgram)
     EXPECT_FALSE(Close());
     EXPECT_FALSE(Closing);
     EXPECT_FALSE(PlaybackRunning);
-    EXPECT_TRUE(keyboard.sent.empty()) << "nothing of the shutdown ran";
+    EXPECT_TRUE(keyboard.log.isEmpty()) << "nothing of the shutdown ran";
 }
 
 TEST_F(MainWindowClose, YesSavesTheProjectAndSettingsAndSwitchesCapsLockOff)
@@ -177,7 +168,7 @@ TEST_F(MainWindowClose, YesSavesTheProjectAndSettingsAndSwitchesCapsLockOff)
     EXPECT_TRUE(Closing);
     EXPECT_TRUE(QFileInfo(projectFile).isFile()) << "the project is saved";
     EXPECT_TRUE(QFileInfo(ProgramFolder + "Zoetrix.ini").isFile()) << "the program settings are saved";
-    EXPECT_EQ(keyboard.sent, (std::vector<std::pair<int, bool>>{{20, true}, {20, false}}));
+    EXPECT_EQ(keyboard.log, (QStringList{"v20+", "v20-"}));
 }
 
 TEST_F(MainWindowClose, ForcedExitAsksNothingAndStopsThePolls)
