@@ -8,6 +8,7 @@
 #include "core/file_stamp.h"
 #include "core/program_state.h"
 #include "core/talmo_str.h"
+#include "core/window_shown.h"
 #include "platform/disk_space.h"
 #include "platform/memory_info.h"
 #include "platform/switch_box.h"
@@ -19,6 +20,7 @@
 #include "timeline/xseq_window.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTime>
@@ -50,36 +52,12 @@ QLabel* Label(QWidget* parent, const char* name, const QString& text, const QRec
     return label;
 }
 
-// The settings window's controls are the options; a control it does not have reads as off or unset.
-template <class T>
-T* SettingsControl(const QString& name)
-{
-    return f_properties ? f_properties->findChild<T*>(name) : nullptr;
-}
-
-bool SettingChecked(const char* name)
-{
-    const auto* box = SettingsControl<QAbstractButton>(name);
-    return box && box->isChecked();
-}
-
-void SetSettingLabel(const QString& name, const QString& text)
-{
-    if (auto* label = SettingsControl<QLabel>(name))
-        label->setText(text);
-}
-
-bool Shown(const QWidget* window)
-{
-    return window && window->isVisible();
-}
-
-// The playback rate of the settings window; the FPS base while it offers none.
+// The playback rate of the settings window; the FPS base while its text is no rate.
 double PlaybackRate()
 {
-    if (const auto* list = SettingsControl<QComboBox>("cb_playbackFPS")) {
+    if (f_properties) {
         bool ok = false;
-        const double rate = list->currentText().toDouble(&ok);
+        const double rate = f_properties->cb_playbackFPS->currentText().toDouble(&ok);
         if (ok && rate > 0)
             return rate;
     }
@@ -89,10 +67,12 @@ double PlaybackRate()
 lpt_remote::CueSettings CueSettingsNow()
 {
     lpt_remote::CueSettings settings;
-    settings.soundAtRemote = SettingChecked("cb_rcSound");
-    settings.pcBeep = SettingChecked("cb_pc");
     settings.timeLapseVisible = Shown(f_timeLapse);
-    settings.soundAtTimeLapse = SettingChecked("cb_tl");
+    if (f_properties) {
+        settings.soundAtRemote = f_properties->cb_rcSound->isChecked();
+        settings.pcBeep = f_properties->cb_pc->isChecked();
+        settings.soundAtTimeLapse = f_properties->cb_tl->isChecked();
+    }
     return settings;
 }
 
@@ -104,12 +84,10 @@ void SoundCue(const lpt_remote::Cue& cue)
 
 std::array<int, 4> SwitchCommandLists()
 {
-    std::array<int, 4> lists{};
-    for (int n = 0; n < 4; ++n) {
-        const auto* list = SettingsControl<QComboBox>("cb_rc" + QString::number(n + 1));
-        lists[n] = list ? list->currentIndex() : -1;
-    }
-    return lists;
+    if (!f_properties)
+        return {-1, -1, -1, -1};
+    return {f_properties->cb_rc1->currentIndex(), f_properties->cb_rc2->currentIndex(),
+            f_properties->cb_rc3->currentIndex(), f_properties->cb_rc4->currentIndex()};
 }
 
 lpt_remote::CommandState CommandStateNow()
@@ -236,7 +214,7 @@ void Tf_info::t_infoTimer()
     }
     update();
 
-    if (!GrabberReady || !SettingChecked("cb_rc"))
+    if (!GrabberReady || !f_properties || !f_properties->cb_rc->isChecked())
         return;
     const std::optional<quint8> status = platform::SwitchBox::current().readStatus();
     if (!status)
@@ -247,12 +225,14 @@ void Tf_info::t_infoTimer()
     if (!step.changed)
         return;
     LastRemoteStatus = *status;
-    SetSettingLabel("l_neutral", QString::number(*status));
+    f_properties->l_neutral->setText(QString::number(*status));
+    QLabel* const testStates[4] = {f_properties->l_LCT1, f_properties->l_LCT2, f_properties->l_LCT3,
+                                   f_properties->l_LCT4};
     for (int n = 0; n < 4; ++n) {
         if (step.allUp)
-            SetSettingLabel("l_LCT" + QString::number(n + 1), "UP");
+            testStates[n]->setText("UP");
         else if (step.down[n])
-            SetSettingLabel("l_LCT" + QString::number(n + 1), "DOWN");
+            testStates[n]->setText("DOWN");
     }
     if (step.allUp)
         return;
@@ -301,9 +281,10 @@ void Tf_info::RunRemoteCommand(const lpt_remote::Action& action)
     case Target::PlayReverse: mix->mi_playRevClick(); return;
     case Target::PlayPingPong: mix->mi_playPPClick(); return;
     case Target::OnionButton: {
-        const QString name = action.button == 6 ? QStringLiteral("lsb_olC") : "lsb_ol" + QString::number(action.button);
-        if (auto* button = mix->findChild<QAbstractButton*>(name))
-            button->setChecked(true);
+        QAbstractButton* const levels[6] = {mix->lsb_ol1, mix->lsb_ol2, mix->lsb_ol3,
+                                            mix->lsb_ol4, mix->lsb_ol5, mix->lsb_olC};
+        if (action.button >= 1 && action.button <= 6)
+            levels[action.button - 1]->setChecked(true);
         mix->rg_onionClick();
         return;
     }

@@ -11,6 +11,7 @@
 #include "core/list_view.h"
 #include "core/my_dialogs.h"
 #include "core/program_state.h"
+#include "core/talmo_str.h"
 #include "platform/delay.h"
 #include "platform/drives.h"
 #include "playback/aux_monitor_window.h"
@@ -57,7 +58,7 @@ void History(const QString& line)
 
 bool Exists(const QString& path) { return !path.isEmpty() && QFileInfo(path).isFile(); }
 
-QString Quoted(const QString& text) { return "\"" + text + "\""; }
+using talmo_str::Quoted;
 
 // The preview of the picture just loaded goes to the project window's preview and to one of its lists.
 void AddPreview(const QImage& picture, QList<QImage>& list)

@@ -14,6 +14,7 @@
 #include "core/splash_window.h"
 #include "core/startup_rules.h"
 #include "core/talmo_str.h"
+#include "core/window_shown.h"
 #include "export/export_window.h"
 #include "export/script_export_window.h"
 #include "export/title_editor_window.h"
@@ -48,14 +49,15 @@
 #include "timeline/marker_properties_window.h"
 #include "timeline/xseq_window.h"
 
-#include <QAbstractButton>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QIODevice>
+#include <QRadioButton>
 #include <QScreen>
+#include <QSerialPort>
 #include <QShowEvent>
 #include <QTimer>
 #include <cstdio>
@@ -63,24 +65,9 @@
 
 namespace {
 
-// The settings window's controls are the program's options; one that does not exist counts as off.
-bool SettingChecked(const char* name)
-{
-    const auto* control = f_properties ? f_properties->findChild<QAbstractButton*>(name) : nullptr;
-    return control && control->isChecked();
-}
-
-template <class T>
-T* ChildOf(QWidget* window, const char* name)
-{
-    return window ? window->findChild<T*>(name) : nullptr;
-}
-
 // The Tag of the floating windows: 1 while the deactivation handler has closed them.
 int Tag(const QWidget* window) { return window->property("Tag").toInt(); }
 void SetTag(QWidget* window, int tag) { window->setProperty("Tag", tag); }
-
-bool Shown(const QWidget* window) { return window && window->isVisible(); }
 
 // Brings a window to the front, with the stay-on-top style when asked. Setting the style again on a shown
 // window would hide it, so it is set only where missing.
@@ -188,9 +175,9 @@ void TForm1::showEvent(QShowEvent* event)
 void TForm1::FormShow()
 {
     if (f_info)
-        f_info->t_info->setInterval(SettingChecked("cb_rc") ? 150 : 5000);
-    if (auto* vcrCam = ChildOf<QAbstractButton>(f_properties, "cb_VCRCam"))
-        vcrCam->setChecked(false);
+        f_info->t_info->setInterval(f_properties && f_properties->cb_rc->isChecked() ? 150 : 5000);
+    if (f_properties)
+        f_properties->cb_VCRCam->setChecked(false);
     if (ProjectOpen || StartupInProgress)
         return;
 
@@ -253,7 +240,7 @@ void TForm1::FormCloseQuery(bool& CanClose)
         ActiveRamPlayer->hide();
         platform::ProcessPendingEvents();
     }
-    if (!SettingChecked("cb_forceexit") &&
+    if (!(f_properties && f_properties->cb_forceexit->isChecked()) &&
         MessageDlgWithForm("Leave the application?", mtConfirmation, mbYesNo, MessageForm, 0) != mrYes) {
         CanClose = false;
         Closing = false;
@@ -270,12 +257,12 @@ void TForm1::FormCloseQuery(bool& CanClose)
     if (Shown(f_ramPlayer))
         f_ramPlayer->b_cancelClick();
 
-    if (auto* transportPoll = ChildOf<QTimer>(f_camera, "t_tc"))
-        transportPoll->stop();
-    if (auto* serialPoll = ChildOf<QTimer>(f_properties, "t_serial"))
-        serialPoll->stop();
-    if (auto* port = ChildOf<QIODevice>(f_properties, "ZTXSerialPort1"))
-        port->close();
+    if (f_camera)
+        f_camera->t_tc->stop();
+    if (f_properties) {
+        f_properties->t_serial->stop();
+        f_properties->ZTXSerialPort1->close();
+    }
 
     // Each save on its own, so that one failing loses nothing of the others. The project file reports
     // its own failure; the program settings' failure is reported here.
@@ -297,7 +284,7 @@ void TForm1::FormCloseQuery(bool& CanClose)
                 [] { f_io->SaveWorkspace(users::WorkspaceFileOf(SettingsFolder, CurrentUser), QString()); });
 
     platform::Delay(500);
-    if (!SettingChecked("rb_video"))
+    if (!(f_properties && f_properties->rb_video->isChecked()))
         Guarded("stopping the folder monitors", [this] { StopWatchFolders(); });
 
     CanClose = true;

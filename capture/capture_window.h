@@ -2,12 +2,16 @@
 
 #include <QWidget>
 
+class QTimer;
+
 // The capture-source window: the live video devices and the current still source. A caption bar of
 // its own replaces the window's title bar.
 class Tf_camera : public QWidget {
     Q_OBJECT
 public:
     explicit Tf_camera(QWidget* parent = nullptr);
+
+    QTimer* t_tc;  // the DV timecode and transport poll, 40 ms, off at start
 
     // Stops the live video graph and releases the device.
     void StopVideoGraph();

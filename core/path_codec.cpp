@@ -11,13 +11,6 @@ QString FromStored(const QString& path)
     return p;
 }
 
-QString WithSlash(const QString& folder)
-{
-    if (folder.isEmpty() || folder.endsWith(u'/'))
-        return folder;
-    return folder + u'/';
-}
-
 QString Join(const QString& folder, const QString& name)
 {
     qsizetype skip = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/paths.h"
+
 #include <QString>
 
 // Paths inside the program use "/"; paths read from files may carry "\" and are turned round on reading.
@@ -7,8 +9,8 @@ namespace path_codec {
 
 // "\" read as "/".
 QString FromStored(const QString& path);
-// The folder with one trailing "/" (an empty folder stays empty).
-QString WithSlash(const QString& folder);
+// The folder with one trailing "/" (an empty folder stays empty); the platform's, which the drives use too.
+using platform::WithSlash;
 // folder + "/" + name, with exactly one "/" between them.
 QString Join(const QString& folder, const QString& name);
 // The part after the last "/" (the whole path when it has none).

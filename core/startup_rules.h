@@ -37,7 +37,8 @@ constexpr bool ResolutionWarningNeeded(int screenWidth) { return screenWidth < 1
 constexpr bool BorderlessMainWindow(int screenWidth, bool showTitleBar) { return screenWidth <= 1024 && !showTitleBar; }
 constexpr bool MaximiseMainOnShow(int screenWidth) { return screenWidth == 1024; }
 
-// The frame-file extensions the program recognises, in the order of lb_extensions.
+// The frame-file extensions the program recognises, in the order of lb_extensions; the sequence scan lists
+// the files of these extensions.
 QStringList FrameFileExtensions();
 
 // The project history's line at exit: "Exit. ", 60 "=" and ">".

@@ -104,6 +104,8 @@ QString FlatMemoText(const QStringList& lines)
     return result;
 }
 
+QString Quoted(const QString& text) { return u'"' + text + u'"'; }
+
 void SplitText(QChar delimiter, const QString& text, QStringList& list)
 {
     QString rest = text;

@@ -55,6 +55,7 @@ QString StrToHex(const QString& text);  // the UTF-8 bytes as upper-case hex pai
 QString MonthShortName(int month);      // "Jan" .. "Dec" for 1 .. 12, else empty
 QString MemoText(const QStringList& lines);
 QString FlatMemoText(const QStringList& lines);  // each line followed by "|"
+QString Quoted(const QString& text);              // the text between double quotes
 void SplitText(QChar delimiter, const QString& text, QStringList& list);
 QString CopyRange(const QString& text, int first, int last);
 QString MidStr(const QString& text, int start, int count);

@@ -1,5 +1,7 @@
 #include "platform/drives.h"
 
+#include "platform/paths.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
@@ -10,14 +12,6 @@
 namespace platform {
 
 namespace {
-
-QString WithSlash(const QString& folder)
-{
-    QString clean = QDir::cleanPath(folder);
-    if (!clean.endsWith(u'/'))
-        clean += u'/';
-    return clean;
-}
 
 bool IsPseudoFileSystem(const QString& type)
 {

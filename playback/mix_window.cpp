@@ -24,9 +24,17 @@ Tf_windowMIX::Tf_windowMIX(QWidget* parent) : QWidget(parent, Qt::Window | Qt::C
         auto* button = new QRadioButton(caption, p_onion);
         rg_onion->addButton(button, rg_onion->buttons().size());
     }
-    auto* level1 = new QRadioButton("1", p_onion);
-    level1->setObjectName("lsb_ol1");
-    lsb_ol1 = level1;
+    auto level = [this](const char* name, const char* caption) {
+        auto* button = new QRadioButton(caption, p_onion);
+        button->setObjectName(name);
+        return button;
+    };
+    lsb_ol1 = level("lsb_ol1", "1");
+    lsb_ol2 = level("lsb_ol2", "2");
+    lsb_ol3 = level("lsb_ol3", "3");
+    lsb_ol4 = level("lsb_ol4", "4");
+    lsb_ol5 = level("lsb_ol5", "5");
+    lsb_olC = level("lsb_olC", "C");
     sl_play = new QSlider(Qt::Horizontal, this);
     sl_play->setObjectName("sl_play");
     tb = new QSlider(Qt::Horizontal, this);
@@ -34,17 +42,18 @@ Tf_windowMIX::Tf_windowMIX(QWidget* parent) : QWidget(parent, Qt::Window | Qt::C
     tb->setRange(0, 255);
 
     // The picture above, the play slider and the console below it.
-    auto* show = new QWidget(this);
-    show->setObjectName("p_show");
-    QPalette black = show->palette();
+    p_show = new QWidget(this);
+    p_show->setObjectName("p_show");
+    QPalette black = p_show->palette();
     black.setColor(QPalette::Window, Qt::black);
-    show->setPalette(black);
-    show->setAutoFillBackground(true);
+    p_show->setPalette(black);
+    p_show->setAutoFillBackground(true);
     auto* onion = new QHBoxLayout(p_onion);
     onion->setContentsMargins(0, 0, 0, 0);
     for (QAbstractButton* button : rg_onion->buttons())
         onion->addWidget(button);
-    onion->addWidget(lsb_ol1);
+    for (QAbstractButton* button : {lsb_ol1, lsb_ol2, lsb_ol3, lsb_ol4, lsb_ol5, lsb_olC})
+        onion->addWidget(button);
     auto* console = new QHBoxLayout;
     console->addWidget(cb_live);
     console->addWidget(cb_difference);
@@ -52,7 +61,7 @@ Tf_windowMIX::Tf_windowMIX(QWidget* parent) : QWidget(parent, Qt::Window | Qt::C
     console->addWidget(tb, 1);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
-    layout->addWidget(show, 1);
+    layout->addWidget(p_show, 1);
     layout->addWidget(sl_play);
     layout->addLayout(console);
 }

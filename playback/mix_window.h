@@ -21,7 +21,14 @@ public:
     QCheckBox* cb_difference;   // difference view
     QButtonGroup* rg_onion;     // onion mode; its first button is item 0
     QWidget* p_onion;           // the onion panel
-    QAbstractButton* lsb_ol1;   // the first onion-level button
+    // The onion-level buttons 1 to 5 and the custom level.
+    QAbstractButton* lsb_ol1;
+    QAbstractButton* lsb_ol2;
+    QAbstractButton* lsb_ol3;
+    QAbstractButton* lsb_ol4;
+    QAbstractButton* lsb_ol5;
+    QAbstractButton* lsb_olC;
+    QWidget* p_show;            // the picture panel
     QSlider* sl_play;           // the play slider over the frame list
     QSlider* tb;                // the mix slider
 

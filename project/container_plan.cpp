@@ -1,8 +1,6 @@
 #include "project/container_plan.h"
 
-#include "core/file_stamp.h"
 #include "core/path_codec.h"
-#include "core/text_file.h"
 #include "project/program_settings.h"
 #include "project/side_files.h"
 
@@ -31,22 +29,6 @@ QStringList ListVersions(const QString& folder, bool lastOnly)
     if (lastOnly && names.size() > LastVersionsShown)
         names = names.mid(names.size() - LastVersionsShown);
     return names;
-}
-
-QString AutoCopyFile(const QString& projectFolder, const QString& projectFile, const QDateTime& now)
-{
-    return ContainerFolder(projectFolder, AutoFolder) + file_stamp::StampedName(now, path_codec::FileName(projectFile));
-}
-
-platform::FileResult SaveAutoCopy(const QString& projectFolder, const QString& projectFile, const QDateTime& now)
-{
-    const text_file::BytesResult read = text_file::ReadBytes(projectFile);
-    if (!read.ok)
-        return platform::FileResult::failure(read.error);
-    const QString folder = ContainerFolder(projectFolder, AutoFolder);
-    if (!QDir().mkpath(folder))
-        return platform::FileResult::failure("Cannot create the folder \"" + folder + "\".");
-    return text_file::SaveBytes(AutoCopyFile(projectFolder, projectFile, now), read.bytes);
 }
 
 namespace {

@@ -1,8 +1,5 @@
 #pragma once
 
-#include "platform/file_ops.h"
-
-#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -20,12 +17,6 @@ QString ContainerFolder(const QString& projectFolder, const QString& subfolder);
 // The file names of the versions in a folder (any "*.kvo", letter case ignored), by name ascending; with
 // lastOnly, the highest names only, at most LastVersionsShown of them. A missing folder lists nothing.
 QStringList ListVersions(const QString& folder, bool lastOnly);
-
-// The automatic copy of an opened project file: <project folder>container/auto/<stamp>_<file name>.
-QString AutoCopyFile(const QString& projectFolder, const QString& projectFile, const QDateTime& now);
-// Copies the project file's bytes there, creating the folder; atomic, so a failed copy leaves no part of
-// a file behind.
-platform::FileResult SaveAutoCopy(const QString& projectFolder, const QString& projectFile, const QDateTime& now);
 
 // What the container window shows of a version: its sequences, backgrounds, rotoscopes, the audio file of
 // files of versions 7.1 and 7.2, and its markers. openVersion is the version of the open project, which

@@ -88,7 +88,7 @@ RunResult Run(const std::vector<FileStep>& steps, const SaveFn& save, const std:
 
 bool Exists(const QString& path) { return QFileInfo::exists(path) || QFileInfo(path).isSymLink(); }
 
-QString Quoted(const QString& text) { return u'"' + text + u'"'; }
+using talmo_str::Quoted;
 
 QString InSequence(const QString& sequenceName) { return QStringLiteral(", in sequence: ") + Quoted(sequenceName); }
 

@@ -1119,12 +1119,10 @@ platform::FileResult Tf_io::SaveWorkspace(const QString& file, const QString&)
 
 platform::FileResult Tf_io::LoadWorkspace(const QString& file)
 {
-    if (::ProjectOpen)
-        if (QWidget* mix = WorkspaceWindow("MIXER")) {
-            mix->setMinimumWidth(250);
-            if (QWidget* show = mix->findChild<QWidget*>("p_show"))
-                show->setMinimumWidth(250);
-        }
+    if (::ProjectOpen && f_windowMIX) {
+        f_windowMIX->setMinimumWidth(250);
+        f_windowMIX->p_show->setMinimumWidth(250);
+    }
     // A user without a layout yet gets the default one.
     ini_file::IniFile ini;
     QString error;

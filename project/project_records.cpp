@@ -1,6 +1,7 @@
 #include "project/project_records.h"
 
 #include "core/path_codec.h"
+#include "core/talmo_str.h"
 #include "core/text_file.h"
 
 #include <QFile>
@@ -33,7 +34,7 @@ std::optional<qint32> Number(const QString& text)
 
 qint32 StoredState(qint32 state) { return state == 2 ? 0 : state; }
 
-QString Quoted(const QString& text) { return u'"' + text + u'"'; }
+using talmo_str::Quoted;
 
 // Positions of the first n "|" of a line (fewer when the line has fewer).
 QList<qsizetype> Bars(const QString& line, int n)
@@ -404,11 +405,6 @@ bool RescanSequence(QStringList& memo, const QString& rowNumber, qint32 rowState
         return true;
     }
     return false;
-}
-
-QStringList FrameFileExtensions()
-{
-    return {".bmp", ".tga", ".jpg", ".jpeg", ".tif", ".tiff", ".crw", ".cr2", ".nef"};
 }
 
 QStringList ListFolderFiles(const QString& folder, const QStringList& extensions)

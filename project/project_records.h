@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/records.h"
+#include "core/startup_rules.h"
 
 #include <QString>
 #include <QStringList>
@@ -99,11 +100,9 @@ Removal RemoveRotoscope(QStringList& memo, const QString& key);
 // sequence number (sub-item 7). Only lines of more than six fields are matched. False when none is.
 bool RescanSequence(QStringList& memo, const QString& rowNumber, qint32 rowState);
 
-// The extensions the main window's frame-file lister shows.
-QStringList FrameFileExtensions();
 // Names of the files of a folder whose extension is one of the given ones (letter case ignored), in name
 // order (letter case ignored, as the lister sorts).
-QStringList ListFolderFiles(const QString& folder, const QStringList& extensions = FrameFileExtensions());
+QStringList ListFolderFiles(const QString& folder, const QStringList& extensions = startup::FrameFileExtensions());
 // Fills a sequence record from the frame files beside firstFile; fileList is re-read from that folder and
 // left holding the sequence's frame files.
 void ScanSequenceFolder(const QString& firstFile, QStringList& fileList, TSequence& sequence);

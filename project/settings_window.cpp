@@ -1,13 +1,21 @@
 #include "project/settings_window.h"
 
+#include "core/lpt_remote.h"
+#include "project/program_settings.h"
+#include "project/project_file.h"
+
+#include <QBoxLayout>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QSerialPort>
+#include <QTimer>
 
 namespace {
 template <typename T, typename... Args>
-T* Named(QWidget* parent, const char* name, Args&&... args)
+T* Named(QWidget* parent, const QString& name, Args&&... args)
 {
     auto* widget = new T(std::forward<Args>(args)..., parent);
     widget->setObjectName(name);
@@ -62,6 +70,46 @@ Tf_properties::Tf_properties(QWidget* parent)
     l_filewarn2 = Named<QLabel>(this, "l_filewarn2", "NO FOLDER SET");
     l_filewarn3 = Named<QLabel>(this, "l_filewarn3", "NO FOLDER SET");
     l_filewarn4 = Named<QLabel>(this, "l_filewarn4", "NO FOLDER SET");
+
+    cb_playbackFPS = Named<QComboBox>(this, "cb_playbackFPS");
+    cb_playbackFPS->addItems(project_file::PlaybackRates());
+    cb_playbackFPS->setCurrentText("24");
+    cb_VCRCam = Named<QCheckBox>(this, "cb_VCRCam", "Show DV VCR Transport Panel in Camera Window");
+    cb_forceexit = Named<QCheckBox>(this, "cb_forceexit", "Exit application without prompt");
+    cb_pc = Named<QCheckBox>(this, "cb_pc", "PC Speaker Beep");
+    cb_tl = Named<QCheckBox>(this, "cb_tl", "Sound at Time Lapse");
+    cb_rcSound = Named<QCheckBox>(this, "cb_rcSound", "Sound at RS Remote");
+
+    ZTXSerialPort1 = new QSerialPort(program_settings::SerialPortSettings().Port, this);
+    ZTXSerialPort1->setObjectName("ZTXSerialPort1");
+    t_serial = new QTimer(this);
+    t_serial->setObjectName("t_serial");
+    t_serial->setInterval(500);
+
+    cb_rc = Named<QCheckBox>(this, "cb_rc", "Use LPT remote controller");
+    // Switch n runs command n - 1 until the settings file says otherwise.
+    auto switchList = [this](int n) {
+        auto* list = Named<QComboBox>(this, "cb_rc" + QString::number(n));
+        list->addItems(lpt_remote::CommandNames());
+        list->setCurrentIndex(n - 1);
+        return list;
+    };
+    cb_rc1 = switchList(1);
+    cb_rc2 = switchList(2);
+    cb_rc3 = switchList(3);
+    cb_rc4 = switchList(4);
+    l_LCT1 = Named<QLabel>(this, "l_LCT1");
+    l_LCT2 = Named<QLabel>(this, "l_LCT2");
+    l_LCT3 = Named<QLabel>(this, "l_LCT3");
+    l_LCT4 = Named<QLabel>(this, "l_LCT4");
+    l_neutral = Named<QLabel>(this, "l_neutral", "Neutral State:");
+
+    // A plain column until the window gets its pages.
+    auto* options = new QVBoxLayout(this);
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             cb_playbackFPS, cb_VCRCam, cb_forceexit, cb_pc, cb_tl, cb_rcSound, cb_rc, cb_rc1, l_LCT1, cb_rc2,
+             l_LCT2, cb_rc3, l_LCT3, cb_rc4, l_LCT4, l_neutral})
+        options->addWidget(control);
 }
 
 void Tf_properties::SelectSetupMode(int) {}

@@ -5,9 +5,12 @@
 #include <QDialog>
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QPlainTextEdit;
 class QRadioButton;
+class QSerialPort;
+class QTimer;
 
 // The settings window: its controls are the program's options.
 class Tf_properties : public QDialog {
@@ -47,8 +50,29 @@ public:
     QLabel* l_filewarn2;
     QLabel* l_filewarn3;
     QLabel* l_filewarn4;
+    QComboBox* cb_playbackFPS;  // the playback rate, one of project_file::PlaybackRates()
     QCheckBox* cb_checkUpdate;  // "Check for updates on startup"
+    QCheckBox* cb_VCRCam;       // DV transport panel in the capture window
+    QCheckBox* cb_forceexit;    // exit without the question
     QLabel* l_currUser;          // the current user's name
+    // Cue sound switches.
+    QCheckBox* cb_pc;       // "PC Speaker Beep"
+    QCheckBox* cb_tl;       // "Sound at Time Lapse"
+    QCheckBox* cb_rcSound;  // "Sound at RS Remote"
+    // The serial remote's port and its poll.
+    QSerialPort* ZTXSerialPort1;
+    QTimer* t_serial;
+    // The LPT switch box: in use, each switch's command list, its test state and the last status value.
+    QCheckBox* cb_rc;
+    QComboBox* cb_rc1;
+    QComboBox* cb_rc2;
+    QComboBox* cb_rc3;
+    QComboBox* cb_rc4;
+    QLabel* l_LCT1;
+    QLabel* l_LCT2;
+    QLabel* l_LCT3;
+    QLabel* l_LCT4;
+    QLabel* l_neutral;
     // The multi-exposure page: automatic or manual, the delay and the exposure rows.
     side_files::ExposureSettings Exposures;
 

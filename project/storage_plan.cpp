@@ -3,6 +3,7 @@
 #include "core/file_stamp.h"
 #include "core/path_codec.h"
 #include "core/talmo_str.h"
+#include "project/container_plan.h"
 #include "project/workspace_file.h"
 
 #include <QDir>
@@ -90,7 +91,7 @@ QString WorkspaceFile(const QString& workspacesFolder, const QString& name)
 
 QString UserContainerFolder(const QString& projectFolder)
 {
-    return path_codec::WithSlash(projectFolder) + "container/user/";
+    return container_plan::ContainerFolder(projectFolder, container_plan::UserFolder);
 }
 
 QString ContainerCopyFile(const QString& projectFolder, const QString& name)

@@ -10,10 +10,13 @@
 #include "platform/memory_info.h"
 #include "platform/switch_box.h"
 #include "platform/tone_output.h"
+#include "playback/mix_window.h"
 #include "playback/ram_player.h"
 #include "playback/ram_player_window.h"
 #include "project/settings_window.h"
+#include "tests/support/fakes.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -30,23 +33,6 @@ namespace {
 
 constexpr qint64 MB = 1048576;
 
-class FakeDisk : public platform::DiskSpace {
-public:
-    platform::DiskSpaceInfo info;
-    QStringList queried;
-    platform::DiskSpaceInfo query(const QString& path) override
-    {
-        queried << path;
-        return info;
-    }
-};
-
-class FakeMemory : public platform::MemoryInfo {
-public:
-    platform::MemoryStatus status{true, 1000 * MB, 2000 * MB};
-    platform::MemoryStatus query() override { return status; }
-};
-
 class FakeSwitchBox : public platform::SwitchBox {
 public:
     std::optional<quint8> status = lpt_remote::AllSwitchesUp;
@@ -56,12 +42,6 @@ public:
         ++reads;
         return status;
     }
-};
-
-class FakeTones : public platform::ToneOutput {
-public:
-    QList<QPair<int, int>> played;
-    void playTone(int hz, int ms) override { played.append({hz, ms}); }
 };
 
 QColor TextColor(const QLabel* label)
@@ -85,6 +65,7 @@ protected:
         Form1 = &form;
         f_properties = &settings;
         f_ramPlayer = &ramDialog;
+        f_windowMIX = &mix;
         f_info = &info;
         info.t_info->stop();  // ticks come from the tests
     }
@@ -94,31 +75,18 @@ protected:
         Form1 = nullptr;
         f_properties = nullptr;
         f_ramPlayer = nullptr;
+        f_windowMIX = nullptr;
         f_info = nullptr;
         ResetProgramState();
         lpt_remote::SetCurrentSwitchValues({});
     }
 
-    // A settings control by its name, made when the settings window does not have it.
-    template <class T>
-    T* Setting(const QString& name)
-    {
-        if (T* control = settings.findChild<T*>(name))
-            return control;
-        auto* control = new T(&settings);
-        control->setObjectName(name);
-        return control;
-    }
-
     void UseSwitchBox(const std::array<int, 4>& commands)
     {
-        Setting<QCheckBox>("cb_rc")->setChecked(true);
-        for (int n = 0; n < 4; ++n) {
-            auto* list = Setting<QComboBox>("cb_rc" + QString::number(n + 1));
-            if (list->count() == 0)
-                list->addItems(lpt_remote::CommandNames());
-            list->setCurrentIndex(commands[n]);
-        }
+        settings.cb_rc->setChecked(true);
+        QComboBox* const lists[4] = {settings.cb_rc1, settings.cb_rc2, settings.cb_rc3, settings.cb_rc4};
+        for (int n = 0; n < 4; ++n)
+            lists[n]->setCurrentIndex(commands[n]);
     }
 
     void CountClicks(const char* name)
@@ -126,10 +94,10 @@ protected:
         form.SetMenuHandler(name, [this, name] { ++clicks[name]; });
     }
 
-    FakeDisk disk;
-    FakeMemory memory;
+    testkit::FakeDiskSpace disk;
+    testkit::FakeMemory memory{{true, 1000 * MB, 2000 * MB}};
     FakeSwitchBox box;
-    FakeTones tones;
+    testkit::FakeTones tones;
     platform::ScopedFake<platform::DiskSpace> diskGuard{disk};
     platform::ScopedFake<platform::MemoryInfo> memoryGuard{memory};
     platform::ScopedFake<platform::SwitchBox> boxGuard{box};
@@ -137,6 +105,7 @@ protected:
     TForm1 form;
     Tf_properties settings;
     Tf_ramPlayer ramDialog;
+    Tf_windowMIX mix;
     Tf_info info;
     std::map<QString, int> clicks;
 };
@@ -175,15 +144,13 @@ TEST_F(GrabberInfo, UpdateInfoShowsCountsDurationsDiskAndMemory)
     FpsBase = 25;
     CurrentSequenceFolder = "/projects/film/seq1/";
     disk.info = {true, 500000 * MB, 100 * MB, "data", "/projects"};
-    auto* rate = Setting<QComboBox>("cb_playbackFPS");
-    rate->addItems({"12", "24", "25"});
-    rate->setCurrentIndex(1);
+    settings.cb_playbackFPS->setCurrentText("15");
 
     info.UpdateInfo(28);
 
     EXPECT_EQ(info.l_dur->text(), "Duration (25 fps):");
     EXPECT_EQ(info.l_grabbed->text(), "30 (28)");
-    EXPECT_EQ(info.l_duration->text(), "00:00:01:06");  // at the playback rate 24
+    EXPECT_EQ(info.l_duration->text(), "00:00:02:00");  // at the playback rate 15
     EXPECT_EQ(info.l_dur12->text(), "00:00:02:06");     // at the hidden spin's 12
     EXPECT_EQ(disk.queried, QStringList{"/projects/film/seq1/"});
     EXPECT_EQ(info.l_fs->text(), "Free Space [/projects]:");
@@ -197,6 +164,10 @@ TEST_F(GrabberInfo, UpdateInfoShowsCountsDurationsDiskAndMemory)
     info.rse_infoFPS->setValue(15);
     EXPECT_EQ(info.l_dur12->text(), "00:00:02:00");
     EXPECT_EQ(info.l_grabbed->text(), "30 (3)");
+
+    settings.cb_playbackFPS->setCurrentIndex(-1);  // no rate chosen: the FPS base
+    info.UpdateInfo(0);
+    EXPECT_EQ(info.l_duration->text(), "00:00:01:05");
 }
 
 TEST_F(GrabberInfo, LowDiskSpaceTurnsTheDiskLabelsRedAndBackAndAFailedQueryLeavesAll)
@@ -316,9 +287,9 @@ TEST_F(GrabberInfo, SwitchBoxIsReadOnlyWhenInUseAndNoGrabRuns)
 TEST_F(GrabberInfo, AHeldSwitchIsHandledOnceWithItsCue)
 {
     UseSwitchBox({0, 1, 2, 3});
-    Setting<QCheckBox>("cb_rcSound")->setChecked(true);
-    Setting<QCheckBox>("cb_pc")->setChecked(true);
-    auto* neutral = Setting<QLabel>("l_neutral");
+    settings.cb_rcSound->setChecked(true);
+    settings.cb_pc->setChecked(true);
+    QLabel* neutral = settings.l_neutral;
 
     box.status = 111;
     info.t_infoTimer();
@@ -341,11 +312,9 @@ TEST_F(GrabberInfo, WithTheSettingsWindowOpenSwitchesShowDownAndUp)
 {
     UseSwitchBox({0, 1, 2, 3});
     settings.show();
-    QLabel* labels[4];
-    for (int n = 0; n < 4; ++n) {
-        labels[n] = Setting<QLabel>("l_LCT" + QString::number(n + 1));
-        labels[n]->setText("-");
-    }
+    QLabel* const labels[4] = {settings.l_LCT1, settings.l_LCT2, settings.l_LCT3, settings.l_LCT4};
+    for (QLabel* label : labels)
+        label->setText("-");
 
     box.status = 95;  // switch 3
     info.t_infoTimer();
@@ -359,10 +328,27 @@ TEST_F(GrabberInfo, WithTheSettingsWindowOpenSwitchesShowDownAndUp)
         EXPECT_EQ(label->text(), "UP");
 }
 
+TEST_F(GrabberInfo, TheOnionSwitchPressesTheNextLevelButton)
+{
+    UseSwitchBox({5, 1, 2, 3});  // switch 1: "Toggle Onion Skin (1, 2, 3, 4, 5, Custom)"
+    struct Case {
+        qint32 level;
+        QAbstractButton* pressed;
+    };
+    const Case cases[] = {{1, mix.lsb_ol2}, {4, mix.lsb_ol5}, {5, mix.lsb_olC}, {6, mix.lsb_ol1}};
+    for (const Case& c : cases) {
+        OnionLevel = c.level;
+        LastRemoteStatus = lpt_remote::AllSwitchesUp;
+        box.status = 119;
+        info.t_infoTimer();
+        EXPECT_TRUE(c.pressed->isChecked()) << c.level;
+    }
+}
+
 TEST_F(GrabberInfo, AShowForgetsTheLastStatus)
 {
     UseSwitchBox({0, 1, 2, 3});
-    auto* neutral = Setting<QLabel>("l_neutral");
+    QLabel* neutral = settings.l_neutral;
     box.status = 63;
     info.t_infoTimer();
     EXPECT_EQ(LastRemoteStatus, 63);
@@ -424,8 +410,8 @@ TEST_F(GrabberInfo, RemoteRequestAnswersInEachProgramState)
 
 TEST_F(GrabberInfo, RemoteRequestSoundsTheCueBeforeTheCommandAndLocksWhileItRuns)
 {
-    Setting<QCheckBox>("cb_rcSound")->setChecked(true);
-    Setting<QCheckBox>("cb_pc")->setChecked(true);
+    settings.cb_rcSound->setChecked(true);
+    settings.cb_pc->setChecked(true);
     RemoteMenuAnswer nested = RemoteMenuAnswer::Done;
     int beepsSeen = -1;
     form.SetMenuHandler("OpennewProject1", [&] {

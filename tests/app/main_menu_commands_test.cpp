@@ -10,6 +10,7 @@
 #include "project/program_settings.h"
 #include "project/settings_window.h"
 #include "project/web_addresses.h"
+#include "tests/support/fakes.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/test_env.h"
 #include "timeline/audio_track_window.h"
@@ -102,21 +103,6 @@ private:
         calls << name;
         skipAtStep.push_back(SkipXFrames);
         SkipXFrames = false;  // the step consumes it
-    }
-};
-
-class FakeShell : public platform::Shell {
-public:
-    QStringList files, urls;
-    bool openFile(const QString& path) override
-    {
-        files << path;
-        return false;
-    }
-    bool openUrl(const QString& url) override
-    {
-        urls << url;
-        return false;
     }
 };
 
@@ -500,7 +486,7 @@ TEST_F(MenuCommands, OpeningAMenuStopsPlaybackAndAttachesWithAProject)
 
 TEST_F(MenuCommands, HelpOpensTheManualAndTheSiteThroughTheShell)
 {
-    FakeShell shell;
+    testkit::FakeShell shell;
     platform::ScopedFake<platform::Shell> guard(shell);
     EXPECT_TRUE(form->RunShortcut(vk::F1));
     EXPECT_EQ(shell.files, QStringList{testkit::ProgramHome() + "Zoetrix_manual.pdf"});
@@ -517,7 +503,7 @@ TEST_F(MenuCommands, TheSiteItemShowsAndOpensTheSetAddress)
         store.setValue("Web/WebSite", "http://127.0.0.1/?a=1&b=2");
     }
     TForm1 other;
-    FakeShell shell;
+    testkit::FakeShell shell;
     platform::ScopedFake<platform::Shell> guard(shell);
     EXPECT_EQ(other.MenuItem("www")->text(), "http://127.0.0.1/?a=1&&b=2");  // shown with its "&"
     other.execMenu(11, 2);
@@ -526,7 +512,7 @@ TEST_F(MenuCommands, TheSiteItemShowsAndOpensTheSetAddress)
 
 TEST_F(MenuCommands, UpdateCheckOpensThePageWithThisMachinesCodeThenMinimises)
 {
-    FakeShell shell;
+    testkit::FakeShell shell;
     platform::ScopedFake<platform::Shell> guard(shell);
     form->execMenu(11, 3);
     form->execMenu(11, 3);

@@ -2,6 +2,7 @@
 #include "app/grabber_info_window.h"
 #include "app/main_window.h"
 #include "app/startup.h"
+#include "capture/capture_window.h"
 #include "core/dialog_responder.h"
 #include "core/program_state.h"
 #include "core/splash_window.h"
@@ -14,6 +15,7 @@
 #include "playback/ram_player.h"
 #include "project/project_chooser_window.h"
 #include "project/settings_window.h"
+#include "tests/support/fakes.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/test_env.h"
@@ -35,16 +37,6 @@ namespace {
 using myDialogs::Responder;
 
 std::string S(const QString& text) { return text.toStdString(); }
-
-class FakeKeyboard final : public platform::Keyboard {
-public:
-    std::optional<platform::CapsLockState> state;
-    std::vector<std::pair<int, bool>> sent;
-    std::optional<platform::CapsLockState> capsLock() override { return state; }
-    void sendKey(quint8 key, bool down) override { sent.emplace_back(key, down); }
-    std::optional<platform::KeyForChar> keyForChar(QChar) override { return std::nullopt; }
-    bool raiseWindow(const QString&) override { return false; }
-};
 
 bool Asked(const QString& text)
 {
@@ -107,15 +99,11 @@ TEST_F(MainWindowStart, UserOfTheSettingsFilePlacesTheMainWindow)
 TEST_F(MainWindowStart, RemoteSettingShortensTheInfoPoll)
 {
     StartProgram();
-    auto* remote = new QCheckBox(f_properties);
-    remote->setObjectName("cb_rc");
-    remote->setChecked(true);
-    auto* vcr = new QCheckBox(f_properties);
-    vcr->setObjectName("cb_VCRCam");
-    vcr->setChecked(true);
+    f_properties->cb_rc->setChecked(true);
+    f_properties->cb_VCRCam->setChecked(true);
     Form1->FormShow();
     EXPECT_EQ(f_info->t_info->interval(), 150);
-    EXPECT_FALSE(vcr->isChecked());
+    EXPECT_FALSE(f_properties->cb_VCRCam->isChecked()) << "the DV transport panel starts hidden";
 }
 
 // --- Close query
@@ -146,7 +134,7 @@ protected:
         ProjectName = "Film";
         ProjectFile = file;
     }
-    FakeKeyboard keyboard;
+    testkit::FakeKeyboard keyboard;
     std::unique_ptr<platform::ScopedFake<platform::Keyboard>> guard;
 };
 
@@ -157,7 +145,7 @@ TEST_F(MainWindowClose, WaitsWhileAGrabRuns)
     EXPECT_FALSE(Close());
     EXPECT_FALSE(Closing);
     EXPECT_FALSE(Asked("Leave the application?"));
-    EXPECT_TRUE(keyboard.sent.empty());
+    EXPECT_TRUE(keyboard.log.isEmpty());
 }
 
 TEST_F(MainWindowClose, AnyAnswerButYesKeepsTheProgram)
@@ -167,7 +155,7 @@ TEST_F(MainWindowClose, AnyAnswerButYesKeepsTheProgram)
     EXPECT_FALSE(Close());
     EXPECT_FALSE(Closing);
     EXPECT_FALSE(PlaybackRunning);
-    EXPECT_TRUE(keyboard.sent.empty()) << "nothing of the shutdown ran";
+    EXPECT_TRUE(keyboard.log.isEmpty()) << "nothing of the shutdown ran";
 }
 
 TEST_F(MainWindowClose, YesSavesTheProjectAndSettingsAndSwitchesCapsLockOff)
@@ -180,16 +168,19 @@ TEST_F(MainWindowClose, YesSavesTheProjectAndSettingsAndSwitchesCapsLockOff)
     EXPECT_TRUE(Closing);
     EXPECT_TRUE(QFileInfo(projectFile).isFile()) << "the project is saved";
     EXPECT_TRUE(QFileInfo(ProgramFolder + "Zoetrix.ini").isFile()) << "the program settings are saved";
-    EXPECT_EQ(keyboard.sent, (std::vector<std::pair<int, bool>>{{20, true}, {20, false}}));
+    EXPECT_EQ(keyboard.log, (QStringList{"v20+", "v20-"}));
 }
 
-TEST_F(MainWindowClose, ForcedExitAsksNothing)
+TEST_F(MainWindowClose, ForcedExitAsksNothingAndStopsThePolls)
 {
-    auto* force = new QCheckBox(f_properties);
-    force->setObjectName("cb_forceexit");
-    force->setChecked(true);
+    f_properties->cb_forceexit->setChecked(true);
+    f_properties->t_serial->start();
+    f_camera->t_tc->start();
     EXPECT_TRUE(Close());
     EXPECT_FALSE(Asked("Leave the application?"));
+    EXPECT_TRUE(Closing);
+    EXPECT_FALSE(f_properties->t_serial->isActive());
+    EXPECT_FALSE(f_camera->t_tc->isActive());
 }
 
 TEST_F(MainWindowClose, AFailedProjectSaveIsReportedAndTheOtherSavesStillRun)

@@ -3,52 +3,25 @@
 #include "platform/keyboard.h"
 #include "platform/memory_info.h"
 #include "platform/tone_output.h"
+#include "tests/support/fakes.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
-#include <vector>
 
 namespace {
 
-class RecordingTones final : public platform::ToneOutput {
-public:
-    void playTone(int hz, int ms) override { tones.push_back({hz, ms}); }
-    std::vector<std::pair<int, int>> tones;
-};
-
-// Records what reaches the keyboard, as "raise:<title>", "v18+" (virtual key down), "k49-" (layout key up).
-class RecordingKeyboard final : public platform::Keyboard {
-public:
-    std::optional<platform::CapsLockState> capsLock() override { return std::nullopt; }
-    void sendKey(quint8 virtualKey, bool down) override { log << QString("v%1%2").arg(virtualKey).arg(down ? "+" : "-"); }
-    void sendKeyCode(quint32 keyCode, bool down) override { log << QString("k%1%2").arg(keyCode).arg(down ? "+" : "-"); }
-    std::optional<platform::KeyForChar> keyForChar(QChar c) override
-    {
-        if (c == u'~')
-            return platform::KeyForChar{0, true, 49};
-        return std::nullopt;
-    }
-    bool raiseWindow(const QString& title) override
-    {
-        log << "raise:" + title;
-        return windows.contains(title);
-    }
-    QStringList windows;
-    QStringList log;
-};
-
-class FixedMemory final : public platform::MemoryInfo {
-public:
-    explicit FixedMemory(platform::MemoryStatus s) : status(s) {}
-    platform::MemoryStatus query() override { return status; }
-    platform::MemoryStatus status;
-};
+// The remote capture window, and a layout on which "~" has no virtual key: typed by its layout key 49 with Shift.
+void RemoteCaptureDesktop(testkit::FakeKeyboard& keyboard)
+{
+    keyboard.windows << "RemoteCaptureTask";
+    keyboard.keys[u'~'] = platform::KeyForChar{0, true, 49};
+}
 
 }  // namespace
 
 TEST(PlayCue, PlaysTheTonesOfEachKind)
 {
-    using Tones = std::vector<std::pair<int, int>>;
+    using Tones = QList<QPair<int, int>>;
     struct Case {
         int kind;
         Tones expected;
@@ -62,17 +35,17 @@ TEST(PlayCue, PlaysTheTonesOfEachKind)
         {255, {}},
     };
     for (const Case& c : cases) {
-        RecordingTones tones;
+        testkit::FakeTones tones;
         platform::ScopedFake<platform::ToneOutput> guard(tones);
         PlayCue(static_cast<quint8>(c.kind));
-        EXPECT_EQ(tones.tones, c.expected) << "kind " << c.kind;
+        EXPECT_EQ(tones.played, c.expected) << "kind " << c.kind;
     }
 }
 
 TEST(SendKeysToWindow, RaisesTheWindowThenTypesTheKeys)
 {
-    RecordingKeyboard keyboard;
-    keyboard.windows << "RemoteCaptureTask";
+    testkit::FakeKeyboard keyboard;
+    RemoteCaptureDesktop(keyboard);
     platform::ScopedFake<platform::Keyboard> guard(keyboard);
     SendKeysToWindow("RemoteCaptureTask", QByteArray("\xFE\xEF\xFF~", 4));
     EXPECT_EQ(keyboard.log.join(' ').toStdString(),
@@ -81,8 +54,8 @@ TEST(SendKeysToWindow, RaisesTheWindowThenTypesTheKeys)
 
 TEST(SendKeysToWindow, TypesNothingWhenTheWindowIsAbsent)
 {
-    RecordingKeyboard keyboard;
-    keyboard.windows << "RemoteCaptureTask";
+    testkit::FakeKeyboard keyboard;
+    RemoteCaptureDesktop(keyboard);
     platform::ScopedFake<platform::Keyboard> guard(keyboard);
     // Titles match whole and exactly: neither a prefix nor another case finds the window.
     for (const QString title : {"RemoteCapture", "remotecapturetask", ""}) {
@@ -95,13 +68,13 @@ TEST(SendKeysToWindow, TypesNothingWhenTheWindowIsAbsent)
 TEST(PhysMemory, ReportsBothFiguresBeyondFourGiBAndZeroOnFailure)
 {
     const qint64 gib = 1024LL * 1024 * 1024;
-    FixedMemory big({true, 12 * gib, 32 * gib});
+    testkit::FakeMemory big({true, 12 * gib, 32 * gib});
     {
         platform::ScopedFake<platform::MemoryInfo> guard(big);
         EXPECT_EQ(AvailPhysMemory(), 12 * gib);
         EXPECT_EQ(TotalPhysMemory(), 32 * gib);
     }
-    FixedMemory failed({false, 0, 0});
+    testkit::FakeMemory failed({false, 0, 0});
     platform::ScopedFake<platform::MemoryInfo> guard(failed);
     EXPECT_EQ(AvailPhysMemory(), 0);
     EXPECT_EQ(TotalPhysMemory(), 0);

@@ -21,9 +21,6 @@ TEST(PathCodec, JoinSplitAndParent)
                           Case{"/p/", "/a.jpg", "/p/a.jpg"}, Case{"", "a.jpg", "a.jpg"}})
         EXPECT_EQ(Join(c.a, c.b), c.joined) << c.a << "+" << c.b;
 
-    EXPECT_EQ(WithSlash("/p"), "/p/");
-    EXPECT_EQ(WithSlash("/p/"), "/p/");
-    EXPECT_EQ(WithSlash(""), "");
     EXPECT_EQ(FileName("/p/q/a.jpg"), "a.jpg");
     EXPECT_EQ(FileName("a.jpg"), "a.jpg");
     EXPECT_EQ(FolderOf("/p/q/a.jpg"), "/p/q/");

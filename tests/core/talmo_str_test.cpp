@@ -2,11 +2,11 @@
 #include "platform/delay.h"
 #include "platform/disk_space.h"
 #include "platform/keyboard.h"
+#include "tests/support/fakes.h"
 #include "tests/support/test_env.h"
 
 #include <QTimer>
 #include <gtest/gtest.h>
-#include <vector>
 
 using namespace talmo_str;
 
@@ -33,6 +33,8 @@ TEST(TalmoStrText, HexMonthsAndMemos)
     EXPECT_EQ(MemoText(lines), "onetwo");
     EXPECT_EQ(FlatMemoText(lines), "one||two|");
     EXPECT_EQ(FlatMemoText({}), "");
+    EXPECT_EQ(Quoted("a \"b\""), "\"a \"b\"\"") << "inner quotes stay as they are";
+    EXPECT_EQ(Quoted(""), "\"\"");
 }
 
 TEST(TalmoStrText, SplitTextCases)
@@ -326,37 +328,24 @@ TEST(TalmoStrNumbers, SizeTextCases)
         EXPECT_EQ(SizeToText(c.bytes), c.expected) << c.bytes;
 }
 
-namespace {
-class FakeDiskSpace final : public platform::DiskSpace {
-public:
-    platform::DiskSpaceInfo answer;
-    QString asked;
-    platform::DiskSpaceInfo query(const QString& path) override
-    {
-        asked = path;
-        return answer;
-    }
-};
-}  // namespace
-
 TEST(TalmoStrNumbers, DiskSpaceFillsTheRecordOrZeros)
 {
-    FakeDiskSpace fake;
+    testkit::FakeDiskSpace fake;
     platform::ScopedFake<platform::DiskSpace> guard(fake);
-    fake.answer.ok = true;
-    fake.answer.totalBytes = 500LL * 1024 * 1024 * 1024 * 1024;  // beyond 32 bits
-    fake.answer.freeBytes = 1536;
+    fake.info.ok = true;
+    fake.info.totalBytes = 500LL * 1024 * 1024 * 1024 * 1024;  // beyond 32 bits
+    fake.info.freeBytes = 1536;
 
     TStorage s;
     GetDiskSpace("/media/card/prj", s);
-    EXPECT_EQ(fake.asked, "/media/card/prj");
-    EXPECT_EQ(s.TotalBytes, fake.answer.totalBytes);
+    EXPECT_EQ(fake.queried, QStringList{"/media/card/prj"});
+    EXPECT_EQ(s.TotalBytes, fake.info.totalBytes);
     EXPECT_EQ(s.FreeBytes, 1536);
     EXPECT_EQ(s.TotalText, "500 TB");
     EXPECT_EQ(s.FreeText, "1.5 KB");
 
-    fake.answer = {};
-    fake.answer.totalBytes = 99;  // a failed query's numbers are not used
+    fake.info = {};
+    fake.info.totalBytes = 99;  // a failed query's numbers are not used
     GetDiskSpace("/gone", s);
     EXPECT_EQ(s.TotalBytes, 0);
     EXPECT_EQ(s.FreeBytes, 0);
@@ -481,22 +470,10 @@ TEST(TalmoStrTimecode, ConvertErrorNamesTheText)
 
 // ---- keyboard and timing ----
 
-namespace {
-class FakeKeyboard final : public platform::Keyboard {
-public:
-    std::optional<platform::CapsLockState> state;
-    std::vector<std::pair<int, bool>> sent;
-    std::optional<platform::CapsLockState> capsLock() override { return state; }
-    void sendKey(quint8 key, bool down) override { sent.emplace_back(key, down); }
-    std::optional<platform::KeyForChar> keyForChar(QChar) override { return std::nullopt; }
-    bool raiseWindow(const QString&) override { return false; }
-};
-}  // namespace
-
 TEST(TalmoStrKeyboard, CapsLockSwitchesOnlyWhenNeeded)
 {
-    using Sent = std::vector<std::pair<int, bool>>;
-    const Sent pressAndRelease{{20, true}, {20, false}};
+    using Sent = QStringList;
+    const Sent pressAndRelease{"v20+", "v20-"};
     struct Case {
         std::optional<platform::CapsLockState> state;
         bool on;
@@ -512,17 +489,17 @@ TEST(TalmoStrKeyboard, CapsLockSwitchesOnlyWhenNeeded)
         {std::nullopt, true, {}},  // no keyboard to read
     };
     for (const Case& c : cases) {
-        FakeKeyboard fake;
+        testkit::FakeKeyboard fake;
         fake.state = c.state;
         platform::ScopedFake<platform::Keyboard> guard(fake);
         SetCapsLock(c.on);
-        EXPECT_EQ(fake.sent, c.expected) << (c.state ? c.state->on : -1) << (c.state ? c.state->down : -1) << c.on;
+        EXPECT_EQ(fake.log, c.expected) << (c.state ? c.state->on : -1) << (c.state ? c.state->down : -1) << c.on;
     }
 }
 
 TEST(TalmoStrKeyboard, CapsLockReading)
 {
-    FakeKeyboard fake;
+    testkit::FakeKeyboard fake;
     platform::ScopedFake<platform::Keyboard> guard(fake);
     fake.state = platform::CapsLockState{true, false};
     EXPECT_TRUE(IsCapsLockOn());

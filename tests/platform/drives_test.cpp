@@ -105,6 +105,9 @@ TEST(Drives, PathBelongsToTheDriveWithTheLongestBaseElseMount)
         {"/media/u/STICK/inner/ZTXProjects/", 2},
         {"/media/u/STICKY/ZTXProjects/", 0},  // on the root volume, not on the stick
         {"/opt/ZTXProjects/", 0},
+        {"/media/u/STICK/inner/../ZTXProjects/", 1},  // the path as it resolves, not as it reads
+        {"/media/u//STICK/ZTXProjects/", 1},
+        {"", -1},  // no path is on no drive, not on the root volume
     };
     for (const Case& c : cases)
         EXPECT_EQ(platform::DriveIndexOfPath(drives, c.path), c.index) << c.path.toStdString();
@@ -128,6 +131,8 @@ TEST(Drives, OnDriveOfMovesThePathToTheDriveOfTheLocation)
         {"/opt/p/a.jpg", "/media/u/E/", "/media/u/E/opt/p/a.jpg"},  // by mount point on both sides
         {"/media/u/E/p/a.jpg", "/media/u/E/ZTXProjects/", "/media/u/E/p/a.jpg"},  // same drive
         {"/media/u/E/p/a.jpg", "-", "/media/u/E/p/a.jpg"},  // no location
+        {"/media/u/E/p/a.jpg", "", "/media/u/E/p/a.jpg"},
+        {"", "/media/u/D/ZTXProjects/", ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(platform::OnDriveOf(drives, c.path, c.location), c.expected) << c.path.toStdString();

@@ -1,4 +1,5 @@
 #include "platform/shell.h"
+#include "tests/support/fakes.h"
 
 #include <gtest/gtest.h>
 
@@ -24,31 +25,17 @@ TEST(Shell, WebAddressesAreHttpOnly)
         EXPECT_EQ(platform::WebAddress(c.address).toString(), QString(c.url)) << c.address;
 }
 
-class RecordingShell : public platform::Shell {
-public:
-    QStringList opened;
-    bool openFile(const QString& path) override
-    {
-        opened << "file " + path;
-        return true;
-    }
-    bool openUrl(const QString& url) override
-    {
-        opened << "url " + url;
-        return true;
-    }
-};
-
 TEST(Shell, AFakeTakesEveryRequestWhileInstalled)
 {
-    RecordingShell fake;
+    testkit::FakeShell fake;
     {
         platform::ScopedFake<platform::Shell> guard(fake);
         EXPECT_EQ(&platform::Shell::current(), &fake);
         platform::Shell::current().openFile("/p/manual.pdf");
         platform::Shell::current().openUrl("https://zoetrix.example.org/");
     }
-    EXPECT_EQ(fake.opened, (QStringList{"file /p/manual.pdf", "url https://zoetrix.example.org/"}));
+    EXPECT_EQ(fake.files, QStringList{"/p/manual.pdf"});
+    EXPECT_EQ(fake.urls, QStringList{"https://zoetrix.example.org/"});
     EXPECT_EQ(&platform::Shell::current(), &platform::Shell::real());
 }
 

@@ -3,7 +3,6 @@
 #include "tests/support/test_env.h"
 
 #include <QDir>
-#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
@@ -57,33 +56,6 @@ TEST(ContainerVersions, LastTenAreTheHighestNamesOfAnyCase)
     const QStringList last = container_plan::ListVersions(folder, true);
     EXPECT_EQ(last, all.mid(3));
     EXPECT_TRUE(container_plan::ListVersions(testkit::TestFolder() + "none/", true).isEmpty());
-}
-
-TEST(ContainerVersions, AutoCopyKeepsTheBytesUnderAStampedName)
-{
-    const QString project = testkit::MakeFolder(testkit::TestFolder() + "Demo");
-    const QByteArray bytes("[PROGRAM]\r\nPraxinor=2025.07\r\nname=\xb9\xe6\r\n");  // Windows-1250 letters stay
-    testkit::WriteFile(project + "Demo.kvo", bytes);
-    const QDateTime now(QDate(2025, 7, 6), QTime(9, 30, 15));
-
-    const QString copy = container_plan::AutoCopyFile(project, project + "Demo.kvo", now);
-    EXPECT_EQ(copy, project + "container/auto/2025-07-06 09_30_15_Demo.kvo");
-    ASSERT_TRUE(container_plan::SaveAutoCopy(project, project + "Demo.kvo", now).ok);
-    EXPECT_EQ(testkit::ReadFile(copy), bytes);
-    EXPECT_EQ(testkit::FilesIn(project + "container/auto/"), QStringList{"2025-07-06 09_30_15_Demo.kvo"});
-
-    const auto missing = container_plan::SaveAutoCopy(project, project + "Other.kvo", now);
-    EXPECT_FALSE(missing.ok);
-    EXPECT_FALSE(missing.error.isEmpty());
-    EXPECT_EQ(testkit::FilesIn(project + "container/auto/").size(), 1);
-}
-
-TEST(ContainerVersions, AutoCopyIntoAFolderThatCannotBeMadeFails)
-{
-    const QString project = testkit::MakeFolder(testkit::TestFolder() + "Demo");
-    testkit::WriteFile(project + "Demo.kvo", "x");
-    testkit::WriteFile(project + "container", "a file where the folder would go");
-    EXPECT_FALSE(container_plan::SaveAutoCopy(project, project + "Demo.kvo", QDateTime::currentDateTime()).ok);
 }
 
 TEST(ContainerPreview, ListsSectionsOfTheCurrentVersionWithoutTheAudioFile)
