@@ -214,7 +214,7 @@ public:
     explicit KeyIndex(const QStringList& lines)
     {
         for (int i = 0; i < lines.size(); ++i) {
-            const QStringView line = lines.at(i);
+            const QString& line = lines.at(i);
             qsizetype start = 0;
             for (qsizetype eq = line.indexOf(u'='); eq >= 0; start = eq + 1, eq = line.indexOf(u'=', start)) {
                 const size_t at = folded_.size();

@@ -130,10 +130,12 @@ public:
             key.at = qint32(raw_.size());
             key.size = qint32(raw.size());
             raw_ += raw;
+            folded_ += raw;
+            char* folded = folded_.data() + key.at;
             for (qsizetype i = 0; i < raw.size(); ++i) {
-                const char c = raw[i];
-                folded_ += c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c;
-                put(i, char16_t(folded_.back()));
+                if (folded[i] >= 'A' && folded[i] <= 'Z')
+                    folded[i] = char(folded[i] + ('a' - 'A'));
+                put(i, char16_t(folded[i]));
             }
         } else {
             Wide wide{QString::fromLocal8Bit(raw), {}};  // as QFile::decodeName decodes
@@ -538,7 +540,7 @@ QStringList ListFolderFiles(const QString& folder, const QStringList& extensions
         const auto isWanted = [&] {
             if (IsAscii(extension))
                 return std::any_of(wantedAscii.begin(), wantedAscii.end(), [&](const QByteArray& e) {
-                    return extension.compare(e, Qt::CaseInsensitive) == 0;
+                    return e.size() == extension.size() && extension.compare(e, Qt::CaseInsensitive) == 0;
                 });
             const QString name = QFile::decodeName(entry->d_name);
             return wanted.contains(name.mid(name.lastIndexOf(u'.')).toLower());
@@ -580,35 +582,38 @@ void ScanSequenceFolder(const QString& firstFile, QStringList& fileList, TSequen
         return;
     }
     const QString extension = sequence.file.Extension;
-    QStringList kept;
     qint32 firstNumber = -1;
     qint32 lastNumber = -1;
-    // The files of a folder share a few spellings of their extensions: each is lower-cased once.
+    // The frame files move up in place over the others. The files of a folder share a few spellings of
+    // their extensions: each is lower-cased once.
+    auto kept = fileList.begin();
     QString spelling;
     QString lowered;
-    for (const QString& name : std::as_const(fileList)) {
-        const QStringView ext = talmo_str::SeqFileExtension(name);
+    for (auto it = fileList.begin(); it != fileList.end(); ++it) {
+        const QStringView ext = talmo_str::SeqFileExtension(*it);
         if (ext != spelling) {
             spelling = ext.toString();
             lowered = spelling.toLower();
         }
         if (lowered != extension)
             continue;
-        const qint32 number = talmo_str::SeqFrameNumber(name, lowered.size());
+        const qint32 number = talmo_str::SeqFrameNumber(*it, lowered.size());
         if (number < 0)
             continue;
-        if (kept.isEmpty())
+        if (kept == fileList.begin())
             firstNumber = number;
         lastNumber = number;
-        kept.append(name);
+        if (kept != it)
+            *kept = std::move(*it);
+        ++kept;
     }
-    fileList = kept;
-    sequence.count = qint32(kept.size());
-    if (kept.isEmpty())
+    fileList.erase(kept, fileList.end());
+    sequence.count = qint32(fileList.size());
+    if (fileList.isEmpty())
         return;  // the first file is not among them (it was removed meanwhile)
     sequence.first = firstNumber;
     sequence.last = lastNumber;
-    talmo_str::ParseSeqFileName(folder + kept.last(), sequence.file);
+    talmo_str::ParseSeqFileName(folder + fileList.last(), sequence.file);
     sequence.name = sequence.file.Prefix + sequence.file.Extension;
 }
 
