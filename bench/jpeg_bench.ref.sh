@@ -31,12 +31,19 @@ lines+=("BM_DecodeScaled/6000x4000_to_160x120 $(decode 6000x4000 -scale 1/8)")
 
 printf '%s\n' "${lines[@]}" | /usr/bin/python3 /dev/fd/3 "$results" 3<<'PY'
 import json, os, sys
-ours = {}
+# The median of the repetitions where there are several, else the single run.
+ours, medians = {}, {}
 if os.path.exists(sys.argv[1]):
     with open(sys.argv[1]) as f:
         for b in json.load(f)["benchmarks"]:
-            if "Mpixels/s" in b:
-                ours[b["name"]] = b["Mpixels/s"]
+            if "Mpixels/s" not in b:
+                continue
+            name = b.get("run_name", b["name"])
+            if b.get("run_type") != "aggregate":
+                ours[name] = b["Mpixels/s"]
+            elif b.get("aggregate_name") == "median":
+                medians[name] = b["Mpixels/s"]
+ours.update(medians)
 print(f"{'case':<42}{'ours Mpix/s':>12}{'tjbench':>10}{'time ratio':>12}")
 for line in sys.stdin:
     name, reference = line.split()

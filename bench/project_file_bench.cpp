@@ -1,5 +1,5 @@
 // The project file of a large project, written and read back, beside a plain write and read of the same
-// bytes.
+// bytes (the reading also beside QFile's readAll, which the program's reader is built on).
 #include "core/text_file.h"
 #include "project/project_file.h"
 #include "project/project_records.h"
@@ -99,6 +99,19 @@ void BM_Reference_PlainRead(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * f.bytes.size());
 }
 BENCHMARK(BM_Reference_PlainRead)->Unit(benchmark::kMicrosecond);
+
+// Reference: the same file read whole through QFile, as the program's own reader opens it.
+void BM_Reference_QFileReadAll(benchmark::State& state)
+{
+    Fixture& f = Data();
+    for (auto _ : state) {
+        QFile file(f.projectFile);
+        file.open(QIODevice::ReadOnly);
+        benchmark::DoNotOptimize(file.readAll());
+    }
+    state.SetBytesProcessed(state.iterations() * f.bytes.size());
+}
+BENCHMARK(BM_Reference_QFileReadAll)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

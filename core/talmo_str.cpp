@@ -16,7 +16,7 @@ bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 bool IsSeparator(QChar c) { return c == u'/' || c == u'\\'; }
 
 // 0-based index of the last path separator, -1 when there is none.
-qsizetype LastSeparator(const QString& path)
+qsizetype LastSeparator(QStringView path)
 {
     for (qsizetype i = path.size() - 1; i >= 0; --i)
         if (IsSeparator(path[i]))
@@ -25,26 +25,26 @@ qsizetype LastSeparator(const QString& path)
 }
 
 // Optional sign, then decimal digits only.
-qint32 ToInt(const QString& text)
+qint32 ToInt(QStringView text)
 {
     qsizetype i = 0;
     bool negative = false;
     if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
         negative = text[i++] == u'-';
     if (i == text.size())
-        throw ConvertError(text);
+        throw ConvertError(text.toString());
     qint64 value = 0;
     for (; i < text.size(); ++i) {
         if (!IsDigit(text[i]))
-            throw ConvertError(text);
+            throw ConvertError(text.toString());
         value = value * 10 + (text[i].unicode() - u'0');
         if (value > qint64(std::numeric_limits<qint32>::max()) + 1)
-            throw ConvertError(text);
+            throw ConvertError(text.toString());
     }
     if (negative)
         value = -value;
     if (value > std::numeric_limits<qint32>::max())
-        throw ConvertError(text);
+        throw ConvertError(text.toString());
     return qint32(value);
 }
 
@@ -224,33 +224,61 @@ QString LastFolderName(const QString& path)
     return folder.mid(LastSeparator(folder) + 1);
 }
 
-void ParseSeqFileName(const QString& path, TSeqFile& seqFile)
-{
-    const qsizetype separator = LastSeparator(path);
-    QString name = path.mid(separator + 1);
-    const qsizetype dot = name.lastIndexOf(u'.');
-    const QString ext = dot < 0 ? QString() : name.mid(dot).toLower();
-    name.chop(ext.size());
+namespace {
 
-    qsizetype p = name.size();  // digits run from index p to the end
+// Where the frame number of a name without its extension starts (the name's size when it ends in no digit).
+qsizetype FrameDigits(QStringView name)
+{
+    qsizetype p = name.size();
     while (p > 0 && IsDigit(name[p - 1]))
         --p;
     // A run too long for 32 bits (a date-time camera name) numbers frames by its last 9 digits.
     if (name.size() - p > 9) {
         bool fits = false;
-        const qint64 value = name.mid(p).toLongLong(&fits);
+        const qint64 value = name.sliced(p).toLongLong(&fits);
         if (!fits || value > std::numeric_limits<qint32>::max())
             p = name.size() - 9;
     }
+    return p;
+}
 
+// The name after the last separator without its last extensionSize characters.
+QStringView SeqStem(QStringView path, qsizetype extensionSize)
+{
+    const QStringView name = path.sliced(LastSeparator(path) + 1);
+    return name.first(qMax<qsizetype>(0, name.size() - extensionSize));
+}
+
+}  // namespace
+
+QStringView SeqFileExtension(QStringView path)
+{
+    const QStringView name = path.sliced(LastSeparator(path) + 1);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot < 0 ? QStringView() : name.sliced(dot);
+}
+
+qint32 SeqFrameNumber(QStringView path, qsizetype extensionSize)
+{
+    const QStringView name = SeqStem(path, extensionSize);
+    const qsizetype p = FrameDigits(name);
+    return p == name.size() ? -1 : ToInt(name.sliced(p));
+}
+
+void ParseSeqFileName(const QString& path, TSeqFile& seqFile)
+{
+    const qsizetype separator = LastSeparator(path);
+    const QString ext = SeqFileExtension(path).toString().toLower();
+    const QStringView name = SeqStem(path, ext.size());
+    const qsizetype p = FrameDigits(name);
     seqFile.DigitCount = qint32(name.size() - p);
     if (seqFile.DigitCount == 0) {
         seqFile.FrameNumber = -1;
     } else {
-        seqFile.FrameNumber = ToInt(name.mid(p));
+        seqFile.FrameNumber = ToInt(name.sliced(p));
         seqFile.FileNumber = seqFile.FrameNumber;
     }
-    seqFile.Prefix = name.left(p);
+    seqFile.Prefix = name.first(p).toString();
     seqFile.Extension = ext;
     seqFile.Folder = path.left(separator + 1);
     seqFile.FolderName = LastFolderName(path);

@@ -72,6 +72,11 @@ QString LastFolderName(const QString& path);
 // Names whose trailing digits do not fit 32 bits keep all but the last 9 of them in the prefix
 // (IMG_20250706123456.jpg: prefix IMG_20250, frame 706123456, 9 digits).
 void ParseSeqFileName(const QString& path, TSeqFile& seqFile);
+// The parts of ParseSeqFileName one at a time, for lists of many files. The extension as it stands in the
+// name (empty when none); the frame number (-1 when none) of the name cut by the size its extension has
+// once lower-cased, as ParseSeqFileName cuts it.
+QStringView SeqFileExtension(QStringView path);
+qint32 SeqFrameNumber(QStringView path, qsizetype extensionSize);
 QString NewGuidText();
 
 // Numbers and sizes

@@ -70,20 +70,25 @@ bool IsText(const QString& text)
 
 QStringList SplitLines(const QString& text)
 {
+    // Line ends are looked for with Qt's vectorised character search, not character by character: on a
+    // project file that is most of the time the reading takes besides making the lines.
     QStringList lines;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (c != u'\r' && c != u'\n')
-            continue;
-        lines.append(text.mid(start, i - start));
-        if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n')
-            ++i;
-        start = i + 1;
+    const QStringView all(text);
+    const qsizetype n = all.size();
+    qsizetype lf = -1;  // the first LF at or after start (n when none), kept so that CR-only text stays linear
+    for (qsizetype start = 0; start < n;) {
+        if (lf < start) {
+            lf = all.indexOf(u'\n', start);
+            if (lf < 0)
+                lf = n;
+        }
+        const qsizetype cr = all.sliced(start, lf - start).indexOf(u'\r');
+        const qsizetype end = cr < 0 ? lf : start + cr;
+        lines.append(all.sliced(start, end - start).toString());
+        start = end + 1;
+        if (cr >= 0 && start == lf)
+            ++start;  // CR LF
     }
-    if (start < n)
-        lines.append(text.mid(start));
     return lines;
 }
 

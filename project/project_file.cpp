@@ -5,8 +5,16 @@
 #include "core/text_file.h"
 #include "project/project_records.h"
 
+#include <QSet>
+#include <QVarLengthArray>
+
+#include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace project_file {
 
@@ -177,9 +185,10 @@ const QStringList& WrittenKeys()
 
 bool IsWrittenKeyLine(const QString& line)
 {
-    const QString text = line.trimmed().toLower();
+    static const QSet<QString> keys(WrittenKeys().cbegin(), WrittenKeys().cend());
+    const QStringView text = QStringView(line).trimmed();
     const qsizetype eq = text.indexOf(u'=');
-    return eq > 0 && WrittenKeys().contains(text.left(eq));
+    return eq > 0 && keys.contains(text.left(eq).toString().toLower());
 }
 
 std::optional<qint32> ToInt(const QString& text)
@@ -196,11 +205,73 @@ std::optional<double> ToReal(const QString& text)
     return ok && std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
 }
 
+// Where the reader's keys stand. The reader finds a key by a "contains key=" test on the lines, letter case
+// ignored, from a line on. A key holds no "=", so a line that contains key + "=" has the key at the end of
+// the text between an "=" and the "=" (or the line start) before it. Those texts, case-folded and read
+// backwards, sorted once, answer every search by a binary search instead of a pass over the whole file.
+class KeyIndex {
+public:
+    explicit KeyIndex(const QStringList& lines)
+    {
+        for (int i = 0; i < lines.size(); ++i) {
+            const QString& line = lines.at(i);
+            qsizetype start = 0;
+            for (qsizetype eq = line.indexOf(u'='); eq >= 0; start = eq + 1, eq = line.indexOf(u'=', start)) {
+                const size_t at = folded_.size();
+                for (qsizetype j = eq; j > start; --j)
+                    folded_ += Folded(line[j - 1]);
+                texts_.push_back({at, folded_.size() - at, i});
+            }
+        }
+        std::sort(texts_.begin(), texts_.end(), [this](const Text& a, const Text& b) {
+            return std::pair(view(a), a.line) < std::pair(view(b), b.line);
+        });
+    }
+
+    // First line at or after `from` that contains key + "=", letter case ignored; -1 when none.
+    int find(QStringView key, int from) const
+    {
+        QVarLengthArray<char16_t, 32> backwards;
+        for (qsizetype j = key.size(); j > 0; --j)
+            backwards.append(Folded(key[j - 1]));
+        const std::u16string_view wanted(backwards.data(), size_t(backwards.size()));
+        int found = -1;
+        // The texts that end with the key sit together, from the first one not below it.
+        auto it = std::lower_bound(texts_.begin(), texts_.end(), wanted,
+                                   [this](const Text& t, std::u16string_view w) { return view(t) < w; });
+        for (; it != texts_.end() && view(*it).starts_with(wanted); ++it) {
+            if (it->line >= from && (found < 0 || it->line < found))
+                found = it->line;
+        }
+        return found;
+    }
+
+private:
+    // The code unit as a case-insensitive comparison of QString sees it.
+    static char16_t Folded(QChar c)
+    {
+        const char16_t u = c.unicode();
+        if (u < 0x80)
+            return u >= u'A' && u <= u'Z' ? char16_t(u + 0x20) : u;
+        return char16_t(QChar::toCaseFolded(char32_t(u)));
+    }
+
+    struct Text {
+        size_t at;      // in folded_: the text folded, its last character first
+        size_t length;
+        int line;
+    };
+    std::u16string_view view(const Text& t) const { return std::u16string_view(folded_).substr(t.at, t.length); }
+
+    std::u16string folded_;
+    std::vector<Text> texts_;
+};
+
 // Walks the file the way the settings reader does.
 class SettingsReader {
 public:
     SettingsReader(const QStringList& lines, ProjectSettings& settings, ReaderHooks& hooks, double version)
-        : cursor_(lines, Qt::CaseInsensitive), s_(settings), hooks_(hooks), version_(version)
+        : lines_(lines), keys_(lines), s_(settings), hooks_(hooks), version_(version)
     {
     }
 
@@ -220,19 +291,29 @@ private:
         }
     }
 
+    // The line of the key searched forward from the position, which moves past the line found, or to the
+    // end when there is none, so that later forward searches find nothing until a search from the top.
+    int nextLine(QStringView key)
+    {
+        const int found = keys_.find(key, pos_);
+        pos_ = found < 0 ? int(lines_.size()) : found + 1;
+        return found;
+    }
+    int topLine(QStringView key)
+    {
+        pos_ = 0;
+        return nextLine(key);
+    }
     // The value of the key's line, from the lower-cased line; nullopt when the key is missing.
     std::optional<QString> valueAt(int line, bool keepCase = false) const
     {
         if (line < 0)
             return std::nullopt;
-        const QString value = text_file::ValueAfterEquals(cursor_.line(line));
-        return keepCase ? value : value.toLower();
+        QString value = text_file::ValueAfterEquals(lines_.at(line));
+        return keepCase ? value : std::move(value).toLower();
     }
-    std::optional<QString> next(const QString& key) { return valueAt(cursor_.next(key + u'=')); }
-    std::optional<QString> top(const QString& key, bool keepCase = false)
-    {
-        return valueAt(cursor_.fromTop(key + u'='), keepCase);
-    }
+    std::optional<QString> next(const QString& key) { return valueAt(nextLine(key)); }
+    std::optional<QString> top(const QString& key, bool keepCase = false) { return valueAt(topLine(key), keepCase); }
     static qint32 number(const QString& text)
     {
         if (const auto value = ToInt(text))
@@ -284,7 +365,9 @@ private:
     void readFolderSources();
     void readOverlaysAndOptions();
 
-    text_file::LineCursor cursor_;
+    const QStringList& lines_;
+    const KeyIndex keys_;
+    int pos_ = 0;  // the line the next forward search starts at
     ProjectSettings& s_;
     ReaderHooks& hooks_;
     double version_;
@@ -295,7 +378,7 @@ void SettingsReader::readProject(ReadResult& result, bool previewOnly)
     // Name, size, markers and squeeze mode stay as lines of m_project; opening applies them.
     const QString g0[] = {"name", "size", "markers", "16_9"};
     for (const QString& key : g0) {
-        if (const auto v = valueAt(cursor_.next(key + u'='), key == u"name"))
+        if (const auto v = valueAt(nextLine(key), key == u"name"))
             result.m_project << *v;
     }
     if (version_ >= 7.3) {
@@ -312,7 +395,7 @@ void SettingsReader::readProject(ReadResult& result, bool previewOnly)
         return;
 
     readPlaybackRate();
-    cursor_.rewind();
+    pos_ = 0;
     if (version_ > 8.4)
         group([&] { readKeyerAndAverager(); });
 
@@ -535,8 +618,8 @@ void SettingsReader::readFolderSources()
             }
         }
         // The folder keeps its letter case: folder names on Linux are case-sensitive.
-        const int line = cursor_.fromTop(QStringLiteral("folder_path%1=").arg(n));
-        s_.WatchedFolders[n] = line < 0 ? QString() : project_records::FolderPathValue(cursor_.line(line));
+        const int line = topLine(QStringLiteral("folder_path%1").arg(n));
+        s_.WatchedFolders[n] = line < 0 ? QString() : project_records::FolderPathValue(lines_.at(line));
         s_.properties.m_folder[n] = s_.WatchedFolders[n];
         hooks_.ClearFolderSource(n);
     }

@@ -6,7 +6,12 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QAnyStringView>
+#include <QByteArrayView>
+
 #include <algorithm>
+#include <array>
+#include <string>
 #include <dirent.h>
 #include <sys/stat.h>
 #include <utility>
@@ -104,6 +109,98 @@ bool IsUsableFolderName(const QString& name)
 {
     return !name.isEmpty() && name != u"." && name != u".." && !name.contains(u'/') && !name.contains(u'\\');
 }
+
+bool IsAscii(QByteArrayView bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// The kept files of a folder listing, sorted as the lister sorts: by the names case-folded (as
+// QString::toCaseFolded folds them), then by the names. ASCII names, nearly all, stay bytes until they
+// are sorted and fold byte by byte; only the others are decoded and folded as QStrings.
+class FoundFiles {
+public:
+    void add(QByteArrayView raw)
+    {
+        Key key;
+        const auto put = [&key](qsizetype i, char16_t unit) {
+            if (i < 8)
+                (i < 4 ? key.head0 : key.head1) |= quint64(unit) << (48 - 16 * (i % 4));
+        };
+        if (IsAscii(raw)) {
+            key.at = qint32(raw_.size());
+            key.size = qint32(raw.size());
+            raw_ += raw;
+            folded_ += raw;
+            char* folded = folded_.data() + key.at;
+            for (qsizetype i = 0; i < raw.size(); ++i) {
+                if (folded[i] >= 'A' && folded[i] <= 'Z')
+                    folded[i] = char(folded[i] + ('a' - 'A'));
+                put(i, char16_t(folded[i]));
+            }
+        } else {
+            Wide wide{QString::fromLocal8Bit(raw), {}};  // as QFile::decodeName decodes
+            wide.folded = wide.name.toCaseFolded();
+            for (qsizetype i = 0; i < qMin<qsizetype>(wide.folded.size(), 8); ++i)
+                put(i, wide.folded.at(i).unicode());
+            key.wide = qint32(wide_.size());
+            wide_.push_back(std::move(wide));
+        }
+        keys_.append(key);
+    }
+
+    QStringList sorted()
+    {
+        std::sort(keys_.begin(), keys_.end(), [this](const Key& a, const Key& b) {
+            if (a.head0 != b.head0)
+                return a.head0 < b.head0;
+            if (a.head1 != b.head1)
+                return a.head1 < b.head1;
+            if (const int c = QAnyStringView::compare(folded(a), folded(b)); c != 0)
+                return c < 0;
+            return QAnyStringView::compare(name(a), name(b)) < 0;
+        });
+        QStringList names;
+        names.reserve(keys_.size());
+        for (const Key& key : std::as_const(keys_))
+            names.append(key.wide < 0 ? QString::fromLatin1(raw_.constData() + key.at, key.size)
+                                      : std::move(wide_[size_t(key.wide)].name));
+        return names;
+    }
+
+private:
+    struct Key {
+        // The folded name's first eight UTF-16 units, four to a number with the first in the high bits and
+        // zeros after the end (no name holds a zero): they decide most comparisons of the sort.
+        quint64 head0 = 0;
+        quint64 head1 = 0;
+        qint32 at = 0;     // an ASCII name's bytes in raw_, its folded bytes in folded_
+        qint32 size = 0;
+        qint32 wide = -1;  // another name's place in wide_
+    };
+    struct Wide {
+        QString name;
+        QString folded;
+    };
+
+    QAnyStringView folded(const Key& key) const
+    {
+        if (key.wide < 0)
+            return QLatin1StringView(folded_.constData() + key.at, key.size);
+        return wide_[size_t(key.wide)].folded;
+    }
+    QAnyStringView name(const Key& key) const
+    {
+        if (key.wide < 0)
+            return QLatin1StringView(raw_.constData() + key.at, key.size);
+        return wide_[size_t(key.wide)].name;
+    }
+
+    QByteArray raw_;
+    QByteArray folded_;
+    std::vector<Wide> wide_;
+    QList<Key> keys_;
+};
 
 }  // namespace
 
@@ -412,11 +509,16 @@ QStringList ListFolderFiles(const QString& folder, const QStringList& extensions
     QStringList names;
     if (folder.isEmpty())
         return names;
+    // Filtering and case folding work on the raw names, and QStrings are made only for the kept files:
+    // per-file strings and a sort that folds letter case on every step cost several times the listing.
     QStringList wanted;
-    for (const QString& e : extensions)
+    std::vector<QByteArray> wantedAscii;  // the lower-cased extensions that are ASCII, as bytes
+    for (const QString& e : extensions) {
         wanted.append(e.toLower());
-    // Sorted on case-folded keys made once: comparing without case on every step costs ten times more.
-    std::vector<std::pair<QString, QString>> found;
+        if (const QByteArray bytes = wanted.last().toUtf8(); IsAscii(bytes))
+            wantedAscii.push_back(bytes);
+    }
+    FoundFiles found;
     // readdir with the entry types it gives: a stat per file would cost five times the listing.
     const QByteArray encoded = QFile::encodeName(folder);
     DIR* dir = ::opendir(encoded.constData());
@@ -425,6 +527,22 @@ QStringList ListFolderFiles(const QString& folder, const QStringList& extensions
     while (const dirent* entry = ::readdir(dir)) {
         if (entry->d_name[0] == '.')
             continue;  // hidden files, and "." and ".."
+        const QByteArrayView raw(entry->d_name);
+        const qsizetype dot = raw.lastIndexOf('.');
+        if (dot < 0)
+            continue;
+        const QByteArrayView extension = raw.sliced(dot);
+        // An ASCII extension lower-cases byte by byte; any other goes through the decoded name.
+        const auto isWanted = [&] {
+            if (IsAscii(extension))
+                return std::any_of(wantedAscii.begin(), wantedAscii.end(), [&](const QByteArray& e) {
+                    return e.size() == extension.size() && extension.compare(e, Qt::CaseInsensitive) == 0;
+                });
+            const QString name = QFile::decodeName(entry->d_name);
+            return wanted.contains(name.mid(name.lastIndexOf(u'.')).toLower());
+        };
+        if (!isWanted())
+            continue;
         if (entry->d_type != DT_REG) {
             struct stat st;
             const QByteArray full = encoded + '/' + entry->d_name;
@@ -433,17 +551,10 @@ QStringList ListFolderFiles(const QString& folder, const QStringList& extensions
             if (::stat(full.constData(), &st) != 0 || !S_ISREG(st.st_mode))
                 continue;
         }
-        const QString name = QFile::decodeName(entry->d_name);
-        const qsizetype dot = name.lastIndexOf(u'.');
-        if (dot >= 0 && wanted.contains(name.mid(dot).toLower()))
-            found.emplace_back(name.toCaseFolded(), name);
+        found.add(raw);
     }
     ::closedir(dir);
-    std::sort(found.begin(), found.end());
-    names.reserve(qsizetype(found.size()));
-    for (auto& entry : found)
-        names.append(std::move(entry.second));
-    return names;
+    return found.sorted();
 }
 
 void ScanSequenceFolder(const QString& firstFile, QStringList& fileList, TSequence& sequence)
@@ -467,26 +578,38 @@ void ScanSequenceFolder(const QString& firstFile, QStringList& fileList, TSequen
         return;
     }
     const QString extension = sequence.file.Extension;
-    QStringList kept;
     qint32 firstNumber = -1;
     qint32 lastNumber = -1;
-    talmo_str::TSeqFile item;
-    for (const QString& name : std::as_const(fileList)) {
-        talmo_str::ParseSeqFileName(name, item);
-        if (item.FrameNumber < 0 || item.Extension != extension)
+    // The frame files move up in place over the others. The files of a folder share a few spellings of
+    // their extensions: each is lower-cased once.
+    auto kept = fileList.begin();
+    QString spelling;
+    QString lowered;
+    for (auto it = fileList.begin(); it != fileList.end(); ++it) {
+        const QStringView ext = talmo_str::SeqFileExtension(*it);
+        if (ext != spelling) {
+            spelling = ext.toString();
+            lowered = spelling.toLower();
+        }
+        if (lowered != extension)
             continue;
-        if (kept.isEmpty())
-            firstNumber = item.FrameNumber;
-        lastNumber = item.FrameNumber;
-        kept.append(name);
+        const qint32 number = talmo_str::SeqFrameNumber(*it, lowered.size());
+        if (number < 0)
+            continue;
+        if (kept == fileList.begin())
+            firstNumber = number;
+        lastNumber = number;
+        if (kept != it)
+            *kept = std::move(*it);
+        ++kept;
     }
-    fileList = kept;
-    sequence.count = qint32(kept.size());
-    if (kept.isEmpty())
+    fileList.erase(kept, fileList.end());
+    sequence.count = qint32(fileList.size());
+    if (fileList.isEmpty())
         return;  // the first file is not among them (it was removed meanwhile)
     sequence.first = firstNumber;
     sequence.last = lastNumber;
-    talmo_str::ParseSeqFileName(folder + kept.last(), sequence.file);
+    talmo_str::ParseSeqFileName(folder + fileList.last(), sequence.file);
     sequence.name = sequence.file.Prefix + sequence.file.Extension;
 }
 

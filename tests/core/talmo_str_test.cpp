@@ -226,6 +226,9 @@ TEST(TalmoStrText, ParseSeqFileNameCases)
         EXPECT_EQ(f.Extension, c.ext) << S(c.path);
         EXPECT_EQ(f.Folder, c.folder) << S(c.path);
         EXPECT_EQ(f.FolderName, c.folderName) << S(c.path);
+        // the one-at-a-time parts give the same
+        EXPECT_EQ(SeqFileExtension(c.path).toString().toLower(), c.ext) << S(c.path);
+        EXPECT_EQ(SeqFrameNumber(c.path, c.ext.size()), c.frame) << S(c.path);
         // fields the parser does not own keep their values
         EXPECT_EQ(f.Width, 640);
         EXPECT_EQ(f.Height, 480);

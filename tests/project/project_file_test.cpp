@@ -480,6 +480,26 @@ TEST(ProjectFileReader, KeysAreFoundByContainsTests)
     EXPECT_EQ(u.MixValue, 100);
 }
 
+TEST(ProjectFileReader, KeysStandBeforeAnyEqualsAndFoldAsQtFoldsCase)
+{
+    // The key may follow an earlier "=" of its line; the value is still all after the first "=".
+    ProjectSettings s;
+    ReadProjectSettings(FileWith("Praxinor=2025.07", {"note=see origext=.TIF"}), s, false);
+    EXPECT_EQ(s.OriginalExtension, "see origext=.tif");
+
+    // A case-insensitive "contains" folds the long s to "s" and the Kelvin sign to "k": both keys match.
+    ProjectSettings t;
+    ReadProjectSettings(FileWith("Praxinor=2025.07", {QString::fromUtf8("\xC5\xBF" "eqcreate=4"),
+                                                      QString::fromUtf8("mar\xE2\x84\xAA" "ers_b=1")}),
+                        t, false);
+    EXPECT_EQ(t.SequencesCreated, 4);
+    EXPECT_TRUE(t.menu.BoldMarkers1);
+    // A key with a letter that folds to nothing else is not found.
+    ProjectSettings u;
+    ReadProjectSettings(FileWith("Praxinor=2025.07", {QString::fromUtf8("seqcr\xC3\xA9" "ate=4")}), u, false);
+    EXPECT_EQ(u.SequencesCreated, 0);
+}
+
 TEST(ProjectFileReader, MissingNameStopsTheForwardSearches)
 {
     QStringList file = WriteProjectFile(FullSettings(), GoldenSections());

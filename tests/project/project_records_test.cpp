@@ -376,6 +376,19 @@ TEST(ScanSequenceFolder, ListsInNameOrderWithoutCaseAndSkipsHiddenFiles)
     EXPECT_EQ(s.name, "IMG_.jpg");
 }
 
+TEST(ScanSequenceFolder, SortsOtherLettersByTheirFoldedCodesAndTiesByTheName)
+{
+    const QString dir = testkit::MakeFolder(
+        testkit::TestFolder() + "letters",
+        {"shot12_00010.jpg", "shot12_00002.jpg", "Shot12_00002.jpg", QString::fromUtf8("\xC3\x89mile.jpg"),
+         QString::fromUtf8("\xC3\xA4rger.JPG"), "b.jpg", QString::fromUtf8("x.JP\xC3\x89"),
+         QString::fromUtf8("y.jp\xC3\xA9"), "z.txt"});
+    EXPECT_EQ(ListFolderFiles(dir, {".jpg", QString::fromUtf8(".jp\xC3\x89")}),
+              QStringList({"b.jpg", "Shot12_00002.jpg", "shot12_00002.jpg", "shot12_00010.jpg",
+                           QString::fromUtf8("x.JP\xC3\x89"), QString::fromUtf8("y.jp\xC3\xA9"),
+                           QString::fromUtf8("\xC3\xA4rger.JPG"), QString::fromUtf8("\xC3\x89mile.jpg")}));
+}
+
 TEST(ScanSequenceFolder, UnnumberedFirstFileAndEmptyFolder)
 {
     const QString dir = testkit::MakeFolder(testkit::TestFolder() + "Title Cards", {"title.bmp", "t0001.bmp"});
