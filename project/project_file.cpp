@@ -247,7 +247,8 @@ public:
     }
 
 private:
-    // The code unit as a case-insensitive comparison of QString sees it.
+    // The code unit as a case-insensitive comparison of QString folds it (a surrogate becomes no letter of
+    // a key in either).
     static char16_t Folded(QChar c)
     {
         const char16_t u = c.unicode();
