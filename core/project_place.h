@@ -11,7 +11,6 @@ struct ProjectPlace {
     QString file;      // folder + name + ".kvo"
 
     bool isEmpty() const { return name.isEmpty(); }
-    bool operator==(const ProjectPlace&) const = default;
 };
 
 // The one owner of the open project. ProjectFolder, ProjectName and ProjectFile are its view, and

@@ -5,6 +5,7 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -56,16 +57,17 @@ QString Decode(const QByteArray& bytes)
     return text;
 }
 
+bool IsTextCharacter(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u >= 0x20 && !(u >= 0x7F && u <= 0x9F) && u != 0xFFFD;
+}
+
 bool IsText(const QString& text)
 {
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u >= 0x20 && !(u >= 0x7F && u <= 0x9F) && u != 0xFFFD)
-            continue;
-        if (u != u'\t' && u != u'\n' && u != u'\r' && u != u'\f' && u != 0x1A)
-            return false;
-    }
-    return true;
+    return std::all_of(text.begin(), text.end(), [](QChar c) {
+        return IsTextCharacter(c) || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f' || c == QChar(0x1A);
+    });
 }
 
 QStringList SplitLines(const QString& text)

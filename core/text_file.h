@@ -11,8 +11,11 @@ namespace text_file {
 
 // UTF-8 when the bytes are valid UTF-8 (a leading byte-order mark is dropped), else Windows-1250.
 QString Decode(const QByteArray& bytes);
-// False when the text holds a control character other than tab, line ends, form feed and the end-of-file
-// mark, or a character no decoding gives to text (what random or binary bytes show).
+// A character of text: no control character and none that no decoding gives to text (what random or
+// binary bytes show).
+bool IsTextCharacter(QChar c);
+// False when the text holds a character that is not a text character, other than tab, line ends, form feed
+// and the end-of-file mark.
 bool IsText(const QString& text);
 // Lines of a text with any line end (CR LF, LF, CR); a final line end starts no further line.
 QStringList SplitLines(const QString& text);

@@ -205,8 +205,8 @@ bool Tf_New::CreateProjectOrFolder(const QString& name)
     if (::AllDrivesListed && f_Storage) {
         const int row = cb_storage->currentIndex();
         if (row >= 0 && row < f_Storage->lv_drives.size())
-            project_place::SetLocation(NewItemLocation(true, f_Storage->lv_drives[row].drive.base, ::ProjectsRoot,
-                                                 ::ProjectsLocation));
+            project_place::SetLocation(
+                NewItemLocation(true, f_Storage->lv_drives[row].drive.base, ::ProjectsRoot, ::ProjectsLocation));
     }
     const FolderPlan plan = CreateNewItemFolder(::ProjectsLocation, name, [this] {
         if (Mode == ProjectMode && f_Storage)

@@ -273,10 +273,7 @@ QString DefaultProjectsRoot() { return QStringLiteral("ZTXProjects/"); }
 QString ProjectsRootOf(const QString& line)
 {
     const QString root = path_codec::WithSlash(StoredPath(line));
-    const bool plainText = std::all_of(root.begin(), root.end(), [](QChar c) {
-        const char16_t u = c.unicode();
-        return u >= 0x20 && !(u >= 0x7F && u <= 0x9F) && u != 0xFFFD;
-    });
+    const bool plainText = std::all_of(root.begin(), root.end(), text_file::IsTextCharacter);
     const bool relative = !root.startsWith(u'/') && !(root.size() > 1 && root.at(1) == u':');
     const bool plain = !root.isEmpty() && plainText && relative && !root.split(u'/').contains(QStringLiteral(".."));
     return plain ? root : DefaultProjectsRoot();

@@ -316,10 +316,8 @@ QString Tf_gate::DriveBaseOf(const QString& folder) const
 void Tf_gate::ListAllDrives()
 {
     rows_.clear();
-    for (const QString& base : DriveBases()) {
-        project_place::SetLocation(base + ::ProjectsRoot);
-        ListFolder(::ProjectsLocation);
-    }
+    for (const QString& base : DriveBases())
+        ListFolder(base + ::ProjectsRoot);
     ::AllDrivesListed = true;
     l_location->setText("-");
 }

@@ -4,15 +4,15 @@
 #include "core/talmo_str.h"
 #include "core/text_file.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QAnyStringView>
 #include <QByteArrayView>
+#include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <array>
-#include <string>
 #include <dirent.h>
+#include <string>
 #include <sys/stat.h>
 #include <utility>
 #include <vector>
