@@ -1,0 +1,129 @@
+#include "core/bmp_codec.h"
+#include "core/jpeg_codec.h"
+#include "core/pcx_codec.h"
+#include "core/png_codec.h"
+#include "core/tga_codec.h"
+#include "core/tiff_codec.h"
+#include "tests/core/picture_tools.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace imagecodec;
+
+namespace {
+
+uchar* Bytes(QByteArray& data) { return reinterpret_cast<uchar*>(data.data()); }
+
+}  // namespace
+
+TEST(DamagedPictures, AGoodJpegLoadsAfterADamagedOneOnTheSameThread)
+{
+    QByteArray good;
+    ASSERT_TRUE(EncodeJpeg(picturetools::BlockImage(32, 32), 90, good).ok());
+    // Cut inside the first Huffman table.
+    const qsizetype dht = good.indexOf("\xFF\xC4");
+    ASSERT_GT(dht, 0);
+    const QByteArray cutInTables = good.left(dht + 10);
+    for (int round = 0; round < 3; ++round) {
+        QImage out;
+        EXPECT_FALSE(DecodeJpeg(cutInTables, out, JpegMode::Strict).ok());
+        EXPECT_FALSE(DecodeJpeg(good.left(good.size() / 2), out, JpegMode::Strict).ok());
+        const Result after = DecodeJpeg(good, out, JpegMode::Strict);
+        ASSERT_TRUE(after.ok()) << round << " " << after.error.toStdString();
+        EXPECT_EQ(out.size(), QSize(32, 32));
+    }
+}
+
+TEST(DamagedPictures, PcxWithoutPlanesIsDamaged)
+{
+    QByteArray file(128, '\0');
+    file[0] = 0x0A;
+    file[1] = 5;
+    file[2] = 1;
+    file[3] = 1;
+    PutLe16(Bytes(file) + 8, 16383);
+    PutLe16(Bytes(file) + 10, 16383);
+    PutLe16(Bytes(file) + 66, 2048);
+    QImage out;
+    const Result result = DecodePcx(file, out);
+    EXPECT_FALSE(result.ok());
+    EXPECT_EQ(result.error, DamagedText("PCX"));
+    EXPECT_TRUE(out.isNull());
+}
+
+TEST(DamagedPictures, SmallFilesDeclaringGiantSizesAreRefusedBeforeAllocating)
+{
+    // Each file is a small valid one with its size fields set to 16384 x 16384.
+    const QImage source = picturetools::BlockImage(16, 16);
+    struct Case {
+        const char* name;
+        std::function<bool(const QByteArray&, QImage&)> decode;
+        QByteArray file;
+    };
+    QByteArray bmp, pcx, tga, jpeg;
+    ASSERT_TRUE(EncodeBmp(source, bmp).ok());
+    PutLe32(Bytes(bmp) + 18, 16384);
+    PutLe32(Bytes(bmp) + 22, 16384);
+    ASSERT_TRUE(EncodePcx(source, pcx).ok());
+    PutLe16(Bytes(pcx) + 8, 16383);
+    PutLe16(Bytes(pcx) + 10, 16383);
+    PutLe16(Bytes(pcx) + 66, 16384);
+    ASSERT_TRUE(EncodeTga(source, tga).ok());
+    PutLe16(Bytes(tga) + 12, 16384);
+    PutLe16(Bytes(tga) + 14, 16384);
+    ASSERT_TRUE(EncodeJpeg(source, 90, jpeg).ok());
+    const qsizetype sof = jpeg.indexOf("\xFF\xC0");
+    ASSERT_GT(sof, 0);
+    jpeg[sof + 5] = char(0x40), jpeg[sof + 6] = 0, jpeg[sof + 7] = char(0x40), jpeg[sof + 8] = 0;
+    const Case cases[] = {
+        {"bmp", [](const QByteArray& d, QImage& o) { return DecodeBmp(d, o).ok(); }, bmp},
+        {"pcx", [](const QByteArray& d, QImage& o) { return DecodePcx(d, o).ok(); }, pcx},
+        {"tga", [](const QByteArray& d, QImage& o) { return DecodeTga(d, o).ok(); }, tga},
+        {"jpeg", [](const QByteArray& d, QImage& o) { return DecodeJpeg(d, o, JpegMode::Tolerant).ok(); }, jpeg},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(DataCanHold(16384, 16384, 8, c.file.size(), 1024)) << c.name;
+        QImage out;
+        EXPECT_FALSE(c.decode(c.file, out)) << c.name;
+        EXPECT_TRUE(out.isNull()) << c.name;
+    }
+}
+
+TEST(DamagedPictures, EveryWriterRefusesWhatItsReaderCannotRead)
+{
+    using Encode = std::function<Result(const QImage&, QByteArray&)>;
+    using Decode = std::function<Result(const QByteArray&, QImage&)>;
+    struct Case {
+        const char* name;
+        Encode encode;
+        Decode decode;
+        int maxWidth, maxHeight;
+    };
+    const Case cases[] = {
+        {"bmp", EncodeBmp, DecodeBmp, kMaxSide, kMaxSide},
+        {"pcx", EncodePcx, DecodePcx, 65534, 65535},
+        {"png", EncodePng, DecodePng, kMaxSide, kMaxSide},
+        {"tiff", EncodeTiff, DecodeTiff, kMaxSide, kMaxSide},
+        {"tga", EncodeTga, DecodeTga, 65535, 65535},
+        {"jpeg", [](const QImage& i, QByteArray& o) { return EncodeJpeg(i, 90, o); },
+         [](const QByteArray& d, QImage& o) { return DecodeJpeg(d, o, JpegMode::Strict); }, 65500, 65500},
+    };
+    for (const Case& c : cases) {
+        for (const QSize size : {QSize(c.maxWidth, 1), QSize(1, c.maxHeight)}) {
+            QByteArray file;
+            const Result written = c.encode(testkit::SolidImage(size.width(), size.height(), Qt::blue), file);
+            ASSERT_TRUE(written.ok()) << c.name << " " << size.width() << "x" << size.height();
+            QImage back;
+            const Result read = c.decode(file, back);
+            EXPECT_TRUE(read.ok()) << c.name << " " << read.error.toStdString();
+            EXPECT_EQ(back.size(), size) << c.name;
+        }
+        for (const QSize size : {QSize(c.maxWidth + 1, 1), QSize(1, c.maxHeight + 1)}) {
+            QByteArray file;
+            EXPECT_FALSE(c.encode(testkit::SolidImage(size.width(), size.height(), Qt::blue), file).ok())
+                << c.name << " " << size.width() << "x" << size.height();
+            EXPECT_TRUE(file.isEmpty()) << c.name;
+        }
+    }
+}
