@@ -6,6 +6,8 @@
 #include "core/tiff_codec.h"
 #include "tests/core/picture_tools.h"
 
+#include <zlib.h>
+
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -125,5 +127,53 @@ TEST(DamagedPictures, EveryWriterRefusesWhatItsReaderCannotRead)
                 << c.name << " " << size.width() << "x" << size.height();
             EXPECT_TRUE(file.isEmpty()) << c.name;
         }
+    }
+}
+
+namespace {
+
+// A PNG of one row of 16-bit samples, without gAMA or sRGB chunks, as common tools write them.
+QByteArray Png16(int colourType, const QList<quint16>& samples, int width)
+{
+    auto chunk = [](const char* type, const QByteArray& body) {
+        QByteArray c(4, '\0');
+        const quint32 n = quint32(body.size());
+        c[0] = char(n >> 24), c[1] = char(n >> 16), c[2] = char(n >> 8), c[3] = char(n);
+        const QByteArray typed = QByteArray(type) + body;
+        const quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef*>(typed.constData()), uInt(typed.size())));
+        return c + typed + QByteArray(1, char(crc >> 24)) + char(crc >> 16) + char(crc >> 8) + char(crc);
+    };
+    QByteArray ihdr(13, '\0');
+    ihdr[3] = char(width), ihdr[7] = 1, ihdr[8] = 16, ihdr[9] = char(colourType);
+    QByteArray raw(1, '\0');
+    for (quint16 s : samples)
+        raw += char(s >> 8), raw += char(s);
+    QByteArray packed(int(compressBound(uLong(raw.size()))), '\0');
+    uLongf size = uLongf(packed.size());
+    compress(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(raw.constData()), uLong(raw.size()));
+    packed.resize(qsizetype(size));
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) + chunk("IDAT", packed) + chunk("IEND", {});
+}
+
+}  // namespace
+
+TEST(DamagedPictures, SixteenBitPngWithoutGammaKeepsItsColours)
+{
+    struct Case {
+        const char* name;
+        int colourType;
+        QList<quint16> samples;
+        QRgb expected;
+    };
+    const Case cases[] = {
+        {"rgb48", 2, {0x0000, 0x4040, 0x8080}, qRgb(0, 64, 128)},
+        {"grey16", 0, {0x4040}, qRgb(64, 64, 64)},
+        {"rgba64", 6, {0x0000, 0x4040, 0x8080, 0xFFFF}, qRgb(0, 64, 128)},
+    };
+    for (const Case& c : cases) {
+        QImage out;
+        const Result result = DecodePng(Png16(c.colourType, c.samples, 1), out);
+        ASSERT_TRUE(result.ok()) << c.name << " " << result.error.toStdString();
+        EXPECT_EQ(out.pixel(0, 0), c.expected | 0xFF000000) << c.name;
     }
 }
