@@ -6,6 +6,7 @@
 #include "core/tiff_codec.h"
 #include "tests/core/picture_tools.h"
 
+#include <tiffio.h>
 #include <zlib.h>
 
 #include <functional>
@@ -176,4 +177,38 @@ TEST(DamagedPictures, SixteenBitPngWithoutGammaKeepsItsColours)
         ASSERT_TRUE(result.ok()) << c.name << " " << result.error.toStdString();
         EXPECT_EQ(out.pixel(0, 0), c.expected | 0xFF000000) << c.name;
     }
+}
+
+TEST(DamagedPictures, JpegTiffWithItsStripPastTheEndIsRefused)
+{
+    const QString path = testkit::TestFolder() + "jpeg.tif";
+    {
+        TIFF* t = TIFFOpen(path.toLocal8Bit().constData(), "w");
+        ASSERT_NE(t, nullptr);
+        TIFFSetField(t, TIFFTAG_IMAGEWIDTH, 16);
+        TIFFSetField(t, TIFFTAG_IMAGELENGTH, 16);
+        TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
+        TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 3);
+        TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+        TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_JPEG);
+        TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, 16);
+        QByteArray row(48, char(100));
+        for (int y = 0; y < 16; ++y)
+            TIFFWriteScanline(t, row.data(), y, 0);
+        TIFFClose(t);
+    }
+    QByteArray file = testkit::ReadFile(path);
+    QImage out;
+    ASSERT_TRUE(DecodeTiff(file, out).ok());
+    // The first directory's StripOffsets entry (tag 273) pointed far past the end.
+    const uchar* p = reinterpret_cast<const uchar*>(file.constData());
+    const quint32 ifd = Le32(p + 4);
+    for (int i = 0; i < Le16(p + ifd); ++i) {
+        const quint32 entry = ifd + 2 + 12 * i;
+        if (Le16(p + entry) == 273)
+            PutLe32(Bytes(file) + entry + 8, quint32(file.size()) + 5000);
+    }
+    QImage target;
+    EXPECT_FALSE(DecodeTiff(file, target).ok());
+    EXPECT_TRUE(target.isNull());
 }
