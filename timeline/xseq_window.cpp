@@ -420,7 +420,7 @@ void Tf_xseq::AddCapturedFrame(const QString& file, int mode)
         mode = 0;
     Paste(xseq::PasteMode(std::clamp(mode, 0, 2)), false);
     MakeThumbnail(file, true);
-    if (Form1) {
+    if (Form1 && !FrameFolder.isEmpty()) {
         try {
             TSequence scratch;
             project_records::ScanSequenceFolder(FrameFolder + file, Form1->flb, scratch);
