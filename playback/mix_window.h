@@ -31,6 +31,7 @@ public:
     QWidget* p_show;            // the picture panel
     QSlider* sl_play;           // the play slider over the frame list
     QSlider* tb;                // the mix slider
+    bool TimelineChanged = false;  // the X-Sequencer's rows changed: the player's cache is reloaded first
 
     // Lays the window out for its size.
     void FormResize();
