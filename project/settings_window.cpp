@@ -90,6 +90,14 @@ project_file::ProjectSettings& Record()
     return f_io ? f_io->Settings : own;
 }
 
+// The user list as the persistence window keeps it.
+void FillUsers(QListWidget* list)
+{
+    list->clear();
+    if (f_io)
+        list->addItems(f_io->lb_Users);
+}
+
 }  // namespace
 
 Tf_properties::Tf_properties(QWidget* parent)
@@ -923,6 +931,8 @@ void Tf_properties::FormShow()
     FillShortcutLists(5);
     cb_kvoTitle->setChecked(::ShowTitleBar);
     ShowLowWarnings();
+    FillUsers(lb_Users);
+    l_currUser->setText(::CurrentUser);
     if (rb_folder->isChecked())
         ShowPanels(false, true, false);
     else
@@ -1923,15 +1933,6 @@ void Tf_properties::lb_UsersClick()
     if (any)
         e_newuser->setText(selected->text());
 }
-
-namespace {
-void FillUsers(QListWidget* list)
-{
-    list->clear();
-    if (f_io)
-        list->addItems(f_io->lb_Users);
-}
-}  // namespace
 
 void Tf_properties::b_addUserClick()
 {
