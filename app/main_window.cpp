@@ -302,6 +302,8 @@ void TForm1::PauseLiveSource() {}
 void TForm1::ResumeLiveSource() {}
 void TForm1::Notebook1Click() {}
 void TForm1::ResetCaptureDevice1Click() {}
+void TForm1::SetIgnoreThumbnails(bool) {}
+void TForm1::UpdateMaskGeometry() {}
 void TForm1::Settings1Click() {}
 void TForm1::CameraPreview1Click() {}
 void TForm1::Project2Click() {}

@@ -139,6 +139,10 @@ public:
     bool KillProcessesByName(const QString& ExeName);
     // Prepares cue sound Index (0..3) of the sound list for playing.
     void ReloadWaveList(int Index);
+    // The ignore-thumbnails option of all four watch folders.
+    void SetIgnoreThumbnails(bool Value);
+    // The mask and safe-margin geometry from the capture size and the mask aspect.
+    void UpdateMaskGeometry();
     // The application was activated or restored: the floating windows come back to the front.
     void ApplicationEvents1Activate();
     // The application lost the focus while minimised: the small floating windows close until then.

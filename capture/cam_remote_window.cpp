@@ -1,5 +1,9 @@
 #include "capture/cam_remote_window.h"
 
+#include "core/program_state.h"
+
+#include <algorithm>
+
 Tf_camRemote::Tf_camRemote(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName("f_camRemote");
@@ -12,6 +16,16 @@ bool Tf_camRemote::EndMultiExposure(bool Ask)
 
 // Live view comes with the camera session.
 void Tf_camRemote::StopEVF() {}
+void Tf_camRemote::StartEVF() {}
+void Tf_camRemote::SelectCamera(int) {}
+void Tf_camRemote::RefreshCameraProperties() {}
+void Tf_camRemote::HighlightAutoWB() {}
+void Tf_camRemote::SpeedButton2Click() {}
 
 void Tf_camRemote::b_resetClick() {}
 void Tf_camRemote::LoadTestShots() {}
+
+void kvo_remote::UpdateEVFSourceFlag()
+{
+    DslrSource = VideoDeviceNames[std::clamp(CurrentVideoStream, 0, 3)].toLower().contains("evf live view");
+}

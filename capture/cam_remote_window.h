@@ -13,8 +13,23 @@ public:
     bool EndMultiExposure(bool Ask);
     // Switches the camera's live view off.
     void StopEVF();
+    // Switches the camera's live view on.
+    void StartEVF();
+    // Connects the listed camera with this index.
+    void SelectCamera(int index);
+    // Reads the connected camera's shooting settings again.
+    void RefreshCameraProperties();
+    // Marks an automatic white balance.
+    void HighlightAutoWB();
+    // Releases the shutter.
+    void SpeedButton2Click();
     // Reconnects the camera.
     void b_resetClick();
     // Lists the project's test shots.
     void LoadTestShots();
 };
+
+namespace kvo_remote {
+// DslrSource := the current video stream's device is the camera's live view.
+void UpdateEVFSourceFlag();
+}  // namespace kvo_remote

@@ -15,3 +15,6 @@ Tf_camera::Tf_camera(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Customi
 
 // The video graph comes with the video devices.
 void Tf_camera::StopVideoGraph() {}
+void Tf_camera::OpenCaptureDevice() {}
+void Tf_camera::SetFrameFormat(const QString&) {}
+void Tf_camera::GetTwainPreview() {}

@@ -15,4 +15,10 @@ public:
 
     // Stops the live video graph and releases the device.
     void StopVideoGraph();
+    // Opens the chosen video device (or the live-view pseudo device) and sizes the pictures.
+    void OpenCaptureDevice();
+    // Sets the picture format for the source text (device name, "TWAIN - " + name or a folder).
+    void SetFrameFormat(const QString& source);
+    // Fetches a preview picture from the TWAIN source and measures it.
+    void GetTwainPreview();
 };

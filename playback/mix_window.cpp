@@ -70,6 +70,10 @@ void Tf_windowMIX::FormResize() {}
 void Tf_windowMIX::UpdateFrameDisplay(const QImage*, int) {}
 void Tf_windowMIX::mi_liveClick() {}
 void Tf_windowMIX::SelectLiveSource() {}
+void Tf_windowMIX::SelectFolderSource() {}
+void Tf_windowMIX::ResetSourceButtons() {}
+void Tf_windowMIX::UpdateSourceButtons() {}
+void Tf_windowMIX::SetModeIcons(int) {}
 void Tf_windowMIX::SetButtonFaces(int, int) {}
 void Tf_windowMIX::EndXseqPlayback() {}
 void Tf_windowMIX::BeginXseqPlayback() {}

@@ -40,6 +40,11 @@ public:
     // Makes the live source's picture the shown one.
     void mi_liveClick();
     void SelectLiveSource();
+    void SelectFolderSource();
+    // Source buttons: enabled again after the settings window, and their faces for the streams' states.
+    void ResetSourceButtons();
+    void UpdateSourceButtons();
+    void SetModeIcons(int mode);
     // The custom onion button shows the two pictures of the given numbers.
     void SetButtonFaces(int up, int down);
     void EndXseqPlayback();

@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -350,20 +351,8 @@ void Tf_io::GatherSettings()
     }
     if (f_info)
         Settings.info.rse_infoFPS = f_info->rse_infoFPS->value();
-    if (Tf_properties* p = f_properties) {
-        project_file::ProjectSettings::Properties& shown = Settings.properties;
-        shown.source = p->rb_folder->isChecked()  ? project_file::SourceKind::Folder
-                       : p->rb_twain->isChecked() ? project_file::SourceKind::Twain
-                                                  : project_file::SourceKind::Video;
-        shown.cb_vRef = p->cb_vRef->isChecked();
-        const SourcePages pages(*p);
-        for (int n = 0; n < 4; ++n) {
-            shown.m_folder[n] = pages.folders[n]->toPlainText();
-            shown.l_flWidth[n] = pages.widths[n]->text();
-            shown.l_flHeight[n] = pages.heights[n]->text();
-            shown.l_filewarn[n] = pages.warnings[n]->text();
-        }
-    }
+    if (f_properties)
+        f_properties->TakeProjectSettings(Settings.properties);
 }
 
 void Tf_io::ApplySettings()
@@ -376,28 +365,8 @@ void Tf_io::ApplySettings()
     }
     if (f_info)
         f_info->rse_infoFPS->setValue(int(Settings.info.rse_infoFPS));
-    if (Tf_properties* p = f_properties) {
-        const project_file::ProjectSettings::Properties& shown = Settings.properties;
-        switch (shown.source) {
-        case project_file::SourceKind::Folder:
-            p->rb_folder->setChecked(true);
-            break;
-        case project_file::SourceKind::Twain:
-            p->rb_twain->setChecked(true);
-            break;
-        case project_file::SourceKind::Video:
-            p->rb_video->setChecked(true);
-            break;
-        }
-        p->cb_vRef->setChecked(shown.cb_vRef);
-        const SourcePages pages(*p);
-        for (int n = 0; n < 4; ++n) {
-            pages.folders[n]->setPlainText(shown.m_folder[n]);
-            pages.widths[n]->setText(shown.l_flWidth[n]);
-            pages.heights[n]->setText(shown.l_flHeight[n]);
-            pages.warnings[n]->setText(shown.l_filewarn[n]);
-        }
-    }
+    if (f_properties)
+        f_properties->ShowProjectSettings(Settings.properties);
 }
 
 platform::FileResult Tf_io::SaveProject() { return SaveProjectAs(::ProjectFile); }
@@ -935,11 +904,35 @@ void Tf_io::LoadProjectExposures()
     if (!read.exists)
         return;
     if (f_properties) {
-        f_properties->cb_UseMulti->setChecked(read.settings.useMulti);
         f_properties->Exposures = read.settings;
+        f_properties->ShowExposures();
     }
     if (!read.error.isEmpty())
         myDialogs::MessageDlg(read.error, myDialogs::mtError, myDialogs::mbOKOnly, 0);
+}
+
+platform::FileResult Tf_io::SaveProjectExposures()
+{
+    if (!f_properties)
+        return platform::FileResult::success();
+    return side_files::WriteExposureFile(side_files::ProjectExposurePath(::ProjectFile),
+                                         f_properties->ShownExposures());
+}
+
+platform::FileResult Tf_io::SaveCaptureDevice()
+{
+    // Only a listed device has a file.
+    if (!Form1 || Form1->m_captureDevs.isEmpty() || !f_properties)
+        return platform::FileResult::success();
+    side_files::CaptureDeviceFile file;
+    file.captureDevice = ::CaptureDevice;
+    file.deviceName = f_properties->cb_capDevices->currentText();
+    if (::CaptureDevice >= 0 && ::CaptureDevice < qint32(::CrossbarSelection.size())) {
+        file.crossbar1 = ::CrossbarSelection[::CaptureDevice];
+        file.crossbar2 = ::CrossbarSelection2[::CaptureDevice];
+    }
+    return side_files::SaveCaptureDevice(file, std::clamp(::CurrentVideoStream, 0, 3), ::ProgramFolder,
+                                         ::ProjectFolder);
 }
 
 void Tf_io::ListHdriLayers(QStringList& list) { list = side_files::ListHdriLayers(::CurrentSequenceFolder); }
@@ -959,7 +952,7 @@ void Tf_io::GatherProgramIni()
                 ProgramIni.*item.check = menuItem->isChecked();
     }
     if (f_properties)
-        ProgramIni.cb_checkUpdate = f_properties->cb_checkUpdate->isChecked();
+        f_properties->TakeProgramSettings(ProgramIni);
 }
 
 void Tf_io::ApplyProgramIni()
@@ -972,7 +965,7 @@ void Tf_io::ApplyProgramIni()
     for (const ProgramMenuCheck& item : kProgramMenuChecks)
         SetCheck(item.name, ProgramIni.*item.check);
     if (f_properties)
-        f_properties->cb_checkUpdate->setChecked(ProgramIni.cb_checkUpdate);
+        f_properties->ShowProgramSettings(ProgramIni);
 }
 
 platform::FileResult Tf_io::SaveProgramIni()

@@ -113,6 +113,10 @@ public:
     // The project's multi-exposure file into the settings window; a delay that is not a whole number is
     // reported in a box after the rest was read.
     void LoadProjectExposures();
+    // The settings window's multi-exposure page into the project's file.
+    platform::FileResult SaveProjectExposures();
+    // The current stream's device into capdev<n>.inf of the program and the project folder.
+    platform::FileResult SaveCaptureDevice();
     // The item indexes of the settings window's four camera-function lists, -1 for none.
     std::array<qint32, 4> cb_camF{-1, -1, -1, -1};
     platform::FileResult SaveCameraFunctions();
@@ -128,8 +132,8 @@ public:
     QStringList m_lastTen;    // recent project files, oldest first
     QStringList m_workspace;  // the named workspace files of the Workspace menu
 
-    // The program settings whose controls do not exist yet; the rest are taken from their owners at every
-    // save and given back after every read.
+    // The program settings as the file holds them; they are taken from their owners (variables, menu
+    // items, the settings window's controls) at every save and given back after every read.
     program_settings::ProgramSettings ProgramIni;
     program_settings::SerialPortSettings SerialSettings;
     // The settings window's user list and the chooser's list with its selection.

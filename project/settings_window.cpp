@@ -1,19 +1,57 @@
 #include "project/settings_window.h"
 
+#include "app/forms.h"
+#include "app/main_window.h"
+#include "capture/cam_remote_window.h"
+#include "capture/capture_window.h"
+#include "core/list_view.h"
 #include "core/lpt_remote.h"
-#include "project/program_settings.h"
-#include "project/project_file.h"
+#include "core/my_dialogs.h"
+#include "core/numbers.h"
+#include "core/program_state.h"
+#include "core/talmo_str.h"
+#include "platform/delay.h"
+#include "platform/file_ops.h"
+#include "platform/paths.h"
+#include "platform/shell.h"
+#include "playback/mix_window.h"
+#include "project/history_window.h"
+#include "project/persistence_window.h"
+#include "project/project_window.h"
+#include "project/users.h"
 
 #include <QBoxLayout>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QShowEvent>
 #include <QSerialPort>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
+
+using project_file::SourceKind;
+using namespace myDialogs;
 
 namespace {
+
 template <typename T, typename... Args>
 T* Named(QWidget* parent, const QString& name, Args&&... args)
 {
@@ -21,6 +59,44 @@ T* Named(QWidget* parent, const QString& name, Args&&... args)
     widget->setObjectName(name);
     return widget;
 }
+
+void SetHint(QWidget* control, const char* hint) { control->setToolTip(QString::fromUtf8(hint)); }
+
+// A combo's items, selected by index (-1 clears it).
+void SelectIndex(QComboBox* list, int index) { list->setCurrentIndex(index < list->count() ? index : -1); }
+
+int Box(const QString& text, TMsgDlgType kind, TMsgDlgButtons buttons = mbOKOnly)
+{
+    return MessageDlg(text, kind, buttons, 0);
+}
+
+// The button colours of the setup panel: dark grey, highlighted grey.
+void Highlight(QPushButton* button, bool on)
+{
+    button->setStyleSheet(on ? "background-color: #808080; color: white;" : "background-color: #444444; color: white;");
+}
+
+bool FolderExists(const QString& path) { return !path.isEmpty() && QFileInfo(path).isDir(); }
+
+// The still cameras the camera remote window lists; it lists none until it talks to cameras.
+int ListedCameras() { return 0; }
+
+// The source values the persistence window keeps for the project file (folder paths and sizes, TWAIN
+// picture); a window made on its own keeps them itself.
+project_file::ProjectSettings& Record()
+{
+    static project_file::ProjectSettings own;
+    return f_io ? f_io->Settings : own;
+}
+
+// The user list as the persistence window keeps it.
+void FillUsers(QListWidget* list)
+{
+    list->clear();
+    if (f_io)
+        list->addItems(f_io->lb_Users);
+}
+
 }  // namespace
 
 Tf_properties::Tf_properties(QWidget* parent)
@@ -29,103 +105,1891 @@ Tf_properties::Tf_properties(QWidget* parent)
     setObjectName("f_properties");
     setWindowTitle("Settings");
     setAttribute(Qt::WA_QuitOnClose, false);
+    setModal(true);
 
-    rb_video = Named<QRadioButton>(this, "rb_video", "Video");
-    rb_twain = Named<QRadioButton>(this, "rb_twain", "TWAIN");
-    rb_folder = Named<QRadioButton>(this, "rb_folder", "Folder");
+    auto* caption = Named<QLabel>(this, "l_caption", "Settings");
+    caption->setStyleSheet("background-color: #333333; color: white; padding: 3px;");
+    l_header = Named<QLabel>(this, "l_header", "Program && Project Settings");
+    l_header->setTextFormat(Qt::PlainText);
+    l_header->setText("Program & Project Settings");
+
+    // --- Source panel
+    p_sources = Named<QWidget>(this, "p_sources");
+    rg_source = Named<QGroupBox>(p_sources, "rg_source", " Source ");
+    rb_video = Named<QRadioButton>(rg_source, "rb_video", "Video");
+    rb_twain = Named<QRadioButton>(rg_source, "rb_twain", "TWAIN");
+    rb_folder = Named<QRadioButton>(rg_source, "rb_folder", "DSLR / Folder");
     rb_video->setChecked(true);
-    cb_vRef = Named<QCheckBox>(this, "cb_vRef", "Video reference");
-    cb_UseMulti = Named<QCheckBox>(this, "cb_UseMulti", "Multi-exposure");
-    cb_RS = Named<QCheckBox>(this, "cb_RS", "Use RS remote");
-    cb_checkUpdate = Named<QCheckBox>(this, "cb_checkUpdate", "Check for updates on startup");
-    cb_checkUpdate->setChecked(true);
-    l_currUser = Named<QLabel>(this, "l_currUser");
+    auto* sourceRow = new QHBoxLayout(rg_source);
+    for (QWidget* w : std::initializer_list<QWidget*>{rb_video, rb_twain, rb_folder})
+        sourceRow->addWidget(w);
+    rg_source->hide();
+    p_vref = Named<QWidget>(p_sources, "p_vref");
+    cb_vRef = Named<QCheckBox>(p_vref, "cb_vRef", "Live Reference");
+    (new QHBoxLayout(p_vref))->addWidget(cb_vRef);
+    p_vref->hide();
 
-    // The device and folder buttons form groups of their own, apart from the source buttons.
-    auto* devices = new QWidget(this);
-    rb_cap1 = Named<QRadioButton>(devices, "rb_cap1", "No Device");
-    rb_cap2 = Named<QRadioButton>(devices, "rb_cap2", "No Device");
-    rb_cap3 = Named<QRadioButton>(devices, "rb_cap3", "No Device");
-    rb_cap4 = Named<QRadioButton>(devices, "rb_cap4", "No Device");
-    auto* folders = new QWidget(this);
-    rb_fold1 = Named<QRadioButton>(folders, "rb_fold1", "F1");
-    rb_fold2 = Named<QRadioButton>(folders, "rb_fold2", "F2");
-    rb_fold3 = Named<QRadioButton>(folders, "rb_fold3", "F3");
-    rb_fold4 = Named<QRadioButton>(folders, "rb_fold4", "F4");
-    m_folder1 = Named<QPlainTextEdit>(this, "m_folder1");
-    m_folder2 = Named<QPlainTextEdit>(this, "m_folder2");
-    m_folder3 = Named<QPlainTextEdit>(this, "m_folder3");
-    m_folder4 = Named<QPlainTextEdit>(this, "m_folder4");
-    for (QPlainTextEdit* folder : {m_folder1, m_folder2, m_folder3, m_folder4})
-        folder->setPlainText("-");
-    l_flWidth1 = Named<QLabel>(this, "l_flWidth1", "-");
-    l_flWidth2 = Named<QLabel>(this, "l_flWidth2", "-");
-    l_flWidth3 = Named<QLabel>(this, "l_flWidth3", "-");
-    l_flWidth4 = Named<QLabel>(this, "l_flWidth4", "-");
-    l_flHeight1 = Named<QLabel>(this, "l_flHeight1", "-");
-    l_flHeight2 = Named<QLabel>(this, "l_flHeight2", "-");
-    l_flHeight3 = Named<QLabel>(this, "l_flHeight3", "-");
-    l_flHeight4 = Named<QLabel>(this, "l_flHeight4", "-");
-    l_filewarn1 = Named<QLabel>(this, "l_filewarn1", "NO FOLDER SET");
-    l_filewarn2 = Named<QLabel>(this, "l_filewarn2", "NO FOLDER SET");
-    l_filewarn3 = Named<QLabel>(this, "l_filewarn3", "NO FOLDER SET");
-    l_filewarn4 = Named<QLabel>(this, "l_filewarn4", "NO FOLDER SET");
+    p_wizard = Named<QWidget>(p_sources, "p_wizard");
+    auto* wizard = new QVBoxLayout(p_wizard);
+    wizard->addWidget(new QLabel("Custom Settings Panels:", p_wizard));
+    const char* const modeNames[7] = {"rb_WZvideo",      "rb_WZcanon",       "rb_WZcanonLV", "rb_WZCanonVideo",
+                                      "rb_WZfolder",     "rb_WZfolderVideo", "rb_WZtwain"};
+    for (int m = 0; m < 7; ++m) {
+        setupModes[m] = Named<QRadioButton>(p_wizard, modeNames[m], settings_plan::SetupModeCaptions()[m]);
+        wizard->addWidget(setupModes[m]);
+        const int mode = m + 1;
+        // Video and TWAIN act on press, the still-camera modes on release.
+        if (mode == 1 || mode == 7)
+            connect(setupModes[m], &QAbstractButton::pressed, this, [this, mode] { SetupModeClick(mode); });
+        else
+            connect(setupModes[m], &QAbstractButton::released, this, [this, mode] { SetupModeClick(mode); });
+    }
+    rb_WZvideo = setupModes[0];
+    rb_WZcanon = setupModes[1];
+    rb_WZcanonLV = setupModes[2];
+    rb_WZCanonVideo = setupModes[3];
+    rb_WZfolder = setupModes[4];
+    rb_WZfolderVideo = setupModes[5];
+    rb_WZtwain = setupModes[6];
+    rb_WZvideo->setChecked(true);
+    rb_WZtwain->hide();
+    auto* panelButtons = new QHBoxLayout;
+    b_capDev = Named<QPushButton>(p_wizard, "b_capDev", "Capture device");
+    SetHint(b_capDev, "Show capture device settings panel");
+    b_FMdev = Named<QPushButton>(p_wizard, "b_FMdev", "Folder Monitor");
+    SetHint(b_FMdev, "Show Folder Monitor settings panel");
+    panelButtons->addWidget(b_capDev);
+    panelButtons->addWidget(b_FMdev);
+    wizard->addLayout(panelButtons);
+    connect(b_capDev, &QPushButton::clicked, this, &Tf_properties::b_capDevClick);
+    connect(b_FMdev, &QPushButton::clicked, this, &Tf_properties::b_FMdevClick);
 
-    cb_playbackFPS = Named<QComboBox>(this, "cb_playbackFPS");
+    // --- DSLR panel
+    p_canon = Named<QWidget>(p_sources, "p_canon");
+    auto* canon = new QFormLayout(p_canon);
+    li_imgQMain = Named<QLabel>(p_canon, "li_imgQMain");
+    li_imgQSec = Named<QLabel>(p_canon, "li_imgQSec");
+    IQComboBox = Named<QComboBox>(p_canon, "IQComboBox");
+    AvComboBox = Named<QComboBox>(p_canon, "AvComboBox");
+    TvComboBox = Named<QComboBox>(p_canon, "TvComboBox");
+    ISOComboBox = Named<QComboBox>(p_canon, "ISOComboBox");
+    lb_wb = Named<QLabel>(p_canon, "lb_wb", "WB:");
+    b_wbL = Named<QPushButton>(p_canon, "b_wbL", "<");
+    b_wbR = Named<QPushButton>(p_canon, "b_wbR", ">");
+    l_propCurrCam = Named<QLabel>(p_canon, "l_propCurrCam", "-");
+    b_release = Named<QPushButton>(p_canon, "b_release", "Test Release");
+    SetHint(b_release, "Releases picture from selected camera");
+    b_connect = Named<QPushButton>(p_canon, "b_connect", "Connect");
+    b_reset = Named<QPushButton>(p_canon, "b_reset", "Reset");
+    SetHint(b_reset, "Reset camera connection");
+    auto* quality = new QHBoxLayout;
+    quality->addWidget(li_imgQMain);
+    quality->addWidget(li_imgQSec);
+    quality->addWidget(IQComboBox);
+    canon->addRow(quality);
+    canon->addRow("Av:", AvComboBox);
+    canon->addRow("Tv:", TvComboBox);
+    canon->addRow("ISO:", ISOComboBox);
+    auto* wb = new QHBoxLayout;
+    wb->addWidget(lb_wb);
+    wb->addWidget(b_wbL);
+    wb->addWidget(b_wbR);
+    canon->addRow(wb);
+    canon->addRow("Current:", l_propCurrCam);
+    auto* canonButtons = new QHBoxLayout;
+    canonButtons->addWidget(b_release);
+    canonButtons->addWidget(b_connect);
+    canonButtons->addWidget(b_reset);
+    canon->addRow(canonButtons);
+    p_canon->hide();
+    connect(b_release, &QPushButton::clicked, this, &Tf_properties::b_releaseClick);
+    connect(b_connect, &QPushButton::clicked, this, [this] {
+        ConnectBoundCamera();
+        SyncCameraControls();
+    });
+    connect(b_reset, &QPushButton::clicked, this, [this] {
+        if (f_camRemote)
+            f_camRemote->b_resetClick();
+        SyncCameraControls();
+    });
+    for (QPushButton* step : {b_wbL, b_wbR})
+        connect(step, &QPushButton::clicked, this, &Tf_properties::SyncCameraControls);
+
+    auto* sources = new QVBoxLayout(p_sources);
+    sources->addWidget(rg_source);
+    sources->addWidget(p_vref);
+    sources->addWidget(p_wizard);
+    sources->addWidget(p_canon);
+    sources->addStretch();
+
+    PageControl1 = Named<QTabWidget>(this, "PageControl1");
+    QList<QWidget*> pages;
+    for (const QString& pageCaption : settings_plan::PageCaptions()) {
+        auto* page = new QWidget;
+        page->setObjectName("ts_" + QString::number(pages.size()));
+        PageControl1->addTab(page, pageCaption);
+        pages << page;
+    }
+
+    // --- Capture Settings page: video panel
+    QWidget* capture = pages[settings_plan::CapturePage];
+    p_svideo = Named<QWidget>(capture, "p_svideo");
+    auto* video = new QGridLayout(p_svideo);
+    cb_capDevices = Named<QComboBox>(p_svideo, "cb_capDevices");
+    video->addWidget(cb_capDevices, 0, 0, 1, 3);
+    auto* devices = new QWidget(p_svideo);  // the stream buttons form a group of their own
+    auto* deviceRows = new QFormLayout(devices);
+    const std::array<QRadioButton**, 4> streams{&rb_cap1, &rb_cap2, &rb_cap3, &rb_cap4};
+    for (int n = 0; n < 4; ++n) {
+        const QString number = QString::number(n + 1);
+        *streams[n] = Named<QRadioButton>(devices, "rb_cap" + number, "No Device");
+        (*streams[n])->setToolTip("Device for video stream V" + number);
+        (*streams[n])->setEnabled(n == 0);
+        deviceRows->addRow("V" + number + ":", *streams[n]);
+        connect(*streams[n], &QRadioButton::clicked, this, [this, n] { StreamClick(n + 1); });
+    }
+    rb_cap1->setChecked(true);
+    video->addWidget(devices, 1, 0, 1, 3);
+    rsb_vsrc = Named<QSpinBox>(p_svideo, "rsb_vsrc");
+    rsb_vsrc->setRange(1, 4);
+    SetHint(rsb_vsrc, "Set number of capture devices");
+    l_source = Named<QLabel>(p_svideo, "l_source", "1");
+    video->addWidget(new QLabel("Sources:", p_svideo), 2, 0);
+    video->addWidget(rsb_vsrc, 2, 1);
+    video->addWidget(Named<QLabel>(p_svideo, "l_sof", "of 4"), 2, 2);
+    b_setCurr = Named<QPushButton>(p_svideo, "b_setCurr", "&Set");
+    SetHint(b_setCurr, "Set current device to stream selected below");
+    b_refresh = Named<QPushButton>(p_svideo, "b_refresh", "&Refresh list");
+    SetHint(b_refresh, "Refresh capture device list");
+    video->addWidget(b_setCurr, 3, 0);
+    video->addWidget(b_refresh, 3, 1);
+    p_capSets = Named<QWidget>(p_svideo, "p_capSets");
+    auto* capSets = new QVBoxLayout(p_capSets);
+    b_vInput = Named<QPushButton>(p_capSets, "b_vInput", "&Video Input");
+    SetHint(b_vInput, "Display device video input dialog ");
+    b_capturepin = Named<QPushButton>(p_capSets, "b_capturepin", "&Video Format");
+    SetHint(b_capturepin, "Display device format and resolution dialog");
+    b_devSettings = Named<QPushButton>(p_capSets, "b_devSettings", "&Device Settings");
+    SetHint(b_devSettings, "Display device settings dialog");
+    cb_preventBlack = Named<QCheckBox>(p_capSets, "cb_preventBlack", "Prevent black frames");
+    SetHint(cb_preventBlack, "Check it if black frame appears after capture");
+    for (QWidget* w : std::initializer_list<QWidget*>{b_vInput, b_capturepin, b_devSettings, cb_preventBlack})
+        capSets->addWidget(w);
+    b_vInput->setEnabled(false);
+    video->addWidget(p_capSets, 4, 0, 1, 3);
+    p_vfw = Named<QWidget>(p_svideo, "p_vfw");
+    auto* vfw = new QHBoxLayout(p_vfw);
+    b_vfwDisplay = Named<QPushButton>(p_vfw, "b_vfwDisplay", "&Video Display");
+    b_vfwSource = Named<QPushButton>(p_vfw, "b_vfwSource", "&Video Source");
+    b_vfwFormat = Named<QPushButton>(p_vfw, "b_vfwFormat", "&Video Format");
+    for (QWidget* w : std::initializer_list<QWidget*>{b_vfwDisplay, b_vfwSource, b_vfwFormat})
+        vfw->addWidget(w);
+    p_vfw->hide();
+    video->addWidget(p_vfw, 5, 0, 1, 3);
+    rg_dvres = Named<QGroupBox>(p_svideo, "rg_dvres", " DV Resolution ");
+    SetHint(rg_dvres, "Resolution for DV device (if available)");
+    rg_dvresButtons = new QButtonGroup(rg_dvres);
+    auto* dvres = new QHBoxLayout(rg_dvres);
+    int dvId = 0;
+    for (const char* size : {"Full", "Half", "Quarter", "DC"}) {
+        auto* button = new QRadioButton(size, rg_dvres);
+        rg_dvresButtons->addButton(button, dvId++);
+        dvres->addWidget(button);
+    }
+    rg_dvresButtons->button(0)->setChecked(true);
+    video->addWidget(rg_dvres, 6, 0, 1, 3);
+    cb_Preview = Named<QCheckBox>(p_svideo, "cb_Preview", "Previewing");
+    SetHint(cb_Preview, "Some devices need to turn it off for input settings");
+    cb_Preview->setChecked(true);
+    video->addWidget(cb_Preview, 7, 0, 1, 3);
+    connect(b_setCurr, &QPushButton::clicked, this, &Tf_properties::b_setCurrClick);
+    connect(b_refresh, &QPushButton::clicked, this, &Tf_properties::b_refreshClick);
+    connect(cb_capDevices, &QComboBox::activated, this, &Tf_properties::cb_capDevicesChange);
+    connect(rsb_vsrc, &QSpinBox::valueChanged, this, [this](int count) {
+        ::VideoStreamCount = count;
+        UpdateStreamCounts();
+    });
+    for (QCheckBox* box : {cb_Preview, cb_preventBlack})
+        connect(box, &QCheckBox::clicked, this, [this] {
+            if (cb_Preview->isChecked()) {
+                if (Form1)
+                    Form1->ResetCaptureDevice1Click();
+            } else if (f_camera) {
+                f_camera->StopVideoGraph();
+            }
+        });
+    for (QPushButton* dialog : {b_devSettings, b_capturepin, b_vInput})
+        connect(dialog, &QPushButton::clicked, this, &Tf_properties::b_setCurrClick);
+    for (QPushButton* dialog : {b_vfwDisplay, b_vfwSource, b_vfwFormat})
+        connect(dialog, &QPushButton::clicked, this, [this] {
+            if (f_camera)
+                f_camera->StopVideoGraph();
+            ApplyCaptureSource();
+        });
+
+    // TWAIN panel
+    p_sTwain = Named<QWidget>(capture, "p_sTwain");
+    auto* twain = new QFormLayout(p_sTwain);
+    l_twainW = Named<QLabel>(p_sTwain, "l_twainW", "-");
+    l_twainH = Named<QLabel>(p_sTwain, "l_twainH", "-");
+    l_twainD = Named<QLabel>(p_sTwain, "l_twainD", "-");
+    l_TWAINDpi = Named<QLabel>(p_sTwain, "l_TWAINDpi", "-");
+    l_TwainDev = Named<QLabel>(p_sTwain, "l_TwainDev", "-");
+    twain->addRow("Width:", l_twainW);
+    twain->addRow("Height:", l_twainH);
+    twain->addRow("Depth:", l_twainD);
+    twain->addRow("DPI:", l_TWAINDpi);
+    twain->addRow("Device:", l_TwainDev);
+    b_twainTest = Named<QPushButton>(p_sTwain, "b_twainTest", "Test Acquire");
+    Button3 = Named<QPushButton>(p_sTwain, "Button3", "Select TWAIN");
+    twain->addRow(b_twainTest, Button3);
+    p_sTwain->hide();
+    connect(b_twainTest, &QPushButton::clicked, this, &Tf_properties::b_twainTestClick);
+    connect(Button3, &QPushButton::clicked, this, [this] {
+        project_file::ProjectSettings& record = Record();
+        record.TwainWidth = record.TwainHeight = record.TwainDepth = 0;
+        record.TwainDpi = 0;
+    });
+
+    // Folder panel
+    p_sFolder = Named<QWidget>(capture, "p_sFolder");
+    auto* folder = new QGridLayout(p_sFolder);
+    auto* folderButtons = new QWidget(p_sFolder);  // a group apart from the other radio buttons
+    auto* folderButtonColumn = new QVBoxLayout(folderButtons);
+    folderButtonColumn->setContentsMargins(0, 0, 0, 0);
+    const std::array<QRadioButton**, 4> folderRadios{&rb_fold1, &rb_fold2, &rb_fold3, &rb_fold4};
+    const std::array<QPlainTextEdit**, 4> folderMemos{&m_folder1, &m_folder2, &m_folder3, &m_folder4};
+    const std::array<QLabel**, 4> warnings{&l_filewarn1, &l_filewarn2, &l_filewarn3, &l_filewarn4};
+    const std::array<QLabel**, 4> widths{&l_flWidth1, &l_flWidth2, &l_flWidth3, &l_flWidth4};
+    const std::array<QLabel**, 4> heights{&l_flHeight1, &l_flHeight2, &l_flHeight3, &l_flHeight4};
+    const std::array<QComboBox**, 4> cameras{&cb_camF1, &cb_camF2, &cb_camF3, &cb_camF4};
+    for (int n = 0; n < 4; ++n) {
+        const QString number = QString::number(n + 1);
+        *folderRadios[n] = Named<QRadioButton>(folderButtons, "rb_fold" + number, "Folder Monitor / Camera F" + number);
+        (*folderRadios[n])->setToolTip("Source for image stream F" + number);
+        folderButtonColumn->addWidget(*folderRadios[n]);
+        *folderMemos[n] = Named<QPlainTextEdit>(p_sFolder, "m_folder" + number);
+        (*folderMemos[n])->setPlainText("-");
+        (*folderMemos[n])->setReadOnly(true);
+        (*folderMemos[n])->setMaximumHeight(36);
+        (*folderMemos[n])->setToolTip("Browsed path for stream F" + number);
+        *warnings[n] = Named<QLabel>(p_sFolder, "l_filewarn" + number, "NO FOLDER SET");
+        *widths[n] = Named<QLabel>(p_sFolder, "l_flWidth" + number, "-");
+        *heights[n] = Named<QLabel>(p_sFolder, "l_flHeight" + number, "-");
+        *cameras[n] = Named<QComboBox>(p_sFolder, "cb_camF" + number);
+        for (int c = 1; c <= 4; ++c)
+            (*cameras[n])->addItem("Camera " + QString::number(c));
+        (*cameras[n])->setCurrentIndex(n);
+        (*cameras[n])->setToolTip("Select DSLR for F" + number);
+        const int row = 2 * n;
+        folder->addWidget(*folderMemos[n], row, 1, 1, 3);
+        folder->addWidget(*warnings[n], row + 1, 1);
+        folder->addWidget(*widths[n], row + 1, 2);
+        folder->addWidget(*heights[n], row + 1, 3);
+        folder->addWidget(*cameras[n], row, 4);
+        connect(*folderRadios[n], &QRadioButton::clicked, this, [this, n] { FolderStreamClick(n + 1); });
+        connect(*cameras[n], &QComboBox::activated, this, &Tf_properties::CameraBindingChange);
+    }
+    rb_fold1->setChecked(true);
+    folder->addWidget(folderButtons, 0, 0, 8, 1);
+    rsb_fsrc = Named<QSpinBox>(p_sFolder, "rsb_fsrc");
+    rsb_fsrc->setRange(1, 4);
+    SetHint(rsb_fsrc, "Set number of Folder Monitor / Camera sources");
+    l_fmons = Named<QLabel>(p_sFolder, "l_fmons", "1");
+    folder->addWidget(rsb_fsrc, 8, 0);
+    folder->addWidget(new QLabel("of 4", p_sFolder), 8, 1);
+    b_sfolder = Named<QPushButton>(p_sFolder, "b_sfolder", "Browse Folder");
+    SetHint(b_sfolder, "Browse for Folder Monitor path");
+    b_oFolder = Named<QPushButton>(p_sFolder, "b_oFolder", "Open Folder");
+    SetHint(b_oFolder, "Open browsed Folder Monitor");
+    b_oFolder->setEnabled(false);
+    folder->addWidget(b_sfolder, 8, 2);
+    folder->addWidget(b_oFolder, 8, 3);
+    cb_justfile = Named<QCheckBox>(p_sFolder, "cb_justfile", "Use original images (JPG, RAW)");
+    cb_justfile->setChecked(true);
+    cb_ignorethb = Named<QCheckBox>(p_sFolder, "cb_ignorethb", "Ignore thumbnails");
+    cb_ignorethb->setChecked(true);
+    cb_backup = Named<QCheckBox>(p_sFolder, "cb_backup", "Backup");
+    SetHint(cb_backup, "Checked: store original picture also in the 'Folder Monitor'");
+    cb_backup->setChecked(true);
+    auto* operation = new QWidget(p_sFolder);
+    rb_folderCopy = Named<QRadioButton>(operation, "rb_folderCopy", "Copy");
+    rb_folderMove = Named<QRadioButton>(operation, "rb_folderMove", "Move");
+    rb_folderCopy->setChecked(true);
+    operation->hide();
+    folder->addWidget(cb_justfile, 9, 0, 1, 2);
+    folder->addWidget(cb_ignorethb, 9, 2);
+    folder->addWidget(cb_backup, 9, 3);
+    p_sFolder->hide();
+    connect(rsb_fsrc, &QSpinBox::valueChanged, this, [this](int count) {
+        ::FolderStreamCount = count;
+        UpdateStreamCounts();
+    });
+    connect(b_sfolder, &QPushButton::clicked, this, &Tf_properties::b_sfolderClick);
+    connect(b_oFolder, &QPushButton::clicked, this, &Tf_properties::b_oFolderClick);
+    connect(cb_ignorethb, &QCheckBox::clicked, this, [this] {
+        if (Form1)
+            Form1->SetIgnoreThumbnails(cb_ignorethb->isChecked());
+    });
+    connect(cb_backup, &QCheckBox::toggled, this, [this](bool copy) {
+        (copy ? rb_folderCopy : rb_folderMove)->setChecked(true);
+    });
+
+    // FPS panel
+    auto* p_fpsSet = Named<QWidget>(capture, "p_fpsSet");
+    auto* fps = new QFormLayout(p_fpsSet);
+    rse_FPSBase = Named<QDoubleSpinBox>(p_fpsSet, "rse_FPSBase");
+    rse_FPSBase->setDecimals(0);
+    rse_FPSBase->setRange(0, 999);  // typed values outside 1..60 are brought back by the change handler
+    rse_FPSBase->setValue(24);
+    SetHint(rse_FPSBase, "Master FPS Base for the project");
+    cb_playbackFPS = Named<QComboBox>(p_fpsSet, "cb_playbackFPS");
     cb_playbackFPS->addItems(project_file::PlaybackRates());
     cb_playbackFPS->setCurrentText("24");
-    cb_VCRCam = Named<QCheckBox>(this, "cb_VCRCam", "Show DV VCR Transport Panel in Camera Window");
-    cb_forceexit = Named<QCheckBox>(this, "cb_forceexit", "Exit application without prompt");
-    cb_pc = Named<QCheckBox>(this, "cb_pc", "PC Speaker Beep");
-    cb_tl = Named<QCheckBox>(this, "cb_tl", "Sound at Time Lapse");
-    cb_rcSound = Named<QCheckBox>(this, "cb_rcSound", "Sound at RS Remote");
+    SetHint(cb_playbackFPS, "Playback Rate (important also for Audioscope file)");
+    fps->addRow("FPS Base:", rse_FPSBase);
+    fps->addRow("Playback Rate:", cb_playbackFPS);
+    connect(rse_FPSBase, &QDoubleSpinBox::editingFinished, this, &Tf_properties::rse_FPSBaseChange);
+    connect(rse_FPSBase, &QDoubleSpinBox::valueChanged, this, [this] {
+        // The arrows pick the playback rate equal to the base, when there is one.
+        const int rate = cb_playbackFPS->findText(QString::number(int(rse_FPSBase->value())));
+        if (rate >= 0 && rse_FPSBase->hasFocus())
+            cb_playbackFPS->setCurrentIndex(rate);
+    });
+    connect(cb_playbackFPS, &QComboBox::activated, this, &Tf_properties::CameraBindingChange);
 
+    auto* captureColumn = new QVBoxLayout(capture);
+    captureColumn->addWidget(p_svideo);
+    captureColumn->addWidget(p_sTwain);
+    captureColumn->addWidget(p_sFolder);
+    captureColumn->addWidget(p_fpsSet);
+    captureColumn->addStretch();
+
+    // --- Multi-Exposure page
+    QWidget* multi = pages[settings_plan::MultiExposurePage];
+    auto* exposureGroup = new QGroupBox(" Exposure Option and Settings (shutter speed) ", multi);
+    auto* exposure = new QGridLayout(exposureGroup);
+    cb_UseMulti = Named<QCheckBox>(exposureGroup, "cb_UseMulti", "Use Multi-Exposure");
+    lv_exposures = new TListView({"Exposure", "TV"}, exposureGroup);
+    lv_exposures->setObjectName("lv_exposures");
+    cb_MultishotsNum = Named<QComboBox>(exposureGroup, "cb_MultishotsNum");
+    cb_MultishotsNum->addItems(settings_plan::ShotCounts());
+    cb_stops = Named<QComboBox>(exposureGroup, "cb_stops");
+    cb_stops->addItems(settings_plan::BracketSteps(settings_plan::DefaultTvList()));
+    b_applyAB = Named<QPushButton>(exposureGroup, "b_applyAB", "Apply");
+    SetHint(b_applyAB, "Apply Auto Bracketing based on TV below");
+    cb_ExpTV = Named<QComboBox>(exposureGroup, "cb_ExpTV");
+    cb_ExpTV->addItems(settings_plan::DefaultTvList());
+    cb_ExpTV->setCurrentText("1\"");
+    b_setTV = Named<QPushButton>(exposureGroup, "b_setTV", "Set Selected");
+    SetHint(b_setTV, "Set TV in selected row");
+    b_setTV->setEnabled(false);
+    b_setNumExposure = Named<QPushButton>(exposureGroup, "b_setNumExposure", "Set");
+    SetHint(b_setNumExposure, "Set number of shots");
+    auto* cycle = new QWidget(exposureGroup);
+    rb_exposureAuto = Named<QRadioButton>(cycle, "rb_exposureAuto", "Auto");
+    rb_exposureManual = Named<QRadioButton>(cycle, "rb_exposureManual", "Manual");
+    rb_exposureAuto->setChecked(true);
+    se_exposureDelay = Named<QDoubleSpinBox>(cycle, "se_exposureDelay");
+    se_exposureDelay->setRange(0, 99);
+    se_exposureDelay->setDecimals(3);
+    auto* cycleRow = new QHBoxLayout(cycle);
+    cycleRow->addWidget(new QLabel("Exposures cycle:", cycle));
+    cycleRow->addWidget(rb_exposureAuto);
+    cycleRow->addWidget(rb_exposureManual);
+    cycleRow->addWidget(new QLabel("Delay:", cycle));
+    cycleRow->addWidget(se_exposureDelay);
+    cycleRow->addWidget(new QLabel("sec.", cycle));
+    exposure->addWidget(cb_UseMulti, 0, 0, 1, 3);
+    exposure->addWidget(lv_exposures, 1, 0, 1, 3);
+    exposure->addWidget(new QLabel("Number of shots for one frame:", exposureGroup), 2, 0);
+    exposure->addWidget(cb_MultishotsNum, 2, 1);
+    exposure->addWidget(b_setNumExposure, 2, 2);
+    exposure->addWidget(new QLabel("Auto Bracketing:", exposureGroup), 3, 0);
+    exposure->addWidget(cb_stops, 3, 1);
+    exposure->addWidget(b_applyAB, 3, 2);
+    exposure->addWidget(new QLabel("TV:", exposureGroup), 4, 0);
+    exposure->addWidget(cb_ExpTV, 4, 1);
+    exposure->addWidget(b_setTV, 4, 2);
+    exposure->addWidget(cycle, 5, 0, 1, 3);
+    (new QVBoxLayout(multi))->addWidget(exposureGroup);
+    for (QWidget* w : std::initializer_list<QWidget*>{cb_MultishotsNum, b_setNumExposure, cb_ExpTV})
+        w->setEnabled(false);
+    cb_MultishotsNumChange();
+    connect(b_setNumExposure, &QPushButton::clicked, this, &Tf_properties::b_setNumExposureClick);
+    connect(b_applyAB, &QPushButton::clicked, this, &Tf_properties::b_applyABClick);
+    connect(b_setTV, &QPushButton::clicked, this, &Tf_properties::b_setTVClick);
+    connect(cb_MultishotsNum, &QComboBox::currentIndexChanged, this, &Tf_properties::cb_MultishotsNumChange);
+    connect(lv_exposures, &QTreeWidget::itemSelectionChanged, this, [this] { b_setTV->setEnabled(true); });
+    connect(rb_exposureAuto, &QRadioButton::toggled, se_exposureDelay, &QWidget::setEnabled);
+
+    // --- Check box options of the Program and Sound pages
+    std::array<QFormLayout*, 7> pageForms{};
+    for (int p : {settings_plan::ProgramPage, settings_plan::SoundPage, settings_plan::UsersPage,
+                  settings_plan::ShortcutsPage, settings_plan::LptPage})
+        pageForms[p] = new QFormLayout(pages[p]);
+    QHash<QString, QCheckBox*> options;
+    for (const settings_plan::CheckOption& option : settings_plan::CheckOptions()) {
+        auto* box = Named<QCheckBox>(pages[option.page], option.name, option.caption);
+        box->setChecked(option.checked);
+        options.insert(option.name, box);
+    }
+    cb_kvoTitle = options["cb_kvoTitle"];
+    cb_fmanag = options["cb_fmanag"];
+    cb_showAver = options["cb_showAver"];
+    cb_progBut = options["cb_progBut"];
+    cb_VCRCam = options["cb_VCRCam"];
+    cb_blank = options["cb_blank"];
+    cb_pDir = options["cb_pDir"];
+    cb_centercross = options["cb_centercross"];
+    cb_centerlines = options["cb_centerlines"];
+    cb_titlesafe = options["cb_titlesafe"];
+    cb_bContour = options["cb_bContour"];
+    cb_forceexit = options["cb_forceexit"];
+    cb_useEVFaoff = options["cb_useEVFaoff"];
+    cb_checkUpdate = options["cb_checkUpdate"];
+    cb_pc = options["cb_pc"];
+    cb_file = options["cb_file"];
+    cb_tl = options["cb_tl"];
+    cb_aver = options["cb_aver"];
+    cb_rcSound = options["cb_rcSound"];
+
+    // --- Program page
+    QWidget* program = pages[settings_plan::ProgramPage];
+    QFormLayout* programForm = pageForms[settings_plan::ProgramPage];
+    auto* titleRow = new QHBoxLayout;
+    titleRow->addWidget(cb_kvoTitle);
+    titleRow->addWidget(new QLabel("(changed needs to restart Zoetrix)", program));
+    programForm->addRow(titleRow);
+    for (QWidget* w : std::initializer_list<QWidget*>{cb_fmanag, cb_showAver, cb_progBut, cb_VCRCam, cb_blank, cb_pDir,
+                                                       cb_centercross, cb_centerlines, cb_titlesafe, cb_bContour})
+        programForm->addRow(w);
+    rx_OverlayMaskOpacity = Named<QSlider>(program, "rx_OverlayMaskOpacity", Qt::Horizontal);
+    rx_OverlayMaskOpacity->setRange(0, 100);
+    rx_OverlayMaskOpacity->setValue(70);
+    l_OMTQ = Named<QLabel>(program, "l_OMTQ", "70");
+    auto* opacity = new QHBoxLayout;
+    opacity->addWidget(rx_OverlayMaskOpacity);
+    opacity->addWidget(l_OMTQ);
+    programForm->addRow("Mask opacity:", opacity);
+    programForm->addRow(cb_forceexit);
+    rse_EVFaOff = Named<QSpinBox>(program, "rse_EVFaOff");
+    rse_EVFaOff->setRange(1, 99);
+    rse_EVFaOff->setValue(5);
+    auto* evf = new QHBoxLayout;
+    evf->addWidget(cb_useEVFaoff);
+    evf->addWidget(rse_EVFaOff);
+    evf->addWidget(new QLabel("min.", program));
+    programForm->addRow(evf);
+    rs_prevJPEGQ = Named<QSlider>(program, "rs_prevJPEGQ", Qt::Horizontal);
+    rs_prevJPEGQ->setRange(1, 99);
+    rs_prevJPEGQ->setValue(90);
+    l_prevJPEGQ = Named<QLabel>(program, "l_prevJPEGQ", "90");
+    auto* jpeg = new QHBoxLayout;
+    jpeg->addWidget(rs_prevJPEGQ);
+    jpeg->addWidget(l_prevJPEGQ);
+    programForm->addRow("JPEG Quality for preview:", jpeg);
+    auto spinButtons = [program](const QString& name, QToolButton*& up, QToolButton*& down) {
+        auto* box = Named<QWidget>(program, name);
+        auto* column = new QVBoxLayout(box);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        up = Named<QToolButton>(box, name + "Up");
+        up->setArrowType(Qt::UpArrow);
+        down = Named<QToolButton>(box, name + "Down");
+        down->setArrowType(Qt::DownArrow);
+        column->addWidget(up);
+        column->addWidget(down);
+        return box;
+    };
+    l_lowRam = Named<QLabel>(program, "l_lowRam", "40 MB");
+    l_lowDisk = Named<QLabel>(program, "l_lowDisk", "40 MB");
+    auto* ram = new QHBoxLayout;
+    ram->addWidget(l_lowRam);
+    ram->addWidget(spinButtons("RxSpinButton1", RxSpinButton1Up, RxSpinButton1Down));
+    programForm->addRow("Low RAM warning below:", ram);
+    auto* disk = new QHBoxLayout;
+    disk->addWidget(l_lowDisk);
+    disk->addWidget(spinButtons("RxSpinButton2", RxSpinButton2Up, RxSpinButton2Down));
+    programForm->addRow("Low Disk Capacity warning below:", disk);
+    e_proxyW = Named<QLineEdit>(program, "e_proxyW", "720");
+    e_proxyH = Named<QLineEdit>(program, "e_proxyH", "480");
+    e_proxyH->setReadOnly(true);
+    cb_proxyPreset = Named<QComboBox>(program, "cb_proxyPreset");
+    cb_proxyPreset->addItems(settings_plan::ProxyPresets());
+    auto* proxy = new QHBoxLayout;
+    proxy->addWidget(e_proxyW);
+    proxy->addWidget(new QLabel("x", program));
+    proxy->addWidget(e_proxyH);
+    proxy->addWidget(new QLabel("Preset:", program));
+    proxy->addWidget(cb_proxyPreset);
+    programForm->addRow("Proxy size:", proxy);
+    cb_limitsize = Named<QCheckBox>(program, "cb_limitsize");
+    cb_limitsize->hide();
+    programForm->addRow(cb_checkUpdate);
+    connect(rx_OverlayMaskOpacity, &QSlider::valueChanged, l_OMTQ, [this](int v) { l_OMTQ->setNum(v); });
+    connect(rs_prevJPEGQ, &QSlider::valueChanged, l_prevJPEGQ, [this](int v) { l_prevJPEGQ->setNum(v); });
+    connect(RxSpinButton1Up, &QToolButton::clicked, this, [this] { RxSpinButton1Click(true); });
+    connect(RxSpinButton1Down, &QToolButton::clicked, this, [this] { RxSpinButton1Click(false); });
+    connect(RxSpinButton2Up, &QToolButton::clicked, this, [this] { RxSpinButton2Click(true); });
+    connect(RxSpinButton2Down, &QToolButton::clicked, this, [this] { RxSpinButton2Click(false); });
+    connect(cb_proxyPreset, &QComboBox::activated, this, &Tf_properties::cb_proxyPresetChange);
+    connect(e_proxyW, &QLineEdit::textEdited, this, &Tf_properties::e_proxyWChange);
+    connect(e_proxyW, &QLineEdit::editingFinished, this, &Tf_properties::e_proxyWExit);
+
+    // --- Sound page
+    QWidget* sound = pages[settings_plan::SoundPage];
+    QFormLayout* soundForm = pageForms[settings_plan::SoundPage];
+    for (QWidget* w : std::initializer_list<QWidget*>{cb_pc, cb_file, cb_tl, cb_aver, cb_rcSound})
+        soundForm->addRow(w);
+    pm_adef1 = new QMenu(this);
+    pm_adef1->setObjectName("pm_adef1");
+    pm_adef1->addAction("--- safety belt ---")->setEnabled(false);
+    struct Slot {
+        const char* caption;
+        const char* play;
+        const char* choose;
+        const char* label;
+        const char* edit;
+    };
+    const Slot slots[4] = {{"Grab Frame:", "b1", "bb1", "l_grab", "e_grab"},
+                           {"RS Remote:", "b3", "bb3", "l_remote", "e_remote"},
+                           {"Averaging (loop):", "b2", "bb2", "l_aver", "e_aver"},
+                           {"Frame grabbed:", "b4", "bb4", "l_grabbed", "e_grabbed"}};
+    for (int s = 0; s < 4; ++s) {
+        soundPlay[s] = Named<QPushButton>(sound, slots[s].play, ">");
+        soundChoose[s] = Named<QPushButton>(sound, slots[s].choose, "...");
+        soundLabel[s] = Named<QLabel>(sound, slots[s].label, "Default");
+        soundLabel[s]->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(soundLabel[s], &QWidget::customContextMenuRequested, this,
+                [this, s](const QPoint& at) { pm_adef1->popup(soundLabel[s]->mapToGlobal(at)); });
+        soundFile[s] = Named<QLineEdit>(sound, slots[s].edit);
+        soundFile[s]->hide();
+        auto* row = new QHBoxLayout;
+        row->addWidget(soundPlay[s]);
+        row->addWidget(soundChoose[s]);
+        row->addWidget(soundLabel[s], 1);
+        soundForm->addRow(slots[s].caption, row);
+        connect(soundChoose[s], &QPushButton::clicked, this, [this, s] { ChooseSound(s); });
+    }
+    e_grab = soundFile[0];
+    e_remote = soundFile[1];
+    e_aver = soundFile[2];
+    e_grabbed = soundFile[3];
+    const std::pair<const char*, int> defaults[] = {{"Set default Grab Frame audio", 0},
+                                                    {"Set default Frame Grabbed audio", 3},
+                                                    {"Set default Averaging audio", 2},
+                                                    {"Set default Remote Controller audio", 1}};
+    for (const auto& [text, slot] : defaults)
+        connect(pm_adef1->addAction(text), &QAction::triggered, this, [this, s = slot] { AssignSound(s, {}); });
+
+    // --- Users page
+    QWidget* usersPage = pages[settings_plan::UsersPage];
+    QFormLayout* usersForm = pageForms[settings_plan::UsersPage];
+    l_currUser = Named<QLabel>(usersPage, "l_currUser");
+    lb_Users = Named<QListWidget>(usersPage, "lb_Users");
+    lb_Users->setSortingEnabled(true);
+    e_newuser = Named<QLineEdit>(usersPage, "e_newuser");
+    b_addUser = Named<QPushButton>(usersPage, "b_addUser", "Add User");
+    b_switchUser = Named<QPushButton>(usersPage, "b_switchUser", "Switch User");
+    b_renameUser = Named<QPushButton>(usersPage, "b_renameUser", "Rename User");
+    b_switchUser->setEnabled(false);
+    b_renameUser->setEnabled(false);
+    usersForm->addRow("Current user:", l_currUser);
+    usersForm->addRow(lb_Users);
+    usersForm->addRow(e_newuser);
+    auto* userButtons = new QHBoxLayout;
+    for (QPushButton* b : {b_addUser, b_switchUser, b_renameUser})
+        userButtons->addWidget(b);
+    usersForm->addRow(userButtons);
+    connect(e_newuser, &QLineEdit::textEdited, this, &Tf_properties::e_newuserChange);
+    connect(lb_Users, &QListWidget::itemSelectionChanged, this, &Tf_properties::lb_UsersClick);
+    connect(b_addUser, &QPushButton::clicked, this, &Tf_properties::b_addUserClick);
+    connect(b_switchUser, &QPushButton::clicked, this, &Tf_properties::b_switchUserClick);
+    connect(b_renameUser, &QPushButton::clicked, this, &Tf_properties::b_renameUserClick);
+
+    // --- Shortcuts and LPT Remote pages
+    QWidget* shortcuts = pages[settings_plan::ShortcutsPage];
+    cb_RS = Named<QCheckBox>(shortcuts, "cb_RS", "Use RS remote");
+    pageForms[settings_plan::ShortcutsPage]->addRow(cb_RS);
     ZTXSerialPort1 = new QSerialPort(program_settings::SerialPortSettings().Port, this);
     ZTXSerialPort1->setObjectName("ZTXSerialPort1");
     t_serial = new QTimer(this);
     t_serial->setObjectName("t_serial");
     t_serial->setInterval(500);
 
-    cb_rc = Named<QCheckBox>(this, "cb_rc", "Use LPT remote controller");
+    QWidget* lpt = pages[settings_plan::LptPage];
+    QFormLayout* lptForm = pageForms[settings_plan::LptPage];
+    cb_rc = Named<QCheckBox>(lpt, "cb_rc", "Use LPT remote controller");
+    lptForm->addRow(cb_rc);
     // Switch n runs command n - 1 until the settings file says otherwise.
-    auto switchList = [this](int n) {
-        auto* list = Named<QComboBox>(this, "cb_rc" + QString::number(n));
-        list->addItems(lpt_remote::CommandNames());
-        list->setCurrentIndex(n - 1);
-        return list;
-    };
-    cb_rc1 = switchList(1);
-    cb_rc2 = switchList(2);
-    cb_rc3 = switchList(3);
-    cb_rc4 = switchList(4);
-    l_LCT1 = Named<QLabel>(this, "l_LCT1");
-    l_LCT2 = Named<QLabel>(this, "l_LCT2");
-    l_LCT3 = Named<QLabel>(this, "l_LCT3");
-    l_LCT4 = Named<QLabel>(this, "l_LCT4");
-    l_neutral = Named<QLabel>(this, "l_neutral", "Neutral State:");
+    const std::array<QComboBox**, 4> switchLists{&cb_rc1, &cb_rc2, &cb_rc3, &cb_rc4};
+    const std::array<QLabel**, 4> switchStates{&l_LCT1, &l_LCT2, &l_LCT3, &l_LCT4};
+    for (int n = 0; n < 4; ++n) {
+        const QString number = QString::number(n + 1);
+        *switchLists[n] = Named<QComboBox>(lpt, "cb_rc" + number);
+        (*switchLists[n])->addItems(lpt_remote::CommandNames());
+        (*switchLists[n])->setCurrentIndex(n);
+        *switchStates[n] = Named<QLabel>(lpt, "l_LCT" + number);
+        auto* row = new QHBoxLayout;
+        row->addWidget(*switchLists[n], 1);
+        row->addWidget(*switchStates[n]);
+        lptForm->addRow("Switch " + number + ":", row);
+    }
+    l_neutral = Named<QLabel>(lpt, "l_neutral", "Neutral State:");
+    lptForm->addRow(l_neutral);
 
-    // A plain column until the window gets its pages.
-    auto* options = new QVBoxLayout(this);
-    for (QWidget* control : std::initializer_list<QWidget*>{
-             cb_playbackFPS, cb_VCRCam, cb_forceexit, cb_pc, cb_tl, cb_rcSound, cb_rc, cb_rc1, l_LCT1, cb_rc2,
-             l_LCT2, cb_rc3, l_LCT3, cb_rc4, l_LCT4, l_neutral})
-        options->addWidget(control);
+    tm_evfoff = new QTimer(this);
+    tm_evfoff->setObjectName("tm_evfoff");
+    tm_evfoff->setInterval(10000);
+    connect(tm_evfoff, &QTimer::timeout, this, &Tf_properties::tm_evfoffTimer);
+    tm_evfoff->start();
+
+    b_setDevice = Named<QPushButton>(this, "b_setDevice", "&OK");
+    b_close = Named<QPushButton>(this, "b_close", "&Cancel");
+    b_setDevice->setDefault(true);
+    connect(b_setDevice, &QPushButton::clicked, this, &Tf_properties::Button1Click);
+    connect(b_close, &QPushButton::clicked, this, &Tf_properties::b_closeClick);
+    connect(PageControl1, &QTabWidget::currentChanged, this, &Tf_properties::PageControl1Change);
+
+    auto* body = new QHBoxLayout;
+    body->addWidget(p_sources);
+    body->addWidget(PageControl1, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(b_setDevice);
+    buttons->addWidget(b_close);
+    auto* window = new QVBoxLayout(this);
+    window->addWidget(caption);
+    window->addWidget(l_header);
+    window->addLayout(body, 1);
+    window->addLayout(buttons);
+
+    ApplySetupMode(1);
+    PageControl1Change();
 }
 
-void Tf_properties::SelectSetupMode(int) {}
+// --- Options as the settings files hold them
 
-void Tf_properties::rb_twainClick() {}
+void Tf_properties::ShowProgramSettings(const program_settings::ProgramSettings& s)
+{
+    cb_kvoTitle->setChecked(s.cb_kvoTitle);
+    cb_fmanag->setChecked(s.cb_fmanag);
+    cb_progBut->setChecked(s.cb_progBut);
+    cb_VCRCam->setChecked(s.cb_VCRCam);
+    cb_blank->setChecked(s.cb_blank);
+    cb_pDir->setChecked(s.cb_pDir);
+    rs_prevJPEGQ->setValue(s.rs_prevJPEGQ);
+    cb_forceexit->setChecked(s.cb_forceexit);
+    cb_checkUpdate->setChecked(s.cb_checkUpdate);
+    cb_pc->setChecked(s.cb_pc);
+    cb_file->setChecked(s.cb_file);
+    cb_tl->setChecked(s.cb_tl);
+    cb_rcSound->setChecked(s.cb_rcSound);
+    // The wave files reach their edits through AssignSound, which checks them.
+    const std::array<QComboBox*, 4> lists{cb_rc1, cb_rc2, cb_rc3, cb_rc4};
+    const std::array<qint32, 4> commands{s.cb_rc1, s.cb_rc2, s.cb_rc3, s.cb_rc4};
+    for (int n = 0; n < 4; ++n)
+        SelectIndex(lists[n], commands[n]);
+    cb_rc->setChecked(s.cb_rc);
+    cb_RS->setChecked(s.cb_RS);
+    ShowLowWarnings();
+}
 
-void Tf_properties::rb_folderClick() {}
+void Tf_properties::TakeProgramSettings(program_settings::ProgramSettings& s) const
+{
+    s.cb_kvoTitle = cb_kvoTitle->isChecked();
+    s.cb_fmanag = cb_fmanag->isChecked();
+    s.cb_progBut = cb_progBut->isChecked();
+    s.cb_VCRCam = cb_VCRCam->isChecked();
+    s.cb_blank = cb_blank->isChecked();
+    s.cb_pDir = cb_pDir->isChecked();
+    s.rs_prevJPEGQ = rs_prevJPEGQ->value();
+    s.cb_forceexit = cb_forceexit->isChecked();
+    s.cb_checkUpdate = cb_checkUpdate->isChecked();
+    s.cb_pc = cb_pc->isChecked();
+    s.cb_file = cb_file->isChecked();
+    s.cb_tl = cb_tl->isChecked();
+    s.cb_rcSound = cb_rcSound->isChecked();
+    s.e_grab = e_grab->text();
+    s.e_grabbed = e_grabbed->text();
+    s.e_aver = e_aver->text();
+    s.e_remote = e_remote->text();
+    s.cb_rc1 = cb_rc1->currentIndex();
+    s.cb_rc2 = cb_rc2->currentIndex();
+    s.cb_rc3 = cb_rc3->currentIndex();
+    s.cb_rc4 = cb_rc4->currentIndex();
+    s.cb_rc = cb_rc->isChecked();
+    s.cb_RS = cb_RS->isChecked();
+}
 
-void Tf_properties::rb_WZvideoClick() {}
+void Tf_properties::ShowProjectSettings(const project_file::ProjectSettings::Properties& p)
+{
+    rse_FPSBase->setValue(p.rse_FPSBase);
+    SelectIndex(cb_playbackFPS, p.cb_playbackFPS);
+    cb_showAver->setChecked(p.cb_showAver);
+    SetSource(p.source);
+    cb_vRef->setChecked(p.cb_vRef);
+    if (QAbstractButton* dv = rg_dvresButtons->button(p.rg_dvres))
+        dv->setChecked(true);
+    cb_backup->setChecked(!p.rb_folderMove);
+    (p.rb_folderMove ? rb_folderMove : rb_folderCopy)->setChecked(true);
+    cb_ignorethb->setChecked(p.cb_ignorethb);
+    cb_justfile->setChecked(p.cb_justfile);
+    cb_titlesafe->setChecked(p.cb_titlesafe);
+    cb_centercross->setChecked(p.cb_centercross);
+    cb_centerlines->setChecked(p.cb_centerlines);
+    cb_bContour->setChecked(p.cb_bContour);
+    rx_OverlayMaskOpacity->setValue(int(Trunc(p.rx_OverlayMaskOpacity)));
+    cb_useEVFaoff->setChecked(p.cb_useEVFaoff);
+    rse_EVFaOff->setValue(int(Trunc(p.rse_EVFaOff)));
+    cb_limitsize->setChecked(p.cb_limitsize);
+    e_proxyW->setText(p.e_proxyW);
+    e_proxyH->setText(p.e_proxyH);
+    for (int n = 0; n < 4; ++n) {
+        Folders()[n]->setPlainText(p.m_folder[n]);
+        Widths()[n]->setText(p.l_flWidth[n]);
+        Heights()[n]->setText(p.l_flHeight[n]);
+        Warnings()[n]->setText(p.l_filewarn[n]);
+    }
+    l_twainW->setText(p.l_twainW);
+    l_twainH->setText(p.l_twainH);
+    l_twainD->setText(p.l_twainD);
+    l_TWAINDpi->setText(p.l_TWAINDpi);
+    b_oFolder->setEnabled(p.b_oFolderEnabled);
+}
 
-void Tf_properties::Button1Click() {}
+void Tf_properties::TakeProjectSettings(project_file::ProjectSettings::Properties& p) const
+{
+    p.rse_FPSBase = rse_FPSBase->value();
+    p.cb_playbackFPS = cb_playbackFPS->currentIndex();
+    p.cb_showAver = cb_showAver->isChecked();
+    p.source = Source();
+    p.cb_vRef = cb_vRef->isChecked();
+    p.rg_dvres = rg_dvresButtons->checkedId();
+    p.rb_folderMove = rb_folderMove->isChecked();
+    p.cb_ignorethb = cb_ignorethb->isChecked();
+    p.cb_justfile = cb_justfile->isChecked();
+    p.cb_titlesafe = cb_titlesafe->isChecked();
+    p.cb_centercross = cb_centercross->isChecked();
+    p.cb_centerlines = cb_centerlines->isChecked();
+    p.cb_bContour = cb_bContour->isChecked();
+    p.rx_OverlayMaskOpacity = rx_OverlayMaskOpacity->value();
+    p.cb_useEVFaoff = cb_useEVFaoff->isChecked();
+    p.rse_EVFaOff = rse_EVFaOff->value();
+    p.cb_limitsize = cb_limitsize->isChecked();
+    p.e_proxyW = e_proxyW->text();
+    p.e_proxyH = e_proxyH->text();
+    for (int n = 0; n < 4; ++n) {
+        p.m_folder[n] = Folders()[n]->toPlainText();
+        p.l_flWidth[n] = Widths()[n]->text();
+        p.l_flHeight[n] = Heights()[n]->text();
+        p.l_filewarn[n] = Warnings()[n]->text();
+    }
+    p.l_twainW = l_twainW->text();
+    p.l_twainH = l_twainH->text();
+    p.l_twainD = l_twainD->text();
+    p.l_TWAINDpi = l_TWAINDpi->text();
+    p.b_oFolderEnabled = b_oFolder->isEnabled();
+}
 
-void Tf_properties::AssignSound(int, const QString&) {}
+SourceKind Tf_properties::Source() const
+{
+    return rb_folder->isChecked() ? SourceKind::Folder : rb_twain->isChecked() ? SourceKind::Twain : SourceKind::Video;
+}
 
+void Tf_properties::SetSource(SourceKind kind)
+{
+    (kind == SourceKind::Folder ? rb_folder : kind == SourceKind::Twain ? rb_twain : rb_video)->setChecked(true);
+}
+
+// --- Show, OK, Cancel
+
+void Tf_properties::FormShow()
+{
+    TakeProgramSettings(Kept.program);
+    TakeProjectSettings(Kept.project);
+    Kept.lowRam = ::LowRamWarning;
+    Kept.lowDisk = ::LowDiskWarning;
+    Kept.proxyW = e_proxyW->text();
+    Kept.proxyH = e_proxyH->text();
+    ShowSerialSettings(f_io ? f_io->SerialSettings.Port : ZTXSerialPort1->portName());
+    if (cb_RS->isChecked())
+        t_serial->start();
+    cb_backup->setChecked(rb_folderCopy->isChecked());
+    Kept.folderMove = rb_folderMove->isChecked();
+    if (f_io && std::is_permutation(f_io->cb_camF.begin(), f_io->cb_camF.end(), CameraBinding.begin()))
+        CameraBinding = f_io->cb_camF;
+    ShowCameraBinding();
+    SyncCameraControls();
+    SelectSetupMode(::SetupMode);
+    ::ApplyingProjectSettings = false;
+    Kept.ignoreThumbnails = cb_ignorethb->isChecked();
+    Kept.source = Source();
+    Kept.dvResolution = rg_dvresButtons->checkedId();
+    FillShortcutLists(5);
+    cb_kvoTitle->setChecked(::ShowTitleBar);
+    ShowLowWarnings();
+    FillUsers(lb_Users);
+    l_currUser->setText(::CurrentUser);
+    if (rb_folder->isChecked())
+        ShowPanels(false, true, false);
+    else
+        rb_videoClick();
+    b_refreshClick();
+    SelectStreamDevice();
+    PageControl1Change();
+    // No device open: V1 takes the first listed device, a real one only; the live-view entry is only
+    // ever chosen by the user, so a machine without a camera never binds it by itself.
+    if (::CaptureDevice < 0 && Form1 && !Form1->m_captureDevs.isEmpty() &&
+        !settings_plan::IsLiveViewDevice(Form1->m_captureDevs.first())) {
+        b_refreshClick();
+        ::VideoDeviceNames[0] = Form1->m_captureDevs.first();
+        ::CurrentVideoStream = 0;
+        cb_capDevices->setCurrentIndex(0);
+        b_setCurrClick();
+    }
+    rb_cap1->setChecked(true);
+    rb_fold1->setChecked(true);
+    PageControl1->setTabVisible(settings_plan::LptPage, false);
+}
+
+void Tf_properties::showEvent(QShowEvent* event)
+{
+    if (!event->spontaneous())
+        FormShow();
+    QDialog::showEvent(event);
+}
+
+void Tf_properties::Button1Click()
+{
+    if (cb_vRef->isChecked())
+        rb_folder->setChecked(true);
+    const settings_plan::PreviewSizes sizes =
+        settings_plan::PreviewSizesOnOk(e_proxyW->text(), e_proxyH->text(), ::PreviewWidths, ::PreviewHeights);
+    ::ProxyWidth = sizes.proxyWidth;
+    ::ProxyHeight = sizes.proxyHeight;
+    ::PreviewWidths = sizes.widths;
+    ::PreviewHeights = sizes.heights;
+    setCursor(Qt::WaitCursor);
+    ::CurrentFolderStream = 0;
+    ::CurrentVideoStream = 0;
+    ::EvfIdleTicks = 0;
+    if (Form1)
+        Form1->SetIgnoreThumbnails(cb_ignorethb->isChecked());
+    ::DslrSource = false;
+    if (settings_plan::IsLiveViewDevice(::VideoDeviceNames[0])) {
+        ::DslrSource = true;
+        ::SourceDeviceState[0] = 1;
+        if (f_windowMIX)
+            f_windowMIX->UpdateSourceButtons();
+    }
+    if (!::ApplyingProjectSettings)
+        ::XSheetRetimePending = true;
+    Kept.folderMove = rb_folderMove->isChecked();
+    if (Form1)
+        if (TMenuItem* item = Form1->MenuItem("ResetFolderMonitors1"))
+            item->setEnabled(false);
+
+    // Whatever refuses below leaves the window open with the user's choices.
+    if (!ApplySource()) {
+        unsetCursor();
+        return;
+    }
+
+    ::ShowTitleBar = cb_kvoTitle->isChecked();
+    if (f_windowMIX)
+        f_windowMIX->ResetSourceButtons();
+    if (::ProjectOpen) {
+        SaveCommandTable();
+        if (f_io) {
+            f_io->cb_camF = CameraBinding;
+            f_io->SaveProjectExposures();
+            f_io->SaveCameraFunctions();
+        }
+    }
+    if (!::ApplyingProjectSettings) {
+        ::FpsBase = quint8(settings_plan::FpsBaseOf(rse_FPSBase->value()));
+        ::InstantPlaybackFps = ::FpsBase;
+        ::CaptureFps = ::FpsBase;
+    }
+    if (::ProjectOpen) {
+        if (rb_video->isChecked()) {
+            ::CaptureDevice = cb_capDevices->currentIndex();
+            ::CurrentDeviceName.clear();
+            ApplyCaptureSource();
+            if (f_project)
+                f_project->update();
+        } else if (f_windowMIX) {
+            if (cb_vRef->isChecked())
+                f_windowMIX->b_liveClick();
+            else
+                f_windowMIX->b_folderClick();
+        }
+    }
+    if (Form1)
+        Form1->UpdateMaskGeometry();
+    if (f_windowMIX)
+        f_windowMIX->SetModeIcons(::AppMode);
+    hide();
+    if (f_windowMIX) {
+        f_windowMIX->cb_difference->setChecked(false);
+        f_windowMIX->tb->setValue(255);
+    }
+    unsetCursor();
+    if (::ProjectOpen) {
+        if (f_project)
+            f_project->UpdateCaption();
+        if (f_windowMIX)
+            f_windowMIX->UpdateSourceButtons();
+    }
+}
+
+void Tf_properties::b_closeClick()
+{
+    if (::CaptureWidth == 0)
+        ::CaptureWidth = 320;
+    if (::CaptureHeight == 0)
+        ::CaptureHeight = 240;
+    if (!::ProjectOpen)
+        rb_videoClick();
+    // Every choice shown at Show comes back, the file operation included, so the save below keeps them.
+    ShowProgramSettings(Kept.program);
+    ShowProjectSettings(Kept.project);
+    ::LowRamWarning = Kept.lowRam;
+    ::LowDiskWarning = Kept.lowDisk;
+    ShowLowWarnings();
+    e_proxyW->setText(Kept.proxyW);
+    e_proxyH->setText(Kept.proxyH);
+    SetSource(Kept.source);
+    if (QAbstractButton* dv = rg_dvresButtons->button(Kept.dvResolution))
+        dv->setChecked(true);
+    cb_ignorethb->setChecked(Kept.ignoreThumbnails);
+    SelectIndex(cb_capDevices, Kept.captureDevice);
+    ::CaptureDevice = Kept.captureDevice;
+    cb_backup->setChecked(!Kept.folderMove);
+    if (rb_folder->isChecked())
+        for (int n = 0; n < 4; ++n)
+            Record().FolderStreamSizes[n] = Kept.folderSizes[n];
+    if (f_io)
+        f_io->SaveProgramIni();
+    if (f_windowMIX) {
+        if (rb_video->isChecked() || cb_vRef->isChecked())
+            f_windowMIX->SelectLiveSource();
+        else
+            f_windowMIX->SelectFolderSource();
+        f_windowMIX->ResetSourceButtons();
+    }
+    ::ShowTitleBar = cb_kvoTitle->isChecked();
+    if (Form1)
+        Form1->SetIgnoreThumbnails(cb_ignorethb->isChecked());
+    if (::ProjectOpen) {
+        if (f_project)
+            f_project->UpdateCaption();
+        if (f_windowMIX)
+            f_windowMIX->UpdateSourceButtons();
+        if (f_io)
+            f_io->SaveProjectExposures();
+    }
+    hide();
+}
+
+namespace {
+void EnableItem(const char* name, bool enabled)
+{
+    if (Form1)
+        if (TMenuItem* item = Form1->MenuItem(name))
+            item->setEnabled(enabled);
+}
+
+void History(const QString& text)
+{
+    if (f_prjHistory)
+        f_prjHistory->AddEntry(text);
+}
+
+void ClearWatchedFolders()
+{
+    for (QString& folder : Record().WatchedFolders)
+        folder.clear();
+}
+}  // namespace
+
+bool Tf_properties::ApplySource()
+{
+    if (rb_video->isChecked() || cb_vRef->isChecked()) {
+        if (::ProjectOpen && rb_cap1->text() == "No Device" && ::SetupMode != 3) {
+            Box("Please 'Set' video source first.", mtInformation);
+            ShowPanels(true, false, false);
+            const QPoint at = mapToGlobal(QPoint(0, 0));
+            QCursor::setPos(at.x() + PageControl1->x() + p_svideo->x() + b_setCurr->x() + 10, at.y() + 160);
+            return false;
+        }
+        EnableItem("ResetCaptureDevice1Manual", true);
+        cb_Preview->setChecked(true);
+        ::CaptureDeviceTimedOut = true;
+        if (Form1)
+            Form1->ResetCaptureDevice1Click();
+    }
+    if (rb_video->isChecked())
+        return ApplyVideoSource();
+    if (rb_twain->isChecked())
+        return ApplyTwainSource();
+    return ApplyFolderSource();
+}
+
+bool Tf_properties::ApplyVideoSource()
+{
+    cb_justfile->setChecked(false);
+    EnableItem("FrameAverage1", true);
+    EnableItem("ToggleVF1", false);
+    Kept.source = SourceKind::Video;
+    if (f_windowMIX)
+        f_windowMIX->cb_live->setEnabled(true);
+    ClearWatchedFolders();
+    if (::ProjectOpen && ::VideoStreamCount > 1) {
+        rb_cap1->setChecked(true);
+        std::array<QString, 4> captions;
+        for (int n = 0; n < 4; ++n)
+            captions[n] = Streams()[n]->text();
+        ::VideoStreamCount = settings_plan::TrimmedVideoStreamCount(::VideoStreamCount, captions);
+    }
+    History(settings_plan::VideoSourceHistory(::VideoStreamCount, ::VideoDeviceNames));
+    return true;
+}
+
+bool Tf_properties::ApplyTwainSource()
+{
+    EnableItem("ToggleVF1", false);
+    cb_justfile->setChecked(false);
+    project_file::ProjectSettings& record = Record();
+    if (record.TwainWidth == 0) {
+        Box("Please Test Acquire first.", mtInformation);
+        return false;
+    }
+    EnableItem("FrameAverage1", false);
+    ::LiveSourceOn = false;
+    if (f_camera)
+        f_camera->StopVideoGraph();
+    Kept.source = SourceKind::Twain;
+    ::CaptureWidth = ::PreviewWidths[0];
+    ::CaptureHeight = ::PreviewHeights[0];
+    if (f_windowMIX) {
+        f_windowMIX->cb_live->setChecked(false);
+        f_windowMIX->cb_live->setEnabled(false);
+    }
+    ::FolderStreamCount = 1;
+    ClearWatchedFolders();
+    History("Set TWAIN Source - " + l_TwainDev->text());
+    return true;
+}
+
+bool Tf_properties::ApplyFolderSource()
+{
+    project_file::ProjectSettings& record = Record();
+    if (::ProjectOpen) {
+        if (!CheckFolderMonitors(true))
+            return false;
+        bool ready = true;
+        for (int n = 0; n < std::clamp(::FolderStreamCount, 1, 4); ++n) {
+            record.FolderRefWidth[n] = record.FolderStreamSizes[n].width;
+            record.FolderRefHeight[n] = record.FolderStreamSizes[n].height;
+            if (record.FolderStreamSizes[n].width == 0)
+                ready = false;
+        }
+        if (!ready) {
+            const QString message = settings_plan::FolderNotReadyMessage(::SetupMode, ListedCameras() > 0);
+            if (::SetupMode == 5 || ::SetupMode == 6) {
+                if (Box(message, mtInformation, mbOKRetry) == mrRetry)
+                    b_oFolderClick();
+            } else {
+                Box(message, mtInformation);
+                const QPoint at = mapToGlobal(QPoint(0, 0));
+                QCursor::setPos(at.x() + p_sources->x() + b_release->x() + 30,
+                                at.y() + p_sources->y() + p_canon->y() + b_release->y() - 10);
+            }
+            return false;
+        }
+    }
+    EnableItem("FrameAverage1", false);
+    EnableItem("ToggleVF1", false);
+    EnableItem("ResetFolderMonitors1", true);
+    QString history = settings_plan::FolderSourceHistory(::FolderStreamCount, record.WatchedFolders,
+                                                         record.FolderStreamSizes);
+    if (cb_vRef->isChecked()) {
+        EnableItem("ToggleVF1", true);
+        EnableItem("FrameAverage1", true);
+        history += settings_plan::ReferenceHistory(::VideoStreamCount, ::VideoDeviceNames);
+    } else {
+        if (f_camera)
+            f_camera->StopVideoGraph();
+        if (f_windowMIX) {
+            f_windowMIX->cb_live->setChecked(false);
+            f_windowMIX->cb_live->setEnabled(false);
+        }
+        ::LiveMixOn = false;
+    }
+    History(history);
+    const int stream = std::clamp(::CurrentFolderStream, 0, 3);
+    ::CaptureWidth = ::PreviewWidths[stream];
+    ::CaptureHeight = ::PreviewHeights[stream];
+    Kept.source = SourceKind::Folder;
+    return true;
+}
+
+void Tf_properties::PageControl1Change()
+{
+    const bool sourcePages = PageControl1->currentIndex() <= settings_plan::MultiExposurePage;
+    p_wizard->setVisible(sourcePages);
+    p_canon->setVisible(sourcePages && rb_folder->isChecked() && settings_plan::PlanOfSetupMode(::SetupMode).dslrPanel);
+    p_sources->setMinimumHeight(sourcePages ? 130 : 20);
+    if (!sourcePages)
+        b_setDevice->setEnabled(true);
+    const int page = PageControl1->currentIndex();
+    b_close->setText(page == settings_plan::CapturePage || page == settings_plan::ShortcutsPage ? "&Cancel" : "&Close");
+}
+
+void Tf_properties::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && ::ProjectOpen && Form1) {
+        if (isActiveWindow())
+            Form1->DetachMenuShortcuts();
+        else
+            Form1->ApplyMenuShortcuts();
+    }
+    QDialog::changeEvent(event);
+}
+
+// --- Capture setup
+
+void Tf_properties::SelectSetupMode(int mode)
+{
+    const int m = mode >= 1 && mode <= 7 ? mode : 1;
+    setupModes[m - 1]->setChecked(true);
+    ApplySetupMode(m);
+}
+
+void Tf_properties::ApplySetupMode(int mode)
+{
+    ::SetupMode = quint8(mode);
+    const settings_plan::SetupModePlan plan = settings_plan::PlanOfSetupMode(mode);
+    SetSource(plan.source);
+    cb_vRef->setChecked(plan.reference);
+    ShowPanels(plan.videoPanel, plan.folderPanel, plan.twainPanel);
+    p_canon->setVisible(plan.dslrPanel && PageControl1->currentIndex() <= settings_plan::MultiExposurePage);
+    Highlight(b_capDev, plan.highlightCaptureDevice);
+    Highlight(b_FMdev, plan.highlightFolderMonitor);
+    const bool severalCameras = ListedCameras() > 1;
+    Highlight(b_reset, severalCameras);
+    Highlight(b_connect, severalCameras);
+}
+
+void Tf_properties::ShowPanels(bool video, bool folder, bool twain)
+{
+    p_svideo->setVisible(video);
+    p_sFolder->setVisible(folder);
+    p_sTwain->setVisible(twain);
+}
+
+namespace {
+// The live-view device is cleared from V1 when the live view was the source.
+void ClearLiveViewDevice(QRadioButton* v1)
+{
+    if (f_camRemote)
+        kvo_remote::UpdateEVFSourceFlag();
+    if (!::DslrSource)
+        return;
+    v1->setText("No Device");
+    ::VideoStreamDevices[0] = 0;
+    ::VideoDeviceNames[0] = "No Device";
+}
+}  // namespace
+
+void Tf_properties::SetupModeClick(int mode)
+{
+    auto stopEvf = [] {
+        if (f_camRemote)
+            f_camRemote->StopEVF();
+    };
+    auto resetWhenNoCamera = [] {
+        if (ListedCameras() == 0 && f_camRemote)
+            f_camRemote->b_resetClick();
+    };
+    switch (mode) {
+    case 1:
+        rb_WZvideoClick();
+        return;
+    case 2:
+    case 4:
+        rb_folderMove->setChecked(true);
+        cb_backup->setChecked(false);
+        cb_justfile->setChecked(true);
+        ClearLiveViewDevice(rb_cap1);
+        if (mode == 2)
+            rb_folderClick();
+        ApplySetupMode(mode);
+        resetWhenNoCamera();
+        stopEvf();
+        ConnectBoundCamera();
+        SyncCameraControls();
+        return;
+    case 3:
+        rb_folderMove->setChecked(true);
+        cb_backup->setChecked(false);
+        cb_justfile->setChecked(true);
+        ::LastVideoStream = -1;
+        ApplySetupMode(3);
+        resetWhenNoCamera();
+        cb_capDevices->setCurrentIndex(cb_capDevices->count() - 1);
+        b_setCurrClick();
+        ConnectBoundCamera();
+        if (f_camRemote)
+            f_camRemote->StartEVF();
+        SyncCameraControls();
+        return;
+    case 5:
+    case 6:
+        ClearLiveViewDevice(rb_cap1);
+        rb_folderClick();
+        ApplySetupMode(mode);
+        if (mode == 6)
+            stopEvf();
+        CheckFolderMonitors(true);
+        return;
+    case 7:
+        rb_twainClick();
+        ApplySetupMode(7);
+        stopEvf();
+        CheckFolderMonitors(true);
+        return;
+    default:
+        return;
+    }
+}
+
+void Tf_properties::rb_WZvideoClick()
+{
+    rb_WZvideo->setChecked(true);
+    ::LastVideoStream = -1;
+    rb_videoClick();
+    ApplySetupMode(1);
+    if (f_camRemote)
+        f_camRemote->StopEVF();
+}
+
+void Tf_properties::b_capDevClick()
+{
+    if (::SetupMode == 7)
+        return;
+    ShowPanels(true, false, false);
+    rb_videoClick();
+}
+
+void Tf_properties::b_FMdevClick()
+{
+    if (::SetupMode == 7)
+        return;
+    ApplySetupMode(::SetupMode);
+    ShowPanels(false, true, false);
+    rb_folderClick();
+}
+
+void Tf_properties::rb_videoClick()
+{
+    ShowPanels(true, false, false);
+    const QStringList devices = Form1 ? Form1->m_captureDevs : QStringList();
+    if (f_camera)
+        f_camera->setWindowTitle("Source: " + devices.value(::CaptureDevice));
+    if (Form1)
+        Form1->ResetCaptureDevice1Click();
+    FillDeviceList();
+    UpdateStreamCounts();
+}
+
+namespace {
+void StopLiveStream()
+{
+    if (!::LiveStreamRunning)
+        return;
+    if (f_camera)
+        f_camera->StopVideoGraph();
+    ::LiveStreamRunning = false;
+}
+}  // namespace
+
+void Tf_properties::rb_twainClick()
+{
+    StopLiveStream();
+    cb_vRef->setChecked(false);
+    cb_vRef->setEnabled(false);
+    rb_twain->setChecked(true);
+    ShowPanels(false, false, true);
+    if (f_camera)
+        f_camera->setWindowTitle("Source: TWAIN - " + l_TwainDev->text());
+    b_setDevice->setEnabled(true);
+}
+
+void Tf_properties::rb_folderClick()
+{
+    if (rb_folder->isChecked())
+        return;
+    StopLiveStream();
+    cb_vRef->setEnabled(true);
+    rb_folder->setChecked(true);
+    ShowPanels(false, true, false);
+    if (f_camera)
+        f_camera->setWindowTitle("Source: " + Record().WatchedFolders[std::clamp(::CurrentFolderStream, 0, 3)]);
+    b_setDevice->setEnabled(true);
+}
+
+void Tf_properties::FillDeviceList()
+{
+    cb_capDevices->clear();
+    cb_capDevices->addItems(settings_plan::DeviceList(Form1 ? Form1->m_captureDevs : QStringList()));
+    SelectIndex(cb_capDevices, ::CaptureDevice);
+    Kept.captureDevice = ::CaptureDevice;
+    rse_FPSBase->setValue(::FpsBase);
+    if (rb_video->isChecked())
+        cb_capDevicesChange();
+}
+
+void Tf_properties::cb_capDevicesChange()
+{
+    const bool open = cb_capDevices->currentIndex() == ::CaptureDevice && ::CaptureDevice >= 0;
+    p_capSets->setEnabled(open);
+    b_capturepin->setEnabled(open);
+    b_devSettings->setEnabled(open);
+    b_vInput->setEnabled(open && ::VideoInputPagesAvailable);
+    p_vfw->setVisible(false);
+}
+
+void Tf_properties::StreamClick(int stream)
+{
+    ::CurrentVideoStream = stream - 1;
+    SelectStreamDevice();
+    b_refreshClick();
+}
+
+void Tf_properties::SelectStreamDevice()
+{
+    const int stream = std::clamp(::CurrentVideoStream, 0, 3);
+    ::CaptureDevice = ::VideoStreamDevices[stream];
+    const QString name = ::VideoDeviceNames[stream] == "0" ? QString() : ::VideoDeviceNames[stream];
+    ::CurrentDeviceName = name;
+    for (int i = 0; i < cb_capDevices->count(); ++i)
+        if (!name.isEmpty() && cb_capDevices->itemText(i) == name)
+            cb_capDevices->setCurrentIndex(i);  // the last equal entry wins
+    for (int n = 0; n < 4; ++n) {
+        ::VideoDeviceNames[n] = settings_plan::DeviceCaption(::VideoDeviceNames[n]);
+        Streams()[n]->setText(::VideoDeviceNames[n]);
+    }
+    Kept.folderSizes = Record().FolderStreamSizes;
+}
+
+void Tf_properties::UpdateStreamCounts()
+{
+    ::VideoStreamCount = std::clamp(::VideoStreamCount, 1, 4);
+    ::FolderStreamCount = std::clamp(::FolderStreamCount, 1, 4);
+    rsb_vsrc->blockSignals(true);
+    rsb_vsrc->setValue(::VideoStreamCount);
+    rsb_vsrc->blockSignals(false);
+    rsb_fsrc->blockSignals(true);
+    rsb_fsrc->setValue(::FolderStreamCount);
+    rsb_fsrc->blockSignals(false);
+    l_source->setNum(::VideoStreamCount);
+    l_fmons->setNum(::FolderStreamCount);
+    for (int n = 0; n < 4; ++n) {
+        Streams()[n]->setEnabled(n < ::VideoStreamCount);
+        Streams()[n]->setText(settings_plan::DeviceCaption(::VideoDeviceNames[n]));
+        const bool folderInUse = n < ::FolderStreamCount;
+        for (QWidget* w : std::initializer_list<QWidget*>{FolderButtons()[n], Folders()[n], Warnings()[n], Widths()[n],
+                                                           Heights()[n], Cameras()[n]})
+            w->setEnabled(folderInUse);
+    }
+}
+
+void Tf_properties::b_setCurrClick()
+{
+    ::CaptureDevice = cb_capDevices->currentIndex();
+    const int stream = ::CurrentVideoStream >= 0 && ::CurrentVideoStream <= 3 ? ::CurrentVideoStream : 0;
+    ::VideoStreamDevices[stream] = ::CaptureDevice;
+    ::VideoDeviceNames[stream] = cb_capDevices->currentText();
+    kvo_remote::UpdateEVFSourceFlag();
+    Streams()[stream]->setText(settings_plan::DeviceCaption(cb_capDevices->currentText()));
+    if (::DslrSource) {
+        ::CaptureWidth = 720;
+        ::CaptureHeight = 480;
+        ::CurrentDeviceName = cb_capDevices->currentText();
+        if (f_windowMIX)
+            f_windowMIX->SelectLiveSource();
+        return;
+    }
+    ::CurrentDeviceName.clear();
+    platform::Delay(200);
+    ApplyCaptureSource();
+    if (Form1)
+        Form1->ResetCaptureDevice1Click();
+    if (f_io)
+        f_io->SaveCaptureDevice();
+}
+
+void Tf_properties::b_refreshClick()
+{
+    if (::LiveSourceOn)
+        rb_video->setChecked(true);
+    ::LastVideoStream = -1;
+    ApplyCaptureSource();
+    FillDeviceList();
+    ShowLowWarnings();
+    UpdateStreamCounts();
+    cb_Preview->setChecked(true);
+    if (f_windowMIX)
+        f_windowMIX->cb_live->setChecked(true);
+    if (cb_capDevices->currentIndex() < 0 && cb_capDevices->count() > 0)
+        cb_capDevices->setCurrentIndex(0);
+}
+
+void Tf_properties::ApplyCaptureSource()
+{
+    if (::CaptureFps < 0) {
+        ::FpsBase = quint8(settings_plan::FpsBaseOf(rse_FPSBase->value()));
+        ::CaptureFps = ::FpsBase;
+    }
+    kvo_remote::UpdateEVFSourceFlag();
+    if (rb_video->isChecked() || cb_vRef->isChecked()) {
+        if (cb_capDevices->currentIndex() >= 0 && cb_capDevices->currentIndex() != ::CaptureDevice)
+            ::CaptureDevice = cb_capDevices->currentIndex();
+        if (::CaptureDevice < 0) {
+            ::CaptureDevice = 0;
+            SelectIndex(cb_capDevices, 0);
+        }
+        if (f_camera) {
+            f_camera->StopVideoGraph();
+            f_camera->OpenCaptureDevice();
+        }
+        if (Form1) {
+            Form1->FreeFrameBuffers();
+            Form1->CreateBitmaps();
+        }
+        cb_capDevicesChange();
+    } else if (Form1) {
+        Form1->FreeFrameBuffers();
+        Form1->CreateBitmaps();
+    }
+    if (::CaptureWidth == 0)
+        ::CaptureWidth = 720;
+    if (::CaptureHeight == 0)
+        ::CaptureHeight = 576;
+    if (f_windowMIX)
+        f_windowMIX->FormResize();
+    ::XSheetRetimePending = false;
+    p_capSets->setEnabled(true);
+    QString source;
+    if (rb_video->isChecked())
+        source = (Form1 ? Form1->m_captureDevs : QStringList()).value(::CaptureDevice);
+    else if (rb_twain->isChecked())
+        source = "TWAIN - " + l_TwainDev->text();
+    else
+        source = Record().WatchedFolders[0];
+    if (f_camera)
+        f_camera->SetFrameFormat(source);
+}
+
+void Tf_properties::FolderStreamClick(int stream)
+{
+    ::CurrentFolderStream = stream - 1;
+}
+
+void Tf_properties::RefreshFolderStream(int stream)
+{
+    const int n = stream - 1;
+    Widths()[n]->setText("-");
+    Heights()[n]->setText("-");
+    const QString path = Record().WatchedFolders[n];
+    Folders()[n]->setPlainText(path.isEmpty() ? "-" : path);
+    b_oFolder->setEnabled(true);
+}
+
+void Tf_properties::UpdateFolderWarning()
+{
+    const int n = std::clamp(::CurrentFolderStream, 0, 3);
+    Record().FolderStreamSizes[n] = {};
+    const QString path = Record().WatchedFolders[n];
+    if (!path.isEmpty())
+        b_oFolder->setEnabled(true);
+    Warnings()[n]->setText(settings_plan::FolderWarning(path, FolderExists(path)));
+}
+
+void Tf_properties::b_sfolderClick()
+{
+    const int n = std::clamp(::CurrentFolderStream, 0, 3);
+    const QString memo = Folders()[n]->toPlainText();
+    const QString start = memo != "-" && !memo.isEmpty() ? memo : Record().WatchedFolders[n];
+    const QString chosen = QFileDialog::getExistingDirectory(this, "Browse for Folder Monitor path", start);
+    if (chosen.isEmpty())
+        return;
+    Record().WatchedFolders[n] = platform::WithSlash(QDir::fromNativeSeparators(chosen));
+    RefreshFolderStream(n + 1);
+    UpdateFolderWarning();
+}
+
+void Tf_properties::b_oFolderClick()
+{
+    const QString path = Record().WatchedFolders[std::clamp(::CurrentFolderStream, 0, 3)];
+    if (FolderExists(path))
+        platform::Shell::current().openFile(path);
+}
+
+void Tf_properties::b_twainTestClick()
+{
+    ::CurrentFolderStream = 0;
+    ::FolderStreamCount = 1;
+    if (f_camera)
+        f_camera->GetTwainPreview();
+    project_file::ProjectSettings& record = Record();
+    l_twainW->setNum(record.TwainWidth);
+    l_twainH->setNum(record.TwainHeight);
+    l_twainD->setNum(record.TwainDepth);
+    l_TWAINDpi->setNum(record.TwainDpi);
+    if (record.TwainWidth <= 0 || record.TwainHeight <= 0)
+        return;
+    const qint32 width = std::min(::ProxyWidth, record.TwainWidth);
+    const qint32 height = qint32(Trunc(width / (double(record.TwainWidth) / record.TwainHeight)));
+    ::PreviewWidths[0] = ::CaptureWidth = width;
+    ::PreviewHeights[0] = ::CaptureHeight = height;
+    if (height > 0 && Form1) {
+        Form1->FreeFrameBuffers();
+        Form1->CreateBitmaps();
+        if (f_windowMIX)
+            f_windowMIX->FormResize();
+    }
+}
+
+bool Tf_properties::CheckFolderMonitors(bool silent)
+{
+    project_file::ProjectSettings& record = Record();
+    const QList<int> missing = settings_plan::MissingFolderStreams(record.WatchedFolders, ::FolderStreamCount, FolderExists);
+    if (missing.isEmpty())
+        return true;
+    if (!silent && Box(settings_plan::MissingFoldersQuestion(missing), mtConfirmation, mbYesNo) != mrYes)
+        return false;
+    // Only the streams without a folder get one; the others keep theirs.
+    for (int n : missing) {
+        const QString folder = settings_plan::MonitorFolder(::ProjectFolder, n);
+        QDir().mkpath(folder);
+        record.WatchedFolders[n - 1] = folder;
+        RefreshFolderStream(n);
+    }
+    UpdateFolderWarning();
+    return true;
+}
+
+void Tf_properties::ShowCameraBinding()
+{
+    for (int n = 0; n < 4; ++n)
+        Cameras()[n]->setCurrentIndex(CameraBinding[n]);
+}
+
+void Tf_properties::CameraBindingChange()
+{
+    if (::FolderStreamCount <= 1) {
+        ShowCameraBinding();
+        return;
+    }
+    std::array<qint32, 4> chosen{};
+    for (int n = 0; n < 4; ++n)
+        chosen[n] = Cameras()[n]->currentIndex();
+    CameraBinding = settings_plan::RebindCameras(CameraBinding, chosen, ::FolderStreamCount);
+    ShowCameraBinding();
+}
+
+void Tf_properties::SyncCameraControls()
+{
+    cb_MultishotsNum->setEnabled(true);
+    b_setNumExposure->setEnabled(true);
+    cb_ExpTV->setEnabled(true);
+    QStringList tvList;
+    for (int i = 0; i < cb_ExpTV->count(); ++i)
+        tvList << cb_ExpTV->itemText(i);
+    cb_stops->clear();
+    cb_stops->addItems(settings_plan::BracketSteps(tvList));
+    cb_stops->setCurrentIndex(0);
+    platform::Delay(100);
+}
+
+void Tf_properties::ConnectBoundCamera()
+{
+    const int stream = std::clamp(::CurrentFolderStream, 0, 3);
+    if (f_camRemote)
+        f_camRemote->SelectCamera(CameraBinding[stream]);
+}
+
+void Tf_properties::b_releaseClick()
+{
+    const int stream = std::clamp(::CurrentFolderStream, 0, 3);
+    RefreshFolderStream(stream + 1);
+    UpdateFolderWarning();
+    if (ListedCameras() > 0) {
+        ConnectBoundCamera();
+        SyncCameraControls();
+        platform::Delay(100);
+        if (f_camRemote) {
+            f_camRemote->RefreshCameraProperties();
+            f_camRemote->HighlightAutoWB();
+        }
+    } else if (f_camRemote) {
+        f_camRemote->b_resetClick();
+    }
+    if (!CheckFolderMonitors(true))
+        return;
+    if (Form1)
+        Form1->PauseLiveSource();
+    if (f_camRemote)
+        f_camRemote->SpeedButton2Click();
+    if (::LiveSourceOn && f_windowMIX)
+        f_windowMIX->SelectFolderSource();
+}
+
+// --- Multi-exposure
+
+void Tf_properties::ShowExposures()
+{
+    lv_exposures->clearRows();
+    for (const side_files::ExposureRow& row : Exposures.rows)
+        lv_exposures->addRow(row.exposure, -1, {row.tv});
+    cb_UseMulti->setChecked(Exposures.useMulti);
+    (Exposures.exposureAuto ? rb_exposureAuto : rb_exposureManual)->setChecked(true);
+    se_exposureDelay->setValue(Exposures.delay);
+}
+
+side_files::ExposureSettings Tf_properties::ShownExposures() const
+{
+    side_files::ExposureSettings s = Exposures;
+    s.isProject = true;
+    s.useMulti = cb_UseMulti->isChecked();
+    s.exposureAuto = rb_exposureAuto->isChecked();
+    s.delay = qint32(Trunc(se_exposureDelay->value()));
+    return s;
+}
+
+namespace {
+QStringList Items(const QComboBox* list)
+{
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i)
+        items << list->itemText(i);
+    return items;
+}
+}  // namespace
+
+void Tf_properties::b_setNumExposureClick()
+{
+    if (!Exposures.rows.isEmpty() &&
+        Box("Are you sure to change current exposure table?", mtConfirmation, mbYesNo) != mrYes)
+        return;
+    Exposures.rows = settings_plan::ExposureRows(cb_MultishotsNum->currentText().toInt(), Items(cb_ExpTV),
+                                                 cb_ExpTV->currentIndex());
+    ShowExposures();
+}
+
+void Tf_properties::b_applyABClick()
+{
+    if (!Exposures.rows.isEmpty() &&
+        Box("Are you sure to change current exposure table?", mtConfirmation, mbYesNo) != mrYes)
+        return;
+    Exposures.rows = settings_plan::BracketRows(cb_MultishotsNum->currentText().toInt(), Items(cb_ExpTV),
+                                                cb_ExpTV->currentIndex(), cb_stops->currentIndex() + 1);
+    ShowExposures();
+}
+
+void Tf_properties::b_setTVClick()
+{
+    const int row = lv_exposures->selectedIndex();
+    if (row < 0 || row >= Exposures.rows.size())
+        return;
+    if (Box("Are you sure to change current TV?", mtConfirmation, mbYesNo) != mrYes)
+        return;
+    Exposures.rows[row].tv = cb_ExpTV->currentText();
+    lv_exposures->setSubItem(row, 0, cb_ExpTV->currentText());
+}
+
+void Tf_properties::cb_MultishotsNumChange()
+{
+    const bool bracketing = cb_MultishotsNum->currentIndex() > 0;
+    cb_stops->setEnabled(bracketing);
+    b_applyAB->setEnabled(bracketing);
+}
+
+// --- Program page
+
+void Tf_properties::ShowLowWarnings()
+{
+    l_lowRam->setText(QString::number(::LowRamWarning) + " MB");
+    l_lowDisk->setText(QString::number(::LowDiskWarning) + " MB");
+}
+
+void Tf_properties::RxSpinButton1Click(bool up)
+{
+    ::LowRamWarning = settings_plan::StepWarning(::LowRamWarning, up);
+    ShowLowWarnings();
+}
+
+void Tf_properties::RxSpinButton2Click(bool up)
+{
+    ::LowDiskWarning = settings_plan::StepWarning(::LowDiskWarning, up);
+    ShowLowWarnings();
+}
+
+void Tf_properties::cb_proxyPresetChange()
+{
+    const auto [width, height] = settings_plan::SplitPreset(cb_proxyPreset->currentText());
+    e_proxyW->setText(width);
+    e_proxyH->setText(height);
+}
+
+void Tf_properties::e_proxyWChange()
+{
+    const QString digits = settings_plan::DigitsOf(e_proxyW->text());
+    if (digits != e_proxyW->text())
+        e_proxyW->setText(digits);
+    e_proxyH->setText(settings_plan::ProxyHeightFor(digits));
+}
+
+void Tf_properties::e_proxyWExit()
+{
+    if (!::ProjectOpen || settings_plan::ProxyWidthAccepted(e_proxyW->text()))
+        return;
+    e_proxyW->setText("720");
+    e_proxyH->setText(settings_plan::ProxyHeightFor("720"));
+    Box("Width should be in range 720 to 1920.", mtWarning);
+}
+
+void Tf_properties::rse_FPSBaseChange()
+{
+    const qint32 base = settings_plan::FpsBaseOf(rse_FPSBase->value());
+    if (rse_FPSBase->value() != base)
+        rse_FPSBase->setValue(base);
+    ::FpsBase = quint8(base);
+    ::CaptureFps = base;
+}
+
+void Tf_properties::tm_evfoffTimer()
+{
+    if (isVisible() || !::DslrSource || !cb_useEVFaoff->isChecked() || !::ProjectOpen || ::Closing)
+        return;
+    ++::EvfIdleTicks;
+    if (!settings_plan::EvfAutoOffDue(::EvfIdleTicks, rse_EVFaOff->value()) || !Form1)
+        return;
+    if (TMenuItem* item = Form1->MenuItem("EVFStartStopToggle1"); item && item->isChecked())
+        item->click();
+}
+
+// --- Sound page
+
+void Tf_properties::AssignSound(int slot, const QString& file)
+{
+    if (slot < 0 || slot > 3)
+        return;
+    soundFile[slot]->setText(file);
+    soundLabel[slot]->setText(QFileInfo(file).fileName());
+    if (settings_plan::IsWaveFile(file))
+        return;
+    if (isVisible() && !file.isEmpty())
+        Box("This file can't be assigned.", mtInformation);
+    soundFile[slot]->clear();
+    soundLabel[slot]->setText("Default");
+    if (Form1)
+        Form1->ReloadWaveList(slot);
+}
+
+void Tf_properties::ChooseSound(int slot)
+{
+    TOpenDialog od(this);
+    od.Filter = "Audio files|*.wav";
+    od.DefaultExt = "*.wav";
+    od.OwnerWindow = this;
+    if (od.Execute())
+        AssignSound(slot, od.FileName);
+}
+
+// --- Users page
+
+void Tf_properties::e_newuserChange()
+{
+    const QString safe = talmo_str::SafeFileName(e_newuser->text().replace(u' ', u'_'), "_");
+    if (safe == e_newuser->text())
+        return;
+    e_newuser->setText(safe);
+    e_newuser->setCursorPosition(int(safe.size()));
+}
+
+void Tf_properties::lb_UsersClick()
+{
+    QListWidgetItem* selected = lb_Users->currentItem();
+    const bool any = selected && selected->isSelected();
+    b_renameUser->setEnabled(any);
+    b_switchUser->setEnabled(any);
+    if (any)
+        e_newuser->setText(selected->text());
+}
+
+void Tf_properties::b_addUserClick()
+{
+    if (e_newuser->text().isEmpty() || !f_io)
+        return;
+    f_io->AddUser(e_newuser->text());
+    FillUsers(lb_Users);
+}
+
+void Tf_properties::SaveCommandTable()
+{
+    if (!f_io)
+        return;
+    f_io->SaveListView(f_io->lv_hotkeys, ::ShortcutsFile);
+    FillShortcutLists(1);
+}
+
+void Tf_properties::b_switchUserClick()
+{
+    QListWidgetItem* selected = lb_Users->currentItem();
+    if (!selected || !f_io || selected->text() == ::CurrentUser)
+        return;
+    SaveCommandTable();
+    f_io->SaveWorkspace(users::WorkspaceFileOf(::SettingsFolder, ::CurrentUser), {});
+    f_io->SwitchUser(selected->text());
+    raise();
+}
+
+void Tf_properties::b_renameUserClick()
+{
+    QListWidgetItem* selected = lb_Users->currentItem();
+    if (!selected || !f_io)
+        return;
+    const QString oldName = selected->text();
+    const QString newName = e_newuser->text();
+    if (newName == oldName)
+        return;
+    if (const std::optional<QString> refusal = settings_plan::RenameUserRefusal(newName, f_io->lb_Users)) {
+        Box(*refusal, mtWarning);
+        return;
+    }
+    // The folder moves first; the list follows only a move that worked, so nobody's files seem lost.
+    const QString from = users::UserFolder(::SettingsFolder, oldName);
+    const QString to = users::UserFolder(::SettingsFolder, newName);
+    const platform::FileResult moved = platform::FileOps::current().moveNoReplace(from.chopped(1), to.chopped(1));
+    if (!moved) {
+        Box("The user could not be renamed.\r" + moved.error, mtWarning);
+        return;
+    }
+    f_io->lb_Users.removeAll(oldName);
+    f_io->ListUsers();
+    FillUsers(lb_Users);
+    if (oldName == ::CurrentUser)
+        f_io->SwitchUser(newName);
+    raise();
+}
+
+// The command table and the serial remote's settings panel belong to the Shortcuts page.
 void Tf_properties::FillShortcutLists(int) {}
-
-bool Tf_properties::CheckFolderMonitors(bool) { return true; }
 
 void Tf_properties::ShowSerialSettings(const QString&) {}

@@ -53,6 +53,7 @@ QImage MarkerSwatch(quint32 color);
 struct ExposureRow {
     QString exposure;
     QString tv;
+    bool operator==(const ExposureRow&) const = default;
 };
 struct ExposureSettings {
     bool isProject = false;

@@ -485,6 +485,9 @@ TEST_F(MainWindowItems, AfterProjectOpenLeavesGrabberModeAndReArmsTheArmedSequen
     WriteBitmap(ProgramFolder + "nothumbnail.jpg", 24, 16);
     FolderStreamCount = 2;
     VideoStreamCount = 4;
+    // Both folder streams watch folders that exist: the folder source asks nothing.
+    for (int n = 0; n < 2; ++n)
+        f_io->Settings.WatchedFolders[n] = testkit::MakeFolder(testkit::TestFolder() + "F" + QString::number(n + 1));
     const struct {
         bool video;
         bool live;

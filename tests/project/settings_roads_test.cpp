@@ -1,0 +1,282 @@
+// The settings window in the running program: options read from and written to the settings files,
+// Show, OK and Cancel, and the capture setup.
+#include "app/forms.h"
+#include "app/main_window.h"
+#include "core/dialog_responder.h"
+#include "core/program_state.h"
+#include "core/text_file.h"
+#include "project/persistence_window.h"
+#include "project/program_settings.h"
+#include "project/project_file.h"
+#include "project/settings_window.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/program_fixture.h"
+#include "tests/support/test_env.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSpinBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSlider>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+using myDialogs::Responder;
+
+class SettingsRoads : public testkit::ProgramFixture {
+protected:
+    void SetUp() override
+    {
+        ProgramFixture::SetUp();
+        StartProgram();
+    }
+    QString IniFile() const { return ProgramFolder + "Zoetrix.ini"; }
+    void WriteIni(const program_settings::ProgramSettings& s) { ASSERT_TRUE(text_file::Save(IniFile(), program_settings::FormatProgramIni(s))); }
+    bool CloseQuery()
+    {
+        bool canClose = true;
+        Form1->FormCloseQuery(canClose);
+        return canClose;
+    }
+    void OpenProject()
+    {
+        ProjectFolder = testkit::MakeFolder(testkit::TestFolder() + "Film");
+        ProjectName = "Film";
+        ProjectFile = ProjectFolder + "Film.kvo";
+        ProjectOpen = true;
+    }
+};
+
+bool Asked(const QString& prefix)
+{
+    for (const auto& box : Responder().AskedBoxes())
+        if (box.text.startsWith(prefix))
+            return true;
+    return false;
+}
+
+TEST_F(SettingsRoads, ForcedExitFromTheSettingsFileReachesTheCloseQuery)
+{
+    for (const bool force : {true, false}) {
+        SCOPED_TRACE(force);
+        Responder().Clear();
+        Responder().SetAnswer("Leave the application?", myDialogs::mbNo);
+        program_settings::ProgramSettings s;
+        s.cb_forceexit = force;
+        WriteIni(s);
+        ASSERT_TRUE(f_io->ReadProgramIni());
+        EXPECT_EQ(f_properties->cb_forceexit->isChecked(), force);
+        EXPECT_EQ(CloseQuery(), force) << "asked and answered No, unless forced";
+        EXPECT_EQ(Asked("Leave the application?"), !force);
+        Closing = false;
+    }
+}
+
+TEST_F(SettingsRoads, EveryProgramSettingGoesThroughItsControl)
+{
+    program_settings::ProgramSettings s;
+    s.cb_kvoTitle = false;
+    s.cb_fmanag = false;
+    s.cb_progBut = true;
+    s.cb_blank = true;
+    s.cb_pDir = true;
+    s.rs_prevJPEGQ = 61;
+    s.cb_checkUpdate = false;
+    s.cb_file = false;
+    s.cb_rc1 = 7;
+    s.cb_rc = true;
+    s.cb_RS = true;
+    WriteIni(s);
+    ASSERT_TRUE(f_io->ReadProgramIni());
+    EXPECT_FALSE(f_properties->cb_kvoTitle->isChecked());
+    EXPECT_FALSE(f_properties->cb_fmanag->isChecked());
+    EXPECT_TRUE(f_properties->cb_progBut->isChecked());
+    EXPECT_TRUE(f_properties->cb_blank->isChecked());
+    EXPECT_EQ(f_properties->rs_prevJPEGQ->value(), 61);
+    EXPECT_FALSE(f_properties->cb_file->isChecked());
+    EXPECT_EQ(f_properties->cb_rc1->currentIndex(), 7);
+    EXPECT_TRUE(f_properties->cb_RS->isChecked());
+    // Saving takes them back from the controls, in the writer's order.
+    ASSERT_TRUE(f_io->SaveProgramIni());
+    EXPECT_EQ(text_file::Read(IniFile()).lines, program_settings::FormatProgramIni(f_io->ProgramIni));
+    EXPECT_EQ(f_io->ProgramIni.rs_prevJPEGQ, 61);
+    EXPECT_FALSE(f_io->ProgramIni.cb_fmanag);
+}
+
+TEST_F(SettingsRoads, OkKeepsChangedOptionsAndTheyComeBackAfterARestartOfTheRead)
+{
+    f_properties->FormShow();
+    f_properties->rs_prevJPEGQ->setValue(75);
+    f_properties->RxSpinButton2Up->click();
+    f_properties->Button1Click();
+    EXPECT_FALSE(f_properties->isVisible());
+    EXPECT_EQ(LowDiskWarning, 45);
+    ASSERT_TRUE(f_io->SaveProgramIni());
+    const QStringList saved = text_file::Read(IniFile()).lines;
+    EXPECT_TRUE(saved.contains("jpegq=75"));
+    EXPECT_TRUE(saved.contains("lowdisk=45"));
+
+    f_properties->rs_prevJPEGQ->setValue(20);
+    LowDiskWarning = 40;
+    ASSERT_TRUE(f_io->ReadProgramIni());
+    f_properties->FormShow();
+    EXPECT_EQ(f_properties->rs_prevJPEGQ->value(), 75);
+    EXPECT_EQ(f_properties->l_lowDisk->text(), "45 MB");
+}
+
+TEST_F(SettingsRoads, CancelPutsBackWhatShowShowedAndTheSavedFileIsUnchanged)
+{
+    ASSERT_TRUE(f_io->SaveProgramIni());
+    const QByteArray before = testkit::ReadFile(IniFile());
+    for (const bool move : {false, true}) {
+        SCOPED_TRACE(move);
+        f_properties->cb_backup->setChecked(!move);
+        f_properties->FormShow();
+        f_properties->rs_prevJPEGQ->setValue(33);
+        f_properties->RxSpinButton1Down->click();
+        f_properties->cb_backup->setChecked(move);
+        f_properties->e_proxyW->setText("1500");
+        f_properties->b_closeClick();
+        EXPECT_EQ(f_properties->rs_prevJPEGQ->value(), 90);
+        EXPECT_EQ(LowRamWarning, 40);
+        EXPECT_EQ(f_properties->rb_folderMove->isChecked(), move) << "the file operation shown at Show";
+        EXPECT_EQ(f_properties->e_proxyW->text(), "720");
+    }
+    f_properties->cb_backup->setChecked(true);
+    f_properties->FormShow();
+    f_properties->b_closeClick();
+    EXPECT_EQ(testkit::ReadFile(IniFile()), before);
+}
+
+TEST_F(SettingsRoads, OkWithAProxyWidthThatIsNoNumberGivesDefaultPreviews)
+{
+    PreviewWidths = {1200, 1200, 1200, 1200};
+    PreviewHeights = {800, 800, 800, 800};
+    f_properties->e_proxyW->setText("");
+    f_properties->Button1Click();
+    EXPECT_EQ(PreviewWidths, (std::array<qint32, 4>{720, 720, 720, 720}));
+    EXPECT_EQ(PreviewHeights, (std::array<qint32, 4>{480, 480, 480, 480}));
+}
+
+TEST_F(SettingsRoads, LiveViewOnTheFirstStreamIsKnownByItsName)
+{
+    VideoDeviceNames[0] = "EVF Live View";
+    f_properties->Button1Click();
+    EXPECT_TRUE(DslrSource);
+    EXPECT_EQ(SourceDeviceState[0], 1);
+}
+
+TEST_F(SettingsRoads, ShowingSettingsWithoutACameraBindsNoDevice)
+{
+    Form1->m_captureDevs.clear();
+    CaptureDevice = -1;
+    f_properties->FormShow();
+    EXPECT_EQ(f_properties->rb_cap1->text(), "No Device");
+    EXPECT_FALSE(DslrSource);
+    EXPECT_EQ(f_properties->cb_capDevices->count(), 1);
+    EXPECT_EQ(f_properties->cb_capDevices->itemText(0), "EVF Live View");
+}
+
+TEST_F(SettingsRoads, OtherStillCameraGivesFoldersOnlyToStreamsWithout)
+{
+    OpenProject();
+    const QString own = testkit::MakeFolder(testkit::TestFolder() + "camera1");
+    f_io->Settings.WatchedFolders = {own, "", "", ""};
+    FolderStreamCount = 2;
+    Responder().Clear();
+    f_properties->SetupModeClick(5);
+    EXPECT_EQ(SetupMode, 5);
+    EXPECT_TRUE(f_properties->rb_folder->isChecked());
+    EXPECT_EQ(f_io->Settings.WatchedFolders[0], own) << "a stream with a folder keeps it";
+    EXPECT_EQ(f_io->Settings.WatchedFolders[1], ProjectFolder + "FolderMonitor2/");
+    EXPECT_TRUE(QFileInfo(ProjectFolder + "FolderMonitor2").isDir());
+    EXPECT_EQ(f_properties->m_folder2->toPlainText(), ProjectFolder + "FolderMonitor2/");
+    EXPECT_TRUE(Responder().AskedBoxes().isEmpty()) << "silent";
+
+    // Before any picture arrived OK offers to open the folder and leaves the window as it is.
+    Responder().SetAnswer("Please release a camera picture", myDialogs::mbOK);
+    f_properties->show();
+    f_properties->Button1Click();
+    EXPECT_TRUE(Asked("Please release a camera picture"));
+    EXPECT_TRUE(f_properties->isVisible());
+
+    // Once both streams measured a picture the folder source is set and kept in the project file.
+    f_io->Settings.FolderStreamSizes = {{{1200, 800}, {1200, 800}, {}, {}}};
+    f_properties->Button1Click();
+    EXPECT_FALSE(f_properties->isVisible());
+    EXPECT_EQ(f_io->Settings.FolderRefWidth[1], 1200);
+    ASSERT_TRUE(f_io->SaveProject());
+    const QStringList lines = text_file::Read(ProjectFile).lines;
+    EXPECT_TRUE(lines.contains("sourcemode=5"));
+    EXPECT_TRUE(lines.contains("folder_path1=" + ProjectFolder + "FolderMonitor2/|")) << "the second stream's key counts from 0"; EXPECT_TRUE(lines.contains("folder_cnt=2"));
+    EXPECT_TRUE(QFileInfo(ProjectFolder + "Film.mex").isFile()) << "the multi-exposure file";
+    EXPECT_TRUE(QFileInfo(ProjectFolder + "Film.cam").isFile()) << "the camera bindings";
+
+    // Reading the project again shows the same setup.
+    f_properties->SelectSetupMode(1);
+    f_io->Settings.WatchedFolders = {};
+    ASSERT_TRUE(f_io->ReadProjectSettings(ProjectFile, false));
+    EXPECT_EQ(SetupMode, 5);
+    EXPECT_TRUE(f_properties->rb_folder->isChecked());
+    EXPECT_EQ(f_io->Settings.WatchedFolders[1], ProjectFolder + "FolderMonitor2/");
+}
+
+TEST_F(SettingsRoads, EvfAutoOffAfterSixTicksOfAMinute)
+{
+    int toggles = 0;
+    Form1->SetMenuHandler("EVFStartStopToggle1", [&toggles] { ++toggles; });
+    Form1->MenuItem("EVFStartStopToggle1")->setChecked(true);
+    ProjectOpen = true;
+    DslrSource = true;
+    f_properties->rse_EVFaOff->setValue(1);
+    for (int tick = 1; tick <= 5; ++tick)
+        f_properties->tm_evfoffTimer();
+    EXPECT_EQ(toggles, 0);
+    f_properties->tm_evfoffTimer();
+    EXPECT_EQ(toggles, 1) << "the sixth tick";
+    // Lowering the minutes below the count still fires.
+    EvfIdleTicks = 40;
+    f_properties->tm_evfoffTimer();
+    EXPECT_EQ(toggles, 2);
+    f_properties->cb_useEVFaoff->setChecked(false);
+    f_properties->tm_evfoffTimer();
+    EXPECT_EQ(toggles, 2);
+}
+
+TEST_F(SettingsRoads, RenamingAUserMovesTheFolderFirst)
+{
+    f_io->AddUser("anna");
+    f_io->AddUser("bob");
+    f_properties->FormShow();
+    testkit::WriteFile(SettingsFolder + "anna/Shortcuts.ini", "x");
+    auto select = [](const QString& name) {
+        const auto items = f_properties->lb_Users->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1);
+        f_properties->lb_Users->setCurrentItem(items.first());
+    };
+    // Refused names change nothing.
+    for (const char* refused : {"", "bob", "default", ".."}) {
+        select("anna");
+        Responder().SetAnswer("", myDialogs::mbOK);
+        f_properties->e_newuser->setText(refused);
+        f_properties->b_renameUserClick();
+        EXPECT_TRUE(QFileInfo(SettingsFolder + "anna/Shortcuts.ini").isFile()) << refused;
+        EXPECT_TRUE(f_io->lb_Users.contains("anna")) << refused;
+    }
+    select("anna");
+    f_properties->e_newuser->setText("carla");
+    f_properties->b_renameUserClick();
+    EXPECT_TRUE(QFileInfo(SettingsFolder + "carla/Shortcuts.ini").isFile());
+    EXPECT_FALSE(QFileInfo::exists(SettingsFolder + "anna"));
+    EXPECT_TRUE(f_io->lb_Users.contains("carla"));
+    EXPECT_FALSE(f_io->lb_Users.contains("anna"));
+}
+
+}  // namespace
