@@ -7,8 +7,10 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSerialPort>
 #include <QTimer>
@@ -35,6 +37,15 @@ Tf_properties::Tf_properties(QWidget* parent)
     rb_folder = Named<QRadioButton>(this, "rb_folder", "Folder");
     rb_video->setChecked(true);
     cb_vRef = Named<QCheckBox>(this, "cb_vRef", "Video reference");
+    cb_Preview = Named<QCheckBox>(this, "cb_Preview", "Previewing");
+    cb_Preview->setChecked(true);
+    b_vInput = Named<QPushButton>(this, "b_vInput", "&Video Input");
+    b_vInput->setEnabled(false);
+    cb_input = Named<QComboBox>(this, "cb_input");
+    rse_FPSBase = Named<QDoubleSpinBox>(this, "rse_FPSBase");
+    rse_FPSBase->setRange(1, 60);
+    rse_FPSBase->setDecimals(0);
+    rse_FPSBase->setValue(24);
     cb_UseMulti = Named<QCheckBox>(this, "cb_UseMulti", "Multi-exposure");
     cb_RS = Named<QCheckBox>(this, "cb_RS", "Use RS remote");
     cb_checkUpdate = Named<QCheckBox>(this, "cb_checkUpdate", "Check for updates on startup");

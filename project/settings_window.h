@@ -6,8 +6,10 @@
 
 class QCheckBox;
 class QComboBox;
+class QDoubleSpinBox;
 class QLabel;
 class QPlainTextEdit;
+class QPushButton;
 class QRadioButton;
 class QSerialPort;
 class QTimer;
@@ -23,6 +25,10 @@ public:
     QRadioButton* rb_twain;
     QRadioButton* rb_folder;
     QCheckBox* cb_vRef;
+    QCheckBox* cb_Preview;          // "Previewing": the capture device opens only with it
+    QPushButton* b_vInput;          // "&Video Input", enabled when the open device has inputs to choose
+    QComboBox* cb_input;            // the open device's inputs
+    QDoubleSpinBox* rse_FPSBase;    // "FPS Base:" 1..60
     QCheckBox* cb_UseMulti;  // multi-exposure
     QCheckBox* cb_RS;        // "Use RS remote"
     // The four capture-device buttons and the four monitored folders with their picture sizes.
