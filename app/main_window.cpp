@@ -302,6 +302,12 @@ void TForm1::PauseLiveSource() {}
 void TForm1::ResumeLiveSource() {}
 void TForm1::Notebook1Click() {}
 void TForm1::ResetCaptureDevice1Click() {}
+// The mix render, the scopes, the grab of an arrived picture and the folder reset come with the mix
+// picture, the grab routine and the project commands.
+void TForm1::t_Grabber2Timer() {}
+void TForm1::RefreshScopes() {}
+void TForm1::FileArrived(int, int, int) {}
+void TForm1::ResetFolderMonitors1Click() {}
 void TForm1::Settings1Click() {}
 void TForm1::CameraPreview1Click() {}
 void TForm1::Project2Click() {}

@@ -149,6 +149,13 @@ public:
     // Playback on Aux Monitor" is checked; kept when that window has none.
     void FindRamPlayer();
 
+    // --- The live and folder pictures
+    // The mix picture's render, and the scopes fed from the current picture.
+    void t_Grabber2Timer();
+    void RefreshScopes();
+    // A monitored folder delivered a picture of this size.
+    void FileArrived(int Index, int Width, int Height);
+
     // --- Menu support
     // Attaches the menu again and applies the command table's shortcuts (not while closing, during a long
     // operation or without a project).
@@ -217,6 +224,7 @@ public Q_SLOTS:
     void Arm1Click();
     void Lock1Click();
     void ResetCaptureDevice1Click();
+    void ResetFolderMonitors1Click();
     void Settings1Click();
     void CameraPreview1Click();
     void Project2Click();

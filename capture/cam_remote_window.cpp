@@ -12,6 +12,8 @@ bool Tf_camRemote::EndMultiExposure(bool Ask)
 
 // Live view comes with the camera session.
 void Tf_camRemote::StopEVF() {}
+void Tf_camRemote::PauseEVF() {}
+void Tf_camRemote::ResumeEVF() {}
 
 void Tf_camRemote::b_resetClick() {}
 void Tf_camRemote::LoadTestShots() {}

@@ -13,6 +13,9 @@ public:
     bool EndMultiExposure(bool Ask);
     // Switches the camera's live view off.
     void StopEVF();
+    // Live-view frames stop and start being fetched.
+    void PauseEVF();
+    void ResumeEVF();
     // Reconnects the camera.
     void b_resetClick();
     // Lists the project's test shots.
