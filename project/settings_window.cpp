@@ -140,3 +140,6 @@ void Tf_properties::FillShortcutLists(int) {}
 bool Tf_properties::CheckFolderMonitors(bool) { return true; }
 
 void Tf_properties::ShowSerialSettings(const QString&) {}
+
+// The capture-source set-up comes with the source pages.
+void Tf_properties::ApplyCaptureSource() {}

@@ -91,6 +91,8 @@ public:
     void rb_WZvideoClick();
     // OK: applies the source settings.
     void Button1Click();
+    // Sets the program up for the chosen capture source.
+    void ApplyCaptureSource();
     // Gives a cue slot (0 grab, 1 grabbed, 2 averager, 3 remote) its wave file.
     void AssignSound(int slot, const QString& file);
     // Rebuilds the command table's lists and applies them to the main menu.
