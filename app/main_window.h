@@ -8,13 +8,16 @@
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QMenu;
 class QMenuBar;
 class QTimer;
 class TForm1;
+class TWatchFolder;
 class TOpenDialog;
 class TSaveDialog;
 struct TBackground;
@@ -73,6 +76,7 @@ class TForm1 : public QMainWindow {
 
 public:
     explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
 
     // --- The main menu, built from the menu table. Positions count hidden items and separators.
     QMenuBar* MainMenu1 = nullptr;
@@ -150,6 +154,8 @@ public:
     void FindRamPlayer();
 
     // --- The live and folder pictures
+    // A live frame to show: it becomes the current source picture.
+    void grabberBuffer(const QImage& Frame);
     // The mix picture's render, and the scopes fed from the current picture.
     void t_Grabber2Timer();
     void RefreshScopes();
@@ -225,6 +231,13 @@ public Q_SLOTS:
     void Lock1Click();
     void ResetCaptureDevice1Click();
     void ResetFolderMonitors1Click();
+    void ResetCaptureDevice1ManualClick();
+    void CameraMix1Click();
+    void StoredOnly1Click();
+    void MoreStored1Click();
+    void Halfmix1Click();
+    void MoreCamera1Click();
+    void CameraOnly1Click();
     void Settings1Click();
     void CameraPreview1Click();
     void Project2Click();
@@ -236,6 +249,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The four folder monitors, bound to the folder callbacks and started.
+    void CreateWatchFolders();
+    void FolderStatusChanged(qint32 Index, qint32 Step);
     void StopWatchFolders();  // tells the folder monitors to exit, then stops and joins their threads
 
     void BuildMainMenu();
@@ -250,4 +266,5 @@ private:
     std::vector<TMenuItem*> topMenus_;
     std::vector<TMenuItem*> itemsInOrder_;  // every item, in menu order
     QHash<QString, TMenuItem*> itemsByName_;
+    std::array<std::unique_ptr<TWatchFolder>, 4> watchFolders_;
 };

@@ -1,5 +1,16 @@
 #include "capture/cam_remote_window.h"
 
+#include "core/program_state.h"
+
+namespace kvo_remote {
+
+void UpdateEVFSourceFlag()
+{
+    DslrSource = VideoDeviceNames[size_t(qBound(0, CurrentVideoStream, 3))].toLower().contains("evf live view");
+}
+
+}  // namespace kvo_remote
+
 Tf_camRemote::Tf_camRemote(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName("f_camRemote");

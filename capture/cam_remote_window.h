@@ -2,6 +2,11 @@
 
 #include <QWidget>
 
+namespace kvo_remote {
+// DslrSource: the current video stream's device is the camera's live view.
+void UpdateEVFSourceFlag();
+}  // namespace kvo_remote
+
 // The DSLR remote window: camera connection, shutter and the multi-exposure series.
 class Tf_camRemote : public QWidget {
     Q_OBJECT
