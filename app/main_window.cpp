@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/forms.h"
+#include "capture/watch_folder.h"
 #include "core/frame_buffers.h"
 #include "core/list_view.h"
 #include "core/main_menu_rules.h"
@@ -317,16 +318,15 @@ void TForm1::GrabberMode1Click() {}
 void TForm1::RotoscopeMode1Click() {}
 void TForm1::RAMPlayer1Click() {}
 void TForm1::EVFStartStopToggle1Click() {}
-void TForm1::Info1Click() {}
-// The live source's pause and resume, and the default window layout, come with those commands.
-void TForm1::PauseLiveSource() {}
-void TForm1::ResumeLiveSource() {}
+// The default window layout comes with that command.
 void TForm1::Notebook1Click() {}
-void TForm1::ResetCaptureDevice1Click() {}
-void TForm1::SetIgnoreThumbnails(bool) {}
 void TForm1::UpdateMaskGeometry() {}
-void TForm1::CameraPreview1Click() {}
-void TForm1::Project2Click() {}
+// The mix render, the scopes, the grab of an arrived picture and the folder reset come with the mix
+// picture, the grab routine and the project commands.
+void TForm1::t_Grabber2Timer() {}
+void TForm1::RefreshScopes() {}
+void TForm1::FileArrived(int, int, int) {}
+void TForm1::ResetFolderMonitors1Click() {}
 
 void TForm1::FindRamPlayer()
 {

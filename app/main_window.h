@@ -8,13 +8,16 @@
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QMenu;
 class QMenuBar;
 class QTimer;
 class TForm1;
+class TWatchFolder;
 class TOpenDialog;
 class TSaveDialog;
 struct TBackground;
@@ -73,6 +76,7 @@ class TForm1 : public QMainWindow {
 
 public:
     explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
 
     // --- The main menu, built from the menu table. Positions count hidden items and separators.
     QMenuBar* MainMenu1 = nullptr;
@@ -153,6 +157,15 @@ public:
     // Playback on Aux Monitor" is checked; kept when that window has none.
     void FindRamPlayer();
 
+    // --- The live and folder pictures
+    // A live frame to show: it becomes the current source picture.
+    void grabberBuffer(const QImage& Frame);
+    // The mix picture's render, and the scopes fed from the current picture.
+    void t_Grabber2Timer();
+    void RefreshScopes();
+    // A monitored folder delivered a picture of this size.
+    void FileArrived(int Index, int Width, int Height);
+
     // --- Menu support
     // Attaches the menu again and applies the command table's shortcuts (not while closing, during a long
     // operation or without a project).
@@ -221,6 +234,14 @@ public Q_SLOTS:
     void Arm1Click();
     void Lock1Click();
     void ResetCaptureDevice1Click();
+    void ResetFolderMonitors1Click();
+    void ResetCaptureDevice1ManualClick();
+    void CameraMix1Click();
+    void StoredOnly1Click();
+    void MoreStored1Click();
+    void Halfmix1Click();
+    void MoreCamera1Click();
+    void CameraOnly1Click();
     void Settings1Click();
     void CameraPreview1Click();
     void Project2Click();
@@ -232,6 +253,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The four folder monitors, bound to the folder callbacks and started.
+    void CreateWatchFolders();
+    void FolderStatusChanged(qint32 Index, qint32 Step);
     void StopWatchFolders();  // tells the folder monitors to exit, then stops and joins their threads
 
     void BuildMainMenu();
@@ -246,4 +270,5 @@ private:
     std::vector<TMenuItem*> topMenus_;
     std::vector<TMenuItem*> itemsInOrder_;  // every item, in menu order
     QHash<QString, TMenuItem*> itemsByName_;
+    std::array<std::unique_ptr<TWatchFolder>, 4> watchFolders_;
 };

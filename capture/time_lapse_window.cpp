@@ -6,3 +6,7 @@ Tf_timeLapse::Tf_timeLapse(QWidget* parent) : QWidget(parent, Qt::Window | Qt::W
     setWindowTitle("Time Lapse");
     setAttribute(Qt::WA_QuitOnClose, false);
 }
+
+// The schedule and its lamp come with the time lapse.
+void Tf_timeLapse::b_tlStopClick() {}
+void Tf_timeLapse::SetStatusLamp(int) {}

@@ -74,6 +74,14 @@ void Tf_windowMIX::SelectFolderSource() {}
 void Tf_windowMIX::ResetSourceButtons() {}
 void Tf_windowMIX::UpdateSourceButtons() {}
 void Tf_windowMIX::SetModeIcons(int) {}
+void Tf_windowMIX::ShowDeviceLost(bool) {}
+void Tf_windowMIX::UpdateToggleButtons() {}
+void Tf_windowMIX::ShowStoredFrame() {}
+void Tf_windowMIX::b_0Click() {}
+void Tf_windowMIX::b_25Click() {}
+void Tf_windowMIX::b_50Click() {}
+void Tf_windowMIX::b_75Click() {}
+void Tf_windowMIX::b_100Click() {}
 void Tf_windowMIX::SetButtonFaces(int, int) {}
 void Tf_windowMIX::EndXseqPlayback() {}
 void Tf_windowMIX::BeginXseqPlayback() {}

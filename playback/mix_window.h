@@ -44,6 +44,12 @@ public:
     void ResetSourceButtons();
     void UpdateSourceButtons();
     void SetModeIcons(int mode);
+    // The source buttons show each stream's device state.
+    // The panel over the picture that says the video device is lost.
+    void ShowDeviceLost(bool Visible);
+    // The toggle buttons follow the checks they stand for.
+    void UpdateToggleButtons();
+    void ShowStoredFrame();
     // The custom onion button shows the two pictures of the given numbers.
     void SetButtonFaces(int up, int down);
     void EndXseqPlayback();
@@ -51,6 +57,12 @@ public:
     void BeginXseqPlayback();
 
 public Q_SLOTS:
+    // The mix presets: stored only, more stored, half, more live, live only.
+    void b_0Click();
+    void b_25Click();
+    void b_50Click();
+    void b_75Click();
+    void b_100Click();
     void ToggleStoredLive();
     void rg_onionClick();
     void b_firstClick();

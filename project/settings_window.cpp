@@ -1585,15 +1585,9 @@ void Tf_properties::ApplyCaptureSource()
         f_windowMIX->FormResize();
     ::XSheetRetimePending = false;
     p_capSets->setEnabled(true);
-    QString source;
-    if (rb_video->isChecked())
-        source = (Form1 ? Form1->m_captureDevs : QStringList()).value(::CaptureDevice);
-    else if (rb_twain->isChecked())
-        source = "TWAIN - " + l_TwainDev->text();
-    else
-        source = Record().WatchedFolders[0];
+    // The frame format follows the size the chosen source gave.
     if (f_camera)
-        f_camera->SetFrameFormat(source);
+        f_camera->SetFrameFormat(::CaptureHeight);
 }
 
 void Tf_properties::FolderStreamClick(int stream)

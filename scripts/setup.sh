@@ -8,6 +8,9 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-serialport-dev qt6-qpa-plugins
   libturbojpeg0-dev libjpeg62-turbo-dev libpng-dev libtiff-dev zlib1g-dev libwmf-dev
   libx11-dev libxtst-dev
+  # live video devices (V4L2 and lavfi test devices) and scanners
+  libavdevice-dev libavformat-dev libavcodec-dev libavfilter-dev libswscale-dev libavutil-dev
+  libsane-dev
   # data the libraries only recommend, so a no-recommends install lacks it: libwmf draws text with these
   # fonts; Qt finds its fonts through fontconfig ("Arial" is Liberation Sans)
   fonts-urw-base35 fonts-liberation2 fontconfig
