@@ -274,7 +274,8 @@ Tf_properties::Tf_properties(QWidget* parent)
     SetHint(b_devSettings, "Display device settings dialog");
     cb_preventBlack = Named<QCheckBox>(p_capSets, "cb_preventBlack", "Prevent black frames");
     SetHint(cb_preventBlack, "Check it if black frame appears after capture");
-    for (QWidget* w : std::initializer_list<QWidget*>{b_vInput, b_capturepin, b_devSettings, cb_preventBlack})
+    cb_input = Named<QComboBox>(p_capSets, "cb_input");
+    for (QWidget* w : std::initializer_list<QWidget*>{b_vInput, cb_input, b_capturepin, b_devSettings, cb_preventBlack})
         capSets->addWidget(w);
     b_vInput->setEnabled(false);
     video->addWidget(p_capSets, 4, 0, 1, 3);

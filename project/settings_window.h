@@ -73,6 +73,7 @@ public:
     QPushButton* b_refresh;
     QWidget* p_capSets;
     QPushButton* b_vInput;
+    QComboBox* cb_input;  // the open device's inputs (its crossbar routes)
     QPushButton* b_capturepin;
     QPushButton* b_devSettings;
     QCheckBox* cb_preventBlack;
