@@ -3,7 +3,6 @@
 #include "app/forms.h"
 #include "capture/watch_folder.h"
 #include "core/frame_buffers.h"
-#include "core/list_view.h"
 #include "core/main_menu_rules.h"
 #include "core/my_dialogs.h"
 #include "core/program_state.h"
@@ -11,8 +10,6 @@
 #include "playback/mix_window.h"
 #include "playback/ram_player.h"
 #include "project/program_settings.h"
-#include "project/project_window.h"
-#include "project/settings_window.h"
 #include "project/web_addresses.h"
 
 #include <QApplication>
@@ -287,24 +284,6 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-void TForm1::Settings1Click()
-{
-    if (TimeLapseState == 3)
-        return;
-    CurrentSequence.file.Folder.clear();
-    // The active sequence is not the capture target while the settings change; it is made so again after.
-    const int row = f_project ? f_project->ActiveSequenceIndex() : -1;
-    if (row >= 0)
-        f_project->lv_sequences->setImageIndex(row, 1);
-    f_properties->exec();
-    if (row >= 0) {
-        f_project->lv_sequencesDblClick();
-        f_project->lv_sequences->selectRow(row);
-        f_project->lv_sequences->setFocus();
-        f_project->lv_sequences->scrollToItem(f_project->lv_sequences->topLevelItem(row));
-    }
-}
-
 void TForm1::xit1Click()
 {
     close();
@@ -327,6 +306,8 @@ void TForm1::t_Grabber2Timer() {}
 void TForm1::RefreshScopes() {}
 void TForm1::FileArrived(int, int, int) {}
 void TForm1::ResetFolderMonitors1Click() {}
+// Settings opens with the project commands.
+void TForm1::Settings1Click() {}
 
 void TForm1::FindRamPlayer()
 {

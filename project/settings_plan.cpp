@@ -1,6 +1,7 @@
 #include "project/settings_plan.h"
 
 #include "core/numbers.h"
+#include "platform/paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -209,10 +210,7 @@ QString MissingFoldersQuestion(const QList<int>& streams)
 
 QString MonitorFolder(const QString& projectFolder, int stream)
 {
-    QString folder = projectFolder;
-    if (!folder.isEmpty() && !folder.endsWith(u'/'))
-        folder += u'/';
-    return folder + "FolderMonitor" + QString::number(stream) + "/";
+    return platform::WithSlash(projectFolder) + "FolderMonitor" + QString::number(stream) + "/";
 }
 
 QString FolderWarning(const QString& path, bool exists)

@@ -12,6 +12,7 @@
 #include "core/talmo_str.h"
 #include "platform/delay.h"
 #include "platform/file_ops.h"
+#include "platform/paths.h"
 #include "platform/shell.h"
 #include "playback/mix_window.h"
 #include "project/history_window.h"
@@ -79,8 +80,6 @@ bool FolderExists(const QString& path) { return !path.isEmpty() && QFileInfo(pat
 
 // The still cameras the camera remote window lists; it lists none until it talks to cameras.
 int ListedCameras() { return 0; }
-
-QString WithSlash(const QString& path) { return path.endsWith(u'/') ? path : path + u'/'; }
 
 // The source values the persistence window keeps for the project file (folder paths and sizes, TWAIN
 // picture); a window made on its own keeps them itself.
@@ -1624,7 +1623,7 @@ void Tf_properties::b_sfolderClick()
     const QString chosen = QFileDialog::getExistingDirectory(this, "Browse for Folder Monitor path", start);
     if (chosen.isEmpty())
         return;
-    Record().WatchedFolders[n] = WithSlash(QDir::fromNativeSeparators(chosen));
+    Record().WatchedFolders[n] = platform::WithSlash(QDir::fromNativeSeparators(chosen));
     RefreshFolderStream(n + 1);
     UpdateFolderWarning();
 }
