@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSerialPort>
+#include <QSlider>
 #include <QTimer>
 
 namespace {
@@ -79,6 +80,17 @@ Tf_properties::Tf_properties(QWidget* parent)
     cb_pc = Named<QCheckBox>(this, "cb_pc", "PC Speaker Beep");
     cb_tl = Named<QCheckBox>(this, "cb_tl", "Sound at Time Lapse");
     cb_rcSound = Named<QCheckBox>(this, "cb_rcSound", "Sound at RS Remote");
+    cb_centercross = Named<QCheckBox>(this, "cb_centercross", "Show Center Cross");
+    cb_centerlines = Named<QCheckBox>(this, "cb_centerlines", "Show Center Lines");
+    cb_titlesafe = Named<QCheckBox>(this, "cb_titlesafe", "Show Title Safe");
+    cb_bContour = Named<QCheckBox>(this, "cb_bContour", "Show Black Contour");
+    for (QCheckBox* overlay : {cb_centercross, cb_centerlines, cb_titlesafe, cb_bContour})
+        overlay->setChecked(true);
+    rx_OverlayMaskOpacity = Named<QSlider>(this, "rx_OverlayMaskOpacity");
+    rx_OverlayMaskOpacity->setOrientation(Qt::Horizontal);
+    rx_OverlayMaskOpacity->setRange(0, 100);
+    rx_OverlayMaskOpacity->setValue(70);
+    cb_progBut = Named<QCheckBox>(this, "cb_progBut", "Show Program Mode on Transport Button");
 
     ZTXSerialPort1 = new QSerialPort(program_settings::SerialPortSettings().Port, this);
     ZTXSerialPort1->setObjectName("ZTXSerialPort1");

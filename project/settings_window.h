@@ -9,6 +9,7 @@ class QComboBox;
 class QLabel;
 class QPlainTextEdit;
 class QRadioButton;
+class QSlider;
 class QSerialPort;
 class QTimer;
 
@@ -55,6 +56,13 @@ public:
     QCheckBox* cb_VCRCam;       // DV transport panel in the capture window
     QCheckBox* cb_forceexit;    // exit without the question
     QLabel* l_currUser;          // the current user's name
+    // Overlays of the mix picture and the program mode on the transport button.
+    QCheckBox* cb_centercross;
+    QCheckBox* cb_centerlines;
+    QCheckBox* cb_titlesafe;
+    QCheckBox* cb_bContour;
+    QSlider* rx_OverlayMaskOpacity;  // per cent, 0..100
+    QCheckBox* cb_progBut;
     // Cue sound switches.
     QCheckBox* cb_pc;       // "PC Speaker Beep"
     QCheckBox* cb_tl;       // "Sound at Time Lapse"
