@@ -177,6 +177,27 @@ public:
     // Appends a line to ProgramFolder + "logfile.txt".
     void WriteLog(const QString& Text);
 
+    // --- The mix picture
+    // The render: the live side into fi_main, mixed with the onion picture fi_shot into the mix window's
+    // fi_show, with overlays and effects. Does nothing without a project or while closing.
+    void t_Grabber2Timer();
+    // A live sample to show: into Image1 (unless camera live view feeds it), then RefreshScopes.
+    void grabberBuffer(const QImage& sample);
+    // The scopes and the magnifier take the live picture, then the render runs.
+    void RefreshScopes();
+    // Composes the onion picture into Picture from the frames of Files up to Position (1-based, -1 all),
+    // Levels deep (6 the custom level). False, the picture then partly composed, when a frame cannot be
+    // loaded; callers go on with what is shown.
+    bool BuildOnionPicture(QImage& Picture, const QStringList& Files, int Levels, int Position);
+    void rg_onionClick();
+    void cb_safeClick();
+    void DarkenRect(QImage& Buffer, int X, int Y, int Columns, int Rows, int Percent);
+    // Tile the pictures of every video stream, or every folder stream, into Image1, then render.
+    void ComposeVideoSplitView();
+    void ComposeFolderSplitView();
+    // Failed renders in a row; the buffers are rebuilt after a few, and the failure reported once.
+    int RenderFailures = 0;
+
     // --- Sequences, backgrounds and rotoscopes of the project
     // Each turns an item into a row of the project window; a number below 0 is a new item. The result is
     // the last number issued of its kind, or -1 when the item is refused.

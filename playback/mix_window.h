@@ -1,59 +1,159 @@
 #pragma once
 
+#include <QColor>
 #include <QImage>
+#include <QToolButton>
 #include <QWidget>
 
 class QAbstractButton;
+class QAction;
 class QButtonGroup;
 class QCheckBox;
+class QLabel;
+class QMenu;
+class QPushButton;
 class QSlider;
 class QSpinBox;
 
+class TRAMPlayer;
+
+// Two arrows that step a value kept elsewhere.
+class TSpinButton : public QWidget {
+    Q_OBJECT
+public:
+    TSpinButton(const QString& hint, QWidget* parent);
+    QToolButton* up;
+    QToolButton* down;
+Q_SIGNALS:
+    void UpClick();
+    void DownClick();
+};
+
 // The mix window: the main monitor with the mix, onion, source and transport controls. A caption
-// bar of its own replaces the window's title bar.
+// bar of its own replaces the window's title bar. Its controls hold the state the render reads.
 class Tf_windowMIX : public QWidget {
     Q_OBJECT
 public:
     explicit Tf_windowMIX(QWidget* parent = nullptr);
 
-    QImage fi_show;             // the shown picture
-    QCheckBox* cb_live;         // the live source is on
-    QCheckBox* cb_difference;   // difference view
-    QButtonGroup* rg_onion;     // onion mode; its first button is item 0
-    QWidget* p_onion;           // the onion panel
+    QImage fi_show;  // the shown picture
+    QWidget* p_show;      // the picture panel (black)
+    QWidget* fi_showView;  // the control that paints fi_show
+    TRAMPlayer* RAM;
+    QLabel* p_loadingRam;
+    QLabel* p_EVFoff;
+
+    // Transport strip: hold buttons, grab buttons, frame labels.
+    QWidget* p_transport;
+    QToolButton* lsb_Hold1;
+    QToolButton* lsb_Hold2;
+    QToolButton* lsb_Hold3;
+    QToolButton* lsb_Hold4;
+    QToolButton* lsb_Hold5;
+    QToolButton* lsb_HoldC;
+    TSpinButton* rsb_cHold;
+    QPushButton* b_grab;
+    QPushButton* b_autograb;
+    QSlider* sl_play;  // the play slider over the frame list
+    QWidget* p_display;
+    QLabel* l_currSeqFrame;
+    QLabel* l_currSeqTC;
+    QWidget* p_devlost;
+    QLabel* l_lostInfo;
+
+    // Mixer strip.
+    QWidget* p_mixer;
+    QWidget* p_markers;
+    QWidget* p_picker;
+    QWidget* p_mixerC;
+    QToolButton* b_st_auto;
+    QToolButton* b_st_average;
+    QToolButton* b_st_live;
+    QToolButton* b_st_safe;
+    QToolButton* b_st_diff;
+    QToolButton* b_st_chr;
+    QWidget* p_onion;  // the onion panel
     // The onion-level buttons 1 to 5 and the custom level.
-    QAbstractButton* lsb_ol1;
-    QAbstractButton* lsb_ol2;
-    QAbstractButton* lsb_ol3;
-    QAbstractButton* lsb_ol4;
-    QAbstractButton* lsb_ol5;
-    QAbstractButton* lsb_olC;
-    QWidget* p_show;            // the picture panel
-    QSlider* sl_play;           // the play slider over the frame list
-    QSlider* tb;                // the mix slider
+    QToolButton* lsb_ol1;
+    QToolButton* lsb_ol2;
+    QToolButton* lsb_ol3;
+    QToolButton* lsb_ol4;
+    QToolButton* lsb_ol5;
+    QToolButton* lsb_olC;
+    TSpinButton* rsb_osl;
+    QSlider* rs_onionOpacity;
+    QLabel* l_opacity;
+    QCheckBox* cb_difference;  // difference key
+    QCheckBox* cb_safe;
+    QCheckBox* cb_ahm;   // "Automix"
+    QCheckBox* cb_live;  // the live source is mixed in
+    QSpinBox* se;        // the mix value 0..255 (hidden); 255 shows the live side alone
+    QPushButton* b_0;
+    QPushButton* b_25;
+    QPushButton* b_50;
+    QPushButton* b_75;
+    QPushButton* b_100;
+    QSlider* tb;  // the mix slider
+    QWidget* p_refSwitch;
+    QToolButton* b_live;
+    QToolButton* b_live2;
+    QToolButton* b_live3;
+    QToolButton* b_live4;
+    QToolButton* b_folder;
+    QToolButton* b_folder2;
+    QToolButton* b_folder3;
+    QToolButton* b_folder4;
+    QButtonGroup* rg_onion;  // hidden: items "1".."5", "Custom"; the checked id is the item index
+
+    QMenu* pm_modes;
+    QMenu* pm_automix;
+    QMenu* pm_overlay;
+    QAction* TitleSafe1;
+    QAction* CenterCross1;
+    QAction* CenterLines1;
+    QAction* BlackContour1;
+    QAction* Mask1;
+    QMenu* popMarker;
+    QColor col_marker = Qt::red;  // the draw colour of the marker tools
+
+    qint32 LiveOffset = 0;
+    qint32 LastShownFrame = 0;
+    bool TimelineChanged = false;
+
+    // The index of the rg_onion item checked (0 when none).
+    int OnionIndex() const;
+    void SetOnionIndex(int index);
 
     // Lays the window out for its size.
     void FormResize();
     // Shows the frame's position in the frame list; picture is the frame shown, none when null.
     void UpdateFrameDisplay(const QImage* picture, int frame);
-    // Makes the live source's picture the shown one.
-    void mi_liveClick();
+    // Button shows face picture normal, and down when pressed.
+    void SetButtonFaces(QAbstractButton* Button, int Normal, int Down);
+
+    void AutoMixValue();
     void SelectLiveSource();
+    void SwitchToLiveSource();
     void SelectFolderSource();
-    // Source buttons: enabled again after the settings window, and their faces for the streams' states.
-    void ResetSourceButtons();
-    void UpdateSourceButtons();
-    void SetModeIcons(int mode);
-    // The source buttons show each stream's device state.
-    // The panel over the picture that says the video device is lost.
-    void ShowDeviceLost(bool Visible);
-    // The toggle buttons follow the checks they stand for.
+    void SwitchToFolderSource();
+    void ToggleLiveFolder();
+    void RecomposeStored();
     void UpdateToggleButtons();
-    void ShowStoredFrame();
-    // The custom onion button shows the two pictures of the given numbers.
-    void SetButtonFaces(int up, int down);
+    void SetModeIcons(int Mode);
+    void UpdateCaption();
+    void UpdateSourceButtons();
+    void ResetSourceButtons();
+    void ShowDeviceLost(bool Visible);
+    void ShowEvfOff();
+    void HideEvfOff();
+    void ShowLoadingRam();
+    void BringToolWindowsToFront();
+    int MonitorUnderCursor() const;
+    void DrawBrushSizeSample();
+    QImage BrushSizeSample;
+
+    // The play list becomes the X-Sequencer's selected rows, and back.
     void EndXseqPlayback();
-    // The play list becomes the X-Sequencer's selected rows.
     void BeginXseqPlayback();
 
 public Q_SLOTS:
@@ -65,6 +165,28 @@ public Q_SLOTS:
     void b_100Click();
     void ToggleStoredLive();
     void rg_onionClick();
+    void mi_storedClick();
+    void mi_liveClick();
+    void tbChange();
+    void tbChanged();
+    void seChange();
+    void tbMouseUp();
+    void SetcurrentMixvalueforAutomix1Click();
+    void rsb_oslUpClick();
+    void rsb_oslDownClick();
+    void rs_onionOpacityChange();
+    void cb_differenceClick();
+    void cb_safeClick();
+    void b_st_safeClick();
+    void b_st_liveClick();
+    void b_st_autoClick();
+    void b_st_diffClick();
+    void b_st_chrClick();
+    void b_st_averageClick();
+    void rsb_cHoldUpClick();
+    void rsb_cHoldDownClick();
+    void b_autograbClick();
+
     void b_firstClick();
     void b_prevClick();
     void b_nextClick();
@@ -88,4 +210,19 @@ public Q_SLOTS:
     void lsb_Hold4Click();
     void lsb_Hold5Click();
     void lsb_HoldCClick();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void ApplyPreset(int preset);
+    void LiveButton(QToolButton* button, int stream);
+    void FolderButton(QToolButton* button, int stream);
+    void HoldButton(QToolButton* button, int frames);
+    void ShowOverlayMenu(QPoint at);
+    QList<QToolButton*> LiveButtons() const;
+    QList<QToolButton*> FolderButtons() const;
 };

@@ -354,8 +354,7 @@ TEST_F(MainWindowStart, ChooserDoesNotCloseByEscape)
 TEST_F(MainWindowStart, RamPlayerIsTheMixWindowsOrTheAuxMonitorsByTheMenuCheck)
 {
     StartProgram();
-    auto* onMix = new TRAMPlayer(new QWidget(f_windowMIX));  // found among the window's descendants too
-    onMix->setObjectName("RAM");
+    TRAMPlayer* onMix = f_windowMIX->RAM;  // a descendant of the picture panel
     auto* onAux = new TRAMPlayer(f_auxMonitor);
     onAux->setObjectName("ram");
     Form1->FindRamPlayer();

@@ -1,0 +1,83 @@
+#include "playback/mix_controls.h"
+
+#include <algorithm>
+
+namespace mixcontrols {
+
+int PresetMixValue(Preset preset)
+{
+    static constexpr int kValues[] = {0, 64, 128, 192, 255};
+    return kValues[preset];
+}
+
+bool PresetApplies(Preset preset, bool guard, bool sliderEnabled, bool differenceKey)
+{
+    return guard && sliderEnabled && (preset == HalfMix || !differenceKey);
+}
+
+int StepCustom(int value, int delta) { return std::clamp(value + delta, kCustomMinimum, kCustomMaximum); }
+
+DisplaySize DisplayPictureSize(bool squeeze169, bool squeeze43, bool squeezeAnamorphic, int captureWidth,
+                               int captureHeight, int height16x9, int height4x3)
+{
+    if (squeeze169)
+        return {captureWidth, height16x9, 4};
+    if (squeeze43)
+        return {captureWidth, height4x3, 0};
+    if (squeezeAnamorphic)
+        return {captureWidth, captureHeight / 2, 0};
+    return {captureWidth, captureHeight, 0};
+}
+
+QRect FitPicture(QSize panel, const DisplaySize& p)
+{
+    if (p.width <= 0 || p.height <= 0)
+        return QRect(0, 0, std::max(panel.width() - p.margin, 0), std::max(panel.height() - p.margin, 0));
+    int width = panel.width() - p.margin;
+    int height = int(qint64(p.height) * width / p.width);
+    if (height > panel.height() - p.margin) {
+        height = panel.height() - p.margin;
+        width = int(qint64(p.width) * height / p.height);
+    }
+    return QRect((panel.width() - width) / 2, (panel.height() - height) / 2, width, height);
+}
+
+QString MixCaption(const QString& sequence, const QString& grabbed, const QString& tag, QSize source, QSize proxy,
+                   QSize display)
+{
+    QString caption = "Mix window - " + sequence + " (Grabbed frames: " + grabbed + ") - " + tag + ": " +
+                      QString::number(source.width()) + "x" + QString::number(source.height());
+    if (tag.contains('F'))
+        caption += "    Proxy: " + QString::number(proxy.width()) + "x" + QString::number(proxy.height()) +
+                   "    Display: " + QString::number(display.width()) + "x" + QString::number(display.height());
+    return caption;
+}
+
+QString DeviceLostText(const QString& resetShortcut)
+{
+    return "!!! CAPTURE DEVICE DISCONNECTED !!!\rRECONNECT AND REFRESH (" + resetShortcut + ")";
+}
+
+Faces LiveSourceFaces(int stream, int state)
+{
+    switch (state) {
+    case 1:
+    case 3:
+        return {stream + 61, stream + 73};
+    case 2:
+        return {stream + 57, stream + 69};
+    default:
+        return {-1, -1};
+    }
+}
+
+Faces LiveButtonResetFaces(int stream) { return {57 + stream, 69 + stream}; }
+
+Faces FolderButtonResetFaces(int stream) { return {1 + 7 * stream, 29 + 7 * stream}; }
+
+int MonitorUnderCursor(int cursorX, int monitor0Left, int monitor0Width)
+{
+    return cursorX >= monitor0Left && cursorX <= monitor0Width - monitor0Left ? 0 : 1;
+}
+
+}  // namespace mixcontrols
