@@ -300,10 +300,7 @@ void TForm1::EVFStartStopToggle1Click() {}
 // The default window layout comes with that command.
 void TForm1::Notebook1Click() {}
 void TForm1::UpdateMaskGeometry() {}
-// The mix render, the scopes, the grab of an arrived picture and the folder reset come with the mix
-// picture, the grab routine and the project commands.
-void TForm1::t_Grabber2Timer() {}
-void TForm1::RefreshScopes() {}
+// The grab of an arrived picture and the folder reset come with the grab routine and the project commands.
 void TForm1::FileArrived(int, int, int) {}
 void TForm1::ResetFolderMonitors1Click() {}
 // Settings opens with the project commands.

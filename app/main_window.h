@@ -158,11 +158,6 @@ public:
     void FindRamPlayer();
 
     // --- The live and folder pictures
-    // A live frame to show: it becomes the current source picture.
-    void grabberBuffer(const QImage& Frame);
-    // The mix picture's render, and the scopes fed from the current picture.
-    void t_Grabber2Timer();
-    void RefreshScopes();
     // A monitored folder delivered a picture of this size.
     void FileArrived(int Index, int Width, int Height);
 

@@ -38,15 +38,6 @@ void ToggleWindow(TForm1* form, const char* item, QWidget* window)
 
 }  // namespace
 
-void TForm1::grabberBuffer(const QImage& Frame)
-{
-    if (!(f_properties && f_properties->rb_video->isChecked()) && !LiveSourceOn)
-        return;
-    if (!DslrSource)
-        capture::CopyFrame(Frame, Image1);
-    RefreshScopes();
-}
-
 void TForm1::PauseLiveSource()
 {
     if (!VideoChosen() || MultiGrabOpen)
@@ -216,7 +207,9 @@ void TForm1::FolderStatusChanged(qint32 Index, qint32 Step)
         return;
     // Faces by step, so that the folder's button blinks while a file is awaited.
     const qint32 up = 6 + 7 * Index + (Step == 1 ? 0 : 1);
-    f_windowMIX->SetButtonFaces(up, up + 28);
+    QAbstractButton* const buttons[] = {f_windowMIX->b_folder, f_windowMIX->b_folder2, f_windowMIX->b_folder3,
+                                        f_windowMIX->b_folder4};
+    f_windowMIX->SetButtonFaces(buttons[qBound(0, Index, 3)], up, up + 28);
 }
 
 void TForm1::SetIgnoreThumbnails(bool Value)
