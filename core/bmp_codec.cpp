@@ -160,6 +160,12 @@ Result DecodeBmp(const QByteArray& data, QImage& out)
         cursor = pixelOffset;
     if (cursor > n)
         return Damaged();
+    // Run-length data gives at most 255 pixels for two bytes (files that skip large areas with jumps are
+    // refused); plain rows must all be there.
+    const bool rle = compression == kRle8 || compression == kRle4;
+    const qint64 stride = (qint64(bitCount) * width + 31) / 32 * 4;
+    if (!DataCanHold(width, height, bitCount, n - cursor, rle ? 128 : 1) || (!rle && cursor + stride * height > n))
+        return Damaged();
 
     QImage picture = NewPicture(width, height);
     if (picture.isNull())
@@ -173,7 +179,7 @@ Result DecodeBmp(const QByteArray& data, QImage& out)
         line[3 * x + 2] = uchar(qRed(c));
     };
 
-    if (compression == kRle8 || compression == kRle4) {
+    if (rle) {
         QByteArray indices;
         if (!DecodeRle(p + cursor, n - cursor, compression == kRle4, w, rows, indices))
             return Damaged();
@@ -187,9 +193,6 @@ Result DecodeBmp(const QByteArray& data, QImage& out)
         return Result::Success();
     }
 
-    const qint64 stride = (qint64(bitCount) * w + 31) / 32 * 4;
-    if (cursor + stride * rows > n)
-        return Damaged();
     for (int r = 0; r < rows; ++r) {
         const uchar* source = p + cursor + stride * r;
         uchar* line = targetRow(r);
@@ -222,15 +225,13 @@ Result DecodeBmp(const QByteArray& data, QImage& out)
 
 Result EncodeBmp(const QImage& image, QByteArray& out)
 {
-    if (image.isNull())
-        return Result::Failure("There is no picture to save.");
+    if (Result writable = Writable(image, kMaxSide, kMaxSide, "bitmap"); !writable.ok())
+        return writable;
     const QImage source = AsBgr888(image);
     const int w = source.width(), h = source.height();
     const qint64 stride = (qint64(w) * 3 + 3) / 4 * 4;
     const qint64 pixelBytes = stride * h;
-    const qint64 total = 54 + pixelBytes;
-    if (total > 0xFFFFFFFFll)
-        return Result::Failure("The picture is too large for a bitmap file.");
+    const qint64 total = 54 + pixelBytes;  // far below the 4 GiB of the size field within the limits
     QByteArray file(qsizetype(total), '\0');
     auto* p = reinterpret_cast<uchar*>(file.data());
     p[0] = 'B';

@@ -18,11 +18,28 @@ struct HandleDeleter {
 using Handle = std::unique_ptr<void, HandleDeleter>;
 
 // One decompressor and one compressor per thread: decoding runs on a pool, and a handle is not free.
-tjhandle Decompressor()
+Handle& DecompressorHandle()
 {
     thread_local Handle handle(tjInitDecompress());
-    return handle.get();
+    return handle;
 }
+
+// A failed decode can leave the handle's state half through the damaged file (its tables, its markers), and
+// the library does not always clear it for the next file: a fresh handle takes the next picture.
+void Renew()
+{
+    DecompressorHandle().reset(tjInitDecompress());
+}
+
+Result Refused(QString text)
+{
+    Renew();
+    return Result::Failure(std::move(text));
+}
+
+// The most sample bytes one byte of coded data yields: a block of 64 samples takes a bit at least (Huffman
+// coding; arithmetic coding could pack a flat picture tighter, no camera or program writes such frames).
+constexpr std::int64_t kJpegPacking = 512;
 
 tjhandle Compressor()
 {
@@ -68,28 +85,32 @@ QSize JpegScaledSize(QSize full, QSize atLeast)
 
 Result DecodeJpeg(const QByteArray& data, QImage& out, JpegMode mode, QSize atLeast)
 {
-    tjhandle tj = Decompressor();
+    tjhandle tj = DecompressorHandle().get();
     if (!tj)
-        return Result::Failure(ErrorText(nullptr));
+        return Refused(ErrorText(nullptr));
     const auto* bytes = reinterpret_cast<const unsigned char*>(data.constData());
     const auto size = static_cast<unsigned long>(data.size());
     int width = 0, height = 0, subsampling = 0, colorspace = 0;
     if (data.isEmpty() || tjDecompressHeader3(tj, bytes, size, &width, &height, &subsampling, &colorspace) != 0)
-        return Result::Failure(data.isEmpty() ? DamagedText("JPEG") : ErrorText(tj));
+        return Refused(data.isEmpty() ? DamagedText("JPEG") : ErrorText(tj));
+    const int components = colorspace == TJCS_GRAY ? 1 : colorspace == TJCS_CMYK || colorspace == TJCS_YCCK ? 4 : 3;
+    if (!DataCanHold(width, height, 8 * components, data.size(), kJpegPacking))
+        return Refused(DamagedText("JPEG"));
 
     const QSize scaled = JpegScaledSize({width, height}, atLeast);
     QImage picture = NewPicture(scaled.width(), scaled.height());
     if (picture.isNull())
-        return Result::Failure(DamagedText("JPEG"));
+        return Refused(DamagedText("JPEG"));
     const int flags = mode == JpegMode::Strict ? TJFLAG_STOPONWARNING : 0;
     if (tjDecompress2(tj, bytes, size, picture.bits(), picture.width(), int(picture.bytesPerLine()), picture.height(),
                       TJPF_BGR, flags) != 0) {
         // A warning still leaves a whole picture behind; only the strict mode refuses it.
         const bool warning = tjGetErrorCode(tj) == TJERR_WARNING;
         if (!warning)
-            return Result::Failure(ErrorText(tj));
+            return Refused(ErrorText(tj));
         if (mode == JpegMode::Strict)
-            return Result::Failure(kJpegWarningsText);
+            return Refused(kJpegWarningsText);
+        Renew();
     }
     out = std::move(picture);
     return Result::Success();
@@ -97,8 +118,9 @@ Result DecodeJpeg(const QByteArray& data, QImage& out, JpegMode mode, QSize atLe
 
 Result EncodeJpeg(const QImage& image, int quality, QByteArray& out)
 {
-    if (image.isNull())
-        return Result::Failure("There is no picture to save.");
+    // The format's frame header holds up to 65535, the library writes up to 65500.
+    if (Result writable = Writable(image, 65500, 65500, "JPEG"); !writable.ok())
+        return writable;
     tjhandle tj = Compressor();
     if (!tj)
         return Result::Failure(ErrorText(nullptr));

@@ -30,6 +30,9 @@ Result DecodePcx(const QByteArray& data, QImage& out)
     const qint64 height = qint64(Le16(p + 10)) - Le16(p + 6) + 1;
     const int planes = p[65];
     const qint64 bytesPerLine = Le16(p + 66);
+    // No plane means no picture data: no writer makes such a file.
+    if (planes == 0)
+        return Damaged();
     const bool indexed = planes == 1 || (bits == 1 && planes <= 4);
     if (!((planes == 1 && (bits == 1 || bits == 2 || bits == 4 || bits == 8)) || (bits == 1 && planes <= 4) ||
           (bits == 8 && (planes == 3 || planes == 4))))
@@ -39,9 +42,7 @@ Result DecodePcx(const QByteArray& data, QImage& out)
 
     // A run of two bytes yields at most 63, so a file far too small for its size is refused early.
     const qint64 lineBytes = bytesPerLine * planes;
-    const qint64 packed = lineBytes * height;
-    const qint64 available = n - 128;
-    if (width <= 0 || height <= 0 || (encoding == 1 ? packed > available * 32 : packed > available))
+    if (!DataCanHold(width, height, bits * planes, n - 128, encoding == 1 ? 32 : 1))
         return Damaged();
     QImage picture = NewPicture(width, height);
     if (picture.isNull())
@@ -116,12 +117,11 @@ Result DecodePcx(const QByteArray& data, QImage& out)
 
 Result EncodePcx(const QImage& image, QByteArray& out)
 {
-    if (image.isNull())
-        return Result::Failure("There is no picture to save.");
+    // The bytes of a plane's line are even and fit 16 bits: 65534 pixels at most.
+    if (Result writable = Writable(image, 65534, 65535, "PCX"); !writable.ok())
+        return writable;
     const QImage source = AsBgr888(image);
     const int w = source.width(), h = source.height();
-    if (w > 65535 || h > 65535)
-        return Result::Failure("The picture is too large for a PCX file.");
     const int bytesPerLine = (w + 1) & ~1;
 
     QByteArray file(128, '\0');

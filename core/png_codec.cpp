@@ -26,9 +26,17 @@ Result DecodePng(const QByteArray& data, QImage& out)
     PngImage png;
     if (!png_image_begin_read_from_memory(&png.image, data.constData(), size_t(data.size())))
         return Result::Failure(data.startsWith("\x89PNG") ? DamagedText("PNG") : QString("This is not a PNG file."));
+    // Zlib packs at most 1032 bytes into one; the header, read by now, gives the samples' bits.
+    const auto* header = reinterpret_cast<const uchar*>(data.constData());
+    const int depth = header[24], colourType = header[25];
+    const int channels = colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1;
+    if (!DataCanHold(png.image.width, png.image.height, depth * channels, data.size(), 1032))
+        return Result::Failure(DamagedText("PNG"));
     QImage picture = NewPicture(png.image.width, png.image.height);
     if (picture.isNull())
         return Result::Failure(DamagedText("PNG"));
+    // Without a gAMA or sRGB chunk, 16-bit samples are sRGB as every common writer means them, not linear.
+    png.image.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
 
     const bool alpha = png.image.format & PNG_FORMAT_FLAG_ALPHA;
     if (!alpha) {
@@ -60,8 +68,8 @@ Result DecodePng(const QByteArray& data, QImage& out)
 
 Result EncodePng(const QImage& image, QByteArray& out)
 {
-    if (image.isNull())
-        return Result::Failure("There is no picture to save.");
+    if (Result writable = Writable(image, kMaxSide, kMaxSide, "PNG"); !writable.ok())
+        return writable;
     const QImage source = AsBgr888(image);
     PngImage png;
     png.image.width = png_uint_32(source.width());

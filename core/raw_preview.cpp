@@ -50,12 +50,17 @@ public:
             const quint32 at = pending.takeFirst();
             if (at == 0 || seen.contains(at))
                 continue;
+            // A directory past the end: the file is cut, and what it held may be the real preview.
+            if (at >= file_.size())
+                return std::nullopt;
             seen.insert(at);
             const auto found = Directory(at, pending);
             if (found && (!best || found->length > best->length))
                 best = found;
         }
-        return best;
+        // The largest preview the file declares, or nothing when that one is not there whole: a file cut
+        // short must not show its thumbnail in place of the frame.
+        return best ? Checked(file_, best->offset, best->length) : std::nullopt;
     }
 
 private:
@@ -104,7 +109,7 @@ private:
             pending.append(U32(p + 12 * count));
         if (!start || !length)
             return std::nullopt;
-        return Checked(file_, *start, *length);
+        return ByteRange{*start, *length};
     }
 
     QIODevice& file_;

@@ -52,9 +52,8 @@ Result DecodeTga(const QByteArray& data, QImage& out)
             palette.append(Colour(p + cursor, entryBytes));
     }
     const int bytes = (depth + 7) / 8;
-    const qint64 pixels = width * height;
-    const qint64 available = n - cursor;
-    if (width == 0 || height == 0 || (rle ? pixels > available * 128 : pixels * bytes > available))
+    // A run-length packet gives at most 128 pixels.
+    if (!DataCanHold(width, height, 8 * bytes, n - cursor, rle ? 128 : 1))
         return Damaged();
     QImage picture = NewPicture(width, height);
     if (picture.isNull())
@@ -110,12 +109,10 @@ Result DecodeTga(const QByteArray& data, QImage& out)
 
 Result EncodeTga(const QImage& image, QByteArray& out)
 {
-    if (image.isNull())
-        return Result::Failure("There is no picture to save.");
+    if (Result writable = Writable(image, 65535, 65535, "TGA"); !writable.ok())
+        return writable;
     const QImage source = AsBgr888(image);
     const int w = source.width(), h = source.height();
-    if (w > 65535 || h > 65535)
-        return Result::Failure("The picture is too large for a TGA file.");
     QByteArray file(18 + qsizetype(w) * h * 4, '\0');
     auto* p = reinterpret_cast<uchar*>(file.data());
     p[2] = 2;

@@ -23,8 +23,9 @@ struct Memory {
 tsize_t ReadProc(thandle_t handle, tdata_t buffer, tsize_t size)
 {
     auto* m = static_cast<Memory*>(handle);
-    const qint64 available = m->size() - m->position;
-    const qint64 count = qBound(qint64(0), qint64(size), available);
+    // A seek may go past the end; a read there finds nothing.
+    const qint64 available = qMax(qint64(0), m->size() - m->position);
+    const qint64 count = qMin(qMax(qint64(0), qint64(size)), available);
     const char* bytes = m->input ? m->input->constData() : m->output->constData();
     if (count > 0)
         std::memcpy(buffer, bytes + m->position, size_t(count));
@@ -70,18 +71,30 @@ int MapProc(thandle_t handle, tdata_t* base, toff_t* size)
 
 void UnmapProc(thandle_t, tdata_t, toff_t) {}
 
+// What libtiff said: its first error, and whether a warning told of data it could not read (a tag whose
+// values lie past the end of a file cut short is dropped with a warning only, a colour map among them).
+struct Messages {
+    QString error;
+    bool unreadData = false;
+};
+
 int KeepError(TIFF*, void* userData, const char*, const char* format, va_list args)
 {
-    auto* text = static_cast<QString*>(userData);
-    if (text->isEmpty()) {
+    auto* messages = static_cast<Messages*>(userData);
+    if (messages->error.isEmpty()) {
         char buffer[512];
         std::vsnprintf(buffer, sizeof buffer, format, args);
-        *text = QString::fromLocal8Bit(buffer);
+        messages->error = QString::fromLocal8Bit(buffer);
     }
     return 1;
 }
 
-int IgnoreWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+int KeepWarning(TIFF*, void* userData, const char*, const char* format, va_list)
+{
+    if (std::strncmp(format, "IO error", 8) == 0)
+        static_cast<Messages*>(userData)->unreadData = true;
+    return 1;
+}
 
 struct OptionsDeleter {
     void operator()(TIFFOpenOptions* o) const { TIFFOpenOptionsFree(o); }
@@ -90,12 +103,12 @@ struct TiffDeleter {
     void operator()(TIFF* t) const { TIFFClose(t); }
 };
 
-// Opens a TIFF on memory; every libtiff message goes to error (warnings are dropped).
-std::unique_ptr<TIFF, TiffDeleter> Open(Memory& memory, const char* mode, QString& error)
+// Opens a TIFF on memory; libtiff's messages go to messages.
+std::unique_ptr<TIFF, TiffDeleter> Open(Memory& memory, const char* mode, Messages& messages)
 {
     std::unique_ptr<TIFFOpenOptions, OptionsDeleter> options(TIFFOpenOptionsAlloc());
-    TIFFOpenOptionsSetErrorHandlerExtR(options.get(), KeepError, &error);
-    TIFFOpenOptionsSetWarningHandlerExtR(options.get(), IgnoreWarning, nullptr);
+    TIFFOpenOptionsSetErrorHandlerExtR(options.get(), KeepError, &messages);
+    TIFFOpenOptionsSetWarningHandlerExtR(options.get(), KeepWarning, &messages);
     return std::unique_ptr<TIFF, TiffDeleter>(TIFFClientOpenExt("picture", mode, &memory, ReadProc, WriteProc,
                                                                 SeekProc, CloseProc, SizeProc, MapProc, UnmapProc,
                                                                 options.get()));
@@ -110,27 +123,38 @@ Result DecodeTiff(const QByteArray& data, QImage& out)
                            head == QByteArray("II+\0", 4) || head == QByteArray("MM\0+", 4);
     if (!signature)
         return Result::Failure("This is not a TIFF file.");
-    QString error;
+    Messages messages;
     Memory memory;
     memory.input = &data;
-    auto tif = Open(memory, "r", error);
-    if (!tif)
-        return Result::Failure(error.isEmpty() ? DamagedText("TIFF") : error);
+    auto tif = Open(memory, "r", messages);
+    auto damaged = [&] { return Result::Failure(messages.error.isEmpty() ? DamagedText("TIFF") : messages.error); };
+    if (!tif || messages.unreadData)
+        return damaged();
     uint32_t width = 0, height = 0;
+    uint16_t bits = 1, samples = 1, compression = COMPRESSION_NONE;
     TIFFGetField(tif.get(), TIFFTAG_IMAGEWIDTH, &width);
     TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &height);
+    TIFFGetFieldDefaulted(tif.get(), TIFFTAG_BITSPERSAMPLE, &bits);
+    TIFFGetFieldDefaulted(tif.get(), TIFFTAG_SAMPLESPERPIXEL, &samples);
+    TIFFGetFieldDefaulted(tif.get(), TIFFTAG_COMPRESSION, &compression);
     char why[1024] = {};
     if (!TIFFRGBAImageOK(tif.get(), why))
         return Result::Failure("This kind of TIFF file is not supported.");
+    // Stored bytes unpack to one byte, at most 64 in a PackBits run, and no practical picture to more than
+    // 4096 in the other schemes.
+    const qint64 packing = compression == COMPRESSION_NONE ? 1 : compression == COMPRESSION_PACKBITS ? 64 : 4096;
+    if (!DataCanHold(width, height, bits * samples, data.size(), packing))
+        return damaged();
     QImage picture = NewPicture(width, height);
     if (picture.isNull())
-        return Result::Failure(DamagedText("TIFF"));
+        return damaged();
     PooledBuffer buffer(size_t(width) * height * sizeof(uint32_t));
     auto* raster = reinterpret_cast<uint32_t*>(buffer.data());
     if (!raster)
-        return Result::Failure(DamagedText("TIFF"));
-    if (!TIFFReadRGBAImageOriented(tif.get(), width, height, raster, ORIENTATION_TOPLEFT, 1))
-        return Result::Failure(error.isEmpty() ? DamagedText("TIFF") : error);
+        return damaged();
+    if (!TIFFReadRGBAImageOriented(tif.get(), width, height, raster, ORIENTATION_TOPLEFT, 1) || messages.unreadData ||
+        !messages.error.isEmpty())
+        return damaged();
     for (uint32_t y = 0; y < height; ++y) {
         const uint32_t* source = raster + size_t(y) * width;
         uchar* target = picture.scanLine(int(y));
@@ -146,15 +170,16 @@ Result DecodeTiff(const QByteArray& data, QImage& out)
 
 Result EncodeTiff(const QImage& image, QByteArray& out)
 {
-    if (image.isNull())
-        return Result::Failure("There is no picture to save.");
+    if (Result writable = Writable(image, kMaxSide, kMaxSide, "TIFF"); !writable.ok())
+        return writable;
     const QImage source = AsBgr888(image);
     QByteArray bytes;
-    QString error;
+    Messages messages;
+    const QString& error = messages.error;
     Memory memory;
     memory.output = &bytes;
     {
-        auto tif = Open(memory, "wl", error);
+        auto tif = Open(memory, "wl", messages);
         if (!tif)
             return Result::Failure(error.isEmpty() ? "Cannot write the TIFF file." : error);
         TIFF* t = tif.get();

@@ -12,6 +12,9 @@ namespace {
 
 constexpr double kScreenDpi = 96.0;
 constexpr double kPointsPerInch = 72.0;  // the player's own coordinates
+// 16384 pixels per byte (taken as 1-bit samples): a 150-byte title card draws 1920 x 1080, 300 bytes
+// never 16384 x 16384.
+constexpr qint64 kMetafilePacking = 2048;
 
 Result Damaged()
 {
@@ -71,9 +74,11 @@ Result DecodeWmf(const QByteArray& data, QImage& out)
     wmfD_Rect frame;
     if (wmf_scan(player.api, 0, &frame) != wmf_E_None)
         return Damaged();
+    // A record of a few words can fill any area, so the data holds no size; still, a few hundred bytes
+    // declaring a giant frame are refused before the player draws into it.
     unsigned int width = 0, height = 0;
     if (wmf_display_size(player.api, &width, &height, kScreenDpi, kScreenDpi) != wmf_E_None ||
-        NewPicture(width, height).isNull())
+        !DataCanHold(width, height, 1, data.size(), kMetafilePacking))
         return Damaged();
 
     // A placeable file's frame is its picture, blank margins included; the scan only covers what is drawn.

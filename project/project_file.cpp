@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,7 +23,14 @@ namespace {
 
 QString Bool(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
 QString Int(qint64 value) { return QString::number(value); }
-QString Truncated(double value) { return QString::number(Trunc(value)); }
+// The reader takes 32-bit signed numbers: a colour goes as its bits in that form (0xFFFFFFFF as -1), a
+// real beyond that range as the nearest number it takes.
+QString Colour(quint32 value) { return QString::number(qint32(value)); }
+QString Truncated(double value)
+{
+    return QString::number(std::clamp<qint64>(Trunc(value), std::numeric_limits<qint32>::min(),
+                                              std::numeric_limits<qint32>::max()));
+}
 // The program's fixed real format: "." decimals, the shortest form of 15 significant digits.
 QString Real(double value) { return QString::number(value, 'g', 15); }
 
@@ -78,7 +86,7 @@ std::vector<KeyValue> ProjectKeys(const ProjectSettings& s, const QStringList& m
         {"custmix", Int(s.MixValue)},
         {"grid_w", Int(s.GridStepX)},
         {"grid_h", Int(s.GridStepY)},
-        {"grid_c", Int(s.GridColor)},
+        {"grid_c", Colour(s.GridColor)},
         {"grid_v", Bool(m.ShowGrid1)},
         {"markers_b", Bool(m.BoldMarkers1)},
         {"onion", Int(s.mix.rg_onion)},
@@ -321,6 +329,15 @@ private:
             return *value;
         throw GroupEnd{};
     }
+    // A colour's 32 bits as a signed number, or as the unsigned one that earlier saves wrote.
+    static quint32 colour(const QString& text)
+    {
+        bool ok = false;
+        const qint64 value = text.toLongLong(&ok, 10);
+        if (!ok || value < std::numeric_limits<qint32>::min() || value > std::numeric_limits<quint32>::max())
+            throw GroupEnd{};
+        return quint32(value);
+    }
     static double real(const QString& text)
     {
         if (const auto value = ToReal(text))
@@ -478,7 +495,7 @@ void SettingsReader::readProxyGridAndOnion()
         numberKey("grid_w", s_.GridStepX);
         numberKey("grid_h", s_.GridStepY);
         if (const auto v = top("grid_c"))
-            s_.GridColor = quint32(number(*v));
+            s_.GridColor = colour(*v);
         if (s_.GridStepY == 0) {
             s_.GridStepX = 0;
             s_.GridStepY = 0;

@@ -227,14 +227,14 @@ TEST(RawPreview, NefWithoutAUsablePreviewGivesNothingAndEndsOnLoops)
         EXPECT_EQ(LocateIn(LocateNefPreview, lying.bytes), std::nullopt);
     }
     {
-        // The bigger preview lies, the smaller one is inside the file.
+        // The bigger preview lies past the end: the file is cut, and its thumbnail is no frame.
         Tiff mixed(true);
         mixed.Append(QByteArray(100, 'x'));
         const quint32 big = mixed.Directory(Tiff::Preview(8, 1 << 30));
         QList<Tiff::Entry> first = Tiff::Preview(8, 40);
         first.append({0x014A, Tiff::kLong, 1, big});
         mixed.SetFirst(mixed.Directory(first));
-        EXPECT_EQ(LocateIn(LocateNefPreview, mixed.bytes), (ByteRange{8, 40}));
+        EXPECT_EQ(LocateIn(LocateNefPreview, mixed.bytes), std::nullopt);
     }
     {
         Tiff loop(true);

@@ -720,3 +720,31 @@ TEST(ProjectFileSections, ListSectionsEndAtTheNextHeader)
         EXPECT_EQ(section.lines, c.lines) << S(c.header);
     }
 }
+
+TEST(ProjectFileReader, EveryGridColourAndTheRestOfItsGroupReadBack)
+{
+    for (const quint32 colour : {0xFFFFFFFFu, 0x80000000u, 0x7FFFFFFFu, 0u, 0x00C0C0C0u}) {
+        ProjectSettings original = FullSettings();
+        original.GridColor = colour;
+        original.menu.ShowGrid1 = true;
+        original.menu.BoldMarkers1 = true;
+        original.onionSets.cb_osModes = 3;
+        original.onionSets.rx_osOpacity = 70;
+        original.OnionCustomLevel = 8;
+        ProjectSettings read;
+        ReadProjectSettings(WriteProjectFile(original, {}), read, false);
+        EXPECT_EQ(read.GridColor, colour);
+        EXPECT_TRUE(read.menu.ShowGrid1 && read.menu.BoldMarkers1) << colour;
+        EXPECT_EQ(read.onionSets.cb_osModes, 3) << colour;
+        EXPECT_EQ(read.onionSets.rx_osOpacity, 70) << colour;
+        EXPECT_EQ(read.OnionCustomLevel, 8) << colour;
+    }
+    // Files of earlier saves hold the unsigned form; a real beyond 32 bits is written as the reader takes it.
+    ProjectSettings s;
+    ReadProjectSettings(FileWith("Praxinor=2025.07", {"grid_c=4294967295", "grid_v=1"}), s, false);
+    EXPECT_EQ(s.GridColor, 0xFFFFFFFFu);
+    EXPECT_TRUE(s.menu.ShowGrid1);
+    ProjectSettings huge;
+    huge.onionSets.rx_osOpacity = 1e12;
+    EXPECT_TRUE(ProjectKeyLines(huge, {"P"}).contains("onion_opac=2147483647"));
+}
