@@ -205,6 +205,10 @@ public:
                          int state);
     // The fixed series of resets and reconnections after every project opening.
     void AfterProjectOpen();
+    // The frame counts of the current sequence are shown again; setCurrent moves to the last frame.
+    void RefreshFrameList(bool setCurrent);
+    // After an X-Sequencer edit: the last frame is shown, or a black picture when the list is empty.
+    void ShowLastFrameOrBlank();
     TOpenDialog* od = nullptr;       // sequences
     TOpenDialog* od_back = nullptr;  // backgrounds, several at once
     TOpenDialog* od_roto = nullptr;  // rotoscope clips
@@ -262,6 +266,8 @@ public Q_SLOTS:
     void CameraPreview1Click();
     void Project2Click();
     void ShowMarkers1Click();
+    // Shows or closes the X-Sequencer.
+    void SequencerXSheet1Click();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -31,6 +31,7 @@
 #include "project/project_window.h"
 #include "project/settings_window.h"
 #include "timeline/audio_track_window.h"
+#include "timeline/xseq_list.h"
 #include "timeline/xseq_window.h"
 
 #include <QCheckBox>
@@ -421,10 +422,10 @@ void TForm1::AfterProjectOpen()
     // 2. An empty X-Sequencer.
     FrameListCount = 0;
     f_xseq->SelectedCount = 0;
-    f_xseq->kvo_xseq.clear();
+    f_xseq->kvo_xseq->clear();
     f_xseq->lb_xtemp.clear();
     f_xseq->lb_unused.clear();
-    f_xseq->lb_hist.clear();
+    f_xseq->ClearHistory();
     f_xseq->lb_xsClipboard.clear();
     if (!f_xseq->i32_thumb.isNull())
         f_xseq->i32_thumb.fill(Qt::black);

@@ -1,63 +1,1205 @@
 #include "timeline/xseq_window.h"
 
-#include <QLabel>
+#include "app/blank_window.h"
+#include "app/forms.h"
+#include "app/main_window.h"
+#include "core/flat_progress_bar.h"
+#include "core/my_dialogs.h"
+#include "core/program_state.h"
+#include "core/talmo_str.h"
+#include "core/text_file.h"
+#include "playback/mix_window.h"
+#include "playback/ram_player.h"
+#include "playback/transport_panel_window.h"
+#include "project/persistence_window.h"
+#include "project/progress_window.h"
+#include "project/project_records.h"
+#include "project/project_window.h"
+#include "project/settings_window.h"
+#include "timeline/xseq_list.h"
 
-Tf_xseq::Tf_xseq(QWidget* parent) : QWidget(parent, Qt::Window)
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSlider>
+#include <QSplitter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QAction* PopupItem(QMenu* menu, const char* name, const QString& caption, Tf_xseq* window, void (Tf_xseq::*slot)())
+{
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(name);
+    QObject::connect(action, &QAction::triggered, window, slot);
+    return action;
+}
+
+void EnableMain(const char* name, bool enabled)
+{
+    if (Form1)
+        if (TMenuItem* item = Form1->MenuItem(name))
+            item->setEnabled(enabled);
+}
+
+void SetTimelineChanged(bool changed)
+{
+    if (f_windowMIX)
+        f_windowMIX->TimelineChanged = changed;
+}
+
+bool RamPlaying()
+{
+    return ActiveRamPlayer && ActiveRamPlayer->Playing;
+}
+
+}  // namespace
+
+Tf_xseq::Tf_xseq(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
 {
     setObjectName("f_xseq");
+    setWindowTitle("Zoetrix X-Sequencer");
+    setAttribute(Qt::WA_QuitOnClose, false);
+    resize(360, 520);
+
+    kvo_xseq = new TXSeqList(this);
+    kvo_xseq->setContextMenuPolicy(Qt::CustomContextMenu);
+    kvo_xseq->onMouseDown = [this](QMouseEvent* e, int row) { kvo_xseqMouseDown(e->button(), e->modifiers(), row); };
+    kvo_xseq->onMouseMove = [this](QMouseEvent* e, int row) { kvo_xseqMouseMove(e->buttons(), e->modifiers(), row); };
+    kvo_xseq->onMouseUp = [this](QMouseEvent* e, int) { kvo_xseqMouseUp(e->modifiers()); };
+    kvo_xseq->onDoubleClick = [this] { kvo_xseqDblClick(); };
+    kvo_xseq->onCurrentChanged = [this] { ShowFrameInfo(kvo_xseq->currentRow()); };
+
+    p_hist = new QWidget(this);
+    p_hist->setObjectName("p_hist");
+    auto* histLayout = new QVBoxLayout(p_hist);
+    histLayout->setContentsMargins(0, 0, 0, 0);
+    histLayout->addWidget(new QLabel("  X-HISTORY    ", p_hist));
+    lb_hist = new QListWidget(p_hist);
+    lb_hist->setObjectName("lb_hist");
+    lb_hist->setToolTip("Ctrl+Click Marks/Unmarks");
+    histLayout->addWidget(lb_hist);
+    connect(lb_hist, &QListWidget::itemDoubleClicked, this, &Tf_xseq::lb_histDblClick);
+    lb_hist->viewport()->installEventFilter(this);
+
+    split = new QSplitter(Qt::Horizontal, this);
+    split->setObjectName("split");
+    split->addWidget(kvo_xseq);
+    split->addWidget(p_hist);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 1);
+
+    l_xInfo = new QLabel("Sequence: ", this);
+    l_xInfo->setObjectName("l_xInfo");
+    l_xInfo2 = new QLabel("Selected Items: 0", this);
+    l_xInfo2->setObjectName("l_xInfo2");
     l_frameInfo = new QLabel("1 - 00:00:00:00", this);
     l_frameInfo->setObjectName("l_frameInfo");
     l_frameInfo2 = new QLabel("File Name", this);
     l_frameInfo2->setObjectName("l_frameInfo2");
+
+    auto* holds = new QButtonGroup(this);
+    auto hold = [&](const char* name, const QString& text, void (Tf_xseq::*slot)()) {
+        auto* button = new QToolButton(this);
+        button->setObjectName(name);
+        button->setText(text);
+        button->setCheckable(true);
+        holds->addButton(button);
+        connect(button, &QToolButton::clicked, this, slot);
+        return button;
+    };
+    lsb_Hold1 = hold("lsb_Hold1", "1", &Tf_xseq::lsb_Hold1Click);
+    lsb_Hold2 = hold("lsb_Hold2", "2", &Tf_xseq::lsb_Hold2Click);
+    lsb_Hold3 = hold("lsb_Hold3", "3", &Tf_xseq::lsb_Hold3Click);
+    lsb_Hold4 = hold("lsb_Hold4", "4", &Tf_xseq::lsb_Hold4Click);
+    lsb_Hold5 = hold("lsb_Hold5", "5", &Tf_xseq::lsb_Hold5Click);
+    lsb_HoldC = hold("lsb_HoldC", "10", &Tf_xseq::lsb_HoldCClick);
+    lsb_Hold1->setChecked(true);
+    b_addX = new QPushButton("Add XFrame", this);
+    b_addX->setObjectName("b_addX");
+    connect(b_addX, &QPushButton::clicked, this, &Tf_xseq::b_addXClick);
+    b_remX = new QPushButton("Rem XFrame", this);
+    b_remX->setObjectName("b_remX");
+    connect(b_remX, &QPushButton::clicked, this, &Tf_xseq::b_remXClick);
+    b_chkUn = new QPushButton("Check for Unused Files", this);
+    b_chkUn->setObjectName("b_chkUn");
+
+    auto* holdBar = new QHBoxLayout;
+    for (QAbstractButton* button : {lsb_Hold1, lsb_Hold2, lsb_Hold3, lsb_Hold4, lsb_Hold5, lsb_HoldC})
+        holdBar->addWidget(button);
+    holdBar->addWidget(b_addX);
+    holdBar->addWidget(b_remX);
+    holdBar->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(2);
+    layout->addWidget(l_xInfo);
+    layout->addWidget(split, 1);
+    layout->addLayout(holdBar);
+    layout->addWidget(l_frameInfo);
+    layout->addWidget(l_frameInfo2);
+    layout->addWidget(l_xInfo2);
+    layout->addWidget(b_chkUn);
+
+    pm_xseq = new QMenu(this);
+    pm_xseq->setObjectName("pm_xseq");
+    pm_xseq->addAction("-- Safety Belt --")->setEnabled(false);
+    Undo1 = PopupItem(pm_xseq, "Undo1", "Undo", this, &Tf_xseq::Undo1Click);
+    Redo1 = PopupItem(pm_xseq, "Redo1", "Redo", this, &Tf_xseq::Redo1Click);
+    pm_xseq->addSeparator();
+    SelectAll1 = PopupItem(pm_xseq, "SelectAll1", "Select All", this, &Tf_xseq::SelectAll1Click);
+    ClearSelection1 = PopupItem(pm_xseq, "ClearSelection1", "Select None", this, &Tf_xseq::ClearSelection1Click);
+    SelectFrameXframes1 = PopupItem(pm_xseq, "SelectFrameXframes1", "Select Frame && X-frames", this,
+                                    &Tf_xseq::SelectFrameXframes1Click);
+    pm_xseq->addSeparator();
+    Cut1 = PopupItem(pm_xseq, "Cut1", "Cut", this, &Tf_xseq::Cut1Click);
+    Copy1 = PopupItem(pm_xseq, "Copy1", "Copy", this, &Tf_xseq::Copy1Click);
+    PasteAppend1 = PopupItem(pm_xseq, "PasteAppend1", "Paste Append", this, &Tf_xseq::PasteAppend1Click);
+    Paste1 = PopupItem(pm_xseq, "Paste1", "Paste Insert", this, &Tf_xseq::Paste1Click);
+    PasteReplace1 = PopupItem(pm_xseq, "PasteReplace1", "Paste Replace", this, &Tf_xseq::PasteReplace1Click);
+    ReversedPasteAppend1 = PopupItem(pm_xseq, "ReversedPasteAppend1", "Reversed Paste Append", this,
+                                     &Tf_xseq::ReversedPasteAppend1Click);
+    PasteReversed1 =
+        PopupItem(pm_xseq, "PasteReversed1", "Reversed Paste Insert", this, &Tf_xseq::PasteReversed1Click);
+    ReversedPasteReplace1 = PopupItem(pm_xseq, "ReversedPasteReplace1", "Reversed Paste Replace", this,
+                                      &Tf_xseq::ReversedPasteReplace1Click);
+    Delete1 = PopupItem(pm_xseq, "Delete1", "Delete", this, &Tf_xseq::Delete1Click);
+    pm_xseq->addSeparator();
+    Split1 = PopupItem(pm_xseq, "Split1", "Variant Split", this, &Tf_xseq::SplitVariant);
+    pm_xseq->addSeparator();
+    Insert1 = PopupItem(pm_xseq, "Insert1", "Add XFrame(s) ", this, &Tf_xseq::Insert1Click);
+    RemoveVFrame1 = PopupItem(pm_xseq, "RemoveVFrame1", "Remove XFrame(s)", this, &Tf_xseq::RemoveVFrame1Click);
+    AddVFrametoAll1 =
+        PopupItem(pm_xseq, "AddVFrametoAll1", "Add One XFrame to All", this, &Tf_xseq::AddVFrametoAll1Click);
+    RemoveOneVframefromAll1 = PopupItem(pm_xseq, "RemoveOneVframefromAll1", "Remove One XFrame from All", this,
+                                        &Tf_xseq::RemoveOneVframefromAll1Click);
+    pm_xseq->addSeparator();
+    UpdateThumbnails1 =
+        PopupItem(pm_xseq, "UpdateThumbnails1", "Update Thumbnails", this, &Tf_xseq::UpdateThumbnails1Click);
+    UpdateThumbnailsforUnusedFiles1 =
+        PopupItem(pm_xseq, "UpdateThumbnailsforUnusedFiles1", "Update Thumbnails for Unused Files", this,
+                  &Tf_xseq::UpdateThumbnailsforUnusedFiles1Click);
+    ShowFilmstripe1 = PopupItem(pm_xseq, "ShowFilmstripe1", "Show Filmstrip", this, &Tf_xseq::ShowFilmstripe1Click);
+    ShowFilmstripe1->setCheckable(true);
+    pm_xseq->addSeparator();
+    MarkStateinHstory1 = PopupItem(pm_xseq, "MarkStateinHstory1", "Mark Current State in X-Hstory", this,
+                                   &Tf_xseq::MarkStateinHstory1Click);
+    ShowHistory1 = PopupItem(pm_xseq, "ShowHistory1", "Show X-History", this, &Tf_xseq::ShowHistory1Click);
+    ShowHistory1->setCheckable(true);
+    ShowHistory1->setChecked(true);
+    ToggleBookmark1 = PopupItem(pm_xseq, "ToggleBookmark1", "Toggle Bookmark ", this, &Tf_xseq::ToggleBookmark1Click);
+    connect(kvo_xseq, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        UpdateMenusAndInfo();
+        if (kvo_xseq->contextMenuPolicy() == Qt::CustomContextMenu && xseq::Availability({kvo_xseq->rowCount(),
+                f_project && f_project->ActiveSequenceIndex() >= 0}).popup)
+            pm_xseq->popup(kvo_xseq->mapToGlobal(at));
+    });
+
+    SetRootFolder(ProgramFolder);
 }
 
-void Tf_xseq::FormResize() {}
-void Tf_xseq::UpdateMenusAndInfo() {}
-void Tf_xseq::SetRootFolder(const QString&) {}
-QString Tf_xseq::VariantFolderId() const { return QString(); }
+// --- Progress
 
 void Tf_xseq::ShowProgress(const QString& action, const QString& info, bool force, int max)
 {
+    // Set even when the window is skipped, so that a loop testing the flag does not stop at once.
+    ActionRunning = true;
+    if (!force && FrameListCount > 0 && FrameListCount < 300)
+        return;
+    if (f_blank && f_blank->isVisible())
+        return;
+    if (!f_openPrj)
+        return;
+    f_openPrj->l_barinfo->setText(action);
+    f_openPrj->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    f_openPrj->show();
+    f_openPrj->pb_open->SetMax(max <= 0 ? 1 : max);
+    f_openPrj->pb_open->SetPosition(0);
+    f_openPrj->l_info->setText(info);
+    f_openPrj->repaint();
+}
+
+void Tf_xseq::SetProgress(int position)
+{
+    if (!f_openPrj)
+        return;
+    f_openPrj->pb_open->SetPosition(position);
+    f_openPrj->pb_open->repaint();
 }
 
 void Tf_xseq::HideProgress()
 {
+    if (f_openPrj)
+        f_openPrj->close();
 }
 
-void Tf_xseq::SetProgress(int) {}
+// --- Files
 
-// The editing commands; their work comes with the X-Sequencer's rows, history, variants and thumbnails.
-void Tf_xseq::Undo1Click() {}
-void Tf_xseq::Redo1Click() {}
-void Tf_xseq::SelectAll1Click() {}
-void Tf_xseq::ClearSelection1Click() {}
-void Tf_xseq::SelectFrameXframes1Click() {}
-void Tf_xseq::Cut1Click() {}
-void Tf_xseq::Copy1Click() {}
-void Tf_xseq::Delete1Click() {}
-void Tf_xseq::PasteAppend1Click() {}
-void Tf_xseq::Paste1Click() {}
-void Tf_xseq::PasteReplace1Click() {}
-void Tf_xseq::ReversedPasteAppend1Click() {}
-void Tf_xseq::PasteReversed1Click() {}
-void Tf_xseq::ReversedPasteReplace1Click() {}
+bool Tf_xseq::NoSequence() const
+{
+    return CurrentSequenceFolder.isEmpty() || CurrentSequenceFolder == ProgramFolder;
+}
+
+QString Tf_xseq::XSeqFolder() const
+{
+    return CurrentSequenceFolder + XSeqSubFolder;
+}
+
+QString Tf_xseq::CurrentSequenceBaseName() const
+{
+    return QDir(CurrentSequenceFolder).dirName();
+}
+
+QString Tf_xseq::XSequenceFile() const
+{
+    return XSeqFolder() + CurrentSequenceBaseName() + ".xsq";
+}
+
+bool Tf_xseq::XSequenceFileExists() const
+{
+    return !NoSequence() && QFileInfo(XSequenceFile()).isFile();
+}
+
+double Tf_xseq::PlaybackRate() const
+{
+    bool ok = false;
+    const double rate = f_properties ? f_properties->cb_playbackFPS->currentText().toDouble(&ok) : 0.0;
+    return ok ? rate : double(FpsBase);
+}
+
+bool Tf_xseq::SaveRows(const QString& path, int first, int last)
+{
+    return text_file::Save(path, xseq::FormatLines(kvo_xseq->Rows, first, last)).ok;
+}
+
+xseq::Parsed Tf_xseq::LoadRows(xseq::Rows& target, const QString& path, int insertAt)
+{
+    if (!QFileInfo(path).isFile())
+        return {};
+    const text_file::ReadResult file = text_file::Read(path);
+    if (!file.ok || !text_file::IsText(file.lines.join(u'\n'))) {
+        xseq::Parsed none;
+        none.skipped = 1;
+        return none;
+    }
+    xseq::Parsed parsed = xseq::ParseLines(file.lines, FirstFrameNumber);
+    const int at = insertAt < 0 || insertAt > int(target.size()) ? int(target.size()) : insertAt;
+    target.insert(target.begin() + at, parsed.rows.begin(), parsed.rows.end());
+    return parsed;
+}
+
+void Tf_xseq::ReloadRows()
+{
+    if (!XSequenceFileExists())
+        return;
+    xseq::Rows rows;
+    fileDamaged_ = LoadRows(rows, XSequenceFile()).skipped > 0;
+    kvo_xseq->Rows = std::move(rows);
+    RowsChanged();
+}
+
+void Tf_xseq::SaveXSequence(bool push)
+{
+    if (NoSequence())
+        return;
+    fileDamaged_ = false;
+    if (!QFileInfo(XSeqFolder()).isDir())
+        QDir().mkdir(XSeqFolder());
+    SaveRows(XSequenceFile());
+    if (push && !XHistory.entries.isEmpty())
+        PushUndo();
+}
+
+void Tf_xseq::OpenXSequence()
+{
+    fileDamaged_ = false;
+    lb_unused.clear();
+    ClearHistory();
+    SelectedCount = 0;
+    FrameListCount = 0;
+    const QStringList frames = Form1 ? Form1->lb_files : QStringList();
+    ShowProgress("Open X-Sequence: " + CurrentSequence.name, "Opening...", false, int(frames.size()) - 1);
+    bool usable = false;
+    if (XSequenceFileExists()) {
+        ReloadRows();
+        // A file that holds no row although it has lines is no timeline: the frames stand in for it.
+        usable = !(kvo_xseq->Rows.empty() && fileDamaged_);
+    }
+    if (usable) {
+        ApplyToFrameList();
+        FinalizeAction(0);
+        if (!fileDamaged_)
+            SaveXSequence(false);
+    } else {
+        FrameListCount = int(frames.size());
+        kvo_xseq->Rows = xseq::FromFrameList(frames, FirstFrameNumber, FpsBase);
+        kvo_xseq->setCurrentRow(-1);
+        RowsChanged();
+        if (!fileDamaged_)
+            SaveXSequence(false);
+    }
+    if (kvo_xseq->rowCount() > kvo_xseq->visibleRows())
+        kvo_xseq->scrollToRow(kvo_xseq->rowCount() - 1);
+    LoadHistory();
+    UpdateMenusAndInfo();
+    CheckUnusedFiles();
+    HideProgress();
+    FormResize();
+}
+
+void Tf_xseq::FinalizeAction(int from)
+{
+    if (kvo_xseq->Rows.empty())
+        return;
+    const int rows = kvo_xseq->rowCount();
+    ShowProgress("Finalize action: " + CurrentSequence.name, "Finalizing...", false, 2 * rows - 2 * from - 2);
+    xseq::FinalizeAction(kvo_xseq->Rows, from, FirstFrameNumber, PlaybackRate());
+    SetProgress(2 * (rows - from));
+    kvo_xseq->rowsChanged();
+    HideProgress();
+}
+
+void Tf_xseq::ApplyToFrameList()
+{
+    if (!Form1)
+        return;
+    SelectedCount = 0;
+    const auto setRange = [](int max) {
+        if (f_windowMIX)
+            f_windowMIX->sl_play->setRange(0, max);
+        if (f_simplePanel)
+            f_simplePanel->SetSliderRange();
+    };
+    if (kvo_xseq->Rows.empty()) {
+        Form1->lb_files.clear();
+        FrameListCount = 0;
+        setRange(0);
+        CurrentFrame = 0;
+        if (f_windowMIX)
+            f_windowMIX->UpdateFrameDisplay(nullptr, CurrentFrame);
+        return;
+    }
+    ShowProgress("Update sequence: " + CurrentSequence.name, "Updating...", false, kvo_xseq->rowCount() - 1);
+    xseq::FrameList list = xseq::ApplyToFrameList(kvo_xseq->Rows);
+    Form1->lb_files = std::move(list.files);
+    SelectedCount = list.selected;
+    FrameListCount = int(Form1->lb_files.size());
+    SetProgress(FrameListCount - 1);
+    setRange(FrameListCount - 1);
+    if (CurrentFrame > FrameListCount)
+        CurrentFrame = FrameListCount;
+    if (f_windowMIX)
+        f_windowMIX->UpdateFrameDisplay(nullptr, CurrentFrame);
+    CurrentSequence.length = FrameListCount;
+    if (!Form1->flb.isEmpty()) {
+        if (f_io)
+            f_io->UpdateSequenceLine(CurrentSequence, Form1->flb.first());
+        Form1->RefreshFrameList(false);
+    }
+    HideProgress();
+}
+
+void Tf_xseq::AddCapturedFrame(const QString& file, int mode)
+{
+    if (!kvo_xseq->Rows.empty()) {
+        PushUndo();
+        if (mode != 0)
+            xseq::UnselectAll(kvo_xseq->Rows);
+    }
+    lb_xsClipboard = QStringList{file};
+    // A replace without a row to replace would leave the stored frame out of the timeline.
+    if (mode == 2 && kvo_xseq->Rows.empty())
+        mode = 0;
+    Paste(xseq::PasteMode(std::clamp(mode, 0, 2)), false);
+    MakeThumbnail(file, true);
+    if (Form1 && !FrameFolder.isEmpty()) {
+        try {
+            TSequence scratch;
+            project_records::ScanSequenceFolder(FrameFolder + file, Form1->flb, scratch);
+        } catch (...) {
+            // The frame list stands; the file list is read again at the next grab.
+        }
+    }
+    if (mode == 0 && kvo_xseq->rowCount() > kvo_xseq->visibleRows())
+        kvo_xseq->scrollToRow(kvo_xseq->rowCount() - 1);
+}
+
+void Tf_xseq::RowsChanged()
+{
+    kvo_xseq->rowsChanged();
+}
+
+// --- History
+
+void Tf_xseq::ClearHistory()
+{
+    XHistory.entries.clear();
+    XHistory.step = 0;
+    lb_hist->clear();
+}
+
+void Tf_xseq::ShowHistoryList()
+{
+    lb_hist->clear();
+    lb_hist->addItems(XHistory.entries);
+}
+
+void Tf_xseq::PushUndo()
+{
+    if (NoSequence())
+        return;
+    XHistory.folder = XSeqFolder();
+    XHistory.prefix = CurrentSequenceBaseName();
+    xseq::PushUndo(XHistory, kvo_xseq->Rows);
+    lb_hist->addItem(XHistory.entries.last());
+}
+
+void Tf_xseq::LoadHistory()
+{
+    XHistory.folder = XSeqFolder();
+    XHistory.prefix = CurrentSequenceBaseName();
+    if (NoSequence())
+        ClearHistory();
+    else
+        xseq::LoadHistory(XHistory);
+    ShowHistoryList();
+}
+
+void Tf_xseq::HistoryStepped(const QString& file)
+{
+    if (!file.isEmpty()) {
+        kvo_xseq->Rows.clear();
+        LoadRows(kvo_xseq->Rows, file);
+        RowsChanged();
+        ApplyToFrameList();
+    }
+    RestoreView();
+    CheckUnusedFiles();
+    if (lb_hist->count() > 0)
+        lb_hist->setCurrentRow(XHistory.step - 1);
+    FinalizeAction(0);
+    // Saved at once, so that the state outlives a change of sequence.
+    SaveXSequence(false);
+}
+
+void Tf_xseq::HistoryBack()
+{
+    if (XHistory.step == 0)
+        return;
+    SaveView();
+    HistoryStepped(xseq::HistoryBack(XHistory));
+}
+
+void Tf_xseq::HistoryForward()
+{
+    if (XHistory.entries.isEmpty())
+        return;
+    SaveView();
+    HistoryStepped(xseq::HistoryForward(XHistory));
+}
+
+void Tf_xseq::Undo1Click()
+{
+    HistoryBack();
+    FormResize();
+    SetTimelineChanged(true);
+    UpdateMenusAndInfo();
+    if (Form1)
+        Form1->ShowLastFrameOrBlank();
+}
+
+void Tf_xseq::Redo1Click()
+{
+    HistoryForward();
+    FormResize();
+    SetTimelineChanged(true);
+    UpdateMenusAndInfo();
+    if (Form1)
+        Form1->ShowLastFrameOrBlank();
+}
+
+void Tf_xseq::lb_histDblClick()
+{
+    const int highlighted = lb_hist->currentRow();
+    if (highlighted < 0 || highlighted >= XHistory.entries.size())
+        return;
+    const QString file = XHistory.EntryFile(highlighted);
+    if (!file.isEmpty() && QFileInfo(file).isFile()) {
+        kvo_xseq->Rows.clear();
+        LoadRows(kvo_xseq->Rows, file);
+        RowsChanged();
+        ApplyToFrameList();
+        if (Form1)
+            Form1->ShowLastFrameOrBlank();
+    } else {
+        myDialogs::MessageDlgWithForm("Cannot perform this history step (no history file).", myDialogs::mtInformation,
+                                      myDialogs::mbOKOnly, MessageForm, 0);
+    }
+    CheckUnusedFiles();
+    FinalizeAction(0);
+    SetTimelineChanged(true);
+    FormResize();
+}
+
+void Tf_xseq::ToggleHistoryMark()
+{
+    const int index = xseq::ToggleHistoryMark(XHistory, lb_hist->currentRow());
+    if (index < 0)
+        return;
+    lb_hist->item(index)->setText(XHistory.entries[index]);
+    lb_hist->setCurrentRow(index);
+}
+
+void Tf_xseq::lb_histMouseDown(Qt::KeyboardModifiers keys)
+{
+    if (keys & Qt::ControlModifier)
+        ToggleHistoryMark();
+}
+
+void Tf_xseq::MarkStateinHstory1Click()
+{
+    const int index = xseq::MarkCurrentState(XHistory, lb_hist->currentRow());
+    if (index >= 0) {
+        lb_hist->item(index)->setText(XHistory.entries[index]);
+        lb_hist->setCurrentRow(index);
+    }
+    UpdateMenusAndInfo();
+}
+
+void Tf_xseq::ShowHistory1Click()
+{
+    ShowHistory1->setChecked(!ShowHistory1->isChecked());
+    if (Form1)
+        if (TMenuItem* item = Form1->MenuItem("ShowHistory1"))
+            item->setChecked(ShowHistory1->isChecked());
+    p_hist->setVisible(ShowHistory1->isChecked());
+}
+
+// --- Views and marks
+
+void Tf_xseq::SaveView()
+{
+    if (kvo_xseq->Rows.empty())
+        return;
+    savedTop_ = kvo_xseq->topRow();
+    savedCurrent_ = kvo_xseq->currentRow();
+}
+
+void Tf_xseq::RestoreView()
+{
+    if (kvo_xseq->Rows.empty())
+        return;
+    if (savedCurrent_ != -1)
+        kvo_xseq->setCurrentRow(std::min(savedCurrent_, kvo_xseq->rowCount() - 1));
+    kvo_xseq->setTopRow(savedTop_);
+}
+
+void Tf_xseq::SelectAllRows()
+{
+    if (kvo_xseq->Rows.empty())
+        return;
+    ShowProgress("Select all", "Selecting...", false, kvo_xseq->rowCount() - 1);
+    SelectedCount = xseq::SelectAll(kvo_xseq->Rows);
+    kvo_xseq->viewport()->update();
+    HideProgress();
+}
+
+void Tf_xseq::UnselectAll()
+{
+    if (kvo_xseq->Rows.empty())
+        return;
+    ShowProgress("Clear selection", "Clearing...", false, kvo_xseq->rowCount() - 1);
+    SelectedCount = xseq::UnselectAll(kvo_xseq->Rows);
+    kvo_xseq->viewport()->update();
+    HideProgress();
+}
+
+void Tf_xseq::SelectExposure()
+{
+    PushUndo();
+    if (kvo_xseq->currentRow() >= 0) {
+        SelectedCount += xseq::SelectExposure(kvo_xseq->Rows, kvo_xseq->currentRow());
+        kvo_xseq->viewport()->update();
+        HideProgress();
+        SaveXSequence(true);
+        DrawFilmstrip();
+    }
+    UpdateMenusAndInfo();
+}
+
+void Tf_xseq::CopySelection()
+{
+    if (SelectedCount == 0)
+        return;
+    ShowProgress("Copy selection: " + CurrentSequence.name, "Copying...", false, SelectedCount);
+    xseq::Clip clip = xseq::CopySelection(kvo_xseq->Rows);
+    lb_xsClipboard = std::move(clip.entries);
+    SelectionRowIndexes = std::move(clip.rowIndexes);
+    HideProgress();
+}
+
+void Tf_xseq::DeleteSelection()
+{
+    if (SelectedCount == 0)
+        return;
+    ShowProgress("Delete selection: " + CurrentSequence.name, "Deleting...", false, SelectedCount);
+    kvo_xseq->Rows = xseq::DeleteSelection(std::move(kvo_xseq->Rows));
+    SelectedCount = 0;
+    RowsChanged();
+    FinalizeAction(0);
+    HideProgress();
+    DrawFilmstrip();
+    SetTimelineChanged(true);
+}
+
+void Tf_xseq::Paste(xseq::PasteMode mode, bool reversed)
+{
+    const bool append = mode == xseq::PasteMode::Append;
+    if (!append)
+        SaveView();
+    PushUndo();
+    const int position = std::max(kvo_xseq->currentRow(), 0);
+    const int before = FrameListCount;
+    ShowProgress("Paste clipboard: " + CurrentSequence.name, "Pasting...", false, kvo_xseq->rowCount() - 2);
+    kvo_xseq->Rows = xseq::Paste(std::move(kvo_xseq->Rows), position, lb_xsClipboard, mode, reversed);
+    RowsChanged();
+    FinalizeAction(!append || before == 0 ? 0 : std::max(0, before - HoldFrames));
+    HideProgress();
+    ApplyToFrameList();
+    SaveXSequence(true);
+    if (!append)
+        CheckUnusedFiles();
+    DrawFilmstrip();
+    SetTimelineChanged(true);
+    if (!append) {
+        ClearSelection1Click();
+        RestoreView();
+    }
+}
+
+void Tf_xseq::AddXFrames(int row, int n)
+{
+    xseq::AddXFrames(kvo_xseq->Rows, row, n);
+    RowsChanged();
+    if (SelectedCount == 0) {
+        ApplyToFrameList();
+        DrawFilmstrip();
+        FinalizeAction(0);
+    }
+}
+
+void Tf_xseq::RemoveXFrames(int row, int n)
+{
+    xseq::RemoveXFrames(kvo_xseq->Rows, row, n);
+    RowsChanged();
+    if (SelectedCount == 0) {
+        ApplyToFrameList();
+        DrawFilmstrip();
+        FinalizeAction(0);
+    }
+}
+
+void Tf_xseq::AddXFramesCommand()
+{
+    PushUndo();
+    if (SelectedCount > 0) {
+        ShowProgress("Add X-Frame for selection: " + CurrentSequence.name, "Adding...", false,
+                     kvo_xseq->rowCount() - 1);
+        kvo_xseq->Rows = xseq::AddXFramesToMarked(kvo_xseq->Rows, HoldStep);
+        RowsChanged();
+        ApplyToFrameList();
+        FinalizeAction(0);
+    } else if (kvo_xseq->currentRow() >= 0) {
+        AddXFrames(kvo_xseq->currentRow(), HoldStep);
+    }
+    HideProgress();
+    SaveXSequence(true);
+    DrawFilmstrip();
+    UpdateMenusAndInfo();
+}
+
+void Tf_xseq::RemoveXFramesCommand()
+{
+    PushUndo();
+    if (SelectedCount > 0) {
+        ShowProgress("Remove X-Frame from selection: " + CurrentSequence.name, "Removing...", false,
+                     kvo_xseq->rowCount() - 1);
+        kvo_xseq->Rows = xseq::RemoveXFramesFromMarked(kvo_xseq->Rows, HoldStep);
+        RowsChanged();
+        ApplyToFrameList();
+        FinalizeAction(0);
+    } else if (kvo_xseq->currentRow() >= 0) {
+        RemoveXFrames(kvo_xseq->currentRow(), HoldStep);
+        FinalizeAction(0);
+    }
+    HideProgress();
+    SaveXSequence(true);
+    DrawFilmstrip();
+    UpdateMenusAndInfo();
+}
+
+void Tf_xseq::FindBookmark(bool downward)
+{
+    const int row = xseq::FindBookmark(kvo_xseq->Rows, kvo_xseq->currentRow(), downward);
+    if (row < 0)
+        return;
+    kvo_xseq->setCurrentRow(row);
+    kvo_xseq->scrollToRow(row);
+}
+
+void Tf_xseq::RestartLoopPlayback()
+{
+    SetTimelineChanged(true);
+    if (RamPlaying() && ActiveRamPlayer->Loop && f_windowMIX) {
+        PlaybackRunning = false;
+        f_windowMIX->mi_playLoopClick();
+    }
+}
+
+void Tf_xseq::DeleteLastGrab()
+{
+    DeleteLastFrame();
+    LastGrabDeletable = false;
+}
+
+void Tf_xseq::DeleteLastFrame()
+{
+    if (kvo_xseq->Rows.empty())
+        return;
+    PushUndo();
+    UnselectAll();
+    kvo_xseq->setCurrentRow(kvo_xseq->rowCount() - 1);
+    SelectExposure();
+    UpdateMenusAndInfo();
+    Delete1Click();
+}
+
+void Tf_xseq::ShowFrameInfo(int row)
+{
+    if (row < 0 || row >= kvo_xseq->rowCount())
+        return;
+    const xseq::Row& r = kvo_xseq->Rows[size_t(row)];
+    l_frameInfo->setText(r.number + " - " + r.timecode);
+    l_frameInfo2->setText(r.file);
+}
+
+void Tf_xseq::UpdateMenusAndInfo()
+{
+    xseq::MenuFacts facts;
+    facts.rows = kvo_xseq->rowCount();
+    facts.activeSequence = f_project && f_project->ActiveSequenceIndex() >= 0;
+    facts.selected = SelectedCount;
+    facts.clipboardEmpty = lb_xsClipboard.isEmpty();
+    facts.current = kvo_xseq->currentRow() >= 0;
+    facts.historyEntries = int(XHistory.entries.size());
+    facts.historyStep = XHistory.step;
+    facts.markPending = XHistory.markNext;
+    const xseq::MenuAvailability a = xseq::Availability(facts);
+
+    kvo_xseq->setContextMenuPolicy(a.popup ? Qt::CustomContextMenu : Qt::NoContextMenu);
+    for (const char* name : {"SelectAll1", "SelectNone1", "SelectFrameXframes1", "AddXFrames1", "RemoveXFrames1",
+                             "AddOneXFrametoAll1", "RemoveOneXFramefromAll1", "UpdateThumbnails1", "ToggleBookmark1",
+                             "QuickDuplicate1"})
+        EnableMain(name, a.rowCommands);
+    l_xInfo->setText("Sequence: " + CurrentSequence.name);
+
+    for (QAction* item : {Cut1, Copy1, Delete1})
+        item->setEnabled(a.cutCopyDelete);
+    for (const char* name : {"Cut1", "Copy2", "Delete2"})
+        EnableMain(name, a.cutCopyDelete);
+    QPalette info = l_xInfo2->palette();
+    info.setColor(QPalette::WindowText, a.cutCopyDelete ? QColor(153, 170, 255) : QColor(Qt::white));
+    l_xInfo2->setPalette(info);
+
+    for (QAction* item : {PasteAppend1, ReversedPasteAppend1})
+        item->setEnabled(a.pasteAppend);
+    for (const char* name : {"PasteAppend1", "ReversedPasteAppend1"})
+        EnableMain(name, a.pasteAppend);
+    for (QAction* item : {Paste1, PasteReplace1, PasteReversed1, ReversedPasteReplace1})
+        item->setEnabled(a.pasteInsertReplace);
+    for (const char* name : {"PasteInsert2", "PasteReplace2", "ReversedPasteInsert1", "ReversedPasteReplace1"})
+        EnableMain(name, a.pasteInsertReplace);
+
+    Split1->setEnabled(a.split);
+    for (const char* name : {"Split1", "Paste1", "Pastereplace1"})
+        EnableMain(name, a.split);
+
+    Undo1->setEnabled(a.undo);
+    EnableMain("Undo2", a.undo);
+    Redo1->setEnabled(a.redo);
+    EnableMain("Redo1", a.redo);
+
+    const bool unused = !lb_unused.isEmpty();
+    b_chkUn->setText(unused ? "Copy Selected UF to Clipboard" : "Check for Unused Files");
+    UpdateThumbnailsforUnusedFiles1->setEnabled(unused);
+    EnableMain("UpdateThumbnailsforUnusedFiles1", unused);
+    l_xInfo2->setText("Selected Items: " + QString::number(SelectedCount));
+
+    MarkStateinHstory1->setEnabled(a.markState);
+    EnableMain("MarkCurrentStateinHstory1", a.markState);
+    kvo_xseq->setRowHeight(FilmstripShown ? 40 : 13);
+    kvo_xseq->FpsBase = FpsBase;
+
+    const bool timelineChanged = f_windowMIX && f_windowMIX->TimelineChanged;
+    if ((RamPlaying() && timelineChanged) || !LiveStreamRunning) {
+        if (ActiveRamPlayer)
+            ActiveRamPlayer->InvalidateCache();
+        SetTimelineChanged(false);
+        if (f_windowMIX)
+            f_windowMIX->update();
+    }
+}
+
+// --- Commands
+
+void Tf_xseq::SelectAll1Click()
+{
+    SelectAllRows();
+    UpdateMenusAndInfo();
+}
+
+void Tf_xseq::ClearSelection1Click()
+{
+    UnselectAll();
+    UpdateMenusAndInfo();
+}
+
+void Tf_xseq::SelectFrameXframes1Click()
+{
+    SelectExposure();
+}
+
+void Tf_xseq::Copy1Click()
+{
+    if (PlayFromXseq && RamPlaying()) {
+        ActiveRamPlayer->Stop();
+        ActiveRamPlayer->InvalidateCache();
+    }
+    CopySelection();
+    UpdateMenusAndInfo();
+}
+
+void Tf_xseq::FinishDelete()
+{
+    UnselectAll();
+    SaveXSequence(true);
+    ApplyToFrameList();
+    CheckUnusedFiles();
+    FormResize();
+    UpdateMenusAndInfo();
+}
+
+void Tf_xseq::Cut1Click()
+{
+    if (PlayFromXseq && RamPlaying()) {
+        ActiveRamPlayer->Stop();
+        ActiveRamPlayer->InvalidateCache();
+    }
+    SaveView();
+    PushUndo();
+    CopySelection();
+    DeleteSelection();
+    FinishDelete();
+    if (Form1)
+        Form1->ShowLastFrameOrBlank();
+    RestoreView();
+    kvo_xseqDblClick();
+}
+
+void Tf_xseq::Delete1Click()
+{
+    SaveView();
+    PushUndo();
+    DeleteSelection();
+    FinishDelete();
+    RestoreView();
+    if (Form1)
+        Form1->ShowLastFrameOrBlank();
+    if (f_windowMIX)
+        f_windowMIX->rg_onionClick();
+    kvo_xseqDblClick();
+}
+
+void Tf_xseq::PasteAppend1Click()
+{
+    Paste(xseq::PasteMode::Append, false);
+    FinalizeAction(0);
+}
+
+void Tf_xseq::Paste1Click() { Paste(xseq::PasteMode::Insert, false); }
+void Tf_xseq::PasteReplace1Click() { Paste(xseq::PasteMode::Replace, false); }
+
+void Tf_xseq::ReversedPasteAppend1Click()
+{
+    Paste(xseq::PasteMode::Append, true);
+    FinalizeAction(0);
+}
+
+void Tf_xseq::PasteReversed1Click() { Paste(xseq::PasteMode::Insert, true); }
+void Tf_xseq::ReversedPasteReplace1Click() { Paste(xseq::PasteMode::Replace, true); }
+
+void Tf_xseq::Insert1Click() { AddXFramesCommand(); }
+void Tf_xseq::RemoveVFrame1Click() { RemoveXFramesCommand(); }
+
+void Tf_xseq::b_addXClick()
+{
+    if (kvo_xseq->Rows.empty())
+        return;
+    const int row = std::max(kvo_xseq->currentRow(), 0);
+    kvo_xseq->setCurrentRow(row);
+    const QString caption = kvo_xseq->Rows[size_t(row)].caption;
+    kvo_xseq->Rows[size_t(row)].caption.clear();
+    AddXFramesCommand();
+    RestartLoopPlayback();
+    kvo_xseq->setCurrentRow(row);
+    kvo_xseq->Rows[size_t(row)].caption = caption;
+    kvo_xseq->viewport()->update();
+    kvo_xseq->setFocus();
+}
+
+void Tf_xseq::b_remXClick()
+{
+    if (kvo_xseq->Rows.empty())
+        return;
+    const int row = std::max(kvo_xseq->currentRow(), 0);
+    kvo_xseq->setCurrentRow(row);
+    RemoveXFramesCommand();
+    RestartLoopPlayback();
+    kvo_xseq->setCurrentRow(std::min(row, kvo_xseq->rowCount() - 1));
+    kvo_xseq->setFocus();
+}
+
+void Tf_xseq::AddVFrametoAll1Click()
+{
+    if (kvo_xseq->Rows.empty())
+        return;
+    lb_xtemp.clear();
+    SaveView();
+    PushUndo();
+    ShowProgress("Add one X-frame to all: " + CurrentSequence.name, "Adding pass 1...", false,
+                 kvo_xseq->rowCount() - 1);
+    kvo_xseq->Rows = xseq::AddOneXFrameToAll(kvo_xseq->Rows, FirstFrameNumber, PlaybackRate());
+    SelectedCount = 0;
+    RowsChanged();
+    HideProgress();
+    SaveXSequence(true);
+    ApplyToFrameList();
+    FinalizeAction(0);
+    SetTimelineChanged(true);
+    RestoreView();
+    DrawFilmstrip();
+    if (RamPlaying())
+        ActiveRamPlayer->Stop();
+    UpdateMenusAndInfo();
+}
+
+void Tf_xseq::RemoveOneVframefromAll1Click()
+{
+    if (kvo_xseq->Rows.empty())
+        return;
+    PushUndo();
+    SaveView();
+    ShowProgress("Remove one X-frame from all: " + CurrentSequence.name, "Removing...", false,
+                 kvo_xseq->rowCount() - 1);
+    kvo_xseq->Rows = xseq::RemoveOneXFrameFromAll(kvo_xseq->Rows);
+    RowsChanged();
+    HideProgress();
+    SaveXSequence(true);
+    ApplyToFrameList();
+    FinalizeAction(0);
+    SetTimelineChanged(true);
+    RestoreView();
+    DrawFilmstrip();
+    if (RamPlaying())
+        ActiveRamPlayer->Stop();
+    UpdateMenusAndInfo();
+}
+
+void Tf_xseq::SetHoldStep(int step, QAbstractButton* button)
+{
+    HoldStep = step;
+    button->setChecked(true);
+}
+
+void Tf_xseq::lsb_Hold1Click() { SetHoldStep(1, lsb_Hold1); }
+void Tf_xseq::lsb_Hold2Click() { SetHoldStep(2, lsb_Hold2); }
+void Tf_xseq::lsb_Hold3Click() { SetHoldStep(3, lsb_Hold3); }
+void Tf_xseq::lsb_Hold4Click() { SetHoldStep(4, lsb_Hold4); }
+void Tf_xseq::lsb_Hold5Click() { SetHoldStep(5, lsb_Hold5); }
+void Tf_xseq::lsb_HoldCClick() { SetHoldStep(HoldCustomFrames, lsb_HoldC); }
+
+void Tf_xseq::ToggleBookmark1Click()
+{
+    if (kvo_xseq->currentRow() < 0)
+        return;
+    xseq::ToggleBookmark(kvo_xseq->Rows, kvo_xseq->currentRow());
+    kvo_xseq->viewport()->update();
+    SaveXSequence(false);
+}
+
+void Tf_xseq::FindBookmarkUp1Click() { FindBookmark(false); }
+void Tf_xseq::FindBookmarkDown1Click() { FindBookmark(true); }
+
+// --- Mouse gestures
+
+void Tf_xseq::kvo_xseqMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers keys, int row)
+{
+    ListMouseDown = button == Qt::LeftButton;
+    plainClick_ = !(keys & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
+    if (kvo_xseq->currentRow() < 0)
+        return;
+    pressedRow_ = dragRow_ = kvo_xseq->currentRow();
+    dragDirection_ = 0;
+    if (keys & Qt::AltModifier) {
+        PushUndo();
+        if (SelectedCount > 0)
+            ClearSelection1Click();
+    }
+    if ((keys & Qt::ControlModifier) && row >= 0) {
+        xseq::Row& r = kvo_xseq->Rows[size_t(row)];
+        r.marked = !r.marked;
+        SelectedCount += r.marked ? 1 : -1;
+        paintValue_ = r.marked;
+        kvo_xseq->viewport()->update();
+    }
+    if ((keys & Qt::ShiftModifier) && row >= 0) {
+        SelectedCount += xseq::PaintRange(kvo_xseq->Rows, lastClickedRow_ < 0 ? row : lastClickedRow_, row,
+                                          paintValue_);
+        kvo_xseq->viewport()->update();
+    }
+    UpdateMenusAndInfo();
+}
+
+void Tf_xseq::kvo_xseqMouseMove(Qt::MouseButtons, Qt::KeyboardModifiers keys, int row)
+{
+    if (!ListMouseDown || row < 0 || !(keys & (Qt::ControlModifier | Qt::AltModifier)))
+        return;
+    if (keys & Qt::ControlModifier) {
+        xseq::Row& r = kvo_xseq->Rows[size_t(row)];
+        if (r.marked == paintValue_)
+            return;
+        r.marked = paintValue_;
+        SelectedCount += paintValue_ ? 1 : -1;
+        kvo_xseq->viewport()->update();
+    } else if (dragRow_ >= 0 && row != dragRow_) {
+        const int direction = row > dragRow_ ? 1 : -1;
+        if (dragDirection_ != 0 && direction != dragDirection_)
+            dragRow_ = pressedRow_;
+        dragDirection_ = direction;
+        if (direction > 0)
+            AddXFrames(dragRow_, 1);
+        else
+            RemoveXFrames(dragRow_, 1);
+        dragRow_ = row;
+    }
+    UpdateMenusAndInfo();
+}
+
+void Tf_xseq::kvo_xseqMouseUp(Qt::KeyboardModifiers keys)
+{
+    if (plainClick_ && SelectedCount > 0)
+        ClearSelection1Click();
+    ListMouseDown = false;
+    if (keys & Qt::ControlModifier)
+        kvo_xseq->viewport()->update();
+    // An Alt-drag saves its rows and their state like any other edit.
+    if (dragDirection_ != 0)
+        SaveXSequence(true);
+    dragDirection_ = 0;
+    lastClickedRow_ = kvo_xseq->currentRow();
+    paintValue_ = true;
+    RestartLoopPlayback();
+}
+
+void Tf_xseq::kvo_xseqDblClick()
+{
+    if (kvo_xseq->Rows.empty())
+        return;
+    CurrentFrame = kvo_xseq->currentRow() + 1;
+    if (f_windowMIX)
+        f_windowMIX->mi_pauseClick();
+}
+
+// --- Window
+
+void Tf_xseq::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    FormResize();
+}
+
+void Tf_xseq::closeEvent(QCloseEvent* event)
+{
+    if (Form1)
+        if (TMenuItem* item = Form1->MenuItem("SequencerXSheet1"))
+            item->setChecked(false);
+    QWidget::closeEvent(event);
+}
+
+void Tf_xseq::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || !ProjectOpen || !Form1)
+        return;
+    if (isActiveWindow()) {
+        if (const TMenuItem* pictureEdit = Form1->MenuItem("Edit1"); pictureEdit && pictureEdit->isVisible())
+            Form1->SwitchtoXSequencerEditModeClick();
+        Form1->ApplyMenuShortcuts();
+        lastClickedRow_ = kvo_xseq->currentRow();
+    } else if (SequenceFrameCount != 0 && !fileDamaged_) {
+        SaveXSequence(false);
+    }
+}
+
+bool Tf_xseq::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == lb_hist->viewport() && event->type() == QEvent::MouseButtonPress) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (QListWidgetItem* item = lb_hist->itemAt(mouse->position().toPoint()))
+            lb_hist->setCurrentItem(item);
+        lb_histMouseDown(mouse->modifiers());
+        if (mouse->modifiers() & Qt::ControlModifier)
+            return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// --- Bins, variants, thumbnails: their work comes with those parts of the window.
+
+void Tf_xseq::SetRootFolder(const QString& folder)
+{
+    RootFolder = folder;
+    LoadBins();
+    LoadViewSettings();
+}
+
+QString Tf_xseq::VariantFolderId() const
+{
+    return CurrentVariantId == u"main" ? QString() : CurrentVariantId;
+}
+
+void Tf_xseq::LoadBins() {}
+void Tf_xseq::LoadViewSettings() {}
 void Tf_xseq::SplitVariant() {}
 void Tf_xseq::SnapshotVariant() {}
-void Tf_xseq::b_addXClick() {}
-void Tf_xseq::b_remXClick() {}
-void Tf_xseq::AddVFrametoAll1Click() {}
-void Tf_xseq::RemoveOneVframefromAll1Click() {}
-void Tf_xseq::lsb_Hold1Click() {}
-void Tf_xseq::lsb_Hold2Click() {}
-void Tf_xseq::lsb_Hold3Click() {}
-void Tf_xseq::lsb_Hold4Click() {}
-void Tf_xseq::lsb_Hold5Click() {}
-void Tf_xseq::lsb_HoldCClick() {}
+void Tf_xseq::DrawFilmstrip() {}
+void Tf_xseq::CheckUnusedFiles() {}
+void Tf_xseq::MakeThumbnail(const QString&, bool) {}
 void Tf_xseq::UpdateThumbnails1Click() {}
 void Tf_xseq::UpdateThumbnailsforUnusedFiles1Click() {}
 void Tf_xseq::ShowFilmstripe1Click() {}
-void Tf_xseq::MarkStateinHstory1Click() {}
-void Tf_xseq::ShowHistory1Click() {}
-void Tf_xseq::ToggleBookmark1Click() {}
-void Tf_xseq::FindBookmarkUp1Click() {}
-void Tf_xseq::FindBookmarkDown1Click() {}
+
+void Tf_xseq::FormResize()
+{
+    if (!isVisible() || !ProjectOpen || Closing || !FilmstripShown)
+        return;
+    DrawFilmstrip();
+}

@@ -1,41 +1,168 @@
 #pragma once
 
+#include "timeline/xseq_history.h"
+#include "timeline/xseq_rows.h"
+
 #include <QImage>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
+class QAction;
+class QAbstractButton;
+class QButtonGroup;
 class QLabel;
+class QListWidget;
+class QMenu;
+class QMouseEvent;
+class QPushButton;
+class QSplitter;
+class TXSeqList;
 
-// The X-Sequencer window: the exposure rows of the current sequence. Its ActionRunning flag
-// is the one stop flag of every long operation.
+// The X-Sequencer window: the exposure rows of the current sequence, the source of the frame list that
+// playback and export walk. Its ActionRunning flag is the one stop flag of every long operation.
 class Tf_xseq : public QWidget {
     Q_OBJECT
 public:
     explicit Tf_xseq(QWidget* parent = nullptr);
 
-    // Shows the shared progress window with the action and item texts and the bar's maximum.
+    // --- Progress of long operations, for the whole program. Lists of 1 to 299 frames run without the
+    // window unless forced, and so does everything while the blank full-screen window shows.
     void ShowProgress(const QString& action, const QString& info, bool force, int max);
     void HideProgress();
     void SetProgress(int position);
-
     // Set when a long operation starts; its loop stops when it has been cleared.
     bool ActionRunning = false;
 
-    // The exposure rows and the working lists.
-    QStringList kvo_xseq, lb_xtemp, lb_unused, lb_hist, lb_xsClipboard;
+    // --- Rows, files and the frame list
+    TXSeqList* kvo_xseq;
+    QStringList lb_xsClipboard;       // the sequencer clipboard: file texts
+    QStringList SelectionRowIndexes;  // the row of each clipboard entry
+    QStringList lb_xtemp, lb_unused;
     int SelectedCount = 0;
+    int HoldStep = 1;
+    bool ListMouseDown = false;  // the left button is held in the list
+
+    // The folder of the current variant's files, and the files in it.
+    QString XSeqFolder() const;
+    QString CurrentSequenceBaseName() const;
+    QString XSequenceFile() const;
+    bool XSequenceFileExists() const;
+    // Writes rows first..last (-1: first and last row) of the list; false when the file cannot be written.
+    bool SaveRows(const QString& path, int first = -1, int last = -1);
+    // Reads an .xsq file into rows at the insert position (-1: appended); a missing file adds nothing.
+    xseq::Parsed LoadRows(xseq::Rows& target, const QString& path, int insertAt = -1);
+    void ReloadRows();
+    void SaveXSequence(bool push);
+    void OpenXSequence();
+    void FinalizeAction(int from);
+    void ApplyToFrameList();
+    // A newly stored frame enters the rows: mode 0 appended, 1 inserted at the current row, 2 replacing
+    // the current row's file.
+    void AddCapturedFrame(const QString& file, int mode);
+
+    // --- Editing
+    void SelectAllRows();
+    void UnselectAll();
+    void SelectExposure();
+    void CopySelection();
+    void DeleteSelection();
+    void Paste(xseq::PasteMode mode, bool reversed);
+    void AddXFrames(int row, int n);
+    void RemoveXFrames(int row, int n);
+    void AddXFramesCommand();
+    void RemoveXFramesCommand();
+    void FindBookmark(bool downward);
+    void SaveView();
+    void RestoreView();
+    void RestartLoopPlayback();
+    void DeleteLastGrab();
+    void DeleteLastFrame();
+    void ShowFrameInfo(int row);
+    // Enables the X-Sequencer's menu items by its state and shows its information.
+    void UpdateMenusAndInfo();
+
+    // --- History
+    xseq::History XHistory;
+    QListWidget* lb_hist;
+    QWidget* p_hist;
+    QSplitter* split;
+    void PushUndo();
+    void LoadHistory();
+    void HistoryBack();
+    void HistoryForward();
+    void ClearHistory();
+    void ToggleHistoryMark();
+    // Ctrl + mouse button on the history list toggles the highlighted entry's mark.
+    void lb_histMouseDown(Qt::KeyboardModifiers keys);
+
+    // --- Bins and variants
+    QString RootFolder;
+    QString CurrentVariantId = QStringLiteral("main");
+    QString CurrentVariantName = QStringLiteral("Initial");
+    QString CurrentBinName = QStringLiteral("Initial");
+    // The sequence folder whose bins and variants are listed.
+    void SetRootFolder(const QString& folder);
+    // The current variant's folder name, empty for the built-in one.
+    QString VariantFolderId() const;
+    void LoadBins();
+    void LoadViewSettings();
+
+    // --- Thumbnails and the filmstrip
     QImage i32_thumb;  // the thumbnail of the current row
     QLabel* l_frameInfo;
     QLabel* l_frameInfo2;
-
+    bool FilmstripShown = false;
     void FormResize();
-    // Enables the X-Sequencer's menu items by its state and shows its information.
-    void UpdateMenusAndInfo();
-    // The sequence folder whose bins and variants are listed.
-    void SetRootFolder(const QString& folder);
-    // The current variant's folder name.
-    QString VariantFolderId() const;
+    void DrawFilmstrip();
+    void CheckUnusedFiles();
+    void MakeThumbnail(const QString& file, bool forced);
+
+    // --- Controls
+    QMenu* pm_xseq;
+    QLabel* l_xInfo;
+    QLabel* l_xInfo2;
+    QPushButton* b_addX;
+    QPushButton* b_remX;
+    QPushButton* b_chkUn;
+    QAbstractButton* lsb_Hold1;
+    QAbstractButton* lsb_Hold2;
+    QAbstractButton* lsb_Hold3;
+    QAbstractButton* lsb_Hold4;
+    QAbstractButton* lsb_Hold5;
+    QAbstractButton* lsb_HoldC;
+    // The popup's items.
+    QAction* Undo1;
+    QAction* Redo1;
+    QAction* SelectAll1;
+    QAction* ClearSelection1;
+    QAction* SelectFrameXframes1;
+    QAction* Cut1;
+    QAction* Copy1;
+    QAction* PasteAppend1;
+    QAction* Paste1;
+    QAction* PasteReplace1;
+    QAction* ReversedPasteAppend1;
+    QAction* PasteReversed1;
+    QAction* ReversedPasteReplace1;
+    QAction* Delete1;
+    QAction* Split1;
+    QAction* Insert1;
+    QAction* RemoveVFrame1;
+    QAction* AddVFrametoAll1;
+    QAction* RemoveOneVframefromAll1;
+    QAction* UpdateThumbnails1;
+    QAction* UpdateThumbnailsforUnusedFiles1;
+    QAction* ShowFilmstripe1;
+    QAction* MarkStateinHstory1;
+    QAction* ShowHistory1;
+    QAction* ToggleBookmark1;
+
+    // --- Mouse gestures of the list, by row under the pointer
+    void kvo_xseqMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers keys, int row);
+    void kvo_xseqMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers keys, int row);
+    void kvo_xseqMouseUp(Qt::KeyboardModifiers keys);
+    void kvo_xseqDblClick();
 
 public Q_SLOTS:
     // The editing commands, also run by the main menu's "&Edit X-Sequencer" items.
@@ -55,6 +182,8 @@ public Q_SLOTS:
     void ReversedPasteReplace1Click();
     void SplitVariant();
     void SnapshotVariant();
+    void Insert1Click();
+    void RemoveVFrame1Click();
     void b_addXClick();
     void b_remXClick();
     void AddVFrametoAll1Click();
@@ -73,4 +202,30 @@ public Q_SLOTS:
     void ToggleBookmark1Click();
     void FindBookmarkUp1Click();
     void FindBookmarkDown1Click();
+    void lb_histDblClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool NoSequence() const;
+    double PlaybackRate() const;
+    void SetHoldStep(int step, QAbstractButton* button);
+    void RowsChanged();
+    void HistoryStepped(const QString& file);
+    void ShowHistoryList();
+    void FinishDelete();
+
+    int savedTop_ = 0;
+    int savedCurrent_ = -1;
+    bool paintValue_ = true;
+    bool plainClick_ = false;
+    int lastClickedRow_ = -1;
+    int pressedRow_ = -1;
+    int dragRow_ = -1;
+    int dragDirection_ = 0;
+    bool fileDamaged_ = false;  // the .xsq read had lines that hold no row: it is kept until an edit
 };

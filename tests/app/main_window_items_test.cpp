@@ -16,6 +16,7 @@
 #include "tests/support/fixtures.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/test_env.h"
+#include "timeline/xseq_list.h"
 #include "timeline/xseq_window.h"
 
 #include <QCheckBox>
@@ -476,8 +477,8 @@ TEST_F(MainWindowItems, AfterProjectOpenLeavesGrabberModeAndReArmsTheArmedSequen
     AppMode = 2;
     GateActive = true;
     FrameListCount = 5;
-    f_xseq->kvo_xseq = {"row"};
-    f_xseq->lb_hist = {"h"};
+    f_xseq->kvo_xseq->Rows = xseq::FromFrameList({"row.jpg"}, 1, 24);
+    f_xseq->XHistory.entries = QStringList{"h"};
     Sequences()->addRow("a", 1, {"1", "/p/a/"});
     Sequences()->addRow("b", 0, {"1", "/p/b/"});
     Sequences()->addRow("c", 0, {"1", "/p/c/"});
@@ -502,8 +503,8 @@ TEST_F(MainWindowItems, AfterProjectOpenLeavesGrabberModeAndReArmsTheArmedSequen
         EXPECT_EQ(AppMode, 0);
         EXPECT_EQ(SavedOnionMode, 4);
         EXPECT_EQ(FrameListCount, 0);
-        EXPECT_TRUE(f_xseq->kvo_xseq.isEmpty());
-        EXPECT_TRUE(f_xseq->lb_hist.isEmpty());
+        EXPECT_EQ(f_xseq->kvo_xseq->rowCount(), 0);
+        EXPECT_TRUE(f_xseq->XHistory.entries.isEmpty());
         EXPECT_EQ(S(f_xseq->l_frameInfo->text()), "1 - 00:00:00:00");
         EXPECT_EQ(S(f_xseq->l_frameInfo2->text()), "File Name");
         EXPECT_EQ(S(CurrentSequence.name), "-");

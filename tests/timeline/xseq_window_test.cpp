@@ -1,10 +1,276 @@
 #include "timeline/xseq_window.h"
 
+#include "app/blank_window.h"
+#include "app/forms.h"
+#include "app/main_window.h"
+#include "core/list_view.h"
+#include "core/program_state.h"
+#include "core/text_file.h"
+#include "project/progress_window.h"
+#include "project/project_window.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/program_fixture.h"
+#include "tests/support/test_env.h"
+#include "timeline/xseq_list.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
 #include <gtest/gtest.h>
 
-TEST(XSequencer, NoOperationRunsAtCreation)
+namespace {
+
+std::string S(const QString& text) { return text.toStdString(); }
+
+// The file texts of the rows, "|" after a marked one: "a a* b|".
+std::string Files(const Tf_xseq* x)
 {
-    Tf_xseq window;
-    EXPECT_EQ(window.objectName(), "f_xseq");
-    EXPECT_FALSE(window.ActionRunning);
+    QStringList words;
+    for (const xseq::Row& row : x->kvo_xseq->Rows)
+        words.append(row.caption + row.file + (row.marked ? "|" : ""));
+    return S(words.join(u' '));
+}
+
+class XSequencer : public testkit::ProgramFixture {
+protected:
+    QString folder;  // the sequence folder
+
+    void SetUp() override
+    {
+        ProgramFixture::SetUp();
+        StartProgram();
+        folder = testkit::TestFolder() + "shot/";
+        QDir().mkpath(folder + "X-Files");
+        CurrentSequenceFolder = folder;
+        CurrentSequence.name = "shot";
+        f_project->lv_sequences->addRow("shot", 0, {"3", folder});
+        Form1->lb_files = {"f1.jpg", "f2.jpg", "f3.jpg"};
+    }
+    Tf_xseq* x() { return f_xseq; }
+    QString XsqFile() { return folder + "X-Files/X-Seq/shot.xsq"; }
+    QStringList Xsq() { return text_file::Read(XsqFile()).lines; }
+    QStringList Undo(int step)
+    {
+        return text_file::Read(folder + "X-Files/X-Seq/" + xseq::UndoFileName(step, "shot")).lines;
+    }
+    bool Enabled(const char* item) { return Form1->MenuItem(item)->isEnabled(); }
+};
+
+}  // namespace
+
+TEST_F(XSequencer, OpeningWithoutAFileBuildsTheRowsFromTheFrameListAndWritesThem)
+{
+    x()->OpenXSequence();
+    EXPECT_EQ(Files(x()), "f1.jpg f2.jpg f3.jpg");
+    EXPECT_EQ(Xsq(), (QStringList{",1,00:00:00:00,f1.jpg,0", ",2,00:00:00:01,f2.jpg,0", ",3,00:00:00:02,f3.jpg,0"}));
+    EXPECT_EQ(FrameListCount, 3);
+    EXPECT_EQ(x()->XHistory.step, 0);
+    EXPECT_FALSE(Enabled("Undo2"));
+    EXPECT_TRUE(Enabled("SelectAll1"));
+    EXPECT_FALSE(Enabled("Cut1"));
+    EXPECT_FALSE(Enabled("PasteAppend1"));
+}
+
+TEST_F(XSequencer, NoSequenceIsNeverWrittenTo)
+{
+    CurrentSequenceFolder = ProgramFolder;
+    x()->OpenXSequence();
+    x()->SaveXSequence(true);
+    x()->PushUndo();
+    EXPECT_FALSE(QFileInfo::exists(ProgramFolder + XSeqSubFolder));
+    CurrentSequenceFolder.clear();
+    x()->SaveXSequence(false);
+    EXPECT_FALSE(QFileInfo::exists(XSeqSubFolder));
+}
+
+TEST_F(XSequencer, GrabsHoldUndoAndRedoFollowTheFilesAndTheFrameList)
+{
+    Form1->lb_files.clear();
+    x()->OpenXSequence();
+    EXPECT_EQ(Xsq(), QStringList{" "}) << "an empty timeline";
+    for (const char* file : {"f1.jpg", "f2.jpg", "f3.jpg"})
+        x()->AddCapturedFrame(file, 0);
+    EXPECT_EQ(Files(x()), "f1.jpg f2.jpg f3.jpg");
+    EXPECT_EQ(Form1->lb_files, (QStringList{"f1.jpg", "f2.jpg", "f3.jpg"}));
+    // The first grab pushes the state before and after its paste; each later grab once more before.
+    EXPECT_EQ(x()->XHistory.entries.size(), 8);
+    EXPECT_EQ(Undo(8), Xsq());
+
+    // The second frame held for three frames.
+    x()->kvo_xseq->setCurrentRow(1);
+    x()->lsb_Hold2Click();
+    x()->b_addXClick();
+    EXPECT_EQ(Files(x()), "f1.jpg f2.jpg f2.jpg* f2.jpg* f3.jpg");
+    EXPECT_EQ(Form1->lb_files, (QStringList{"f1.jpg", "f2.jpg", "f2.jpg", "f2.jpg", "f3.jpg"}));
+    const QStringList held = Xsq();
+    EXPECT_EQ(held[2], ",3,00:00:00:02,f2.jpg*,0");
+    EXPECT_EQ(Undo(int(x()->XHistory.entries.size())), held);
+
+    x()->Undo1Click();
+    EXPECT_EQ(Files(x()), "f1.jpg f2.jpg f3.jpg");
+    EXPECT_EQ(FrameListCount, 3);
+    EXPECT_EQ(Xsq().size(), 3) << "the undone state is saved at once";
+    EXPECT_TRUE(Enabled("Redo1"));
+    x()->Redo1Click();
+    EXPECT_EQ(Files(x()), "f1.jpg f2.jpg f2.jpg* f2.jpg* f3.jpg");
+    EXPECT_EQ(Xsq(), held);
+    EXPECT_FALSE(Enabled("Redo1"));
+
+    // A new sequence opening keeps the state on disk.
+    x()->OpenXSequence();
+    EXPECT_EQ(Files(x()), "f1.jpg f2.jpg f2.jpg* f2.jpg* f3.jpg");
+    EXPECT_EQ(x()->XHistory.step, int(x()->XHistory.entries.size()));
+}
+
+TEST_F(XSequencer, CutAndPasteInsertMoveTheMarkedRows)
+{
+    x()->OpenXSequence();
+    x()->kvo_xseq->setCurrentRow(0);
+    x()->SelectFrameXframes1Click();
+    EXPECT_EQ(x()->SelectedCount, 1);
+    EXPECT_TRUE(Enabled("Cut1"));
+    x()->Cut1Click();
+    EXPECT_EQ(Files(x()), "f2.jpg f3.jpg");
+    EXPECT_EQ(x()->lb_xsClipboard, QStringList{"f1.jpg"});
+    x()->UpdateMenusAndInfo();
+    EXPECT_TRUE(Enabled("PasteInsert2"));
+    x()->kvo_xseq->setCurrentRow(1);
+    x()->Paste1Click();
+    EXPECT_EQ(Files(x()), "f2.jpg f1.jpg f3.jpg");
+    x()->kvo_xseq->setCurrentRow(0);
+    x()->PasteReplace1Click();
+    EXPECT_EQ(Files(x()), "f1.jpg f1.jpg* f3.jpg");
+    EXPECT_EQ(Form1->lb_files, (QStringList{"f1.jpg", "f1.jpg", "f3.jpg"}));
+    x()->Undo1Click();
+    EXPECT_EQ(Files(x()), "f2.jpg f1.jpg f3.jpg");
+}
+
+TEST_F(XSequencer, DamagedFilesKeepTheirBytesUntilAnEdit)
+{
+    QDir().mkpath(folder + "X-Files/X-Seq");
+    struct Case {
+        QByteArray bytes;
+        const char* rows;
+    } cases[] = {
+        {QByteArray("\x00\x01\x02garbage\xff", 11), "f1.jpg f2.jpg f3.jpg"},
+        {"[OTHER]\r\nkey=value\r\n", "f1.jpg f2.jpg f3.jpg"},
+        {",1,t,f2.jpg,0\r\n,2,t,f2.jpg,1\r\n,3,t,../../x.jpg,0\r\n,4,t,mis", "f2.jpg f2.jpg*|"},
+    };
+    for (const Case& c : cases) {
+        testkit::WriteFile(XsqFile(), c.bytes);
+        x()->OpenXSequence();
+        EXPECT_EQ(Files(x()), c.rows);
+        EXPECT_EQ(testkit::ReadFile(XsqFile()), c.bytes) << "opening leaves a damaged file as it was";
+    }
+    x()->kvo_xseq->setCurrentRow(0);
+    x()->ToggleBookmark1Click();
+    EXPECT_EQ(Xsq().first(), "*,1,00:00:00:00,f2.jpg,0") << "an edit writes the rows";
+}
+
+TEST_F(XSequencer, ProgressWindowIsSkippedForShortListsAndUnderTheBlankWindow)
+{
+    struct Case {
+        int frames;
+        bool force;
+        bool blank;
+        bool shown;
+    } cases[] = {{0, false, false, true},   {1, false, false, false}, {299, false, false, false},
+                 {300, false, false, true}, {5, true, false, true},   {5000, true, true, false}};
+    for (const Case& c : cases) {
+        FrameListCount = c.frames;
+        f_blank->setVisible(c.blank);
+        x()->ActionRunning = false;
+        x()->ShowProgress("Action", "Info", c.force, 0);
+        EXPECT_EQ(f_openPrj->isVisible(), c.shown) << c.frames << " " << c.force << " " << c.blank;
+        EXPECT_TRUE(x()->ActionRunning) << "a loop after a skipped window does not stop at once";
+        if (c.shown) {
+            EXPECT_EQ(S(f_openPrj->l_barinfo->text()), "Action");
+            EXPECT_EQ(S(f_openPrj->l_info->text()), "Info");
+        }
+        x()->HideProgress();
+        EXPECT_FALSE(f_openPrj->isVisible());
+    }
+    f_blank->hide();
+}
+
+TEST_F(XSequencer, ClicksMarkRows)
+{
+    Form1->lb_files = {"a", "b", "c", "d", "e"};
+    x()->OpenXSequence();
+    auto click = [&](int row, Qt::KeyboardModifiers keys) {
+        x()->kvo_xseq->setCurrentRow(row);
+        x()->kvo_xseqMouseDown(Qt::LeftButton, keys, row);
+        x()->kvo_xseqMouseUp(keys);
+    };
+    click(1, Qt::ControlModifier);
+    click(3, Qt::ControlModifier);
+    EXPECT_EQ(Files(x()), "a b| c d| e");
+    click(3, Qt::ControlModifier);
+    EXPECT_EQ(Files(x()), "a b| c d e");
+    click(4, Qt::ShiftModifier);
+    EXPECT_EQ(Files(x()), "a b| c d| e|") << "from the last clicked row";
+    EXPECT_EQ(x()->SelectedCount, 3);
+    EXPECT_EQ(S(x()->l_xInfo2->text()), "Selected Items: 3");
+    click(0, Qt::NoModifier);
+    EXPECT_EQ(Files(x()), "a b c d e");
+    EXPECT_EQ(x()->SelectedCount, 0);
+}
+
+TEST_F(XSequencer, AltDragGrowsAndShortensTheExposureOnce)
+{
+    Form1->lb_files = {"a", "b", "c"};
+    x()->OpenXSequence();
+    x()->kvo_xseq->setCurrentRow(1);
+    x()->kvo_xseqMouseDown(Qt::LeftButton, Qt::AltModifier, 1);
+    x()->kvo_xseqMouseMove(Qt::LeftButton, Qt::AltModifier, 2);
+    x()->kvo_xseqMouseMove(Qt::LeftButton, Qt::AltModifier, 3);
+    EXPECT_EQ(Files(x()), "a b b* b* c");
+    x()->kvo_xseqMouseMove(Qt::LeftButton, Qt::AltModifier, 2);
+    EXPECT_EQ(Files(x()), "a b b* c");
+    x()->kvo_xseqMouseUp(Qt::AltModifier);
+    EXPECT_EQ(Xsq().size(), 4) << "the drag is saved";
+    x()->Undo1Click();
+    EXPECT_EQ(Files(x()), "a b c");
+}
+
+TEST_F(XSequencer, HistoryMarksAndRestoringAnEntry)
+{
+    x()->OpenXSequence();
+    x()->kvo_xseq->setCurrentRow(0);
+    x()->MarkStateinHstory1Click();
+    EXPECT_FALSE(Enabled("MarkCurrentStateinHstory1"));
+    x()->b_addXClick();
+    ASSERT_GE(x()->lb_hist->count(), 1);
+    EXPECT_EQ(S(x()->lb_hist->item(0)->text()), "*00001_undo_shot.xsq");
+    EXPECT_TRUE(Enabled("MarkCurrentStateinHstory1"));
+
+    x()->lb_hist->setCurrentRow(0);
+    x()->lb_histDblClick();
+    EXPECT_EQ(Files(x()), "f1.jpg f2.jpg f3.jpg") << "the marked entry opens without its star";
+
+    x()->lb_hist->setCurrentRow(-1);
+    x()->lb_hist->clearSelection();
+    const std::string before = Files(x());
+    x()->lb_histDblClick();
+    EXPECT_EQ(Files(x()), before) << "nothing highlighted: nothing happens";
+}
+
+TEST_F(XSequencer, AllExposuresAndBookmarks)
+{
+    Form1->lb_files = {"a", "b", "c"};
+    x()->OpenXSequence();
+    x()->kvo_xseq->setCurrentRow(2);
+    x()->ToggleBookmark1Click();
+    x()->AddVFrametoAll1Click();
+    EXPECT_EQ(Files(x()), "a a* b b* *c c*");
+    x()->AddVFrametoAll1Click();
+    EXPECT_EQ(Files(x()), "a a* a* b b* b* *c c* c*");
+    x()->RemoveOneVframefromAll1Click();
+    EXPECT_EQ(Files(x()), "a a* b b* *c c*");
+    x()->kvo_xseq->setCurrentRow(0);
+    x()->FindBookmarkDown1Click();
+    EXPECT_EQ(x()->kvo_xseq->currentRow(), 4);
+    x()->FindBookmarkDown1Click();
+    EXPECT_EQ(x()->kvo_xseq->currentRow(), 5);
 }

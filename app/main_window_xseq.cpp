@@ -1,0 +1,61 @@
+// The main window's side of the X-Sequencer: the frame counts after the timeline changed, the picture
+// after an edit, and the window's menu toggle.
+#include "app/main_window.h"
+
+#include "app/forms.h"
+#include "core/image_routines.h"
+#include "core/list_view.h"
+#include "core/program_state.h"
+#include "playback/mix_window.h"
+#include "project/project_window.h"
+#include "timeline/xseq_window.h"
+
+void TForm1::RefreshFrameList(bool setCurrent)
+{
+    if (f_project) {
+        TListView* sequences = f_project->lv_sequences;
+        if (const int row = sequences->selectedIndex(); row >= 0) {
+            sequences->setSubItem(row, 3, QString::number(SequenceFrameCount));
+            sequences->setSubItem(row, 11, QString::number(FrameListCount));
+        }
+    }
+    CurrentSequence.count = SequenceFrameCount;
+    CurrentSequence.length = FrameListCount;
+    if (setCurrent)
+        CurrentFrame = FrameListCount;
+}
+
+void TForm1::ShowLastFrameOrBlank()
+{
+    if (FrameListCount != 0) {
+        CurrentFrame = FrameListCount;
+        if (f_windowMIX)
+            f_windowMIX->mi_pauseClick();
+        return;
+    }
+    if (f_xseq && !f_xseq->i32_thumb.isNull())
+        f_xseq->i32_thumb.fill(Qt::black);
+    if (WorkBuffer.isNull())
+        return;
+    WorkBuffer.fill(Qt::black);
+    if (fi_shot.size() != WorkBuffer.size() || fi_shot.format() != WorkBuffer.format())
+        fi_shot = QImage(WorkBuffer.size(), WorkBuffer.format());
+    CopyFromCaptureDIB(fi_shot, WorkBuffer, 0, WorkBuffer.height(), WorkBuffer.width(), 0, 0, 0);
+}
+
+void TForm1::SequencerXSheet1Click()
+{
+    TMenuItem* item = MenuItem("SequencerXSheet1");
+    if (!item || !f_xseq)
+        return;
+    item->setChecked(!item->isChecked());
+    if (!item->isChecked()) {
+        f_xseq->close();
+        return;
+    }
+    if (f_windowMIX)
+        f_windowMIX->UpdateFrameDisplay(nullptr, CurrentFrame);
+    f_xseq->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    f_xseq->show();
+    f_xseq->raise();
+}

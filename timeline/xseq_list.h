@@ -1,0 +1,58 @@
+#pragma once
+
+#include "timeline/xseq_rows.h"
+
+#include <QAbstractScrollArea>
+#include <functional>
+
+// The X-Sequencer's row list: columns "Frame", "Time Code" and "File Name" under a header, one line per
+// row, drawn by the owner. Only the rows in view are drawn, so a timeline of any length scrolls alike.
+// Mouse presses, moves, releases and double-clicks go to the window, which owns the gestures; the list
+// only makes the pressed row current.
+class TXSeqList : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    explicit TXSeqList(QWidget* parent = nullptr);
+
+    xseq::Rows Rows;
+    int FpsBase = 24;  // a row whose index is a multiple of it starts a second
+
+    int rowCount() const { return int(Rows.size()); }
+    int currentRow() const { return current_; }
+    // -1 for none; a row past the end counts as none.
+    void setCurrentRow(int row);
+    void clear();
+    int rowHeight() const { return rowHeight_; }
+    void setRowHeight(int height);
+    // The row under a point of the viewport, the last row below the rows, -1 without rows.
+    int rowAt(int y) const;
+    int topRow() const;
+    void setTopRow(int row);
+    int visibleRows() const;
+    void scrollToRow(int row);
+    // The rows changed: scroll range and picture follow.
+    void rowsChanged();
+
+    std::function<void(QMouseEvent*, int row)> onMouseDown, onMouseMove, onMouseUp;
+    std::function<void()> onDoubleClick;
+    std::function<void()> onCurrentChanged;
+
+    static constexpr int HeaderHeight = 16;
+    static constexpr int FrameWidth = 56;
+    static constexpr int TimeCodeWidth = 80;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    void updateScrollRange();
+    int current_ = -1;
+    int rowHeight_ = 13;
+};
