@@ -8,6 +8,7 @@
 #include "playback/aux_monitor_window.h"
 #include "playback/mix_window.h"
 #include "playback/ram_player.h"
+#include "playback/ram_player_window.h"
 #include "project/program_settings.h"
 #include "project/web_addresses.h"
 
@@ -294,7 +295,6 @@ void TForm1::GrabDSCPreview1Click() {}
 void TForm1::DifferenceKey1Click() {}
 void TForm1::GrabberMode1Click() {}
 void TForm1::RotoscopeMode1Click() {}
-void TForm1::RAMPlayer1Click() {}
 void TForm1::EVFStartStopToggle1Click() {}
 void TForm1::Info1Click() {}
 // The live source's pause and resume, and the default window layout, come with those commands.
@@ -305,6 +305,20 @@ void TForm1::ResetCaptureDevice1Click() {}
 void TForm1::Settings1Click() {}
 void TForm1::CameraPreview1Click() {}
 void TForm1::Project2Click() {}
+
+void TForm1::RAMPlayer1Click()
+{
+    if (TimeLapseState == 3)
+        return;
+    if (SequenceFrameCount == 0) {
+        myDialogs::MessageDlg("No active (or empty) sequence.", myDialogs::mtInformation, myDialogs::mbOKOnly, 0);
+        return;
+    }
+    if (TRAMPlayer* player = CurrentRamPlayer())
+        player->InvalidateCache();
+    f_ramPlayer->show();
+    f_ramPlayer->raise();
+}
 
 void TForm1::FindRamPlayer()
 {

@@ -63,29 +63,18 @@ Tf_windowMIX::Tf_windowMIX(QWidget* parent) : QWidget(parent, Qt::Window | Qt::C
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(p_show, 1);
     layout->addWidget(sl_play);
+    layout->addWidget(CreateTransport());
     layout->addLayout(console);
 }
 
 void Tf_windowMIX::FormResize() {}
-void Tf_windowMIX::UpdateFrameDisplay(const QImage*, int) {}
 void Tf_windowMIX::mi_liveClick() {}
 void Tf_windowMIX::SelectLiveSource() {}
 void Tf_windowMIX::SetButtonFaces(int, int) {}
-void Tf_windowMIX::EndXseqPlayback() {}
-void Tf_windowMIX::BeginXseqPlayback() {}
-void Tf_windowMIX::mi_pauseClick() {}
 
 // Source, onion, hold and transport controls; their work comes with those controls.
 void Tf_windowMIX::ToggleStoredLive() {}
 void Tf_windowMIX::rg_onionClick() {}
-void Tf_windowMIX::b_firstClick() {}
-void Tf_windowMIX::b_prevClick() {}
-void Tf_windowMIX::b_nextClick() {}
-void Tf_windowMIX::b_lastClick() {}
-void Tf_windowMIX::mi_playLoopClick() {}
-void Tf_windowMIX::mi_playEndClick() {}
-void Tf_windowMIX::mi_playRevClick() {}
-void Tf_windowMIX::mi_playPPClick() {}
 void Tf_windowMIX::b_liveClick() {}
 void Tf_windowMIX::b_live2Click() {}
 void Tf_windowMIX::b_live3Click() {}

@@ -3,9 +3,10 @@
 #include "core/decode_pool.h"
 #include "core/image_file_io.h"
 #include "core/image_routines.h"
+#include "core/jpeg_codec.h"
 
 #include <QFileInfo>
-#include <QImageReader>
+#include <QFile>
 #include <QMap>
 #include <QPainter>
 #include <QThreadPool>
@@ -113,7 +114,7 @@ void MakeAnaglyph(QImage& frame, const QString& fileName, const FrameFx& fx, QSi
     QImage right;
     if (rightFile.isEmpty() || !ImageFileIO::LoadImageFile(right, rightFile, atLeast).ok())
         return;
-    if (right.size() != frame.size())
+    if (right.size() != frame.size() || right.format() != frame.format())
         right = right.scaled(frame.size()).convertToFormat(frame.format());
     const QImage& first = fx.Fx3DAnaglyphSwap ? right : frame;
     const QImage& second = fx.Fx3DAnaglyphSwap ? frame : right;
@@ -126,20 +127,29 @@ void MakeAnaglyph(QImage& frame, const QString& fileName, const FrameFx& fx, QSi
 
 QImage LoadFrame(const QString& fileName, const FrameFx& fx)
 {
-    // The file's own size decides the cached size; a JPEG then decodes DCT-scaled close to it.
+    QImage loaded;
     QSize full;
     QSize atLeast;
-    if (fx.QualityDiv > 1) {
-        full = QImageReader(fileName).size();
-        if (full.isValid())
+    const QString extension = QFileInfo(fileName).suffix().toLower();
+    if (extension == "jpg" || extension == "jpeg") {
+        // Straight into the cache's format; DCT-scaled close to the cached size when that is smaller.
+        QFile file(fileName);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        const QByteArray data = file.readAll();
+        full = imagecodec::JpegSize(data);
+        if (fx.QualityDiv > 1 && !full.isEmpty())
             atLeast = CachedSize(full, fx.QualityDiv);
-    }
-    QImage loaded;
-    if (!ImageFileIO::LoadImageFile(loaded, fileName, atLeast).ok())
+        if (!imagecodec::DecodeJpeg(data, loaded, imagecodec::JpegMode::Strict, atLeast, QImage::Format_RGB32).ok())
+            return {};
+    } else if (!ImageFileIO::LoadImageFile(loaded, fileName).ok()) {
         return {};
+    }
+    if (full.isEmpty())
+        full = loaded.size();
     if (fx.FxDo3DAnaglyph)
         MakeAnaglyph(loaded, fileName, fx, atLeast);
-    return Prepare(loaded, full.isValid() ? full : loaded.size(), fx);
+    return Prepare(loaded, full, fx);
 }
 
 struct CacheFill::Shared {

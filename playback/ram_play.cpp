@@ -170,4 +170,23 @@ int AppendAtLimit(PlayList& list, const QString& name, QList<int>& removed)
     return known >= 0 ? -1 : int(list.files.size()) - 1;
 }
 
+int DelayForRate(int fps, int fallbackFps)
+{
+    if (fps <= 0)
+        fps = fallbackFps > 0 ? fallbackFps : 25;
+    return 1000 / std::clamp(fps, 1, 1000);
+}
+
+qint64 FreeFrames(qint64 availableBytes, int width, int height, int qualityDiv)
+{
+    const qint64 q = std::max(qualityDiv, 1);
+    const qint64 bytesPerFrame = (qint64(std::max(width, 0)) / q) * (qint64(std::max(height, 0)) / q) * 4;
+    return bytesPerFrame > 0 ? std::max<qint64>(availableBytes, 0) / bytesPerFrame : 0;
+}
+
+QString FreeFramesText(qint64 frames)
+{
+    return QString::number(frames) + " frame" + (frames > 1 ? "s" : "") + ".";
+}
+
 }  // namespace ramplay

@@ -76,4 +76,14 @@ void Compact(PlayList& list, QList<int>& removed);
 // cache index of the new file when it is new (its picture goes there, last), else -1.
 int AppendAtLimit(PlayList& list, const QString& name, QList<int>& removed);
 
+// The timer period for a rate in frames per second: a rate of 0 or below takes fallbackFps (25 when
+// that is not positive either), and rates are held to 1..1000.
+int DelayForRate(int fps, int fallbackFps);
+
+// How many frames of width x height fit into availableBytes when each side is divided by qualityDiv
+// (0 and below taken as 1); 0 for an unknown size.
+qint64 FreeFrames(qint64 availableBytes, int width, int height, int qualityDiv);
+// "n frame." or "n frames."
+QString FreeFramesText(qint64 frames);
+
 }  // namespace ramplay

@@ -198,3 +198,24 @@ TEST(RamPlay, CompactFreesStaleFiles)
     EXPECT_EQ(list.entries, (QList<int>{1, 0, 1}));
     EXPECT_EQ(removed, (QList<int>{2, 0}));
 }
+
+TEST(RamPlay, RatesFromFilesAreHeld)
+{
+    EXPECT_EQ(DelayForRate(25, 30), 40);
+    EXPECT_EQ(DelayForRate(0, 30), 33) << "0 takes the project rate";
+    EXPECT_EQ(DelayForRate(-5, 0), 40) << "nothing usable: 25";
+    EXPECT_EQ(DelayForRate(5000, 25), 1);
+}
+
+TEST(RamPlay, MemoryEstimateDividesBothSides)
+{
+    const qint64 gib = qint64(1) << 30;
+    EXPECT_EQ(FreeFrames(gib, 1920, 1080, 1), gib / (1920 * 1080 * 4));
+    EXPECT_EQ(FreeFrames(gib, 1920, 1080, 2), gib / (960 * 540 * 4));
+    EXPECT_EQ(FreeFrames(gib, 1920, 1080, 0), FreeFrames(gib, 1920, 1080, 1));
+    EXPECT_EQ(FreeFrames(gib, 0, 1080, 1), 0) << "an unknown size divides by nothing";
+    EXPECT_EQ(FreeFrames(gib, 3, 3, 4), 0);
+    EXPECT_EQ(FreeFramesText(0), "0 frame.");
+    EXPECT_EQ(FreeFramesText(1), "1 frame.");
+    EXPECT_EQ(FreeFramesText(12), "12 frames.");
+}
