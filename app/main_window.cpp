@@ -9,6 +9,7 @@
 #include "playback/aux_monitor_window.h"
 #include "playback/mix_window.h"
 #include "playback/ram_player.h"
+#include "playback/ram_player_window.h"
 #include "project/program_settings.h"
 #include "project/web_addresses.h"
 
@@ -295,7 +296,6 @@ void TForm1::GrabDSCPreview1Click() {}
 void TForm1::DifferenceKey1Click() {}
 void TForm1::GrabberMode1Click() {}
 void TForm1::RotoscopeMode1Click() {}
-void TForm1::RAMPlayer1Click() {}
 void TForm1::EVFStartStopToggle1Click() {}
 // The default window layout comes with that command.
 void TForm1::Notebook1Click() {}
@@ -305,6 +305,20 @@ void TForm1::FileArrived(int, int, int) {}
 void TForm1::ResetFolderMonitors1Click() {}
 // Settings opens with the project commands.
 void TForm1::Settings1Click() {}
+
+void TForm1::RAMPlayer1Click()
+{
+    if (TimeLapseState == 3)
+        return;
+    if (SequenceFrameCount == 0) {
+        myDialogs::MessageDlg("No active (or empty) sequence.", myDialogs::mtInformation, myDialogs::mbOKOnly, 0);
+        return;
+    }
+    if (TRAMPlayer* player = CurrentRamPlayer())
+        player->InvalidateCache();
+    f_ramPlayer->show();
+    f_ramPlayer->raise();
+}
 
 void TForm1::FindRamPlayer()
 {

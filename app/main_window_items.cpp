@@ -464,7 +464,7 @@ void TForm1::AfterProjectOpen()
     }
 
     // 5. - 7.
-    f_windowMIX->UpdateFrameDisplay(nullptr, 0);
+    f_windowMIX->UpdateFrameDisplay(0, 0);
     LongOperationRunning = false;
     CaptureDeviceTimedOut = true;
     try {

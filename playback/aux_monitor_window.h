@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class TRAMPlayer;
+
 // The auxiliary monitor: a second picture window, typically on another screen. A caption bar of its
 // own replaces the window's title bar.
 class Tf_auxMonitor : public QWidget {
@@ -9,6 +11,15 @@ class Tf_auxMonitor : public QWidget {
 public:
     explicit Tf_auxMonitor(QWidget* parent = nullptr);
 
+    QWidget* p_show;  // the black picture panel
+    TRAMPlayer* RAM;  // plays the frame cache when RAM playback is routed here
+
     // Lays the window out for its size.
     void FormResize();
+    // The window moves to the screen under the mouse, full width.
+    void gCapMixButtons1Click();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 };

@@ -169,9 +169,6 @@ Tf_windowMIX::Tf_windowMIX(QWidget* parent) : QWidget(parent, Qt::Window | Qt::C
     p_show = BlackPanel(this, "p_show");
     fi_showView = new TPictureView(fi_show, p_show);
     fi_showView->setObjectName("fi_show");
-    RAM = new TRAMPlayer(p_show);
-    RAM->setObjectName("RAM");
-    RAM->hide();
     p_loadingRam = CentredNote(p_show, "p_loadingRam", "Loading RAM Preview ...");
     p_EVFoff = CentredNote(p_show, "p_EVFoff", "EVF Turned off");
     p_show->installEventFilter(this);
@@ -198,34 +195,14 @@ Tf_windowMIX::Tf_windowMIX(QWidget* parent) : QWidget(parent, Qt::Window | Qt::C
     b_autograb->setEnabled(false);
     sl_play = Named<QSlider>(p_transport, "sl_play");
     sl_play->setOrientation(Qt::Horizontal);
-    p_display = Named<QWidget>(p_transport, "p_display");
-    l_currSeqFrame = Named<QLabel>(p_display, "l_currSeqFrame");
-    l_currSeqFrame->setText("-");
-    l_currSeqTC = Named<QLabel>(p_display, "l_currSeqTC");
-    l_currSeqTC->setText("00:00:00:00 [25]");
-    auto* display = new QVBoxLayout(p_display);
-    display->setContentsMargins(4, 0, 4, 0);
-    display->addWidget(l_currSeqFrame);
-    display->addWidget(l_currSeqTC);
-    // The transport buttons of the frame stepping.
-    auto* b_first = Push(p_transport, "b_first", "|<");
-    auto* b_prev = Push(p_transport, "b_prev", "<");
-    auto* b_next = Push(p_transport, "b_next", ">");
-    auto* b_last = Push(p_transport, "b_last", ">|");
-    connect(b_first, &QPushButton::clicked, this, &Tf_windowMIX::b_firstClick);
-    connect(b_prev, &QPushButton::clicked, this, &Tf_windowMIX::b_prevClick);
-    connect(b_next, &QPushButton::clicked, this, &Tf_windowMIX::b_nextClick);
-    connect(b_last, &QPushButton::clicked, this, &Tf_windowMIX::b_lastClick);
+    p_display = CreateTransport();
     auto* transport = new QHBoxLayout(p_transport);
     transport->setContentsMargins(2, 2, 2, 2);
     transport->addWidget(holdLabel);
     for (QWidget* w : std::initializer_list<QWidget*>{lsb_Hold1, lsb_Hold2, lsb_Hold3, lsb_Hold4, lsb_Hold5,
-                                                      lsb_HoldC, rsb_cHold, b_grab, b_autograb, b_first, b_prev})
+                                                      lsb_HoldC, rsb_cHold, b_grab, b_autograb})
         transport->addWidget(w);
     transport->addWidget(sl_play, 1);
-    transport->addWidget(b_next);
-    transport->addWidget(b_last);
-    transport->addWidget(p_display);
 
     p_devlost = Named<QWidget>(this, "p_devlost");
     QPalette red = p_devlost->palette();
@@ -351,6 +328,7 @@ Tf_windowMIX::Tf_windowMIX(QWidget* parent) : QWidget(parent, Qt::Window | Qt::C
     layout->setSpacing(1);
     layout->addWidget(p_show, 1);
     layout->addWidget(p_transport);
+    layout->addWidget(p_display);
     layout->addWidget(p_devlost);
     layout->addWidget(p_mixer);
 
@@ -873,10 +851,10 @@ void Tf_windowMIX::ToggleStoredLive()
     if (se->value() > 0) {
         b_0Click();
         if (AppMode != 4)
-            UpdateFrameDisplay(nullptr, CurrentFrame);
+            UpdateFrameDisplay(CurrentFrame, FrameListCount);
     } else {
         b_100Click();
-        UpdateFrameDisplay(nullptr, -999);
+        UpdateFrameDisplay(-999, FrameListCount);
     }
 }
 
@@ -979,7 +957,21 @@ void Tf_windowMIX::closeEvent(QCloseEvent* event)
 
 bool Tf_windowMIX::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Resize && watched == p_show) {
+    if (watched == sl_play) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            sl_playMouseDown(mouse->button(), mouse->modifiers());
+            break;
+        }
+        case QEvent::MouseMove: sl_playMouseMove(); break;
+        case QEvent::MouseButtonRelease:
+            sl_playMouseUp(int(static_cast<QMouseEvent*>(event)->position().x()));
+            break;
+        case QEvent::KeyRelease: sl_playKeyUp(); break;
+        default: break;
+        }
+    } else if (event->type() == QEvent::Resize && watched == p_show) {
         FormResize();
     } else if (event->type() == QEvent::MouseButtonPress && watched == b_st_safe) {
         auto* mouse = static_cast<QMouseEvent*>(event);
@@ -996,18 +988,6 @@ bool Tf_windowMIX::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void Tf_windowMIX::UpdateFrameDisplay(const QImage*, int frame)
-{
-    if (frame == -999) {
-        l_currSeqFrame->setText("LIVE");
-    } else if (FrameListCount > 0 && frame > 0) {
-        l_currSeqFrame->setText(QString::number(frame) + "/" + QString::number(FrameListCount));
-    } else {
-        l_currSeqFrame->setText("-");
-    }
-    fi_showView->update();
 }
 
 void Tf_windowMIX::ShowDeviceLost(bool Visible)
@@ -1063,17 +1043,3 @@ void Tf_windowMIX::DrawBrushSizeSample()
     painter.setPen(QPen(Qt::black, std::max(BrushSize, 1)));
     painter.drawLine(5, 20, 20, 5);
 }
-
-void Tf_windowMIX::EndXseqPlayback() {}
-void Tf_windowMIX::BeginXseqPlayback() {}
-void Tf_windowMIX::mi_pauseClick() {}
-
-// Frame stepping and playing come with the player.
-void Tf_windowMIX::b_firstClick() {}
-void Tf_windowMIX::b_prevClick() {}
-void Tf_windowMIX::b_nextClick() {}
-void Tf_windowMIX::b_lastClick() {}
-void Tf_windowMIX::mi_playLoopClick() {}
-void Tf_windowMIX::mi_playEndClick() {}
-void Tf_windowMIX::mi_playRevClick() {}
-void Tf_windowMIX::mi_playPPClick() {}

@@ -39,7 +39,6 @@ public:
     QImage fi_show;  // the shown picture
     QWidget* p_show;      // the picture panel (black)
     QWidget* fi_showView;  // the control that paints fi_show
-    TRAMPlayer* RAM;
     QLabel* p_loadingRam;
     QLabel* p_EVFoff;
 
@@ -55,9 +54,7 @@ public:
     QPushButton* b_grab;
     QPushButton* b_autograb;
     QSlider* sl_play;  // the play slider over the frame list
-    QWidget* p_display;
-    QLabel* l_currSeqFrame;
-    QLabel* l_currSeqTC;
+    QWidget* p_display;  // the transport row of CreateTransport
     QWidget* p_devlost;
     QLabel* l_lostInfo;
 
@@ -116,18 +113,12 @@ public:
     QMenu* popMarker;
     QColor col_marker = Qt::red;  // the draw colour of the marker tools
 
-    qint32 LiveOffset = 0;
-    qint32 LastShownFrame = 0;
-    bool TimelineChanged = false;
-
     // The index of the rg_onion item checked (0 when none).
     int OnionIndex() const;
     void SetOnionIndex(int index);
 
     // Lays the window out for its size.
     void FormResize();
-    // Shows the frame's position in the frame list; picture is the frame shown, none when null.
-    void UpdateFrameDisplay(const QImage* picture, int frame);
     // Button shows face picture normal, and down when pressed.
     void SetButtonFaces(QAbstractButton* Button, int Normal, int Down);
 
@@ -151,10 +142,6 @@ public:
     int MonitorUnderCursor() const;
     void DrawBrushSizeSample();
     QImage BrushSizeSample;
-
-    // The play list becomes the X-Sequencer's selected rows, and back.
-    void EndXseqPlayback();
-    void BeginXseqPlayback();
 
 public Q_SLOTS:
     // The mix presets: stored only, more stored, half, more live, live only.
@@ -186,16 +173,6 @@ public Q_SLOTS:
     void rsb_cHoldUpClick();
     void rsb_cHoldDownClick();
     void b_autograbClick();
-
-    void b_firstClick();
-    void b_prevClick();
-    void b_nextClick();
-    void b_lastClick();
-    void mi_playLoopClick();
-    void mi_playEndClick();
-    void mi_playRevClick();
-    void mi_playPPClick();
-    void mi_pauseClick();
     void b_liveClick();
     void b_live2Click();
     void b_live3Click();
@@ -225,4 +202,68 @@ private:
     void ShowOverlayMenu(QPoint at);
     QList<QToolButton*> LiveButtons() const;
     QList<QToolButton*> FolderButtons() const;
+
+    // --- Playback and frame stepping (mix_window_playback.cpp) ---
+public:
+    TRAMPlayer* RAM;               // plays the frame cache over the picture
+    QLabel* l_currSeqFrame;        // the frame number shown, "L " + number for the live picture
+    QLabel* l_currSeqTC;           // its timecode
+    QToolButton* mi_first;
+    QToolButton* mi_prev;
+    QToolButton* mi_next;
+    QToolButton* mi_last;
+    QToolButton* mi_pause;
+    QToolButton* mi_play;
+    QToolButton* mi_playLoop;
+    QToolButton* mi_playPP;
+    QToolButton* mi_playRev;
+    int LiveOffset = 0;            // 0 a stored frame; 1 the live picture after the last; above 1 along the audio
+    int LastShownFrame = 0;
+    int SelectionAnchor = 0;
+    bool SliderDragging = false;
+    bool SliderMoved = false;
+    bool TimelineChanged = false;  // the X-Sequencer changed the frame list since the last playback
+
+    // The transport row under the play slider, with the player over p_show; made by the constructor.
+    QWidget* CreateTransport();
+    // Shows a position; frame -999 is the live picture.
+    void UpdateFrameDisplay(int Frame, int Count);
+    void ShowStoredFrame();
+    void StartInstantPlayback();
+    void StartInstantPlaybackOnce();
+    void ForceFolderForPlayback();
+    void EndXseqPlayback();
+    // The play list becomes the X-Sequencer's selected rows.
+    void BeginXseqPlayback();
+    // The player over the whole picture panel.
+    void ShowPlayer();
+    void sl_playChange();
+    void sl_playMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+    void sl_playMouseMove();
+    // x is where the button went up, in slider pixels.
+    void sl_playMouseUp(int x);
+    void sl_playKeyUp();
+    void RAMStart();
+    void RAMStop();
+    void RAMStartLive();
+    void RAMStopLive();
+    void RAMLiveView();
+    void RAMLoopEnd();
+    void RAMClick();
+
+public Q_SLOTS:
+    void b_firstClick();
+    void b_prevClick();
+    void b_nextClick();
+    void b_lastClick();
+    void mi_playLoopClick();
+    void mi_playEndClick();
+    void mi_playRevClick();
+    void mi_playPPClick();
+    void mi_pauseClick();
+
+private:
+    void WirePlayer(TRAMPlayer* player);
+    friend class Tf_ramPlayer;
+    // --- end of playback and frame stepping ---
 };
