@@ -5,6 +5,7 @@
 #include "capture/cam_remote_window.h"
 #include "capture/capture_window.h"
 #include "core/list_view.h"
+#include "timeline/lipsync_window.h"
 #include "core/lpt_remote.h"
 #include "core/my_dialogs.h"
 #include "core/numbers.h"
@@ -1583,7 +1584,12 @@ void Tf_properties::ApplyCaptureSource()
         ::CaptureHeight = 576;
     if (f_windowMIX)
         f_windowMIX->FormResize();
-    ::XSheetRetimePending = false;
+    // A sheet opened later in a project open still needs the retime, so the flag stays until one ran.
+    // With rows the sheet only renumbers them, whatever length it is given.
+    if (::XSheetRetimePending && f_xsheet && f_xsheet->kvo_xsheet->rowCount() > 0) {
+        f_xsheet->FillRows(f_xsheet->kvo_xsheet->rowCount() - 1);
+        ::XSheetRetimePending = false;
+    }
     p_capSets->setEnabled(true);
     // The frame format follows the size the chosen source gave.
     if (f_camera)
