@@ -256,6 +256,8 @@ void Tf_properties::FillShortcutLists(int mode)
     switch (mode) {
     case 0:
         cb_menus->clear();
+        for (const command_table::MenuView& top : MenuViews())
+            cb_menus->addItem(command_table::PlainCaption(top.caption));
         lve = command_table::ReadMenu(MenuViews());
         MergeShortcutGroups(true);
         return;
@@ -474,7 +476,8 @@ void Tf_properties::b_setNoteClick()
         Box("The characters \"|\" and \"~\" cannot be used in RS commands.", mtWarning);
         return;
     }
-    auto& table = f_io->lv_hotkeys;
+    // A No to either question leaves every row as it was.
+    command_table::Table table = f_io->lv_hotkeys;
     const std::pair<int, bool> columns[] = {{command_table::RsIn, true}, {command_table::RsOut, false}};
     for (const auto& [column, incoming] : columns) {
         const int other = command_table::Conflict(table, row, column, incoming ? in : out);
@@ -489,6 +492,7 @@ void Tf_properties::b_setNoteClick()
     table[row].subItems[command_table::RsIn] = in;
     table[row].subItems[command_table::RsOut] = out;
     table[row].subItems[command_table::Mark] = "C";
+    f_io->lv_hotkeys = std::move(table);
     ShowCommandTable();
 }
 

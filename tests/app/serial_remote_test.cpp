@@ -333,3 +333,36 @@ TEST_F(SerialRemote, ThePanelKeepsTheUsersPortAndRefusesDataBitsThePortCannotDo)
     EXPECT_EQ(io.SerialSettings.DataBits, 7);
     EXPECT_EQ(io.SerialSettings.Port, "/dev/serial/by-id/not-listed");
 }
+
+TEST_F(SerialRemote, SettingUsedRsTextsAsksForEachAndANoChangesNothing)
+{
+    settings.FillShortcutLists(0);
+    SetRs("   Switch1", "S1?", "S1!");
+    const int switch1 = RowOf("   Switch1");
+    const int switch2 = RowOf("   Switch2");
+    settings.lv_hotkeys->selectRow(switch2);
+    settings.e_RSIn->setText("S1?");
+    settings.e_RSOut->setText("S1!");
+    const QString inQuestion = "Do you want to set for \" Switch2\" RS Command In used by \" Switch1\" ?";
+    const QString outQuestion = "Do you want to set for \" Switch2\" RS Command Out used by \" Switch1\" ?";
+
+    myDialogs::Responder().SetAnswer(inQuestion, myDialogs::mbYes);
+    myDialogs::Responder().SetAnswer(outQuestion, myDialogs::mbNo);
+    settings.b_setNoteClick();
+    EXPECT_EQ(io.lv_hotkeys[switch1].subItems[command_table::RsIn], "S1?");
+    EXPECT_EQ(io.lv_hotkeys[switch1].subItems[command_table::Mark], "");
+    EXPECT_EQ(io.lv_hotkeys[switch2].subItems[command_table::RsIn], "");
+
+    myDialogs::Responder().SetAnswer(outQuestion, myDialogs::mbYes);
+    settings.b_setNoteClick();
+    EXPECT_EQ(io.lv_hotkeys[switch1].subItems[command_table::RsIn], "");
+    EXPECT_EQ(io.lv_hotkeys[switch1].subItems[command_table::RsOut], "");
+    EXPECT_EQ(io.lv_hotkeys[switch1].subItems[command_table::Mark], "C");
+    EXPECT_EQ(io.lv_hotkeys[switch2].subItems[command_table::RsIn], "S1?");
+    EXPECT_EQ(io.lv_hotkeys[switch2].subItems[command_table::RsOut], "S1!");
+
+    const int asked = int(myDialogs::Responder().AskedBoxes().size());
+    settings.b_setNoteClick();
+    EXPECT_EQ(myDialogs::Responder().AskedBoxes().size(), asked) << "the row's own texts again ask nothing";
+    EXPECT_FALSE(MenuCommandLock);
+}
