@@ -167,6 +167,9 @@ public:
     void ApplyMenuShortcuts();
     // Detaches the menu so that typed keys reach a text field.
     void DetachMenuShortcuts();
+    // Writes the RS Out text of the command table's row of that name, the argument and CR LF to the serial
+    // remote's port; nothing without a table, an open port or such a row.
+    void SendSerialCommand(const QString &Name, const QString &Argument = QString());
     // "Zoetrix - <project>     (user: <user>)".
     void UpdateTitle();
     // Appends a line to ProgramFolder + "logfile.txt".
@@ -238,6 +241,31 @@ public Q_SLOTS:
     void About1Click();
     void xit1Click();
     void GrabFrame1Click();
+    // The rig commands of the two hidden RS menus.
+    void GrabFinished1Click();
+    void Switch1toggleClick();
+    void Switch2toggleClick();
+    void Switch3toggleClick();
+    void Switch4toggleClick();
+    void Switch5toggleClick();
+    void Switch6toggleClick();
+    void Switch7toggleClick();
+    void Switch8toggleClick();
+    void Switch91Click();
+    void Switch101Click();
+    void Moco1Click();
+    void MoCoGoLeft1Click();
+    void Moco2Click();
+    void MocoStepLeftMedium1Click();
+    void MocoStepLeftFast1Click();
+    void MocoStepLeftSlow1Click();
+    void MocoStepLeftMedium2Click();
+    void MocoStepLeftFast2Click();
+    void SetLeftPosition1Click();
+    void SetLeftPosition2Click();
+    // The rig is ready: the open message box's OK is pressed.
+    void MoCoReady1Click();
+    void MocoReadyAlternate1Click();
     void GrabDSCPreview1Click();
     void DifferenceKey1Click();
     void GrabberMode1Click();

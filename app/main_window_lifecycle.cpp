@@ -262,6 +262,7 @@ void TForm1::FormCloseQuery(bool& CanClose)
         f_camera->t_tc->stop();
     if (f_properties) {
         f_properties->t_serial->stop();
+        f_properties->PurgeRemotePort();
         f_properties->ZTXSerialPort1->close();
     }
 

@@ -719,6 +719,7 @@ Tf_properties::Tf_properties(QWidget* parent)
     t_serial = new QTimer(this);
     t_serial->setObjectName("t_serial");
     t_serial->setInterval(500);
+    CreateShortcutsPage(shortcuts, pageForms[settings_plan::ShortcutsPage]);
 
     QWidget* lpt = pages[settings_plan::LptPage];
     QFormLayout* lptForm = pageForms[settings_plan::LptPage];
@@ -1946,6 +1947,8 @@ void Tf_properties::SaveCommandTable()
 {
     if (!f_io)
         return;
+    StoreShortcutNotes();
+    SplitShortcutGroups();
     f_io->SaveListView(f_io->lv_hotkeys, ::ShortcutsFile);
     FillShortcutLists(1);
 }
@@ -1990,7 +1993,3 @@ void Tf_properties::b_renameUserClick()
     raise();
 }
 
-// The command table and the serial remote's settings panel belong to the Shortcuts page.
-void Tf_properties::FillShortcutLists(int) {}
-
-void Tf_properties::ShowSerialSettings(const QString&) {}
