@@ -94,12 +94,13 @@ Outcome Build(const QList<Job>& jobs, int proxyWidth, int quality, const std::fu
     }
     int ended = 0;
     while (ended < jobs.size()) {
-        if (finished.tryAcquire(1, 20))
-            ++ended;
+        // Asked first, so that a stop is seen before the pool has gone far.
         if (!stop.load() && tick && !tick(written.load())) {
             stop = true;
             outcome.stopped = true;
         }
+        if (finished.tryAcquire(1, 20))
+            ++ended;
     }
     outcome.done = written.load();
     outcome.failed = failed.load();
