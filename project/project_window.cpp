@@ -662,12 +662,12 @@ void Tf_project::e_seqNameKey(bool enter)
             if (f_io->RenameSequence(renamed, name, Column(lv_sequences, 1)) == -1) {
                 Box("Cannot rename sequence. Please choose other name.", mtInformation);
             } else {
-                lv_sequences->setCaption(row, renamed.name);
-                lv_sequences->setSubItem(row, 1, renamed.file.Folder);
+                // The row keeps its folder: nothing on disk is renamed, and grabs go where the frames are.
+                lv_sequences->setCaption(row, name);
                 for (int r = 0; r < lv_rotoscope->rowCount(); ++r) {
                     if (lv_rotoscope->subItem(r, 10) != oldFolder)
                         continue;
-                    lv_rotoscope->setSubItem(r, 0, renamed.name);
+                    lv_rotoscope->setSubItem(r, 0, name);
                     lv_rotoscope->selectRow(r);
                     lv_rotoscopeClick();
                     f_io->UpdateRotoscopeLine(SelectedRotoscope);
