@@ -478,8 +478,7 @@ void Tf_project::lv_sequencesDblClick()
             RescanAllSequences();
             return;
         }
-        if (!ActivateSequence(row))
-            CurrentSequence = TSequence();
+        ActivateSequence(row);
     }
 
     // 6.
@@ -493,7 +492,7 @@ void Tf_project::lv_sequencesDblClick()
         f_windowMIX->tb->setEnabled(true);
 }
 
-bool Tf_project::ActivateSequence(int row)
+void Tf_project::ActivateSequence(int row)
 {
     const bool video = VideoSource();
     const bool reference = VideoReference();
@@ -511,7 +510,7 @@ bool Tf_project::ActivateSequence(int row)
             listed = project_records::ListFolderFiles(selected.file.Folder, Form1->lb_extensions);
             if (listed.isEmpty()) {
                 Box("Sequence folder cannot be read or holds no frames:\r\n" + selected.file.Folder, mtError);
-                return false;
+                return;
             }
             firstFile = listed.first();
         }
@@ -611,7 +610,6 @@ bool Tf_project::ActivateSequence(int row)
     if (f_rotoWindow)
         f_rotoWindow->ClearReference();
     Form1->rg_onionClick();
-    return true;
 }
 
 void Tf_project::Arm1Click() { lv_sequencesDblClick(); }

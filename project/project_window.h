@@ -124,8 +124,8 @@ private:
     void ClearPreview();
     // Opens a name edit over the selected row of a list with the text selected.
     void OpenNameEdit(QLineEdit* edit, TListView* list, const QString& text);
-    // The full activation of an inactive row that is not the current sequence; false when its frames
-    // cannot be listed.
-    bool ActivateSequence(int row);
+    // The full activation of an inactive row that is not the current sequence; nothing changes when its
+    // frames cannot be listed.
+    void ActivateSequence(int row);
     void UpdateSequencePopup();
 };
