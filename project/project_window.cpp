@@ -1002,17 +1002,16 @@ void Tf_project::ListMouseDown(TListView* list, QPoint at)
     QMenu* menu = nullptr;
     if (list == lv_sequences) {
         menu = pm_sequences;
-        try {
-            lv_sequencesClick();
-        } catch (...) {
-        }
         for (QAction* a : {Arm1, Lock1, RAMPlayer1, OpenFolder1, Rename1, Delete1})
-            if (!rows)
-                a->setEnabled(false);
+            a->setEnabled(rows);
         if (!rows)
             SetStartFrame1->setEnabled(false);
-        else
-            OpenFolder1->setEnabled(true), RAMPlayer1->setEnabled(true);
+        // The row click refines the items for the selected row; a failure there does not keep the menu shut.
+        try {
+            if (rows)
+                lv_sequencesClick();
+        } catch (...) {
+        }
     } else if (list == lv_backgrounds) {
         menu = pm_backgrounds;
         for (QAction* a : {ArmBack, Resize1, renameBack, removeback})
