@@ -96,7 +96,7 @@ qint64 LockedWidth(qint64 height, int aspectW, int aspectH)
     if (aspectW < 1 || aspectH < 1)
         return height;
     const double r = double(aspectW) / double(aspectH);
-    return Trunc(double(height) * r);
+    return TruncMul(r, double(height));
 }
 
 QString DigitsOnly(const QString& text)

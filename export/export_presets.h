@@ -33,7 +33,7 @@ int SelectablePreset(int index);
 qint64 GreatestCommonDivisor(qint64 a, qint64 b);
 
 // The other side of a locked size: height := Trunc(width / r), width := Trunc(height x r), r = aspectW / aspectH
-// as a double.
+// as a double, the product in extended precision (16/9 x 1080 gives 1919).
 qint64 LockedHeight(qint64 width, int aspectW, int aspectH);
 qint64 LockedWidth(qint64 height, int aspectW, int aspectH);
 // Only the digits of a typed size.

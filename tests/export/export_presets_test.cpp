@@ -16,9 +16,11 @@ TEST(ExportPresets, TableAndSelection)
     EXPECT_EQ(RateText(p[2].Fps), "29.97");
     EXPECT_EQ(RateText(p[4].Fps), "23.976");
     EXPECT_EQ(RateText(p[23].Fps), "50");
-    for (const auto& preset : p)
-        if (!preset.Name.isEmpty())
+    for (const auto& preset : p) {
+        if (!preset.Name.isEmpty()) {
             EXPECT_TRUE(PlaybackRates().contains(RateText(preset.Fps))) << preset.Name.toStdString();
+        }
+    }
     EXPECT_EQ(SelectablePreset(9), 10) << "a separator selects the row below it";
     EXPECT_EQ(SelectablePreset(1), 2);
     EXPECT_EQ(SelectablePreset(0), 0);

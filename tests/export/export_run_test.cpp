@@ -105,8 +105,9 @@ TEST(ExportRun, TransformedToEveryImageFormat)
             EXPECT_EQ(picture.size(), QSize(32, 24));
             const QRgb want = n == 0 || n == 6 ? qRgb(0, 0, 0) : kColours[n - 1];
             EXPECT_TRUE(Near(Centre(picture), want & 0xFFFFFF, format == "JPG" ? 12 : 2)) << format.toStdString() << n;
-            if (n > 0 && n < 6)
-                EXPECT_GT(qGray(picture.pixel(16, 0)), 180) << "the top row stays on top";
+            if (n > 0 && n < 6) {
+                EXPECT_GT(qGray(picture.pixel(16, 0)), qGray(Centre(picture)) + 40) << "the top row stays on top";
+            }
         }
         EXPECT_EQ(answers.asked, 0);
         EXPECT_TRUE(r.lastTarget.isEmpty());

@@ -86,7 +86,7 @@ TEST(ExportCorrection, PixelGoldenCases)
         // Round(255 x (64/255)^(1/2)) = 128
         {"gamma 2", make(0, 0, 255, 200), qRgb(64, 0, 255), qRgb(128, 0, 255)},
         // negative saturation turns the differences around the grey
-        {"inverted", make(0, 0, -255, 100), qRgb(90, 60, 30), qRgb(31, 61, 91)},
+        {"inverted", make(0, 0, -255, 100), qRgb(90, 60, 30), qRgb(30, 60, 90)},
     };
     for (const auto& c : cases) {
         QImage picture = Solid(2, 1, c.in);

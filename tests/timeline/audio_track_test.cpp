@@ -116,8 +116,9 @@ TEST(WavReader, RefusesCutAndLyingFiles)
     // Every cut of a good file is either refused or reads inside the cut.
     for (int n = 0; n < good.size(); ++n) {
         WavInfo info;
-        if (ReadWavInfo(good.left(n), info) == WavError::None)
+        if (ReadWavInfo(good.left(n), info) == WavError::None) {
             EXPECT_LE(info.dataOffset + info.dataBytes, n);
+        }
     }
 }
 
