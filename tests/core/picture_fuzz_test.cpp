@@ -16,7 +16,6 @@
 
 #include <tiffio.h>
 
-#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 
