@@ -293,9 +293,6 @@ void TForm1::xit1Click()
 // Commands of the grab, live-source, preview and window menus; their work comes with those menus.
 void TForm1::GrabFrame1Click() {}
 void TForm1::GrabDSCPreview1Click() {}
-void TForm1::DifferenceKey1Click() {}
-void TForm1::GrabberMode1Click() {}
-void TForm1::RotoscopeMode1Click() {}
 void TForm1::EVFStartStopToggle1Click() {}
 // The default window layout comes with that command.
 void TForm1::Notebook1Click() {}

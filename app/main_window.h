@@ -153,6 +153,10 @@ public:
     void ApplicationEvents1Deactivate();
     void PauseLiveSource();
     void ResumeLiveSource();
+    // Sizes the mix window for the live picture divided by Factor (2 half, 0.5 double; 0 counts as 1).
+    void SetMixWindowZoom(double Factor);
+    // The windows follow SqueezeMode.
+    void ApplySqueezeMode();
     // ActiveRamPlayer := the player named "ram" of the mix window, or of the auxiliary monitor when "RAM
     // Playback on Aux Monitor" is checked; kept when that window has none.
     void FindRamPlayer();
@@ -293,6 +297,15 @@ public Q_SLOTS:
     void Settings1Click();
     void CameraPreview1Click();
     void Project2Click();
+    void SetMixDefaultSize1Click();
+    void SetMixWindowtoHalfSize1Click();
+    void SetMixWindowtoDoubleSize1Click();
+    // Shows or hides the mix window's transport and mixer panels.
+    void MixWindowPanels1Click();
+    void BackgroundsMode1Click();
+    void SafeArea1Click();
+    void N169Mode1Click();
+    void Anamorphic211Click();
     void ShowMarkers1Click();
     // Shows or closes the X-Sequencer.
     void SequencerXSheet1Click();

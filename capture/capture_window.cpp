@@ -5,8 +5,12 @@
 #include "app/main_window.h"
 #include "capture/cam_remote_window.h"
 #include "capture/time_lapse_window.h"
+#include "capture/still_source.h"
 #include "capture/v4l2_crossbar.h"
 #include "capture/watch_folder.h"
+#include "core/image_file_io.h"
+#include "core/list_view.h"
+#include "core/my_dialogs.h"
 #include "core/program_state.h"
 #include "core/splash_window.h"
 #include "core/window_shown.h"
@@ -21,14 +25,18 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <future>
 
 TPictureBox::TPictureBox(QWidget* parent) : QWidget(parent)
 {
@@ -551,8 +559,83 @@ void Tf_camera::FormResize()
 
 void Tf_camera::b_getprevClick()
 {
+    AcquireTwainPreview();
     FormResize();
 }
 
-// The scanner acquisition comes with the scanner source.
-void Tf_camera::GetTwainPreview() {}
+void Tf_camera::GetTwainPreview()
+{
+    AcquireTwainPreview();
+}
+
+void Tf_camera::AcquireTwainPreview()
+{
+    if (TwainBusy)
+        return;
+    TwainBusy = true;
+    b_getprev->setEnabled(false);
+    platform::ScannedPicture picture;
+    QString error;
+    auto scan = std::async(std::launch::async, [&picture, &error] {
+        return platform::Scanner::current().Acquire(picture, error);
+    });
+    while (scan.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
+        QCoreApplication::processEvents();
+    const platform::Scanner::Outcome outcome = scan.get();
+    b_getprev->setEnabled(true);
+    TwainBusy = false;
+    if (Closing)
+        return;
+    using Outcome = platform::Scanner::Outcome;
+    if (outcome == Outcome::NoScanner) {
+        myDialogs::MessageDlg("No scanner was found. Connect a scanner (or check that it is supported) and try again.",
+                              myDialogs::mtInformation, myDialogs::mbOKOnly, 0);
+        return;
+    }
+    if (outcome == Outcome::Failed) {
+        // A failed scan changes nothing.
+        myDialogs::MessageDlg("Scanning failed: " + error, myDialogs::mtError, myDialogs::mbOKOnly, 0);
+        return;
+    }
+    TwainDib = std::move(picture);
+    TwainImageAcquired();
+}
+
+void Tf_camera::TwainImageAcquired()
+{
+    TWatchFolder* folder = WatchFolders[0];
+    if (!folder || TwainDib.image.isNull())
+        return;
+    folder->Image32 = TwainDib.image.convertToFormat(stillsource::ScannedPictureFormat(TwainDib.depth));
+    TwainWidth = folder->Image32.width();
+    TwainHeight = folder->Image32.height();
+    TwainDepth = TwainDib.depth;
+    TwainResolution = TwainDib.dpi;
+    TwainDib = {};
+    folder->setPbsStatus(pbsAcquired);
+    ShowStillSource();
+}
+
+void Tf_camera::ConvertExposureFrame(const QString& FileName, qint32 Index)
+{
+    if (Index < 0 || Index > 3 || !f_properties || f_properties->lv_exposures->rowCount() == 0)
+        return;
+    const size_t i = size_t(Index);
+    const auto files = stillsource::ExposureFrame(StillFolders[i], PreviewFolders[i],
+                                                  f_properties->lv_exposures->caption(0), FileName,
+                                                  [](const QString& path) { return QFileInfo(path).isFile(); });
+    if (!files)
+        return;
+    QImage picture;
+    if (!ImageFileIO::LoadImageFile(picture, files->source).ok())
+        return;
+    // The source area is the folder source's current picture; the rest of a larger file is left out.
+    const TWatchFolder* folder = WatchFolders[i];
+    const QSize area = folder && !folder->Image32.isNull() ? folder->Image32.size().boundedTo(picture.size()) : picture.size();
+    const QSize preview(qMax(1, PreviewWidths[i]), qMax(1, PreviewHeights[i]));
+    const QImage stretched = picture.copy(QRect(QPoint(0, 0), area))
+                                 .scaled(preview, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QDir().mkpath(QFileInfo(files->preview).path());
+    if (!ImageFileIO::SaveImageFile(stretched, files->preview).ok())
+        Form1->WriteLog("Exposure preview cannot be saved: " + files->preview);
+}

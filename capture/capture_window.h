@@ -4,6 +4,7 @@
 #include "capture/current_source.h"
 #include "capture/live_source.h"
 #include "capture/video_devices.h"
+#include "platform/sane_scanner.h"
 
 #include <QImage>
 #include <QWidget>
@@ -96,6 +97,13 @@ public:
     void b_getprevClick();
     // Fetches a preview picture from the scanner source and measures it.
     void GetTwainPreview();
+    // Scans one picture; the GUI thread stays responsive while the scanner works.
+    void AcquireTwainPreview();
+    // The scan in TwainDib becomes folder source 1's picture and is shown.
+    void TwainImageAcquired();
+    platform::ScannedPicture TwainDib;  // the last scan, until it is converted
+    // The first exposure of a grabbed frame of folder source Index becomes that frame's preview.
+    void ConvertExposureFrame(const QString& FileName, qint32 Index);
 
     // The live stream's state, as the main window's pause and resume switch it.
     bool GraphActive() const { return bool(Stream); }
@@ -116,4 +124,5 @@ private:
 
     std::unique_ptr<capture::LiveSource> Stream;
     qint32 WatchdogLastCount = 0;
+    bool TwainBusy = false;  // a scan runs
 };

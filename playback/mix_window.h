@@ -143,6 +143,15 @@ public:
     void DrawBrushSizeSample();
     QImage BrushSizeSample;
 
+    // --- The main window's view commands (mix_window_live.cpp) ---
+    // The window takes a picture panel of ClientWidth x PictureHeight, with the console below it when
+    // Console; a maximised window becomes normal.
+    void SetPictureSize(int ClientWidth, int PictureHeight, bool Console);
+    // The transport and mixer panels.
+    void ShowConsole(bool Shown);
+    // Ends the markers mode.
+    void b_markerEndClick();
+
 public Q_SLOTS:
     // The mix presets: stored only, more stored, half, more live, live only.
     void b_0Click();
