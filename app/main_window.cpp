@@ -176,6 +176,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     t_Grabber->setInterval(30);
 
     BuildMainMenu();
+    CreateMarkers();
     qApp->installEventFilter(this);
 }
 

@@ -275,6 +275,10 @@ public Q_SLOTS:
     void GrabberMode1Click();
     void RotoscopeMode1Click();
     void RAMPlayer1Click();
+    // The instant playback settings, modal, unless a time lapse is working.
+    void DiskPlaybackSettings1Click();
+    // The live / folder toggle, with the folder source and its live reference only.
+    void ToggleVF1Click();
     void EVFStartStopToggle1Click();
     void Info1Click();
     void OpenProject1Click();
@@ -307,6 +311,8 @@ public Q_SLOTS:
     void N169Mode1Click();
     void Anamorphic211Click();
     void ShowMarkers1Click();
+    // The program's one marker list, empty, as Markers.
+    void CreateMarkers();
     // Shows or closes the X-Sequencer.
     void SequencerXSheet1Click();
 

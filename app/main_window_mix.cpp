@@ -3,13 +3,20 @@
 #include "app/main_window.h"
 
 #include "app/forms.h"
+#include "capture/capture_window.h"
 #include "capture/evf_gain_window.h"
+#include "capture/watch_folder.h"
 #include "core/colorref.h"
 #include "core/frame_buffers.h"
 #include "core/image_file_io.h"
+#include "core/image_routines.h"
+#include "core/list_view.h"
+#include "core/talmo_str.h"
 #include "core/my_dialogs.h"
 #include "core/program_state.h"
+#include "playback/aux_monitor_window.h"
 #include "playback/chroma_key_window.h"
+#include "playback/instant_playback_window.h"
 #include "playback/mix_picture.h"
 #include "playback/mix_window.h"
 #include "playback/onion_settings_window.h"
@@ -68,6 +75,13 @@ Grid GridNow(const TForm1* form)
 
 int MaskOpacityNow() { return f_properties ? f_properties->rx_OverlayMaskOpacity->value() : 70; }
 
+TextOverlay LipsyncInfoNow(const TForm1* form)
+{
+    TextOverlay text = LipsyncInfo(LipsyncInfoText, CaptureWidth, CaptureHeight, f_windowMIX->LiveOffset > 1);
+    text.shown = Checked(form, "ShowLipsyncInfo1");
+    return text;
+}
+
 bool KeyerOn() { return f_keyer && f_keyer->cb_keyer->isChecked(); }
 
 RenderValues RenderValuesNow(const TForm1* form)
@@ -93,6 +107,7 @@ RenderValues RenderValuesNow(const TForm1* form)
         v.safe.contour = f_properties->cb_bContour->isChecked();
     }
     v.safe.color = SafeAreaColor(CurrentFrame == FrameListCount || mix->tb->value() == 255, LiveSourceOn);
+    v.lipsyncInfo = LipsyncInfoNow(form);
     if (f_keyer) {
         v.keyer = f_keyer->cb_keyer->isChecked();
         v.keyInvert = f_keyer->cb_invert->isChecked();
@@ -130,6 +145,39 @@ bool Fit(QImage& picture, QSize size)
     return !picture.isNull();
 }
 
+struct AnaglyphPair {
+    bool swap = false;
+    int option = 4;
+    int shift = 0;
+};
+
+// picture becomes the anaglyph of itself (left) and right, in the live-view gain window's settings.
+bool PairIntoAnaglyph(QImage& picture, QImage right, const AnaglyphPair& pair)
+{
+    if (right.size() != picture.size() || right.format() != picture.format())
+        right = right.scaled(picture.size()).convertToFormat(picture.format());
+    QImage result(picture.size(), picture.format());
+    if (!ComposeAnaglyph(result, pair.swap ? right : picture, pair.swap ? picture : right, pair.option, pair.shift))
+        return false;
+    picture = std::move(result);
+    return true;
+}
+
+// The grey picture of a folder that has acquired nothing yet, in its preview size.
+QImage NoAcquiredImage(QSize preview)
+{
+    preview = preview.expandedTo(QSize(1, 1));
+    QImage tile(preview, QImage::Format_BGR888);
+    tile.fill(QColor(153, 153, 153));
+    QPainter painter(&tile);
+    QFont font("Arial");
+    font.setPixelSize(std::max(preview.height() / 20, 1));
+    painter.setFont(font);
+    painter.setPen(QColor(192, 192, 192));
+    painter.drawText(tile.rect(), Qt::AlignCenter, "NO ACQUIRED IMAGE");
+    return tile;
+}
+
 }  // namespace
 
 void TForm1::t_Grabber2Timer()
@@ -149,7 +197,7 @@ void TForm1::t_Grabber2Timer()
              Fit(WorkDIB, size);
         ok = ok && ComposeLiveAndMix(values, {&Image1, &i_drawBoard, &RenderBuffer, &fi_main, &fi_shot, &mix->fi_show});
         if (ok && Checked(this, "ShowMarkers1") && ::Markers)
-            ::Markers->DrawAll(mix->fi_show);
+            ::Markers->DrawAllBold(mix->fi_show, Checked(this, "BoldMarkers1"));
         ok = ok && Orient(values, mix->fi_show, WorkDIB);
     } catch (const std::exception&) {
         ok = false;
@@ -157,6 +205,12 @@ void TForm1::t_Grabber2Timer()
     if (ok) {
         RenderFailures = 0;
         mix->fi_showView->update();
+        if (f_auxMonitor && f_auxMonitor->isVisible()) {
+            // Copied into the picture it already has, so nothing is allocated per frame.
+            if (Fit(f_auxMonitor->fi_show, mix->fi_show.size()))
+                StretchInto(f_auxMonitor->fi_show, mix->fi_show, f_auxMonitor->fi_show.rect());
+            f_auxMonitor->fi_showView->update();
+        }
         return;
     }
     // The buffers are rebuilt a few times, without waiting on this thread; then the failure is reported once.
@@ -247,16 +301,28 @@ bool TForm1::BuildOnionPicture(QImage& Picture, const QStringList& Files, int Le
         QString path;
         QImage picture;
         bool loaded = false;
+        QString rightPath;  // the other exposure, paired into an anaglyph
     };
+    // The first exposure of a multi-exposure series is the other eye of a stored anaglyph.
+    const bool pairExposures = f_evfgain && f_evfgain->cb_3dAna->isChecked() && !LiveSourceOn && f_properties &&
+                               f_properties->lv_exposures->rowCount() > 0;
+    const QString exposureFolder = pairExposures ? f_properties->lv_exposures->caption(0) + "/" : QString();
+    AnaglyphPair pair;
+    if (pairExposures) {
+        pair.swap = f_evfgain->cb_swapLR->isChecked();
+        pair.option = AnaglyphOption;
+        pair.shift = f_evfgain->rs_anaConv->value();
+    }
     std::vector<Load> loads;
     for (int j = Levels; j >= 1 && Position >= j; --j) {
         if (AppMode == 2 && !external)
             break;
         QString name = AppMode == 1 ? (lb_oskin.isEmpty() ? QString() : lb_oskin[0]) : lb_oskin.value(j - 1);
-        QString path = FrameFolder + name;
         if (previews)
-            path = QFileInfo(path).path() + "/" + QFileInfo(path).completeBaseName() + ".jpg";
-        loads.push_back({path, QImage(), false});
+            name = talmo_str::ChangeExt(name, ".jpg");
+        const QString right = FrameFolder + exposureFolder + name;
+        loads.push_back({FrameFolder + name, QImage(), false,
+                         pairExposures && QFileInfo::exists(right) ? right : QString()});
     }
     if (AppMode == 2 && !external && f_rotoWindow)
         loads.push_back({QString(), f_rotoWindow->I_rotoImage, !f_rotoWindow->I_rotoImage.isNull()});
@@ -264,7 +330,13 @@ bool TForm1::BuildOnionPicture(QImage& Picture, const QStringList& Files, int Le
     pool.setMaxThreadCount(std::max(1, std::min<int>(int(loads.size()), QThread::idealThreadCount())));
     for (Load& load : loads)
         if (!load.path.isEmpty())
-            pool.start([&load] { load.loaded = ImageFileIO::LoadImageFile(load.picture, load.path).ok(); });
+            pool.start([&load, &pair] {
+                load.loaded = ImageFileIO::LoadImageFile(load.picture, load.path).ok();
+                QImage right;
+                if (load.loaded && !load.rightPath.isEmpty())
+                    load.loaded = ImageFileIO::LoadImageFile(right, load.rightPath).ok() &&
+                                  PairIntoAnaglyph(load.picture, right, pair);
+            });
     pool.waitForDone();
 
     bool ok = Fit(WorkBuffer, QSize(w, h)) && Fit(fi_temp, QSize(w, h)) && Fit(Picture, QSize(w, h));
@@ -286,6 +358,13 @@ bool TForm1::BuildOnionPicture(QImage& Picture, const QStringList& Files, int Le
         SizeCheckDone = true;
         SizeCheck check;
         check.cap = check.sourceFlagged = QSize(w, h);
+        if (f_camera) {
+            TCurrSeq source;
+            f_camera->GetCurrentSource(false, source);
+            check.cap = QSize(source.Width, source.Height);
+            f_camera->GetCurrentSource(true, source);
+            check.sourceFlagged = QSize(source.Width, source.Height);
+        }
         check.picture = loads.front().picture.size();
         check.sequence = QSize(CurrentSequence.file.Width, CurrentSequence.file.Height);
         check.folderSource = f_properties && f_properties->rb_folder->isChecked();
@@ -297,7 +376,8 @@ bool TForm1::BuildOnionPicture(QImage& Picture, const QStringList& Files, int Le
             myDialogs::MessageDlg(warning, myDialogs::mtWarning, myDialogs::mbOKOnly, 0);
     }
     if (ok) {
-        LayerOverlays overlays{GridNow(this), mix->cb_safe->isChecked(), MaskNow(), MaskOpacityNow()};
+        LayerOverlays overlays{GridNow(this), mix->cb_safe->isChecked(), MaskNow(), MaskOpacityNow(),
+                               LipsyncInfoNow(this)};
         const auto mode = BlendMode(f_onionSets ? f_onionSets->cb_osModes->currentIndex() : 0);
         const int opacity = f_onionSets ? f_onionSets->rx_osOpacity->value() : 50;
         ok = ComposeOnion(layers.data(), int(layers.size()), overlays, mode, opacity, WorkBuffer, fi_temp, Picture);
@@ -318,7 +398,7 @@ bool TForm1::BuildOnionPicture(QImage& Picture, const QStringList& Files, int Le
     if (mix->cb_difference->isChecked())
         GreyInverted(Picture);
     if (Checked(this, "ShowMarkers1") && ::Markers)
-        ::Markers->DrawAll(Picture);
+        ::Markers->DrawAllBold(Picture, Checked(this, "BoldMarkers1"));
     return true;
 }
 
@@ -392,23 +472,37 @@ void TForm1::ComposeFolderSplitView()
     const int w = Image1.width(), h = Image1.height();
     const int count = std::min(FolderStreamCount, 4);
     for (int i = 0; i < count; ++i) {
-        // A folder without a picture of its own shows the placeholder.
-        QImage tile;
-        const QString placeholder = ProgramFolder + "noimage.jpg";
-        if (!QFileInfo::exists(placeholder) || !ImageFileIO::LoadImageFile(tile, placeholder).ok()) {
-            const QSize preview(std::max(PreviewWidths[size_t(i)], 1), std::max(PreviewHeights[size_t(i)], 1));
-            tile = QImage(preview, QImage::Format_BGR888);
-            tile.fill(QColor(153, 153, 153));
-            QPainter painter(&tile);
-            QFont font("Arial");
-            font.setPixelSize(std::max(preview.height() / 20, 1));
-            painter.setFont(font);
-            painter.setPen(QColor(192, 192, 192));
-            painter.drawText(tile.rect(), Qt::AlignCenter, "NO ACQUIRED IMAGE");
+        TWatchFolder* folder = WatchFolders[size_t(i)];
+        const QSize preview(PreviewWidths[size_t(i)], PreviewHeights[size_t(i)]);
+        if (!folder) {
+            StretchInto(Image1, NoAcquiredImage(preview), SplitTile(w, h, count, i));
+            continue;
         }
-        StretchInto(Image1, tile, SplitTile(w, h, count, i));
+        // A folder being written to is left black until the next composition.
+        if (folder->pbsStatus() == pbsTransferring || folder->pbsStatus() == pbsGrabbing)
+            continue;
+        // A folder without a picture of its own gets the placeholder.
+        if (folder->Image32.isNull()) {
+            const QString placeholder = ProgramFolder + "noimage.jpg";
+            if (!QFileInfo::exists(placeholder) || !ImageFileIO::LoadImageFile(folder->Image32, placeholder).ok())
+                folder->Image32 = NoAcquiredImage(preview);
+        }
+        StretchInto(Image1, folder->Image32, SplitTile(w, h, count, i));
     }
     SplitViewComposing = false;
     BuildOnionPicture(fi_shot, lb_files, OnionLevel, CurrentFrame);
     t_Grabber2Timer();
+}
+
+void TForm1::DiskPlaybackSettings1Click()
+{
+    if (TimeLapseState == 3 || TimeLapseState == 4 || !f_dpSets)
+        return;
+    f_dpSets->exec();
+}
+
+void TForm1::ToggleVF1Click()
+{
+    if (f_windowMIX && f_properties && f_properties->rb_folder->isChecked() && f_properties->cb_vRef->isChecked())
+        f_windowMIX->ToggleLiveFolder();
 }

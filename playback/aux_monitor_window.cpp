@@ -3,10 +3,13 @@
 #include "app/forms.h"
 #include "app/main_window.h"
 #include "core/program_state.h"
+#include "playback/mix_controls.h"
 #include "playback/mix_window.h"
+#include "playback/picture_view.h"
 #include "playback/ram_player.h"
 
 #include <QCursor>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -23,6 +26,9 @@ Tf_auxMonitor::Tf_auxMonitor(QWidget* parent)
     black.setColor(QPalette::Window, Qt::black);
     p_show->setPalette(black);
     p_show->setAutoFillBackground(true);
+    fi_showView = new TPictureView(fi_show, p_show);
+    fi_showView->setObjectName("fi_show");
+    fi_showView->installEventFilter(this);
     RAM = new TRAMPlayer(p_show);
     RAM->setObjectName("RAM");
     RAM->hide();
@@ -35,13 +41,28 @@ void Tf_auxMonitor::FormResize()
 {
     if (!ProjectOpen)
         return;
-    // The player keeps the picture's proportions, centred in the panel.
-    QSize picture(std::max(CaptureWidth, 1), std::max(CaptureHeight, 1));
-    if (!RAM->Bitmaps.isEmpty())
-        picture = RAM->Bitmaps.first().size();
-    const QSize fitted = picture.scaled(p_show->size(), Qt::KeepAspectRatio);
-    RAM->setGeometry(QRect(QPoint((p_show->width() - fitted.width()) / 2, (p_show->height() - fitted.height()) / 2),
-                           fitted));
+    // Both keep the picture's proportions, centred in the panel as on the mix window; the player takes
+    // its cached frames' size when they are as wide as it.
+    using namespace mixcontrols;
+    const DisplaySize picture = DisplayPictureSize(SqueezeMode169, SqueezeMode43, SqueezeModeAnamorphic,
+                                                   CaptureWidth, CaptureHeight, Height16x9, Height4x3);
+    fi_showView->setGeometry(FitPicture(p_show->size(), picture));
+    DisplaySize played = picture;
+    if (!RAM->Bitmaps.isEmpty() && RAM->Bitmaps.first().width() == RAM->width()) {
+        played.width = RAM->Bitmaps.first().width();
+        played.height = RAM->Bitmaps.first().height();
+    }
+    RAM->setGeometry(FitPicture(p_show->size(), played));
+    if (f_windowMIX)
+        f_windowMIX->BringToolWindowsToFront();
+}
+
+void Tf_auxMonitor::fi_showDblClick()
+{
+    if (isMaximized())
+        showNormal();
+    resize(720, 480);
+    FormResize();
 }
 
 void Tf_auxMonitor::gCapMixButtons1Click()
@@ -60,6 +81,24 @@ void Tf_auxMonitor::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     FormResize();
+}
+
+void Tf_auxMonitor::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (f_windowMIX && ProjectOpen)
+        f_windowMIX->RecomposeStored();
+}
+
+bool Tf_auxMonitor::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == fi_showView) {
+        if (event->type() == QEvent::MouseButtonDblClick)
+            fi_showDblClick();
+        else if (event->type() == QEvent::MouseButtonPress && f_windowMIX)
+            f_windowMIX->BringToolWindowsToFront();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void Tf_auxMonitor::closeEvent(QCloseEvent* event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QWidget>
 
 class TRAMPlayer;
@@ -11,15 +12,21 @@ class Tf_auxMonitor : public QWidget {
 public:
     explicit Tf_auxMonitor(QWidget* parent = nullptr);
 
-    QWidget* p_show;  // the black picture panel
-    TRAMPlayer* RAM;  // plays the frame cache when RAM playback is routed here
+    QWidget* p_show;       // the black picture panel
+    QImage fi_show;        // the render's picture, copied in while the window is visible
+    QWidget* fi_showView;  // paints fi_show
+    TRAMPlayer* RAM;       // plays the frame cache when RAM playback is routed here
 
     // Lays the window out for its size.
     void FormResize();
     // The window moves to the screen under the mouse, full width.
     void gCapMixButtons1Click();
+    // A maximised window becomes normal with a 720 x 480 picture area.
+    void fi_showDblClick();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };

@@ -80,4 +80,42 @@ int MonitorUnderCursor(int cursorX, int monitor0Left, int monitor0Width)
     return cursorX >= monitor0Left && cursorX <= monitor0Width - monitor0Left ? 0 : 1;
 }
 
+QString DirectionMark(int frame, int lastShown, const QString& previousMark)
+{
+    if (frame < lastShown)
+        return QStringLiteral("< ");
+    if (frame > lastShown)
+        return QStringLiteral("> ");
+    return previousMark;
+}
+
+std::vector<Segment> RangeStrip(int trackWidth, int count, int first, int last, bool lowMemory, quint32 trackColor)
+{
+    if (count <= 0)
+        return {};
+    const double step = double(trackWidth - 2) / count;
+    const int start = int(step * (first - 1)) + 1;
+    const int end = int(step * last) + 1;
+    return {{1, start, 1, trackColor}, {start, end, 1, lowMemory ? kRangeLowMemory : kRangeGreen}};
+}
+
+std::vector<Segment> BookmarkStrip(int trackWidth, int count, const std::vector<bool>& selectedRows)
+{
+    const int w = trackWidth - 2;
+    if (count <= 0 || w <= 0)
+        return {};
+    const bool squeezed = count > w;
+    const double step = squeezed ? 1.0 : double(w) / count;
+    std::vector<Segment> strip;
+    const int n = std::min(w, count);
+    strip.reserve(size_t(n));
+    for (int b = 0; b < n; ++b) {
+        int row = squeezed ? int(qint64(b) * count / w) : b;
+        row = std::min(row, int(selectedRows.size()) - 1);
+        const bool selected = row >= 0 && selectedRows[size_t(row)];
+        strip.push_back({int(b * step) + 1, int(step + b * step) + 1, 17, selected ? kBookmarkSelected : kBookmarkPlain});
+    }
+    return strip;
+}
+
 }  // namespace mixcontrols

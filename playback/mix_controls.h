@@ -5,6 +5,9 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QtGlobal>
+
+#include <vector>
 
 namespace mixcontrols {
 
@@ -53,5 +56,26 @@ Faces FolderButtonResetFaces(int stream);  // (1, 29), (8, 36), (15, 43), (22, 5
 
 // The monitor the cursor is over: 0 while x lies within monitor 0's left .. width - left, else 1.
 int MonitorUnderCursor(int cursorX, int monitor0Left, int monitor0Width);
+
+// The direction mark of the frame label: "< " for a frame before the last shown, "> " after it, the
+// previous mark for the same frame.
+QString DirectionMark(int frame, int lastShown, const QString& previousMark);
+
+// A line on the play slider's track picture, from x1 up to x2 (not included) on row y, colour 0x00RRGGBB.
+struct Segment {
+    int x1, x2, y;
+    quint32 color;
+    bool operator==(const Segment&) const = default;
+};
+constexpr quint32 kRangeGreen = 0x00CC00;
+constexpr quint32 kRangeLowMemory = 0xEE0000;
+constexpr quint32 kBookmarkSelected = 0x0066FF;
+constexpr quint32 kBookmarkPlain = 0x333333;
+// The range strip on y = 1: the slider's colour up to the range's first frame, then green (red while
+// memory is low) to its last, over a track of the width for count frames.
+std::vector<Segment> RangeStrip(int trackWidth, int count, int first, int last, bool lowMemory, quint32 trackColor);
+// The selection strip on y = 17: one segment per frame, or per pixel when there are more frames than
+// pixels (each pixel then shows the row of its share), blue-orange for a selected row.
+std::vector<Segment> BookmarkStrip(int trackWidth, int count, const std::vector<bool>& selectedRows);
 
 }  // namespace mixcontrols

@@ -3,6 +3,10 @@
 #include "core/image_routines.h"
 #include "core/image_rows.h"
 
+#include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -355,6 +359,66 @@ bool StretchInto(QImage& destination, const QImage& source, QRect target)
     return true;
 }
 
+int PointsToPixels(int points) { return points * 96 / 72; }
+
+void DrawText(QImage& picture, const TextOverlay& t)
+{
+    if (!t.shown || t.text.isEmpty() || t.pixelSize <= 0)
+        return;
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(t.pixelSize);
+    const QFontMetrics metrics(font);
+    const int width = metrics.horizontalAdvance(t.text);
+    const int x = t.centreWidth > 0 ? (t.centreWidth - width) / 2 : t.x;
+    const QRect cell(x, t.y, width, metrics.height());
+    QPainter painter(&picture);
+    if (t.solid)
+        painter.fillRect(cell, Qt::black);
+    painter.setFont(font);
+    painter.setPen(QColor::fromRgb(QRgb(t.color)));
+    painter.drawText(cell, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, t.text);
+}
+
+TextOverlay DofNote()
+{
+    TextOverlay t;
+    t.shown = true;
+    t.text = QStringLiteral(" EVF DOF Preview Enabled ");
+    t.centreWidth = 720;
+    t.y = 460;
+    t.pixelSize = PointsToPixels(10);
+    return t;
+}
+
+TextOverlay LipsyncInfo(const QString& text, int width, int height, bool pastTheEnd)
+{
+    TextOverlay t;
+    t.shown = true;
+    t.text = text;
+    t.pixelSize = PointsToPixels(height / 28);
+    t.color = pastTheEnd ? 0xFF0000 : kSilver;
+    t.solid = true;
+    t.centreWidth = width;
+    t.y = height / 20 * 18;
+    return t;
+}
+
+QRect EvfZoomFrame(int cameraKind, ZoomRect zoom, QSize coordinates, int width, int height, bool zoomViewShown)
+{
+    if (zoomViewShown)
+        return {};
+    if (cameraKind == 1) {
+        if (coordinates.width() <= 0 || coordinates.height() <= 0)
+            return {};
+        const int a = int(qint64(zoom.left) * width / coordinates.width());
+        const int d = int(qint64(zoom.top) * height / coordinates.height());
+        return {a, d, width / 5, height / 5};
+    }
+    if (cameraKind == 2)
+        return {zoom.left, zoom.top, zoom.right - zoom.left, zoom.bottom - zoom.top};
+    return {};
+}
+
 bool ComposeLiveAndMix(const RenderValues& v, const RenderPictures& p)
 {
     QImage& buffer = *p.renderBuffer;
@@ -364,6 +428,7 @@ bool ComposeLiveAndMix(const RenderValues& v, const RenderPictures& p)
         return false;
     if (!StretchInto(buffer, *p.source, QRect(0, 0, w, h)))
         return false;
+    DrawText(buffer, v.dofNote);
 
     if (v.drawBoard) {
         if (p.drawBoard && SameShape(*p.drawBoard, buffer)) {
@@ -390,6 +455,7 @@ bool ComposeLiveAndMix(const RenderValues& v, const RenderPictures& p)
     DrawGrid(buffer, v.grid);
     DarkenMask(buffer, v.mask, v.maskOpacity);
     DrawSafeArea(buffer, v.safe, v.mask);
+    DrawText(buffer, v.lipsyncInfo);
 
     if (v.keyer && !v.differenceKey) {
         int r = v.keyRed & 0xFF, g = v.keyGreen & 0xFF, b = v.keyBlue & 0xFF, t = v.keyTolerance;
@@ -402,8 +468,9 @@ bool ComposeLiveAndMix(const RenderValues& v, const RenderPictures& p)
         const quint32 key = quint32(r) << 16 | quint32(g) << 8 | quint32(b);
         if (!ChromaKey(*p.shot, *p.live, buffer, v.keyBlack, t, key, h, w, 0, 0, 0, 0))
             return false;
-    } else if (!CopyFromCaptureDIB(*p.live, buffer, 0, h, w, 0, 0, 0)) {
-        return false;
+    } else {
+        // The composed picture becomes the live side by trading the two buffers: no copy.
+        p.live->swap(buffer);
     }
 
     if (v.anaglyph) {
@@ -479,6 +546,7 @@ void DrawLayerOverlays(QImage& layer, const LayerOverlays& overlays)
             Frame(layer, m.width + m.left, m.top, w - m.left - m.width + 1, h - m.top + 1, kSilver, 2);
     }
     DarkenMask(layer, overlays.mask, overlays.maskOpacity);
+    DrawText(layer, overlays.lipsyncInfo);
 }
 
 bool ComposeOnion(const OnionLayer* layers, int count, const LayerOverlays& overlays, BlendMode mode,

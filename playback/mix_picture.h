@@ -80,6 +80,27 @@ struct SafeAreaOverlay {
 quint32 SafeAreaColor(bool lastFrameOrFullLive, bool liveSourceOn);
 void DrawSafeArea(QImage& picture, const SafeAreaOverlay& safe, const Mask& mask);
 
+// A line of text: Arial at the pixel size with its cell's top left at (x, y); with centreWidth > 0 the x is
+// (centreWidth - text width) div 2. A solid text has a black ground behind its cell.
+struct TextOverlay {
+    bool shown = false;
+    QString text;
+    int x = 0, y = 0;
+    int centreWidth = 0;
+    int pixelSize = 13;
+    quint32 color = kSilver;
+    bool solid = false;
+};
+void DrawText(QImage& picture, const TextOverlay& text);
+// Font sizes in points as pixels of a 96 dpi screen.
+int PointsToPixels(int points);
+
+// The note of a camera's depth-of-field preview: silver, 10 points, centred on 720 pixels at y 460.
+TextOverlay DofNote();
+// The lip-sync line of a W x H picture: Arial of H div 28 points on black, centred at y = (H div 20) x 18,
+// silver, red while the mix window steps on past the end along the audio.
+TextOverlay LipsyncInfo(const QString& text, int width, int height, bool pastTheEnd);
+
 // Per-channel gain (per cent), brightness and contrast (-255..255 steps), saturation (0 grey .. 255 as is).
 struct Effects {
     bool grey = false;
@@ -93,6 +114,15 @@ void ApplyEffects(QImage& picture, const Effects& effects);
 // Saturation 0 and every byte complemented: the stored side of the difference key.
 void GreyInverted(QImage& picture);
 
+// The EVF zoom frame of a W x H picture as the render's rectangle (left, top, end-exclusive right and
+// bottom) from the camera's zoom rectangle: for camera kind 1 its corner is scaled from the camera's
+// coordinates and the frame is a fifth of the picture; for kind 2 it is the zoom rectangle itself. Empty
+// while the camera's own zoom view is shown, for an unknown kind or coordinate size.
+struct ZoomRect {
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+QRect EvfZoomFrame(int cameraKind, ZoomRect zoom, QSize coordinates, int width, int height, bool zoomViewShown);
+
 // Everything the render reads, gathered once per frame.
 struct RenderValues {
     bool differenceKey = false;
@@ -103,6 +133,7 @@ struct RenderValues {
     QPoint lineStart, lineEnd;
     int brushSize = 1;
     quint32 lineColor = 0;
+    TextOverlay dofNote;
     // The EVF zoom frame (right and bottom end-exclusive), with the black contour one pixel outside.
     bool zoomFrame = false;
     QRect zoomRect;
@@ -110,6 +141,7 @@ struct RenderValues {
     Mask mask;
     int maskOpacity = 70;
     SafeAreaOverlay safe;
+    TextOverlay lipsyncInfo;
     // The chroma key: colour as 0x00RRGGBB; invert complements colour and tolerance.
     bool keyer = false;
     bool keyInvert = false;
@@ -135,9 +167,10 @@ struct RenderPictures {
     QImage* show;
 };
 
-// Steps 2 to 12 of the render: the source into the render buffer, draw board, zoom frame, grid, mask, safe
-// area, keyer or copy into the live side, the mix into show and its effects. False when a picture does not
-// have the render buffer's size and format.
+// Steps 2 to 12 of the render: the source into the render buffer, the depth-of-field note, draw board, zoom
+// frame, grid, mask, safe area, the lip-sync text, the keyer into the live side (without it the render
+// buffer and the live side trade pictures), the mix into show and its effects. False when a picture does
+// not have the render buffer's size and format.
 bool ComposeLiveAndMix(const RenderValues& values, const RenderPictures& pictures);
 // Rotation by 180 degrees (through work) and the left-right mirror of show.
 bool Orient(const RenderValues& values, QImage& show, QImage& work);
@@ -156,12 +189,14 @@ enum class BlendMode { Normal, Lighten, Darken, Overlay, SoftLight, Additive, Su
 // shot := layer over shot in the mode at opacity percent x 255 div 100.
 bool BlendLayer(QImage& shot, const QImage& layer, BlendMode mode, int opacityPercent);
 
-// The overlays of one onion layer: grid, the safe-area frame of pen width 2 and the darkened mask.
+// The overlays of one onion layer: grid, the safe-area frame of pen width 2, the darkened mask and the
+// lip-sync text.
 struct LayerOverlays {
     Grid grid;
     bool safe = false;
     Mask mask;
     int maskOpacity = 70;
+    TextOverlay lipsyncInfo;
 };
 void DrawLayerOverlays(QImage& layer, const LayerOverlays& overlays);
 

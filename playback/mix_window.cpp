@@ -8,6 +8,7 @@
 #include "playback/chroma_key_window.h"
 #include "playback/mix_controls.h"
 #include "playback/onion_settings_window.h"
+#include "playback/picture_view.h"
 #include "playback/ram_player.h"
 #include "playback/transport_panel_window.h"
 #include "project/project_window.h"
@@ -34,28 +35,6 @@
 using namespace mixcontrols;
 
 namespace {
-
-// Paints the owner's shown picture over its whole area.
-class TPictureView : public QWidget {
-public:
-    TPictureView(const QImage& picture, QWidget* parent) : QWidget(parent), picture_(picture)
-    {
-        setAttribute(Qt::WA_OpaquePaintEvent);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        if (picture_.isNull())
-            painter.fillRect(rect(), Qt::black);
-        else
-            painter.drawImage(rect(), picture_);
-    }
-
-private:
-    const QImage& picture_;
-};
 
 template <typename T>
 T* Named(QWidget* parent, const char* name)
@@ -695,6 +674,9 @@ void Tf_windowMIX::SetModeIcons(int Mode)
 void Tf_windowMIX::HoldButton(QToolButton* button, int frames)
 {
     button->setChecked(true);
+    if (f_simplePanel)
+        if (auto* twin = f_simplePanel->findChild<QToolButton*>(button->objectName()))
+            twin->setChecked(true);
     HoldFrames = frames;
 }
 
@@ -957,6 +939,8 @@ void Tf_windowMIX::closeEvent(QCloseEvent* event)
 
 bool Tf_windowMIX::eventFilter(QObject* watched, QEvent* event)
 {
+    if (TransportEvent(watched, event))
+        return true;
     if (watched == sl_play) {
         switch (event->type()) {
         case QEvent::MouseButtonPress: {
@@ -966,7 +950,8 @@ bool Tf_windowMIX::eventFilter(QObject* watched, QEvent* event)
         }
         case QEvent::MouseMove: sl_playMouseMove(); break;
         case QEvent::MouseButtonRelease:
-            sl_playMouseUp(int(static_cast<QMouseEvent*>(event)->position().x()));
+            sl_playMouseUp(int(static_cast<QMouseEvent*>(event)->position().x()),
+                           static_cast<QMouseEvent*>(event)->modifiers());
             break;
         case QEvent::KeyRelease: sl_playKeyUp(); break;
         default: break;

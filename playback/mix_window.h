@@ -16,6 +16,7 @@ class QSlider;
 class QSpinBox;
 
 class TRAMPlayer;
+class TSliderStrips;
 
 // Two arrows that step a value kept elsewhere.
 class TSpinButton : public QWidget {
@@ -228,6 +229,7 @@ public:
     QToolButton* mi_playRev;
     int LiveOffset = 0;            // 0 a stored frame; 1 the live picture after the last; above 1 along the audio
     int LastShownFrame = 0;
+    QString LastDirectionMark;     // the direction mark shown with the last frame
     int SelectionAnchor = 0;
     bool SliderDragging = false;
     bool SliderMoved = false;
@@ -250,8 +252,20 @@ public:
     void sl_playMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
     void sl_playMouseMove();
     // x is where the button went up, in slider pixels.
-    void sl_playMouseUp(int x);
+    void sl_playMouseUp(int x, Qt::KeyboardModifiers modifiers = {});
     void sl_playKeyUp();
+    void sl_playDblClick();
+    // The selection strip of the X-Sequencer's rows under both play sliders.
+    void DrawSliderBookmarks();
+    TSliderStrips* sl_playStrips;
+    // The play buttons' mouse-down: the right button opens the playback settings, the left ends an
+    // X-Sequencer playback, or with Alt starts one and plays at once.
+    void mi_playMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+    void mi_playLoopMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+    void mi_playPPMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+    void mi_playRevMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+    // The transport's own mouse events; true when the event is used up.
+    bool TransportEvent(QObject* watched, QEvent* event);
     void RAMStart();
     void RAMStop();
     void RAMStartLive();
@@ -273,6 +287,10 @@ public Q_SLOTS:
 
 private:
     void WirePlayer(TRAMPlayer* player);
+    void PlayButtonMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, void (Tf_windowMIX::*click)());
+    void RangeStripsFor(int first, int last);
+    // The thumbnail of frame (1-based) while the play slider is dragged.
+    void ShowDragPreview(int frame);
     friend class Tf_ramPlayer;
     // --- end of playback and frame stepping ---
 };

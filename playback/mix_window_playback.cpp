@@ -4,7 +4,13 @@
 #include "app/forms.h"
 #include "app/main_window.h"
 #include "core/program_state.h"
+#include "core/image_file_io.h"
 #include "core/talmo_str.h"
+#include "playback/mix_controls.h"
+#include "playback/mix_picture.h"
+#include "playback/rotoscope_window.h"
+#include "playback/slider_strips.h"
+#include "project/gate_listing.h"
 #include "playback/big_timecode_window.h"
 #include "playback/instant_playback_window.h"
 #include "playback/ram_player.h"
@@ -12,6 +18,8 @@
 #include "playback/transport_panel_window.h"
 #include "project/project_window.h"
 #include "project/settings_window.h"
+#include "timeline/xseq_list.h"
+#include "timeline/xseq_window.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,6 +28,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSlider>
+#include <QFileInfo>
+#include <QMouseEvent>
 #include <QToolButton>
 
 namespace {
@@ -103,6 +113,9 @@ QWidget* Tf_windowMIX::CreateTransport()
     connect(mi_playRev, &QToolButton::clicked, this, &Tf_windowMIX::mi_playRevClick);
     connect(sl_play, &QSlider::valueChanged, this, [this] { sl_playChange(); });
     sl_play->installEventFilter(this);
+    sl_playStrips = new TSliderStrips(sl_play);
+    for (QToolButton* button : {mi_play, mi_playLoop, mi_playPP, mi_playRev})
+        button->installEventFilter(this);
     sl_play->setRange(0, 1);
     sl_play->setEnabled(false);
     return row;
@@ -149,9 +162,13 @@ void Tf_windowMIX::UpdateFrameDisplay(int Frame, int Count)
         }
         if (Frame == 0 && Count > 0)
             Frame = 1;
-        LastShownFrame = Frame;
+        QString mark;
+        if (f_properties && f_properties->cb_pDir->isChecked()) {
+            mark = LastDirectionMark = mixcontrols::DirectionMark(Frame, LastShownFrame, LastDirectionMark);
+            LastShownFrame = Frame;
+        }
         const int number = FirstFrameNumber + Frame - 1;
-        frameText = number < FirstFrameNumber ? QStringLiteral("-") : QString::number(number);
+        frameText = number < FirstFrameNumber ? QStringLiteral("-") : mark + QString::number(number);
         tcText = talmo_str::FramesToTimecode(std::max(Frame - 1, 0), TimecodeRate()) + " [" +
                  QString::number(FpsBase) + "]";
         const TRAMPlayer* player = CurrentRamPlayer();
@@ -163,6 +180,13 @@ void Tf_windowMIX::UpdateFrameDisplay(int Frame, int Count)
         label->setStyleSheet("background-color: " + background + "; color: lime; padding: 0 4px");
     l_currSeqFrame->setText(frameText);
     l_currSeqTC->setText(tcText);
+    if (FrameListCount > 0) {
+        if (f_ramPlayer && f_ramPlayer->isVisible())
+            RangeStripsFor(f_ramPlayer->rse_from->value() - FirstFrameNumber + 1,
+                           f_ramPlayer->rse_to->value() - FirstFrameNumber + 1);
+        else
+            RangeStripsFor(FrameListCount - InstantPlaybackLastFrames + 1, FrameListCount);
+    }
     if (f_bigTC && f_bigTC->isVisible())
         f_bigTC->ShowLabels(frameText, tcText, LowDiskSpace);
     if (f_simplePanel && f_simplePanel->isVisible())
@@ -182,6 +206,7 @@ void Tf_windowMIX::ShowStoredFrame()
     if (f_simplePanel)
         f_simplePanel->SetSliderRange();
     UpdateFrameDisplay(CurrentFrame, FrameListCount);
+    DrawSliderBookmarks();
     SliderMoved = false;
     if (TRAMPlayer* player = CurrentRamPlayer(); player && !player->Playing)
         player->hide();
@@ -467,8 +492,70 @@ void Tf_windowMIX::sl_playChange()
         player->SetPosition(v - from + 1);
         return;
     }
+    if (AppMode == 4 && !PlaybackRunning && f_rotoWindow)
+        f_rotoWindow->ShowFrameAt(sl_play->value() + 1);
     if (AppMode != 4)
         UpdateFrameDisplay(sl_play->value() + 1, FrameListCount);
+    if (SliderDragging && AppMode != 4 && !PlaybackRunning && GrabberReady && tb->value() < tb->maximum())
+        ShowDragPreview(sl_play->value() + 1);
+}
+
+void Tf_windowMIX::ShowDragPreview(int frame)
+{
+    if (!Form1 || frame < 1 || frame > Form1->lb_files.size())
+        return;
+    // The X-Sequencer's thumbnail of the frame, else the placeholder, else grey.
+    QImage thumbnail;
+    const QString thumbnails = gate_listing::ThumbnailFolder(FrameFolder);
+    const QString file = thumbnails.isEmpty() ? QString()
+                                              : thumbnails + talmo_str::ChangeExt(Form1->lb_files[frame - 1], ".jpg");
+    const QString placeholder = ProgramFolder + "nothumbnail.jpg";
+    if ((file.isEmpty() || !QFileInfo::exists(file) || !ImageFileIO::LoadImageFile(thumbnail, file).ok()) &&
+        (!QFileInfo::exists(placeholder) || !ImageFileIO::LoadImageFile(thumbnail, placeholder).ok())) {
+        thumbnail = QImage(160, 120, QImage::Format_BGR888);
+        thumbnail.fill(QColor(127, 127, 127));
+    }
+    if (LiveMixOn && LiveStreamRunning && LiveSourceOn) {
+        // The next live frame composes it.
+        mixpicture::StretchInto(Form1->fi_shot, thumbnail, Form1->fi_shot.rect());
+        return;
+    }
+    if (fi_show.isNull())
+        return;
+    mixpicture::StretchInto(fi_show, thumbnail, fi_show.rect());
+    mixpicture::RenderValues turn;
+    turn.rotate180 = MenuChecked("Rotate1801");
+    turn.flipHorizontal = MenuChecked("FlipHorizontal1");
+    if (Form1->WorkDIB.size() != fi_show.size() || Form1->WorkDIB.format() != fi_show.format())
+        Form1->WorkDIB = QImage(fi_show.size(), fi_show.format());
+    mixpicture::Orient(turn, fi_show, Form1->WorkDIB);
+    fi_showView->update();
+}
+
+void Tf_windowMIX::RangeStripsFor(int first, int last)
+{
+    const quint32 track = sl_play->palette().color(QPalette::Button).rgb() & 0xFFFFFF;
+    auto strip = mixcontrols::RangeStrip(sl_play->width(), FrameListCount, first, last, LowMemory, track);
+    if (f_simplePanel && f_simplePanel->isVisible())
+        f_simplePanel->sl_playStrips->SetRange(
+            mixcontrols::RangeStrip(f_simplePanel->sl_play->width(), FrameListCount, first, last, LowMemory, track));
+    sl_playStrips->SetRange(std::move(strip));
+}
+
+void Tf_windowMIX::DrawSliderBookmarks()
+{
+    if (FrameListCount <= 0)
+        return;
+    std::vector<bool> selected;
+    if (f_xseq) {
+        selected.reserve(f_xseq->kvo_xseq->Rows.size());
+        for (const xseq::Row& row : f_xseq->kvo_xseq->Rows)
+            selected.push_back(row.marked);
+    }
+    sl_playStrips->SetBookmarks(mixcontrols::BookmarkStrip(sl_play->width(), FrameListCount, selected));
+    if (f_simplePanel)
+        f_simplePanel->sl_playStrips->SetBookmarks(
+            mixcontrols::BookmarkStrip(f_simplePanel->sl_play->width(), FrameListCount, selected));
 }
 
 void Tf_windowMIX::sl_playMouseDown(Qt::MouseButton, Qt::KeyboardModifiers modifiers)
@@ -491,7 +578,7 @@ void Tf_windowMIX::sl_playMouseMove()
         SliderMoved = true;
 }
 
-void Tf_windowMIX::sl_playMouseUp(int x)
+void Tf_windowMIX::sl_playMouseUp(int x, Qt::KeyboardModifiers modifiers)
 {
     if (AppMode == 1 || AppMode == 6) {
         SliderDragging = false;
@@ -506,6 +593,84 @@ void Tf_windowMIX::sl_playMouseUp(int x)
     }
     SliderDragging = false;
     sl_play->clearFocus();
+    if ((modifiers & Qt::ShiftModifier) && f_xseq) {
+        // The X-Sequencer rows between the two Shift-clicks become selected.
+        std::vector<xseq::Row>& rows = f_xseq->kvo_xseq->Rows;
+        const int last = std::min(std::max(SelectionAnchor, CurrentFrame) - 1, int(rows.size()) - 1);
+        for (int i = std::max(std::min(SelectionAnchor, CurrentFrame) - 1, 0); i <= last; ++i)
+            if (!rows[size_t(i)].marked) {
+                rows[size_t(i)].marked = true;
+                ++f_xseq->SelectedCount;
+            }
+        f_xseq->kvo_xseq->update();
+        DrawSliderBookmarks();
+    }
+}
+
+void Tf_windowMIX::sl_playDblClick()
+{
+    if (f_xseq)
+        f_xseq->ClearSelection1Click();
+}
+
+void Tf_windowMIX::PlayButtonMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
+                                       void (Tf_windowMIX::*click)())
+{
+    if (button == Qt::RightButton) {
+        if (Form1)
+            Form1->DiskPlaybackSettings1Click();
+        return;
+    }
+    if (button != Qt::LeftButton)
+        return;
+    EndXseqPlayback();
+    if (modifiers & Qt::AltModifier) {
+        BeginXseqPlayback();
+        (this->*click)();
+    }
+}
+
+void Tf_windowMIX::mi_playMouseDown(Qt::MouseButton b, Qt::KeyboardModifiers m)
+{
+    PlayButtonMouseDown(b, m, &Tf_windowMIX::mi_playEndClick);
+}
+
+void Tf_windowMIX::mi_playLoopMouseDown(Qt::MouseButton b, Qt::KeyboardModifiers m)
+{
+    PlayButtonMouseDown(b, m, &Tf_windowMIX::mi_playLoopClick);
+}
+
+void Tf_windowMIX::mi_playPPMouseDown(Qt::MouseButton b, Qt::KeyboardModifiers m)
+{
+    PlayButtonMouseDown(b, m, &Tf_windowMIX::mi_playPPClick);
+}
+
+void Tf_windowMIX::mi_playRevMouseDown(Qt::MouseButton b, Qt::KeyboardModifiers m)
+{
+    PlayButtonMouseDown(b, m, &Tf_windowMIX::mi_playRevClick);
+}
+
+bool Tf_windowMIX::TransportEvent(QObject* watched, QEvent* event)
+{
+    if (watched == sl_play && event->type() == QEvent::MouseButtonDblClick) {
+        sl_playDblClick();
+        return false;
+    }
+    if (event->type() != QEvent::MouseButtonPress)
+        return false;
+    using Down = void (Tf_windowMIX::*)(Qt::MouseButton, Qt::KeyboardModifiers);
+    const std::pair<QObject*, Down> buttons[] = {{mi_play, &Tf_windowMIX::mi_playMouseDown},
+                                                 {mi_playLoop, &Tf_windowMIX::mi_playLoopMouseDown},
+                                                 {mi_playPP, &Tf_windowMIX::mi_playPPMouseDown},
+                                                 {mi_playRev, &Tf_windowMIX::mi_playRevMouseDown}};
+    for (const auto& [button, down] : buttons)
+        if (watched == button) {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            (this->*down)(mouse->button(), mouse->modifiers());
+            // With Alt the click has run already; the right button opens the settings instead.
+            return mouse->button() == Qt::RightButton || (mouse->modifiers() & Qt::AltModifier);
+        }
+    return false;
 }
 
 void Tf_windowMIX::sl_playKeyUp()

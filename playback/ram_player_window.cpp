@@ -3,12 +3,14 @@
 #include "app/forms.h"
 #include "app/main_window.h"
 #include "core/my_dialogs.h"
+#include "capture/capture_window.h"
 #include "core/program_state.h"
 #include "platform/memory_info.h"
 #include "playback/instant_playback_window.h"
 #include "playback/mix_window.h"
 #include "playback/ram_play.h"
 #include "playback/ram_player.h"
+#include "project/project_window.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -148,10 +150,16 @@ Tf_ramPlayer::Tf_ramPlayer(QWidget* parent)
 void Tf_ramPlayer::EstimateFreeFrames()
 {
     RamQualityDivisor = std::max(RamQualityDivisor, 1);
-    // The current capture source always has the capture size here.
+    // Without an armed or reviewed sequence the capture size, else the current source's.
+    int width = CaptureWidth, height = CaptureHeight;
+    if (f_project && f_camera && (f_project->ArmedSequenceIndex() >= 0 || f_project->ReviewSequenceIndex() >= 0)) {
+        TCurrSeq source;
+        f_camera->GetCurrentSource(false, source);
+        width = source.Width;
+        height = source.Height;
+    }
     const platform::MemoryStatus memory = platform::MemoryInfo::current().query();
-    FreeFrames = ramplay::FreeFrames(memory.ok ? memory.availableBytes : 0, CaptureWidth, CaptureHeight,
-                                     RamQualityDivisor);
+    FreeFrames = ramplay::FreeFrames(memory.ok ? memory.availableBytes : 0, width, height, RamQualityDivisor);
     l_free->setText(ramplay::FreeFramesText(FreeFrames));
 }
 

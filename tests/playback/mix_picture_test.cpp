@@ -452,3 +452,101 @@ TEST(MixPictureRender, AllocatesNothingPerFrame)
 #endif
 
 }  // namespace
+
+// --- Texts and the EVF zoom frame
+
+namespace {
+
+// The smallest rectangle holding every pixel that differs from ground.
+QRect Ink(const QImage& picture, quint32 ground)
+{
+    QRect ink;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (At(picture, x, y) != ground)
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
+}  // namespace
+
+TEST(MixPictureText, DofNoteIsSilverCentredOn720AtRow460)
+{
+    QImage picture = Black(720, 576);
+    DrawText(picture, DofNote());
+    const QRect ink = Ink(picture, 0);
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_GE(ink.top(), 460);
+    EXPECT_LT(ink.bottom(), 460 + PointsToPixels(10) + 6);
+    // The leading and trailing blanks are part of the width, so the ink is centred on 360.
+    EXPECT_NEAR(ink.left() + ink.right(), 720, 4);
+    quint32 brightest = 0;
+    for (int y = ink.top(); y <= ink.bottom(); ++y)
+        for (int x = ink.left(); x <= ink.right(); ++x)
+            brightest = std::max(brightest, At(picture, x, y));
+    EXPECT_EQ(brightest, kSilver);
+}
+
+TEST(MixPictureText, LipsyncLineHasABlackGroundCentredLowInThePicture)
+{
+    struct Case {
+        bool pastTheEnd;
+        bool reddish;
+    };
+    for (const Case& c : {Case{false, false}, Case{true, true}}) {
+        QImage picture = Solid(720, 576, 255, 255, 255);
+        DrawText(picture, LipsyncInfo("AI", 720, 576, c.pastTheEnd));
+        const QRect ground = Ink(picture, 0xFFFFFF);
+        ASSERT_FALSE(ground.isEmpty());
+        EXPECT_EQ(ground.top(), 576 / 20 * 18);
+        EXPECT_NEAR(ground.left() + ground.right(), 720, 2);
+        EXPECT_EQ(At(picture, ground.left(), ground.top()), 0u);
+        bool red = false;
+        for (int y = ground.top(); y <= ground.bottom(); ++y)
+            for (int x = ground.left(); x <= ground.right(); ++x) {
+                const quint32 p = At(picture, x, y);
+                red |= (p >> 16) > ((p >> 8) & 0xFF) + 64;
+            }
+        EXPECT_EQ(red, c.reddish);
+    }
+}
+
+TEST(MixPictureText, HiddenOrEmptyTextsDrawNothing)
+{
+    QImage picture = Black(64, 48);
+    TextOverlay hidden = DofNote();
+    hidden.shown = false;
+    DrawText(picture, hidden);
+    DrawText(picture, LipsyncInfo("", 64, 48, false));
+    EXPECT_TRUE(Ink(picture, 0).isEmpty());
+}
+
+TEST(MixPictureText, RenderWritesTheLipsyncLineOnTheLiveSide)
+{
+    QImage source = Solid(720, 576, 255, 255, 255), board = Black(720, 576), buffer = Black(720, 576);
+    QImage live = Black(720, 576), shot = Black(720, 576), show = Black(720, 576);
+    RenderValues v;
+    v.lipsyncInfo = LipsyncInfo("AI", 720, 576, false);
+    ASSERT_TRUE(ComposeLiveAndMix(v, {&source, &board, &buffer, &live, &shot, &show}));
+    EXPECT_EQ(Ink(live, 0xFFFFFF).top(), 504);
+}
+
+TEST(MixPictureZoom, FrameFollowsTheCameraKind)
+{
+    struct Case {
+        int kind;
+        ZoomRect zoom;
+        QSize coordinates;
+        bool zoomView;
+        QRect frame;
+    };
+    const Case cases[] = {
+        {1, {3000, 2000, 0, 0}, {6000, 4000}, false, QRect(360, 288, 144, 115)},
+        {1, {3000, 2000, 0, 0}, {0, 4000}, false, QRect()},
+        {1, {3000, 2000, 0, 0}, {6000, 4000}, true, QRect()},
+        {2, {100, 50, 300, 200}, {}, false, QRect(100, 50, 200, 150)},
+        {0, {100, 50, 300, 200}, {}, false, QRect()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(EvfZoomFrame(c.kind, c.zoom, c.coordinates, 720, 576, c.zoomView), c.frame) << c.kind;
+}

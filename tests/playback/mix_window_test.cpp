@@ -75,6 +75,40 @@ TEST(MixControls, DisplayFitsThePanelKeepingProportions)
     EXPECT_EQ(DisplayPictureSize(false, false, true, 720, 576, 405, 540).height, 288);
 }
 
+TEST(MixControls, DirectionMarkKeepsItsLastValueForTheSameFrame)
+{
+    EXPECT_EQ(DirectionMark(3, 4, ""), "< ");
+    EXPECT_EQ(DirectionMark(5, 4, "< "), "> ");
+    EXPECT_EQ(DirectionMark(4, 4, "< "), "< ");
+    EXPECT_EQ(DirectionMark(4, 4, ""), "");
+}
+
+TEST(MixControls, RangeStripSplitsTheTrackAtTheRange)
+{
+    using S = std::vector<Segment>;
+    EXPECT_EQ(RangeStrip(102, 10, 3, 10, false, 0x123456),
+              S({{1, 21, 1, 0x123456}, {21, 101, 1, kRangeGreen}}));
+    EXPECT_EQ(RangeStrip(102, 10, 1, 4, true, 0x123456),
+              S({{1, 1, 1, 0x123456}, {1, 41, 1, kRangeLowMemory}}));
+    EXPECT_TRUE(RangeStrip(102, 0, 1, 1, false, 0).empty());
+}
+
+TEST(MixControls, BookmarkStripShowsSelectedRows)
+{
+    using S = std::vector<Segment>;
+    const quint32 on = kBookmarkSelected, off = kBookmarkPlain;
+    // Fewer frames than pixels: one segment per frame.
+    EXPECT_EQ(BookmarkStrip(12, 5, {false, true, false, false, true}),
+              S({{1, 3, 17, off}, {3, 5, 17, on}, {5, 7, 17, off}, {7, 9, 17, off}, {9, 11, 17, on}}));
+    // More frames than pixels: one pixel each, showing the row of its share.
+    EXPECT_EQ(BookmarkStrip(6, 8, {true, false, false, false, false, false, true, false}),
+              S({{1, 2, 17, on}, {2, 3, 17, off}, {3, 4, 17, off}, {4, 5, 17, on}}));
+    // Frames past the rows take the last row; without rows nothing is selected.
+    EXPECT_EQ(BookmarkStrip(5, 3, {true}), S({{1, 2, 17, on}, {2, 3, 17, on}, {3, 4, 17, on}}));
+    EXPECT_EQ(BookmarkStrip(5, 1, {}), S({{1, 4, 17, off}}));
+    EXPECT_TRUE(BookmarkStrip(2, 3, {true}).empty());
+}
+
 TEST(MixControls, CaptionAndSourceFaces)
 {
     EXPECT_EQ(MixCaption("walk", "3", "V1", {720, 576}, {}, {}),
