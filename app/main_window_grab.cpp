@@ -22,6 +22,7 @@
 #include "playback/ram_player_window.h"
 #include "playback/transport_panel_window.h"
 #include "project/history_window.h"
+#include "project/persistence_window.h"
 #include "project/progress_window.h"
 #include "project/project_window.h"
 #include "project/settings_window.h"
@@ -666,6 +667,7 @@ void TForm1::FileArrived(int Index, int Width, int Height)
         f_camera->FormResize();
         f_windowMIX->FormResize();
         f_windowMIX->SelectFolderSource();
+        f_io->SaveProject();
     } else {
         if (wasPlaying)
             player->Stop();

@@ -277,6 +277,8 @@ void Tf_windowMIX::b_grabClick()
             label->repaint();
         }
     PasteMode = 0;
+    // A grab step that stores nothing (a refused hold) must not pass for the previous grab.
+    Form1->LastGrabStored = false;
     const TWatchFolder* folder = CurrentWatchFolder();
     if (HoldFrames <= 1) {
         GrabAndLog();

@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -106,7 +107,11 @@ protected:
 TEST_F(Grab, ThreeGrabsStoreFramesOneToThreeOfTheLiveSource)
 {
     for (int i = 0; i < 3; ++i) {
-        Form1->MenuItem("GrabFrame1")->click();
+        // The menu command, or Enter typed in the main monitor.
+        if (i == 1)
+            QTest::keyClick(f_windowMIX->fi_showView, Qt::Key_Return);
+        else
+            Form1->MenuItem("GrabFrame1")->click();
         if (i == 0) {
             ASSERT_EQ(f_io->m_sequences.size(), 1) << "the sequence line is written at the first grab";
             EXPECT_TRUE(f_io->m_sequences[0].contains("walk0001.jpg")) << S(f_io->m_sequences[0]);
@@ -369,6 +374,35 @@ TEST_F(FolderGrab, MoveTakesTheStoredOriginalAway)
     ASSERT_TRUE(Until([] { return SequenceFrameCount == 1; })) << S(AskedTexts().join(" / "));
     EXPECT_TRUE(QFile::exists(StillFolders[0] + "walk0001.jpg"));
     EXPECT_TRUE(Until([this] { return !QFile::exists(watched + "IMG_0002.jpg"); }));
+}
+
+TEST_F(FolderGrab, ThumbnailsAndPicturesOfAnotherSizeAreRefused)
+{
+    // FileArrived straight, no file: an accepted size goes on to the extension check, which refuses.
+    f_camera->FolderRefWidth[0] = 321;
+    f_camera->FolderRefHeight[0] = 240;
+    const struct {
+        int width, height;
+        TPrevBufferStatus status;
+    } cases[] = {{320, 240, pbsDiffSize}, {321, 240, pbsDiffFormat}, {321, 241, pbsDiffFormat}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        WatchFolders[0]->setPbsStatus(pbsEmpty);
+        Form1->FileArrived(0, c.width, c.height);
+        EXPECT_EQ(WatchFolders[0]->pbsStatus(), c.status);
+    }
+    f_properties->cb_justfile->setChecked(false);
+    Form1->FileArrived(0, 321, 241);
+    EXPECT_EQ(WatchFolders[0]->pbsStatus(), pbsDiffSize);
+    EXPECT_EQ(SequenceFrameCount, 0);
+
+    // Measuring the first picture after a setup: a width of 0 divides nothing.
+    f_properties->cb_ignorethb->setChecked(false);
+    WatchFolders[0]->FLTestMode = true;
+    Form1->FileArrived(0, 0, 0);
+    EXPECT_EQ(PreviewHeights[0], 0);
+    EXPECT_EQ(WatchFolders[0]->pbsStatus(), pbsAcquired);
+    EXPECT_EQ(SequenceFrameCount, 0) << "a measurement is never grabbed";
 }
 
 TEST_F(FolderGrab, AnOriginalOfAnotherExtensionIsNotGrabbed)
