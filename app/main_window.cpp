@@ -168,6 +168,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     Timer1 = new QTimer(this);
     Timer1->setObjectName("Timer1");
     Timer1->setInterval(5000);
+    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
     t_Grabber2 = new QTimer(this);
     t_Grabber2->setObjectName("t_Grabber2");
     t_Grabber2->setInterval(40);
@@ -291,15 +292,12 @@ void TForm1::xit1Click()
     close();
 }
 
-// Commands of the grab, live-source, preview and window menus; their work comes with those menus.
-void TForm1::GrabFrame1Click() {}
-void TForm1::GrabDSCPreview1Click() {}
+// Commands of the preview and window menus; their work comes with those menus.
 void TForm1::EVFStartStopToggle1Click() {}
 // The default window layout comes with that command.
 void TForm1::Notebook1Click() {}
 void TForm1::UpdateMaskGeometry() {}
-// The grab of an arrived picture and the folder reset come with the grab routine and the project commands.
-void TForm1::FileArrived(int, int, int) {}
+// The folder reset comes with the project commands.
 void TForm1::ResetFolderMonitors1Click() {}
 // Settings opens with the project commands.
 void TForm1::Settings1Click() {}

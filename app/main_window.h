@@ -164,6 +164,32 @@ public:
     // --- The live and folder pictures
     // A monitored folder delivered a picture of this size.
     void FileArrived(int Index, int Width, int Height);
+    // Every active folder has delivered: the automatic grab starts; true when it started one.
+    bool AllFoldersAcquired();
+
+    // --- The grab
+    // The grab routine: one new frame of the current sequence from every active source.
+    void Button2Click();
+    // Restarts the live source after a grab.
+    void Button3Click();
+    // True when the still cameras may be released; shows the progress window for the shot.
+    bool ShootCameras(bool Preview);
+    // The time-lapse tick of Timer1.
+    void Timer1Timer();
+    // The last grab stored its frame (on disk and in the frame list).
+    bool LastGrabStored = false;
+    // Per folder stream: the original last stored, for a grab after it was taken away.
+    std::array<QString, 4> LastStoredOriginals;
+    // Per folder stream: the originals the last grab copied (the file and its companions), which Move may delete.
+    std::array<QStringList, 4> CopiedOriginals;
+    // The due time of the time-lapse shot being taken.
+    double TimeLapseDueTime = 0;
+    // Frames that still fit on the drive during a time lapse; -1 unknown.
+    qint64 TimeLapseDiskCapacity = -1;
+    // Insert, delete or duplicate Count frames at the current one.
+    void InsertFrameDo(int Count);
+    void DeleteFrameDo(int Count);
+    void DuplicateFrameDo(int Count);
 
     // --- Menu support
     // Attaches the menu again and applies the command table's shortcuts (not while closing, during a long
@@ -271,6 +297,8 @@ public Q_SLOTS:
     void MoCoReady1Click();
     void MocoReadyAlternate1Click();
     void GrabDSCPreview1Click();
+    void TimeLapse1Click();
+    void FrameAverage1Click();
     void DifferenceKey1Click();
     void GrabberMode1Click();
     void RotoscopeMode1Click();

@@ -369,6 +369,7 @@ Tf_windowMIX::Tf_windowMIX(QWidget* parent) : QWidget(parent, Qt::Window | Qt::C
     clicked(b_st_chr, &Tf_windowMIX::b_st_chrClick);
     clicked(b_st_average, &Tf_windowMIX::b_st_averageClick);
     clicked(b_autograb, &Tf_windowMIX::b_autograbClick);
+    ConnectGrabButton();
     clicked(b_live, &Tf_windowMIX::b_liveClick);
     clicked(b_live2, &Tf_windowMIX::b_live2Click);
     clicked(b_live3, &Tf_windowMIX::b_live3Click);

@@ -291,6 +291,24 @@ private:
     void RangeStripsFor(int first, int last);
     // The thumbnail of frame (1-based) while the play slider is dragged.
     void ShowDragPreview(int frame);
-    friend class Tf_ramPlayer;
     // --- end of playback and frame stepping ---
+
+    // --- Grab buttons and checks (mix_window_grab.cpp) ---
+public:
+    // True when a grab may go on; the first refusal shows its box and ends the checks.
+    bool CheckBeforeGrab();
+    // With the folder source and auto-grab on: the folder monitors reset and auto-grab off.
+    void StopFolderAutograb();
+    // The user's grab: the checks, then the grab or a camera release.
+    void b_grabManualClick();
+    // The grab itself.
+    void b_grabClick();
+    // Logs the grab, runs the grab routine and restarts the live source.
+    void GrabAndLog();
+    // The grab button: left grabs, right grabs a camera preview.
+    void b_grabMouseUp(Qt::MouseButton Button);
+
+private:
+    void ConnectGrabButton();
+    friend class Tf_ramPlayer;
 };
