@@ -338,7 +338,8 @@ void Tf_project::RescanAllSequences()
     bool changed = false;
     for (int row = 0; row < lv_sequences->rowCount(); ++row)
         changed |= f_io->RescanSequence(lv_sequences->subItem(row, 7), lv_sequences->imageIndex(row));
-    if (changed)
+    // While a project is read its sections are still filling; a save then would write them away.
+    if (changed && !LongOperationRunning)
         f_io->SaveProject();
 }
 
