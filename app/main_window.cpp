@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/forms.h"
+#include "capture/watch_folder.h"
 #include "core/frame_buffers.h"
 #include "core/main_menu_rules.h"
 #include "core/my_dialogs.h"
@@ -8,6 +9,7 @@
 #include "playback/aux_monitor_window.h"
 #include "playback/mix_window.h"
 #include "playback/ram_player.h"
+#include "playback/ram_player_window.h"
 #include "project/program_settings.h"
 #include "project/web_addresses.h"
 
@@ -166,6 +168,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     Timer1 = new QTimer(this);
     Timer1->setObjectName("Timer1");
     Timer1->setInterval(5000);
+    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
     t_Grabber2 = new QTimer(this);
     t_Grabber2->setObjectName("t_Grabber2");
     t_Grabber2->setInterval(40);
@@ -174,6 +177,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     t_Grabber->setInterval(30);
 
     BuildMainMenu();
+    CreateMarkers();
     qApp->installEventFilter(this);
 }
 
@@ -288,25 +292,29 @@ void TForm1::xit1Click()
     close();
 }
 
-// Commands of the grab, live-source, preview and window menus; their work comes with those menus.
-void TForm1::GrabFrame1Click() {}
-void TForm1::GrabDSCPreview1Click() {}
-void TForm1::DifferenceKey1Click() {}
-void TForm1::GrabberMode1Click() {}
-void TForm1::RotoscopeMode1Click() {}
-void TForm1::RAMPlayer1Click() {}
+// Commands of the preview and window menus; their work comes with those menus.
 void TForm1::EVFStartStopToggle1Click() {}
-void TForm1::Info1Click() {}
-// The live source's pause and resume, and the default window layout, come with those commands.
-void TForm1::PauseLiveSource() {}
-void TForm1::ResumeLiveSource() {}
+// The default window layout comes with that command.
 void TForm1::Notebook1Click() {}
-void TForm1::ResetCaptureDevice1Click() {}
-void TForm1::SetIgnoreThumbnails(bool) {}
 void TForm1::UpdateMaskGeometry() {}
+// The folder reset comes with the project commands.
+void TForm1::ResetFolderMonitors1Click() {}
+// Settings opens with the project commands.
 void TForm1::Settings1Click() {}
-void TForm1::CameraPreview1Click() {}
-void TForm1::Project2Click() {}
+
+void TForm1::RAMPlayer1Click()
+{
+    if (TimeLapseState == 3)
+        return;
+    if (SequenceFrameCount == 0) {
+        myDialogs::MessageDlg("No active (or empty) sequence.", myDialogs::mtInformation, myDialogs::mbOKOnly, 0);
+        return;
+    }
+    if (TRAMPlayer* player = CurrentRamPlayer())
+        player->InvalidateCache();
+    f_ramPlayer->show();
+    f_ramPlayer->raise();
+}
 
 void TForm1::FindRamPlayer()
 {

@@ -8,13 +8,16 @@
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QMenu;
 class QMenuBar;
 class QTimer;
 class TForm1;
+class TWatchFolder;
 class TOpenDialog;
 class TSaveDialog;
 struct TBackground;
@@ -73,6 +76,7 @@ class TForm1 : public QMainWindow {
 
 public:
     explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
 
     // --- The main menu, built from the menu table. Positions count hidden items and separators.
     QMenuBar* MainMenu1 = nullptr;
@@ -149,9 +153,43 @@ public:
     void ApplicationEvents1Deactivate();
     void PauseLiveSource();
     void ResumeLiveSource();
+    // Sizes the mix window for the live picture divided by Factor (2 half, 0.5 double; 0 counts as 1).
+    void SetMixWindowZoom(double Factor);
+    // The windows follow SqueezeMode.
+    void ApplySqueezeMode();
     // ActiveRamPlayer := the player named "ram" of the mix window, or of the auxiliary monitor when "RAM
     // Playback on Aux Monitor" is checked; kept when that window has none.
     void FindRamPlayer();
+
+    // --- The live and folder pictures
+    // A monitored folder delivered a picture of this size.
+    void FileArrived(int Index, int Width, int Height);
+    // Every active folder has delivered: the automatic grab starts; true when it started one.
+    bool AllFoldersAcquired();
+
+    // --- The grab
+    // The grab routine: one new frame of the current sequence from every active source.
+    void Button2Click();
+    // Restarts the live source after a grab.
+    void Button3Click();
+    // True when the still cameras may be released; shows the progress window for the shot.
+    bool ShootCameras(bool Preview);
+    // The time-lapse tick of Timer1.
+    void Timer1Timer();
+    // The last grab stored its frame (on disk and in the frame list).
+    bool LastGrabStored = false;
+    // Per folder stream: the original last stored, for a grab after it was taken away.
+    std::array<QString, 4> LastStoredOriginals;
+    // Per folder stream: the originals the last grab copied (the file and its companions), which Move may delete.
+    std::array<QStringList, 4> CopiedOriginals;
+    // The due time of the time-lapse shot being taken.
+    double TimeLapseDueTime = 0;
+    // Frames that still fit on the drive during a time lapse; -1 unknown.
+    qint64 TimeLapseDiskCapacity = -1;
+    // Insert, delete or duplicate Count frames at the current one.
+    void InsertFrameDo(int Count);
+    void DeleteFrameDo(int Count);
+    void DuplicateFrameDo(int Count);
 
     // --- Menu support
     // Attaches the menu again and applies the command table's shortcuts (not while closing, during a long
@@ -159,10 +197,34 @@ public:
     void ApplyMenuShortcuts();
     // Detaches the menu so that typed keys reach a text field.
     void DetachMenuShortcuts();
+    // Writes the RS Out text of the command table's row of that name, the argument and CR LF to the serial
+    // remote's port; nothing without a table, an open port or such a row.
+    void SendSerialCommand(const QString &Name, const QString &Argument = QString());
     // "Zoetrix - <project>     (user: <user>)".
     void UpdateTitle();
     // Appends a line to ProgramFolder + "logfile.txt".
     void WriteLog(const QString& Text);
+
+    // --- The mix picture
+    // The render: the live side into fi_main, mixed with the onion picture fi_shot into the mix window's
+    // fi_show, with overlays and effects. Does nothing without a project or while closing.
+    void t_Grabber2Timer();
+    // A live sample to show: into Image1 (unless camera live view feeds it), then RefreshScopes.
+    void grabberBuffer(const QImage& sample);
+    // The scopes and the magnifier take the live picture, then the render runs.
+    void RefreshScopes();
+    // Composes the onion picture into Picture from the frames of Files up to Position (1-based, -1 all),
+    // Levels deep (6 the custom level). False, the picture then partly composed, when a frame cannot be
+    // loaded; callers go on with what is shown.
+    bool BuildOnionPicture(QImage& Picture, const QStringList& Files, int Levels, int Position);
+    void rg_onionClick();
+    void cb_safeClick();
+    void DarkenRect(QImage& Buffer, int X, int Y, int Columns, int Rows, int Percent);
+    // Tile the pictures of every video stream, or every folder stream, into Image1, then render.
+    void ComposeVideoSplitView();
+    void ComposeFolderSplitView();
+    // Failed renders in a row; the buffers are rebuilt after a few, and the failure reported once.
+    int RenderFailures = 0;
 
     // --- Sequences, backgrounds and rotoscopes of the project
     // Each turns an item into a row of the project window; a number below 0 is a new item. The result is
@@ -209,11 +271,42 @@ public Q_SLOTS:
     void About1Click();
     void xit1Click();
     void GrabFrame1Click();
+    // The rig commands of the two hidden RS menus.
+    void GrabFinished1Click();
+    void Switch1toggleClick();
+    void Switch2toggleClick();
+    void Switch3toggleClick();
+    void Switch4toggleClick();
+    void Switch5toggleClick();
+    void Switch6toggleClick();
+    void Switch7toggleClick();
+    void Switch8toggleClick();
+    void Switch91Click();
+    void Switch101Click();
+    void Moco1Click();
+    void MoCoGoLeft1Click();
+    void Moco2Click();
+    void MocoStepLeftMedium1Click();
+    void MocoStepLeftFast1Click();
+    void MocoStepLeftSlow1Click();
+    void MocoStepLeftMedium2Click();
+    void MocoStepLeftFast2Click();
+    void SetLeftPosition1Click();
+    void SetLeftPosition2Click();
+    // The rig is ready: the open message box's OK is pressed.
+    void MoCoReady1Click();
+    void MocoReadyAlternate1Click();
     void GrabDSCPreview1Click();
+    void TimeLapse1Click();
+    void FrameAverage1Click();
     void DifferenceKey1Click();
     void GrabberMode1Click();
     void RotoscopeMode1Click();
     void RAMPlayer1Click();
+    // The instant playback settings, modal, unless a time lapse is working.
+    void DiskPlaybackSettings1Click();
+    // The live / folder toggle, with the folder source and its live reference only.
+    void ToggleVF1Click();
     void EVFStartStopToggle1Click();
     void Info1Click();
     void OpenProject1Click();
@@ -225,10 +318,29 @@ public Q_SLOTS:
     void Arm1Click();
     void Lock1Click();
     void ResetCaptureDevice1Click();
+    void ResetFolderMonitors1Click();
+    void ResetCaptureDevice1ManualClick();
+    void CameraMix1Click();
+    void StoredOnly1Click();
+    void MoreStored1Click();
+    void Halfmix1Click();
+    void MoreCamera1Click();
+    void CameraOnly1Click();
     void Settings1Click();
     void CameraPreview1Click();
     void Project2Click();
+    void SetMixDefaultSize1Click();
+    void SetMixWindowtoHalfSize1Click();
+    void SetMixWindowtoDoubleSize1Click();
+    // Shows or hides the mix window's transport and mixer panels.
+    void MixWindowPanels1Click();
+    void BackgroundsMode1Click();
+    void SafeArea1Click();
+    void N169Mode1Click();
+    void Anamorphic211Click();
     void ShowMarkers1Click();
+    // The program's one marker list, empty, as Markers.
+    void CreateMarkers();
     // Shows or closes the X-Sequencer.
     void SequencerXSheet1Click();
 
@@ -238,6 +350,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The four folder monitors, bound to the folder callbacks and started.
+    void CreateWatchFolders();
+    void FolderStatusChanged(qint32 Index, qint32 Step);
     void StopWatchFolders();  // tells the folder monitors to exit, then stops and joins their threads
 
     void BuildMainMenu();
@@ -252,4 +367,5 @@ private:
     std::vector<TMenuItem*> topMenus_;
     std::vector<TMenuItem*> itemsInOrder_;  // every item, in menu order
     QHash<QString, TMenuItem*> itemsByName_;
+    std::array<std::unique_ptr<TWatchFolder>, 4> watchFolders_;
 };

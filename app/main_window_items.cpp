@@ -40,7 +40,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSerialPort>
 #include <QTabWidget>
+#include <QTimer>
 
 namespace {
 
@@ -464,7 +466,7 @@ void TForm1::AfterProjectOpen()
     }
 
     // 5. - 7.
-    f_windowMIX->UpdateFrameDisplay(nullptr, 0);
+    f_windowMIX->UpdateFrameDisplay(0, 0);
     LongOperationRunning = false;
     CaptureDeviceTimedOut = true;
     try {
@@ -523,8 +525,15 @@ void TForm1::AfterProjectOpen()
         f_openPrj->repaint();
         f_io->SerialSettings = program_settings::LoadSerialSettings(f_io->SerialSettings);
         platform::Delay(100);
+        if (!f_properties->ZTXSerialPort1->isOpen())
+            f_properties->OpenRemotePort(f_io->SerialSettings);
         f_properties->ShowSerialSettings(f_io->SerialSettings.Port);
+        f_properties->cb_RS->setChecked(true);
     }
+    if (f_properties->cb_RS->isChecked())
+        f_properties->t_serial->start();
+    else
+        f_properties->t_serial->stop();
     f_openPrj->hide();
 
     // 16.

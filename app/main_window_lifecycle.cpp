@@ -161,6 +161,7 @@ void TForm1::FormCreate()
         else if (state == Qt::ApplicationInactive)
             ApplicationEvents1Deactivate();
     });
+    CreateWatchFolders();
     // Disabled until the project chooser opens a project.
     setEnabled(false);
 }
@@ -261,6 +262,7 @@ void TForm1::FormCloseQuery(bool& CanClose)
         f_camera->t_tc->stop();
     if (f_properties) {
         f_properties->t_serial->stop();
+        f_properties->PurgeRemotePort();
         f_properties->ZTXSerialPort1->close();
     }
 
@@ -290,12 +292,6 @@ void TForm1::FormCloseQuery(bool& CanClose)
     CanClose = true;
     talmo_str::SetCapsLock(false);
     KillProcessesByName(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
-}
-
-void TForm1::StopWatchFolders()
-{
-    // The folder monitors come with the monitored folders; they are told to exit through their status,
-    // given 1000 ms, then stopped and joined here, before WatchFolderLock and the state they share go.
 }
 
 bool TForm1::KillProcessesByName(const QString& ExeName)

@@ -54,7 +54,7 @@ void TForm1::SequencerXSheet1Click()
         return;
     }
     if (f_windowMIX)
-        f_windowMIX->UpdateFrameDisplay(nullptr, CurrentFrame);
+        f_windowMIX->UpdateFrameDisplay(CurrentFrame, FrameListCount);
     f_xseq->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     f_xseq->show();
     f_xseq->raise();

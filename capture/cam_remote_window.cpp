@@ -21,6 +21,8 @@ void Tf_camRemote::SelectCamera(int) {}
 void Tf_camRemote::RefreshCameraProperties() {}
 void Tf_camRemote::HighlightAutoWB() {}
 void Tf_camRemote::SpeedButton2Click() {}
+void Tf_camRemote::PauseEVF() {}
+void Tf_camRemote::ResumeEVF() {}
 
 void Tf_camRemote::b_resetClick() {}
 void Tf_camRemote::LoadTestShots() {}

@@ -23,6 +23,9 @@ public:
     void HighlightAutoWB();
     // Releases the shutter.
     void SpeedButton2Click();
+    // Live-view frames stop and start being fetched.
+    void PauseEVF();
+    void ResumeEVF();
     // Reconnects the camera.
     void b_resetClick();
     // Lists the project's test shots.

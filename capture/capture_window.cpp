@@ -1,6 +1,64 @@
 #include "capture/capture_window.h"
 
+#include "app/forms.h"
+#include "app/grabber_info_window.h"
+#include "app/main_window.h"
+#include "capture/cam_remote_window.h"
+#include "capture/time_lapse_window.h"
+#include "capture/still_source.h"
+#include "capture/v4l2_crossbar.h"
+#include "capture/watch_folder.h"
+#include "core/image_file_io.h"
+#include "core/list_view.h"
+#include "core/my_dialogs.h"
+#include "core/program_state.h"
+#include "core/splash_window.h"
+#include "core/window_shown.h"
+#include "export/avi_writer_window.h"
+#include "platform/delay.h"
+#include "platform/v4l2.h"
+#include "playback/mix_window.h"
+#include "project/project_window.h"
+#include "project/settings_window.h"
+#include "project/side_files.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
+#include <QVBoxLayout>
+#include <future>
+
+TPictureBox::TPictureBox(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TPictureBox::Show(const QImage& picture)
+{
+    capture::CopyFrame(picture, Picture);
+    update();
+}
+
+void TPictureBox::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::black);
+    if (Picture.isNull())
+        return;
+    const QSize fitted = Picture.size().scaled(size(), Qt::KeepAspectRatio);
+    const QRect target(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
+    painter.drawImage(target, Picture);
+}
 
 Tf_camera::Tf_camera(QWidget* parent) : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowStaysOnTopHint)
 {
@@ -8,13 +66,576 @@ Tf_camera::Tf_camera(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Customi
     setWindowTitle("Camera/VCR/Folder Monitor Preview");
     setAttribute(Qt::WA_QuitOnClose, false);
 
+    p_cam = new QWidget(this);
+    p_cam->setObjectName("p_cam");
+    p_DSView = new QWidget(p_cam);
+    p_DSView->setObjectName("p_DSView");
+    DSVideoWindow1 = new TPictureBox(p_DSView);
+    DSVideoWindow1->setObjectName("DSVideoWindow1");
+    i_stillPrev = new TPictureBox(p_cam);
+    i_stillPrev->setObjectName("i_stillPrev");
+    EVFBitmap = QImage(720, 480, QImage::Format_RGB32);
+    EVFBitmap.fill(Qt::black);
+    p_noCamcorder = new QLabel("No Camcorder", p_cam);
+    p_noCamcorder->setObjectName("p_noCamcorder");
+    p_noCamcorder->setAutoFillBackground(true);
+    p_noCamcorder->hide();
+
+    p_transport = new QWidget(this);
+    p_transport->setObjectName("p_transport");
+    p_grabcenter = new QWidget(p_transport);
+    p_grabcenter->setObjectName("p_grabcenter");
+    p_transport->hide();
+    p_TWAIN = new QWidget(this);
+    p_TWAIN->setObjectName("p_TWAIN");
+    p_twainCtrl = new QWidget(p_TWAIN);
+    p_twainCtrl->setObjectName("p_twainCtrl");
+    auto* twain = new QHBoxLayout(p_twainCtrl);
+    b_getprev = new QPushButton("Get Preview", p_twainCtrl);
+    b_getprev->setObjectName("b_getprev");
+    twain->addWidget(b_getprev);
+    connect(b_getprev, &QPushButton::clicked, this, &Tf_camera::b_getprevClick);
+    cb_autoPGrab = new QCheckBox("Auto Grab Preview", p_twainCtrl);
+    cb_autoPGrab->setObjectName("cb_autoPGrab");
+    cb_autoPGrab->hide();
+    // The folder threads read it without touching the control.
+    connect(cb_autoPGrab, &QCheckBox::toggled, this, [](bool on) {
+        for (TWatchFolder* folder : WatchFolders)
+            if (folder)
+                folder->SetAutoGrabPreview(on);
+    });
+    QRadioButton** holds[] = {&rb_hold1, &rb_hold2, &rb_hold3, &rb_hold4, &rb_hold5};
+    for (int i = 0; i < 5; ++i) {
+        *holds[i] = new QRadioButton(QString::number(i + 1), p_twainCtrl);
+        (*holds[i])->setObjectName(QStringLiteral("rb_hold%1").arg(i + 1));
+        (*holds[i])->hide();
+    }
+    rb_hold1->setChecked(true);
+    p_TWAIN->hide();
+    cb_lapse = new QCheckBox("time apse", this);
+    cb_lapse->setObjectName("cb_lapse");
+    cb_lapse->hide();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(p_cam, 1);
+    layout->addWidget(p_TWAIN);
+    layout->addWidget(p_transport);
+
     t_tc = new QTimer(this);
     t_tc->setObjectName("t_tc");
     t_tc->setInterval(40);
+    DevCapTimeOutTimer = new QTimer(this);
+    DevCapTimeOutTimer->setObjectName("DevCapTimeOutTimer");
+    DevCapTimeOutTimer->setInterval(5000);
+    connect(DevCapTimeOutTimer, &QTimer::timeout, this, &Tf_camera::DevCapTimeOutTimerTimer);
+    DevCapTimeOutTimer->start();
+
+    // FormCreate
+    CrossbarSelection.fill(-1);
+    CrossbarSelection2.fill(-1);
+    CrossbarInput.fill(-1);
+    CrossbarOutput.fill(-1);
+    if (f_properties && f_properties->cb_VCRCam->isChecked())
+        setMinimumWidth(280);
 }
 
-// The video graph comes with the video devices.
-void Tf_camera::StopVideoGraph() {}
-void Tf_camera::OpenCaptureDevice() {}
-void Tf_camera::SetFrameFormat(const QString&) {}
-void Tf_camera::GetTwainPreview() {}
+Tf_camera::~Tf_camera()
+{
+    if (Stream)
+        Stream->Stop();
+}
+
+void Tf_camera::closeEvent(QCloseEvent* event)
+{
+    // Closing goes through the menu command; the window itself never closes.
+    event->ignore();
+    if (Form1)
+        Form1->CameraPreview1Click();
+}
+
+void Tf_camera::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    FormResize();
+}
+
+void Tf_camera::OpenCaptureDevice()
+{
+    if (LongOperationRunning || !f_properties)
+        return;
+    if (!(f_properties->rb_video->isChecked() || f_properties->cb_vRef->isChecked()) ||
+        !f_properties->cb_Preview->isChecked())
+        return;
+    const size_t stream = size_t(qBound(0, CurrentVideoStream, 3));
+
+    // 1.
+    const bool live = f_windowMIX && f_windowMIX->cb_live->isChecked();
+    if (f_windowMIX)
+        f_windowMIX->cb_live->setChecked(false);
+    kvo_remote::UpdateEVFSourceFlag();
+    DvDevice = false;
+    UseStreamConfig = false;
+    setMinimumWidth(280);
+    if (width() == 330)
+        resize(280, height());
+    if (Shown(f_splash))
+        f_splash->ShowStatus("Looking for DV camcorder ...");
+    LiveStreamRunning = false;
+
+    // 2.
+    CaptureWidth = 720;
+    CaptureHeight = SqueezeMode169 ? 405 : SqueezeMode43 ? 540 : SqueezeModeAnamorphic ? 288 : 576;
+    Height16x9 = 405;
+    Height4x3 = 540;
+    QSize found;
+
+    // 3.
+    Devices = capture::ListDevices();
+    Form1->m_captureDevs = videodevices::ListedNames(Devices);
+    VideoDeviceCount = qint32(Devices.size()) + 1;
+    if (Devices.empty()) {
+        p_noCamcorder->show();
+        CaptureDevice = -1;
+        SourceDeviceState.fill(1);
+        if (f_windowMIX)
+            f_windowMIX->UpdateSourceButtons();
+    } else {
+        // 4.
+        const bool byName = !CurrentDeviceName.isEmpty();
+        const videodevices::Choice choice = videodevices::ChooseDevice(Form1->m_captureDevs, CurrentDeviceName, CaptureDevice);
+        CaptureDevice = choice.device;
+        if (choice.state == 2) {
+            if (!DslrSource)
+                SourceDeviceState[stream] = 2;
+            if (f_windowMIX) {
+                f_windowMIX->ShowDeviceLost(false);
+                f_windowMIX->UpdateSourceButtons();
+            }
+            VideoDeviceNames[stream] = Form1->m_captureDevs.value(CaptureDevice);
+        } else if (choice.state == 3) {
+            SourceDeviceState[stream] = 3;
+        }
+        // 5. - 7. The pseudo device has no stream of its own.
+        if (CaptureDevice < qint32(Devices.size()) && !DslrSource) {
+            if (BuildGraph(CaptureDevice, byName))
+                found = Stream->FrameSize();
+            else {
+                SourceDeviceState[stream] = 1;
+                if (f_windowMIX)
+                    f_windowMIX->UpdateSourceButtons();
+                found = QSize(720, 576);
+            }
+        }
+    }
+
+    // 8.
+    if (CurrentDeviceName.contains("decklink", Qt::CaseInsensitive) && found.width() <= 0)
+        found = QSize(1920, 1080);
+    if (DslrSource) {
+        found = QSize(720, 480);
+        LiveStreamRunning = false;
+        if (SourceDeviceState[stream] != 3)
+            SourceDeviceState[stream] = 1;
+        VideoDeviceNames[stream] = videodevices::EvfLiveView;
+    }
+
+    // 9.
+    CaptureWidth = qMax(0, found.width());
+    CaptureHeight = qMax(0, found.height());
+    SetFrameFormat(CaptureHeight);
+    if (f_windowMIX)
+        f_windowMIX->cb_live->setChecked(live);
+    p_noCamcorder->hide();
+    SafeMarginX = CaptureWidth / 20;
+    SafeMarginY = CaptureHeight / 20;
+    VideoStreamWidths[stream] = CaptureWidth;
+    VideoStreamHeights[stream] = CaptureHeight;
+    // Live only with a stream that opened: a failed open is no live stream.
+    LiveStreamRunning = VideoDeviceCount > 0 && !DslrSource && Stream != nullptr;
+    if (DslrSource) {
+        LiveStreamRunning = EVFLiveActive;
+        if (EVFLiveActive)
+            SourceDeviceState[stream] = 2;
+    }
+    if (f_windowMIX)
+        f_windowMIX->UpdateSourceButtons();
+    FormResize();
+}
+
+void Tf_camera::ApplyStoredSetup(qint32 index, bool byName, capture::OpenRequest& request)
+{
+    const videodevices::Device& device = Devices[size_t(index)];
+    const size_t slot = size_t(index);
+    if (slot >= DeviceFormats.size())
+        return;
+    // Crossbar: the input remembered for this device.
+    if (byName) {
+        CrossbarInput[slot] = CrossbarSelection[slot];
+        CrossbarOutput[slot] = CrossbarSelection2[slot];
+    }
+    if (DeviceCrossbars[slot] && CrossbarSelection[slot] >= 0)
+        DeviceCrossbars[slot]->SetInputIndex(CrossbarInput[slot]);
+    bool apply = true;
+    if (byName) {
+        if (const auto current = v4l2::CurrentFormat(device.address)) {
+            DeviceFormats[slot] = videodevices::StoredFormat{current->fourcc, current->width, current->height};
+            const auto stored = side_files::LoadCaptureFormat(CurrentVideoStream, ProgramFolder, ProjectFolder);
+            apply = stored.ok;
+            if (stored.found && !stored.ok) {
+                CrossbarSelection[slot] = -1;
+                CrossbarSelection2[slot] = -1;
+            }
+            if (stored.ok) {
+                if (const auto format = videodevices::FormatOf(stored.file))
+                    DeviceFormats[slot] = format;
+                TvFormat = stored.file.tvFormat;
+                if (TvFormat >= 0)
+                    v4l2::SelectStandard(device.address, quint32(TvFormat));
+            }
+        }
+        CurrentDeviceName.clear();
+    }
+    if (apply && DeviceFormats[slot]) {
+        request.size = QSize(DeviceFormats[slot]->width, DeviceFormats[slot]->height);
+        request.fourcc = DeviceFormats[slot]->fourcc;
+    }
+}
+
+bool Tf_camera::BuildGraph(qint32 index, bool byName)
+{
+    const videodevices::Device& device = Devices[size_t(index)];
+    DvVcrMode = false;
+    VideoInputPagesAvailable = false;
+    f_properties->b_vInput->setEnabled(false);
+    if (Shown(f_splash))
+        f_splash->ShowStatus("Preparing capture device (" + device.name + ") ...");
+    if (Stream) {
+        Stream->Stop();
+        Stream.reset();
+    }
+    capture::OpenRequest request;
+    const bool v4l2Node = device.format == "video4linux2";
+    if (v4l2Node && size_t(index) < DeviceCrossbars.size()) {
+        // Device interfaces and pages: the node's inputs are its crossbar.
+        UseStreamConfig = true;
+        DeviceCrossbars[size_t(index)] = std::make_unique<crossbar::TCrossbar>(crossbar::V4l2Inputs(device.address));
+        crossbar::TCrossbar& inputs = *DeviceCrossbars[size_t(index)];
+        inputs.GetInputCount(CrossbarRouteCount);
+        VideoInputPagesAvailable = CrossbarRouteCount > 0;
+        f_properties->b_vInput->setEnabled(VideoInputPagesAvailable);
+        f_properties->cb_input->clear();
+        qint32 tuner = -1;
+        for (qint32 i = 0; i < CrossbarRouteCount; ++i) {
+            QString name;
+            qint32 type = 0;
+            inputs.GetInputName(i, name);
+            inputs.GetInputType(i, type);
+            f_properties->cb_input->addItem(name);
+            if (type == 1 && tuner < 0)
+                tuner = i;
+        }
+        if (CrossbarRouteCount > 0)
+            f_properties->cb_input->setCurrentIndex(qMax(0, tuner));
+        ApplyStoredSetup(index, byName, request);
+    } else if (byName) {
+        CurrentDeviceName.clear();
+    }
+
+    QString error;
+    Stream = capture::OpenDevice(device, request, error);
+    if (!Stream) {
+        Form1->WriteLog("Capture device " + device.name + " did not open: " + error);
+        return false;
+    }
+    Stream->Start(
+        [this] { QMetaObject::invokeMethod(this, &Tf_camera::SampleGrabberBuffer, Qt::QueuedConnection); },
+        [this] { QMetaObject::invokeMethod(this, &Tf_camera::FilterGraphGraphDeviceLost, Qt::QueuedConnection); });
+    return true;
+}
+
+void Tf_camera::StopVideoGraph()
+{
+    if (LongOperationRunning || !(f_properties && f_properties->rb_video->isChecked()))
+        return;
+    if (Stream) {
+        Stream->Stop();
+        Stream.reset();
+    }
+    LiveStreamRunning = false;
+    if (Form1)
+        Form1->m_captureDevs.clear();
+}
+
+bool Tf_camera::GraphRunning() const
+{
+    return Stream && !Stream->Paused();
+}
+
+void Tf_camera::PauseGraph()
+{
+    if (Stream)
+        Stream->Pause(true);
+}
+
+void Tf_camera::RunGraph()
+{
+    if (Stream)
+        Stream->Pause(false);
+}
+
+void Tf_camera::SetFrameFormat(int Height)
+{
+    const double setting = f_properties ? f_properties->rse_FPSBase->value() : 24;
+    const videodevices::FrameFormat format = videodevices::FrameFormatFor(CaptureWidth, Height, setting, CaptureFps);
+    CaptureWidth = format.width;
+    CaptureHeight = Height == 0 ? format.height : CaptureHeight;
+    Height16x9 = format.height16x9;
+    Height4x3 = format.height4x3;
+    FpsBase = format.fpsBase;
+    if (f_info)
+        f_info->l_dur->setText("Duration (" + QString::number(FpsBase) + " fps):");
+    if (f_project)
+        f_project->UpdateCaption();
+}
+
+bool Tf_camera::SkipLiveFrame()
+{
+    CaptureDeviceTimedOut = false;
+    ++VideoFrameCount;
+    const TMenuItem* splitView = Form1 ? Form1->MenuItem("SplitView1") : nullptr;
+    const qint32 folder = qBound(0, CurrentFolderStream, 3);
+    return Closing || Shown(f_AVIWrite) || (!DslrSource && splitView && splitView->isChecked()) ||
+           (f_windowMIX && !f_windowMIX->cb_live->isChecked()) ||
+           (WatchFolders[size_t(folder)] && WatchFolders[size_t(folder)]->pbsStatus() == pbsTransferring);
+}
+
+void Tf_camera::SampleGrabberBuffer()
+{
+    if (!Stream)
+        return;
+    const QImage* frame = Stream->NewestFrame();
+    if (!frame)
+        return;
+    if (!SkipLiveFrame()) {
+        DSVideoWindow1->Show(*frame);
+        Form1->grabberBuffer(*frame);
+    }
+    Stream->FrameDone();
+}
+
+void Tf_camera::DevCapTimeOutTimerTimer()
+{
+    if (VideoFrameCount == WatchdogLastCount) {
+        CaptureDeviceTimedOut = true;
+        VideoFrameCount = 0;
+    }
+    WatchdogLastCount = VideoFrameCount;
+}
+
+void Tf_camera::FilterGraphGraphDeviceLost()
+{
+    // A hand-over queued by a stream that was stopped since is no loss.
+    if (!LiveStreamRunning || !Stream || !Stream->Lost())
+        return;
+    t_tc->stop();
+    Form1->Timer1->start();
+    StopVideoGraph();
+    DvVcrMode = false;
+    p_transport->hide();
+    if (TimeLapseState != 0 && f_timeLapse)
+        f_timeLapse->b_tlStopClick();
+    VideoDeviceCount = qMax(0, VideoDeviceCount - 1);
+    SourceDeviceState[size_t(qBound(0, CurrentVideoStream, 3))] = 1;
+    Form1->ResetCaptureDevice1Click();
+    platform::Delay(500);
+    Form1->FreeFrameBuffers();
+    platform::Delay(500);
+    Form1->CreateBitmaps();
+    platform::Delay(500);
+    FormResize();
+    p_noCamcorder->show();
+    p_noCamcorder->raise();
+    if (f_windowMIX)
+        f_windowMIX->ShowDeviceLost(true);
+    DSVideoWindow1->Picture.fill(Qt::black);
+    DSVideoWindow1->update();
+    if (f_properties && f_properties->rb_folder->isChecked())
+        for (TWatchFolder* folder : WatchFolders)
+            if (folder)
+                folder->setPbsStatus(pbsEmpty);
+}
+
+void Tf_camera::ShowStillSource()
+{
+    if (!ProjectOpen)
+        return;
+    const bool still = f_properties && (f_properties->rb_folder->isChecked() || f_properties->rb_twain->isChecked());
+    if (still) {
+        const size_t i = size_t(qBound(0, CurrentFolderStream, 3));
+        TWatchFolder* folder = WatchFolders[i];
+        if (!folder)
+            return;
+        const QSize preview(qMax(1, PreviewWidths[i]), qMax(1, PreviewHeights[i]));
+        if (folder->Image32.isNull() || folder->Image32.size() == QSize(1, 1))
+            folder->Image32 = currentsource::NoImagePicture(ProgramFolder + "noimage.jpg", preview);
+        const QImage shown = folder->Image32.scaled(preview, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                 .convertToFormat(QImage::Format_BGR888);
+        i_stillPrev->Show(shown);
+        Form1->Image1 = shown;
+    } else if (i_stillPrev->Picture.isNull()) {
+        i_stillPrev->Picture = QImage(qMax(1, CaptureWidth), qMax(1, CaptureHeight), QImage::Format_BGR888);
+        i_stillPrev->Picture.fill(Qt::black);
+        Form1->Image1 = i_stillPrev->Picture.copy();
+    }
+    i_stillPrev->update();
+    Form1->RefreshScopes();
+    Form1->t_Grabber2Timer();
+}
+
+void Tf_camera::GetCurrentSource(bool UseFolderSize, TCurrSeq& Seq)
+{
+    using currentsource::Kind;
+    currentsource::Inputs in;
+    if (f_properties)
+        in.kind = f_properties->rb_twain->isChecked()    ? Kind::Twain
+                  : f_properties->rb_folder->isChecked() ? Kind::Folder
+                                                         : Kind::Video;
+    in.liveReference = f_properties && f_properties->cb_vRef->isChecked();
+    in.liveSourceOn = LiveSourceOn;
+    in.useFolderSize = UseFolderSize;
+    in.videoStream = CurrentVideoStream;
+    in.folderStream = CurrentFolderStream;
+    in.captureWidth = CaptureWidth;
+    in.captureHeight = CaptureHeight;
+    in.twainWidth = TwainWidth;
+    in.twainHeight = TwainHeight;
+    in.folderStreamSizes = FolderStreamSizes;
+    in.videoStreamWidths = VideoStreamWidths;
+    in.videoStreamHeights = VideoStreamHeights;
+    in.previewWidths = PreviewWidths;
+    in.previewHeights = PreviewHeights;
+    in.videoFolders = VideoFolders;
+    in.stillFolders = StillFolders;
+    in.sequenceExt = CurrentSequence.file.Extension;
+    Seq = currentsource::Of(in);
+}
+
+void Tf_camera::FormResize()
+{
+    if ((!ProjectOpen && !Stream) || LongOperationRunning || Closing || !isVisible())
+        return;
+    const qint32 w = CaptureWidth ? CaptureWidth : 720;
+    const qint32 h = CaptureHeight ? CaptureHeight : 576;
+    const auto fit = [w, h](QWidget* picture, const QWidget* panel) {
+        qint32 width = panel->width() - 4;
+        qint32 height = width * h / w;
+        if (height > panel->height() - 4) {
+            height = panel->height() - 4;
+            width = height * w / h;
+        }
+        picture->setGeometry((panel->width() - width) / 2, (panel->height() - height) / 2, width, height);
+    };
+    p_DSView->setGeometry(p_cam->rect());
+    const bool video = (f_properties && f_properties->rb_video->isChecked()) || LiveSourceOn;
+    if (video) {
+        i_stillPrev->setGeometry(0, 0, 0, 0);
+        if (DslrSource)
+            DSVideoWindow1->setGeometry(0, 0, 0, 0);
+        else
+            fit(DSVideoWindow1, p_DSView);
+    } else {
+        p_transport->hide();
+        DvVcrMode = false;
+        p_noCamcorder->hide();
+        DSVideoWindow1->setGeometry(0, 0, 0, 0);
+        fit(i_stillPrev, p_cam);
+    }
+    p_grabcenter->move((p_transport->width() - p_grabcenter->width()) / 2, p_grabcenter->y());
+    p_twainCtrl->move((p_TWAIN->width() - p_twainCtrl->width()) / 2, p_twainCtrl->y());
+    p_noCamcorder->move(p_DSView->mapTo(p_cam, DSVideoWindow1->pos()));
+    p_noCamcorder->adjustSize();
+}
+
+void Tf_camera::b_getprevClick()
+{
+    AcquireTwainPreview();
+    FormResize();
+}
+
+void Tf_camera::GetTwainPreview()
+{
+    AcquireTwainPreview();
+}
+
+void Tf_camera::AcquireTwainPreview()
+{
+    if (TwainBusy)
+        return;
+    TwainBusy = true;
+    b_getprev->setEnabled(false);
+    platform::ScannedPicture picture;
+    QString error;
+    auto scan = std::async(std::launch::async, [&picture, &error] {
+        return platform::Scanner::current().Acquire(picture, error);
+    });
+    while (scan.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
+        QCoreApplication::processEvents();
+    const platform::Scanner::Outcome outcome = scan.get();
+    b_getprev->setEnabled(true);
+    TwainBusy = false;
+    if (Closing)
+        return;
+    using Outcome = platform::Scanner::Outcome;
+    if (outcome == Outcome::NoScanner) {
+        myDialogs::MessageDlg("No scanner was found. Connect a scanner (or check that it is supported) and try again.",
+                              myDialogs::mtInformation, myDialogs::mbOKOnly, 0);
+        return;
+    }
+    if (outcome == Outcome::Failed) {
+        // A failed scan changes nothing.
+        myDialogs::MessageDlg("Scanning failed: " + error, myDialogs::mtError, myDialogs::mbOKOnly, 0);
+        return;
+    }
+    TwainDib = std::move(picture);
+    TwainImageAcquired();
+}
+
+void Tf_camera::TwainImageAcquired()
+{
+    TWatchFolder* folder = WatchFolders[0];
+    if (!folder || TwainDib.image.isNull())
+        return;
+    folder->Image32 = TwainDib.image.convertToFormat(stillsource::ScannedPictureFormat(TwainDib.depth));
+    TwainWidth = folder->Image32.width();
+    TwainHeight = folder->Image32.height();
+    TwainDepth = TwainDib.depth;
+    TwainResolution = TwainDib.dpi;
+    TwainDib = {};
+    folder->setPbsStatus(pbsAcquired);
+    ShowStillSource();
+}
+
+void Tf_camera::ConvertExposureFrame(const QString& FileName, qint32 Index)
+{
+    if (Index < 0 || Index > 3 || !f_properties || f_properties->lv_exposures->rowCount() == 0)
+        return;
+    const size_t i = size_t(Index);
+    const auto files = stillsource::ExposureFrame(StillFolders[i], PreviewFolders[i],
+                                                  f_properties->lv_exposures->caption(0), FileName,
+                                                  [](const QString& path) { return QFileInfo(path).isFile(); });
+    if (!files)
+        return;
+    QImage picture;
+    if (!ImageFileIO::LoadImageFile(picture, files->source).ok())
+        return;
+    // The source area is the folder source's current picture; the rest of a larger file is left out.
+    const TWatchFolder* folder = WatchFolders[i];
+    const QSize area = folder && !folder->Image32.isNull() ? folder->Image32.size().boundedTo(picture.size()) : picture.size();
+    const QSize preview(qMax(1, PreviewWidths[i]), qMax(1, PreviewHeights[i]));
+    const QImage stretched = picture.copy(QRect(QPoint(0, 0), area))
+                                 .scaled(preview, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QDir().mkpath(QFileInfo(files->preview).path());
+    if (!ImageFileIO::SaveImageFile(stretched, files->preview).ok())
+        Form1->WriteLog("Exposure preview cannot be saved: " + files->preview);
+}

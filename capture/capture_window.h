@@ -1,8 +1,36 @@
 #pragma once
 
-#include <QWidget>
+#include "capture/crossbar.h"
+#include "capture/current_source.h"
+#include "capture/live_source.h"
+#include "capture/video_devices.h"
+#include "platform/sane_scanner.h"
 
+#include <QImage>
+#include <QWidget>
+#include <array>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
 class QTimer;
+
+// A picture shown centred and fitted into its widget: the live video window and the still preview.
+class TPictureBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit TPictureBox(QWidget* parent = nullptr);
+    QImage Picture;
+    // Shows the picture at once (the live picture is repainted per frame).
+    void Show(const QImage& picture);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
 
 // The capture-source window: the live video devices and the current still source. A caption bar of
 // its own replaces the window's title bar.
@@ -10,15 +38,91 @@ class Tf_camera : public QWidget {
     Q_OBJECT
 public:
     explicit Tf_camera(QWidget* parent = nullptr);
+    ~Tf_camera() override;
 
-    QTimer* t_tc;  // the DV timecode and transport poll, 40 ms, off at start
+    QWidget* p_cam;
+    QWidget* p_DSView;
+    TPictureBox* DSVideoWindow1;  // the live picture of the video device
+    TPictureBox* i_stillPrev;     // the still picture of the folder or scanner source
+    QImage EVFBitmap;             // the DSLR live view's target, 720 x 480
+    QLabel* p_noCamcorder;        // "No Camcorder" over the video window
+    QWidget* p_transport;         // the DV tape transport panel
+    QWidget* p_grabcenter;
+    QWidget* p_TWAIN;
+    QWidget* p_twainCtrl;
+    QPushButton* b_getprev;
+    QCheckBox* cb_autoPGrab;  // "Auto Grab Preview"
+    QRadioButton* rb_hold1;
+    QRadioButton* rb_hold2;
+    QRadioButton* rb_hold3;
+    QRadioButton* rb_hold4;
+    QRadioButton* rb_hold5;
+    QCheckBox* cb_lapse;  // the time lapse is armed
+    QTimer* t_tc;         // the DV timecode and transport poll, 40 ms, off at start
+    QTimer* DevCapTimeOutTimer;  // the frame watchdog, 5000 ms
 
-    // Stops the live video graph and releases the device.
-    void StopVideoGraph();
-    // Opens the chosen video device (or the live-view pseudo device) and sizes the pictures.
+    // --- Devices
+    qint32 VideoDeviceCount = 0;  // listed devices plus "EVF Live View"; one less per device lost
+    std::vector<videodevices::Device> Devices;  // the devices behind the main window's device list
+    std::array<std::optional<videodevices::StoredFormat>, 11> DeviceFormats;
+    std::array<std::unique_ptr<crossbar::TCrossbar>, 11> DeviceCrossbars;
+    qint32 CrossbarRouteCount = 0;
+    std::array<qint32, 11> CrossbarInput{};
+    std::array<qint32, 11> CrossbarOutput{};
+    qint32 TvFormat = -1;          // analog standard (low bits of a V4L2 standard id), -1 none
+    bool DvDevice = false;
+    bool UseStreamConfig = false;  // the device is set up through its stream format
+    bool DvTransportEnabled = true;
+    qint32 TwainWidth = 0, TwainHeight = 0, TwainDepth = 0;
+    double TwainResolution = 0;
+    std::array<qint32, 8> FolderStreamSizes{};  // widths 0..3, heights 4..7
+    std::array<qint32, 4> FolderRefWidth{}, FolderRefHeight{};
+
+    // Lists the devices and opens the one the current stream wants.
     void OpenCaptureDevice();
-    // Sets the picture format for the source text (device name, "TWAIN - " + name or a folder).
-    void SetFrameFormat(const QString& source);
-    // Fetches a preview picture from the TWAIN source and measures it.
+    // Stops the live stream and empties the device list.
+    void StopVideoGraph();
+    // Sizes and the frame rate that a frame height gives.
+    void SetFrameFormat(int Height);
+    // True: drop this frame.
+    bool SkipLiveFrame();
+    // The GUI thread's hand-over of the stream's newest picture.
+    void SampleGrabberBuffer();
+    void ShowStillSource();
+    void GetCurrentSource(bool UseFolderSize, TCurrSeq& Seq);
+    void FormResize();
+    void DevCapTimeOutTimerTimer();
+    // The stream ended while live.
+    void FilterGraphGraphDeviceLost();
+    void b_getprevClick();
+    // Fetches a preview picture from the scanner source and measures it.
     void GetTwainPreview();
+    // Scans one picture; the GUI thread stays responsive while the scanner works.
+    void AcquireTwainPreview();
+    // The scan in TwainDib becomes folder source 1's picture and is shown.
+    void TwainImageAcquired();
+    platform::ScannedPicture TwainDib;  // the last scan, until it is converted
+    // The first exposure of a grabbed frame of folder source Index becomes that frame's preview.
+    void ConvertExposureFrame(const QString& FileName, qint32 Index);
+
+    // The live stream's state, as the main window's pause and resume switch it.
+    bool GraphActive() const { return bool(Stream); }
+    bool GraphRunning() const;
+    void PauseGraph();
+    void RunGraph();
+    // The picture the stream delivered last (null before the first).
+    const QImage& CurrentPicture() const { return DSVideoWindow1->Picture; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // Opens Devices[index]; false with the device left closed.
+    bool BuildGraph(qint32 index, bool byName);
+    void ApplyStoredSetup(qint32 index, bool byName, capture::OpenRequest& request);
+
+    std::unique_ptr<capture::LiveSource> Stream;
+    qint32 WatchdogLastCount = 0;
+    bool TwainBusy = false;  // a scan runs
 };

@@ -1,8 +1,148 @@
 #include "capture/frame_average_window.h"
 
+#include "app/forms.h"
+#include "app/main_window.h"
+#include "capture/capture_window.h"
+#include "capture/grab_plan.h"
+#include "core/my_dialogs.h"
+#include "core/program_state.h"
+#include "platform/delay.h"
+#include "playback/mix_window.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
+
 Tf_averager::Tf_averager(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint)
 {
     setObjectName("f_averager");
     setWindowTitle("Frame Average");
     setAttribute(Qt::WA_QuitOnClose, false);
+
+    cb_averager = new QCheckBox("Average", this);
+    cb_averager->setObjectName("cb_averager");
+    cb_manualAverage = new QCheckBox("Manual", this);
+    cb_manualAverage->setObjectName("cb_manualAverage");
+    cb_manualAverage->setToolTip("Manu Average Cycle");
+    rse_averLevel = new QSpinBox(this);
+    rse_averLevel->setObjectName("rse_averLevel");
+    rse_averLevel->setRange(2, 99);
+    rse_averLevel->setValue(10);
+    pb_aver = new QProgressBar(this);
+    pb_aver->setObjectName("pb_aver");
+    pb_aver->setValue(0);
+    b_averCancel = new QPushButton("&Stop", this);
+    b_averCancel->setObjectName("b_averCancel");
+    FlatButton1 = new QPushButton("&Stop", this);
+    FlatButton1->setObjectName("FlatButton1");
+    t_averTime = new QTimer(this);
+    t_averTime->setObjectName("t_averTime");
+    t_averTime->setInterval(1000);
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(cb_averager, 0, 0);
+    grid->addWidget(cb_manualAverage, 0, 1);
+    grid->addWidget(new QLabel("Average Level:", this), 1, 0);
+    grid->addWidget(rse_averLevel, 1, 1);
+    grid->addWidget(new QLabel("Average Progress:", this), 2, 0);
+    grid->addWidget(pb_aver, 2, 1);
+    grid->addWidget(b_averCancel, 3, 0);
+    grid->addWidget(FlatButton1, 3, 1);
+
+    CurrentFrame = [] { return f_camera ? f_camera->CurrentPicture() : QImage(); };
+    FrameCount = [] { return VideoFrameCount; };
+
+    connect(rse_averLevel, &QSpinBox::valueChanged, this, [this] { pb_aver->setValue(0); });
+    for (QCheckBox* box : {cb_averager, cb_manualAverage})
+        connect(box, &QCheckBox::clicked, this, [] {
+            if (f_windowMIX)
+                f_windowMIX->UpdateToggleButtons();
+        });
+    for (QPushButton* stop : {b_averCancel, FlatButton1})
+        connect(stop, &QPushButton::clicked, this, [this] { AverageStopped = true; });
+    connect(t_averTime, &QTimer::timeout, this, &Tf_averager::t_averTimeTimer);
+}
+
+void Tf_averager::t_averTimeTimer()
+{
+    // The user's answer may take as long as it likes: that is no stalled device.
+    if (Closing || asking_)
+        return;
+    if (grabplan::StallReset(StallTicks) && Form1) {
+        // The reset reopens the grab gate; a grab is still running here.
+        const bool ready = GrabberReady;
+        CaptureDeviceTimedOut = true;
+        Form1->ResetCaptureDevice1Click();
+        GrabberReady = ready;
+    }
+}
+
+bool Tf_averager::Ask(int number, int total)
+{
+    asking_ = true;
+    const int answer = myDialogs::MessageDlg("Manual average cycle (" + QString::number(number) + " of " +
+                                                 QString::number(total) + ").\rClick OK if you're ready.",
+                                             myDialogs::mtInformation, myDialogs::mbOKCancel, 0);
+    asking_ = false;
+    return answer == myDialogs::mrOk;
+}
+
+void Tf_averager::AverageFrames(QImage& image, bool forced)
+{
+    AverageStopped = false;
+    Averaging = true;
+    StallTicks = 0;
+    const bool wasChecked = cb_averager->isChecked();
+    if (forced)
+        cb_averager->setChecked(true);
+    const bool manual = cb_manualAverage->isChecked() && !forced;
+    grabplan::Averager averager(forced ? 3 : rse_averLevel->value());
+    pb_aver->setRange(0, averager.Frames());
+    pb_aver->setValue(0);
+    t_averTime->start();
+
+    // Each frame taken is a new one: wait until the device has delivered since the last.
+    qint32 seen = FrameCount();
+    const auto waitForFrame = [&] {
+        qint32 now = FrameCount();
+        while (!AverageStopped && now == seen) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+            now = FrameCount();
+        }
+        seen = now;
+    };
+    waitForFrame();
+    if (manual && f_windowMIX)
+        f_windowMIX->se->setValue(MixValue);
+    while (!AverageStopped && !averager.Done()) {
+        if (manual && !Ask(averager.Taken() + 1, averager.Frames())) {
+            AverageStopped = true;
+            break;
+        }
+        averager.Add(CurrentFrame());
+        StallTicks = 0;
+        pb_aver->setValue(averager.Taken() - 1);
+        if (!averager.Done())
+            waitForFrame();
+    }
+    pb_aver->setValue(pb_aver->maximum());
+    if (!averager.Result().isNull())
+        image = averager.Result().convertToFormat(QImage::Format_BGR888);
+    t_averTime->stop();
+    Averaging = false;
+    if (forced)
+        cb_averager->setChecked(wasChecked);
+}
+
+void Tf_averager::closeEvent(QCloseEvent* event)
+{
+    if (Form1)
+        if (TMenuItem* item = Form1->MenuItem("FrameAverage1"))
+            item->setChecked(false);
+    QWidget::closeEvent(event);
 }

@@ -1,10 +1,47 @@
 #pragma once
 
+#include <QImage>
 #include <QWidget>
+#include <functional>
 
-// The frame averager: averaging options and progress of video grabs.
+class QCheckBox;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+class QTimer;
+
+// The frame averager: combines successive video frames of a grab into one picture, with its options and
+// progress.
 class Tf_averager : public QWidget {
     Q_OBJECT
 public:
     explicit Tf_averager(QWidget* parent = nullptr);
+
+    QCheckBox* cb_averager;       // "Average"
+    QCheckBox* cb_manualAverage;  // "Manual"
+    QSpinBox* rse_averLevel;      // "Average Level:" 2..99
+    QProgressBar* pb_aver;
+    QPushButton* b_averCancel;
+    QPushButton* FlatButton1;
+    QTimer* t_averTime;  // the stall watchdog, 1000 ms
+
+    bool Averaging = false;
+    bool AverageStopped = false;
+    int StallTicks = 0;
+
+    // Averages successive video frames into image: rse_averLevel of them, or 3 when forced (then with
+    // "Average" checked for the call and no question).
+    void AverageFrames(QImage& image, bool forced);
+    void t_averTimeTimer();
+
+    // The newest video frame and the count of frames received; tests put their own source here.
+    std::function<QImage()> CurrentFrame;
+    std::function<qint32()> FrameCount;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    bool Ask(int number, int total);
+    bool asking_ = false;
 };

@@ -1,8 +1,249 @@
 #include "capture/multiple_frames_window.h"
 
+#include "app/forms.h"
+#include "app/main_window.h"
+#include "capture/grab_plan.h"
+#include "core/my_dialogs.h"
+#include "core/program_state.h"
+#include "playback/mix_window.h"
+#include "playback/ram_player.h"
+#include "playback/ram_player_window.h"
+#include "playback/transport_panel_window.h"
+#include "project/project_window.h"
+#include "project/settings_window.h"
+#include "timeline/xseq_list.h"
+#include "timeline/xseq_window.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QSpinBox>
+
 Tf_MultiGrab::Tf_MultiGrab(QWidget* parent) : QDialog(parent, Qt::Dialog)
 {
     setObjectName("f_MultiGrab");
     setWindowTitle("Multiple Frames");
     setAttribute(Qt::WA_QuitOnClose, false);
+
+    p_counters = new QWidget(this);
+    p_counters->setObjectName("p_counters");
+    auto* counters = new QGridLayout(p_counters);
+    for (int i = 0; i < 8; ++i) {
+        rb_mg[size_t(i)] = new QRadioButton(QString("Multiple Func. Option %1 - Count:").arg(i + 1), p_counters);
+        rb_mg[size_t(i)]->setObjectName(QString("rb_mg%1").arg(i + 1));
+        rse_counts[size_t(i)] = new QSpinBox(p_counters);
+        rse_counts[size_t(i)]->setObjectName(QString("rse_count%1").arg(i + 1));
+        rse_counts[size_t(i)]->setRange(1, 30);
+        counters->addWidget(rb_mg[size_t(i)], i, 0);
+        counters->addWidget(rse_counts[size_t(i)], i, 1);
+    }
+    rb_mg[0]->setChecked(true);
+    for (int i = 0; i < 8; ++i)
+        rse_counts[size_t(i)]->setValue(i + 2);
+
+    p_del = new QWidget(this);
+    p_del->setObjectName("p_del");
+    auto* del = new QGridLayout(p_del);
+    rse_count = new QSpinBox(p_del);
+    rse_count->setObjectName("rse_count");
+    rse_count->setRange(1, 30);
+    rse_count->setValue(2);
+    b_alltoend = new QPushButton("Set", p_del);
+    b_alltoend->setObjectName("b_alltoend");
+    del->addWidget(new QLabel("Set the number of frames:", p_del), 0, 0);
+    del->addWidget(rse_count, 0, 1);
+    del->addWidget(new QLabel("All to the end of the sequernce:", p_del), 1, 0);
+    del->addWidget(b_alltoend, 1, 1);
+    p_del->hide();
+
+    l_counter = new QLabel("counter:", this);
+    l_counter->setObjectName("l_counter");
+    l_mgTitle = new QLabel(this);
+    l_mgTitle->setObjectName("l_mgTitle");
+    b_ok = new QPushButton("&OK", this);
+    b_ok->setObjectName("b_ok");
+    b_ok->setDefault(true);
+    b_cancel = new QPushButton("&Close", this);
+    b_cancel->setObjectName("b_cancel");
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(l_mgTitle, 0, 0, 1, 2);
+    grid->addWidget(p_counters, 1, 0, 1, 2);
+    grid->addWidget(p_del, 2, 0, 1, 2);
+    grid->addWidget(l_counter, 3, 0, 1, 2);
+    grid->addWidget(b_ok, 4, 0);
+    grid->addWidget(b_cancel, 4, 1);
+
+    for (int i = 0; i < 8; ++i) {
+        connect(rb_mg[size_t(i)], &QRadioButton::clicked, this, &Tf_MultiGrab::rb_mg1Click);
+        connect(rse_counts[size_t(i)], &QSpinBox::valueChanged, this, &Tf_MultiGrab::rb_mg1Click);
+    }
+    connect(rse_count, &QSpinBox::valueChanged, this, &Tf_MultiGrab::rb_mg1Click);
+    connect(b_alltoend, &QPushButton::clicked, this, &Tf_MultiGrab::b_alltoendClick);
+    connect(b_ok, &QPushButton::clicked, this, &Tf_MultiGrab::b_okClick);
+    connect(b_cancel, &QPushButton::clicked, this, &Tf_MultiGrab::b_cancelClick);
+}
+
+int Tf_MultiGrab::CheckedPreset() const
+{
+    for (int i = 0; i < 8; ++i)
+        if (rb_mg[size_t(i)]->isChecked())
+            return i;
+    return 0;
+}
+
+void Tf_MultiGrab::rb_mg1Click()
+{
+    if (MultiFrameOperation != 2 && MultiFrameOperation < 4 && isVisible()) {
+        rse_count->setMaximum(30);
+        rse_count->setValue(rse_counts[size_t(CheckedPreset())]->value());
+    }
+    l_counter->setText(QString::number(rse_count->value()));
+}
+
+void Tf_MultiGrab::b_alltoendClick()
+{
+    rse_count->setValue(rse_count->maximum());
+}
+
+void Tf_MultiGrab::p()
+{
+    static const char* const titles[] = {"Please specify number frames to grab.", "Please specify number frames to insert.",
+                                         "Please specify number frames to delete.",
+                                         "Please specify number frames to duplicate."};
+    p_counters->setEnabled(true);
+    p_del->hide();
+    l_mgTitle->setText(MultiFrameOperation < 4 ? titles[MultiFrameOperation] : "");
+    if (MultiFrameOperation == 2) {
+        p_del->show();
+        p_counters->setEnabled(false);
+        rse_count->setMaximum(qMax(1, SequenceFrameCount + 1 - CurrentFrame));
+    } else {
+        rse_count->setMaximum(30);
+        rse_count->setValue(rse_counts[size_t(CheckedPreset())]->value());
+    }
+    if (Form1)
+        Form1->PauseLiveSource();
+    MultiGrabOpen = true;
+    l_counter->setText(QString::number(rse_count->value()));
+    show();
+    b_ok->setFocus();
+}
+
+void Tf_MultiGrab::b_cancelClick()
+{
+    b_ok->setEnabled(true);
+    stop_ = true;
+    b_cancel->setText("&Close");
+    close();
+}
+
+void Tf_MultiGrab::closeEvent(QCloseEvent* event)
+{
+    MultiGrabOpen = false;
+    if (Form1)
+        Form1->ResumeLiveSource();
+    QDialog::closeEvent(event);
+}
+
+void Tf_MultiGrab::GrabRun(int count)
+{
+    stop_ = false;
+    int base = 0;
+    for (int k = 1; k <= count; ++k) {
+        if (k == 1 && MultiFrameOperation != 5) {
+            base = FrameListCount;
+            PasteMode = 0;
+            f_windowMIX->GrabAndLog();
+            // Holds belong to a stored frame only.
+            if (!Form1->LastGrabStored)
+                return;
+        } else {
+            const QString file = grabplan::FrameName(CurrentSequence.file.Prefix, LastFrameNumber - 1,
+                                                     CurrentSequence.file.DigitCount, CurrentSequence.file.Extension);
+            f_xseq->kvo_xseq->Rows.push_back({QString(), QString(), QString(), file + "*", false});
+            TRAMPlayer* player = ActiveRamPlayer;
+            if (player && player->CachedCount > 0) {
+                const bool video = f_properties->rb_video->isChecked() || LiveSourceOn;
+                const bool split = Form1->MenuItem("SplitView1") && Form1->MenuItem("SplitView1")->isChecked();
+                const QString dir = video ? (split ? VideoSplitViewFolder : VideoFolders[size_t(qBound(0, CachedVideoStream, 3))])
+                                          : (split ? FolderSplitViewFolder
+                                                   : PreviewFolders[size_t(qBound(0, CachedFolderStream, 3))]);
+                QStringList box = Form1->lb_files;
+                box << file;
+                const QCheckBox* live = f_ramPlayer ? f_ramPlayer->cb_live : nullptr;
+                player->AppendGrabbedFrame(dir, box, InstantPlaybackLastFrames, live && live->isChecked(),
+                                           &Form1->Image1);
+            }
+        }
+        if (stop_)
+            break;
+    }
+    f_xseq->kvo_xseq->rowsChanged();
+    f_xseq->ApplyToFrameList();
+    if (f_xseq->kvo_xseq->rowCount() > f_xseq->kvo_xseq->visibleRows())
+        f_xseq->kvo_xseq->scrollToRow(f_xseq->kvo_xseq->rowCount() - 1);
+    f_xseq->FinalizeAction(base);
+    f_xseq->SaveXSequence(true);
+    if (PasteMode == 0)
+        CurrentFrame = FrameListCount;
+    f_windowMIX->sl_play->setRange(0, qMax(0, FrameListCount - 1));
+    f_windowMIX->sl_play->setValue(CurrentFrame - 1);
+    if (f_simplePanel)
+        f_simplePanel->SetSliderRange();
+    const TRAMPlayer* player = ActiveRamPlayer;
+    if (!player || !player->Playing)
+        f_windowMIX->ShowStoredFrame();
+    f_windowMIX->tb->setEnabled(true);
+    if (f_windowMIX->b_st_auto->isChecked()) {
+        if (LiveSourceOn)
+            f_windowMIX->SelectLiveSource();
+        else
+            f_windowMIX->SelectFolderSource();
+        if (FrameListCount > 0)
+            f_windowMIX->b_50Click();
+        else
+            f_windowMIX->b_100Click();
+    }
+}
+
+void Tf_MultiGrab::b_okClick()
+{
+    if (f_project->ArmedSequenceIndex() < 0 && f_project->ReviewSequenceIndex() < 0) {
+        myDialogs::MessageDlg("No sequence is activated.", myDialogs::mtInformation, myDialogs::mbOKOnly, 0);
+        return;
+    }
+    b_ok->setEnabled(false);
+    b_cancel->setText("&Cancel");
+    if (MultiFrameOperation <= 3 && MultiFrameOperation != 2)
+        rse_count->setValue(rse_counts[size_t(CheckedPreset())]->value());
+    p_counters->setEnabled(false);
+    const int count = rse_count->value();
+    switch (MultiFrameOperation) {
+    case 0:
+    case 4:
+    case 5:
+        GrabRun(count);
+        break;
+    case 1:
+        Form1->InsertFrameDo(count);
+        break;
+    case 2:
+        Form1->DeleteFrameDo(count);
+        break;
+    case 3:
+        Form1->DuplicateFrameDo(count);
+        break;
+    default:
+        break;
+    }
+    p_counters->setEnabled(true);
+    b_ok->setEnabled(true);
+    b_cancel->setText("&Close");
+    MultiGrabOpen = false;
+    if (isVisible())
+        close();
 }

@@ -83,7 +83,20 @@ QSize JpegScaledSize(QSize full, QSize atLeast)
     return {TJSCALED(full.width(), f), TJSCALED(full.height(), f)};
 }
 
-Result DecodeJpeg(const QByteArray& data, QImage& out, JpegMode mode, QSize atLeast)
+QSize JpegSize(const QByteArray& data)
+{
+    tjhandle tj = DecompressorHandle().get();
+    int width = 0, height = 0, subsampling = 0, colorspace = 0;
+    if (!tj || data.isEmpty() ||
+        tjDecompressHeader3(tj, reinterpret_cast<const unsigned char*>(data.constData()),
+                            static_cast<unsigned long>(data.size()), &width, &height, &subsampling, &colorspace) != 0) {
+        Renew();
+        return {};
+    }
+    return {width, height};
+}
+
+Result DecodeJpeg(const QByteArray& data, QImage& out, JpegMode mode, QSize atLeast, QImage::Format format)
 {
     tjhandle tj = DecompressorHandle().get();
     if (!tj)
@@ -98,12 +111,16 @@ Result DecodeJpeg(const QByteArray& data, QImage& out, JpegMode mode, QSize atLe
         return Refused(DamagedText("JPEG"));
 
     const QSize scaled = JpegScaledSize({width, height}, atLeast);
-    QImage picture = NewPicture(scaled.width(), scaled.height());
+    const bool rgb32 = format == QImage::Format_RGB32;
+    if (std::int64_t(scaled.width()) * scaled.height() > kMaxPixels)
+        return Refused(DamagedText("JPEG"));
+    QImage picture = rgb32 ? PooledPicture(scaled.width(), scaled.height(), QImage::Format_RGB32)
+                           : NewPicture(scaled.width(), scaled.height());
     if (picture.isNull())
         return Refused(DamagedText("JPEG"));
     const int flags = mode == JpegMode::Strict ? TJFLAG_STOPONWARNING : 0;
     if (tjDecompress2(tj, bytes, size, picture.bits(), picture.width(), int(picture.bytesPerLine()), picture.height(),
-                      TJPF_BGR, flags) != 0) {
+                      rgb32 ? TJPF_BGRX : TJPF_BGR, flags) != 0) {
         // A warning still leaves a whole picture behind; only the strict mode refuses it.
         const bool warning = tjGetErrorCode(tj) == TJERR_WARNING;
         if (!warning)

@@ -17,8 +17,13 @@ inline constexpr const char kJpegWarningsText[] = "There are warnings";
 // atLeast in both directions; the full size when atLeast is empty or not smaller.
 QSize JpegScaledSize(QSize full, QSize atLeast);
 
-// Decodes into out (Format_BGR888), DCT-scaled when atLeast is given; out is only assigned on success.
-Result DecodeJpeg(const QByteArray& data, QImage& out, JpegMode mode, QSize atLeast = {});
+// Decodes into out (Format_BGR888, or Format_RGB32 when asked), DCT-scaled when atLeast is given; out is
+// only assigned on success.
+Result DecodeJpeg(const QByteArray& data, QImage& out, JpegMode mode, QSize atLeast = {},
+                  QImage::Format format = QImage::Format_BGR888);
+
+// The picture size a JPEG's header gives; an empty size when the header cannot be read.
+QSize JpegSize(const QByteArray& data);
 
 // Baseline colour JPEG with 2x2 chroma subsampling at quality 0-100.
 Result EncodeJpeg(const QImage& image, int quality, QByteArray& out);

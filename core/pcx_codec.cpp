@@ -50,8 +50,9 @@ Result DecodePcx(const QByteArray& data, QImage& out)
 
     // Palette: 256 colours after a 0x0C marker at the end, else the header's 16 colours.
     QList<QRgb> palette;
+    const bool trailingPalette = n >= 128 + 769 && p[n - 769] == 0x0C;
     if (indexed && bits == 8) {
-        if (n >= 128 + 769 && p[n - 769] == 0x0C) {
+        if (trailingPalette) {
             for (int k = 0; k < 256; ++k)
                 palette.append(qRgb(p[n - 768 + 3 * k], p[n - 767 + 3 * k], p[n - 766 + 3 * k]));
         } else {
@@ -111,6 +112,9 @@ Result DecodePcx(const QByteArray& data, QImage& out)
             target[3 * x + 2] = uchar(qRed(c));
         }
     }
+    // The palette's marker right after the picture without a whole palette behind it: the file was cut.
+    if (indexed && bits == 8 && !trailingPalette && i < n && p[i] == 0x0C)
+        return Damaged();
     out = std::move(picture);
     return Result::Success();
 }

@@ -46,11 +46,22 @@ struct Player {
     ~Player() { Finish(); }
 };
 
+// The player allocates a buffer for the largest record the header declares before it reads any; a record
+// larger than the whole file is a lie of a damaged header.
+bool RecordsFitTheFile(const QByteArray& data)
+{
+    const auto* p = reinterpret_cast<const uchar*>(data.constData());
+    const qint64 header = Le32(p) == 0x9AC6CDD7 ? 22 : 0;
+    if (data.size() < header + 18)
+        return false;
+    return qint64(Le32(p + header + 12)) * 2 <= data.size();
+}
+
 }  // namespace
 
 Result DecodeWmf(const QByteArray& data, QImage& out)
 {
-    if (data.size() < 18)
+    if (data.size() < 18 || !RecordsFitTheFile(data))
         return Damaged();
     Player player;
     wmfAPI_Options options = {};

@@ -1,11 +1,117 @@
 #include "playback/aux_monitor_window.h"
 
+#include "app/forms.h"
+#include "app/main_window.h"
+#include "core/program_state.h"
+#include "playback/mix_controls.h"
+#include "playback/mix_window.h"
+#include "playback/picture_view.h"
+#include "playback/ram_player.h"
+
+#include <QCursor>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QVBoxLayout>
+
 Tf_auxMonitor::Tf_auxMonitor(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName("f_auxMonitor");
     setWindowTitle("Aux Monitor");
     setAttribute(Qt::WA_QuitOnClose, false);
+    p_show = new QWidget(this);
+    p_show->setObjectName("p_show");
+    QPalette black = p_show->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    p_show->setPalette(black);
+    p_show->setAutoFillBackground(true);
+    fi_showView = new TPictureView(fi_show, p_show);
+    fi_showView->setObjectName("fi_show");
+    fi_showView->installEventFilter(this);
+    RAM = new TRAMPlayer(p_show);
+    RAM->setObjectName("RAM");
+    RAM->hide();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(p_show);
 }
 
-void Tf_auxMonitor::FormResize() {}
+void Tf_auxMonitor::FormResize()
+{
+    if (!ProjectOpen)
+        return;
+    // Both keep the picture's proportions, centred in the panel as on the mix window; the player takes
+    // its cached frames' size when they are as wide as it.
+    using namespace mixcontrols;
+    const DisplaySize picture = DisplayPictureSize(SqueezeMode169, SqueezeMode43, SqueezeModeAnamorphic,
+                                                   CaptureWidth, CaptureHeight, Height16x9, Height4x3);
+    fi_showView->setGeometry(FitPicture(p_show->size(), picture));
+    DisplaySize played = picture;
+    if (!RAM->Bitmaps.isEmpty() && RAM->Bitmaps.first().width() == RAM->width()) {
+        played.width = RAM->Bitmaps.first().width();
+        played.height = RAM->Bitmaps.first().height();
+    }
+    RAM->setGeometry(FitPicture(p_show->size(), played));
+    if (f_windowMIX)
+        f_windowMIX->BringToolWindowsToFront();
+}
+
+void Tf_auxMonitor::fi_showDblClick()
+{
+    if (isMaximized())
+        showNormal();
+    resize(720, 480);
+    FormResize();
+}
+
+void Tf_auxMonitor::gCapMixButtons1Click()
+{
+    // Whatever the number and layout of screens, the one under the mouse.
+    QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    setGeometry(area.left(), area.top(), area.width(), height());
+}
+
+void Tf_auxMonitor::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    FormResize();
+}
+
+void Tf_auxMonitor::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (f_windowMIX && ProjectOpen)
+        f_windowMIX->RecomposeStored();
+}
+
+bool Tf_auxMonitor::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == fi_showView) {
+        if (event->type() == QEvent::MouseButtonDblClick)
+            fi_showDblClick();
+        else if (event->type() == QEvent::MouseButtonPress && f_windowMIX)
+            f_windowMIX->BringToolWindowsToFront();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Tf_auxMonitor::closeEvent(QCloseEvent* event)
+{
+    if (Form1) {
+        for (const char* name : {"AuxMonitor1", "RAMPlaybackonAuxialryMonitor1"})
+            if (TMenuItem* item = Form1->MenuItem(name))
+                item->setChecked(false);
+        if (ActiveRamPlayer == RAM) {
+            RAM->Stop();
+            RAM->hide();
+        }
+        Form1->FindRamPlayer();
+    }
+    QWidget::closeEvent(event);
+}

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QImage>
 #include <QWidget>
+
+class TRAMPlayer;
 
 // The auxiliary monitor: a second picture window, typically on another screen. A caption bar of its
 // own replaces the window's title bar.
@@ -9,6 +12,21 @@ class Tf_auxMonitor : public QWidget {
 public:
     explicit Tf_auxMonitor(QWidget* parent = nullptr);
 
+    QWidget* p_show;       // the black picture panel
+    QImage fi_show;        // the render's picture, copied in while the window is visible
+    QWidget* fi_showView;  // paints fi_show
+    TRAMPlayer* RAM;       // plays the frame cache when RAM playback is routed here
+
     // Lays the window out for its size.
     void FormResize();
+    // The window moves to the screen under the mouse, full width.
+    void gCapMixButtons1Click();
+    // A maximised window becomes normal with a 720 x 480 picture area.
+    void fi_showDblClick();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };

@@ -2,9 +2,20 @@
 
 #include <QWidget>
 
+class QCheckBox;
+class QSlider;
+
 // The chroma keyer: key colour, tolerance and key options of the render.
 class Tf_keyer : public QWidget {
     Q_OBJECT
 public:
     explicit Tf_keyer(QWidget* parent = nullptr);
+
+    QCheckBox* cb_keyer;   // "Chroma Key"
+    QCheckBox* cb_invert;  // key colour and tolerance complemented
+    QCheckBox* cb_black;   // keyed pixels black instead of the stored frame
+    QSlider* rs_t;         // tolerance 0..250
+    QSlider* rs_r;         // key colour 0..255 each
+    QSlider* rs_g;
+    QSlider* rs_b;
 };

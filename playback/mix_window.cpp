@@ -1,10 +1,142 @@
 #include "playback/mix_window.h"
 
+#include "app/forms.h"
+#include "app/grabber_info_window.h"
+#include "app/main_window.h"
+#include "core/my_dialogs.h"
+#include "core/program_state.h"
+#include "playback/chroma_key_window.h"
+#include "playback/mix_controls.h"
+#include "playback/onion_settings_window.h"
+#include "playback/picture_view.h"
+#include "playback/ram_player.h"
+#include "playback/transport_panel_window.h"
+#include "project/project_window.h"
+#include "project/settings_window.h"
+
+#include <QAction>
 #include <QBoxLayout>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSlider>
+#include <QSpinBox>
+#include <QToolButton>
+
+using namespace mixcontrols;
+
+namespace {
+
+template <typename T>
+T* Named(QWidget* parent, const char* name)
+{
+    auto* widget = new T(parent);
+    widget->setObjectName(name);
+    return widget;
+}
+
+QToolButton* Toggle(QWidget* parent, const char* name, const QString& caption, const QString& hint = {})
+{
+    auto* button = Named<QToolButton>(parent, name);
+    button->setText(caption);
+    button->setToolTip(hint);
+    button->setCheckable(true);
+    button->setFocusPolicy(Qt::StrongFocus);
+    return button;
+}
+
+QPushButton* Push(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* button = Named<QPushButton>(parent, name);
+    button->setText(caption);
+    return button;
+}
+
+QWidget* BlackPanel(QWidget* parent, const char* name)
+{
+    auto* panel = Named<QWidget>(parent, name);
+    QPalette palette = panel->palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    panel->setPalette(palette);
+    panel->setAutoFillBackground(true);
+    return panel;
+}
+
+QLabel* CentredNote(QWidget* parent, const char* name, const QString& text)
+{
+    auto* label = Named<QLabel>(parent, name);
+    label->setText(text);
+    label->setAlignment(Qt::AlignCenter);
+    label->setAutoFillBackground(true);
+    label->adjustSize();
+    label->hide();
+    return label;
+}
+
+bool MenuChecked(const char* name)
+{
+    TMenuItem* item = Form1 ? Form1->MenuItem(name) : nullptr;
+    return item && item->isChecked();
+}
+
+void SetMenuChecked(const char* name, bool checked)
+{
+    if (TMenuItem* item = Form1 ? Form1->MenuItem(name) : nullptr)
+        item->setChecked(checked);
+}
+
+void ClickMenu(const char* name)
+{
+    if (TMenuItem* item = Form1 ? Form1->MenuItem(name) : nullptr)
+        item->click();
+}
+
+bool VideoSourceType() { return f_properties && f_properties->rb_video->isChecked(); }
+
+// The mix and onion controls act only on a sequence with frames, or in rotoscope mode.
+bool Guard() { return SequenceFrameCount > 0 || AppMode == 2; }
+
+// A live stream shows its next frame anyway: no render needed then.
+bool LiveRendersAnyway() { return LiveStreamRunning && LiveSourceOn; }
+
+void Rebuild(int level)
+{
+    if (Form1)
+        Form1->BuildOnionPicture(Form1->fi_shot, Form1->lb_files, level, CurrentFrame);
+}
+
+void Render()
+{
+    if (Form1)
+        Form1->t_Grabber2Timer();
+}
+
+}  // namespace
+
+TSpinButton::TSpinButton(const QString& hint, QWidget* parent) : QWidget(parent)
+{
+    setToolTip(hint);
+    up = new QToolButton(this);
+    up->setArrowType(Qt::UpArrow);
+    down = new QToolButton(this);
+    down->setArrowType(Qt::DownArrow);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(up);
+    column->addWidget(down);
+    connect(up, &QToolButton::clicked, this, &TSpinButton::UpClick);
+    connect(down, &QToolButton::clicked, this, &TSpinButton::DownClick);
+}
 
 Tf_windowMIX::Tf_windowMIX(QWidget* parent) : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint)
 {
@@ -12,95 +144,888 @@ Tf_windowMIX::Tf_windowMIX(QWidget* parent) : QWidget(parent, Qt::Window | Qt::C
     setWindowTitle("Mix window");
     setAttribute(Qt::WA_QuitOnClose, false);
 
-    cb_live = new QCheckBox("Live", this);
-    cb_live->setObjectName("cb_live");
-    cb_difference = new QCheckBox("Difference", this);
-    cb_difference->setObjectName("cb_difference");
-    p_onion = new QWidget(this);
-    p_onion->setObjectName("p_onion");
-    rg_onion = new QButtonGroup(this);
-    rg_onion->setObjectName("rg_onion");
-    for (const char* caption : {"Onion", "Loop", "Diff"}) {
-        auto* button = new QRadioButton(caption, p_onion);
-        rg_onion->addButton(button, rg_onion->buttons().size());
-    }
-    auto level = [this](const char* name, const char* caption) {
-        auto* button = new QRadioButton(caption, p_onion);
-        button->setObjectName(name);
-        return button;
-    };
-    lsb_ol1 = level("lsb_ol1", "1");
-    lsb_ol2 = level("lsb_ol2", "2");
-    lsb_ol3 = level("lsb_ol3", "3");
-    lsb_ol4 = level("lsb_ol4", "4");
-    lsb_ol5 = level("lsb_ol5", "5");
-    lsb_olC = level("lsb_olC", "C");
-    sl_play = new QSlider(Qt::Horizontal, this);
-    sl_play->setObjectName("sl_play");
-    tb = new QSlider(Qt::Horizontal, this);
-    tb->setObjectName("tb");
-    tb->setRange(0, 255);
+    // --- The picture
+    p_show = BlackPanel(this, "p_show");
+    fi_showView = new TPictureView(fi_show, p_show);
+    fi_showView->setObjectName("fi_show");
+    p_loadingRam = CentredNote(p_show, "p_loadingRam", "Loading RAM Preview ...");
+    p_EVFoff = CentredNote(p_show, "p_EVFoff", "EVF Turned off");
+    p_show->installEventFilter(this);
+    fi_showView->installEventFilter(this);
 
-    // The picture above, the play slider and the console below it.
-    p_show = new QWidget(this);
-    p_show->setObjectName("p_show");
-    QPalette black = p_show->palette();
-    black.setColor(QPalette::Window, Qt::black);
-    p_show->setPalette(black);
-    p_show->setAutoFillBackground(true);
+    // --- Transport strip
+    p_transport = Named<QWidget>(this, "p_transport");
+    auto* holdLabel = new QLabel("HOLD:", p_transport);
+    lsb_Hold1 = Toggle(p_transport, "lsb_Hold1", "1");
+    lsb_Hold2 = Toggle(p_transport, "lsb_Hold2", "2");
+    lsb_Hold3 = Toggle(p_transport, "lsb_Hold3", "3");
+    lsb_Hold4 = Toggle(p_transport, "lsb_Hold4", "4");
+    lsb_Hold5 = Toggle(p_transport, "lsb_Hold5", "5");
+    lsb_HoldC = Toggle(p_transport, "lsb_HoldC", "10");
+    auto* holds = new QButtonGroup(this);
+    for (QToolButton* b : {lsb_Hold1, lsb_Hold2, lsb_Hold3, lsb_Hold4, lsb_Hold5, lsb_HoldC})
+        holds->addButton(b);
+    lsb_Hold1->setChecked(true);
+    rsb_cHold = new TSpinButton("Sets custom Hold value", p_transport);
+    rsb_cHold->setObjectName("rsb_cHold");
+    b_grab = Push(p_transport, "b_grab", "Grab frame");
+    b_autograb = Push(p_transport, "b_autograb", "Auto");
+    b_autograb->setCheckable(true);
+    b_autograb->setEnabled(false);
+    sl_play = Named<QSlider>(p_transport, "sl_play");
+    sl_play->setOrientation(Qt::Horizontal);
+    p_display = CreateTransport();
+    auto* transport = new QHBoxLayout(p_transport);
+    transport->setContentsMargins(2, 2, 2, 2);
+    transport->addWidget(holdLabel);
+    for (QWidget* w : std::initializer_list<QWidget*>{lsb_Hold1, lsb_Hold2, lsb_Hold3, lsb_Hold4, lsb_Hold5,
+                                                      lsb_HoldC, rsb_cHold, b_grab, b_autograb})
+        transport->addWidget(w);
+    transport->addWidget(sl_play, 1);
+
+    p_devlost = Named<QWidget>(this, "p_devlost");
+    QPalette red = p_devlost->palette();
+    red.setColor(QPalette::Window, Qt::red);
+    p_devlost->setPalette(red);
+    p_devlost->setAutoFillBackground(true);
+    l_lostInfo = Named<QLabel>(p_devlost, "l_lostInfo");
+    (new QVBoxLayout(p_devlost))->addWidget(l_lostInfo);
+    p_devlost->hide();
+
+    // --- Mixer strip
+    p_mixer = Named<QWidget>(this, "p_mixer");
+    p_markers = Named<QWidget>(p_mixer, "p_markers");
+    p_markers->hide();
+    p_picker = Named<QWidget>(p_mixer, "p_picker");
+    p_picker->hide();
+    p_mixerC = Named<QWidget>(p_mixer, "p_mixerC");
+    b_st_auto = Toggle(p_mixerC, "b_st_auto", "Auto", "Automix");
+    b_st_average = Toggle(p_mixerC, "b_st_average", "Avg", "Frame Average");
+    b_st_live = Toggle(p_mixerC, "b_st_live", "Live", "Live");
+    b_st_safe = Toggle(p_mixerC, "b_st_safe", "Safe", "Safe Area");
+    b_st_diff = Toggle(p_mixerC, "b_st_diff", "Diff", "Difference Key");
+    b_st_chr = Toggle(p_mixerC, "b_st_chr", "Key", "Chroma Key");
+    for (QToolButton* b : {b_st_safe, b_st_chr, b_st_average})
+        b->installEventFilter(this);
+
+    p_onion = Named<QWidget>(p_mixerC, "p_onion");
+    lsb_ol1 = Toggle(p_onion, "lsb_ol1", "1");
+    lsb_ol2 = Toggle(p_onion, "lsb_ol2", "2");
+    lsb_ol3 = Toggle(p_onion, "lsb_ol3", "3");
+    lsb_ol4 = Toggle(p_onion, "lsb_ol4", "4");
+    lsb_ol5 = Toggle(p_onion, "lsb_ol5", "5");
+    lsb_olC = Toggle(p_onion, "lsb_olC", "10");
+    lsb_olC->installEventFilter(this);
+    auto* levels = new QButtonGroup(this);
+    for (QToolButton* b : {lsb_ol1, lsb_ol2, lsb_ol3, lsb_ol4, lsb_ol5, lsb_olC})
+        levels->addButton(b);
+    lsb_ol1->setChecked(true);
+    rsb_osl = new TSpinButton("Sets custom Onion Skin Level", p_onion);
+    rsb_osl->setObjectName("rsb_osl");
+    rs_onionOpacity = Named<QSlider>(p_onion, "rs_onionOpacity");
+    rs_onionOpacity->setOrientation(Qt::Horizontal);
+    rs_onionOpacity->setRange(0, 100);
+    rs_onionOpacity->setValue(50);
+    l_opacity = Named<QLabel>(p_onion, "l_opacity");
+    l_opacity->setText("50 %");
     auto* onion = new QHBoxLayout(p_onion);
     onion->setContentsMargins(0, 0, 0, 0);
-    for (QAbstractButton* button : rg_onion->buttons())
-        onion->addWidget(button);
-    for (QAbstractButton* button : {lsb_ol1, lsb_ol2, lsb_ol3, lsb_ol4, lsb_ol5, lsb_olC})
-        onion->addWidget(button);
-    auto* console = new QHBoxLayout;
-    console->addWidget(cb_live);
-    console->addWidget(cb_difference);
-    console->addWidget(p_onion);
-    console->addWidget(tb, 1);
+    for (QWidget* w : std::initializer_list<QWidget*>{lsb_ol1, lsb_ol2, lsb_ol3, lsb_ol4, lsb_ol5, lsb_olC, rsb_osl,
+                                                      rs_onionOpacity, l_opacity})
+        onion->addWidget(w);
+
+    cb_difference = Named<QCheckBox>(p_mixerC, "cb_difference");
+    cb_difference->setText("Diff.");
+    cb_difference->setEnabled(false);
+    cb_safe = Named<QCheckBox>(p_mixerC, "cb_safe");
+    cb_safe->setText("Safe");
+    cb_safe->setChecked(true);
+    cb_ahm = Named<QCheckBox>(p_mixerC, "cb_ahm");
+    cb_ahm->setText("Automix");
+    cb_ahm->setChecked(true);
+    cb_live = Named<QCheckBox>(p_mixerC, "cb_live");
+    cb_live->setText("Live");
+    cb_live->setChecked(true);
+    se = Named<QSpinBox>(p_mixerC, "se");
+    se->setRange(0, 255);
+    se->setValue(255);
+    se->hide();
+    b_0 = Push(p_mixerC, "b_0", "Full Stored");
+    b_25 = Push(p_mixerC, "b_25", "More Stored");
+    b_50 = Push(p_mixerC, "b_50", "Half Mix");
+    b_75 = Push(p_mixerC, "b_75", "More Live");
+    b_100 = Push(p_mixerC, "b_100", "Full Live");
+    tb = Named<QSlider>(p_mixerC, "tb");
+    tb->setOrientation(Qt::Horizontal);
+    tb->setRange(0, 255);
+    tb->setValue(255);
+    tb->setContextMenuPolicy(Qt::CustomContextMenu);
+
+    p_refSwitch = Named<QWidget>(p_mixerC, "p_refSwitch");
+    b_live = Toggle(p_refSwitch, "b_live", "V1");
+    b_live2 = Toggle(p_refSwitch, "b_live2", "V2");
+    b_live3 = Toggle(p_refSwitch, "b_live3", "V3");
+    b_live4 = Toggle(p_refSwitch, "b_live4", "V4");
+    b_folder = Toggle(p_refSwitch, "b_folder", "F1");
+    b_folder2 = Toggle(p_refSwitch, "b_folder2", "F2");
+    b_folder3 = Toggle(p_refSwitch, "b_folder3", "F3");
+    b_folder4 = Toggle(p_refSwitch, "b_folder4", "F4");
+    auto* sources = new QButtonGroup(this);
+    auto* sourceRow = new QHBoxLayout(p_refSwitch);
+    sourceRow->setContentsMargins(0, 0, 0, 0);
+    for (QToolButton* b : LiveButtons() + FolderButtons()) {
+        sources->addButton(b);
+        sourceRow->addWidget(b);
+    }
+
+    // The hidden onion radio group the render and the project file read.
+    auto* onionItems = new QWidget(this);
+    onionItems->hide();
+    rg_onion = new QButtonGroup(this);
+    rg_onion->setObjectName("rg_onion");
+    int id = 0;
+    for (const char* caption : {"1", "2", "3", "4", "5", "Custom"})
+        rg_onion->addButton(new QRadioButton(caption, onionItems), id++);
+    rg_onion->button(0)->setChecked(true);
+
+    auto* mixer = new QHBoxLayout(p_mixerC);
+    mixer->setContentsMargins(2, 2, 2, 2);
+    for (QWidget* w : std::initializer_list<QWidget*>{b_st_auto, b_st_average, b_st_live, b_st_safe, b_st_diff,
+                                                      b_st_chr, p_onion, cb_difference, cb_safe, cb_ahm, cb_live,
+                                                      b_0, b_25, b_50, b_75, b_100})
+        mixer->addWidget(w);
+    mixer->addWidget(tb, 1);
+    mixer->addWidget(p_refSwitch);
+    auto* mixerRow = new QHBoxLayout(p_mixer);
+    mixerRow->setContentsMargins(0, 0, 0, 0);
+    mixerRow->addWidget(p_markers);
+    mixerRow->addWidget(p_picker);
+    mixerRow->addWidget(p_mixerC);
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(1);
     layout->addWidget(p_show, 1);
-    layout->addWidget(sl_play);
-    layout->addLayout(console);
+    layout->addWidget(p_transport);
+    layout->addWidget(p_display);
+    layout->addWidget(p_devlost);
+    layout->addWidget(p_mixer);
+
+    // --- Popup menus
+    pm_modes = new QMenu(this);
+    pm_modes->setObjectName("pm_modes");
+    pm_modes->addAction("&Grabber Mode", this, [] { ClickMenu("GrabberMode1"); });
+    pm_modes->addAction("&Backgrounds Mode", this, [] { ClickMenu("BackgroundsMode1"); });
+    pm_modes->addAction("&Rotoscope Mode", this, [] { ClickMenu("RotoscopeMode1"); });
+    sl_play->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(sl_play, &QWidget::customContextMenuRequested, this,
+            [this](QPoint at) { pm_modes->popup(sl_play->mapToGlobal(at)); });
+    pm_automix = new QMenu(this);
+    pm_automix->setObjectName("pm_automix");
+    pm_automix->addAction("Set current Mix value for Automix ", this,
+                          &Tf_windowMIX::SetcurrentMixvalueforAutomix1Click);
+    connect(tb, &QWidget::customContextMenuRequested, this,
+            [this](QPoint at) { pm_automix->popup(tb->mapToGlobal(at)); });
+    pm_overlay = new QMenu(this);
+    pm_overlay->setObjectName("pm_overlay");
+    auto overlayItem = [this](const char* name, const QString& caption, QCheckBox* setting) {
+        QAction* action = pm_overlay->addAction(caption);
+        action->setObjectName(name);
+        action->setCheckable(true);
+        connect(action, &QAction::triggered, this, [this, setting](bool checked) {
+            if (setting)
+                setting->setChecked(checked);
+            RecomposeStored();
+        });
+        return action;
+    };
+    TitleSafe1 = overlayItem("TitleSafe1", "Title Safe", f_properties ? f_properties->cb_titlesafe : nullptr);
+    CenterCross1 = overlayItem("CenterCross1", "Center Cross", f_properties ? f_properties->cb_centercross : nullptr);
+    CenterLines1 = overlayItem("CenterLines1", "Center Lines", f_properties ? f_properties->cb_centerlines : nullptr);
+    BlackContour1 = overlayItem("BlackContour1", "Black Contour", f_properties ? f_properties->cb_bContour : nullptr);
+    Mask1 = overlayItem("Mask1", "Mask", nullptr);
+    Mask1->setEnabled(false);
+    popMarker = new QMenu(this);
+    popMarker->setObjectName("popMarker");
+    popMarker->addAction("Set Marker &Properties");
+
+    // --- Handlers
+    auto clicked = [this](QAbstractButton* button, void (Tf_windowMIX::*handler)()) {
+        connect(button, &QAbstractButton::clicked, this, handler);
+    };
+    clicked(b_0, &Tf_windowMIX::b_0Click);
+    clicked(b_25, &Tf_windowMIX::b_25Click);
+    clicked(b_50, &Tf_windowMIX::b_50Click);
+    clicked(b_75, &Tf_windowMIX::b_75Click);
+    clicked(b_100, &Tf_windowMIX::b_100Click);
+    for (QToolButton* b : {lsb_ol1, lsb_ol2, lsb_ol3, lsb_ol4, lsb_ol5, lsb_olC})
+        clicked(b, &Tf_windowMIX::rg_onionClick);
+    clicked(cb_difference, &Tf_windowMIX::cb_differenceClick);
+    clicked(cb_safe, &Tf_windowMIX::cb_safeClick);
+    clicked(b_st_safe, &Tf_windowMIX::b_st_safeClick);
+    clicked(b_st_live, &Tf_windowMIX::b_st_liveClick);
+    clicked(b_st_auto, &Tf_windowMIX::b_st_autoClick);
+    clicked(b_st_diff, &Tf_windowMIX::b_st_diffClick);
+    clicked(b_st_chr, &Tf_windowMIX::b_st_chrClick);
+    clicked(b_st_average, &Tf_windowMIX::b_st_averageClick);
+    clicked(b_autograb, &Tf_windowMIX::b_autograbClick);
+    ConnectGrabButton();
+    clicked(b_live, &Tf_windowMIX::b_liveClick);
+    clicked(b_live2, &Tf_windowMIX::b_live2Click);
+    clicked(b_live3, &Tf_windowMIX::b_live3Click);
+    clicked(b_live4, &Tf_windowMIX::b_live4Click);
+    clicked(b_folder, &Tf_windowMIX::b_folderClick);
+    clicked(b_folder2, &Tf_windowMIX::b_folder2Click);
+    clicked(b_folder3, &Tf_windowMIX::b_folder3Click);
+    clicked(b_folder4, &Tf_windowMIX::b_folder4Click);
+    clicked(lsb_Hold1, &Tf_windowMIX::lsb_Hold1Click);
+    clicked(lsb_Hold2, &Tf_windowMIX::lsb_Hold2Click);
+    clicked(lsb_Hold3, &Tf_windowMIX::lsb_Hold3Click);
+    clicked(lsb_Hold4, &Tf_windowMIX::lsb_Hold4Click);
+    clicked(lsb_Hold5, &Tf_windowMIX::lsb_Hold5Click);
+    clicked(lsb_HoldC, &Tf_windowMIX::lsb_HoldCClick);
+    connect(rsb_osl, &TSpinButton::UpClick, this, &Tf_windowMIX::rsb_oslUpClick);
+    connect(rsb_osl, &TSpinButton::DownClick, this, &Tf_windowMIX::rsb_oslDownClick);
+    connect(rsb_cHold, &TSpinButton::UpClick, this, &Tf_windowMIX::rsb_cHoldUpClick);
+    connect(rsb_cHold, &TSpinButton::DownClick, this, &Tf_windowMIX::rsb_cHoldDownClick);
+    connect(tb, &QSlider::valueChanged, this, &Tf_windowMIX::tbChange);
+    connect(tb, &QSlider::sliderReleased, this, &Tf_windowMIX::tbMouseUp);
+    connect(se, &QSpinBox::valueChanged, this, &Tf_windowMIX::seChange);
+    connect(rs_onionOpacity, &QSlider::valueChanged, this, &Tf_windowMIX::rs_onionOpacityChange);
+
+    // FormCreate: the brush-size sample.
+    DrawBrushSizeSample();
+    SetButtonFaces(lsb_olC, CustomFaceUp(OnionCustomLevel), CustomFaceDown(OnionCustomLevel));
+    SetButtonFaces(lsb_HoldC, CustomFaceUp(HoldCustomFrames), CustomFaceDown(HoldCustomFrames));
 }
 
-void Tf_windowMIX::FormResize() {}
-void Tf_windowMIX::UpdateFrameDisplay(const QImage*, int) {}
-void Tf_windowMIX::mi_liveClick() {}
-void Tf_windowMIX::SelectLiveSource() {}
-void Tf_windowMIX::SelectFolderSource() {}
-void Tf_windowMIX::ResetSourceButtons() {}
-void Tf_windowMIX::UpdateSourceButtons() {}
-void Tf_windowMIX::SetModeIcons(int) {}
-void Tf_windowMIX::SetButtonFaces(int, int) {}
-void Tf_windowMIX::EndXseqPlayback() {}
-void Tf_windowMIX::BeginXseqPlayback() {}
-void Tf_windowMIX::mi_pauseClick() {}
+QList<QToolButton*> Tf_windowMIX::LiveButtons() const { return {b_live, b_live2, b_live3, b_live4}; }
+QList<QToolButton*> Tf_windowMIX::FolderButtons() const { return {b_folder, b_folder2, b_folder3, b_folder4}; }
 
-// Source, onion, hold and transport controls; their work comes with those controls.
-void Tf_windowMIX::ToggleStoredLive() {}
-void Tf_windowMIX::rg_onionClick() {}
-void Tf_windowMIX::b_firstClick() {}
-void Tf_windowMIX::b_prevClick() {}
-void Tf_windowMIX::b_nextClick() {}
-void Tf_windowMIX::b_lastClick() {}
-void Tf_windowMIX::mi_playLoopClick() {}
-void Tf_windowMIX::mi_playEndClick() {}
-void Tf_windowMIX::mi_playRevClick() {}
-void Tf_windowMIX::mi_playPPClick() {}
-void Tf_windowMIX::b_liveClick() {}
-void Tf_windowMIX::b_live2Click() {}
-void Tf_windowMIX::b_live3Click() {}
-void Tf_windowMIX::b_live4Click() {}
-void Tf_windowMIX::b_folderClick() {}
-void Tf_windowMIX::b_folder2Click() {}
-void Tf_windowMIX::b_folder3Click() {}
-void Tf_windowMIX::b_folder4Click() {}
-void Tf_windowMIX::lsb_Hold1Click() {}
-void Tf_windowMIX::lsb_Hold2Click() {}
-void Tf_windowMIX::lsb_Hold3Click() {}
-void Tf_windowMIX::lsb_Hold4Click() {}
-void Tf_windowMIX::lsb_Hold5Click() {}
-void Tf_windowMIX::lsb_HoldCClick() {}
+int Tf_windowMIX::OnionIndex() const { return std::max(rg_onion->checkedId(), 0); }
+
+void Tf_windowMIX::SetOnionIndex(int index)
+{
+    if (QAbstractButton* item = rg_onion->button(index))
+        item->setChecked(true);
+}
+
+void Tf_windowMIX::SetButtonFaces(QAbstractButton* Button, int Normal, int Down)
+{
+    if (!Button)
+        return;
+    Button->setProperty("faceNormal", Normal);
+    Button->setProperty("faceDown", Down);
+    // The custom buttons' faces are the pictures of their numbers.
+    if (Button == lsb_olC || Button == lsb_HoldC)
+        Button->setText(QString::number(Normal + 1));
+}
+
+// --- Mix presets and the slider
+
+void Tf_windowMIX::ApplyPreset(int preset)
+{
+    const auto p = Preset(preset);
+    if (!PresetApplies(p, Guard(), tb->isEnabled(), cb_difference->isChecked()))
+        return;
+    se->setValue(PresetMixValue(p));
+    if (cb_difference->isChecked())
+        return;  // Half Mix with the difference key sets the value only
+    if (p == FullLive && VideoSourceType()) {
+        cb_live->setChecked(true);
+        LiveMixOn = true;
+        UpdateToggleButtons();
+        return;
+    }
+    if (LiveSourceOn)
+        return;
+    ZoomUsesStillPicture = true;
+    if (p != FullLive)
+        ZoomLastFrame = -1;
+    Rebuild(OnionLevel);
+    Render();
+}
+
+void Tf_windowMIX::b_0Click() { ApplyPreset(FullStored); }
+void Tf_windowMIX::b_25Click() { ApplyPreset(MoreStored); }
+void Tf_windowMIX::b_50Click() { ApplyPreset(HalfMix); }
+void Tf_windowMIX::b_75Click() { ApplyPreset(MoreLive); }
+void Tf_windowMIX::b_100Click() { ApplyPreset(FullLive); }
+void Tf_windowMIX::mi_storedClick() { ApplyPreset(FullStored); }
+void Tf_windowMIX::mi_liveClick() { ApplyPreset(FullLive); }
+
+void Tf_windowMIX::tbChange()
+{
+    if (se->value() != tb->value()) {
+        const QSignalBlocker quiet(se);
+        se->setValue(tb->value());
+    }
+    if (!LiveRendersAnyway())
+        Render();
+    tb->update();
+}
+
+void Tf_windowMIX::tbChanged()
+{
+    if (Guard() && !cb_difference->isChecked())
+        se->setValue(tb->value());
+}
+
+void Tf_windowMIX::seChange()
+{
+    if (tb->value() != se->value())
+        tb->setValue(se->value());
+}
+
+void Tf_windowMIX::tbMouseUp()
+{
+    if (!VideoSourceType() && !LiveSourceOn) {
+        Rebuild(OnionLevel);
+        Render();
+    }
+}
+
+void Tf_windowMIX::SetcurrentMixvalueforAutomix1Click() { MixValue = tb->value(); }
+
+void Tf_windowMIX::AutoMixValue()
+{
+    if (AppMode != 2 && ProjectOpen && f_project && f_project->ActiveSequenceIndex() < 0) {
+        tb->setValue(255);
+        tb->setEnabled(false);
+        return;
+    }
+    if (SequenceFrameCount > 0 && AppMode != 2 && cb_ahm->isChecked())
+        se->setValue(cb_difference->isChecked() ? 128 : MixValue);
+}
+
+// --- Onion controls
+
+void Tf_windowMIX::rg_onionClick()
+{
+    if (AppMode != 0 && AppMode != 2)
+        return;
+    const QList<QToolButton*> levels{lsb_ol1, lsb_ol2, lsb_ol3, lsb_ol4, lsb_ol5, lsb_olC};
+    for (int i = 0; i < levels.size(); ++i)
+        if (levels[i]->isChecked())
+            SetOnionIndex(i);
+    if (Form1)
+        Form1->rg_onionClick();
+}
+
+void Tf_windowMIX::rsb_oslUpClick()
+{
+    OnionCustomLevel = StepCustom(OnionCustomLevel, +1);
+    SetButtonFaces(lsb_olC, CustomFaceUp(OnionCustomLevel), CustomFaceDown(OnionCustomLevel));
+    if (f_onionSets)
+        f_onionSets->rse_onionCL->setValue(OnionCustomLevel);
+    if (lsb_olC->isChecked())
+        rg_onionClick();
+}
+
+void Tf_windowMIX::rsb_oslDownClick()
+{
+    OnionCustomLevel = StepCustom(OnionCustomLevel, -1);
+    SetButtonFaces(lsb_olC, CustomFaceUp(OnionCustomLevel), CustomFaceDown(OnionCustomLevel));
+    if (f_onionSets)
+        f_onionSets->rse_onionCL->setValue(OnionCustomLevel);
+    if (lsb_olC->isChecked())
+        rg_onionClick();
+}
+
+void Tf_windowMIX::rs_onionOpacityChange()
+{
+    l_opacity->setText(QString::number(rs_onionOpacity->value()) + " %");
+    if (f_onionSets)
+        f_onionSets->rx_osOpacity->setValue(rs_onionOpacity->value());
+}
+
+void Tf_windowMIX::cb_differenceClick()
+{
+    if (AppMode == 6)
+        return;
+    const bool usable = SequenceFrameCount > 0 && (!VideoSourceType() || LiveStreamRunning);
+    if (!usable) {
+        cb_difference->setChecked(false);
+        SetMenuChecked("DifferenceKey1", false);
+        return;
+    }
+    const bool on = cb_difference->isChecked();
+    for (QWidget* w : std::initializer_list<QWidget*>{tb, b_0, b_25, b_50, b_75, b_100, se, p_onion})
+        w->setEnabled(!on);
+    for (QAbstractButton* item : rg_onion->buttons())
+        item->setEnabled(!on);
+    if (on) {
+        SavedOnionMode = quint8(OnionIndex());
+        se->setValue(128);
+        lsb_ol1->setChecked(true);
+        SetOnionIndex(0);
+        if (Form1)
+            Form1->rg_onionClick();
+        Rebuild(0);
+    } else {
+        const QList<QToolButton*> levels{lsb_ol1, lsb_ol2, lsb_ol3, lsb_ol4, lsb_ol5, lsb_olC};
+        levels[std::min<int>(SavedOnionMode, 5)]->setChecked(true);
+        SetOnionIndex(SavedOnionMode);
+        Rebuild(SavedOnionMode + 1);
+    }
+    SetMenuChecked("DifferenceKey1", on);
+    if (!LiveRendersAnyway())
+        Render();
+}
+
+// --- View buttons
+
+void Tf_windowMIX::cb_safeClick()
+{
+    if (AppMode == 6)
+        return;
+    SetMenuChecked("SafeArea1", cb_safe->isChecked());
+    if (SequenceFrameCount > 0) {
+        OnionLevel = OnionIndex() + 1;
+        Rebuild(OnionLevel);
+        if (!LiveStreamRunning)
+            Render();
+    }
+}
+
+void Tf_windowMIX::RecomposeStored()
+{
+    if (LiveRendersAnyway())
+        return;
+    Rebuild(1);
+    Render();
+}
+
+void Tf_windowMIX::b_st_safeClick()
+{
+    cb_safe->setChecked(b_st_safe->isChecked());
+    RecomposeStored();
+}
+
+void Tf_windowMIX::b_st_liveClick()
+{
+    cb_live->setChecked(b_st_live->isChecked());
+    LiveMixOn = cb_live->isChecked();
+}
+
+void Tf_windowMIX::b_st_autoClick()
+{
+    cb_ahm->setChecked(b_st_auto->isChecked());
+    SetMenuChecked("AutoHalfmix1", cb_ahm->isChecked());
+}
+
+void Tf_windowMIX::b_st_diffClick() { ClickMenu("DifferenceKey1"); }
+
+void Tf_windowMIX::b_st_chrClick()
+{
+    if (!f_keyer)
+        return;
+    f_keyer->cb_keyer->setChecked(b_st_chr->isChecked());
+    if (!LiveRendersAnyway())
+        Render();
+}
+
+// The averager's check comes with the averager window.
+void Tf_windowMIX::b_st_averageClick() {}
+
+void Tf_windowMIX::ShowOverlayMenu(QPoint at)
+{
+    if (f_properties) {
+        TitleSafe1->setChecked(f_properties->cb_titlesafe->isChecked());
+        CenterCross1->setChecked(f_properties->cb_centercross->isChecked());
+        CenterLines1->setChecked(f_properties->cb_centerlines->isChecked());
+        BlackContour1->setChecked(f_properties->cb_bContour->isChecked());
+    }
+    pm_overlay->popup(QPoint(at.x() + p_mixerC->x() + x() + 10, at.y() + height() + y() - 150));
+}
+
+void Tf_windowMIX::UpdateToggleButtons()
+{
+    b_st_safe->setChecked(cb_safe->isChecked());
+    b_st_live->setChecked(cb_live->isChecked());
+    b_st_diff->setChecked(cb_difference->isChecked());
+    b_st_auto->setChecked(cb_ahm->isChecked());
+    if (f_keyer)
+        b_st_chr->setChecked(f_keyer->cb_keyer->isChecked());
+    const QList<QToolButton*> holds{lsb_Hold1, lsb_Hold2, lsb_Hold3, lsb_Hold4, lsb_Hold5};
+    if (HoldFrames >= 1 && HoldFrames <= 5)
+        holds[HoldFrames - 1]->setChecked(true);
+    else if (HoldFrames > 5)
+        lsb_HoldC->setChecked(true);
+    SetButtonFaces(lsb_HoldC, CustomFaceUp(HoldCustomFrames), CustomFaceDown(HoldCustomFrames));
+    const QList<QToolButton*> levels{lsb_ol1, lsb_ol2, lsb_ol3, lsb_ol4, lsb_ol5, lsb_olC};
+    levels[OnionIndex()]->setChecked(true);
+}
+
+void Tf_windowMIX::SetModeIcons(int Mode)
+{
+    static constexpr int kModes[] = {0, 1, 2, 4, 5, 6};
+    const bool shown = f_properties && f_properties->cb_progBut->isChecked();
+    int face = shown ? sl_play->property("faceNormal").toInt() : 0;
+    if (shown)
+        for (int i = 0; i < 6; ++i)
+            if (kModes[i] == Mode)
+                face = i + 1;
+    sl_play->setProperty("faceNormal", face);
+    UpdateToggleButtons();
+}
+
+// --- Holds
+
+void Tf_windowMIX::HoldButton(QToolButton* button, int frames)
+{
+    button->setChecked(true);
+    if (f_simplePanel)
+        if (auto* twin = f_simplePanel->findChild<QToolButton*>(button->objectName()))
+            twin->setChecked(true);
+    HoldFrames = frames;
+}
+
+void Tf_windowMIX::lsb_Hold1Click() { HoldButton(lsb_Hold1, 1); }
+void Tf_windowMIX::lsb_Hold2Click() { HoldButton(lsb_Hold2, 2); }
+void Tf_windowMIX::lsb_Hold3Click() { HoldButton(lsb_Hold3, 3); }
+void Tf_windowMIX::lsb_Hold4Click() { HoldButton(lsb_Hold4, 4); }
+void Tf_windowMIX::lsb_Hold5Click() { HoldButton(lsb_Hold5, 5); }
+void Tf_windowMIX::lsb_HoldCClick() { HoldButton(lsb_HoldC, HoldCustomFrames); }
+
+void Tf_windowMIX::rsb_cHoldUpClick()
+{
+    HoldCustomFrames = StepCustom(HoldCustomFrames, +1);
+    SetButtonFaces(lsb_HoldC, CustomFaceUp(HoldCustomFrames), CustomFaceDown(HoldCustomFrames));
+    if (lsb_HoldC->isChecked())
+        HoldFrames = HoldCustomFrames;
+}
+
+void Tf_windowMIX::rsb_cHoldDownClick()
+{
+    HoldCustomFrames = StepCustom(HoldCustomFrames, -1);
+    SetButtonFaces(lsb_HoldC, CustomFaceUp(HoldCustomFrames), CustomFaceDown(HoldCustomFrames));
+    if (lsb_HoldC->isChecked())
+        HoldFrames = HoldCustomFrames;
+}
+
+// The capture window's auto-grab check comes with that window.
+void Tf_windowMIX::b_autograbClick() {}
+
+// --- Sources
+
+void Tf_windowMIX::LiveButton(QToolButton* button, int stream)
+{
+    button->setChecked(true);
+    CurrentVideoStream = stream;
+    SwitchToLiveSource();
+}
+
+void Tf_windowMIX::FolderButton(QToolButton* button, int stream)
+{
+    button->setChecked(true);
+    CurrentFolderStream = stream;
+    SwitchToFolderSource();
+}
+
+void Tf_windowMIX::b_liveClick() { LiveButton(b_live, 0); }
+void Tf_windowMIX::b_live2Click() { LiveButton(b_live2, 1); }
+void Tf_windowMIX::b_live3Click() { LiveButton(b_live3, 2); }
+void Tf_windowMIX::b_live4Click() { LiveButton(b_live4, 3); }
+void Tf_windowMIX::b_folderClick() { FolderButton(b_folder, 0); }
+void Tf_windowMIX::b_folder2Click() { FolderButton(b_folder2, 1); }
+void Tf_windowMIX::b_folder3Click() { FolderButton(b_folder3, 2); }
+void Tf_windowMIX::b_folder4Click() { FolderButton(b_folder4, 3); }
+
+void Tf_windowMIX::SwitchToLiveSource()
+{
+    if (Form1 && Form1->m_captureDevs.isEmpty() && !DslrSource) {
+        myDialogs::MessageDlg("Please connect capture device first", myDialogs::mtInformation, myDialogs::mbOKOnly, 0);
+        return;
+    }
+    if (TMenuItem* split = Form1 ? Form1->MenuItem("SplitView1") : nullptr) {
+        split->setChecked(false);
+        split->setEnabled(VideoStreamCount != 1);
+    }
+    if (TMenuItem* refresh = Form1 ? Form1->MenuItem("RefreshVideoSplit1") : nullptr)
+        refresh->setEnabled(false);
+    cb_live->setChecked(true);
+    ChosenVideoStream = CurrentVideoStream;
+    SelectLiveSource();
+    UpdateCaption();
+    mi_pauseClick();
+    RAM->Clear();
+    FormResize();
+    AutoMixValue();
+}
+
+void Tf_windowMIX::SelectLiveSource()
+{
+    if (!LiveSourceOn || b_st_live->isChecked())
+        cb_live->setChecked(true);
+    if (f_simplePanel)
+        f_simplePanel->lsb_VFToggle->setChecked(false);
+    const int stream = std::clamp(CurrentVideoStream, 0, 3);
+    CaptureDevice = VideoStreamDevices[size_t(stream)];
+    LiveSourceOn = true;
+    ZoomUsesStillPicture = false;
+    if (stream == LastVideoStream && Form1) {
+        if (VideoStreamWidths[size_t(stream)] > 0 && VideoStreamHeights[size_t(stream)] > 0) {
+            CaptureWidth = VideoStreamWidths[size_t(stream)];
+            CaptureHeight = VideoStreamHeights[size_t(stream)];
+        }
+        Form1->CreateBitmaps();
+    }
+    LastVideoStream = stream;
+    FrameFolder = MenuChecked("SplitView1") ? VideoSplitViewFolder : VideoFolders[size_t(stream)];
+    SafeMarginX = CaptureWidth / 20;
+    SafeMarginY = CaptureHeight / 20;
+    FormResize();
+    LiveButtons()[stream]->setChecked(true);
+}
+
+void Tf_windowMIX::SwitchToFolderSource()
+{
+    if (TMenuItem* split = Form1 ? Form1->MenuItem("SplitView1") : nullptr) {
+        split->setChecked(false);
+        split->setEnabled(FolderStreamCount != 1);
+    }
+    if (TMenuItem* refresh = Form1 ? Form1->MenuItem("RefreshVideoSplit1") : nullptr)
+        refresh->setEnabled(false);
+    ChosenFolderStream = CurrentFolderStream;
+    SelectFolderSource();
+    UpdateCaption();
+    SqueezeMode169 = false;
+    SqueezeMode43 = false;
+    mi_pauseClick();
+    RAM->Clear();
+    FormResize();
+    AutoMixValue();
+}
+
+void Tf_windowMIX::SelectFolderSource()
+{
+    cb_live->setChecked(false);
+    if (f_simplePanel)
+        f_simplePanel->lsb_VFToggle->setChecked(true);
+    LiveSourceOn = false;
+    const int stream = std::clamp(CurrentFolderStream, 0, 3);
+    FrameFolder = MenuChecked("SplitView1") ? FolderSplitViewFolder : PreviewFolders[size_t(stream)];
+    if (PreviewWidths[size_t(stream)] > 0 && PreviewHeights[size_t(stream)] > 0) {
+        CaptureWidth = PreviewWidths[size_t(stream)];
+        CaptureHeight = PreviewHeights[size_t(stream)];
+    }
+    SafeMarginX = CaptureWidth / 20;
+    SafeMarginY = CaptureHeight / 20;
+    if (Form1)
+        Form1->CreateBitmaps();
+    FormResize();
+    FolderButtons()[stream]->setChecked(true);
+    ZoomLastFrame = -1;
+}
+
+void Tf_windowMIX::ToggleLiveFolder()
+{
+    if (!ProjectOpen)
+        return;
+    if (LiveSourceOn)
+        SwitchToFolderSource();
+    else
+        SwitchToLiveSource();
+}
+
+void Tf_windowMIX::ToggleStoredLive()
+{
+    if (se->value() > 0) {
+        b_0Click();
+        if (AppMode != 4)
+            UpdateFrameDisplay(CurrentFrame, FrameListCount);
+    } else {
+        b_100Click();
+        UpdateFrameDisplay(-999, FrameListCount);
+    }
+}
+
+void Tf_windowMIX::UpdateSourceButtons()
+{
+    const bool stillType = f_properties && !f_properties->rb_video->isChecked();
+    const bool videoReference = f_properties && f_properties->cb_vRef->isChecked();
+    const QList<QToolButton*> buttons = LiveButtons();
+    for (int stream = 0; stream < std::clamp(VideoStreamCount, 0, 4); ++stream) {
+        if (stillType && !videoReference)
+            SourceDeviceState[size_t(stream)] = 0;
+        const Faces faces = LiveSourceFaces(stream, SourceDeviceState[size_t(stream)]);
+        if (faces.up >= 0)
+            SetButtonFaces(buttons[stream], faces.up, faces.down);
+    }
+}
+
+void Tf_windowMIX::ResetSourceButtons()
+{
+    for (QToolButton* b : LiveButtons() + FolderButtons()) {
+        b->setEnabled(false);
+        SetButtonFaces(b, 0, 0);
+        b->setToolTip({});
+    }
+    const bool video = f_properties && f_properties->rb_video->isChecked();
+    const bool videoReference = f_properties && f_properties->cb_vRef->isChecked();
+    const bool folder = f_properties && f_properties->rb_folder->isChecked();
+    if (video || videoReference) {
+        const QList<QToolButton*> buttons = LiveButtons();
+        for (int i = 0; i < std::clamp(VideoStreamCount, 0, 4); ++i) {
+            buttons[i]->setEnabled(true);
+            const Faces faces = LiveButtonResetFaces(i);
+            SetButtonFaces(buttons[i], faces.up, faces.down);
+            buttons[i]->setToolTip(VideoDeviceNames[size_t(i)]);
+        }
+        b_live->setChecked(true);
+    }
+    if (folder) {
+        const QList<QToolButton*> buttons = FolderButtons();
+        for (int i = 0; i < std::clamp(FolderStreamCount, 0, 4); ++i) {
+            buttons[i]->setEnabled(true);
+            const Faces faces = FolderButtonResetFaces(i);
+            SetButtonFaces(buttons[i], faces.up, faces.down);
+            buttons[i]->setToolTip(PreviewFolders[size_t(i)]);
+        }
+        if (!videoReference)
+            b_folder->setChecked(true);
+    }
+}
+
+// --- Window
+
+void Tf_windowMIX::UpdateCaption()
+{
+    const QString grabbed = f_info ? f_info->l_grabbed->text() : QStringLiteral("0");
+    const QString tag = LiveSourceOn ? "V" + QString::number(CurrentVideoStream + 1)
+                                     : "F" + QString::number(CurrentFolderStream + 1);
+    setWindowTitle(MixCaption(CurrentSequence.name, grabbed, tag, QSize(CaptureWidth, CaptureHeight),
+                              QSize(ProxyWidth, ProxyHeight), fi_showView->size()));
+}
+
+void Tf_windowMIX::FormResize()
+{
+    if (!ProjectOpen || Closing || LongOperationRunning || !isVisible())
+        return;
+    if (!LiveSourceOn) {
+        SqueezeMode169 = false;
+        SqueezeMode43 = false;
+    }
+    const DisplaySize picture = DisplayPictureSize(SqueezeMode169, SqueezeMode43, SqueezeModeAnamorphic,
+                                                   CaptureWidth, CaptureHeight, Height16x9, Height4x3);
+    const QRect fitted = FitPicture(p_show->size(), picture);
+    fi_showView->setGeometry(fitted);
+    RAM->setGeometry(fitted);
+    for (QLabel* note : {p_loadingRam, p_EVFoff})
+        note->move((p_show->width() - note->width()) / 2, (p_show->height() - note->height()) / 2);
+    BringToolWindowsToFront();
+    UpdateCaption();
+}
+
+void Tf_windowMIX::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    FormResize();
+}
+
+void Tf_windowMIX::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    LastShownFrame = 0;
+    SetButtonFaces(lsb_olC, CustomFaceUp(OnionCustomLevel), CustomFaceDown(OnionCustomLevel));
+}
+
+void Tf_windowMIX::closeEvent(QCloseEvent* event)
+{
+    // Not closed: the Camera Mix command toggles the window.
+    event->ignore();
+    ClickMenu("CameraMix1");
+}
+
+bool Tf_windowMIX::eventFilter(QObject* watched, QEvent* event)
+{
+    if (TransportEvent(watched, event))
+        return true;
+    if (watched == sl_play) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            sl_playMouseDown(mouse->button(), mouse->modifiers());
+            break;
+        }
+        case QEvent::MouseMove: sl_playMouseMove(); break;
+        case QEvent::MouseButtonRelease:
+            sl_playMouseUp(int(static_cast<QMouseEvent*>(event)->position().x()),
+                           static_cast<QMouseEvent*>(event)->modifiers());
+            break;
+        case QEvent::KeyRelease: sl_playKeyUp(); break;
+        default: break;
+        }
+    } else if (event->type() == QEvent::Resize && watched == p_show) {
+        FormResize();
+    } else if (event->type() == QEvent::MouseButtonPress && watched == b_st_safe) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::RightButton) {
+            ShowOverlayMenu(mouse->position().toPoint());
+            return true;
+        }
+    } else if (event->type() == QEvent::MouseButtonRelease &&
+               (watched == lsb_olC || watched == b_st_chr || watched == b_st_average)) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::RightButton) {
+            ClickMenu(watched == lsb_olC ? "OnionSkinSettings1" : watched == b_st_chr ? "ChromaKey1" : "FrameAverage1");
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Tf_windowMIX::ShowDeviceLost(bool Visible)
+{
+    TMenuItem* reset = Form1 ? Form1->MenuItem("ResetCaptureDevice1") : nullptr;
+    l_lostInfo->setText(DeviceLostText(reset ? reset->shortcut().toString() : QString()));
+    p_devlost->setVisible(Visible);
+    HideEvfOff();
+}
+
+void Tf_windowMIX::ShowEvfOff()
+{
+    p_EVFoff->move((p_show->width() - p_EVFoff->width()) / 2, (p_show->height() - p_EVFoff->height()) / 2);
+    p_EVFoff->show();
+    p_EVFoff->raise();
+}
+
+void Tf_windowMIX::HideEvfOff() { p_EVFoff->hide(); }
+
+void Tf_windowMIX::ShowLoadingRam()
+{
+    p_loadingRam->move((p_show->width() - p_loadingRam->width()) / 2,
+                       (p_show->height() - p_loadingRam->height()) / 2);
+    p_loadingRam->show();
+    p_loadingRam->raise();
+}
+
+void Tf_windowMIX::BringToolWindowsToFront()
+{
+    for (QWidget* tool : std::initializer_list<QWidget*>{(QWidget*)f_bigTC, (QWidget*)f_zoom, (QWidget*)f_xsheet,
+                                                         (QWidget*)f_rotoWindow, (QWidget*)f_camRemote,
+                                                         (QWidget*)f_keyer, (QWidget*)f_evfgain,
+                                                         (QWidget*)f_simplePanel, (QWidget*)f_histogram,
+                                                         (QWidget*)f_waveForm})
+        if (tool && tool->isVisible())
+            tool->raise();
+}
+
+int Tf_windowMIX::MonitorUnderCursor() const
+{
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.isEmpty())
+        return 0;
+    const QRect first = screens.first()->geometry();
+    return mixcontrols::MonitorUnderCursor(QCursor::pos().x(), first.left(), first.width());
+}
+
+void Tf_windowMIX::DrawBrushSizeSample()
+{
+    BrushSizeSample = QImage(25, 25, QImage::Format_RGB32);
+    BrushSizeSample.fill(QColor(192, 192, 192));
+    QPainter painter(&BrushSizeSample);
+    painter.setPen(QPen(Qt::black, std::max(BrushSize, 1)));
+    painter.drawLine(5, 20, 20, 5);
+}

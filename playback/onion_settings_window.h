@@ -2,9 +2,19 @@
 
 #include <QWidget>
 
+class QComboBox;
+class QLabel;
+class QSlider;
+class QSpinBox;
+
 // The onion-skin settings: blend mode, opacity and custom level of the onion skin.
 class Tf_onionSets : public QWidget {
     Q_OBJECT
 public:
     explicit Tf_onionSets(QWidget* parent = nullptr);
+
+    QComboBox* cb_osModes;  // blend mode, in the order of mixpicture::BlendMode
+    QSlider* rx_osOpacity;  // 0..100 per cent
+    QLabel* l_opacity;
+    QSpinBox* rse_onionCL;  // the custom level, 6..99
 };

@@ -1,12 +1,462 @@
 #include "playback/ram_player_window.h"
 
+#include "app/forms.h"
+#include "app/main_window.h"
+#include "core/my_dialogs.h"
+#include "capture/capture_window.h"
+#include "core/program_state.h"
+#include "platform/memory_info.h"
+#include "playback/instant_playback_window.h"
+#include "playback/mix_window.h"
+#include "playback/ram_play.h"
+#include "playback/ram_player.h"
+#include "project/project_window.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+
+int RamQualityDivisor = 1;
+int PlaybackReturnFrame = 0;
+
+TRAMPlayer* CurrentRamPlayer()
+{
+    if (ActiveRamPlayer)
+        return ActiveRamPlayer;
+    return f_windowMIX ? f_windowMIX->RAM : nullptr;
+}
+
+namespace {
+
+QSpinBox* Spin(QWidget* parent, const char* name, int low, int high, int value)
+{
+    auto* spin = new QSpinBox(parent);
+    spin->setObjectName(name);
+    spin->setRange(low, high);
+    spin->setValue(value);
+    return spin;
+}
+
+QCheckBox* Check(QWidget* parent, const char* name, const char* caption, bool checked = false)
+{
+    auto* check = new QCheckBox(caption, parent);
+    check->setObjectName(name);
+    check->setChecked(checked);
+    return check;
+}
+
+QPushButton* Button(QWidget* parent, const char* name, const char* caption)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    return button;
+}
+
+// The extension of the frame files the player reads.
+QString FrameExtension()
+{
+    return SetupMode == 1 && !CurrentSequence.file.Extension.isEmpty() ? CurrentSequence.file.Extension
+                                                                          : QStringLiteral(".jpg");
+}
+
+bool MenuChecked(const char* name)
+{
+    const TMenuItem* item = Form1 ? Form1->MenuItem(name) : nullptr;
+    return item && item->isChecked();
+}
+
+}  // namespace
+
 Tf_ramPlayer::Tf_ramPlayer(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName("f_ramPlayer");
     setWindowTitle("RAM Player");
     setAttribute(Qt::WA_QuitOnClose, false);
+
+    p_sets = new QWidget(this);
+    p_sets->setObjectName("p_sets");
+    cb_quality = new QComboBox(p_sets);
+    cb_quality->setObjectName("cb_quality");
+    cb_quality->addItems({"Full", "Half", "Quarter", "Custom"});
+    rse_qcus = Spin(p_sets, "rse_qcus", 3, 20, 5);
+    rse_from = Spin(p_sets, "rse_from", 0, 999999, 0);
+    rse_to = Spin(p_sets, "rse_to", 0, 999999, 0);
+    b_setAll = Button(p_sets, "b_setAll", "&All");
+    rse_last = Spin(p_sets, "rse_last", 1, 999999, 15);
+    n_setLast = Button(p_sets, "n_setLast", "&Set");
+    rse_rate = Spin(p_sets, "rse_rate", 1, 60, 25);
+    rse_step = Spin(p_sets, "rse_step", 1, 1, 1);
+    cb_loop = Check(p_sets, "cb_loop", "&Loop", true);
+    cb_loop->hide();
+    cb_live = Check(p_sets, "cb_live", "Add Live Ca&mera as last frame");
+    cb_smooth = Check(p_sets, "cb_smooth", "Smooth Resize");
+    cb_RAMAudioplay = Check(p_sets, "cb_RAMAudioplay", "Audio play");
+    b_ok = Button(this, "b_ok", "&Load");
+    b_ok->setToolTip("Load sequence to RAM");
+    b_cancel = Button(this, "b_cancel", "&Exit");
+    b_cancel->setToolTip("Exit RAM Player");
+    b_freeRam = Button(this, "b_freeRam", "&Flush RAM");
+    l_free = new QLabel("-", this);
+    l_toload = new QLabel("-", this);
+    l_loaded = new QLabel("-", this);
+    t_loader.setInterval(300);
+
+    auto row = [](std::initializer_list<QWidget*> widgets) {
+        auto* line = new QHBoxLayout;
+        for (QWidget* w : widgets)
+            line->addWidget(w);
+        line->addStretch();
+        return line;
+    };
+    auto* sets = new QFormLayout(p_sets);
+    sets->addRow("Resolution:", cb_quality);
+    sets->addRow("custom: 1 /", rse_qcus);
+    auto* range = row({new QLabel("from:"), rse_from, new QLabel("to:"), rse_to, b_setAll});
+    sets->addRow(range);
+    sets->addRow(row({new QLabel("last:"), rse_last, new QLabel("frames."), n_setLast}));
+    sets->addRow(row({new QLabel("FPS:"), rse_rate, new QLabel("step:"), rse_step}));
+    sets->addRow(cb_live);
+    sets->addRow(cb_smooth);
+    sets->addRow(cb_RAMAudioplay);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel("Please specify RAM Playback options."));
+    layout->addWidget(p_sets);
+    auto* figures = new QFormLayout;
+    figures->addRow("Free RAM for about:", l_free);
+    figures->addRow("Frames to load:", l_toload);
+    figures->addRow("Loaded:", l_loaded);
+    layout->addLayout(figures);
+    layout->addLayout(row({b_ok, b_cancel, b_freeRam}));
+
+    connect(cb_quality, &QComboBox::currentIndexChanged, this, [this] { cb_qualityChange(); });
+    connect(rse_qcus, &QSpinBox::valueChanged, this, [this] { cb_qualityChange(); });
+    connect(rse_from, &QSpinBox::valueChanged, this, [this] { rse_fromChange(); });
+    connect(rse_to, &QSpinBox::valueChanged, this, [this] { rse_fromChange(); });
+    connect(rse_step, &QSpinBox::valueChanged, this, [this] { cb_qualityChange(); });
+    connect(b_setAll, &QPushButton::clicked, this, [this] { b_setAllClick(); });
+    connect(n_setLast, &QPushButton::clicked, this, [this] { n_setLastClick(); });
+    connect(b_ok, &QPushButton::clicked, this, [this] { b_okClick(); });
+    connect(b_cancel, &QPushButton::clicked, this, [this] { b_cancelClick(); });
+    connect(b_freeRam, &QPushButton::clicked, this, [this] { b_freeRamClick(); });
+    connect(&t_loader, &QTimer::timeout, this, [this] { t_loaderTimer(); });
 }
 
-// The dialog's playback comes with the RAM player.
-void Tf_ramPlayer::b_cancelClick() {}
+void Tf_ramPlayer::EstimateFreeFrames()
+{
+    RamQualityDivisor = std::max(RamQualityDivisor, 1);
+    // Without an armed or reviewed sequence the capture size, else the current source's.
+    int width = CaptureWidth, height = CaptureHeight;
+    if (f_project && f_camera && (f_project->ArmedSequenceIndex() >= 0 || f_project->ReviewSequenceIndex() >= 0)) {
+        TCurrSeq source;
+        f_camera->GetCurrentSource(false, source);
+        width = source.Width;
+        height = source.Height;
+    }
+    const platform::MemoryStatus memory = platform::MemoryInfo::current().query();
+    FreeFrames = ramplay::FreeFrames(memory.ok ? memory.availableBytes : 0, width, height, RamQualityDivisor);
+    l_free->setText(ramplay::FreeFramesText(FreeFrames));
+}
+
+void Tf_ramPlayer::cb_qualityChange()
+{
+    RamQualityDivisor = QualityDivisor(cb_quality->currentIndex(), rse_qcus->value());
+    if (TRAMPlayer* player = CurrentRamPlayer())
+        player->QualityDiv = RamQualityDivisor;
+    if (!isVisible() || !Form1)
+        return;
+    EstimateFreeFrames();
+    const int toLoad = ramplay::CountUniqueFiles(Form1->lb_files, rse_from->value() - FirstFrameNumber + 1,
+                                                 rse_to->value() - FirstFrameNumber + 1, rse_step->value(),
+                                                 FrameExtension());
+    l_toload->setText(QString::number(toLoad));
+    l_toload->setStyleSheet(toLoad > FreeFrames ? "color: red" : "color: black");
+}
+
+void Tf_ramPlayer::rse_fromChange()
+{
+    rse_from->setMaximum(rse_to->value());
+    rse_to->setMinimum(rse_from->value());
+    rse_step->setMaximum(std::max(rse_to->value() - rse_from->value(), 1));
+    cb_qualityChange();
+}
+
+void Tf_ramPlayer::b_setAllClick()
+{
+    rse_to->setValue(FrameListCount + FirstFrameNumber - 1);
+    rse_from->setValue(FirstFrameNumber);
+    cb_qualityChange();
+}
+
+void Tf_ramPlayer::n_setLastClick()
+{
+    rse_to->setValue(FrameListCount + FirstFrameNumber - 1);
+    rse_from->setValue(std::max(FrameListCount - rse_last->value() + 1, 1) + FirstFrameNumber - 1);
+    cb_qualityChange();
+}
+
+void Tf_ramPlayer::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (TRAMPlayer* player = CurrentRamPlayer())
+        player->Stop();
+    if (cb_quality->currentIndex() < 0)
+        cb_quality->setCurrentIndex(0);
+    rse_last->setValue(15);
+    rse_rate->setValue(std::clamp<int>(FpsBase, 1, 60));
+    AppMode = 6;
+    p_sets->setEnabled(true);
+    b_ok->setEnabled(true);
+    l_loaded->setText("- ");
+    rse_from->setRange(0, 999999);
+    rse_to->setRange(0, 999999);
+    rse_to->setValue(FrameListCount + FirstFrameNumber - 1);
+    int from = CurrentFrame - rse_last->value() + FirstFrameNumber - 1;
+    if (from == rse_to->value())
+        from = FirstFrameNumber;
+    rse_from->setValue(std::max(from, FirstFrameNumber));
+    rse_step->setMaximum(std::max(FrameListCount, 1));
+    rse_step->setValue(1);
+    rse_last->setMaximum(std::max(FrameListCount, 1));
+    cb_qualityChange();
+    cb_live->setEnabled(!(SetupMode == 1 && !LiveStreamRunning));
+    if (Form1)
+        Form1->KeepFormOnScreen(this, false);
+}
+
+void Tf_ramPlayer::PrepareLoad(TRAMPlayer* player, bool smooth)
+{
+    f_windowMIX->WirePlayer(player);
+    player->MaskH = MaskChoice >= 1 ? MaskHeight : 0;
+    player->MaskW = MaskChoice >= 1 ? MaskWidth : 0;
+    player->StretchFilter = smooth ? ramframes::sfSpline : ramframes::sfNearest;
+    player->Rotate180 = MenuChecked("Rotate1801");
+    player->FlipH = MenuChecked("FlipHorizontal1");
+    player->Ext = FrameExtension();
+    player->QualityDiv = RamQualityDivisor;
+}
+
+void Tf_ramPlayer::b_okClick()
+{
+    TRAMPlayer* player = CurrentRamPlayer();
+    if (!player || !Form1 || !f_windowMIX)
+        return;
+    // A start below the first frame names no file.
+    if (rse_from->value() < FirstFrameNumber) {
+        myDialogs::MessageDlg(QString("The first frame is %1.").arg(FirstFrameNumber), myDialogs::mtInformation,
+                              myDialogs::mbOKOnly, 0);
+        return;
+    }
+    savedMixLive_ = f_windowMIX->cb_live->isChecked();
+    f_windowMIX->cb_live->setChecked(false);
+    AppMode = 6;
+    if (!cb_live->isChecked())
+        Form1->PauseLiveSource();
+    Form1->FindRamPlayer();
+    player = CurrentRamPlayer();
+    t_loader.start();
+    b_ok->setEnabled(false);
+    p_sets->setEnabled(false);
+    b_cancel->setText("&Stop");
+    l_loaded->setText("loading ...");
+    savedMixCaption_ = f_windowMIX->windowTitle();
+    f_windowMIX->setWindowTitle("Loading RAM Buffer ...");
+    f_windowMIX->l_currSeqFrame->setText("RAM...");
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    PrepareLoad(player, cb_smooth->isChecked());
+    f_windowMIX->ShowPlayer();
+    player->Loop = cb_loop->isChecked();
+    player->Delay = ramplay::DelayForRate(rse_rate->value(), FpsBase);
+    player->LiveTicks = std::max(InstantPlaybackLiveTicks, 1);
+    player->OnLoaded = [this] { LoadDone(); };
+    player->OnTick = [this] { FollowDialog(); };
+    player->LoadRange(FrameFolder, Form1->lb_files, rse_from->value() - FirstFrameNumber + 1,
+                      rse_to->value() - FirstFrameNumber + 1, rse_step->value(),
+                      cb_live->isChecked() && LiveStreamRunning, &Form1->Image1);
+}
+
+void Tf_ramPlayer::LoadDone()
+{
+    TRAMPlayer* player = CurrentRamPlayer();
+    f_windowMIX->setWindowTitle(savedMixCaption_);
+    t_loader.stop();
+    l_loaded->setText(QString::number(player->CachedCount - (cb_live->isChecked() ? 1 : 0)));
+    QApplication::restoreOverrideCursor();
+    if (AppMode != 6)
+        return;
+    player->Play();
+    b_cancel->setText("&Stop");
+    b_ok->setEnabled(!player->Playing);
+    p_sets->setEnabled(!player->Playing);
+}
+
+void Tf_ramPlayer::FollowDialog()
+{
+    TRAMPlayer* player = CurrentRamPlayer();
+    if (AppMode != 6 || !player)
+        return;
+    const int p = rse_step->value() * player->Position + rse_from->value() - FirstFrameNumber + 1;
+    if (p < FrameListCount)
+        f_windowMIX->cb_live->setChecked(false);
+    if (player->Playing)
+        f_windowMIX->sl_play->setValue(p - 1);
+}
+
+void Tf_ramPlayer::t_loaderTimer()
+{
+    if (Closing)
+        return;
+    if (TRAMPlayer* player = CurrentRamPlayer())
+        l_loaded->setText(QString("loading (%1) ...").arg(player->Bitmaps.size()));
+}
+
+void Tf_ramPlayer::b_cancelClick()
+{
+    t_loader.stop();
+    TRAMPlayer* player = CurrentRamPlayer();
+    const bool busy = player && (player->Loading() || player->Playing);
+    if (busy) {
+        player->Stop();
+        player->CancelLoad();
+        b_ok->setEnabled(true);
+        p_sets->setEnabled(true);
+        b_cancel->setText("&Exit");
+    }
+    if (player)
+        player->Clear();
+    if (Form1 && !Closing)
+        Form1->ResumeLiveSource();
+    EstimateFreeFrames();
+    if (!busy)
+        close();
+}
+
+void Tf_ramPlayer::b_freeRamClick()
+{
+    TRAMPlayer* player = CurrentRamPlayer();
+    if (player && player->Playing)
+        b_cancelClick();
+    if (player)
+        player->Clear();
+    cb_qualityChange();
+}
+
+void Tf_ramPlayer::closeEvent(QCloseEvent* event)
+{
+    AppMode = 0;
+    t_loader.stop();
+    if (TRAMPlayer* player = CurrentRamPlayer()) {
+        player->OnLoaded = {};
+        player->OnTick = {};
+        player->CancelLoad();
+        player->hide();
+        player->Stop();
+        player->Clear();
+    }
+    if (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+    if (f_windowMIX) {
+        f_windowMIX->cb_live->setChecked(savedMixLive_);
+        f_windowMIX->ShowStoredFrame();
+    }
+    b_cancel->setText("&Exit");
+    QDialog::closeEvent(event);
+}
+
+void Tf_ramPlayer::PlaySequence(bool fromXseq)
+{
+    TRAMPlayer* player = CurrentRamPlayer();
+    if (!player || !Form1 || !f_windowMIX || !f_dpSets)
+        return;
+    if (!f_dpSets->cb_live->isChecked())
+        Form1->PauseLiveSource();
+    Form1->FindRamPlayer();
+    player = CurrentRamPlayer();
+    const int first = std::max(FrameListCount - InstantPlaybackLastFrames + 1, 1);
+    int returnFrame = player->RevPlay ? first : FrameListCount;
+    returnFrame = std::clamp(returnFrame, 1, std::max(FrameListCount, 1));
+    (void)fromXseq;  // the X-Sequencer's selected rows come with the X-Sequencer
+    player->Delay = ramplay::DelayForRate(InstantPlaybackFps, FpsBase);
+    player->LiveTicks = std::max(InstantPlaybackLiveTicks, 1);
+    PrepareLoad(player, f_dpSets->cb_smooth->isChecked());
+    sequenceRunning_ = true;
+    sequenceFirst_ = first;
+    player->OnTick = [this] { FollowSequence(); };
+    if (player->CachedCount == 0 || player->ReloadNeeded) {
+        CachedVideoStream = CurrentVideoStream;
+        CachedFolderStream = CurrentFolderStream;
+        f_windowMIX->ShowPlayer();
+        savedMixCaption_ = f_windowMIX->windowTitle();
+        f_windowMIX->setWindowTitle("Loading RAM Buffer ...");
+        f_windowMIX->l_currSeqFrame->setText("RAM...");
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        player->OnLoaded = [this, first, returnFrame] {
+            QApplication::restoreOverrideCursor();
+            f_windowMIX->setWindowTitle(savedMixCaption_);
+            StartSequence(first, returnFrame);
+        };
+        player->LoadRange(FrameFolder, Form1->lb_files, first, FrameListCount, 1, f_dpSets->cb_live->isChecked(),
+                          &Form1->Image1);
+        return;
+    }
+    StartSequence(first, returnFrame);
+}
+
+void Tf_ramPlayer::StartSequence(int first, int returnFrame)
+{
+    TRAMPlayer* player = CurrentRamPlayer();
+    player->OnLoaded = {};
+    if (player->RevPlay)
+        player->SetPosition(first < CurrentFrame ? CurrentFrame - first : player->StopFrame);
+    else
+        player->SetPosition(CurrentFrame < FrameListCount ? CurrentFrame - first : 0);
+    f_windowMIX->ShowPlayer();
+    PlaybackReturnFrame = returnFrame;
+    f_windowMIX->LiveOffset = 1;
+    player->Play();
+    if (!player->Playing)
+        EndSequence();
+}
+
+void Tf_ramPlayer::FollowSequence()
+{
+    TRAMPlayer* player = CurrentRamPlayer();
+    if (!sequenceRunning_ || !player || player->Position > player->StopFrame)
+        return;
+    CurrentFrame = std::min(sequenceFirst_ + player->Position, FrameListCount);
+    f_windowMIX->sl_play->blockSignals(true);
+    f_windowMIX->sl_play->setValue(CurrentFrame - 1);
+    f_windowMIX->sl_play->blockSignals(false);
+    if (!f_windowMIX->l_currSeqFrame->text().contains("l ", Qt::CaseInsensitive))
+        f_windowMIX->UpdateFrameDisplay(CurrentFrame, FrameListCount);
+    if (CurrentFrame < FrameListCount)
+        f_windowMIX->cb_live->setChecked(f_dpSets->cb_live->isChecked() && (LiveStreamRunning || EVFLiveActive));
+}
+
+void Tf_ramPlayer::EndSequence()
+{
+    if (!sequenceRunning_)
+        return;
+    sequenceRunning_ = false;
+    PlaybackRunning = false;
+    TRAMPlayer* player = CurrentRamPlayer();
+    if (player)
+        player->OnTick = {};
+    f_windowMIX->LiveOffset = 0;
+    if (f_dpSets->cb_live->isChecked() && CurrentFrame == FrameListCount) {
+        if (player)
+            player->hide();
+        f_windowMIX->LiveOffset = 1;
+        f_windowMIX->tb->setValue(f_windowMIX->tb->maximum());
+        f_windowMIX->UpdateFrameDisplay(-999, FrameListCount);
+        return;
+    }
+    if (CurrentFrame != PlaybackReturnFrame)
+        CurrentFrame = PlaybackReturnFrame;
+    f_windowMIX->ShowStoredFrame();
+}

@@ -31,6 +31,8 @@ public:
     // Asks modally how a w x h picture is sized: rectangle (0, 0, width, height), or empty when cancelled
     // (ResizerAccepted tells which).
     void AskImportSize(int w, int h, QRect& rectangle);
+    // The same for a Resize command of the project window, whose prompt is only the question.
+    void AskResize(int w, int h, QRect& rectangle);
 
 private:
     void customWidthChanged();

@@ -1,6 +1,54 @@
 #include "project/new_sequence_window.h"
 
+#include "app/forms.h"
+#include "app/grabber_info_window.h"
+#include "app/main_window.h"
+#include "core/image_file_io.h"
+#include "core/list_view.h"
+#include "core/my_dialogs.h"
+#include "core/path_codec.h"
+#include "core/program_state.h"
+#include "core/talmo_str.h"
+#include "playback/mix_window.h"
+#include "playback/ram_player.h"
+#include "playback/transport_panel_window.h"
+#include "project/history_window.h"
+#include "project/persistence_window.h"
+#include "project/project_chooser_window.h"
+#include "project/project_records.h"
+#include "project/project_window.h"
+#include "project/sequence_table.h"
+#include "project/settings_window.h"
+#include "timeline/xseq_list.h"
+#include "timeline/xseq_window.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QToolButton>
+
+namespace {
+
+using namespace myDialogs;
+
+void Box(const QString& text) { MessageDlgWithForm(text, mtInformation, mbOKOnly, MessageForm, 0); }
+
+bool VideoSource() { return f_properties && f_properties->rb_video->isChecked(); }
+bool OriginalImages() { return f_properties && f_properties->cb_justfile->isChecked(); }
+
+}  // namespace
 
 Tf_Sequence::Tf_Sequence(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
@@ -9,7 +57,340 @@ Tf_Sequence::Tf_Sequence(QWidget* parent)
     setWindowTitle("Create new sequence");
     setAttribute(Qt::WA_QuitOnClose, false);
     resize(432, 209);
+
+    auto* layout = new QGridLayout(this);
+    gsCap = new QLabel("Create new sequence", this);
+    gsCap->setObjectName("gsCap");
+    gsCap->setAutoFillBackground(true);
+    gsCap->setStyleSheet("background: grey; color: white;");
+    layout->addWidget(gsCap, 0, 0, 1, 4);
+    const auto label = [&](const QString& text, int row, int column = 0) {
+        auto* l = new QLabel(text, this);
+        layout->addWidget(l, row, column);
+        return l;
+    };
+    label("Sequence name:", 1);
     e_sequencename = new QLineEdit(this);
     e_sequencename->setObjectName("e_sequencename");
     e_sequencename->setMaxLength(32);
+    layout->addWidget(e_sequencename, 1, 1, 1, 3);
+    cb_suffix = new QCheckBox("Add \"_seq\" suffix to folder", this);
+    cb_suffix->setObjectName("cb_suffix");
+    cb_suffix->setChecked(true);
+    layout->addWidget(cb_suffix, 2, 1, 1, 3);
+    cb_doNotinc = new QCheckBox("Do not increment file name", this);
+    cb_doNotinc->setObjectName("cb_doNotinc");
+    cb_doNotinc->hide();
+    label("Start numbering frames at:", 3);
+    e_startFrame = new QLineEdit("1", this);
+    e_startFrame->setObjectName("e_startFrame");
+    e_startFrame->setMaxLength(10);
+    layout->addWidget(e_startFrame, 3, 1);
+    label("File Format:", 4);
+    cb_fformat = new QComboBox(this);
+    cb_fformat->setObjectName("cb_fformat");
+    layout->addWidget(cb_fformat, 4, 1);
+    l_jpg = label("JPEG Quality:", 4, 2);
+    l_jpg->setObjectName("l_jpg");
+    rs_JPEGQ = new QSlider(Qt::Horizontal, this);
+    rs_JPEGQ->setObjectName("rs_JPEGQ");
+    rs_JPEGQ->setRange(2, 99);
+    rs_JPEGQ->setValue(90);
+    layout->addWidget(rs_JPEGQ, 5, 2);
+    l_JPEGQ = label("90", 5, 3);
+    l_JPEGQ->setObjectName("l_JPEGQ");
+    label("Sequence location:", 6);
+    l_seqLoc = new QLabel(this);
+    l_seqLoc->setObjectName("l_seqLoc");
+    layout->addWidget(l_seqLoc, 6, 1, 1, 3);
+    Button3 = new QPushButton("C&hange", this);
+    Button3->setObjectName("Button3");
+    Button2 = new QPushButton("&OK", this);
+    Button2->setObjectName("Button2");
+    Button1 = new QPushButton("&Cancel", this);
+    Button1->setObjectName("Button1");
+    for (QPushButton* b : {Button3, Button2, Button1}) {
+        b->setFlat(true);
+        b->setAutoDefault(false);
+    }
+    layout->addWidget(Button3, 7, 1);
+    layout->addWidget(Button2, 7, 2);
+    layout->addWidget(Button1, 7, 3);
+    EnableQuality(false);
+
+    connect(Button2, &QPushButton::clicked, this, &Tf_Sequence::Button2Click);
+    connect(Button1, &QPushButton::clicked, this, &Tf_Sequence::Button1Click);
+    connect(Button3, &QPushButton::clicked, this, &Tf_Sequence::Button3Click);
+    connect(cb_suffix, &QCheckBox::clicked, this, &Tf_Sequence::cb_suffixClick);
+    connect(cb_fformat, &QComboBox::currentIndexChanged, this, &Tf_Sequence::cb_fformatChange);
+    connect(rs_JPEGQ, &QSlider::valueChanged, this, &Tf_Sequence::rs_JPEGQChange);
+    connect(e_sequencename, &QLineEdit::textChanged, this, &Tf_Sequence::e_sequencenameChange);
+    connect(e_startFrame, &QLineEdit::textChanged, this, &Tf_Sequence::e_startFrameChange);
+    e_sequencename->installEventFilter(this);
+}
+
+void Tf_Sequence::EnableQuality(bool enabled)
+{
+    rs_JPEGQ->setEnabled(enabled);
+    l_jpg->setEnabled(enabled);
+    l_JPEGQ->setEnabled(enabled);
+}
+
+void Tf_Sequence::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void Tf_Sequence::FormShow()
+{
+    if (!MultiGrabOpen && Form1)
+        Form1->PauseLiveSource();
+    e_startFrame->setText("1");
+    Suffix = cb_suffix->isChecked() ? QStringLiteral("_seq") : QString();
+    closing_ = false;
+    if (Form1 && Form1->t_Grabber)
+        Form1->t_Grabber->stop();
+    Location = ProjectFolder;
+    e_sequencenameChange();
+
+    const QSignalBlocker block(cb_fformat);
+    cb_fformat->clear();
+    cb_fformat->addItems(sequence_table::FormatList(VideoSource()));
+    const int index = f_io ? f_io->Settings.SequenceFormatIndex : 0;
+    cb_fformat->setCurrentIndex(index >= 0 && index < cb_fformat->count() ? index : 0);
+    cb_fformat->setEnabled(true);
+    if (OriginalImages()) {
+        cb_fformat->insertItem(4, "Original Format");
+        cb_fformat->setCurrentIndex(4);
+        cb_fformat->setEnabled(false);
+    }
+    cb_fformatChange();
+    e_sequencename->setFocus();
+    e_sequencename->selectAll();
+    rs_JPEGQ->setValue(ImageFileIO::JpegQuality.load() >= 2 ? ImageFileIO::JpegQuality.load() : 90);
+}
+
+void Tf_Sequence::e_sequencenameChange()
+{
+    l_seqLoc->setText(sequence_table::SequenceLocation(Location, e_sequencename->text(), Suffix));
+}
+
+void Tf_Sequence::e_startFrameChange()
+{
+    const QString digits = talmo_str::DigitsAnd(e_startFrame->text(), QString());
+    if (digits != e_startFrame->text()) {
+        const QSignalBlocker block(e_startFrame);
+        e_startFrame->setText(digits);
+    }
+}
+
+void Tf_Sequence::cb_suffixClick()
+{
+    Suffix = cb_suffix->isChecked() ? QStringLiteral("_seq") : QString();
+    e_sequencenameChange();
+}
+
+void Tf_Sequence::Button3Click()
+{
+    const QString folder = QFileDialog::getExistingDirectory(this, "Select a folder", Location);
+    if (!folder.isEmpty())
+        Location = path_codec::WithSlash(folder);
+    e_sequencenameChange();
+}
+
+void Tf_Sequence::cb_fformatChange() { EnableQuality(cb_fformat->currentIndex() == 3); }
+
+void Tf_Sequence::rs_JPEGQChange()
+{
+    l_JPEGQ->setText(QString::number(rs_JPEGQ->value()));
+    ImageFileIO::JpegQuality = quint8(rs_JPEGQ->value());
+}
+
+void Tf_Sequence::Finish(int result)
+{
+    EnableQuality(false);
+    closing_ = true;
+    done(result);
+}
+
+void Tf_Sequence::Button1Click() { Finish(QDialog::Rejected); }
+void Tf_Sequence::reject() { Button1Click(); }
+
+void Tf_Sequence::closeEvent(QCloseEvent* event)
+{
+    if (!closing_) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void Tf_Sequence::done(int result)
+{
+    if (!closing_)
+        return;
+    QDialog::done(result);
+    if (!MultiGrabOpen && Form1)
+        Form1->ResumeLiveSource();
+}
+
+bool Tf_Sequence::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == e_sequencename) {
+        if (event->type() == QEvent::FocusIn)
+            ShortcutsDetached = true;
+        else if (event->type() == QEvent::FocusOut)
+            ShortcutsDetached = false;
+        else if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                Button2Click();
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void Tf_Sequence::Button2Click()
+{
+    if (!f_project || !f_io || !Form1)
+        return;
+    const bool video = VideoSource();
+    const bool reference = f_properties && f_properties->cb_vRef->isChecked();
+    // 1. - 2.
+    if (e_startFrame->text().isEmpty())
+        e_startFrame->setText("1");
+    const qint64 start = sequence_table::DigitsValue(e_startFrame->text());
+    const QString prefix = sequence_table::PrefixOf(e_sequencename->text());
+    const QString caption = sequence_table::SafeName(e_sequencename->text());
+    const QString sequenceFolder = l_seqLoc->text();
+    // 3. - 6. The folders are planned, and checked, before anything is made or changed.
+    const sequence_table::SequencePaths plan = sequence_table::PlanSequencePaths(
+        sequenceFolder, QString(), LiveSourceOn, 0, 0, sequence_table::FolderEntries);
+    const QString framesFolder = video ? plan.video[0] : plan.still[0];
+    QStringList tableFolders;
+    for (int row = 0; row < f_project->lv_sequences->rowCount(); ++row)
+        tableFolders << f_project->lv_sequences->subItem(row, 1);
+    const bool folderExists = QFileInfo::exists(sequenceFolder);
+    if (const QString refusal = sequence_table::NewSequenceRefusal(prefix, framesFolder, tableFolders, folderExists);
+        !refusal.isEmpty()) {
+        // An existing folder is never taken over: grabs would overwrite the frames it holds.
+        Box(folderExists && !prefix.isEmpty() && !tableFolders.contains(framesFolder)
+                ? refusal + "\r\nThe folder exists already:\r\n" + sequenceFolder
+                : refusal);
+        return;
+    }
+    // 7.
+    QStringList folders{sequenceFolder, sequenceFolder + "X-Files/", sequenceFolder + "X-Files/X-Seq/", framesFolder};
+    folders << (video ? QString() : plan.preview[0]) << (video || reference ? plan.video[0] : QString());
+    for (const QString& folder : folders) {
+        if (!folder.isEmpty() && !QDir().mkpath(folder)) {
+            Box("Cannot create the sequence folder:\r\n" + folder);
+            return;
+        }
+    }
+    FirstFrameNumber = start >= 0 ? qint32(start) : 1;
+    CurrentSequenceFolder = sequenceFolder;
+    if (f_xseq)
+        f_xseq->SetRootFolder(CurrentSequenceFolder);
+    f_project->SetSequencePaths(CurrentSequenceFolder);
+    const int formatIndex = cb_fformat->currentIndex();
+    f_io->Settings.SequenceFormatIndex = formatIndex;
+    FrameFolder = video ? VideoFolders[0] : reference ? VideoFolders[0] : PreviewFolders[0];
+    CaptureFolder = video ? VideoFolders[0] : StillFolders[0];
+
+    // 8.
+    Form1->flb = project_records::ListFolderFiles(FrameFolder, Form1->lb_extensions);
+    CurrentFolderStream = 0;
+    CurrentVideoStream = 0;
+    f_project->DeactivateAllSequences();
+
+    // 9.
+    f_project->i_prev.fill(Qt::black);
+    {
+        QPainter painter(&f_project->i_prev);
+        painter.setPen(Qt::white);
+        QFont font = painter.font();
+        font.setPixelSize(12);
+        painter.setFont(font);
+        painter.drawText(QPoint(5, 5 + 12), "New sequence");
+    }
+    f_project->il_prevList.append(f_project->i_prev);
+
+    // 10. - 11.
+    ++LastSequenceNumber;
+    ++SequenceCount;
+    if (formatIndex > 3 && !video && f_properties)
+        f_properties->cb_justfile->setChecked(true);
+    const bool original = OriginalImages();
+    const QString extension = sequence_table::FormatExtension(formatIndex, original, OriginalExtension);
+    int width = CaptureWidth, height = CaptureHeight;
+    if (!video && PreviewWidths[0] > 0) {
+        width = PreviewWidths[0];
+        height = PreviewHeights[0];
+    }
+    const QString quality = original ? QStringLiteral("101") : QString::number(rs_JPEGQ->value());
+    TListView* table = f_project->lv_sequences;
+    const int row = table->addRow(caption, 1,
+                                  {"0", CaptureFolder, "0", "0", prefix, extension, "5", QString::number(LastSequenceNumber),
+                                   QString::number(SequenceCount), QString::number(width), QString::number(height), "0",
+                                   quality, QString::number(FirstFrameNumber)});
+    table->selectRow(row);
+    table->setFocus();
+    f_project->lv_sequencesClick();
+    // 12.
+    CurrentSequence = SelectedSequence;
+
+    // 13.
+    if (f_windowMIX) {
+        f_windowMIX->sl_play->setRange(0, 1);
+        f_windowMIX->sl_play->setValue(0);
+        if (f_simplePanel)
+            f_simplePanel->sl_play->setRange(0, 1);
+    }
+    // 14.
+    QString history = "Create new sequence - " + talmo_str::Quoted(prefix) + " (" + CurrentSequence.file.Extension;
+    if (formatIndex == 2)
+        history += ", quality: " + (original ? QStringLiteral("original") : QString::number(rs_JPEGQ->value()));
+    history += ")";
+    if (f_prjHistory) {
+        f_prjHistory->AddEntry(history);
+        if (f_properties && f_properties->cb_UseMulti->isChecked())
+            f_prjHistory->AddEntry("Multiexposure is set on. Deatils in the: " + CurrentSequenceFolder + prefix +
+                                   ".mex");
+    }
+    // 15.
+    SequenceFrameCount = 0;
+    LastFrameNumber = 0;
+    Form1->lb_files.clear();
+    FrameListCount = 0;
+    if (f_xseq)
+        f_xseq->OpenXSequence();
+    CurrentFrame = SequenceFrameCount;
+    if (f_windowMIX) {
+        f_windowMIX->sl_play->setValue(0);
+        f_windowMIX->UpdateFrameDisplay(0, 0);
+    }
+    if (f_info)
+        f_info->l_grabbed->setText(QString::number(SequenceFrameCount));
+    // 16.
+    Finish(QDialog::Accepted);
+    // 17.
+    if (reference && f_windowMIX)
+        f_windowMIX->SelectLiveSource();
+    f_project->lv_sequencesDblClick();
+    if (f_windowMIX) {
+        if (f_windowMIX->RAM)
+            f_windowMIX->RAM->Stop();
+        f_windowMIX->se->setValue(255);
+        f_windowMIX->tb->setValue(255);
+        if (f_windowMIX->b_autograb->isEnabled())
+            f_windowMIX->b_autograb->click();
+        f_windowMIX->UpdateToggleButtons();
+    }
+    // 18.
+    if (f_gate)
+        f_gate->WriteFolderDesktopIni(CurrentSequenceFolder, false);
 }

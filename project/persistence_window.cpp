@@ -26,6 +26,7 @@
 #include "timeline/markers.h"
 
 #include <QAbstractButton>
+#include <QToolButton>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -662,7 +663,7 @@ void Tf_io::LoadProject(const ProjectReading& reading)
         f_project->pc_project->setCurrentIndex(0);
     }
     if (f_windowMIX)
-        f_windowMIX->SetButtonFaces(::OnionCustomLevel - 1, ::OnionCustomLevel + 98);
+        f_windowMIX->SetButtonFaces(f_windowMIX->lsb_olC, ::OnionCustomLevel - 1, ::OnionCustomLevel + 98);
     SetCheck("FrameAverage1", f_averager && f_averager->isVisible());
     SetCheck("OnionSkinSettings1", f_onionSets && f_onionSets->isVisible());
     SetCheck("ChromaKey1", f_keyer && f_keyer->isVisible());

@@ -1,14 +1,141 @@
 #include "project/project_window.h"
 
 #include "app/forms.h"
+#include "app/grabber_info_window.h"
+#include "app/main_window.h"
+#include "core/image_file_io.h"
 #include "core/item_rows.h"
 #include "core/list_view.h"
+#include "core/my_dialogs.h"
 #include "core/program_state.h"
+#include "core/talmo_str.h"
+#include "platform/shell.h"
+#include "playback/mix_window.h"
+#include "playback/ram_player.h"
+#include "playback/rotoscope_window.h"
+#include "playback/transport_panel_window.h"
+#include "project/history_window.h"
+#include "project/import_size_window.h"
+#include "project/new_sequence_window.h"
 #include "project/persistence_window.h"
+#include "project/preview_build.h"
+#include "project/project_records.h"
+#include "project/sequence_table.h"
+#include "project/settings_window.h"
+#include "timeline/xseq_list.h"
+#include "timeline/xseq_window.h"
 
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QSpinBox>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
+
+namespace {
+
+using namespace myDialogs;
+
+void Box(const QString& text, TMsgDlgType kind)
+{
+    MessageDlgWithForm(text, kind, mbOKOnly, MessageForm, 0);
+}
+
+bool Ask(const QString& text)
+{
+    return MessageDlgWithForm(text, mtConfirmation, mbYesNo, MessageForm, 0) == mrYes;
+}
+
+void History(const QString& line)
+{
+    if (f_prjHistory)
+        f_prjHistory->AddEntry(line);
+}
+
+QString N(qint64 value) { return QString::number(value); }
+
+QList<int> States(const TListView* list)
+{
+    QList<int> states;
+    states.reserve(list->rowCount());
+    for (int row = 0; row < list->rowCount(); ++row)
+        states.append(list->imageIndex(row));
+    return states;
+}
+
+QStringList Column(const TListView* list, int k)
+{
+    QStringList column;
+    for (int row = 0; row < list->rowCount(); ++row)
+        column.append(list->subItem(row, k));
+    return column;
+}
+
+bool VideoSource() { return f_properties && f_properties->rb_video->isChecked(); }
+bool VideoReference() { return f_properties && f_properties->cb_vRef->isChecked(); }
+
+void EnableMainItem(const char* name, bool enabled)
+{
+    if (Form1)
+        if (TMenuItem* item = Form1->MenuItem(QString::fromLatin1(name)))
+            item->setEnabled(enabled);
+}
+
+void SetMainCaption(const char* name, const QString& caption)
+{
+    if (Form1)
+        if (TMenuItem* item = Form1->MenuItem(QString::fromLatin1(name)))
+            item->setText(caption);
+}
+
+// The folder without a trailing stream folder, matched without case.
+QString WithoutStreamFolder(QString folder)
+{
+    for (const QString& name : {QStringLiteral("@Video_01/"), QStringLiteral("@Still_01/")})
+        if (folder.endsWith(name, Qt::CaseInsensitive))
+            folder.chop(name.size());
+    return folder;
+}
+
+QAction* Item(QMenu* menu, const char* name, const QString& caption)
+{
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(QString::fromLatin1(name));
+    return action;
+}
+
+// The split view is switched off through its menu command when it is on.
+void SplitViewOff()
+{
+    if (!Form1)
+        return;
+    if (TMenuItem* split = Form1->MenuItem("SplitView1"); split && split->isChecked())
+        split->click();
+}
+
+// The main window's picture edit mode, as the removals leave it.
+void PictureEditMode()
+{
+    if (Form1)
+        Form1->SwitchtoXPictureEditModeClick();
+}
+
+}  // namespace
 
 Tf_project::Tf_project(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint)
 {
@@ -20,6 +147,10 @@ Tf_project::Tf_project(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Windo
     pc_project->setObjectName("pc_project");
     lv_sequences = new TListView({"Name", "Frames", "Path"});
     lv_sequences->setObjectName("lv_sequences");
+    lv_sequences->setColumnWidth(0, 130);
+    lv_sequences->setColumnWidth(1, 0);
+    lv_sequences->setColumnHidden(1, true);
+    lv_sequences->setColumnWidth(2, 500);
     lv_backgrounds = new TListView({"Name", "Filename"});
     lv_backgrounds->setObjectName("lv_backgrounds");
     lv_backgrounds->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -32,42 +163,147 @@ Tf_project::Tf_project(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Windo
     pc_project->addTab(lv_backgrounds, "Backgrounds");
     pc_project->addTab(lv_rotoscope, "Rotoscopes");
     pc_project->addTab(lv_markers, "Markers");
+    for (TListView* list : {lv_sequences, lv_backgrounds, lv_rotoscope, lv_markers}) {
+        list->setContextMenuPolicy(Qt::PreventContextMenu);
+        list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        list->viewport()->installEventFilter(this);
+        list->installEventFilter(this);
+    }
+    for (TListView* list : {lv_backgrounds, lv_rotoscope, lv_markers}) {
+        list->setSortingEnabled(false);
+        list->header()->setSectionsClickable(true);
+        connect(list->header(), &QHeaderView::sectionClicked, list,
+                [list](int column) { list->sortItems(column, Qt::AscendingOrder); });
+    }
     m_info = new QPlainTextEdit(this);
     m_info->setObjectName("m_info");
     m_info->setReadOnly(true);
+    pi_prev = new QLabel(this);
+    pi_prev->setObjectName("i_prev");
+    pi_prev->setFixedSize(PreviewSize);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(pi_prev);
+    bottom->addWidget(m_info, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pc_project, 1);
-    layout->addWidget(m_info);
+    layout->addLayout(bottom);
+
+    pm_sequences = new QMenu(this);
+    pm_sequences->setObjectName("pm_sequences");
+    Arm1 = Item(pm_sequences, "Arm1", "&Activate/Deactivate");
+    Lock1 = Item(pm_sequences, "Lock1", "&Lock");
+    SetStartFrame1 = Item(pm_sequences, "SetStartFrame1", "Set Start Frame");
+    Newsequenmce1 = Item(pm_sequences, "Newsequenmce1", "&New Sequence");
+    InsertSequence1 = Item(pm_sequences, "InsertSequence1", "&Import Sequence");
+    RAMPlayer1 = Item(pm_sequences, "RAMPlayer1", "RAM Player");
+    ExportXSequenceasFramesSequence1 =
+        Item(pm_sequences, "ExportXSequenceasFramesSequence1", "Export (files, AVI) ");
+    ExportasPremiereProject1 = Item(pm_sequences, "ExportasPremiereProject1", "Export to After Effects");
+    Rename1 = Item(pm_sequences, "Rename1", "&Rename");
+    Delete1 = Item(pm_sequences, "Delete1", "Remo&ve");
+    OpenFolder1 = Item(pm_sequences, "OpenFolder1", "&Open Folder");
+    connect(Arm1, &QAction::triggered, this, &Tf_project::Arm1Click);
+    connect(Lock1, &QAction::triggered, this, &Tf_project::Lock1Click);
+    connect(SetStartFrame1, &QAction::triggered, this, &Tf_project::SetStartFrame1Click);
+    connect(Newsequenmce1, &QAction::triggered, this, [] { Form1->New1Click(); });
+    connect(InsertSequence1, &QAction::triggered, this, [] { Form1->OpenSequence1Click(); });
+    connect(RAMPlayer1, &QAction::triggered, this, [] { Form1->RAMPlayer1Click(); });
+    // The export commands are the main menu's.
+    connect(ExportXSequenceasFramesSequence1, &QAction::triggered, this, [] {
+        if (TMenuItem* item = Form1->MenuItem("ExportXSequenceasFramesSequence1"))
+            item->click();
+    });
+    connect(ExportasPremiereProject1, &QAction::triggered, this, [] {
+        if (TMenuItem* item = Form1->MenuItem("ExportAsPremiereProject1"))
+            item->click();
+    });
+    connect(Rename1, &QAction::triggered, this, &Tf_project::Rename1Click);
+    connect(Delete1, &QAction::triggered, this, &Tf_project::Delete1Click);
+    connect(OpenFolder1, &QAction::triggered, this, &Tf_project::OpenFolder1Click);
+
+    pm_backgrounds = new QMenu(this);
+    pm_backgrounds->setObjectName("pm_backgrounds");
+    ArmBack = Item(pm_backgrounds, "ArmBack", "&Activate/Deactivate");
+    Resize1 = Item(pm_backgrounds, "Resize1", "Resize");
+    renameBack = Item(pm_backgrounds, "renameBack", "&Rename");
+    removeback = Item(pm_backgrounds, "removeback", "Remo&ve");
+    ImportBackground1 = Item(pm_backgrounds, "ImportBackground1", "&Import Background");
+    connect(ArmBack, &QAction::triggered, this, &Tf_project::lv_backgroundsDblClick);
+    connect(Resize1, &QAction::triggered, this, &Tf_project::Resize1Click);
+    connect(renameBack, &QAction::triggered, this, &Tf_project::renameBackClick);
+    connect(removeback, &QAction::triggered, this, &Tf_project::removebackClick);
+    connect(ImportBackground1, &QAction::triggered, this, [] { Form1->Importbackground1Click(); });
+
+    pm_rotoscopes = new QMenu(this);
+    pm_rotoscopes->setObjectName("pm_rotoscopes");
+    Activate1 = Item(pm_rotoscopes, "Activate1", "Activate");
+    SetSyncPoint1 = Item(pm_rotoscopes, "SetSyncPoint1", "&Set Sync Point");
+    Resize2 = Item(pm_rotoscopes, "Resize2", "Resize");
+    removeRoto = Item(pm_rotoscopes, "removeRoto", "Remo&ve");
+    connect(Activate1, &QAction::triggered, this, [] { Form1->RotoscopeMode1Click(); });
+    connect(SetSyncPoint1, &QAction::triggered, this, [] {
+        if (TMenuItem* item = Form1->MenuItem("SetSyncPoint1"))
+            item->click();
+    });
+    connect(Resize2, &QAction::triggered, this, &Tf_project::Resize2Click);
+    connect(removeRoto, &QAction::triggered, this, &Tf_project::removeRotoClick);
+
+    pm_markers = new QMenu(this);
+    pm_markers->setObjectName("pm_markers");
+    SetMarkerProperties1 = Item(pm_markers, "SetMarkerProperties1", "Set Marker &Properties");
+    HideSelected1 = Item(pm_markers, "HideSelected1", "&Hide Selected");
+    ShowSelected1 = Item(pm_markers, "ShowSelected1", "&Show Selected");
+    removeMarker = Item(pm_markers, "removeMarker", "Remo&ve");
+
+    e_seqName = new QLineEdit(lv_sequences->viewport());
+    e_seqName->setObjectName("e_seqName");
+    e_seqName->hide();
+    e_seqName->installEventFilter(this);
+    e_backName = new QLineEdit(lv_backgrounds->viewport());
+    e_backName->setObjectName("e_backName");
+    e_backName->hide();
+    e_backName->installEventFilter(this);
 
     connect(lv_sequences, &QTreeWidget::itemSelectionChanged, this, &Tf_project::lv_sequencesClick);
     connect(lv_sequences, &QTreeWidget::itemDoubleClicked, this, &Tf_project::lv_sequencesDblClick);
     connect(lv_backgrounds, &QTreeWidget::itemSelectionChanged, this, &Tf_project::lv_backgroundsClick);
+    connect(lv_backgrounds, &QTreeWidget::itemDoubleClicked, this, &Tf_project::lv_backgroundsDblClick);
+    connect(lv_rotoscope, &QTreeWidget::itemSelectionChanged, this, &Tf_project::lv_rotoscopeClick);
+    connect(pc_project, &QTabWidget::currentChanged, this, &Tf_project::pc_projectChange);
 
     i_prev = QImage(PreviewSize, QImage::Format_RGB32);
     i_prev.fill(Qt::black);
+    pi_prev->setPixmap(QPixmap::fromImage(i_prev));
 }
 
-void Tf_project::UpdatePopupMenus() {}
-void Tf_project::UpdateCaption() {}
+// --- Caption, popups, states
 
-namespace {
-int LastRowInState(const TListView* list, int state)
+void Tf_project::UpdatePopupMenus()
 {
-    for (int row = list->rowCount() - 1; row >= 0; --row)
-        if (list->imageIndex(row) == state)
-            return row;
-    return -1;
+    if (!f_io)
+        return;
+    const bool sections[] = {!f_io->m_sequences.isEmpty(), !f_io->m_backgrounds.isEmpty(),
+                             !f_io->m_rotoscopes.isEmpty(), !f_io->m_markers.isEmpty()};
+    QMenu* menus[] = {pm_sequences, pm_backgrounds, pm_rotoscopes, pm_markers};
+    for (int i = 0; i < 4; ++i)
+        menus[i]->setProperty("autoPopup", sections[i]);
 }
-}  // namespace
 
-int Tf_project::ArmedSequenceIndex() const { return LastRowInState(lv_sequences, 0); }
-int Tf_project::ReviewSequenceIndex() const { return LastRowInState(lv_sequences, 2); }
-
-int Tf_project::ActiveSequenceIndex() const
+void Tf_project::UpdateCaption()
 {
-    const int armed = ArmedSequenceIndex();
-    return armed >= 0 ? armed : ReviewSequenceIndex();
+    int width = CaptureWidth, height = CaptureHeight;
+    if (f_properties && !VideoSource()) {
+        // TWAIN delivers as folder stream 1; a folder source shows stream F1's picture size.
+        width = PreviewWidths[0] > 0 ? PreviewWidths[0] : CaptureWidth;
+        height = PreviewHeights[0] > 0 ? PreviewHeights[0] : CaptureHeight;
+    }
+    setWindowTitle(ProjectName + " - " + N(width) + "x" + N(height) + " [" + N(FpsBase) + "]");
 }
+
+int Tf_project::ArmedSequenceIndex() const { return sequence_table::LastRowInState(States(lv_sequences), 0); }
+int Tf_project::ReviewSequenceIndex() const { return sequence_table::LastRowInState(States(lv_sequences), 2); }
+int Tf_project::ActiveSequenceIndex() const { return sequence_table::ActiveRow(States(lv_sequences)); }
+int Tf_project::ActiveRotoscopeIndex() const { return sequence_table::LastRowInState(States(lv_rotoscope), 2); }
 
 void Tf_project::DeactivateAllSequences()
 {
@@ -81,21 +317,779 @@ void Tf_project::DeactivateAllSequences()
         f_io->SaveProject();
 }
 
-void Tf_project::lv_sequencesClick()
+void Tf_project::DeactivateAllBackgrounds()
+{
+    for (int row = 0; row < lv_backgrounds->rowCount(); ++row)
+        if (lv_backgrounds->imageIndex(row) != 3)
+            lv_backgrounds->setImageIndex(row, 1);
+}
+
+void Tf_project::DeactivateAllRotoscopes()
+{
+    for (int row = 0; row < lv_rotoscope->rowCount(); ++row)
+        if (lv_rotoscope->imageIndex(row) != 3)
+            lv_rotoscope->setImageIndex(row, 1);
+}
+
+void Tf_project::RescanAllSequences()
+{
+    if (!f_io)
+        return;
+    bool changed = false;
+    for (int row = 0; row < lv_sequences->rowCount(); ++row)
+        changed |= f_io->RescanSequence(lv_sequences->subItem(row, 7), lv_sequences->imageIndex(row));
+    // While a project is read its sections are still filling; a save then would write them away.
+    if (changed && !LongOperationRunning)
+        f_io->SaveProject();
+}
+
+void Tf_project::SetSequencePaths(const QString& folder)
+{
+    const sequence_table::SequencePaths p = sequence_table::PlanSequencePaths(
+        folder, f_xseq ? f_xseq->VariantFolderId() : QString(), LiveSourceOn, CurrentVideoStream, CurrentFolderStream,
+        sequence_table::FolderEntries);
+    for (const QString& create : p.create)
+        QDir().mkpath(create);
+    VideoFolders = p.video;
+    StillFolders = p.still;
+    PreviewFolders = p.preview;
+    VideoThumbFolders = p.videoThumb;
+    StillThumbFolders = p.stillThumb;
+    VideoSplitViewFolder = p.videoSplit;
+    FolderSplitViewFolder = p.folderSplit;
+    XSeqSubFolder = p.xseqSub;
+}
+
+void Tf_project::ShowSequenceInfo(const TSequence& sequence)
+{
+    m_info->setPlainText(sequence_table::SequenceInfo(sequence, FpsBase, ProjectsRoot).join('\n'));
+}
+
+void Tf_project::SelectSequenceWhenNone()
+{
+    if (lv_sequences->selectedIndex() >= 0)
+        return;
+    const int row = sequence_table::RowToSelect(States(lv_sequences));
+    if (row >= 0)
+        lv_sequences->selectRow(row);
+}
+
+void Tf_project::ShowPreview(const QImage& picture)
+{
+    if (!picture.isNull())
+        i_prev = picture;
+    pi_prev->setPixmap(QPixmap::fromImage(i_prev));
+}
+
+void Tf_project::ClearPreview()
+{
+    i_prev.fill(Qt::black);
+    pi_prev->setPixmap(QPixmap::fromImage(i_prev));
+    m_info->clear();
+}
+
+void Tf_project::UpdateSequencePopup()
 {
     const int row = lv_sequences->selectedIndex();
-    if (row >= 0)
+    const int state = row >= 0 ? lv_sequences->imageIndex(row) : -1;
+    const bool armed = row >= 0 && row == ArmedSequenceIndex();
+    Rename1->setEnabled(state == 1);
+    SetStartFrame1->setEnabled(state == 0 || state == 2);
+    const bool locked = state == 3;
+    Lock1->setText(locked ? "&Unlock" : "&Lock");
+    SetMainCaption("Lock1", locked ? "&Unlock" : "&Lock");
+    Lock1->setEnabled(true);
+    EnableMainItem("Lock1", true);
+    Arm1->setEnabled(!locked && !armed);
+    EnableMainItem("Arm1", !locked && !armed);
+    Delete1->setEnabled(!locked);
+}
+
+// --- Sequences
+
+void Tf_project::lv_sequencesClick()
+{
+    e_seqName->hide();
+    e_backName->hide();
+    const int row = lv_sequences->selectedIndex();
+    if (row >= 0) {
         SelectedSequence = item_rows::SequenceFromRow(lv_sequences->caption(row), lv_sequences->imageIndex(row),
                                                       lv_sequences->subItems(row), row);
+        if (pc_project->currentIndex() == 0) {
+            ShowPreview(il_prevList.value(SelectedSequence.previewIndex - 1));
+            ShowSequenceInfo(SelectedSequence);
+        }
+    }
+    UpdateSequencePopup();
+    RescanAllSequences();
 }
+
+void Tf_project::lv_sequencesDblClick()
+{
+    const bool video = VideoSource();
+    const bool reference = VideoReference();
+    // 1. Told, not refused: the sequence still opens for reviewing.
+    if ((video || reference) && Form1 && Form1->m_captureDevs.isEmpty() && !DslrSource)
+        Box("Please connect capture device first", mtInformation);
+    // 2.
+    LipsyncInfoText.clear();
+    SizeCheckDone = false;
+    e_seqName->hide();
+    e_backName->hide();
+    const int row = lv_sequences->selectedIndex();
+    if (row < 0 || !Form1)
+        return;
+    // 3.
+    SplitViewOff();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Form1->PauseLiveSource();
+    lv_sequencesClick();
+    if (AppMode != 0)
+        Form1->GrabberMode1Click();
+    DeactivateAllRotoscopes();
+    if (f_windowMIX) {
+        f_windowMIX->p_onion->setEnabled(true);
+        if (f_windowMIX->RAM)
+            f_windowMIX->RAM->Stop();
+    }
+
+    const int state = lv_sequences->imageIndex(row);
+    if (state == 0 || state == 2) {
+        // 4.
+        if (f_windowMIX)
+            f_windowMIX->sl_play->setEnabled(false);
+        lv_sequences->setImageIndex(row, 1);
+        CurrentSequence = TSequence();
+    } else if (state == 1) {
+        // 5.
+        if (f_windowMIX && f_windowMIX->RAM && f_windowMIX->RAM->CachedCount > 0)
+            f_windowMIX->RAM->Clear();
+        if (f_info)
+            f_info->l_grabbed->setText(N(SelectedSequence.count));
+        if (!CurrentSequence.file.Folder.isEmpty() && SelectedSequence.file.Folder == CurrentSequence.file.Folder) {
+            // Already the current sequence: only armed again.
+            if (f_windowMIX)
+                f_windowMIX->sl_play->setEnabled(SequenceFrameCount >= 2);
+            lv_sequences->setImageIndex(row, 0);
+            Form1->ResumeLiveSource();
+            QApplication::restoreOverrideCursor();
+            SelectedSequence.file.ListState = 0;
+            if (!Form1->lb_files.isEmpty() && f_io)
+                f_io->UpdateSequenceLine(SelectedSequence, Form1->lb_files.first());
+            RescanAllSequences();
+            return;
+        }
+        ActivateSequence(row);
+    }
+
+    // 6.
+    SelectedSequence.file.ListState = lv_sequences->imageIndex(row);
+    if (!Form1->lb_files.isEmpty() && f_io)
+        f_io->UpdateSequenceLine(SelectedSequence, Form1->lb_files.first());
+    RescanAllSequences();
+    Form1->ResumeLiveSource();
+    QApplication::restoreOverrideCursor();
+    if (f_windowMIX)
+        f_windowMIX->tb->setEnabled(true);
+}
+
+void Tf_project::ActivateSequence(int row)
+{
+    const bool video = VideoSource();
+    const bool reference = VideoReference();
+    const TSequence selected = SelectedSequence;
+    // The frames are listed before anything changes, so that a folder that cannot be read leaves the program
+    // as it was.
+    QString firstFile;
+    QStringList listed;
+    if (selected.count >= 1) {
+        const QString computed = selected.file.Prefix + talmo_str::ZeroPad(selected.first, selected.file.DigitCount) +
+                                 selected.file.Extension;
+        if (QFileInfo(selected.file.Folder + computed).isFile()) {
+            firstFile = computed;
+        } else {
+            listed = project_records::ListFolderFiles(selected.file.Folder, Form1->lb_extensions);
+            if (listed.isEmpty()) {
+                Box("Sequence folder cannot be read or holds no frames:\r\n" + selected.file.Folder, mtError);
+                return;
+            }
+            firstFile = listed.first();
+        }
+    }
+
+    DeactivateAllSequences();
+    DeactivateAllBackgrounds();
+    Form1->m_undo.clear();
+    EnableMainItem("Undo1", false);
+    SequenceFrameCount = selected.count;
+    LastFrameNumber = selected.last;
+    CaptureFolder = selected.file.Folder;
+    CurrentSequenceFolder = WithoutStreamFolder(CaptureFolder);
+    if (f_xseq)
+        f_xseq->SetRootFolder(CurrentSequenceFolder);
+    SetSequencePaths(CurrentSequenceFolder);
+    if (f_xseq)
+        f_xseq->kvo_xseq->clear();
+    CurrentFolderStream = 0;
+    CurrentVideoStream = 0;
+    GrabberReady = true;
+    FrameFolder = video ? VideoFolders[0] : PreviewFolders[0];
+    CurrentSequence = selected;
+    OriginalExtension = selected.file.Extension;
+    PlaybackRunning = false;
+    FirstFrameNumber = selected.file.StartFrame;
+    Form1->lb_files.clear();
+    FrameListCount = 0;
+    CurrentFrame = 0;
+
+    if (SequenceFrameCount < 1) {
+        Form1->flb.clear();
+        if (f_xseq)
+            f_xseq->OpenXSequence();
+    } else {
+        TSequence scanned = selected;
+        project_records::ScanSequenceFolder(selected.file.Folder + firstFile, Form1->flb, scanned);
+        Form1->lb_files = Form1->flb;
+        FrameListCount = int(Form1->lb_files.size());
+        if (f_xseq)
+            f_xseq->OpenXSequence();
+        CurrentFrame = FrameListCount;
+        InstantPlaybackFrom = qMax(1, FrameListCount - InstantPlaybackLastFrames + 1);
+        InstantPlaybackTo = FrameListCount;
+        SelectedSequence.length = FrameListCount;
+        lv_sequences->setSubItem(row, 11, N(FrameListCount));
+        if (f_io && !Form1->lb_files.isEmpty())
+            f_io->UpdateSequenceLine(SelectedSequence, Form1->lb_files.first());
+        if (f_windowMIX) {
+            const int top = qMax(1, FrameListCount - 1);
+            f_windowMIX->sl_play->setRange(0, top);
+            if (f_simplePanel)
+                f_simplePanel->sl_play->setRange(0, top);
+            f_windowMIX->sl_play->setValue(top);
+            f_windowMIX->sl_play->setEnabled(true);
+            f_windowMIX->tb->setEnabled(true);
+        }
+        if (f_info)
+            f_info->l_grabbed->setText(N(SequenceFrameCount));
+    }
+    CurrentSequence.length = SelectedSequence.length;
+    if (f_windowMIX)
+        f_windowMIX->UpdateFrameDisplay(CurrentFrame, FrameListCount);
+    if (LiveSourceOn && !LiveStreamRunning) {
+        CaptureWidth = selected.file.Width;
+        CaptureHeight = selected.file.Height;
+        if (CaptureHeight < 1) {
+            CaptureWidth = 720;
+            CaptureHeight = 576;
+        }
+        Form1->AllocFrameBuffers(CaptureWidth, CaptureHeight);
+    }
+    if (!video)
+        for (int stream = 0; stream < qBound(1, FolderStreamCount, 4); ++stream)
+            CheckPreviews(stream);
+    if (reference && f_windowMIX) {
+        CheckReference(0);
+        (LiveSourceOn ? f_windowMIX->b_live : f_windowMIX->b_folder)->click();
+    }
+    if (f_windowMIX) {
+        if (f_windowMIX->b_autograb->isEnabled())
+            f_windowMIX->b_autograb->click();
+        f_windowMIX->UpdateCaption();
+    }
+    lv_sequences->setImageIndex(row, 0);
+    if (f_windowMIX) {
+        f_windowMIX->cb_difference->setEnabled(true);
+        for (QAbstractButton* button : f_windowMIX->rg_onion->buttons())
+            button->setEnabled(true);
+    }
+    if (!LiveStreamRunning)
+        Form1->t_Grabber2Timer();
+    if (f_windowMIX) {
+        f_windowMIX->tb->setValue(MixValue);
+        f_windowMIX->se->setValue(MixValue);
+    }
+    if (f_rotoWindow)
+        f_rotoWindow->ClearReference();
+    Form1->rg_onionClick();
+}
+
+void Tf_project::Arm1Click() { lv_sequencesDblClick(); }
+
+void Tf_project::Lock1Click()
+{
+    const int row = lv_sequences->selectedIndex();
+    if (row < 0)
+        return;
+    lv_sequences->setImageIndex(row, lv_sequences->imageIndex(row) == 3 ? 1 : 3);
+    lv_sequencesClick();
+}
+
+void Tf_project::OpenNameEdit(QLineEdit* edit, TListView* list, const QString& text)
+{
+    const int row = list->selectedIndex();
+    if (row < 0)
+        return;
+    const QRect rect = list->visualItemRect(list->topLevelItem(row));
+    edit->setGeometry(rect.left() + 16, rect.top(), list->columnWidth(0) - 16, qMax(rect.height(), 18));
+    edit->setText(text);
+    edit->show();
+    edit->setFocus();
+    edit->selectAll();
+}
+
+void Tf_project::Rename1Click()
+{
+    SeqNameMode = NameEdit::Rename;
+    OpenNameEdit(e_seqName, lv_sequences, SelectedSequence.name);
+}
+
+void Tf_project::SetStartFrame1Click()
+{
+    SeqNameMode = NameEdit::StartFrame;
+    OpenNameEdit(e_seqName, lv_sequences, N(SelectedSequence.file.StartFrame));
+}
+
+void Tf_project::e_seqNameKey(bool enter)
+{
+    e_seqName->hide();
+    const int row = lv_sequences->selectedIndex();
+    if (enter && row >= 0 && SeqNameMode == NameEdit::Rename) {
+        const QString name = sequence_table::SafeName(e_seqName->text());
+        if (!name.isEmpty() && f_io) {
+            TSequence renamed = SelectedSequence;
+            const QString oldFolder = renamed.file.Folder;
+            if (f_io->RenameSequence(renamed, name, Column(lv_sequences, 1)) == -1) {
+                Box("Cannot rename sequence. Please choose other name.", mtInformation);
+            } else {
+                // The row keeps its folder: nothing on disk is renamed, and grabs go where the frames are.
+                lv_sequences->setCaption(row, name);
+                for (int r = 0; r < lv_rotoscope->rowCount(); ++r) {
+                    if (lv_rotoscope->subItem(r, 10) != oldFolder)
+                        continue;
+                    lv_rotoscope->setSubItem(r, 0, name);
+                    lv_rotoscope->selectRow(r);
+                    lv_rotoscopeClick();
+                    f_io->UpdateRotoscopeLine(SelectedRotoscope);
+                }
+            }
+            lv_sequencesClick();
+        }
+    } else if (enter && row >= 0) {
+        const qint64 start = sequence_table::DigitsValue(e_seqName->text());
+        if (start >= 0) {
+            SelectedSequence.file.StartFrame = qint32(start);
+            lv_sequences->setSubItem(row, 13, N(start));
+            FirstFrameNumber = qint32(start);
+            lv_sequencesDblClick();
+            lv_sequencesDblClick();
+        }
+    }
+    SelectSequenceWhenNone();
+}
+
+void Tf_project::Delete1Click()
+{
+    const int row = lv_sequences->selectedIndex();
+    if (row < 0 || !Ask("Remove sequence: " + SelectedSequence.name + " ?"))
+        return;
+    if (f_io) {
+        const QString undo = f_io->RemoveSequence(SelectedSequence);
+        if (!undo.isEmpty() && Form1)
+            Form1->m_undo.append(undo);
+    }
+    lv_sequences->removeRow(row);
+    ClearPreview();
+    if (f_io)
+        f_io->ResetGrabberView();
+    PictureEditMode();
+    lv_sequencesClick();
+    SelectSequenceWhenNone();
+}
+
+void Tf_project::OpenFolder1Click()
+{
+    if (lv_sequences->selectedIndex() >= 0)
+        platform::Shell::current().openFile(SelectedSequence.file.Folder);
+}
+
+// --- Previews and reference pictures
+
+void Tf_project::CheckPreviews(int stream)
+{
+    if (VideoSource() || !Form1)
+        return;
+    const size_t i = size_t(stream);
+    if (!QFileInfo(PreviewFolders[i]).isDir()) {
+        UpdatePreviews(stream, false);
+        return;
+    }
+    if (preview_build::FirstMissingPreview(Form1->flb, StillFolders[i], PreviewFolders[i], CurrentSequence.file.Extension) >=
+        0)
+        UpdatePreviews(stream, true);
+}
+
+bool Tf_project::UpdatePreviews(int stream, bool forced)
+{
+    if (VideoSource() || !Form1)
+        return true;
+    const size_t i = size_t(stream);
+    if (forced || !QFileInfo(PreviewFolders[i]).isDir())
+        QDir().mkpath(PreviewFolders[i]);
+    if (SequenceFrameCount == 0 || Form1->flb.isEmpty())
+        return true;
+    const int quality = f_properties ? f_properties->rs_prevJPEGQ->value() : 90;
+    if (f_xseq)
+        f_xseq->ShowProgress("Update preview files: " + CurrentSequence.name, "Updating...", false,
+                             int(Form1->flb.size()) - 1);
+    const preview_build::Outcome outcome = preview_build::Build(
+        preview_build::Jobs(Form1->flb, StillFolders[i], PreviewFolders[i]), ProxyWidth, quality, [](int done) {
+            if (f_xseq)
+                f_xseq->SetProgress(done);
+            QApplication::processEvents();
+            return !f_xseq || f_xseq->ActionRunning;
+        });
+    if (f_xseq)
+        f_xseq->HideProgress();
+    if (!outcome.size.isEmpty()) {
+        PreviewWidths[i] = outcome.size.width();
+        PreviewHeights[i] = outcome.size.height();
+    }
+    if (outcome.failed)
+        Box("Update preview operation failed.", mtError);
+    ImageFileIO::JpegQuality = quint8(f_Sequence ? f_Sequence->rs_JPEGQ->value() : 90);
+    return !outcome.failed && !outcome.stopped;
+}
+
+void Tf_project::CheckReference(int stream)
+{
+    if (VideoSource() || !Form1)
+        return;
+    const size_t i = size_t(stream);
+    if (!QFileInfo(VideoFolders[i]).isDir()) {
+        QDir().mkpath(VideoFolders[i]);
+        if (!Form1->flb.isEmpty())
+            Box("Live reference sequence sync lost.", mtWarning);
+        return;
+    }
+    for (const QString& file : Form1->flb) {
+        if (!QFileInfo(StillFolders[i] + file).isFile() ||
+            !QFileInfo(VideoFolders[i] + talmo_str::ChangeExt(file, ".jpg")).isFile()) {
+            Box("Live reference sequence sync lost.", mtWarning);
+            return;
+        }
+    }
+}
+
+// --- Backgrounds
 
 void Tf_project::lv_backgroundsClick()
 {
     const int row = lv_backgrounds->selectedIndex();
-    if (row >= 0)
-        SelectedBackground = item_rows::BackgroundFromRow(lv_backgrounds->caption(row), lv_backgrounds->subItems(row));
+    if (row < 0)
+        return;
+    SelectedBackground = item_rows::BackgroundFromRow(lv_backgrounds->caption(row), lv_backgrounds->subItems(row));
+    if (pc_project->currentIndex() != 1)
+        return;
+    ShowPreview(il_BackPrev.value(SelectedBackground.previewIndex - 1));
+    const TBackground& b = SelectedBackground;
+    m_info->setPlainText(" " + b.name + "\n " + sequence_table::ShortFolder(b.path, ProjectsRoot) + "\n " +
+                         N(b.width) + "x" + N(b.height) + " @ " + N(b.x) + ", " + N(b.y));
 }
 
-void Tf_project::lv_sequencesDblClick() {}
-void Tf_project::Arm1Click() {}
-void Tf_project::Lock1Click() {}
+void Tf_project::lv_backgroundsDblClick()
+{
+    const int row = lv_backgrounds->selectedIndex();
+    if (row < 0 || !Form1)
+        return;
+    lv_backgroundsClick();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Form1->PauseLiveSource();
+    if (TMenuItem* mode = Form1->MenuItem("BackgroundsMode1"))
+        mode->click();
+    DeactivateAllBackgrounds();
+    DeactivateAllSequences();
+    lv_backgrounds->setImageIndex(row, 2);
+    SequenceFrameCount = 1;
+    CurrentFrame = 1;
+    if (f_info)
+        f_info->l_grabbed->setText("0");
+    CurrentBackground = SelectedBackground;
+    CurrentSequence.file.Folder.clear();
+    Form1->lb_files = QStringList{SelectedBackground.path};
+    Form1->m_undo.clear();
+    EnableMainItem("Undo1", false);
+    if (f_windowMIX) {
+        f_windowMIX->UpdateFrameDisplay(0, 0);
+        f_windowMIX->p_onion->setEnabled(false);
+        f_windowMIX->lsb_ol1->setChecked(true);
+        f_windowMIX->SetOnionIndex(0);
+        f_windowMIX->setWindowTitle("Mix window - " + SelectedBackground.name + " (Background)");
+        f_windowMIX->cb_difference->setEnabled(true);
+        for (QAbstractButton* button : f_windowMIX->rg_onion->buttons())
+            button->setEnabled(true);
+        f_windowMIX->tb->setEnabled(true);
+        if (f_windowMIX->se->value() == 255)
+            f_windowMIX->se->setValue(254);
+        if (f_windowMIX->cb_ahm->isChecked())
+            f_windowMIX->se->setValue(f_windowMIX->cb_difference->isChecked() ? 128 : MixValue);
+    }
+    Form1->rg_onionClick();
+    if (!LiveStreamRunning)
+        Form1->t_Grabber2Timer();
+    Form1->ResumeLiveSource();
+    QApplication::restoreOverrideCursor();
+}
+
+void Tf_project::renameBackClick() { OpenNameEdit(e_backName, lv_backgrounds, SelectedBackground.name); }
+
+void Tf_project::e_backNameKey(bool enter)
+{
+    e_backName->hide();
+    if (Form1)
+        Form1->ApplyMenuShortcuts();
+    if (!enter)
+        return;
+    const QString name = sequence_table::SafeName(e_backName->text());
+    const int row = lv_backgrounds->selectedIndex();
+    if (!name.isEmpty() && row >= 0 && f_io) {
+        if (f_io->RenameBackground(SelectedBackground, name) == -1)
+            myDialogs::ShowMessage("Cannot rename backgrounds. Please choose other name.");
+        else
+            lv_backgrounds->setCaption(row, SelectedBackground.name);
+    }
+    lv_backgroundsClick();
+}
+
+void Tf_project::Resize1Click()
+{
+    const int row = lv_backgrounds->selectedIndex();
+    if (row < 0 || !f_resizer || !f_io)
+        return;
+    TBackground& b = SelectedBackground;
+    QRect answer;
+    f_resizer->AskResize(b.width, b.height, answer);
+    if (answer.width() <= 0)
+        return;
+    const QString from = N(b.width) + "x" + N(b.height);
+    b.width = answer.width();
+    b.height = answer.height();
+    f_io->RenameBackground(b, b.name);
+    lv_backgrounds->setSubItem(row, 3, N(b.width));
+    lv_backgrounds->setSubItem(row, 4, N(b.height));
+    lv_backgroundsDblClick();
+    History("Resize background " + talmo_str::Quoted(b.name) + " from " + from + " to " + N(answer.width()) + "x" +
+            N(answer.height()));
+}
+
+void Tf_project::removebackClick()
+{
+    if (lv_backgrounds->selectedItems().isEmpty() || !Ask("Remove selected background(s)?"))
+        return;
+    // Rows shift after each removal, so the scan starts again from the first row.
+    for (int row = 0; row < lv_backgrounds->rowCount();) {
+        if (!lv_backgrounds->topLevelItem(row)->isSelected()) {
+            ++row;
+            continue;
+        }
+        if (f_io) {
+            const QString undo = f_io->RemoveBackground(lv_backgrounds->subItem(row, 0));
+            if (!undo.isEmpty() && Form1)
+                Form1->m_undo.append(undo);
+        }
+        lv_backgrounds->removeRow(row);
+        row = 0;
+    }
+    ClearPreview();
+    PictureEditMode();
+    lv_backgroundsClick();
+}
+
+// --- Rotoscopes
+
+void Tf_project::lv_rotoscopeClick()
+{
+    const int row = lv_rotoscope->selectedIndex();
+    if (row < 0)
+        return;
+    TRotoscope& r = SelectedRotoscope;
+    const QStringList s = lv_rotoscope->subItems(row);
+    r.name = lv_rotoscope->caption(row);
+    r.sequenceName = s.value(0);
+    r.path = s.value(1);
+    r.number = s.value(2).toInt();
+    r.sequenceNumber = s.value(3).toInt();
+    r.previewIndex = s.value(4).toInt();
+    r.width = s.value(5).toInt();
+    r.height = s.value(6).toInt();
+    r.sync = s.value(7).toInt();
+    r.frameCount = s.value(8).toInt();
+    r.step = s.value(9).toInt();
+    r.sequenceFolder = s.value(10);
+    Activate1->setEnabled(r.sequenceName == CurrentSequence.name);
+    if (pc_project->currentIndex() != 2)
+        return;
+    ShowPreview(il_RotoPrev.value(r.previewIndex - 1));
+    const QString fps = " [" + N(FpsBase) + "]";
+    m_info->setPlainText(" " + r.name + " - " + N(r.width) + "x" + N(r.height) + "\n " +
+                         talmo_str::FramesToTimecode(r.frameCount, FpsBase) + fps + "\n sync offset: " + N(r.sync) +
+                         ", " + talmo_str::FramesToTimecode(r.sync, FpsBase) + fps + "\n step: " + N(r.step));
+}
+
+void Tf_project::Resize2Click()
+{
+    const int row = ActiveRotoscopeIndex();
+    if (row < 0) {
+        Box("No active rotoscope.", mtInformation);
+        return;
+    }
+    if (!f_resizer || !f_io)
+        return;
+    QRect answer;
+    f_resizer->AskResize(CurrentRotoscope.width, CurrentRotoscope.height, answer);
+    if (answer.width() <= 0)
+        return;
+    const QString from = N(CurrentRotoscope.width) + "x" + N(CurrentRotoscope.height);
+    CurrentRotoscope.width = answer.width();
+    CurrentRotoscope.height = answer.height();
+    lv_rotoscope->setSubItem(row, 5, N(answer.width()));
+    lv_rotoscope->setSubItem(row, 6, N(answer.height()));
+    f_io->UpdateRotoscopeLine(CurrentRotoscope);
+    lv_rotoscopeClick();
+    if (f_windowMIX && f_windowMIX->RAM)
+        f_windowMIX->RAM->Stop();
+    History("Resize rotoscope " + talmo_str::Quoted(CurrentRotoscope.name) + " from " + from + " to " +
+            N(answer.width()) + "x" + N(answer.height()));
+}
+
+void Tf_project::removeRotoClick()
+{
+    const int row = lv_rotoscope->selectedIndex();
+    if (row < 0 || !Ask("Remove selected rotoscope?"))
+        return;
+    if (f_io) {
+        const QString undo = f_io->RemoveRotoscope(lv_rotoscope->subItem(row, 1));
+        if (!undo.isEmpty() && Form1)
+            Form1->m_undo.append(undo);
+    }
+    lv_rotoscope->removeRow(row);
+    ClearPreview();
+    PictureEditMode();
+    lv_rotoscopeClick();
+}
+
+// --- Pages, popups, keys
+
+void Tf_project::pc_projectChange()
+{
+    m_info->clear();
+    PlaybackRunning = false;
+    i_prev.fill(Qt::black);
+    ShowPreview({});
+    // A failing row click does not stop the page change.
+    try {
+        switch (pc_project->currentIndex()) {
+            case 0: lv_sequencesClick(); break;
+            case 1: lv_backgroundsClick(); break;
+            case 2: lv_rotoscopeClick(); break;
+            default: break;
+        }
+    } catch (...) {
+    }
+}
+
+void Tf_project::ListMouseDown(TListView* list, QPoint at)
+{
+    const bool rows = list->rowCount() > 0;
+    QMenu* menu = nullptr;
+    if (list == lv_sequences) {
+        menu = pm_sequences;
+        for (QAction* a : {Arm1, Lock1, RAMPlayer1, OpenFolder1, Rename1, Delete1})
+            a->setEnabled(rows);
+        if (!rows)
+            SetStartFrame1->setEnabled(false);
+        // The row click refines the items for the selected row; a failure there does not keep the menu shut.
+        try {
+            if (rows)
+                lv_sequencesClick();
+        } catch (...) {
+        }
+    } else if (list == lv_backgrounds) {
+        menu = pm_backgrounds;
+        for (QAction* a : {ArmBack, Resize1, renameBack, removeback})
+            a->setEnabled(rows);
+    } else if (list == lv_rotoscope) {
+        menu = pm_rotoscopes;
+        SetSyncPoint1->setEnabled(rows);
+        removeRoto->setEnabled(rows);
+    } else {
+        menu = pm_markers;
+        for (QAction* a : {SetMarkerProperties1, HideSelected1, ShowSelected1, removeMarker})
+            a->setEnabled(rows);
+    }
+    menu->popup(list->viewport()->mapToGlobal(at));
+}
+
+void Tf_project::closeEvent(QCloseEvent* event)
+{
+    // The close box toggles the window through the main menu's command.
+    event->ignore();
+    if (Form1)
+        Form1->Project2Click();
+}
+
+void Tf_project::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || !ProjectOpen)
+        return;
+    UpdatePopupMenus();
+    if (!isActiveWindow())
+        SelectSequenceWhenNone();
+}
+
+bool Tf_project::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == e_seqName || watched == e_backName) {
+        auto* edit = static_cast<QLineEdit*>(watched);
+        if (event->type() == QEvent::FocusIn && Form1) {
+            Form1->DetachMenuShortcuts();
+        } else if (event->type() == QEvent::FocusOut && Form1) {
+            Form1->ApplyMenuShortcuts();
+        } else if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
+                const bool enter = key != Qt::Key_Escape;
+                if (edit == e_seqName)
+                    e_seqNameKey(enter);
+                else
+                    e_backNameKey(enter);
+                return true;
+            }
+        }
+        return false;
+    }
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease) {
+        for (TListView* list : {lv_sequences, lv_backgrounds, lv_rotoscope, lv_markers}) {
+            if (watched != list->viewport())
+                continue;
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (list == lv_sequences)
+                QMetaObject::invokeMethod(this, &Tf_project::SelectSequenceWhenNone, Qt::QueuedConnection);
+            if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::RightButton) {
+                ListMouseDown(list, mouse->position().toPoint());
+                return true;
+            }
+        }
+    }
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+        if (watched == lv_backgrounds) {
+            removebackClick();
+            return true;
+        }
+        if (watched == lv_rotoscope) {
+            removeRotoClick();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,10 +1,16 @@
 #pragma once
 
+#include "core/records.h"
+
 #include <QImage>
 #include <QList>
 #include <QSize>
 #include <QWidget>
 
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
 class QPlainTextEdit;
 class QTabWidget;
 class TListView;
@@ -31,7 +37,25 @@ public:
     QPlainTextEdit* m_info;
     static constexpr QSize PreviewSize{160, 120};
     QImage i_prev;  // the preview picture, PreviewSize
+    QLabel* pi_prev;  // shows i_prev
     QList<QImage> il_prevList, il_BackPrev, il_RotoPrev, il_markerCol;
+
+    // Popup menus of the four pages.
+    QMenu* pm_sequences;
+    QAction *Arm1, *Lock1, *SetStartFrame1, *Newsequenmce1, *InsertSequence1, *RAMPlayer1,
+        *ExportXSequenceasFramesSequence1, *ExportasPremiereProject1, *Rename1, *Delete1, *OpenFolder1;
+    QMenu* pm_backgrounds;
+    QAction *ArmBack, *Resize1, *renameBack, *removeback, *ImportBackground1;
+    QMenu* pm_rotoscopes;
+    QAction *Activate1, *SetSyncPoint1, *Resize2, *removeRoto;
+    QMenu* pm_markers;
+    QAction *SetMarkerProperties1, *HideSelected1, *ShowSelected1, *removeMarker;
+
+    // The in-place name edits of the sequence and background tables.
+    QLineEdit* e_seqName;
+    QLineEdit* e_backName;
+    enum class NameEdit { Rename, StartFrame };
+    NameEdit SeqNameMode = NameEdit::Rename;
 
     // Each popup menu opens by itself only when its section of the project file has lines.
     void UpdatePopupMenus();
@@ -41,14 +65,67 @@ public:
     int ArmedSequenceIndex() const;
     int ReviewSequenceIndex() const;
     int ActiveSequenceIndex() const;
+    // The last rotoscope row with image 2; -1 when none.
+    int ActiveRotoscopeIndex() const;
     // Every row that is not locked becomes inactive; the states are written to the project lines.
     void DeactivateAllSequences();
+    void DeactivateAllBackgrounds();
+    void DeactivateAllRotoscopes();
+    // Every row's state into its project line.
+    void RescanAllSequences();
+    // The folder variables of a sequence folder; sub-folders are found without case.
+    void SetSequencePaths(const QString& folder);
+    void ShowSequenceInfo(const TSequence& sequence);
+    // A sequence row is selected when none is: the armed one, else the reviewed one, else the first.
+    void SelectSequenceWhenNone();
+
     // The selected row is copied into SelectedSequence.
     void lv_sequencesClick();
     void lv_backgroundsClick();
+    void lv_rotoscopeClick();
     // Activates or deactivates the selected sequence.
     void lv_sequencesDblClick();
-    // The popup's "&Activate/Deactivate" and "&Lock".
+    // The popup's commands.
     void Arm1Click();
     void Lock1Click();
+    void Rename1Click();
+    void SetStartFrame1Click();
+    void Delete1Click();
+    void OpenFolder1Click();
+    // Enter (true) or Escape (false) in the sequence name edit.
+    void e_seqNameKey(bool enter);
+
+    // The previews of folder stream i (0-based) on activation: checked, and rebuilt when one is missing.
+    void CheckPreviews(int stream);
+    // Builds the previews of a stream; false when it failed or was stopped.
+    bool UpdatePreviews(int stream, bool forced);
+    // The video reference pictures of stream i against its stills.
+    void CheckReference(int stream);
+
+    void lv_backgroundsDblClick();
+    void renameBackClick();
+    void e_backNameKey(bool enter);
+    void Resize1Click();
+    void removebackClick();
+    void Resize2Click();
+    void removeRotoClick();
+
+    void pc_projectChange();
+    // A right-button press on a list opens its page's popup at the pointer.
+    void ListMouseDown(TListView* list, QPoint at);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void ShowPreview(const QImage& picture);
+    void ClearPreview();
+    // Opens a name edit over the selected row of a list with the text selected.
+    void OpenNameEdit(QLineEdit* edit, TListView* list, const QString& text);
+    // The full activation of an inactive row that is not the current sequence; nothing changes when its
+    // frames cannot be listed.
+    void ActivateSequence(int row);
+    void UpdateSequencePopup();
 };

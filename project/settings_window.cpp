@@ -5,6 +5,7 @@
 #include "capture/cam_remote_window.h"
 #include "capture/capture_window.h"
 #include "core/list_view.h"
+#include "timeline/lipsync_window.h"
 #include "core/lpt_remote.h"
 #include "core/my_dialogs.h"
 #include "core/numbers.h"
@@ -273,7 +274,8 @@ Tf_properties::Tf_properties(QWidget* parent)
     SetHint(b_devSettings, "Display device settings dialog");
     cb_preventBlack = Named<QCheckBox>(p_capSets, "cb_preventBlack", "Prevent black frames");
     SetHint(cb_preventBlack, "Check it if black frame appears after capture");
-    for (QWidget* w : std::initializer_list<QWidget*>{b_vInput, b_capturepin, b_devSettings, cb_preventBlack})
+    cb_input = Named<QComboBox>(p_capSets, "cb_input");
+    for (QWidget* w : std::initializer_list<QWidget*>{b_vInput, cb_input, b_capturepin, b_devSettings, cb_preventBlack})
         capSets->addWidget(w);
     b_vInput->setEnabled(false);
     video->addWidget(p_capSets, 4, 0, 1, 3);
@@ -717,6 +719,7 @@ Tf_properties::Tf_properties(QWidget* parent)
     t_serial = new QTimer(this);
     t_serial->setObjectName("t_serial");
     t_serial->setInterval(500);
+    CreateShortcutsPage(shortcuts, pageForms[settings_plan::ShortcutsPage]);
 
     QWidget* lpt = pages[settings_plan::LptPage];
     QFormLayout* lptForm = pageForms[settings_plan::LptPage];
@@ -1582,17 +1585,16 @@ void Tf_properties::ApplyCaptureSource()
         ::CaptureHeight = 576;
     if (f_windowMIX)
         f_windowMIX->FormResize();
-    ::XSheetRetimePending = false;
+    // A sheet opened later in a project open still needs the retime, so the flag stays until one ran.
+    // With rows the sheet only renumbers them, whatever length it is given.
+    if (::XSheetRetimePending && f_xsheet && f_xsheet->kvo_xsheet->rowCount() > 0) {
+        f_xsheet->FillRows(f_xsheet->kvo_xsheet->rowCount() - 1);
+        ::XSheetRetimePending = false;
+    }
     p_capSets->setEnabled(true);
-    QString source;
-    if (rb_video->isChecked())
-        source = (Form1 ? Form1->m_captureDevs : QStringList()).value(::CaptureDevice);
-    else if (rb_twain->isChecked())
-        source = "TWAIN - " + l_TwainDev->text();
-    else
-        source = Record().WatchedFolders[0];
+    // The frame format follows the size the chosen source gave.
     if (f_camera)
-        f_camera->SetFrameFormat(source);
+        f_camera->SetFrameFormat(::CaptureHeight);
 }
 
 void Tf_properties::FolderStreamClick(int stream)
@@ -1945,6 +1947,8 @@ void Tf_properties::SaveCommandTable()
 {
     if (!f_io)
         return;
+    StoreShortcutNotes();
+    SplitShortcutGroups();
     f_io->SaveListView(f_io->lv_hotkeys, ::ShortcutsFile);
     FillShortcutLists(1);
 }
@@ -1989,7 +1993,3 @@ void Tf_properties::b_renameUserClick()
     raise();
 }
 
-// The command table and the serial remote's settings panel belong to the Shortcuts page.
-void Tf_properties::FillShortcutLists(int) {}
-
-void Tf_properties::ShowSerialSettings(const QString&) {}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "project/command_table.h"
 #include "project/program_settings.h"
 #include "project/project_file.h"
 #include "project/settings_plan.h"
@@ -12,6 +13,7 @@ class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
+class QFormLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -27,6 +29,9 @@ class QTabWidget;
 class QTimer;
 class QToolButton;
 class TListView;
+namespace platform {
+class SerialPieces;
+}
 
 // The settings window: its controls are the program's options.
 class Tf_properties : public QDialog {
@@ -73,6 +78,7 @@ public:
     QPushButton* b_refresh;
     QWidget* p_capSets;
     QPushButton* b_vInput;
+    QComboBox* cb_input;  // the open device's inputs (its crossbar routes)
     QPushButton* b_capturepin;
     QPushButton* b_devSettings;
     QCheckBox* cb_preventBlack;
@@ -228,6 +234,34 @@ public:
     QLabel* l_LCT3;
     QLabel* l_LCT4;
     QLabel* l_neutral;
+    // The command table as shown (its rows are f_io->lv_hotkeys), the key editor and the RS texts.
+    TListView* lv_hotkeys;
+    command_table::Groups lve;  // the group lists lve0, lve1, lve2
+    QStringList lb_midi;        // the RS notes
+    QComboBox* ComboBox1;       // keys with a text form, each item's data its key code
+    QCheckBox* CheckBox1;       // "Ctrl"
+    QCheckBox* CheckBox2;       // "Shift"
+    QCheckBox* CheckBox3;       // "Alt"
+    QLabel* l_change;
+    QPushButton* b_setHot;
+    QPushButton* b_blearHot;
+    QLabel* l_findMenu;
+    QComboBox* cb_menus;
+    QToolButton* sb_print_shortuts;
+    QLineEdit* e_RSIn;
+    QLineEdit* e_RSOut;
+    QPushButton* b_setNote;
+    QPushButton* b_clearNote;
+    QPushButton* b_rsSettings;
+    QWidget* p_rsSettings;
+    QPushButton* b_rsSetClose;
+    QComboBox* CBPort;
+    QComboBox* CBBaud;
+    QComboBox* CBData;
+    QComboBox* CBStop;
+    QComboBox* CBParity;
+    QComboBox* CBFlow;
+    platform::SerialPieces* serialPieces;  // what the port received, cut into command texts
 
     // The EVF auto-off tick, every 10 s.
     QTimer* tm_evfoff;
@@ -311,14 +345,43 @@ public:
     void b_switchUserClick();
     void b_renameUserClick();
 
-    // Rebuilds the command table's lists and applies them to the main menu.
+    // --- Shortcuts page
+    // Builds the page's controls and connects them (at creation).
+    void CreateShortcutsPage(QWidget* page, QFormLayout* form);
+    // Rebuilds the command table's lists and applies them to the main menu: 0 read the menu, 1 apply the
+    // marked rows, 2 detach, 3 apply every row, 4 a shortcut file was loaded, 5 rebuild only.
     void FillShortcutLists(int mode);
-    // Shows the serial port's settings.
+    void ApplyMenuShortcuts(int mode);
+    void StoreShortcutNotes();
+    void RestoreShortcutNotes();
+    void SplitShortcutGroups();
+    void ShowCommandTable();
+    void UpdateKeyLabel();
+    void lv_hotkeysClick();
+    void SelectKey(int code);
+    void b_setHotClick();
+    void b_blearHotClick();
+    void cb_menusChange();
+    void l_findMenuClick();
+    void b_setNoteClick();
+    void b_clearNoteClick();
+    void sb_print_shortutsClick();
+    // --- The serial remote's port and poll
+    // Shows the stored settings of the port (named as given) and whether it is open.
     void ShowSerialSettings(const QString& port);
+    // Reopens the port with the panel's settings; false when they were refused.
+    bool ApplySerialSettings();
+    void b_rsSetCloseClick();
+    void cb_RSClick();
+    void PurgeRemotePort();
+    // Opens the port with the stored settings; false (and a message) when it cannot be.
+    bool OpenRemotePort(const program_settings::SerialPortSettings& settings);
+    void t_serialTimer();
 
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;  // a click on "Find Menu:"
 
 private:
     std::array<QRadioButton*, 4> Streams() const { return {rb_cap1, rb_cap2, rb_cap3, rb_cap4}; }
@@ -339,4 +402,8 @@ private:
     bool ApplyFolderSource();
     void SaveCommandTable();
     bool bindingCameras_ = false;  // the combos are being set from the binding
+    void MergeShortcutGroups(bool restoreNotes);
+    bool serialTickRunning_ = false;  // a command started by the poll must not re-enter it
+    // The row the RS editor is set for, or -1 when the selection is no command row.
+    int SelectedCommandRow();
 };

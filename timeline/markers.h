@@ -3,17 +3,35 @@
 #include "core/records.h"
 
 #include <QtGlobal>
+#include <array>
 
 class QImage;
 
-// The program's one marker list (global Markers).
+// The program's one marker list (global Markers). Entries 0..Count-1 are in use; a deleted entry keeps
+// its place, so indices stay stable while a project is open.
 class Tmarkers {
 public:
+    static constexpr int kCapacity = 1000;
+
     qint32 Count = 0;
+    std::array<TMarker, kCapacity> Items;
+
     // Every used entry back to no place and visible; the list then counts none.
-    void Clear() {}
-    // Replaces the marker at the same place or appends it.
-    void AddOrReplace(const TMarker&) {}
-    // Draws every visible marker that is not deleted.
-    void DrawAll(QImage&) {}
+    void Clear();
+    // Replaces the not deleted marker at the same place, else appends; nothing beyond the capacity.
+    void AddOrReplace(const TMarker& marker);
+    void Delete(int index);
+    // Copies the entry out, or leaves marker as it is for an index outside the used entries.
+    void Get(int index, TMarker& marker) const;
+    void Put(int index, const TMarker& marker);
+    // The first visible, not deleted marker placed within 3 pixels of (x, y) in both directions, with its
+    // Index; Index -1 when none.
+    void HitTest(int x, int y, TMarker& hit) const;
+
+    // Every visible marker that is not deleted, as a cross of its colour; wide crosses are three pixels
+    // thick. The picture is 24- or 32-bit.
+    void DrawAll(QImage& picture) const;
+    void DrawAllBold(QImage& picture, bool wide) const;
+    static void DrawCross(QImage& picture, const TMarker& marker);
+    static void DrawCrossBold(QImage& picture, const TMarker& marker, bool wide);
 };

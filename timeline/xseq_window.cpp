@@ -384,7 +384,7 @@ void Tf_xseq::ApplyToFrameList()
         setRange(0);
         CurrentFrame = 0;
         if (f_windowMIX)
-            f_windowMIX->UpdateFrameDisplay(nullptr, CurrentFrame);
+            f_windowMIX->UpdateFrameDisplay(CurrentFrame, FrameListCount);
         return;
     }
     ShowProgress("Update sequence: " + CurrentSequence.name, "Updating...", false, kvo_xseq->rowCount() - 1);
@@ -397,7 +397,7 @@ void Tf_xseq::ApplyToFrameList()
     if (CurrentFrame > FrameListCount)
         CurrentFrame = FrameListCount;
     if (f_windowMIX)
-        f_windowMIX->UpdateFrameDisplay(nullptr, CurrentFrame);
+        f_windowMIX->UpdateFrameDisplay(CurrentFrame, FrameListCount);
     CurrentSequence.length = FrameListCount;
     if (!Form1->flb.isEmpty()) {
         if (f_io)

@@ -442,9 +442,11 @@ TEST_F(GrabberInfo, AFailingCommandReleasesTheLock)
 
 TEST_F(GrabberInfo, ClosingLeavesTheWindowToTheMainWindowsCommand)
 {
+    // The menu command hides the window and unchecks its item.
     info.show();
     info.close();
-    EXPECT_TRUE(info.isVisible());
+    EXPECT_FALSE(info.isVisible());
+    EXPECT_FALSE(form.MenuItem("Info1")->isChecked());
     EXPECT_TRUE(info.MidiInputs.isEmpty());
 }
 

@@ -488,6 +488,8 @@ TEST_F(MainWindowItems, AfterProjectOpenLeavesGrabberModeAndReArmsTheArmedSequen
     // Both folder streams watch folders that exist: the folder source asks nothing.
     for (int n = 0; n < 2; ++n)
         f_io->Settings.WatchedFolders[n] = testkit::MakeFolder(testkit::TestFolder() + "F" + QString::number(n + 1));
+    // The rows name folders that do not exist: re-arming them reports that and changes nothing.
+    Responder().SetAnswer("Sequence folder cannot be read", myDialogs::mbOK);
     const struct {
         bool video;
         bool live;
@@ -524,7 +526,8 @@ TEST_F(MainWindowItems, AfterProjectOpenLeavesGrabberModeAndReArmsTheArmedSequen
     EXPECT_EQ(Sequences()->imageIndex(1), 1);
     EXPECT_EQ(Sequences()->imageIndex(2), 1) << "the second run found the third row armed";
     EXPECT_EQ(Sequences()->selectedIndex(), 2);
-    EXPECT_TRUE(AskedTexts().isEmpty()) << S(AskedTexts().join(" / "));
+    EXPECT_EQ(AskedTexts(), (QStringList{"Sequence folder cannot be read or holds no frames:\r\n/p/b/",
+                                         "Sequence folder cannot be read or holds no frames:\r\n/p/c/"}));
 }
 
 }  // namespace

@@ -354,19 +354,25 @@ TEST_F(MainWindowStart, ChooserDoesNotCloseByEscape)
 TEST_F(MainWindowStart, RamPlayerIsTheMixWindowsOrTheAuxMonitorsByTheMenuCheck)
 {
     StartProgram();
-    auto* onMix = new TRAMPlayer(new QWidget(f_windowMIX));  // found among the window's descendants too
-    onMix->setObjectName("RAM");
-    auto* onAux = new TRAMPlayer(f_auxMonitor);
-    onAux->setObjectName("ram");
+    TRAMPlayer* onMix = f_windowMIX->RAM;
+    TRAMPlayer* onAux = f_auxMonitor->RAM;
     Form1->FindRamPlayer();
     EXPECT_EQ(ActiveRamPlayer, onMix);
     Form1->MenuItem("RAMPlaybackonAuxialryMonitor1")->setChecked(true);
     Form1->FindRamPlayer();
     EXPECT_EQ(ActiveRamPlayer, onAux);
-    delete onAux;
+    onAux->setObjectName("other");
     ActiveRamPlayer = onMix;
     Form1->FindRamPlayer();
     EXPECT_EQ(ActiveRamPlayer, onMix) << "kept when the window has none";
+    onAux->setObjectName("RAM");
+    Form1->FindRamPlayer();
+    ASSERT_EQ(ActiveRamPlayer, onAux);
+    // Closing the monitor sends later playback back to the mix window.
+    f_auxMonitor->show();
+    f_auxMonitor->close();
+    EXPECT_FALSE(Form1->MenuItem("RAMPlaybackonAuxialryMonitor1")->isChecked());
+    EXPECT_EQ(ActiveRamPlayer, onMix);
     ActiveRamPlayer = nullptr;
 }
 

@@ -4,7 +4,10 @@
 #include "core/png_codec.h"
 #include "core/tga_codec.h"
 #include "core/tiff_codec.h"
+#include "core/wmf_codec.h"
+#include "tests/core/file_builders.h"
 #include "tests/core/picture_tools.h"
+#include "tests/support/allocation_watch.h"
 
 #include <tiffio.h>
 #include <zlib.h>
@@ -17,6 +20,35 @@ using namespace imagecodec;
 namespace {
 
 uchar* Bytes(QByteArray& data) { return reinterpret_cast<uchar*>(data.data()); }
+
+// Sets a size entry (256 width, 257 height) of the first directory of a little-endian TIFF.
+void SetTiffSize(QByteArray& file, quint32 width, quint32 height)
+{
+    const quint32 ifd = Le32(Bytes(file) + 4);
+    for (int i = 0; i < Le16(Bytes(file) + ifd); ++i) {
+        uchar* entry = Bytes(file) + ifd + 2 + 12 * i;
+        const quint16 tag = Le16(entry);
+        if (tag != 256 && tag != 257)
+            continue;
+        const quint32 value = tag == 256 ? width : height;
+        if (Le16(entry + 2) == 3)
+            PutLe16(entry + 8, value);
+        else
+            PutLe32(entry + 8, value);
+    }
+}
+
+// Sets the size in a PNG's header and mends the header's CRC, so that only the size lies.
+void SetPngSize(QByteArray& file, quint32 width, quint32 height)
+{
+    auto putBe32 = [&](int at, quint32 v) {
+        for (int k = 0; k < 4; ++k)
+            file[at + k] = char(v >> (24 - 8 * k));
+    };
+    putBe32(16, width);
+    putBe32(20, height);
+    putBe32(29, quint32(crc32(0, reinterpret_cast<const Bytef*>(file.constData()) + 12, 17)));
+}
 
 }  // namespace
 
@@ -57,14 +89,15 @@ TEST(DamagedPictures, PcxWithoutPlanesIsDamaged)
 
 TEST(DamagedPictures, SmallFilesDeclaringGiantSizesAreRefusedBeforeAllocating)
 {
-    // Each file is a small valid one with its size fields set to 16384 x 16384.
+    // Each file is a small valid one with its size fields set to 16384 x 16384 (the second metafile: with its
+    // largest record set to 384 MB).
     const QImage source = picturetools::BlockImage(16, 16);
     struct Case {
         const char* name;
         std::function<bool(const QByteArray&, QImage&)> decode;
         QByteArray file;
     };
-    QByteArray bmp, pcx, tga, jpeg;
+    QByteArray bmp, pcx, tga, jpeg, png, tiff;
     ASSERT_TRUE(EncodeBmp(source, bmp).ok());
     PutLe32(Bytes(bmp) + 18, 16384);
     PutLe32(Bytes(bmp) + 22, 16384);
@@ -79,17 +112,37 @@ TEST(DamagedPictures, SmallFilesDeclaringGiantSizesAreRefusedBeforeAllocating)
     const qsizetype sof = jpeg.indexOf("\xFF\xC0");
     ASSERT_GT(sof, 0);
     jpeg[sof + 5] = char(0x40), jpeg[sof + 6] = 0, jpeg[sof + 7] = char(0x40), jpeg[sof + 8] = 0;
+    ASSERT_TRUE(EncodePng(source, png).ok());
+    SetPngSize(png, 16384, 16384);
+    ASSERT_TRUE(EncodeTiff(source, tiff).ok());
+    SetTiffSize(tiff, 16384, 16384);
+    filebuilders::Metafile drawing;  // a placeable frame of 16384 units of 1/96 inch each way
+    drawing.Record(0x041B, {100, 100, 0, 0});
+    drawing.Record(0x0000, {});
+    const QByteArray wmf = drawing.Bytes(16384, 16384, 96, 0);
+    QByteArray wmfRecord = drawing.Bytes(96, 96, 96, 0);
+    QImage small;
+    ASSERT_TRUE(DecodeWmf(wmfRecord, small).ok());
+    PutLe32(Bytes(wmfRecord) + 22 + 12, 0x0C000000);
     const Case cases[] = {
         {"bmp", [](const QByteArray& d, QImage& o) { return DecodeBmp(d, o).ok(); }, bmp},
         {"pcx", [](const QByteArray& d, QImage& o) { return DecodePcx(d, o).ok(); }, pcx},
         {"tga", [](const QByteArray& d, QImage& o) { return DecodeTga(d, o).ok(); }, tga},
         {"jpeg", [](const QByteArray& d, QImage& o) { return DecodeJpeg(d, o, JpegMode::Tolerant).ok(); }, jpeg},
+        {"png", [](const QByteArray& d, QImage& o) { return DecodePng(d, o).ok(); }, png},
+        {"tiff", [](const QByteArray& d, QImage& o) { return DecodeTiff(d, o).ok(); }, tiff},
+        {"wmf", [](const QByteArray& d, QImage& o) { return DecodeWmf(d, o).ok(); }, wmf},
+        {"wmf record", [](const QByteArray& d, QImage& o) { return DecodeWmf(d, o).ok(); }, wmfRecord},
     };
+    testkit::AllocationWatch allocations;
     for (const Case& c : cases) {
         EXPECT_FALSE(DataCanHold(16384, 16384, 8, c.file.size(), 1024)) << c.name;
         QImage out;
+        allocations.reset();
         EXPECT_FALSE(c.decode(c.file, out)) << c.name;
         EXPECT_TRUE(out.isNull()) << c.name;
+        // The smallest picture of that size, one bit a pixel, would take 32 MB.
+        EXPECT_LT(allocations.largest(), std::size_t(4) << 20) << c.name;
     }
 }
 
@@ -211,4 +264,76 @@ TEST(DamagedPictures, JpegTiffWithItsStripPastTheEndIsRefused)
     QImage target;
     EXPECT_FALSE(DecodeTiff(file, target).ok());
     EXPECT_TRUE(target.isNull());
+}
+
+TEST(DamagedPictures, PaletteTiffCutInsideItsColourMapIsDamaged)
+{
+    // 4 x 2 pixels of indices 0-3; the colour map follows the directory at the end of the file.
+    using filebuilders::Tiff;
+    Tiff tiff(true);
+    const quint32 strip = tiff.Append(QByteArray("\x00\x01\x02\x03\x03\x02\x01\x00", 8));
+    const QList<Tiff::Entry> entries = {
+        {256, Tiff::kShort, 1, 4}, {257, Tiff::kShort, 1, 2}, {258, Tiff::kShort, 1, 8},
+        {259, Tiff::kShort, 1, 1}, {262, Tiff::kShort, 1, 3}, {273, Tiff::kLong, 1, strip},
+        {277, Tiff::kShort, 1, 1}, {278, Tiff::kShort, 1, 2}, {279, Tiff::kLong, 1, 8},
+    };
+    const quint32 mapAt = quint32(tiff.bytes.size()) + 2 + 12 * (entries.size() + 1) + 4;
+    QList<Tiff::Entry> withMap = entries;
+    withMap.append({320, Tiff::kShort, 3 * 256, mapAt});
+    tiff.SetFirst(tiff.Directory(withMap));
+    QByteArray map(3 * 256 * 2, '\0');
+    const QRgb colours[4] = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(255, 255, 0)};
+    for (int k = 0; k < 4; ++k) {
+        PutLe16(Bytes(map) + 2 * k, qRed(colours[k]) * 257);
+        PutLe16(Bytes(map) + 2 * (256 + k), qGreen(colours[k]) * 257);
+        PutLe16(Bytes(map) + 2 * (512 + k), qBlue(colours[k]) * 257);
+    }
+    ASSERT_EQ(tiff.Append(map), mapAt);
+
+    QImage whole;
+    const Result read = DecodeTiff(tiff.bytes, whole);
+    ASSERT_TRUE(read.ok()) << read.error.toStdString();
+    ASSERT_EQ(whole.size(), QSize(4, 2));
+    EXPECT_EQ(whole.pixel(1, 0), colours[1] | 0xFF000000);
+    EXPECT_EQ(whole.pixel(0, 1), colours[3] | 0xFF000000);
+    for (const qsizetype cut : {qsizetype(mapAt), qsizetype(mapAt) + 1, qsizetype(mapAt) + 700, tiff.bytes.size() - 1}) {
+        QImage target = whole;
+        const Result result = DecodeTiff(tiff.bytes.left(cut), target);
+        EXPECT_FALSE(result.ok()) << cut;
+        EXPECT_EQ(target.cacheKey(), whole.cacheKey()) << cut;
+    }
+}
+
+TEST(DamagedPictures, PcxCutInsideItsPaletteIsDamagedNotGrey)
+{
+    // 4 x 2 pixels of 256 colours, plain bytes, the palette after its 0x0C marker.
+    QByteArray file(128, '\0');
+    file[0] = 0x0A, file[1] = 5, file[2] = 1, file[3] = 8, file[65] = 1;
+    PutLe16(Bytes(file) + 8, 3);
+    PutLe16(Bytes(file) + 10, 1);
+    PutLe16(Bytes(file) + 66, 4);
+    file += QByteArray("\x00\x01\x02\x03\x03\x02\x01\x00", 8);
+    const qsizetype pictureEnd = file.size();
+    QByteArray palette(769, '\0');
+    palette[0] = 0x0C;
+    const QRgb colours[4] = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(255, 255, 0)};
+    for (int k = 0; k < 4; ++k)
+        palette[1 + 3 * k] = char(qRed(colours[k])), palette[2 + 3 * k] = char(qGreen(colours[k])),
+                      palette[3 + 3 * k] = char(qBlue(colours[k]));
+    file += palette;
+
+    QImage whole;
+    ASSERT_TRUE(DecodePcx(file, whole).ok());
+    EXPECT_EQ(whole.pixel(1, 0), colours[1] | 0xFF000000);
+    EXPECT_EQ(whole.pixel(0, 1), colours[3] | 0xFF000000);
+    QImage grey;  // a file that ends with its picture has no palette: grey levels
+    ASSERT_TRUE(DecodePcx(file.left(pictureEnd), grey).ok());
+    EXPECT_EQ(grey.pixel(3, 0), qRgb(3, 3, 3));
+    for (const qsizetype cut : {pictureEnd + 1, pictureEnd + 400, file.size() - 1}) {
+        QImage target = whole;
+        const Result result = DecodePcx(file.left(cut), target);
+        EXPECT_FALSE(result.ok()) << cut;
+        EXPECT_EQ(result.error, DamagedText("PCX")) << cut;
+        EXPECT_EQ(target.cacheKey(), whole.cacheKey()) << cut;
+    }
 }

@@ -1,6 +1,7 @@
 #include "core/image_file_io.h"
 #include "core/jpeg_codec.h"
 #include "core/raw_preview.h"
+#include "tests/core/file_builders.h"
 #include "tests/core/picture_tools.h"
 
 #include <QFileInfo>
@@ -219,4 +220,33 @@ TEST(ImageFileIO, FileCrc32IsTheZlibCrcOfTheWholeFile)
         EXPECT_EQ(ImageFileIO::FileCrc32(folder + c.name), c.expected) << c.name.toStdString();
     }
     EXPECT_EQ(ImageFileIO::FileCrc32(folder + "absent.bin"), 0u);
+}
+
+TEST(ImageFileIO, CameraFileCutInsideItsLargestPreviewIsRefusedNotShownAsItsThumbnail)
+{
+    using filebuilders::Tiff;
+    const QByteArray thumb = Jpeg(picturetools::BlockImage(16, 8)), large = Jpeg(picturetools::BlockImage(64, 48));
+    Tiff tiff(true);
+    const quint32 thumbAt = tiff.Append(thumb);
+    const quint32 largeAt = quint32(tiff.bytes.size()) + 30 + 42;  // after the two directories below
+    const quint32 sub = tiff.Directory(Tiff::Preview(largeAt, quint32(large.size())));
+    QList<Tiff::Entry> first = Tiff::Preview(thumbAt, quint32(thumb.size()));
+    first.append({0x014A, Tiff::kLong, 1, sub});
+    tiff.SetFirst(tiff.Directory(first));
+    ASSERT_EQ(tiff.Append(large), largeAt);
+
+    const QString folder = testkit::TestFolder();
+    testkit::WriteFile(folder + "whole.NEF", tiff.bytes);
+    testkit::WriteFile(folder + "cut.nef", tiff.bytes.left(largeAt + large.size() / 2));
+    QImage whole, scaled;
+    ASSERT_TRUE(LoadImageFile(whole, folder + "whole.NEF").ok());
+    EXPECT_EQ(whole.size(), QSize(64, 48));
+    ASSERT_TRUE(LoadImageFile(scaled, folder + "whole.NEF", {16, 8}).ok());
+    EXPECT_EQ(scaled.size(), QSize(16, 12));  // scaled from the preview, not the thumbnail
+
+    QImage target = whole;
+    const Result cut = LoadImageFile(target, folder + "cut.nef");
+    EXPECT_EQ(cut.status, Status::Failed);
+    EXPECT_EQ(cut.error, imagecodec::kRawPreviewError);
+    EXPECT_EQ(target.cacheKey(), whole.cacheKey());
 }

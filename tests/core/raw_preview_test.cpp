@@ -1,11 +1,13 @@
 #include "core/jpeg_codec.h"
 #include "core/raw_preview.h"
+#include "tests/core/file_builders.h"
 #include "tests/core/picture_tools.h"
 
 #include <QBuffer>
 #include <gtest/gtest.h>
 
 using namespace imagecodec;
+using filebuilders::Tiff;
 
 namespace {
 
@@ -49,85 +51,6 @@ QByteArray Crw(qsizetype size, quint32 a, quint32 b)
     }
     return file;
 }
-
-// Writes TIFF directories in either byte order, the way camera files lay them out.
-class Tiff {
-public:
-    struct Entry {
-        quint16 tag, type;
-        quint32 count, value;
-    };
-    static constexpr quint16 kShort = 3, kLong = 4;
-
-    explicit Tiff(bool little) : little_(little)
-    {
-        bytes = little ? QByteArray("II", 2) : QByteArray("MM", 2);
-        Append16(42);
-        Append32(0);
-    }
-    quint32 Append(const QByteArray& data)
-    {
-        const quint32 at = quint32(bytes.size());
-        bytes += data;
-        return at;
-    }
-    quint32 Directory(const QList<Entry>& entries, quint32 next = 0)
-    {
-        const quint32 at = quint32(bytes.size());
-        Append16(quint16(entries.size()));
-        for (const Entry& e : entries) {
-            Append16(e.tag);
-            Append16(e.type);
-            Append32(e.count);
-            if (e.type == kShort) {
-                Append16(quint16(e.value));
-                Append16(0);
-            } else {
-                Append32(e.value);
-            }
-        }
-        Append32(next);
-        return at;
-    }
-    quint32 Longs(const QList<quint32>& values)
-    {
-        const quint32 at = quint32(bytes.size());
-        for (quint32 v : values)
-            Append32(v);
-        return at;
-    }
-    void SetFirst(quint32 offset) { Patch32(4, offset); }
-    void SetNext(quint32 directory, quint32 next)
-    {
-        const quint16 count = little_ ? Le16(Data() + directory) : quint16((Data()[directory] << 8) | Data()[directory + 1]);
-        Patch32(directory + 2 + 12 * count, next);
-    }
-    static QList<Entry> Preview(quint32 offset, quint32 length)
-    {
-        return {{0x0201, kLong, 1, offset}, {0x0202, kLong, 1, length}};
-    }
-
-    QByteArray bytes;
-
-private:
-    const uchar* Data() const { return reinterpret_cast<const uchar*>(bytes.constData()); }
-    void Append16(quint16 v)
-    {
-        bytes.append(char(little_ ? v : v >> 8));
-        bytes.append(char(little_ ? v >> 8 : v));
-    }
-    void Append32(quint32 v)
-    {
-        bytes += QByteArray(4, '\0');
-        Patch32(quint32(bytes.size() - 4), v);
-    }
-    void Patch32(quint32 at, quint32 v)
-    {
-        for (int k = 0; k < 4; ++k)
-            bytes[at + k] = char(little_ ? v >> (8 * k) : v >> (8 * (3 - k)));
-    }
-    bool little_;
-};
 
 QByteArray Jpeg(int width, int height)
 {

@@ -17,7 +17,7 @@ const QString ChooserTitle = "^Welcome to Zoetrix!$";
 
 void Start(QProcess& program, QProcessEnvironment env)
 {
-    testkit::AnswerBoxes(env, "Leave the application? => Yes\n");
+    testkit::AnswerBoxes(env, "Leave the application? => Yes\nPlease wait for grabbing finish. => OK\n");
     testkit::StartProgram(program, env);
 }
 
@@ -34,19 +34,35 @@ void Type(const testkit::Xvfb& x, const QString& window, const QString& text)
     x.run("xdotool", {"type", text});
 }
 
-// File, Exit, answered Yes: the program ends with status 0 after its saves.
+// File, Exit, answered Yes: the program ends with status 0 after its saves. While the open still ends the menu
+// may not answer yet and Exit asks to wait; a person tries again.
 void ExitThroughTheMenu(const testkit::Xvfb& x, QProcess& program, const QString& mainTitle)
 {
     const QString main = x.waitForWindow(mainTitle);
     ASSERT_FALSE(main.isEmpty()) << program.readAllStandardError().toStdString();
-    const int windows = int(x.findWindows(".*").size());
-    Keys(x, main, {"alt+f"});
-    // "E&xit" once the File menu is up (a popup is one more visible window).
-    QDeadlineTimer deadline(10000);
-    while (int(x.findWindows(".*").size()) <= windows && !deadline.hasExpired())
-        QThread::msleep(50);
-    x.run("xdotool", {"key", "x"});
-    ASSERT_TRUE(testkit::WaitForExit(program, 30000)) << "the program did not end";
+    // The open ends by hiding and showing its tool windows; a menu opened meanwhile loses its keys. Wait until
+    // the visible windows have stayed the same for a while.
+    QStringList shown;
+    int still = 0;
+    for (QDeadlineTimer settle(60000); still < 15 && !settle.hasExpired(); QThread::msleep(200)) {
+        QStringList now = x.findWindows(".*");
+        now.sort();
+        still = now == shown ? still + 1 : 0;
+        shown = now;
+    }
+    bool ended = false;
+    for (int attempt = 0; attempt < 6 && !ended; ++attempt) {
+        Keys(x, main, {"alt+f"});
+        QDeadlineTimer deadline(10000);
+        bool menuUp = false;
+        while (!(menuUp = x.popupMenuShown()) && !deadline.hasExpired())
+            QThread::msleep(50);
+        if (!menuUp)
+            continue;
+        x.run("xdotool", {"key", "x"});  // "E&xit"
+        ended = program.waitForFinished(10000);
+    }
+    ASSERT_TRUE(ended || testkit::WaitForExit(program, 1000)) << "the program did not end";
     const QString errors = QString::fromUtf8(program.readAllStandardError());
     EXPECT_EQ(program.exitCode(), 0) << errors.toStdString();
     EXPECT_FALSE(errors.contains("Sanitizer")) << errors.toStdString();

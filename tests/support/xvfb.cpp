@@ -69,6 +69,14 @@ QString Xvfb::waitForWindow(const QString& titleRegex, int timeoutMs) const
     return {};
 }
 
+bool Xvfb::popupMenuShown() const
+{
+    for (const QString& id : findWindows(".*"))
+        if (run("xprop", {"-id", id, "_NET_WM_WINDOW_TYPE"}).contains("_NET_WM_WINDOW_TYPE_POPUP_MENU"))
+            return true;
+    return false;
+}
+
 bool Xvfb::screenshot(const QString& pngPath) const
 {
     int rc = -1;

@@ -23,6 +23,8 @@ public:
     QStringList findWindows(const QString& titleRegex) const;
     // Polls for such a window up to timeoutMs; returns its id or an empty text.
     QString waitForWindow(const QString& titleRegex, int timeoutMs = 30000) const;
+    // Whether a popup menu of any program is shown.
+    bool popupMenuShown() const;
     // Saves a screenshot of the whole screen as PNG.
     bool screenshot(const QString& pngPath) const;
     // Runs a helper command on this display and returns its standard output.

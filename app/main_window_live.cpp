@@ -1,0 +1,463 @@
+// The main window's switches of the live source, its device reset and the windows it shows.
+#include "app/forms.h"
+#include "app/grabber_info_window.h"
+#include "app/main_window.h"
+#include "capture/cam_remote_window.h"
+#include "capture/capture_window.h"
+#include "capture/live_source.h"
+#include "capture/live_view.h"
+#include "capture/time_lapse_window.h"
+#include "capture/watch_folder.h"
+#include "core/list_view.h"
+#include "core/my_dialogs.h"
+#include "core/program_state.h"
+#include "platform/delay.h"
+#include "playback/mix_window.h"
+#include "playback/ram_player.h"
+#include "playback/rotoscope_window.h"
+#include "project/progress_window.h"
+#include "project/project_window.h"
+#include "project/settings_window.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QButtonGroup>
+#include <QRadioButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QTimer>
+
+namespace {
+
+bool VideoChosen()
+{
+    return f_properties && (f_properties->rb_video->isChecked() || f_properties->cb_vRef->isChecked());
+}
+
+// Shows or hides a window and checks its menu item to match.
+void ToggleWindow(TForm1* form, const char* item, QWidget* window)
+{
+    TMenuItem* menu = form->MenuItem(item);
+    if (!menu || !window)
+        return;
+    menu->setChecked(!menu->isChecked());
+    window->setVisible(menu->isChecked());
+}
+
+}  // namespace
+
+void TForm1::PauseLiveSource()
+{
+    if (!VideoChosen() || MultiGrabOpen)
+        return;
+    if (DslrSource && ProjectOpen && !Closing && f_camRemote)
+        f_camRemote->PauseEVF();
+    if (LiveStreamRunning && !DslrSource && f_camera)
+        f_camera->PauseGraph();
+}
+
+void TForm1::ResumeLiveSource()
+{
+    if (!VideoChosen())
+        return;
+    if (DslrSource && ProjectOpen && !Closing && f_camRemote)
+        f_camRemote->ResumeEVF();
+    if (!LiveStreamRunning)
+        return;
+    if (!DslrSource && f_camera && !f_camera->GraphRunning())
+        f_camera->RunGraph();
+    Timer1->start();
+}
+
+void TForm1::ResetCaptureDevice1Click()
+{
+    if (!CaptureDeviceTimedOut)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    CaptureDeviceTimedOut = false;
+    if (ProjectOpen) {
+        const bool liveSourceOn = LiveSourceOn;
+        const qint32 stream = CurrentVideoStream;
+        LastVideoStream = CurrentVideoStream;
+        for (qint32 i = 0; i < qBound(0, VideoStreamCount, 4); ++i) {
+            CurrentVideoStream = i;
+            CaptureDevice = VideoStreamDevices[size_t(i)];
+            CurrentDeviceName = VideoDeviceNames[size_t(i)];
+            if (CurrentDeviceName == "0" || CurrentDeviceName == "No Device")
+                CurrentDeviceName.clear();
+            if (f_camera) {
+                f_camera->StopVideoGraph();
+                f_camera->OpenCaptureDevice();
+            }
+            platform::Delay(500);
+        }
+        LiveSourceOn = liveSourceOn;
+        CurrentVideoStream = stream;
+        if (f_windowMIX) {
+            if (LiveSourceOn)
+                f_windowMIX->SelectLiveSource();
+            else
+                f_windowMIX->SelectFolderSource();
+        }
+    } else if (f_properties) {
+        f_properties->ApplyCaptureSource();
+    }
+    if (VideoChosen() && f_windowMIX)
+        f_windowMIX->cb_live->setChecked(true);
+    if (f_windowMIX)
+        f_windowMIX->UpdateToggleButtons();
+    if (LiveStreamRunning) {
+        if (TimeLapseState != 0)
+            Timer1->start();
+        if (f_timeLapse)
+            f_timeLapse->SetStatusLamp(1);
+    }
+    QApplication::restoreOverrideCursor();
+    if (f_timeLapse)
+        f_timeLapse->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    GrabberReady = true;
+}
+
+void TForm1::ResetCaptureDevice1ManualClick()
+{
+    if (!ProjectOpen || DSLRShotPending)
+        return;
+    if (f_openPrj)
+        f_openPrj->hide();
+    CaptureDeviceTimedOut = true;
+    VideoFrameCount = 0;
+    if (DslrSource || (f_properties && f_properties->rb_folder->isChecked())) {
+        if (f_camRemote)
+            f_camRemote->b_resetClick();
+        ResetFolderMonitors1Click();
+    }
+    ResetCaptureDevice1Click();
+    if (f_windowMIX)
+        f_windowMIX->ShowDeviceLost(false);
+}
+
+void TForm1::CameraPreview1Click()
+{
+    ToggleWindow(this, "CameraPreview1", f_camera);
+    if (f_camera && f_camera->isVisible())
+        f_camera->FormResize();
+}
+
+void TForm1::CameraMix1Click()
+{
+    ToggleWindow(this, "CameraMix1", f_windowMIX);
+    if (f_windowMIX && f_windowMIX->isVisible() && AppMode == 0)
+        f_windowMIX->b_grab->setEnabled(true);
+}
+
+void TForm1::Project2Click()
+{
+    ToggleWindow(this, "Project2", f_project);
+}
+
+void TForm1::Info1Click()
+{
+    ToggleWindow(this, "Info1", f_info);
+}
+
+void TForm1::StoredOnly1Click()
+{
+    if (f_windowMIX)
+        f_windowMIX->b_0Click();
+}
+
+void TForm1::MoreStored1Click()
+{
+    if (f_windowMIX)
+        f_windowMIX->b_25Click();
+}
+
+void TForm1::Halfmix1Click()
+{
+    if (f_windowMIX)
+        f_windowMIX->b_50Click();
+}
+
+void TForm1::MoreCamera1Click()
+{
+    if (f_windowMIX)
+        f_windowMIX->b_75Click();
+}
+
+void TForm1::CameraOnly1Click()
+{
+    if (f_windowMIX)
+        f_windowMIX->b_100Click();
+}
+
+// --- Mix window size and console
+
+void TForm1::SetMixWindowZoom(double Factor)
+{
+    if (!f_windowMIX)
+        return;
+    liveview::ZoomInputs in;
+    in.factor = Factor;
+    in.captureWidth = CaptureWidth;
+    in.captureHeight = CaptureHeight;
+    in.liveSourceOn = LiveSourceOn;
+    in.squeeze169 = SqueezeMode169;
+    in.squeeze43 = SqueezeMode43;
+    in.squeezeAnamorphic = SqueezeModeAnamorphic;
+    in.height16x9 = Height16x9;
+    in.height4x3 = Height4x3;
+    in.playing = ActiveRamPlayer && ActiveRamPlayer->Playing && !ActiveRamPlayer->Bitmaps.isEmpty();
+    if (in.playing)
+        in.firstCached = ActiveRamPlayer->Bitmaps.first().size();
+    const liveview::Zoom zoom = liveview::MixWindowZoom(in);
+    if (zoom.clearSqueeze)
+        SqueezeMode169 = SqueezeMode43 = false;
+    const TMenuItem* console = MenuItem("MixWindowPanels1");
+    f_windowMIX->SetPictureSize(zoom.clientWidth, zoom.pictureHeight, console && console->isChecked());
+}
+
+void TForm1::SetMixDefaultSize1Click() { SetMixWindowZoom(1); }
+void TForm1::SetMixWindowtoHalfSize1Click() { SetMixWindowZoom(2); }
+void TForm1::SetMixWindowtoDoubleSize1Click() { SetMixWindowZoom(0.5); }
+
+void TForm1::MixWindowPanels1Click()
+{
+    TMenuItem* item = MenuItem("MixWindowPanels1");
+    if (!item)
+        return;
+    item->setChecked(!item->isChecked());
+    if (f_windowMIX)
+        f_windowMIX->ShowConsole(item->isChecked());
+}
+
+// --- Working modes
+
+namespace {
+
+// Re-attaches a detached menu, as opening the Sequences menu does.
+void AttachShortcuts(TForm1* form)
+{
+    if (ShortcutsDetached)
+        form->Sequences1Click();
+}
+
+void CheckItem(TForm1* form, const char* name)
+{
+    if (TMenuItem* item = form->MenuItem(name))
+        item->setChecked(true);
+}
+
+TRotoscope RotoscopeOfRow(const TListView& table, int row)
+{
+    TRotoscope roto;
+    roto.name = table.caption(row);
+    roto.sequenceName = table.subItem(row, 0);
+    roto.path = table.subItem(row, 1);
+    roto.number = table.subItem(row, 2).toInt();
+    roto.sequenceNumber = table.subItem(row, 3).toInt();
+    roto.previewIndex = table.subItem(row, 4).toInt();
+    roto.width = table.subItem(row, 5).toInt();
+    roto.height = table.subItem(row, 6).toInt();
+    roto.sync = table.subItem(row, 7).toInt();
+    roto.frameCount = table.subItem(row, 8).toInt();
+    roto.step = table.subItem(row, 9).toInt();
+    roto.sequenceFolder = table.subItem(row, 10);
+    roto.row = row;
+    return roto;
+}
+
+}  // namespace
+
+void TForm1::GrabberMode1Click()
+{
+    const liveview::ModeStep step = liveview::ModeCommand(liveview::Mode::Grabber, AppMode, ProjectOpen, TimeLapseState);
+    if (step.clearRam && ActiveRamPlayer && ActiveRamPlayer->CachedCount > 0) {
+        ActiveRamPlayer->Clear();
+        ActiveRamPlayer->hide();
+    }
+    if (!step.run || !f_windowMIX)
+        return;
+    PlaybackRunning = false;
+    if (AppMode == 5)
+        f_windowMIX->b_markerEndClick();
+    AppMode = 0;
+    f_windowMIX->SetModeIcons(0);
+    if (f_rotoWindow)
+        f_rotoWindow->ClearReference();
+    CheckItem(this, "GrabberMode1");
+    AttachShortcuts(this);
+    f_windowMIX->ShowStoredFrame();
+    if (SequenceFrameCount > 0)
+        f_windowMIX->b_50Click();
+    else
+        f_windowMIX->se->setValue(255);
+}
+
+void TForm1::BackgroundsMode1Click()
+{
+    if (!liveview::ModeCommand(liveview::Mode::Backgrounds, AppMode, ProjectOpen, TimeLapseState).run || !f_windowMIX)
+        return;
+    if (AppMode == 5)
+        f_windowMIX->b_markerEndClick();
+    if (AppMode == 2 && f_rotoWindow)
+        f_rotoWindow->ClearReference();
+    AppMode = 1;
+    f_windowMIX->SetModeIcons(1);
+    CheckItem(this, "BackgroundsMode1");
+    AttachShortcuts(this);
+    if (f_project)
+        f_project->DeactivateAllSequences();
+    CurrentSequence.file.Folder.clear();
+}
+
+void TForm1::RotoscopeMode1Click()
+{
+    if (!f_project || !f_windowMIX)
+        return;
+    TListView& table = *f_project->lv_rotoscope;
+    if (table.rowCount() == 0) {
+        myDialogs::MessageDlg("Please load the Rotoscope file first.", myDialogs::mtInformation, myDialogs::mbOKOnly, 0);
+        return;
+    }
+    if (!liveview::ModeCommand(liveview::Mode::Rotoscope, AppMode, ProjectOpen, TimeLapseState).run)
+        return;
+    PlaybackRunning = false;
+    if (AppMode == 5)
+        f_windowMIX->b_markerEndClick();
+    if (const int row = table.findBySubItem(10, CurrentSequence.file.Folder); row >= 0) {
+        AppMode = 2;
+        f_windowMIX->SetModeIcons(2);
+        CheckItem(this, "RotoscopeMode1");
+        AttachShortcuts(this);
+        table.setImageIndex(row, 2);
+        table.selectRow(row);
+        CurrentRotoscope = RotoscopeOfRow(table, row);
+        if (f_rotoWindow) {
+            f_rotoWindow->VideoFile = CurrentRotoscope.path;
+            f_rotoWindow->LoadVideo();
+        }
+        f_windowMIX->tb->setEnabled(true);
+        f_windowMIX->b_50Click();
+    }
+    f_windowMIX->ShowStoredFrame();
+}
+
+// --- Difference key, safe area, squeeze
+
+void TForm1::DifferenceKey1Click()
+{
+    TMenuItem* item = MenuItem("DifferenceKey1");
+    if (AppMode == 6 || !item || !f_windowMIX)
+        return;
+    if (item->isChecked())
+        f_windowMIX->SetOnionIndex(SavedOnionMode);
+    else
+        SavedOnionMode = quint8(f_windowMIX->OnionIndex());
+    item->setChecked(!item->isChecked());
+    f_windowMIX->cb_difference->setChecked(item->isChecked());
+    f_windowMIX->cb_differenceClick();
+    // The key may have refused to come on; the button shows what holds.
+    f_windowMIX->b_st_diff->setChecked(item->isChecked());
+    if (item->isChecked() && !f_windowMIX->cb_ahm->isChecked()) {
+        f_windowMIX->b_st_auto->setChecked(true);
+        f_windowMIX->cb_ahm->setChecked(true);
+    }
+}
+
+void TForm1::SafeArea1Click()
+{
+    TMenuItem* item = MenuItem("SafeArea1");
+    if (!item)
+        return;
+    item->setChecked(!item->isChecked());
+    if (!f_windowMIX)
+        return;
+    f_windowMIX->cb_safe->setChecked(item->isChecked());
+    f_windowMIX->b_st_safe->setChecked(item->isChecked());
+    f_windowMIX->b_st_safeClick();
+}
+
+void TForm1::N169Mode1Click()
+{
+    SqueezeMode = 2;
+    CheckItem(this, "N169Mode1");
+    ApplySqueezeMode();
+}
+
+void TForm1::Anamorphic211Click()
+{
+    SqueezeMode = 3;
+    CheckItem(this, "Anamorphic211");
+    ApplySqueezeMode();
+}
+
+// The squeeze preview's effect on the windows comes with the preview commands.
+void TForm1::ApplySqueezeMode() {}
+
+void TForm1::CreateWatchFolders()
+{
+    for (size_t n = 0; n < watchFolders_.size(); ++n) {
+        auto folder = std::make_unique<TWatchFolder>();
+        folder->setPbsStatus(pbsEmpty);
+        const qint32 index = qint32(n);
+        folder->OnAcquired = [this, index](qint32 Width, qint32 Height, const QString&) {
+            FileArrived(index, Width, Height);
+        };
+        folder->OnStatus = [this, index](qint32 Step) { FolderStatusChanged(index, Step); };
+        folder->PauseLive = [this] { PauseLiveSource(); };
+        folder->ResumeLive = [this] { ResumeLiveSource(); };
+        folder->OnUnreadable = [this](const QString& file) { WriteLog("Picture file cannot be read: " + file); };
+        WatchFolders[n] = folder.get();
+        watchFolders_[n] = std::move(folder);
+    }
+    for (auto& folder : watchFolders_)
+        folder->Start();
+}
+
+void TForm1::FolderStatusChanged(qint32 Index, qint32 Step)
+{
+    const TWatchFolder* folder = WatchFolders[size_t(Index)];
+    if (!folder || folder->pbsStatus() == pbsAcquired || !f_windowMIX)
+        return;
+    // Faces by step, so that the folder's button blinks while a file is awaited.
+    const qint32 up = 6 + 7 * Index + (Step == 1 ? 0 : 1);
+    QAbstractButton* const buttons[] = {f_windowMIX->b_folder, f_windowMIX->b_folder2, f_windowMIX->b_folder3,
+                                        f_windowMIX->b_folder4};
+    f_windowMIX->SetButtonFaces(buttons[qBound(0, Index, 3)], up, up + 28);
+}
+
+void TForm1::SetIgnoreThumbnails(bool Value)
+{
+    for (TWatchFolder* folder : WatchFolders)
+        if (folder)
+            folder->SetIgnoreThumbnails(Value);
+}
+
+void TForm1::StopWatchFolders()
+{
+    bool any = false;
+    for (TWatchFolder* folder : WatchFolders)
+        if (folder) {
+            folder->setPbsStatus(pbsExit);
+            folder->SetEnter(true);
+            any = true;
+        }
+    if (!any)
+        return;
+    platform::Delay(1000);
+    for (auto& folder : watchFolders_)
+        if (folder)
+            folder->Terminate();
+}
+
+TForm1::~TForm1()
+{
+    // Every thread ends before the lock and the pictures they share go.
+    for (auto& folder : watchFolders_)
+        if (folder)
+            folder->Terminate();
+    for (TWatchFolder*& folder : WatchFolders)
+        folder = nullptr;
+}

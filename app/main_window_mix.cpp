@@ -1,0 +1,508 @@
+// The main window's side of the mix picture: it gathers what the controls say, runs the picture steps of
+// playback/mix_picture and hands the result to the mix window.
+#include "app/main_window.h"
+
+#include "app/forms.h"
+#include "capture/capture_window.h"
+#include "capture/evf_gain_window.h"
+#include "capture/watch_folder.h"
+#include "core/colorref.h"
+#include "core/frame_buffers.h"
+#include "core/image_file_io.h"
+#include "core/image_routines.h"
+#include "core/list_view.h"
+#include "core/talmo_str.h"
+#include "core/my_dialogs.h"
+#include "core/program_state.h"
+#include "playback/aux_monitor_window.h"
+#include "playback/chroma_key_window.h"
+#include "playback/instant_playback_window.h"
+#include "playback/mix_picture.h"
+#include "playback/mix_window.h"
+#include "playback/onion_settings_window.h"
+#include "playback/rotoscope_window.h"
+#include "platform/delay.h"
+#include "project/settings_window.h"
+#include "timeline/markers.h"
+
+#include <QComboBox>
+#include <QCheckBox>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPainter>
+#include <QRadioButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QThreadPool>
+
+#include <vector>
+
+using namespace mixpicture;
+
+namespace {
+
+// Renders that fail in a row before the failure is reported; each rebuilds the frame buffers.
+constexpr int kRenderRetries = 3;
+
+bool Checked(const TForm1* form, const char* name)
+{
+    TMenuItem* item = form->MenuItem(QString::fromLatin1(name));
+    return item && item->isChecked();
+}
+
+quint32 Rgb(quint32 colorRef)
+{
+    const QColor c = ColorFromColorRef(colorRef);
+    return quint32(c.red()) << 16 | quint32(c.green()) << 8 | quint32(c.blue());
+}
+
+Mask MaskNow()
+{
+    Mask mask;
+    mask.active = MaskChoice > 0 && f_windowMIX && f_windowMIX->Mask1->isChecked();
+    mask.height = MaskHeight;
+    mask.width = MaskWidth;
+    mask.left = MaskLeft;
+    mask.top = MaskTop;
+    return mask;
+}
+
+Grid GridNow(const TForm1* form)
+{
+    return {Checked(form, "ShowGrid1"), GridStepX, GridStepY, Rgb(GridColor), Checked(form, "BoldMarkers1")};
+}
+
+int MaskOpacityNow() { return f_properties ? f_properties->rx_OverlayMaskOpacity->value() : 70; }
+
+TextOverlay LipsyncInfoNow(const TForm1* form)
+{
+    TextOverlay text = LipsyncInfo(LipsyncInfoText, CaptureWidth, CaptureHeight, f_windowMIX->LiveOffset > 1);
+    text.shown = Checked(form, "ShowLipsyncInfo1");
+    return text;
+}
+
+bool KeyerOn() { return f_keyer && f_keyer->cb_keyer->isChecked(); }
+
+RenderValues RenderValuesNow(const TForm1* form)
+{
+    const Tf_windowMIX* mix = f_windowMIX;
+    RenderValues v;
+    v.differenceKey = mix->cb_difference->isChecked();
+    v.mix = mix->se->value();
+    v.drawBoard = Checked(form, "ShowDraw1") && LiveSourceOn;
+    v.drawLinePending = DrawLinePending;
+    v.lineStart = DrawLineStart;
+    v.lineEnd = DrawLineEnd;
+    v.brushSize = BrushSize;
+    v.lineColor = mix->col_marker.rgb() & 0xFFFFFFu;
+    v.grid = GridNow(form);
+    v.mask = MaskNow();
+    v.maskOpacity = MaskOpacityNow();
+    v.safe.shown = mix->cb_safe->isChecked();
+    if (f_properties) {
+        v.safe.titleSafe = f_properties->cb_titlesafe->isChecked();
+        v.safe.centerCross = f_properties->cb_centercross->isChecked();
+        v.safe.centerLines = f_properties->cb_centerlines->isChecked();
+        v.safe.contour = f_properties->cb_bContour->isChecked();
+    }
+    v.safe.color = SafeAreaColor(CurrentFrame == FrameListCount || mix->tb->value() == 255, LiveSourceOn);
+    v.lipsyncInfo = LipsyncInfoNow(form);
+    if (f_keyer) {
+        v.keyer = f_keyer->cb_keyer->isChecked();
+        v.keyInvert = f_keyer->cb_invert->isChecked();
+        v.keyBlack = f_keyer->cb_black->isChecked();
+        v.keyRed = f_keyer->rs_r->value();
+        v.keyGreen = f_keyer->rs_g->value();
+        v.keyBlue = f_keyer->rs_b->value();
+        v.keyTolerance = f_keyer->rs_t->value();
+    }
+    if (f_evfgain) {
+        v.anaglyph = f_evfgain->cb_3dAna->isChecked() && LiveSourceOn;
+        v.swapEyes = f_evfgain->cb_swapLR->isChecked();
+        v.anaglyphOption = AnaglyphOption;
+        v.anaglyphShift = f_evfgain->rs_anaConv->value();
+        v.effects.gain = LiveSourceOn && f_evfgain->cb_gain->isChecked();
+        v.effects.gainRed = f_evfgain->rs_r->value();
+        v.effects.gainGreen = f_evfgain->rs_g->value();
+        v.effects.gainBlue = f_evfgain->rs_b->value();
+        v.effects.brightness = f_evfgain->rs_br->value();
+        v.effects.contrast = f_evfgain->rs_cn->value();
+        v.effects.saturation = f_evfgain->rs_st->value();
+    }
+    v.effects.grey = Checked(form, "BlackWhitePreview1");
+    v.rotate180 = Checked(form, "Rotate1801");
+    v.flipHorizontal = Checked(form, "FlipHorizontal1");
+    return v;
+}
+
+// picture at size in the 24-bit format, made anew only when it is not.
+bool Fit(QImage& picture, QSize size)
+{
+    if (picture.size() == size && picture.format() == QImage::Format_BGR888)
+        return true;
+    picture = framebuffers::NewBuffer(size);
+    return !picture.isNull();
+}
+
+struct AnaglyphPair {
+    bool swap = false;
+    int option = 4;
+    int shift = 0;
+};
+
+// picture becomes the anaglyph of itself (left) and right, in the live-view gain window's settings.
+bool PairIntoAnaglyph(QImage& picture, QImage right, const AnaglyphPair& pair)
+{
+    if (right.size() != picture.size() || right.format() != picture.format())
+        right = right.scaled(picture.size()).convertToFormat(picture.format());
+    QImage result(picture.size(), picture.format());
+    if (!ComposeAnaglyph(result, pair.swap ? right : picture, pair.swap ? picture : right, pair.option, pair.shift))
+        return false;
+    picture = std::move(result);
+    return true;
+}
+
+// The grey picture of a folder that has acquired nothing yet, in its preview size.
+QImage NoAcquiredImage(QSize preview)
+{
+    preview = preview.expandedTo(QSize(1, 1));
+    QImage tile(preview, QImage::Format_BGR888);
+    tile.fill(QColor(153, 153, 153));
+    QPainter painter(&tile);
+    QFont font("Arial");
+    font.setPixelSize(std::max(preview.height() / 20, 1));
+    painter.setFont(font);
+    painter.setPen(QColor(192, 192, 192));
+    painter.drawText(tile.rect(), Qt::AlignCenter, "NO ACQUIRED IMAGE");
+    return tile;
+}
+
+}  // namespace
+
+void TForm1::t_Grabber2Timer()
+{
+    if (!ProjectOpen || Closing || !f_windowMIX)
+        return;
+    Tf_windowMIX* mix = f_windowMIX;
+    // The onion group follows the difference key without its handler: no render from inside the render.
+    if (mix->cb_difference->isChecked() && mix->OnionIndex() != 0)
+        mix->SetOnionIndex(0);
+
+    bool ok = false;
+    try {
+        const RenderValues values = RenderValuesNow(this);
+        const QSize size = RenderBuffer.size();
+        ok = !RenderBuffer.isNull() && Fit(mix->fi_show, size) && Fit(fi_main, size) && Fit(fi_shot, size) &&
+             Fit(WorkDIB, size);
+        ok = ok && ComposeLiveAndMix(values, {&Image1, &i_drawBoard, &RenderBuffer, &fi_main, &fi_shot, &mix->fi_show});
+        if (ok && Checked(this, "ShowMarkers1") && ::Markers)
+            ::Markers->DrawAllBold(mix->fi_show, Checked(this, "BoldMarkers1"));
+        ok = ok && Orient(values, mix->fi_show, WorkDIB);
+    } catch (const std::exception&) {
+        ok = false;
+    }
+    if (ok) {
+        RenderFailures = 0;
+        mix->fi_showView->update();
+        if (f_auxMonitor && f_auxMonitor->isVisible()) {
+            // Copied into the picture it already has, so nothing is allocated per frame.
+            if (Fit(f_auxMonitor->fi_show, mix->fi_show.size()))
+                StretchInto(f_auxMonitor->fi_show, mix->fi_show, f_auxMonitor->fi_show.rect());
+            f_auxMonitor->fi_showView->update();
+        }
+        return;
+    }
+    // The buffers are rebuilt a few times, without waiting on this thread; then the failure is reported once.
+    ++RenderFailures;
+    if (RenderFailures > kRenderRetries) {
+        if (RenderFailures == kRenderRetries + 1)
+            WriteLog("The mix picture cannot be rendered at " + QString::number(CaptureWidth) + "x" +
+                     QString::number(CaptureHeight));
+        return;
+    }
+    PauseLiveSource();
+    FreeFrameBuffers();
+    CreateBitmaps();
+    if (f_properties && f_properties->rb_video->isChecked())
+        ResumeLiveSource();
+}
+
+void TForm1::grabberBuffer(const QImage& sample)
+{
+    if (f_properties && !f_properties->rb_video->isChecked() && !LiveSourceOn)
+        return;
+    if (!DslrSource) {
+        if (Image1.size() == sample.size() && Image1.format() == sample.format())
+            StretchInto(Image1, sample, Image1.rect());
+        else
+            Image1 = sample.convertToFormat(QImage::Format_BGR888);
+    }
+    RefreshScopes();
+}
+
+void TForm1::RefreshScopes()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    LastLiveFrameTime = double(QDate(1899, 12, 30).daysTo(now.date())) + now.time().msecsSinceStartOfDay() / 86400000.0;
+    t_Grabber2Timer();
+}
+
+void TForm1::DarkenRect(QImage& Buffer, int X, int Y, int Columns, int Rows, int Percent)
+{
+    mixpicture::DarkenRect(Buffer, X, Y, Columns, Rows, Percent);
+}
+
+bool TForm1::BuildOnionPicture(QImage& Picture, const QStringList& Files, int Levels, int Position)
+{
+    if (!GrabberReady || SplitViewComposing || !f_windowMIX)
+        return true;
+    Tf_windowMIX* mix = f_windowMIX;
+    if (Levels == 6)
+        Levels = OnionCustomLevel;
+    if (mix->se->value() == 255 && !KeyerOn())
+        return true;  // the stored side would not be seen
+
+    bool external = false;
+    if (AppMode == 2) {
+        external = Checked(this, "Useexternalwindowonly1");
+        if (CurrentFrame < FrameListCount)
+            external = Checked(this, "useRotoFrame");
+        const int k = CurrentFrame < FrameListCount ? CurrentFrame - 1 : CurrentFrame;
+        const int frame = SequenceFrameCount == 0 || FrameListCount == 0
+                              ? CurrentRotoscope.sync
+                              : CurrentRotoscope.step * k + CurrentRotoscope.sync;
+        if (f_rotoWindow)
+            f_rotoWindow->ShowFrameAt(frame);
+        if (!external) {
+            Levels = 1;
+            Position = 1;
+        }
+    }
+    PlaybackRunning = false;
+    if (Levels == 0)
+        Levels = 1;
+    if (Position == -1)
+        Position = int(Files.size());
+    lb_oskin = OnionLayers(Files, Position, Levels);
+    Levels = std::max<int>(std::min<int>(Levels, int(lb_oskin.size())), 1);
+
+    const QString savedLabel = mix->l_currSeqFrame->text();
+    if (Levels > 3) {
+        mix->l_currSeqFrame->setText("onion skin");
+        mix->l_currSeqFrame->repaint();
+    }
+
+    const int w = CaptureWidth, h = CaptureHeight;
+    const bool grabberOrExternal = AppMode == 0 || external;
+    const bool previews = (f_properties && !f_properties->rb_video->isChecked()) || Checked(this, "SplitView1");
+    // The layers oldest first; their files decode in parallel, the composition stays in order.
+    struct Load {
+        QString path;
+        QImage picture;
+        bool loaded = false;
+        QString rightPath;  // the other exposure, paired into an anaglyph
+    };
+    // The first exposure of a multi-exposure series is the other eye of a stored anaglyph.
+    const bool pairExposures = f_evfgain && f_evfgain->cb_3dAna->isChecked() && !LiveSourceOn && f_properties &&
+                               f_properties->lv_exposures->rowCount() > 0;
+    const QString exposureFolder = pairExposures ? f_properties->lv_exposures->caption(0) + "/" : QString();
+    AnaglyphPair pair;
+    if (pairExposures) {
+        pair.swap = f_evfgain->cb_swapLR->isChecked();
+        pair.option = AnaglyphOption;
+        pair.shift = f_evfgain->rs_anaConv->value();
+    }
+    std::vector<Load> loads;
+    for (int j = Levels; j >= 1 && Position >= j; --j) {
+        if (AppMode == 2 && !external)
+            break;
+        QString name = AppMode == 1 ? (lb_oskin.isEmpty() ? QString() : lb_oskin[0]) : lb_oskin.value(j - 1);
+        if (previews)
+            name = talmo_str::ChangeExt(name, ".jpg");
+        const QString right = FrameFolder + exposureFolder + name;
+        loads.push_back({FrameFolder + name, QImage(), false,
+                         pairExposures && QFileInfo::exists(right) ? right : QString()});
+    }
+    if (AppMode == 2 && !external && f_rotoWindow)
+        loads.push_back({QString(), f_rotoWindow->I_rotoImage, !f_rotoWindow->I_rotoImage.isNull()});
+    QThreadPool pool;
+    pool.setMaxThreadCount(std::max(1, std::min<int>(int(loads.size()), QThread::idealThreadCount())));
+    for (Load& load : loads)
+        if (!load.path.isEmpty())
+            pool.start([&load, &pair] {
+                load.loaded = ImageFileIO::LoadImageFile(load.picture, load.path).ok();
+                QImage right;
+                if (load.loaded && !load.rightPath.isEmpty())
+                    load.loaded = ImageFileIO::LoadImageFile(right, load.rightPath).ok() &&
+                                  PairIntoAnaglyph(load.picture, right, pair);
+            });
+    pool.waitForDone();
+
+    bool ok = Fit(WorkBuffer, QSize(w, h)) && Fit(fi_temp, QSize(w, h)) && Fit(Picture, QSize(w, h));
+    std::vector<OnionLayer> layers;
+    for (const Load& load : loads) {
+        if (!load.loaded) {
+            ok = false;
+            break;
+        }
+        QRect target(0, 0, w, h);
+        if (AppMode == 1)
+            target = QRect(CurrentBackground.x, CurrentBackground.y, CurrentBackground.width, CurrentBackground.height);
+        else if (AppMode == 2 && !external)
+            target = CenteredRect(w, h, CurrentRotoscope.width, CurrentRotoscope.height);
+        layers.push_back({&load.picture, target, !grabberOrExternal});
+    }
+    if (ok && grabberOrExternal && !SizeCheckDone && !loads.empty() && !loads.front().picture.isNull()) {
+        // Marked first: a rebuild while the box is open cannot open another.
+        SizeCheckDone = true;
+        SizeCheck check;
+        check.cap = check.sourceFlagged = QSize(w, h);
+        if (f_camera) {
+            TCurrSeq source;
+            f_camera->GetCurrentSource(false, source);
+            check.cap = QSize(source.Width, source.Height);
+            f_camera->GetCurrentSource(true, source);
+            check.sourceFlagged = QSize(source.Width, source.Height);
+        }
+        check.picture = loads.front().picture.size();
+        check.sequence = QSize(CurrentSequence.file.Width, CurrentSequence.file.Height);
+        check.folderSource = f_properties && f_properties->rb_folder->isChecked();
+        check.liveSourceOn = LiveSourceOn;
+        check.captureWidth = CaptureWidth;
+        check.widthLimit = WidthLimit;
+        const QString warning = SizeWarning(check);
+        if (!warning.isEmpty())
+            myDialogs::MessageDlg(warning, myDialogs::mtWarning, myDialogs::mbOKOnly, 0);
+    }
+    if (ok) {
+        LayerOverlays overlays{GridNow(this), mix->cb_safe->isChecked(), MaskNow(), MaskOpacityNow(),
+                               LipsyncInfoNow(this)};
+        const auto mode = BlendMode(f_onionSets ? f_onionSets->cb_osModes->currentIndex() : 0);
+        const int opacity = f_onionSets ? f_onionSets->rx_osOpacity->value() : 50;
+        ok = ComposeOnion(layers.data(), int(layers.size()), overlays, mode, opacity, WorkBuffer, fi_temp, Picture);
+        if (ok && AppMode == 2 && !external && CurrentRotoscope.frameCount > 0) {
+            const int k = CurrentFrame < FrameListCount ? CurrentFrame - 1 : CurrentFrame;
+            const int frame = CurrentRotoscope.step * k + CurrentRotoscope.sync;
+            if (frame >= CurrentRotoscope.frameCount - 1) {
+                Frame(Picture, w - 8, h / 2, w - 2, h - 2, kBlack);
+                for (int y = h / 2 + 1; y < h - 3; ++y)
+                    HLine(Picture, w - 7, w - 3, y, 0xFF0000);
+            }
+        }
+    }
+    mix->l_currSeqFrame->setText(savedLabel);
+    mix->l_currSeqFrame->update();
+    if (!ok)
+        return false;
+    if (mix->cb_difference->isChecked())
+        GreyInverted(Picture);
+    if (Checked(this, "ShowMarkers1") && ::Markers)
+        ::Markers->DrawAllBold(Picture, Checked(this, "BoldMarkers1"));
+    return true;
+}
+
+void TForm1::rg_onionClick()
+{
+    Tf_windowMIX* mix = f_windowMIX;
+    if (!mix)
+        return;
+    OnionLevel = mix->OnionIndex() + 1;
+    const bool video = f_properties && f_properties->rb_video->isChecked();
+    if ((!video || LiveStreamRunning) && GrabberReady && SequenceFrameCount > 0 && mix->cb_ahm->isChecked()) {
+        const int value = mix->cb_difference->isChecked() ? 128 : MixValue;
+        mix->se->setValue(value);
+        mix->tb->setValue(value);
+    }
+    if ((OnionLevel > 0 && SequenceFrameCount > 0) || AppMode == 1 || AppMode == 2)
+        BuildOnionPicture(fi_shot, lb_files, OnionLevel, CurrentFrame);
+    if (!(LiveStreamRunning && f_properties && !f_properties->cb_vRef->isChecked()))
+        t_Grabber2Timer();
+}
+
+void TForm1::cb_safeClick()
+{
+    if (!f_windowMIX || ShotBuffer.isNull())
+        return;
+    const int w = ShotBuffer.width(), h = ShotBuffer.height();
+    if (f_windowMIX->cb_safe->isChecked())
+        Frame(ShotBuffer, w / 20, h / 20, w - w / 20, h - h / 20, kSilver);
+    else
+        StretchInto(ShotBuffer, Image1, ShotBuffer.rect());
+    update();
+}
+
+void TForm1::ComposeVideoSplitView()
+{
+    if (VideoStreamCount <= 1 || !f_windowMIX)
+        return;
+    const int remembered = CurrentVideoStream;
+    SplitViewComposing = true;
+    int w = CaptureWidth, h = CaptureHeight;
+    for (int i = 0; i < std::min(VideoStreamCount, 4); ++i) {
+        CurrentVideoStream = i;
+        LastVideoStream = -1;
+        f_windowMIX->SelectLiveSource();
+        ResumeLiveSource();
+        platform::Delay(DslrSource ? 500 : 1000);
+        if (i == 0) {
+            w = CaptureWidth;
+            h = CaptureHeight;
+            i_import = framebuffers::NewBuffer(QSize(w, h));
+        }
+        PauseLiveSource();
+        platform::Delay(300);
+        if (!i_import.isNull() && !Image1.isNull())
+            StretchInto(i_import, Image1, SplitTile(w, h, std::min(VideoStreamCount, 4), i));
+    }
+    SplitViewComposing = false;
+    CurrentVideoStream = remembered;
+    if (!i_import.isNull())
+        Image1 = i_import.copy();
+    BuildOnionPicture(fi_shot, lb_files, OnionLevel, CurrentFrame);
+    t_Grabber2Timer();
+}
+
+void TForm1::ComposeFolderSplitView()
+{
+    if (FolderStreamCount <= 1 || Image1.isNull())
+        return;
+    SplitViewComposing = true;
+    Image1.fill(Qt::black);
+    const int w = Image1.width(), h = Image1.height();
+    const int count = std::min(FolderStreamCount, 4);
+    for (int i = 0; i < count; ++i) {
+        TWatchFolder* folder = WatchFolders[size_t(i)];
+        const QSize preview(PreviewWidths[size_t(i)], PreviewHeights[size_t(i)]);
+        if (!folder) {
+            StretchInto(Image1, NoAcquiredImage(preview), SplitTile(w, h, count, i));
+            continue;
+        }
+        // A folder being written to is left black until the next composition.
+        if (folder->pbsStatus() == pbsTransferring || folder->pbsStatus() == pbsGrabbing)
+            continue;
+        // A folder without a picture of its own gets the placeholder.
+        if (folder->Image32.isNull()) {
+            const QString placeholder = ProgramFolder + "noimage.jpg";
+            if (!QFileInfo::exists(placeholder) || !ImageFileIO::LoadImageFile(folder->Image32, placeholder).ok())
+                folder->Image32 = NoAcquiredImage(preview);
+        }
+        StretchInto(Image1, folder->Image32, SplitTile(w, h, count, i));
+    }
+    SplitViewComposing = false;
+    BuildOnionPicture(fi_shot, lb_files, OnionLevel, CurrentFrame);
+    t_Grabber2Timer();
+}
+
+void TForm1::DiskPlaybackSettings1Click()
+{
+    if (TimeLapseState == 3 || TimeLapseState == 4 || !f_dpSets)
+        return;
+    f_dpSets->exec();
+}
+
+void TForm1::ToggleVF1Click()
+{
+    if (f_windowMIX && f_properties && f_properties->rb_folder->isChecked() && f_properties->cb_vRef->isChecked())
+        f_windowMIX->ToggleLiveFolder();
+}

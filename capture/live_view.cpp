@@ -1,0 +1,57 @@
+#include "capture/live_view.h"
+
+#include "core/numbers.h"
+
+namespace liveview {
+
+Zoom MixWindowZoom(const ZoomInputs& in)
+{
+    const double factor = in.factor == 0 ? 1 : in.factor;
+    Zoom zoom;
+    qint32 w = in.captureWidth, h = in.captureHeight;
+    bool squeeze169 = in.squeeze169, squeeze43 = in.squeeze43;
+    if (!in.liveSourceOn) {
+        zoom.clearSqueeze = true;
+        squeeze169 = squeeze43 = false;
+        w = 720;
+        h = 480;
+    } else if (h == 1080) {
+        w = 720;
+        h = 405;
+    }
+    zoom.pictureHeight = qint32(squeeze169           ? Trunc(in.height16x9 / factor)
+                                : squeeze43          ? Trunc(in.height4x3 / factor)
+                                : in.squeezeAnamorphic ? Trunc(h / 2.0 / factor)
+                                                       : Trunc(h / factor));
+    if (in.playing && !in.firstCached.isEmpty()) {
+        const double cw = in.firstCached.width();
+        zoom.clientWidth = qint32(Trunc(cw / factor));
+        zoom.pictureHeight = qint32(squeeze169           ? Trunc(cw / factor / 1.777777777777)
+                                    : squeeze43          ? Trunc(cw / factor / 1.333333333333)
+                                    : in.squeezeAnamorphic ? Trunc(cw / factor / 2)
+                                                           : Trunc(in.firstCached.height() / factor));
+    } else {
+        zoom.clientWidth = qint32(Trunc(w / factor));
+    }
+    return zoom;
+}
+
+ModeStep ModeCommand(Mode target, qint32 appMode, bool projectOpen, qint32 timeLapseState)
+{
+    // The RAM player's mode blocks every mode command.
+    if (appMode == 6)
+        return {};
+    switch (target) {
+    case Mode::Grabber:
+        if (projectOpen && appMode == 0)
+            return {};
+        return {true, timeLapseState != 3};
+    case Mode::Backgrounds:
+        return {false, appMode != 1 && timeLapseState != 3};
+    case Mode::Rotoscope:
+        return {false, appMode != 2 && timeLapseState != 3};
+    }
+    return {};
+}
+
+}  // namespace liveview

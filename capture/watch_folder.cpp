@@ -1,0 +1,382 @@
+#include "capture/watch_folder.h"
+
+#include "core/image_file_io.h"
+#include "core/program_state.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMutexLocker>
+#include <QPointer>
+
+#include <condition_variable>
+#include <fcntl.h>
+#include <map>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace watchfolder {
+
+namespace {
+
+constexpr qint64 NoveltyMs = 25 * 1000;
+
+class RealFolder final : public Services {
+public:
+    std::optional<std::vector<Entry>> List(const QString& folder) override
+    {
+        QDir dir(folder);
+        if (folder.isEmpty() || !dir.exists())
+            return std::nullopt;
+        std::vector<Entry> entries;
+        for (const QFileInfo& info : dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                                                       QDir::Name))
+            entries.push_back({info.fileName(), info.lastModified().toMSecsSinceEpoch(), info.isDir()});
+        return entries;
+    }
+    bool Exists(const QString& path) override { return QFileInfo(path).isFile(); }
+    qint64 Date(const QString& path) override { return QFileInfo(path).lastModified().toMSecsSinceEpoch(); }
+    // Linux has no share modes: the writer is done when no one holds a lock on the file and its size and
+    // time stood still since the last probe.
+    bool WriterDone(const QString& path) override
+    {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0)
+            return false;
+        struct stat st {};
+        const bool unlocked = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &st) == 0;
+        ::close(fd);
+        if (!unlocked)
+            return false;
+        const Probe probe{st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+        std::lock_guard lock(probeMutex_);
+        auto [at, inserted] = probes_.try_emplace(path, probe);
+        if (inserted)
+            return false;
+        const bool still = at->second == probe;
+        at->second = probe;
+        if (still)
+            probes_.erase(at);
+        return still;
+    }
+    bool Load(const QString& path, QImage& picture) override
+    {
+        return ImageFileIO::LoadImageFile(picture, path).ok();
+    }
+    bool Wait(int ms, const std::atomic<bool>& stop) override
+    {
+        std::unique_lock lock(waitMutex_);
+        return !wake_.wait_for(lock, std::chrono::milliseconds(ms), [&stop] { return stop.load(); });
+    }
+    bool OnGui(const std::function<void()>& work, const std::atomic<bool>& stop) override
+    {
+        // The hand-over waits in short slices and gives up when the thread is told to stop, so that a
+        // GUI thread joining this thread never waits for it.
+        struct Call {
+            std::mutex mutex;
+            std::condition_variable done;
+            bool started = false, finished = false, abandoned = false;
+        };
+        auto call = std::make_shared<Call>();
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [call, work] {
+                {
+                    std::lock_guard lock(call->mutex);
+                    if (call->abandoned)
+                        return;
+                    call->started = true;
+                }
+                work();
+                std::lock_guard lock(call->mutex);
+                call->finished = true;
+                call->done.notify_all();
+            },
+            Qt::QueuedConnection);
+        std::unique_lock lock(call->mutex);
+        while (!call->finished) {
+            if (stop && !call->started) {
+                call->abandoned = true;
+                return false;
+            }
+            call->done.wait_for(lock, std::chrono::milliseconds(20));
+        }
+        return true;
+    }
+    void Wake() override { wake_.notify_all(); }
+
+private:
+    struct Probe {
+        qint64 size;
+        qint64 sec;
+        qint64 nsec;
+        bool operator==(const Probe&) const = default;
+    };
+    std::mutex probeMutex_;
+    std::map<QString, Probe> probes_;
+    std::mutex waitMutex_;
+    std::condition_variable wake_;
+};
+
+}  // namespace
+
+bool Watched(const QString& name)
+{
+    static const QStringList extensions{".jpg", ".jpeg", ".crw", ".cr2", ".nef", ".bmp", ".tga"};
+    const qsizetype dot = name.lastIndexOf('.');
+    return dot >= 0 && extensions.contains(name.mid(dot).toLower());
+}
+
+bool IsNew(const std::vector<TFileData>& snapshot, const QString& name, qint64 date)
+{
+    for (const TFileData& seen : snapshot)
+        if (seen.SeenName.compare(name, Qt::CaseInsensitive) == 0 && seen.SeenDate + NoveltyMs >= date)
+            return false;
+    return true;
+}
+
+bool MayTake(TPrevBufferStatus status, bool autoGrab)
+{
+    if (status == pbsReset)
+        return true;
+    return status != pbsTransferring && status != pbsGrabbing && !(autoGrab && status == pbsAcquired);
+}
+
+bool StopsTaking(TPrevBufferStatus status)
+{
+    return status == pbsExit || status == pbsTransferring || status == pbsGrabbing;
+}
+
+std::unique_ptr<Services> RealServices()
+{
+    return std::make_unique<RealFolder>();
+}
+
+}  // namespace watchfolder
+
+TWatchFolder::TWatchFolder(std::unique_ptr<watchfolder::Services> services) : services_(std::move(services)) {}
+
+TWatchFolder::~TWatchFolder()
+{
+    Terminate();
+}
+
+QString TWatchFolder::FindPath() const
+{
+    std::lock_guard lock(mutex_);
+    return findPath_;
+}
+
+void TWatchFolder::SetFindPath(const QString& path)
+{
+    std::lock_guard lock(mutex_);
+    findPath_ = path;
+    enter_ = false;
+}
+
+QString TWatchFolder::FileName() const
+{
+    std::lock_guard lock(mutex_);
+    return fileName_;
+}
+
+void TWatchFolder::SetEnter(bool enter)
+{
+    enter_ = enter;
+}
+
+void TWatchFolder::Start()
+{
+    if (thread_.joinable())
+        return;
+    thread_ = std::thread([this] {
+        while (!terminated_) {
+            Pass();
+            if (!services_->Wait(1000, terminated_))
+                break;
+        }
+    });
+}
+
+void TWatchFolder::ClearLists()
+{
+    std::lock_guard lock(mutex_);
+    snapshot_.clear();
+    queue_.clear();
+}
+
+void TWatchFolder::Terminate()
+{
+    terminated_ = true;
+    services_->Wake();
+    if (thread_.joinable())
+        thread_.join();
+}
+
+void TWatchFolder::Record(const QString& name, qint64 date)
+{
+    std::lock_guard lock(mutex_);
+    snapshot_.push_back({name, date});
+}
+
+void TWatchFolder::Pass()
+{
+    using namespace watchfolder;
+    const QString path = FindPath();
+    const TPrevBufferStatus status = pbsStatus();
+    if (path.isEmpty() || status == pbsTransferring || status == pbsGrabbing)
+        return;
+    auto entries = services_->List(path);
+    if (!entries)
+        return;
+
+    if (enter_) {
+        ClearLists();
+        for (const auto& entry : *entries) {
+            if (terminated_)
+                return;
+            if (!entry.dir && Watched(entry.name))
+                Record(entry.name, entry.date);
+        }
+        enter_ = false;
+        entries = services_->List(path);
+        if (!entries)
+            return;
+    }
+
+    for (const auto& entry : *entries) {
+        if (terminated_ || enter_)
+            break;
+        if (entry.dir || !Watched(entry.name))
+            continue;
+        std::lock_guard lock(mutex_);
+        if (IsNew(snapshot_, entry.name, entry.date)) {
+            snapshot_.push_back({entry.name, entry.date});
+            queue_.push_back(snapshot_.back());
+        }
+    }
+
+    for (;;) {
+        {
+            std::lock_guard lock(mutex_);
+            if (queue_.empty())
+                return;
+        }
+        if (!services_->Wait(200, terminated_) || enter_)
+            return;
+        const TPrevBufferStatus now = pbsStatus();
+        if (MayTake(now, autoGrab_))
+            break;
+        if (StopsTaking(now))
+            return;
+    }
+    if (StopsTaking(pbsStatus()))
+        return;
+    QString name;
+    {
+        std::lock_guard lock(mutex_);
+        if (queue_.empty())
+            return;
+        name = queue_.front().SeenName;
+        queue_.pop_front();
+    }
+    AcquireFile(name);
+}
+
+void TWatchFolder::AcquireFile(const QString& name)
+{
+    loaded_ = false;
+    skipped_ = false;
+    unreadable_ = false;
+    if (PauseLive)
+        OnGui(PauseLive);
+    const QString full = FindPath() + name;
+    const TPrevBufferStatus before = pbsStatus();
+    bool delivered = false;
+    if (services_->Exists(full)) {
+        qint32 step = 1;
+        status_ = pbsTransferring;
+        for (;;) {
+            if (!services_->Wait(200, terminated_))
+                break;
+            {
+                QMutexLocker lock(&WatchFolderLock);
+                if (pbsStatus() == pbsTransferring && OnStatus)
+                    OnGui([this, step] {
+                        try {
+                            OnStatus(step);
+                        } catch (...) {
+                            // A failing status display changes nothing of the transfer.
+                        }
+                    });
+            }
+            step = step == 2 ? 1 : step + 1;
+            if (!services_->WriterDone(full)) {
+                status_ = pbsTransferring;
+            } else {
+                services_->Wait(100, terminated_);
+                {
+                    std::lock_guard lock(mutex_);
+                    fileName_ = name;
+                }
+                OnGui([this, full] { LoadPicture(full); });
+            }
+            const TPrevBufferStatus now = pbsStatus();
+            if (loaded_ || terminated_ || enter_ || now == pbsEmpty || now == pbsReady || now == pbsExit)
+                break;
+        }
+        if (loaded_ && !skipped_) {
+            // What the writer left is what was delivered: a rewrite within 25 s of that is not new.
+            Record(name, services_->Date(full));
+            QMutexLocker lock(&WatchFolderLock);
+            OnGui([this, full, &delivered] {
+                DeliverPicture(full);
+                delivered = pbsStatus() == pbsAcquired;
+            });
+        }
+    }
+    if (delivered)
+        return;
+    // Nothing came of the file: the buffer is as before, not held in a transfer no one finishes.
+    quint8 transferring = pbsTransferring;
+    status_.compare_exchange_strong(transferring, before);
+    if (ResumeLive)
+        OnGui(ResumeLive);
+}
+
+void TWatchFolder::LoadPicture(const QString& full)
+{
+    if (enter_ || terminated_)
+        return;
+    QImage picture;
+    if (!services_->Load(full, picture)) {
+        // Reported once; the file stays recorded, so it is not tried again until it is rewritten.
+        unreadable_ = true;
+        skipped_ = true;
+        loaded_ = true;
+        if (OnUnreadable)
+            OnUnreadable(full);
+        return;
+    }
+    workBitmap_ = std::move(picture);
+    width_ = workBitmap_.width();
+    height_ = workBitmap_.height();
+    if (ignoreThumbnails_ && width_ <= 320) {
+        status_ = pbsEmpty;
+        skipped_ = true;
+    }
+    loaded_ = true;
+}
+
+void TWatchFolder::DeliverPicture(const QString& full)
+{
+    const TPrevBufferStatus now = pbsStatus();
+    if (now == pbsEmpty || now == pbsExit || enter_ || terminated_ || workBitmap_.isNull())
+        return;
+    Image32 = std::move(workBitmap_);
+    workBitmap_ = QImage();
+    status_ = pbsAcquired;
+    if (OnAcquired)
+        OnAcquired(width_, height_, full);
+}

@@ -1,0 +1,140 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <QtGlobal>
+#include <atomic>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+// State of a folder source's picture buffer.
+enum TPrevBufferStatus : quint8 {
+    pbsEmpty,
+    pbsAcquired,
+    pbsGrabbed,
+    pbsDiffSize,
+    pbsTransferring,
+    pbsGrabbing,
+    pbsDiffFormat,
+    pbsReady,
+    pbsExit,
+    pbsReset,
+};
+
+struct TFileData {
+    QString SeenName;  // without folder
+    qint64 SeenDate = 0;  // the file's date when recorded, ms since the epoch
+};
+
+namespace watchfolder {
+
+// The picture files a folder source takes (extension in any case).
+bool Watched(const QString& name);
+// A file is new unless a record of the same name (in any case) is dated no more than 25 s before it.
+bool IsNew(const std::vector<TFileData>& snapshot, const QString& name, qint64 date);
+// A queued file may be taken in this state; autoGrab: the capture window's "Auto Grab Preview".
+bool MayTake(TPrevBufferStatus status, bool autoGrab);
+// States in which the pass stops taking files.
+bool StopsTaking(TPrevBufferStatus status);
+
+// What the watcher needs of the machine; tests put a folder of their own and a virtual clock here.
+class Services {
+public:
+    virtual ~Services() = default;
+    struct Entry {
+        QString name;
+        qint64 date = 0;
+        bool dir = false;
+    };
+    // Nothing when the folder does not exist.
+    virtual std::optional<std::vector<Entry>> List(const QString& folder) = 0;
+    virtual bool Exists(const QString& path) = 0;
+    virtual qint64 Date(const QString& path) = 0;
+    // The writer is done with the file.
+    virtual bool WriterDone(const QString& path) = 0;
+    virtual bool Load(const QString& path, QImage& picture) = 0;
+    // Waits; false, at once, when stop is or becomes set.
+    virtual bool Wait(int ms, const std::atomic<bool>& stop) = 0;
+    // Runs work on the GUI thread and waits for it; false when stop came first (the work then never runs).
+    virtual bool OnGui(const std::function<void()>& work, const std::atomic<bool>& stop) = 0;
+    // Wakes waits that watch this stop flag.
+    virtual void Wake() {}
+};
+// The real folder, clock and GUI thread.
+std::unique_ptr<Services> RealServices();
+
+}  // namespace watchfolder
+
+// One monitored folder: a thread polls it once a second, waits until a new picture file is written,
+// loads it on the GUI thread and reports it.
+class TWatchFolder {
+public:
+    explicit TWatchFolder(std::unique_ptr<watchfolder::Services> services = watchfolder::RealServices());
+    ~TWatchFolder();  // stops and joins the thread
+    TWatchFolder(const TWatchFolder&) = delete;
+    TWatchFolder& operator=(const TWatchFolder&) = delete;
+
+    QString FindPath() const;
+    void SetFindPath(const QString& path);  // with a trailing "/"; clears Enter
+    QString FileName() const;
+    qint32 Width() const { return width_; }
+    qint32 Height() const { return height_; }
+    TPrevBufferStatus pbsStatus() const { return TPrevBufferStatus(status_.load()); }
+    void setPbsStatus(TPrevBufferStatus status) { status_ = status; }
+    bool Enter() const { return enter_; }
+    void SetEnter(bool enter);  // true: the next pass records the folder's files without reporting them
+    void SetIgnoreThumbnails(bool ignore) { ignoreThumbnails_ = ignore; }
+    void SetAutoGrabPreview(bool on) { autoGrab_ = on; }
+    bool Watching() const { return true; }
+    bool FLTestMode = false;  // kept for the main window
+
+    QImage Image32;  // the folder source's picture; GUI thread only
+
+    // Called on the GUI thread.
+    std::function<void(qint32 Width, qint32 Height, const QString& FullName)> OnAcquired;
+    std::function<void(qint32 Step)> OnStatus;
+    std::function<void()> PauseLive, ResumeLive;
+    std::function<void(const QString& FullName)> OnUnreadable;  // a file that never decodes, once
+
+    void Start();
+    void ClearLists();
+    // Tells the thread to end and joins it.
+    void Terminate();
+    bool Terminated() const { return terminated_; }
+
+    // One pass of the poll; the thread runs one a second. Tests call it directly.
+    void Pass();
+
+private:
+    void AcquireFile(const QString& name);
+    void LoadPicture(const QString& full);
+    void DeliverPicture(const QString& full);
+    bool OnGui(const std::function<void()>& work) { return services_->OnGui(work, terminated_); }
+    void Record(const QString& name, qint64 date);
+
+    std::unique_ptr<watchfolder::Services> services_;
+    std::thread thread_;
+    std::atomic<bool> terminated_{false};
+    std::atomic<quint8> status_{pbsEmpty};
+    std::atomic<bool> enter_{false};
+    std::atomic<bool> ignoreThumbnails_{false};
+    std::atomic<bool> autoGrab_{false};
+    std::atomic<qint32> width_{0}, height_{0};
+
+    mutable std::mutex mutex_;  // guards the path, the file name and the lists
+    QString findPath_;
+    QString fileName_;
+    std::vector<TFileData> snapshot_;
+    std::deque<TFileData> queue_;
+
+    // The file being acquired (thread and its GUI hand-overs).
+    QImage workBitmap_;
+    bool loaded_ = false;
+    bool skipped_ = false;
+    bool unreadable_ = false;
+};

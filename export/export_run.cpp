@@ -1,0 +1,298 @@
+#include "export/export_run.h"
+
+#include "core/image_file_io.h"
+#include "core/talmo_str.h"
+#include "export/avi_sink.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <memory>
+#include <optional>
+
+namespace exportrun {
+
+namespace {
+
+using exportplan::FrameKind;
+using exportplan::Mark;
+
+struct Failure {
+    QString why;
+};
+
+void Must(bool ok, const QString& why)
+{
+    if (!ok)
+        throw Failure{why};
+}
+
+QString WithExt(const QString& path, const QString& ext) { return talmo_str::ChangeExt(path, ext); }
+
+bool CopyReplacing(const QString& from, const QString& to)
+{
+    if (QFileInfo(from).canonicalFilePath() == QFileInfo(to).canonicalFilePath() && QFileInfo::exists(to))
+        return true;
+    const QString temporary = to + ".part";
+    QFile::remove(temporary);
+    if (!QFile::copy(from, temporary))
+        return false;
+    QFile::remove(to);
+    return QFile::rename(temporary, to);
+}
+
+exporttransforms::BlackMark ToBlackMark(Mark m)
+{
+    return m == Mark::Start ? exporttransforms::BlackMark::Start
+                            : m == Mark::End ? exporttransforms::BlackMark::End : exporttransforms::BlackMark::None;
+}
+
+class Run {
+public:
+    Run(const ExportJob& job, const ExportHost& host) : job_(job), host_(host) {}
+
+    ExportResult Go();
+
+private:
+    bool Running() const { return !host_.running || host_.running(); }
+    bool Confirm(const QString& q) const { return host_.confirm && host_.confirm(q); }
+    bool CopyMode() const { return job_.pass.copyMode; }
+    bool Avi() const { return !CopyMode() && job_.format.compare("AVI", Qt::CaseInsensitive) == 0; }
+    bool SlateInCopy() const { return CopyMode() && job_.pass.slateInCopy; }
+    int Passes() const;
+    QString OutputExt() const { return CopyMode() ? job_.sourceExt : "." + job_.format.toLower(); }
+    bool DiskCheck();
+    std::optional<Outcome> StartAvi(int pass);
+    std::optional<Outcome> Pass(int pass, int& done, int total);
+    QImage Load(const QString& path) const;
+
+    const ExportJob& job_;
+    const ExportHost& host_;
+    exportplan::Range range_;
+    exportplan::PassShape shape_;
+    ExportResult result_;
+    std::unique_ptr<avisink::TAviWriter_2> avi_;
+};
+
+int Run::Passes() const
+{
+    if (job_.layers.size() <= 1 || job_.anaglyph || !job_.hq)
+        return 1;
+    return int(job_.layers.size());
+}
+
+bool Run::DiskCheck()
+{
+    const qint64 freeBytes = host_.freeBytes ? host_.freeBytes(job_.chosenName) : 0;
+    if (freeBytes <= 0 || range_.count == 0)
+        return true;
+    const QString first =
+        job_.sourceFolder + WithExt(job_.frameList.value(range_.fromIndex - 1), job_.sourceExt);
+    const qint64 perFrame = exportplan::FrameBytes(CopyMode(), job_.format, job_.codec == 0, QFileInfo(first).size(),
+                                                   job_.sourceWidth, job_.sourceHeight, job_.width, job_.height);
+    result_.neededBytes = exportplan::NeededBytes(perFrame, shape_.perPass, Passes());
+    result_.freeBytes = freeBytes;
+    return !exportplan::DiskRefuses(freeBytes, result_.neededBytes);
+}
+
+QImage Run::Load(const QString& path) const
+{
+    QImage picture;
+    const auto r = ImageFileIO::LoadImageFile(picture, path);
+    Must(r.ok(), "Cannot read " + path);
+    return picture;
+}
+
+std::optional<Outcome> Run::StartAvi(int pass)
+{
+    const QString name = exportplan::AviName(job_.chosenName, pass, job_.layers.value(pass - 1));
+    result_.lastTarget = name;
+    if (pass == 1 && QFileInfo::exists(name) && !Confirm("Overwrite existing files?"))
+        return Outcome::OverwriteRefused;
+    avi_ = std::make_unique<avisink::TAviWriter_2>();
+    avi_->SetCodec(job_.codec);
+    avi_->SetFileName(name);
+    avi_->SetSize(job_.width, job_.height);
+    avi_->SetFrameTime(1000, exportplan::ParseRate(job_.fpsText).num);
+    avi_->SetQuality(job_.aviQuality * 100);
+    if (!job_.waveFile.isEmpty()) {
+        if (job_.projectFpsText != job_.fpsText &&
+            !Confirm("Playback FPS is different than set for the project. Audio async may occur. Continue?"))
+            return Outcome::FpsRefused;
+        const exportplan::Rate projectRate = exportplan::ParseRate(job_.projectFpsText);
+        const double fps = projectRate.den ? double(projectRate.num) / double(projectRate.den) : 0;
+        const exportplan::AudioMarkers markers = exportplan::MakeAudioMarkers(
+            fps, shape_.leading, job_.audioSyncOffset, job_.rseFrom, job_.firstFrameNumber);
+        if (markers.usable)
+            avi_->SetWaveFile(job_.waveFile, markers);
+        else
+            avi_->ClearWaveFile();
+    } else {
+        avi_->ClearWaveFile();
+    }
+    avi_->SetStretch(false);
+    return std::nullopt;
+}
+
+std::optional<Outcome> Run::Pass(int pass, int& done, int total)
+{
+    if (Avi()) {
+        if (auto refused = StartAvi(pass))
+            return refused;
+    }
+    if (!Running())
+        return Outcome::Stopped;
+
+    QString folder = job_.sourceFolder;
+    QString out = QFileInfo(job_.chosenName).absolutePath();
+    if (!job_.layers.isEmpty()) {
+        if (pass > 1)
+            folder += job_.layers.value(pass - 1) + "/";
+        out = exportplan::LayerFolder(out, job_.projectName, job_.sequenceName, job_.layers.value(pass - 1));
+        Must(QDir().mkpath(out), "Cannot create " + out);
+    }
+    const QString base = QFileInfo(job_.chosenName).completeBaseName();
+    const bool slate = SlateInCopy();
+    const int w = slate ? job_.sourceWidth : job_.width;
+    const int h = slate ? job_.sourceHeight : job_.height;
+    QImage title, plainBlack;
+    bool asked = false;
+    ImageFileIO::JpegQuality = quint8(std::clamp(job_.jpgQ, 0, 100));
+
+    for (int i = 0, n = 0; i < shape_.perPass; ++i, ++n) {
+        if (!Running())
+            return Outcome::Stopped;
+        const exportplan::FrameSlot slot = exportplan::SlotOf(shape_, job_.pass, range_, job_.rseFrom, i);
+        QString target = out + "/" +
+                         exportplan::OutputBaseName(base, n, shape_.leading, job_.firstFrameNumber, job_.startNo,
+                                                    job_.digits) +
+                         OutputExt();
+        QString source;
+        QString rightSource;
+        if (slot.kind == FrameKind::Picture) {
+            const QString entry = WithExt(job_.frameList.value(slot.listEntry), job_.sourceExt);
+            const exportplan::SourceFile f = exportplan::ResolveSource(
+                folder + entry, target, job_.sourceExt, job_.liveSourceOn,
+                [](const QString& p) { return QFileInfo::exists(p); });
+            source = f.source;
+            if (CopyMode())
+                target = f.target;
+            if (job_.anaglyph && !job_.rightEyeFolder.isEmpty())
+                rightSource = folder + job_.rightEyeFolder + "/" + entry;
+            if (f.raw && !CopyMode() && job_.hq)
+                return Outcome::RawRefused;
+        }
+        // Ask before the first file of a pass that would be replaced.
+        if (!Avi() && !asked && QFileInfo::exists(target)) {
+            asked = true;
+            if (!Confirm("Overwrite existing files?"))
+                return std::nullopt;
+        }
+        if (slot.kind == FrameKind::Picture && CopyMode()) {
+            Must(CopyReplacing(source, target), "Cannot copy " + source + " to " + target);
+        } else {
+            QImage work;
+            if (slot.kind == FrameKind::Title) {
+                if (title.isNull()) {
+                    const QImage slatePicture =
+                        job_.titlePicture.isNull() ? exporttransforms::BlackFrame(exporttransforms::BlackMark::None)
+                                                   : job_.titlePicture;
+                    title = exporttransforms::CropAndResize(slatePicture, w, h, job_.aspect, job_.correction);
+                }
+                work = title;
+                source = job_.programFolder + "title" + job_.sourceExt;
+            } else if (slot.kind != FrameKind::Picture) {
+                if (slot.mark != Mark::None) {
+                    work = exporttransforms::CropAndResize(exporttransforms::BlackFrame(ToBlackMark(slot.mark)), w, h,
+                                                           job_.aspect, job_.correction);
+                } else {
+                    if (plainBlack.isNull())
+                        plainBlack = exporttransforms::CropAndResize(
+                            exporttransforms::BlackFrame(exporttransforms::BlackMark::None), w, h, job_.aspect,
+                            job_.correction);
+                    work = plainBlack;
+                }
+                source = job_.programFolder + "black" + job_.sourceExt;
+            } else {
+                if (job_.anaglyph) {
+                    const QString left = job_.swapLR && !rightSource.isEmpty() ? rightSource : source;
+                    const QString right = job_.swapLR && !rightSource.isEmpty() ? source : rightSource;
+                    const QImage l = Load(left);
+                    work = exporttransforms::MakeAnaglyph(l, right.isEmpty() ? l : Load(right), job_.anaglyphMode,
+                                                          job_.convergence);
+                } else {
+                    work = Load(source);
+                }
+                work = exporttransforms::CropAndResize(work, w, h, job_.aspect, job_.correction);
+                exporttransforms::RotateFlip(work, job_.rotate180, job_.flipHorizontal);
+                if (job_.printFrames)
+                    exporttransforms::PrintFrameNumber(work, slot.printedNumber, job_.digits);
+            }
+            if (Avi()) {
+                if (i == 0)
+                    Must(avi_->InitVideo(work), avi_->LastError());
+                Must(avi_->AddFrame(work), avi_->LastError());
+            } else if (slate) {
+                // Slate and black frames go through their temporary file, so they share the copies' format.
+                Must(ImageFileIO::SaveImageFile(work, source).ok(), "Cannot write " + source);
+                Must(CopyReplacing(source, target), "Cannot copy " + source + " to " + target);
+            } else {
+                Must(ImageFileIO::SaveImageFile(work, target).ok(), "Cannot write " + target);
+            }
+        }
+        ++result_.framesWritten;
+        ++done;
+        if (host_.progress)
+            host_.progress(done, total);
+        if (!CopyMode() && host_.preview)
+            host_.preview(i - shape_.leading);
+    }
+    return std::nullopt;
+}
+
+ExportResult Run::Go()
+{
+    range_ = exportplan::MakeRange(job_.rseFrom, job_.rseTo, job_.step, job_.firstFrameNumber);
+    shape_ = exportplan::MakePassShape(job_.pass, range_.count);
+    if (!DiskCheck()) {
+        result_.outcome = Outcome::DiskRefused;
+        return result_;
+    }
+    const int passes = Passes();
+    const int total = shape_.perPass * passes;
+    int done = 0;
+    try {
+        for (int k = 1; k <= passes; ++k) {
+            const std::optional<Outcome> end = Pass(k, done, total);
+            if (Avi() && avi_) {
+                // The file is closed however the pass ended, so the frames so far stay playable.
+                const bool ok = avi_->FinaliseVideo() & avi_->WriteFile();
+                if (!ok && !end && avi_->FramesWritten() > 0)
+                    throw Failure{avi_->LastError()};
+                avi_.reset();
+            }
+            if (end && *end != Outcome::Done) {
+                result_.outcome = *end;
+                break;
+            }
+        }
+    } catch (const Failure& failure) {
+        if (avi_) {
+            avi_->FinaliseVideo();
+            avi_->WriteFile();
+            avi_.reset();
+        }
+        result_.outcome = Outcome::Failed;
+        result_.error = failure.why;
+    }
+    if (!Avi())
+        result_.lastTarget.clear();
+    return result_;
+}
+
+}  // namespace
+
+ExportResult RunExport(const ExportJob& job, const ExportHost& host) { return Run(job, host).Go(); }
+
+}  // namespace exportrun

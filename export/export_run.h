@@ -1,0 +1,82 @@
+#pragma once
+
+#include "export/export_plan.h"
+#include "export/picture_transforms.h"
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// One export run: the frame loop over every pass, writing image files or AVI files. The export window
+// gathers the values and answers the questions; nothing here touches a window.
+namespace exportrun {
+
+struct ExportJob {
+    // Source
+    QStringList frameList;     // the frame list, one entry per played frame
+    QString sourceFolder;      // frames folder of the current source, with "/"
+    QString sourceExt;         // with dot
+    int firstFrameNumber = 1;
+    bool liveSourceOn = false;
+    bool hq = true;            // "HQ" chosen (else "Previews")
+    int sourceWidth = 0, sourceHeight = 0;
+
+    // Range and names
+    int rseFrom = 1, rseTo = 1, step = 1;
+    int digits = 4;
+    int startNo = 0;
+    QString chosenName;        // from the save dialog
+
+    // Options
+    exportplan::PassOptions pass;
+    bool printFrames = false;
+    QString format = "BMP";    // BMP, TGA, TIF, PNG, JPG, AVI
+    int jpgQ = 90;
+    int width = 0, height = 0;
+    double aspect = 0;         // frame aspect width / height
+    exporttransforms::Correction correction;
+    bool rotate180 = false, flipHorizontal = false;
+    bool anaglyph = false;
+    int anaglyphMode = 4, convergence = 0;
+    bool swapLR = false;
+    QString rightEyeFolder;    // first exposure's caption; the right picture is F + it + "/" + entry
+
+    // Layers: empty when the layer list is off; else the entry of each pass, "Correct (Left)" first.
+    QStringList layers;
+    QString projectName, sequenceName;
+
+    // AVI
+    int codec = 0;
+    int aviQuality = 100;      // 5..100
+    QString fpsText = "24";    // this window's "Playback FPS:"
+    QString waveFile;          // empty: no sound
+    QString projectFpsText = "24";
+    int audioSyncOffset = 0;
+
+    QString programFolder;     // temporary title and black pictures, with "/"
+    QImage titlePicture;       // the title editor's rendered slate
+};
+
+enum class Outcome { Done, Stopped, DiskRefused, OverwriteRefused, FpsRefused, RawRefused, Failed };
+
+struct ExportResult {
+    Outcome outcome = Outcome::Done;
+    QString lastTarget;        // the last AVI written
+    int framesWritten = 0;
+    qint64 neededBytes = 0, freeBytes = 0;
+    QString error;             // what failed, for the log
+};
+
+struct ExportHost {
+    std::function<bool(const QString& question)> confirm;  // Yes/No; true for Yes
+    std::function<bool()> running;                          // the shared stop flag
+    std::function<void(int done, int total)> progress;      // after every frame
+    std::function<void(int frame)> preview;                 // transformed mode: i - L
+    std::function<qint64(const QString& path)> freeBytes;   // 0 when unknown
+};
+
+ExportResult RunExport(const ExportJob& job, const ExportHost& host);
+
+}  // namespace exportrun

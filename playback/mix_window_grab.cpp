@@ -1,0 +1,358 @@
+// The mix window's grab buttons and the checks before a grab.
+#include "app/blank_window.h"
+#include "app/forms.h"
+#include "app/main_window.h"
+#include "capture/cam_remote_window.h"
+#include "capture/capture_window.h"
+#include "capture/frame_average_window.h"
+#include "capture/grab_plan.h"
+#include "capture/multiple_frames_window.h"
+#include "capture/time_lapse_window.h"
+#include "capture/watch_folder.h"
+#include "core/my_dialogs.h"
+#include "core/program_state.h"
+#include "platform/delay.h"
+#include "playback/big_timecode_window.h"
+#include "playback/magnifier_window.h"
+#include "playback/mix_window.h"
+#include "playback/ram_player.h"
+#include "playback/ram_player_window.h"
+#include "playback/transport_panel_window.h"
+#include "project/history_window.h"
+#include "project/progress_window.h"
+#include "project/project_window.h"
+#include "project/settings_window.h"
+#include "timeline/xseq_window.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSerialPort>
+#include <QSlider>
+#include <QSpinBox>
+
+namespace {
+
+using namespace myDialogs;
+
+bool Checked(const QAbstractButton* button) { return button && button->isChecked(); }
+bool VideoType() { return Checked(f_properties->rb_video); }
+bool FolderType() { return Checked(f_properties->rb_folder); }
+bool VideoOrReference() { return VideoType() || Checked(f_properties->cb_vRef); }
+bool MenuChecked(const char* name)
+{
+    const TMenuItem* item = Form1->MenuItem(name);
+    return item && item->isChecked();
+}
+
+void CloseProgress()
+{
+    if (f_openPrj)
+        f_openPrj->hide();
+}
+
+TWatchFolder* CurrentWatchFolder() { return WatchFolders[size_t(qBound(0, CurrentFolderStream, 3))]; }
+
+const QString FolderHint = "You are in 'Other still camera' mode ('Folder Monitor'). \rPlease release picture from "
+                           "an external still camera capture\rapplication or copy a new file to the monitored "
+                           "folder.\rSelect 'Retry' if you want to open it.";
+
+// The grab button's release, by mouse button.
+class GrabButtonFilter : public QObject {
+public:
+    explicit GrabButtonFilter(Tf_windowMIX* mix) : QObject(mix), mix_(mix) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            auto* widget = static_cast<QWidget*>(watched);
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (widget->isEnabled() && widget->rect().contains(mouse->position().toPoint())) {
+                mix_->b_grabMouseUp(mouse->button());
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    Tf_windowMIX* mix_;
+};
+
+}  // namespace
+
+void Tf_windowMIX::ConnectGrabButton()
+{
+    b_grab->installEventFilter(new GrabButtonFilter(this));
+}
+
+void Tf_windowMIX::b_grabMouseUp(Qt::MouseButton Button)
+{
+    BringToolWindowsToFront();
+    if (Button == Qt::LeftButton)
+        Form1->GrabFrame1Click();
+    else if (Button == Qt::RightButton)
+        Form1->GrabDSCPreview1Click();
+}
+
+void Tf_windowMIX::StopFolderAutograb()
+{
+    if (FolderType() && Checked(f_camera->cb_autoPGrab)) {
+        Form1->ResetFolderMonitors1Click();
+        b_autograbClick();
+    }
+}
+
+bool Tf_windowMIX::CheckBeforeGrab()
+{
+    const TWatchFolder* folder = CurrentWatchFolder();
+    grabplan::GrabCheckInput in;
+    in.videoOrLiveRef = VideoOrReference();
+    in.videoDeviceCount = f_camera->VideoDeviceCount;
+    in.dslrLiveView = DslrSource;
+    in.evfLiveActive = EVFLiveActive;
+    in.currentDeviceLive = SourceDeviceState[size_t(qBound(0, CurrentVideoStream, 3))] == 2;
+    in.setupMode = SetupMode;
+    in.currentFolderEmpty = folder && folder->pbsStatus() == pbsEmpty;
+    in.activeSequence = f_project->ActiveSequenceIndex() >= 0;
+    in.autoGrab = Checked(f_camera->cb_autoPGrab);
+    in.videoSourceType = VideoType();
+
+    bool pass = true;
+    switch (grabplan::CheckBeforeGrab(in)) {
+    case grabplan::GrabCheck::Pass:
+        break;
+    case grabplan::GrabCheck::NoCaptureDevice:
+        StopFolderAutograb();
+        MessageDlg("No capture device detected.", mtInformation, mbOKOnly, 0);
+        pass = false;
+        break;
+    case grabplan::GrabCheck::NoLiveView:
+        StopFolderAutograb();
+        MessageDlg("No Live View stream.", mtInformation, mbOKOnly, 0);
+        pass = false;
+        break;
+    case grabplan::GrabCheck::FolderEmpty:
+        if (MessageDlg("You are in 'Folder Monitor' mode. Please copy an image file to the folder.\rTurn Autograb "
+                       "on, if you want to add the image automatically to an active sequence.\rSelect 'Retry' if "
+                       "you want to open the monitored folder.",
+                       mtInformation, mbOKRetry, 0) == mrRetry)
+            f_properties->b_oFolderClick();
+        pass = false;
+        break;
+    case grabplan::GrabCheck::AskNewSequence:
+        if (DslrSource)
+            Form1->PauseLiveSource();
+        if (MessageDlg("No active sequence.  Create new?", mtConfirmation, mbYesNo, 0) == mrYes) {
+            Form1->New1Click();
+            pass = f_project->ActiveSequenceIndex() >= 0;
+        } else {
+            pass = false;
+        }
+        break;
+    }
+    if (!pass)
+        CloseProgress();
+    return pass;
+}
+
+void Tf_windowMIX::b_grabManualClick()
+{
+    if (!CheckBeforeGrab())
+        return;
+    LiveSourceOnSaved = LiveSourceOn;
+    if (QSerialPort* port = f_properties->ZTXSerialPort1; port && port->isOpen())
+        port->clear(QSerialPort::AllDirections);
+    if (!FolderType() || SetupMode == 5 || SetupMode == 6) {
+        b_grabClick();
+        return;
+    }
+    // A still camera in a folder setup: the picture arrives later through the watched folder.
+    if (SetupMode == 3 && !MenuChecked("EVFStartStopToggle1")) {
+        f_camRemote->StartEVF();
+        HideEvfOff();
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (Checked(f_properties->cb_blank) && f_blank) {
+        f_blank->setGeometry(QApplication::primaryScreen() ? QApplication::primaryScreen()->geometry() : QRect());
+        f_blank->show();
+        platform::Delay(1000);
+    }
+    f_camRemote->SpeedButton2Click();
+    QApplication::restoreOverrideCursor();
+}
+
+void Tf_windowMIX::b_grabClick()
+{
+    TRAMPlayer* player = CurrentRamPlayer();
+    if (!GrabberReady || (AppMode != 0 && AppMode != 2) || (PlaybackRunning && !(player && player->Playing)))
+        return;
+    if (LiveSourceOn && MenuChecked("SplitView1"))
+        if (TMenuItem* split = Form1->MenuItem("SplitView1"))
+            split->click();
+    if (!CheckBeforeGrab())
+        return;
+    DscPreviewGrab = false;
+    if (VideoStreamCount >= 2 && (SetupMode == 1 || SetupMode == 6)) {
+        GrabberReady = false;
+        Form1->ResetCaptureDevice1Click();
+        GrabberReady = true;
+    }
+    if (VideoOrReference() && !EVFLiveActive && f_camera->VideoDeviceCount < VideoStreamCount) {
+        StopFolderAutograb();
+        MessageDlg("Not all video devices are connected (" + QString::number(f_camera->VideoDeviceCount) + "/" +
+                       QString::number(VideoStreamCount) + ").",
+                   mtInformation, mbOKOnly, 0);
+        return;
+    }
+    if (FolderType() || Checked(f_properties->rb_twain)) {
+        std::vector<quint8> statuses;
+        for (int i = 0; i < qBound(1, FolderStreamCount, 4); ++i)
+            statuses.push_back(WatchFolders[size_t(i)] ? quint8(WatchFolders[size_t(i)]->pbsStatus()) : quint8(pbsEmpty));
+        switch (grabplan::CheckFolders(statuses, CurrentFolderStream, Checked(f_properties->cb_justfile))) {
+        case grabplan::FolderRefusal::None:
+            break;
+        case grabplan::FolderRefusal::EmptyOrReset:
+            if (MessageDlg(FolderHint, mtWarning, mbOKRetry, 0) == mrRetry)
+                f_properties->b_oFolderClick();
+            CloseProgress();
+            return;
+        case grabplan::FolderRefusal::AlreadyGrabbed: {
+            const bool frames = FrameListCount > 0;
+            const int answer =
+                frames ? MessageDlg("Image from monitored folder already grabbed. Grab again?\r\nYes - Grab image "
+                                    "from preview, Ok - just add X-Frame(s)",
+                                    mtWarning, ButtonSet({mbYes, mbNo, mbOK}), 0)
+                       : MessageDlg("Image from monitored folder already grabbed. Grab again?", mtWarning, mbYesNo, 0);
+            if (answer != mrNo) {
+                MultiFrameOperation = answer == mrOk ? 5 : 0;
+                f_MultiGrab->rse_count->setValue(HoldFrames);
+                f_MultiGrab->b_okClick();
+            }
+            CloseProgress();
+            Form1->ResetFolderMonitors1Click();
+            return;
+        }
+        case grabplan::FolderRefusal::DiffSize:
+            StopFolderAutograb();
+            if (!Checked(f_camera->cb_autoPGrab))
+                MessageDlg("Image in monitored folder has a different size.", mtWarning, mbOKOnly, 0);
+            return;
+        case grabplan::FolderRefusal::DiffFormat:
+            StopFolderAutograb();
+            MessageDlg("Image in monitored folder a different extension.", mtWarning, mbYesNo, 0);
+            return;
+        }
+    }
+    if (!GrabberReady)
+        return;
+
+    GrabberReady = false;
+    if (cb_ahm->isChecked() && !cb_difference->isChecked()) {
+        se->setValue(255);
+        tb->setValue(255);
+    }
+    bool playing = player && player->Playing;
+    if (playing) {
+        if (PlayFromXseq) {
+            player->Stop();
+            player->hide();
+            PlayFromXseq = false;
+            playing = false;
+        }
+        player->Stop();
+        if (VideoOrReference() && LiveSourceOn) {
+            platform::Delay(500);
+            Form1->Image1 = f_camera->CurrentPicture().convertToFormat(QImage::Format_BGR888);
+        }
+    }
+    for (QLabel* label : {l_currSeqFrame, f_bigTC ? f_bigTC->l_bFr : nullptr,
+                          f_simplePanel ? f_simplePanel->l_currSeqFrame : nullptr})
+        if (label) {
+            label->setText("Grab ...");
+            label->repaint();
+        }
+    PasteMode = 0;
+    // A grab step that stores nothing (a refused hold) must not pass for the previous grab.
+    Form1->LastGrabStored = false;
+    const TWatchFolder* folder = CurrentWatchFolder();
+    if (HoldFrames <= 1) {
+        GrabAndLog();
+        if (!playing)
+            Form1->rg_onionClick();
+    } else if (!(folder && folder->pbsStatus() == pbsDiffSize)) {
+        f_MultiGrab->rse_count->setValue(HoldFrames);
+        MultiFrameOperation = 4;
+        f_MultiGrab->b_okClick();
+    }
+    const bool stored = Form1->LastGrabStored;
+
+    if (LiveSourceOn) {
+        if (MenuChecked("SplitView1"))
+            Form1->ComposeVideoSplitView();
+        else
+            SelectLiveSource();
+    } else if (FolderType()) {
+        if (MenuChecked("SplitView1"))
+            Form1->ComposeFolderSplitView();
+        else
+            SelectFolderSource();
+    }
+    if (MenuChecked("SplitView1")) {
+        LiveStreamRunning = false;
+        Form1->t_Grabber2Timer();
+    }
+    if (!playing && VideoType() && LiveSourceOn) {
+        cb_live->setChecked(true);
+        Form1->ResumeLiveSource();
+    }
+    if (playing && InstantPlaybackAfterGrab) {
+        if (Checked(f_camera->cb_lapse))
+            Form1->ResumeLiveSource();
+        player->Stop();
+        player->InvalidateCache();
+        ShowPlayer();
+        player->Play();
+    }
+    if (FolderType()) {
+        const QList<QToolButton*> buttons = FolderButtons();
+        for (int i = 0; i < 4; ++i)
+            if (WatchFolders[size_t(i)] && WatchFolders[size_t(i)]->pbsStatus() == pbsGrabbed)
+                SetButtonFaces(buttons[i], 5 + 7 * i, 33 + 7 * i);
+    }
+    if (b_st_live->isChecked() && !playing) {
+        cb_live->setChecked(true);
+        LiveMixOn = true;
+    }
+    f_xseq->UpdateMenusAndInfo();
+    GrabberReady = true;
+    if (!playing)
+        ShowStoredFrame();
+    if (FrameListCount > 0 && AppMode != 4 && cb_ahm->isChecked())
+        se->setValue(cb_difference->isChecked() ? 128 : MixValue);
+    if (!stored)
+        return;
+    LastGrabDeletable = true;
+    Form1->SendSerialCommand("Grab Finished");
+    // The grab cue plays here once the sound list exists.
+}
+
+void Tf_windowMIX::GrabAndLog()
+{
+    if (Checked(f_properties->cb_showAver) && Checked(f_averager->cb_averager) && !f_averager->isVisible())
+        f_averager->show();
+    // The camera's white balance, aperture, shutter and ISO join the line once the camera remote shows them.
+    const QString camera;
+    f_prjHistory->AddEntry(CurrentSequence.name + ": grab frame - " + QString::number(SequenceFrameCount + 1) +
+                           ", hold: " + QString::number(HoldFrames) + " " + camera);
+    Form1->Button2Click();
+    Form1->Button3Click();
+    if (FolderType())
+        for (int i = 0; i < qBound(1, FolderStreamCount, 4); ++i)
+            if (WatchFolders[size_t(i)])
+                WatchFolders[size_t(i)]->setPbsStatus(pbsGrabbed);
+}

@@ -1,0 +1,729 @@
+// The mix window's transport: stepping, the play slider, the play buttons and the RAM player's events.
+#include "playback/mix_window.h"
+
+#include "app/forms.h"
+#include "app/main_window.h"
+#include "core/program_state.h"
+#include "core/image_file_io.h"
+#include "core/talmo_str.h"
+#include "playback/mix_controls.h"
+#include "playback/mix_picture.h"
+#include "playback/rotoscope_window.h"
+#include "playback/slider_strips.h"
+#include "project/gate_listing.h"
+#include "playback/big_timecode_window.h"
+#include "playback/instant_playback_window.h"
+#include "playback/ram_player.h"
+#include "playback/ram_player_window.h"
+#include "playback/transport_panel_window.h"
+#include "project/project_window.h"
+#include "project/settings_window.h"
+#include "timeline/xseq_list.h"
+#include "timeline/xseq_window.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSlider>
+#include <QFileInfo>
+#include <QMouseEvent>
+#include <QToolButton>
+
+namespace {
+
+QToolButton* TransportButton(QWidget* parent, const char* name, const char* caption, const char* hint)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setText(caption);
+    button->setToolTip(hint);
+    return button;
+}
+
+bool SequenceArmedOrReviewed()
+{
+    return f_project && (f_project->ArmedSequenceIndex() >= 0 || f_project->ReviewSequenceIndex() >= 0);
+}
+
+bool MenuChecked(const char* name)
+{
+    const TMenuItem* item = Form1 ? Form1->MenuItem(name) : nullptr;
+    return item && item->isChecked();
+}
+
+// The frames per second the timecode counts in: the settings' playback rate, else the project's.
+int TimecodeRate()
+{
+    const int rate = f_properties && f_properties->cb_playbackFPS ? f_properties->cb_playbackFPS->currentText().toInt() : 0;
+    return rate > 0 ? rate : std::max<int>(FpsBase, 1);
+}
+
+}  // namespace
+
+QWidget* Tf_windowMIX::CreateTransport()
+{
+    RAM = new TRAMPlayer(p_show);
+    RAM->setObjectName("RAM");
+    RAM->hide();
+    WirePlayer(RAM);
+
+    auto* row = new QWidget(this);
+    row->setObjectName("p_display");
+    mi_first = TransportButton(row, "mi_first", "|<", "Go First Frame");
+    mi_prev = TransportButton(row, "mi_prev", "<", "Go Prev Frame ");
+    mi_pause = TransportButton(row, "mi_pause", "||", "Pause");
+    mi_playRev = TransportButton(row, "mi_playRev", "<<", "Play Reverse");
+    mi_play = TransportButton(row, "mi_play", ">", "Play to the End");
+    mi_playLoop = TransportButton(row, "mi_playLoop", "Loop", "Play Loop (Right Click - Playback settings)");
+    mi_playPP = TransportButton(row, "mi_playPP", "<>", "Play Ping-Pong");
+    mi_next = TransportButton(row, "mi_next", ">", "Go Next Frame");
+    mi_next->setText(">|");
+    mi_last = TransportButton(row, "mi_last", ">>|", "Go Last Frame");
+    l_currSeqFrame = new QLabel("-", row);
+    l_currSeqFrame->setObjectName("l_currSeqFrame");
+    l_currSeqTC = new QLabel("00:00:00:00 [25]", row);
+    l_currSeqTC->setObjectName("l_currSeqTC");
+    for (QLabel* label : {l_currSeqFrame, l_currSeqTC}) {
+        label->setAutoFillBackground(true);
+        label->setStyleSheet("background-color: #230F07; color: lime; padding: 0 4px");
+    }
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (QToolButton* button : {mi_first, mi_prev, mi_pause, mi_playRev, mi_play, mi_playLoop, mi_playPP, mi_next,
+                                mi_last}) {
+        button->setCheckable(button == mi_pause || button == mi_play || button == mi_playLoop ||
+                             button == mi_playPP || button == mi_playRev);
+        layout->addWidget(button);
+    }
+    layout->addStretch();
+    layout->addWidget(l_currSeqFrame);
+    layout->addWidget(l_currSeqTC);
+
+    connect(mi_first, &QToolButton::clicked, this, &Tf_windowMIX::b_firstClick);
+    connect(mi_prev, &QToolButton::clicked, this, &Tf_windowMIX::b_prevClick);
+    connect(mi_next, &QToolButton::clicked, this, &Tf_windowMIX::b_nextClick);
+    connect(mi_last, &QToolButton::clicked, this, &Tf_windowMIX::b_lastClick);
+    connect(mi_pause, &QToolButton::clicked, this, &Tf_windowMIX::mi_pauseClick);
+    connect(mi_play, &QToolButton::clicked, this, &Tf_windowMIX::mi_playEndClick);
+    connect(mi_playLoop, &QToolButton::clicked, this, &Tf_windowMIX::mi_playLoopClick);
+    connect(mi_playPP, &QToolButton::clicked, this, &Tf_windowMIX::mi_playPPClick);
+    connect(mi_playRev, &QToolButton::clicked, this, &Tf_windowMIX::mi_playRevClick);
+    connect(sl_play, &QSlider::valueChanged, this, [this] { sl_playChange(); });
+    sl_play->installEventFilter(this);
+    sl_playStrips = new TSliderStrips(sl_play);
+    for (QToolButton* button : {mi_play, mi_playLoop, mi_playPP, mi_playRev})
+        button->installEventFilter(this);
+    sl_play->setRange(0, 1);
+    sl_play->setEnabled(false);
+    return row;
+}
+
+void Tf_windowMIX::WirePlayer(TRAMPlayer* player)
+{
+    player->OnStart = [this] { RAMStart(); };
+    player->OnStop = [this] { RAMStop(); };
+    player->OnStartLive = [this] { RAMStartLive(); };
+    player->OnStopLive = [this] { RAMStopLive(); };
+    player->OnLiveView = [this] { RAMLiveView(); };
+    player->OnLoopEnd = [this] { RAMLoopEnd(); };
+    connect(player, &TRAMPlayer::clicked, this, &Tf_windowMIX::RAMClick, Qt::UniqueConnection);
+}
+
+void Tf_windowMIX::ShowPlayer()
+{
+    TRAMPlayer* player = CurrentRamPlayer();
+    if (!player)
+        return;
+    if (player == RAM)
+        RAM->setGeometry(p_show->rect());
+    player->show();
+    player->raise();
+}
+
+void Tf_windowMIX::UpdateFrameDisplay(int Frame, int Count)
+{
+    if (!GrabberReady)
+        return;
+    QString frameText, tcText;
+    if (Frame == -999) {
+        frameText = QString(LiveOffset > 1 ? "AL " : "L ") +
+                    QString::number(FrameListCount + FirstFrameNumber + LiveOffset - 1);
+        tcText = frameText;
+    } else {
+        if (Count == 0)
+            Frame = 0;
+        if (Count < Frame) {
+            if (Frame == 2 && Count == 1)
+                CurrentFrame = 1;
+            Frame = Count;
+        }
+        if (Frame == 0 && Count > 0)
+            Frame = 1;
+        QString mark;
+        if (f_properties && f_properties->cb_pDir->isChecked()) {
+            mark = LastDirectionMark = mixcontrols::DirectionMark(Frame, LastShownFrame, LastDirectionMark);
+            LastShownFrame = Frame;
+        }
+        const int number = FirstFrameNumber + Frame - 1;
+        frameText = number < FirstFrameNumber ? QStringLiteral("-") : mark + QString::number(number);
+        tcText = talmo_str::FramesToTimecode(std::max(Frame - 1, 0), TimecodeRate()) + " [" +
+                 QString::number(FpsBase) + "]";
+        const TRAMPlayer* player = CurrentRamPlayer();
+        if (player && player->Playing)
+            tcText += " (" + QString::number(1000 / std::max(player->Delay, 1)) + ")";
+    }
+    const QString background = LowDiskSpace ? "red" : "#230F07";
+    for (QLabel* label : {l_currSeqFrame, l_currSeqTC})
+        label->setStyleSheet("background-color: " + background + "; color: lime; padding: 0 4px");
+    l_currSeqFrame->setText(frameText);
+    l_currSeqTC->setText(tcText);
+    if (FrameListCount > 0) {
+        if (f_ramPlayer && f_ramPlayer->isVisible())
+            RangeStripsFor(f_ramPlayer->rse_from->value() - FirstFrameNumber + 1,
+                           f_ramPlayer->rse_to->value() - FirstFrameNumber + 1);
+        else
+            RangeStripsFor(FrameListCount - InstantPlaybackLastFrames + 1, FrameListCount);
+    }
+    if (f_bigTC && f_bigTC->isVisible())
+        f_bigTC->ShowLabels(frameText, tcText, LowDiskSpace);
+    if (f_simplePanel && f_simplePanel->isVisible())
+        f_simplePanel->ShowLabels(frameText, tcText, LowDiskSpace);
+}
+
+void Tf_windowMIX::ShowStoredFrame()
+{
+    PlaybackRunning = false;
+    MultiGrabOpen = false;
+    if (GateActive || (AppMode != 2 && (!f_project || f_project->ActiveSequenceIndex() < 0)))
+        return;
+    sl_play->blockSignals(true);
+    sl_play->setRange(0, std::max(FrameListCount - 1, 0));
+    sl_play->setValue(std::max(CurrentFrame - 1, 0));
+    sl_play->blockSignals(false);
+    if (f_simplePanel)
+        f_simplePanel->SetSliderRange();
+    UpdateFrameDisplay(CurrentFrame, FrameListCount);
+    DrawSliderBookmarks();
+    SliderMoved = false;
+    if (TRAMPlayer* player = CurrentRamPlayer(); player && !player->Playing)
+        player->hide();
+}
+
+void Tf_windowMIX::b_firstClick()
+{
+    if (AppMode == 6 && f_ramPlayer) {
+        if (TRAMPlayer* player = CurrentRamPlayer())
+            player->Stop();
+        f_ramPlayer->b_cancel->setText("&Exit");
+        sl_play->setValue(f_ramPlayer->rse_from->value() - FirstFrameNumber);
+        return;
+    }
+    if (PlaybackRunning)
+        mi_pauseClick();
+    if (!SequenceArmedOrReviewed())
+        return;
+    LiveOffset = 0;
+    CurrentFrame = FrameListCount > 0 ? 1 : 0;
+    ShowStoredFrame();
+}
+
+void Tf_windowMIX::b_lastClick()
+{
+    if (AppMode == 6 && f_ramPlayer) {
+        if (TRAMPlayer* player = CurrentRamPlayer())
+            player->Stop();
+        f_ramPlayer->b_cancel->setText("&Exit");
+        sl_play->setValue(f_ramPlayer->rse_to->value() - FirstFrameNumber);
+        return;
+    }
+    if (PlaybackRunning)
+        mi_pauseClick();
+    if (!SequenceArmedOrReviewed())
+        return;
+    LiveOffset = 0;
+    CurrentFrame = FrameListCount;
+    ShowStoredFrame();
+}
+
+void Tf_windowMIX::b_prevClick()
+{
+    if (AppMode == 6 && f_ramPlayer) {
+        if (TRAMPlayer* player = CurrentRamPlayer())
+            player->Stop();
+        f_ramPlayer->b_cancel->setText("&Exit");
+        sl_play->setValue(sl_play->value() - 1);
+        return;
+    }
+    if (PlaybackRunning)
+        mi_pauseClick();
+    if (!SequenceArmedOrReviewed() || CurrentFrame < 1)
+        return;
+    const QStringList& files = Form1->lb_files;
+    if (SkipXFrames && CurrentFrame >= 2 && CurrentFrame <= files.size()) {
+        // Back one frame, then to the first frame of its run of equal files.
+        int frame = CurrentFrame - 1;
+        while (frame >= 2 && files[frame - 2] == files[frame - 1])
+            --frame;
+        CurrentFrame = frame;
+    } else if (CurrentFrame >= 2) {
+        --CurrentFrame;
+    }
+    SkipXFrames = false;
+    LiveOffset = 0;
+    if (AppMode != 4)
+        ShowStoredFrame();
+}
+
+void Tf_windowMIX::b_nextClick()
+{
+    if (AppMode == 6 && f_ramPlayer) {
+        if (TRAMPlayer* player = CurrentRamPlayer())
+            player->Stop();
+        f_ramPlayer->b_cancel->setText("&Exit");
+        sl_play->setValue(sl_play->value() + 1);
+        return;
+    }
+    if (PlaybackRunning)
+        mi_pauseClick();
+    if (!SequenceArmedOrReviewed())
+        return;
+    const QStringList& files = Form1->lb_files;
+    if (MenuChecked("AutoHalfmix1") && CurrentFrame == FrameListCount) {
+        LiveOffset = 1;
+        tb->setValue(tb->maximum());
+        UpdateFrameDisplay(-999, FrameListCount);
+        return;
+    }
+    if (CurrentFrame < FrameListCount) {
+        if (SkipXFrames && FrameListCount >= 2 && CurrentFrame >= 1 && CurrentFrame <= files.size()) {
+            int frame = CurrentFrame;
+            while (frame < FrameListCount && files[frame] == files[CurrentFrame - 1])
+                ++frame;
+            CurrentFrame = std::min(frame + 1, FrameListCount);
+        } else {
+            ++CurrentFrame;
+        }
+        SkipXFrames = false;
+        LiveOffset = 0;
+        if (AppMode != 4)
+            ShowStoredFrame();
+    }
+}
+
+void Tf_windowMIX::mi_pauseClick()
+{
+    PlaybackRunning = false;
+    mi_pause->setChecked(true);
+    PlaybackReturnFrame = CurrentFrame;
+    TRAMPlayer* player = CurrentRamPlayer();
+    if (AppMode == 6) {
+        if (player)
+            player->Stop();
+        if (f_ramPlayer)
+            f_ramPlayer->b_cancel->setText("&Exit");
+        return;
+    }
+    if (player && player->Loading()) {
+        player->CancelLoad();
+        player->InvalidateCache();
+        player->Stop();
+        player->hide();
+    }
+    if (f_ramPlayer && f_ramPlayer->SequenceRunning()) {
+        if (player)
+            player->Stop();
+        f_ramPlayer->EndSequence();
+    }
+    if (FrameListCount == 0)
+        CurrentFrame = 0;
+    if (AppMode != 4)
+        ShowStoredFrame();
+    if (player && player->Playing) {
+        player->Stop();
+        player->hide();
+    }
+}
+
+void Tf_windowMIX::mi_playLoopClick()
+{
+    TRAMPlayer* player = CurrentRamPlayer();
+    if (!player)
+        return;
+    if (player->Playing || (f_ramPlayer && f_ramPlayer->SequenceRunning())) {
+        player->Stop();
+        mi_pauseClick();
+        return;
+    }
+    player->PingLoop = false;
+    player->Loop = true;
+    player->RevPlay = false;
+    mi_playLoop->setChecked(true);
+    StartInstantPlayback();
+}
+
+void Tf_windowMIX::mi_playPPClick()
+{
+    TRAMPlayer* player = CurrentRamPlayer();
+    if (!player)
+        return;
+    player->Stop();
+    player->PingLoop = true;
+    player->RevPlay = false;
+    mi_playPP->setChecked(true);
+    StartInstantPlayback();
+}
+
+void Tf_windowMIX::mi_playEndClick()
+{
+    TRAMPlayer* player = CurrentRamPlayer();
+    if (!player)
+        return;
+    player->Stop();
+    player->RevPlay = player->Loop = player->PingLoop = false;
+    mi_play->setChecked(true);
+    StartInstantPlaybackOnce();
+}
+
+void Tf_windowMIX::mi_playRevClick()
+{
+    TRAMPlayer* player = CurrentRamPlayer();
+    if (!player)
+        return;
+    player->Stop();
+    player->RevPlay = true;
+    player->Loop = player->PingLoop = false;
+    mi_playRev->setChecked(true);
+    StartInstantPlaybackOnce();
+}
+
+void Tf_windowMIX::StartInstantPlayback()
+{
+    TRAMPlayer* player = CurrentRamPlayer();
+    if (!player || !f_dpSets || !f_ramPlayer)
+        return;
+    if (AppMode == 6) {
+        f_ramPlayer->cb_qualityChange();
+        player->Loop = true;
+        f_ramPlayer->b_cancel->setText("&Stop");
+        player->Play();
+        return;
+    }
+    f_dpSets->FormShow();
+    if (PlaybackRunning || AppMode == 1 || AppMode == 4 || FrameListCount < 2)
+        return;
+    PlaybackRunning = true;
+    ForceFolderForPlayback();
+    if (TimelineChanged)
+        player->InvalidateCache();
+    TimelineChanged = false;
+    InstantPlaybackAddLive = f_dpSets->cb_live->isChecked();
+    InstantPlaybackTo = FrameListCount;
+    if (InstantPlaybackFrom > InstantPlaybackTo)
+        InstantPlaybackFrom = FrameListCount - InstantPlaybackLastFrames + 1;
+    InstantPlaybackFrom = std::max(InstantPlaybackFrom, 1);
+    player->Loop = f_dpSets->cb_loop->isChecked() || player->PingLoop;
+    f_ramPlayer->PlaySequence(PlayFromXseq);
+}
+
+void Tf_windowMIX::StartInstantPlaybackOnce()
+{
+    TRAMPlayer* player = CurrentRamPlayer();
+    if (!player || !f_dpSets || !f_ramPlayer)
+        return;
+    if (AppMode == 6) {
+        f_ramPlayer->cb_qualityChange();
+        player->Loop = false;
+        f_ramPlayer->b_cancel->setText("&Stop");
+        if (!PlayFromXseq)
+            sl_play->setValue(player->RevPlay ? f_ramPlayer->rse_to->value() - FirstFrameNumber - 2
+                                              : f_ramPlayer->rse_from->value() - FirstFrameNumber - 2);
+        player->Play();
+        return;
+    }
+    if (PlaybackRunning || AppMode == 1 || !f_project || f_project->ActiveSequenceIndex() < 0 || FrameListCount < 2)
+        return;
+    if (AppMode != 0 && AppMode != 2)
+        return;
+    PlaybackRunning = true;
+    ForceFolderForPlayback();
+    InstantPlaybackAddLive = f_dpSets->cb_live->isChecked();
+    if (InstantPlaybackFrom > InstantPlaybackTo)
+        InstantPlaybackFrom = std::max(FrameListCount - InstantPlaybackLastFrames + 1, 1);
+    player->Loop = false;
+    if (TimelineChanged)
+        player->InvalidateCache();
+    TimelineChanged = false;
+    f_ramPlayer->PlaySequence(PlayFromXseq);
+}
+
+void Tf_windowMIX::ForceFolderForPlayback()
+{
+    // The folder source switch comes with the source buttons.
+}
+
+void Tf_windowMIX::BeginXseqPlayback()
+{
+    PlayFromXseq = true;
+    if (TRAMPlayer* player = CurrentRamPlayer())
+        player->InvalidateCache();
+}
+
+void Tf_windowMIX::EndXseqPlayback()
+{
+    if (PlayFromXseq)
+        if (TRAMPlayer* player = CurrentRamPlayer())
+            player->InvalidateCache();
+    PlayFromXseq = false;
+}
+
+void Tf_windowMIX::sl_playChange()
+{
+    if (f_simplePanel)
+        f_simplePanel->FollowSlider(sl_play->value());
+    if (AppMode == 1)
+        return;
+    TRAMPlayer* player = CurrentRamPlayer();
+    if (AppMode == 6 && player && !player->Playing && f_ramPlayer) {
+        const int from = f_ramPlayer->rse_from->value();
+        const int v = std::clamp(sl_play->value() + FirstFrameNumber - 1, from - 1, f_ramPlayer->rse_to->value() - 1);
+        player->SetPosition(v - from + 1);
+        return;
+    }
+    if (AppMode == 4 && !PlaybackRunning && f_rotoWindow)
+        f_rotoWindow->ShowFrameAt(sl_play->value() + 1);
+    if (AppMode != 4)
+        UpdateFrameDisplay(sl_play->value() + 1, FrameListCount);
+    if (SliderDragging && AppMode != 4 && !PlaybackRunning && GrabberReady && tb->value() < tb->maximum())
+        ShowDragPreview(sl_play->value() + 1);
+}
+
+void Tf_windowMIX::ShowDragPreview(int frame)
+{
+    if (!Form1 || frame < 1 || frame > Form1->lb_files.size())
+        return;
+    // The X-Sequencer's thumbnail of the frame, else the placeholder, else grey.
+    QImage thumbnail;
+    const QString thumbnails = gate_listing::ThumbnailFolder(FrameFolder);
+    const QString file = thumbnails.isEmpty() ? QString()
+                                              : thumbnails + talmo_str::ChangeExt(Form1->lb_files[frame - 1], ".jpg");
+    const QString placeholder = ProgramFolder + "nothumbnail.jpg";
+    if ((file.isEmpty() || !QFileInfo::exists(file) || !ImageFileIO::LoadImageFile(thumbnail, file).ok()) &&
+        (!QFileInfo::exists(placeholder) || !ImageFileIO::LoadImageFile(thumbnail, placeholder).ok())) {
+        thumbnail = QImage(160, 120, QImage::Format_BGR888);
+        thumbnail.fill(QColor(127, 127, 127));
+    }
+    if (LiveMixOn && LiveStreamRunning && LiveSourceOn) {
+        // The next live frame composes it.
+        mixpicture::StretchInto(Form1->fi_shot, thumbnail, Form1->fi_shot.rect());
+        return;
+    }
+    if (fi_show.isNull())
+        return;
+    mixpicture::StretchInto(fi_show, thumbnail, fi_show.rect());
+    mixpicture::RenderValues turn;
+    turn.rotate180 = MenuChecked("Rotate1801");
+    turn.flipHorizontal = MenuChecked("FlipHorizontal1");
+    if (Form1->WorkDIB.size() != fi_show.size() || Form1->WorkDIB.format() != fi_show.format())
+        Form1->WorkDIB = QImage(fi_show.size(), fi_show.format());
+    mixpicture::Orient(turn, fi_show, Form1->WorkDIB);
+    fi_showView->update();
+}
+
+void Tf_windowMIX::RangeStripsFor(int first, int last)
+{
+    const quint32 track = sl_play->palette().color(QPalette::Button).rgb() & 0xFFFFFF;
+    auto strip = mixcontrols::RangeStrip(sl_play->width(), FrameListCount, first, last, LowMemory, track);
+    if (f_simplePanel && f_simplePanel->isVisible())
+        f_simplePanel->sl_playStrips->SetRange(
+            mixcontrols::RangeStrip(f_simplePanel->sl_play->width(), FrameListCount, first, last, LowMemory, track));
+    sl_playStrips->SetRange(std::move(strip));
+}
+
+void Tf_windowMIX::DrawSliderBookmarks()
+{
+    if (FrameListCount <= 0)
+        return;
+    std::vector<bool> selected;
+    if (f_xseq) {
+        selected.reserve(f_xseq->kvo_xseq->Rows.size());
+        for (const xseq::Row& row : f_xseq->kvo_xseq->Rows)
+            selected.push_back(row.marked);
+    }
+    sl_playStrips->SetBookmarks(mixcontrols::BookmarkStrip(sl_play->width(), FrameListCount, selected));
+    if (f_simplePanel)
+        f_simplePanel->sl_playStrips->SetBookmarks(
+            mixcontrols::BookmarkStrip(f_simplePanel->sl_play->width(), FrameListCount, selected));
+}
+
+void Tf_windowMIX::sl_playMouseDown(Qt::MouseButton, Qt::KeyboardModifiers modifiers)
+{
+    TRAMPlayer* player = CurrentRamPlayer();
+    if (player && player->Playing)
+        player->Stop();
+    if (AppMode == 6 && f_ramPlayer)
+        f_ramPlayer->b_cancel->setText("&Exit");
+    if (AppMode == 0 && player)
+        player->hide();
+    if (modifiers & Qt::ShiftModifier)
+        SelectionAnchor = CurrentFrame;
+    SliderDragging = true;
+}
+
+void Tf_windowMIX::sl_playMouseMove()
+{
+    if (AppMode != 1 && AppMode != 6 && SliderDragging)
+        SliderMoved = true;
+}
+
+void Tf_windowMIX::sl_playMouseUp(int x, Qt::KeyboardModifiers modifiers)
+{
+    if (AppMode == 1 || AppMode == 6) {
+        SliderDragging = false;
+        return;
+    }
+    if (SequenceArmedOrReviewed()) {
+        // A click without a drag jumps to the frame under the pointer, as a drag ending there would.
+        const int frame = SliderMoved ? sl_play->value() + 1
+                                      : int(qint64(sl_play->maximum()) * std::max(x, 0) / std::max(sl_play->width(), 1)) + 1;
+        CurrentFrame = std::clamp(frame, 1, std::max(FrameListCount, 1));
+        mi_pauseClick();
+    }
+    SliderDragging = false;
+    sl_play->clearFocus();
+    if ((modifiers & Qt::ShiftModifier) && f_xseq) {
+        // The X-Sequencer rows between the two Shift-clicks become selected.
+        std::vector<xseq::Row>& rows = f_xseq->kvo_xseq->Rows;
+        const int last = std::min(std::max(SelectionAnchor, CurrentFrame) - 1, int(rows.size()) - 1);
+        for (int i = std::max(std::min(SelectionAnchor, CurrentFrame) - 1, 0); i <= last; ++i)
+            if (!rows[size_t(i)].marked) {
+                rows[size_t(i)].marked = true;
+                ++f_xseq->SelectedCount;
+            }
+        f_xseq->kvo_xseq->update();
+        DrawSliderBookmarks();
+    }
+}
+
+void Tf_windowMIX::sl_playDblClick()
+{
+    if (f_xseq)
+        f_xseq->ClearSelection1Click();
+}
+
+void Tf_windowMIX::PlayButtonMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
+                                       void (Tf_windowMIX::*click)())
+{
+    if (button == Qt::RightButton) {
+        if (Form1)
+            Form1->DiskPlaybackSettings1Click();
+        return;
+    }
+    if (button != Qt::LeftButton)
+        return;
+    EndXseqPlayback();
+    if (modifiers & Qt::AltModifier) {
+        BeginXseqPlayback();
+        (this->*click)();
+    }
+}
+
+void Tf_windowMIX::mi_playMouseDown(Qt::MouseButton b, Qt::KeyboardModifiers m)
+{
+    PlayButtonMouseDown(b, m, &Tf_windowMIX::mi_playEndClick);
+}
+
+void Tf_windowMIX::mi_playLoopMouseDown(Qt::MouseButton b, Qt::KeyboardModifiers m)
+{
+    PlayButtonMouseDown(b, m, &Tf_windowMIX::mi_playLoopClick);
+}
+
+void Tf_windowMIX::mi_playPPMouseDown(Qt::MouseButton b, Qt::KeyboardModifiers m)
+{
+    PlayButtonMouseDown(b, m, &Tf_windowMIX::mi_playPPClick);
+}
+
+void Tf_windowMIX::mi_playRevMouseDown(Qt::MouseButton b, Qt::KeyboardModifiers m)
+{
+    PlayButtonMouseDown(b, m, &Tf_windowMIX::mi_playRevClick);
+}
+
+bool Tf_windowMIX::TransportEvent(QObject* watched, QEvent* event)
+{
+    if (watched == sl_play && event->type() == QEvent::MouseButtonDblClick) {
+        sl_playDblClick();
+        return false;
+    }
+    if (event->type() != QEvent::MouseButtonPress)
+        return false;
+    using Down = void (Tf_windowMIX::*)(Qt::MouseButton, Qt::KeyboardModifiers);
+    const std::pair<QObject*, Down> buttons[] = {{mi_play, &Tf_windowMIX::mi_playMouseDown},
+                                                 {mi_playLoop, &Tf_windowMIX::mi_playLoopMouseDown},
+                                                 {mi_playPP, &Tf_windowMIX::mi_playPPMouseDown},
+                                                 {mi_playRev, &Tf_windowMIX::mi_playRevMouseDown}};
+    for (const auto& [button, down] : buttons)
+        if (watched == button) {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            (this->*down)(mouse->button(), mouse->modifiers());
+            // With Alt the click has run already; the right button opens the settings instead.
+            return mouse->button() == Qt::RightButton || (mouse->modifiers() & Qt::AltModifier);
+        }
+    return false;
+}
+
+void Tf_windowMIX::sl_playKeyUp()
+{
+    sl_play->clearFocus();
+    if (AppMode == 1 || AppMode == 4 || AppMode == 6)
+        return;
+    if (PlaybackRunning)
+        mi_pauseClick();
+    if (sl_play->value() + 1 != CurrentFrame && SequenceArmedOrReviewed()) {
+        CurrentFrame = sl_play->value() + 1;
+        ShowStoredFrame();
+    }
+}
+
+void Tf_windowMIX::RAMStart()
+{
+    if (Form1)
+        Form1->PauseLiveSource();
+}
+
+void Tf_windowMIX::RAMStop()
+{
+    if (Form1)
+        Form1->ResumeLiveSource();
+    if (f_ramPlayer && f_ramPlayer->SequenceRunning())
+        f_ramPlayer->EndSequence();
+}
+
+void Tf_windowMIX::RAMStartLive()
+{
+    if (Form1)
+        Form1->ResumeLiveSource();
+}
+
+void Tf_windowMIX::RAMStopLive()
+{
+    if (Form1)
+        Form1->PauseLiveSource();
+    l_currSeqFrame->clear();
+    if (f_simplePanel)
+        f_simplePanel->ShowLabels({}, l_currSeqTC->text(), LowDiskSpace);
+}
+
+void Tf_windowMIX::RAMLiveView()
+{
+    UpdateFrameDisplay(-999, FrameListCount);
+}
+
+void Tf_windowMIX::RAMLoopEnd() {}
+
+void Tf_windowMIX::RAMClick()
+{
+    if (TRAMPlayer* player = CurrentRamPlayer())
+        player->Play();
+}

@@ -1,0 +1,420 @@
+#include "app/forms.h"
+#include "app/main_window.h"
+#include "capture/capture_window.h"
+#include "capture/frame_average_window.h"
+#include "capture/grab_plan.h"
+#include "capture/multiple_frames_window.h"
+#include "capture/time_lapse_window.h"
+#include "capture/watch_folder.h"
+#include "core/dialog_responder.h"
+#include "core/image_file_io.h"
+#include "core/list_view.h"
+#include "core/program_state.h"
+#include "platform/delay.h"
+#include "playback/mix_window.h"
+#include "project/persistence_window.h"
+#include "project/project_window.h"
+#include "project/settings_window.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/program_fixture.h"
+#include "tests/support/test_env.h"
+#include "timeline/xseq_list.h"
+#include "timeline/xseq_window.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QRadioButton>
+#include <QSlider>
+#include <gtest/gtest.h>
+
+namespace {
+
+using myDialogs::Responder;
+using testkit::AskedTexts;
+
+std::string S(const QString& text) { return text.toStdString(); }
+
+// The program with an open project and an armed sequence "walk" of four-digit JPEG frames.
+class GrabBase : public testkit::ProgramFixture {
+protected:
+    void SetUp() override
+    {
+        ProgramFixture::SetUp();
+        platform::SetDelayScale(0);
+    }
+    void Start()
+    {
+        StartProgram();
+        Responder().Clear();
+        ProjectName = "Walk";
+        ProjectFolder = testkit::MakeFolder(testkit::TestFolder() + "ZTXProjects/Walk");
+        ProjectFile = ProjectFolder + "Walk.kvo";
+        ProjectOpen = true;
+        GrabberReady = true;
+        f_project->lv_sequences->addRow("walk", 0, QStringList(14, QString()));
+        CurrentSequence.name = "walk";
+        CurrentSequence.row = 0;
+        CurrentSequence.file.Prefix = "walk";
+        CurrentSequence.file.DigitCount = 4;
+        CurrentSequence.file.Extension = ".jpg";
+        CurrentSequence.file.Quality = 95;
+        CurrentSequence.file.StartFrame = 1;
+        CurrentSequenceFolder = ProjectFolder + "walk_seq/";
+    }
+    template <typename F>
+    bool Until(F done)
+    {
+        QDeadlineTimer deadline(20000);
+        while (!done() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return done();
+    }
+};
+
+// A test device as the live source.
+class Grab : public GrabBase {
+protected:
+    void SetUp() override
+    {
+        GrabBase::SetUp();
+        qputenv("ZOETRIX_VIDEO_DEVICES", "Card=testsrc2=size=320x240:rate=25");
+        Start();
+        SetupMode = 1;
+        f_properties->rb_video->setChecked(true);
+        f_windowMIX->cb_live->setChecked(true);
+        f_camera->OpenCaptureDevice();
+        ASSERT_TRUE(Until([] { return VideoFrameCount >= 3; }));
+        LiveSourceOn = true;
+        VideoFolders[0] = CurrentSequenceFolder + "@Video_01/";
+        CaptureFolder = VideoFolders[0];
+        FrameFolder = VideoFolders[0];
+    }
+    void TearDown() override
+    {
+        qunsetenv("ZOETRIX_VIDEO_DEVICES");
+        GrabBase::TearDown();
+    }
+};
+
+TEST_F(Grab, ThreeGrabsStoreFramesOneToThreeOfTheLiveSource)
+{
+    for (int i = 0; i < 3; ++i) {
+        // The menu command, or Enter typed in the main monitor.
+        if (i == 1)
+            QTest::keyClick(f_windowMIX->fi_showView, Qt::Key_Return);
+        else
+            Form1->MenuItem("GrabFrame1")->click();
+        if (i == 0) {
+            ASSERT_EQ(f_io->m_sequences.size(), 1) << "the sequence line is written at the first grab";
+            EXPECT_TRUE(f_io->m_sequences[0].contains("walk0001.jpg")) << S(f_io->m_sequences[0]);
+            EXPECT_TRUE(testkit::ReadFile(ProjectFile).contains("walk0001.jpg"));
+        }
+    }
+    EXPECT_TRUE(AskedTexts().isEmpty()) << S(AskedTexts().join(" / "));
+    EXPECT_EQ(f_io->m_sequences.size(), 1) << "and only then";
+    EXPECT_EQ(testkit::FilesIn(VideoFolders[0]), (QStringList{"walk0001.jpg", "walk0002.jpg", "walk0003.jpg"}));
+    for (const QString& file : testkit::FilesIn(VideoFolders[0])) {
+        QImage picture;
+        ASSERT_TRUE(ImageFileIO::LoadImageFile(picture, VideoFolders[0] + file).ok()) << S(file);
+        EXPECT_EQ(picture.size(), QSize(320, 240));
+        // The test card's picture is colourful, never a black frame.
+        EXPECT_NE(picture.pixel(160, 60), picture.pixel(0, 0));
+    }
+    EXPECT_EQ(Form1->lb_files, (QStringList{"walk0001.jpg", "walk0002.jpg", "walk0003.jpg"}));
+    EXPECT_EQ(SequenceFrameCount, 3);
+    EXPECT_EQ(LastFrameNumber, 3);
+    EXPECT_EQ(CurrentFrame, 3);
+    EXPECT_EQ(f_xseq->kvo_xseq->rowCount(), 3);
+    EXPECT_EQ(S(f_project->lv_sequences->subItem(0, 0)), "3");
+    EXPECT_EQ(f_windowMIX->sl_play->maximum(), 2);
+    EXPECT_TRUE(GrabberReady);
+    EXPECT_TRUE(LastGrabDeletable);
+}
+
+TEST_F(Grab, AFailedSaveIsReportedAndCountsNothing)
+{
+    // A file where the frame folder should be: the folder cannot be made.
+    testkit::WriteFile(CurrentSequenceFolder + "blocked", "x");
+    VideoFolders[0] = CurrentSequenceFolder + "blocked/";
+    Responder().SetAnswer("The frame could not be stored.", myDialogs::mbOK);
+    Form1->GrabFrame1Click();
+    ASSERT_EQ(AskedTexts().size(), 1);
+    EXPECT_TRUE(AskedTexts()[0].contains("blocked")) << S(AskedTexts()[0]);
+    EXPECT_EQ(SequenceFrameCount, 0);
+    EXPECT_TRUE(Form1->lb_files.isEmpty());
+    EXPECT_EQ(f_xseq->kvo_xseq->rowCount(), 0);
+    EXPECT_FALSE(LastGrabDeletable);
+    EXPECT_TRUE(GrabberReady) << "the next grab may run";
+}
+
+TEST_F(Grab, ARefusedCheckAsksOnceAndCreatesNoSequence)
+{
+    f_project->lv_sequences->setImageIndex(0, 1);
+    Responder().SetAnswer("No active sequence.", myDialogs::mbNo);
+    Form1->GrabFrame1Click();
+    EXPECT_EQ(AskedTexts(), QStringList{"No active sequence.  Create new?"});
+    EXPECT_TRUE(f_io->m_sequences.isEmpty());
+    EXPECT_FALSE(QDir(VideoFolders[0]).exists());
+}
+
+TEST_F(Grab, AHoldOfThreeStoresOneFileAndTwoHoldRows)
+{
+    HoldFrames = 3;
+    Form1->GrabFrame1Click();
+    EXPECT_EQ(testkit::FilesIn(VideoFolders[0]), QStringList{"walk0001.jpg"});
+    ASSERT_EQ(f_xseq->kvo_xseq->rowCount(), 3);
+    EXPECT_EQ(S(f_xseq->kvo_xseq->Rows[1].file), "walk0001.jpg*");
+    EXPECT_EQ(S(f_xseq->kvo_xseq->Rows[2].file), "walk0001.jpg*");
+    EXPECT_EQ(FrameListCount, 3);
+    EXPECT_EQ(CurrentFrame, 3);
+
+    // A failing grab adds no holds.
+    testkit::WriteFile(CurrentSequenceFolder + "blocked", "x");
+    VideoFolders[0] = CurrentSequenceFolder + "blocked/";
+    Responder().SetAnswer("The frame could not be stored.", myDialogs::mbOK);
+    Form1->GrabFrame1Click();
+    EXPECT_EQ(f_xseq->kvo_xseq->rowCount(), 3);
+}
+
+TEST_F(Grab, TimeLapseShootsAtOnceCountsItsCapacityAndStopsAtItsLimit)
+{
+    qint64 free = 10ll << 30;
+    f_timeLapse->FreeBytes = [&free](const QString&) { return free; };
+    f_timeLapse->show();
+    EXPECT_EQ(S(f_timeLapse->l_tlDiskCapacity->text()), "Known after first grab");
+    EXPECT_EQ(TimeLapseState, 1);
+    const QDateTime now = QDateTime::currentDateTime();
+    f_timeLapse->Now = [now] { return now; };
+    f_timeLapse->b_tlStartClick();
+    EXPECT_TRUE(f_camera->cb_lapse->isChecked());
+    EXPECT_EQ(TimeLapseState, 2);
+    EXPECT_EQ(grabplan::FromDays(TimeLapseNextTime), now.addSecs(3));
+    TimeLapseFrameLimit = 2;
+
+    free -= 2 << 20;
+    Form1->Timer1Timer();  // the first shot is taken at once
+    EXPECT_EQ(SequenceFrameCount, 1);
+    EXPECT_EQ(TimeLapseGrabCount, 1);
+    EXPECT_EQ(TimeLapseState, 3);
+    EXPECT_EQ(Form1->TimeLapseDiskCapacity, 5119);
+
+    Form1->Timer1Timer();
+    EXPECT_EQ(SequenceFrameCount, 1) << "not due yet";
+
+    f_timeLapse->Now = [now] { return now.addSecs(20); };
+    Form1->Timer1Timer();
+    EXPECT_EQ(SequenceFrameCount, 2);
+    EXPECT_FALSE(f_camera->cb_lapse->isChecked()) << "the limit stops the lapse";
+    EXPECT_EQ(TimeLapseGrabCount, 0);
+    EXPECT_EQ(TimeLapseState, 1) << "not left Working, which would lock the menus";
+    EXPECT_EQ(testkit::FilesIn(VideoFolders[0]), (QStringList{"walk0001.jpg", "walk0002.jpg"}));
+}
+
+TEST_F(GrabBase, TimeLapseScheduleShownByTheStatusTick)
+{
+    Start();
+    LiveStreamRunning = true;
+    const QDateTime now(QDate(2026, 3, 1), QTime(9, 0, 0));
+    f_timeLapse->Now = [now] { return now; };
+    f_timeLapse->t_tlTimer();
+    EXPECT_EQ(S(f_timeLapse->l_tlStart->text()), "Instantly.");
+    EXPECT_EQ(S(f_timeLapse->l_tlStop->text()), "Constantly.");
+    EXPECT_EQ(S(f_timeLapse->l_tlFramesToGrab->text()), "-");
+    EXPECT_EQ(TimeLapseFrameLimit, 0);
+    EXPECT_TRUE(f_timeLapse->b_tlStart->isEnabled());
+
+    const auto set = [](QDateEdit* date, QSpinBox* h, QSpinBox* m, QSpinBox* s, const QDateTime& time) {
+        date->setDate(time.date());
+        h->setValue(time.time().hour());
+        m->setValue(time.time().minute());
+        s->setValue(time.time().second());
+    };
+    f_timeLapse->cb_tlSetStart->setChecked(true);
+    f_timeLapse->cb_tlSetStop->setChecked(true);
+    set(f_timeLapse->de_tlStart, f_timeLapse->rse_startH, f_timeLapse->rse_startM, f_timeLapse->rse_startS,
+        QDateTime(now.date(), QTime(10, 0, 0)));
+    set(f_timeLapse->de_tlStop, f_timeLapse->rse_stopH, f_timeLapse->rse_stopM, f_timeLapse->rse_stopS,
+        QDateTime(now.date(), QTime(11, 0, 0)));
+    f_timeLapse->t_tlTimer();
+    EXPECT_EQ(S(f_timeLapse->l_tlFramesToGrab->text()), "240");
+    EXPECT_EQ(TimeLapseFrameLimit, 240);
+    EXPECT_TRUE(f_timeLapse->b_tlStart->isEnabled());
+
+    // A start in the past keeps Start off, whatever the stop says.
+    f_timeLapse->Now = [now] { return now.addSecs(3601 + 60); };
+    set(f_timeLapse->de_tlStop, f_timeLapse->rse_stopH, f_timeLapse->rse_stopM, f_timeLapse->rse_stopS,
+        QDateTime(now.date(), QTime(12, 0, 0)));
+    f_timeLapse->t_tlTimer();
+    EXPECT_FALSE(f_timeLapse->b_tlStart->isEnabled());
+
+    // Seconds may not fall below 1 while the other interval fields are 0.
+    f_timeLapse->rse_intS->setValue(0);
+    EXPECT_EQ(f_timeLapse->rse_intS->value(), 1);
+    f_timeLapse->rse_intM->setValue(1);
+    f_timeLapse->rse_intS->setValue(0);
+    EXPECT_EQ(f_timeLapse->rse_intS->value(), 0);
+}
+
+TEST_F(GrabBase, MultipleFramesLimitsADeleteToTheFramesLeft)
+{
+    Start();
+    MultiFrameOperation = 2;
+    SequenceFrameCount = 10;
+    CurrentFrame = 8;
+    f_MultiGrab->p();
+    EXPECT_EQ(f_MultiGrab->rse_count->maximum(), 3);
+    f_MultiGrab->b_alltoendClick();
+    EXPECT_EQ(f_MultiGrab->rse_count->value(), 3);
+    EXPECT_TRUE(MultiGrabOpen);
+    f_MultiGrab->b_cancelClick();
+    EXPECT_FALSE(MultiGrabOpen);
+
+    MultiFrameOperation = 0;
+    f_MultiGrab->p();
+    f_MultiGrab->rb_mg[2]->click();
+    EXPECT_EQ(f_MultiGrab->rse_count->value(), 4) << "preset 3 counts 4";
+    EXPECT_EQ(f_MultiGrab->rse_count->maximum(), 30);
+    f_MultiGrab->rse_counts[2]->setValue(40);
+    EXPECT_EQ(f_MultiGrab->rse_counts[2]->value(), 30);
+    EXPECT_EQ(f_MultiGrab->rse_count->value(), 30) << "the count follows its preset";
+    f_MultiGrab->b_cancelClick();
+}
+
+TEST_F(GrabBase, ManualAveragingAsksPerFrameAndCancelKeepsWhatWasTaken)
+{
+    Start();
+    int frames = 0;
+    f_averager->FrameCount = [&frames] { return ++frames; };
+    f_averager->CurrentFrame = [&frames] {
+        QImage image(8, 6, QImage::Format_BGR888);
+        image.fill(frames < 3 ? Qt::red : Qt::blue);
+        return image;
+    };
+    f_averager->cb_manualAverage->setChecked(true);
+    f_averager->rse_averLevel->setValue(3);
+    Responder().SetAnswer("Manual average cycle (1 of 3)", myDialogs::mbOK);
+    Responder().SetAnswer("Manual average cycle (2 of 3)", myDialogs::mbCancel);
+    QImage picture;
+    f_averager->AverageFrames(picture, false);
+    EXPECT_EQ(AskedTexts(), (QStringList{"Manual average cycle (1 of 3).\rClick OK if you're ready.",
+                                         "Manual average cycle (2 of 3).\rClick OK if you're ready."}));
+    EXPECT_TRUE(f_averager->AverageStopped);
+    EXPECT_FALSE(f_averager->Averaging);
+    ASSERT_EQ(picture.size(), QSize(8, 6));
+    EXPECT_EQ(picture.pixelColor(0, 0), QColor(Qt::red)) << "the first frame only";
+
+    // Forced: three frames, no question, Average restored.
+    Responder().Clear();
+    f_averager->AverageFrames(picture, true);
+    EXPECT_TRUE(AskedTexts().isEmpty());
+    EXPECT_FALSE(f_averager->cb_averager->isChecked());
+}
+
+// A monitored folder with auto-grab and the camera's original files kept.
+class FolderGrab : public GrabBase {
+protected:
+    void SetUp() override
+    {
+        GrabBase::SetUp();
+        Start();
+        SetupMode = 5;
+        f_properties->rb_folder->setChecked(true);
+        f_properties->cb_justfile->setChecked(true);
+        f_camera->cb_autoPGrab->setChecked(true);
+        PreviewFolders[0] = CurrentSequenceFolder + "X-Files/prev_01/";
+        StillFolders[0] = CurrentSequenceFolder + "@Still_01/";
+        CaptureFolder = StillFolders[0];
+        FrameFolder = PreviewFolders[0];
+        PreviewWidths[0] = 400;
+        PreviewHeights[0] = 300;
+        f_camera->FolderRefWidth[0] = 400;
+        f_camera->FolderRefHeight[0] = 300;
+        watched = testkit::MakeFolder(testkit::TestFolder() + "camera");
+        WatchFolders[0]->SetAutoGrabPreview(true);
+        WatchFolders[0]->SetFindPath(watched);
+    }
+    // A JPEG written beside the folder and moved in whole, as a camera program would.
+    QByteArray Arrive(const QString& name)
+    {
+        const QString outside = testkit::TestFolder() + name;
+        testkit::WritePicture(outside, testkit::PatternImage(400, 300));
+        const QByteArray bytes = testkit::ReadFile(outside);
+        EXPECT_TRUE(QFile::rename(outside, watched + name));
+        return bytes;
+    }
+    QString watched;
+};
+
+TEST_F(FolderGrab, AnArrivedPictureIsStoredByteForByteWithItsPreviewAndCopyKeepsIt)
+{
+    const QByteArray bytes = Arrive("IMG_0001.jpg");
+    ASSERT_TRUE(Until([] { return SequenceFrameCount == 1; })) << S(AskedTexts().join(" / "));
+    EXPECT_EQ(testkit::ReadFile(StillFolders[0] + "walk0001.jpg"), bytes);
+    QImage preview;
+    ASSERT_TRUE(ImageFileIO::LoadImageFile(preview, PreviewFolders[0] + "walk0001.jpg").ok());
+    EXPECT_EQ(preview.size(), QSize(400, 300));
+    EXPECT_TRUE(QFile::exists(watched + "IMG_0001.jpg")) << "Copy keeps the original";
+    EXPECT_EQ(Form1->lb_files, QStringList{"walk0001.jpg"});
+    EXPECT_EQ(WatchFolders[0]->pbsStatus(), pbsGrabbed);
+    EXPECT_TRUE(AskedTexts().isEmpty()) << S(AskedTexts().join(" / "));
+}
+
+TEST_F(FolderGrab, MoveTakesTheStoredOriginalAway)
+{
+    f_properties->rb_folderMove->setChecked(true);
+    Arrive("IMG_0002.jpg");
+    ASSERT_TRUE(Until([] { return SequenceFrameCount == 1; })) << S(AskedTexts().join(" / "));
+    EXPECT_TRUE(QFile::exists(StillFolders[0] + "walk0001.jpg"));
+    EXPECT_TRUE(Until([this] { return !QFile::exists(watched + "IMG_0002.jpg"); }));
+}
+
+TEST_F(FolderGrab, ThumbnailsAndPicturesOfAnotherSizeAreRefused)
+{
+    // FileArrived straight, no file: an accepted size goes on to the extension check, which refuses.
+    f_camera->FolderRefWidth[0] = 321;
+    f_camera->FolderRefHeight[0] = 240;
+    const struct {
+        int width, height;
+        TPrevBufferStatus status;
+    } cases[] = {{320, 240, pbsDiffSize}, {321, 240, pbsDiffFormat}, {321, 241, pbsDiffFormat}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        WatchFolders[0]->setPbsStatus(pbsEmpty);
+        Form1->FileArrived(0, c.width, c.height);
+        EXPECT_EQ(WatchFolders[0]->pbsStatus(), c.status);
+    }
+    f_properties->cb_justfile->setChecked(false);
+    Form1->FileArrived(0, 321, 241);
+    EXPECT_EQ(WatchFolders[0]->pbsStatus(), pbsDiffSize);
+    EXPECT_EQ(SequenceFrameCount, 0);
+
+    // Measuring the first picture after a setup: a width of 0 divides nothing.
+    f_properties->cb_ignorethb->setChecked(false);
+    WatchFolders[0]->FLTestMode = true;
+    Form1->FileArrived(0, 0, 0);
+    EXPECT_EQ(PreviewHeights[0], 0);
+    EXPECT_EQ(WatchFolders[0]->pbsStatus(), pbsAcquired);
+    EXPECT_EQ(SequenceFrameCount, 0) << "a measurement is never grabbed";
+}
+
+TEST_F(FolderGrab, AnOriginalOfAnotherExtensionIsNotGrabbed)
+{
+    CurrentSequence.file.Extension = ".tif";
+    f_properties->rb_folderMove->setChecked(true);
+    Arrive("IMG_0003.jpg");
+    ASSERT_TRUE(Until([] { return WatchFolders[0]->pbsStatus() == pbsDiffFormat; }));
+    platform::ProcessPendingEvents();
+    EXPECT_EQ(SequenceFrameCount, 0);
+    EXPECT_FALSE(QDir(StillFolders[0]).exists());
+    EXPECT_TRUE(QFile::exists(watched + "IMG_0003.jpg")) << "Move never deletes what was not stored";
+}
+
+}  // namespace

@@ -1,0 +1,170 @@
+#include "app/forms.h"
+#include "app/main_window.h"
+#include "capture/capture_window.h"
+#include "capture/watch_folder.h"
+#include "core/program_state.h"
+#include "platform/delay.h"
+#include "playback/mix_window.h"
+#include "project/settings_window.h"
+#include "tests/support/program_fixture.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+class CaptureWindow : public testkit::ProgramFixture {
+protected:
+    void SetUp() override
+    {
+        ProgramFixture::SetUp();
+        platform::SetDelayScale(0);
+    }
+    void TearDown() override
+    {
+        qunsetenv("ZOETRIX_VIDEO_DEVICES");
+        ProgramFixture::TearDown();
+    }
+    void Open(const QByteArray& devices)
+    {
+        qputenv("ZOETRIX_VIDEO_DEVICES", devices);
+        StartProgram();
+        f_windowMIX->cb_live->setChecked(true);
+        f_camera->OpenCaptureDevice();
+    }
+    // Runs the GUI thread until the condition holds, up to a generous deadline.
+    template <typename F>
+    bool Until(F done)
+    {
+        QDeadlineTimer deadline(20000);
+        while (!done() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return done();
+    }
+};
+
+TEST_F(CaptureWindow, TestDevicesAreListedAndTheChosenOnesPicturesReachTheMainWindow)
+{
+    Open("Test Card=testsrc2=size=720x480:rate=25;Test Card=smptebars=size=640x360:rate=25");
+    EXPECT_EQ(Form1->m_captureDevs, (QStringList{"Test Card", "Test Card1", "EVF Live View"}));
+    EXPECT_EQ(f_camera->VideoDeviceCount, 3);
+    EXPECT_EQ(CaptureDevice, 0);
+    EXPECT_TRUE(LiveStreamRunning);
+    EXPECT_EQ(CaptureWidth, 720);
+    EXPECT_EQ(CaptureHeight, 480);
+    EXPECT_EQ(FpsBase, 30);
+    EXPECT_EQ(SafeMarginX, 36);
+    ASSERT_TRUE(Until([] { return VideoFrameCount >= 3; }));
+    EXPECT_EQ(Form1->Image1.size(), QSize(720, 480));
+    EXPECT_FALSE(CaptureDeviceTimedOut);
+
+    // Chosen by its listed text.
+    CurrentDeviceName = "Test Card1";
+    f_camera->StopVideoGraph();
+    f_camera->OpenCaptureDevice();
+    EXPECT_EQ(CaptureDevice, 1);
+    EXPECT_EQ(SourceDeviceState[0], 2);
+    EXPECT_EQ(VideoDeviceNames[0], "Test Card1");
+    EXPECT_EQ(CaptureWidth, 640);
+    EXPECT_TRUE(CurrentDeviceName.isEmpty());
+}
+
+TEST_F(CaptureWindow, AMissingRequestedDeviceGivesStateThreeAndDeviceZero)
+{
+    Open("Only=testsrc2=size=320x240:rate=25");
+    CurrentDeviceName = "Gone";
+    f_camera->StopVideoGraph();
+    f_camera->OpenCaptureDevice();
+    EXPECT_EQ(SourceDeviceState[0], 3);
+    EXPECT_EQ(CaptureDevice, 0);
+    EXPECT_TRUE(LiveStreamRunning);
+}
+
+TEST_F(CaptureWindow, PauseDropsFramesTheWatchdogFiresAndResumeRunsAgain)
+{
+    Open("Card=testsrc2=size=320x240:rate=25");
+    ASSERT_TRUE(Until([] { return VideoFrameCount > 0; }));
+    Form1->PauseLiveSource();
+    EXPECT_FALSE(f_camera->GraphRunning());
+    QCoreApplication::processEvents();
+    VideoFrameCount = 0;
+    f_camera->DevCapTimeOutTimerTimer();  // the count seen: 0
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    f_camera->DevCapTimeOutTimerTimer();
+    EXPECT_TRUE(CaptureDeviceTimedOut);
+
+    Form1->ResumeLiveSource();
+    EXPECT_TRUE(f_camera->GraphRunning());
+    EXPECT_TRUE(Form1->Timer1->isActive());
+    ASSERT_TRUE(Until([] { return VideoFrameCount > 0; }));
+    EXPECT_FALSE(CaptureDeviceTimedOut);
+}
+
+TEST_F(CaptureWindow, ResetRunsOnceWhileRequested)
+{
+    Open("Card=testsrc2=size=320x240:rate=25");
+    ProjectOpen = true;
+    VideoStreamCount = 1;
+    CaptureDeviceTimedOut = true;
+    Form1->ResetCaptureDevice1Click();
+    EXPECT_FALSE(CaptureDeviceTimedOut);
+    EXPECT_TRUE(LiveStreamRunning);
+    EXPECT_TRUE(GrabberReady);
+    CaptureDevice = 5;  // a second call finds no request and changes nothing
+    Form1->ResetCaptureDevice1Click();
+    EXPECT_EQ(CaptureDevice, 5);
+}
+
+TEST_F(CaptureWindow, AnEndedGraphShowsTheLostDeviceState)
+{
+    Open("Short=testsrc2=size=320x240:rate=25:duration=0.3");
+    ASSERT_TRUE(LiveStreamRunning);
+    ASSERT_TRUE(Until([] { return !LiveStreamRunning; }));
+    EXPECT_EQ(SourceDeviceState[0], 1);
+    EXPECT_EQ(f_camera->VideoDeviceCount, 1);
+    EXPECT_FALSE(f_camera->p_noCamcorder->isHidden());
+}
+
+TEST_F(CaptureWindow, NoDeviceListsOnlyTheLiveView)
+{
+    Open("");
+    if (Form1->m_captureDevs.size() > 1)
+        GTEST_SKIP() << "this machine has a video device";
+    EXPECT_EQ(Form1->m_captureDevs, QStringList{"EVF Live View"});
+    EXPECT_EQ(CaptureDevice, -1);
+    for (quint8 state : SourceDeviceState)
+        EXPECT_EQ(state, 1);
+    EXPECT_FALSE(LiveStreamRunning);
+}
+
+TEST_F(CaptureWindow, AFolderSourceWithoutPictureShowsThePlaceholder)
+{
+    StartProgram();
+    ProjectOpen = true;
+    f_properties->rb_folder->setChecked(true);
+    CurrentFolderStream = 0;
+    PreviewWidths[0] = 320;
+    PreviewHeights[0] = 240;
+    f_camera->ShowStillSource();
+    EXPECT_EQ(f_camera->i_stillPrev->Picture.size(), QSize(320, 240));
+    EXPECT_EQ(f_camera->i_stillPrev->Picture.pixelColor(1, 1), QColor(153, 153, 153));
+    EXPECT_EQ(Form1->Image1.size(), QSize(320, 240));
+}
+
+TEST_F(CaptureWindow, TheCloseBoxHidesTheWindowThroughTheMenuCommand)
+{
+    StartProgram();
+    f_camera->show();
+    Form1->MenuItem("CameraPreview1")->setChecked(true);
+    f_camera->close();
+    EXPECT_FALSE(f_camera->isVisible());
+    EXPECT_FALSE(Form1->MenuItem("CameraPreview1")->isChecked());
+}
+
+}  // namespace

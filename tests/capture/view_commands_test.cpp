@@ -1,0 +1,306 @@
+#include "app/forms.h"
+#include "app/main_window.h"
+#include "capture/capture_window.h"
+#include "capture/watch_folder.h"
+#include "core/dialog_responder.h"
+#include "core/image_file_io.h"
+#include "core/list_view.h"
+#include "core/program_state.h"
+#include "platform/delay.h"
+#include "platform/sane_scanner.h"
+#include "playback/mix_window.h"
+#include "project/project_window.h"
+#include "project/settings_window.h"
+#include "tests/support/test_env.h"
+#include "tests/support/program_fixture.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ViewCommands : public testkit::ProgramFixture {
+protected:
+    void SetUp() override
+    {
+        ProgramFixture::SetUp();
+        platform::SetDelayScale(0);
+        StartProgram();
+        myDialogs::Responder().Clear();
+        ProjectOpen = true;
+    }
+    bool Checked(const char* item) { return Form1->MenuItem(item)->isChecked(); }
+};
+
+TEST_F(ViewCommands, DifferenceKeyKeepsTheOnionLevelAndTurnsAutomixOn)
+{
+    SequenceFrameCount = 3;
+    LiveStreamRunning = true;
+    f_windowMIX->SetOnionIndex(3);
+    f_windowMIX->cb_ahm->setChecked(false);
+
+    Form1->DifferenceKey1Click();
+    EXPECT_TRUE(Checked("DifferenceKey1"));
+    EXPECT_TRUE(f_windowMIX->cb_difference->isChecked());
+    EXPECT_TRUE(f_windowMIX->b_st_diff->isChecked());
+    EXPECT_TRUE(f_windowMIX->cb_ahm->isChecked());
+    EXPECT_TRUE(f_windowMIX->b_st_auto->isChecked());
+    EXPECT_EQ(SavedOnionMode, 3);
+
+    f_windowMIX->SetOnionIndex(0);
+    Form1->DifferenceKey1Click();
+    EXPECT_FALSE(Checked("DifferenceKey1"));
+    EXPECT_FALSE(f_windowMIX->b_st_diff->isChecked());
+    EXPECT_EQ(f_windowMIX->OnionIndex(), 3);
+}
+
+TEST_F(ViewCommands, DifferenceKeyThatCannotComeOnLeavesEverythingOff)
+{
+    SequenceFrameCount = 0;  // nothing to compare the live picture with
+    Form1->DifferenceKey1Click();
+    EXPECT_FALSE(Checked("DifferenceKey1"));
+    EXPECT_FALSE(f_windowMIX->b_st_diff->isChecked());
+
+    AppMode = 6;
+    SequenceFrameCount = 3;
+    Form1->DifferenceKey1Click();
+    EXPECT_FALSE(Checked("DifferenceKey1"));
+}
+
+TEST_F(ViewCommands, SafeAreaFlipsOnceAndTheMixWindowFollows)
+{
+    const bool before = Checked("SafeArea1");
+    Form1->MenuItem("SafeArea1")->click();
+    EXPECT_NE(Checked("SafeArea1"), before);
+    EXPECT_EQ(f_windowMIX->cb_safe->isChecked(), !before);
+    EXPECT_EQ(f_windowMIX->b_st_safe->isChecked(), !before);
+    Form1->MenuItem("SafeArea1")->click();
+    EXPECT_EQ(Checked("SafeArea1"), before);
+    EXPECT_EQ(f_windowMIX->cb_safe->isChecked(), before);
+}
+
+TEST_F(ViewCommands, DoubleSizeWithA720x576SourceAndTheConsoleHidden)
+{
+    LiveSourceOn = true;
+    CaptureWidth = 720;
+    CaptureHeight = 576;
+    Form1->MixWindowPanels1Click();  // the console goes
+    ASSERT_FALSE(Checked("MixWindowPanels1"));
+    EXPECT_FALSE(f_windowMIX->p_mixer->isVisibleTo(f_windowMIX));
+    EXPECT_EQ(f_windowMIX->minimumWidth(), 250);
+
+    Form1->SetMixWindowtoDoubleSize1Click();
+    EXPECT_EQ(f_windowMIX->width(), 1440);
+    EXPECT_EQ(f_windowMIX->height(), 1152);
+
+    Form1->MixWindowPanels1Click();
+    EXPECT_TRUE(f_windowMIX->p_mixer->isVisibleTo(f_windowMIX));
+    EXPECT_EQ(f_windowMIX->minimumWidth(), 726);
+    Form1->SetMixDefaultSize1Click();
+    EXPECT_EQ(f_windowMIX->width(), 726);  // 720 is below the console's minimum
+    EXPECT_GT(f_windowMIX->height(), 576);
+}
+
+TEST_F(ViewCommands, WithoutALiveSourceTheMixWindowIsSizedFor720x480AndSqueezeEnds)
+{
+    LiveSourceOn = false;
+    SqueezeMode169 = true;
+    SqueezeMode43 = true;
+    Form1->MixWindowPanels1Click();
+    Form1->SetMixWindowtoHalfSize1Click();
+    EXPECT_FALSE(SqueezeMode169);
+    EXPECT_FALSE(SqueezeMode43);
+    EXPECT_EQ(f_windowMIX->width(), 360);
+    EXPECT_EQ(f_windowMIX->height(), 240);
+}
+
+TEST_F(ViewCommands, ShowingTheMixWindowInGrabberModeEnablesItsGrabButton)
+{
+    f_windowMIX->hide();
+    Form1->MenuItem("CameraMix1")->setChecked(false);
+    f_windowMIX->b_grab->setEnabled(false);
+    Form1->CameraMix1Click();
+    EXPECT_TRUE(f_windowMIX->isVisible());
+    EXPECT_TRUE(Checked("CameraMix1"));
+    EXPECT_TRUE(f_windowMIX->b_grab->isEnabled());
+    Form1->CameraMix1Click();
+    EXPECT_FALSE(f_windowMIX->isVisible());
+}
+
+TEST_F(ViewCommands, ModeCommandsMoveBetweenTheWorkingModes)
+{
+    // Deactivating the sequences writes a project file this test does not have.
+    myDialogs::Responder().SetAnswer("The project file could not be saved", myDialogs::mbOK);
+    SequenceFrameCount = 0;
+    AppMode = 5;
+    CurrentSequence.file.Folder = testkit::TestFolder() + "seq/";
+    Form1->BackgroundsMode1Click();
+    EXPECT_EQ(AppMode, 1);
+    EXPECT_TRUE(Checked("BackgroundsMode1"));
+    EXPECT_TRUE(CurrentSequence.file.Folder.isEmpty());
+
+    Form1->GrabberMode1Click();
+    EXPECT_EQ(AppMode, 0);
+    EXPECT_TRUE(Checked("GrabberMode1"));
+    EXPECT_FALSE(Checked("BackgroundsMode1"));
+    EXPECT_EQ(f_windowMIX->se->value(), 255);  // no frames: live only
+
+    // A running time lapse and the RAM player's mode block the change.
+    TimeLapseState = 3;
+    Form1->BackgroundsMode1Click();
+    EXPECT_EQ(AppMode, 0);
+    TimeLapseState = 0;
+    AppMode = 6;
+    Form1->BackgroundsMode1Click();
+    EXPECT_EQ(AppMode, 6);
+}
+
+TEST_F(ViewCommands, RotoscopeModeNeedsAClipOfTheCurrentSequence)
+{
+    myDialogs::Responder().SetAnswer("Please load the Rotoscope file first.", myDialogs::mbOK);
+    Form1->RotoscopeMode1Click();
+    EXPECT_EQ(testkit::AskedTexts(), QStringList{"Please load the Rotoscope file first."});
+    EXPECT_EQ(AppMode, 0);
+
+    CurrentSequence.file.Folder = testkit::TestFolder() + "seq/";
+    TListView& table = *f_project->lv_rotoscope;
+    const QStringList other{"other", "/clips/o.avi", "1", "1", "0", "320", "240", "0", "10", "1", testkit::TestFolder() + "else/"};
+    QStringList mine = other;
+    mine[0] = "mine";
+    mine[1] = testkit::TestFolder() + "missing.avi";
+    mine[10] = CurrentSequence.file.Folder;
+    table.addRow("Other", 1, other);
+    table.addRow("Mine", 1, mine);
+    Form1->RotoscopeMode1Click();
+    EXPECT_EQ(AppMode, 2);
+    EXPECT_TRUE(Checked("RotoscopeMode1"));
+    EXPECT_EQ(table.imageIndex(1), 2);
+    EXPECT_EQ(table.imageIndex(0), 1);
+    EXPECT_EQ(CurrentRotoscope.name, "Mine");
+    EXPECT_EQ(CurrentRotoscope.sequenceFolder, CurrentSequence.file.Folder);
+
+    // Without a clip of the current sequence the mode stays.
+    AppMode = 1;
+    CurrentSequence.file.Folder = testkit::TestFolder() + "third/";
+    Form1->RotoscopeMode1Click();
+    EXPECT_EQ(AppMode, 1);
+}
+
+TEST_F(ViewCommands, SqueezeCommandsSetTheModeAndTheirRadioItem)
+{
+    Form1->N169Mode1Click();
+    EXPECT_EQ(SqueezeMode, 2);
+    EXPECT_TRUE(Checked("N169Mode1"));
+    Form1->Anamorphic211Click();
+    EXPECT_EQ(SqueezeMode, 3);
+    EXPECT_TRUE(Checked("Anamorphic211"));
+    EXPECT_FALSE(Checked("N169Mode1"));
+    EXPECT_EQ(Form1->MenuItem("Anamorphic211")->text(), "2:1 Anamorphic  (V/F)");
+}
+
+// The scanner as a test sets it up.
+class FakeScanner : public platform::Scanner {
+public:
+    Outcome outcome = Outcome::Acquired;
+    platform::ScannedPicture picture;
+    int scans = 0;
+    Outcome Acquire(platform::ScannedPicture& out, QString& error) override
+    {
+        ++scans;
+        out = picture;
+        error = "paper jam";
+        return outcome;
+    }
+};
+
+class ScannerSource : public ViewCommands {
+protected:
+    void SetUp() override
+    {
+        ViewCommands::SetUp();
+        f_properties->rb_twain->setChecked(true);
+        CurrentFolderStream = 0;
+        PreviewWidths[0] = 64;
+        PreviewHeights[0] = 48;
+    }
+    FakeScanner scanner;
+    platform::ScopedFake<platform::Scanner> guard{scanner};
+};
+
+TEST_F(ScannerSource, AScanBecomesFolderSourceOnesPictureAndIsShown)
+{
+    const struct {
+        qint32 depth;
+        QImage::Format kept;
+    } cases[] = {{24, QImage::Format_BGR888}, {8, QImage::Format_Grayscale8}, {16, QImage::Format_RGB16}};
+    for (const auto& c : cases) {
+        scanner.picture.image = QImage(200, 100, c.depth == 8 ? QImage::Format_Grayscale8 : QImage::Format_RGB888);
+        scanner.picture.image.fill(Qt::white);
+        scanner.picture.depth = c.depth;
+        scanner.picture.dpi = 150;
+        WatchFolders[0]->setPbsStatus(pbsEmpty);
+        f_camera->b_getprev->click();
+        EXPECT_EQ(WatchFolders[0]->Image32.format(), c.kept) << c.depth;
+        EXPECT_EQ(WatchFolders[0]->Image32.size(), QSize(200, 100));
+        EXPECT_EQ(WatchFolders[0]->pbsStatus(), pbsAcquired);
+        EXPECT_EQ(f_camera->TwainWidth, 200);
+        EXPECT_EQ(f_camera->TwainHeight, 100);
+        EXPECT_EQ(f_camera->TwainDepth, c.depth);
+        EXPECT_DOUBLE_EQ(f_camera->TwainResolution, 150);
+        EXPECT_TRUE(f_camera->TwainDib.image.isNull());  // freed after conversion
+        EXPECT_EQ(Form1->Image1.size(), QSize(64, 48));
+        EXPECT_EQ(Form1->Image1.pixelColor(10, 10), QColor(Qt::white));
+        EXPECT_TRUE(f_camera->b_getprev->isEnabled());
+    }
+    EXPECT_TRUE(testkit::AskedTexts().isEmpty());
+}
+
+TEST_F(ScannerSource, NoScannerOrAFailedScanIsSaidAndChangesNothing)
+{
+    myDialogs::Responder().SetAnswer("No scanner was found.", myDialogs::mbOK);
+    myDialogs::Responder().SetAnswer("Scanning failed: ", myDialogs::mbOK);
+    const QImage before = WatchFolders[0]->Image32;
+    scanner.outcome = platform::Scanner::Outcome::NoScanner;
+    f_camera->GetTwainPreview();
+    scanner.outcome = platform::Scanner::Outcome::Failed;
+    f_camera->GetTwainPreview();
+    ASSERT_EQ(testkit::AskedTexts().size(), 2);
+    EXPECT_TRUE(testkit::AskedTexts()[0].startsWith("No scanner was found."));
+    EXPECT_EQ(testkit::AskedTexts()[1], "Scanning failed: paper jam");
+    EXPECT_EQ(scanner.scans, 2);
+    EXPECT_EQ(f_camera->TwainWidth, 0);
+    EXPECT_EQ(WatchFolders[0]->Image32, before);
+    EXPECT_EQ(WatchFolders[0]->pbsStatus(), pbsEmpty);
+}
+
+TEST_F(ViewCommands, TheFirstExposureOfAFrameBecomesItsPreview)
+{
+    StillFolders[0] = testkit::TestFolder() + "still/";
+    PreviewFolders[0] = testkit::TestFolder() + "prev/";
+    PreviewWidths[0] = 40;
+    PreviewHeights[0] = 30;
+    f_properties->lv_exposures->addRow("Exp1", 0, {"1/60"});
+    ASSERT_TRUE(QDir().mkpath(StillFolders[0] + "Exp1"));
+    QImage shot(80, 60, QImage::Format_BGR888);
+    shot.fill(Qt::red);
+    ImageFileIO::JpegQuality = 90;
+    ASSERT_TRUE(ImageFileIO::SaveImageFile(shot, StillFolders[0] + "Exp1/f00001.jpg").ok());
+
+    f_camera->ConvertExposureFrame("f00001.cr2", 0);  // no raw file: its jpg is taken
+    QImage preview;
+    ASSERT_TRUE(ImageFileIO::LoadImageFile(preview, PreviewFolders[0] + "Exp1/f00001.jpg").ok());
+    EXPECT_EQ(preview.size(), QSize(40, 30));
+    EXPECT_GT(qRed(preview.pixel(20, 15)), 200);
+
+    f_camera->ConvertExposureFrame("f00002.cr2", 0);  // nothing to convert
+    EXPECT_FALSE(QFileInfo::exists(PreviewFolders[0] + "Exp1/f00002.jpg"));
+}
+
+}  // namespace

@@ -1,0 +1,265 @@
+#include "capture/watch_folder.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/test_env.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <gtest/gtest.h>
+#include <map>
+
+namespace {
+
+using watchfolder::Services;
+
+// A folder in memory on a virtual clock: waits advance the clock, GUI work runs at once.
+struct FakeFolder final : Services {
+    struct File {
+        qint64 date = 0;
+        qint64 writtenUntil = 0;  // the writer holds the file until then
+        QSize size{640, 480};
+        bool decodes = true;
+    };
+    std::map<QString, File> files;  // by name, in listing order
+    bool exists = true;
+    qint64 now = 1'000'000;
+
+    std::optional<std::vector<Entry>> List(const QString&) override
+    {
+        if (!exists)
+            return std::nullopt;
+        std::vector<Entry> entries;
+        for (const auto& [name, file] : files)
+            entries.push_back({name, file.date, false});
+        return entries;
+    }
+    File* Find(const QString& path)
+    {
+        const auto at = files.find(path.mid(path.lastIndexOf('/') + 1));
+        return at == files.end() ? nullptr : &at->second;
+    }
+    bool Exists(const QString& path) override { return Find(path) != nullptr; }
+    qint64 Date(const QString& path) override { return Find(path) ? Find(path)->date : 0; }
+    bool WriterDone(const QString& path) override { return Find(path) && now >= Find(path)->writtenUntil; }
+    bool Load(const QString& path, QImage& picture) override
+    {
+        const File* file = Find(path);
+        if (!file || !file->decodes)
+            return false;
+        picture = QImage(file->size, QImage::Format_BGR888);
+        return true;
+    }
+    bool Wait(int ms, const std::atomic<bool>& stop) override
+    {
+        now += ms;
+        return !stop;
+    }
+    bool OnGui(const std::function<void()>& work, const std::atomic<bool>& stop) override
+    {
+        if (stop)
+            return false;
+        work();
+        return true;
+    }
+    void Write(const QString& name, qint64 writeMs = 0, QSize size = {640, 480})
+    {
+        files[name] = {now + writeMs, now + writeMs, size, true};
+    }
+};
+
+class WatchFolder : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto owned = std::make_unique<FakeFolder>();
+        fake = owned.get();
+        watcher = std::make_unique<TWatchFolder>(std::move(owned));
+        watcher->SetFindPath("/watched/");
+        watcher->OnAcquired = [this](qint32 w, qint32 h, const QString& name) { delivered.push_back({name, QSize(w, h)}); };
+        watcher->OnStatus = [this](qint32 step) { steps.push_back(step); };
+        watcher->PauseLive = [this] { ++pauses; };
+        watcher->ResumeLive = [this] { ++resumes; };
+        watcher->OnUnreadable = [this](const QString& name) { unreadable << name; };
+    }
+    // A pass, then the grab takes the picture (the state leaves pbsAcquired).
+    void PassAndTake()
+    {
+        watcher->Pass();
+        if (watcher->pbsStatus() == pbsAcquired)
+            watcher->setPbsStatus(pbsGrabbed);
+    }
+    QStringList Names() const
+    {
+        QStringList names;
+        for (const auto& [name, size] : delivered)
+            names << name;
+        return names;
+    }
+
+    FakeFolder* fake = nullptr;
+    std::unique_ptr<TWatchFolder> watcher;
+    std::vector<std::pair<QString, QSize>> delivered;
+    std::vector<qint32> steps;
+    QStringList unreadable;
+    int pauses = 0, resumes = 0;
+};
+
+TEST(WatchFolderRules, ExtensionsAndTheTwentyFiveSecondRule)
+{
+    for (const char* name : {"a.jpg", "B.JPEG", "c.Nef", "d.crw", "e.CR2", "f.bmp", "g.tga"})
+        EXPECT_TRUE(watchfolder::Watched(name)) << name;
+    for (const char* name : {"a.png", "b.tif", "jpg", "c.jpg.txt"})
+        EXPECT_FALSE(watchfolder::Watched(name)) << name;
+    const std::vector<TFileData> seen{{"Shot.JPG", 100'000}};
+    EXPECT_FALSE(watchfolder::IsNew(seen, "shot.jpg", 110'000));
+    EXPECT_FALSE(watchfolder::IsNew(seen, "shot.jpg", 125'000));
+    EXPECT_TRUE(watchfolder::IsNew(seen, "shot.jpg", 125'001));
+    EXPECT_TRUE(watchfolder::IsNew(seen, "other.jpg", 100'000));
+}
+
+TEST(WatchFolderRules, WhenAQueuedFileMayBeTaken)
+{
+    EXPECT_TRUE(watchfolder::MayTake(pbsReset, true));
+    EXPECT_TRUE(watchfolder::MayTake(pbsAcquired, false));
+    EXPECT_FALSE(watchfolder::MayTake(pbsAcquired, true));
+    EXPECT_FALSE(watchfolder::MayTake(pbsTransferring, false));
+    EXPECT_FALSE(watchfolder::MayTake(pbsGrabbing, false));
+    EXPECT_TRUE(watchfolder::StopsTaking(pbsExit));
+    EXPECT_FALSE(watchfolder::StopsTaking(pbsEmpty));
+}
+
+TEST_F(WatchFolder, ASlowWriterIsAwaitedThenDeliveredOnce)
+{
+    fake->Write("shot.jpg", 3000, {1200, 800});
+    watcher->Pass();
+    ASSERT_EQ(delivered.size(), 1u);
+    EXPECT_EQ(delivered[0], (std::pair<QString, QSize>{"/watched/shot.jpg", {1200, 800}}));
+    EXPECT_EQ(watcher->pbsStatus(), pbsAcquired);
+    EXPECT_EQ(watcher->Image32.size(), QSize(1200, 800));
+    EXPECT_EQ(watcher->FileName(), "shot.jpg");
+    EXPECT_GE(steps.size(), 10u);  // one status step every 200 ms while the writer holds the file
+    for (size_t i = 0; i < steps.size(); ++i)
+        EXPECT_EQ(steps[i], i % 2 == 0 ? 1 : 2);
+    EXPECT_EQ(pauses, 1);
+    EXPECT_EQ(resumes, 0);  // the grab resumes after a delivery
+
+    PassAndTake();
+    EXPECT_EQ(delivered.size(), 1u);
+}
+
+TEST_F(WatchFolder, ARewriteCountsAfterTwentyFiveSecondsFromWhatWasDelivered)
+{
+    fake->Write("shot.jpg");
+    PassAndTake();
+    fake->now += 10'000;
+    fake->Write("shot.jpg");
+    PassAndTake();
+    EXPECT_EQ(delivered.size(), 1u);
+    fake->now += 20'000;
+    fake->Write("shot.jpg");
+    PassAndTake();
+    EXPECT_EQ(delivered.size(), 2u);
+
+    // A writer busy for 40 s: the delivered file's date is recorded, so it is not delivered twice.
+    fake->now += 30'000;
+    fake->Write("slow.jpg", 40'000);
+    PassAndTake();
+    PassAndTake();
+    EXPECT_EQ(Names().count("/watched/slow.jpg"), 1);
+}
+
+TEST_F(WatchFolder, EnterRecordsWhatIsThereAndFilesAreTakenOnePerPassInListingOrder)
+{
+    fake->Write("old.jpg");
+    watcher->SetEnter(true);
+    PassAndTake();
+    EXPECT_TRUE(delivered.empty());
+    EXPECT_FALSE(watcher->Enter());
+
+    fake->Write("a.jpg");
+    fake->Write("b.nef");
+    fake->Write("c.png");
+    PassAndTake();
+    EXPECT_EQ(Names(), QStringList{"/watched/a.jpg"});
+    PassAndTake();
+    EXPECT_EQ(Names(), (QStringList{"/watched/a.jpg", "/watched/b.nef"}));
+    PassAndTake();
+    EXPECT_EQ(delivered.size(), 2u);
+}
+
+TEST_F(WatchFolder, ThumbnailIsSkippedAndTheFullPictureStillArrives)
+{
+    watcher->SetIgnoreThumbnails(true);
+    fake->Write("1_thumb.jpg", 0, {160, 120});
+    fake->Write("2_full.jpg", 0, {3000, 2000});
+    PassAndTake();
+    EXPECT_TRUE(delivered.empty());
+    EXPECT_EQ(watcher->pbsStatus(), pbsEmpty);
+    EXPECT_EQ(resumes, 1);
+    PassAndTake();
+    EXPECT_EQ(Names(), QStringList{"/watched/2_full.jpg"});
+}
+
+TEST_F(WatchFolder, AnUndecodableFileIsReportedOnceAndNoStalePictureIsDelivered)
+{
+    fake->Write("good.jpg");
+    PassAndTake();
+    fake->Write("broken.jpg");
+    fake->files["broken.jpg"].decodes = false;
+    PassAndTake();
+    PassAndTake();
+    EXPECT_EQ(unreadable, QStringList{"/watched/broken.jpg"});
+    EXPECT_EQ(delivered.size(), 1u);
+    EXPECT_NE(watcher->pbsStatus(), pbsTransferring);  // the next files can come
+    EXPECT_EQ(resumes, 1);
+}
+
+TEST_F(WatchFolder, AMissingFolderIsSkippedSilently)
+{
+    fake->exists = false;
+    fake->Write("later.jpg");
+    watcher->Pass();
+    EXPECT_TRUE(delivered.empty());
+    EXPECT_EQ(watcher->pbsStatus(), pbsEmpty);
+    fake->exists = true;
+    watcher->Pass();
+    EXPECT_EQ(delivered.size(), 1u);
+}
+
+TEST_F(WatchFolder, ExitStopsTakingAndAfterTheGrabTheFileIsTaken)
+{
+    watcher->SetAutoGrabPreview(true);
+    fake->Write("a.jpg");
+    watcher->setPbsStatus(pbsExit);
+    watcher->Pass();
+    EXPECT_TRUE(delivered.empty());
+    watcher->setPbsStatus(pbsGrabbed);
+    watcher->Pass();
+    EXPECT_EQ(delivered.size(), 1u);
+}
+
+// The real thread on a real folder: a picture copied in arrives once, and the thread ends at once.
+TEST(WatchFolderThread, APictureCopiedIntoTheFolderArrivesAndTheThreadJoins)
+{
+    const QString folder = testkit::TestFolder() + "watched/";
+    QDir().mkpath(folder);
+    TWatchFolder watcher;
+    watcher.SetFindPath(folder);
+    QStringList arrived;
+    watcher.OnAcquired = [&arrived](qint32 w, qint32 h, const QString& name) { arrived << name; };
+    watcher.Start();
+    QImage picture(400, 300, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(folder + "drop.tmp", "JPG"));
+    ASSERT_TRUE(QFile::rename(folder + "drop.tmp", folder + "drop.jpg"));
+    QDeadlineTimer deadline(20000);
+    while (arrived.isEmpty() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(arrived, QStringList{folder + "drop.jpg"});
+    EXPECT_EQ(watcher.Image32.size(), QSize(400, 300));
+    QDeadlineTimer stop(3000);
+    watcher.Terminate();
+    EXPECT_FALSE(stop.hasExpired());
+}
+
+}  // namespace

@@ -1,0 +1,191 @@
+#include "export/avi_sink.h"
+
+#include "tests/export/avi_probe.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/test_env.h"
+
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+using namespace avisink;
+
+namespace {
+
+// A mono 16-bit WAV whose every sample is value.
+QByteArray ConstantWav(int rate, int samples, qint16 value)
+{
+    QByteArray data(samples * 2, 0);
+    for (int i = 0; i < samples; ++i)
+        qToLittleEndian(value, data.data() + 2 * i);
+    QByteArray fmt(16, 0);
+    qToLittleEndian<quint16>(1, fmt.data());
+    qToLittleEndian<quint16>(1, fmt.data() + 2);
+    qToLittleEndian<quint32>(quint32(rate), fmt.data() + 4);
+    qToLittleEndian<quint32>(quint32(rate * 2), fmt.data() + 8);
+    qToLittleEndian<quint16>(2, fmt.data() + 12);
+    qToLittleEndian<quint16>(16, fmt.data() + 14);
+    QByteArray size(4, 0);
+    qToLittleEndian<quint32>(quint32(4 + 8 + 16 + 8 + data.size()), size.data());
+    QByteArray fmtSize(4, 0), dataSize(4, 0);
+    qToLittleEndian<quint32>(16, fmtSize.data());
+    qToLittleEndian<quint32>(quint32(data.size()), dataSize.data());
+    return "RIFF" + size + "WAVE" + "fmt " + fmtSize + fmt + "data" + dataSize + data;
+}
+
+// A frame of one colour with a red top row, so an upside-down file shows.
+QImage Frame(int w, int h, QRgb color)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(color);
+    for (int x = 0; x < w; ++x)
+        image.setPixel(x, 0, qRgb(255, 0, 0));
+    return image;
+}
+
+bool Near(QRgb a, QRgb b, int tolerance)
+{
+    return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
+           std::abs(qBlue(a) - qBlue(b)) <= tolerance;
+}
+
+TEST(AviSink, CodecListStartsUncompressedInAFixedOrder)
+{
+    const auto& list = CodecList();
+    ASSERT_GE(list.size(), 2u);
+    EXPECT_EQ(list[0].name, "Uncompressed");
+    EXPECT_EQ(list[1].name, "MJPEG");
+    EXPECT_EQ(list[1].fourcc, "MJPG");
+    EXPECT_EQ(Quantiser(10000), 2);
+    EXPECT_EQ(Quantiser(500), 31);
+    EXPECT_EQ(RateFactor(10000), 18);
+    EXPECT_EQ(RateFactor(500), 51);
+}
+
+TEST(AviSink, UncompressedWithSoundReadsBack)
+{
+    const QString folder = testkit::TestFolder();
+    const QString wav = folder + "track.wav";
+    testkit::WriteFile(wav, ConstantWav(8000, 8000, 1000));
+    const QRgb colours[] = {qRgb(0, 0, 0),       qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(255, 255, 0),
+                            qRgb(0, 255, 255),   qRgb(255, 0, 255), qRgb(0, 0, 0)};
+    exportplan::AudioMarkers markers;
+    markers.startDelay = 40;  // one leading frame at 25 fps
+
+    TAviWriter_2 writer;
+    writer.SetFileName(folder + "clip.avi");
+    writer.SetSize(63, 48);  // odd width: rows are padded to four bytes
+    writer.SetFrameTime(1000, exportplan::ParseRate("25").num);
+    writer.SetQuality(10000);
+    writer.SetCodec(0);
+    writer.SetWaveFile(wav, markers);
+    writer.SetStretch(false);
+    ASSERT_TRUE(writer.InitVideo(Frame(63, 48, colours[0]))) << writer.LastError().toStdString();
+    for (QRgb c : colours)
+        ASSERT_TRUE(writer.AddFrame(Frame(63, 48, c))) << writer.LastError().toStdString();
+    ASSERT_TRUE(writer.FinaliseVideo());
+    ASSERT_TRUE(writer.WriteFile()) << writer.LastError().toStdString();
+
+    const aviprobe::Probe probe = aviprobe::Read(folder + "clip.avi");
+    ASSERT_TRUE(probe.opened);
+    EXPECT_EQ(probe.videoCodec, "rawvideo");
+    EXPECT_EQ(probe.width, 63);
+    EXPECT_EQ(probe.height, 48);
+    EXPECT_EQ(probe.rateNum, 25);
+    EXPECT_EQ(probe.rateDen, 1);
+    EXPECT_EQ(probe.videoFrames, 7);
+    ASSERT_EQ(probe.pictures.size(), 7u);
+    for (size_t i = 0; i < 7; ++i) {
+        EXPECT_EQ(probe.pictures[i].pixel(62, 0) & 0xFFFFFF, 0xFF0000u) << "frame " << i << ": top row on top";
+        EXPECT_EQ(probe.pictures[i].pixel(62, 47) & 0xFFFFFF, colours[i] & 0xFFFFFF) << "frame " << i;
+    }
+    ASSERT_TRUE(probe.hasAudio);
+    EXPECT_EQ(probe.audioCodec, "pcm_s16le");
+    EXPECT_EQ(probe.sampleRate, 8000);
+    EXPECT_EQ(probe.channels, 1);
+    ASSERT_EQ(probe.samples.size(), 320u + 8000u);
+    EXPECT_EQ(probe.samples[319], 0) << "silence for the leading frame";
+    EXPECT_EQ(probe.samples[320], 1000);
+    EXPECT_EQ(probe.samples.back(), 1000);
+}
+
+TEST(AviSink, SkipAndEndCutTheSound)
+{
+    const QString folder = testkit::TestFolder();
+    const QString wav = folder + "track.wav";
+    testkit::WriteFile(wav, ConstantWav(1000, 1000, -7));
+    exportplan::AudioMarkers markers;
+    markers.skip = 200;
+    markers.end = 700;
+    TAviWriter_2 writer;
+    writer.SetFileName(folder + "cut.avi");
+    writer.SetSize(8, 8);
+    writer.SetFrameTime(1000, 25000);
+    writer.SetWaveFile(wav, markers);
+    ASSERT_TRUE(writer.InitVideo(QImage()));
+    ASSERT_TRUE(writer.AddFrame(Frame(8, 8, 0)));
+    ASSERT_TRUE(writer.FinaliseVideo());
+    ASSERT_TRUE(writer.WriteFile());
+    const aviprobe::Probe probe = aviprobe::Read(folder + "cut.avi");
+    EXPECT_EQ(probe.samples.size(), 500u);
+}
+
+TEST(AviSink, EncodedCodecsReadBackAtTheirRate)
+{
+    const QString folder = testkit::TestFolder();
+    for (int codec = 1; codec < int(CodecList().size()); ++codec) {
+        const QString path = folder + QString("c%1.avi").arg(codec);
+        TAviWriter_2 writer;
+        writer.SetFileName(path);
+        writer.SetSize(64, 48);
+        writer.SetFrameTime(1000, exportplan::ParseRate("29.97").num);
+        writer.SetQuality(10000);
+        writer.SetCodec(codec);
+        writer.SetStretch(true);
+        ASSERT_TRUE(writer.InitVideo(QImage())) << CodecList()[codec].name.toStdString();
+        for (int i = 0; i < 5; ++i)
+            ASSERT_TRUE(writer.AddFrame(Frame(32, 24, qRgb(0, 40 * i, 200)))) << writer.LastError().toStdString();
+        ASSERT_TRUE(writer.FinaliseVideo()) << writer.LastError().toStdString();
+        ASSERT_TRUE(writer.WriteFile()) << writer.LastError().toStdString();
+        const aviprobe::Probe probe = aviprobe::Read(path);
+        const std::string name = CodecList()[codec].name.toStdString();
+        EXPECT_EQ(probe.videoFrames, 5) << name;
+        EXPECT_EQ(probe.width, 64) << name;
+        EXPECT_EQ(probe.rateNum, 2997) << name;
+        EXPECT_EQ(probe.rateDen, 100) << name;
+        ASSERT_EQ(probe.pictures.size(), 5u) << name;
+        EXPECT_TRUE(Near(probe.pictures[4].pixel(32, 30), qRgb(0, 160, 200), 12)) << name;
+        EXPECT_FALSE(probe.hasAudio);
+    }
+}
+
+TEST(AviSink, FailuresAreReported)
+{
+    const QString folder = testkit::TestFolder();
+    TAviWriter_2 noFolder;
+    noFolder.SetFileName(folder + "missing/x.avi");
+    noFolder.SetSize(8, 8);
+    EXPECT_FALSE(noFolder.InitVideo(QImage()));
+    EXPECT_FALSE(noFolder.LastError().isEmpty());
+    EXPECT_FALSE(noFolder.AddFrame(Frame(8, 8, 0)));
+    EXPECT_FALSE(noFolder.WriteFile());
+
+    TAviWriter_2 badWave;
+    badWave.SetFileName(folder + "y.avi");
+    badWave.SetSize(8, 8);
+    testkit::WriteFile(folder + "bad.wav", "RIFF....WAVE");
+    badWave.SetWaveFile(folder + "bad.wav", {});
+    EXPECT_FALSE(badWave.InitVideo(QImage()));
+
+    TAviWriter_2 noRate;
+    noRate.SetFileName(folder + "z.avi");
+    noRate.SetSize(8, 8);
+    noRate.SetFrameTime(1000, 0);
+    EXPECT_FALSE(noRate.InitVideo(QImage()));
+
+    TAviWriter_2 notStarted;
+    EXPECT_FALSE(notStarted.AddFrame(Frame(8, 8, 0)));
+    EXPECT_FALSE(notStarted.FinaliseVideo());
+}
+
+}  // namespace

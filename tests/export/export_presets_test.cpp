@@ -1,0 +1,164 @@
+#include "export/export_presets.h"
+
+#include <gtest/gtest.h>
+
+using namespace exportpresets;
+
+namespace {
+
+TEST(ExportPresets, TableAndSelection)
+{
+    const auto& p = Presets();
+    EXPECT_EQ(p[kDefaultPreset].Name, "HDTV 24");
+    EXPECT_EQ(p[2].Name, "NTSC DV");
+    EXPECT_EQ(p[2].AspectW, 27);
+    EXPECT_EQ(p[2].AspectH, 20);
+    EXPECT_EQ(RateText(p[2].Fps), "29.97");
+    EXPECT_EQ(RateText(p[4].Fps), "23.976");
+    EXPECT_EQ(RateText(p[23].Fps), "50");
+    for (const auto& preset : p) {
+        if (!preset.Name.isEmpty()) {
+            EXPECT_TRUE(PlaybackRates().contains(RateText(preset.Fps))) << preset.Name.toStdString();
+        }
+    }
+    EXPECT_EQ(SelectablePreset(9), 10) << "a separator selects the row below it";
+    EXPECT_EQ(SelectablePreset(1), 2);
+    EXPECT_EQ(SelectablePreset(0), 0);
+    EXPECT_EQ(SelectablePreset(99), 26);
+    // NTSC DV: 720 x 480 gives the lock caption 3:2
+    const qint64 g = GreatestCommonDivisor(720, 480);
+    EXPECT_EQ(720 / g, 3);
+    EXPECT_EQ(480 / g, 2);
+}
+
+TEST(ExportPresets, GreatestCommonDivisorNeverLoops)
+{
+    EXPECT_EQ(GreatestCommonDivisor(1920, 1080), 120);
+    EXPECT_EQ(GreatestCommonDivisor(7, 7), 7);
+    EXPECT_EQ(GreatestCommonDivisor(0, 480), 1);
+    EXPECT_EQ(GreatestCommonDivisor(480, 0), 1);
+    EXPECT_EQ(GreatestCommonDivisor(-4, 8), 1);
+    EXPECT_EQ(GreatestCommonDivisor(1, 1000000007), 1);
+}
+
+TEST(ExportPresets, LockedSizes)
+{
+    struct Case {
+        bool widthTyped;
+        qint64 typed;
+        int aw, ah;
+        qint64 other;
+    } cases[] = {
+        {true, 1280, 16, 9, 720}, {false, 1080, 16, 9, 1919},  // 16/9 as a double times 1080 is below 1920
+        {false, 576, 4, 3, 767},  {true, 720, 4, 3, 540},      {true, 720, 0, 3, 720},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.widthTyped ? LockedHeight(c.typed, c.aw, c.ah) : LockedWidth(c.typed, c.aw, c.ah), c.other)
+            << c.typed << " at " << c.aw << ":" << c.ah;
+    EXPECT_EQ(DigitsOnly("1a2 8-0"), "1280");
+}
+
+TEST(ExportSettingsFile, DefaultsWithoutAFile)
+{
+    const ExportSettings s = ReadExportSettings(ini_file::IniFile{});
+    EXPECT_TRUE(s.mode);
+    EXPECT_EQ(s.formatIdx, 0);
+    EXPECT_EQ(s.jpgQ, 90);
+    EXPECT_EQ(s.AviQ, 100);
+    EXPECT_EQ(s.fx_st, 255);
+    EXPECT_EQ(s.fx_anaOp, 4);
+    EXPECT_EQ(s.ltitleDuration, 1) << "the duration field keeps to 1..90";
+}
+
+TEST(ExportSettingsFile, RoundTripInWritingOrder)
+{
+    ExportSettings s;
+    s.mode = false;
+    s.presetIdx = 0;
+    s.tw = "640";
+    s.th = "360";
+    s.atw = "16";
+    s.ath = "9";
+    s.playRateIdx = 12;
+    s.lockAspect = false;
+    s.formatIdx = 5;
+    s.AviCodecIdx = 1;
+    s.AviQ = 80;
+    s.ltitleDuration = 3;
+    s.addmarks = true;
+    s.blackBefore = 2;
+    s.blackAfter = 1;
+    s.fx_on = true;
+    s.fx_gr = 150;
+    s.fx_anaConv = -4;
+    ini_file::IniFile ini;
+    WriteExportSettings(ini, s);
+    const QStringList keys = ini.keys("Exporter");
+    ASSERT_EQ(keys.size(), 32);
+    EXPECT_EQ(keys.first(), "mode");
+    EXPECT_EQ(keys.indexOf("addmarks") + 1, keys.indexOf("blackBefore"));
+    EXPECT_EQ(keys.last(), "fx_anaSwapLR");
+    EXPECT_EQ(ini.readString("Exporter", "mode"), "0");
+    const ExportSettings r = ReadExportSettings(ini);
+    EXPECT_FALSE(r.mode);
+    EXPECT_EQ(r.tw, "640");
+    EXPECT_EQ(r.ath, "9");
+    EXPECT_EQ(r.playRateIdx, 12);
+    EXPECT_FALSE(r.lockAspect);
+    EXPECT_EQ(r.formatIdx, 5);
+    EXPECT_EQ(r.AviCodecIdx, 1);
+    EXPECT_EQ(r.AviQ, 80);
+    EXPECT_EQ(r.ltitleDuration, 3);
+    EXPECT_TRUE(r.addmarks);
+    EXPECT_EQ(r.blackBefore, 2);
+    EXPECT_TRUE(r.fx_on);
+    EXPECT_EQ(r.fx_gr, 150);
+    EXPECT_EQ(r.fx_anaConv, -4);
+}
+
+TEST(ExportSettingsFile, SizeKeysOnlyForTheCustomPresetAndValuesKeptInRange)
+{
+    ini_file::IniFile ini;
+    ini.writeInteger("Exporter", "presetIdx", 14);  // a separator: the row below
+    ini.writeString("Exporter", "tw", "99");
+    ini.writeInteger("Exporter", "jpgQ", 500);
+    ini.writeInteger("Exporter", "formatIdx", -3);
+    ini.writeInteger("Exporter", "fx_anaConv", 99);
+    const ExportSettings s = ReadExportSettings(ini);
+    EXPECT_EQ(s.presetIdx, 15);
+    EXPECT_TRUE(s.tw.isEmpty());
+    EXPECT_EQ(s.jpgQ, 99);
+    EXPECT_EQ(s.formatIdx, 0);
+    EXPECT_EQ(s.fx_anaConv, 32);
+}
+
+TEST(ColourPresetFile, ReadsBothSectionsAndWritesWhatItReads)
+{
+    ini_file::IniFile evf;
+    evf.writeInteger("EVFGain", "rs_br", -20);
+    evf.writeInteger("EVFGain", "rs_r", 180);
+    evf.writeBool("EVFGain", "cb_lock", false);
+    evf.writeInteger("Exporter", "fx_anaOp", 2);
+    evf.writeBool("Exporter", "fx_anaSwapLR", true);
+    const ColourPreset p = ReadColourPreset(evf);
+    EXPECT_EQ(p.brightness, -20);
+    EXPECT_EQ(p.gammaR, 180);
+    EXPECT_EQ(p.gammaG, 100);
+    EXPECT_FALSE(p.gammaLock);
+    EXPECT_EQ(p.saturation, 255);
+    EXPECT_EQ(p.anaglyphMode, 2);
+    EXPECT_TRUE(p.swapLR);
+
+    ini_file::IniFile saved;
+    WriteColourPreset(saved, p);
+    EXPECT_EQ(saved.keys("EVFGain").size(), 7);
+    EXPECT_EQ(saved.keys("Exporter").size(), 4);
+    const ColourPreset back = ReadColourPreset(saved);
+    EXPECT_EQ(back.brightness, -20);
+    EXPECT_EQ(back.gammaR, 180);
+    EXPECT_FALSE(back.gammaLock);
+    EXPECT_EQ(back.anaglyphMode, 2);
+    EXPECT_TRUE(back.swapLR);
+}
+
+}  // namespace

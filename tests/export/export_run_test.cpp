@@ -1,0 +1,311 @@
+#include "export/export_run.h"
+
+#include "core/image_file_io.h"
+#include "tests/export/avi_probe.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/test_env.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+using namespace exportrun;
+
+namespace {
+
+const QRgb kColours[] = {qRgb(200, 0, 0), qRgb(0, 200, 0), qRgb(0, 0, 200), qRgb(200, 200, 0), qRgb(0, 200, 200)};
+
+// Five frames of one colour each, with a white top row.
+struct Sequence {
+    QString folder = testkit::TestFolder() + "seq/";
+    QStringList list;
+
+    explicit Sequence(const QString& ext = ".png", int w = 64, int h = 48)
+    {
+        QDir().mkpath(folder);
+        for (int i = 0; i < 5; ++i) {
+            QImage frame(w, h, QImage::Format_RGB32);
+            frame.fill(kColours[i]);
+            for (int x = 0; x < w; ++x)
+                frame.setPixel(x, 0, qRgb(255, 255, 255));
+            const QString name = QString("shot%1").arg(i + 1, 4, 10, QChar('0')) + ext;
+            EXPECT_TRUE(ImageFileIO::SaveImageFile(frame, folder + name).ok());
+            list << name;
+        }
+    }
+};
+
+ExportJob BaseJob(const Sequence& seq, const QString& outFolder)
+{
+    ExportJob job;
+    job.frameList = seq.list;
+    job.sourceFolder = seq.folder;
+    job.sourceExt = QFileInfo(seq.list.first()).suffix().prepend('.');
+    job.firstFrameNumber = 1;
+    job.sourceWidth = 64;
+    job.sourceHeight = 48;
+    job.rseFrom = 1;
+    job.rseTo = 5;
+    job.chosenName = outFolder + "clip";
+    job.width = 64;
+    job.height = 48;
+    job.aspect = 64.0 / 48.0;
+    job.programFolder = testkit::ProgramHome();
+    QDir().mkpath(outFolder);
+    return job;
+}
+
+struct Answers {
+    int asked = 0;
+    bool yes = true;
+    ExportHost host()
+    {
+        ExportHost h;
+        h.confirm = [this](const QString&) {
+            ++asked;
+            return yes;
+        };
+        return h;
+    }
+};
+
+QRgb Centre(const QImage& picture) { return picture.pixel(picture.width() / 2, picture.height() / 2) & 0xFFFFFF; }
+
+bool Near(QRgb a, QRgb b, int tolerance = 6)
+{
+    return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
+           std::abs(qBlue(a) - qBlue(b)) <= tolerance;
+}
+
+TEST(ExportRun, TransformedToEveryImageFormat)
+{
+    const Sequence seq;
+    for (const QString& format : QStringList{"BMP", "TGA", "TIF", "PNG", "JPG"}) {
+        const QString out = testkit::TestFolder() + format + "/";
+        ExportJob job = BaseJob(seq, out);
+        job.pass.copyMode = false;
+        job.pass.blackBefore = 1;
+        job.pass.blackAfter = 1;
+        job.format = format;
+        job.width = 32;
+        job.height = 24;
+        Answers answers;
+        const ExportResult r = RunExport(job, answers.host());
+        ASSERT_EQ(r.outcome, Outcome::Done) << format.toStdString() << " " << r.error.toStdString();
+        const QString ext = format.toLower();
+        QStringList expected;
+        for (int n = 0; n < 7; ++n)
+            expected << QString("clip%1.%2").arg(n, 4, 10, QChar('0')).arg(ext);
+        EXPECT_EQ(testkit::FilesIn(out), expected) << format.toStdString();
+        for (int n = 0; n < 7; ++n) {
+            QImage picture;
+            ASSERT_TRUE(ImageFileIO::LoadImageFile(picture, out + expected[n]).ok());
+            EXPECT_EQ(picture.size(), QSize(32, 24));
+            const QRgb want = n == 0 || n == 6 ? qRgb(0, 0, 0) : kColours[n - 1];
+            EXPECT_TRUE(Near(Centre(picture), want & 0xFFFFFF, format == "JPG" ? 12 : 2)) << format.toStdString() << n;
+            if (n > 0 && n < 6) {
+                EXPECT_GT(qGray(picture.pixel(16, 0)), qGray(Centre(picture)) + 40) << "the top row stays on top";
+            }
+        }
+        EXPECT_EQ(answers.asked, 0);
+        EXPECT_TRUE(r.lastTarget.isEmpty());
+    }
+}
+
+TEST(ExportRun, UncompressedAviWithSound)
+{
+    const Sequence seq;
+    const QString out = testkit::TestFolder();
+    // One second of 8000 Hz mono 16-bit at a constant level.
+    QByteArray wav = "RIFF" + QByteArray(4, 0) + "WAVEfmt " + QByteArray(4, 0) + QByteArray(16, 0) + "data" +
+                     QByteArray(4, 0) + QByteArray(16000, 0);
+    qToLittleEndian<quint32>(quint32(wav.size() - 8), wav.data() + 4);
+    qToLittleEndian<quint32>(16, wav.data() + 16);
+    const quint16 fmt[] = {1, 1};
+    qToLittleEndian<quint16>(fmt[0], wav.data() + 20);
+    qToLittleEndian<quint16>(fmt[1], wav.data() + 22);
+    qToLittleEndian<quint32>(8000, wav.data() + 24);
+    qToLittleEndian<quint32>(16000, wav.data() + 28);
+    qToLittleEndian<quint16>(2, wav.data() + 32);
+    qToLittleEndian<quint16>(16, wav.data() + 34);
+    qToLittleEndian<quint32>(16000, wav.data() + 40);
+    for (int i = 0; i < 8000; ++i)
+        qToLittleEndian<qint16>(900, wav.data() + 44 + 2 * i);
+    testkit::WriteFile(out + "track.wav", wav);
+
+    ExportJob job = BaseJob(seq, out);
+    job.pass.copyMode = false;
+    job.pass.blackBefore = 1;
+    job.pass.blackAfter = 1;
+    job.format = "AVI";
+    job.fpsText = job.projectFpsText = "25";
+    job.waveFile = out + "track.wav";
+    Answers answers;
+    const ExportResult r = RunExport(job, answers.host());
+    ASSERT_EQ(r.outcome, Outcome::Done) << r.error.toStdString();
+    EXPECT_EQ(r.lastTarget, out + "clip.avi");
+    const aviprobe::Probe probe = aviprobe::Read(out + "clip.avi");
+    EXPECT_EQ(probe.videoFrames, 7);
+    EXPECT_EQ(probe.width, 64);
+    EXPECT_EQ(probe.height, 48);
+    EXPECT_EQ(probe.rateNum, 25);
+    EXPECT_EQ(probe.rateDen, 1);
+    ASSERT_EQ(probe.pictures.size(), 7u);
+    EXPECT_EQ(Centre(probe.pictures[0]), 0u);
+    for (int i = 1; i < 6; ++i) {
+        EXPECT_EQ(Centre(probe.pictures[size_t(i)]), kColours[i - 1] & 0xFFFFFF) << i;
+        EXPECT_EQ(probe.pictures[size_t(i)].pixel(10, 0) & 0xFFFFFF, 0xFFFFFFu) << "top row not flipped";
+    }
+    ASSERT_TRUE(probe.hasAudio);
+    EXPECT_EQ(probe.audioCodec, "pcm_s16le");
+    ASSERT_EQ(probe.samples.size(), 320u + 8000u) << "40 ms of silence for the leading frame";
+    EXPECT_EQ(probe.samples[319], 0);
+    EXPECT_EQ(probe.samples[320], 900);
+
+    // Again: the file exists; No keeps it and writes nothing.
+    answers.yes = false;
+    const qint64 size = QFileInfo(out + "clip.avi").size();
+    EXPECT_EQ(RunExport(job, answers.host()).outcome, Outcome::OverwriteRefused);
+    EXPECT_EQ(answers.asked, 1);
+    EXPECT_EQ(QFileInfo(out + "clip.avi").size(), size);
+
+    // A different project rate asks first; No writes no AVI.
+    QFile::remove(out + "clip.avi");
+    job.projectFpsText = "24";
+    answers.asked = 0;
+    EXPECT_EQ(RunExport(job, answers.host()).outcome, Outcome::FpsRefused);
+    EXPECT_EQ(answers.asked, 1);
+    EXPECT_FALSE(QFileInfo::exists(out + "clip.avi"));
+}
+
+TEST(ExportRun, CopyModeCopiesAndAsksBeforeReplacing)
+{
+    const Sequence seq(".jpg");
+    const QString out = testkit::TestFolder();
+    ExportJob job = BaseJob(seq, out);
+    job.format = "AVI";  // the format plays no part in copy mode
+    job.rseFrom = 2;
+    job.rseTo = 5;
+    job.step = 3;
+    Answers answers;
+    ASSERT_EQ(RunExport(job, answers.host()).outcome, Outcome::Done);
+    EXPECT_EQ(testkit::FilesIn(out), QStringList({"clip0001.jpg", "clip0002.jpg"}));
+    EXPECT_EQ(ImageFileIO::FileCrc32(out + "clip0002.jpg"), ImageFileIO::FileCrc32(seq.folder + "shot0005.jpg"));
+
+    answers.yes = false;
+    testkit::WriteFile(out + "clip0001.jpg", "mine");
+    EXPECT_EQ(RunExport(job, answers.host()).outcome, Outcome::Done);
+    EXPECT_EQ(answers.asked, 1);
+    EXPECT_EQ(testkit::ReadFile(out + "clip0001.jpg"), "mine");
+
+    QFile::remove(seq.folder + "shot0002.jpg");
+    QDir(out).removeRecursively();
+    QDir().mkpath(out);
+    const ExportResult missing = RunExport(job, answers.host());
+    EXPECT_EQ(missing.outcome, Outcome::Failed) << "a failed copy is reported";
+}
+
+TEST(ExportRun, SlateInCopyModeNumbersOverAllFrames)
+{
+    const Sequence seq(".png");
+    const QString out = testkit::TestFolder();
+    ExportJob job = BaseJob(seq, out);
+    job.pass.slateInCopy = true;
+    job.pass.leadingTitle = true;
+    job.pass.titleDuration = 2;
+    job.pass.blackBefore = 1;
+    job.pass.blackAfter = 1;
+    job.titlePicture = QImage(10, 10, QImage::Format_RGB32);
+    job.titlePicture.fill(qRgb(255, 255, 255));
+    Answers answers;
+    ASSERT_EQ(RunExport(job, answers.host()).outcome, Outcome::Done);
+    const QStringList files = testkit::FilesIn(out);
+    ASSERT_EQ(files.size(), 9);
+    EXPECT_EQ(files.first(), "clip0000.png");
+    EXPECT_EQ(files.last(), "clip0008.png");
+    QImage picture;
+    ASSERT_TRUE(ImageFileIO::LoadImageFile(picture, out + "clip0000.png").ok());
+    EXPECT_EQ(picture.size(), QSize(64, 48)) << "slate at the source size";
+    EXPECT_EQ(Centre(picture), 0xFFFFFFu);
+    ASSERT_TRUE(ImageFileIO::LoadImageFile(picture, out + "clip0002.png").ok());
+    EXPECT_EQ(Centre(picture), 0u);
+    EXPECT_EQ(ImageFileIO::FileCrc32(out + "clip0003.png"), ImageFileIO::FileCrc32(seq.folder + "shot0001.png"));
+}
+
+TEST(ExportRun, LayersExportOnePassEach)
+{
+    const Sequence seq(".png");
+    for (const QString& layer : QStringList{"A", "B"})
+        QDir().mkpath(seq.folder + layer);
+    for (const QString& name : seq.list) {
+        QFile::copy(seq.folder + name, seq.folder + "A/" + name);
+        QFile::copy(seq.folder + name, seq.folder + "B/" + name);
+    }
+    const QString out = testkit::TestFolder();
+    ExportJob job = BaseJob(seq, out);
+    job.pass.copyMode = false;
+    job.format = "PNG";
+    job.layers = QStringList{"Correct (Left)", "A", "B"};
+    job.projectName = "Film";
+    job.sequenceName = "shot";
+    Answers answers;
+    int lastDone = 0, lastTotal = 0;
+    ExportHost host = answers.host();
+    host.progress = [&](int done, int total) {
+        lastDone = done;
+        lastTotal = total;
+    };
+    ASSERT_EQ(RunExport(job, host).outcome, Outcome::Done);
+    EXPECT_EQ(lastDone, 15);
+    EXPECT_EQ(lastTotal, 15);
+    for (const QString& folder : QStringList{"Film_shot_[Correct (Left)]", "Film_shot_[A]", "Film_shot_[B]"})
+        EXPECT_EQ(testkit::FilesIn(out + folder).size(), 5) << folder.toStdString();
+
+    job.format = "AVI";
+    job.fpsText = "25";
+    ASSERT_EQ(RunExport(job, host).outcome, Outcome::Done);
+    for (const QString& avi : QStringList{"clip.avi", "clip_A.avi", "clip_B.avi"})
+        EXPECT_EQ(aviprobe::Read(out + avi).videoFrames, 5) << avi.toStdString();
+}
+
+TEST(ExportRun, RefusalsAndStops)
+{
+    const Sequence seq(".png");
+    const QString out = testkit::TestFolder();
+    ExportJob job = BaseJob(seq, out);
+    job.pass.copyMode = false;
+    job.format = "PNG";
+    Answers answers;
+    ExportHost host = answers.host();
+
+    host.freeBytes = [](const QString&) { return qint64(100); };
+    ExportResult r = RunExport(job, host);
+    EXPECT_EQ(r.outcome, Outcome::DiskRefused);
+    EXPECT_GT(r.neededBytes, 0);
+    EXPECT_TRUE(testkit::FilesIn(out).isEmpty());
+    host.freeBytes = nullptr;
+
+    int frames = 0;
+    host.running = [&frames] { return frames < 2; };
+    host.progress = [&frames](int, int) { ++frames; };
+    EXPECT_EQ(RunExport(job, host).outcome, Outcome::Stopped);
+    EXPECT_EQ(testkit::FilesIn(out).size(), 2);
+    host.running = nullptr;
+
+    // A RAW sequence cannot be transformed in HQ; the question comes before any file.
+    ExportJob raw = job;
+    raw.sourceExt = ".cr2";
+    raw.chosenName = out + "raw";
+    EXPECT_EQ(RunExport(raw, host).outcome, Outcome::RawRefused);
+
+    ExportJob damaged = job;
+    damaged.chosenName = out + "bad";
+    testkit::WriteFile(seq.folder + "shot0003.png", "not a png");
+    const ExportResult failed = RunExport(damaged, host);
+    EXPECT_EQ(failed.outcome, Outcome::Failed);
+    EXPECT_EQ(failed.framesWritten, 2);
+}
+
+}  // namespace

@@ -1,0 +1,387 @@
+#include "playback/mix_window.h"
+
+#include "app/forms.h"
+#include "app/main_window.h"
+#include "core/dialog_responder.h"
+#include "core/image_file_io.h"
+#include "core/image_routines.h"
+#include "core/program_state.h"
+#include "playback/chroma_key_window.h"
+#include "playback/mix_controls.h"
+#include "playback/mix_picture.h"
+#include "playback/onion_settings_window.h"
+#include "project/settings_window.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/program_fixture.h"
+#include "tests/support/test_env.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <gtest/gtest.h>
+
+namespace {
+
+using myDialogs::Responder;
+using namespace mixcontrols;
+
+// --- What the controls decide
+
+TEST(MixControls, PresetsFollowTheGuardTheSliderAndTheDifferenceKey)
+{
+    struct Case {
+        Preset preset;
+        bool guard, slider, difference, applies;
+    };
+    const Case cases[] = {
+        {FullStored, true, true, false, true},  {FullStored, false, true, false, false},
+        {FullStored, true, false, false, false}, {FullStored, true, true, true, false},
+        {HalfMix, true, true, true, true},      {MoreLive, true, true, true, false},
+        {FullLive, true, true, true, false},    {HalfMix, false, true, false, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PresetApplies(c.preset, c.guard, c.slider, c.difference), c.applies) << c.preset;
+    EXPECT_EQ(PresetMixValue(FullStored), 0);
+    EXPECT_EQ(PresetMixValue(MoreStored), 64);
+    EXPECT_EQ(PresetMixValue(HalfMix), 128);
+    EXPECT_EQ(PresetMixValue(MoreLive), 192);
+    EXPECT_EQ(PresetMixValue(FullLive), 255);
+}
+
+TEST(MixControls, CustomValuesStopAtSixAndNinetyNine)
+{
+    EXPECT_EQ(StepCustom(6, -1), 6);
+    EXPECT_EQ(StepCustom(99, +1), 99);
+    EXPECT_EQ(StepCustom(10, +1), 11);
+    EXPECT_EQ(CustomFaceUp(10), 9);
+    EXPECT_EQ(CustomFaceDown(10), 108);
+}
+
+TEST(MixControls, DisplayFitsThePanelKeepingProportions)
+{
+    EXPECT_EQ(FitPicture({800, 600}, {720, 576, 0}), QRect(25, 0, 750, 600));
+    EXPECT_EQ(FitPicture({800, 800}, {720, 576, 0}), QRect(0, 80, 800, 640));
+    EXPECT_EQ(FitPicture({800, 600}, {1920, 1080, 4}), QRect(2, 76, 796, 447));
+    const DisplaySize squeezed = DisplayPictureSize(true, false, false, 720, 576, 405, 540);
+    EXPECT_EQ(squeezed.height, 405);
+    EXPECT_EQ(squeezed.margin, 4);
+    EXPECT_EQ(DisplayPictureSize(false, true, false, 720, 576, 405, 540).height, 540);
+    EXPECT_EQ(DisplayPictureSize(false, false, true, 720, 576, 405, 540).height, 288);
+}
+
+TEST(MixControls, DirectionMarkKeepsItsLastValueForTheSameFrame)
+{
+    EXPECT_EQ(DirectionMark(3, 4, ""), "< ");
+    EXPECT_EQ(DirectionMark(5, 4, "< "), "> ");
+    EXPECT_EQ(DirectionMark(4, 4, "< "), "< ");
+    EXPECT_EQ(DirectionMark(4, 4, ""), "");
+}
+
+TEST(MixControls, RangeStripSplitsTheTrackAtTheRange)
+{
+    using S = std::vector<Segment>;
+    EXPECT_EQ(RangeStrip(102, 10, 3, 10, false, 0x123456),
+              S({{1, 21, 1, 0x123456}, {21, 101, 1, kRangeGreen}}));
+    EXPECT_EQ(RangeStrip(102, 10, 1, 4, true, 0x123456),
+              S({{1, 1, 1, 0x123456}, {1, 41, 1, kRangeLowMemory}}));
+    EXPECT_TRUE(RangeStrip(102, 0, 1, 1, false, 0).empty());
+}
+
+TEST(MixControls, BookmarkStripShowsSelectedRows)
+{
+    using S = std::vector<Segment>;
+    const quint32 on = kBookmarkSelected, off = kBookmarkPlain;
+    // Fewer frames than pixels: one segment per frame.
+    EXPECT_EQ(BookmarkStrip(12, 5, {false, true, false, false, true}),
+              S({{1, 3, 17, off}, {3, 5, 17, on}, {5, 7, 17, off}, {7, 9, 17, off}, {9, 11, 17, on}}));
+    // More frames than pixels: one pixel each, showing the row of its share.
+    EXPECT_EQ(BookmarkStrip(6, 8, {true, false, false, false, false, false, true, false}),
+              S({{1, 2, 17, on}, {2, 3, 17, off}, {3, 4, 17, off}, {4, 5, 17, on}}));
+    // Frames past the rows take the last row; without rows nothing is selected.
+    EXPECT_EQ(BookmarkStrip(5, 3, {true}), S({{1, 2, 17, on}, {2, 3, 17, on}, {3, 4, 17, on}}));
+    EXPECT_EQ(BookmarkStrip(5, 1, {}), S({{1, 4, 17, off}}));
+    EXPECT_TRUE(BookmarkStrip(2, 3, {true}).empty());
+}
+
+TEST(MixControls, CaptionAndSourceFaces)
+{
+    EXPECT_EQ(MixCaption("walk", "3", "V1", {720, 576}, {}, {}),
+              "Mix window - walk (Grabbed frames: 3) - V1: 720x576");
+    EXPECT_EQ(MixCaption("walk", "3", "F2", {720, 480}, {360, 240}, {500, 333}),
+              "Mix window - walk (Grabbed frames: 3) - F2: 720x480    Proxy: 360x240    Display: 500x333");
+    EXPECT_EQ(LiveSourceFaces(1, 3).up, 62);
+    EXPECT_EQ(LiveSourceFaces(1, 2).down, 70);
+    EXPECT_EQ(LiveSourceFaces(0, 0).up, -1);
+    EXPECT_EQ(FolderButtonResetFaces(3).up, 22);
+    EXPECT_EQ(FolderButtonResetFaces(3).down, 50);
+    EXPECT_EQ(MonitorUnderCursor(100, 0, 1920), 0);
+    EXPECT_EQ(MonitorUnderCursor(2000, 0, 1920), 1);
+}
+
+// --- The window in the running program
+
+class MixWindow : public testkit::ProgramFixture {
+protected:
+    void SetUp() override
+    {
+        ProgramFixture::SetUp();
+        StartProgram();
+        mix = f_windowMIX;
+        ProjectOpen = true;
+        GrabberReady = true;
+        CaptureWidth = 40;
+        CaptureHeight = 30;
+        CurrentSequence.file.Width = 40;
+        CurrentSequence.file.Height = 30;
+        Form1->CreateBitmaps();
+        Form1->Image1.fill(QColor(200, 0, 0));
+        folder = testkit::TestFolder() + "frames/";
+        QDir().mkpath(folder);
+        FrameFolder = folder;
+    }
+    void TearDown() override
+    {
+        Responder().Clear();
+        ProgramFixture::TearDown();
+    }
+
+    void WriteFrame(const QString& name, QColor color, QSize size = {40, 30})
+    {
+        ASSERT_TRUE(ImageFileIO::SaveImageFile(testkit::SolidImage(size.width(), size.height(), color,
+                                                                    QImage::Format_BGR888),
+                                               folder + name)
+                        .ok());
+    }
+    // A sequence of frames held as the frame list says.
+    void Frames(const QStringList& list)
+    {
+        Form1->lb_files = list;
+        FrameListCount = int(list.size());
+        SequenceFrameCount = int(list.size());
+        CurrentFrame = FrameListCount;
+    }
+    static int Asked(const QString& prefix)
+    {
+        int count = 0;
+        for (const auto& box : Responder().AskedBoxes())
+            count += box.text.startsWith(prefix);
+        return count;
+    }
+    QRgb Shown(int x = 20, int y = 15) const { return mix->fi_show.pixel(x, y) & 0xFFFFFF; }
+
+    Tf_windowMIX* mix = nullptr;
+    QString folder;
+};
+
+TEST_F(MixWindow, LayoutHasTheControlsWithTheirCaptionsAndDefaults)
+{
+    EXPECT_EQ(mix->b_0->text(), "Full Stored");
+    EXPECT_EQ(mix->b_25->text(), "More Stored");
+    EXPECT_EQ(mix->b_50->text(), "Half Mix");
+    EXPECT_EQ(mix->b_75->text(), "More Live");
+    EXPECT_EQ(mix->b_100->text(), "Full Live");
+    EXPECT_EQ(mix->cb_difference->text(), "Diff.");
+    EXPECT_FALSE(mix->cb_difference->isEnabled());
+    EXPECT_TRUE(mix->cb_safe->isChecked());
+    EXPECT_TRUE(mix->cb_ahm->isChecked());
+    EXPECT_TRUE(mix->cb_live->isChecked());
+    EXPECT_EQ(mix->se->value(), 255);
+    EXPECT_EQ(mix->tb->maximum(), 255);
+    EXPECT_EQ(mix->rs_onionOpacity->value(), 50);
+    EXPECT_EQ(mix->l_opacity->text(), "50 %");
+    EXPECT_EQ(mix->lsb_HoldC->text(), "10");
+    EXPECT_EQ(mix->l_currSeqFrame->text(), "-");
+    EXPECT_EQ(mix->l_currSeqTC->text(), "00:00:00:00 [25]");
+    EXPECT_FALSE(mix->b_autograb->isEnabled());
+    EXPECT_EQ(mix->rg_onion->buttons().size(), 6);
+    EXPECT_EQ(mix->OnionIndex(), 0);
+    EXPECT_FALSE(mix->Mask1->isEnabled());
+    EXPECT_EQ(mix->rsb_cHold->toolTip(), "Sets custom Hold value");
+    EXPECT_EQ(mix->rsb_osl->toolTip(), "Sets custom Onion Skin Level");
+}
+
+TEST_F(MixWindow, PresetsDoNothingWithoutFrames)
+{
+    SequenceFrameCount = 0;
+    mix->b_0->click();
+    mix->b_50->click();
+    EXPECT_EQ(mix->se->value(), 255);
+    EXPECT_EQ(mix->tb->value(), 255);
+}
+
+TEST_F(MixWindow, FullStoredShowsTheStoredFrameAndFullLiveTheLiveOne)
+{
+    WriteFrame("a.bmp", QColor(0, 0, 200));
+    Frames({"a.bmp"});
+    LiveSourceOn = false;
+    mix->cb_safe->setChecked(false);
+    mix->b_0->click();
+    EXPECT_EQ(mix->tb->value(), 0);
+    EXPECT_EQ(Form1->fi_shot.pixel(20, 15) & 0xFFFFFF, 0x0000C8u);
+    EXPECT_EQ(Form1->RenderFailures, 0);
+    EXPECT_EQ(Shown(), 0x0000C8u);
+    mix->b_100->click();
+    EXPECT_EQ(mix->tb->value(), 255);
+    QImage expected(40, 30, QImage::Format_BGR888);
+    ASSERT_TRUE(BlendNormal(expected, Form1->fi_main, Form1->fi_shot, 255));
+    EXPECT_EQ(Shown(), expected.pixel(20, 15) & 0xFFFFFF);
+}
+
+TEST_F(MixWindow, WithTheDifferenceKeyOnlyHalfMixChangesTheMix)
+{
+    Frames({"a.bmp"});
+    mix->cb_difference->setChecked(true);
+    mix->b_0->click();
+    EXPECT_EQ(mix->se->value(), 255);
+    mix->b_50->click();
+    EXPECT_EQ(mix->se->value(), 128);
+}
+
+TEST_F(MixWindow, CustomOnionLevelAndHoldStopAtTheirLimits)
+{
+    OnionCustomLevel = 98;
+    for (int i = 0; i < 3; ++i)
+        mix->rsb_osl->up->click();
+    EXPECT_EQ(OnionCustomLevel, 99);
+    EXPECT_EQ(mix->lsb_olC->text(), "99");
+    EXPECT_EQ(f_onionSets->rse_onionCL->value(), 99);
+    HoldCustomFrames = 7;
+    mix->lsb_HoldC->click();
+    for (int i = 0; i < 3; ++i)
+        mix->rsb_cHold->down->click();
+    EXPECT_EQ(HoldCustomFrames, 6);
+    EXPECT_EQ(HoldFrames, 6);
+    mix->lsb_Hold3->click();
+    EXPECT_EQ(HoldFrames, 3);
+}
+
+TEST_F(MixWindow, HeldFramesMakeOneLayerAndDeepLevelsAreLabelled)
+{
+    for (const char* name : {"a.bmp", "b.bmp", "c.bmp"})
+        WriteFrame(name, QColor(10, 20, 30));
+    Frames({"a.bmp", "a.bmp", "a.bmp", "b.bmp", "c.bmp"});
+    mix->se->setValue(128);
+    ASSERT_TRUE(Form1->BuildOnionPicture(Form1->fi_shot, Form1->lb_files, 3, 5));
+    EXPECT_EQ(Form1->lb_oskin, (QStringList{"c.bmp", "b.bmp", "a.bmp"}));
+    EXPECT_EQ(mix->l_currSeqFrame->text(), "-") << "the label gets its text back";
+}
+
+TEST_F(MixWindow, TheStoredSideIsNotRebuiltWhenOnlyLiveIsShown)
+{
+    WriteFrame("a.bmp", QColor(10, 20, 30));
+    Frames({"a.bmp"});
+    Form1->fi_shot.fill(QColor(1, 2, 3));
+    mix->se->setValue(255);
+    ASSERT_TRUE(Form1->BuildOnionPicture(Form1->fi_shot, Form1->lb_files, 1, 1));
+    EXPECT_EQ(Form1->fi_shot.pixel(0, 0) & 0xFFFFFF, 0x010203u);
+    f_keyer->cb_keyer->setChecked(true);  // the keyer shows the stored side
+    ASSERT_TRUE(Form1->BuildOnionPicture(Form1->fi_shot, Form1->lb_files, 1, 1));
+    EXPECT_NE(Form1->fi_shot.pixel(20, 15) & 0xFFFFFF, 0x010203u);
+}
+
+TEST_F(MixWindow, TheSizeWarningOpensOncePerSequence)
+{
+    WriteFrame("a.bmp", QColor(10, 20, 30), {64, 48});
+    Frames({"a.bmp"});
+    mix->se->setValue(128);
+    WidthLimit = 4000;
+    SizeCheckDone = false;
+    Responder().SetAnswer("Different Capture and Sequence picture size!", myDialogs::mbOK);
+    ASSERT_TRUE(Form1->BuildOnionPicture(Form1->fi_shot, Form1->lb_files, 1, 1));
+    ASSERT_TRUE(Form1->BuildOnionPicture(Form1->fi_shot, Form1->lb_files, 1, 1));
+    EXPECT_EQ(Asked("Different Capture and Sequence picture size!  (cap: 40x30, seq: 64x48)"), 1);
+    EXPECT_TRUE(SizeCheckDone);
+}
+
+TEST_F(MixWindow, AMissingFrameIsReportedToTheCaller)
+{
+    Frames({"gone.bmp"});
+    mix->se->setValue(128);
+    EXPECT_FALSE(Form1->BuildOnionPicture(Form1->fi_shot, Form1->lb_files, 1, 1));
+}
+
+TEST_F(MixWindow, TheRenderForcesTheFirstOnionItemWithoutRunningItsHandler)
+{
+    mix->cb_difference->setChecked(true);
+    mix->SetOnionIndex(3);
+    OnionLevel = 4;
+    Form1->t_Grabber2Timer();
+    EXPECT_EQ(mix->OnionIndex(), 0);
+    EXPECT_EQ(OnionLevel, 4) << "the onion handler did not run inside the render";
+}
+
+TEST_F(MixWindow, AGridStepOfZeroStillRenders)
+{
+    GridStepX = 0;
+    GridStepY = -4;
+    Form1->MenuItem("ShowGrid1")->setChecked(true);
+    Form1->t_Grabber2Timer();
+    EXPECT_EQ(Form1->RenderFailures, 0);
+}
+
+TEST_F(MixWindow, ARenderThatKeepsFailingStopsRebuildingAfterAFewTries)
+{
+    for (int i = 0; i < 6; ++i) {
+        Form1->Image1 = QImage();  // nothing to render from
+        Form1->t_Grabber2Timer();
+    }
+    EXPECT_EQ(Form1->RenderFailures, 6);
+    Form1->CreateBitmaps();
+    Form1->t_Grabber2Timer();
+    EXPECT_EQ(Form1->RenderFailures, 0);
+}
+
+TEST_F(MixWindow, SwitchingToAFolderSourceTurnsTheSqueezeOff)
+{
+    SqueezeMode169 = true;
+    SqueezeMode43 = true;
+    PreviewWidths[1] = 64;
+    PreviewHeights[1] = 48;
+    mix->b_folder2->click();
+    EXPECT_FALSE(SqueezeMode169);
+    EXPECT_FALSE(SqueezeMode43);
+    EXPECT_FALSE(LiveSourceOn);
+    EXPECT_FALSE(mix->cb_live->isChecked());
+    EXPECT_EQ(CurrentFolderStream, 1);
+    EXPECT_EQ(CaptureWidth, 64);
+    EXPECT_EQ(SafeMarginX, 3);
+}
+
+TEST_F(MixWindow, ALiveSourceWithoutADeviceIsRefused)
+{
+    Form1->m_captureDevs.clear();
+    DslrSource = false;
+    LiveSourceOn = false;
+    Responder().SetAnswer("Please connect capture device first", myDialogs::mbOK);
+    mix->b_live2->click();
+    EXPECT_EQ(Asked("Please connect capture device first"), 1);
+    EXPECT_FALSE(LiveSourceOn);
+}
+
+TEST_F(MixWindow, SafeButtonAndOverlayMenuSetTheChecks)
+{
+    mix->b_st_safe->click();
+    EXPECT_EQ(mix->cb_safe->isChecked(), mix->b_st_safe->isChecked());
+    mix->TitleSafe1->trigger();
+    EXPECT_EQ(f_properties->cb_titlesafe->isChecked(), mix->TitleSafe1->isChecked());
+}
+
+TEST_F(MixWindow, OnionButtonsSetTheLevel)
+{
+    Frames({"a.bmp"});
+    WriteFrame("a.bmp", QColor(10, 20, 30));
+    mix->lsb_ol3->click();
+    EXPECT_EQ(mix->OnionIndex(), 2);
+    EXPECT_EQ(OnionLevel, 3);
+    AppMode = 1;  // backgrounds mode leaves the level
+    mix->lsb_ol5->click();
+    EXPECT_EQ(OnionLevel, 3);
+}
+
+}  // namespace

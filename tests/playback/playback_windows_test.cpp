@@ -1,0 +1,376 @@
+// The playback windows in the running program: the mix window's transport, the transport panel, the big
+// timecode, the auxiliary monitor, and what the render draws from the main menu.
+#include "playback/mix_window.h"
+
+#include "app/forms.h"
+#include "app/main_window.h"
+#include "capture/watch_folder.h"
+#include "core/dialog_responder.h"
+#include "core/image_file_io.h"
+#include "core/list_view.h"
+#include "core/program_state.h"
+#include "playback/aux_monitor_window.h"
+#include "playback/big_timecode_window.h"
+#include "playback/instant_playback_window.h"
+#include "playback/ram_player.h"
+#include "playback/ram_player_window.h"
+#include "playback/slider_strips.h"
+#include "playback/transport_panel_window.h"
+#include "project/project_window.h"
+#include "project/settings_window.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/program_fixture.h"
+#include "tests/support/test_env.h"
+#include "timeline/markers.h"
+#include "timeline/xseq_list.h"
+#include "timeline/xseq_window.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace mixcontrols;
+
+class PlaybackWindows : public testkit::ProgramFixture {
+protected:
+    void SetUp() override
+    {
+        ProgramFixture::SetUp();
+        StartProgram();
+        mix = f_windowMIX;
+        ProjectOpen = true;
+        GrabberReady = true;
+        CaptureWidth = 40;
+        CaptureHeight = 30;
+        CurrentSequence.file.Width = 40;
+        CurrentSequence.file.Height = 30;
+        Form1->CreateBitmaps();
+        Form1->Image1.fill(QColor(200, 0, 0));
+        folder = testkit::TestFolder() + "frames/";
+        QDir().mkpath(folder);
+        FrameFolder = folder;
+        GateActive = false;
+        FirstFrameNumber = 1;
+        // One armed sequence.
+        f_project->lv_sequences->addRow("walk", 0, {"1", folder, "1", "1", "s", ".jpg", "5", "1"});
+    }
+    void TearDown() override
+    {
+        myDialogs::Responder().Clear();
+        ProgramFixture::TearDown();
+    }
+
+    void Frames(const QStringList& list)
+    {
+        Form1->lb_files = list;
+        FrameListCount = int(list.size());
+        SequenceFrameCount = int(list.size());
+        CurrentFrame = FrameListCount;
+    }
+    void Write(const QString& path, QColor color, QSize size = {40, 30})
+    {
+        QDir().mkpath(QFileInfo(path).path());
+        ASSERT_TRUE(ImageFileIO::SaveImageFile(
+                        testkit::SolidImage(size.width(), size.height(), color, QImage::Format_BGR888), path)
+                        .ok());
+    }
+    static bool Near(QRgb a, QColor b)
+    {
+        return std::abs(qRed(a) - b.red()) < 8 && std::abs(qGreen(a) - b.green()) < 8 &&
+               std::abs(qBlue(a) - b.blue()) < 8;
+    }
+    QRgb Shown(int x = 20, int y = 15) const { return mix->fi_show.pixel(x, y); }
+    TMenuItem* Item(const char* name) const { return Form1->MenuItem(name); }
+
+    Tf_windowMIX* mix = nullptr;
+    QString folder;
+};
+
+TEST_F(PlaybackWindows, TheDirectionOptionMarksStepsBackAndOn)
+{
+    Frames({"a.jpg", "b.jpg", "c.jpg"});
+    struct Step {
+        char click;  // f first, n next, p previous
+        bool option;
+        QString label;
+    };
+    const Step steps[] = {
+        {'f', true, "> 1"}, {'n', true, "> 2"}, {'n', true, "> 3"}, {'p', true, "< 2"}, {'p', false, "1"},
+    };
+    for (const Step& step : steps) {
+        f_properties->cb_pDir->setChecked(step.option);
+        if (step.click == 'f')
+            mix->b_firstClick();
+        else if (step.click == 'n')
+            mix->b_nextClick();
+        else
+            mix->b_prevClick();
+        EXPECT_EQ(mix->l_currSeqFrame->text(), step.label);
+    }
+    // Without the option the last frame stays 2, so 2 again keeps the mark it had.
+    f_properties->cb_pDir->setChecked(true);
+    mix->UpdateFrameDisplay(2, 3);
+    EXPECT_EQ(mix->l_currSeqFrame->text(), "< 2");
+}
+
+TEST_F(PlaybackWindows, TheTransportPanelForwardsToTheMixWindow)
+{
+    Frames({"a.jpg", "b.jpg", "c.jpg"});
+    Tf_simplePanel* panel = f_simplePanel;
+    panel->show();
+    panel->mi_first->click();
+    EXPECT_EQ(CurrentFrame, 1);
+    panel->mi_next->click();
+    EXPECT_EQ(CurrentFrame, 2);
+    panel->mi_last->click();
+    EXPECT_EQ(CurrentFrame, 3);
+    EXPECT_EQ(panel->l_currSeqFrame->text(), mix->l_currSeqFrame->text());
+    EXPECT_EQ(panel->sl_play->maximum(), 2);
+
+    panel->lsb_Hold3->click();
+    EXPECT_EQ(HoldFrames, 3);
+    EXPECT_TRUE(mix->lsb_Hold3->isChecked());
+    mix->lsb_Hold5Click();
+    EXPECT_TRUE(panel->lsb_Hold5->isChecked());
+    EXPECT_FALSE(panel->lsb_Hold3->isChecked());
+
+    panel->tb->setValue(100);
+    EXPECT_EQ(mix->tb->value(), 100);
+
+    // The panel's play slider acts only while the mix window's is enabled.
+    mix->sl_play->setEnabled(false);
+    panel->sl_play->setValue(0);
+    EXPECT_EQ(mix->sl_play->value(), 2);
+    panel->sl_playMouseDown(Qt::LeftButton, {});
+    EXPECT_FALSE(mix->SliderDragging);
+    mix->sl_play->setEnabled(true);
+    panel->sl_play->setValue(1);
+    EXPECT_EQ(mix->sl_play->value(), 1);
+    panel->sl_playMouseDown(Qt::LeftButton, {});
+    EXPECT_TRUE(mix->SliderDragging);
+}
+
+TEST_F(PlaybackWindows, ThePanelSourceToggleFollowsTheSourceType)
+{
+    Tf_simplePanel* panel = f_simplePanel;
+    f_properties->rb_video->setChecked(true);
+    panel->lsb_VFToggle->click();
+    EXPECT_FALSE(panel->lsb_VFToggle->isChecked());
+    EXPECT_TRUE(f_properties->rb_video->isChecked());
+
+    f_properties->rb_folder->setChecked(true);
+    f_properties->cb_vRef->setChecked(false);
+    panel->lsb_VFToggle->setChecked(false);
+    panel->lsb_VFToggle->click();
+    EXPECT_TRUE(panel->lsb_VFToggle->isChecked());
+}
+
+TEST_F(PlaybackWindows, PlayButtonsOpenTheSettingsOnTheRightAndPlayTheSelectionWithAlt)
+{
+    Frames({"a.jpg"});  // one frame: nothing is played
+    bool shown = false;
+    auto closeWhenShown = [&] {
+        QTimer::singleShot(0, f_dpSets, [&] {
+            shown = f_dpSets->isVisible();
+            f_dpSets->reject();
+        });
+    };
+    closeWhenShown();
+    QTest::mousePress(mix->mi_playLoop, Qt::RightButton);
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(mix->mi_playLoop->isChecked());
+
+    // The panel's buttons are the mix window's.
+    shown = false;
+    closeWhenShown();
+    QTest::mousePress(f_simplePanel->mi_playRev, Qt::RightButton);
+    EXPECT_TRUE(shown);
+
+    // While a time lapse works the settings stay closed.
+    TimeLapseState = 3;
+    shown = false;
+    Form1->DiskPlaybackSettings1Click();
+    EXPECT_FALSE(f_dpSets->isVisible());
+    TimeLapseState = 0;
+
+    QTest::mousePress(mix->mi_playPP, Qt::LeftButton, Qt::AltModifier);
+    EXPECT_TRUE(PlayFromXseq);
+    EXPECT_TRUE(mix->mi_playPP->isChecked());
+    QTest::mouseRelease(mix->mi_playPP, Qt::LeftButton, Qt::AltModifier);
+    QTest::mousePress(mix->mi_play, Qt::LeftButton);
+    EXPECT_FALSE(PlayFromXseq);
+}
+
+TEST_F(PlaybackWindows, DraggingTheSliderShowsTheThumbnailOfTheFrame)
+{
+    Frames({"a.jpg", "b.jpg", "c.jpg"});
+    mix->ShowStoredFrame();
+    mix->sl_play->setEnabled(true);
+    mix->tb->setValue(128);
+    Form1->t_Grabber2Timer();
+    Write(folder + "X-Files/thumbs_01/b.jpg", QColor(0, 200, 0), {160, 120});
+
+    struct Case {
+        bool dragging;
+        int mix;
+        int frame;
+        bool preview;
+        QColor shown;
+    };
+    const Case cases[] = {
+        {false, 128, 1, false, {}},                // a plain change shows no preview
+        {true, 255, 1, false, {}},                 // live only: the stored side is not seen
+        {true, 128, 1, true, QColor(0, 200, 0)},   // b's thumbnail
+        {true, 128, 2, true, QColor(127, 127, 127)},  // c has none
+    };
+    for (const Case& c : cases) {
+        mix->SliderDragging = c.dragging;
+        mix->tb->setValue(c.mix);
+        const QRgb prior = Shown();
+        mix->sl_play->setValue(c.frame);
+        EXPECT_TRUE(Near(Shown(), c.preview ? c.shown : QColor::fromRgb(prior))) << c.frame << " " << std::hex << Shown();
+        mix->SliderDragging = false;
+        mix->sl_play->setValue(0);
+    }
+}
+
+TEST_F(PlaybackWindows, ShiftClicksOnTheSliderSelectRowsAndTheStripShowsThem)
+{
+    Frames({"a.jpg", "b.jpg", "c.jpg", "d.jpg"});
+    f_xseq->kvo_xseq->Rows.assign(4, xseq::Row());
+    mix->resize(600, 400);
+    mix->ShowStoredFrame();
+    mix->sl_play->setEnabled(true);
+
+    CurrentFrame = 2;
+    mix->sl_playMouseDown(Qt::LeftButton, Qt::ShiftModifier);
+    mix->sl_play->setValue(2);
+    mix->sl_playMouseMove();
+    mix->sl_playMouseUp(0, Qt::ShiftModifier);
+    EXPECT_EQ(CurrentFrame, 3);
+    std::vector<bool> marked;
+    for (const xseq::Row& row : f_xseq->kvo_xseq->Rows)
+        marked.push_back(row.marked);
+    EXPECT_EQ(marked, (std::vector<bool>{false, true, true, false}));
+    EXPECT_EQ(f_xseq->SelectedCount, 2);
+    EXPECT_EQ(mix->sl_playStrips->Bookmarks(), BookmarkStrip(mix->sl_play->width(), 4, marked));
+    EXPECT_EQ(mix->sl_playStrips->Bookmarks()[1].color, kBookmarkSelected);
+
+    // The range strip shows the instant playback's last frames.
+    InstantPlaybackLastFrames = 2;
+    mix->UpdateFrameDisplay(1, 4);
+    ASSERT_EQ(mix->sl_playStrips->Range().size(), 2u);
+    EXPECT_EQ(mix->sl_playStrips->Range()[1], RangeStrip(mix->sl_play->width(), 4, 3, 4, false, 0)[1]);
+}
+
+TEST_F(PlaybackWindows, TheBigTimecodeCopiesTheLabelsAndSizesItsFontByTheOption)
+{
+    Frames({"a.jpg", "b.jpg"});
+    f_bigTC->show();
+    mix->b_firstClick();
+    EXPECT_EQ(f_bigTC->l_bFr->text(), mix->l_currSeqFrame->text());
+    EXPECT_EQ(f_bigTC->l_bTC->text(), mix->l_currSeqTC->text());
+
+    struct Case {
+        void (Tf_bigTC::*click)();
+        bool frameShown, timecodeShown;
+        int framePixels, timecodePixels;
+    };
+    const Case cases[] = {
+        {&Tf_bigTC::Frames1Click, true, false, 88, 84},
+        {&Tf_bigTC::TimeCode1Click, false, true, 88, 84},
+        {&Tf_bigTC::Both1Click, true, true, 38, 34},
+    };
+    f_bigTC->resize(300, 100);
+    for (const Case& c : cases) {
+        (f_bigTC->*c.click)();
+        EXPECT_EQ(f_bigTC->l_bFr->isVisible(), c.frameShown);
+        EXPECT_EQ(f_bigTC->l_bTC->isVisible(), c.timecodeShown);
+        EXPECT_EQ(f_bigTC->l_bFr->font().pixelSize(), c.framePixels);
+        EXPECT_EQ(f_bigTC->l_bTC->font().pixelSize(), c.timecodePixels);
+    }
+    Item("bigTCDisp")->setChecked(true);
+    f_bigTC->close();
+    EXPECT_FALSE(Item("bigTCDisp")->isChecked());
+}
+
+TEST_F(PlaybackWindows, TheAuxMonitorShowsTheRenderAndGivesThePlayerBackWhenClosed)
+{
+    f_auxMonitor->show();
+    Form1->t_Grabber2Timer();
+    ASSERT_EQ(f_auxMonitor->fi_show.size(), mix->fi_show.size());
+    EXPECT_EQ(f_auxMonitor->fi_show.pixel(5, 5), mix->fi_show.pixel(5, 5));
+
+    Item("RAMPlaybackonAuxialryMonitor1")->setChecked(true);
+    Form1->FindRamPlayer();
+    EXPECT_EQ(CurrentRamPlayer(), f_auxMonitor->RAM);
+    f_auxMonitor->close();
+    EXPECT_FALSE(Item("RAMPlaybackonAuxialryMonitor1")->isChecked());
+    EXPECT_EQ(CurrentRamPlayer(), mix->RAM);
+
+    f_auxMonitor->show();
+    f_auxMonitor->resize(1000, 300);
+    f_auxMonitor->fi_showDblClick();
+    EXPECT_EQ(f_auxMonitor->size(), QSize(720, 480));
+    // The picture keeps the capture's proportions inside the panel.
+    const QRect picture = f_auxMonitor->fi_showView->geometry();
+    EXPECT_NEAR(double(picture.width()) / picture.height(), 40.0 / 30.0, 0.02);
+}
+
+TEST_F(PlaybackWindows, MarkersAreDrawnOnThePictureWhileShown)
+{
+    TMarker marker;
+    marker.X = 10;
+    marker.Y = 10;
+    marker.Size = 2;
+    marker.Color = 0x00FF00;  // green, as a colour number
+    marker.Visible = true;
+    ASSERT_NE(Markers, nullptr);
+    Markers->AddOrReplace(marker);
+    Item("ShowMarkers1")->setChecked(false);
+    Item("BoldMarkers1")->setChecked(false);
+    Form1->t_Grabber2Timer();
+    EXPECT_NE(Shown(12, 10) & 0xFFFFFF, 0x00FF00u);
+
+    Form1->ShowMarkers1Click();
+    EXPECT_TRUE(Item("ShowMarkers1")->isChecked());
+    EXPECT_EQ(Shown(12, 10) & 0xFFFFFF, 0x00FF00u);
+    EXPECT_NE(Shown(13, 11) & 0xFFFFFF, 0x00FF00u);
+    Item("BoldMarkers1")->setChecked(true);
+    Form1->t_Grabber2Timer();
+    EXPECT_EQ(Shown(13, 11) & 0xFFFFFF, 0x00FF00u);
+}
+
+TEST_F(PlaybackWindows, TheFolderSplitViewTilesEachFoldersPicture)
+{
+    std::array<TWatchFolder*, 4> saved = WatchFolders;
+    TWatchFolder first, second, third;
+    first.Image32 = testkit::SolidImage(8, 6, QColor(0, 0, 250));
+    second.setPbsStatus(pbsTransferring);
+    second.Image32 = testkit::SolidImage(8, 6, QColor(250, 250, 0));
+    WatchFolders = {&first, &second, &third, nullptr};
+    FolderStreamCount = 3;
+    PreviewWidths[2] = 16;
+    PreviewHeights[2] = 12;
+    Form1->ComposeFolderSplitView();
+    WatchFolders = saved;
+
+    const QImage& tiled = Form1->Image1;
+    // Tiles 20 x 15: two above (y 0) and the third centred below at y = H div 2.
+    EXPECT_TRUE(Near(tiled.pixel(5, 5), QColor(0, 0, 250)));
+    EXPECT_TRUE(Near(tiled.pixel(25, 5), Qt::black));  // a folder being written to is left out
+    EXPECT_TRUE(Near(tiled.pixel(11, 16), QColor(153, 153, 153)));
+    EXPECT_EQ(third.Image32.size(), QSize(16, 12));
+}
+
+}  // namespace

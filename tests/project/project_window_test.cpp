@@ -1,0 +1,373 @@
+#include "app/forms.h"
+#include "app/main_window.h"
+#include "core/dialog_responder.h"
+#include "core/image_file_io.h"
+#include "core/list_view.h"
+#include "core/program_state.h"
+#include "project/import_size_window.h"
+#include "project/new_sequence_window.h"
+#include "project/persistence_window.h"
+#include "project/project_chooser_window.h"
+#include "project/project_window.h"
+#include "project/settings_window.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/program_fixture.h"
+#include "tests/support/test_env.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using myDialogs::Responder;
+using testkit::AskedTexts;
+
+std::string S(const QString& text) { return text.toStdString(); }
+
+class ProjectWindow : public testkit::TwoDriveProgramFixture {
+protected:
+    void SetUp() override
+    {
+        TwoDriveProgramFixture::SetUp();
+        ProjectName = "Walk";
+        ProjectFolder = testkit::MakeFolder(volB.base + "ZTXProjects/Walk");
+        ProjectFile = ProjectFolder + "Walk.kvo";
+        ProjectsRoot = "ZTXProjects/";
+        f_gate->l_location->setText(volB.base + "ZTXProjects/");
+        f_gate->SelectedProjectFolder = ProjectFolder;
+        f_properties->rb_folder->setChecked(true);
+        f_properties->cb_justfile->setChecked(false);
+        ProjectOpen = true;
+    }
+
+    // The new sequence dialog shown as the main menu shows it; act runs while it is open.
+    void InDialog(const QString& name, std::function<void()> act)
+    {
+        f_Sequence->e_sequencename->setText(name);
+        QTimer::singleShot(0, f_Sequence, act);
+        f_Sequence->exec();
+    }
+    void NewSequence(const QString& name)
+    {
+        InDialog(name, [] { f_Sequence->Button2->click(); });
+    }
+
+    // A folder of frames walk00001..walkN.jpg of the given size.
+    QString MakeFrames(const QString& folder, int frames, QSize size = {300, 200})
+    {
+        QDir().mkpath(folder);
+        for (int i = 1; i <= frames; ++i)
+            EXPECT_TRUE(ImageFileIO::SaveImageFile(testkit::PatternImage(size.width(), size.height()),
+                                                   folder + QString("walk%1.jpg").arg(i, 5, 10, QChar('0')))
+                            .ok());
+        return folder + "walk00001.jpg";
+    }
+
+    TListView* Table() const { return f_project->lv_sequences; }
+    void DoubleClick(int row)
+    {
+        Table()->selectRow(row);
+        f_project->lv_sequencesDblClick();
+    }
+};
+
+TEST_F(ProjectWindow, NewSequenceMakesItsTreeAndARowButNoLine)
+{
+    NewSequence("Shot 1");
+    const QString folder = ProjectFolder + "Shot 1_seq/";
+    for (const char* sub : {"", "@Still_01", "X-Files", "X-Files/X-Seq", "X-Files/prev_01"})
+        EXPECT_TRUE(QFileInfo(folder + sub).isDir()) << sub;
+    EXPECT_FALSE(QFileInfo::exists(folder + "x-seq")) << "never the older layout's folder";
+    ASSERT_EQ(Table()->rowCount(), 1);
+    EXPECT_EQ(S(Table()->caption(0)), "Shot 1");
+    EXPECT_EQ(Table()->subItems(0), (QStringList{"0", folder + "@Still_01/", "0", "0", "Shot 1_", ".bmp", "5", "1", "1",
+                                                 QString::number(CaptureWidth), QString::number(CaptureHeight), "0",
+                                                 "90", "1"}));
+    EXPECT_EQ(Table()->imageIndex(0), 0) << "the new sequence is armed for grabbing";
+    EXPECT_EQ(f_project->ActiveSequenceIndex(), 0);
+    EXPECT_EQ(S(CurrentSequenceFolder), S(folder));
+    EXPECT_EQ(S(CaptureFolder), S(folder + "@Still_01/"));
+    EXPECT_EQ(S(FrameFolder), S(folder + "X-Files/prev_01/"));
+    EXPECT_EQ(S(CurrentSequence.file.Prefix), "Shot 1_");
+    EXPECT_TRUE(f_io->m_sequences.isEmpty()) << "the line waits for the first grab";
+    EXPECT_EQ(f_project->il_prevList.size(), 1);
+    EXPECT_TRUE(AskedTexts().isEmpty()) << S(AskedTexts().join(" / "));
+}
+
+TEST_F(ProjectWindow, NewSequenceRefusalsLeaveTheDialogOpenAndChangeNothing)
+{
+    testkit::MakeFolder(ProjectFolder + "Take_seq/@Still_01", {"take00001.jpg"});
+    const struct {
+        const char* name;
+        const char* message;
+    } cases[] = {
+        {"", "Please specify a sequence name."},
+        {"  ", "Please specify a sequence name."},
+        {"Take", "Sequence name exists."},  // an existing folder, with no row naming it
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Responder().Clear();
+        Responder().SetAnswer(c.message, myDialogs::mbOK);
+        bool openAfterOk = false;
+        InDialog(c.name, [&] {
+            f_Sequence->Button2->click();
+            openAfterOk = f_Sequence->isVisible();
+            f_Sequence->Button1->click();
+        });
+        EXPECT_TRUE(openAfterOk);
+        ASSERT_EQ(AskedTexts().size(), 1);
+        EXPECT_TRUE(AskedTexts()[0].startsWith(c.message)) << S(AskedTexts()[0]);
+        EXPECT_EQ(Table()->rowCount(), 0);
+    }
+    EXPECT_EQ(testkit::FilesIn(ProjectFolder + "Take_seq/@Still_01/"), QStringList{"take00001.jpg"});
+    EXPECT_FALSE(QFileInfo::exists(ProjectFolder + "Take_seq/X-Files"));
+    EXPECT_EQ(LastSequenceNumber, 0);
+
+    // A second sequence of the same name is refused through its row.
+    NewSequence("Shot");
+    Responder().Clear();
+    Responder().SetAnswer("Sequence name exists.", myDialogs::mbOK);
+    InDialog("Shot", [] {
+        f_Sequence->Button2->click();
+        f_Sequence->Button1->click();
+    });
+    EXPECT_EQ(AskedTexts().size(), 1);
+    EXPECT_EQ(Table()->rowCount(), 1);
+}
+
+TEST_F(ProjectWindow, DialogFieldsFollowTheirRules)
+{
+    InDialog("a/b", [] {
+        EXPECT_EQ(S(f_Sequence->l_seqLoc->text()), S(ProjectFolder + "a_b_seq/"));
+        f_Sequence->cb_suffix->click();
+        EXPECT_EQ(S(f_Sequence->l_seqLoc->text()), S(ProjectFolder + "a_b/"));
+        f_Sequence->cb_suffix->click();
+        f_Sequence->e_startFrame->setText("-12a");
+        EXPECT_EQ(S(f_Sequence->e_startFrame->text()), "12");
+        EXPECT_EQ(f_Sequence->cb_fformat->count(), 10);
+        f_Sequence->cb_fformat->setCurrentIndex(3);
+        EXPECT_TRUE(f_Sequence->rs_JPEGQ->isEnabled());
+        f_Sequence->cb_fformat->setCurrentIndex(2);
+        EXPECT_FALSE(f_Sequence->rs_JPEGQ->isEnabled());
+        // Closing by other means than OK or Cancel is refused.
+        EXPECT_FALSE(f_Sequence->close());
+        f_Sequence->reject();
+    });
+    EXPECT_FALSE(f_Sequence->isVisible());
+    EXPECT_EQ(Table()->rowCount(), 0);
+
+    // Original images fix the format and mark the row's quality as original.
+    f_properties->cb_justfile->setChecked(true);
+    OriginalExtension = ".cr2";
+    InDialog("Raw", [] {
+        EXPECT_FALSE(f_Sequence->cb_fformat->isEnabled());
+        EXPECT_EQ(S(f_Sequence->cb_fformat->currentText()), "Original Format");
+        f_Sequence->Button2->click();
+    });
+    ASSERT_EQ(Table()->rowCount(), 1);
+    EXPECT_EQ(S(Table()->subItem(0, 5)), ".cr2");
+    EXPECT_EQ(S(Table()->subItem(0, 12)), "101");
+}
+
+TEST_F(ProjectWindow, DoubleClicksArmAndDisarmLockedRowsStay)
+{
+    NewSequence("Shot");
+    ASSERT_EQ(Table()->imageIndex(0), 0);
+    DoubleClick(0);
+    EXPECT_EQ(Table()->imageIndex(0), 1);
+    EXPECT_TRUE(CurrentSequence.name.isEmpty());
+    EXPECT_EQ(f_project->ActiveSequenceIndex(), -1);
+    DoubleClick(0);
+    EXPECT_EQ(Table()->imageIndex(0), 0);
+    EXPECT_EQ(S(CurrentSequence.name), "Shot");
+
+    // Inactive while still current: only armed again, its frames not listed anew.
+    Table()->setImageIndex(0, 1);
+    Form1->lb_files = QStringList{"kept"};
+    DoubleClick(0);
+    EXPECT_EQ(Table()->imageIndex(0), 0);
+    EXPECT_EQ(Form1->lb_files, QStringList{"kept"});
+    Form1->lb_files.clear();
+
+    f_project->Lock1Click();
+    EXPECT_EQ(Table()->imageIndex(0), 3);
+    EXPECT_EQ(S(f_project->Lock1->text()), "&Unlock");
+    EXPECT_FALSE(f_project->Delete1->isEnabled());
+    DoubleClick(0);
+    EXPECT_EQ(Table()->imageIndex(0), 3);
+    f_project->Lock1Click();
+    EXPECT_EQ(Table()->imageIndex(0), 1);
+}
+
+TEST_F(ProjectWindow, ActivationFindsFoldersWithoutCaseAndRebuildsMissingPreviews)
+{
+    const QString folder = ProjectFolder + "Walk_seq/";
+    const QString first = MakeFrames(folder + "@still_01/", 3);
+    QDir().mkpath(folder + "x-files/PREV_01");
+    ASSERT_GE(Form1->LoadSequence(first, "walk", 1, 0, 90, 1, 1), 0);
+    ProxyWidth = 150;
+    DoubleClick(0);
+
+    EXPECT_TRUE(AskedTexts().isEmpty()) << S(AskedTexts().join(" / "));
+    EXPECT_EQ(Table()->imageIndex(0), 0);
+    EXPECT_EQ(S(StillFolders[0]), S(folder + "@still_01/"));
+    EXPECT_EQ(S(PreviewFolders[0]), S(folder + "x-files/PREV_01/"));
+    EXPECT_EQ(S(CurrentSequenceFolder), S(folder));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot), (QStringList{"@still_01", "x-files"}))
+        << "no second tree in another case";
+    EXPECT_EQ(SequenceFrameCount, 3);
+    EXPECT_EQ(testkit::FilesIn(folder + "x-files/PREV_01/"),
+              (QStringList{"walk00001.jpg", "walk00002.jpg", "walk00003.jpg"}));
+    QImage preview;
+    ASSERT_TRUE(ImageFileIO::LoadImageFile(preview, folder + "x-files/PREV_01/walk00002.jpg").ok());
+    EXPECT_EQ(preview.size(), QSize(150, 100));
+    EXPECT_EQ(PreviewWidths[0], 150);
+    EXPECT_EQ(PreviewHeights[0], 100);
+}
+
+TEST_F(ProjectWindow, BadFramesAreReportedAndNothingIsDeleted)
+{
+    const QString folder = ProjectFolder + "Bad_seq/";
+    const QString first = MakeFrames(folder + "@Still_01/", 2, {64, 48});
+    ASSERT_GE(Form1->LoadSequence(first, "bad", 1, 0, 90, 1, 1), 0);
+    const struct {
+        const char* label;
+        std::function<void()> spoil;
+        const char* message;
+    } cases[] = {
+        {"undecodable frame", [&] { testkit::WriteFile(folder + "@Still_01/walk00002.jpg", "broken"); },
+         "Update preview operation failed."},
+        {"folder gone", [&] { QDir(folder + "@Still_01/").removeRecursively(); },
+         "Sequence folder cannot be read or holds no frames:"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        Responder().Clear();
+        Responder().SetAnswer(c.message, myDialogs::mbOK);
+        Table()->setImageIndex(0, 1);
+        CurrentSequence = TSequence();
+        c.spoil();
+        DoubleClick(0);
+        ASSERT_EQ(AskedTexts().size(), 1) << S(AskedTexts().join(" / "));
+        EXPECT_TRUE(AskedTexts()[0].startsWith(c.message));
+        EXPECT_EQ(Table()->rowCount(), 1);
+    }
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_EQ(Table()->imageIndex(0), 1) << "a sequence whose frames cannot be listed is not armed";
+}
+
+TEST_F(ProjectWindow, StartFrameRenameAndRemoval)
+{
+    NewSequence("Shot");
+    f_project->SetStartFrame1Click();
+    EXPECT_FALSE(f_project->e_seqName->isHidden());
+    f_project->e_seqName->setText("12a");
+    f_project->e_seqNameKey(true);
+    EXPECT_TRUE(f_project->e_seqName->isHidden());
+    EXPECT_EQ(S(Table()->subItem(0, 13)), "12");
+    EXPECT_EQ(FirstFrameNumber, 12);
+    EXPECT_EQ(Table()->imageIndex(0), 0) << "deactivated and activated again";
+
+    // A sequence with frames and a line: renaming rewrites only the name.
+    const QString first = MakeFrames(ProjectFolder + "Walk_seq/@Still_01/", 2, {64, 48});
+    ASSERT_GE(Form1->LoadSequence(first, "walk", 7, 2, 90, 1, 1), 0);
+    Form1->AddSequenceLine(first, "walk", 7, 2, 90, 1, 1);
+    ASSERT_EQ(f_io->m_sequences.size(), 1);
+    const QString line = f_io->m_sequences[0];
+    Table()->selectRow(1);
+    f_project->Rename1Click();
+    f_project->e_seqName->setText("Walk: take 2");
+    f_project->e_seqNameKey(true);
+    EXPECT_EQ(S(Table()->caption(1)), "Walk_ take 2");
+    EXPECT_EQ(S(f_io->m_sequences[0]), S(QString(line).replace("|walk|", "|Walk_ take 2|")));
+
+    // Escape leaves the name alone.
+    f_project->Rename1Click();
+    f_project->e_seqName->setText("other");
+    f_project->e_seqNameKey(false);
+    EXPECT_EQ(S(Table()->caption(1)), "Walk_ take 2");
+
+    Responder().SetAnswer("Remove sequence: Walk_ take 2 ?", myDialogs::mbYes);
+    Form1->m_undo.clear();
+    Table()->selectRow(1);
+    f_project->Delete1Click();
+    EXPECT_EQ(Table()->rowCount(), 1);
+    EXPECT_TRUE(f_io->m_sequences.isEmpty());
+    ASSERT_EQ(Form1->m_undo.size(), 1);
+    EXPECT_TRUE(Form1->m_undo[0].startsWith("[SEQUENCE]=")) << S(Form1->m_undo[0]);
+    EXPECT_TRUE(QFileInfo::exists(first)) << "frames stay on disk";
+    EXPECT_EQ(Table()->selectedIndex(), 0);
+}
+
+TEST_F(ProjectWindow, RemovingSelectedBackgroundsRemovesEachOfThem)
+{
+    TListView* list = f_project->lv_backgrounds;
+    for (const char* name : {"a", "b", "c"})
+        list->addRow(name, 1, {ProjectFolder + name + ".bmp", "1", "1", "64", "48", "0", "0"});
+    list->topLevelItem(0)->setSelected(true);
+    list->topLevelItem(1)->setSelected(true);
+    Responder().SetAnswer("Remove selected background(s)?", myDialogs::mbYes);
+    f_project->removebackClick();
+    ASSERT_EQ(list->rowCount(), 1);
+    EXPECT_EQ(S(list->caption(0)), "c");
+}
+
+TEST_F(ProjectWindow, ResizeAsksWithTheMenuPromptAndCancelChangesNothing)
+{
+    TListView* list = f_project->lv_backgrounds;
+    list->addRow("back", 1, {ProjectFolder + "back.bmp", "1", "1", "320", "240", "0", "0"});
+    list->selectRow(0);
+    f_project->lv_backgroundsClick();
+    CaptureWidth = 720;
+    CaptureHeight = 576;
+    QString prompt;
+    bool fromMenu = false;
+    QTimer::singleShot(0, f_resizer, [&] {
+        prompt = f_resizer->l_title->text();
+        fromMenu = ResizeFromMenu;
+        f_resizer->Button2->click();
+    });
+    f_project->Resize1Click();
+    EXPECT_EQ(S(prompt), "Please select resize option.");
+    EXPECT_TRUE(fromMenu);
+    EXPECT_FALSE(ResizeFromMenu);
+    EXPECT_EQ(list->subItem(0, 3), "320");
+    EXPECT_EQ(list->subItem(0, 4), "240");
+
+    QTimer::singleShot(0, f_resizer, [] {
+        f_resizer->rb_stretch->setChecked(true);
+        f_resizer->Button1->click();
+    });
+    f_project->Resize1Click();
+    EXPECT_EQ(list->subItem(0, 3), "720");
+    EXPECT_EQ(list->subItem(0, 4), "576");
+    EXPECT_EQ(list->imageIndex(0), 2) << "the resized background is activated again";
+}
+
+TEST_F(ProjectWindow, CaptionAndInfo)
+{
+    f_properties->rb_video->setChecked(true);
+    CaptureWidth = 720;
+    CaptureHeight = 576;
+    FpsBase = 25;
+    f_project->UpdateCaption();
+    EXPECT_EQ(S(f_project->windowTitle()), "Walk - 720x576 [25]");
+
+    f_properties->rb_folder->setChecked(true);
+    NewSequence("Shot");
+    EXPECT_EQ(S(f_project->m_info->toPlainText().section('\n', 2, 2)), " " + S(volB.base) + ".../Walk/Shot_seq/@Still_01/");
+}
+
+}  // namespace
