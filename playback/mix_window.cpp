@@ -3,6 +3,8 @@
 #include "app/forms.h"
 #include "app/grabber_info_window.h"
 #include "app/main_window.h"
+#include "capture/capture_window.h"
+#include "capture/frame_average_window.h"
 #include "core/my_dialogs.h"
 #include "core/program_state.h"
 #include "playback/chroma_key_window.h"
@@ -625,8 +627,11 @@ void Tf_windowMIX::b_st_chrClick()
         Render();
 }
 
-// The averager's check comes with the averager window.
-void Tf_windowMIX::b_st_averageClick() {}
+void Tf_windowMIX::b_st_averageClick()
+{
+    if (f_averager)
+        f_averager->cb_averager->setChecked(b_st_average->isChecked());
+}
 
 void Tf_windowMIX::ShowOverlayMenu(QPoint at)
 {
@@ -704,8 +709,13 @@ void Tf_windowMIX::rsb_cHoldDownClick()
         HoldFrames = HoldCustomFrames;
 }
 
-// The capture window's auto-grab check comes with that window.
-void Tf_windowMIX::b_autograbClick() {}
+void Tf_windowMIX::b_autograbClick()
+{
+    if (f_camera)
+        f_camera->cb_autoPGrab->setChecked(b_autograb->isChecked());
+    if (f_simplePanel)
+        f_simplePanel->b_autograb->setChecked(b_autograb->isChecked());
+}
 
 // --- Sources
 

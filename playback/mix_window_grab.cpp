@@ -103,6 +103,7 @@ void Tf_windowMIX::StopFolderAutograb()
 {
     if (FolderType() && Checked(f_camera->cb_autoPGrab)) {
         Form1->ResetFolderMonitors1Click();
+        b_autograb->setChecked(false);
         b_autograbClick();
     }
 }

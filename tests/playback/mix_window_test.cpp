@@ -2,6 +2,8 @@
 
 #include "app/forms.h"
 #include "app/main_window.h"
+#include "capture/capture_window.h"
+#include "capture/frame_average_window.h"
 #include "core/dialog_responder.h"
 #include "core/image_file_io.h"
 #include "core/image_routines.h"
@@ -10,6 +12,7 @@
 #include "playback/mix_controls.h"
 #include "playback/mix_picture.h"
 #include "playback/onion_settings_window.h"
+#include "playback/transport_panel_window.h"
 #include "project/settings_window.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/program_fixture.h"
@@ -370,6 +373,26 @@ TEST_F(MixWindow, SafeButtonAndOverlayMenuSetTheChecks)
     EXPECT_EQ(mix->cb_safe->isChecked(), mix->b_st_safe->isChecked());
     mix->TitleSafe1->trigger();
     EXPECT_EQ(f_properties->cb_titlesafe->isChecked(), mix->TitleSafe1->isChecked());
+}
+
+TEST_F(MixWindow, AverageAndAutoGrabButtonsSetTheirWindowsChecks)
+{
+    mix->b_st_average->click();
+    EXPECT_TRUE(f_averager->cb_averager->isChecked());
+    mix->b_st_average->click();
+    EXPECT_FALSE(f_averager->cb_averager->isChecked());
+
+    mix->b_autograb->setEnabled(true);
+    mix->b_autograb->click();
+    EXPECT_TRUE(f_camera->cb_autoPGrab->isChecked());
+    EXPECT_TRUE(f_simplePanel->b_autograb->isChecked());
+
+    // Stopping the folder auto-grab turns it off, whatever the button showed.
+    f_properties->rb_folder->setChecked(true);
+    mix->StopFolderAutograb();
+    EXPECT_FALSE(f_camera->cb_autoPGrab->isChecked());
+    EXPECT_FALSE(mix->b_autograb->isChecked());
+    EXPECT_FALSE(f_simplePanel->b_autograb->isChecked());
 }
 
 TEST_F(MixWindow, OnionButtonsSetTheLevel)
