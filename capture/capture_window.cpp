@@ -614,6 +614,8 @@ void Tf_camera::TwainImageAcquired()
     TwainDib = {};
     folder->setPbsStatus(pbsAcquired);
     ShowStillSource();
+    if (cb_autoPGrab->isChecked() && f_windowMIX)
+        f_windowMIX->b_grabClick();
 }
 
 void Tf_camera::ConvertExposureFrame(const QString& FileName, qint32 Index)

@@ -262,6 +262,21 @@ TEST_F(ScannerSource, AScanBecomesFolderSourceOnesPictureAndIsShown)
     EXPECT_TRUE(testkit::AskedTexts().isEmpty());
 }
 
+TEST_F(ScannerSource, AutoGrabPreviewGrabsTheScan)
+{
+    GrabberReady = true;
+    AppMode = 0;
+    f_properties->rb_twain->setChecked(true);
+    f_camera->cb_autoPGrab->setChecked(true);
+    myDialogs::Responder().SetAnswer("No active sequence.", myDialogs::mbNo);
+    scanner.picture.image = QImage(20, 10, QImage::Format_RGB888);
+    scanner.picture.image.fill(Qt::white);
+    scanner.picture.depth = 24;
+    f_camera->b_getprev->click();
+    // Nothing is armed, so the grab's own checks answer.
+    EXPECT_EQ(testkit::AskedTexts(), QStringList{"No active sequence.  Create new?"});
+}
+
 TEST_F(ScannerSource, NoScannerOrAFailedScanIsSaidAndChangesNothing)
 {
     myDialogs::Responder().SetAnswer("No scanner was found.", myDialogs::mbOK);
