@@ -2,6 +2,10 @@
 
 #include "core/png_codec.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
 extern "C" {
 #include <libwmf/api.h>
 #include <libwmf/gd.h>
@@ -57,12 +61,52 @@ bool RecordsFitTheFile(const QByteArray& data)
     return qint64(Le32(p + header + 12)) * 2 <= data.size();
 }
 
+// The player draws a wide pen with a square brush picture of the pen's width, so a pen of a few words can
+// ask for gigabytes. A pen twice as wide as the picture's logical extent already covers all of it, so
+// wider pens are drawn at that width.
+QByteArray WithPensWithinThePicture(const QByteArray& data)
+{
+    QByteArray copy = data;
+    auto* p = reinterpret_cast<uchar*>(copy.data());
+    const qint64 size = copy.size();
+    const bool placeable = Le32(p) == 0x9AC6CDD7;
+    const qint64 first = (placeable ? 22 : 0) + 18;
+    auto s16 = [p](qint64 at) { return qint16(quint16(p[at] | (p[at + 1] << 8))); };
+    int extent = 0;
+    if (placeable)
+        extent = qMax(std::abs(s16(10) - s16(6)), std::abs(s16(12) - s16(8)));
+    // Window extents first: a pen may come before the extent that scales it.
+    std::vector<qint64> pens;
+    for (qint64 at = first; at + 6 <= size;) {
+        const qint64 words = qint64(Le32(p + at));
+        if (words < 3 || at + words * 2 > size)
+            break;
+        const int function = p[at + 4] | (p[at + 5] << 8);
+        if (function == 0x020C && words >= 5)
+            extent = std::max({extent, std::abs(int(s16(at + 6))), std::abs(int(s16(at + 8)))});
+        else if (function == 0x02FA && words >= 6)
+            pens.push_back(at + 8);
+        if (function == 0)
+            break;
+        at += words * 2;
+    }
+    const int widest = extent > 0 ? qMin(2 * extent, 32767) : 4096;
+    for (const qint64 at : pens) {
+        if (std::abs(int(s16(at))) > widest) {
+            p[at] = uchar(widest);
+            p[at + 1] = uchar(widest >> 8);
+        }
+    }
+    return copy;
+}
+
 }  // namespace
 
-Result DecodeWmf(const QByteArray& data, QImage& out)
+Result DecodeWmf(const QByteArray& input, QImage& out)
 {
-    if (data.size() < 18 || !RecordsFitTheFile(data))
+    if (input.size() < 18 || !RecordsFitTheFile(input))
         return Damaged();
+    const QByteArray data = WithPensWithinThePicture(input);
     Player player;
     wmfAPI_Options options = {};
     options.function = wmf_gd_function;

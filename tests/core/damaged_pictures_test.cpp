@@ -337,3 +337,30 @@ TEST(DamagedPictures, PcxCutInsideItsPaletteIsDamagedNotGrey)
         EXPECT_EQ(target.cacheKey(), whole.cacheKey()) << cut;
     }
 }
+
+TEST(DamagedPictures, AMetafilePenWiderThanItsPictureDrawsWithoutAGiantAllocation)
+{
+    // The player paints a wide pen through a square picture of its width: 30000 units once asked 3.6 GB.
+    const auto drawing = [](quint16 penWidth) {
+        filebuilders::Metafile m;
+        m.Record(0x020B, {0, 0});
+        m.Record(0x020C, {96, 96});
+        m.Record(0x02FA, {0, penWidth, 0, 0x0000, 0x00FF});
+        m.Record(0x012D, {0});
+        m.Record(0x0214, {10, 10});
+        m.Record(0x0213, {80, 80});
+        m.Record(0x0000, {});
+        return m.Bytes(96, 96, 96, 1);
+    };
+    QImage widestKept;
+    ASSERT_TRUE(DecodeWmf(drawing(192), widestKept).ok());
+    testkit::AllocationWatch allocations;
+    for (const quint16 width : {quint16(2000), quint16(30000), quint16(32767)}) {
+        allocations.reset();
+        QImage out;
+        ASSERT_TRUE(DecodeWmf(drawing(width), out).ok()) << width;
+        EXPECT_LT(allocations.largest(), std::size_t(1) << 20) << width;
+        // Twice the picture's extent already covers it: wider draws the same.
+        EXPECT_EQ(out, widestKept) << width;
+    }
+}
