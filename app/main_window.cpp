@@ -4,6 +4,7 @@
 #include "capture/watch_folder.h"
 #include "core/frame_buffers.h"
 #include "core/main_menu_rules.h"
+#include "core/list_view.h"
 #include "core/my_dialogs.h"
 #include "core/program_state.h"
 #include "playback/aux_monitor_window.h"
@@ -11,6 +12,8 @@
 #include "playback/ram_player.h"
 #include "playback/ram_player_window.h"
 #include "project/program_settings.h"
+#include "project/project_window.h"
+#include "project/settings_window.h"
 #include "project/web_addresses.h"
 
 #include <QApplication>
@@ -299,8 +302,25 @@ void TForm1::Notebook1Click() {}
 void TForm1::UpdateMaskGeometry() {}
 // The folder reset comes with the project commands.
 void TForm1::ResetFolderMonitors1Click() {}
-// Settings opens with the project commands.
-void TForm1::Settings1Click() {}
+void TForm1::Settings1Click()
+{
+    if (TimeLapseState == 3)
+        return;
+    ::CurrentSequence.file.Folder.clear();
+    const int row = f_project->ActiveSequenceIndex();
+    if (row >= 0)
+        f_project->lv_sequences->setImageIndex(row, 1);
+    f_properties->exec();
+    if (row < 0)
+        return;
+    // Settings may have changed the capture target's folders: activate the sequence again.
+    f_project->lv_sequencesDblClick();
+    QTreeWidgetItem* item = f_project->lv_sequences->topLevelItem(row);
+    if (!item)
+        return;
+    f_project->lv_sequences->setCurrentItem(item);
+    f_project->lv_sequences->scrollToItem(item);
+}
 
 void TForm1::RAMPlayer1Click()
 {

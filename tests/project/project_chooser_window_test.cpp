@@ -519,7 +519,14 @@ TEST_F(Chooser, NewProjectOpensTheCreatedProject)
         f_New->e_project->setText("Bounce");
         f_New->Button1Click();
     });
+    bool settingsShown = false;
+    testkit::AnswerWhenOpen(f_properties, [&] {
+        settingsShown = ProjectOpen;
+        f_properties->b_closeClick();
+    });
     f_gate->Button3Click();
+    EXPECT_TRUE(settingsShown) << "a new project opens the settings window once it is open";
+    EXPECT_FALSE(f_properties->isVisible());
     EXPECT_TRUE(AskedTexts().isEmpty()) << AskedTexts().join('|').toStdString();
     const QString folder = rootB + "Bounce/";
     EXPECT_TRUE(QFileInfo(folder + "Bounce.kvo").isFile()) << "on the drive with the most space";
@@ -558,6 +565,7 @@ TEST_F(Chooser, ASettingsFileOfRandomBytesIsKeptAsideAndNewProjectsGoIntoTheProj
         f_New->e_project->setText("Bounce");
         f_New->Button1Click();
     });
+    testkit::AnswerWhenOpen(f_properties, [] { f_properties->b_closeClick(); });
     f_gate->Button3Click();
     EXPECT_EQ(ProjectFile, rootB + "Bounce/Bounce.kvo");
     EXPECT_TRUE(QFileInfo(ProjectFile).isFile());

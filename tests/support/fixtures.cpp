@@ -1,9 +1,13 @@
 #include "tests/support/fixtures.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
+#include <QPointer>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace testkit {
@@ -71,6 +75,24 @@ platform::Drive VolumeAt(const QString& folder, const QString& label, qint64 fre
     d.totalBytes = 1LL << 40;
     d.freeBytes = freeBytes;
     return d;
+}
+
+void AnswerWhenOpen(QDialog* dialog, std::function<void()> answer)
+{
+    auto* poll = new QTimer;
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, target = QPointer<QDialog>(dialog), answer] {
+        if (!target) {
+            poll->deleteLater();
+            return;
+        }
+        if (QApplication::activeModalWidget() != target)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        answer();
+    });
+    poll->start();
 }
 
 }  // namespace testkit

@@ -8,6 +8,10 @@
 
 #include "platform/drives.h"
 
+#include <functional>
+
+class QDialog;
+
 namespace testkit {
 
 // Writes bytes to a file, creating its folders; fails the test when it cannot.
@@ -27,6 +31,10 @@ void WritePicture(const QString& path, const QImage& image);
 
 // Sorted file names of a folder (no folders, no "." entries).
 QStringList FilesIn(const QString& folder);
+
+// Runs answer once the modal dialog is open (it may open after nested loops of its own), then
+// stops looking; answer must close it.
+void AnswerWhenOpen(QDialog* dialog, std::function<void()> answer);
 
 // The drives a test names itself; install with platform::ScopedFake<platform::Drives>.
 class FakeDrives : public platform::Drives {
