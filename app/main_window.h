@@ -320,6 +320,8 @@ public Q_SLOTS:
     void ResetCaptureDevice1Click();
     void ResetFolderMonitors1Click();
     void ResetCaptureDevice1ManualClick();
+    // The mix window's refresh of the live picture (a right click on its Live button).
+    void CameraRefresh1Click();
     void CameraMix1Click();
     void StoredOnly1Click();
     void MoreStored1Click();

@@ -138,6 +138,11 @@ void TForm1::ResetCaptureDevice1ManualClick()
         f_windowMIX->ShowDeviceLost(false);
 }
 
+void TForm1::CameraRefresh1Click()
+{
+    Button3Click();
+}
+
 void TForm1::CameraPreview1Click()
 {
     ToggleWindow(this, "CameraPreview1", f_camera);

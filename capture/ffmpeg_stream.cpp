@@ -5,16 +5,19 @@ extern "C" {
 #include <libavdevice/avdevice.h>
 #include <libavformat/avformat.h>
 #include <libavutil/imgutils.h>
+#include <libavutil/opt.h>
 #include <libswscale/swscale.h>
 }
 
 #include <linux/videodev2.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace capture {
 
@@ -52,6 +55,8 @@ public:
         Stop();
         sws_freeContext(scaler_);
         av_frame_free(&frame_);
+        av_frame_free(&pending_);
+        av_frame_free(&converting_);
         av_packet_free(&packet_);
         avcodec_free_context(&decoder_);
         avformat_close_input(&input_);
@@ -106,6 +111,12 @@ public:
         size_ = QSize(stream->codecpar->width, stream->codecpar->height);
         packet_ = av_packet_alloc();
         frame_ = av_frame_alloc();
+        pending_ = av_frame_alloc();
+        converting_ = av_frame_alloc();
+        if (!packet_ || !frame_ || !pending_ || !converting_) {
+            error = "out of memory";
+            return false;
+        }
         return size_.width() > 0 && size_.height() > 0;
     }
 
@@ -113,6 +124,7 @@ public:
     {
         frameReady_ = std::move(frameReady);
         lost_ = std::move(lost);
+        converter_ = std::thread([this] { ConvertLoop(); });
         thread_ = std::thread([this] { Run(); });
     }
     void Pause(bool paused) override { paused_ = paused; }
@@ -124,8 +136,12 @@ public:
             stop_ = true;
         }
         wake_.notify_all();
+        { std::lock_guard lock(pendingMutex_); }  // the converter now sees stop_ or waits for the wake
+        pendingWake_.notify_all();
         if (thread_.joinable())
             thread_.join();
+        if (converter_.joinable())
+            converter_.join();
     }
     const QImage* NewestFrame() override
     {
@@ -187,7 +203,7 @@ private:
                     if (paced_ && !WaitUntil(start + std::chrono::duration_cast<Clock::duration>(
                                                            std::chrono::duration<double>(seconds))))
                         break;
-                    Deliver(seconds);
+                    Offer(seconds);
                     av_frame_unref(frame_);
                 }
             }
@@ -195,27 +211,57 @@ private:
         }
     }
 
-    // Into the slot unless the GUI thread still holds the last picture or the stream is paused.
-    void Deliver(double seconds)
+    bool GuiBusy() const
     {
-        if (paused_)
+        std::lock_guard lock(slotMutex_);
+        return busy_;
+    }
+
+    // The decoded frame goes to the converter's thread, so that decoding goes on meanwhile; dropped while
+    // the converter or the GUI thread is still busy with the last one, or while paused.
+    void Offer(double seconds)
+    {
+        if (paused_ || GuiBusy())
             return;
         {
-            std::lock_guard lock(slotMutex_);
-            if (busy_)
+            std::lock_guard lock(pendingMutex_);
+            if (pendingFull_)
                 return;
+            av_frame_move_ref(pending_, frame_);
+            pendingTime_ = seconds;
+            pendingFull_ = true;
         }
-        const QSize size(frame_->width, frame_->height);
+        pendingWake_.notify_one();
+    }
+
+    void ConvertLoop()
+    {
+        for (;;) {
+            double seconds = 0;
+            {
+                std::unique_lock lock(pendingMutex_);
+                pendingWake_.wait(lock, [this] { return pendingFull_ || stop_; });
+                if (stop_)
+                    return;
+                av_frame_move_ref(converting_, pending_);
+                seconds = pendingTime_;
+                pendingFull_ = false;
+            }
+            Deliver(converting_, seconds);
+            av_frame_unref(converting_);
+        }
+    }
+
+    // Into the slot unless the GUI thread still holds the last picture or the stream is paused.
+    void Deliver(const AVFrame* frame, double seconds)
+    {
+        if (paused_ || GuiBusy())
+            return;
+        const QSize size(frame->width, frame->height);
         if (back_.size() != size)
             back_ = QImage(size, QImage::Format_BGR888);
-        scaler_ = sws_getCachedContext(scaler_, frame_->width, frame_->height, AVPixelFormat(frame_->format),
-                                       frame_->width, frame_->height, AV_PIX_FMT_BGR24, SWS_POINT, nullptr,
-                                       nullptr, nullptr);
-        if (!scaler_ || back_.isNull())
+        if (back_.isNull() || !Convert(frame))
             return;
-        uint8_t* planes[1] = {back_.bits()};
-        const int strides[1] = {int(back_.bytesPerLine())};
-        sws_scale(scaler_, frame_->data, frame_->linesize, 0, frame_->height, planes, strides);
         {
             std::lock_guard lock(slotMutex_);
             std::swap(front_, back_);
@@ -226,18 +272,67 @@ private:
             frameReady_();
     }
 
+    // The decoded frame into back_, in slices on several threads: at 1920x1080 one thread converts slower
+    // than the graph decodes.
+    bool Convert(const AVFrame* frame)
+    {
+        const int format = frame->format;
+        if (scaler_ && (scalerSize_ != QSize(frame->width, frame->height) || scalerFormat_ != format))
+            sws_freeContext(std::exchange(scaler_, nullptr));
+        if (!scaler_) {
+            scaler_ = sws_alloc_context();
+            if (!scaler_)
+                return false;
+            av_opt_set_int(scaler_, "srcw", frame->width, 0);
+            av_opt_set_int(scaler_, "srch", frame->height, 0);
+            av_opt_set_int(scaler_, "src_format", format, 0);
+            av_opt_set_int(scaler_, "dstw", frame->width, 0);
+            av_opt_set_int(scaler_, "dsth", frame->height, 0);
+            av_opt_set_int(scaler_, "dst_format", AV_PIX_FMT_BGR24, 0);
+            av_opt_set_int(scaler_, "sws_flags", SWS_POINT, 0);
+            av_opt_set_int(scaler_, "threads", std::clamp(int(std::thread::hardware_concurrency()), 1, 4), 0);
+            if (sws_init_context(scaler_, nullptr, nullptr) < 0) {
+                sws_freeContext(std::exchange(scaler_, nullptr));
+                return false;
+            }
+            scalerSize_ = QSize(frame->width, frame->height);
+            scalerFormat_ = format;
+        }
+        // The target is back_'s own memory, lent to FFmpeg for this one call.
+        AVFrame* target = av_frame_alloc();
+        if (!target)
+            return false;
+        target->buf[0] = av_buffer_create(back_.bits(), size_t(back_.sizeInBytes()), [](void*, uint8_t*) {}, nullptr, 0);
+        target->data[0] = back_.bits();
+        target->linesize[0] = int(back_.bytesPerLine());
+        target->width = back_.width();
+        target->height = back_.height();
+        target->format = AV_PIX_FMT_BGR24;
+        const bool done = target->buf[0] && sws_scale_frame(scaler_, target, frame) >= 0;
+        av_frame_free(&target);
+        return done;
+    }
+
     const bool paced_;
     AVFormatContext* input_ = nullptr;
     AVCodecContext* decoder_ = nullptr;
     AVPacket* packet_ = nullptr;
-    AVFrame* frame_ = nullptr;
+    AVFrame* frame_ = nullptr;       // the reader's
+    AVFrame* pending_ = nullptr;     // handed to the converter
+    AVFrame* converting_ = nullptr;  // the converter's
     SwsContext* scaler_ = nullptr;
+    QSize scalerSize_;
+    int scalerFormat_ = -1;
     int stream_ = -1;
     double timeBase_ = 0;
     QSize size_;
 
     Notify frameReady_, lost_;
-    std::thread thread_;
+    std::thread thread_, converter_;
+    std::mutex pendingMutex_;
+    std::condition_variable pendingWake_;
+    bool pendingFull_ = false;
+    double pendingTime_ = 0;
     std::atomic<bool> stop_{false};
     std::atomic<bool> paused_{false};
     std::atomic<bool> lostFlag_{false};

@@ -9,7 +9,9 @@
 #include <QMutexLocker>
 #include <QPointer>
 
+#include <algorithm>
 #include <condition_variable>
+#include <dirent.h>
 #include <fcntl.h>
 #include <map>
 #include <sys/file.h>
@@ -26,13 +28,27 @@ class RealFolder final : public Services {
 public:
     std::optional<std::vector<Entry>> List(const QString& folder) override
     {
-        QDir dir(folder);
-        if (folder.isEmpty() || !dir.exists())
+        // The poll lists the folder every second: one readdir and one stat per entry, without the
+        // date and time objects of a QFileInfo.
+        DIR* dir = folder.isEmpty() ? nullptr : ::opendir(QFile::encodeName(folder).constData());
+        if (!dir)
             return std::nullopt;
         std::vector<Entry> entries;
-        for (const QFileInfo& info : dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
-                                                       QDir::Name))
-            entries.push_back({info.fileName(), info.lastModified().toMSecsSinceEpoch(), info.isDir()});
+        while (const dirent* entry = ::readdir(dir)) {
+            const char* name = entry->d_name;
+            if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+                continue;
+            struct stat st {};
+            if (::fstatat(::dirfd(dir), name, &st, 0) != 0)  // gone meanwhile, or a broken link
+                continue;
+            const bool isDir = S_ISDIR(st.st_mode);
+            if (!isDir && !S_ISREG(st.st_mode))
+                continue;
+            entries.push_back({QFile::decodeName(name), qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000,
+                               isDir});
+        }
+        ::closedir(dir);
+        std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
         return entries;
     }
     bool Exists(const QString& path) override { return QFileInfo(path).isFile(); }
@@ -128,12 +144,16 @@ bool Watched(const QString& name)
     return dot >= 0 && extensions.contains(name.mid(dot).toLower());
 }
 
-bool IsNew(const std::vector<TFileData>& snapshot, const QString& name, qint64 date)
+void RecordSeen(SeenDates& seen, const QString& name, qint64 date)
 {
-    for (const TFileData& seen : snapshot)
-        if (seen.SeenName.compare(name, Qt::CaseInsensitive) == 0 && seen.SeenDate + NoveltyMs >= date)
-            return false;
-    return true;
+    qint64& latest = seen[name.toCaseFolded()];
+    latest = std::max(latest, date);
+}
+
+bool IsNew(const SeenDates& seen, const QString& name, qint64 date)
+{
+    const auto at = seen.constFind(name.toCaseFolded());
+    return at == seen.cend() || *at + NoveltyMs < date;
 }
 
 bool MayTake(TPrevBufferStatus status, bool autoGrab)
@@ -202,7 +222,7 @@ void TWatchFolder::Start()
 void TWatchFolder::ClearLists()
 {
     std::lock_guard lock(mutex_);
-    snapshot_.clear();
+    seen_.clear();
     queue_.clear();
 }
 
@@ -217,7 +237,7 @@ void TWatchFolder::Terminate()
 void TWatchFolder::Record(const QString& name, qint64 date)
 {
     std::lock_guard lock(mutex_);
-    snapshot_.push_back({name, date});
+    watchfolder::RecordSeen(seen_, name, date);
 }
 
 void TWatchFolder::Pass()
@@ -251,9 +271,9 @@ void TWatchFolder::Pass()
         if (entry.dir || !Watched(entry.name))
             continue;
         std::lock_guard lock(mutex_);
-        if (IsNew(snapshot_, entry.name, entry.date)) {
-            snapshot_.push_back({entry.name, entry.date});
-            queue_.push_back(snapshot_.back());
+        if (IsNew(seen_, entry.name, entry.date)) {
+            RecordSeen(seen_, entry.name, entry.date);
+            queue_.push_back({entry.name, entry.date});
         }
     }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QImage>
 #include <QString>
 #include <QtGlobal>
@@ -35,8 +36,12 @@ namespace watchfolder {
 
 // The picture files a folder source takes (extension in any case).
 bool Watched(const QString& name);
+// The latest date recorded under each name, the names folded to one case; a pass looks up every file of
+// the folder here, so a folder of thousands stays one lookup per file.
+using SeenDates = QHash<QString, qint64>;
+void RecordSeen(SeenDates& seen, const QString& name, qint64 date);
 // A file is new unless a record of the same name (in any case) is dated no more than 25 s before it.
-bool IsNew(const std::vector<TFileData>& snapshot, const QString& name, qint64 date);
+bool IsNew(const SeenDates& seen, const QString& name, qint64 date);
 // A queued file may be taken in this state; autoGrab: the capture window's "Auto Grab Preview".
 bool MayTake(TPrevBufferStatus status, bool autoGrab);
 // States in which the pass stops taking files.
@@ -129,7 +134,7 @@ private:
     mutable std::mutex mutex_;  // guards the path, the file name and the lists
     QString findPath_;
     QString fileName_;
-    std::vector<TFileData> snapshot_;
+    watchfolder::SeenDates seen_;
     std::deque<TFileData> queue_;
 
     // The file being acquired (thread and its GUI hand-overs).

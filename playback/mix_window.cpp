@@ -207,7 +207,7 @@ Tf_windowMIX::Tf_windowMIX(QWidget* parent) : QWidget(parent, Qt::Window | Qt::C
     b_st_safe = Toggle(p_mixerC, "b_st_safe", "Safe", "Safe Area");
     b_st_diff = Toggle(p_mixerC, "b_st_diff", "Diff", "Difference Key");
     b_st_chr = Toggle(p_mixerC, "b_st_chr", "Key", "Chroma Key");
-    for (QToolButton* b : {b_st_safe, b_st_chr, b_st_average})
+    for (QToolButton* b : {b_st_safe, b_st_chr, b_st_average, b_st_live})
         b->installEventFilter(this);
 
     p_onion = Named<QWidget>(p_mixerC, "p_onion");
@@ -980,6 +980,11 @@ bool Tf_windowMIX::eventFilter(QObject* watched, QEvent* event)
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::RightButton) {
             ClickMenu(watched == lsb_olC ? "OnionSkinSettings1" : watched == b_st_chr ? "ChromaKey1" : "FrameAverage1");
+            return true;
+        }
+    } else if (event->type() == QEvent::MouseButtonRelease && watched == b_st_live) {
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton && Form1) {
+            Form1->CameraRefresh1Click();
             return true;
         }
     }

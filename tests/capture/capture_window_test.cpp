@@ -12,8 +12,10 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -104,6 +106,30 @@ TEST_F(CaptureWindow, PauseDropsFramesTheWatchdogFiresAndResumeRunsAgain)
     EXPECT_TRUE(Form1->Timer1->isActive());
     ASSERT_TRUE(Until([] { return VideoFrameCount > 0; }));
     EXPECT_FALSE(CaptureDeviceTimedOut);
+}
+
+TEST_F(CaptureWindow, ARightClickOnTheMixLiveButtonRestartsAShownLivePicture)
+{
+    Open("Card=testsrc2=size=320x240:rate=25");
+    ASSERT_TRUE(LiveStreamRunning);
+    f_properties->rb_video->setChecked(true);
+    struct Case {
+        bool liveShown;
+        bool runsAfter;
+    };
+    for (const Case c : {Case{true, true}, Case{false, false}}) {
+        LiveSourceOn = c.liveShown;
+        Form1->PauseLiveSource();
+        Form1->Timer1->stop();
+        ASSERT_FALSE(f_camera->GraphRunning());
+        const bool liveMix = f_windowMIX->cb_live->isChecked();
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::RightButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(f_windowMIX->b_st_live, &release);
+        EXPECT_EQ(f_camera->GraphRunning(), c.runsAfter) << "live shown " << c.liveShown;
+        EXPECT_EQ(Form1->Timer1->isActive(), c.runsAfter) << "live shown " << c.liveShown;
+        EXPECT_EQ(f_windowMIX->cb_live->isChecked(), liveMix) << "the right button does not toggle the mix";
+    }
 }
 
 TEST_F(CaptureWindow, ResetRunsOnceWhileRequested)

@@ -110,9 +110,11 @@ TEST(WatchFolderRules, ExtensionsAndTheTwentyFiveSecondRule)
         EXPECT_TRUE(watchfolder::Watched(name)) << name;
     for (const char* name : {"a.png", "b.tif", "jpg", "c.jpg.txt"})
         EXPECT_FALSE(watchfolder::Watched(name)) << name;
-    const std::vector<TFileData> seen{{"Shot.JPG", 100'000}};
+    watchfolder::SeenDates seen;
+    watchfolder::RecordSeen(seen, "Shot.JPG", 100'000);
+    watchfolder::RecordSeen(seen, "shot.jpg", 40'000);  // an older record of the same name does not count
     EXPECT_FALSE(watchfolder::IsNew(seen, "shot.jpg", 110'000));
-    EXPECT_FALSE(watchfolder::IsNew(seen, "shot.jpg", 125'000));
+    EXPECT_FALSE(watchfolder::IsNew(seen, "SHOT.jpg", 125'000));
     EXPECT_TRUE(watchfolder::IsNew(seen, "shot.jpg", 125'001));
     EXPECT_TRUE(watchfolder::IsNew(seen, "other.jpg", 100'000));
 }
