@@ -920,6 +920,16 @@ platform::FileResult Tf_io::SaveProjectExposures()
                                          f_properties->ShownExposures());
 }
 
+platform::FileResult Tf_io::SaveSequenceExposures()
+{
+    if (!f_properties)
+        return platform::FileResult::success();
+    side_files::ExposureSettings settings = f_properties->ShownExposures();
+    settings.isProject = false;
+    return side_files::WriteExposureFile(
+        side_files::SequenceExposurePath(::CurrentSequenceFolder, ::CurrentSequence.name), settings);
+}
+
 platform::FileResult Tf_io::SaveCaptureDevice()
 {
     // Only a listed device has a file.
