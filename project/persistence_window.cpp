@@ -5,6 +5,7 @@
 #include "app/main_window.h"
 #include "capture/evf_gain_window.h"
 #include "capture/frame_average_window.h"
+#include "capture/watch_folder.h"
 #include "core/flat_progress_bar.h"
 #include "core/list_view.h"
 #include "core/my_dialogs.h"
@@ -368,6 +369,13 @@ void Tf_io::ApplySettings()
         f_info->rse_infoFPS->setValue(int(Settings.info.rse_infoFPS));
     if (f_properties)
         f_properties->ShowProjectSettings(Settings.properties);
+    // The watchers look where the project's folder sources are.
+    for (size_t n = 0; n < ::WatchFolders.size(); ++n) {
+        const QString& folder = Settings.WatchedFolders[n];
+        const QString path = folder.isEmpty() ? QString() : path_codec::WithSlash(folder);
+        if (::WatchFolders[n] && ::WatchFolders[n]->FindPath() != path)
+            ::WatchFolders[n]->SetFindPath(path);
+    }
 }
 
 platform::FileResult Tf_io::SaveProject() { return SaveProjectAs(::ProjectFile); }
