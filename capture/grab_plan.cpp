@@ -204,8 +204,15 @@ int PixelBytes(const QImage& picture)
 template <int Corner, int Centre>
 uchar Convolved(int centre, int neighbours)
 {
-    const int value = (centre * Centre + neighbours * Corner) / (4 * Corner + Centre);
-    return uchar(value < 0 ? 0 : value > 255 ? 255 : value);
+    const int numerator = centre * Centre + neighbours * Corner;
+    constexpr int sum = 4 * Corner + Centre;
+    // Truncation toward zero, then the clamp: a quotient below 0 becomes 0 either way, so only non-negative
+    // quotients are divided, as unsigned numbers (which the vector units do fast).
+    const int positive = sum > 0 ? numerator : -numerator;
+    if (positive <= 0)
+        return 0;
+    const unsigned quotient = unsigned(positive) / unsigned(sum > 0 ? sum : -sum);
+    return uchar(quotient > 255 ? 255 : quotient);
 }
 
 // A row whose neighbour rows are other rows: its pixels do not depend on each other, so the run is one

@@ -527,11 +527,8 @@ void Tf_io::ResetGrabberView()
         FillBlack(mix->fi_show);
         mix->update();
         mix->mi_liveClick();
-        mix->setWindowTitle("Mix window");
         mix->update();
     }
-    if (f_info)
-        f_info->l_grabbed->setText("0");
     ::SequenceFrameCount = 0;
     if (Tf_windowMIX* mix = f_windowMIX) {
         mix->cb_difference->setEnabled(false);
@@ -552,6 +549,11 @@ void Tf_io::ResetGrabberView()
     Settings.mix.rg_onion = 0;
     ::OnionLevel = 1;
     ::CurrentSequence.name.clear();
+    // Last: the slider's reset above shows its position, which writes the counts into the caption.
+    if (Tf_windowMIX* mix = f_windowMIX)
+        mix->setWindowTitle("Mix window");
+    if (f_info)
+        f_info->l_grabbed->setText("0");
 }
 
 Tf_io::ProjectReading Tf_io::ReadProject(const ProjectPlace& place, const QString& path) const
