@@ -305,9 +305,10 @@ void Averager::Add(const QImage& frame)
 {
     if (Done())
         return;
-    QImage picture = frame.convertToFormat(QImage::Format_RGB32);
+    // Live frames come 24-bit: filtered and blended as they are, no conversion per frame.
+    QImage picture = PixelBytes(frame) != 0 ? frame : frame.convertToFormat(QImage::Format_RGB32);
     SplitBlur(picture, 1);
-    if (taken_ == 0 || shot_.size() != picture.size()) {
+    if (taken_ == 0 || shot_.size() != picture.size() || shot_.format() != picture.format()) {
         shot_ = picture;
     } else {
         // A running blend: the second frame weighs 127/255, every later one 63/255.
