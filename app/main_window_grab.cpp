@@ -281,6 +281,11 @@ void TForm1::Button2Click()
                 failure = "Cannot create the folder " + path;
                 return GrabEnd::Failed;
             }
+        if (folder && Checked(f_properties->cb_UseMulti))
+            if (const platform::FileResult saved = f_io->SaveSequenceExposures(); !saved) {
+                failure = saved.error;
+                return GrabEnd::Failed;
+            }
 
         // The camera's own files, copied untouched with their companions.
         if (justFile && folder) {
@@ -723,6 +728,9 @@ bool TForm1::AllFoldersAcquired()
     bool ready = true;
     if (Checked(f_properties->cb_vRef))
         ready = SourceDeviceState[size_t(qBound(0, CurrentVideoStream, 3))] == 2;
+    if (DscPreviewGrab)
+        for (int i = 0; i < m; ++i)
+            f_camRemote->AddTestShot(i);
     if (Checked(f_camera->cb_autoPGrab) && !WatchFolders[0]->FLTestMode) {
         if (ready) {
             for (int i = 0; i < m; ++i)

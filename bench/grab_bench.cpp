@@ -1,7 +1,8 @@
 // The storing side of a grab at full HD, JPEG quality 95: the file plan, the folders and the save through
 // the program's writer, as the grab routine runs them with its waits at zero. BM_Reference_EncodeAndWrite
 // encodes the same picture with TurboJPEG alone into a reused buffer and writes the bytes to a file: the
-// floor of a grab that stores one frame.
+// floor of a grab that stores one frame. BM_GrabAverageAndStore adds the short average a video grab makes of
+// three live frames.
 #include "capture/grab_plan.h"
 #include "core/image_file_io.h"
 
@@ -66,6 +67,25 @@ void GrabStore(benchmark::State& state)
     }
 }
 
+// A video grab of the live source: the three frames of the short average (each blurred, the later two
+// blended, the result sharpened), then the store.
+void GrabAverageAndStore(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/walk_seq/@Video_01/";
+    QDir().mkpath(folder);
+    ImageFileIO::JpegQuality = kQuality;
+    qint32 last = 0;
+    for (auto _ : state) {
+        grabplan::Averager averager(3);
+        while (!averager.Done())
+            averager.Add(Picture());
+        const QImage result = averager.Result().convertToFormat(QImage::Format_BGR888);
+        if (!ImageFileIO::SaveImageFile(result, folder + grabplan::FrameName("walk", last++, 5, ".jpg")).ok())
+            state.SkipWithError("save failed");
+    }
+}
+
 void ReferenceEncodeAndWrite(benchmark::State& state)
 {
     QTemporaryDir dir;
@@ -90,6 +110,7 @@ void ReferenceEncodeAndWrite(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(GrabStore)->Name("BM_GrabStore/1920x1080_q95")->Unit(benchmark::kMillisecond);
+BENCHMARK(GrabAverageAndStore)->Name("BM_GrabAverageAndStore/1920x1080_q95")->Unit(benchmark::kMillisecond);
 BENCHMARK(ReferenceEncodeAndWrite)->Name("BM_Reference_EncodeAndWrite/1920x1080_q95")->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QImage>
 #include <QWidget>
+
+class TListView;
 
 // The DSLR remote window: camera connection, shutter and the multi-exposure series.
 class Tf_camRemote : public QWidget {
@@ -30,6 +33,16 @@ public:
     void b_resetClick();
     // Lists the project's test shots.
     void LoadTestShots();
+    // Writes the list beside the test shots.
+    void SaveTestShots();
+    // Keeps folder source n's picture as a test shot: moved into the project's "@TestShots" with its
+    // thumbnail, and listed with the settings it was shot with.
+    void AddTestShot(int n);
+    // Draws the thumbnails beside the list.
+    void DrawTestShotStrip();
+
+    TListView* kvo_ts;
+    QImage i32_thumb;  // the selected or newest shot's thumbnail, 180 x 120
 };
 
 namespace kvo_remote {

@@ -102,7 +102,7 @@ void Tf_averager::AverageFrames(QImage& image, bool forced)
         cb_averager->setChecked(true);
     const bool manual = cb_manualAverage->isChecked() && !forced;
     grabplan::Averager averager(forced ? 3 : rse_averLevel->value());
-    pb_aver->setRange(0, averager.Frames());
+    pb_aver->setRange(0, averager.Frames() - 1);
     pb_aver->setValue(0);
     t_averTime->start();
 
@@ -130,13 +130,21 @@ void Tf_averager::AverageFrames(QImage& image, bool forced)
         if (!averager.Done())
             waitForFrame();
     }
-    pb_aver->setValue(pb_aver->maximum());
-    if (!averager.Result().isNull())
-        image = averager.Result().convertToFormat(QImage::Format_BGR888);
+    // The bar ends past its range, at the level + 1; a full bar shows it.
+    pb_aver->setMaximum(averager.Frames() + 1);
+    pb_aver->setValue(averager.Frames() + 1);
+    const QImage result = averager.Result();
+    if (!result.isNull())
+        image = result.convertToFormat(QImage::Format_BGR888);
     t_averTime->stop();
     Averaging = false;
     if (forced)
         cb_averager->setChecked(wasChecked);
+}
+
+void Tf_averager::BlendImages(const QImage& a, const QImage& b, QImage& out)
+{
+    grabplan::BlendImages(a, b, out);
 }
 
 void Tf_averager::closeEvent(QCloseEvent* event)

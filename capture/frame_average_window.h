@@ -33,6 +33,8 @@ public:
     // "Average" checked for the call and no question).
     void AverageFrames(QImage& image, bool forced);
     void t_averTimeTimer();
+    // out := the 50 % blend of a and b (b stretched to a's size).
+    void BlendImages(const QImage& a, const QImage& b, QImage& out);
 
     // The newest video frame and the count of frames received; tests put their own source here.
     std::function<QImage()> CurrentFrame;

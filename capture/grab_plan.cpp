@@ -4,6 +4,7 @@
 #include "core/talmo_str.h"
 
 #include <QFileInfo>
+#include <QPainter>
 #include <QStringList>
 #include <limits>
 
@@ -182,22 +183,146 @@ int SecondsMinimum(int days, int hours, int minutes)
     return days != 0 || hours != 0 || minutes != 0 ? 0 : 1;
 }
 
+namespace {
+
+int PixelBytes(const QImage& picture)
+{
+    switch (picture.format()) {
+    case QImage::Format_BGR888:
+    case QImage::Format_RGB888:
+        return 3;
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+// Corner: weight of each diagonal neighbour; Centre: weight of the pixel itself.
+template <int Corner, int Centre>
+uchar Convolved(int centre, int neighbours)
+{
+    const int numerator = centre * Centre + neighbours * Corner;
+    constexpr int sum = 4 * Corner + Centre;
+    // Truncation toward zero, then the clamp: a quotient below 0 becomes 0 either way, so only non-negative
+    // quotients are divided, as unsigned numbers (which the vector units do fast).
+    const int positive = sum > 0 ? numerator : -numerator;
+    if (positive <= 0)
+        return 0;
+    const unsigned quotient = unsigned(positive) / unsigned(sum > 0 ? sum : -sum);
+    return uchar(quotient > 255 ? 255 : quotient);
+}
+
+// A row whose neighbour rows are other rows: its pixels do not depend on each other, so the run is one
+// vectorisable pass over the bytes (the fourth byte of 32-bit pixels kept).
+template <int Corner, int Centre, int Bytes>
+void ConvolveRun(uchar* __restrict out, const uchar* __restrict below, const uchar* __restrict above,
+                 qsizetype n, qsizetype offset)
+{
+    for (qsizetype k = 0; k < n; ++k) {
+        const int neighbours = below[k - offset] + below[k + offset] + above[k - offset] + above[k + offset];
+        const uchar value = Convolved<Corner, Centre>(out[k], neighbours);
+        out[k] = Bytes == 4 && (k & 3) == 3 ? out[k] : value;
+    }
+}
+
+template <int Corner, int Centre, int Bytes>
+void SplitConvolve(QImage& picture, int split)
+{
+    const int w = picture.width(), h = picture.height();
+    // In place: a row reads rows already filtered below it, and the border rows clamp onto themselves.
+    uchar* const bits = picture.bits();
+    const qsizetype stride = picture.bytesPerLine();
+    for (int y = h - 1; y >= 0; --y) {
+        const int rowBelow = qMin(y + split, h - 1), rowAbove = qMax(y - split, 0);
+        const uchar* below = bits + rowBelow * stride;
+        const uchar* above = bits + rowAbove * stride;
+        uchar* line = bits + y * stride;
+        const auto pixel = [&](int x) {
+            const int west = qMax(x - split, 0) * Bytes, east = qMin(x + split, w - 1) * Bytes;
+            uchar* p = line + x * Bytes;
+            for (int c = 0; c < 3; ++c)
+                p[c] = Convolved<Corner, Centre>(
+                    p[c], below[west + c] + below[east + c] + above[west + c] + above[east + c]);
+        };
+        const bool ownRow = rowBelow == y || rowAbove == y;
+        const int first = ownRow ? w : qMin(split, w), last = ownRow ? w : qMax(first, w - split);
+        for (int x = 0; x < first; ++x)
+            pixel(x);
+        const qsizetype at = qsizetype(first) * Bytes;
+        ConvolveRun<Corner, Centre, Bytes>(line + at, below + at, above + at, qsizetype(last - first) * Bytes,
+                                           qsizetype(split) * Bytes);
+        for (int x = last; x < w; ++x)
+            pixel(x);
+    }
+}
+
+template <int Corner, int Centre>
+void SplitConvolve(QImage& picture, int split)
+{
+    if (picture.width() == 0 || picture.height() == 0 || split < 0)
+        return;
+    switch (PixelBytes(picture)) {
+    case 3:
+        return SplitConvolve<Corner, Centre, 3>(picture, split);
+    case 4:
+        return SplitConvolve<Corner, Centre, 4>(picture, split);
+    default:
+        return;
+    }
+}
+
+}  // namespace
+
+void SplitBlur(QImage& picture, int split)
+{
+    SplitConvolve<1, 0>(picture, split);
+}
+
+void SplitSharpen(QImage& picture, int split)
+{
+    SplitConvolve<1, -10>(picture, split);
+}
+
+void BlendImages(const QImage& a, const QImage& b, QImage& out)
+{
+    if (a.isNull() || b.isNull() || out.isNull())
+        return;
+    QImage shot = a.convertToFormat(QImage::Format_RGB32);
+    const QImage temp = b.scaled(a.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                            .convertToFormat(QImage::Format_RGB32);
+    BlendNormal(shot, temp, shot, 127);
+    QPainter painter(&out);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(0, 0, shot);
+}
+
 Averager::Averager(int frames) : frames_(qMax(1, frames)) {}
 
 void Averager::Add(const QImage& frame)
 {
     if (Done())
         return;
-    const QImage picture = frame.convertToFormat(QImage::Format_RGB32);
-    if (taken_ == 0 || shot_.size() != picture.size()) {
+    // Live frames come 24-bit: filtered and blended as they are, no conversion per frame.
+    QImage picture = PixelBytes(frame) != 0 ? frame : frame.convertToFormat(QImage::Format_RGB32);
+    SplitBlur(picture, 1);
+    if (taken_ == 0 || shot_.size() != picture.size() || shot_.format() != picture.format()) {
         shot_ = picture;
-        shot_.detach();
     } else {
         // A running blend: the second frame weighs 127/255, every later one 63/255.
         temp_ = picture;
         BlendNormal(shot_, temp_, shot_, taken_ == 1 ? 127 : 63);
     }
     ++taken_;
+}
+
+QImage Averager::Result() const
+{
+    QImage result = shot_.copy();
+    SplitSharpen(result, 1);
+    return result;
 }
 
 bool StallReset(int& ticks)

@@ -111,6 +111,18 @@ int SecondsMinimum(int days, int hours, int minutes);
 // the device (every sixth), the count then starting again.
 bool StallReset(int& ticks);
 
+// --- The averager's filters, in place on 24- or 32-bit pictures (other formats are left alone). Each pixel
+// is computed from its four diagonal neighbours at distance split (clamped at the borders), working row by
+// row from the bottom row up and left to right, so a pixel reads the rows below it already filtered and the
+// rows above it not yet. Blur: the four neighbours' mean, truncated. Sharpen: (10 x centre - neighbours) / 6,
+// truncated toward zero and clamped to 0..255.
+void SplitBlur(QImage& picture, int split);
+void SplitSharpen(QImage& picture, int split);
+
+// out := the 50 % blend of a and b (b stretched to a's size; b weighs 127/255), drawn at out's top left and
+// clipped to it.
+void BlendImages(const QImage& a, const QImage& b, QImage& out);
+
 // --- The averager's running blend.
 class Averager {
 public:
@@ -119,9 +131,10 @@ public:
     int Frames() const { return frames_; }
     int Taken() const { return taken_; }
     bool Done() const { return taken_ >= frames_; }
-    // Takes one frame: the first is kept, the second blended at 127/255, every later one at 63/255.
+    // Takes one frame, blurred: the first is kept, the second blended at 127/255, every later one at 63/255.
     void Add(const QImage& frame);
-    const QImage& Result() const { return shot_; }
+    // The frames taken so far, sharpened; null before the first.
+    QImage Result() const;
 
 private:
     int frames_;

@@ -2,6 +2,7 @@
 #include "playback/mix_window.h"
 
 #include "app/forms.h"
+#include "app/grabber_info_window.h"
 #include "app/main_window.h"
 #include "core/program_state.h"
 #include "core/image_file_io.h"
@@ -191,6 +192,10 @@ void Tf_windowMIX::UpdateFrameDisplay(int Frame, int Count)
         f_bigTC->ShowLabels(frameText, tcText, LowDiskSpace);
     if (f_simplePanel && f_simplePanel->isVisible())
         f_simplePanel->ShowLabels(frameText, tcText, LowDiskSpace);
+    // The counts of the Grabber Info window, and the caption that shows them.
+    if (f_info)
+        f_info->UpdateInfo(SequenceFrameCount);
+    UpdateCaption();
 }
 
 void Tf_windowMIX::ShowStoredFrame()

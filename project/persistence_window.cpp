@@ -5,6 +5,7 @@
 #include "app/main_window.h"
 #include "capture/evf_gain_window.h"
 #include "capture/frame_average_window.h"
+#include "capture/watch_folder.h"
 #include "core/flat_progress_bar.h"
 #include "core/list_view.h"
 #include "core/my_dialogs.h"
@@ -368,6 +369,13 @@ void Tf_io::ApplySettings()
         f_info->rse_infoFPS->setValue(int(Settings.info.rse_infoFPS));
     if (f_properties)
         f_properties->ShowProjectSettings(Settings.properties);
+    // The watchers look where the project's folder sources are.
+    for (size_t n = 0; n < ::WatchFolders.size(); ++n) {
+        const QString& folder = Settings.WatchedFolders[n];
+        const QString path = folder.isEmpty() ? QString() : path_codec::WithSlash(folder);
+        if (::WatchFolders[n] && ::WatchFolders[n]->FindPath() != path)
+            ::WatchFolders[n]->SetFindPath(path);
+    }
 }
 
 platform::FileResult Tf_io::SaveProject() { return SaveProjectAs(::ProjectFile); }
@@ -519,11 +527,8 @@ void Tf_io::ResetGrabberView()
         FillBlack(mix->fi_show);
         mix->update();
         mix->mi_liveClick();
-        mix->setWindowTitle("Mix window");
         mix->update();
     }
-    if (f_info)
-        f_info->l_grabbed->setText("0");
     ::SequenceFrameCount = 0;
     if (Tf_windowMIX* mix = f_windowMIX) {
         mix->cb_difference->setEnabled(false);
@@ -544,6 +549,11 @@ void Tf_io::ResetGrabberView()
     Settings.mix.rg_onion = 0;
     ::OnionLevel = 1;
     ::CurrentSequence.name.clear();
+    // Last: the slider's reset above shows its position, which writes the counts into the caption.
+    if (Tf_windowMIX* mix = f_windowMIX)
+        mix->setWindowTitle("Mix window");
+    if (f_info)
+        f_info->l_grabbed->setText("0");
 }
 
 Tf_io::ProjectReading Tf_io::ReadProject(const ProjectPlace& place, const QString& path) const
@@ -918,6 +928,16 @@ platform::FileResult Tf_io::SaveProjectExposures()
         return platform::FileResult::success();
     return side_files::WriteExposureFile(side_files::ProjectExposurePath(::ProjectFile),
                                          f_properties->ShownExposures());
+}
+
+platform::FileResult Tf_io::SaveSequenceExposures()
+{
+    if (!f_properties)
+        return platform::FileResult::success();
+    side_files::ExposureSettings settings = f_properties->ShownExposures();
+    settings.isProject = false;
+    return side_files::WriteExposureFile(
+        side_files::SequenceExposurePath(::CurrentSequenceFolder, ::CurrentSequence.name), settings);
 }
 
 platform::FileResult Tf_io::SaveCaptureDevice()

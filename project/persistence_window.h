@@ -115,6 +115,8 @@ public:
     void LoadProjectExposures();
     // The settings window's multi-exposure page into the project's file.
     platform::FileResult SaveProjectExposures();
+    // The settings window's multi-exposure page into the current sequence's file.
+    platform::FileResult SaveSequenceExposures();
     // The current stream's device into capdev<n>.inf of the program and the project folder.
     platform::FileResult SaveCaptureDevice();
     // The item indexes of the settings window's four camera-function lists, -1 for none.

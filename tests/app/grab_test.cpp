@@ -1,5 +1,6 @@
 #include "app/forms.h"
 #include "app/main_window.h"
+#include "capture/cam_remote_window.h"
 #include "capture/capture_window.h"
 #include "capture/frame_average_window.h"
 #include "capture/grab_plan.h"
@@ -78,6 +79,15 @@ protected:
         return done();
     }
 };
+
+TEST_F(GrabBase, TheSequenceMultiExposureFileHoldsTheSettingsPageWithoutTheProjectLines)
+{
+    Start();
+    f_properties->cb_UseMulti->setChecked(true);
+    ASSERT_TRUE(f_io->SaveSequenceExposures());
+    const QString text = QString::fromUtf8(testkit::ReadFile(CurrentSequenceFolder + "walk.mex"));
+    EXPECT_EQ(S(text), "[SEQUENCE]\r\n1\r\n \r\n");
+}
 
 // A test device as the live source.
 class Grab : public GrabBase {
@@ -415,6 +425,38 @@ TEST_F(FolderGrab, AnOriginalOfAnotherExtensionIsNotGrabbed)
     EXPECT_EQ(SequenceFrameCount, 0);
     EXPECT_FALSE(QDir(StillFolders[0]).exists());
     EXPECT_TRUE(QFile::exists(watched + "IMG_0003.jpg")) << "Move never deletes what was not stored";
+}
+
+TEST_F(FolderGrab, APreviewShotIsKeptAsATestShotNotAFrame)
+{
+    DscPreviewGrab = true;
+    f_camera->cb_autoPGrab->setChecked(false);
+    f_camera->FolderStreamSizes[0] = 400;
+    f_camera->FolderStreamSizes[4] = 300;
+    const QByteArray bytes = Arrive("IMG_0009.jpg");
+    ASSERT_TRUE(Until([] { return f_camRemote->kvo_ts->rowCount() == 1; })) << S(AskedTexts().join(" / "));
+    const QString shots = ProjectFolder + "@TestShots/";
+    EXPECT_EQ(testkit::ReadFile(shots + "IMG_0009.jpg"), bytes);
+    EXPECT_FALSE(QFile::exists(watched + "IMG_0009.jpg")) << "moved out of the watched folder";
+    QImage thumbnail;
+    ASSERT_TRUE(ImageFileIO::LoadImageFile(thumbnail, shots + "T_IMG_0009.bmp").ok());
+    EXPECT_EQ(thumbnail.size(), QSize(180, 120));
+    const QStringList row = QStringList{f_camRemote->kvo_ts->caption(0)} + f_camRemote->kvo_ts->subItems(0);
+    const int active = f_project->ActiveSequenceIndex();
+    EXPECT_EQ(S(row.value(1)), active >= 0 ? "walk" : "-");
+    EXPECT_EQ(S(row.value(3)), S(QString::number(active)));
+    EXPECT_EQ(S(row.value(4)), S(shots + "IMG_0009.jpg"));
+    EXPECT_EQ(S(row.value(11)), "400 x 300");
+    EXPECT_EQ(S(row.value(12)), "0");
+    const QStringList list = QString::fromUtf8(testkit::ReadFile(shots + "testshots.inf")).split("\r\n");
+    EXPECT_EQ(S(list.value(0)), "15,1");
+    EXPECT_EQ(SequenceFrameCount, 0);
+
+    // The list comes back with the project.
+    f_camRemote->kvo_ts->clearRows();
+    f_camRemote->LoadTestShots();
+    ASSERT_EQ(f_camRemote->kvo_ts->rowCount(), 1);
+    EXPECT_EQ(S(f_camRemote->kvo_ts->subItem(0, 10)), "400 x 300");
 }
 
 }  // namespace

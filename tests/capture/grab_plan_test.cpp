@@ -1,5 +1,7 @@
 #include "capture/grab_plan.h"
 
+#include "core/image_routines.h"
+
 #include <QImage>
 #include <gtest/gtest.h>
 
@@ -9,6 +11,12 @@ using namespace grabplan;
 
 std::string S(const QString& text) { return text.toStdString(); }
 
+// shot := b over shot at 127/255, as the averager and BlendImages blend.
+void BlendNormalForTest(QImage& shot, const QImage& b)
+{
+    BlendNormal(shot, b, shot, 127);
+}
+
 TEST(GrabPlan, FrameNamesCountOnAndKeepTheDigits)
 {
     EXPECT_EQ(S(FrameName("walk", 9, 4, ".jpg")), "walk0010.jpg");
@@ -16,6 +24,144 @@ TEST(GrabPlan, FrameNamesCountOnAndKeepTheDigits)
     EXPECT_EQ(S(FrameName("w", 99999, 5, ".tif")), "w100000.tif") << "more digits than the count";
     EXPECT_EQ(S(WithExtension("a.b/walk0001.bmp", ".jpg")), "a.b/walk0001.jpg");
     EXPECT_EQ(S(WithExtension("a.b/walk", ".jpg")), "a.b/walk.jpg");
+}
+
+// A grey picture from rows of values, top row first.
+QImage Grey(const std::vector<std::vector<int>>& rows, QImage::Format format = QImage::Format_BGR888)
+{
+    QImage image(int(rows[0].size()), int(rows.size()), format);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const int v = rows[size_t(y)][size_t(x)];
+            image.setPixel(x, y, qRgb(v, v, v));
+        }
+    return image;
+}
+
+std::vector<std::vector<int>> Values(const QImage& image)
+{
+    std::vector<std::vector<int>> rows(size_t(image.height()));
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            rows[size_t(y)].push_back(qRed(image.pixel(x, y)));
+    return rows;
+}
+
+TEST(GrabPlan, SplitFiltersWorkInPlaceFromTheBottomRowUp)
+{
+    using Rows = std::vector<std::vector<int>>;
+    struct Case {
+        const char* what;
+        void (*filter)(QImage&, int);
+        Rows in, out;
+    };
+    const Case cases[] = {
+        // A copy-based blur would give 0, 50, 50; a top-first pass 0, 50, 75.
+        {"blur, a column", SplitBlur, {{0}, {0}, {100}}, {{12}, {25}, {50}}},
+        // A copy-based blur would give 50, 50, 0.
+        {"blur, a row", SplitBlur, {{100, 0, 0}}, {{50, 25, 12}}},
+        {"blur, flat", SplitBlur, {{77, 77}, {77, 77}}, {{77, 77}, {77, 77}}},
+        {"blur, a point", SplitBlur, {{0, 0, 0}, {0, 200, 0}, {0, 0, 0}},
+         {{10, 10, 12}, {15, 25, 16}, {50, 12, 53}}},
+        {"sharpen, a column", SplitSharpen, {{0}, {0}, {100}}, {{0}, {0}, {133}}},
+        {"sharpen clamps", SplitSharpen, {{0}, {255}}, {{0}, {255}}},
+        {"sharpen, flat", SplitSharpen, {{90, 90}, {90, 90}}, {{90, 90}, {90, 90}}},
+    };
+    for (const Case& c : cases) {
+        QImage image = Grey(c.in);
+        c.filter(image, 1);
+        EXPECT_EQ(Values(image), c.out) << c.what;
+    }
+}
+
+// The filters pixel by pixel, in their order, as the plain statement of what the fast rows must equal.
+void LiteralFilter(QImage& picture, int split, int centreWeight)
+{
+    const int w = picture.width(), h = picture.height();
+    for (int y = h - 1; y >= 0; --y)
+        for (int x = 0; x < w; ++x) {
+            const int ys[2] = {qMin(y + split, h - 1), qMax(y - split, 0)};
+            const int xs[2] = {qMax(x - split, 0), qMin(x + split, w - 1)};
+            const QRgb centre = picture.pixel(x, y);
+            int value[3];
+            for (int c = 0; c < 3; ++c) {
+                const int shift = 16 - 8 * c;
+                int sum = 0;
+                for (int yy : ys)
+                    for (int xx : xs)
+                        sum += int(picture.pixel(xx, yy) >> shift) & 0xFF;
+                value[c] = qBound(0, ((int(centre >> shift) & 0xFF) * centreWeight + sum) / (4 + centreWeight), 255);
+            }
+            picture.setPixel(x, y, qRgba(value[0], value[1], value[2], qAlpha(centre)));
+        }
+}
+
+TEST(GrabPlan, SplitFiltersMatchThePixelByPixelStatementAtEverySize)
+{
+    for (int split : {1, 2, 3})
+        for (int w : {1, 2, 5, 9, 40})
+            for (int h : {1, 3, 8}) {
+                QImage source(w, h, QImage::Format_ARGB32);
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x) {
+                        const quint32 v = quint32(x * 7919 + y * 104729) * 2654435761u;
+                        source.setPixel(x, y, qRgba(v >> 24, (v >> 16) & 0xFF, (v >> 8) & 0xFF, 100 + (x % 50)));
+                    }
+                for (const auto& [filter, centre] : {std::pair{&SplitBlur, 0}, std::pair{&SplitSharpen, -10}}) {
+                    QImage fast = source, literal = source;
+                    filter(fast, split);
+                    LiteralFilter(literal, split, centre);
+                    ASSERT_EQ(fast, literal) << "split " << split << ", " << w << " x " << h << ", centre " << centre;
+                }
+            }
+}
+
+TEST(GrabPlan, SplitFiltersTakeEachChannelAndBothDepthsAlike)
+{
+    QImage rgb(5, 4, QImage::Format_RGB32);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 5; ++x)
+            rgb.setPixel(x, y, qRgb(x * 50, y * 60, (x * y * 37) % 256));
+    QImage bgr = rgb.convertToFormat(QImage::Format_BGR888);
+    for (auto filter : {SplitBlur, SplitSharpen}) {
+        QImage a = rgb, b = bgr;
+        filter(a, 2);
+        filter(b, 2);
+        EXPECT_EQ(a, b.convertToFormat(QImage::Format_RGB32));
+        EXPECT_NE(a, rgb);
+    }
+    // Only the blue of pixel (1, 1)'s neighbours is set: red and green stay 0.
+    QImage one(3, 3, QImage::Format_RGB32);
+    one.fill(qRgb(0, 0, 0));
+    one.setPixel(0, 0, qRgb(0, 0, 200));
+    SplitBlur(one, 1);
+    EXPECT_EQ(one.pixel(1, 1), qRgb(0, 0, 50));
+}
+
+TEST(GrabPlan, BlendImagesStretchesTheSecondAndDrawsAtTheTopLeft)
+{
+    QImage a(4, 2, QImage::Format_BGR888);
+    a.fill(Qt::black);
+    QImage b = Grey({{255, 0}});
+    QImage out(6, 3, QImage::Format_BGR888);
+    out.fill(QColor(10, 10, 10));
+    BlendImages(a, b, out);
+
+    QImage stretched = Grey({{255, 255, 0, 0}, {255, 255, 0, 0}}, QImage::Format_RGB32);
+    QImage expected = a.convertToFormat(QImage::Format_RGB32);
+    BlendNormalForTest(expected, stretched);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 6; ++x) {
+            const QRgb want = x < 4 && y < 2 ? expected.pixel(x, y) : qRgb(10, 10, 10);
+            EXPECT_EQ(out.pixel(x, y), want) << x << "," << y;
+        }
+    EXPECT_GT(qRed(out.pixel(0, 0)), 120);
+    EXPECT_LT(qRed(out.pixel(0, 0)), 130) << "about half of 255";
+
+    QImage small(2, 1, QImage::Format_RGB32);
+    small.fill(Qt::white);
+    BlendImages(a, b, small);
+    EXPECT_EQ(small.pixel(1, 0), expected.pixel(1, 0)) << "clipped to the smaller out";
 }
 
 GrabSetup Folders()
@@ -282,6 +428,16 @@ TEST(GrabPlan, AveragerRunsABlendAndTheWatchdogResetsEverySixthTick)
     three.Add(solid(0));
     three.Add(solid(255));
     EXPECT_NEAR(qRed(three.Result().pixel(3, 1)), 63, 1) << "later frames at 63/255";
+
+    // One frame comes back blurred, then sharpened.
+    QImage frame = Grey({{0, 0, 0}, {0, 240, 0}, {30, 0, 90}}, QImage::Format_RGB32);
+    Averager one(2);
+    one.Add(frame);
+    QImage filtered = frame;
+    SplitBlur(filtered, 1);
+    SplitSharpen(filtered, 1);
+    EXPECT_EQ(one.Result(), filtered);
+    EXPECT_TRUE(Averager(3).Result().isNull()) << "nothing taken";
 
     int ticks = 0;
     std::vector<int> resets;

@@ -40,16 +40,8 @@ void ExitThroughTheMenu(const testkit::Xvfb& x, QProcess& program, const QString
 {
     const QString main = x.waitForWindow(mainTitle);
     ASSERT_FALSE(main.isEmpty()) << program.readAllStandardError().toStdString();
-    // The open ends by hiding and showing its tool windows; a menu opened meanwhile loses its keys. Wait until
-    // the visible windows have stayed the same for a while.
-    QStringList shown;
-    int still = 0;
-    for (QDeadlineTimer settle(60000); still < 15 && !settle.hasExpired(); QThread::msleep(200)) {
-        QStringList now = x.findWindows(".*");
-        now.sort();
-        still = now == shown ? still + 1 : 0;
-        shown = now;
-    }
+    // The open ends by hiding and showing its tool windows; a menu opened meanwhile loses its keys.
+    x.waitForStillWindows();
     bool ended = false;
     for (int attempt = 0; attempt < 6 && !ended; ++attempt) {
         Keys(x, main, {"alt+f"});

@@ -69,6 +69,18 @@ QString Xvfb::waitForWindow(const QString& titleRegex, int timeoutMs) const
     return {};
 }
 
+void Xvfb::waitForStillWindows(int timeoutMs) const
+{
+    QStringList shown;
+    int still = 0;
+    for (QDeadlineTimer settle(timeoutMs); still < 15 && !settle.hasExpired(); QThread::msleep(200)) {
+        QStringList now = findWindows(".*");
+        now.sort();
+        still = now == shown ? still + 1 : 0;
+        shown = now;
+    }
+}
+
 bool Xvfb::popupMenuShown() const
 {
     for (const QString& id : findWindows(".*"))

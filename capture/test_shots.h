@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// The DSLR test-shot list and its file "testshots.inf": the list's columns and rows as text lines.
+namespace testshots {
+
+// The list's columns, as the window shows them (hidden ones 0 wide).
+QStringList Captions();
+QList<int> Widths();
+
+struct Table {
+    QStringList captions;     // one per column
+    QList<int> widths;        // one per column
+    QList<QStringList> rows;  // cells, column 0 first; shorter rows have empty cells at the end
+    QList<int> images;        // image index of each row (column 0)
+};
+
+// "<columns>,<rows>", "cw <c>,<width>" for every column, "<c>,0,<caption>" for every captioned column, then
+// "<c>,<row + 1>,<image>,<text>" for every non-empty cell; carriage returns in a text become tabs and line
+// feeds backspaces.
+QStringList Write(const Table& table);
+// The table back from those lines; nothing when the first line is not a count.
+std::optional<Table> Read(const QStringList& lines);
+
+// The thumbnail beside a picture: "T_" + the picture's name with the extension ".bmp".
+QString ThumbnailName(const QString& pictureName);
+
+}  // namespace testshots

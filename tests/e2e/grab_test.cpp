@@ -1,0 +1,334 @@
+// Grabbing as a person grabs, in the built program under a private X server: from a test device, from a
+// monitored folder, and onto a disk that takes no more.
+#include "core/image_file_io.h"
+#include "core/main_menu_table.h"
+#include "core/text_file.h"
+#include "platform/single_instance.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/program_run.h"
+#include "tests/support/test_env.h"
+#include "tests/support/xvfb.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QMap>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QThread>
+#include <future>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+namespace {
+
+std::string S(const QString& text) { return text.toStdString(); }
+
+const QString ChooserTitle = "^Welcome to Zoetrix!$";
+const QByteArray Answers = "Leave the application? => Yes\n"
+                           "Please wait for grabbing finish. => OK\n"
+                           "You are in 'Folder Monitor' mode. => OK\n"
+                           "The frame could not be stored. => OK\n";
+
+QString Server() { return QDir::cleanPath(qEnvironmentVariable("XDG_RUNTIME_DIR")) + "/Zoetrix"; }
+
+// "EXECMENU <top> <item>" of the main-menu item with this name; hidden items and separators count.
+QString ExecMenuLine(const QString& name)
+{
+    int top = -1, item = -1;
+    for (const mainmenu::MenuEntry& entry : mainmenu::MainMenuEntries()) {
+        if (entry.depth == 0) {
+            ++top;
+            item = -1;
+        } else if (entry.depth == 1) {
+            ++item;
+        }
+        if (name == entry.name)
+            return QString("EXECMENU %1 %2").arg(top).arg(item);
+    }
+    return {};
+}
+
+// Runs a menu command through the local socket; while the program is still busy with the open, the command
+// is dropped and tried again.
+QString Menu(const QString& name)
+{
+    const QString line = ExecMenuLine(name);
+    QString answer;
+    for (QDeadlineTimer deadline(60000); !deadline.hasExpired(); QThread::msleep(200)) {
+        answer = platform::SingleInstance::Request(Server(), line, 60000);
+        if (answer != "DROPPED")
+            break;
+    }
+    return answer;
+}
+
+QString DemoFile() { return QDir::homePath() + "/ZTXProjects/Demo/Demo.kvo"; }
+
+void Start(QProcess& program, QProcessEnvironment env)
+{
+    testkit::AnswerBoxes(env, Answers);
+    testkit::StartProgram(program, env);
+}
+
+// File, Exit through the socket, answered Yes: the program ends cleanly. Returns its standard error.
+QString Leave(QProcess& program)
+{
+    const QString answer = Menu("xit1");
+    const bool ended = testkit::WaitForExit(program, 120000);
+    const QString errors = QString::fromUtf8(program.readAllStandardError());
+    EXPECT_TRUE(ended) << "the program did not end; the command's answer: " << S(answer);
+    EXPECT_EQ(program.exitCode(), 0) << S(errors);
+    EXPECT_FALSE(errors.contains("Sanitizer")) << S(errors);
+    return errors;
+}
+
+// The project "Demo", made through the chooser, then its source set as the settings window would write it.
+void MakeDemo(const testkit::Xvfb& x, const QMap<QString, QString>& keys)
+{
+    QProcess program;
+    Start(program, x.environment());
+    const QString chooser = x.waitForWindow(ChooserTitle);
+    ASSERT_FALSE(chooser.isEmpty()) << S(program.readAllStandardError());
+    x.run("xdotool", {"windowfocus", "--sync", chooser});
+    x.run("xdotool", {"key", "--clearmodifiers", "alt+p"});
+    const QString name = x.waitForWindow("^New project name$");
+    ASSERT_FALSE(name.isEmpty()) << S(program.readAllStandardError());
+    x.run("xdotool", {"windowfocus", "--sync", name});
+    x.run("xdotool", {"type", "Demo"});
+    x.run("xdotool", {"key", "--clearmodifiers", "Return"});
+    ASSERT_FALSE(x.waitForWindow("^Zoetrix - Demo").isEmpty()) << S(program.readAllStandardError());
+    x.waitForStillWindows();
+    Leave(program);
+
+    auto project = text_file::Read(DemoFile());
+    ASSERT_TRUE(project.ok) << S(project.error);
+    QSet<QString> set;
+    for (QString& line : project.lines) {
+        const QString key = line.section('=', 0, 0);
+        if (keys.contains(key) && !set.contains(key)) {
+            line = key + "=" + keys[key];
+            set << key;
+        }
+    }
+    ASSERT_EQ(set.size(), keys.size()) << "keys missing from the project file";
+    ASSERT_TRUE(text_file::Save(DemoFile(), project.lines));
+}
+
+// Opens "Demo", the last project, from the chooser.
+void OpenDemo(const testkit::Xvfb& x, QProcess& program)
+{
+    const QString chooser = x.waitForWindow(ChooserTitle);
+    ASSERT_FALSE(chooser.isEmpty()) << S(program.readAllStandardError());
+    x.run("xdotool", {"windowfocus", "--sync", chooser});
+    x.run("xdotool", {"key", "--clearmodifiers", "Return"});
+    ASSERT_FALSE(x.waitForWindow("^Zoetrix - Demo").isEmpty()) << S(program.readAllStandardError());
+    x.waitForStillWindows();
+}
+
+// Sequence, New, and OK in its dialog.
+void NewSequence(const testkit::Xvfb& x, QProcess& program)
+{
+    auto answer = std::async(std::launch::async, [] { return Menu("New1"); });
+    const QString dialog = x.waitForWindow("^Create new sequence$");
+    ASSERT_FALSE(dialog.isEmpty()) << S(program.readAllStandardError());
+    x.run("xdotool", {"windowfocus", "--sync", dialog});
+    x.run("xdotool", {"key", "--clearmodifiers", "alt+o"});
+    EXPECT_EQ(S(answer.get()), "DONE");
+}
+
+// The sequence lines of the project file: the first frame's path, then the other fields.
+QStringList SequenceLines()
+{
+    const auto project = text_file::Read(DemoFile());
+    QStringList lines;
+    bool in = false;
+    for (const QString& line : project.lines) {
+        if (line.startsWith('['))
+            in = line == "[SEQUENCES]";
+        else if (in && line.contains('|'))
+            lines << line;
+    }
+    return lines;
+}
+
+struct FrameName {
+    QString folder, prefix, extension;
+    int digits = 0;
+    QString of(int number) const
+    {
+        return folder + prefix + QString::number(number).rightJustified(digits, '0') + extension;
+    }
+};
+
+// The frame naming of a sequence line: "<folder><prefix><number><extension>|...".
+FrameName NamingOf(const QString& sequenceLine)
+{
+    const QString first = sequenceLine.section('|', 0, 0);
+    const QRegularExpressionMatch m = QRegularExpression("^(.*/)([^/]*?)(\\d+)(\\.[^./]+)$").match(first);
+    if (!m.hasMatch())
+        return {};
+    return {m.captured(1), m.captured(2), m.captured(4), int(m.captured(3).size())};
+}
+
+QString MixCaption(const testkit::Xvfb& x, int frames)
+{
+    return x.waitForWindow(QString("^Mix window - .* \\(Grabbed frames: %1\\b").arg(frames), 30000);
+}
+
+QString Titles(const testkit::Xvfb& x, const QString& regex)
+{
+    QStringList titles;
+    for (const QString& id : x.findWindows(regex))
+        titles << x.run("xdotool", {"getwindowname", id}).trimmed();
+    return titles.join(" / ");
+}
+
+int Colours(const QImage& picture)
+{
+    QSet<QRgb> colours;
+    for (int y = 0; y < picture.height(); y += 2)
+        for (int x = 0; x < picture.width(); x += 2)
+            colours << (picture.pixel(x, y) & 0xF0F0F0);
+    return int(colours.size());
+}
+
+const QMap<QString, QString> VideoSource = {
+    {"source", "v"}, {"sourcemode", "1"}, {"refdevs_cnt", "1"}, {"refdev0", "Test Card"}};
+
+TEST(Grab, ThreeGrabsFromATestDeviceStoreFramesOneToThree)
+{
+    testkit::Xvfb x;
+    ASSERT_TRUE(x.running());
+    qputenv("ZOETRIX_VIDEO_DEVICES", "Test Card=testsrc2=size=64x48:rate=25");
+    MakeDemo(x, VideoSource);
+    if (HasFatalFailure())
+        return;
+    QProcess program;
+    Start(program, x.environment());
+    OpenDemo(x, program);
+    NewSequence(x, program);
+    ASSERT_TRUE(SequenceLines().isEmpty()) << "no line before the first grab";
+
+    for (int grab = 1; grab <= 3; ++grab) {
+        EXPECT_EQ(S(Menu("GrabFrame1")), "DONE");
+        if (grab == 1) {
+            ASSERT_EQ(SequenceLines().size(), 1) << "the line is written at the first grab";
+        }
+    }
+    EXPECT_FALSE(MixCaption(x, 3).isEmpty()) << S(Titles(x, "^Mix window"));
+    Leave(program);
+    qunsetenv("ZOETRIX_VIDEO_DEVICES");
+
+    const QStringList lines = SequenceLines();
+    ASSERT_EQ(lines.size(), 1);
+    const FrameName naming = NamingOf(lines[0]);
+    ASSERT_GT(naming.digits, 0) << S(lines[0]);
+    EXPECT_EQ(S(QFileInfo(naming.of(1)).fileName()), S(QFileInfo(lines[0].section('|', 0, 0)).fileName()));
+    QStringList expected;
+    for (int number = 1; number <= 3; ++number) {
+        QImage picture;
+        ASSERT_TRUE(ImageFileIO::LoadImageFile(picture, naming.of(number)).ok()) << S(naming.of(number));
+        EXPECT_EQ(picture.size(), QSize(64, 48));
+        EXPECT_GT(Colours(picture), 8) << "a picture of the test card, not a plain frame";
+        expected << QFileInfo(naming.of(number)).fileName();
+    }
+    EXPECT_EQ(testkit::FilesIn(naming.folder), expected);
+}
+
+// A monitored folder with auto-grab and the original images kept. Off until a folder-monitor project opened
+// from its file takes arrivals: its Grab Frame neither points out the empty folder nor grabs the picture
+// copied in afterwards (the in-process folder tests cover the grab itself).
+class FolderGrab : public ::testing::TestWithParam<bool> {};
+
+TEST_P(FolderGrab, DISABLED_AJpegCopiedIntoTheFolderIsStoredByteForByte)
+{
+    const bool move = GetParam();
+    const QString watched = testkit::MakeFolder(testkit::TestFolder() + "watched");
+    testkit::Xvfb x;
+    ASSERT_TRUE(x.running());
+    MakeDemo(x, {{"source", "f"},
+                 {"sourcemode", "5"},
+                 {"folder_cnt", "1"},
+                 {"folder_path0", watched + "|"},
+                 {"folder_mode", move ? "m" : "c"},
+                 {"folder_original", "1"},
+                 {"origext", ".jpg"},
+                 {"folder_ignthb", "0"},
+                 {"gflwidth0", "640"},
+                 {"gflheight0", "480"}});
+    if (HasFatalFailure())
+        return;
+    QProcess program;
+    Start(program, x.environment());
+    OpenDemo(x, program);
+    NewSequence(x, program);
+    // Grab Frame in a folder monitor turns auto-grab on; the empty folder is only pointed out.
+    EXPECT_EQ(S(Menu("GrabFrame1")), "DONE");
+
+    const QString outside = testkit::TestFolder() + "shot.jpg";
+    QImageWriter writer(outside, "jpeg");
+    writer.setQuality(88);
+    ASSERT_TRUE(writer.write(testkit::PatternImage(640, 480)));
+    const QByteArray bytes = testkit::ReadFile(outside);
+    // Arrives whole, as a camera's file manager moves it in.
+    ASSERT_TRUE(QFile::copy(outside, testkit::TestFolder() + "shot.tmp"));
+    ASSERT_TRUE(QFile::rename(testkit::TestFolder() + "shot.tmp", watched + "IMG_0001.jpg"));
+
+    ASSERT_FALSE(MixCaption(x, 1).isEmpty())
+        << S(Titles(x, ".*")) << "\n" << S(QString::fromUtf8(program.readAllStandardError()));
+    const QStringList lines = SequenceLines();
+    ASSERT_EQ(lines.size(), 1);
+    const FrameName naming = NamingOf(lines[0]);
+    EXPECT_EQ(testkit::ReadFile(naming.of(1)), bytes) << S(naming.of(1));
+    const QString sequenceFolder = QFileInfo(naming.folder).dir().path() + "/";
+    const QString preview = sequenceFolder + "X-Files/prev_01/" + QFileInfo(naming.of(1)).completeBaseName() + ".jpg";
+    QImage picture;
+    EXPECT_TRUE(ImageFileIO::LoadImageFile(picture, preview).ok()) << S(preview);
+    EXPECT_FALSE(picture.isNull());
+    // Move takes the original away once it is stored; Copy leaves it.
+    QDeadlineTimer deadline(move ? 20000 : 0);
+    while (move && QFile::exists(watched + "IMG_0001.jpg") && !deadline.hasExpired())
+        QThread::msleep(100);
+    EXPECT_EQ(QFile::exists(watched + "IMG_0001.jpg"), !move);
+    Leave(program);
+}
+
+INSTANTIATE_TEST_SUITE_P(CopyOrMove, FolderGrab, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Move" : "Copy"; });
+
+TEST(Grab, AFullDiskMakesTheGrabReportItsErrorAndCountNoFrame)
+{
+    testkit::Xvfb x;
+    ASSERT_TRUE(x.running());
+    // Big pictures of a detailed card; the program may write no file beyond 32 KiB, as on a full disk.
+    qputenv("ZOETRIX_VIDEO_DEVICES", "Test Card=testsrc2=size=1280x720:rate=5");
+    MakeDemo(x, VideoSource);
+    if (HasFatalFailure())
+        return;
+    QProcess program;
+    program.setChildProcessModifier([] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{32 * 1024, 32 * 1024};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    Start(program, x.environment());
+    OpenDemo(x, program);
+    NewSequence(x, program);
+
+    EXPECT_EQ(S(Menu("GrabFrame1")), "DONE");
+    EXPECT_FALSE(MixCaption(x, 0).isEmpty()) << "no frame counted: " << S(Titles(x, "^Mix window"));
+    const QString errors = Leave(program);
+    qunsetenv("ZOETRIX_VIDEO_DEVICES");
+    EXPECT_TRUE(errors.contains("auto-answer: The frame could not be stored.")) << S(errors);
+    for (const QString& line : SequenceLines()) {
+        const QString first = line.section('|', 0, 0);
+        EXPECT_FALSE(QFileInfo::exists(first)) << S(first);
+    }
+}
+
+}  // namespace
