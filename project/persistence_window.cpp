@@ -779,8 +779,10 @@ void Tf_io::AddMarker(TMarker marker)
 
 void Tf_io::StoreMarkers()
 {
-    m_markers = ::Markers ? side_files::MarkerLines(std::span<const TMarker>(::Markers->Items.data(), size_t(::Markers->Count)))
-                          : QStringList();
+    m_markers.clear();
+    if (::Markers)
+        m_markers =
+            side_files::MarkerLines(std::span<const TMarker>(::Markers->Items.data(), size_t(::Markers->Count)));
     SaveProject();
 }
 

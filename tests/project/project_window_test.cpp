@@ -303,7 +303,8 @@ TEST_F(ProjectWindow, BadFoldersAndFramesAreReportedTheRowKeptAndNothingDeleted)
             EXPECT_EQ(Table()->imageIndex(0), 1) << "a sequence whose frames cannot be listed is not armed";
     }
     QImage preview;
-    EXPECT_TRUE(ImageFileIO::LoadImageFile(preview, ProjectFolder + "empty_preview_seq/X-Files/prev_01/walk00002.jpg").ok());
+    EXPECT_TRUE(
+        ImageFileIO::LoadImageFile(preview, ProjectFolder + "empty_preview_seq/X-Files/prev_01/walk00002.jpg").ok());
 }
 
 TEST_F(ProjectWindow, StartFrameRenameAndRemoval)
@@ -487,7 +488,8 @@ TEST_F(ProjectWindowMarkers, PropertiesApplyWhatChangedToEverySelectedRow)
     EXPECT_EQ(S(shownName), "A");
     EXPECT_EQ(shownSize, 5) << "the field holds the arm length + 1";
     // Colour and size changed; names and places of the rows stay their own.
-    EXPECT_EQ(f_io->m_markers, (QStringList{"A|10|20|6|16711680|1", "B|30|40|4|255|1", "C|50|60|6|16711680|1"}));
+    EXPECT_EQ(f_io->m_markers,
+              (QStringList{"A|10|20|6|16711680|1", "B|30|40|4|255|1", "C|50|60|6|16711680|1"}));
     EXPECT_EQ(S(List()->caption(2)), "C");
     EXPECT_EQ(List()->subItems(2).mid(0, 3), (QStringList{"50", "60", "7"}));
     EXPECT_EQ(List()->topLevelItem(2)->checkState(0), Qt::Checked) << "an edited marker is visible";
