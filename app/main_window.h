@@ -256,6 +256,8 @@ public Q_SLOTS:
     void Backgrounds1Click();
     void Rotoscope1Click();
     void Markers1Click();
+    // Replays and drops the last line of the undo log (m_undo).
+    void Undo1Click();
     void Tools1Click();
     void Window1Click();
     void Help1Click();

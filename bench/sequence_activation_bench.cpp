@@ -1,11 +1,8 @@
 // Activating a sequence of 10,000 frames: its folder plan, the scan of its frame folder and the read of its
 // exposure rows; BM_Reference_ListAndReadRows lists the same folder and reads the same rows the plain way.
-// Rebuilding 200 previews of 6000x4000 JPEGs at the proxy width on the decode pool, DCT-scaled;
-// sequence_activation_bench.ref.sh times an outside thumbnailer on the same files when one is installed.
-#include "core/image_file_io.h"
+// The sequence lives in a temporary folder for the run only.
 #include "core/records.h"
 #include "core/text_file.h"
-#include "project/preview_build.h"
 #include "project/project_records.h"
 #include "project/sequence_table.h"
 #include "timeline/xseq_rows.h"
@@ -13,14 +10,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QImage>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
 
 constexpr int kFrames = 10000;
-constexpr int kPreviews = 200;
-QString sequenceFolder, stillFolder, rowsFile, bigFolder;
+QString sequenceFolder, stillFolder, rowsFile;
 
 QString FrameName(int n) { return QString("shot_%1.jpg").arg(n, 5, 10, QChar('0')); }
 
@@ -73,46 +69,18 @@ void BM_Reference_ListAndReadRows(benchmark::State& state)
     }
 }
 
-void PrepareBigStills(const QString& root)
-{
-    bigFolder = root + "big/";
-    QDir().mkpath(bigFolder + "prev/");
-    QImage picture(6000, 4000, QImage::Format_BGR888);
-    for (int y = 0; y < picture.height(); ++y) {
-        uchar* line = picture.scanLine(y);
-        for (int x = 0; x < picture.width() * 3; ++x)
-            line[x] = uchar((x * 7 + y * 3) ^ (x >> 5));
-    }
-    ImageFileIO::JpegQuality = 90;
-    for (int n = 1; n <= kPreviews; ++n)
-        if (!QFileInfo::exists(bigFolder + FrameName(n)))
-            (void)ImageFileIO::SaveImageFile(picture, bigFolder + FrameName(n));
-}
-
-void BM_RebuildPreviews(benchmark::State& state)
-{
-    QStringList files;
-    for (int n = 1; n <= kPreviews; ++n)
-        files << FrameName(n);
-    for (auto _ : state) {
-        const preview_build::Outcome outcome =
-            preview_build::Build(preview_build::Jobs(files, bigFolder, bigFolder + "prev/"), 1280, 80, {});
-        benchmark::DoNotOptimize(outcome.done);
-    }
-}
-
 }  // namespace
 
 BENCHMARK(BM_ActivateSequence)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Reference_ListAndReadRows)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RebuildPreviews)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const QString root = QCoreApplication::applicationDirPath() + "/sequence_activation_bench_data/";
-    PrepareSequence(root);
-    PrepareBigStills(root);
+    QTemporaryDir root;
+    if (!root.isValid())
+        return 1;
+    PrepareSequence(root.path() + "/");
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

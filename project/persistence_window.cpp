@@ -787,6 +787,15 @@ void Tf_io::AddMarker(TMarker marker)
         item->setCheckState(0, row.checked ? Qt::Checked : Qt::Unchecked);
 }
 
+void Tf_io::StoreMarkers()
+{
+    m_markers.clear();
+    if (::Markers)
+        m_markers =
+            side_files::MarkerLines(std::span<const TMarker>(::Markers->Items.data(), size_t(::Markers->Count)));
+    SaveProject();
+}
+
 bool Tf_io::OpenAudioscope(const QString& path)
 {
     // The audio track's own open and the lip-sync sheet come with their windows.

@@ -106,6 +106,8 @@ public:
     // --- Markers and the audio file
     // The marker goes into the marker list and into the project window's marker table.
     void AddMarker(TMarker marker);
+    // m_markers from the marker list (hidden markers included, deleted ones not); then the project is saved.
+    void StoreMarkers();
     // Opens the project's audio file in the audio track; true when the track opened it.
     bool OpenAudioscope(const QString& path);
 

@@ -21,7 +21,9 @@ int FirstMissingPreview(const QStringList& files, const QString& stillFolder, co
     for (qsizetype i = 0; i < files.size(); ++i) {
         if (!QFileInfo::exists(stillFolder + talmo_str::ChangeExt(files[i], extension)))
             continue;
-        if (!QFileInfo::exists(previewFolder + talmo_str::ChangeExt(files[i], QStringLiteral(".jpg"))))
+        // An empty preview is what a build cut short leaves behind: no picture to show.
+        const QFileInfo preview(previewFolder + talmo_str::ChangeExt(files[i], QStringLiteral(".jpg")));
+        if (!preview.exists() || preview.size() == 0)
             return int(i);
     }
     return -1;

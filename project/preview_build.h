@@ -11,7 +11,8 @@
 namespace preview_build {
 
 // The first listed file whose still (the name with the sequence's extension in the still folder) exists
-// while its preview (the name with ".jpg" in the preview folder) does not; -1 when none. Folders end in "/".
+// while its preview (the name with ".jpg" in the preview folder) does not or is empty; -1 when none. Folders
+// end in "/".
 int FirstMissingPreview(const QStringList& files, const QString& stillFolder, const QString& previewFolder,
                         const QString& extension);
 

@@ -20,8 +20,12 @@
 #include "project/persistence_window.h"
 #include "project/preview_build.h"
 #include "project/project_records.h"
+#include "project/project_window_markers.h"
+#include "project/side_files.h"
 #include "project/sequence_table.h"
 #include "project/settings_window.h"
+#include "timeline/marker_properties_window.h"
+#include "timeline/markers.h"
 #include "timeline/xseq_list.h"
 #include "timeline/xseq_window.h"
 
@@ -133,6 +137,25 @@ void PictureEditMode()
 {
     if (Form1)
         Form1->SwitchtoXPictureEditModeClick();
+}
+
+bool MenuChecked(const char* name)
+{
+    const TMenuItem* item = Form1 ? Form1->MenuItem(QString::fromLatin1(name)) : nullptr;
+    return item && item->isChecked();
+}
+
+// The mix picture rendered once when no live picture arrives to do it.
+void RenderWithoutLive()
+{
+    if (Form1 && !(LiveStreamRunning && LiveSourceOn))
+        Form1->t_Grabber2Timer();
+}
+
+void StoreMarkers()
+{
+    if (f_io)
+        f_io->StoreMarkers();
 }
 
 }  // namespace
@@ -254,6 +277,10 @@ Tf_project::Tf_project(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Windo
     HideSelected1 = Item(pm_markers, "HideSelected1", "&Hide Selected");
     ShowSelected1 = Item(pm_markers, "ShowSelected1", "&Show Selected");
     removeMarker = Item(pm_markers, "removeMarker", "Remo&ve");
+    connect(SetMarkerProperties1, &QAction::triggered, this, &Tf_project::SetMarkerProperties1Click);
+    connect(HideSelected1, &QAction::triggered, this, [this] { ShowSelectedMarkers(false); });
+    connect(ShowSelected1, &QAction::triggered, this, [this] { ShowSelectedMarkers(true); });
+    connect(removeMarker, &QAction::triggered, this, &Tf_project::removeMarkerClick);
 
     e_seqName = new QLineEdit(lv_sequences->viewport());
     e_seqName->setObjectName("e_seqName");
@@ -270,6 +297,9 @@ Tf_project::Tf_project(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Windo
     connect(lv_backgrounds, &QTreeWidget::itemDoubleClicked, this, &Tf_project::lv_backgroundsDblClick);
     connect(lv_rotoscope, &QTreeWidget::itemSelectionChanged, this, &Tf_project::lv_rotoscopeClick);
     connect(pc_project, &QTabWidget::currentChanged, this, &Tf_project::pc_projectChange);
+    connect(lv_markers, &QTreeWidget::itemChanged, this, &Tf_project::lv_markersCheck);
+    // A plain click shows the picture as it is now.
+    connect(lv_markers, &QTreeWidget::itemClicked, this, [] { RenderWithoutLive(); });
 
     i_prev = QImage(PreviewSize, QImage::Format_RGB32);
     i_prev.fill(Qt::black);
@@ -977,6 +1007,133 @@ void Tf_project::removeRotoClick()
     lv_rotoscopeClick();
 }
 
+// --- Markers
+
+int Tf_project::MarkerIndex(int row) const
+{
+    bool ok = false;
+    const int index = lv_markers->subItem(row, 3).toInt(&ok);
+    return ok && ::Markers && index >= 0 && index < ::Markers->Count ? index : -1;
+}
+
+void Tf_project::RedrawMarkers()
+{
+    if (!MenuChecked("ShowMarkers1") || !f_windowMIX || !::Markers)
+        return;
+    ::Markers->DrawAll(f_windowMIX->fi_show);
+    f_windowMIX->update();
+}
+
+void Tf_project::lv_markersCheck(QTreeWidgetItem* item)
+{
+    // A row being filled has no check box yet.
+    const int index = MarkerIndex(lv_markers->indexOfTopLevelItem(item));
+    if (index < 0 || !item->data(0, Qt::CheckStateRole).isValid())
+        return;
+    TMarker marker;
+    ::Markers->Get(index, marker);
+    const bool checked = item->checkState(0) == Qt::Checked;
+    // The program sets the check to the flag it has just set: nothing to do then.
+    if (marker.Visible == checked)
+        return;
+    marker.Visible = checked;
+    ::Markers->Put(index, marker);
+    if (Form1 && f_windowMIX && (SequenceFrameCount > 0 || AppMode == 2)) {
+        OnionLevel = f_windowMIX->OnionIndex() + 1;
+        Form1->BuildOnionPicture(Form1->fi_shot, Form1->lb_files, OnionLevel, CurrentFrame);
+    }
+    RenderWithoutLive();
+    StoreMarkers();
+}
+
+void Tf_project::SetMarkerProperties1Click()
+{
+    const int focused = lv_markers->selectedIndex();
+    const int index = focused >= 0 ? MarkerIndex(focused) : -1;
+    if (index < 0 || !f_MarkerPrefs)
+        return;
+    TMarker shown;
+    ::Markers->Get(index, shown);
+    shown.Visible = true;
+    shown.Index = index;
+    f_MarkerPrefs->MarkerPrefsGridMode = false;
+    f_MarkerPrefs->EditedMarker = shown;
+    f_MarkerPrefs->exec();
+    const TMarker edited = f_MarkerPrefs->EditedMarker;
+    if (edited.X == -1)
+        return;
+    const marker_rows::Changes changes = marker_rows::Compare(shown, edited);
+    for (int row = 0; row < lv_markers->rowCount(); ++row) {
+        QTreeWidgetItem* item = lv_markers->topLevelItem(row);
+        const int at = MarkerIndex(row);
+        if (!item->isSelected() || at < 0)
+            continue;
+        TMarker marker;
+        ::Markers->Get(at, marker);
+        marker_rows::Apply(changes, edited, marker);
+        ::Markers->Put(at, marker);
+        item->setCheckState(0, Qt::Checked);
+        if (changes.color) {
+            const int image = lv_markers->imageIndex(row);
+            if (image >= 0 && image < il_markerCol.size())
+                il_markerCol[image] = side_files::MarkerSwatch(marker.Color);
+        }
+        const side_files::MarkerRow shownRow = side_files::MarkerTableRow(marker, at);
+        lv_markers->setCaption(row, shownRow.caption);
+        for (int k = 0; k < 3; ++k)
+            lv_markers->setSubItem(row, k, shownRow.subItems[k]);
+    }
+    StoreMarkers();
+    RenderWithoutLive();
+}
+
+void Tf_project::ShowSelectedMarkers(bool visible)
+{
+    for (int row = 0; row < lv_markers->rowCount(); ++row) {
+        QTreeWidgetItem* item = lv_markers->topLevelItem(row);
+        const int index = MarkerIndex(row);
+        if (!item->isSelected() || index < 0)
+            continue;
+        TMarker marker;
+        ::Markers->Get(index, marker);
+        marker.Visible = visible;
+        ::Markers->Put(index, marker);
+        item->setCheckState(0, visible ? Qt::Checked : Qt::Unchecked);
+    }
+    RedrawMarkers();
+    StoreMarkers();
+}
+
+void Tf_project::removeMarkerClick()
+{
+    if (lv_markers->selectedItems().isEmpty() || !Ask("Remove selected marker(s)?"))
+        return;
+    QList<TMarker> removed;
+    // Rows shift after each removal, so the scan starts again from the first row.
+    for (int row = 0; row < lv_markers->rowCount();) {
+        if (!lv_markers->topLevelItem(row)->isSelected()) {
+            ++row;
+            continue;
+        }
+        if (const int index = MarkerIndex(row); index >= 0) {
+            TMarker marker;
+            ::Markers->Get(index, marker);
+            removed.append(marker);
+            ::Markers->Delete(index);
+            --MarkerCount;
+        }
+        lv_markers->removeRow(row);
+        row = 0;
+    }
+    if (Form1) {
+        Form1->m_undo.append(marker_rows::RemovalUndoLine(removed));
+        EnableMainItem("Undo1", true);
+    }
+    StoreMarkers();
+    PictureEditMode();
+    RedrawMarkers();
+}
+
 // --- Pages, popups, keys
 
 void Tf_project::pc_projectChange()
@@ -1088,6 +1245,10 @@ bool Tf_project::eventFilter(QObject* watched, QEvent* event)
         }
         if (watched == lv_rotoscope) {
             removeRotoClick();
+            return true;
+        }
+        if (watched == lv_markers) {
+            removeMarkerClick();
             return true;
         }
     }

@@ -13,6 +13,7 @@ class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QTabWidget;
+class QTreeWidgetItem;
 class TListView;
 
 // The project window: the project's sequences, backgrounds, rotoscopes and markers; its caption is
@@ -110,6 +111,14 @@ public:
     void Resize2Click();
     void removeRotoClick();
 
+    // A check box of the marker table: the marker's visible flag follows it.
+    void lv_markersCheck(QTreeWidgetItem* item);
+    // The marker dialog edits the focused row's marker; what it changed goes to every selected row.
+    void SetMarkerProperties1Click();
+    // "&Hide Selected" (false) and "&Show Selected" (true).
+    void ShowSelectedMarkers(bool visible);
+    void removeMarkerClick();
+
     void pc_projectChange();
     // A right-button press on a list opens its page's popup at the pointer.
     void ListMouseDown(TListView* list, QPoint at);
@@ -128,4 +137,8 @@ private:
     // frames cannot be listed.
     void ActivateSequence(int row);
     void UpdateSequencePopup();
+    // The marker list's index of a marker row; -1 when the row names no marker in use.
+    int MarkerIndex(int row) const;
+    // With markers shown, they are drawn again on the mix window's picture.
+    void RedrawMarkers();
 };

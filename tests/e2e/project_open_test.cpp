@@ -4,11 +4,9 @@
 #include "tests/support/test_env.h"
 #include "tests/support/xvfb.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
-#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -19,45 +17,6 @@ void Start(QProcess& program, QProcessEnvironment env)
 {
     testkit::AnswerBoxes(env, "Leave the application? => Yes\nPlease wait for grabbing finish. => OK\n");
     testkit::StartProgram(program, env);
-}
-
-// Keys typed as a person types them, with the focus in the window with this id (an open menu takes them).
-void Keys(const testkit::Xvfb& x, const QString& window, const QStringList& keys)
-{
-    x.run("xdotool", {"windowfocus", "--sync", window});
-    x.run("xdotool", QStringList{"key", "--clearmodifiers"} + keys);
-}
-
-void Type(const testkit::Xvfb& x, const QString& window, const QString& text)
-{
-    x.run("xdotool", {"windowfocus", "--sync", window});
-    x.run("xdotool", {"type", text});
-}
-
-// File, Exit, answered Yes: the program ends with status 0 after its saves. While the open still ends the menu
-// may not answer yet and Exit asks to wait; a person tries again.
-void ExitThroughTheMenu(const testkit::Xvfb& x, QProcess& program, const QString& mainTitle)
-{
-    const QString main = x.waitForWindow(mainTitle);
-    ASSERT_FALSE(main.isEmpty()) << program.readAllStandardError().toStdString();
-    // The open ends by hiding and showing its tool windows; a menu opened meanwhile loses its keys.
-    x.waitForStillWindows();
-    bool ended = false;
-    for (int attempt = 0; attempt < 6 && !ended; ++attempt) {
-        Keys(x, main, {"alt+f"});
-        QDeadlineTimer deadline(10000);
-        bool menuUp = false;
-        while (!(menuUp = x.popupMenuShown()) && !deadline.hasExpired())
-            QThread::msleep(50);
-        if (!menuUp)
-            continue;
-        x.run("xdotool", {"key", "x"});  // "E&xit"
-        ended = program.waitForFinished(10000);
-    }
-    ASSERT_TRUE(ended || testkit::WaitForExit(program, 1000)) << "the program did not end";
-    const QString errors = QString::fromUtf8(program.readAllStandardError());
-    EXPECT_EQ(program.exitCode(), 0) << errors.toStdString();
-    EXPECT_FALSE(errors.contains("Sanitizer")) << errors.toStdString();
 }
 
 QStringList KeysOf(const QStringList& lines)
@@ -93,12 +52,12 @@ TEST(ProjectOpen, CreateThroughTheChooserThenOpenItAgain)
         Start(program, x.environment());
         const QString chooser = x.waitForWindow(ChooserTitle);
         ASSERT_FALSE(chooser.isEmpty()) << program.readAllStandardError().toStdString();
-        Keys(x, chooser, {"alt+p"});
+        testkit::Keys(x, chooser, {"alt+p"});
         const QString name = x.waitForWindow("^New project name$");
         ASSERT_FALSE(name.isEmpty()) << program.readAllStandardError().toStdString();
-        Type(x, name, "Demo");
-        Keys(x, name, {"Return"});
-        ExitThroughTheMenu(x, program, "^Zoetrix - Demo");
+        testkit::Type(x, name, "Demo");
+        testkit::Keys(x, name, {"Return"});
+        testkit::ExitThroughTheMenu(x, program, "^Zoetrix - Demo");
     }
 
     const auto project = text_file::Read(demo + "Demo.kvo");
@@ -118,8 +77,8 @@ TEST(ProjectOpen, CreateThroughTheChooserThenOpenItAgain)
         Start(program, x.environment());
         const QString chooser = x.waitForWindow(ChooserTitle);
         ASSERT_FALSE(chooser.isEmpty()) << program.readAllStandardError().toStdString();
-        Keys(x, chooser, {"Return"});
-        ExitThroughTheMenu(x, program, "^Zoetrix - Demo     \\(user: Default\\)$");
+        testkit::Keys(x, chooser, {"Return"});
+        testkit::ExitThroughTheMenu(x, program, "^Zoetrix - Demo     \\(user: Default\\)$");
     }
 
     // Every open keeps a copy of the project file as it was read, and lists it as a recent project.

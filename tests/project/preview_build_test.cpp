@@ -34,13 +34,17 @@ protected:
 TEST_F(PreviewBuild, FindsTheFirstStillWithoutItsPreview)
 {
     testkit::MakeFolder(still, {"a_00001.tif", "a_00002.tif", "a_00003.tif"});
-    testkit::MakeFolder(preview, {"a_00001.jpg"});
+    testkit::WriteFile(preview + "a_00001.jpg", "x");
     const QStringList listed{"a_00001.tif", "a_00002.tif", "a_00003.tif"};
     EXPECT_EQ(FirstMissingPreview(listed, still, preview, ".tif"), 1);
     // Listed files without a still of the sequence's extension are passed over.
     EXPECT_EQ(FirstMissingPreview(listed, still, preview, ".bmp"), -1);
-    testkit::MakeFolder(preview, {"a_00002.jpg", "a_00003.jpg"});
+    for (const char* name : {"a_00002.jpg", "a_00003.jpg"})
+        testkit::WriteFile(preview + name, "x");
     EXPECT_EQ(FirstMissingPreview(listed, still, preview, ".tif"), -1);
+    // An empty preview, as a build cut short leaves it, counts as missing.
+    testkit::WriteFile(preview + "a_00003.jpg", "");
+    EXPECT_EQ(FirstMissingPreview(listed, still, preview, ".tif"), 2);
 }
 
 TEST_F(PreviewBuild, WritesEveryPreviewAtTheProxySizeOfTheFirstPicture)

@@ -9,12 +9,17 @@
 #include "project/persistence_window.h"
 #include "project/project_chooser_window.h"
 #include "project/project_window.h"
+#include "project/project_window_markers.h"
 #include "project/settings_window.h"
+#include "project/side_files.h"
+#include "timeline/marker_properties_window.h"
+#include "timeline/markers.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/test_env.h"
 
 #include <QCheckBox>
+#include <QSpinBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -237,35 +242,69 @@ TEST_F(ProjectWindow, ActivationFindsFoldersWithoutCaseAndRebuildsMissingPreview
     EXPECT_EQ(PreviewHeights[0], 100);
 }
 
-TEST_F(ProjectWindow, BadFramesAreReportedAndNothingIsDeleted)
+TEST_F(ProjectWindow, BadFoldersAndFramesAreReportedTheRowKeptAndNothingDeleted)
 {
-    const QString folder = ProjectFolder + "Bad_seq/";
-    const QString first = MakeFrames(folder + "@Still_01/", 2, {64, 48});
-    ASSERT_GE(Form1->LoadSequence(first, "bad", 1, 0, 90, 1, 1), 0);
+    const char* kUnlisted = "Sequence folder cannot be read or holds no frames:";
     const struct {
         const char* label;
-        std::function<void()> spoil;
-        const char* message;
+        std::function<void(const QString& folder)> spoil;  // given the sequence folder
+        const char* message;  // nullptr: activated without a word
+        QStringList left;     // the frame folder's files afterwards
     } cases[] = {
-        {"undecodable frame", [&] { testkit::WriteFile(folder + "@Still_01/walk00002.jpg", "broken"); },
-         "Update preview operation failed."},
-        {"folder gone", [&] { QDir(folder + "@Still_01/").removeRecursively(); },
-         "Sequence folder cannot be read or holds no frames:"},
+        {"undecodable frame", [](const QString& f) { testkit::WriteFile(f + "@Still_01/walk00002.jpg", "broken"); },
+         "Update preview operation failed.", {"walk00001.jpg", "walk00002.jpg"}},
+        {"folder gone", [](const QString& f) { QDir(f + "@Still_01").removeRecursively(); }, kUnlisted, {}},
+        // A path that cannot be listed as a folder: the place of a folder that cannot be read.
+        {"folder unreadable",
+         [](const QString& f) {
+             QDir(f + "@Still_01").removeRecursively();
+             testkit::WriteFile(f + "@Still_01", "not a folder");
+         },
+         kUnlisted, {}},
+        {"foreign files only",
+         [](const QString& f) {
+             QDir(f + "@Still_01").removeRecursively();
+             testkit::MakeFolder(f + "@Still_01", {"notes.txt", "Thumbs.db"});
+         },
+         kUnlisted, {"Thumbs.db", "notes.txt"}},
+        // An empty preview left by a build that was cut short is built again.
+        {"empty preview",
+         [](const QString& f) {
+             testkit::WriteFile(f + "X-Files/prev_01/walk00001.jpg", "");
+             testkit::WriteFile(f + "X-Files/prev_01/walk00002.jpg", "");
+         },
+         nullptr, {"walk00001.jpg", "walk00002.jpg"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        Responder().Clear();
-        Responder().SetAnswer(c.message, myDialogs::mbOK);
-        Table()->setImageIndex(0, 1);
+        const QString folder = ProjectFolder + QString(c.label).replace(' ', '_') + "_seq/";
+        const QString frames = folder + "@Still_01/";
+        const QString first = MakeFrames(frames, 2, {64, 48});
+        Table()->clearRows();
+        ASSERT_GE(Form1->LoadSequence(first, c.label, 1, 0, 90, 1, 1), 0);
         CurrentSequence = TSequence();
-        c.spoil();
+        Responder().Clear();
+        if (c.message)
+            Responder().SetAnswer(c.message, myDialogs::mbOK);
+        c.spoil(folder);
         DoubleClick(0);
-        ASSERT_EQ(AskedTexts().size(), 1) << S(AskedTexts().join(" / "));
-        EXPECT_TRUE(AskedTexts()[0].startsWith(c.message));
-        EXPECT_EQ(Table()->rowCount(), 1);
+        if (c.message) {
+            ASSERT_EQ(AskedTexts().size(), 1) << S(AskedTexts().join(" / "));
+            EXPECT_TRUE(AskedTexts()[0].startsWith(c.message)) << S(AskedTexts()[0]);
+        } else {
+            EXPECT_TRUE(AskedTexts().isEmpty()) << S(AskedTexts().join(" / "));
+        }
+        ASSERT_EQ(Table()->rowCount(), 1);
+        EXPECT_EQ(S(Table()->subItem(0, 1)), S(frames)) << "the row keeps its folder";
+        EXPECT_TRUE(QFileInfo(folder).isDir());
+        if (QFileInfo(frames).isDir())
+            EXPECT_EQ(testkit::FilesIn(frames), c.left);
+        if (QString(c.message) == kUnlisted)
+            EXPECT_EQ(Table()->imageIndex(0), 1) << "a sequence whose frames cannot be listed is not armed";
     }
-    EXPECT_TRUE(QFileInfo(folder).isDir());
-    EXPECT_EQ(Table()->imageIndex(0), 1) << "a sequence whose frames cannot be listed is not armed";
+    QImage preview;
+    EXPECT_TRUE(
+        ImageFileIO::LoadImageFile(preview, ProjectFolder + "empty_preview_seq/X-Files/prev_01/walk00002.jpg").ok());
 }
 
 TEST_F(ProjectWindow, StartFrameRenameAndRemoval)
@@ -309,6 +348,17 @@ TEST_F(ProjectWindow, StartFrameRenameAndRemoval)
     EXPECT_TRUE(Form1->m_undo[0].startsWith("[SEQUENCE]=")) << S(Form1->m_undo[0]);
     EXPECT_TRUE(QFileInfo::exists(first)) << "frames stay on disk";
     EXPECT_EQ(Table()->selectedIndex(), 0);
+
+    // Undo reads the line back: the row and the line return, the log is empty and Undo disabled.
+    Form1->Undo1Click();
+    ASSERT_EQ(Table()->rowCount(), 2);
+    EXPECT_EQ(S(Table()->caption(1)), "Walk_ take 2");
+    ASSERT_EQ(f_io->m_sequences.size(), 1);
+    EXPECT_EQ(S(f_io->m_sequences[0]).substr(0, S(first).size()), S(first));
+    EXPECT_TRUE(Form1->m_undo.isEmpty());
+    EXPECT_FALSE(Form1->MenuItem("Undo1")->isEnabled());
+    Form1->Undo1Click();  // an empty log: nothing happens
+    EXPECT_EQ(Table()->rowCount(), 2);
 }
 
 TEST_F(ProjectWindow, RemovingSelectedBackgroundsRemovesEachOfThem)
@@ -368,6 +418,156 @@ TEST_F(ProjectWindow, CaptionAndInfo)
     f_properties->rb_folder->setChecked(true);
     NewSequence("Shot");
     EXPECT_EQ(S(f_project->m_info->toPlainText().section('\n', 2, 2)), " " + S(volB.base) + ".../Walk/Shot_seq/@Still_01/");
+}
+
+}  // namespace
+
+class ProjectWindowMarkers : public ProjectWindow {
+protected:
+    void SetUp() override
+    {
+        ProjectWindow::SetUp();
+        for (const char* line : {"A|10|20|4|255|1", "B|30|40|4|255|1", "C|50|60|9|65280|0"}) {
+            TMarker marker;
+            ASSERT_TRUE(side_files::ParseMarkerLine(line, marker));
+            f_io->AddMarker(marker);
+        }
+        MarkerCount = 3;
+        f_project->pc_project->setCurrentIndex(3);
+    }
+    TListView* List() const { return f_project->lv_markers; }
+    void Select(std::initializer_list<int> rows)
+    {
+        List()->clearSelection();
+        for (int row : rows)
+            List()->topLevelItem(row)->setSelected(true);
+        List()->setCurrentItem(List()->topLevelItem(*rows.begin()), 0, QItemSelectionModel::NoUpdate);
+    }
+    TMarker Marker(int index) const
+    {
+        TMarker marker;
+        Markers->Get(index, marker);
+        return marker;
+    }
+};
+
+TEST_F(ProjectWindowMarkers, CheckBoxesHideAndShowFollowTheFlagAndAreStored)
+{
+    ASSERT_EQ(List()->rowCount(), 3);
+    EXPECT_TRUE(f_io->m_markers.isEmpty()) << "adding the rows stores nothing: " << S(f_io->m_markers.join(" / "));
+    List()->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
+    EXPECT_FALSE(Marker(0).Visible);
+    EXPECT_EQ(f_io->m_markers, (QStringList{"A|10|20|4|255|0", "B|30|40|4|255|1", "C|50|60|9|65280|0"}));
+
+    Select({1, 2});
+    f_project->ShowSelectedMarkers(true);
+    EXPECT_TRUE(Marker(1).Visible);
+    EXPECT_TRUE(Marker(2).Visible);
+    EXPECT_EQ(List()->topLevelItem(2)->checkState(0), Qt::Checked);
+    EXPECT_EQ(f_io->m_markers.last(), "C|50|60|9|65280|1");
+    f_project->ShowSelectedMarkers(false);
+    EXPECT_FALSE(Marker(1).Visible);
+    EXPECT_EQ(List()->topLevelItem(1)->checkState(0), Qt::Unchecked);
+    EXPECT_FALSE(Marker(0).Visible) << "an unselected row keeps its flag";
+    EXPECT_EQ(f_io->m_markers, (QStringList{"A|10|20|4|255|0", "B|30|40|4|255|0", "C|50|60|9|65280|0"}));
+}
+
+TEST_F(ProjectWindowMarkers, PropertiesApplyWhatChangedToEverySelectedRow)
+{
+    Select({0, 2});
+    QString shownName;
+    int shownSize = 0;
+    QTimer::singleShot(0, f_MarkerPrefs, [&] {
+        shownName = f_MarkerPrefs->e_mName->text();
+        shownSize = f_MarkerPrefs->rse_size->value();
+        f_MarkerPrefs->rse_size->setValue(7);
+        f_MarkerPrefs->col_marker->setCurrentIndex(f_MarkerPrefs->col_marker->findText("Blue"));
+        f_MarkerPrefs->b_ok->click();
+    });
+    f_project->SetMarkerProperties1Click();
+    EXPECT_EQ(S(shownName), "A");
+    EXPECT_EQ(shownSize, 5) << "the field holds the arm length + 1";
+    // Colour and size changed; names and places of the rows stay their own.
+    EXPECT_EQ(f_io->m_markers,
+              (QStringList{"A|10|20|6|16711680|1", "B|30|40|4|255|1", "C|50|60|6|16711680|1"}));
+    EXPECT_EQ(S(List()->caption(2)), "C");
+    EXPECT_EQ(List()->subItems(2).mid(0, 3), (QStringList{"50", "60", "7"}));
+    EXPECT_EQ(List()->topLevelItem(2)->checkState(0), Qt::Checked) << "an edited marker is visible";
+    EXPECT_EQ(f_project->il_markerCol[List()->imageIndex(2)].pixelColor(8, 8), QColor(Qt::blue));
+    EXPECT_EQ(f_project->il_markerCol[List()->imageIndex(1)].pixelColor(8, 8), QColor(Qt::red));
+
+    // A new name and position go to the rows too; Cancel changes nothing.
+    Select({1});
+    QTimer::singleShot(0, f_MarkerPrefs, [] {
+        f_MarkerPrefs->e_mName->setText("Eye");
+        f_MarkerPrefs->rse_mx->setValue(33);
+        f_MarkerPrefs->b_ok->click();
+    });
+    f_project->SetMarkerProperties1Click();
+    EXPECT_EQ(S(List()->caption(1)), "Eye");
+    EXPECT_EQ(S(List()->subItem(1, 0)), "33");
+    EXPECT_EQ(S(f_io->m_markers[1]), "Eye|33|40|4|255|1");
+    const QStringList before = f_io->m_markers;
+    QTimer::singleShot(0, f_MarkerPrefs, [] {
+        f_MarkerPrefs->e_mName->setText("Gone");
+        f_MarkerPrefs->b_cancel->click();
+    });
+    f_project->SetMarkerProperties1Click();
+    EXPECT_EQ(f_io->m_markers, before);
+    EXPECT_EQ(S(List()->caption(1)), "Eye");
+}
+
+TEST_F(ProjectWindowMarkers, RemovalGoesToTheUndoLogAndKeepsTheOthers)
+{
+    Form1->m_undo.clear();
+    Select({0, 2});
+    Responder().SetAnswer("Remove selected marker(s)?", myDialogs::mbNo);
+    f_project->removeMarkerClick();
+    EXPECT_EQ(List()->rowCount(), 3) << "No keeps them";
+
+    Responder().SetAnswer("Remove selected marker(s)?", myDialogs::mbYes);
+    f_project->removeMarkerClick();
+    ASSERT_EQ(List()->rowCount(), 1);
+    EXPECT_EQ(S(List()->caption(0)), "B");
+    EXPECT_EQ(MarkerCount, 1);
+    EXPECT_TRUE(Marker(0).Deleted);
+    EXPECT_FALSE(Marker(1).Deleted);
+    EXPECT_EQ(f_io->m_markers, QStringList{"B|30|40|4|255|1"});
+    ASSERT_EQ(Form1->m_undo.size(), 1);
+    EXPECT_EQ(S(Form1->m_undo[0]), "[MARKER]=2~|A|10|20|4|255|1~|C|50|60|9|65280|0~|");
+    EXPECT_TRUE(Form1->MenuItem("Undo1")->isEnabled());
+
+    // Undo asks; No keeps the line for the next Undo, Yes brings both markers back.
+    Responder().SetAnswer("Undelete marker(s)? ", myDialogs::mbNo);
+    Form1->Undo1Click();
+    EXPECT_EQ(Form1->m_undo.size(), 1);
+    EXPECT_EQ(List()->rowCount(), 1);
+    Responder().SetAnswer("Undelete marker(s)? ", myDialogs::mbYes);
+    Form1->Undo1Click();
+    EXPECT_TRUE(Form1->m_undo.isEmpty());
+    EXPECT_EQ(MarkerCount, 3);
+    ASSERT_EQ(List()->rowCount(), 3);
+    EXPECT_EQ(S(List()->caption(2)), "C");
+    EXPECT_EQ(List()->topLevelItem(2)->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(f_io->m_markers, (QStringList{"B|30|40|4|255|1", "A|10|20|4|255|1", "C|50|60|9|65280|0"}));
+}
+
+namespace {
+
+TEST(MarkerUndoLine, ReadsAtMostTheCountedLines)
+{
+    const struct {
+        const char* payload;
+        QStringList lines;
+    } cases[] = {
+        {"2~|A|1|2|3|4|1~|B|5|6|7|8|0~|", {"A|1|2|3|4|1", "B|5|6|7|8|0"}},
+        {"1~|A|1|2|3|4|1~|B|5|6|7|8|0~|", {"A|1|2|3|4|1"}},
+        {"3~|A|1|2|3|4|1~|", {"A|1|2|3|4|1"}},  // a line cut short gives what it holds
+        {"x~|A|1|2|3|4|1~|", {}},
+        {"", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(marker_rows::UndoMarkerLines(c.payload), c.lines) << c.payload;
 }
 
 }  // namespace

@@ -5,9 +5,12 @@
 
 #include "tests/support/fixtures.h"
 #include "tests/support/test_env.h"
+#include "tests/support/xvfb.h"
 
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace testkit {
@@ -32,6 +35,45 @@ inline void StartProgram(QProcess& program, QProcessEnvironment env)
     program.setProcessChannelMode(QProcess::SeparateChannels);
     program.start(ZOETRIX_BINARY, {});
     ASSERT_TRUE(program.waitForStarted(10000));
+}
+
+// Keys typed as a person types them, with the focus in the window with this id (an open menu takes them).
+inline void Keys(const Xvfb& x, const QString& window, const QStringList& keys)
+{
+    x.run("xdotool", {"windowfocus", "--sync", window});
+    x.run("xdotool", QStringList{"key", "--clearmodifiers"} + keys);
+}
+
+inline void Type(const Xvfb& x, const QString& window, const QString& text)
+{
+    x.run("xdotool", {"windowfocus", "--sync", window});
+    x.run("xdotool", {"type", text});
+}
+
+// File, Exit, answered Yes: the program ends with status 0 after its saves. While the open still ends the menu
+// may not answer yet and Exit asks to wait; a person tries again.
+inline void ExitThroughTheMenu(const Xvfb& x, QProcess& program, const QString& mainTitle)
+{
+    const QString main = x.waitForWindow(mainTitle);
+    ASSERT_FALSE(main.isEmpty()) << program.readAllStandardError().toStdString();
+    // The open ends by hiding and showing its tool windows; a menu opened meanwhile loses its keys.
+    x.waitForStillWindows();
+    bool ended = false;
+    for (int attempt = 0; attempt < 6 && !ended; ++attempt) {
+        Keys(x, main, {"alt+f"});
+        QDeadlineTimer deadline(10000);
+        bool menuUp = false;
+        while (!(menuUp = x.popupMenuShown()) && !deadline.hasExpired())
+            QThread::msleep(50);
+        if (!menuUp)
+            continue;
+        x.run("xdotool", {"key", "x"});  // "E&xit"
+        ended = program.waitForFinished(10000);
+    }
+    ASSERT_TRUE(ended || WaitForExit(program, 1000)) << "the program did not end";
+    const QString errors = QString::fromUtf8(program.readAllStandardError());
+    EXPECT_EQ(program.exitCode(), 0) << errors.toStdString();
+    EXPECT_FALSE(errors.contains("Sanitizer")) << errors.toStdString();
 }
 
 }  // namespace testkit
