@@ -18,6 +18,7 @@
 #include "playback/transport_panel_window.h"
 #include "project/project_window.h"
 #include "project/settings_window.h"
+#include "tests/playback/mix_window_fixture.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/test_env.h"
@@ -41,59 +42,17 @@ namespace {
 
 using namespace mixcontrols;
 
-class PlaybackWindows : public testkit::ProgramFixture {
+class PlaybackWindows : public testkit::MixWindowFixture {
 protected:
     void SetUp() override
     {
-        ProgramFixture::SetUp();
-        StartProgram();
-        mix = f_windowMIX;
-        ProjectOpen = true;
-        GrabberReady = true;
-        CaptureWidth = 40;
-        CaptureHeight = 30;
-        CurrentSequence.file.Width = 40;
-        CurrentSequence.file.Height = 30;
-        Form1->CreateBitmaps();
-        Form1->Image1.fill(QColor(200, 0, 0));
-        folder = testkit::TestFolder() + "frames/";
-        QDir().mkpath(folder);
-        FrameFolder = folder;
+        MixWindowFixture::SetUp();
         GateActive = false;
         FirstFrameNumber = 1;
         // One armed sequence.
         f_project->lv_sequences->addRow("walk", 0, {"1", folder, "1", "1", "s", ".jpg", "5", "1"});
     }
-    void TearDown() override
-    {
-        myDialogs::Responder().Clear();
-        ProgramFixture::TearDown();
-    }
-
-    void Frames(const QStringList& list)
-    {
-        Form1->lb_files = list;
-        FrameListCount = int(list.size());
-        SequenceFrameCount = int(list.size());
-        CurrentFrame = FrameListCount;
-    }
-    void Write(const QString& path, QColor color, QSize size = {40, 30})
-    {
-        QDir().mkpath(QFileInfo(path).path());
-        ASSERT_TRUE(ImageFileIO::SaveImageFile(
-                        testkit::SolidImage(size.width(), size.height(), color, QImage::Format_BGR888), path)
-                        .ok());
-    }
-    static bool Near(QRgb a, QColor b)
-    {
-        return std::abs(qRed(a) - b.red()) < 8 && std::abs(qGreen(a) - b.green()) < 8 &&
-               std::abs(qBlue(a) - b.blue()) < 8;
-    }
-    QRgb Shown(int x = 20, int y = 15) const { return mix->fi_show.pixel(x, y); }
     TMenuItem* Item(const char* name) const { return Form1->MenuItem(name); }
-
-    Tf_windowMIX* mix = nullptr;
-    QString folder;
 };
 
 TEST_F(PlaybackWindows, TheDirectionOptionMarksStepsBackAndOn)
@@ -218,7 +177,7 @@ TEST_F(PlaybackWindows, DraggingTheSliderShowsTheThumbnailOfTheFrame)
     mix->sl_play->setEnabled(true);
     mix->tb->setValue(128);
     Form1->t_Grabber2Timer();
-    Write(folder + "X-Files/thumbs_01/b.jpg", QColor(0, 200, 0), {160, 120});
+    WriteFrame("X-Files/thumbs_01/b.jpg", QColor(0, 200, 0), {160, 120});
 
     struct Case {
         bool dragging;
