@@ -22,11 +22,13 @@
 #include "tests/support/fixtures.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/test_env.h"
+#include "timeline/audio_track_window.h"
 #include "timeline/markers.h"
 #include "timeline/xseq_list.h"
 #include "timeline/xseq_window.h"
 
 #include <QCheckBox>
+#include <QDoubleSpinBox>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
@@ -212,11 +214,14 @@ TEST_F(PlaybackWindows, ShiftClicksOnTheSliderSelectRowsAndTheStripShowsThem)
     mix->sl_play->setEnabled(true);
 
     CurrentFrame = 2;
+    ASSERT_EQ(f_xseq->RangeStart(), -1);
     mix->sl_playMouseDown(Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(f_xseq->RangeStart(), 3);  // unset: the last frame
     mix->sl_play->setValue(2);
     mix->sl_playMouseMove();
     mix->sl_playMouseUp(0, Qt::ShiftModifier);
     EXPECT_EQ(CurrentFrame, 3);
+    EXPECT_EQ(f_xseq->RangeStart(), 1);  // the first marked row
     std::vector<bool> marked;
     for (const xseq::Row& row : f_xseq->kvo_xseq->Rows)
         marked.push_back(row.marked);
@@ -230,6 +235,72 @@ TEST_F(PlaybackWindows, ShiftClicksOnTheSliderSelectRowsAndTheStripShowsThem)
     mix->UpdateFrameDisplay(1, 4);
     ASSERT_EQ(mix->sl_playStrips->Range().size(), 2u);
     EXPECT_EQ(mix->sl_playStrips->Range()[1], RangeStrip(mix->sl_play->width(), 4, 3, 4, false, 0)[1]);
+}
+
+TEST_F(PlaybackWindows, TheShownFrameSelectsItsRowAndMovesTheSound)
+{
+    Frames({"a.jpg", "b.jpg", "c.jpg"});
+    f_xseq->kvo_xseq->Rows.assign(3, xseq::Row());
+    struct Case {
+        bool audio, dialog;
+        int frame, liveOffset, row;
+        double grab;  // -1: not moved
+        int scrub;
+    };
+    const Case cases[] = {
+        {false, false, 2, 0, 1, -1, 0},  // no track: the sound stays
+        {true, false, 2, 0, 1, 1, 2},
+        {true, false, 3, 0, 2, 2, 3},
+        {true, false, -999, 1, 2, 3, 4},  // the live picture stands one past the last frame
+        {true, true, 1, 0, 0, -1, 0},     // the RAM Player dialog drives the sound itself
+    };
+    for (const Case& c : cases) {
+        AudioOpened = c.audio;
+        c.dialog ? f_ramPlayer->show() : f_ramPlayer->hide();
+        f_audioscope->rse_grab->setValue(-1);
+        f_audioscope->rse_scrub->setValue(0);
+        f_xseq->kvo_xseq->setCurrentRow(c.frame == -999 ? 0 : -1);
+        mix->LiveOffset = c.liveOffset;
+        mix->UpdateFrameDisplay(c.frame, 3);
+        if (c.frame != -999)
+            EXPECT_EQ(f_xseq->kvo_xseq->currentRow(), c.row) << c.frame;
+        EXPECT_EQ(f_audioscope->rse_grab->value(), c.grab) << c.frame;
+        EXPECT_EQ(f_audioscope->rse_scrub->value(), c.scrub) << c.frame;
+    }
+    f_ramPlayer->hide();
+    AppMode = 0;
+    AudioOpened = false;
+    mix->LiveOffset = 0;
+}
+
+TEST_F(PlaybackWindows, NotesShowOnTheMixWindowAndTheAuxMonitorAlike)
+{
+    f_auxMonitor->show();
+    const std::pair<QWidget*, QWidget*> evf{mix->p_EVFoff, f_auxMonitor->p_EVFoff};
+    const std::pair<QWidget*, QWidget*> loading{mix->p_loadingRam, f_auxMonitor->p_loadingRam};
+    auto shown = [](const std::pair<QWidget*, QWidget*>& notes) {
+        return std::pair<bool, bool>{!notes.first->isHidden(), !notes.second->isHidden()};
+    };
+    mix->ShowEvfOff();
+    EXPECT_EQ(shown(evf), std::pair(true, true));
+    mix->HideEvfOff();
+    EXPECT_EQ(shown(evf), std::pair(false, false));
+
+    // The loading note goes when the player starts.
+    mix->ShowLoadingRam();
+    EXPECT_EQ(shown(loading), std::pair(true, true));
+    mix->RAMStart();
+    EXPECT_EQ(shown(loading), std::pair(false, false));
+
+    mix->ShowEvfOff();
+    mix->ShowDeviceLost(true);
+    EXPECT_FALSE(f_auxMonitor->p_devlost->isHidden());
+    EXPECT_EQ(f_auxMonitor->l_lostInfo->text(), mix->l_lostInfo->text());
+    EXPECT_TRUE(f_auxMonitor->l_lostInfo->text().contains("!!! CAPTURE DEVICE DISCONNECTED !!!"));
+    EXPECT_EQ(shown(evf), std::pair(false, false));
+    mix->ShowDeviceLost(false);
+    EXPECT_TRUE(f_auxMonitor->p_devlost->isHidden());
+    f_auxMonitor->close();
 }
 
 TEST_F(PlaybackWindows, TheBigTimecodeCopiesTheLabelsAndSizesItsFontByTheOption)
