@@ -1,17 +1,24 @@
 // The RAM player's cache fill of 250 full-HD JPEG frames, at full and half size, on the decode pool;
 // BM_Reference_SequentialDecode decodes the same files one after the other at full size on one thread,
 // the plain way. ram_cache_bench.ref.sh times ffmpeg decoding the same files when it is installed.
+// Then the player at its limit of 200 full-HD frames: a grabbed frame joining it (beside the preparation
+// of the grabbed picture alone, BM_Reference_PrepareGrabbed), and the peak memory of filling it against
+// the bytes of the frames themselves.
 #include "core/image_file_io.h"
 #include "playback/ram_frames.h"
+#include "playback/ram_player.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QImage>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <set>
 
 namespace {
 
@@ -84,19 +91,123 @@ void ReferenceSequentialDecode(benchmark::State& state)
     state.counters["frames/s"] = benchmark::Counter(kFrames, benchmark::Counter::kIsIterationInvariantRate);
 }
 
+constexpr int kLimit = 200;
+QString folder;
+QStringList names;  // the file names of the frames, without the folder
+std::unique_ptr<TRAMPlayer> player;
+double peakOverFrames = 0, peakMB = 0, framesMB = 0;
+
+qint64 StatusKB(const char* key)
+{
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(int(qstrlen(key))).trimmed().split(' ').first().toLongLong();
+    return 0;
+}
+
+// Fills the player with the first kLimit frames, measuring the growth of the peak resident size from
+// before the fill; the kernel's peak is reset first.
+void FillPlayerMeasuringPeak()
+{
+    player = std::make_unique<TRAMPlayer>();
+    QFile clear("/proc/self/clear_refs");
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+    clear.close();
+    const qint64 before = StatusKB("VmRSS:");
+    bool loaded = false;
+    player->OnLoaded = [&] { loaded = true; };
+    player->LoadRange(folder, names.mid(0, kLimit), 1, kLimit, 1, false, nullptr);
+    while (!loaded)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    player->OnLoaded = {};
+    const qint64 peak = StatusKB("VmHWM:");
+    qint64 frameBytes = 0;
+    for (const QImage& frame : player->Bitmaps)
+        frameBytes += frame.sizeInBytes();
+    peakMB = double(peak - before) / 1024.0;
+    framesMB = double(frameBytes) / 1048576.0;
+    peakOverFrames = framesMB > 0 ? peakMB / framesMB : 0;
+}
+
+void PeakMemory(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(peakOverFrames);
+    state.counters["peak_MB"] = peakMB;
+    state.counters["frames_MB"] = framesMB;
+    state.counters["peak/frames"] = peakOverFrames;
+    if (player->Bitmaps.size() != kLimit)
+        state.SkipWithError("the cache did not fill");
+}
+
+// A grabbed frame joins the full cache. newFile: a file not cached yet, taken from the grabbed picture;
+// else one already cached. The pictures of the frames that stay must not move.
+void AppendAtLimit(benchmark::State& state, bool newFile)
+{
+    QImage grabbed(1920, 1080, QImage::Format_RGB32);
+    grabbed.fill(QColor(40, 80, 120));
+    QStringList box = names.mid(0, kLimit);
+    int grab = 0, moved = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        box.last() = newFile ? QString("grab%1.jpg").arg(++grab) : names[grab++ % kLimit];
+        std::set<const uchar*> before;
+        for (const QImage& frame : player->Bitmaps)
+            before.insert(frame.constBits());
+        state.ResumeTiming();
+        player->AppendGrabbedFrame(folder, box, kLimit, false, &grabbed);
+        state.PauseTiming();
+        // Every picture but a new one is one that was there before.
+        const qsizetype kept = player->Bitmaps.size() - (newFile ? 1 : 0);
+        for (qsizetype i = 0; i < kept; ++i)
+            moved += !before.count(player->Bitmaps[i].constBits());
+        state.ResumeTiming();
+    }
+    state.counters["moved_pictures"] = moved;
+    if (moved > 0)
+        state.SkipWithError("pictures were copied");
+}
+
+void ReferencePrepareGrabbed(benchmark::State& state)
+{
+    QImage grabbed(1920, 1080, QImage::Format_RGB32);
+    grabbed.fill(QColor(40, 80, 120));
+    ramframes::FrameFx fx;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ramframes::Prepare(grabbed, grabbed.size(), fx));
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    Prepare(QCoreApplication::applicationDirPath() + "/ram_cache_bench_data/");
+    folder = QCoreApplication::applicationDirPath() + "/ram_cache_bench_data/";
+    Prepare(folder);
+    for (const QString& file : files)
+        names << QFileInfo(file).fileName();
+    FillPlayerMeasuringPeak();
     benchmark::RegisterBenchmark("BM_Fill/1920x1080", Fill, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark("BM_Fill/1920x1080_half", Fill, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark("BM_Reference_SequentialDecode/1920x1080", ReferenceSequentialDecode)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
+    benchmark::RegisterBenchmark("BM_PeakMemory/200x1920x1080", PeakMemory)->Iterations(1)->Repetitions(1);
+    benchmark::RegisterBenchmark("BM_AppendGrabbedFrame/at_limit_new_file", AppendAtLimit, true)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_AppendGrabbedFrame/at_limit_cached_file", AppendAtLimit, false)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_Reference_PrepareGrabbed/1920x1080", ReferencePrepareGrabbed)
+        ->Unit(benchmark::kMicrosecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    player.reset();
     return 0;
 }

@@ -27,6 +27,8 @@ with open(sys.argv[1]) as f:
     rows = json.load(f)["benchmarks"]
 print(f"ffmpeg: {ffmpeg:.0f} ms for the 250 frames")
 for b in rows:
-    if b.get("aggregate_name") == "median":
+    # Only the fills decode the 250 files; the other rows measure the full cache.
+    fill = b["run_name"].startswith(("BM_Fill", "BM_Reference_SequentialDecode"))
+    if fill and b.get("aggregate_name") == "median":
         print(f"{b['run_name']:<44}{b['real_time']:>10.0f} ms   ffmpeg/ours {ffmpeg / b['real_time']:.2f}")
 PY

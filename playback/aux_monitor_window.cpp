@@ -11,6 +11,7 @@
 #include <QCursor>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -32,9 +33,37 @@ Tf_auxMonitor::Tf_auxMonitor(QWidget* parent)
     RAM = new TRAMPlayer(p_show);
     RAM->setObjectName("RAM");
     RAM->hide();
+    auto note = [this](const char* name, const QString& text, const char* style) {
+        auto* label = new QLabel(text, p_show);
+        label->setObjectName(name);
+        label->setAlignment(Qt::AlignCenter);
+        label->setStyleSheet(style);
+        label->adjustSize();
+        label->hide();
+        return label;
+    };
+    p_EVFoff = note("p_EVFoff", "EVF Turned off", "background-color: #3C3C3C; color: yellow; padding: 8px");
+    p_loadingRam = note("p_loadingRam", "Loading RAM Preview ...", "background-color: black; color: lime; padding: 8px");
+    p_devlost = new QWidget(this);
+    p_devlost->setObjectName("p_devlost");
+    p_devlost->setStyleSheet("background-color: red");
+    l_lostInfo = new QLabel(p_devlost);
+    l_lostInfo->setObjectName("l_lostInfo");
+    l_lostInfo->setAlignment(Qt::AlignCenter);
+    l_lostInfo->setStyleSheet("color: yellow");
+    (new QVBoxLayout(p_devlost))->addWidget(l_lostInfo);
+    p_devlost->hide();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(p_show);
+    layout->setSpacing(0);
+    layout->addWidget(p_devlost);
+    layout->addWidget(p_show, 1);
+}
+
+void Tf_auxMonitor::CentreNotes()
+{
+    for (QLabel* note : {p_EVFoff, p_loadingRam})
+        note->move((p_show->width() - note->width()) / 2, (p_show->height() - note->height()) / 2);
 }
 
 void Tf_auxMonitor::FormResize()
@@ -53,6 +82,7 @@ void Tf_auxMonitor::FormResize()
         played.height = RAM->Bitmaps.first().height();
     }
     RAM->setGeometry(FitPicture(p_show->size(), played));
+    CentreNotes();
     if (f_windowMIX)
         f_windowMIX->BringToolWindowsToFront();
 }

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QWidget>
 
+class QLabel;
 class TRAMPlayer;
 
 // The auxiliary monitor: a second picture window, typically on another screen. A caption bar of its
@@ -16,6 +17,11 @@ public:
     QImage fi_show;        // the render's picture, copied in while the window is visible
     QWidget* fi_showView;  // paints fi_show
     TRAMPlayer* RAM;       // plays the frame cache when RAM playback is routed here
+    // Notes the mix window shows and hides here as on itself.
+    QLabel* p_EVFoff;
+    QLabel* p_loadingRam;
+    QWidget* p_devlost;
+    QLabel* l_lostInfo;
 
     // Lays the window out for its size.
     void FormResize();
@@ -23,6 +29,8 @@ public:
     void gCapMixButtons1Click();
     // A maximised window becomes normal with a 720 x 480 picture area.
     void fi_showDblClick();
+    // Puts the notes in the middle of the picture panel.
+    void CentreNotes();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

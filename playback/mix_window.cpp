@@ -7,6 +7,7 @@
 #include "capture/frame_average_window.h"
 #include "core/my_dialogs.h"
 #include "core/program_state.h"
+#include "playback/aux_monitor_window.h"
 #include "playback/chroma_key_window.h"
 #include "playback/mix_controls.h"
 #include "playback/onion_settings_window.h"
@@ -82,6 +83,19 @@ QLabel* CentredNote(QWidget* parent, const char* name, const QString& text)
     label->adjustSize();
     label->hide();
     return label;
+}
+
+// A note centred on the picture here and on the auxiliary monitor.
+void ShowNote(QWidget* panel, QLabel* mixNote, QLabel* auxNote)
+{
+    mixNote->move((panel->width() - mixNote->width()) / 2, (panel->height() - mixNote->height()) / 2);
+    mixNote->show();
+    mixNote->raise();
+    if (auxNote) {
+        f_auxMonitor->CentreNotes();
+        auxNote->show();
+        auxNote->raise();
+    }
 }
 
 bool MenuChecked(const char* name)
@@ -994,26 +1008,31 @@ bool Tf_windowMIX::eventFilter(QObject* watched, QEvent* event)
 void Tf_windowMIX::ShowDeviceLost(bool Visible)
 {
     TMenuItem* reset = Form1 ? Form1->MenuItem("ResetCaptureDevice1") : nullptr;
-    l_lostInfo->setText(DeviceLostText(reset ? reset->shortcut().toString() : QString()));
+    const QString text = DeviceLostText(reset ? reset->shortcut().toString() : QString());
+    l_lostInfo->setText(text);
     p_devlost->setVisible(Visible);
+    if (f_auxMonitor) {
+        f_auxMonitor->l_lostInfo->setText(text);
+        f_auxMonitor->p_devlost->setVisible(Visible);
+    }
     HideEvfOff();
 }
 
 void Tf_windowMIX::ShowEvfOff()
 {
-    p_EVFoff->move((p_show->width() - p_EVFoff->width()) / 2, (p_show->height() - p_EVFoff->height()) / 2);
-    p_EVFoff->show();
-    p_EVFoff->raise();
+    ShowNote(p_show, p_EVFoff, f_auxMonitor ? f_auxMonitor->p_EVFoff : nullptr);
 }
 
-void Tf_windowMIX::HideEvfOff() { p_EVFoff->hide(); }
+void Tf_windowMIX::HideEvfOff()
+{
+    p_EVFoff->hide();
+    if (f_auxMonitor)
+        f_auxMonitor->p_EVFoff->hide();
+}
 
 void Tf_windowMIX::ShowLoadingRam()
 {
-    p_loadingRam->move((p_show->width() - p_loadingRam->width()) / 2,
-                       (p_show->height() - p_loadingRam->height()) / 2);
-    p_loadingRam->show();
-    p_loadingRam->raise();
+    ShowNote(p_show, p_loadingRam, f_auxMonitor ? f_auxMonitor->p_loadingRam : nullptr);
 }
 
 void Tf_windowMIX::BringToolWindowsToFront()

@@ -4,14 +4,17 @@
 #include "app/forms.h"
 #include "app/grabber_info_window.h"
 #include "app/main_window.h"
+#include "capture/capture_window.h"
 #include "core/program_state.h"
 #include "core/image_file_io.h"
+#include "core/list_view.h"
 #include "core/talmo_str.h"
 #include "playback/mix_controls.h"
 #include "playback/mix_picture.h"
 #include "playback/rotoscope_window.h"
 #include "playback/slider_strips.h"
 #include "project/gate_listing.h"
+#include "playback/aux_monitor_window.h"
 #include "playback/big_timecode_window.h"
 #include "playback/instant_playback_window.h"
 #include "playback/ram_player.h"
@@ -19,10 +22,13 @@
 #include "playback/transport_panel_window.h"
 #include "project/project_window.h"
 #include "project/settings_window.h"
+#include "timeline/audio_track_window.h"
+#include "timeline/lipsync_window.h"
 #include "timeline/xseq_list.h"
 #include "timeline/xseq_window.h"
 
 #include <QCheckBox>
+#include <QDoubleSpinBox>
 #include <QComboBox>
 #include <QPushButton>
 #include <QSpinBox>
@@ -60,6 +66,13 @@ int TimecodeRate()
 {
     const int rate = f_properties && f_properties->cb_playbackFPS ? f_properties->cb_playbackFPS->currentText().toInt() : 0;
     return rate > 0 ? rate : std::max<int>(FpsBase, 1);
+}
+
+void HideLoadingNotes(QLabel* mixNote)
+{
+    mixNote->hide();
+    if (f_auxMonitor)
+        f_auxMonitor->p_loadingRam->hide();
 }
 
 }  // namespace
@@ -181,6 +194,8 @@ void Tf_windowMIX::UpdateFrameDisplay(int Frame, int Count)
         label->setStyleSheet("background-color: " + background + "; color: lime; padding: 0 4px");
     l_currSeqFrame->setText(frameText);
     l_currSeqTC->setText(tcText);
+    if (f_xseq && !f_xseq->isActiveWindow() && Frame >= 1 && Frame <= f_xseq->kvo_xseq->rowCount())
+        f_xseq->kvo_xseq->setCurrentRow(Frame - 1);
     if (FrameListCount > 0) {
         if (f_ramPlayer && f_ramPlayer->isVisible())
             RangeStripsFor(f_ramPlayer->rse_from->value() - FirstFrameNumber + 1,
@@ -188,6 +203,14 @@ void Tf_windowMIX::UpdateFrameDisplay(int Frame, int Count)
         else
             RangeStripsFor(FrameListCount - InstantPlaybackLastFrames + 1, FrameListCount);
     }
+    // The sound and the lip-sync sheet follow the shown frame; the live picture stands after the last.
+    const int index = (Frame == -999 ? FrameListCount : Frame) - 1 + LiveOffset;
+    if (AudioOpened && f_audioscope && !(f_ramPlayer && f_ramPlayer->isVisible())) {
+        f_audioscope->rse_grab->setValue(index);
+        f_audioscope->rse_scrub->setValue(index + 1);
+    }
+    if (f_xsheet && f_xsheet->kvo_xsheet && f_xsheet->kvo_xsheet->rowCount() > 0)
+        f_xsheet->ShowFrame(index);
     if (f_bigTC && f_bigTC->isVisible())
         f_bigTC->ShowLabels(frameText, tcText, LowDiskSpace);
     if (f_simplePanel && f_simplePanel->isVisible())
@@ -212,6 +235,9 @@ void Tf_windowMIX::ShowStoredFrame()
         f_simplePanel->SetSliderRange();
     UpdateFrameDisplay(CurrentFrame, FrameListCount);
     DrawSliderBookmarks();
+    // A load that ended without playing leaves no note behind.
+    HideLoadingNotes(p_loadingRam);
+    HideEvfOff();
     SliderMoved = false;
     if (TRAMPlayer* player = CurrentRamPlayer(); player && !player->Playing)
         player->hide();
@@ -471,6 +497,8 @@ void Tf_windowMIX::ForceFolderForPlayback()
 
 void Tf_windowMIX::BeginXseqPlayback()
 {
+    if (f_xseq)
+        f_xseq->CopySelection();
     PlayFromXseq = true;
     if (TRAMPlayer* player = CurrentRamPlayer())
         player->InvalidateCache();
@@ -495,6 +523,8 @@ void Tf_windowMIX::sl_playChange()
         const int from = f_ramPlayer->rse_from->value();
         const int v = std::clamp(sl_play->value() + FirstFrameNumber - 1, from - 1, f_ramPlayer->rse_to->value() - 1);
         player->SetPosition(v - from + 1);
+        if (f_audioscope)
+            f_audioscope->SeekToFrame(f_audioscope->rse_async->value() + from - 1 + (v - from) + 1);
         return;
     }
     if (AppMode == 4 && !PlaybackRunning && f_rotoWindow)
@@ -568,12 +598,21 @@ void Tf_windowMIX::sl_playMouseDown(Qt::MouseButton, Qt::KeyboardModifiers modif
     TRAMPlayer* player = CurrentRamPlayer();
     if (player && player->Playing)
         player->Stop();
-    if (AppMode == 6 && f_ramPlayer)
+    if (AppMode == 6 && f_ramPlayer) {
         f_ramPlayer->b_cancel->setText("&Exit");
+        if (f_audioscope) {
+            f_audioscope->PauseButtonClick();
+            f_audioscope->SeekToFrame(f_audioscope->rse_async->value() + f_ramPlayer->rse_from->value() - 1 +
+                                      sl_play->value() - (FirstFrameNumber - 1));
+        }
+    }
     if (AppMode == 0 && player)
         player->hide();
-    if (modifiers & Qt::ShiftModifier)
+    if (modifiers & Qt::ShiftModifier) {
         SelectionAnchor = CurrentFrame;
+        if (f_xseq && f_xseq->RangeStart() < 0)
+            f_xseq->SetRangeStart(FrameListCount - 1);
+    }
     SliderDragging = true;
 }
 
@@ -601,13 +640,17 @@ void Tf_windowMIX::sl_playMouseUp(int x, Qt::KeyboardModifiers modifiers)
     if ((modifiers & Qt::ShiftModifier) && f_xseq) {
         // The X-Sequencer rows between the two Shift-clicks become selected.
         std::vector<xseq::Row>& rows = f_xseq->kvo_xseq->Rows;
+        const int first = std::max(std::min(SelectionAnchor, CurrentFrame) - 1, 0);
         const int last = std::min(std::max(SelectionAnchor, CurrentFrame) - 1, int(rows.size()) - 1);
-        for (int i = std::max(std::min(SelectionAnchor, CurrentFrame) - 1, 0); i <= last; ++i)
+        for (int i = first; i <= last; ++i)
             if (!rows[size_t(i)].marked) {
                 rows[size_t(i)].marked = true;
                 ++f_xseq->SelectedCount;
             }
-        f_xseq->kvo_xseq->update();
+        if (first <= last)
+            f_xseq->SetRangeStart(f_xseq->RangeStart() < 0 ? first : std::min(f_xseq->RangeStart(), first));
+        f_xseq->kvo_xseq->viewport()->update();
+        f_xseq->UpdateMenusAndInfo();
         DrawSliderBookmarks();
     }
 }
@@ -693,12 +736,15 @@ void Tf_windowMIX::sl_playKeyUp()
 
 void Tf_windowMIX::RAMStart()
 {
-    if (Form1)
+    HideLoadingNotes(p_loadingRam);
+    if (Form1 && !(f_camera && f_camera->cb_lapse->isChecked()))
         Form1->PauseLiveSource();
 }
 
 void Tf_windowMIX::RAMStop()
 {
+    if (AudioOpened && f_audioscope)
+        f_audioscope->PauseButtonClick();
     if (Form1)
         Form1->ResumeLiveSource();
     if (f_ramPlayer && f_ramPlayer->SequenceRunning())

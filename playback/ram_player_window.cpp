@@ -11,6 +11,7 @@
 #include "playback/ram_play.h"
 #include "playback/ram_player.h"
 #include "project/project_window.h"
+#include "timeline/xseq_window.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -379,8 +380,14 @@ void Tf_ramPlayer::PlaySequence(bool fromXseq)
     player = CurrentRamPlayer();
     const int first = std::max(FrameListCount - InstantPlaybackLastFrames + 1, 1);
     int returnFrame = player->RevPlay ? first : FrameListCount;
+    // From the X-Sequencer its copied rows play, all of them.
+    sequenceFromXseq_ = fromXseq && f_xseq && !f_xseq->lb_xsClipboard.isEmpty();
+    const QStringList& list = sequenceFromXseq_ ? f_xseq->lb_xsClipboard : Form1->lb_files;
+    const int listFirst = sequenceFromXseq_ ? 1 : first;
+    const int listLast = sequenceFromXseq_ ? int(list.size()) : FrameListCount;
+    if (sequenceFromXseq_)
+        returnFrame = player->StopFrame;
     returnFrame = std::clamp(returnFrame, 1, std::max(FrameListCount, 1));
-    (void)fromXseq;  // the X-Sequencer's selected rows come with the X-Sequencer
     player->Delay = ramplay::DelayForRate(InstantPlaybackFps, FpsBase);
     player->LiveTicks = std::max(InstantPlaybackLiveTicks, 1);
     PrepareLoad(player, f_dpSets->cb_smooth->isChecked());
@@ -395,16 +402,17 @@ void Tf_ramPlayer::PlaySequence(bool fromXseq)
         f_windowMIX->setWindowTitle("Loading RAM Buffer ...");
         f_windowMIX->l_currSeqFrame->setText("RAM...");
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        player->OnLoaded = [this, first, returnFrame] {
+        f_windowMIX->ShowLoadingRam();
+        player->OnLoaded = [this, listFirst, returnFrame] {
             QApplication::restoreOverrideCursor();
             f_windowMIX->setWindowTitle(savedMixCaption_);
-            StartSequence(first, returnFrame);
+            StartSequence(listFirst, returnFrame);
         };
-        player->LoadRange(FrameFolder, Form1->lb_files, first, FrameListCount, 1, f_dpSets->cb_live->isChecked(),
+        player->LoadRange(FrameFolder, list, listFirst, listLast, 1, f_dpSets->cb_live->isChecked(),
                           &Form1->Image1);
         return;
     }
-    StartSequence(first, returnFrame);
+    StartSequence(listFirst, returnFrame);
 }
 
 void Tf_ramPlayer::StartSequence(int first, int returnFrame)
@@ -428,7 +436,11 @@ void Tf_ramPlayer::FollowSequence()
     TRAMPlayer* player = CurrentRamPlayer();
     if (!sequenceRunning_ || !player || player->Position > player->StopFrame)
         return;
-    CurrentFrame = std::min(sequenceFirst_ + player->Position, FrameListCount);
+    const int position = player->Position;
+    const QStringList& rows = f_xseq ? f_xseq->SelectionRowIndexes : QStringList();
+    const bool fromRows = sequenceFromXseq_ && position >= 0 && position < rows.size();
+    const int shown = fromRows ? 1 + rows[position].toInt() : sequenceFirst_ + position;
+    CurrentFrame = std::min(shown, FrameListCount);
     f_windowMIX->sl_play->blockSignals(true);
     f_windowMIX->sl_play->setValue(CurrentFrame - 1);
     f_windowMIX->sl_play->blockSignals(false);

@@ -71,6 +71,7 @@ private:
     void LoadDone();
     void FollowDialog();
     bool sequenceRunning_ = false;
+    bool sequenceFromXseq_ = false;  // the running sequence plays the X-Sequencer's copied rows
     int sequenceFirst_ = 1;
     QString savedMixCaption_;
     bool savedMixLive_ = false;

@@ -17,3 +17,5 @@ Tf_xsheet::Tf_xsheet(QWidget* parent) : QWidget(parent, Qt::Window)
 }
 
 void Tf_xsheet::FillRows(int) {}
+
+void Tf_xsheet::ShowFrame(int) {}

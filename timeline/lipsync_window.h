@@ -15,4 +15,6 @@ public:
 
     // Creates the rows 0..n from the sheet file, or renumbers and retimes the rows it has.
     void FillRows(int n);
+    // Shows the face of row f + AudioSyncOffset.
+    void ShowFrame(int f);
 };

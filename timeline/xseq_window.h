@@ -40,6 +40,9 @@ public:
     QStringList SelectionRowIndexes;  // the row of each clipboard entry
     QStringList lb_xtemp, lb_unused;
     int SelectedCount = 0;
+    // The row a Shift-click range starts from; -1 when unset.
+    int RangeStart() const { return lastClickedRow_; }
+    void SetRangeStart(int row) { lastClickedRow_ = row; }
     int HoldStep = 1;
     bool ListMouseDown = false;  // the left button is held in the list
 

@@ -14,6 +14,7 @@
 #include "playback/onion_settings_window.h"
 #include "playback/transport_panel_window.h"
 #include "project/settings_window.h"
+#include "tests/playback/mix_window_fixture.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/test_env.h"
@@ -129,46 +130,8 @@ TEST(MixControls, CaptionAndSourceFaces)
 
 // --- The window in the running program
 
-class MixWindow : public testkit::ProgramFixture {
+class MixWindow : public testkit::MixWindowFixture {
 protected:
-    void SetUp() override
-    {
-        ProgramFixture::SetUp();
-        StartProgram();
-        mix = f_windowMIX;
-        ProjectOpen = true;
-        GrabberReady = true;
-        CaptureWidth = 40;
-        CaptureHeight = 30;
-        CurrentSequence.file.Width = 40;
-        CurrentSequence.file.Height = 30;
-        Form1->CreateBitmaps();
-        Form1->Image1.fill(QColor(200, 0, 0));
-        folder = testkit::TestFolder() + "frames/";
-        QDir().mkpath(folder);
-        FrameFolder = folder;
-    }
-    void TearDown() override
-    {
-        Responder().Clear();
-        ProgramFixture::TearDown();
-    }
-
-    void WriteFrame(const QString& name, QColor color, QSize size = {40, 30})
-    {
-        ASSERT_TRUE(ImageFileIO::SaveImageFile(testkit::SolidImage(size.width(), size.height(), color,
-                                                                    QImage::Format_BGR888),
-                                               folder + name)
-                        .ok());
-    }
-    // A sequence of frames held as the frame list says.
-    void Frames(const QStringList& list)
-    {
-        Form1->lb_files = list;
-        FrameListCount = int(list.size());
-        SequenceFrameCount = int(list.size());
-        CurrentFrame = FrameListCount;
-    }
     static int Asked(const QString& prefix)
     {
         int count = 0;
@@ -176,10 +139,6 @@ protected:
             count += box.text.startsWith(prefix);
         return count;
     }
-    QRgb Shown(int x = 20, int y = 15) const { return mix->fi_show.pixel(x, y) & 0xFFFFFF; }
-
-    Tf_windowMIX* mix = nullptr;
-    QString folder;
 };
 
 TEST_F(MixWindow, LayoutHasTheControlsWithTheirCaptionsAndDefaults)

@@ -18,14 +18,17 @@
 #include "playback/transport_panel_window.h"
 #include "project/project_window.h"
 #include "project/settings_window.h"
+#include "tests/playback/mix_window_fixture.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/test_env.h"
+#include "timeline/audio_track_window.h"
 #include "timeline/markers.h"
 #include "timeline/xseq_list.h"
 #include "timeline/xseq_window.h"
 
 #include <QCheckBox>
+#include <QDoubleSpinBox>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
@@ -41,59 +44,17 @@ namespace {
 
 using namespace mixcontrols;
 
-class PlaybackWindows : public testkit::ProgramFixture {
+class PlaybackWindows : public testkit::MixWindowFixture {
 protected:
     void SetUp() override
     {
-        ProgramFixture::SetUp();
-        StartProgram();
-        mix = f_windowMIX;
-        ProjectOpen = true;
-        GrabberReady = true;
-        CaptureWidth = 40;
-        CaptureHeight = 30;
-        CurrentSequence.file.Width = 40;
-        CurrentSequence.file.Height = 30;
-        Form1->CreateBitmaps();
-        Form1->Image1.fill(QColor(200, 0, 0));
-        folder = testkit::TestFolder() + "frames/";
-        QDir().mkpath(folder);
-        FrameFolder = folder;
+        MixWindowFixture::SetUp();
         GateActive = false;
         FirstFrameNumber = 1;
         // One armed sequence.
         f_project->lv_sequences->addRow("walk", 0, {"1", folder, "1", "1", "s", ".jpg", "5", "1"});
     }
-    void TearDown() override
-    {
-        myDialogs::Responder().Clear();
-        ProgramFixture::TearDown();
-    }
-
-    void Frames(const QStringList& list)
-    {
-        Form1->lb_files = list;
-        FrameListCount = int(list.size());
-        SequenceFrameCount = int(list.size());
-        CurrentFrame = FrameListCount;
-    }
-    void Write(const QString& path, QColor color, QSize size = {40, 30})
-    {
-        QDir().mkpath(QFileInfo(path).path());
-        ASSERT_TRUE(ImageFileIO::SaveImageFile(
-                        testkit::SolidImage(size.width(), size.height(), color, QImage::Format_BGR888), path)
-                        .ok());
-    }
-    static bool Near(QRgb a, QColor b)
-    {
-        return std::abs(qRed(a) - b.red()) < 8 && std::abs(qGreen(a) - b.green()) < 8 &&
-               std::abs(qBlue(a) - b.blue()) < 8;
-    }
-    QRgb Shown(int x = 20, int y = 15) const { return mix->fi_show.pixel(x, y); }
     TMenuItem* Item(const char* name) const { return Form1->MenuItem(name); }
-
-    Tf_windowMIX* mix = nullptr;
-    QString folder;
 };
 
 TEST_F(PlaybackWindows, TheDirectionOptionMarksStepsBackAndOn)
@@ -218,7 +179,7 @@ TEST_F(PlaybackWindows, DraggingTheSliderShowsTheThumbnailOfTheFrame)
     mix->sl_play->setEnabled(true);
     mix->tb->setValue(128);
     Form1->t_Grabber2Timer();
-    Write(folder + "X-Files/thumbs_01/b.jpg", QColor(0, 200, 0), {160, 120});
+    WriteFrame("X-Files/thumbs_01/b.jpg", QColor(0, 200, 0), {160, 120});
 
     struct Case {
         bool dragging;
@@ -253,11 +214,14 @@ TEST_F(PlaybackWindows, ShiftClicksOnTheSliderSelectRowsAndTheStripShowsThem)
     mix->sl_play->setEnabled(true);
 
     CurrentFrame = 2;
+    ASSERT_EQ(f_xseq->RangeStart(), -1);
     mix->sl_playMouseDown(Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(f_xseq->RangeStart(), 3);  // unset: the last frame
     mix->sl_play->setValue(2);
     mix->sl_playMouseMove();
     mix->sl_playMouseUp(0, Qt::ShiftModifier);
     EXPECT_EQ(CurrentFrame, 3);
+    EXPECT_EQ(f_xseq->RangeStart(), 1);  // the first marked row
     std::vector<bool> marked;
     for (const xseq::Row& row : f_xseq->kvo_xseq->Rows)
         marked.push_back(row.marked);
@@ -271,6 +235,72 @@ TEST_F(PlaybackWindows, ShiftClicksOnTheSliderSelectRowsAndTheStripShowsThem)
     mix->UpdateFrameDisplay(1, 4);
     ASSERT_EQ(mix->sl_playStrips->Range().size(), 2u);
     EXPECT_EQ(mix->sl_playStrips->Range()[1], RangeStrip(mix->sl_play->width(), 4, 3, 4, false, 0)[1]);
+}
+
+TEST_F(PlaybackWindows, TheShownFrameSelectsItsRowAndMovesTheSound)
+{
+    Frames({"a.jpg", "b.jpg", "c.jpg"});
+    f_xseq->kvo_xseq->Rows.assign(3, xseq::Row());
+    struct Case {
+        bool audio, dialog;
+        int frame, liveOffset, row;
+        double grab;  // -1: not moved
+        int scrub;
+    };
+    const Case cases[] = {
+        {false, false, 2, 0, 1, -1, 0},  // no track: the sound stays
+        {true, false, 2, 0, 1, 1, 2},
+        {true, false, 3, 0, 2, 2, 3},
+        {true, false, -999, 1, 2, 3, 4},  // the live picture stands one past the last frame
+        {true, true, 1, 0, 0, -1, 0},     // the RAM Player dialog drives the sound itself
+    };
+    for (const Case& c : cases) {
+        AudioOpened = c.audio;
+        c.dialog ? f_ramPlayer->show() : f_ramPlayer->hide();
+        f_audioscope->rse_grab->setValue(-1);
+        f_audioscope->rse_scrub->setValue(0);
+        f_xseq->kvo_xseq->setCurrentRow(c.frame == -999 ? 0 : -1);
+        mix->LiveOffset = c.liveOffset;
+        mix->UpdateFrameDisplay(c.frame, 3);
+        if (c.frame != -999)
+            EXPECT_EQ(f_xseq->kvo_xseq->currentRow(), c.row) << c.frame;
+        EXPECT_EQ(f_audioscope->rse_grab->value(), c.grab) << c.frame;
+        EXPECT_EQ(f_audioscope->rse_scrub->value(), c.scrub) << c.frame;
+    }
+    f_ramPlayer->hide();
+    AppMode = 0;
+    AudioOpened = false;
+    mix->LiveOffset = 0;
+}
+
+TEST_F(PlaybackWindows, NotesShowOnTheMixWindowAndTheAuxMonitorAlike)
+{
+    f_auxMonitor->show();
+    const std::pair<QWidget*, QWidget*> evf{mix->p_EVFoff, f_auxMonitor->p_EVFoff};
+    const std::pair<QWidget*, QWidget*> loading{mix->p_loadingRam, f_auxMonitor->p_loadingRam};
+    auto shown = [](const std::pair<QWidget*, QWidget*>& notes) {
+        return std::pair<bool, bool>{!notes.first->isHidden(), !notes.second->isHidden()};
+    };
+    mix->ShowEvfOff();
+    EXPECT_EQ(shown(evf), std::pair(true, true));
+    mix->HideEvfOff();
+    EXPECT_EQ(shown(evf), std::pair(false, false));
+
+    // The loading note goes when the player starts.
+    mix->ShowLoadingRam();
+    EXPECT_EQ(shown(loading), std::pair(true, true));
+    mix->RAMStart();
+    EXPECT_EQ(shown(loading), std::pair(false, false));
+
+    mix->ShowEvfOff();
+    mix->ShowDeviceLost(true);
+    EXPECT_FALSE(f_auxMonitor->p_devlost->isHidden());
+    EXPECT_EQ(f_auxMonitor->l_lostInfo->text(), mix->l_lostInfo->text());
+    EXPECT_TRUE(f_auxMonitor->l_lostInfo->text().contains("!!! CAPTURE DEVICE DISCONNECTED !!!"));
+    EXPECT_EQ(shown(evf), std::pair(false, false));
+    mix->ShowDeviceLost(false);
+    EXPECT_TRUE(f_auxMonitor->p_devlost->isHidden());
+    f_auxMonitor->close();
 }
 
 TEST_F(PlaybackWindows, TheBigTimecodeCopiesTheLabelsAndSizesItsFontByTheOption)

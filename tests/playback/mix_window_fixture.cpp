@@ -1,0 +1,68 @@
+#include "tests/playback/mix_window_fixture.h"
+
+#include "app/forms.h"
+#include "app/main_window.h"
+#include "core/dialog_responder.h"
+#include "core/image_file_io.h"
+#include "core/program_state.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/test_env.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace testkit {
+
+void MixWindowFixture::SetUp()
+{
+    ProgramFixture::SetUp();
+    StartProgram();
+    mix = f_windowMIX;
+    ProjectOpen = true;
+    GrabberReady = true;
+    CaptureWidth = 40;
+    CaptureHeight = 30;
+    CurrentSequence.file.Width = 40;
+    CurrentSequence.file.Height = 30;
+    Form1->CreateBitmaps();
+    Form1->Image1.fill(QColor(200, 0, 0));
+    folder = TestFolder() + "frames/";
+    QDir().mkpath(folder);
+    FrameFolder = folder;
+}
+
+void MixWindowFixture::TearDown()
+{
+    myDialogs::Responder().Clear();
+    ProgramFixture::TearDown();
+}
+
+void MixWindowFixture::WriteFrame(const QString& name, QColor color, QSize size)
+{
+    const QString path = folder + name;
+    QDir().mkpath(QFileInfo(path).path());
+    ASSERT_TRUE(
+        ImageFileIO::SaveImageFile(SolidImage(size.width(), size.height(), color, QImage::Format_BGR888), path).ok());
+}
+
+void MixWindowFixture::Frames(const QStringList& list)
+{
+    Form1->lb_files = list;
+    FrameListCount = int(list.size());
+    SequenceFrameCount = int(list.size());
+    CurrentFrame = FrameListCount;
+}
+
+bool MixWindowFixture::Near(QRgb a, QColor b)
+{
+    return std::abs(qRed(a) - b.red()) < 8 && std::abs(qGreen(a) - b.green()) < 8 &&
+           std::abs(qBlue(a) - b.blue()) < 8;
+}
+
+QRgb MixWindowFixture::Shown(int x, int y) const
+{
+    return mix->fi_show.pixel(x, y) & 0xFFFFFF;
+}
+
+}  // namespace testkit
