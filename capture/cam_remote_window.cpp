@@ -2,11 +2,19 @@
 
 #include "core/program_state.h"
 
+#include <QCheckBox>
+
 #include <algorithm>
 
 Tf_camRemote::Tf_camRemote(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName("f_camRemote");
+    cb_showzoom = new QCheckBox(this);
+    cb_showzoom->setObjectName("cb_showzoom");
+    cb_showzoom->hide();
+    cb_showDOF = new QCheckBox(this);
+    cb_showDOF->setObjectName("cb_showDOF");
+    cb_showDOF->hide();
 }
 
 bool Tf_camRemote::EndMultiExposure(bool Ask)
