@@ -2,8 +2,8 @@
 
 // Times a routine and plain memcpy copies of the same bytes (the memory-bandwidth bound) in turn, iteration
 // by iteration, so that load from other work on the machine falls on both alike. The reported time is the
-// routine's; the counter x_memcpy is the routine's fastest time over the copies' fastest, best_per_s the
-// routine's runs per second at its fastest.
+// routine's; the counter x_memcpy is the routine's fastest time over the copies' fastest, x_memcpy_all the
+// same over all iterations, best_per_s the routine's runs per second at its fastest.
 
 #include <benchmark/benchmark.h>
 

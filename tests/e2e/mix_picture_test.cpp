@@ -123,7 +123,7 @@ protected:
         });
         EXPECT_TRUE(shown) << std::hex << "centre " << f_windowMIX->fi_show.pixel(kW / 2, kH / 2) << " expected "
                            << expected.pixel(kW / 2, kH / 2);
-        // The offscreen platform leaves the monitor unlaid; it paints at the picture's own size.
+        // Offscreen, the monitor may have no size yet; it then paints at the picture's own size.
         if (f_windowMIX->fi_showView->size().isEmpty())
             f_windowMIX->fi_showView->resize(kW, kH);
         const QImage painted = f_windowMIX->fi_showView->grab().toImage();
