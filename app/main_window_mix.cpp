@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 
 #include "app/forms.h"
+#include "capture/cam_remote_window.h"
 #include "capture/capture_window.h"
 #include "capture/evf_gain_window.h"
 #include "capture/watch_folder.h"
@@ -96,6 +97,15 @@ RenderValues RenderValuesNow(const TForm1* form)
     v.lineEnd = DrawLineEnd;
     v.brushSize = BrushSize;
     v.lineColor = mix->col_marker.rgb() & 0xFFFFFFu;
+    const bool cameraLive = DslrSource && EVFLiveActive && LiveSourceOn;
+    if (cameraLive && f_camRemote && f_camRemote->cb_showDOF->isChecked())
+        v.dofNote = DofNote();
+    if (cameraLive && f_camRemote && Checked(form, "EVFZoomFrame1")) {
+        const Tf_camRemote::TRect& z = f_camRemote->EVFZoomRect;
+        v.zoomRect = EvfZoomFrame(CameraSDK, {z.Left, z.Top, z.Right, z.Bottom}, f_camRemote->EVFCoordSize,
+                                  CaptureWidth, CaptureHeight, f_camRemote->cb_showzoom->isChecked());
+        v.zoomFrame = !v.zoomRect.isEmpty();
+    }
     v.grid = GridNow(form);
     v.mask = MaskNow();
     v.maskOpacity = MaskOpacityNow();

@@ -1,22 +1,15 @@
-// The pixel routines of the live render at full HD, one layer each, beside a plain memcpy of one picture's
-// bytes (the memory-bandwidth bound) measured in the same run.
+// The pixel routines of the live render at full HD, one layer each, each beside a memcpy of its picture's
+// bytes measured interleaved (counter x_memcpy).
 #include "core/image_routines.h"
 
-#include <QImage>
-#include <benchmark/benchmark.h>
+#include "bench/interleaved.h"
 
-#include <algorithm>
-#include <cstring>
-#include <vector>
+#include <QImage>
 
 namespace {
 
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
-
-// Other work on the machine slows single runs down; the fastest of a few repetitions is the figure to compare.
-double Fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
-#define ZOETRIX_BENCH(name) BENCHMARK(name)->Repetitions(5)->ComputeStatistics("min", Fastest)->ReportAggregatesOnly()
 
 QImage Noise(QImage::Format format, quint32 seed)
 {
@@ -34,23 +27,6 @@ QImage Noise(QImage::Format format, quint32 seed)
     return image;
 }
 
-void ReferenceCopy(benchmark::State& state, QImage::Format format)
-{
-    const QImage source = Noise(format, 1);
-    QImage destination = Noise(format, 2);
-    const size_t bytes = size_t(source.sizeInBytes());
-    for (auto _ : state) {
-        std::memcpy(destination.bits(), source.constBits(), bytes);
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(qint64(state.iterations()) * qint64(bytes));
-}
-
-void BM_Reference_Copy24(benchmark::State& state) { ReferenceCopy(state, QImage::Format_BGR888); }
-void BM_Reference_Copy32(benchmark::State& state) { ReferenceCopy(state, QImage::Format_RGB32); }
-ZOETRIX_BENCH(BM_Reference_Copy24);
-ZOETRIX_BENCH(BM_Reference_Copy32);
-
 using BlendFunction = bool (*)(QImage&, const QImage&, const QImage&, int);
 
 // Into a separate destination (the render's mix) or into B itself (the onion-skin builder).
@@ -59,11 +35,9 @@ void Blend(benchmark::State& state, BlendFunction blend, QImage::Format format, 
     const QImage a = Noise(format, 3);
     QImage b = Noise(format, 4);
     QImage destination = Noise(format, 5);
-    for (auto _ : state) {
+    bench::Interleaved(state, a.sizeInBytes(), 1, [&] {
         blend(intoB ? b : destination, a, b, 128);
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(qint64(state.iterations()) * a.sizeInBytes());
+    });
 }
 
 #define ZOETRIX_BLEND_BENCH(name)                                                                          \
@@ -87,12 +61,10 @@ void BM_ChromaKey24(benchmark::State& state)
     const QImage background = Noise(QImage::Format_BGR888, 6);
     const QImage live = Noise(QImage::Format_BGR888, 7);
     QImage destination = Noise(QImage::Format_BGR888, 8);
-    for (auto _ : state) {
+    bench::Interleaved(state, live.sizeInBytes(), 1, [&] {
         // Noise keys about one pixel in eight at this tolerance.
         ChromaKey(background, destination, live, false, 63, 0x00FF00, kHeight, kWidth, 0, 0, 0, 0);
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(qint64(state.iterations()) * live.sizeInBytes());
+    });
 }
 ZOETRIX_BENCH(BM_ChromaKey24);
 
@@ -101,11 +73,9 @@ void BM_ChromaKey32(benchmark::State& state)
     const QImage background = Noise(QImage::Format_RGB32, 6);
     const QImage live = Noise(QImage::Format_RGB32, 7);
     QImage destination = Noise(QImage::Format_RGB32, 8);
-    for (auto _ : state) {
+    bench::Interleaved(state, live.sizeInBytes(), 1, [&] {
         ChromaKey(background, destination, live, false, 63, 0x00FF00, kHeight, kWidth, 0, 0, 0, 0);
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(qint64(state.iterations()) * live.sizeInBytes());
+    });
 }
 ZOETRIX_BENCH(BM_ChromaKey32);
 
@@ -116,12 +86,10 @@ void FromCapture(benchmark::State& state, CaptureCopy copy, QImage::Format forma
     const QImage capture = Noise(format, 9);
     QImage destination = Noise(format, 10);
     SafeColorWarningMode = warning;
-    for (auto _ : state) {
+    bench::Interleaved(state, capture.sizeInBytes(), 1, [&] {
         copy(destination, capture, 0, kHeight, kWidth, 0, 0, 0);
-        benchmark::ClobberMemory();
-    }
+    });
     SafeColorWarningMode = 0;
-    state.SetBytesProcessed(qint64(state.iterations()) * capture.sizeInBytes());
 }
 
 void BM_CopyFromCaptureDIB24(benchmark::State& s) { FromCapture(s, CopyFromCaptureDIB, QImage::Format_BGR888, 0); }
@@ -168,11 +136,9 @@ void BM_CopyToCaptureDIB24(benchmark::State& state)
 {
     const QImage picture = Noise(QImage::Format_BGR888, 11);
     QImage capture = Noise(QImage::Format_BGR888, 12);
-    for (auto _ : state) {
+    bench::Interleaved(state, picture.sizeInBytes(), 1, [&] {
         CopyToCaptureDIB(picture, capture, 0, kHeight, kWidth, 0, 0, 0);
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(qint64(state.iterations()) * picture.sizeInBytes());
+    });
 }
 ZOETRIX_BENCH(BM_CopyToCaptureDIB24);
 
@@ -181,23 +147,19 @@ void BM_Rotate90Twice24(benchmark::State& state)
 {
     QImage picture = Noise(QImage::Format_BGR888, 13);
     QImage work;
-    for (auto _ : state) {
+    bench::Interleaved(state, picture.sizeInBytes(), 1, [&] {
         Rotate90(picture, work);
         Rotate90(work, picture);
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(qint64(state.iterations()) * picture.sizeInBytes());
+    });
 }
 ZOETRIX_BENCH(BM_Rotate90Twice24);
 
 void BM_FlipHorizontal24(benchmark::State& state)
 {
     QImage picture = Noise(QImage::Format_BGR888, 14);
-    for (auto _ : state) {
+    bench::Interleaved(state, picture.sizeInBytes(), 1, [&] {
         FlipHorizontal(picture);
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(qint64(state.iterations()) * picture.sizeInBytes());
+    });
 }
 ZOETRIX_BENCH(BM_FlipHorizontal24);
 
@@ -206,11 +168,9 @@ void BM_ComposeAnaglyph24(benchmark::State& state)
     const QImage first = Noise(QImage::Format_BGR888, 15);
     const QImage second = Noise(QImage::Format_BGR888, 16);
     QImage destination = Noise(QImage::Format_BGR888, 17);
-    for (auto _ : state) {
+    bench::Interleaved(state, first.sizeInBytes(), 1, [&] {
         ComposeAnaglyph(destination, first, second, 0, 8);
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(qint64(state.iterations()) * first.sizeInBytes());
+    });
 }
 ZOETRIX_BENCH(BM_ComposeAnaglyph24);
 

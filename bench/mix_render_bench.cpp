@@ -1,22 +1,19 @@
-// The live mix render at full HD (onion picture, keyer off, grid, safe area with contour, mask) and the
-// onion picture of five cached frames, each beside plain memcpy copies of the same pictures measured in the
-// same run: three frames for the render (its source, live side and result), five for the onion picture.
+// The live mix render at full HD (onion picture, keyer off, grid, safe area with contour, mask, ten
+// markers) and the onion picture of five cached frames, each beside memcpy copies of the same pictures timed
+// interleaved: three frames for the render (its source, live side and result), five for the onion picture.
 #include "playback/mix_picture.h"
+#include "timeline/markers.h"
+
+#include "bench/interleaved.h"
 
 #include <QImage>
-#include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <cstring>
 #include <vector>
 
 namespace {
 
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
-
-double Fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
-#define ZOETRIX_BENCH(name) BENCHMARK(name)->Repetitions(5)->ComputeStatistics("min", Fastest)->ReportAggregatesOnly()
 
 QImage Noise(quint32 seed)
 {
@@ -31,27 +28,6 @@ QImage Noise(quint32 seed)
     return image;
 }
 
-void Copies(benchmark::State& state, int frames)
-{
-    std::vector<QImage> sources, targets;
-    for (int i = 0; i < frames; ++i) {
-        sources.push_back(Noise(quint32(i + 1)));
-        targets.push_back(Noise(quint32(i + 11)));
-    }
-    const size_t bytes = size_t(sources[0].sizeInBytes());
-    for (auto _ : state) {
-        for (int i = 0; i < frames; ++i)
-            std::memcpy(targets[size_t(i)].bits(), sources[size_t(i)].constBits(), bytes);
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(qint64(state.iterations()) * qint64(bytes) * frames);
-}
-
-void BM_Reference_Copy3Frames(benchmark::State& state) { Copies(state, 3); }
-void BM_Reference_Copy5Frames(benchmark::State& state) { Copies(state, 5); }
-ZOETRIX_BENCH(BM_Reference_Copy3Frames);
-ZOETRIX_BENCH(BM_Reference_Copy5Frames);
-
 void BM_Render1080(benchmark::State& state)
 {
     using namespace mixpicture;
@@ -65,12 +41,21 @@ void BM_Render1080(benchmark::State& state)
     v.safe = {true, true, true, true, true, kOlive};
     v.mask = {true, 100, 0, 0, 20};
     v.effects.grey = false;
-    for (auto _ : state) {
-        ComposeLiveAndMix(v, {&source, &board, &buffer, &live, &shot, &show});
-        Orient(v, show, work);
-        benchmark::ClobberMemory();
+    static Tmarkers markers;  // large: kept off the stack
+    for (int i = 0; i < 10; ++i) {
+        TMarker m;
+        m.X = 100 + 170 * i;
+        m.Y = 100 + 80 * i;
+        m.Size = 20;
+        m.Color = 0x0000FF;
+        m.Visible = true;
+        markers.AddOrReplace(m);
     }
-    state.SetBytesProcessed(qint64(state.iterations()) * source.sizeInBytes() * 3);
+    bench::Interleaved(state, source.sizeInBytes(), 3, [&] {
+        ComposeLiveAndMix(v, {&source, &board, &buffer, &live, &shot, &show});
+        markers.DrawAllBold(show, true);
+        Orient(v, show, work);
+    });
 }
 ZOETRIX_BENCH(BM_Render1080);
 
@@ -85,11 +70,9 @@ void BM_OnionPicture5Layers1080(benchmark::State& state)
         layers.push_back({&frame, QRect(0, 0, kWidth, kHeight), false});
     QImage work = Noise(30), temp = Noise(31), shot = Noise(32);
     const LayerOverlays overlays{{true, 36, 36, kSilver, false}, true, {}, 70};
-    for (auto _ : state) {
+    bench::Interleaved(state, work.sizeInBytes(), 5, [&] {
         ComposeOnion(layers.data(), int(layers.size()), overlays, BlendMode::Normal, 50, work, temp, shot);
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(qint64(state.iterations()) * work.sizeInBytes() * 5);
+    });
 }
 ZOETRIX_BENCH(BM_OnionPicture5Layers1080);
 

@@ -11,6 +11,7 @@
 #include "platform/delay.h"
 #include "project/project_window.h"
 
+#include <QCheckBox>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -36,6 +37,12 @@ Tf_camRemote::Tf_camRemote(QWidget* parent) : QWidget(parent, Qt::Window)
         kvo_ts->setColumnWidth(c, widths[c]);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(kvo_ts);
+    cb_showzoom = new QCheckBox(this);
+    cb_showzoom->setObjectName("cb_showzoom");
+    cb_showzoom->hide();
+    cb_showDOF = new QCheckBox(this);
+    cb_showDOF->setObjectName("cb_showDOF");
+    cb_showDOF->hide();
 }
 
 bool Tf_camRemote::EndMultiExposure(bool Ask)

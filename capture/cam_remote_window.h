@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QImage>
+#include <QSize>
 #include <QWidget>
 
+class QCheckBox;
 class TListView;
 
 // The DSLR remote window: camera connection, shutter and the multi-exposure series.
@@ -10,6 +12,18 @@ class Tf_camRemote : public QWidget {
     Q_OBJECT
 public:
     explicit Tf_camRemote(QWidget* parent = nullptr);
+
+    // Service checks: the camera's live-view zoom and its depth-of-field preview, both off.
+    QCheckBox* cb_showzoom = nullptr;
+    QCheckBox* cb_showDOF = nullptr;
+
+    // The camera's zoom rectangle in its live-view coordinates (Canon: right and bottom 0) and the size of
+    // that coordinate system.
+    struct TRect {
+        int Left = 0, Top = 0, Right = 0, Bottom = 0;
+    };
+    TRect EVFZoomRect;
+    QSize EVFCoordSize{1, 1};
 
     // Ends a running multi-exposure series, with Ask after the user's confirmation;
     // false when the user declines.

@@ -52,6 +52,35 @@ ZOETRIX_PIXEL_INLINE void BlendSpan(uint8_t* __restrict out, const uint8_t* a, c
         out[i] = Blended<M>(a[i], b[i], alpha);
 }
 
+// 0xFF on the fourth byte of each 32-bit pixel of a chunk.
+constexpr qsizetype kChunk = 4096;  // a multiple of 4 keeps the fourth bytes in place
+struct FourthBytes {
+    uint8_t mask[kChunk];
+};
+constexpr FourthBytes MakeFourthBytes()
+{
+    FourthBytes m{};
+    for (qsizetype i = 3; i < kChunk; i += 4)
+        m.mask[i] = 0xFF;
+    return m;
+}
+alignas(64) constexpr FourthBytes kFourth = MakeFourthBytes();
+
+// As BlendSpan for 32-bit pixels, leaving out's fourth bytes; out must not overlap a or b.
+template <Mode M>
+ZOETRIX_PIXEL_INLINE void BlendSpanKeep4th(uint8_t* __restrict out, const uint8_t* a, const uint8_t* b,
+                                           qsizetype n, uint16_t alpha)
+{
+    for (qsizetype at = 0; at < n; at += kChunk) {
+        const qsizetype m = std::min(kChunk, n - at);
+        uint8_t* o = out + at;
+        for (qsizetype i = 0; i < m; ++i) {
+            const uint8_t keep = kFourth.mask[i];
+            o[i] = uint8_t((keep & o[i]) | (~keep & Blended<M>(a[at + i], b[at + i], alpha)));
+        }
+    }
+}
+
 template <Mode M>
 ZOETRIX_PIXEL_INLINE void BlendPicture(QImage& destination, const QImage& a, const QImage& b, uint16_t alpha)
 {
@@ -61,10 +90,17 @@ ZOETRIX_PIXEL_INLINE void BlendPicture(QImage& destination, const QImage& a, con
     const uint8_t* aRow = a.constBits();
     const uint8_t* bRow = b.constBits();
     const qsizetype dStride = destination.bytesPerLine(), aStride = a.bytesPerLine(), bStride = b.bytesPerLine();
-    // Rows go through a small buffer chunk by chunk: the destination may be a source, and a 32-bit row
-    // keeps its fourth bytes by a word merge (the quickest way found to leave them).
+    // A destination apart from both sources is written directly. One that is a source goes through a small
+    // buffer chunk by chunk, and a 32-bit row then keeps its fourth bytes by a word merge.
+    const bool apart = dRow != aRow && dRow != bRow;
     for (int y = 0; y < destination.height(); ++y, dRow += dStride, aRow += aStride, bRow += bStride) {
-        constexpr qsizetype kChunk = 4096;  // a multiple of 4 keeps the fourth bytes in place
+        if (apart) {
+            if (keep4th)
+                BlendSpanKeep4th<M>(dRow, aRow, bRow, rowBytes, alpha);
+            else
+                BlendSpan<M>(dRow, aRow, bRow, rowBytes, alpha);
+            continue;
+        }
         alignas(64) uint8_t staged[kChunk];
         for (qsizetype at = 0; at < rowBytes; at += kChunk) {
             const qsizetype n = std::min(kChunk, rowBytes - at);

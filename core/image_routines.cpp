@@ -222,6 +222,49 @@ ZOETRIX_PIXEL_INLINE void KeyPixels(uint8_t* __restrict d, const uint8_t* __rest
     }
 }
 
+// The key range repeated byte by byte along a stream of 3-byte pixels.
+struct KeyStream {
+    alignas(64) uint8_t low[image_rows::kPhaseBytes];
+    alignas(64) uint8_t span[image_rows::kPhaseBytes];
+};
+
+ZOETRIX_PIXEL_INLINE void FillKeyStream(KeyStream& s, const KeyRange& k)
+{
+    for (int j = 0; j < image_rows::kPhaseBytes; ++j) {
+        s.low[j] = k.low[j % 3];
+        s.span[j] = k.span[j % 3];
+    }
+}
+
+// 3-byte pixels keyed on the byte stream, chunk by chunk: each byte is tested against its channel's range,
+// then every byte ANDs the three tests of its pixel (picked by the phase masks) and takes the fill or the
+// live byte. d must not overlap background.
+template <bool Black>
+ZOETRIX_PIXEL_INLINE void KeyBytes3(uint8_t* __restrict d, const uint8_t* __restrict live,
+                                    const uint8_t* __restrict background, int n, const KeyStream& k)
+{
+    constexpr qsizetype kChunk = image_rows::kPhaseBytes;
+    // hit[j + 2] is byte j's test; the pads are read only under a zero phase mask.
+    alignas(64) uint8_t hit[kChunk + 4];
+    const auto& phase = image_rows::kPhase.mask;
+    const qsizetype total = qsizetype(n) * 3;
+    for (qsizetype at = 0; at < total; at += kChunk) {
+        const qsizetype m = std::min(kChunk, total - at);
+        const uint8_t* l = live + at;
+        hit[0] = hit[1] = hit[m + 2] = hit[m + 3] = 0;
+        for (qsizetype j = 0; j < m; ++j)
+            hit[j + 2] = uint8_t(-int(uint8_t(l[j] - k.low[j]) <= k.span[j]));
+        uint8_t* o = d + at;
+        for (qsizetype j = 0; j < m; ++j) {
+            const uint8_t* h = hit + j;  // h[2] is byte j's own test
+            const uint8_t keyed = uint8_t((phase[0][j] & h[2] & h[3] & h[4]) | (phase[1][j] & h[1] & h[2] & h[3]) |
+                                          (phase[2][j] & h[0] & h[1] & h[2]));
+            const uint8_t fill = Black ? 0 : background[at + j];
+            o[j] = uint8_t((keyed & fill) | (~keyed & l[j]));
+        }
+    }
+}
+
 template <int L, int D, bool Black>
 ZOETRIX_PIXEL_INLINE void KeyBlock(const QImage& background, QImage& destination, const QImage& live,
                                    const KeyRange& key, const Block& b)
@@ -234,12 +277,18 @@ ZOETRIX_PIXEL_INLINE void KeyBlock(const QImage& background, QImage& destination
     const qsizetype dOffset = qsizetype(b.destinationX + cols.first) * D;
     // A background that is the destination itself is keyed through a small buffer, chunk by chunk.
     const bool inPlace = !Black && background.constBits() == destination.constBits();
+    KeyStream stream;
+    if constexpr (L == 3 && D == 3)
+        FillKeyStream(stream, key);
     for (int i = rows.first; i < rows.last; ++i) {
         const uint8_t* l = live.constScanLine(b.sourceY + i) + qsizetype(b.sourceX + cols.first) * L;
         uint8_t* d = destination.scanLine(b.destinationY + i) + dOffset;
         const uint8_t* bg = Black ? nullptr : background.constScanLine(b.destinationY + i) + dOffset;
         if (!inPlace) {
-            KeyPixels<L, D, Black>(d, l, bg, n, key);
+            if constexpr (L == 3 && D == 3)
+                KeyBytes3<Black>(d, l, bg, n, stream);
+            else
+                KeyPixels<L, D, Black>(d, l, bg, n, key);
             continue;
         }
         constexpr int kChunk = 1024;
