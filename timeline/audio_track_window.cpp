@@ -197,12 +197,17 @@ Tf_audioscope::Tf_audioscope(QWidget* parent) : QWidget(parent, Qt::Window)
     SpeedButton3 = Named<QPushButton>(this, "SpeedButton3", "Sync Current");
     SpeedButton3->setToolTip("Sync current audioscope frame with current in the active sequence");
     sp_open = Named<QPushButton>(this, "sp_open", "Open File");
+    sb_goScrub = Named<QPushButton>(this, "sb_goScrub", "Go to Scrub Frame");
+    sb_goSync = Named<QPushButton>(this, "sb_goSync", "Go to Sync Frame");
+    sb_goGrab = Named<QPushButton>(this, "sb_goGrab", "Go to Grab Frame");
+    sb_goCursor = Named<QPushButton>(this, "sb_goCursor", "Go to Cursor Frame");
     b_defFreq = Named<QPushButton>(this, "b_defFreq", "Default");
 
     auto* grid = new QGridLayout(this);
     int column = 0;
     for (QWidget* w : std::initializer_list<QWidget*>{sp_open, PlayButton, PauseButton, StopButton, sb_playSel,
-                                                      cb_scrub, LoopCheckBox, cb_follow, cb_stops})
+                                                      cb_scrub, LoopCheckBox, cb_follow, cb_stops, sb_goScrub,
+                                                      sb_goSync, sb_goGrab, sb_goCursor})
         grid->addWidget(w, 0, column++);
     grid->addWidget(i_wav, 1, 0, 1, 12);
     grid->addWidget(i_overall, 2, 0, 1, 12);
@@ -229,6 +234,11 @@ Tf_audioscope::Tf_audioscope(QWidget* parent) : QWidget(parent, Qt::Window)
     connect(SpeedButton3, &QPushButton::clicked, this, &Tf_audioscope::SpeedButton3Click);
     connect(sp_open, &QPushButton::clicked, this, &Tf_audioscope::sp_openClick);
     connect(b_defFreq, &QPushButton::clicked, this, &Tf_audioscope::b_defFreqClick);
+    connect(sb_goScrub, &QPushButton::clicked, this,
+            [this] { centreOn(ScrubAudioFrame(rse_scrub->value(), AudioSyncOffset)); });
+    connect(sb_goSync, &QPushButton::clicked, this, [this] { centreOn(AudioSyncOffset); });
+    connect(sb_goGrab, &QPushButton::clicked, this, [this] { centreOn(rse_grab->value() + AudioSyncOffset); });
+    connect(sb_goCursor, &QPushButton::clicked, this, [this] { centreOn(CurrentAudioFrame); });
     connect(Timer, &QTimer::timeout, this, &Tf_audioscope::TimerTimer);
     connect(rse_async, &QSpinBox::valueChanged, this, &Tf_audioscope::syncChanged);
     connect(rse_scrub, &QSpinBox::valueChanged, this, &Tf_audioscope::scrubChanged);
@@ -414,7 +424,6 @@ void Tf_audioscope::FileOpenClick()
         re_zoom->setValue(s.zoomx);
         rse_yzoom->setValue(s.zoomy);
         rse_grab->setValue(int(Trunc(s.grab)));
-        overviewX_ = s.govp;
         cb_scrub->setChecked(s.cbScrub);
         LoopCheckBox->setChecked(s.cbLoop);
         cb_follow->setChecked(s.cbFollow);
@@ -934,9 +943,8 @@ void Tf_audioscope::WavePressed(int x, Qt::MouseButton button, Qt::KeyboardModif
     updatePosition();
     loopFrame_ = cb_scrub->isChecked();
     const bool shift = keys & Qt::ShiftModifier;
-    if (button == Qt::LeftButton && !shift) {
-        anchor_ = CurrentAudioFrame;
-    } else if (button == Qt::RightButton && !shift) {
+    // Selecting rows with the left button comes with the lip-sync sheet's rows.
+    if (button == Qt::RightButton && !shift) {
         qint64 first = 0, last = 0;
         if (lipsyncSelection(first, last)) {
             re_zoom->setValue(SelectionZoom(AudioFrameCount, first, last));
@@ -965,7 +973,8 @@ void Tf_audioscope::OverviewPressed(int x)
 
 void Tf_audioscope::centreOn(qint64 frame)
 {
-    re_off->setValue(int(FollowOffset(frame, geometry().framesInView, AudioFrameCount)));
+    if (open())
+        re_off->setValue(int(FollowOffset(frame, geometry().framesInView, AudioFrameCount)));
 }
 
 void Tf_audioscope::keyPressEvent(QKeyEvent* event)

@@ -62,7 +62,7 @@ public:
     QLabel *l_frLen, *l_channels, *l_hz, *VolumeLabel, *FrequencyLabel, *l_tc, *l_fcomm, *l_fpss, *l_frView,
         *l_bpmoff, *l_macc, *l_pos;
     QPushButton *PlayButton, *PauseButton, *StopButton, *sb_playSel, *sb_setSync, *sb_setgrab, *SpeedButton3,
-        *sp_open, *b_defFreq;
+        *sp_open, *b_defFreq, *sb_goScrub, *sb_goSync, *sb_goGrab, *sb_goCursor;
 
     // The open stream; nullptr when no audio is open.
     std::unique_ptr<audiotrack::SoundOut> AudioStream;
@@ -154,7 +154,5 @@ private:
     bool following_ = false;
     bool loopFrame_ = false;
     int cursorX_ = -1, overviewCursorX_ = -1;
-    int overviewX_ = 0;
-    qint64 anchor_ = 0;
     bool updatingControls_ = false;
 };

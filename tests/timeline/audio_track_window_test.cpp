@@ -4,10 +4,15 @@
 #include "core/program_state.h"
 #include "core/text_file.h"
 #include "tests/support/fakes.h"
+#include "app/forms.h"
+#include "project/persistence_window.h"
+#include "project/settings_window.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/program_fixture.h"
 #include "tests/support/test_env.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -306,6 +311,53 @@ TEST_F(AudioTrackWindow, ImportingAProjectWavOverItselfKeepsIt)
     window.sp_openClick();
     EXPECT_EQ(testkit::ReadFile(ProjectFolder + "Audio/other.wav"), bytes);
     EXPECT_EQ(testkit::ReadFile(outside), bytes);
+}
+
+TEST_F(AudioTrackWindow, LoopAllAndTheDefaultFrequencyRestartThePlay)
+{
+    Open(Put("s.wav", Wav(1, 16, 22050, QByteArray(22050 * 2, '\0'))));
+    window.PlayButtonClick();
+    window.LoopCheckBox->setChecked(true);
+    ASSERT_EQ(Stream().starts.size(), 2);
+    EXPECT_TRUE(Stream().starts.last().loop);
+    window.rs_freq->setValue(30000);
+    EXPECT_EQ(Stream().starts.size(), 3) << "a new frequency plays on at once";
+    EXPECT_EQ(window.FrequencyLabel->text(), "Frequency: 30000Hz");
+    window.b_defFreqClick();
+    EXPECT_EQ(window.rs_freq->value(), 22050);
+}
+
+class AudioTrackInProgram : public testkit::ProgramFixture {
+protected:
+    void SetUp() override
+    {
+        ProgramFixture::SetUp();
+        SoundOut::setMaker([] { return std::make_unique<FakeOut>(); });
+        StartProgram();
+        myDialogs::Responder().Clear();
+    }
+    void TearDown() override
+    {
+        ProgramFixture::TearDown();
+        SoundOut::setMaker({});
+    }
+};
+
+TEST_F(AudioTrackInProgram, TheProjectsAudioLineOpensTheTrackAtThePlaybackRate)
+{
+    ProjectFolder = testkit::TestFolder() + "film/";
+    const QString path = ProjectFolder + "Audio/s.wav";
+    testkit::WriteFile(path, Wav(2, 16, 48000, QByteArray(48000 * 4, '\0')));
+    f_properties->cb_playbackFPS->setCurrentText("50");
+    ASSERT_TRUE(f_io->OpenAudioscope(path));
+    EXPECT_TRUE(AudioOpened);
+    EXPECT_EQ(f_audioscope->rse_afps->value(), 50);
+    EXPECT_EQ(AudioFrameCount, 51);
+    EXPECT_EQ(f_audioscope->windowTitle(), "Audioscope - s.wav (rate: 50)");
+    EXPECT_EQ(f_io->m_audioscopes, QStringList{path});
+
+    EXPECT_FALSE(f_io->OpenAudioscope(ProjectFolder + "Audio/gone.wav"));
+    EXPECT_FALSE(AudioOpened);
 }
 
 }  // namespace
