@@ -264,8 +264,7 @@ Tf_audioscope::Tf_audioscope(QWidget* parent) : QWidget(parent, Qt::Window)
     });
     connect(rs_yzoom, &QSlider::valueChanged, this, [this](int value) { rse_yzoom->setValue(value / 10.0); });
     connect(sb_wav, &QScrollBar::valueChanged, this, [this](int value) {
-        if (!updatingControls_)
-            re_off->setValue(int(std::min<qint64>(value, AudioFrameCount - geometry().framesInView)));
+        re_off->setValue(int(std::min<qint64>(value, AudioFrameCount - geometry().framesInView)));
     });
     connect(rs_volume, &QSlider::valueChanged, this, [this](int db) {
         if (AudioStream)
@@ -723,6 +722,9 @@ void Tf_audioscope::PlayButtonClick()
     if (!open())
         return;
     selectionPlay_ = false;
+    // Play after a frame's sound goes on from the scrub position, without that sound.
+    ScrubPlayer->stop();
+    framePlayArmed_ = false;
     RedrawWaveform();
     startStream();
     following_ = cb_follow->isChecked();
@@ -754,11 +756,12 @@ void Tf_audioscope::TimerTimer()
 {
     if (Closing || loading_ || !open())
         return;
-    if (framePlayArmed_ && !ScrubPlayer->playing())
-        framePlayArmed_ = false;
     if (AudioStream->playing()) {
         updatePosition();
-    } else if (!framePlayArmed_) {
+    } else if (framePlayArmed_) {
+        // A frame's sound keeps the scrub position; the track rewinds only after its own play.
+        framePlayArmed_ = ScrubPlayer->playing();
+    } else {
         pausedAt_ = 0;
         StopButtonClick();
     }
@@ -792,7 +795,6 @@ void Tf_audioscope::PlayFrame(qint64 n)
     ScrubPlayer->stop();
     ScrubPlayer->setVolume(std::pow(10.0, rs_volume->value() / 20.0));
     ScrubPlayer->start(PlayableSamples(piece, data_.mid(from, piece.dataBytes)), format_, 0, false);
-    Timer->start();
 }
 
 void Tf_audioscope::b_defFreqClick()

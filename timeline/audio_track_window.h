@@ -154,5 +154,4 @@ private:
     bool following_ = false;
     bool loopFrame_ = false;
     int cursorX_ = -1, overviewCursorX_ = -1;
-    bool updatingControls_ = false;
 };

@@ -239,9 +239,15 @@ TEST_F(AudioTrackWindow, FrameSoundNeedsCapsLockAndPlaysOneFrame)
     ASSERT_EQ(Scrub().starts.size(), 1);
     EXPECT_EQ(Scrub().starts[0].pcm.size(), 40 * 48 * 4) << "40 ms of 48 kHz stereo";
     EXPECT_TRUE(keyboard.log.isEmpty());
+    // The end of a frame's sound leaves the position where the scrub put it.
+    window.SeekToFrame(3);
+    window.PlayFrame(4);
+    Scrub().isPlaying = false;
+    window.TimerTimer();
+    EXPECT_EQ(window.Position(), 3 * 1920 * 4);
     window.PlayButtonClick();
     window.PlayFrame(2);
-    EXPECT_EQ(Scrub().starts.size(), 1) << "not while the track plays";
+    EXPECT_EQ(Scrub().starts.size(), 2) << "not while the track plays";
 }
 
 TEST_F(AudioTrackWindow, SyncAndHintsAreSavedBesideTheProject)
