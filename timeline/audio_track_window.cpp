@@ -73,7 +73,8 @@ using namespace audiotrack;
 
 namespace {
 
-const QColor kLightGrey(191, 191, 191), kSelected(187, 144, 144), kSync(144, 144, 144), kGrab(255, 160, 160);
+const QColor kGrey(128, 128, 128), kSilver(192, 192, 192), kLightGrey(191, 191, 191), kSelected(187, 144, 144),
+    kSync(144, 144, 144), kGrab(255, 160, 160);
 
 QDoubleSpinBox* RealEdit(QWidget* parent, const char* name, double low, double high, double step, double value)
 {
@@ -324,7 +325,7 @@ void Tf_audioscope::setEnabledControls(bool on)
 void Tf_audioscope::clearPictures()
 {
     wave_.fill(Qt::black);
-    overview_.fill(Qt::gray);
+    overview_.fill(kGrey);
     i_wav->update();
     i_overall->update();
 }
@@ -639,10 +640,10 @@ void Tf_audioscope::RedrawWaveform()
             const int tx = x + int(Trunc(p / 6));
             if (Trunc(p) > 12) {
                 if (d >= 0) {
-                    painter.setPen(d > 0 && d == scrubFrame ? Qt::gray : QColor(Qt::lightGray));
+                    painter.setPen(d > 0 && d == scrubFrame ? kGrey : kSilver);
                     painter.drawText(tx, g.m1 + 12, QString::number(FirstFrameNumber + d));
                 }
-                painter.setPen(Qt::gray);
+                painter.setPen(kGrey);
                 painter.drawText(tx, g.m1 + 8 + 12, HintAt(hints_, k));
                 painter.drawText(tx, height - 18 + 12, HintAt(hints_, k));
             }
