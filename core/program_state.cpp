@@ -89,6 +89,10 @@ qint32 HoldFrames, HoldCustomFrames;
 QString OriginalExtension, CaptureFolder, CurrentSequenceFolder, FrameFolder;
 std::array<QString, 4> VideoFolders, PreviewFolders, StillFolders, VideoThumbFolders, StillThumbFolders;
 QString VideoSplitViewFolder, FolderSplitViewFolder, XSeqSubFolder;
+QString AudioFile, AudioFolder;
+qint64 AudioFrameCount, CurrentAudioFrame;
+qint32 AudioSyncOffset;
+bool AudioOpened;
 
 void ResetProgramState()
 {
@@ -265,6 +269,12 @@ void ResetProgramState()
     VideoSplitViewFolder.clear();
     FolderSplitViewFolder.clear();
     XSeqSubFolder = "X-Files/X-Seq/";
+    AudioFile.clear();
+    AudioFolder.clear();
+    AudioFrameCount = 0;
+    AudioSyncOffset = 0;
+    AudioOpened = false;
+    CurrentAudioFrame = 0;
 }
 
 namespace {

@@ -205,3 +205,11 @@ extern std::array<QString, 4> StillThumbFolders;
 extern QString VideoSplitViewFolder;
 extern QString FolderSplitViewFolder;
 extern QString XSeqSubFolder;        // X-Sequencer folder under the sequence folder
+
+// --- Audio track
+extern QString AudioFile;          // the WAV's file name without folder
+extern QString AudioFolder;        // its folder, with "/"
+extern qint64 AudioFrameCount;     // length of the track in frames
+extern qint32 AudioSyncOffset;     // audio frame = sequence frame index + AudioSyncOffset
+extern bool AudioOpened;           // the last open of the track succeeded
+extern qint64 CurrentAudioFrame;   // audio frame at the play position

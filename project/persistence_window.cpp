@@ -34,6 +34,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -798,8 +799,20 @@ void Tf_io::StoreMarkers()
 
 bool Tf_io::OpenAudioscope(const QString& path)
 {
-    // The audio track's own open and the lip-sync sheet come with their windows.
-    return side_files::OpenAudioscope(path, f_gate ? f_gate->l_location->text() : QString(), m_audioscopes, {});
+    side_files::AudioscopeHooks hooks;
+    hooks.openTrack = [](const QString& file) {
+        if (!f_audioscope)
+            return false;
+        f_audioscope->OpenDialog->FileName = file;
+        if (f_properties)
+            f_audioscope->rse_afps->setValue(f_properties->cb_playbackFPS->currentText().toDouble());
+        f_audioscope->FileOpenClick();
+        return AudioOpened;
+    };
+    // The lip-sync sheet's open comes with that sheet.
+    AudioOpened = side_files::OpenAudioscope(path, f_gate ? f_gate->l_location->text() : QString(), m_audioscopes,
+                                             hooks);
+    return AudioOpened;
 }
 
 // --- Sequence, background and rotoscope lines
