@@ -261,6 +261,8 @@ ExportResult Run::Go()
     }
     const int passes = Passes();
     const int total = shape_.perPass * passes;
+    if (host_.started)
+        host_.started(total);
     int done = 0;
     try {
         for (int k = 1; k <= passes; ++k) {
