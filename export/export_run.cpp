@@ -7,6 +7,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
 
 #include <memory>
 #include <optional>
@@ -47,6 +51,48 @@ exporttransforms::BlackMark ToBlackMark(Mark m)
     return m == Mark::Start ? exporttransforms::BlackMark::Start
                             : m == Mark::End ? exporttransforms::BlackMark::End : exporttransforms::BlackMark::None;
 }
+
+// Image files are encoded and written on worker threads while the loop reads the next frames; a
+// compressing format costs far more than the decode. A few files at most are in hand at once.
+class FileWriter {
+public:
+    FileWriter() : slots_(std::max(2, QThread::idealThreadCount()))
+    {
+        pool_.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
+    }
+    ~FileWriter() { pool_.waitForDone(); }
+
+    void Save(const QImage& picture, const QString& path)
+    {
+        slots_.acquire();
+        pool_.start([this, picture, path] {
+            const auto r = ImageFileIO::SaveImageFile(picture, path);
+            if (!r.ok()) {
+                QMutexLocker lock(&mutex_);
+                if (failure_.isEmpty())
+                    failure_ = "Cannot write " + path;
+            }
+            slots_.release();
+        });
+    }
+    // The first failure so far; empty while every file was written.
+    QString Failure()
+    {
+        QMutexLocker lock(&mutex_);
+        return failure_;
+    }
+    QString Finish()
+    {
+        pool_.waitForDone();
+        return Failure();
+    }
+
+private:
+    QThreadPool pool_;
+    QSemaphore slots_;
+    QMutex mutex_;
+    QString failure_;
+};
 
 class Run {
 public:
@@ -159,10 +205,12 @@ std::optional<Outcome> Run::Pass(int pass, int& done, int total)
     QImage title, plainBlack;
     bool asked = false;
     ImageFileIO::JpegQuality = quint8(std::clamp(job_.jpgQ, 0, 100));
+    FileWriter writer;
 
     for (int i = 0, n = 0; i < shape_.perPass; ++i, ++n) {
         if (!Running())
             return Outcome::Stopped;
+        Must(writer.Failure().isEmpty(), writer.Failure());
         const exportplan::FrameSlot slot = exportplan::SlotOf(shape_, job_.pass, range_, job_.rseFrom, i);
         QString target = out + "/" +
                          exportplan::OutputBaseName(base, n, shape_.leading, job_.firstFrameNumber, job_.startNo,
@@ -238,7 +286,7 @@ std::optional<Outcome> Run::Pass(int pass, int& done, int total)
                 Must(ImageFileIO::SaveImageFile(work, source).ok(), "Cannot write " + source);
                 Must(CopyReplacing(source, target), "Cannot copy " + source + " to " + target);
             } else {
-                Must(ImageFileIO::SaveImageFile(work, target).ok(), "Cannot write " + target);
+                writer.Save(work, target);
             }
         }
         ++result_.framesWritten;
@@ -248,6 +296,8 @@ std::optional<Outcome> Run::Pass(int pass, int& done, int total)
         if (!CopyMode() && host_.preview)
             host_.preview(i - shape_.leading);
     }
+    const QString failure = writer.Finish();
+    Must(failure.isEmpty(), failure);
     return std::nullopt;
 }
 
