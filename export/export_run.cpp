@@ -12,6 +12,8 @@
 #include <QThread>
 #include <QThreadPool>
 
+#include <future>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -92,6 +94,33 @@ private:
     QSemaphore slots_;
     QMutex mutex_;
     QString failure_;
+};
+
+// The source pictures of the next frames are decoded on worker threads while the loop encodes the
+// frame in hand, so an AVI pass keeps more than one core busy.
+class Prefetch {
+public:
+    explicit Prefetch(std::function<QImage(const QString&)> load) : load_(std::move(load)) {}
+
+    void Want(const QString& path)
+    {
+        if (pending_.find(path) == pending_.end())
+            pending_.emplace(path, std::async(std::launch::async, load_, path));
+    }
+    // The picture when it was wanted; a failed load throws here, where the loop would have loaded it.
+    std::optional<QImage> Take(const QString& path)
+    {
+        const auto it = pending_.find(path);
+        if (it == pending_.end())
+            return std::nullopt;
+        std::future<QImage> picture = std::move(it->second);
+        pending_.erase(it);
+        return picture.get();
+    }
+
+private:
+    std::function<QImage(const QString&)> load_;
+    std::map<QString, std::future<QImage>> pending_;
 };
 
 class Run {
@@ -206,12 +235,21 @@ std::optional<Outcome> Run::Pass(int pass, int& done, int total)
     bool asked = false;
     ImageFileIO::JpegQuality = quint8(std::clamp(job_.jpgQ, 0, 100));
     FileWriter writer;
+    Prefetch prefetch([this](const QString& path) { return Load(path); });
+    const int ahead = std::max(1, QThread::idealThreadCount());
 
     for (int i = 0, n = 0; i < shape_.perPass; ++i, ++n) {
         if (!Running())
             return Outcome::Stopped;
         Must(writer.Failure().isEmpty(), writer.Failure());
         const exportplan::FrameSlot slot = exportplan::SlotOf(shape_, job_.pass, range_, job_.rseFrom, i);
+        if (!CopyMode() && !job_.anaglyph) {
+            for (int j = i; j < std::min(shape_.perPass, i + ahead); ++j) {
+                const exportplan::FrameSlot next = exportplan::SlotOf(shape_, job_.pass, range_, job_.rseFrom, j);
+                if (next.kind == FrameKind::Picture)
+                    prefetch.Want(folder + WithExt(job_.frameList.value(next.listEntry), job_.sourceExt));
+            }
+        }
         QString target = out + "/" +
                          exportplan::OutputBaseName(base, n, shape_.leading, job_.firstFrameNumber, job_.startNo,
                                                     job_.digits) +
@@ -270,7 +308,8 @@ std::optional<Outcome> Run::Pass(int pass, int& done, int total)
                     work = exporttransforms::MakeAnaglyph(l, right.isEmpty() ? l : Load(right), job_.anaglyphMode,
                                                           job_.convergence);
                 } else {
-                    work = Load(source);
+                    const std::optional<QImage> ready = prefetch.Take(source);
+                    work = ready ? *ready : Load(source);
                 }
                 work = exporttransforms::CropAndResize(work, w, h, job_.aspect, job_.correction);
                 exporttransforms::RotateFlip(work, job_.rotate180, job_.flipHorizontal);
