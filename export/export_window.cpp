@@ -433,7 +433,8 @@ Tf_expFrames::Tf_expFrames(QWidget* parent) : QDialog(parent, Qt::Dialog)
 
     AnaglyphMode = 4;
     ExportLastListCount = -1;
-    SetLayout(false);
+    // The size comes with the mode when the window is shown.
+    p_fx->hide();
 }
 
 // --- Showing and closing
