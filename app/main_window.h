@@ -319,6 +319,8 @@ public Q_SLOTS:
     void ImportRotoscope1Click();
     void Arm1Click();
     void Lock1Click();
+    void ExportXSequenceasFramesSequence1Click();
+    void Export1Click();
     void ResetCaptureDevice1Click();
     void ResetFolderMonitors1Click();
     void ResetCaptureDevice1ManualClick();

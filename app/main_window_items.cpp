@@ -5,6 +5,7 @@
 #include "capture/cam_remote_window.h"
 #include "capture/capture_window.h"
 #include "capture/time_lapse_window.h"
+#include "export/export_window.h"
 #include "core/flat_progress_bar.h"
 #include "core/image_file_io.h"
 #include "core/item_rows.h"
@@ -402,6 +403,24 @@ void TForm1::ImportRotoscope1Click()
 
 void TForm1::Arm1Click() { f_project->Arm1Click(); }
 void TForm1::Lock1Click() { f_project->Lock1Click(); }
+
+void TForm1::ExportXSequenceasFramesSequence1Click()
+{
+    if (TimeLapseState == 3)
+        return;
+    if (SequenceFrameCount == 0) {
+        Box("No active (or empty) sequence.", mtInformation);
+        return;
+    }
+    if (FrameListCount == 0) {
+        Box("Empty sequence.", mtInformation);
+        return;
+    }
+    if (f_expFrames)
+        f_expFrames->exec();
+}
+
+void TForm1::Export1Click() { ExportXSequenceasFramesSequence1Click(); }
 
 void TForm1::AfterProjectOpen()
 {

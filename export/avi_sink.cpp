@@ -263,6 +263,9 @@ struct TAviWriter_2::State {
         }
         if (format->oformat->flags & AVFMT_GLOBALHEADER)
             encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+        // Slices of one frame on every core: the packets still come out one per frame, in order.
+        encoder->thread_count = 0;
+        encoder->thread_type = FF_THREAD_SLICE;
         int r = avcodec_open2(encoder, found, nullptr);
         if (r < 0)
             return Fail("The codec cannot take this picture: " + AvError(r));

@@ -223,4 +223,25 @@ void WriteColourPreset(ini_file::IniFile& ini, const ColourPreset& p)
     ini.writeBool(kExporter, "fx_anaSwapLR", p.swapLR);
 }
 
+ModeControls MakeModeControls(const ModeInputs& in)
+{
+    ModeControls c;
+    const bool t = in.transformed;
+    c.sizeAndFormat = t;
+    c.jpgQuality = t && in.format == "JPG";
+    c.avi = t && in.format == "AVI";
+    c.insertAudio = c.avi && in.audioOpen;
+    bool slateOk = t;
+    const QString ext = in.sourceExt.toLower();
+    // RAW and TIFF sequences are copied as they are: no slate can be put before them.
+    if (ext != ".cr2" && ext != ".crw" && ext != ".tif" && ext != ".nef") {
+        c.slateSetsEnabled = true;
+        c.slateEnabled = !t;
+        c.formatToPng = !t && in.slateChecked;
+        slateOk = true;
+    }
+    c.leadingFrames = slateOk && (in.slateChecked || t);
+    return c;
+}
+
 }  // namespace exportpresets

@@ -85,4 +85,24 @@ struct ColourPreset {
 ColourPreset ReadColourPreset(const ini_file::IniFile& ini);
 void WriteColourPreset(ini_file::IniFile& ini, const ColourPreset& preset);
 
+// Which controls of the window are available for a mode, a format and a source extension.
+struct ModeInputs {
+    bool transformed = false;
+    QString format;      // the format list's text
+    QString sourceExt;   // with dot
+    bool slateChecked = false;  // "Add slate"
+    bool audioOpen = false;     // the project's sound track is open
+};
+struct ModeControls {
+    bool sizeAndFormat = false;  // presets, size, aspect, lock, format, frame numbers
+    bool jpgQuality = false;
+    bool avi = false;            // codec, its settings, AVI quality, playback rate
+    bool insertAudio = false;
+    bool slateSetsEnabled = false;  // whether "Add slate" takes slateEnabled (else it keeps its state)
+    bool slateEnabled = false;
+    bool formatToPng = false;       // "Add slate" in copy mode selects "PNG"
+    bool leadingFrames = false;     // slate title, its duration and buttons, marks, black counts
+};
+ModeControls MakeModeControls(const ModeInputs& in);
+
 }  // namespace exportpresets

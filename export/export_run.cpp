@@ -7,7 +7,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
 
+#include <future>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -47,6 +53,75 @@ exporttransforms::BlackMark ToBlackMark(Mark m)
     return m == Mark::Start ? exporttransforms::BlackMark::Start
                             : m == Mark::End ? exporttransforms::BlackMark::End : exporttransforms::BlackMark::None;
 }
+
+// Image files are encoded and written on worker threads while the loop reads the next frames; a
+// compressing format costs far more than the decode. A few files at most are in hand at once.
+class FileWriter {
+public:
+    FileWriter() : slots_(std::max(2, QThread::idealThreadCount()))
+    {
+        pool_.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
+    }
+    ~FileWriter() { pool_.waitForDone(); }
+
+    void Save(const QImage& picture, const QString& path)
+    {
+        slots_.acquire();
+        pool_.start([this, picture, path] {
+            const auto r = ImageFileIO::SaveImageFile(picture, path);
+            if (!r.ok()) {
+                QMutexLocker lock(&mutex_);
+                if (failure_.isEmpty())
+                    failure_ = "Cannot write " + path;
+            }
+            slots_.release();
+        });
+    }
+    // The first failure so far; empty while every file was written.
+    QString Failure()
+    {
+        QMutexLocker lock(&mutex_);
+        return failure_;
+    }
+    QString Finish()
+    {
+        pool_.waitForDone();
+        return Failure();
+    }
+
+private:
+    QThreadPool pool_;
+    QSemaphore slots_;
+    QMutex mutex_;
+    QString failure_;
+};
+
+// The source pictures of the next frames are decoded on worker threads while the loop encodes the
+// frame in hand, so an AVI pass keeps more than one core busy.
+class Prefetch {
+public:
+    explicit Prefetch(std::function<QImage(const QString&)> load) : load_(std::move(load)) {}
+
+    void Want(const QString& path)
+    {
+        if (pending_.find(path) == pending_.end())
+            pending_.emplace(path, std::async(std::launch::async, load_, path));
+    }
+    // The picture when it was wanted; a failed load throws here, where the loop would have loaded it.
+    std::optional<QImage> Take(const QString& path)
+    {
+        const auto it = pending_.find(path);
+        if (it == pending_.end())
+            return std::nullopt;
+        std::future<QImage> picture = std::move(it->second);
+        pending_.erase(it);
+        return picture.get();
+    }
+
+private:
+    std::function<QImage(const QString&)> load_;
+    std::map<QString, std::future<QImage>> pending_;
+};
 
 class Run {
 public:
@@ -159,11 +234,22 @@ std::optional<Outcome> Run::Pass(int pass, int& done, int total)
     QImage title, plainBlack;
     bool asked = false;
     ImageFileIO::JpegQuality = quint8(std::clamp(job_.jpgQ, 0, 100));
+    FileWriter writer;
+    Prefetch prefetch([this](const QString& path) { return Load(path); });
+    const int ahead = std::max(1, QThread::idealThreadCount());
 
     for (int i = 0, n = 0; i < shape_.perPass; ++i, ++n) {
         if (!Running())
             return Outcome::Stopped;
+        Must(writer.Failure().isEmpty(), writer.Failure());
         const exportplan::FrameSlot slot = exportplan::SlotOf(shape_, job_.pass, range_, job_.rseFrom, i);
+        if (!CopyMode() && !job_.anaglyph) {
+            for (int j = i; j < std::min(shape_.perPass, i + ahead); ++j) {
+                const exportplan::FrameSlot next = exportplan::SlotOf(shape_, job_.pass, range_, job_.rseFrom, j);
+                if (next.kind == FrameKind::Picture)
+                    prefetch.Want(folder + WithExt(job_.frameList.value(next.listEntry), job_.sourceExt));
+            }
+        }
         QString target = out + "/" +
                          exportplan::OutputBaseName(base, n, shape_.leading, job_.firstFrameNumber, job_.startNo,
                                                     job_.digits) +
@@ -222,7 +308,8 @@ std::optional<Outcome> Run::Pass(int pass, int& done, int total)
                     work = exporttransforms::MakeAnaglyph(l, right.isEmpty() ? l : Load(right), job_.anaglyphMode,
                                                           job_.convergence);
                 } else {
-                    work = Load(source);
+                    const std::optional<QImage> ready = prefetch.Take(source);
+                    work = ready ? *ready : Load(source);
                 }
                 work = exporttransforms::CropAndResize(work, w, h, job_.aspect, job_.correction);
                 exporttransforms::RotateFlip(work, job_.rotate180, job_.flipHorizontal);
@@ -238,7 +325,7 @@ std::optional<Outcome> Run::Pass(int pass, int& done, int total)
                 Must(ImageFileIO::SaveImageFile(work, source).ok(), "Cannot write " + source);
                 Must(CopyReplacing(source, target), "Cannot copy " + source + " to " + target);
             } else {
-                Must(ImageFileIO::SaveImageFile(work, target).ok(), "Cannot write " + target);
+                writer.Save(work, target);
             }
         }
         ++result_.framesWritten;
@@ -248,6 +335,8 @@ std::optional<Outcome> Run::Pass(int pass, int& done, int total)
         if (!CopyMode() && host_.preview)
             host_.preview(i - shape_.leading);
     }
+    const QString failure = writer.Finish();
+    Must(failure.isEmpty(), failure);
     return std::nullopt;
 }
 
@@ -261,6 +350,8 @@ ExportResult Run::Go()
     }
     const int passes = Passes();
     const int total = shape_.perPass * passes;
+    if (host_.started)
+        host_.started(total);
     int done = 0;
     try {
         for (int k = 1; k <= passes; ++k) {

@@ -7,3 +7,9 @@ Tf_titler::Tf_titler(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowS
     setAttribute(Qt::WA_QuitOnClose, false);
     setWindowState(Qt::WindowMaximized);
 }
+
+void Tf_titler::LoadLastTemplate() {}
+
+void Tf_titler::SetMacroValues(const TTitler&) {}
+
+void Tf_titler::ApplyAspect() {}

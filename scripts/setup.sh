@@ -17,7 +17,7 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth x11-utils xdotool
-  python3-pil imagemagick libjpeg-turbo-progs socat
+  python3-pil imagemagick libjpeg-turbo-progs socat ffmpeg
 )
 
 missing=()

@@ -1,5 +1,7 @@
 #include "export/export_presets.h"
 
+#include <array>
+
 #include <gtest/gtest.h>
 
 using namespace exportpresets;
@@ -159,6 +161,36 @@ TEST(ColourPresetFile, ReadsBothSectionsAndWritesWhatItReads)
     EXPECT_FALSE(back.gammaLock);
     EXPECT_EQ(back.anaglyphMode, 2);
     EXPECT_TRUE(back.swapLR);
+}
+
+TEST(ModeControls, WhatEachModeFormatAndSourceAllows)
+{
+    struct Case {
+        bool transformed;
+        const char* format;
+        const char* ext;
+        bool slate;
+        bool audio;
+        // sizeAndFormat, jpg, avi, insertAudio, slateSetsEnabled, slateEnabled, toPng, leading
+        std::array<bool, 8> want;
+        const char* why;
+    };
+    const Case cases[] = {
+        {false, "BMP", ".jpg", false, false, {0, 0, 0, 0, 1, 1, 0, 0}, "copy: only the slate choice"},
+        {false, "BMP", ".jpg", true, false, {0, 0, 0, 0, 1, 1, 1, 1}, "copy with slate: PNG, leading frames"},
+        {false, "BMP", ".cr2", true, false, {0, 0, 0, 0, 0, 0, 0, 0}, "RAW copy: slate kept, no leading frames"},
+        {false, "AVI", ".TIF", true, true, {0, 0, 0, 0, 0, 0, 0, 0}, "TIFF copy: AVI plays no part"},
+        {true, "JPG", ".jpg", false, true, {1, 1, 0, 0, 1, 0, 0, 1}, "transformed JPG"},
+        {true, "AVI", ".jpg", false, false, {1, 0, 1, 0, 1, 0, 0, 1}, "AVI without sound track"},
+        {true, "AVI", ".jpg", false, true, {1, 0, 1, 1, 1, 0, 0, 1}, "AVI with sound track"},
+        {true, "PNG", ".nef", false, false, {1, 0, 0, 0, 0, 0, 0, 1}, "RAW transformed keeps leading frames"},
+    };
+    for (const Case& c : cases) {
+        const ModeControls m = MakeModeControls({c.transformed, c.format, c.ext, c.slate, c.audio});
+        const std::array<bool, 8> got = {m.sizeAndFormat, m.jpgQuality,       m.avi,         m.insertAudio,
+                                         m.slateSetsEnabled, m.slateEnabled, m.formatToPng, m.leadingFrames};
+        EXPECT_EQ(got, c.want) << c.why;
+    }
 }
 
 }  // namespace

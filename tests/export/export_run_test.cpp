@@ -308,4 +308,22 @@ TEST(ExportRun, RefusalsAndStops)
     EXPECT_EQ(failed.framesWritten, 2);
 }
 
+TEST(ExportRun, AFileThatCannotBeWrittenFailsTheExport)
+{
+    const Sequence seq(".png");
+    const QString out = testkit::TestFolder() + "out/";
+    ExportJob job = BaseJob(seq, out);
+    job.pass.copyMode = false;
+    job.format = "PNG";
+    job.chosenName = out + "w";
+    // A folder where the third file goes.
+    QDir().mkpath(out + "w0003.png");
+    Answers answers;
+    const ExportResult r = RunExport(job, answers.host());
+    EXPECT_EQ(r.outcome, Outcome::Failed);
+    EXPECT_TRUE(r.error.contains("w0003.png")) << r.error.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(out + "w0001.png"));
+    EXPECT_TRUE(QFileInfo::exists(out + "w0002.png"));
+}
+
 }  // namespace

@@ -1,0 +1,127 @@
+#include "export/export_window.h"
+
+#include "app/forms.h"
+#include "app/main_window.h"
+#include "core/program_state.h"
+#include "tests/support/program_fixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ExportWindowControls : public testkit::ProgramFixture {
+protected:
+    Tf_expFrames* w = nullptr;
+
+    void SetUp() override
+    {
+        ProgramFixture::SetUp();
+        StartProgram();
+        Form1->lb_files = {"a0001.jpg", "a0002.jpg", "a0003.jpg", "a0004.jpg", "a0005.jpg",
+                           "a0006.jpg", "a0007.jpg", "a0008.jpg", "a0009.jpg", "a0010.jpg"};
+        FrameListCount = 10;
+        FirstFrameNumber = 1;
+        CurrentSequence.file.Extension = ".jpg";
+        CurrentSequence.file.Width = 720;
+        CurrentSequence.file.Height = 576;
+        w = f_expFrames;
+        w->FormShow();
+        w->rb_transform->click();
+    }
+};
+
+TEST_F(ExportWindowControls, PresetsFillTheSizeAndTheSeparatorSelectsTheRowBelow)
+{
+    w->cb_presets->setCurrentText("NTSC DV");
+    EXPECT_EQ(w->e_tw->text(), "720");
+    EXPECT_EQ(w->e_th->text(), "480");
+    EXPECT_EQ(w->e_faw->text(), "27");
+    EXPECT_EQ(w->e_fah->text(), "20");
+    EXPECT_EQ(w->cb_playbackFPS->currentText(), "29.97");
+    EXPECT_EQ(w->cb_lockAsp->text(), "Lock aspect 3:2");
+    EXPECT_TRUE(w->cb_lockAsp->isEnabled());
+
+    w->cb_presets->setCurrentIndex(9);
+    EXPECT_EQ(w->cb_presets->currentText(), "PAL D1/DV");
+    EXPECT_EQ(w->e_th->text(), "576");
+
+    w->cb_presets->setCurrentIndex(0);
+    EXPECT_FALSE(w->cb_lockAsp->isEnabled()) << "no lock for a custom size";
+}
+
+TEST_F(ExportWindowControls, TypingASizeWithTheLockSetsTheOtherSide)
+{
+    struct Case {
+        const char* preset;
+        bool widthTyped;
+        const char* typed;
+        const char* other;
+    };
+    const Case cases[] = {
+        {"HDTV 24", true, "1280", "720"},
+        {"HDTV 24", false, "1080", "1919"},  // 16/9 as a double times 1080 lies just below 1920
+        {"NTSC Square Pixel", false, "576", "767"},
+        {"NTSC Square Pixel", true, "720", "540"},
+    };
+    for (const Case& c : cases) {
+        w->cb_presets->setCurrentText(c.preset);
+        w->cb_lockAsp->setChecked(true);
+        QLineEdit* typed = c.widthTyped ? w->e_tw : w->e_th;
+        {
+            QSignalBlocker quiet(typed);  // the same text again would be no change
+            typed->clear();
+        }
+        typed->setText(c.typed);
+        EXPECT_EQ((c.widthTyped ? w->e_th : w->e_tw)->text(), c.other) << c.preset << " " << c.typed;
+        EXPECT_EQ(w->cb_presets->currentIndex(), 0) << "typing makes the preset custom";
+    }
+    w->e_tw->setText("12a4");
+    EXPECT_EQ(w->e_tw->text(), "124") << "only digits";
+    w->e_faw->setText("0");
+    EXPECT_EQ(w->e_faw->text(), "1");
+}
+
+TEST_F(ExportWindowControls, RangeStepAndCount)
+{
+    EXPECT_EQ(w->rse_from->value(), 1);
+    EXPECT_EQ(w->rse_to->value(), 10);
+    EXPECT_EQ(w->l_frexp->text(), "10");
+    w->rse_step->setValue(3);
+    EXPECT_EQ(w->l_frexp->text(), "4") << "positions 1, 4, 7, 10";
+    EXPECT_EQ(w->l_step->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    w->rse_step->setValue(1);
+    EXPECT_EQ(w->l_step->palette().color(QPalette::WindowText), QColor(160, 160, 160));
+    w->rse_to->setValue(4);
+    w->rse_from->setValue(6);
+    EXPECT_EQ(w->rse_from->value(), 4) << "from stays at most to";
+    w->rb_all->click();
+    EXPECT_EQ(w->rse_to->value(), 10);
+    EXPECT_EQ(ExportFrameCount, 10);
+
+    // One frame: from 1, to 1, one frame to export.
+    Form1->lb_files = {"a0001.jpg"};
+    FrameListCount = 1;
+    w->FormShow();
+    EXPECT_EQ(w->rse_from->value(), 1);
+    EXPECT_EQ(w->rse_to->value(), 1);
+    EXPECT_EQ(w->l_frexp->text(), "1");
+    EXPECT_EQ(w->l_seqCount->text(), "1 frame");
+}
+
+TEST_F(ExportWindowControls, MarksNeedBlackFramesOnBothSides)
+{
+    w->cb_addMarks->click();
+    EXPECT_EQ(w->rse_blackBefore->value(), 1);
+    EXPECT_EQ(w->rse_blackAfter->value(), 1);
+    w->rse_blackAfter->setValue(0);
+    EXPECT_FALSE(w->cb_addMarks->isChecked());
+}
+
+}  // namespace
