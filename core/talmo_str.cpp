@@ -48,18 +48,52 @@ qint32 ToInt(QStringView text)
     return qint32(value);
 }
 
-QString Timecode(qint64 frames, qint64 fps, QChar separator)
+// TwoDigits(value) written at out; returns the characters written.
+int PutTwoDigits(char16_t* out, qint64 value)
+{
+    char16_t digits[20];
+    int n = 0;
+    quint64 magnitude = value < 0 ? 0 - quint64(value) : quint64(value);
+    do {
+        digits[n++] = char16_t(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    int written = 0;
+    if (value < 10)
+        out[written++] = u'0';
+    if (value < 0)
+        out[written++] = u'-';
+    while (n > 0)
+        out[written++] = digits[--n];
+    return written;
+}
+
+// Written into a buffer, so that renumbering long timelines allocates nothing per row.
+int TimecodeChars(char16_t* out, qint64 frames, qint64 fps, char16_t separator)
 {
     if (fps == 0)
-        return QString();
+        return 0;
     const qint64 count = frames == std::numeric_limits<qint64>::min() ? std::numeric_limits<qint64>::max()
                                                                         : qAbs(frames);
     const qint64 seconds = count / fps;
     const qint64 minutes = seconds / 60;
-    QString result = frames < 0 ? QStringLiteral("-") : QString();
-    result += TwoDigits(minutes / 60) + separator + TwoDigits(minutes % 60) + separator + TwoDigits(seconds % 60)
-              + separator + TwoDigits(count % fps);
-    return result;
+    int written = 0;
+    if (frames < 0)
+        out[written++] = u'-';
+    written += PutTwoDigits(out + written, minutes / 60);
+    out[written++] = separator;
+    written += PutTwoDigits(out + written, minutes % 60);
+    out[written++] = separator;
+    written += PutTwoDigits(out + written, seconds % 60);
+    out[written++] = separator;
+    written += PutTwoDigits(out + written, count % fps);
+    return written;
+}
+
+QString Timecode(qint64 frames, qint64 fps, QChar separator)
+{
+    char16_t text[TimecodeCapacity];
+    return QString(reinterpret_cast<const QChar*>(text), TimecodeChars(text, frames, fps, separator.unicode()));
 }
 
 // Character positions 1-2, 4-5, 7-8 and the last two.
@@ -351,6 +385,11 @@ QString FramesToTimecode(qint64 frames, qint64 fps) { return Timecode(frames, fp
 QString FramesToTimecodeF(qint64 frames, double fps)
 {
     return Timecode(frames, Round(fps), fps != Trunc(fps) ? u';' : u':');
+}
+
+int FramesToTimecodeFChars(char16_t* out, qint64 frames, double fps)
+{
+    return TimecodeChars(out, frames, Round(fps), fps != Trunc(fps) ? u';' : u':');
 }
 
 QString NormalizeTimecode(const QString& typed)

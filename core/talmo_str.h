@@ -89,6 +89,9 @@ void GetDiskSpace(const QString& path, TStorage& storage);
 // Timecode "HH:MM:SS:FF"
 QString FramesToTimecode(qint64 frames, qint64 fps);
 QString FramesToTimecodeF(qint64 frames, double fps);
+// FramesToTimecodeF written to out, which holds TimecodeCapacity characters; returns its length.
+constexpr int TimecodeCapacity = 96;
+int FramesToTimecodeFChars(char16_t* out, qint64 frames, double fps);
 QString NormalizeTimecode(const QString& typed);
 TimecodeFields ParseTimecode(const QString& timecode);
 qint64 TimecodeToFrames(const QString& timecode, int fps);

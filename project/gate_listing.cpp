@@ -198,7 +198,11 @@ QStringList ThumbnailFiles(const QStringList& xseqLines, const QString& thumbnai
     for (const QString& line : xseqLines) {
         if (!line.contains(u','))
             break;
-        const QString name = line.split(u',').value(3);
+        // The file text runs from the third comma to the last, as the X-Sequencer reads it, so a frame
+        // name holding a comma stays whole.
+        const qsizetype third = line.indexOf(u',', line.indexOf(u',', line.indexOf(u',') + 1) + 1);
+        const qsizetype last = line.lastIndexOf(u',');
+        const QString name = third < 0 ? QString() : line.mid(third + 1, last > third ? last - third - 1 : -1);
         files.append(thumbnailFolder + talmo_str::ChangeExt(path_codec::FileName(path_codec::FromStored(name)), ".jpg"));
     }
     return files;

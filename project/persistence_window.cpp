@@ -25,6 +25,7 @@
 #include "project/storage_window.h"
 #include "timeline/audio_track_window.h"
 #include "timeline/markers.h"
+#include "timeline/xseq_window.h"
 
 #include <QAbstractButton>
 #include <QToolButton>
@@ -354,6 +355,8 @@ void Tf_io::GatherSettings()
     }
     if (f_info)
         Settings.info.rse_infoFPS = f_info->rse_infoFPS->value();
+    if (f_xseq)
+        Settings.xseq.HoldStep = f_xseq->HoldStep;
     if (f_properties)
         f_properties->TakeProjectSettings(Settings.properties);
 }
@@ -368,6 +371,8 @@ void Tf_io::ApplySettings()
     }
     if (f_info)
         f_info->rse_infoFPS->setValue(int(Settings.info.rse_infoFPS));
+    if (f_xseq)
+        f_xseq->SetHoldStep(Settings.xseq.HoldStep);
     if (f_properties)
         f_properties->ShowProjectSettings(Settings.properties);
     // The watchers look where the project's folder sources are.

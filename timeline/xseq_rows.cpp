@@ -2,7 +2,9 @@
 
 #include "core/talmo_str.h"
 
+#include <QSet>
 #include <algorithm>
+#include <charconv>
 
 namespace xseq {
 
@@ -132,16 +134,50 @@ void FinalizeAction(Rows& rows, int from, int firstNumber, double fps)
 {
     const int count = int(rows.size());
     from = std::max(from, 0);
+    // Texts are formed in buffers and stored only where they change: reopening a timeline renumbers every
+    // row and finds nearly all of them as they were.
+    char16_t text[talmo_str::TimecodeCapacity];
+    auto store = [&text](QString& field, int length) {
+        const QStringView formed(text, length);
+        if (field != formed)
+            field = formed.toString();
+    };
     for (int i = from; i < count; ++i) {
         Row& row = rows[size_t(i)];
-        row.number = QString::number(qint64(firstNumber) + i);
-        row.timecode = talmo_str::FramesToTimecodeF(i, fps);
-        if (row.file.endsWith(u'*'))
-            row.file.chop(1);
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, qint64(firstNumber) + i).ptr;
+        for (char* c = digits; c != end; ++c)
+            text[c - digits] = char16_t(*c);
+        store(row.number, int(end - digits));
+        store(row.timecode, talmo_str::FramesToTimecodeFChars(text, i, fps));
+        const bool held = i >= std::max(from, 1) && SameFile(row.file, rows[size_t(i - 1)].file);
+        if (held != row.file.endsWith(u'*')) {
+            if (held)
+                row.file += Star;
+            else
+                row.file.chop(1);
+        }
     }
-    for (int i = std::max(from, 1); i < count; ++i)
-        if (SameFile(rows[size_t(i)].file, rows[size_t(i - 1)].file))
-            rows[size_t(i)].file += Star;
+}
+
+bool SameLines(const Rows& rows, const QStringList& lines)
+{
+    if (rows.empty())
+        return lines == QStringList{QStringLiteral(" ")};
+    if (lines.size() != qsizetype(rows.size()))
+        return false;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const Row& row = rows[i];
+        QStringView line(lines[qsizetype(i)]);
+        for (const QString* field : {&row.caption, &row.number, &row.timecode, &row.file}) {
+            if (!line.startsWith(*field) || line.size() <= field->size() || line[field->size()] != u',')
+                return false;
+            line = line.mid(field->size() + 1);
+        }
+        if (line != (row.marked ? u"1" : u"0"))
+            return false;
+    }
+    return true;
 }
 
 Rows FromFrameList(const QStringList& files, int firstNumber, int fpsBase)
@@ -162,11 +198,22 @@ FrameList ApplyToFrameList(const Rows& rows)
     FrameList list;
     list.files.reserve(qsizetype(rows.size()));
     for (const Row& row : rows) {
-        list.files.append(FileOf(row.file));
+        // An X-frame shares the text of the entry above when it names the same file, sparing a copy.
+        const QStringView file = QStringView(row.file).chopped(IsXFrame(row) ? 1 : 0);
+        if (IsXFrame(row) && !list.files.isEmpty() && list.files.constLast() == file)
+            list.files.append(list.files.constLast());
+        else
+            list.files.append(FileOf(row.file));
         if (row.marked)
             ++list.selected;
     }
     return list;
+}
+
+bool NamesMissingFrame(const Rows& rows, const QStringList& folderNames)
+{
+    const QSet<QString> present(folderNames.begin(), folderNames.end());
+    return std::any_of(rows.begin(), rows.end(), [&](const Row& row) { return !present.contains(FileOf(row.file)); });
 }
 
 int FrameRowOf(const Rows& rows, int row)

@@ -29,6 +29,9 @@ QString FormatLine(const Row& row);
 // Rows first..last (-1: the first and the last row).
 QStringList FormatLines(const Rows& rows, int first = -1, int last = -1);
 
+// Whether the lines are exactly what FormatLines writes for the rows, compared without building them.
+bool SameLines(const Rows& rows, const QStringList& lines);
+
 struct Parsed {
     Rows rows;
     int skipped = 0;  // lines that hold no usable row: too few fields, or a file text that is no frame name
@@ -54,6 +57,10 @@ struct FrameList {
     int selected = 0;   // marked rows
 };
 FrameList ApplyToFrameList(const Rows& rows);
+
+// True when a row's frame file is not among the names of the frame folder (compared with case, as
+// the files are found).
+bool NamesMissingFrame(const Rows& rows, const QStringList& folderNames);
 
 // --- Exposures
 // The nearest row at or above `row` that is not an X-frame (row 0 at the latest).

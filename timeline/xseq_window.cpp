@@ -10,6 +10,7 @@
 #include "core/text_file.h"
 #include "playback/mix_window.h"
 #include "playback/ram_player.h"
+#include "playback/ram_player_window.h"
 #include "playback/transport_panel_window.h"
 #include "project/persistence_window.h"
 #include "project/progress_window.h"
@@ -58,7 +59,8 @@ void SetTimelineChanged(bool changed)
 
 bool RamPlaying()
 {
-    return ActiveRamPlayer && ActiveRamPlayer->Playing;
+    const TRAMPlayer* player = CurrentRamPlayer();
+    return player && player->Playing;
 }
 
 }  // namespace
@@ -291,6 +293,7 @@ xseq::Parsed Tf_xseq::LoadRows(xseq::Rows& target, const QString& path, int inse
         return none;
     }
     xseq::Parsed parsed = xseq::ParseLines(file.lines, FirstFrameNumber);
+    linesRead_ = file.lines;
     const int at = insertAt < 0 || insertAt > int(target.size()) ? int(target.size()) : insertAt;
     target.insert(target.begin() + at, parsed.rows.begin(), parsed.rows.end());
     return parsed;
@@ -336,7 +339,10 @@ void Tf_xseq::OpenXSequence()
     if (usable) {
         ApplyToFrameList();
         FinalizeAction(0);
-        if (!fileDamaged_)
+        // Rows naming frames that are gone stay as they are on disk until an edit, like damaged lines.
+        if (!FrameFolder.isEmpty())
+            fileDamaged_ = fileDamaged_ || xseq::NamesMissingFrame(kvo_xseq->Rows, QDir(FrameFolder).entryList(QDir::Files));
+        if (!fileDamaged_ && !xseq::SameLines(kvo_xseq->Rows, linesRead_))
             SaveXSequence(false);
     } else {
         FrameListCount = int(frames.size());
@@ -346,6 +352,7 @@ void Tf_xseq::OpenXSequence()
         if (!fileDamaged_)
             SaveXSequence(false);
     }
+    linesRead_.clear();
     if (kvo_xseq->rowCount() > kvo_xseq->visibleRows())
         kvo_xseq->scrollToRow(kvo_xseq->rowCount() - 1);
     LoadHistory();
@@ -758,7 +765,7 @@ void Tf_xseq::FindBookmark(bool downward)
 void Tf_xseq::RestartLoopPlayback()
 {
     SetTimelineChanged(true);
-    if (RamPlaying() && ActiveRamPlayer->Loop && f_windowMIX) {
+    if (RamPlaying() && CurrentRamPlayer()->Loop && f_windowMIX) {
         PlaybackRunning = false;
         f_windowMIX->mi_playLoopClick();
     }
@@ -850,8 +857,8 @@ void Tf_xseq::UpdateMenusAndInfo()
 
     const bool timelineChanged = f_windowMIX && f_windowMIX->TimelineChanged;
     if ((RamPlaying() && timelineChanged) || !LiveStreamRunning) {
-        if (ActiveRamPlayer)
-            ActiveRamPlayer->InvalidateCache();
+        if (TRAMPlayer* player = CurrentRamPlayer())
+            player->InvalidateCache();
         SetTimelineChanged(false);
         if (f_windowMIX)
             f_windowMIX->update();
@@ -880,8 +887,8 @@ void Tf_xseq::SelectFrameXframes1Click()
 void Tf_xseq::Copy1Click()
 {
     if (PlayFromXseq && RamPlaying()) {
-        ActiveRamPlayer->Stop();
-        ActiveRamPlayer->InvalidateCache();
+        CurrentRamPlayer()->Stop();
+        CurrentRamPlayer()->InvalidateCache();
     }
     CopySelection();
     UpdateMenusAndInfo();
@@ -900,8 +907,8 @@ void Tf_xseq::FinishDelete()
 void Tf_xseq::Cut1Click()
 {
     if (PlayFromXseq && RamPlaying()) {
-        ActiveRamPlayer->Stop();
-        ActiveRamPlayer->InvalidateCache();
+        CurrentRamPlayer()->Stop();
+        CurrentRamPlayer()->InvalidateCache();
     }
     SaveView();
     PushUndo();
@@ -997,7 +1004,7 @@ void Tf_xseq::AddVFrametoAll1Click()
     RestoreView();
     DrawFilmstrip();
     if (RamPlaying())
-        ActiveRamPlayer->Stop();
+        CurrentRamPlayer()->Stop();
     UpdateMenusAndInfo();
 }
 
@@ -1019,22 +1026,24 @@ void Tf_xseq::RemoveOneVframefromAll1Click()
     RestoreView();
     DrawFilmstrip();
     if (RamPlaying())
-        ActiveRamPlayer->Stop();
+        CurrentRamPlayer()->Stop();
     UpdateMenusAndInfo();
 }
 
-void Tf_xseq::SetHoldStep(int step, QAbstractButton* button)
+void Tf_xseq::SetHoldStep(int step)
 {
-    HoldStep = step;
-    button->setChecked(true);
+    HoldStep = std::max(step, 1);
+    // The custom hold is never below 6, so a step of 1 to 5 is always one of the fixed buttons.
+    QAbstractButton* const fixed[] = {lsb_Hold1, lsb_Hold2, lsb_Hold3, lsb_Hold4, lsb_Hold5};
+    (HoldStep <= 5 ? fixed[HoldStep - 1] : lsb_HoldC)->setChecked(true);
 }
 
-void Tf_xseq::lsb_Hold1Click() { SetHoldStep(1, lsb_Hold1); }
-void Tf_xseq::lsb_Hold2Click() { SetHoldStep(2, lsb_Hold2); }
-void Tf_xseq::lsb_Hold3Click() { SetHoldStep(3, lsb_Hold3); }
-void Tf_xseq::lsb_Hold4Click() { SetHoldStep(4, lsb_Hold4); }
-void Tf_xseq::lsb_Hold5Click() { SetHoldStep(5, lsb_Hold5); }
-void Tf_xseq::lsb_HoldCClick() { SetHoldStep(HoldCustomFrames, lsb_HoldC); }
+void Tf_xseq::lsb_Hold1Click() { SetHoldStep(1); }
+void Tf_xseq::lsb_Hold2Click() { SetHoldStep(2); }
+void Tf_xseq::lsb_Hold3Click() { SetHoldStep(3); }
+void Tf_xseq::lsb_Hold4Click() { SetHoldStep(4); }
+void Tf_xseq::lsb_Hold5Click() { SetHoldStep(5); }
+void Tf_xseq::lsb_HoldCClick() { SetHoldStep(HoldCustomFrames); }
 
 void Tf_xseq::ToggleBookmark1Click()
 {

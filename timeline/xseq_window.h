@@ -44,6 +44,8 @@ public:
     int RangeStart() const { return lastClickedRow_; }
     void SetRangeStart(int row) { lastClickedRow_ = row; }
     int HoldStep = 1;
+    // Sets the hold step and presses its button: 1 to 5 their own, any other the custom one.
+    void SetHoldStep(int step);
     bool ListMouseDown = false;  // the left button is held in the list
 
     // The folder of the current variant's files, and the files in it.
@@ -216,7 +218,6 @@ protected:
 private:
     bool NoSequence() const;
     double PlaybackRate() const;
-    void SetHoldStep(int step, QAbstractButton* button);
     void RowsChanged();
     void HistoryStepped(const QString& file);
     void ShowHistoryList();
@@ -231,4 +232,5 @@ private:
     int dragRow_ = -1;
     int dragDirection_ = 0;
     bool fileDamaged_ = false;  // the .xsq read had lines that hold no row: it is kept until an edit
+    QStringList linesRead_;     // the .xsq lines while opening: an unchanged file is not written again
 };

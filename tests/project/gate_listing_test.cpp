@@ -213,10 +213,12 @@ TEST(GatePreview, ThumbnailFilesUntilTheFirstLineWithoutComma)
         "*,1,00:00:00:00,f0001.tif,1",
         ",2,00:00:00:01,f0001.tif*,0",
         ",3,00:00:00:02,../../etc/f0003.png,0",
+        ",4,00:00:00:03,take,2_0004.tif,0",
         "end",
         ",4,00:00:00:03,f0004.jpg,0",
     };
-    EXPECT_EQ(ThumbnailFiles(lines, "/t/"), (QStringList{"/t/f0001.jpg", "/t/f0001.jpg", "/t/f0003.jpg"}));
+    EXPECT_EQ(ThumbnailFiles(lines, "/t/"),
+              (QStringList{"/t/f0001.jpg", "/t/f0001.jpg", "/t/f0003.jpg", "/t/take,2_0004.jpg"}));
     EXPECT_TRUE(ThumbnailFiles({}, "/t/").isEmpty());
 }
 

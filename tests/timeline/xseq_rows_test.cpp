@@ -62,6 +62,27 @@ TEST(XSeqFile, LinesRoundTripAndAnEmptyTimelineIsOneBlankLine)
     EXPECT_EQ(FormatLines(rows, 1, 2), lines.mid(1, 2));
 }
 
+TEST(XSeqFile, SameLinesIsWhatFormatLinesWrites)
+{
+    const Rows rows = Finalized(R("#a.jpg a.jpg %b.jpg! c,d.jpg"));
+    const QStringList lines = FormatLines(rows);
+    EXPECT_TRUE(SameLines(rows, lines));
+    EXPECT_TRUE(SameLines({}, {" "}));
+    EXPECT_FALSE(SameLines({}, {}));
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString& line = lines[i];
+        const QString changed[] = {line + "0", line.chopped(1), "x" + line, QString(line).replace(u':', u';'),
+                                   QString(line).replace(".jpg", ".JPG"), QString(line).replace(u',', u';')};
+        for (const QString& other : changed) {
+            QStringList altered = lines;
+            altered[i] = other;
+            EXPECT_FALSE(SameLines(rows, altered)) << other.toStdString();
+        }
+    }
+    EXPECT_FALSE(SameLines(rows, lines.mid(1)));
+    EXPECT_FALSE(SameLines(rows, lines + QStringList{" "}));
+}
+
 TEST(XSeqFile, NumbersComeFromTheRowsNotFromTheFile)
 {
     const Parsed parsed = ParseLines({",77,00:00:09:00,a.jpg,0", ",3,x,b.jpg,0"}, 5);

@@ -6,6 +6,7 @@
 #include "core/list_view.h"
 #include "core/program_state.h"
 #include "core/text_file.h"
+#include "project/persistence_window.h"
 #include "project/progress_window.h"
 #include "project/project_window.h"
 #include "tests/support/fixtures.h"
@@ -13,6 +14,7 @@
 #include "tests/support/test_env.h"
 #include "timeline/xseq_list.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -149,23 +151,36 @@ TEST_F(XSequencer, CutAndPasteInsertMoveTheMarkedRows)
 TEST_F(XSequencer, DamagedFilesKeepTheirBytesUntilAnEdit)
 {
     QDir().mkpath(folder + "X-Files/X-Seq");
+    FrameFolder = testkit::MakeFolder(folder + "frames", {"f1.jpg", "f2.jpg", "f3.jpg"});
     struct Case {
         QByteArray bytes;
         const char* rows;
+        bool kept;  // opening leaves the file as it was
+        const char* why;
     } cases[] = {
-        {QByteArray("\x00\x01\x02garbage\xff", 11), "f1.jpg f2.jpg f3.jpg"},
-        {"[OTHER]\r\nkey=value\r\n", "f1.jpg f2.jpg f3.jpg"},
-        {",1,t,f2.jpg,0\r\n,2,t,f2.jpg,1\r\n,3,t,../../x.jpg,0\r\n,4,t,mis", "f2.jpg f2.jpg*|"},
+        {QByteArray("\x00\x01\x02garbage\xff", 11), "f1.jpg f2.jpg f3.jpg", true, "not text: the frames stand in"},
+        {"[OTHER]\r\nkey=value\r\n", "f1.jpg f2.jpg f3.jpg", true, "another program's file"},
+        {",1,t,f2.jpg,0\r\n,2,t,f2.jpg,1\r\n,3,t,../../x.jpg,0\r\n,4,t,mis", "f2.jpg f2.jpg*|", true, "truncated"},
+        {",1,t,f1.jpg,0\r\n[View]\r\nSplitV=150\r\n,2,t,f3.jpg,0\r\n", "f1.jpg f3.jpg", true,
+         "another program's lines among the rows"},
+        {",9,x,f1.jpg,0\r\n,9,x,gone.jpg,1\r\n", "f1.jpg gone.jpg|", true, "a row naming a missing frame"},
+        {",1,00:00:00:00,f1.jpg,0\n,2,00:00:00:01,f1.jpg*,0\n", "f1.jpg f1.jpg*", true, "already as written"},
+        {",9,x,f1.jpg,0\r\n,9,x,f2.jpg,0\r\n", "f1.jpg f2.jpg", false, "sound but stale numbers: renumbered"},
     };
     for (const Case& c : cases) {
         testkit::WriteFile(XsqFile(), c.bytes);
         x()->OpenXSequence();
-        EXPECT_EQ(Files(x()), c.rows);
-        EXPECT_EQ(testkit::ReadFile(XsqFile()), c.bytes) << "opening leaves a damaged file as it was";
+        EXPECT_EQ(Files(x()), c.rows) << c.why;
+        EXPECT_EQ(testkit::ReadFile(XsqFile()) == c.bytes, c.kept) << c.why;
+        EXPECT_EQ(QDir(FrameFolder).entryList(QDir::Files), (QStringList{"f1.jpg", "f2.jpg", "f3.jpg"})) << c.why;
     }
+    EXPECT_EQ(Xsq(), (QStringList{",1,00:00:00:00,f1.jpg,0", ",2,00:00:00:01,f2.jpg,0"}));
+
+    testkit::WriteFile(XsqFile(), ",9,x,f1.jpg,0\r\n,9,x,gone.jpg,0\r\n");
+    x()->OpenXSequence();
     x()->kvo_xseq->setCurrentRow(0);
     x()->ToggleBookmark1Click();
-    EXPECT_EQ(Xsq().first(), "*,1,00:00:00:00,f2.jpg,0") << "an edit writes the rows";
+    EXPECT_EQ(Xsq(), (QStringList{"*,1,00:00:00:00,f1.jpg,0", ",2,00:00:00:01,gone.jpg,0"})) << "an edit writes the rows";
 }
 
 TEST_F(XSequencer, ProgressWindowIsSkippedForShortListsAndUnderTheBlankWindow)
@@ -273,4 +288,34 @@ TEST_F(XSequencer, AllExposuresAndBookmarks)
     EXPECT_EQ(x()->kvo_xseq->currentRow(), 4);
     x()->FindBookmarkDown1Click();
     EXPECT_EQ(x()->kvo_xseq->currentRow(), 5);
+}
+
+TEST_F(XSequencer, HoldStepIsKeptInTheProjectFile)
+{
+    const QString file = testkit::TestFolder() + "hold.kvo";
+    x()->lsb_Hold3Click();
+    ASSERT_TRUE(f_io->SaveProjectAs(file));
+    QStringList lines = text_file::Read(file).lines;
+    const qsizetype at = lines.indexOf("xeditcounter=3");
+    ASSERT_GE(at, 0) << "the pressed hold button is written";
+
+    struct Case {
+        const char* line;
+        int step;
+        QAbstractButton* Tf_xseq::*button;
+    } cases[] = {
+        {"xeditcounter=5", 5, &Tf_xseq::lsb_Hold5},
+        {"xeditcounter=12", 12, &Tf_xseq::lsb_HoldC},
+        {"xeditcounter=0", 1, &Tf_xseq::lsb_Hold1},
+        {"xeditcounter=2", 2, &Tf_xseq::lsb_Hold2},
+    };
+    for (const Case& c : cases) {
+        lines[at] = c.line;
+        ASSERT_TRUE(text_file::Save(file, lines).ok);
+        ASSERT_TRUE(f_io->ReadProjectSettings(file, false));
+        EXPECT_EQ(x()->HoldStep, c.step) << c.line;
+        EXPECT_TRUE((x()->*c.button)->isChecked()) << c.line;
+    }
+    ASSERT_TRUE(f_io->SaveProjectAs(file));
+    EXPECT_TRUE(text_file::Read(file).lines.contains("xeditcounter=2")) << "read back as it was read";
 }
