@@ -92,15 +92,7 @@ void MakeDemo(const testkit::Xvfb& x, const QMap<QString, QString>& keys)
 {
     QProcess program;
     Start(program, x.environment());
-    const QString chooser = x.waitForWindow(ChooserTitle);
-    ASSERT_FALSE(chooser.isEmpty()) << S(program.readAllStandardError());
-    x.run("xdotool", {"windowfocus", "--sync", chooser});
-    x.run("xdotool", {"key", "--clearmodifiers", "alt+p"});
-    const QString name = x.waitForWindow("^New project name$");
-    ASSERT_FALSE(name.isEmpty()) << S(program.readAllStandardError());
-    x.run("xdotool", {"windowfocus", "--sync", name});
-    x.run("xdotool", {"type", "Demo"});
-    x.run("xdotool", {"key", "--clearmodifiers", "Return"});
+    testkit::CreateProjectThroughTheChooser(x, program, ChooserTitle, "Demo");
     ASSERT_FALSE(x.waitForWindow("^Zoetrix - Demo").isEmpty()) << S(program.readAllStandardError());
     x.waitForStillWindows();
     Leave(program);

@@ -50,13 +50,7 @@ TEST(ProjectOpen, CreateThroughTheChooserThenOpenItAgain)
     {
         QProcess program;
         Start(program, x.environment());
-        const QString chooser = x.waitForWindow(ChooserTitle);
-        ASSERT_FALSE(chooser.isEmpty()) << program.readAllStandardError().toStdString();
-        testkit::Keys(x, chooser, {"alt+p"});
-        const QString name = x.waitForWindow("^New project name$");
-        ASSERT_FALSE(name.isEmpty()) << program.readAllStandardError().toStdString();
-        testkit::Type(x, name, "Demo");
-        testkit::Keys(x, name, {"Return"});
+        testkit::CreateProjectThroughTheChooser(x, program, ChooserTitle, "Demo");
         testkit::ExitThroughTheMenu(x, program, "^Zoetrix - Demo");
     }
 

@@ -109,13 +109,7 @@ TEST(ProjectWindowE2E, NewSequenceThroughTheDialogThenActivateRenameRemoveAndUnd
     {
         QProcess program;
         Start(program, x.environment());
-        const QString chooser = x.waitForWindow(ChooserTitle);
-        ASSERT_FALSE(chooser.isEmpty()) << program.readAllStandardError().toStdString();
-        Keys(x, chooser, {"alt+p"});
-        const QString name = x.waitForWindow("^New project name$");
-        ASSERT_FALSE(name.isEmpty());
-        Type(x, name, "Demo");
-        Keys(x, name, {"Return"});
+        testkit::CreateProjectThroughTheChooser(x, program, ChooserTitle, "Demo");
         testkit::ExitThroughTheMenu(x, program, "^Zoetrix - Demo");
     }
 

@@ -50,6 +50,22 @@ inline void Type(const Xvfb& x, const QString& window, const QString& text)
     x.run("xdotool", {"type", text});
 }
 
+// New Project in the chooser, the name, Enter; then Cancel in the settings window a new project opens with.
+inline void CreateProjectThroughTheChooser(const Xvfb& x, QProcess& program, const QString& chooserTitle,
+                                           const QString& name)
+{
+    const QString chooser = x.waitForWindow(chooserTitle);
+    ASSERT_FALSE(chooser.isEmpty()) << program.readAllStandardError().toStdString();
+    Keys(x, chooser, {"alt+p"});
+    const QString dialog = x.waitForWindow("^New project name$");
+    ASSERT_FALSE(dialog.isEmpty()) << program.readAllStandardError().toStdString();
+    Type(x, dialog, name);
+    Keys(x, dialog, {"Return"});
+    const QString settings = x.waitForWindow("^Settings$");
+    ASSERT_FALSE(settings.isEmpty()) << program.readAllStandardError().toStdString();
+    Keys(x, settings, {"alt+c"});
+}
+
 // File, Exit, answered Yes: the program ends with status 0 after its saves. While the open still ends the menu
 // may not answer yet and Exit asks to wait; a person tries again.
 inline void ExitThroughTheMenu(const Xvfb& x, QProcess& program, const QString& mainTitle)
