@@ -70,14 +70,6 @@ protected:
         CurrentSequence.file.StartFrame = 1;
         CurrentSequenceFolder = ProjectFolder + "walk_seq/";
     }
-    template <typename F>
-    bool Until(F done)
-    {
-        QDeadlineTimer deadline(20000);
-        while (!done() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        return done();
-    }
 };
 
 TEST_F(GrabBase, TheSequenceMultiExposureFileHoldsTheSettingsPageWithoutTheProjectLines)

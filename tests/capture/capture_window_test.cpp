@@ -27,26 +27,12 @@ protected:
         ProgramFixture::SetUp();
         platform::SetDelayScale(0);
     }
-    void TearDown() override
-    {
-        qunsetenv("ZOETRIX_VIDEO_DEVICES");
-        ProgramFixture::TearDown();
-    }
     void Open(const QByteArray& devices)
     {
         qputenv("ZOETRIX_VIDEO_DEVICES", devices);
         StartProgram();
         f_windowMIX->cb_live->setChecked(true);
         f_camera->OpenCaptureDevice();
-    }
-    // Runs the GUI thread until the condition holds, up to a generous deadline.
-    template <typename F>
-    bool Until(F done)
-    {
-        QDeadlineTimer deadline(20000);
-        while (!done() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        return done();
     }
 };
 

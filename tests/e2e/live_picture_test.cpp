@@ -29,22 +29,7 @@ int LitPixels(const QImage& picture)
     return lit;
 }
 
-class LivePicture : public testkit::ProgramFixture {
-protected:
-    void TearDown() override
-    {
-        qunsetenv("ZOETRIX_VIDEO_DEVICES");
-        ProgramFixture::TearDown();
-    }
-    template <typename F>
-    bool Until(F done)
-    {
-        QDeadlineTimer deadline(20000);
-        while (!done() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        return done();
-    }
-};
+using LivePicture = testkit::ProgramFixture;
 
 TEST_F(LivePicture, AChosenTestDeviceReachesTheMixPictureAndTheLiveButtonSwitchesIt)
 {

@@ -42,20 +42,6 @@ QImage Flat(QRgb color)
 
 class MixPicture : public testkit::ProgramFixture {
 protected:
-    void TearDown() override
-    {
-        qunsetenv("ZOETRIX_VIDEO_DEVICES");
-        ProgramFixture::TearDown();
-    }
-    template <typename F>
-    bool Until(F done)
-    {
-        QDeadlineTimer deadline(20000);
-        while (!done() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        return done();
-    }
-
     // The two stored frames, oldest first, as files of the frame folder and as read back.
     void StoreFrames()
     {

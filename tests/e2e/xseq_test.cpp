@@ -72,20 +72,6 @@ protected:
         // As the new-sequence dialog leaves a sequence folder.
         xseqFolder = testkit::MakeFolder(CurrentSequenceFolder + "X-Files/X-Seq");
     }
-    void TearDown() override
-    {
-        qunsetenv("ZOETRIX_VIDEO_DEVICES");
-        ProgramFixture::TearDown();
-    }
-    template <typename F>
-    bool Until(F done)
-    {
-        QDeadlineTimer deadline(20000);
-        while (!done() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        return done();
-    }
-
     // The main-menu item's position, as the remote names it: its menu among the top-level menus and
     // the item within that menu, hidden items and separators counted.
     static std::pair<int, int> Position(const char* name)

@@ -18,6 +18,8 @@ void ProgramFixture::TearDown()
     startup::SetFailStep(std::nullopt);
     startup::DestroyWindows();
     ResetProgramState();
+    // Test devices a test named for its program.
+    qunsetenv("ZOETRIX_VIDEO_DEVICES");
 }
 
 void ProgramFixture::StartProgram()

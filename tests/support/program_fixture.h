@@ -3,6 +3,8 @@
 #include "platform/replaceable.h"
 #include "tests/support/fixtures.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <memory>
@@ -19,6 +21,15 @@ protected:
     void TearDown() override;
     // Makes the windows; the test may prepare files and variables before.
     void StartProgram();
+    // Runs the GUI thread until done() holds, up to a generous deadline; returns done().
+    template <typename F>
+    bool Until(F done)
+    {
+        QDeadlineTimer deadline(20000);
+        while (!done() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return done();
+    }
 };
 
 // The program started on two drives of its own, volA and volB, folders of the test folder.
