@@ -66,30 +66,39 @@ inline void CreateProjectThroughTheChooser(const Xvfb& x, QProcess& program, con
     Keys(x, settings, {"alt+c"});
 }
 
-// File, Exit, answered Yes: the program ends with status 0 after its saves. While the open still ends the menu
-// may not answer yet and Exit asks to wait; a person tries again.
-inline void ExitThroughTheMenu(const Xvfb& x, QProcess& program, const QString& mainTitle)
+// Opens a top menu of the main window with its Alt key and picks an item by its accelerator; false when the
+// menu did not come up (while the open still ends it may not answer yet).
+inline bool PickMenuItem(const Xvfb& x, const QString& main, const QString& menuKey, const QString& itemKey)
+{
+    Keys(x, main, {"alt+" + menuKey});
+    QDeadlineTimer deadline(10000);
+    bool menuUp = false;
+    while (!(menuUp = x.popupMenuShown()) && !deadline.hasExpired())
+        QThread::msleep(50);
+    if (menuUp)
+        x.run("xdotool", {"key", itemKey});
+    return menuUp;
+}
+
+// File, Exit, answered Yes: the program ends with status 0 after its saves, its standard error (kept in
+// errors when given) without a sanitizer report. While the open still ends the menu may not answer yet and
+// Exit asks to wait; a person tries again.
+inline void ExitThroughTheMenu(const Xvfb& x, QProcess& program, const QString& mainTitle,
+                               QString* errors = nullptr)
 {
     const QString main = x.waitForWindow(mainTitle);
     ASSERT_FALSE(main.isEmpty()) << program.readAllStandardError().toStdString();
     // The open ends by hiding and showing its tool windows; a menu opened meanwhile loses its keys.
     x.waitForStillWindows();
     bool ended = false;
-    for (int attempt = 0; attempt < 6 && !ended; ++attempt) {
-        Keys(x, main, {"alt+f"});
-        QDeadlineTimer deadline(10000);
-        bool menuUp = false;
-        while (!(menuUp = x.popupMenuShown()) && !deadline.hasExpired())
-            QThread::msleep(50);
-        if (!menuUp)
-            continue;
-        x.run("xdotool", {"key", "x"});  // "E&xit"
-        ended = program.waitForFinished(10000);
-    }
+    for (int attempt = 0; attempt < 6 && !ended; ++attempt)
+        ended = PickMenuItem(x, main, "f", "x") && program.waitForFinished(10000);  // "E&xit"
     ASSERT_TRUE(ended || WaitForExit(program, 1000)) << "the program did not end";
-    const QString errors = QString::fromUtf8(program.readAllStandardError());
-    EXPECT_EQ(program.exitCode(), 0) << errors.toStdString();
-    EXPECT_FALSE(errors.contains("Sanitizer")) << errors.toStdString();
+    const QString text = QString::fromUtf8(program.readAllStandardError());
+    EXPECT_EQ(program.exitCode(), 0) << text.toStdString();
+    EXPECT_FALSE(text.contains("Sanitizer")) << text.toStdString();
+    if (errors)
+        *errors = text;
 }
 
 }  // namespace testkit
