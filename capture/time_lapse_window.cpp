@@ -9,6 +9,7 @@
 #include "capture/grab_plan.h"
 #include "core/list_view.h"
 #include "core/program_state.h"
+#include "core/spin_edit.h"
 #include "core/talmo_str.h"
 #include "playback/mix_window.h"
 #include "project/history_window.h"
@@ -27,15 +28,6 @@
 #include <QTimer>
 
 namespace {
-
-QSpinBox* Spin(QWidget* parent, const char* name, int min, int max, int value = 0)
-{
-    auto* spin = new QSpinBox(parent);
-    spin->setObjectName(name);
-    spin->setRange(min, max);
-    spin->setValue(value);
-    return spin;
-}
 
 QLabel* Label(QWidget* parent, const char* name, const QString& text)
 {

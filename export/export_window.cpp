@@ -9,6 +9,7 @@
 #include "core/list_view.h"
 #include "core/my_dialogs.h"
 #include "core/program_state.h"
+#include "core/spin_edit.h"
 #include "core/talmo_str.h"
 #include "export/avi_sink.h"
 #include "export/export_plan.h"
@@ -50,15 +51,6 @@ int ExportFrameCount = 0;
 int ExportLastListCount = -1;
 
 namespace {
-
-QSpinBox* Spin(QWidget* parent, const char* name, int low, int high, int value)
-{
-    auto* spin = new QSpinBox(parent);
-    spin->setObjectName(name);
-    spin->setRange(low, high);
-    spin->setValue(value);
-    return spin;
-}
 
 QCheckBox* Check(QWidget* parent, const char* name, const QString& caption, bool checked = false)
 {

@@ -5,6 +5,7 @@
 #include "core/my_dialogs.h"
 #include "capture/capture_window.h"
 #include "core/program_state.h"
+#include "core/spin_edit.h"
 #include "platform/memory_info.h"
 #include "playback/instant_playback_window.h"
 #include "playback/mix_window.h"
@@ -33,15 +34,6 @@ TRAMPlayer* CurrentRamPlayer()
 }
 
 namespace {
-
-QSpinBox* Spin(QWidget* parent, const char* name, int low, int high, int value)
-{
-    auto* spin = new QSpinBox(parent);
-    spin->setObjectName(name);
-    spin->setRange(low, high);
-    spin->setValue(value);
-    return spin;
-}
 
 QCheckBox* Check(QWidget* parent, const char* name, const char* caption, bool checked = false)
 {
