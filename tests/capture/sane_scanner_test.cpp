@@ -2,10 +2,32 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <sane/sane.h>
+
+// SANE's test backend cancels its reader thread at the end of a scan; when the cancel comes before the
+// thread has freed its buffer, that buffer leaks inside the backend. Not ours to fix: the backend is kept
+// loaded (below) so the leak report can name it, and that one leak is suppressed.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libsane-test.so\n";
+}
 
 namespace {
+
+// The backends live in "sane/" beside the SANE library; one kept open with RTLD_NODELETE stays mapped
+// after sane_exit unloads it.
+void KeepTestBackendLoaded()
+{
+    Dl_info info{};
+    if (!dladdr(reinterpret_cast<void*>(&sane_init), &info) || !info.dli_fname)
+        return;
+    const QString backend = QFileInfo(QString::fromLocal8Bit(info.dli_fname)).dir().filePath("sane/libsane-test.so.1");
+    dlopen(QFile::encodeName(backend).constData(), RTLD_NOW | RTLD_NODELETE);
+}
 
 using platform::sane::Channels;
 using platform::sane::Frame;
@@ -104,6 +126,7 @@ protected:
             test.write(testConf);
         }
         qputenv("SANE_CONFIG_DIR", QFile::encodeName(config.path()));
+        KeepTestBackendLoaded();
     }
     void TearDown() override { qunsetenv("SANE_CONFIG_DIR"); }
     QTemporaryDir config;
