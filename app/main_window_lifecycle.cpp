@@ -13,7 +13,6 @@
 #include "core/program_state.h"
 #include "core/splash_window.h"
 #include "core/startup_rules.h"
-#include "core/talmo_str.h"
 #include "core/window_shown.h"
 #include "export/export_window.h"
 #include "export/script_export_window.h"
@@ -290,7 +289,7 @@ void TForm1::FormCloseQuery(bool& CanClose)
         Guarded("stopping the folder monitors", [this] { StopWatchFolders(); });
 
     CanClose = true;
-    talmo_str::SetCapsLock(false);
+    // Caps Lock is the user's own toggle (it arms frame sound); the program leaves it as it finds it.
     KillProcessesByName(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
 }
 

@@ -153,10 +153,22 @@ public:
         std::lock_guard lock(slotMutex_);
         return frontTime_;
     }
+    // A picture converted meanwhile is handed over at once.
     void FrameDone() override
     {
-        std::lock_guard lock(slotMutex_);
-        busy_ = false;
+        bool handed = false;
+        {
+            std::lock_guard lock(slotMutex_);
+            busy_ = readyFull_ && !paused_ && !stop_;
+            if (busy_) {
+                std::swap(front_, ready_);
+                frontTime_ = readyTime_;
+                handed = true;
+            }
+            readyFull_ = false;
+        }
+        if (handed && frameReady_)
+            frameReady_();
     }
     bool Lost() const override { return lostFlag_; }
     QSize FrameSize() const override { return size_; }
@@ -211,22 +223,16 @@ private:
         }
     }
 
-    bool GuiBusy() const
-    {
-        std::lock_guard lock(slotMutex_);
-        return busy_;
-    }
-
-    // The decoded frame goes to the converter's thread, so that decoding goes on meanwhile; dropped while
-    // the converter or the GUI thread is still busy with the last one, or while paused.
+    // The decoded frame goes to the converter's thread, so that decoding goes on meanwhile; a newer frame
+    // replaces one the converter has not taken yet. Dropped while paused.
     void Offer(double seconds)
     {
-        if (paused_ || GuiBusy())
+        if (paused_)
             return;
         {
             std::lock_guard lock(pendingMutex_);
             if (pendingFull_)
-                return;
+                av_frame_unref(pending_);
             av_frame_move_ref(pending_, frame_);
             pendingTime_ = seconds;
             pendingFull_ = true;
@@ -252,10 +258,11 @@ private:
         }
     }
 
-    // Into the slot unless the GUI thread still holds the last picture or the stream is paused.
+    // Into the slot; while the GUI thread still holds the last picture, it waits as the ready one (the
+    // newest wins), so conversion goes on beside the GUI thread's work.
     void Deliver(const AVFrame* frame, double seconds)
     {
-        if (paused_ || GuiBusy())
+        if (paused_)
             return;
         const QSize size(frame->width, frame->height);
         if (back_.size() != size)
@@ -264,6 +271,12 @@ private:
             return;
         {
             std::lock_guard lock(slotMutex_);
+            if (busy_) {
+                std::swap(ready_, back_);
+                readyTime_ = seconds;
+                readyFull_ = true;
+                return;
+            }
             std::swap(front_, back_);
             frontTime_ = seconds;
             busy_ = true;
@@ -340,9 +353,10 @@ private:
     std::condition_variable wake_;
 
     mutable std::mutex slotMutex_;
-    QImage front_, back_;  // the slot and the picture being converted
-    double frontTime_ = 0;
-    bool busy_ = false;    // the GUI thread holds front_
+    QImage front_, back_, ready_;  // the slot, the picture being converted, the next one for the slot
+    double frontTime_ = 0, readyTime_ = 0;
+    bool busy_ = false;       // the GUI thread holds front_
+    bool readyFull_ = false;  // ready_ waits for the GUI thread's FrameDone
 };
 
 }  // namespace

@@ -14,7 +14,8 @@
 namespace capture {
 
 // One open live stream. Pictures arrive on the stream's own thread; the newest one waits in a slot for
-// the GUI thread, and pictures arriving while the GUI thread still handles one are dropped.
+// the GUI thread. While the GUI thread still handles one, what arrives is dropped, or at most the newest
+// is kept to be handed over at FrameDone.
 class LiveSource {
 public:
     using Notify = std::function<void()>;  // called on the stream's thread

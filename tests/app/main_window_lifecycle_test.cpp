@@ -158,7 +158,7 @@ TEST_F(MainWindowClose, AnyAnswerButYesKeepsTheProgram)
     EXPECT_TRUE(keyboard.log.isEmpty()) << "nothing of the shutdown ran";
 }
 
-TEST_F(MainWindowClose, YesSavesTheProjectAndSettingsAndSwitchesCapsLockOff)
+TEST_F(MainWindowClose, YesSavesTheProjectAndSettingsAndLeavesCapsLockAlone)
 {
     const QString projectFile = testkit::TestFolder() + "Film/Film.kvo";
     testkit::MakeFolder(testkit::TestFolder() + "Film");
@@ -168,7 +168,7 @@ TEST_F(MainWindowClose, YesSavesTheProjectAndSettingsAndSwitchesCapsLockOff)
     EXPECT_TRUE(Closing);
     EXPECT_TRUE(QFileInfo(projectFile).isFile()) << "the project is saved";
     EXPECT_TRUE(QFileInfo(ProgramFolder + "Zoetrix.ini").isFile()) << "the program settings are saved";
-    EXPECT_EQ(keyboard.log, (QStringList{"v20+", "v20-"}));
+    EXPECT_TRUE(keyboard.log.isEmpty()) << "Caps Lock, on before, is not switched";
 }
 
 TEST_F(MainWindowClose, ForcedExitAsksNothingAndStopsThePolls)
