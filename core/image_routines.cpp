@@ -286,10 +286,9 @@ ZOETRIX_AVX512 inline __mmask64 KeyedBytes(__m512i v, __m512i low, __m512i span)
 }
 
 template <bool Black>
-ZOETRIX_AVX512 __attribute__((noinline)) void KeyBytes3Avx512(uint8_t* __restrict d,
-                                                                          const uint8_t* __restrict live,
-                                                                          const uint8_t* __restrict background,
-                                                                          int n, const KeyStream& k)
+ZOETRIX_AVX512 __attribute__((noinline)) void KeyBytes3Avx512(uint8_t* __restrict d, const uint8_t* __restrict live,
+                                                              const uint8_t* __restrict background, int n,
+                                                              const KeyStream& k)
 {
     constexpr qsizetype kStep = 63;  // 21 whole pixels of a 64-byte vector
     const __m512i low = _mm512_load_si512(k.low);
@@ -346,8 +345,9 @@ ZOETRIX_PIXEL_INLINE void KeyBlock(const QImage& background, QImage& destination
                 }
 #endif
                 KeyBytes3<Black>(d, l, bg, n, stream);
-            } else
+            } else {
                 KeyPixels<L, D, Black>(d, l, bg, n, key);
+            }
             continue;
         }
         constexpr int kChunk = 1024;
