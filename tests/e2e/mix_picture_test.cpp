@@ -1,7 +1,7 @@
 // The main monitor with a flat-colour test device as the live side and a sequence of two stored frames: the
 // picture shown (and painted by the monitor) is the one the picture steps compute from the same frames, as
-// the mix presets, the mix slider, the onion level, Safe and the grid change it; in-process, and on the
-// screen of the built program under a private X server.
+// the mix presets, the mix slider, the onion level, Safe and the grid change it; then the presets and Safe
+// on the screen of the built program under a private X server.
 #include "app/forms.h"
 #include "app/main_window.h"
 #include "capture/capture_window.h"
