@@ -4,6 +4,10 @@
 
 #include "core/image_rows.h"
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 quint8 SafeColorWarningMode = 0;
 
 namespace {
@@ -265,6 +269,51 @@ ZOETRIX_PIXEL_INLINE void KeyBytes3(uint8_t* __restrict d, const uint8_t* __rest
     }
 }
 
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define ZOETRIX_KEY_AVX512 1
+// KeyBytes3 with AVX-512: the per-byte tests of 21 pixels become one bit mask, and a pixel's three bits are
+// ANDed and spread back over its bytes with shifts in a general register, so no test passes through memory
+// (the staged tests of KeyBytes3 are read back across the stores still in flight, which stalls).
+#define ZOETRIX_AVX512 __attribute__((target("avx512f,avx512bw")))
+constexpr uint64_t kFirstBytes = 0x1249249249249249ull;  // bits 0, 3, ..., 60: each pixel's blue byte
+
+// The bytes of v's first 21 pixels whose three channels all lie in range.
+ZOETRIX_AVX512 inline __mmask64 KeyedBytes(__m512i v, __m512i low, __m512i span)
+{
+    const uint64_t hit = _mm512_cmple_epu8_mask(_mm512_sub_epi8(v, low), span);
+    const uint64_t pixel = hit & (hit >> 1) & (hit >> 2) & kFirstBytes;
+    return __mmask64(pixel | (pixel << 1) | (pixel << 2));
+}
+
+template <bool Black>
+ZOETRIX_AVX512 __attribute__((noinline)) void KeyBytes3Avx512(uint8_t* __restrict d, const uint8_t* __restrict live,
+                                                              const uint8_t* __restrict background, int n,
+                                                              const KeyStream& k)
+{
+    constexpr qsizetype kStep = 63;  // 21 whole pixels of a 64-byte vector
+    const __m512i low = _mm512_load_si512(k.low);
+    const __m512i span = _mm512_load_si512(k.span);
+    const qsizetype total = qsizetype(n) * 3;
+    qsizetype at = 0;
+    // Whole vectors while a full one fits; the 64th byte written is written again by the next step.
+    for (; total - at >= 64; at += kStep) {
+        const __m512i v = _mm512_loadu_si512(live + at);
+        const __mmask64 keyed = KeyedBytes(v, low, span);
+        const __m512i out = Black ? _mm512_maskz_mov_epi8(~keyed, v)
+                                  : _mm512_mask_blend_epi8(keyed, v, _mm512_loadu_si512(background + at));
+        _mm512_storeu_si512(d + at, out);
+    }
+    if (at < total) {
+        const __mmask64 rest = (1ull << (total - at)) - 1;  // fewer than 64 bytes are left
+        const __m512i v = _mm512_maskz_loadu_epi8(rest, live + at);
+        const __mmask64 keyed = KeyedBytes(v, low, span);
+        const __m512i out = Black ? _mm512_maskz_mov_epi8(~keyed, v)
+                                  : _mm512_mask_blend_epi8(keyed, v, _mm512_maskz_loadu_epi8(rest, background + at));
+        _mm512_mask_storeu_epi8(d + at, rest, out);
+    }
+}
+#endif
+
 template <int L, int D, bool Black>
 ZOETRIX_PIXEL_INLINE void KeyBlock(const QImage& background, QImage& destination, const QImage& live,
                                    const KeyRange& key, const Block& b)
@@ -280,15 +329,25 @@ ZOETRIX_PIXEL_INLINE void KeyBlock(const QImage& background, QImage& destination
     KeyStream stream;
     if constexpr (L == 3 && D == 3)
         FillKeyStream(stream, key);
+#ifdef ZOETRIX_KEY_AVX512
+    static const bool wide = __builtin_cpu_supports("avx512bw");
+#endif
     for (int i = rows.first; i < rows.last; ++i) {
         const uint8_t* l = live.constScanLine(b.sourceY + i) + qsizetype(b.sourceX + cols.first) * L;
         uint8_t* d = destination.scanLine(b.destinationY + i) + dOffset;
         const uint8_t* bg = Black ? nullptr : background.constScanLine(b.destinationY + i) + dOffset;
         if (!inPlace) {
-            if constexpr (L == 3 && D == 3)
+            if constexpr (L == 3 && D == 3) {
+#ifdef ZOETRIX_KEY_AVX512
+                if (wide) {
+                    KeyBytes3Avx512<Black>(d, l, bg, n, stream);
+                    continue;
+                }
+#endif
                 KeyBytes3<Black>(d, l, bg, n, stream);
-            else
+            } else {
                 KeyPixels<L, D, Black>(d, l, bg, n, key);
+            }
             continue;
         }
         constexpr int kChunk = 1024;

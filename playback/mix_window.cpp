@@ -377,7 +377,8 @@ Tf_windowMIX::Tf_windowMIX(QWidget* parent) : QWidget(parent, Qt::Window | Qt::C
     for (QToolButton* b : {lsb_ol1, lsb_ol2, lsb_ol3, lsb_ol4, lsb_ol5, lsb_olC})
         clicked(b, &Tf_windowMIX::rg_onionClick);
     clicked(cb_difference, &Tf_windowMIX::cb_differenceClick);
-    clicked(cb_safe, &Tf_windowMIX::cb_safeClick);
+    // Safe Area and the Safe button set the check in code; the stored layers' safe frame follows either way.
+    connect(cb_safe, &QCheckBox::toggled, this, &Tf_windowMIX::cb_safeClick);
     clicked(b_st_safe, &Tf_windowMIX::b_st_safeClick);
     clicked(b_st_live, &Tf_windowMIX::b_st_liveClick);
     clicked(b_st_auto, &Tf_windowMIX::b_st_autoClick);
@@ -453,8 +454,12 @@ void Tf_windowMIX::ApplyPreset(int preset)
         UpdateToggleButtons();
         return;
     }
-    if (LiveSourceOn)
+    if (LiveSourceOn) {
+        // At full live the stored layer is not rebuilt (it is not seen), so it may be stale when it shows again.
+        if (p != FullLive)
+            Rebuild(OnionLevel);
         return;
+    }
     ZoomUsesStillPicture = true;
     if (p != FullLive)
         ZoomLastFrame = -1;

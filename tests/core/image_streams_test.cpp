@@ -98,7 +98,8 @@ struct Shape {
     int width, height, pad;
 };
 // Odd widths around the vector lengths and the 4 KB chunks, odd and even paddings of the rows.
-const Shape kShapes[] = {{1, 3, 1}, {3, 2, 3}, {5, 3, 0}, {17, 4, 5}, {33, 2, 1}, {1367, 2, 3}, {2049, 2, 2}};
+const Shape kShapes[] = {{1, 3, 1},  {3, 2, 3},  {5, 3, 0},    {17, 4, 5},
+                          {21, 2, 4}, {22, 2, 0}, {33, 2, 1}, {1367, 2, 3}, {2049, 2, 2}};
 
 // The expected destination: d's bytes with every channel byte of each pixel blended from a and b.
 Picture ExpectedBlend(Mode mode, const Picture& d, const Picture& a, const Picture& b, int alpha)

@@ -1,28 +1,39 @@
 // The main monitor with a flat-colour test device as the live side and a sequence of two stored frames: the
 // picture shown (and painted by the monitor) is the one the picture steps compute from the same frames, as
-// the mix presets, the mix slider, the onion level, Safe and the grid change it.
+// the mix presets, the mix slider, the onion level, Safe and the grid change it; then the presets and Safe
+// on the screen of the built program under a private X server.
 #include "app/forms.h"
 #include "app/main_window.h"
 #include "capture/capture_window.h"
 #include "core/image_file_io.h"
+#include "core/main_menu_table.h"
 #include "core/program_state.h"
+#include "core/text_file.h"
+#include "platform/single_instance.h"
 #include "platform/delay.h"
 #include "playback/mix_picture.h"
 #include "playback/mix_window.h"
 #include "playback/onion_settings_window.h"
 #include "project/settings_window.h"
 #include "tests/support/program_fixture.h"
+#include "tests/support/program_run.h"
 #include "tests/support/test_env.h"
+#include "tests/support/xvfb.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QMap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QRegularExpression>
+#include <QThread>
 #include <QToolButton>
+#include <future>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -199,6 +210,296 @@ TEST_F(MixPicture, TheMonitorShowsWhatThePictureStepsMakeOfTheLiveAndStoredFrame
             return Rendered(gridded, gridOnion);
         },
         "grid");
+}
+
+// --- The built program under Xvfb ---------------------------------------------------------------------------
+
+std::string S(const QString& text) { return text.toStdString(); }
+
+const QString ChooserTitle = "^Welcome to Zoetrix!$";
+
+QString DemoFile() { return QDir::homePath() + "/ZTXProjects/Demo/Demo.kvo"; }
+
+// A main-menu command through the program's local socket, tried again while the program is busy.
+QString Menu(const QString& name)
+{
+    int top = -1, item = -1;
+    QString line;
+    for (const mainmenu::MenuEntry& entry : mainmenu::MainMenuEntries()) {
+        if (entry.depth == 0) {
+            ++top;
+            item = -1;
+        } else if (entry.depth == 1) {
+            ++item;
+        }
+        if (name == entry.name)
+            line = QString("EXECMENU %1 %2").arg(top).arg(item);
+    }
+    const QString server = QDir::cleanPath(qEnvironmentVariable("XDG_RUNTIME_DIR")) + "/Zoetrix";
+    QString answer;
+    for (QDeadlineTimer deadline(60000); !deadline.hasExpired(); QThread::msleep(200)) {
+        answer = platform::SingleInstance::Request(server, line, 60000);
+        if (answer != "DROPPED")
+            break;
+    }
+    return answer;
+}
+
+void Start(QProcess& program, QProcessEnvironment env)
+{
+    testkit::AnswerBoxes(env, "Leave the application? => Yes\nPlease wait for grabbing finish. => OK\n");
+    testkit::StartProgram(program, env);
+}
+
+void Leave(QProcess& program)
+{
+    Menu("xit1");
+    EXPECT_TRUE(testkit::WaitForExit(program, 120000)) << "the program did not end";
+    const QString errors = QString::fromUtf8(program.readAllStandardError());
+    EXPECT_EQ(program.exitCode(), 0) << S(errors);
+    EXPECT_FALSE(errors.contains("Sanitizer")) << S(errors);
+}
+
+void OpenDemo(const testkit::Xvfb& x, QProcess& program)
+{
+    const QString chooser = x.waitForWindow(ChooserTitle);
+    ASSERT_FALSE(chooser.isEmpty()) << S(program.readAllStandardError());
+    testkit::Keys(x, chooser, {"Return"});
+    ASSERT_FALSE(x.waitForWindow("^Zoetrix - Demo").isEmpty()) << S(program.readAllStandardError());
+    x.waitForStillWindows();
+}
+
+// The project "Demo" from the chooser, then the keys of its file set to values.
+void MakeDemo(const testkit::Xvfb& x, const QMap<QString, QString>& values)
+{
+    QProcess program;
+    Start(program, x.environment());
+    testkit::CreateProjectThroughTheChooser(x, program, ChooserTitle, "Demo");
+    ASSERT_FALSE(x.waitForWindow("^Zoetrix - Demo").isEmpty()) << S(program.readAllStandardError());
+    x.waitForStillWindows();
+    Leave(program);
+    auto project = text_file::Read(DemoFile());
+    ASSERT_TRUE(project.ok) << S(project.error);
+    QMap<QString, QString> left = values;
+    for (QString& line : project.lines) {
+        const QString key = line.section('=', 0, 0);
+        if (left.contains(key))
+            line = key + "=" + left.take(key);
+    }
+    ASSERT_TRUE(left.isEmpty()) << "keys missing from the project file: " << S(left.keys().join(' '));
+    ASSERT_TRUE(text_file::Save(DemoFile(), project.lines));
+}
+
+// The files of the first sequence's first count frames, from its line in the project file.
+QStringList FrameFiles(int count)
+{
+    const auto project = text_file::Read(DemoFile());
+    QString first;
+    bool in = false;
+    for (const QString& line : project.lines) {
+        if (line.startsWith('['))
+            in = line == "[SEQUENCES]";
+        else if (in && line.contains('|') && first.isEmpty())
+            first = line.section('|', 0, 0);
+    }
+    const QRegularExpressionMatch m = QRegularExpression("^(.*?)(\\d+)(\\.[^./]+)$").match(first);
+    if (!m.hasMatch())
+        return {};
+    QStringList files;
+    for (int number = 1; number <= count; ++number)
+        files << m.captured(1) + QString::number(number).rightJustified(m.captured(2).size(), '0') + m.captured(3);
+    return files;
+}
+
+bool Reddish(QRgb c) { return qRed(c) > 150 && qGreen(c) < 100 && qBlue(c) < 100; }
+
+// Where the monitor sits on the screen while it shows the red card: the widest run of red pixels and the
+// rows that are red at both its ends (the safe area, when shown, lies inside).
+QRect MonitorOn(const QImage& screen)
+{
+    const auto red = [&](int x, int y) { return Reddish(screen.pixel(x, y)); };
+    int bestX = 0, bestWidth = 0;
+    for (int y = 0; y < screen.height(); ++y)
+        for (int x = 0; x < screen.width();) {
+            int end = x;
+            while (end < screen.width() && red(end, y))
+                ++end;
+            if (end - x > bestWidth) {
+                bestWidth = end - x;
+                bestX = x;
+            }
+            x = std::max(end, x + 1);
+        }
+    int top = -1, bottom = -1;
+    for (int y = 0; y < screen.height() && bestWidth > 0; ++y)
+        if (red(bestX, y) && red(bestX + bestWidth - 1, y)) {
+            top = top < 0 ? y : top;
+            bottom = y;
+        }
+    return bestWidth > 0 ? QRect(bestX, top, bestWidth, bottom - top + 1) : QRect();
+}
+
+bool AllReddish(const QImage& picture)
+{
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (!Reddish(picture.pixel(x, y)))
+                return false;
+    return true;
+}
+
+// The monitor's picture as kW x kH pixels, each read at the centre of its block on the screen.
+QImage Sampled(const QImage& screen, const QRect& monitor)
+{
+    QImage picture(kW, kH, QImage::Format_RGB32);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            picture.setPixel(x, y,
+                             screen.pixel(monitor.x() + (2 * x + 1) * monitor.width() / (2 * kW),
+                                          monitor.y() + (2 * y + 1) * monitor.height() / (2 * kH)) |
+                                 0xFF000000u);
+    return picture;
+}
+
+QImage Screen(const testkit::Xvfb& x)
+{
+    const QString file = testkit::TestFolder() + "screen.png";
+    QImage screen;
+    if (x.screenshot(file))
+        screen.load(file);
+    return screen.convertToFormat(QImage::Format_RGB32);
+}
+
+// Whether two pixels differ beyond what two JPEG decodes of one stored frame may differ by.
+bool Apart(QRgb a, QRgb b)
+{
+    constexpr int kDecode = 12;
+    return std::abs(qRed(a) - qRed(b)) > kDecode || std::abs(qGreen(a) - qGreen(b)) > kDecode ||
+           std::abs(qBlue(a) - qBlue(b)) > kDecode;
+}
+
+// Polls the screen until the monitor shows expected at every block centre; the program's own decode of the
+// stored frames may differ slightly from the test's.
+void ExpectOnScreen(const testkit::Xvfb& x, const QRect& monitor, const QImage& expected, const char* step)
+{
+    SCOPED_TRACE(step);
+    int differ = 0;
+    QPoint first;
+    QImage seen;
+    for (QDeadlineTimer deadline(30000); !deadline.hasExpired(); QThread::msleep(200)) {
+        seen = Sampled(Screen(x), monitor);
+        differ = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x0 = 0; x0 < kW; ++x0)
+                if (Apart(seen.pixel(x0, y), expected.pixel(x0, y)) && differ++ == 0)
+                    first = QPoint(x0, y);
+        if (differ == 0)
+            return;
+    }
+    ADD_FAILURE() << differ << " pixels differ, the first at " << first.x() << "," << first.y() << std::hex
+                  << ": seen " << seen.pixel(first) << " expected " << expected.pixel(first);
+}
+
+// The main monitor's picture as the picture steps make it from the live frame and the stored frames (oldest
+// first) at the project's settings below.
+struct Expected {
+    QImage live;
+    std::vector<QImage> stored;
+    QImage operator()(int mix, int levels, bool safe) const
+    {
+        std::vector<OnionLayer> layers;
+        for (int i = int(stored.size()) - levels; i < int(stored.size()); ++i)
+            layers.push_back({&stored[size_t(i)], QRect(0, 0, kW, kH), false});
+        LayerOverlays overlays;
+        overlays.safe = safe;
+        QImage work = Flat(0), temp = Flat(0), shot = Flat(0);
+        EXPECT_TRUE(ComposeOnion(layers.data(), int(layers.size()), overlays, BlendMode::Normal, 50, work, temp,
+                                 shot));
+        RenderValues values;
+        values.mix = mix;
+        values.safe.shown = safe;
+        values.safe.color = SafeAreaColor(true, true);  // at the last frame, live on
+        QImage buffer = Flat(0), side = Flat(0), show = Flat(0);
+        EXPECT_TRUE(ComposeLiveAndMix(values, {&live, nullptr, &buffer, &side, &shot, &show}));
+        EXPECT_TRUE(Orient(values, show, work));
+        return show;
+    }
+};
+
+TEST(MixPictureOnScreen, TheMainMonitorShowsTheLiveAndStoredFramesAsThePictureStepsMixThem)
+{
+    testkit::Xvfb x;
+    ASSERT_TRUE(x.running());
+    // Two different frames grabbed from a moving card, then a still red card as the live side.
+    qputenv("ZOETRIX_VIDEO_DEVICES", "Card=testsrc2=size=64x48:rate=25");
+    MakeDemo(x, {{"source", "v"},
+                 {"sourcemode", "1"},
+                 {"refdevs_cnt", "1"},
+                 {"refdev0", "Card"},
+                 {"onion", "0"},
+                 {"onion_mode", "0"},
+                 {"onion_opac", "50"}});
+    if (HasFatalFailure())
+        return;
+    {
+        QProcess program;
+        Start(program, x.environment());
+        OpenDemo(x, program);
+        auto created = std::async(std::launch::async, [] { return Menu("New1"); });
+        const QString dialog = x.waitForWindow("^Create new sequence$");
+        ASSERT_FALSE(dialog.isEmpty()) << S(program.readAllStandardError());
+        testkit::Keys(x, dialog, {"alt+o"});
+        ASSERT_EQ(S(created.get()), "DONE");
+        for (int grab = 0; grab < 2; ++grab) {
+            ASSERT_EQ(S(Menu("GrabFrame1")), "DONE");
+            QThread::msleep(200);  // the card moves on between the grabs
+        }
+        Leave(program);
+    }
+    Expected expected;
+    for (const QString& file : FrameFiles(2)) {
+        QImage read;
+        ASSERT_TRUE(ImageFileIO::LoadImageFile(read, file).ok()) << S(file);
+        expected.stored.push_back(read.convertToFormat(QImage::Format_BGR888));
+    }
+    ASSERT_EQ(expected.stored.size(), 2u);
+    ASSERT_NE(expected.stored[0], expected.stored[1]) << "two different frames";
+
+    // Made as 24-bit RGB, the card reaches the program without a colour conversion: pure red.
+    qputenv("ZOETRIX_VIDEO_DEVICES", "Card=color=c=red:size=64x48:rate=25,format=bgr24");
+    QProcess program;
+    Start(program, x.environment());
+    OpenDemo(x, program);
+    qunsetenv("ZOETRIX_VIDEO_DEVICES");
+
+    // Live Only: the red card fills the monitor, at the size the window gives it, under the safe area a new
+    // project shows; Safe Area takes the safe area away.
+    ASSERT_EQ(S(Menu("CameraOnly1")), "DONE");
+    QRect monitor;
+    for (QDeadlineTimer deadline(30000); !deadline.hasExpired() && monitor.width() < kW; QThread::msleep(200))
+        monitor = MonitorOn(Screen(x));
+    ASSERT_GE(monitor.width(), kW) << "the monitor shows no live picture";
+    ASSERT_GE(monitor.height(), kH);
+    EXPECT_NEAR(double(monitor.width()) / monitor.height(), double(kW) / kH, 0.02);
+    expected.live = Flat(qRgb(255, 0, 0));
+    ExpectOnScreen(x, monitor, expected(255, 1, true), "live only, safe");
+    ASSERT_EQ(S(Menu("SafeArea1")), "DONE");
+    ExpectOnScreen(x, monitor, expected(255, 1, false), "live only");
+    const QImage shown = Sampled(Screen(x), monitor);
+    EXPECT_TRUE(AllReddish(shown)) << "the live card alone";
+
+    // Stored Only after Live Only: the newest stored frame, its layer built again without the safe frame.
+    ASSERT_EQ(S(Menu("StoredOnly1")), "DONE");
+    ExpectOnScreen(x, monitor, expected.stored[1], "stored only");
+
+    // Halfmix, then Safe: live over stored, then the safe area on both sides.
+    ASSERT_EQ(S(Menu("Halfmix1")), "DONE");
+    ExpectOnScreen(x, monitor, expected(128, 1, false), "halfmix");
+
+    ASSERT_EQ(S(Menu("SafeArea1")), "DONE");
+    ExpectOnScreen(x, monitor, expected(128, 1, true), "halfmix, safe");
+
+    Leave(program);
 }
 
 }  // namespace
