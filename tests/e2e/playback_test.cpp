@@ -10,9 +10,9 @@
 #include "tests/support/test_env.h"
 #include "tests/support/xvfb.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
 #include <QMap>
@@ -20,6 +20,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QThread>
+#include <algorithm>
 #include <future>
 #include <gtest/gtest.h>
 
@@ -202,7 +203,7 @@ Glyph FrameLabelPixels(const QImage& window)
     return glyph;
 }
 
-// The same text: a centred label lands on whole or half pixels, so its edges may differ a little.
+// The same text: the centred label may be drawn a pixel apart, so its edges may differ a little.
 bool SameText(const Glyph& a, const Glyph& b)
 {
     if (a.empty() || b.empty())
