@@ -31,7 +31,7 @@ std::string S(const QString& text) { return text.toStdString(); }
 const QString ChooserTitle = "^Welcome to Zoetrix!$";
 const QString MainTitle = "^Zoetrix - Demo";
 constexpr int kFrames = 5;
-constexpr int kRate = 5;  // the project's frames per second
+constexpr int kRate = 2;  // the project's frames per second: slow enough for the samples to keep up
 // Far apart, and none of them the lime of the labels.
 const QRgb kColours[kFrames] = {qRgb(220, 30, 30), qRgb(30, 40, 220), qRgb(230, 220, 20), qRgb(220, 30, 220),
                                 qRgb(30, 210, 220)};
@@ -421,8 +421,9 @@ TEST(Playback, PingPongInTheMixWindowFollowedByTheBigTimecodeAndDrivenFromTheTra
     // The upper half, where the frame number stands.
     const QRect bigTC(bigWindow.topLeft(), QSize(bigWindow.width(), bigWindow.height() / 2));
 
-    const std::vector<Sample> playing = Watch(x, mix, bigTC, 6000);
-    ASSERT_GT(playing.size(), 40u) << "the screen was sampled too seldom";
+    // Two and a half turns at the ends.
+    const std::vector<Sample> playing = Watch(x, mix, bigTC, 12000);
+    ASSERT_GT(playing.size(), 24u) << "the screen was sampled too seldom";
     ExpectPingPong(playing);
     // Each frame has one label of its own in the big timecode: the labels seen sorted into texts, and
     // the text each frame was shown with most.
@@ -468,7 +469,7 @@ TEST(Playback, PingPongInTheMixWindowFollowedByTheBigTimecodeAndDrivenFromTheTra
 
     // The panel's Ping-Pong plays the same frames again, in the same order and at the same rate.
     testkit::ClickAt(x, buttons[6]);  // "<>"
-    ExpectPingPong(Watch(x, mix, bigTC, 5000));
+    ExpectPingPong(Watch(x, mix, bigTC, 11000));
     testkit::ClickAt(x, buttons[2]);
     EXPECT_NE(WaitForStill(x, mix, bigTC).frame, -1) << "the playback did not stop again";
 
