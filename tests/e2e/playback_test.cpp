@@ -261,6 +261,9 @@ PingPongWalk WalkPingPong(const std::vector<Sample>& samples, int maxSkip)
     for (const Sample& s : samples)
         if (s.frame > 0 && (runs.empty() || runs.back().second != s.frame))
             runs.push_back({s.ms, s.frame});
+    // The picture shown when the watch began may be the stored frame from before the playback started.
+    if (!runs.empty())
+        runs.erase(runs.begin());
     if (runs.size() < 3) {
         walk.error = QString("only %1 changes of frame seen").arg(runs.size());
         return walk;
