@@ -349,6 +349,9 @@ public Q_SLOTS:
     void CreateMarkers();
     // Shows or closes the X-Sequencer.
     void SequencerXSheet1Click();
+    // Show or close the big timecode display and the transport panel.
+    void bigTCDispClick();
+    void SimplePanel1Click();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -8,7 +8,9 @@
 #include "core/program_state.h"
 #include "core/splash_window.h"
 #include "platform/shell.h"
+#include "playback/big_timecode_window.h"
 #include "playback/mix_window.h"
+#include "playback/transport_panel_window.h"
 #include "project/persistence_window.h"
 #include "project/program_settings.h"
 #include "project/settings_window.h"
@@ -178,6 +180,31 @@ void TForm1::ConnectAlternates()
         };
     }
 }
+
+// --- Window toggles
+
+namespace {
+
+// The item's check flips; the window shows when it is now checked, else it closes (or only hides).
+void ToggleWindow(TMenuItem* item, QWidget* window, bool closeByHiding)
+{
+    if (!item || !window)
+        return;
+    item->setChecked(!item->isChecked());
+    if (item->isChecked()) {
+        window->show();
+        window->raise();
+    } else if (closeByHiding) {
+        window->hide();
+    } else {
+        window->close();
+    }
+}
+
+}  // namespace
+
+void TForm1::bigTCDispClick() { ToggleWindow(MenuItem("bigTCDisp"), f_bigTC, false); }
+void TForm1::SimplePanel1Click() { ToggleWindow(MenuItem("SimplePanel1"), f_simplePanel, true); }
 
 // --- Help
 

@@ -334,6 +334,21 @@ TEST_F(PlaybackWindows, TheBigTimecodeCopiesTheLabelsAndSizesItsFontByTheOption)
     EXPECT_FALSE(Item("bigTCDisp")->isChecked());
 }
 
+TEST_F(PlaybackWindows, TheMainMenuShowsAndClosesTheBigTimecodeAndTheTransportPanel)
+{
+    const std::pair<const char*, QWidget*> toggles[] = {{"bigTCDisp", f_bigTC}, {"SimplePanel1", f_simplePanel}};
+    for (const auto& [name, window] : toggles) {
+        SCOPED_TRACE(name);
+        ASSERT_FALSE(window->isVisible());
+        Item(name)->click();
+        EXPECT_TRUE(Item(name)->isChecked());
+        EXPECT_TRUE(window->isVisible());
+        Item(name)->click();
+        EXPECT_FALSE(Item(name)->isChecked());
+        EXPECT_FALSE(window->isVisible());
+    }
+}
+
 TEST_F(PlaybackWindows, TheAuxMonitorShowsTheRenderAndGivesThePlayerBackWhenClosed)
 {
     f_auxMonitor->show();

@@ -3,11 +3,15 @@
 // Running the built program in end-to-end tests. Header-only: the program's path and the tests' folder are
 // given to each test executable by its build.
 
+#include "core/main_menu_table.h"
+#include "platform/single_instance.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/test_env.h"
 #include "tests/support/xvfb.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QPoint>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QThread>
@@ -99,6 +103,47 @@ inline void ExitThroughTheMenu(const Xvfb& x, QProcess& program, const QString& 
     EXPECT_FALSE(text.contains("Sanitizer")) << text.toStdString();
     if (errors)
         *errors = text;
+}
+
+// The program's local command server, in the test's runtime folder.
+inline QString ProgramServer() { return QDir::cleanPath(qEnvironmentVariable("XDG_RUNTIME_DIR")) + "/Zoetrix"; }
+
+// "EXECMENU <top> <item>" of the main-menu item with this name; hidden items and separators count.
+inline QString ExecMenuLine(const QString& name)
+{
+    int top = -1, item = -1;
+    for (const mainmenu::MenuEntry& entry : mainmenu::MainMenuEntries()) {
+        if (entry.depth == 0) {
+            ++top;
+            item = -1;
+        } else if (entry.depth == 1) {
+            ++item;
+        }
+        if (name == entry.name)
+            return QString("EXECMENU %1 %2").arg(top).arg(item);
+    }
+    return {};
+}
+
+// Runs a main-menu command through the local socket and returns the answer; while the program is still
+// busy with an open, the command is dropped and tried again.
+inline QString RemoteMenu(const QString& name)
+{
+    const QString line = ExecMenuLine(name);
+    QString answer;
+    for (QDeadlineTimer deadline(60000); !deadline.hasExpired(); QThread::msleep(200)) {
+        answer = platform::SingleInstance::Request(ProgramServer(), line, 60000);
+        if (answer != "DROPPED")
+            break;
+    }
+    return answer;
+}
+
+// A left click at a point of the screen.
+inline void ClickAt(const Xvfb& x, QPoint at)
+{
+    x.run("xdotool", {"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
+    x.run("xdotool", {"click", "1"});
 }
 
 }  // namespace testkit

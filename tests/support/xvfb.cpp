@@ -1,14 +1,26 @@
 #include "tests/support/xvfb.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
 #include <QThread>
+#include <QtEndian>
+#include <cstring>
 
 namespace testkit {
 
-Xvfb::Xvfb() : server_(std::make_unique<QProcess>())
+Xvfb::Xvfb()
+    : server_(std::make_unique<QProcess>()),
+      // In memory where there is a memory file system: the screen is read many times a second.
+      frameBufferDir_(QFileInfo("/dev/shm").isWritable() ? "/dev/shm/zoetrix-xvfb-XXXXXX"
+                                                          : QDir::tempPath() + "/zoetrix-xvfb-XXXXXX")
 {
     // -displayfd 1: the server picks a free display and prints its number when it is ready.
-    server_->start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"});
+    // -fbdir: the screen lives in a file there, which screen() reads without asking the server.
+    server_->start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset",
+                            "-fbdir", frameBufferDir_.path()});
     if (!server_->waitForStarted(10000))
         return;
     QByteArray out;
@@ -94,6 +106,44 @@ bool Xvfb::screenshot(const QString& pngPath) const
     int rc = -1;
     run("import", {"-window", "root", pngPath}, &rc);
     return rc == 0;
+}
+
+QImage Xvfb::screen(const QRect& area) const
+{
+    QFile file(frameBufferDir_.path() + "/Xvfb_screen0");
+    if (!file.open(QIODevice::ReadOnly) || file.size() < 100)
+        return {};
+    // Mapped, not read: only the rows of the area are touched.
+    const uchar* data = file.map(0, file.size());
+    if (!data)
+        return {};
+    // The XWD header: 25 big-endian 32-bit fields, then the window name and ncolors colour entries.
+    auto field = [&](int i) { return qFromBigEndian<quint32>(data + 4 * i); };
+    const quint32 headerSize = field(0), width = field(4), height = field(5), byteOrder = field(7),
+                  bitsPerPixel = field(11), bytesPerLine = field(12), colours = field(19);
+    const qint64 offset = qint64(headerSize) + qint64(colours) * 12;
+    const QRect inside = (area.isNull() ? QRect(0, 0, int(width), int(height)) : area) &
+                         QRect(0, 0, int(width), int(height));
+    // Only the 32-bit little-endian layout this server is started with.
+    if (bitsPerPixel != 32 || byteOrder != 0 || inside.isEmpty() || bytesPerLine < width * 4 ||
+        offset + qint64(bytesPerLine) * height > file.size())
+        return {};
+    QImage image(inside.size(), QImage::Format_RGB32);
+    for (int y = 0; y < inside.height(); ++y)
+        std::memcpy(image.scanLine(y), data + offset + qint64(inside.top() + y) * bytesPerLine + inside.left() * 4,
+                    size_t(inside.width()) * 4);
+    return image;
+}
+
+QRect Xvfb::geometry(const QString& window) const
+{
+    // "X=..", "Y=..", "WIDTH=..", "HEIGHT=.." lines.
+    QMap<QString, int> values;
+    for (const QString& line : run("xdotool", {"getwindowgeometry", "--shell", window}).split('\n'))
+        values[line.section('=', 0, 0)] = line.section('=', 1).toInt();
+    if (!values.contains("WIDTH") || !values.contains("HEIGHT"))
+        return {};
+    return QRect(values["X"], values["Y"], values["WIDTH"], values["HEIGHT"]);
 }
 
 bool WaitForExit(QProcess& process, int timeoutMs)

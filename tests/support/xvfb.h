@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <memory>
 
 namespace testkit {
@@ -30,12 +33,18 @@ public:
     bool popupMenuShown() const;
     // Saves a screenshot of the whole screen as PNG.
     bool screenshot(const QString& pngPath) const;
+    // The area of the screen (all of it when null) as it is now, read straight from the server's frame
+    // buffer: fast enough to sample a playback many times a second. Null when it cannot be read.
+    QImage screen(const QRect& area = {}) const;
+    // The window's place on the screen; empty when it is not known.
+    QRect geometry(const QString& window) const;
     // Runs a helper command on this display and returns its standard output.
     QString run(const QString& program, const QStringList& args, int* exitCode = nullptr) const;
 
 private:
     std::unique_ptr<QProcess> server_;
     QString display_;
+    QTemporaryDir frameBufferDir_;  // where the server keeps its screen as an XWD file
 };
 
 // Waits for a process to end within timeoutMs; kills it and fails when it does not.
