@@ -3,15 +3,23 @@
 // Running the built program in end-to-end tests. Header-only: the program's path and the tests' folder are
 // given to each test executable by its build.
 
+#include "core/main_menu_table.h"
+#include "core/text_file.h"
+#include "platform/single_instance.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/test_env.h"
 #include "tests/support/xvfb.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QMap>
+#include <QSet>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QThread>
+#include <future>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace testkit {
 
@@ -99,6 +107,76 @@ inline void ExitThroughTheMenu(const Xvfb& x, QProcess& program, const QString& 
     EXPECT_FALSE(text.contains("Sanitizer")) << text.toStdString();
     if (errors)
         *errors = text;
+}
+
+// The main-menu item's position as the remote names it: its menu among the top-level menus and the item
+// within that menu, hidden items and separators counted; {-1, -1} for no such item.
+inline std::pair<int, int> MenuPosition(const QString& name)
+{
+    int top = -1, item = -1;
+    for (const mainmenu::MenuEntry& entry : mainmenu::MainMenuEntries()) {
+        if (entry.depth == 0) {
+            ++top;
+            item = -1;
+        } else if (entry.depth == 1) {
+            ++item;
+        }
+        if (entry.depth == 1 && name == entry.name)
+            return {top, item};
+    }
+    return {-1, -1};
+}
+
+// Runs a main-menu command of the running program through its local socket, as the remote does, and
+// returns the answer; a command dropped while the program is busy is sent again.
+inline QString RemoteMenu(const QString& name)
+{
+    const auto [top, item] = MenuPosition(name);
+    const QString server = QDir::cleanPath(qEnvironmentVariable("XDG_RUNTIME_DIR")) + "/Zoetrix";
+    const QString line = QString("EXECMENU %1 %2").arg(top).arg(item);
+    QString answer;
+    for (QDeadlineTimer deadline(60000); !deadline.hasExpired(); QThread::msleep(200)) {
+        answer = platform::SingleInstance::Request(server, line, 60000);
+        if (answer != "DROPPED")
+            break;
+    }
+    return answer;
+}
+
+// Sets keys of a project file as the settings window writes them (the first line of each key); false when
+// a key is missing or the file cannot be written.
+inline bool SetProjectKeys(const QString& projectFile, const QMap<QString, QString>& keys)
+{
+    auto project = text_file::Read(projectFile);
+    QSet<QString> set;
+    for (QString& line : project.lines) {
+        const QString key = line.section('=', 0, 0);
+        if (keys.contains(key) && !set.contains(key)) {
+            line = key + "=" + keys[key];
+            set << key;
+        }
+    }
+    return project.ok && set.size() == keys.size() && text_file::Save(projectFile, project.lines).ok;
+}
+
+// The last project opened from the chooser with Enter; waits until its main window has settled.
+inline void OpenLastProject(const Xvfb& x, QProcess& program, const QString& chooserTitle, const QString& mainTitle)
+{
+    const QString chooser = x.waitForWindow(chooserTitle);
+    ASSERT_FALSE(chooser.isEmpty()) << program.readAllStandardError().toStdString();
+    Keys(x, chooser, {"Return"});
+    ASSERT_FALSE(x.waitForWindow(mainTitle).isEmpty()) << program.readAllStandardError().toStdString();
+    x.waitForStillWindows();
+}
+
+// Sequence, New, and OK in its dialog.
+inline void NewSequenceThroughTheMenu(const Xvfb& x, QProcess& program)
+{
+    auto answer = std::async(std::launch::async, [] { return RemoteMenu("New1"); });
+    const QString dialog = x.waitForWindow("^Create new sequence$");
+    ASSERT_FALSE(dialog.isEmpty()) << program.readAllStandardError().toStdString();
+    Keys(x, dialog, {"alt+o"});
+    EXPECT_EQ(answer.get().toStdString(), "DONE");
 }
 
 }  // namespace testkit
