@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <utility>
 #include <vector>
 
 // The exposure rows of the X-Sequencer: one row per played frame. A frame file held for several frames

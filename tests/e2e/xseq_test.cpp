@@ -37,6 +37,8 @@ protected:
     {
         WalkFixture::SetUp();
         StartWalkWithDevice("Test Card=testsrc2=size=64x48:rate=25");
+        if (HasFatalFailure())
+            return;
         InstantPlaybackLastFrames = 100;
         f_dpSets->cb_live->setChecked(false);
         // As the new-sequence dialog leaves a sequence folder.
