@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <vector>
 
 namespace {
@@ -33,11 +34,11 @@ struct Fixture {
 
     Fixture()
     {
-        for (const xseq::Row& row : rows) {
-            frameNames.append(xseq::FileOf(row.file));
-            clipboard.append(row.file);
-            numbers.append(row.number);
-            numbers.append(row.timecode);
+        for (int i = 0; i < int(rows.size()); ++i) {
+            frameNames.append(xseq::FileOf(rows[size_t(i)].file));
+            clipboard.append(rows[size_t(i)].file);
+            numbers.append(rows.numbering.Number(i));
+            numbers.append(rows.numbering.Timecode(i));
         }
         openFile = dir.path() + "/shot.xsq";
         text_file::Save(openFile, xseq::FormatLines(HeldRows(kOpenRows)));
@@ -123,21 +124,36 @@ static void BM_Reference_ReadXsqFile(benchmark::State& state)
 }
 BENCHMARK(BM_Reference_ReadXsqFile)->Unit(benchmark::kMillisecond);
 
-// What opening a sequence does with its .xsq: read, rows, frame list, renumbering, and the check whether
-// the file needs writing again.
+// What opening a sequence does with its .xsq: read, the check that it is text, rows, frame list,
+// renumbering, and the check whether the file needs writing again. Reading the file is timed beside it,
+// iteration by iteration, so that load from other work falls on both alike: the counter x_read is the
+// fastest opening over the fastest reading.
 static void BM_OpenXSequence(benchmark::State& state)
 {
+    using Clock = std::chrono::steady_clock;
+    double fastestRead = 1e30, fastestOpen = 1e30;
     for (auto _ : state) {
-        const text_file::ReadResult file = text_file::Read(fixture().openFile);
-        xseq::Parsed parsed = xseq::ParseLines(file.lines, 1);
+        const auto t0 = Clock::now();
+        benchmark::DoNotOptimize(text_file::Read(fixture().openFile));
+        const auto t1 = Clock::now();
+        const QString text = text_file::Decode(text_file::ReadBytes(fixture().openFile).bytes);
+        if (!text_file::IsText(text))
+            state.SkipWithError("not text");
+        xseq::Parsed parsed = xseq::ParseText(text, 1);
         const xseq::FrameList list = xseq::ApplyToFrameList(parsed.rows);
         xseq::FinalizeAction(parsed.rows, 0, 1, kFps);
-        const bool changed = !xseq::SameLines(parsed.rows, file.lines);
+        const bool changed = !xseq::SameText(parsed.rows, text);
         benchmark::DoNotOptimize(list.files.size());
         benchmark::DoNotOptimize(changed);
+        const auto t2 = Clock::now();
+        const double open = std::chrono::duration<double>(t2 - t1).count();
+        fastestRead = std::min(fastestRead, std::chrono::duration<double>(t1 - t0).count());
+        fastestOpen = std::min(fastestOpen, open);
+        state.SetIterationTime(open);
     }
+    state.counters["x_read"] = fastestOpen / fastestRead;
 }
-BENCHMARK(BM_OpenXSequence)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenXSequence)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

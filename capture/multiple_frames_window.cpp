@@ -164,7 +164,7 @@ void Tf_MultiGrab::GrabRun(int count)
         } else {
             const QString file = grabplan::FrameName(CurrentSequence.file.Prefix, LastFrameNumber - 1,
                                                      CurrentSequence.file.DigitCount, CurrentSequence.file.Extension);
-            f_xseq->kvo_xseq->Rows.push_back({QString(), QString(), QString(), file + "*", false});
+            f_xseq->kvo_xseq->Rows.push_back({QString(), file + "*", false});
             TRAMPlayer* player = ActiveRamPlayer;
             if (player && player->CachedCount > 0) {
                 const bool video = f_properties->rb_video->isChecked() || LiveSourceOn;

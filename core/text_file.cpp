@@ -65,32 +65,30 @@ bool IsTextCharacter(QChar c)
 
 bool IsText(const QString& text)
 {
-    return std::all_of(text.begin(), text.end(), [](QChar c) {
+    const auto allowed = [](QChar c) {
         return IsTextCharacter(c) || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f' || c == QChar(0x1A);
-    });
+    };
+    // Blocks of printable ASCII and line ends, nearly all of a long file, pass without a branch per character.
+    constexpr qsizetype Block = 64;
+    const char16_t* p = reinterpret_cast<const char16_t*>(text.utf16());
+    for (qsizetype start = 0; start < text.size(); start += Block) {
+        const qsizetype end = std::min(text.size(), start + Block);
+        bool other = false;
+        for (qsizetype i = start; i < end; ++i)
+            other |= (p[i] < 0x20 && p[i] != u'\n' && p[i] != u'\r') || p[i] >= 0x7F;
+        if (other && !std::all_of(text.begin() + start, text.begin() + end, allowed))
+            return false;
+    }
+    return true;
 }
 
 QStringList SplitLines(const QString& text)
 {
-    // Line ends are looked for with Qt's vectorised character search, not character by character: on a
-    // project file that is most of the time the reading takes besides making the lines.
     QStringList lines;
-    const QStringView all(text);
-    const qsizetype n = all.size();
-    qsizetype lf = -1;  // the first LF at or after start (n when none), kept so that CR-only text stays linear
-    for (qsizetype start = 0; start < n;) {
-        if (lf < start) {
-            lf = all.indexOf(u'\n', start);
-            if (lf < 0)
-                lf = n;
-        }
-        const qsizetype cr = all.sliced(start, lf - start).indexOf(u'\r');
-        const qsizetype end = cr < 0 ? lf : start + cr;
-        lines.append(all.sliced(start, end - start).toString());
-        start = end + 1;
-        if (cr >= 0 && start == lf)
-            ++start;  // CR LF
-    }
+    ForEachLine(text, [&lines](QStringView line) {
+        lines.append(line.toString());
+        return true;
+    });
     return lines;
 }
 

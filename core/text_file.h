@@ -19,6 +19,29 @@ bool IsTextCharacter(QChar c);
 bool IsText(const QString& text);
 // Lines of a text with any line end (CR LF, LF, CR); a final line end starts no further line.
 QStringList SplitLines(const QString& text);
+// The same lines handed to f(QStringView) in order, without building them; f returns false to stop.
+template <typename F>
+void ForEachLine(QStringView text, F&& f)
+{
+    // Line ends are looked for with Qt's vectorised character search, not character by character: on a
+    // project file that is most of the time the reading takes besides making the lines.
+    const qsizetype n = text.size();
+    qsizetype lf = -1;  // the first LF at or after start (n when none), kept so that CR-only text stays linear
+    for (qsizetype start = 0; start < n;) {
+        if (lf < start) {
+            lf = text.indexOf(u'\n', start);
+            if (lf < 0)
+                lf = n;
+        }
+        const qsizetype cr = text.sliced(start, lf - start).indexOf(u'\r');
+        const qsizetype end = cr < 0 ? lf : start + cr;
+        if (!f(text.sliced(start, end - start)))
+            return;
+        start = end + 1;
+        if (cr >= 0 && start == lf)
+            ++start;  // CR LF
+    }
+}
 // UTF-8, every line followed by CR LF.
 QByteArray Encode(const QStringList& lines);
 

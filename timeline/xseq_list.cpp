@@ -29,9 +29,9 @@ struct CellStyle {
 // The colours of one cell, each rule overriding the ones before it.
 CellStyle StyleOf(const xseq::Row& row, int index, Cell cell, bool current, int fpsBase)
 {
-    const QString& text = cell == FrameCell ? row.number : cell == TimeCodeCell ? row.timecode : row.file;
     const bool wholeSecond = fpsBase > 0 && index % fpsBase == 0;
-    const bool starred = text.endsWith(u'*');
+    // Numbers and timecodes never end with "*".
+    const bool starred = cell == FileCell && xseq::IsXFrame(row);
     CellStyle style;
     if (wholeSecond)
         style.back = SecondBack;
@@ -184,7 +184,9 @@ void TXSeqList::paintEvent(QPaintEvent*)
             p.fillRect(cell, style.back);
             p.setPen(style.text);
             p.setFont(style.bold ? bold : regular);
-            const QString& text = c == FrameCell ? row.number : c == TimeCodeCell ? row.timecode : row.file;
+            const QString text = c == FrameCell      ? Rows.numbering.Number(i)
+                                 : c == TimeCodeCell ? Rows.numbering.Timecode(i)
+                                                     : row.file;
             p.drawText(cell.adjusted(3, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft, text);
         }
         p.setPen(QColor(96, 96, 96));

@@ -1,21 +1,46 @@
 #include "timeline/xseq_rows.h"
 
+#include "core/numbers.h"
 #include "core/talmo_str.h"
+#include "core/text_file.h"
 
 #include <QSet>
 #include <algorithm>
 #include <charconv>
+#include <cstring>
+#include <limits>
 
 namespace xseq {
 
 namespace {
 
 const QString Star = QStringLiteral("*");
+const QString Join = QStringLiteral("**");
 
+QStringView FileView(const QString& fileText)
+{
+    return QStringView(fileText).chopped(fileText.endsWith(u'*') ? 1 : 0);
+}
+
+// Frame names are nearly always ASCII, whose case is folded here; other letters go to Qt's folding.
 bool SameFile(const QString& a, const QString& b)
 {
-    return QStringView(a).chopped(a.endsWith(u'*') ? 1 : 0)
-               .compare(QStringView(b).chopped(b.endsWith(u'*') ? 1 : 0), Qt::CaseInsensitive) == 0;
+    if (a.constData() == b.constData() && a.size() == b.size())
+        return true;  // one shared text, as read for the X-frames of an exposure
+    const QStringView x = FileView(a), y = FileView(b);
+    if (x.size() != y.size())
+        return false;
+    const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; };
+    for (qsizetype i = 0; i < x.size(); ++i) {
+        const char16_t c = x[i].unicode(), d = y[i].unicode();
+        if (c == d)
+            continue;
+        if (c >= 0x80 || d >= 0x80)
+            return x.mid(i).compare(y.mid(i), Qt::CaseInsensitive) == 0;
+        if (lower(c) != lower(d))
+            return false;
+    }
+    return true;
 }
 
 Row NewRow(const QString& file, bool marked)
@@ -55,20 +80,64 @@ QString FileOf(const QString& fileText)
     return fileText.endsWith(u'*') ? fileText.chopped(1) : fileText;
 }
 
-QString FormatLine(const Row& row)
+void Numbering::Renumber(int from, int firstNumber, double fps)
 {
-    QString line;
-    line.reserve(row.caption.size() + row.number.size() + row.timecode.size() + row.file.size() + 6);
-    line += row.caption;
-    line += u',';
-    line += row.number;
-    line += u',';
-    line += row.timecode;
-    line += u',';
-    line += row.file;
-    line += u',';
-    line += row.marked ? u'1' : u'0';
-    return line;
+    from = std::max(from, 0);
+    while (!runs_.empty() && runs_.back().from >= from)
+        runs_.pop_back();
+    // A run's texts depend on the row index alone, so an equal run above simply goes on.
+    if (runs_.empty() || runs_.back().firstNumber != firstNumber || runs_.back().fps != fps)
+        runs_.push_back({from, firstNumber, fps});
+}
+
+std::pair<const Numbering::Run*, int> Numbering::RunOf(int row) const
+{
+    auto after = std::upper_bound(runs_.begin(), runs_.end(), row, [](int r, const Run& run) { return r < run.from; });
+    if (after == runs_.begin())
+        ++after;
+    return {&*std::prev(after), after == runs_.end() ? std::numeric_limits<int>::max() : after->from};
+}
+
+QString Numbering::Number(int row) const
+{
+    return Walk(*this, row).number().toString();
+}
+
+QString Numbering::Timecode(int row) const
+{
+    return Walk(*this, row).timecode().toString();
+}
+
+void Numbering::Walk::Form(int row)
+{
+    static_assert(sizeof timecode_ / sizeof timecode_[0] == talmo_str::TimecodeCapacity);
+    row_ = row;
+    const auto [run, end] = numbering_.RunOf(row);
+    runEnd_ = end;
+    value_ = qint64(run->firstNumber) + row;
+    char digits[sizeof number_ / sizeof number_[0]];
+    const auto last = std::to_chars(digits, digits + sizeof digits, value_).ptr;
+    std::copy(digits, last, number_);
+    numberLength_ = last - digits;
+    fps_ = Round(run->fps);
+    frame_ = fps_ > 0 ? row % fps_ : 0;
+    timecodeLength_ = talmo_str::FramesToTimecodeFChars(timecode_, row, run->fps);
+}
+
+void Numbering::Walk::Next()
+{
+    if (row_ + 1 >= runEnd_ || value_ < 0 || number_[numberLength_ - 1] == u'9' || fps_ <= 0 || frame_ + 1 >= fps_ ||
+        frame_ + 1 >= 100) {
+        Form(row_ + 1);
+        return;
+    }
+    // The same second, and a frames field that stays two digits at the end of the timecode.
+    ++row_;
+    ++value_;
+    ++number_[numberLength_ - 1];
+    ++frame_;
+    timecode_[timecodeLength_ - 2] = char16_t(u'0' + frame_ / 10);
+    timecode_[timecodeLength_ - 1] = char16_t(u'0' + frame_ % 10);
 }
 
 QStringList FormatLines(const Rows& rows, int first, int last)
@@ -82,51 +151,104 @@ QStringList FormatLines(const Rows& rows, int first, int last)
     QStringList lines;
     if (last >= first) {
         lines.reserve(last - first + 1);
-        for (int i = first; i <= last; ++i)
-            lines.append(FormatLine(rows[size_t(i)]));
+        Numbering::Walk texts(rows.numbering, first);
+        for (int i = first; i <= last; ++i, texts.Next()) {
+            const Row& row = rows[size_t(i)];
+            const QStringView numberText = texts.number();
+            const QStringView timecodeText = texts.timecode();
+            QString line;
+            line.reserve(row.caption.size() + numberText.size() + timecodeText.size() + row.file.size() + 6);
+            line += row.caption;
+            line += u',';
+            line += numberText;
+            line += u',';
+            line += timecodeText;
+            line += u',';
+            line += row.file;
+            line += u',';
+            line += row.marked ? u'1' : u'0';
+            lines.append(std::move(line));
+        }
     }
     return lines;
 }
 
-bool IsFrameName(const QString& name)
+bool IsFrameName(QStringView name)
 {
     if (name.isEmpty() || name == u"." || name == u"..")
         return false;
-    for (QChar c : name)
-        if (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control)
+    for (QChar c : name) {
+        if (c == u'/' || c == u'\\')
             return false;
+        if ((c.unicode() < 0x20 || c.unicode() >= 0x7f) && c.category() == QChar::Other_Control)
+            return false;
+    }
     return true;
 }
+
+namespace {
+
+// One line into the rows; false at the line " " that ends them.
+bool ReadLine(Parsed& parsed, QStringView line)
+{
+    if (line == u" ")
+        return false;
+    // The first three commas and the last, in one walk.
+    qsizetype commas[3] = {-1, -1, -1}, last = -1;
+    int found = 0;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (line[i] != u',')
+            continue;
+        if (found < 3)
+            commas[found++] = i;
+        last = i;
+    }
+    const qsizetype c1 = commas[0], c3 = commas[2];
+    if (found < 3 || last <= c3) {
+        ++parsed.skipped;
+        return true;
+    }
+    Row row;
+    const QStringView file = line.sliced(c3 + 1, last - c3 - 1);
+    // The X-frames of an exposure repeat one text: they share one string.
+    if (!parsed.rows.empty() && parsed.rows.back().file == file) {
+        row.file = parsed.rows.back().file;
+    } else {
+        if (!IsFrameName(file.chopped(file.endsWith(u'*') ? 1 : 0))) {
+            ++parsed.skipped;
+            return true;
+        }
+        row.file = file.toString();
+    }
+    const QStringView caption = line.first(c1);
+    if (caption == Star)
+        row.caption = Star;
+    else if (caption == Join)
+        row.caption = Join;
+    row.marked = line.sliced(last + 1) == u"1";
+    parsed.rows.push_back(std::move(row));
+    return true;
+}
+
+}  // namespace
 
 Parsed ParseLines(const QStringList& lines, int firstNumber)
 {
     Parsed parsed;
+    parsed.rows.numbering = Numbering(firstNumber);
     parsed.rows.reserve(size_t(lines.size()));
-    for (const QString& line : lines) {
-        if (line == u" ")
+    for (const QString& line : lines)
+        if (!ReadLine(parsed, line))
             break;
-        const qsizetype c1 = line.indexOf(u',');
-        const qsizetype c2 = c1 < 0 ? -1 : line.indexOf(u',', c1 + 1);
-        const qsizetype c3 = c2 < 0 ? -1 : line.indexOf(u',', c2 + 1);
-        const qsizetype c4 = line.lastIndexOf(u',');
-        if (c3 < 0 || c4 <= c3) {
-            ++parsed.skipped;
-            continue;
-        }
-        Row row;
-        row.file = line.mid(c3 + 1, c4 - c3 - 1);
-        if (!IsFrameName(FileOf(row.file))) {
-            ++parsed.skipped;
-            continue;
-        }
-        const QStringView caption = QStringView(line).left(c1);
-        if (caption == u"*" || caption == u"**")
-            row.caption = caption.toString();
-        row.number = QString::number(firstNumber + qint64(parsed.rows.size()));
-        row.timecode = line.mid(c2 + 1, c3 - c2 - 1);
-        row.marked = QStringView(line).mid(c4 + 1) == u"1";
-        parsed.rows.push_back(std::move(row));
-    }
+    return parsed;
+}
+
+Parsed ParseText(QStringView text, int firstNumber)
+{
+    Parsed parsed;
+    parsed.rows.numbering = Numbering(firstNumber);
+    parsed.rows.reserve(size_t(text.size() / 32));
+    text_file::ForEachLine(text, [&parsed](QStringView line) { return ReadLine(parsed, line); });
     return parsed;
 }
 
@@ -134,62 +256,64 @@ void FinalizeAction(Rows& rows, int from, int firstNumber, double fps)
 {
     const int count = int(rows.size());
     from = std::max(from, 0);
-    // Texts are formed in buffers and stored only where they change: reopening a timeline renumbers every
-    // row and finds nearly all of them as they were.
-    char16_t text[talmo_str::TimecodeCapacity];
-    auto store = [&text](QString& field, int length) {
-        const QStringView formed(text, length);
-        if (field != formed)
-            field = formed.toString();
-    };
+    rows.numbering.Renumber(from, firstNumber, fps);
     for (int i = from; i < count; ++i) {
-        Row& row = rows[size_t(i)];
-        char digits[24];
-        const auto end = std::to_chars(digits, digits + sizeof digits, qint64(firstNumber) + i).ptr;
-        for (char* c = digits; c != end; ++c)
-            text[c - digits] = char16_t(*c);
-        store(row.number, int(end - digits));
-        store(row.timecode, talmo_str::FramesToTimecodeFChars(text, i, fps));
-        const bool held = i >= std::max(from, 1) && SameFile(row.file, rows[size_t(i - 1)].file);
-        if (held != row.file.endsWith(u'*')) {
+        QString& file = rows[size_t(i)].file;
+        const bool held = i >= std::max(from, 1) && SameFile(file, rows[size_t(i - 1)].file);
+        if (held != file.endsWith(u'*')) {
             if (held)
-                row.file += Star;
+                file += Star;
             else
-                row.file.chop(1);
+                file.chop(1);
         }
     }
 }
 
-bool SameLines(const Rows& rows, const QStringList& lines)
+bool SameText(const Rows& rows, QStringView text)
 {
-    if (rows.empty())
-        return lines == QStringList{QStringLiteral(" ")};
-    if (lines.size() != qsizetype(rows.size()))
-        return false;
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const Row& row = rows[i];
-        QStringView line(lines[qsizetype(i)]);
-        for (const QString* field : {&row.caption, &row.number, &row.timecode, &row.file}) {
-            if (!line.startsWith(*field) || line.size() <= field->size() || line[field->size()] != u',')
-                return false;
-            line = line.mid(field->size() + 1);
-        }
-        if (line != (row.marked ? u"1" : u"0"))
+    // The text is walked once against the lines expected, without looking for its line ends first.
+    qsizetype pos = 0;
+    const auto take = [&](QStringView piece) {
+        const qsizetype n = piece.size();
+        if (text.size() - pos < n || (n > 0 && std::memcmp(text.data() + pos, piece.data(), size_t(n) * 2) != 0))
             return false;
+        pos += n;
+        return true;
+    };
+    const auto comma = [&] { return pos < text.size() && text[pos++] == u','; };
+    const auto lineEnd = [&] {
+        if (pos == text.size())
+            return true;
+        if (text[pos] == u'\n') {
+            ++pos;
+            return true;
+        }
+        if (text[pos] != u'\r')
+            return false;
+        ++pos;
+        if (pos < text.size() && text[pos] == u'\n')
+            ++pos;
+        return true;
+    };
+    if (rows.empty())
+        return take(u" ") && lineEnd() && pos == text.size();
+    Numbering::Walk texts(rows.numbering, 0);
+    for (const Row& row : rows) {
+        if (!(take(row.caption) && comma() && take(texts.number()) && comma() && take(texts.timecode()) && comma() &&
+              take(row.file) && comma() && take(row.marked ? u"1" : u"0") && lineEnd()))
+            return false;
+        texts.Next();
     }
-    return true;
+    return pos == text.size();
 }
 
 Rows FromFrameList(const QStringList& files, int firstNumber, int fpsBase)
 {
     Rows rows;
+    rows.numbering = Numbering(firstNumber, fpsBase);
     rows.reserve(size_t(files.size()));
-    for (qsizetype i = 0; i < files.size(); ++i) {
-        Row row = NewRow(files[i], false);
-        row.number = QString::number(firstNumber + i);
-        row.timecode = talmo_str::FramesToTimecode(i, fpsBase);
-        rows.push_back(std::move(row));
-    }
+    for (const QString& file : files)
+        rows.push_back(NewRow(file, false));
     return rows;
 }
 
@@ -199,7 +323,7 @@ FrameList ApplyToFrameList(const Rows& rows)
     list.files.reserve(qsizetype(rows.size()));
     for (const Row& row : rows) {
         // An X-frame shares the text of the entry above when it names the same file, sparing a copy.
-        const QStringView file = QStringView(row.file).chopped(IsXFrame(row) ? 1 : 0);
+        const QStringView file = FileView(row.file);
         if (IsXFrame(row) && !list.files.isEmpty() && list.files.constLast() == file)
             list.files.append(list.files.constLast());
         else
@@ -307,13 +431,15 @@ Rows Paste(Rows rows, int position, const QStringList& clipboard, PasteMode mode
             rows.push_back(NewRow(entry, false));
         break;
     case PasteMode::Insert: {
-        Rows block;
-        block.reserve(size_t(entries.size()));
+        // Built in one new vector: inserting into the old one would move its rows twice.
+        Rows out;
+        out.numbering = std::move(rows.numbering);
+        out.reserve(rows.size() + size_t(entries.size()));
+        out.insert(out.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.begin() + position));
         for (const QString& entry : entries)
-            block.push_back(NewRow(entry, false));
-        rows.insert(rows.begin() + position, std::make_move_iterator(block.begin()),
-                    std::make_move_iterator(block.end()));
-        break;
+            out.push_back(NewRow(entry, false));
+        out.insert(out.end(), std::make_move_iterator(rows.begin() + position), std::make_move_iterator(rows.end()));
+        return out;
     }
     case PasteMode::Replace:
         for (qsizetype i = 0; i < entries.size() && position + i < count; ++i)
@@ -345,6 +471,7 @@ void RemoveXFrames(Rows& rows, int row, int n)
 Rows AddXFramesToMarked(const Rows& rows, int n)
 {
     Rows out;
+    out.numbering = rows.numbering;
     out.reserve(rows.size());
     for (int first = 0; first < int(rows.size());) {
         const int end = ExposureEnd(rows, first);
@@ -359,6 +486,7 @@ Rows AddXFramesToMarked(const Rows& rows, int n)
 Rows RemoveXFramesFromMarked(const Rows& rows, int n)
 {
     Rows out;
+    out.numbering = rows.numbering;
     out.reserve(rows.size());
     for (int first = 0; first < int(rows.size());) {
         const int end = ExposureEnd(rows, first);
@@ -373,13 +501,12 @@ Rows RemoveXFramesFromMarked(const Rows& rows, int n)
 Rows AddOneXFrameToAll(const Rows& rows, int firstNumber, double fps)
 {
     Rows out;
+    out.numbering = Numbering(firstNumber, fps);
     out.reserve(rows.size() * 2);
     auto add = [&](const QString& file, bool bookmark) {
         Row row = NewRow(file, false);
         if (bookmark)
             row.caption = Star;
-        row.number = QString::number(qint64(firstNumber) + qint64(out.size()));
-        row.timecode = talmo_str::FramesToTimecodeF(qint64(out.size()), fps);
         out.push_back(std::move(row));
     };
     for (const Row& row : rows) {
@@ -393,6 +520,7 @@ Rows AddOneXFrameToAll(const Rows& rows, int firstNumber, double fps)
 Rows RemoveOneXFrameFromAll(const Rows& rows)
 {
     Rows out;
+    out.numbering = rows.numbering;
     out.reserve(rows.size());
     for (int first = 0; first < int(rows.size());) {
         const int end = ExposureEnd(rows, first);

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <utility>
 #include <vector>
 
 // The exposure rows of the X-Sequencer: one row per played frame. A frame file held for several frames
@@ -11,13 +12,60 @@
 namespace xseq {
 
 struct Row {
-    QString caption;   // "", "*" (bookmark) or "**" (join of another variant's rows)
-    QString number;    // the frame number as shown
-    QString timecode;  // the row's timecode as shown
-    QString file;      // frame file name, no folder; "*" at its end on an X-frame
+    QString caption;  // "", "*" (bookmark) or "**" (join of another variant's rows)
+    QString file;     // frame file name, no folder; "*" at its end on an X-frame
     bool marked = false;
 };
-using Rows = std::vector<Row>;
+
+// The "Frame" and "Time Code" texts are formed from the row index whenever they are shown or written,
+// never stored, so that opening and renumbering long timelines builds no strings for them. Row i shows
+// firstNumber + i and the timecode of frame i at the rate of the run that holds it. Renumbering from a
+// row starts a run there; the rows above it keep the texts they had.
+class Numbering {
+public:
+    explicit Numbering(int firstNumber = 1, double fps = 24) : runs_{{0, firstNumber, fps}} {}
+    void Renumber(int from, int firstNumber, double fps);
+    QString Number(int row) const;
+    QString Timecode(int row) const;
+
+    // The texts of rows row, row + 1, ... in turn. Within a second of a run only the last digits change,
+    // so most rows step the texts of the row above instead of forming them anew.
+    class Walk {
+    public:
+        Walk(const Numbering& numbering, int row) : numbering_(numbering) { Form(row); }
+        QStringView number() const { return {number_, numberLength_}; }
+        QStringView timecode() const { return {timecode_, timecodeLength_}; }
+        void Next();
+
+    private:
+        void Form(int row);
+        const Numbering& numbering_;
+        int row_ = 0;
+        int runEnd_ = 0;  // the first row of the next run
+        qint64 value_ = 0;
+        qint64 fps_ = 0;    // the whole rate of the timecode
+        qint64 frame_ = 0;  // the frames field of the timecode
+        char16_t number_[24];
+        char16_t timecode_[96];
+        qsizetype numberLength_ = 0, timecodeLength_ = 0;
+    };
+
+private:
+    struct Run {
+        int from;
+        int firstNumber;
+        double fps;
+    };
+    // The run holding the row and the first row after it.
+    std::pair<const Run*, int> RunOf(int row) const;
+    std::vector<Run> runs_;  // by `from`, the first at row 0
+};
+
+// The rows with their numbering; a vector in every other respect.
+struct Rows : std::vector<Row> {
+    using std::vector<Row>::vector;
+    Numbering numbering;
+};
 
 bool IsXFrame(const Row& row);
 // The file text without one trailing "*".
@@ -25,25 +73,27 @@ QString FileOf(const QString& fileText);
 
 // --- The .xsq file: one line per row, caption, number, timecode, file text and selected flag ("1" or
 // "0") joined by ",". A timeline without rows is the single line " ".
-QString FormatLine(const Row& row);
 // Rows first..last (-1: the first and the last row).
 QStringList FormatLines(const Rows& rows, int first = -1, int last = -1);
 
-// Whether the lines are exactly what FormatLines writes for the rows, compared without building them.
-bool SameLines(const Rows& rows, const QStringList& lines);
+// Whether the lines of a text are exactly what FormatLines writes for the rows, compared without building
+// them. For rows whose texts hold no line end, as ParseText reads them.
+bool SameText(const Rows& rows, QStringView text);
 
 struct Parsed {
     Rows rows;
     int skipped = 0;  // lines that hold no usable row: too few fields, or a file text that is no frame name
 };
 // Reads lines up to the end or to a line " ". A row's number is firstNumber + its index (the file's own
-// numbers are not read); its file text is everything between the third comma and the last one, so a file
+// numbers and timecodes are not read; every caller renumbers); its file text is everything between the third comma and the last one, so a file
 // name holding commas reads back whole. A caption other than "*" or "**" reads as none, a flag other than
 // "1" as "0".
 Parsed ParseLines(const QStringList& lines, int firstNumber);
+// ParseLines of the lines of a text, without building them.
+Parsed ParseText(QStringView text, int firstNumber);
 // A frame name that stays in its folder: not empty, no folder separator, not "." or "..", no control
 // character.
-bool IsFrameName(const QString& name);
+bool IsFrameName(QStringView name);
 
 // --- Renumbering and the frame list
 // From row `from` on: numbers from firstNumber, timecodes at the playback rate, and a "*" on each row

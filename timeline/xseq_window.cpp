@@ -282,21 +282,24 @@ bool Tf_xseq::SaveRows(const QString& path, int first, int last)
     return text_file::Save(path, xseq::FormatLines(kvo_xseq->Rows, first, last)).ok;
 }
 
-xseq::Parsed Tf_xseq::LoadRows(xseq::Rows& target, const QString& path, int insertAt)
+int Tf_xseq::LoadRows(xseq::Rows& target, const QString& path, int insertAt)
 {
     if (!QFileInfo(path).isFile())
-        return {};
-    const text_file::ReadResult file = text_file::Read(path);
-    if (!file.ok || !text_file::IsText(file.lines.join(u'\n'))) {
-        xseq::Parsed none;
-        none.skipped = 1;
-        return none;
+        return 0;
+    const text_file::BytesResult file = text_file::ReadBytes(path);
+    QString text = file.ok ? text_file::Decode(file.bytes) : QString();
+    if (!file.ok || !text_file::IsText(text))
+        return 1;
+    xseq::Parsed parsed = xseq::ParseText(text, FirstFrameNumber);
+    textRead_ = std::move(text);
+    if (target.empty()) {
+        // Reloading: the rows are taken whole, not copied.
+        target = std::move(parsed.rows);
+        return parsed.skipped;
     }
-    xseq::Parsed parsed = xseq::ParseLines(file.lines, FirstFrameNumber);
-    linesRead_ = file.lines;
     const int at = insertAt < 0 || insertAt > int(target.size()) ? int(target.size()) : insertAt;
     target.insert(target.begin() + at, parsed.rows.begin(), parsed.rows.end());
-    return parsed;
+    return parsed.skipped;
 }
 
 void Tf_xseq::ReloadRows()
@@ -304,7 +307,7 @@ void Tf_xseq::ReloadRows()
     if (!XSequenceFileExists())
         return;
     xseq::Rows rows;
-    fileDamaged_ = LoadRows(rows, XSequenceFile()).skipped > 0;
+    fileDamaged_ = LoadRows(rows, XSequenceFile()) > 0;
     kvo_xseq->Rows = std::move(rows);
     RowsChanged();
 }
@@ -342,7 +345,7 @@ void Tf_xseq::OpenXSequence()
         // Rows naming frames that are gone stay as they are on disk until an edit, like damaged lines.
         if (!FrameFolder.isEmpty())
             fileDamaged_ = fileDamaged_ || xseq::NamesMissingFrame(kvo_xseq->Rows, QDir(FrameFolder).entryList(QDir::Files));
-        if (!fileDamaged_ && !xseq::SameLines(kvo_xseq->Rows, linesRead_))
+        if (!fileDamaged_ && !xseq::SameText(kvo_xseq->Rows, textRead_))
             SaveXSequence(false);
     } else {
         FrameListCount = int(frames.size());
@@ -352,7 +355,7 @@ void Tf_xseq::OpenXSequence()
         if (!fileDamaged_)
             SaveXSequence(false);
     }
-    linesRead_.clear();
+    textRead_.clear();
     if (kvo_xseq->rowCount() > kvo_xseq->visibleRows())
         kvo_xseq->scrollToRow(kvo_xseq->rowCount() - 1);
     LoadHistory();
@@ -794,7 +797,7 @@ void Tf_xseq::ShowFrameInfo(int row)
     if (row < 0 || row >= kvo_xseq->rowCount())
         return;
     const xseq::Row& r = kvo_xseq->Rows[size_t(row)];
-    l_frameInfo->setText(r.number + " - " + r.timecode);
+    l_frameInfo->setText(kvo_xseq->Rows.numbering.Number(row) + " - " + kvo_xseq->Rows.numbering.Timecode(row));
     l_frameInfo2->setText(r.file);
 }
 

@@ -56,7 +56,8 @@ public:
     // Writes rows first..last (-1: first and last row) of the list; false when the file cannot be written.
     bool SaveRows(const QString& path, int first = -1, int last = -1);
     // Reads an .xsq file into rows at the insert position (-1: appended); a missing file adds nothing.
-    xseq::Parsed LoadRows(xseq::Rows& target, const QString& path, int insertAt = -1);
+    // Returns the lines that held no row (1 for a file that is no text).
+    int LoadRows(xseq::Rows& target, const QString& path, int insertAt = -1);
     void ReloadRows();
     void SaveXSequence(bool push);
     void OpenXSequence();
@@ -232,5 +233,5 @@ private:
     int dragRow_ = -1;
     int dragDirection_ = 0;
     bool fileDamaged_ = false;  // the .xsq read had lines that hold no row: it is kept until an edit
-    QStringList linesRead_;     // the .xsq lines while opening: an unchanged file is not written again
+    QString textRead_;          // the .xsq text while opening: an unchanged file is not written again
 };

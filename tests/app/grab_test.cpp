@@ -18,6 +18,7 @@
 #include "project/settings_window.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/program_fixture.h"
+#include "tests/support/walk_fixture.h"
 #include "tests/support/test_env.h"
 #include "timeline/xseq_list.h"
 #include "timeline/xseq_window.h"
@@ -44,37 +45,11 @@ using testkit::AskedTexts;
 std::string S(const QString& text) { return text.toStdString(); }
 
 // The program with an open project and an armed sequence "walk" of four-digit JPEG frames.
-class GrabBase : public testkit::ProgramFixture {
-protected:
-    void SetUp() override
-    {
-        ProgramFixture::SetUp();
-        platform::SetDelayScale(0);
-    }
-    void Start()
-    {
-        StartProgram();
-        Responder().Clear();
-        ProjectName = "Walk";
-        ProjectFolder = testkit::MakeFolder(testkit::TestFolder() + "ZTXProjects/Walk");
-        ProjectFile = ProjectFolder + "Walk.kvo";
-        ProjectOpen = true;
-        GrabberReady = true;
-        f_project->lv_sequences->addRow("walk", 0, QStringList(14, QString()));
-        CurrentSequence.name = "walk";
-        CurrentSequence.row = 0;
-        CurrentSequence.file.Prefix = "walk";
-        CurrentSequence.file.DigitCount = 4;
-        CurrentSequence.file.Extension = ".jpg";
-        CurrentSequence.file.Quality = 95;
-        CurrentSequence.file.StartFrame = 1;
-        CurrentSequenceFolder = ProjectFolder + "walk_seq/";
-    }
-};
+using GrabBase = testkit::WalkFixture;
 
 TEST_F(GrabBase, TheSequenceMultiExposureFileHoldsTheSettingsPageWithoutTheProjectLines)
 {
-    Start();
+    StartWalk();
     f_properties->cb_UseMulti->setChecked(true);
     ASSERT_TRUE(f_io->SaveSequenceExposures());
     const QString text = QString::fromUtf8(testkit::ReadFile(CurrentSequenceFolder + "walk.mex"));
@@ -87,22 +62,7 @@ protected:
     void SetUp() override
     {
         GrabBase::SetUp();
-        qputenv("ZOETRIX_VIDEO_DEVICES", "Card=testsrc2=size=320x240:rate=25");
-        Start();
-        SetupMode = 1;
-        f_properties->rb_video->setChecked(true);
-        f_windowMIX->cb_live->setChecked(true);
-        f_camera->OpenCaptureDevice();
-        ASSERT_TRUE(Until([] { return VideoFrameCount >= 3; }));
-        LiveSourceOn = true;
-        VideoFolders[0] = CurrentSequenceFolder + "@Video_01/";
-        CaptureFolder = VideoFolders[0];
-        FrameFolder = VideoFolders[0];
-    }
-    void TearDown() override
-    {
-        qunsetenv("ZOETRIX_VIDEO_DEVICES");
-        GrabBase::TearDown();
+        StartWalkWithDevice("Card=testsrc2=size=320x240:rate=25");
     }
 };
 
@@ -222,7 +182,7 @@ TEST_F(Grab, TimeLapseShootsAtOnceCountsItsCapacityAndStopsAtItsLimit)
 
 TEST_F(GrabBase, TimeLapseScheduleShownByTheStatusTick)
 {
-    Start();
+    StartWalk();
     LiveStreamRunning = true;
     const QDateTime now(QDate(2026, 3, 1), QTime(9, 0, 0));
     f_timeLapse->Now = [now] { return now; };
@@ -267,7 +227,7 @@ TEST_F(GrabBase, TimeLapseScheduleShownByTheStatusTick)
 
 TEST_F(GrabBase, MultipleFramesLimitsADeleteToTheFramesLeft)
 {
-    Start();
+    StartWalk();
     MultiFrameOperation = 2;
     SequenceFrameCount = 10;
     CurrentFrame = 8;
@@ -292,7 +252,7 @@ TEST_F(GrabBase, MultipleFramesLimitsADeleteToTheFramesLeft)
 
 TEST_F(GrabBase, ManualAveragingAsksPerFrameAndCancelKeepsWhatWasTaken)
 {
-    Start();
+    StartWalk();
     int frames = 0;
     f_averager->FrameCount = [&frames] { return ++frames; };
     f_averager->CurrentFrame = [&frames] {
@@ -326,7 +286,7 @@ protected:
     void SetUp() override
     {
         GrabBase::SetUp();
-        Start();
+        StartWalk();
         SetupMode = 5;
         f_properties->rb_folder->setChecked(true);
         f_properties->cb_justfile->setChecked(true);

@@ -33,6 +33,22 @@ TEST(TextFile, SplitsOnEveryKindOfLineEnd)
         EXPECT_EQ(text_file::SplitLines(QString::fromUtf8(c.text)), c.lines) << c.text;
 }
 
+TEST(TextFile, IsTextFindsAnyNonTextCharacterWhereverItStands)
+{
+    const QString line = QString("a,1,00:00:00:00,shot.jpg,0\r\n").repeated(6);  // several 64-character blocks
+    EXPECT_TRUE(text_file::IsText(line));
+    EXPECT_TRUE(text_file::IsText(QString()));
+    for (const QString& allowed : {QString("\t"), QString("\f"), QString(QChar(0x1A)), QString("\r"),
+                                   QString::fromUtf8("\xC3\xA9\xC5\x91"), QString(QChar(0x2028))}) {
+        for (qsizetype at : {qsizetype(0), qsizetype(63), qsizetype(64), line.size()})
+            EXPECT_TRUE(text_file::IsText(QString(line).insert(at, allowed))) << at;
+    }
+    for (QChar bad : {QChar(0x01), QChar(0x00), QChar(0x7F), QChar(0x85), QChar(0xFFFD)}) {
+        for (qsizetype at : {qsizetype(0), qsizetype(63), qsizetype(64), qsizetype(129), line.size()})
+            EXPECT_FALSE(text_file::IsText(QString(line).insert(at, bad))) << int(bad.unicode()) << " at " << at;
+    }
+}
+
 TEST(TextFile, DecodesUtf8AndFallsBackToWindows1250)
 {
     // "Łódź ąę" in UTF-8, with and without a byte-order mark.

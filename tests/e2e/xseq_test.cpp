@@ -1,24 +1,19 @@
 // The exposure timeline seen from outside: frames grabbed from a test device, one of them held, the hold
 // undone and redone, every command sent as the remote sends it (by menu position). After each step the
-// row file, the history files and the instant playback's order are checked.
+// row file and the history files are checked, in the built program under a private X server and, with
+// the instant playback's order, in-process.
 #include "app/forms.h"
 #include "app/grabber_info_window.h"
 #include "app/main_window.h"
-#include "capture/capture_window.h"
-#include "core/dialog_responder.h"
-#include "core/list_view.h"
-#include "core/main_menu_table.h"
 #include "core/program_state.h"
 #include "core/text_file.h"
-#include "platform/delay.h"
 #include "playback/instant_playback_window.h"
 #include "playback/mix_window.h"
 #include "playback/ram_player.h"
 #include "playback/ram_player_window.h"
-#include "project/project_window.h"
-#include "project/settings_window.h"
 #include "tests/support/fixtures.h"
-#include "tests/support/program_fixture.h"
+#include "tests/support/program_run.h"
+#include "tests/support/walk_fixture.h"
 #include "tests/support/test_env.h"
 #include "timeline/xseq_list.h"
 #include "timeline/xseq_window.h"
@@ -26,8 +21,9 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDirIterator>
+#include <QProcess>
 #include <QFileInfo>
-#include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -35,63 +31,22 @@ namespace {
 
 std::string S(const QString& text) { return text.toStdString(); }
 
-class XSequencerOutside : public testkit::ProgramFixture {
+class XSequencerOutside : public testkit::WalkFixture {
 protected:
     void SetUp() override
     {
-        ProgramFixture::SetUp();
-        platform::SetDelayScale(0);
-        qputenv("ZOETRIX_VIDEO_DEVICES", "Test Card=testsrc2=size=64x48:rate=25");
-        StartProgram();
-        myDialogs::Responder().Clear();
-        ProjectName = "Walk";
-        ProjectFolder = testkit::MakeFolder(testkit::TestFolder() + "ZTXProjects/Walk");
-        ProjectFile = ProjectFolder + "Walk.kvo";
-        ProjectOpen = true;
-        GrabberReady = true;
-        f_project->lv_sequences->addRow("walk", 0, QStringList(14, QString()));
-        CurrentSequence.name = "walk";
-        CurrentSequence.row = 0;
-        CurrentSequence.file.Prefix = "walk";
-        CurrentSequence.file.DigitCount = 4;
-        CurrentSequence.file.Extension = ".jpg";
-        CurrentSequence.file.Quality = 95;
-        CurrentSequence.file.StartFrame = 1;
-        CurrentSequenceFolder = ProjectFolder + "walk_seq/";
-        SetupMode = 1;
-        f_properties->rb_video->setChecked(true);
-        f_windowMIX->cb_live->setChecked(true);
-        f_camera->OpenCaptureDevice();
-        ASSERT_TRUE(Until([] { return VideoFrameCount >= 3; }));
-        LiveSourceOn = true;
-        VideoFolders[0] = CurrentSequenceFolder + "@Video_01/";
-        CaptureFolder = VideoFolders[0];
-        FrameFolder = VideoFolders[0];
+        WalkFixture::SetUp();
+        StartWalkWithDevice("Test Card=testsrc2=size=64x48:rate=25");
+        if (HasFatalFailure())
+            return;
         InstantPlaybackLastFrames = 100;
         f_dpSets->cb_live->setChecked(false);
         // As the new-sequence dialog leaves a sequence folder.
         xseqFolder = testkit::MakeFolder(CurrentSequenceFolder + "X-Files/X-Seq");
     }
-    // The main-menu item's position, as the remote names it: its menu among the top-level menus and
-    // the item within that menu, hidden items and separators counted.
-    static std::pair<int, int> Position(const char* name)
-    {
-        int top = -1, item = -1;
-        for (const mainmenu::MenuEntry& entry : mainmenu::MainMenuEntries()) {
-            if (entry.depth == 0) {
-                ++top;
-                item = -1;
-            } else if (entry.depth == 1) {
-                ++item;
-            }
-            if (entry.depth == 1 && qstrcmp(entry.name, name) == 0)
-                return {top, item};
-        }
-        return {-1, -1};
-    }
     void Command(const char* name)
     {
-        const auto [top, item] = Position(name);
+        const auto [top, item] = testkit::MenuPosition(name);
         ASSERT_GE(top, 0) << name;
         EXPECT_EQ(f_info->RemoteMenuRequest(top, item), grabber_info::RemoteMenuAnswer::Done) << name;
     }
@@ -171,6 +126,89 @@ TEST_F(XSequencerOutside, GrabHoldUndoRedoFollowTheRowsOnDiskAndInPlayback)
     EXPECT_EQ(Lines("walk_seq_history.xsq").size(), 10);
     EXPECT_EQ(Played(), HeldPlayed);
     EXPECT_TRUE(testkit::AskedTexts().isEmpty()) << S(testkit::AskedTexts().join(" / "));
+}
+
+// The same road in the built program: the rows on disk after each step.
+TEST(XSequencerProgram, GrabHoldUndoRedoLeaveTheRowsOnDisk)
+{
+    const QString chooser = "^Welcome to Zoetrix!$", main = "^Zoetrix - Walk";
+    testkit::Xvfb x;
+    ASSERT_TRUE(x.running());
+    qputenv("ZOETRIX_VIDEO_DEVICES", "Test Card=testsrc2=size=64x48:rate=25");
+    QProcessEnvironment env = x.environment();
+    testkit::AnswerBoxes(env, "Leave the application? => Yes\nPlease wait for grabbing finish. => OK\n");
+    {
+        QProcess program;
+        testkit::StartProgram(program, env);
+        testkit::CreateProjectThroughTheChooser(x, program, chooser, "Walk");
+        testkit::ExitThroughTheMenu(x, program, main);
+    }
+    if (HasFatalFailure())
+        return;
+    const QString projectFolder = QDir::homePath() + "/ZTXProjects/Walk/";
+    ASSERT_TRUE(testkit::SetProjectKeys(projectFolder + "Walk.kvo", {{"source", "v"},
+                                                                     {"sourcemode", "1"},
+                                                                     {"refdevs_cnt", "1"},
+                                                                     {"refdev0", "Test Card"}}));
+    QProcess program;
+    testkit::StartProgram(program, env);
+    testkit::OpenLastProject(x, program, chooser, main);
+    testkit::NewSequenceThroughTheMenu(x, program);
+    ASSERT_EQ(S(testkit::RemoteMenu("SequencerXSheet1")), "DONE");
+    const QString sequencer = x.waitForWindow("^Zoetrix X-Sequencer$");
+    ASSERT_FALSE(sequencer.isEmpty());
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(S(testkit::RemoteMenu("GrabFrame1")), "DONE");
+
+    // The sequence's row files, found by its history list.
+    QDirIterator found(projectFolder, {"*_history.xsq"}, QDir::Files, QDirIterator::Subdirectories);
+    ASSERT_TRUE(found.hasNext()) << "no history list";
+    const QFileInfo historyList(found.next());
+    const QString folder = historyList.path() + "/";
+    const QString prefix = historyList.fileName().chopped(int(QString("_history.xsq").size()));
+    const auto lines = [&](const QString& file) { return text_file::Read(folder + file).lines; };
+    const QString xsq = prefix + ".xsq";
+
+    const QStringList grabbed = lines(xsq);
+    ASSERT_EQ(grabbed.size(), 3) << S(grabbed.join(" / "));
+    QStringList names;
+    for (const QString& line : grabbed)
+        names << line.section(',', 3, 3);
+    EXPECT_EQ(grabbed, (QStringList{",1,00:00:00:00," + names[0] + ",0", ",2,00:00:00:01," + names[1] + ",0",
+                                    ",3,00:00:00:02," + names[2] + ",0"}));
+    EXPECT_TRUE(names[0] < names[1] && names[1] < names[2]) << S(names.join(" "));
+    QDirIterator frame(projectFolder, {names[2]}, QDir::Files, QDirIterator::Subdirectories);
+    EXPECT_TRUE(frame.hasNext()) << "the third frame is stored";
+    // Each grab keeps the rows before it; the first also the empty timeline, and each save the rows after.
+    const QStringList history = lines(historyList.fileName());
+    ASSERT_EQ(history.size(), 8);
+    const QStringList states[] = {{" "},           grabbed.mid(0, 1), grabbed.mid(0, 1), grabbed.mid(0, 1),
+                                  grabbed.mid(0, 2), grabbed.mid(0, 2), grabbed.mid(0, 2), grabbed};
+    for (int step = 1; step <= 8; ++step) {
+        EXPECT_EQ(history[step - 1], xseq::UndoFileName(step, prefix));
+        EXPECT_EQ(lines(xseq::UndoFileName(step, prefix)), states[step - 1]) << step;
+    }
+
+    // The second row clicked (below the info line and the list's header), then held with hold step 2.
+    x.run("xdotool", {"mousemove", "--window", sequencer, "20", "56", "click", "1"});
+    ASSERT_EQ(S(testkit::RemoteMenu("XFrameEdit21")), "DONE");
+    ASSERT_EQ(S(testkit::RemoteMenu("AddXFrames1")), "DONE");
+    const QStringList held{grabbed[0], grabbed[1], ",3,00:00:00:02," + names[1] + "*,0",
+                           ",4,00:00:00:03," + names[1] + "*,0", ",5,00:00:00:04," + names[2] + ",0"};
+    EXPECT_EQ(lines(xsq), held);
+    ASSERT_EQ(lines(historyList.fileName()).size(), 10);
+    EXPECT_EQ(lines(xseq::UndoFileName(9, prefix)), grabbed);
+    EXPECT_EQ(lines(xseq::UndoFileName(10, prefix)), held);
+
+    ASSERT_EQ(S(testkit::RemoteMenu("Undo2")), "DONE");
+    EXPECT_EQ(lines(xsq), grabbed);
+    EXPECT_EQ(lines(historyList.fileName()).size(), 10) << "stepping back adds no entry";
+    EXPECT_EQ(lines(xseq::UndoFileName(10, prefix)), held);
+
+    ASSERT_EQ(S(testkit::RemoteMenu("Redo1")), "DONE");
+    EXPECT_EQ(lines(xsq), held);
+    EXPECT_EQ(lines(historyList.fileName()).size(), 10);
+    testkit::ExitThroughTheMenu(x, program, main);
 }
 
 }  // namespace

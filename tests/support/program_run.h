@@ -4,6 +4,7 @@
 // given to each test executable by its build.
 
 #include "core/main_menu_table.h"
+#include "core/text_file.h"
 #include "platform/single_instance.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/test_env.h"
@@ -11,11 +12,15 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QMap>
 #include <QPoint>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSet>
 #include <QThread>
+#include <future>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace testkit {
 
@@ -108,8 +113,9 @@ inline void ExitThroughTheMenu(const Xvfb& x, QProcess& program, const QString& 
 // The program's local command server, in the test's runtime folder.
 inline QString ProgramServer() { return QDir::cleanPath(qEnvironmentVariable("XDG_RUNTIME_DIR")) + "/Zoetrix"; }
 
-// "EXECMENU <top> <item>" of the main-menu item with this name; hidden items and separators count.
-inline QString ExecMenuLine(const QString& name)
+// The main-menu item's position as the remote names it: its menu among the top-level menus and the item
+// within that menu, hidden items and separators counted; {-1, -1} for no such item.
+inline std::pair<int, int> MenuPosition(const QString& name)
 {
     int top = -1, item = -1;
     for (const mainmenu::MenuEntry& entry : mainmenu::MainMenuEntries()) {
@@ -119,10 +125,17 @@ inline QString ExecMenuLine(const QString& name)
         } else if (entry.depth == 1) {
             ++item;
         }
-        if (name == entry.name)
-            return QString("EXECMENU %1 %2").arg(top).arg(item);
+        if (entry.depth == 1 && name == entry.name)
+            return {top, item};
     }
-    return {};
+    return {-1, -1};
+}
+
+// "EXECMENU <top> <item>" of the main-menu item with this name; empty for no such item.
+inline QString ExecMenuLine(const QString& name)
+{
+    const auto [top, item] = MenuPosition(name);
+    return top < 0 ? QString() : QString("EXECMENU %1 %2").arg(top).arg(item);
 }
 
 // Runs a main-menu command through the local socket and returns the answer; while the program is still
@@ -144,6 +157,42 @@ inline void ClickAt(const Xvfb& x, QPoint at)
 {
     x.run("xdotool", {"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
     x.run("xdotool", {"click", "1"});
+}
+
+// Sets keys of a project file as the settings window writes them (the first line of each key); false when
+// a key is missing or the file cannot be written.
+inline bool SetProjectKeys(const QString& projectFile, const QMap<QString, QString>& keys)
+{
+    auto project = text_file::Read(projectFile);
+    QSet<QString> set;
+    for (QString& line : project.lines) {
+        const QString key = line.section('=', 0, 0);
+        if (keys.contains(key) && !set.contains(key)) {
+            line = key + "=" + keys[key];
+            set << key;
+        }
+    }
+    return project.ok && set.size() == keys.size() && text_file::Save(projectFile, project.lines).ok;
+}
+
+// The last project opened from the chooser with Enter; waits until its main window has settled.
+inline void OpenLastProject(const Xvfb& x, QProcess& program, const QString& chooserTitle, const QString& mainTitle)
+{
+    const QString chooser = x.waitForWindow(chooserTitle);
+    ASSERT_FALSE(chooser.isEmpty()) << program.readAllStandardError().toStdString();
+    Keys(x, chooser, {"Return"});
+    ASSERT_FALSE(x.waitForWindow(mainTitle).isEmpty()) << program.readAllStandardError().toStdString();
+    x.waitForStillWindows();
+}
+
+// Sequence, New, and OK in its dialog.
+inline void NewSequenceThroughTheMenu(const Xvfb& x, QProcess& program)
+{
+    auto answer = std::async(std::launch::async, [] { return RemoteMenu("New1"); });
+    const QString dialog = x.waitForWindow("^Create new sequence$");
+    ASSERT_FALSE(dialog.isEmpty()) << program.readAllStandardError().toStdString();
+    Keys(x, dialog, {"alt+o"});
+    EXPECT_EQ(answer.get().toStdString(), "DONE");
 }
 
 }  // namespace testkit

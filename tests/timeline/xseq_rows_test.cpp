@@ -1,5 +1,7 @@
 #include "timeline/xseq_rows.h"
 
+#include "core/talmo_str.h"
+
 #include <gtest/gtest.h>
 
 using namespace xseq;
@@ -62,13 +64,15 @@ TEST(XSeqFile, LinesRoundTripAndAnEmptyTimelineIsOneBlankLine)
     EXPECT_EQ(FormatLines(rows, 1, 2), lines.mid(1, 2));
 }
 
-TEST(XSeqFile, SameLinesIsWhatFormatLinesWrites)
+TEST(XSeqFile, SameTextIsWhatFormatLinesWrites)
 {
     const Rows rows = Finalized(R("#a.jpg a.jpg %b.jpg! c,d.jpg"));
     const QStringList lines = FormatLines(rows);
-    EXPECT_TRUE(SameLines(rows, lines));
-    EXPECT_TRUE(SameLines({}, {" "}));
-    EXPECT_FALSE(SameLines({}, {}));
+    EXPECT_TRUE(SameText(rows, lines.join("\r\n") + "\r\n"));
+    EXPECT_TRUE(SameText(rows, lines.join(u'\n')));
+    EXPECT_TRUE(SameText({}, u" \r\n"));
+    EXPECT_FALSE(SameText({}, u""));
+    EXPECT_FALSE(SameText({}, u" \r\n \r\n"));
     for (int i = 0; i < lines.size(); ++i) {
         const QString& line = lines[i];
         const QString changed[] = {line + "0", line.chopped(1), "x" + line, QString(line).replace(u':', u';'),
@@ -76,20 +80,75 @@ TEST(XSeqFile, SameLinesIsWhatFormatLinesWrites)
         for (const QString& other : changed) {
             QStringList altered = lines;
             altered[i] = other;
-            EXPECT_FALSE(SameLines(rows, altered)) << other.toStdString();
+            EXPECT_FALSE(SameText(rows, altered.join(u'\n'))) << other.toStdString();
         }
     }
-    EXPECT_FALSE(SameLines(rows, lines.mid(1)));
-    EXPECT_FALSE(SameLines(rows, lines + QStringList{" "}));
+    EXPECT_FALSE(SameText(rows, lines.mid(1).join(u'\n')));
+    EXPECT_FALSE(SameText(rows, (lines + QStringList{" "}).join(u'\n')));
+}
+
+TEST(XSeqFile, TextReadsAsItsLines)
+{
+    const QStringList lines{"*,1,00:00:00:00,a.jpg,0", "[VIEW]", ",2,00:00:00:01,a.jpg*,1", " ", ",3,x,b.jpg,0"};
+    for (const char* end : {"\r\n", "\n", "\r"}) {
+        const Parsed fromText = ParseText(lines.join(end), 1);
+        const Parsed fromLines = ParseLines(lines, 1);
+        EXPECT_EQ(T(fromText.rows), T(fromLines.rows)) << end;
+        EXPECT_EQ(T(fromText.rows), "#a.jpg a.jpg*!");
+        EXPECT_EQ(fromText.skipped, 1);
+    }
 }
 
 TEST(XSeqFile, NumbersComeFromTheRowsNotFromTheFile)
 {
     const Parsed parsed = ParseLines({",77,00:00:09:00,a.jpg,0", ",3,x,b.jpg,0"}, 5);
     ASSERT_EQ(parsed.rows.size(), 2u);
-    EXPECT_EQ(parsed.rows[0].number, "5");
-    EXPECT_EQ(parsed.rows[1].number, "6");
-    EXPECT_EQ(parsed.rows[0].timecode, "00:00:09:00");
+    EXPECT_EQ(FormatLines(parsed.rows), (QStringList{",5,00:00:00:00,a.jpg,0", ",6,00:00:00:01,b.jpg,0"}));
+}
+
+TEST(XSeqRows, WalkedTextsAreTheTextsOfEachRow)
+{
+    struct Case {
+        int firstNumber;
+        double fps;
+        int rows;
+    } cases[] = {
+        {1, 25, 260},     // digits carried into new places, seconds and minutes wrapping
+        {-12, 24, 40},    // numbers through zero
+        {0, 29.97, 70},   // a fractional rate
+        {1, 120, 250},    // frames fields of three digits
+        {5, 1, 70},       // a second per row
+        {1, 0, 3},        // no rate: no timecode
+    };
+    for (const Case& c : cases) {
+        Numbering numbering(c.firstNumber, c.fps);
+        numbering.Renumber(c.rows / 2, c.firstNumber + 7, c.fps + 1);  // a run boundary on the way
+        Numbering::Walk walk(numbering, 0);
+        for (int i = 0; i < c.rows; ++i, walk.Next()) {
+            const bool second = i >= c.rows / 2;
+            const QString number = QString::number(qint64(second ? c.firstNumber + 7 : c.firstNumber) + i);
+            const QString timecode = c.fps == 0 && !second ? QString() : talmo_str::FramesToTimecodeF(i, second ? c.fps + 1 : c.fps);
+            ASSERT_EQ(walk.number().toString(), number) << c.fps << " row " << i;
+            ASSERT_EQ(walk.timecode().toString(), timecode) << c.fps << " row " << i;
+        }
+    }
+}
+
+TEST(XSeqRows, RenumberingFromARowKeepsTheTextsAboveIt)
+{
+    const QStringList files{"a", "b", "c", "d", "e", "f"};
+    Rows rows = FromFrameList(files, 1, 25);
+    FinalizeAction(rows, 4, 10, 2.5);
+    EXPECT_EQ(FormatLines(rows), (QStringList{",1,00:00:00:00,a,0", ",2,00:00:00:01,b,0", ",3,00:00:00:02,c,0",
+                                              ",4,00:00:00:03,d,0", ",14,00;00;02;00,e,0", ",15,00;00;02;01,f,0"}));
+    FinalizeAction(rows, 2, 1, 3);
+    EXPECT_EQ(FormatLines(rows), (QStringList{",1,00:00:00:00,a,0", ",2,00:00:00:01,b,0", ",3,00:00:00:02,c,0",
+                                              ",4,00:00:01:00,d,0", ",5,00:00:01:01,e,0", ",6,00:00:01:02,f,0"}))
+        << "a renumbering above an earlier one replaces it";
+    FinalizeAction(rows, 0, 1, 25);
+    EXPECT_EQ(FormatLines(rows), FormatLines(FromFrameList(files, 1, 25)));
+    EXPECT_EQ(rows.numbering.Number(5), "6");
+    EXPECT_EQ(rows.numbering.Timecode(5), "00:00:00:05");
 }
 
 TEST(XSeqFile, DamagedLinesAreSkippedAndTheReadableRowsKept)
@@ -126,15 +185,15 @@ TEST(XSeqRows, FinalizeNumbersTimesAndMarksTheHeldFrames)
     Rows rows = R("a a b* b B c");
     FinalizeAction(rows, 0, 1, 25);
     EXPECT_EQ(T(rows), "a a* b b* B* c") << "same file without case: one exposure";
-    EXPECT_EQ(rows[0].number, "1");
-    EXPECT_EQ(rows[0].timecode, "00:00:00:00");
-    EXPECT_EQ(rows[5].number, "6");
-    EXPECT_EQ(rows[5].timecode, "00:00:00:05");
+    EXPECT_EQ(rows.numbering.Number(0), "1");
+    EXPECT_EQ(rows.numbering.Timecode(0), "00:00:00:00");
+    EXPECT_EQ(rows.numbering.Number(5), "6");
+    EXPECT_EQ(rows.numbering.Timecode(5), "00:00:00:05");
 
     Rows fractional = R("a b");
     FinalizeAction(fractional, 0, 0, 29.97);
-    EXPECT_EQ(fractional[1].timecode, "00;00;00;01");
-    EXPECT_EQ(fractional[0].number, "0");
+    EXPECT_EQ(fractional.numbering.Timecode(1), "00;00;00;01");
+    EXPECT_EQ(fractional.numbering.Number(0), "0");
 }
 
 TEST(XSeqRows, FinalizeFromTheMiddleKeepsTheExposureOfTheRowAbove)
@@ -160,8 +219,8 @@ TEST(XSeqRows, FrameListRepeatsHeldFramesAndCountsMarks)
 
     const Rows built = FromFrameList({"x.jpg", "y.jpg"}, 3, 25);
     EXPECT_EQ(T(built), "x.jpg y.jpg");
-    EXPECT_EQ(built[1].number, "4");
-    EXPECT_EQ(built[1].timecode, "00:00:00:01");
+    EXPECT_EQ(built.numbering.Number(1), "4");
+    EXPECT_EQ(built.numbering.Timecode(1), "00:00:00:01");
 }
 
 TEST(XSeqRows, Marks)
@@ -271,7 +330,7 @@ TEST(XSeqRows, OneXFrameForAll)
     const Rows rows = Finalized(R("#a! a b #c c c"));
     const Rows added = AddOneXFrameToAll(rows, 1, 24);
     EXPECT_EQ(T(Finalized(added)), "#a a* a* b b* #c c* c* c*");
-    EXPECT_EQ(added[3].number, "4");
+    EXPECT_EQ(FormatLines(added)[3], ",4,00:00:00:03,b,0") << "numbered before any renumbering";
 
     Row hash;
     hash.file = "#x.jpg";

@@ -1,0 +1,60 @@
+#include "tests/support/walk_fixture.h"
+
+#include "app/forms.h"
+#include "capture/capture_window.h"
+#include "core/dialog_responder.h"
+#include "core/list_view.h"
+#include "core/program_state.h"
+#include "platform/delay.h"
+#include "playback/mix_window.h"
+#include "project/project_window.h"
+#include "project/settings_window.h"
+#include "tests/support/test_env.h"
+
+#include <QCheckBox>
+#include <QRadioButton>
+
+namespace testkit {
+
+void WalkFixture::SetUp()
+{
+    ProgramFixture::SetUp();
+    platform::SetDelayScale(0);
+}
+
+void WalkFixture::StartWalk()
+{
+    StartProgram();
+    myDialogs::Responder().Clear();
+    ProjectName = "Walk";
+    ProjectFolder = MakeFolder(TestFolder() + "ZTXProjects/Walk");
+    ProjectFile = ProjectFolder + "Walk.kvo";
+    ProjectOpen = true;
+    GrabberReady = true;
+    f_project->lv_sequences->addRow("walk", 0, QStringList(14, QString()));
+    CurrentSequence.name = "walk";
+    CurrentSequence.row = 0;
+    CurrentSequence.file.Prefix = "walk";
+    CurrentSequence.file.DigitCount = 4;
+    CurrentSequence.file.Extension = ".jpg";
+    CurrentSequence.file.Quality = 95;
+    CurrentSequence.file.StartFrame = 1;
+    CurrentSequenceFolder = ProjectFolder + "walk_seq/";
+}
+
+void WalkFixture::StartWalkWithDevice(const char* devices)
+{
+    qputenv("ZOETRIX_VIDEO_DEVICES", devices);
+    StartWalk();
+    SetupMode = 1;
+    f_properties->rb_video->setChecked(true);
+    f_windowMIX->cb_live->setChecked(true);
+    f_camera->OpenCaptureDevice();
+    ASSERT_TRUE(Until([] { return VideoFrameCount >= 3; }));
+    LiveSourceOn = true;
+    VideoFolders[0] = CurrentSequenceFolder + "@Video_01/";
+    CaptureFolder = VideoFolders[0];
+    FrameFolder = VideoFolders[0];
+}
+
+}  // namespace testkit
