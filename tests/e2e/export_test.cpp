@@ -4,31 +4,42 @@
 #include "app/main_window.h"
 #include "core/image_file_io.h"
 #include "core/my_dialogs.h"
+#include "core/ini_file.h"
 #include "core/program_state.h"
+#include "core/text_file.h"
+#include "export/export_presets.h"
 #include "export/export_window.h"
 #include "project/persistence_window.h"
 #include "project/settings_window.h"
 #include "tests/export/avi_probe.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/program_fixture.h"
+#include "tests/support/program_run.h"
 #include "tests/support/test_env.h"
 #include "platform/delay.h"
+#include "timeline/audio_track_window.h"
 #include "timeline/xseq_window.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSpinBox>
+#include <QThread>
 #include <QTimer>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <future>
 
 namespace {
 
@@ -36,7 +47,7 @@ const QRgb kColours[] = {qRgb(200, 0, 0), qRgb(0, 200, 0), qRgb(0, 0, 200), qRgb
 
 QRgb Centre(const QImage& image) { return image.pixel(image.width() / 2, image.height() / 2) & 0xFFFFFF; }
 
-// One second of 8000 Hz mono 16-bit sound at a constant level.
+// One second of 8000 Hz mono 16-bit sound; sample i has the value i + 1, so where the sound starts shows.
 QByteArray Wave()
 {
     QByteArray wav = "RIFF" + QByteArray(4, 0) + "WAVEfmt " + QByteArray(4, 0) + QByteArray(16, 0) + "data" +
@@ -51,7 +62,7 @@ QByteArray Wave()
     qToLittleEndian<quint16>(16, wav.data() + 34);
     qToLittleEndian<quint32>(16000, wav.data() + 40);
     for (int i = 0; i < 8000; ++i)
-        qToLittleEndian<qint16>(900, wav.data() + 44 + 2 * i);
+        qToLittleEndian<qint16>(qint16(i + 1), wav.data() + 44 + 2 * i);
     return wav;
 }
 
@@ -92,6 +103,9 @@ protected:
         testkit::WriteFile(testkit::TestFolder() + "track.wav", Wave());
         f_io->m_audioscopes = QStringList{testkit::TestFolder() + "track.wav"};
         f_properties->cb_playbackFPS->setCurrentText("25");
+        f_audioscope->OpenDialog->FileName = testkit::TestFolder() + "track.wav";
+        f_audioscope->FileOpenClick();
+        ASSERT_TRUE(AudioOpened);
     }
 
     // Opens the window through the main menu's command and runs work inside it, then closes it.
@@ -157,7 +171,61 @@ TEST_F(ExportWindow, UncompressedAviWithSoundLedAndFollowedByBlack)
     const size_t lead = size_t(probe.sampleRate) * 40 / 1000;
     ASSERT_GT(probe.samples.size(), lead);
     EXPECT_EQ(probe.samples[lead - 1], 0);
-    EXPECT_EQ(probe.samples[lead], 900);
+    EXPECT_EQ(probe.samples[lead], 1);
+}
+
+// The audio window's sync offset moves the sound: a negative one delays it, a positive one skips into it.
+TEST_F(ExportWindow, TheSoundFollowsTheAudioWindowsSyncOffset)
+{
+    const struct {
+        int offset;
+        int delayMs, skipMs;
+    } cases[] = {{-5, 40 + 200, 0}, {5, 40, 200}};
+    for (const auto& c : cases) {
+        f_audioscope->rse_async->setValue(c.offset);
+        ASSERT_EQ(AudioSyncOffset, c.offset);
+        QFile::remove(out + "clip.avi");
+        myDialogs::Responder().SetFileAnswer("Save As", out + "clip");
+        WithWindow([&](Tf_expFrames* w) {
+            Transformed(w, "AVI");
+            w->cb_aviCompressors->setCurrentIndex(0);
+            w->cb_playbackFPS->setCurrentText("25");
+            w->cb_insertAudio->setChecked(true);
+            w->b_export->click();
+        });
+        const aviprobe::Probe probe = aviprobe::Read(out + "clip.avi");
+        ASSERT_TRUE(probe.hasAudio) << c.offset;
+        const size_t lead = size_t(probe.sampleRate) * size_t(c.delayMs) / 1000;
+        ASSERT_GT(probe.samples.size(), lead) << c.offset;
+        EXPECT_EQ(probe.samples[lead - 1], 0) << c.offset;
+        EXPECT_EQ(probe.samples[lead], c.skipMs * 8 + 1) << c.offset << ": the first sample played";
+    }
+
+    // A track the audio window has closed is not offered, although the project still lists it.
+    f_audioscope->FileCloseClick();
+    WithWindow([&](Tf_expFrames* w) {
+        Transformed(w, "AVI");
+        EXPECT_FALSE(w->cb_insertAudio->isEnabled());
+    });
+}
+
+// The export command shows the folder source first when the settings' source type is folder and Force
+// Folder Export is checked; otherwise the live source stays.
+TEST_F(ExportWindow, ForceFolderExportSwitchesToTheFolderSourceFirst)
+{
+    const struct {
+        bool folderType, forced;
+        bool liveAfter;
+    } cases[] = {{true, true, false}, {false, true, true}, {true, false, true}};
+    for (const auto& c : cases) {
+        (c.folderType ? f_properties->rb_folder : f_properties->rb_video)->setChecked(true);
+        Form1->MenuItem("ForceFolderExport1")->setChecked(c.forced);
+        LiveSourceOn = true;
+        WithWindow([&](Tf_expFrames* w) {
+            EXPECT_EQ(w->l_source->text().startsWith("Video"), c.liveAfter) << w->l_source->text().toStdString();
+        });
+        EXPECT_EQ(LiveSourceOn, c.liveAfter) << c.folderType << c.forced;
+    }
 }
 
 TEST_F(ExportWindow, PngFilesAreNumberedFromZeroWithLeadingFramesAndFromTheFirstFrameWithout)
@@ -265,3 +333,4 @@ TEST_F(ExportWindow, SettingsAreWrittenOnCloseAndReadOnShow)
 }
 
 }  // namespace
+
