@@ -3,11 +3,14 @@
 // Running the built program in end-to-end tests. Header-only: the program's path and the tests' folder are
 // given to each test executable by its build.
 
+#include "core/main_menu_table.h"
+#include "platform/single_instance.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/test_env.h"
 #include "tests/support/xvfb.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QThread>
@@ -99,6 +102,33 @@ inline void ExitThroughTheMenu(const Xvfb& x, QProcess& program, const QString& 
     EXPECT_FALSE(text.contains("Sanitizer")) << text.toStdString();
     if (errors)
         *errors = text;
+}
+
+// Runs the main-menu item with this component name through the program's local socket ("EXECMENU <top>
+// <item>", hidden items and separators counted) and returns the answer; a command dropped while the
+// program is busy is tried again. A modal window the command shows is answered after it closes.
+inline QString RemoteMenu(const QString& name)
+{
+    int top = -1, item = -1;
+    QString line;
+    for (const mainmenu::MenuEntry& entry : mainmenu::MainMenuEntries()) {
+        if (entry.depth == 0) {
+            ++top;
+            item = -1;
+        } else if (entry.depth == 1) {
+            ++item;
+        }
+        if (name == entry.name && line.isEmpty())
+            line = QString("EXECMENU %1 %2").arg(top).arg(item);
+    }
+    const QString server = QDir::cleanPath(qEnvironmentVariable("XDG_RUNTIME_DIR")) + "/Zoetrix";
+    QString answer;
+    for (QDeadlineTimer deadline(120000); !deadline.hasExpired(); QThread::msleep(200)) {
+        answer = platform::SingleInstance::Request(server, line, 120000);
+        if (answer != "DROPPED")
+            break;
+    }
+    return answer;
 }
 
 }  // namespace testkit
