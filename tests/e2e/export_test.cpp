@@ -104,6 +104,8 @@ protected:
         testkit::WriteFile(testkit::TestFolder() + "track.wav", Wave());
         f_io->m_audioscopes = QStringList{testkit::TestFolder() + "track.wav"};
         f_properties->cb_playbackFPS->setCurrentText("25");
+        // The track's side files (its sync offset) go to the project folder.
+        ProjectFolder = testkit::MakeFolder(testkit::TestFolder() + "film/");
         f_audioscope->OpenDialog->FileName = testkit::TestFolder() + "track.wav";
         f_audioscope->FileOpenClick();
         ASSERT_TRUE(AudioOpened);
