@@ -416,6 +416,8 @@ void TForm1::ExportXSequenceasFramesSequence1Click()
         Box("Empty sequence.", mtInformation);
         return;
     }
+    if (f_windowMIX)
+        f_windowMIX->ForceFolderForExport();
     if (f_expFrames)
         f_expFrames->exec();
 }

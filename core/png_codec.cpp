@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <cstdio>
 #include <cstring>
 
 namespace imagecodec {
@@ -66,23 +67,68 @@ Result DecodePng(const QByteArray& data, QImage& out)
     return Result::Success();
 }
 
+namespace {
+
+struct WriteState {
+    QByteArray* out;
+    char message[200];
+};
+
+void AppendBytes(png_structp png, png_bytep data, size_t length)
+{
+    static_cast<WriteState*>(png_get_io_ptr(png))->out->append(reinterpret_cast<const char*>(data), qsizetype(length));
+}
+
+void NoFlush(png_structp) {}
+
+[[noreturn]] void WriteFailed(png_structp png, png_const_charp message)
+{
+    auto* state = static_cast<WriteState*>(png_get_error_ptr(png));
+    std::snprintf(state->message, sizeof state->message, "%s", message);
+    png_longjmp(png, 1);
+}
+
+void IgnoreWarning(png_structp, png_const_charp) {}
+
+// Plain C state only between setjmp and its longjmp. One fixed filter and zlib's fastest level: the
+// adaptive filter choice and the default level cost several times as much for a few percent of size.
+bool WriteRows(const QImage& source, WriteState& state)
+{
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &state, WriteFailed, IgnoreWarning);
+    if (!png)
+        return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_set_write_fn(png, &state, AppendBytes, NoFlush);
+    png_set_IHDR(png, info, png_uint_32(source.width()), png_uint_32(source.height()), 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+    png_set_compression_level(png, 1);
+    png_write_info(png, info);
+    png_set_bgr(png);
+    for (int y = 0; y < source.height(); ++y)
+        png_write_row(png, const_cast<png_bytep>(source.constScanLine(y)));
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+}  // namespace
+
 Result EncodePng(const QImage& image, QByteArray& out)
 {
     if (Result writable = Writable(image, kMaxSide, kMaxSide, "PNG"); !writable.ok())
         return writable;
     const QImage source = AsBgr888(image);
-    PngImage png;
-    png.image.width = png_uint_32(source.width());
-    png.image.height = png_uint_32(source.height());
-    png.image.format = PNG_FORMAT_BGR;
-    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(png.image);
-    PooledBuffer buffer(size);
-    if (!buffer.data())
-        return Result::Failure("Not enough memory to write the PNG file.");
-    if (!png_image_write_to_memory(&png.image, buffer.data(), &size, 0, source.constBits(),
-                                   png_int_32(source.bytesPerLine()), nullptr))
-        return Result::Failure(png.error());
-    out = QByteArray(reinterpret_cast<const char*>(buffer.data()), qsizetype(size));
+    QByteArray bytes;
+    bytes.reserve(qsizetype(source.sizeInBytes() / 2 + 1024));
+    WriteState state{&bytes, "Not enough memory to write the PNG file."};
+    if (!WriteRows(source, state))
+        return Result::Failure(QString::fromLatin1(state.message));
+    out = std::move(bytes);
     return Result::Success();
 }
 

@@ -20,6 +20,7 @@
 #include "playback/ram_player_window.h"
 #include "project/persistence_window.h"
 #include "project/settings_window.h"
+#include "timeline/audio_track_window.h"
 #include "timeline/xseq_window.h"
 
 #include <QApplication>
@@ -127,11 +128,13 @@ bool MenuChecked(const char* name)
 
 int Number(const QLineEdit* e) { return e->text().toInt(); }
 
-// The project's sound track file while one is open.
+// The audio window's track while it has one open; the sync offset belongs to that track.
 QString SoundTrackFile()
 {
-    const QString path = f_io ? f_io->m_audioscopes.value(0) : QString();
-    return !path.isEmpty() && QFileInfo::exists(path) ? path : QString();
+    if (!f_audioscope || !f_audioscope->AudioStream || AudioFile.isEmpty())
+        return QString();
+    const QString path = AudioFolder + AudioFile;
+    return QFileInfo::exists(path) ? path : QString();
 }
 
 int Ask(const QString& text, myDialogs::TMsgDlgType kind, myDialogs::TMsgDlgButtons buttons)
@@ -1234,8 +1237,10 @@ void Tf_expFrames::b_exportClick()
         job.codec = cb_aviCompressors->currentIndex();
         job.aviQuality = rse_AVIQ->value();
         job.fpsText = cb_playbackFPS->currentText();
-        if (cb_insertAudio->isChecked())
+        if (cb_insertAudio->isChecked()) {
             job.waveFile = SoundTrackFile();
+            job.audioSyncOffset = AudioSyncOffset;
+        }
         job.projectFpsText = f_properties ? f_properties->cb_playbackFPS->currentText() : job.fpsText;
         job.programFolder = ProgramFolder;
         if (f_titler)

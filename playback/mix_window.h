@@ -243,6 +243,8 @@ public:
     void StartInstantPlayback();
     void StartInstantPlaybackOnce();
     void ForceFolderForPlayback();
+    // Before an export: the folder source when the settings' source type is folder and the menu asks for it.
+    void ForceFolderForExport();
     void EndXseqPlayback();
     // The play list becomes the X-Sequencer's selected rows.
     void BeginXseqPlayback();

@@ -31,6 +31,7 @@
 #include <QDoubleSpinBox>
 #include <QComboBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -493,6 +494,12 @@ void Tf_windowMIX::StartInstantPlaybackOnce()
 void Tf_windowMIX::ForceFolderForPlayback()
 {
     // The folder source switch comes with the source buttons.
+}
+
+void Tf_windowMIX::ForceFolderForExport()
+{
+    if (LiveSourceOn && f_properties && f_properties->rb_folder->isChecked() && MenuChecked("ForceFolderExport1"))
+        SwitchToFolderSource();
 }
 
 void Tf_windowMIX::BeginXseqPlayback()

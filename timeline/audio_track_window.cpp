@@ -35,7 +35,10 @@
 #include <QSpinBox>
 #include <QTimer>
 
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
 namespace audiotrack {
 
@@ -126,6 +129,19 @@ void XorColumn(QImage& image, int x, int top, int bottom)
 void Error(const QString& text)
 {
     myDialogs::MessageDlg(text, myDialogs::mtError, myDialogs::mbOKOnly, 0);
+}
+
+// The copy is made beside the target and then renamed over it, so a failed one leaves the target as it was.
+platform::FileResult CopyReplacing(const QString& from, const QString& to)
+{
+    const QString part = to + ".part";
+    QFile::remove(part);
+    platform::FileResult result = platform::FileOps::current().copyNoReplace(from, part);
+    if (result && std::rename(QFile::encodeName(part).constData(), QFile::encodeName(to).constData()) != 0)
+        result = platform::FileResult::failure(QString::fromLocal8Bit(std::strerror(errno)));
+    if (!result)
+        QFile::remove(part);
+    return result;
 }
 
 }  // namespace
@@ -1076,13 +1092,18 @@ void Tf_audioscope::sp_openClick()
         go = myDialogs::MessageDlg("Audio file already exists in the project. Reopen file?", myDialogs::mtConfirmation,
                                    myDialogs::mbYesNo, 0) == myDialogs::mrYes;
     if (go) {
-        FileCloseClick();
         // A file picked from the project's own Audio folder is already there: copying it over itself
-        // would delete it.
+        // would delete it. A failed copy changes nothing, the open track included.
         if (!IsSameFile(pick.FileName, target)) {
-            QFile::remove(target);
-            QFile::copy(pick.FileName, target);
+            const platform::FileResult copied = CopyReplacing(pick.FileName, target);
+            if (!copied) {
+                Error("Audio file copy error.\n\r" + copied.error);
+                if (Form1)
+                    Form1->ResumeLiveSource();
+                return;
+            }
         }
+        FileCloseClick();
         if (f_io)
             f_io->OpenAudioscope(target);
         if (f_prjHistory)

@@ -30,6 +30,30 @@ TEST(PngCodec, OwnFilesRoundTripAndIndependentReadersAgree)
     EXPECT_EQ(mode, "RGB");
 }
 
+// Noise defeats every prediction of the row filter; odd widths pad the rows of the source; a one-pixel
+// picture has no neighbour to predict from.
+TEST(PngCodec, WrittenFilesReadBackPixelExactFromEveryPictureFormat)
+{
+    const QImage::Format formats[] = {QImage::Format_RGB32,  QImage::Format_ARGB32,    QImage::Format_BGR888,
+                                      QImage::Format_RGB888, QImage::Format_Grayscale8, QImage::Format_RGB16};
+    const QSize sizes[] = {{1, 1}, {3, 2}, {37, 23}, {640, 3}};
+    quint32 seed = 12345;
+    for (const QSize size : sizes) {
+        QImage noise(size, QImage::Format_RGB32);
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x) {
+                seed = seed * 1664525u + 1013904223u;
+                noise.setPixel(x, y, 0xFF000000u | (seed >> 8));
+            }
+        for (const QImage::Format format : formats) {
+            const QImage source = noise.convertToFormat(format);
+            const QByteArray file = Encode(source);
+            EXPECT_EQ(MaxDifference(Decode(file), source), 0) << size.width() << "x" << size.height() << " format "
+                                                              << int(format);
+        }
+    }
+}
+
 TEST(PngCodec, ReadsFilesOfIndependentWriters)
 {
     if (!picturetools::HavePillow() || !picturetools::HaveConvert())

@@ -4,31 +4,43 @@
 #include "app/main_window.h"
 #include "core/image_file_io.h"
 #include "core/my_dialogs.h"
+#include "core/ini_file.h"
 #include "core/program_state.h"
+#include "core/text_file.h"
+#include "export/export_presets.h"
 #include "export/export_window.h"
 #include "project/persistence_window.h"
+#include "project/project_file.h"
 #include "project/settings_window.h"
 #include "tests/export/avi_probe.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/program_fixture.h"
+#include "tests/support/program_run.h"
 #include "tests/support/test_env.h"
 #include "platform/delay.h"
+#include "timeline/audio_track_window.h"
 #include "timeline/xseq_window.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSpinBox>
+#include <QThread>
 #include <QTimer>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <future>
 
 namespace {
 
@@ -36,7 +48,7 @@ const QRgb kColours[] = {qRgb(200, 0, 0), qRgb(0, 200, 0), qRgb(0, 0, 200), qRgb
 
 QRgb Centre(const QImage& image) { return image.pixel(image.width() / 2, image.height() / 2) & 0xFFFFFF; }
 
-// One second of 8000 Hz mono 16-bit sound at a constant level.
+// One second of 8000 Hz mono 16-bit sound; sample i has the value i + 1, so where the sound starts shows.
 QByteArray Wave()
 {
     QByteArray wav = "RIFF" + QByteArray(4, 0) + "WAVEfmt " + QByteArray(4, 0) + QByteArray(16, 0) + "data" +
@@ -51,7 +63,7 @@ QByteArray Wave()
     qToLittleEndian<quint16>(16, wav.data() + 34);
     qToLittleEndian<quint32>(16000, wav.data() + 40);
     for (int i = 0; i < 8000; ++i)
-        qToLittleEndian<qint16>(900, wav.data() + 44 + 2 * i);
+        qToLittleEndian<qint16>(qint16(i + 1), wav.data() + 44 + 2 * i);
     return wav;
 }
 
@@ -92,6 +104,11 @@ protected:
         testkit::WriteFile(testkit::TestFolder() + "track.wav", Wave());
         f_io->m_audioscopes = QStringList{testkit::TestFolder() + "track.wav"};
         f_properties->cb_playbackFPS->setCurrentText("25");
+        // The track's side files (its sync offset) go to the project folder.
+        ProjectFolder = testkit::MakeFolder(testkit::TestFolder() + "film/");
+        f_audioscope->OpenDialog->FileName = testkit::TestFolder() + "track.wav";
+        f_audioscope->FileOpenClick();
+        ASSERT_TRUE(AudioOpened);
     }
 
     // Opens the window through the main menu's command and runs work inside it, then closes it.
@@ -157,7 +174,61 @@ TEST_F(ExportWindow, UncompressedAviWithSoundLedAndFollowedByBlack)
     const size_t lead = size_t(probe.sampleRate) * 40 / 1000;
     ASSERT_GT(probe.samples.size(), lead);
     EXPECT_EQ(probe.samples[lead - 1], 0);
-    EXPECT_EQ(probe.samples[lead], 900);
+    EXPECT_EQ(probe.samples[lead], 1);
+}
+
+// The audio window's sync offset moves the sound: a negative one delays it, a positive one skips into it.
+TEST_F(ExportWindow, TheSoundFollowsTheAudioWindowsSyncOffset)
+{
+    const struct {
+        int offset;
+        int delayMs, skipMs;
+    } cases[] = {{-5, 40 + 200, 0}, {5, 40, 200}};
+    for (const auto& c : cases) {
+        f_audioscope->rse_async->setValue(c.offset);
+        ASSERT_EQ(AudioSyncOffset, c.offset);
+        QFile::remove(out + "clip.avi");
+        myDialogs::Responder().SetFileAnswer("Save As", out + "clip");
+        WithWindow([&](Tf_expFrames* w) {
+            Transformed(w, "AVI");
+            w->cb_aviCompressors->setCurrentIndex(0);
+            w->cb_playbackFPS->setCurrentText("25");
+            w->cb_insertAudio->setChecked(true);
+            w->b_export->click();
+        });
+        const aviprobe::Probe probe = aviprobe::Read(out + "clip.avi");
+        ASSERT_TRUE(probe.hasAudio) << c.offset;
+        const size_t lead = size_t(probe.sampleRate) * size_t(c.delayMs) / 1000;
+        ASSERT_GT(probe.samples.size(), lead) << c.offset;
+        EXPECT_EQ(probe.samples[lead - 1], 0) << c.offset;
+        EXPECT_EQ(probe.samples[lead], c.skipMs * 8 + 1) << c.offset << ": the first sample played";
+    }
+
+    // A track the audio window has closed is not offered, although the project still lists it.
+    f_audioscope->FileCloseClick();
+    WithWindow([&](Tf_expFrames* w) {
+        Transformed(w, "AVI");
+        EXPECT_FALSE(w->cb_insertAudio->isEnabled());
+    });
+}
+
+// The export command shows the folder source first when the settings' source type is folder and Force
+// Folder Export is checked; otherwise the live source stays.
+TEST_F(ExportWindow, ForceFolderExportSwitchesToTheFolderSourceFirst)
+{
+    const struct {
+        bool folderType, forced;
+        bool liveAfter;
+    } cases[] = {{true, true, false}, {false, true, true}, {true, false, true}};
+    for (const auto& c : cases) {
+        (c.folderType ? f_properties->rb_folder : f_properties->rb_video)->setChecked(true);
+        Form1->MenuItem("ForceFolderExport1")->setChecked(c.forced);
+        LiveSourceOn = true;
+        WithWindow([&](Tf_expFrames* w) {
+            EXPECT_EQ(w->l_source->text().startsWith("Video"), c.liveAfter) << w->l_source->text().toStdString();
+        });
+        EXPECT_EQ(LiveSourceOn, c.liveAfter) << c.folderType << c.forced;
+    }
 }
 
 TEST_F(ExportWindow, PngFilesAreNumberedFromZeroWithLeadingFramesAndFromTheFirstFrameWithout)
@@ -265,3 +336,195 @@ TEST_F(ExportWindow, SettingsAreWrittenOnCloseAndReadOnShow)
 }
 
 }  // namespace
+
+// --- The built program under a private X server: a project made through the chooser, five frames grabbed
+// from a test device and then painted, the sound track in the project, the export driven by keys.
+namespace {
+
+const QString kChooser = "^Welcome to Zoetrix!$";
+const QByteArray kAnswers = "Leave the application? => Yes\n";
+
+std::string S(const QString& text) { return text.toStdString(); }
+QString DemoFolder() { return QDir::homePath() + "/ZTXProjects/Demo/"; }
+
+void StartUnderX(QProcess& program, const testkit::Xvfb& x)
+{
+    QProcessEnvironment env = x.environment();
+    testkit::AnswerBoxes(env, kAnswers);
+    testkit::StartProgram(program, env);
+}
+
+void OpenDemo(const testkit::Xvfb& x, QProcess& program)
+{
+    const QString chooser = x.waitForWindow(kChooser);
+    ASSERT_FALSE(chooser.isEmpty()) << S(program.readAllStandardError());
+    testkit::Keys(x, chooser, {"Return"});
+    ASSERT_FALSE(x.waitForWindow("^Zoetrix - Demo").isEmpty()) << S(program.readAllStandardError());
+    x.waitForStillWindows();
+}
+
+// Sets one key of the project file.
+void Edit(text_file::ReadResult& file, const QString& key, const QString& value)
+{
+    for (QString& line : file.lines)
+        if (line.section('=', 0, 0) == key) {
+            line = key + "=" + value;
+            return;
+        }
+    ADD_FAILURE() << "no key " << S(key) << " in the project file";
+}
+
+// The export window's settings file with the transformed 64 x 48 export, one black frame each side.
+void WriteExportIni(int formatIdx)
+{
+    ini_file::IniFile ini;
+    exportpresets::ExportSettings s = exportpresets::ReadExportSettings(ini);
+    s.mode = false;
+    s.presetIdx = 0;
+    s.tw = "64";
+    s.th = "48";
+    s.atw = "4";
+    s.ath = "3";
+    s.lockAspect = false;
+    s.playRateIdx = 11;  // "25"
+    s.formatIdx = formatIdx;
+    s.AviCodecIdx = 0;
+    s.insertAudio = true;
+    s.blackBefore = 1;
+    s.blackAfter = 1;
+    exportpresets::WriteExportSettings(ini, s);
+    ASSERT_TRUE(ini.save(qEnvironmentVariable("ZOETRIX_HOME") + "/export.ini"));
+}
+
+// The export command, Export (the last button but Cancel), the file name typed into the save dialog;
+// then Cancel once the file is there.
+void ExportAs(const testkit::Xvfb& x, QProcess& program, const QString& name, const QString& lastFile)
+{
+    auto answer = std::async(std::launch::async, [] { return testkit::RemoteMenu("ExportXSequenceasFramesSequence1"); });
+    const QString window = x.waitForWindow("^X-Sequence Exporter$");
+    ASSERT_FALSE(window.isEmpty()) << S(program.readAllStandardError());
+    testkit::Keys(x, window, {"shift+Tab", "shift+Tab", "space"});
+    const QString save = x.waitForWindow("^Save As");
+    ASSERT_FALSE(save.isEmpty()) << S(program.readAllStandardError());
+    testkit::Keys(x, save, {"ctrl+a"});
+    testkit::Type(x, save, name);
+    testkit::Keys(x, save, {"Return"});
+    for (QDeadlineTimer deadline(120000); !QFileInfo::exists(lastFile) && !deadline.hasExpired();)
+        QThread::msleep(200);
+    EXPECT_TRUE(QFileInfo::exists(lastFile)) << S(lastFile);
+    x.waitForStillWindows();
+    testkit::Keys(x, window, {"Escape"});
+    EXPECT_EQ(S(answer.get()), "DONE");
+}
+
+bool Near(QRgb a, QRgb b)
+{
+    return std::abs(qRed(a) - qRed(b)) < 24 && std::abs(qGreen(a) - qGreen(b)) < 24 &&
+           std::abs(qBlue(a) - qBlue(b)) < 24;
+}
+
+}  // namespace
+
+TEST(ExportProgram, FivePaintedFramesToAnAviWithSoundAndToPngFiles)
+{
+    testkit::Xvfb x;
+    ASSERT_TRUE(x.running());
+    qputenv("ZOETRIX_VIDEO_DEVICES", "Test Card=color=c=gray:size=64x48:rate=25");
+    {
+        QProcess program;
+        StartUnderX(program, x);
+        testkit::CreateProjectThroughTheChooser(x, program, kChooser, "Demo");
+        ASSERT_FALSE(x.waitForWindow("^Zoetrix - Demo").isEmpty()) << S(program.readAllStandardError());
+        testkit::ExitThroughTheMenu(x, program, "^Zoetrix - Demo");
+    }
+    auto project = text_file::Read(DemoFolder() + "Demo.kvo");
+    ASSERT_TRUE(project.ok) << S(project.error);
+    Edit(project, "source", "v");
+    Edit(project, "sourcemode", "1");
+    Edit(project, "refdevs_cnt", "1");
+    Edit(project, "refdev0", "Test Card");
+    Edit(project, "playfps", QString::number(project_file::PlaybackRates().indexOf("25")));
+    ASSERT_TRUE(text_file::Save(DemoFolder() + "Demo.kvo", project.lines));
+    {
+        QProcess program;
+        StartUnderX(program, x);
+        OpenDemo(x, program);
+        auto answer = std::async(std::launch::async, [] { return testkit::RemoteMenu("New1"); });
+        const QString dialog = x.waitForWindow("^Create new sequence$");
+        ASSERT_FALSE(dialog.isEmpty()) << S(program.readAllStandardError());
+        testkit::Keys(x, dialog, {"alt+o"});
+        ASSERT_EQ(S(answer.get()), "DONE");
+        for (int grab = 0; grab < 5; ++grab)
+            ASSERT_EQ(S(testkit::RemoteMenu("GrabFrame1")), "DONE");
+        testkit::ExitThroughTheMenu(x, program, "^Zoetrix - Demo");
+    }
+    qunsetenv("ZOETRIX_VIDEO_DEVICES");
+
+    // The grabbed frames painted one colour each with a white top row; the sound track in the project.
+    project = text_file::Read(DemoFolder() + "Demo.kvo");
+    ASSERT_TRUE(project.ok);
+    const qsizetype sequences = project.lines.indexOf("[SEQUENCES]");
+    ASSERT_GE(sequences, 0);
+    const QString first = project.lines.value(sequences + 2).section('|', 0, 0);
+    const QRegularExpressionMatch m = QRegularExpression("^(.*/)([^/]*?)(\\d+)(\\.[^./]+)$").match(first);
+    ASSERT_TRUE(m.hasMatch()) << S(first);
+    ImageFileIO::JpegQuality = 100;
+    for (int i = 0; i < 5; ++i) {
+        const QString frame = m.captured(1) + m.captured(2) +
+                              QString::number(i + 1).rightJustified(m.captured(3).size(), '0') + m.captured(4);
+        ASSERT_TRUE(QFileInfo::exists(frame)) << S(frame);
+        QImage picture(64, 48, QImage::Format_RGB32);
+        picture.fill(kColours[i]);
+        for (int y = 0; y < 8; ++y)
+            for (int col = 0; col < 64; ++col)
+                picture.setPixel(col, y, qRgb(255, 255, 255));
+        ASSERT_TRUE(ImageFileIO::SaveImageFile(picture, frame).ok());
+    }
+    testkit::WriteFile(DemoFolder() + "Audio/track.wav", Wave());
+    const qsizetype audio = project.lines.indexOf("[AUDIOSCOPES]");
+    ASSERT_GE(audio, 0);
+    project.lines.insert(audio + 2, DemoFolder() + "Audio/track.wav");
+    ASSERT_TRUE(text_file::Save(DemoFolder() + "Demo.kvo", project.lines));
+
+    const QString out = testkit::TestFolder() + "out/";
+    QDir().mkpath(out);
+    {
+        QProcess program;
+        StartUnderX(program, x);
+        OpenDemo(x, program);
+        WriteExportIni(5);  // AVI
+        ExportAs(x, program, out + "clip", out + "clip.avi");
+        WriteExportIni(3);  // PNG
+        ExportAs(x, program, out + "take.png", out + "take0006.png");
+        testkit::ExitThroughTheMenu(x, program, "^Zoetrix - Demo");
+    }
+
+    const aviprobe::Probe probe = aviprobe::Read(out + "clip.avi");
+    ASSERT_TRUE(probe.opened);
+    EXPECT_EQ(probe.videoFrames, 7);
+    EXPECT_EQ(probe.rateNum, 25);
+    EXPECT_EQ(probe.rateDen, 1);
+    ASSERT_EQ(probe.pictures.size(), 7u);
+    EXPECT_EQ(Centre(probe.pictures[0]), 0u);
+    EXPECT_EQ(Centre(probe.pictures[6]), 0u);
+    for (int i = 1; i < 6; ++i) {
+        EXPECT_TRUE(Near(Centre(probe.pictures[size_t(i)]), kColours[i - 1])) << i;
+        EXPECT_TRUE(Near(probe.pictures[size_t(i)].pixel(32, 1), qRgb(255, 255, 255))) << i << ": top row not flipped";
+    }
+    ASSERT_TRUE(probe.hasAudio);
+    EXPECT_EQ(probe.audioCodec, "pcm_s16le");
+    const size_t lead = size_t(probe.sampleRate) * 40 / 1000;
+    ASSERT_GT(probe.samples.size(), lead);
+    EXPECT_EQ(probe.samples[lead - 1], 0) << "silence under the leading black frame";
+    EXPECT_EQ(probe.samples[lead], 1) << "the sound starts after it";
+
+    QStringList pngs;
+    for (int n = 0; n < 7; ++n)
+        pngs << QString("take%1.png").arg(n, 4, 10, QChar('0'));
+    QStringList written = testkit::FilesIn(out);
+    written.removeAll("clip.avi");
+    EXPECT_EQ(written, pngs);
+    QImage third;
+    ASSERT_TRUE(ImageFileIO::LoadImageFile(third, out + "take0003.png").ok());
+    EXPECT_TRUE(Near(Centre(third), kColours[2]));
+}

@@ -139,13 +139,14 @@ inline QString ExecMenuLine(const QString& name)
 }
 
 // Runs a main-menu command through the local socket and returns the answer; while the program is still
-// busy with an open, the command is dropped and tried again.
+// busy with an open, the command is dropped and tried again. A modal window the command shows is answered
+// after it closes.
 inline QString RemoteMenu(const QString& name)
 {
     const QString line = ExecMenuLine(name);
     QString answer;
-    for (QDeadlineTimer deadline(60000); !deadline.hasExpired(); QThread::msleep(200)) {
-        answer = platform::SingleInstance::Request(ProgramServer(), line, 60000);
+    for (QDeadlineTimer deadline(120000); !deadline.hasExpired(); QThread::msleep(200)) {
+        answer = platform::SingleInstance::Request(ProgramServer(), line, 120000);
         if (answer != "DROPPED")
             break;
     }

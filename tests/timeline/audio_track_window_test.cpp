@@ -6,6 +6,7 @@
 #include "tests/support/fakes.h"
 #include "app/forms.h"
 #include "project/persistence_window.h"
+#include "platform/file_ops.h"
 #include "project/settings_window.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/program_fixture.h"
@@ -317,6 +318,44 @@ TEST_F(AudioTrackWindow, ImportingAProjectWavOverItselfKeepsIt)
     window.sp_openClick();
     EXPECT_EQ(testkit::ReadFile(ProjectFolder + "Audio/other.wav"), bytes);
     EXPECT_EQ(testkit::ReadFile(outside), bytes);
+}
+
+// A disk that fills during the copy: the copy leaves a piece behind and fails.
+class FullDiskOps final : public platform::FileOps {
+public:
+    platform::FileResult moveNoReplace(const QString& from, const QString& to) override
+    {
+        return platform::FileOps::real().moveNoReplace(from, to);
+    }
+    platform::FileResult copyNoReplace(const QString&, const QString& to) override
+    {
+        testkit::WriteFile(to, "RIFF");
+        return platform::FileResult::failure("No space left on device");
+    }
+};
+
+TEST_F(AudioTrackWindow, AFailedImportCopyIsReportedAndChangesNothing)
+{
+    ProjectOpen = true;
+    const QByteArray bytes = Second16();
+    const QString inside = Put("take.wav", bytes);
+    Open(inside);
+    ASSERT_TRUE(AudioOpened);
+    const QString outside = testkit::TestFolder() + "elsewhere/take.wav";
+    testkit::WriteFile(outside, Wav(1, 8, 8000, QByteArray(8000, '\x80')));
+    FullDiskOps full;
+    platform::ScopedFake<platform::FileOps> guard{full};
+    myDialogs::Responder().SetFileAnswer("Open File", outside);
+    myDialogs::Responder().SetAnswer("Audio file already exists in the project", myDialogs::mbYes);
+    myDialogs::Responder().SetAnswer("Audio file copy error.", myDialogs::mbOK);
+    window.sp_openClick();
+
+    EXPECT_TRUE(Boxes().contains("Audio file copy error.\n\rNo space left on device")) << Boxes().join(" | ").toStdString();
+    EXPECT_EQ(testkit::ReadFile(inside), bytes) << "the project's copy is kept";
+    EXPECT_EQ(testkit::FilesIn(ProjectFolder + "Audio/"), QStringList{"take.wav"}) << "no piece is left";
+    EXPECT_TRUE(AudioOpened) << "the open track stays open";
+    EXPECT_EQ(window.Wav().channels, 2);
+    EXPECT_EQ(AudioFile, "take.wav");
 }
 
 TEST_F(AudioTrackWindow, LoopAllAndTheDefaultFrequencyRestartThePlay)
