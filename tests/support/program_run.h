@@ -3,13 +3,19 @@
 // Running the built program in end-to-end tests. Header-only: the program's path and the tests' folder are
 // given to each test executable by its build.
 
+#include "core/main_menu_table.h"
+#include "platform/single_instance.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/test_env.h"
 #include "tests/support/xvfb.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRect>
+#include <QRegularExpression>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -99,6 +105,96 @@ inline void ExitThroughTheMenu(const Xvfb& x, QProcess& program, const QString& 
     EXPECT_FALSE(text.contains("Sanitizer")) << text.toStdString();
     if (errors)
         *errors = text;
+}
+
+// "EXECMENU <top> <item>" of the main-menu item with this name; hidden items and separators count.
+inline QString ExecMenuLine(const QString& name)
+{
+    int top = -1, item = -1;
+    for (const mainmenu::MenuEntry& entry : mainmenu::MainMenuEntries()) {
+        if (entry.depth == 0) {
+            ++top;
+            item = -1;
+        } else if (entry.depth == 1) {
+            ++item;
+        }
+        if (name == entry.name)
+            return QString("EXECMENU %1 %2").arg(top).arg(item);
+    }
+    return {};
+}
+
+// Runs a main-menu command through the program's local socket and returns the answer, which comes once the
+// command ran (a modal window it opens has closed). While the program is still busy with an open, the command
+// is dropped and tried again.
+inline QString RunMenuCommand(const QString& name)
+{
+    const QString server = QDir::cleanPath(qEnvironmentVariable("XDG_RUNTIME_DIR")) + "/Zoetrix";
+    const QString line = ExecMenuLine(name);
+    QString answer;
+    for (QDeadlineTimer deadline(60000); !deadline.hasExpired(); QThread::msleep(200)) {
+        answer = platform::SingleInstance::Request(server, line, 120000);
+        if (answer != "DROPPED")
+            break;
+    }
+    return answer;
+}
+
+// Position and size of a window as the X server has them.
+inline QRect WindowGeometry(const Xvfb& x, const QString& id)
+{
+    const QString shell = x.run("xdotool", {"getwindowgeometry", "--shell", id});
+    const auto value = [&shell](const char* key) {
+        const QRegularExpression re(QStringLiteral("^%1=(-?\\d+)$").arg(key), QRegularExpression::MultilineOption);
+        return re.match(shell).captured(1).toInt();
+    };
+    return {value("X"), value("Y"), value("WIDTH"), value("HEIGHT")};
+}
+
+// The screen's pixels inside a window; null when no screenshot could be taken.
+inline QImage WindowShot(const Xvfb& x, const QString& id)
+{
+    const QString file = TestFolder() + "screen.png";
+    if (!x.screenshot(file))
+        return {};
+    return QImage(file).convertToFormat(QImage::Format_RGB32).copy(WindowGeometry(x, id));
+}
+
+// Waits until the window's look has stayed the same for a second (a handler that waits with the events
+// pumped takes the next key in the middle of its work), up to timeoutMs; its last look.
+inline QImage WaitForStillLook(const Xvfb& x, const QString& id, int timeoutMs = 30000)
+{
+    QImage last = WindowShot(x, id);
+    int still = 0;
+    for (QDeadlineTimer deadline(timeoutMs); still < 4 && !deadline.hasExpired();) {
+        QThread::msleep(250);
+        const QImage now = WindowShot(x, id);
+        still = now == last ? still + 1 : 0;
+        last = now;
+    }
+    return last;
+}
+
+// Keys pressed one by one, each after the window has taken the one before.
+inline void KeysOneByOne(const Xvfb& x, const QString& window, const QStringList& keys)
+{
+    for (const QString& key : keys) {
+        Keys(x, window, {key});
+        WaitForStillLook(x, window);
+    }
+}
+
+// File, Exit through the socket, the leave question answered Yes: the program ends with status 0 and its
+// standard error (returned) holds no sanitizer report.
+inline QString ExitThroughTheSocket(QProcess& program)
+{
+    const QString answer = RunMenuCommand("xit1");
+    const bool ended = WaitForExit(program, 120000);
+    const QString errors = QString::fromUtf8(program.readAllStandardError());
+    EXPECT_TRUE(ended) << "the program did not end; the command's answer: " << answer.toStdString();
+    EXPECT_EQ(program.exitCode(), 0) << errors.toStdString();
+    EXPECT_FALSE(errors.contains("Sanitizer")) << errors.toStdString();
+    return errors;
 }
 
 }  // namespace testkit
