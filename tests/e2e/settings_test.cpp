@@ -6,7 +6,14 @@
 #include "tests/support/test_env.h"
 #include "tests/support/xvfb.h"
 
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageWriter>
 #include <QProcess>
+#include <QThread>
+#include <chrono>
 #include <future>
 #include <gtest/gtest.h>
 
@@ -24,7 +31,8 @@ std::string S(const QString& text) { return text.toStdString(); }
 
 void Start(QProcess& program, QProcessEnvironment env)
 {
-    testkit::AnswerBoxes(env, "Leave the application? => Yes\nPlease wait for grabbing finish. => OK\n");
+    testkit::AnswerBoxes(env, "Leave the application? => Yes\nPlease wait for grabbing finish. => OK\n"
+                              "Please release a camera picture => OK\nPlease 'Set' video source first. => OK\n");
     testkit::StartProgram(program, env);
 }
 
@@ -173,6 +181,99 @@ TEST(Settings, OkKeepsTheChangedOptionsForTheNextRunAndCancelLeavesTheFileAlone)
         testkit::ExitThroughTheSocket(program);
     }
     EXPECT_EQ(IniBytes(), before);
+}
+
+QStringList ProjectLines()
+{
+    const auto project = text_file::Read(QDir::homePath() + "/ZTXProjects/Demo/Demo.kvo");
+    EXPECT_TRUE(project.ok) << S(project.error);
+    return project.lines;
+}
+
+// A camera's picture, written beside the folder and moved in whole, as tethering software does.
+void DropPicture(const QString& folder, const QString& name)
+{
+    const QString made = testkit::TestFolder() + name + ".part";
+    QImageWriter writer(made, "jpeg");
+    ASSERT_TRUE(writer.write(testkit::PatternImage(640, 480))) << S(writer.errorString());
+    ASSERT_TRUE(QFile::rename(made, folder + name)) << S(folder + name);
+}
+
+// Waits until the window's look has changed from before and settled, up to timeoutMs.
+bool WaitForNewLook(const testkit::Xvfb& x, const QString& window, const QImage& before, int timeoutMs)
+{
+    for (QDeadlineTimer deadline(timeoutMs); !deadline.hasExpired(); QThread::msleep(250))
+        if (testkit::WindowShot(x, window) != before)
+            return testkit::WaitForStillLook(x, window) != before;
+    return false;
+}
+
+// From the first setup mode down to "Other still camera (Folder Monitor)"; from there over the panel buttons,
+// the page tabs, F1's choice, folder and camera to the stream count.
+const QStringList ToTheFolderMonitorMode = {"Down", "Down", "Down", "Down"};
+constexpr int FolderCountStop = 7;
+
+TEST(Settings, TwoFolderStreamsSetUpInTheWindowAreKeptInTheProjectAndShownAfterARestart)
+{
+    testkit::Xvfb x;
+    ASSERT_TRUE(x.running());
+    const QString project = QDir::homePath() + "/ZTXProjects/Demo/";
+    const QStringList folders = {project + "FolderMonitor1/", project + "FolderMonitor2/"};
+    {
+        QProcess program;
+        Start(program, x.environment());
+        testkit::CreateProjectThroughTheChooser(x, program, ChooserTitle, "Demo");
+        ASSERT_FALSE(x.waitForWindow(MainTitle).isEmpty()) << S(program.readAllStandardError());
+        x.waitForStillWindows();
+        SettingsWindow settings = OpenSettings(x);
+        ASSERT_FALSE(settings.id.isEmpty()) << S(program.readAllStandardError());
+        testkit::KeysOneByOne(x, settings.id, ToTheFolderMonitorMode);
+        testkit::Keys(x, settings.id, TabsTo(FolderCountStop));
+        testkit::KeysOneByOne(x, settings.id, {"Up"});
+        // Before any picture OK refuses; the streams got their folders in the project meanwhile.
+        testkit::Keys(x, settings.id, {"alt+o"});
+        ASSERT_NE(settings.closed.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+        for (const QString& folder : folders)
+            ASSERT_TRUE(QFileInfo(folder).isDir()) << S(folder);
+        // Each stream measures the first picture that arrives, and the window shows its size; OK again
+        // would take the pictures still on their way as known ones.
+        for (int n = 0; n < 2; ++n) {
+            const QImage before = testkit::WaitForStillLook(x, settings.id);
+            DropPicture(folders[n], QString("IMG_000%1.JPG").arg(n + 1));
+            ASSERT_TRUE(WaitForNewLook(x, settings.id, before, 60000)) << "F" << n + 1 << " measured nothing";
+        }
+        testkit::Keys(x, settings.id, {"alt+o"});
+        EXPECT_EQ(S(settings.closed.get()), "DONE") << "OK takes the measured streams";
+        const QString errors = testkit::ExitThroughTheSocket(program);
+        EXPECT_TRUE(errors.contains("auto-answer: Please release a camera picture")) << S(errors);
+    }
+    const QStringList setup = {"source=f",         "sourcemode=5",   "folder_cnt=2",
+                               "folder_path0=" + folders[0] + "|", "folder_path1=" + folders[1] + "|",
+                               "gflwidth0=640",    "gflheight0=480", "gflwidth1=640", "gflheight1=480"};
+    const auto holdsTheSetup = [&setup] {
+        const QStringList lines = ProjectLines();
+        for (const QString& line : setup)
+            EXPECT_TRUE(lines.contains(line)) << S(line) << " in " << S(lines.join('|'));
+    };
+    holdsTheSetup();
+    EXPECT_TRUE(QFileInfo(project + "Demo.cam").isFile()) << "the camera bindings";
+
+    // Reopened, the window shows the same setup: OK takes it at once, with no question, and keeps it.
+    {
+        QProcess program;
+        Start(program, x.environment());
+        OpenLast(x, program);
+        ASSERT_FALSE(x.waitForWindow(MainTitle).isEmpty()) << S(program.readAllStandardError());
+        x.waitForStillWindows();
+        SettingsWindow settings = OpenSettings(x);
+        ASSERT_FALSE(settings.id.isEmpty()) << S(program.readAllStandardError());
+        testkit::Keys(x, settings.id, {"alt+o"});
+        ASSERT_EQ(settings.closed.wait_for(std::chrono::seconds(30)), std::future_status::ready)
+            << "OK refused the reopened setup";
+        const QString errors = testkit::ExitThroughTheSocket(program);
+        EXPECT_FALSE(errors.contains("auto-answer: Please")) << S(errors);
+    }
+    holdsTheSetup();
 }
 
 }  // namespace
