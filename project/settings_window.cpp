@@ -1637,9 +1637,18 @@ void Tf_properties::ApplyCaptureSource()
         ::XSheetRetimePending = false;
     }
     p_capSets->setEnabled(true);
-    // The frame format follows the size the chosen source gave.
-    if (f_camera)
+    // The capture window names the source just applied; its frame format follows the size it gave.
+    if (f_camera) {
+        QString source;
+        if (rb_video->isChecked() || cb_vRef->isChecked())
+            source = Form1 ? Form1->m_captureDevs.value(::CaptureDevice) : QString();
+        else if (rb_twain->isChecked())
+            source = "TWAIN - " + l_TwainDev->text();
+        else
+            source = Record().WatchedFolders[0];
+        f_camera->setWindowTitle("Source: " + source);
         f_camera->SetFrameFormat(::CaptureHeight);
+    }
 }
 
 void Tf_properties::FolderStreamClick(int stream)
