@@ -4,6 +4,7 @@
 #include "app/main_window.h"
 #include "capture/cam_remote_window.h"
 #include "capture/capture_window.h"
+#include "capture/watch_folder.h"
 #include "core/list_view.h"
 #include "timeline/lipsync_window.h"
 #include "core/lpt_remote.h"
@@ -88,6 +89,42 @@ project_file::ProjectSettings& Record()
 {
     static project_file::ProjectSettings own;
     return f_io ? f_io->Settings : own;
+}
+
+// The folder sources' measured picture sizes and the reference sizes grabs compare with: the capture window
+// keeps them while the program runs (a test picture is measured into it), the record for the project file.
+project_file::ProjectSettings::Size MeasuredSize(int n)
+{
+    if (f_camera)
+        return {f_camera->FolderStreamSizes[size_t(n)], f_camera->FolderStreamSizes[size_t(n) + 4]};
+    return Record().FolderStreamSizes[size_t(n)];
+}
+
+void SetMeasuredSize(int n, project_file::ProjectSettings::Size size)
+{
+    Record().FolderStreamSizes[size_t(n)] = size;
+    if (f_camera) {
+        f_camera->FolderStreamSizes[size_t(n)] = size.width;
+        f_camera->FolderStreamSizes[size_t(n) + 4] = size.height;
+    }
+}
+
+void SetReferenceSize(int n, project_file::ProjectSettings::Size size)
+{
+    Record().FolderRefWidth[size_t(n)] = size.width;
+    Record().FolderRefHeight[size_t(n)] = size.height;
+    if (f_camera) {
+        f_camera->FolderRefWidth[size_t(n)] = size.width;
+        f_camera->FolderRefHeight[size_t(n)] = size.height;
+    }
+}
+
+// Folder stream n watches path (empty: nothing); its watcher looks there from now on.
+void SetWatchedFolder(int n, const QString& path)
+{
+    Record().WatchedFolders[size_t(n)] = path;
+    if (TWatchFolder* folder = ::WatchFolders[size_t(n)])
+        folder->SetFindPath(path);
 }
 
 // The user list as the persistence window keeps it.
@@ -1073,7 +1110,7 @@ void Tf_properties::b_closeClick()
     cb_backup->setChecked(!Kept.folderMove);
     if (rb_folder->isChecked())
         for (int n = 0; n < 4; ++n)
-            Record().FolderStreamSizes[n] = Kept.folderSizes[n];
+            SetMeasuredSize(n, Kept.folderSizes[size_t(n)]);
     if (f_io)
         f_io->SaveProgramIni();
     if (f_windowMIX) {
@@ -1113,8 +1150,8 @@ void History(const QString& text)
 
 void ClearWatchedFolders()
 {
-    for (QString& folder : Record().WatchedFolders)
-        folder.clear();
+    for (int n = 0; n < 4; ++n)
+        SetWatchedFolder(n, {});
 }
 }  // namespace
 
@@ -1195,9 +1232,12 @@ bool Tf_properties::ApplyFolderSource()
             return false;
         bool ready = true;
         for (int n = 0; n < std::clamp(::FolderStreamCount, 1, 4); ++n) {
-            record.FolderRefWidth[n] = record.FolderStreamSizes[n].width;
-            record.FolderRefHeight[n] = record.FolderStreamSizes[n].height;
-            if (record.FolderStreamSizes[n].width == 0)
+            SetReferenceSize(n, MeasuredSize(n));
+            if (TWatchFolder* folder = ::WatchFolders[size_t(n)]) {
+                folder->SetEnter(true);
+                folder->setPbsStatus(pbsReady);
+            }
+            if (MeasuredSize(n).width == 0)
                 ready = false;
         }
         if (!ready) {
@@ -1217,8 +1257,10 @@ bool Tf_properties::ApplyFolderSource()
     EnableItem("FrameAverage1", false);
     EnableItem("ToggleVF1", false);
     EnableItem("ResetFolderMonitors1", true);
-    QString history = settings_plan::FolderSourceHistory(::FolderStreamCount, record.WatchedFolders,
-                                                         record.FolderStreamSizes);
+    std::array<project_file::ProjectSettings::Size, 4> measured;
+    for (int n = 0; n < 4; ++n)
+        measured[size_t(n)] = MeasuredSize(n);
+    QString history = settings_plan::FolderSourceHistory(::FolderStreamCount, record.WatchedFolders, measured);
     if (cb_vRef->isChecked()) {
         EnableItem("ToggleVF1", true);
         EnableItem("FrameAverage1", true);
@@ -1237,6 +1279,8 @@ bool Tf_properties::ApplyFolderSource()
     ::CaptureWidth = ::PreviewWidths[stream];
     ::CaptureHeight = ::PreviewHeights[stream];
     Kept.source = SourceKind::Folder;
+    if (TWatchFolder* folder = ::WatchFolders[size_t(stream)])
+        folder->FLTestMode = false;
     return true;
 }
 
@@ -1486,7 +1530,8 @@ void Tf_properties::SelectStreamDevice()
         ::VideoDeviceNames[n] = settings_plan::DeviceCaption(::VideoDeviceNames[n]);
         Streams()[n]->setText(::VideoDeviceNames[n]);
     }
-    Kept.folderSizes = Record().FolderStreamSizes;
+    for (int n = 0; n < 4; ++n)
+        Kept.folderSizes[size_t(n)] = MeasuredSize(n);
 }
 
 void Tf_properties::UpdateStreamCounts()
@@ -1592,9 +1637,18 @@ void Tf_properties::ApplyCaptureSource()
         ::XSheetRetimePending = false;
     }
     p_capSets->setEnabled(true);
-    // The frame format follows the size the chosen source gave.
-    if (f_camera)
+    // The capture window names the source just applied; its frame format follows the size it gave.
+    if (f_camera) {
+        QString source;
+        if (rb_video->isChecked() || cb_vRef->isChecked())
+            source = Form1 ? Form1->m_captureDevs.value(::CaptureDevice) : QString();
+        else if (rb_twain->isChecked())
+            source = "TWAIN - " + l_TwainDev->text();
+        else
+            source = Record().WatchedFolders[0];
+        f_camera->setWindowTitle("Source: " + source);
         f_camera->SetFrameFormat(::CaptureHeight);
+    }
 }
 
 void Tf_properties::FolderStreamClick(int stream)
@@ -1610,12 +1664,20 @@ void Tf_properties::RefreshFolderStream(int stream)
     const QString path = Record().WatchedFolders[n];
     Folders()[n]->setPlainText(path.isEmpty() ? "-" : path);
     b_oFolder->setEnabled(true);
+    // The next picture in the folder only measures the stream's pictures; those already there are known.
+    TWatchFolder* folder = ::WatchFolders[size_t(n)];
+    if (isVisible() && folder) {
+        folder->SetFindPath(path);
+        folder->setPbsStatus(pbsEmpty);
+        folder->SetEnter(true);
+        folder->FLTestMode = true;
+    }
 }
 
 void Tf_properties::UpdateFolderWarning()
 {
     const int n = std::clamp(::CurrentFolderStream, 0, 3);
-    Record().FolderStreamSizes[n] = {};
+    SetMeasuredSize(n, {});
     const QString path = Record().WatchedFolders[n];
     if (!path.isEmpty())
         b_oFolder->setEnabled(true);
@@ -1630,7 +1692,7 @@ void Tf_properties::b_sfolderClick()
     const QString chosen = QFileDialog::getExistingDirectory(this, "Browse for Folder Monitor path", start);
     if (chosen.isEmpty())
         return;
-    Record().WatchedFolders[n] = platform::WithSlash(QDir::fromNativeSeparators(chosen));
+    SetWatchedFolder(n, platform::WithSlash(QDir::fromNativeSeparators(chosen)));
     RefreshFolderStream(n + 1);
     UpdateFolderWarning();
 }
@@ -1679,7 +1741,7 @@ bool Tf_properties::CheckFolderMonitors(bool silent)
     for (int n : missing) {
         const QString folder = settings_plan::MonitorFolder(::ProjectFolder, n);
         QDir().mkpath(folder);
-        record.WatchedFolders[n - 1] = folder;
+        SetWatchedFolder(n - 1, folder);
         RefreshFolderStream(n);
     }
     UpdateFolderWarning();

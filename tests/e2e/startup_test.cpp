@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QSet>
 #include <gtest/gtest.h>
 
@@ -34,17 +33,6 @@ void ExpectExit(QProcess& program, int status, int timeoutMs = 30000)
     ASSERT_TRUE(testkit::WaitForExit(program, timeoutMs)) << "the program did not end by itself";
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), status) << program.readAllStandardError().toStdString();
-}
-
-// Position and size of a window as the X server has them.
-QRect WindowGeometry(const testkit::Xvfb& x, const QString& id)
-{
-    const QString shell = x.run("xdotool", {"getwindowgeometry", "--shell", id});
-    const auto value = [&shell](const char* key) {
-        const QRegularExpression re(QStringLiteral("^%1=(-?\\d+)$").arg(key), QRegularExpression::MultilineOption);
-        return re.match(shell).captured(1).toInt();
-    };
-    return {value("X"), value("Y"), value("WIDTH"), value("HEIGHT")};
 }
 
 QSet<QString> VisibleWindows(const testkit::Xvfb& x)
@@ -90,7 +78,7 @@ TEST(Startup, FirstStartMakesTheFoldersAndTakesTheDefaultUsersLayout)
 
     const QStringList main = x.findWindows(MainTitle);
     ASSERT_EQ(main.size(), 1);
-    EXPECT_EQ(WindowGeometry(x, main.first()), QRect(60, 70, 640, 400));
+    EXPECT_EQ(x.geometry(main.first()), QRect(60, 70, 640, 400));
     Stop(program);
 }
 

@@ -2,6 +2,8 @@
 // Show, OK and Cancel, and the capture setup.
 #include "app/forms.h"
 #include "app/main_window.h"
+#include "capture/capture_window.h"
+#include "capture/watch_folder.h"
 #include "core/dialog_responder.h"
 #include "core/program_state.h"
 #include "core/text_file.h"
@@ -207,14 +209,17 @@ TEST_F(SettingsRoads, OtherStillCameraGivesFoldersOnlyToStreamsWithout)
     EXPECT_TRUE(Asked("Please release a camera picture"));
     EXPECT_TRUE(f_properties->isVisible());
 
-    // Once both streams measured a picture the folder source is set and kept in the project file.
-    f_io->Settings.FolderStreamSizes = {{{1200, 800}, {1200, 800}, {}, {}}};
+    // Once both streams measured a picture (the capture window keeps what the grab measured) the folder
+    // source is set, the grab compares with those sizes, and the project file keeps them.
+    f_camera->FolderStreamSizes = {1200, 1200, 0, 0, 800, 800, 0, 0};
     f_properties->Button1Click();
     EXPECT_FALSE(f_properties->isVisible());
-    EXPECT_EQ(f_io->Settings.FolderRefWidth[1], 1200);
+    EXPECT_EQ(f_camera->FolderRefWidth[1], 1200);
+    EXPECT_EQ(f_camera->FolderRefHeight[1], 800);
     ASSERT_TRUE(f_io->SaveProject());
     const QStringList lines = text_file::Read(ProjectFile).lines;
     EXPECT_TRUE(lines.contains("sourcemode=5"));
+    EXPECT_TRUE(lines.contains("gflwidth1=1200") && lines.contains("gflheight1=800"));
     EXPECT_TRUE(lines.contains("folder_path1=" + ProjectFolder + "FolderMonitor2/|")) << "the second stream's key counts from 0"; EXPECT_TRUE(lines.contains("folder_cnt=2"));
     EXPECT_TRUE(QFileInfo(ProjectFolder + "Film.mex").isFile()) << "the multi-exposure file";
     EXPECT_TRUE(QFileInfo(ProjectFolder + "Film.cam").isFile()) << "the camera bindings";
@@ -226,6 +231,8 @@ TEST_F(SettingsRoads, OtherStillCameraGivesFoldersOnlyToStreamsWithout)
     EXPECT_EQ(SetupMode, 5);
     EXPECT_TRUE(f_properties->rb_folder->isChecked());
     EXPECT_EQ(f_io->Settings.WatchedFolders[1], ProjectFolder + "FolderMonitor2/");
+    EXPECT_EQ(WatchFolders[1]->FindPath(), ProjectFolder + "FolderMonitor2/");
+    EXPECT_EQ(f_camera->FolderRefWidth[1], 1200) << "the grab compares with the kept size";
 }
 
 TEST_F(SettingsRoads, EvfAutoOffAfterSixTicksOfAMinute)

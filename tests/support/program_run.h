@@ -12,10 +12,12 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QImage>
 #include <QMap>
 #include <QPoint>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRect>
 #include <QSet>
 #include <QThread>
 #include <future>
@@ -194,6 +196,50 @@ inline void NewSequenceThroughTheMenu(const Xvfb& x, QProcess& program)
     ASSERT_FALSE(dialog.isEmpty()) << program.readAllStandardError().toStdString();
     Keys(x, dialog, {"alt+o"});
     EXPECT_EQ(answer.get().toStdString(), "DONE");
+}
+
+// The screen's pixels inside a window; null when no screenshot could be taken.
+inline QImage WindowShot(const Xvfb& x, const QString& id)
+{
+    const QRect area = x.geometry(id);
+    return area.isEmpty() ? QImage() : x.screen(area).convertToFormat(QImage::Format_RGB32);
+}
+
+// Waits until the window's look has stayed the same for a second (a handler that waits with the events
+// pumped takes the next key in the middle of its work), up to timeoutMs; its last look.
+inline QImage WaitForStillLook(const Xvfb& x, const QString& id, int timeoutMs = 30000)
+{
+    QImage last = WindowShot(x, id);
+    int still = 0;
+    for (QDeadlineTimer deadline(timeoutMs); still < 4 && !deadline.hasExpired();) {
+        QThread::msleep(250);
+        const QImage now = WindowShot(x, id);
+        still = now == last ? still + 1 : 0;
+        last = now;
+    }
+    return last;
+}
+
+// Keys pressed one by one, each after the window has taken the one before.
+inline void KeysOneByOne(const Xvfb& x, const QString& window, const QStringList& keys)
+{
+    for (const QString& key : keys) {
+        Keys(x, window, {key});
+        WaitForStillLook(x, window);
+    }
+}
+
+// File, Exit through the socket, the leave question answered Yes: the program ends with status 0 and its
+// standard error (returned) holds no sanitizer report.
+inline QString ExitThroughTheSocket(QProcess& program)
+{
+    const QString answer = RemoteMenu("xit1");
+    const bool ended = WaitForExit(program, 120000);
+    const QString errors = QString::fromUtf8(program.readAllStandardError());
+    EXPECT_TRUE(ended) << "the program did not end; the command's answer: " << answer.toStdString();
+    EXPECT_EQ(program.exitCode(), 0) << errors.toStdString();
+    EXPECT_FALSE(errors.contains("Sanitizer")) << errors.toStdString();
+    return errors;
 }
 
 }  // namespace testkit
