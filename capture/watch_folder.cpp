@@ -180,6 +180,19 @@ TWatchFolder::TWatchFolder(std::unique_ptr<watchfolder::Services> services) : se
 TWatchFolder::~TWatchFolder()
 {
     Terminate();
+    if (thread_.joinable())
+        thread_.join();
+}
+
+bool TWatchFolder::OnGui(const std::function<void()>& work)
+{
+    return services_->OnGui(
+        [this, &work] {
+            handingOver_ = true;
+            work();
+            handingOver_ = false;
+        },
+        terminated_);
 }
 
 QString TWatchFolder::FindPath() const
@@ -230,7 +243,7 @@ void TWatchFolder::Terminate()
 {
     terminated_ = true;
     services_->Wake();
-    if (thread_.joinable())
+    if (thread_.joinable() && !handingOver_)
         thread_.join();
 }
 

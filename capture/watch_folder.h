@@ -108,7 +108,8 @@ public:
 
     void Start();
     void ClearLists();
-    // Tells the thread to end and joins it.
+    // Tells the thread to end and joins it; called from within the thread's own hand-over (an exit taken
+    // while the delivered picture is grabbed), it cannot wait for the thread, which the destructor joins.
     void Terminate();
     bool Terminated() const { return terminated_; }
 
@@ -119,12 +120,13 @@ private:
     void AcquireFile(const QString& name);
     void LoadPicture(const QString& full);
     void DeliverPicture(const QString& full);
-    bool OnGui(const std::function<void()>& work) { return services_->OnGui(work, terminated_); }
+    bool OnGui(const std::function<void()>& work);
     void Record(const QString& name, qint64 date);
 
     std::unique_ptr<watchfolder::Services> services_;
     std::thread thread_;
     std::atomic<bool> terminated_{false};
+    bool handingOver_ = false;  // GUI thread only
     std::atomic<quint8> status_{pbsEmpty};
     std::atomic<bool> enter_{false};
     std::atomic<bool> ignoreThumbnails_{false};

@@ -264,4 +264,30 @@ TEST(WatchFolderThread, APictureCopiedIntoTheFolderArrivesAndTheThreadJoins)
     EXPECT_FALSE(stop.hasExpired());
 }
 
+// The program may be told to end while it handles a delivered picture (an exit taken during the grab's
+// waits): stopping the watcher from inside its own hand-over must not wait for that hand-over.
+TEST(WatchFolderThread, StoppedFromWithinItsDeliveryTheWatcherStillEnds)
+{
+    const QString folder = testkit::TestFolder() + "watched/";
+    QDir().mkpath(folder);
+    auto watcher = std::make_unique<TWatchFolder>();
+    watcher->SetFindPath(folder);
+    bool stopped = false;
+    watcher->OnAcquired = [&](qint32, qint32, const QString&) {
+        watcher->Terminate();
+        stopped = true;
+    };
+    watcher->Start();
+    QImage picture(400, 300, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(folder + "drop.tmp", "JPG"));
+    ASSERT_TRUE(QFile::rename(folder + "drop.tmp", folder + "drop.jpg"));
+    QDeadlineTimer deadline(20000);
+    while (!stopped && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_TRUE(stopped);
+    EXPECT_TRUE(watcher->Terminated());
+    watcher.reset();  // joins the thread that has left its hand-over
+}
+
 }  // namespace
