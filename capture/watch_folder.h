@@ -63,6 +63,8 @@ public:
     // The writer is done with the file.
     virtual bool WriterDone(const QString& path) = 0;
     virtual bool Load(const QString& path, QImage& picture) = 0;
+    // The time, in ms since the epoch, as file dates count it.
+    virtual qint64 Now();
     // Waits; false, at once, when stop is or becomes set.
     virtual bool Wait(int ms, const std::atomic<bool>& stop) = 0;
     // Runs work on the GUI thread and waits for it; false when stop came first (the work then never runs).
@@ -129,6 +131,7 @@ private:
     bool handingOver_ = false;  // GUI thread only
     std::atomic<quint8> status_{pbsEmpty};
     std::atomic<bool> enter_{false};
+    std::atomic<qint64> enterAt_{0};  // when the snapshot was asked for
     std::atomic<bool> ignoreThumbnails_{false};
     std::atomic<bool> autoGrab_{false};
     std::atomic<qint32> width_{0}, height_{0};

@@ -499,8 +499,7 @@ TEST_F(FolderGrab, GrabFrameResetsTheMonitorAndThePictureArrivingNextIsGrabbed)
     EXPECT_EQ(AskedTexts().size(), 1) << S(AskedTexts().join(" / "));
     EXPECT_EQ(SequenceFrameCount, 1);
 
-    // Once the watcher has recorded what the folder holds, the next picture is taken.
-    ASSERT_TRUE(Until([] { return !WatchFolders[0]->Enter(); }));
+    // Copied in at once, before or after the watcher records what the folder holds: taken either way.
     const QByteArray bytes = Arrive("IMG_0005.jpg");
     ASSERT_TRUE(Until([] { return SequenceFrameCount == 2; })) << S(AskedTexts().join(" / "));
     EXPECT_EQ(testkit::ReadFile(StillFolders[0] + "walk0002.jpg"), bytes);

@@ -49,6 +49,7 @@ struct FakeFolder final : Services {
         picture = QImage(file->size, QImage::Format_BGR888);
         return true;
     }
+    qint64 Now() override { return now; }
     bool Wait(int ms, const std::atomic<bool>& stop) override
     {
         now += ms;
@@ -187,6 +188,22 @@ TEST_F(WatchFolder, EnterRecordsWhatIsThereAndFilesAreTakenOnePerPassInListingOr
     EXPECT_EQ(Names(), (QStringList{"/watched/a.jpg", "/watched/b.nef"}));
     PassAndTake();
     EXPECT_EQ(delivered.size(), 2u);
+}
+
+// A snapshot records what the folder held when it was asked for; a file written between the request and
+// the pass is new, while one dated ahead of the clock (a camera's own clock) still counts as held.
+TEST_F(WatchFolder, AFileWrittenAfterTheSnapshotWasAskedForIsStillTaken)
+{
+    fake->Write("before.jpg");
+    fake->Write("ahead.jpg", 3'600'000);
+    fake->now += 1000;
+    watcher->SetEnter(true);
+    fake->now += 300;
+    fake->Write("after.jpg");
+    PassAndTake();
+    EXPECT_EQ(Names(), QStringList{"/watched/after.jpg"});
+    PassAndTake();
+    EXPECT_EQ(delivered.size(), 1u);
 }
 
 TEST_F(WatchFolder, ThumbnailIsSkippedAndTheFullPictureStillArrives)
