@@ -128,7 +128,7 @@ private:
     std::unique_ptr<watchfolder::Services> services_;
     std::thread thread_;
     std::atomic<bool> terminated_{false};
-    bool handingOver_ = false;  // GUI thread only
+    std::atomic<bool> handingOver_{false};  // a hand-over of this thread runs on the GUI thread
     std::atomic<quint8> status_{pbsEmpty};
     std::atomic<bool> enter_{false};
     std::atomic<qint64> enterAt_{0};  // when the snapshot was asked for
