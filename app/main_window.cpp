@@ -300,8 +300,6 @@ void TForm1::EVFStartStopToggle1Click() {}
 // The default window layout comes with that command.
 void TForm1::Notebook1Click() {}
 void TForm1::UpdateMaskGeometry() {}
-// The folder reset comes with the project commands.
-void TForm1::ResetFolderMonitors1Click() {}
 void TForm1::Settings1Click()
 {
     if (TimeLapseState == 3)

@@ -634,6 +634,21 @@ void TForm1::FrameAverage1Click()
     f_averager->setVisible(item->isChecked());
 }
 
+void TForm1::ResetFolderMonitors1Click()
+{
+    if (ProjectOpen) {
+        // Each watcher records what its folder holds now and takes the next file that arrives.
+        for (TWatchFolder* folder : WatchFolders)
+            if (folder) {
+                folder->setPbsStatus(pbsReset);
+                folder->SetEnter(true);
+            }
+        for (int i = 0; i < qBound(1, FolderStreamCount, 4); ++i)
+            FolderFaces(i, 1);
+    }
+    f_properties->PurgeRemotePort();
+}
+
 void TForm1::FileArrived(int Index, int Width, int Height)
 {
     TWatchFolder* folder = WatchFolders[size_t(qBound(0, Index, 3))];
@@ -656,8 +671,7 @@ void TForm1::FileArrived(int Index, int Width, int Height)
     if (folder->FLTestMode) {
         // The first picture after a source setup measures the folder's pictures.
         const int height = Height == 0 ? 1 : Height;
-        f_camera->FolderStreamSizes[i] = Width;
-        f_camera->FolderStreamSizes[i + 4] = height;
+        f_io->Settings.FolderStreamSizes[i] = {Width, height};
         OriginalExtension = ExtensionOf(folder->FileName());
         if (OriginalExtension == ".crw" || OriginalExtension == ".cr2")
             f_properties->cb_justfile->setChecked(true);
@@ -687,7 +701,7 @@ void TForm1::FileArrived(int Index, int Width, int Height)
             FolderFaces(Index, 3);
             return;
         }
-        if (Width != f_camera->FolderRefWidth[i] || Height != f_camera->FolderRefHeight[i]) {
+        if (Width != f_io->Settings.FolderRefWidth[i] || Height != f_io->Settings.FolderRefHeight[i]) {
             if (DslrSource)
                 ResumeLiveSource();
             folder->setPbsStatus(pbsDiffSize);

@@ -322,6 +322,13 @@ QString AnswerExecMenu(int top, int item)
     return grabber_info::RemoteMenuAnswerText(f_info->RemoteMenuRequest(top, item));
 }
 
+int RunMessageLoop()
+{
+    // QApplication::exec() forgets an exit asked for before it runs, as an Exit answered while the first
+    // project was still opening.
+    return Closing ? 0 : QApplication::exec();
+}
+
 int RunProgram(int& argc, char** argv)
 {
     StartupInProgress = true;
@@ -371,7 +378,7 @@ int RunProgram(int& argc, char** argv)
         if (leave && LiveStreamRunning && f_camera)
             f_camera->StopVideoGraph();
         if (!leave)
-            status = QApplication::exec();
+            status = RunMessageLoop();
     } catch (...) {
         ShowStartingError(StartingErrorText2(StartupStep));
         DestroyWindows();

@@ -46,6 +46,8 @@ void DestroyWindows();
 
 // Brings the main window forward (restored when minimised), with the modal window above it.
 void BringMainWindowForward();
+// The message loop, or at once 0 when the program was told to end before the loop ran.
+int RunMessageLoop();
 // One remote menu request, answered "DONE", "DROPPED" or "NOITEM".
 QString AnswerExecMenu(int top, int item);
 

@@ -9,6 +9,7 @@
 #include "core/program_state.h"
 #include "core/text_file.h"
 #include "platform/delay.h"
+#include "project/persistence_window.h"
 #include "project/project_window.h"
 
 #include <QCheckBox>
@@ -114,9 +115,9 @@ void Tf_camRemote::AddTestShot(int n)
 
     const int sequence = f_project ? f_project->ActiveSequenceIndex() : -1;
     const size_t i = size_t(std::clamp(n, 0, 3));
-    const QString size = f_camera ? QString("%1 x %2").arg(f_camera->FolderStreamSizes[i])
-                                        .arg(f_camera->FolderStreamSizes[i + 4])
-                                  : QString("0 x 0");
+    const QString size = f_io ? QString("%1 x %2").arg(f_io->Settings.FolderStreamSizes[i].width)
+                                    .arg(f_io->Settings.FolderStreamSizes[i].height)
+                              : QString("0 x 0");
     // Camera name, image quality, white balance, Av, Tv and ISO come from the connected camera.
     const int row = kvo_ts->addRow(QString(), -1,
                                    {sequence >= 0 ? CurrentSequence.name : QString("-"),

@@ -18,6 +18,7 @@
 #include "platform/delay.h"
 #include "platform/v4l2.h"
 #include "playback/mix_window.h"
+#include "project/persistence_window.h"
 #include "project/project_window.h"
 #include "project/settings_window.h"
 #include "project/side_files.h"
@@ -510,7 +511,11 @@ void Tf_camera::GetCurrentSource(bool UseFolderSize, TCurrSeq& Seq)
     in.captureHeight = CaptureHeight;
     in.twainWidth = TwainWidth;
     in.twainHeight = TwainHeight;
-    in.folderStreamSizes = FolderStreamSizes;
+    if (f_io)
+        for (size_t n = 0; n < 4; ++n) {
+            in.folderStreamSizes[n] = f_io->Settings.FolderStreamSizes[n].width;
+            in.folderStreamSizes[n + 4] = f_io->Settings.FolderStreamSizes[n].height;
+        }
     in.videoStreamWidths = VideoStreamWidths;
     in.videoStreamHeights = VideoStreamHeights;
     in.previewWidths = PreviewWidths;

@@ -75,8 +75,6 @@ public:
     bool DvTransportEnabled = true;
     qint32 TwainWidth = 0, TwainHeight = 0, TwainDepth = 0;
     double TwainResolution = 0;
-    std::array<qint32, 8> FolderStreamSizes{};  // widths 0..3, heights 4..7
-    std::array<qint32, 4> FolderRefWidth{}, FolderRefHeight{};
 
     // Lists the devices and opens the one the current stream wants.
     void OpenCaptureDevice();

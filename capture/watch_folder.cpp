@@ -4,6 +4,7 @@
 #include "core/program_state.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QMutexLocker>
@@ -168,6 +169,11 @@ bool StopsTaking(TPrevBufferStatus status)
     return status == pbsExit || status == pbsTransferring || status == pbsGrabbing;
 }
 
+qint64 Services::Now()
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
 std::unique_ptr<Services> RealServices()
 {
     return std::make_unique<RealFolder>();
@@ -180,6 +186,19 @@ TWatchFolder::TWatchFolder(std::unique_ptr<watchfolder::Services> services) : se
 TWatchFolder::~TWatchFolder()
 {
     Terminate();
+    if (thread_.joinable())
+        thread_.join();
+}
+
+bool TWatchFolder::OnGui(const std::function<void()>& work)
+{
+    return services_->OnGui(
+        [this, &work] {
+            handingOver_ = true;
+            work();
+            handingOver_ = false;
+        },
+        terminated_);
 }
 
 QString TWatchFolder::FindPath() const
@@ -203,6 +222,8 @@ QString TWatchFolder::FileName() const
 
 void TWatchFolder::SetEnter(bool enter)
 {
+    if (enter)
+        enterAt_ = services_->Now();
     enter_ = enter;
 }
 
@@ -230,7 +251,7 @@ void TWatchFolder::Terminate()
 {
     terminated_ = true;
     services_->Wake();
-    if (thread_.joinable())
+    if (thread_.joinable() && !handingOver_)
         thread_.join();
 }
 
@@ -253,10 +274,14 @@ void TWatchFolder::Pass()
 
     if (enter_) {
         ClearLists();
+        // A file written between the request and this pass came after it (a picture copied in right
+        // after Grab Frame reset the monitor): it is new, not part of what the folder held.
+        const qint64 askedAt = enterAt_, now = services_->Now();
         for (const auto& entry : *entries) {
             if (terminated_)
                 return;
-            if (!entry.dir && Watched(entry.name))
+            const bool cameAfter = entry.date > askedAt && entry.date <= now;
+            if (!entry.dir && Watched(entry.name) && !cameAfter)
                 Record(entry.name, entry.date);
         }
         enter_ = false;

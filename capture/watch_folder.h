@@ -63,6 +63,8 @@ public:
     // The writer is done with the file.
     virtual bool WriterDone(const QString& path) = 0;
     virtual bool Load(const QString& path, QImage& picture) = 0;
+    // The time, in ms since the epoch, as file dates count it.
+    virtual qint64 Now();
     // Waits; false, at once, when stop is or becomes set.
     virtual bool Wait(int ms, const std::atomic<bool>& stop) = 0;
     // Runs work on the GUI thread and waits for it; false when stop came first (the work then never runs).
@@ -108,7 +110,8 @@ public:
 
     void Start();
     void ClearLists();
-    // Tells the thread to end and joins it.
+    // Tells the thread to end and joins it; called from within the thread's own hand-over (an exit taken
+    // while the delivered picture is grabbed), it cannot wait for the thread, which the destructor joins.
     void Terminate();
     bool Terminated() const { return terminated_; }
 
@@ -119,14 +122,16 @@ private:
     void AcquireFile(const QString& name);
     void LoadPicture(const QString& full);
     void DeliverPicture(const QString& full);
-    bool OnGui(const std::function<void()>& work) { return services_->OnGui(work, terminated_); }
+    bool OnGui(const std::function<void()>& work);
     void Record(const QString& name, qint64 date);
 
     std::unique_ptr<watchfolder::Services> services_;
     std::thread thread_;
     std::atomic<bool> terminated_{false};
+    std::atomic<bool> handingOver_{false};  // a hand-over of this thread runs on the GUI thread
     std::atomic<quint8> status_{pbsEmpty};
     std::atomic<bool> enter_{false};
+    std::atomic<qint64> enterAt_{0};  // when the snapshot was asked for
     std::atomic<bool> ignoreThumbnails_{false};
     std::atomic<bool> autoGrab_{false};
     std::atomic<qint32> width_{0}, height_{0};

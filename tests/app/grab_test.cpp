@@ -11,9 +11,11 @@
 #include "core/image_file_io.h"
 #include "core/list_view.h"
 #include "core/program_state.h"
+#include "core/text_file.h"
 #include "platform/delay.h"
 #include "playback/mix_window.h"
 #include "project/persistence_window.h"
+#include "project/project_file.h"
 #include "project/project_window.h"
 #include "project/settings_window.h"
 #include "tests/support/fixtures.h"
@@ -27,6 +29,7 @@
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QLabel>
+#include <QMap>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -297,8 +300,8 @@ protected:
         FrameFolder = PreviewFolders[0];
         PreviewWidths[0] = 400;
         PreviewHeights[0] = 300;
-        f_camera->FolderRefWidth[0] = 400;
-        f_camera->FolderRefHeight[0] = 300;
+        f_io->Settings.FolderRefWidth[0] = 400;
+        f_io->Settings.FolderRefHeight[0] = 300;
         watched = testkit::MakeFolder(testkit::TestFolder() + "camera");
         WatchFolders[0]->SetAutoGrabPreview(true);
         WatchFolders[0]->SetFindPath(watched);
@@ -341,8 +344,8 @@ TEST_F(FolderGrab, MoveTakesTheStoredOriginalAway)
 TEST_F(FolderGrab, ThumbnailsAndPicturesOfAnotherSizeAreRefused)
 {
     // FileArrived straight, no file: an accepted size goes on to the extension check, which refuses.
-    f_camera->FolderRefWidth[0] = 321;
-    f_camera->FolderRefHeight[0] = 240;
+    f_io->Settings.FolderRefWidth[0] = 321;
+    f_io->Settings.FolderRefHeight[0] = 240;
     const struct {
         int width, height;
         TPrevBufferStatus status;
@@ -383,8 +386,7 @@ TEST_F(FolderGrab, APreviewShotIsKeptAsATestShotNotAFrame)
 {
     DscPreviewGrab = true;
     f_camera->cb_autoPGrab->setChecked(false);
-    f_camera->FolderStreamSizes[0] = 400;
-    f_camera->FolderStreamSizes[4] = 300;
+    f_io->Settings.FolderStreamSizes[0] = {400, 300};
     const QByteArray bytes = Arrive("IMG_0009.jpg");
     ASSERT_TRUE(Until([] { return f_camRemote->kvo_ts->rowCount() == 1; })) << S(AskedTexts().join(" / "));
     const QString shots = ProjectFolder + "@TestShots/";
@@ -409,6 +411,58 @@ TEST_F(FolderGrab, APreviewShotIsKeptAsATestShotNotAFrame)
     f_camRemote->LoadTestShots();
     ASSERT_EQ(f_camRemote->kvo_ts->rowCount(), 1);
     EXPECT_EQ(S(f_camRemote->kvo_ts->subItem(0, 10)), "400 x 300");
+}
+
+// The project file's keys for a folder monitor of 640 x 480 pictures watching this folder.
+QStringList FolderProjectLines(const QString& watched)
+{
+    const QMap<QString, QString> keys = {{"source", "f"},         {"sourcemode", "5"},      {"folder_cnt", "1"},
+                                         {"folder_path0", watched + "|"}, {"gflwidth0", "640"}, {"gflheight0", "480"}};
+    QStringList lines = project_file::NewProjectFile(f_io->Settings, "Walk");
+    for (QString& line : lines)
+        if (keys.contains(line.section('=', 0, 0)))
+            line = line.section('=', 0, 0) + "=" + keys[line.section('=', 0, 0)];
+    return lines;
+}
+
+TEST_F(FolderGrab, AProjectReadFromItsFileChecksArrivalsAgainstItsFolderSize)
+{
+    ASSERT_TRUE(text_file::Save(ProjectFile, FolderProjectLines(watched)));
+    ASSERT_TRUE(f_io->ReadProjectSettings(ProjectFile, false));
+    ASSERT_TRUE(f_properties->rb_folder->isChecked());
+    ASSERT_EQ(S(WatchFolders[0]->FindPath()), S(watched));
+    f_properties->cb_justfile->setChecked(false);
+    f_camera->cb_autoPGrab->setChecked(false);
+    const struct {
+        int width, height;
+        TPrevBufferStatus status;
+    } cases[] = {{640, 480, pbsAcquired}, {800, 600, pbsDiffSize}, {640, 481, pbsDiffSize}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width * 1000 + c.height);
+        WatchFolders[0]->setPbsStatus(pbsEmpty);
+        Form1->FileArrived(0, c.width, c.height);
+        EXPECT_EQ(WatchFolders[0]->pbsStatus(), c.status);
+    }
+}
+
+TEST_F(FolderGrab, GrabFrameResetsTheMonitorAndThePictureArrivingNextIsGrabbed)
+{
+    Arrive("IMG_0004.jpg");
+    ASSERT_TRUE(Until([] { return SequenceFrameCount == 1; }));
+    f_camera->cb_autoPGrab->setChecked(false);
+    Responder().SetAnswer("You are in 'Other still camera' mode", myDialogs::mbOK);
+    Responder().SetAnswer("Image from monitored folder already grabbed.", myDialogs::mbNo);
+    Form1->MenuItem("GrabFrame1")->click();
+    EXPECT_EQ(WatchFolders[0]->pbsStatus(), pbsReset) << S(AskedTexts().join(" / "));
+    EXPECT_TRUE(f_camera->cb_autoPGrab->isChecked());
+    EXPECT_TRUE(f_windowMIX->b_autograb->isChecked());
+    EXPECT_EQ(AskedTexts().size(), 1) << S(AskedTexts().join(" / "));
+    EXPECT_EQ(SequenceFrameCount, 1);
+
+    // Copied in at once, before or after the watcher records what the folder holds: taken either way.
+    const QByteArray bytes = Arrive("IMG_0005.jpg");
+    ASSERT_TRUE(Until([] { return SequenceFrameCount == 2; })) << S(AskedTexts().join(" / "));
+    EXPECT_EQ(testkit::ReadFile(StillFolders[0] + "walk0002.jpg"), bytes);
 }
 
 }  // namespace

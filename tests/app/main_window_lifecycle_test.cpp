@@ -171,6 +171,21 @@ TEST_F(MainWindowClose, YesSavesTheProjectAndSettingsAndLeavesCapsLockAlone)
     EXPECT_TRUE(keyboard.log.isEmpty()) << "Caps Lock, on before, is not switched";
 }
 
+// Exit answered Yes while the first project still opens, before the message loop runs: the loop that
+// follows must not swallow the request and keep the program running.
+TEST_F(MainWindowClose, YesBeforeTheMessageLoopRunsStillEndsTheProgram)
+{
+    Responder().SetAnswer("Leave the application?", myDialogs::mbYes);
+    ASSERT_TRUE(Close());
+    // Were the loop to run, this first event would end it with 1.
+    QTimer runaway;
+    runaway.setSingleShot(true);
+    QObject::connect(&runaway, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    runaway.start(0);
+    EXPECT_EQ(startup::RunMessageLoop(), 0);
+    EXPECT_TRUE(runaway.isActive()) << "the loop ran";
+}
+
 TEST_F(MainWindowClose, ForcedExitAsksNothingAndStopsThePolls)
 {
     f_properties->cb_forceexit->setChecked(true);

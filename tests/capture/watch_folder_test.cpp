@@ -49,6 +49,7 @@ struct FakeFolder final : Services {
         picture = QImage(file->size, QImage::Format_BGR888);
         return true;
     }
+    qint64 Now() override { return now; }
     bool Wait(int ms, const std::atomic<bool>& stop) override
     {
         now += ms;
@@ -189,6 +190,22 @@ TEST_F(WatchFolder, EnterRecordsWhatIsThereAndFilesAreTakenOnePerPassInListingOr
     EXPECT_EQ(delivered.size(), 2u);
 }
 
+// A snapshot records what the folder held when it was asked for; a file written between the request and
+// the pass is new, while one dated ahead of the clock (a camera's own clock) still counts as held.
+TEST_F(WatchFolder, AFileWrittenAfterTheSnapshotWasAskedForIsStillTaken)
+{
+    fake->Write("before.jpg");
+    fake->Write("ahead.jpg", 3'600'000);
+    fake->now += 1000;
+    watcher->SetEnter(true);
+    fake->now += 300;
+    fake->Write("after.jpg");
+    PassAndTake();
+    EXPECT_EQ(Names(), QStringList{"/watched/after.jpg"});
+    PassAndTake();
+    EXPECT_EQ(delivered.size(), 1u);
+}
+
 TEST_F(WatchFolder, ThumbnailIsSkippedAndTheFullPictureStillArrives)
 {
     watcher->SetIgnoreThumbnails(true);
@@ -262,6 +279,32 @@ TEST(WatchFolderThread, APictureCopiedIntoTheFolderArrivesAndTheThreadJoins)
     QDeadlineTimer stop(3000);
     watcher.Terminate();
     EXPECT_FALSE(stop.hasExpired());
+}
+
+// The program may be told to end while it handles a delivered picture (an exit taken during the grab's
+// waits): stopping the watcher from inside its own hand-over must not wait for that hand-over.
+TEST(WatchFolderThread, StoppedFromWithinItsDeliveryTheWatcherStillEnds)
+{
+    const QString folder = testkit::TestFolder() + "watched/";
+    QDir().mkpath(folder);
+    auto watcher = std::make_unique<TWatchFolder>();
+    watcher->SetFindPath(folder);
+    bool stopped = false;
+    watcher->OnAcquired = [&](qint32, qint32, const QString&) {
+        watcher->Terminate();
+        stopped = true;
+    };
+    watcher->Start();
+    QImage picture(400, 300, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(folder + "drop.tmp", "JPG"));
+    ASSERT_TRUE(QFile::rename(folder + "drop.tmp", folder + "drop.jpg"));
+    QDeadlineTimer deadline(20000);
+    while (!stopped && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_TRUE(stopped);
+    EXPECT_TRUE(watcher->Terminated());
+    watcher.reset();  // joins the thread that has left its hand-over
 }
 
 }  // namespace

@@ -32,6 +32,7 @@ const QString ChooserTitle = "^Welcome to Zoetrix!$";
 const QByteArray Answers = "Leave the application? => Yes\n"
                            "Please wait for grabbing finish. => OK\n"
                            "You are in 'Folder Monitor' mode. => OK\n"
+                           "You are in 'Other still camera' mode => OK\n"
                            "The frame could not be stored. => OK\n";
 
 QString Server() { return QDir::cleanPath(qEnvironmentVariable("XDG_RUNTIME_DIR")) + "/Zoetrix"; }
@@ -232,12 +233,10 @@ TEST(Grab, ThreeGrabsFromATestDeviceStoreFramesOneToThree)
     EXPECT_EQ(testkit::FilesIn(naming.folder), expected);
 }
 
-// A monitored folder with auto-grab and the original images kept. Off until a folder-monitor project opened
-// from its file takes arrivals: its Grab Frame neither points out the empty folder nor grabs the picture
-// copied in afterwards (the in-process folder tests cover the grab itself).
+// A monitored folder with auto-grab and the original images kept, in a project opened from its file.
 class FolderGrab : public ::testing::TestWithParam<bool> {};
 
-TEST_P(FolderGrab, DISABLED_AJpegCopiedIntoTheFolderIsStoredByteForByte)
+TEST_P(FolderGrab, AJpegCopiedIntoTheFolderIsStoredByteForByte)
 {
     const bool move = GetParam();
     const QString watched = testkit::MakeFolder(testkit::TestFolder() + "watched");
@@ -277,7 +276,7 @@ TEST_P(FolderGrab, DISABLED_AJpegCopiedIntoTheFolderIsStoredByteForByte)
     ASSERT_EQ(lines.size(), 1);
     const FrameName naming = NamingOf(lines[0]);
     EXPECT_EQ(testkit::ReadFile(naming.of(1)), bytes) << S(naming.of(1));
-    const QString sequenceFolder = QFileInfo(naming.folder).dir().path() + "/";
+    const QString sequenceFolder = QDir::cleanPath(naming.folder + "..") + "/";
     const QString preview = sequenceFolder + "X-Files/prev_01/" + QFileInfo(naming.of(1)).completeBaseName() + ".jpg";
     QImage picture;
     EXPECT_TRUE(ImageFileIO::LoadImageFile(picture, preview).ok()) << S(preview);
