@@ -3,7 +3,6 @@
 #include "app/forms.h"
 #include "app/grabber_info_window.h"
 #include "app/main_window.h"
-#include "capture/capture_window.h"
 #include "capture/evf_gain_window.h"
 #include "capture/frame_average_window.h"
 #include "capture/watch_folder.h"
@@ -360,13 +359,6 @@ void Tf_io::GatherSettings()
         Settings.xseq.HoldStep = f_xseq->HoldStep;
     if (f_properties)
         f_properties->TakeProjectSettings(Settings.properties);
-    // The capture window keeps the folder sources' measured and reference sizes while the program runs.
-    if (f_camera)
-        for (size_t n = 0; n < 4; ++n) {
-            Settings.FolderStreamSizes[n] = {f_camera->FolderStreamSizes[n], f_camera->FolderStreamSizes[n + 4]};
-            Settings.FolderRefWidth[n] = f_camera->FolderRefWidth[n];
-            Settings.FolderRefHeight[n] = f_camera->FolderRefHeight[n];
-        }
 }
 
 void Tf_io::ApplySettings()
@@ -383,13 +375,6 @@ void Tf_io::ApplySettings()
         f_xseq->SetHoldStep(Settings.xseq.HoldStep);
     if (f_properties)
         f_properties->ShowProjectSettings(Settings.properties);
-    if (f_camera)
-        for (size_t n = 0; n < 4; ++n) {
-            f_camera->FolderStreamSizes[n] = Settings.FolderStreamSizes[n].width;
-            f_camera->FolderStreamSizes[n + 4] = Settings.FolderStreamSizes[n].height;
-            f_camera->FolderRefWidth[n] = Settings.FolderRefWidth[n];
-            f_camera->FolderRefHeight[n] = Settings.FolderRefHeight[n];
-        }
     // The watchers look where the project's folder sources are.
     for (size_t n = 0; n < ::WatchFolders.size(); ++n) {
         const QString& folder = Settings.WatchedFolders[n];

@@ -91,32 +91,21 @@ project_file::ProjectSettings& Record()
     return f_io ? f_io->Settings : own;
 }
 
-// The folder sources' measured picture sizes and the reference sizes grabs compare with: the capture window
-// keeps them while the program runs (a test picture is measured into it), the record for the project file.
+// The folder sources' measured picture sizes and the reference sizes grabs compare with, kept in the record.
 project_file::ProjectSettings::Size MeasuredSize(int n)
 {
-    if (f_camera)
-        return {f_camera->FolderStreamSizes[size_t(n)], f_camera->FolderStreamSizes[size_t(n) + 4]};
     return Record().FolderStreamSizes[size_t(n)];
 }
 
 void SetMeasuredSize(int n, project_file::ProjectSettings::Size size)
 {
     Record().FolderStreamSizes[size_t(n)] = size;
-    if (f_camera) {
-        f_camera->FolderStreamSizes[size_t(n)] = size.width;
-        f_camera->FolderStreamSizes[size_t(n) + 4] = size.height;
-    }
 }
 
 void SetReferenceSize(int n, project_file::ProjectSettings::Size size)
 {
     Record().FolderRefWidth[size_t(n)] = size.width;
     Record().FolderRefHeight[size_t(n)] = size.height;
-    if (f_camera) {
-        f_camera->FolderRefWidth[size_t(n)] = size.width;
-        f_camera->FolderRefHeight[size_t(n)] = size.height;
-    }
 }
 
 // Folder stream n watches path (empty: nothing); its watcher looks there from now on.

@@ -209,13 +209,13 @@ TEST_F(SettingsRoads, OtherStillCameraGivesFoldersOnlyToStreamsWithout)
     EXPECT_TRUE(Asked("Please release a camera picture"));
     EXPECT_TRUE(f_properties->isVisible());
 
-    // Once both streams measured a picture (the capture window keeps what the grab measured) the folder
-    // source is set, the grab compares with those sizes, and the project file keeps them.
-    f_camera->FolderStreamSizes = {1200, 1200, 0, 0, 800, 800, 0, 0};
+    // Once both streams measured a picture the folder source is set, the grab compares with those sizes,
+    // and the project file keeps them.
+    f_io->Settings.FolderStreamSizes[0] = f_io->Settings.FolderStreamSizes[1] = {1200, 800};
     f_properties->Button1Click();
     EXPECT_FALSE(f_properties->isVisible());
-    EXPECT_EQ(f_camera->FolderRefWidth[1], 1200);
-    EXPECT_EQ(f_camera->FolderRefHeight[1], 800);
+    EXPECT_EQ(f_io->Settings.FolderRefWidth[1], 1200);
+    EXPECT_EQ(f_io->Settings.FolderRefHeight[1], 800);
     ASSERT_TRUE(f_io->SaveProject());
     const QStringList lines = text_file::Read(ProjectFile).lines;
     EXPECT_TRUE(lines.contains("sourcemode=5"));
@@ -232,7 +232,7 @@ TEST_F(SettingsRoads, OtherStillCameraGivesFoldersOnlyToStreamsWithout)
     EXPECT_TRUE(f_properties->rb_folder->isChecked());
     EXPECT_EQ(f_io->Settings.WatchedFolders[1], ProjectFolder + "FolderMonitor2/");
     EXPECT_EQ(WatchFolders[1]->FindPath(), ProjectFolder + "FolderMonitor2/");
-    EXPECT_EQ(f_camera->FolderRefWidth[1], 1200) << "the grab compares with the kept size";
+    EXPECT_EQ(f_io->Settings.FolderRefWidth[1], 1200) << "the grab compares with the kept size";
 }
 
 TEST_F(SettingsRoads, EvfAutoOffAfterSixTicksOfAMinute)
