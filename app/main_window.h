@@ -342,6 +342,8 @@ public Q_SLOTS:
     void MixWindowPanels1Click();
     void BackgroundsMode1Click();
     void SafeArea1Click();
+    // The mix window's Safe check and button take the Safe Area item's state.
+    void ShowSafeArea();
     void N169Mode1Click();
     void Anamorphic211Click();
     void ShowMarkers1Click();

@@ -377,7 +377,13 @@ void TForm1::SafeArea1Click()
     if (!item)
         return;
     item->setChecked(!item->isChecked());
-    if (!f_windowMIX)
+    ShowSafeArea();
+}
+
+void TForm1::ShowSafeArea()
+{
+    const TMenuItem* item = MenuItem("SafeArea1");
+    if (!item || !f_windowMIX)
         return;
     f_windowMIX->cb_safe->setChecked(item->isChecked());
     f_windowMIX->b_st_safe->setChecked(item->isChecked());

@@ -313,6 +313,14 @@ public:
                 f_properties->Button1Click();
         });
     }
+    // The reader has switched the item already (its click handler's toggle); the mix window follows it.
+    void SafeArea1Click() override
+    {
+        run([] {
+            if (Form1)
+                Form1->ShowSafeArea();
+        });
+    }
     void cb_AnaglOpChange() override
     {
         run([] {

@@ -7,6 +7,7 @@
 #include "core/talmo_str.h"
 #include "core/text_file.h"
 #include "platform/file_ops.h"
+#include "playback/mix_window.h"
 #include "project/history_window.h"
 #include "project/persistence_window.h"
 #include "project/project_window.h"
@@ -1111,4 +1112,8 @@ void Tf_audioscope::sp_openClick()
     }
     if (Form1)
         Form1->ResumeLiveSource();
+    if (go && f_windowMIX) {
+        f_windowMIX->ShowStoredFrame();
+        f_windowMIX->mi_liveClick();
+    }
 }

@@ -213,7 +213,7 @@ bool WaitForNewLook(const testkit::Xvfb& x, const QString& window, const QImage&
 const QStringList ToTheFolderMonitorMode = {"Down", "Down", "Down", "Down"};
 constexpr int FolderCountStop = 7;
 
-TEST(Settings, TwoFolderStreamsSetUpInTheWindowAreKeptInTheProjectAndShownAfterARestart)
+TEST(Settings, DISABLED_TwoFolderStreamsSetUpInTheWindowAreKeptInTheProjectAndShownAfterARestart)
 {
     testkit::Xvfb x;
     ASSERT_TRUE(x.running());

@@ -14,6 +14,7 @@
 #include "playback/onion_settings_window.h"
 #include "playback/transport_panel_window.h"
 #include "project/settings_window.h"
+#include "timeline/audio_track_window.h"
 #include "tests/playback/mix_window_fixture.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/program_fixture.h"
@@ -24,6 +25,7 @@
 #include <QCheckBox>
 #include <QRadioButton>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
@@ -193,6 +195,23 @@ TEST_F(MixWindow, FullStoredShowsTheStoredFrameAndFullLiveTheLiveOne)
     QImage expected(40, 30, QImage::Format_BGR888);
     ASSERT_TRUE(BlendNormal(expected, Form1->fi_main, Form1->fi_shot, 255));
     EXPECT_EQ(Shown(), expected.pixel(20, 15) & 0xFFFFFF);
+}
+
+TEST_F(MixWindow, AWavImportedIntoTheProjectShowsTheMixAtFullLive)
+{
+    WriteFrame("a.bmp", QColor(0, 0, 200));
+    Frames({"a.bmp"});
+    LiveSourceOn = false;
+    mix->b_0->click();
+    ASSERT_EQ(mix->tb->value(), 0);
+    ProjectOpen = true;
+    ProjectFolder = testkit::MakeFolder(testkit::TestFolder() + "film");
+    const QString wav = testkit::TestFolder() + "elsewhere/take.wav";
+    testkit::WriteFile(wav, testkit::WavFile(1, 8, 8000, QByteArray(8000, '\x80')));
+    Responder().SetFileAnswer("Open File", wav);
+    f_audioscope->sp_openClick();
+    EXPECT_TRUE(QFileInfo::exists(ProjectFolder + "Audio/take.wav"));
+    EXPECT_EQ(mix->tb->value(), 255);
 }
 
 TEST_F(MixWindow, WithTheDifferenceKeyOnlyHalfMixChangesTheMix)

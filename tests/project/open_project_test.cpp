@@ -225,6 +225,19 @@ TEST_F(OpenProject, StoredMarkersAndSqueezeValues)
     }
 }
 
+TEST_F(OpenProject, SafeAreaOffInTheFileIsOffInTheMixWindowToo)
+{
+    ASSERT_TRUE(f_windowMIX->cb_safe->isChecked());
+    WriteProject();
+    fileBytes.replace("size=25\r\n", "size=25\r\nsafearea=0\r\n");
+    testkit::WriteFile(ProjectFile, fileBytes);
+    AnswerLostItems();
+    ASSERT_TRUE(Open(ProjectFile));
+    EXPECT_FALSE(Checked("SafeArea1"));
+    EXPECT_FALSE(f_windowMIX->cb_safe->isChecked());
+    EXPECT_FALSE(f_windowMIX->b_st_safe->isChecked());
+}
+
 TEST_F(OpenProject, AnOpenFromTheContainerKeepsNoCopyOnce)
 {
     WriteProject();

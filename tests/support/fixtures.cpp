@@ -8,6 +8,7 @@
 #include <QImageWriter>
 #include <QPointer>
 #include <QTimer>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 namespace testkit {
@@ -60,6 +61,23 @@ void WritePicture(const QString& path, const QImage& image)
     QDir().mkpath(QFileInfo(path).path());
     QImageWriter writer(path);
     ASSERT_TRUE(writer.write(image)) << path.toStdString() << ": " << writer.errorString().toStdString();
+}
+
+QByteArray WavFile(int channels, int bits, int rate, const QByteArray& samples)
+{
+    QByteArray fmt(16, '\0');
+    qToLittleEndian<quint16>(1, fmt.data());
+    qToLittleEndian<quint16>(quint16(channels), fmt.data() + 2);
+    qToLittleEndian<quint32>(quint32(rate), fmt.data() + 4);
+    qToLittleEndian<quint32>(quint32(rate * channels * bits / 8), fmt.data() + 8);
+    qToLittleEndian<quint16>(quint16(channels * bits / 8), fmt.data() + 12);
+    qToLittleEndian<quint16>(quint16(bits), fmt.data() + 14);
+    QByteArray size(4, '\0');
+    qToLittleEndian<quint32>(quint32(samples.size()), size.data());
+    QByteArray body = "WAVEfmt " + QByteArray("\x10\0\0\0", 4) + fmt + "data" + size + samples;
+    QByteArray riff(4, '\0');
+    qToLittleEndian<quint32>(quint32(body.size()), riff.data());
+    return "RIFF" + riff + body;
 }
 
 QStringList FilesIn(const QString& folder)

@@ -29,6 +29,9 @@ QImage SolidImage(int width, int height, QColor color, QImage::Format format = Q
 // Saves a picture through Qt's own writers (by extension), for fixtures not made by our codecs.
 void WritePicture(const QString& path, const QImage& image);
 
+// A PCM WAV file's bytes: the header for the format and the samples as given.
+QByteArray WavFile(int channels, int bits, int rate, const QByteArray& samples);
+
 // Sorted file names of a folder (no folders, no "." entries).
 QStringList FilesIn(const QString& folder);
 

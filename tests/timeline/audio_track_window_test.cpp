@@ -21,7 +21,6 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
-#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -55,23 +54,6 @@ public:
     qint64 position() override { return at; }
     void setVolume(double) override {}
 };
-
-QByteArray Wav(int channels, int bits, int rate, const QByteArray& samples)
-{
-    QByteArray fmt(16, '\0');
-    qToLittleEndian<quint16>(1, fmt.data());
-    qToLittleEndian<quint16>(quint16(channels), fmt.data() + 2);
-    qToLittleEndian<quint32>(quint32(rate), fmt.data() + 4);
-    qToLittleEndian<quint32>(quint32(rate * channels * bits / 8), fmt.data() + 8);
-    qToLittleEndian<quint16>(quint16(channels * bits / 8), fmt.data() + 12);
-    qToLittleEndian<quint16>(quint16(bits), fmt.data() + 14);
-    QByteArray size(4, '\0');
-    qToLittleEndian<quint32>(quint32(samples.size()), size.data());
-    QByteArray body = "WAVEfmt " + QByteArray("\x10\0\0\0", 4) + fmt + "data" + size + samples;
-    QByteArray riff(4, '\0');
-    qToLittleEndian<quint32>(quint32(body.size()), riff.data());
-    return "RIFF" + riff + body;
-}
 
 // n sample frames of one value per sample, in every channel.
 QByteArray Frames(int n, const QByteArray& sample, int channels)
@@ -127,7 +109,7 @@ protected:
 // One second of 48 kHz 16-bit stereo silence: 25 frames of 1920 samples, plus the frame the count adds.
 QByteArray Second16()
 {
-    return Wav(2, 16, 48000, QByteArray(48000 * 4, '\0'));
+    return testkit::WavFile(2, 16, 48000, QByteArray(48000 * 4, '\0'));
 }
 
 TEST_F(AudioTrackWindow, OpensTheTrackAndItsSideFiles)
@@ -181,7 +163,7 @@ TEST_F(AudioTrackWindow, RefusesMissingAndDamagedFiles)
 
 TEST_F(AudioTrackWindow, SeeksLandOnTheFramesTheyReadBack)
 {
-    Open(Put("ten.wav", Wav(2, 16, 48000, QByteArray(1920000, '\0'))));
+    Open(Put("ten.wav", testkit::WavFile(2, 16, 48000, QByteArray(1920000, '\0'))));
     window.SeekToFrame(100);
     EXPECT_EQ(window.Position(), 768000);
     EXPECT_EQ(CurrentAudioFrame, 100);
@@ -283,7 +265,7 @@ TEST_F(AudioTrackWindow, EightAndTwentyFourBitTracksDrawOnTheirSide)
         {"24-bit", 24, "\xff\xff\x7f", QByteArray(3, '\0')},
     };
     for (const auto& c : cases) {
-        Open(Put(QString("%1.wav").arg(c.bits), Wav(1, c.bits, 8000, Frames(8000, c.loud, 1) + Frames(8000, c.silent, 1))));
+        Open(Put(QString("%1.wav").arg(c.bits), testkit::WavFile(1, c.bits, 8000, Frames(8000, c.loud, 1) + Frames(8000, c.silent, 1))));
         ASSERT_TRUE(AudioOpened) << c.name;
         const QImage& image = window.WaveImage();
         const qint64 middle =
@@ -342,7 +324,7 @@ TEST_F(AudioTrackWindow, AFailedImportCopyIsReportedAndChangesNothing)
     Open(inside);
     ASSERT_TRUE(AudioOpened);
     const QString outside = testkit::TestFolder() + "elsewhere/take.wav";
-    testkit::WriteFile(outside, Wav(1, 8, 8000, QByteArray(8000, '\x80')));
+    testkit::WriteFile(outside, testkit::WavFile(1, 8, 8000, QByteArray(8000, '\x80')));
     FullDiskOps full;
     platform::ScopedFake<platform::FileOps> guard{full};
     myDialogs::Responder().SetFileAnswer("Open File", outside);
@@ -360,7 +342,7 @@ TEST_F(AudioTrackWindow, AFailedImportCopyIsReportedAndChangesNothing)
 
 TEST_F(AudioTrackWindow, LoopAllAndTheDefaultFrequencyRestartThePlay)
 {
-    Open(Put("s.wav", Wav(1, 16, 22050, QByteArray(22050 * 2, '\0'))));
+    Open(Put("s.wav", testkit::WavFile(1, 16, 22050, QByteArray(22050 * 2, '\0'))));
     window.PlayButtonClick();
     window.LoopCheckBox->setChecked(true);
     ASSERT_EQ(Stream().starts.size(), 2);
@@ -392,7 +374,7 @@ TEST_F(AudioTrackInProgram, TheProjectsAudioLineOpensTheTrackAtThePlaybackRate)
 {
     ProjectFolder = testkit::TestFolder() + "film/";
     const QString path = ProjectFolder + "Audio/s.wav";
-    testkit::WriteFile(path, Wav(2, 16, 48000, QByteArray(48000 * 4, '\0')));
+    testkit::WriteFile(path, testkit::WavFile(2, 16, 48000, QByteArray(48000 * 4, '\0')));
     f_properties->cb_playbackFPS->setCurrentText("50");
     ASSERT_TRUE(f_io->OpenAudioscope(path));
     EXPECT_TRUE(AudioOpened);
