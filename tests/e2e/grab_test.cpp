@@ -1,9 +1,7 @@
 // Grabbing as a person grabs, in the built program under a private X server: from a test device, from a
 // monitored folder, and onto a disk that takes no more.
 #include "core/image_file_io.h"
-#include "core/main_menu_table.h"
 #include "core/text_file.h"
-#include "platform/single_instance.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/program_run.h"
 #include "tests/support/test_env.h"
@@ -19,7 +17,6 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QThread>
-#include <future>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -35,57 +32,12 @@ const QByteArray Answers = "Leave the application? => Yes\n"
                            "You are in 'Other still camera' mode => OK\n"
                            "The frame could not be stored. => OK\n";
 
-QString Server() { return QDir::cleanPath(qEnvironmentVariable("XDG_RUNTIME_DIR")) + "/Zoetrix"; }
-
-// "EXECMENU <top> <item>" of the main-menu item with this name; hidden items and separators count.
-QString ExecMenuLine(const QString& name)
-{
-    int top = -1, item = -1;
-    for (const mainmenu::MenuEntry& entry : mainmenu::MainMenuEntries()) {
-        if (entry.depth == 0) {
-            ++top;
-            item = -1;
-        } else if (entry.depth == 1) {
-            ++item;
-        }
-        if (name == entry.name)
-            return QString("EXECMENU %1 %2").arg(top).arg(item);
-    }
-    return {};
-}
-
-// Runs a menu command through the local socket; while the program is still busy with the open, the command
-// is dropped and tried again.
-QString Menu(const QString& name)
-{
-    const QString line = ExecMenuLine(name);
-    QString answer;
-    for (QDeadlineTimer deadline(60000); !deadline.hasExpired(); QThread::msleep(200)) {
-        answer = platform::SingleInstance::Request(Server(), line, 60000);
-        if (answer != "DROPPED")
-            break;
-    }
-    return answer;
-}
-
 QString DemoFile() { return QDir::homePath() + "/ZTXProjects/Demo/Demo.kvo"; }
 
 void Start(QProcess& program, QProcessEnvironment env)
 {
     testkit::AnswerBoxes(env, Answers);
     testkit::StartProgram(program, env);
-}
-
-// File, Exit through the socket, answered Yes: the program ends cleanly. Returns its standard error.
-QString Leave(QProcess& program)
-{
-    const QString answer = Menu("xit1");
-    const bool ended = testkit::WaitForExit(program, 120000);
-    const QString errors = QString::fromUtf8(program.readAllStandardError());
-    EXPECT_TRUE(ended) << "the program did not end; the command's answer: " << S(answer);
-    EXPECT_EQ(program.exitCode(), 0) << S(errors);
-    EXPECT_FALSE(errors.contains("Sanitizer")) << S(errors);
-    return errors;
 }
 
 // The project "Demo", made through the chooser, then its source set as the settings window would write it.
@@ -96,42 +48,9 @@ void MakeDemo(const testkit::Xvfb& x, const QMap<QString, QString>& keys)
     testkit::CreateProjectThroughTheChooser(x, program, ChooserTitle, "Demo");
     ASSERT_FALSE(x.waitForWindow("^Zoetrix - Demo").isEmpty()) << S(program.readAllStandardError());
     x.waitForStillWindows();
-    Leave(program);
+    testkit::ExitThroughTheSocket(program);
 
-    auto project = text_file::Read(DemoFile());
-    ASSERT_TRUE(project.ok) << S(project.error);
-    QSet<QString> set;
-    for (QString& line : project.lines) {
-        const QString key = line.section('=', 0, 0);
-        if (keys.contains(key) && !set.contains(key)) {
-            line = key + "=" + keys[key];
-            set << key;
-        }
-    }
-    ASSERT_EQ(set.size(), keys.size()) << "keys missing from the project file";
-    ASSERT_TRUE(text_file::Save(DemoFile(), project.lines));
-}
-
-// Opens "Demo", the last project, from the chooser.
-void OpenDemo(const testkit::Xvfb& x, QProcess& program)
-{
-    const QString chooser = x.waitForWindow(ChooserTitle);
-    ASSERT_FALSE(chooser.isEmpty()) << S(program.readAllStandardError());
-    x.run("xdotool", {"windowfocus", "--sync", chooser});
-    x.run("xdotool", {"key", "--clearmodifiers", "Return"});
-    ASSERT_FALSE(x.waitForWindow("^Zoetrix - Demo").isEmpty()) << S(program.readAllStandardError());
-    x.waitForStillWindows();
-}
-
-// Sequence, New, and OK in its dialog.
-void NewSequence(const testkit::Xvfb& x, QProcess& program)
-{
-    auto answer = std::async(std::launch::async, [] { return Menu("New1"); });
-    const QString dialog = x.waitForWindow("^Create new sequence$");
-    ASSERT_FALSE(dialog.isEmpty()) << S(program.readAllStandardError());
-    x.run("xdotool", {"windowfocus", "--sync", dialog});
-    x.run("xdotool", {"key", "--clearmodifiers", "alt+o"});
-    EXPECT_EQ(S(answer.get()), "DONE");
+    ASSERT_TRUE(testkit::SetProjectKeys(DemoFile(), keys)) << "keys missing from the project file";
 }
 
 // The sequence lines of the project file: the first frame's path, then the other fields.
@@ -203,18 +122,18 @@ TEST(Grab, ThreeGrabsFromATestDeviceStoreFramesOneToThree)
         return;
     QProcess program;
     Start(program, x.environment());
-    OpenDemo(x, program);
-    NewSequence(x, program);
+    testkit::OpenLastProject(x, program, ChooserTitle, "^Zoetrix - Demo");
+    testkit::NewSequenceThroughTheMenu(x, program);
     ASSERT_TRUE(SequenceLines().isEmpty()) << "no line before the first grab";
 
     for (int grab = 1; grab <= 3; ++grab) {
-        EXPECT_EQ(S(Menu("GrabFrame1")), "DONE");
+        EXPECT_EQ(S(testkit::RemoteMenu("GrabFrame1")), "DONE");
         if (grab == 1) {
             ASSERT_EQ(SequenceLines().size(), 1) << "the line is written at the first grab";
         }
     }
     EXPECT_FALSE(MixCaption(x, 3).isEmpty()) << S(Titles(x, "^Mix window"));
-    Leave(program);
+    testkit::ExitThroughTheSocket(program);
     qunsetenv("ZOETRIX_VIDEO_DEVICES");
 
     const QStringList lines = SequenceLines();
@@ -256,10 +175,10 @@ TEST_P(FolderGrab, AJpegCopiedIntoTheFolderIsStoredByteForByte)
         return;
     QProcess program;
     Start(program, x.environment());
-    OpenDemo(x, program);
-    NewSequence(x, program);
+    testkit::OpenLastProject(x, program, ChooserTitle, "^Zoetrix - Demo");
+    testkit::NewSequenceThroughTheMenu(x, program);
     // Grab Frame in a folder monitor turns auto-grab on; the empty folder is only pointed out.
-    EXPECT_EQ(S(Menu("GrabFrame1")), "DONE");
+    EXPECT_EQ(S(testkit::RemoteMenu("GrabFrame1")), "DONE");
 
     const QString outside = testkit::TestFolder() + "shot.jpg";
     QImageWriter writer(outside, "jpeg");
@@ -286,7 +205,7 @@ TEST_P(FolderGrab, AJpegCopiedIntoTheFolderIsStoredByteForByte)
     while (move && QFile::exists(watched + "IMG_0001.jpg") && !deadline.hasExpired())
         QThread::msleep(100);
     EXPECT_EQ(QFile::exists(watched + "IMG_0001.jpg"), !move);
-    Leave(program);
+    testkit::ExitThroughTheSocket(program);
 }
 
 INSTANTIATE_TEST_SUITE_P(CopyOrMove, FolderGrab, ::testing::Values(false, true),
@@ -308,12 +227,12 @@ TEST(Grab, AFullDiskMakesTheGrabReportItsErrorAndCountNoFrame)
         ::setrlimit(RLIMIT_FSIZE, &limit);
     });
     Start(program, x.environment());
-    OpenDemo(x, program);
-    NewSequence(x, program);
+    testkit::OpenLastProject(x, program, ChooserTitle, "^Zoetrix - Demo");
+    testkit::NewSequenceThroughTheMenu(x, program);
 
-    EXPECT_EQ(S(Menu("GrabFrame1")), "DONE");
+    EXPECT_EQ(S(testkit::RemoteMenu("GrabFrame1")), "DONE");
     EXPECT_FALSE(MixCaption(x, 0).isEmpty()) << "no frame counted: " << S(Titles(x, "^Mix window"));
-    const QString errors = Leave(program);
+    const QString errors = testkit::ExitThroughTheSocket(program);
     qunsetenv("ZOETRIX_VIDEO_DEVICES");
     EXPECT_TRUE(errors.contains("auto-answer: The frame could not be stored.")) << S(errors);
     for (const QString& line : SequenceLines()) {
