@@ -6,10 +6,8 @@
 #include "app/main_window.h"
 #include "capture/capture_window.h"
 #include "core/image_file_io.h"
-#include "core/main_menu_table.h"
 #include "core/program_state.h"
 #include "core/text_file.h"
-#include "platform/single_instance.h"
 #include "platform/delay.h"
 #include "playback/mix_picture.h"
 #include "playback/mix_window.h"
@@ -220,53 +218,10 @@ const QString ChooserTitle = "^Welcome to Zoetrix!$";
 
 QString DemoFile() { return QDir::homePath() + "/ZTXProjects/Demo/Demo.kvo"; }
 
-// A main-menu command through the program's local socket, tried again while the program is busy.
-QString Menu(const QString& name)
-{
-    int top = -1, item = -1;
-    QString line;
-    for (const mainmenu::MenuEntry& entry : mainmenu::MainMenuEntries()) {
-        if (entry.depth == 0) {
-            ++top;
-            item = -1;
-        } else if (entry.depth == 1) {
-            ++item;
-        }
-        if (name == entry.name)
-            line = QString("EXECMENU %1 %2").arg(top).arg(item);
-    }
-    const QString server = QDir::cleanPath(qEnvironmentVariable("XDG_RUNTIME_DIR")) + "/Zoetrix";
-    QString answer;
-    for (QDeadlineTimer deadline(60000); !deadline.hasExpired(); QThread::msleep(200)) {
-        answer = platform::SingleInstance::Request(server, line, 60000);
-        if (answer != "DROPPED")
-            break;
-    }
-    return answer;
-}
-
 void Start(QProcess& program, QProcessEnvironment env)
 {
     testkit::AnswerBoxes(env, "Leave the application? => Yes\nPlease wait for grabbing finish. => OK\n");
     testkit::StartProgram(program, env);
-}
-
-void Leave(QProcess& program)
-{
-    Menu("xit1");
-    EXPECT_TRUE(testkit::WaitForExit(program, 120000)) << "the program did not end";
-    const QString errors = QString::fromUtf8(program.readAllStandardError());
-    EXPECT_EQ(program.exitCode(), 0) << S(errors);
-    EXPECT_FALSE(errors.contains("Sanitizer")) << S(errors);
-}
-
-void OpenDemo(const testkit::Xvfb& x, QProcess& program)
-{
-    const QString chooser = x.waitForWindow(ChooserTitle);
-    ASSERT_FALSE(chooser.isEmpty()) << S(program.readAllStandardError());
-    testkit::Keys(x, chooser, {"Return"});
-    ASSERT_FALSE(x.waitForWindow("^Zoetrix - Demo").isEmpty()) << S(program.readAllStandardError());
-    x.waitForStillWindows();
 }
 
 // The project "Demo" from the chooser, then the keys of its file set to values.
@@ -277,17 +232,8 @@ void MakeDemo(const testkit::Xvfb& x, const QMap<QString, QString>& values)
     testkit::CreateProjectThroughTheChooser(x, program, ChooserTitle, "Demo");
     ASSERT_FALSE(x.waitForWindow("^Zoetrix - Demo").isEmpty()) << S(program.readAllStandardError());
     x.waitForStillWindows();
-    Leave(program);
-    auto project = text_file::Read(DemoFile());
-    ASSERT_TRUE(project.ok) << S(project.error);
-    QMap<QString, QString> left = values;
-    for (QString& line : project.lines) {
-        const QString key = line.section('=', 0, 0);
-        if (left.contains(key))
-            line = key + "=" + left.take(key);
-    }
-    ASSERT_TRUE(left.isEmpty()) << "keys missing from the project file: " << S(left.keys().join(' '));
-    ASSERT_TRUE(text_file::Save(DemoFile(), project.lines));
+    testkit::ExitThroughTheSocket(program);
+    ASSERT_TRUE(testkit::SetProjectKeys(DemoFile(), values)) << "keys missing from the project file";
 }
 
 // The files of the first sequence's first count frames, from its line in the project file.
@@ -444,17 +390,17 @@ TEST(MixPictureOnScreen, TheMainMonitorShowsTheLiveAndStoredFramesAsThePictureSt
     {
         QProcess program;
         Start(program, x.environment());
-        OpenDemo(x, program);
-        auto created = std::async(std::launch::async, [] { return Menu("New1"); });
+        testkit::OpenLastProject(x, program, ChooserTitle, "^Zoetrix - Demo");
+        auto created = std::async(std::launch::async, [] { return testkit::RemoteMenu("New1"); });
         const QString dialog = x.waitForWindow("^Create new sequence$");
         ASSERT_FALSE(dialog.isEmpty()) << S(program.readAllStandardError());
         testkit::Keys(x, dialog, {"alt+o"});
         ASSERT_EQ(S(created.get()), "DONE");
         for (int grab = 0; grab < 2; ++grab) {
-            ASSERT_EQ(S(Menu("GrabFrame1")), "DONE");
+            ASSERT_EQ(S(testkit::RemoteMenu("GrabFrame1")), "DONE");
             QThread::msleep(200);  // the card moves on between the grabs
         }
-        Leave(program);
+        testkit::ExitThroughTheSocket(program);
     }
     Expected expected;
     for (const QString& file : FrameFiles(2)) {
@@ -469,12 +415,12 @@ TEST(MixPictureOnScreen, TheMainMonitorShowsTheLiveAndStoredFramesAsThePictureSt
     qputenv("ZOETRIX_VIDEO_DEVICES", "Card=color=c=red:size=64x48:rate=25,format=bgr24");
     QProcess program;
     Start(program, x.environment());
-    OpenDemo(x, program);
+    testkit::OpenLastProject(x, program, ChooserTitle, "^Zoetrix - Demo");
     qunsetenv("ZOETRIX_VIDEO_DEVICES");
 
     // Live Only: the red card fills the monitor, at the size the window gives it, under the safe area a new
     // project shows; Safe Area takes the safe area away.
-    ASSERT_EQ(S(Menu("CameraOnly1")), "DONE");
+    ASSERT_EQ(S(testkit::RemoteMenu("CameraOnly1")), "DONE");
     QRect monitor;
     for (QDeadlineTimer deadline(30000); !deadline.hasExpired() && monitor.width() < kW; QThread::msleep(200))
         monitor = MonitorOn(Screen(x));
@@ -483,23 +429,23 @@ TEST(MixPictureOnScreen, TheMainMonitorShowsTheLiveAndStoredFramesAsThePictureSt
     EXPECT_NEAR(double(monitor.width()) / monitor.height(), double(kW) / kH, 0.02);
     expected.live = Flat(qRgb(255, 0, 0));
     ExpectOnScreen(x, monitor, expected(255, 1, true), "live only, safe");
-    ASSERT_EQ(S(Menu("SafeArea1")), "DONE");
+    ASSERT_EQ(S(testkit::RemoteMenu("SafeArea1")), "DONE");
     ExpectOnScreen(x, monitor, expected(255, 1, false), "live only");
     const QImage shown = Sampled(Screen(x), monitor);
     EXPECT_TRUE(AllReddish(shown)) << "the live card alone";
 
     // Stored Only after Live Only: the newest stored frame, its layer built again without the safe frame.
-    ASSERT_EQ(S(Menu("StoredOnly1")), "DONE");
+    ASSERT_EQ(S(testkit::RemoteMenu("StoredOnly1")), "DONE");
     ExpectOnScreen(x, monitor, expected.stored[1], "stored only");
 
     // Halfmix, then Safe: live over stored, then the safe area on both sides.
-    ASSERT_EQ(S(Menu("Halfmix1")), "DONE");
+    ASSERT_EQ(S(testkit::RemoteMenu("Halfmix1")), "DONE");
     ExpectOnScreen(x, monitor, expected(128, 1, false), "halfmix");
 
-    ASSERT_EQ(S(Menu("SafeArea1")), "DONE");
+    ASSERT_EQ(S(testkit::RemoteMenu("SafeArea1")), "DONE");
     ExpectOnScreen(x, monitor, expected(128, 1, true), "halfmix, safe");
 
-    Leave(program);
+    testkit::ExitThroughTheSocket(program);
 }
 
 }  // namespace

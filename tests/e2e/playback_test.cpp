@@ -44,27 +44,6 @@ void Start(QProcess& program, QProcessEnvironment env)
     testkit::StartProgram(program, env);
 }
 
-// File, Exit through the socket, answered Yes: the program ends cleanly.
-void Leave(QProcess& program)
-{
-    const QString answer = testkit::RemoteMenu("xit1");
-    const bool ended = testkit::WaitForExit(program, 120000);
-    const QString errors = QString::fromUtf8(program.readAllStandardError());
-    EXPECT_TRUE(ended) << "the program did not end; the command's answer: " << S(answer);
-    EXPECT_EQ(program.exitCode(), 0) << S(errors);
-    EXPECT_FALSE(errors.contains("Sanitizer")) << S(errors);
-}
-
-// Opens "Demo", the last project, from the chooser.
-void OpenDemo(const testkit::Xvfb& x, QProcess& program)
-{
-    const QString chooser = x.waitForWindow(ChooserTitle);
-    ASSERT_FALSE(chooser.isEmpty()) << S(program.readAllStandardError());
-    testkit::Keys(x, chooser, {"Return"});
-    ASSERT_FALSE(x.waitForWindow(MainTitle).isEmpty()) << S(program.readAllStandardError());
-    x.waitForStillWindows();
-}
-
 // The first frame's path of the project's one sequence line.
 QString FirstFramePath()
 {
@@ -88,29 +67,18 @@ void MakeDemoWithColouredFrames(const testkit::Xvfb& x)
         testkit::CreateProjectThroughTheChooser(x, program, ChooserTitle, "Demo");
         ASSERT_FALSE(x.waitForWindow(MainTitle).isEmpty()) << S(program.readAllStandardError());
         x.waitForStillWindows();
-        Leave(program);
+        testkit::ExitThroughTheSocket(program);
     }
     // dram_fps 0: instant playback at the project's rate.
     const QMap<QString, QString> keys = {{"source", "v"},      {"sourcemode", "1"}, {"refdevs_cnt", "1"},
                                          {"refdev0", "Test Card"}, {"cfps", QString::number(kRate)},
                                          {"dram_fps", "0"}};
-    auto project = text_file::Read(DemoFile());
-    ASSERT_TRUE(project.ok) << S(project.error);
-    QSet<QString> set;
-    for (QString& line : project.lines) {
-        const QString key = line.section('=', 0, 0);
-        if (keys.contains(key) && !set.contains(key)) {
-            line = key + "=" + keys[key];
-            set << key;
-        }
-    }
-    ASSERT_EQ(set.size(), keys.size()) << "keys missing from the project file";
-    ASSERT_TRUE(text_file::Save(DemoFile(), project.lines));
+    ASSERT_TRUE(testkit::SetProjectKeys(DemoFile(), keys)) << "keys missing from the project file";
 
     {
         QProcess program;
         Start(program, x.environment());
-        OpenDemo(x, program);
+        testkit::OpenLastProject(x, program, ChooserTitle, MainTitle);
         if (testing::Test::HasFatalFailure())
             return;
         // Sequence, New, and OK in its dialog.
@@ -121,7 +89,7 @@ void MakeDemoWithColouredFrames(const testkit::Xvfb& x)
         ASSERT_EQ(S(created.get()), "DONE");
         for (int grab = 0; grab < kFrames; ++grab)
             ASSERT_EQ(S(testkit::RemoteMenu("GrabFrame1")), "DONE");
-        Leave(program);
+        testkit::ExitThroughTheSocket(program);
     }
     const QRegularExpressionMatch m =
         QRegularExpression("^(.*/)([^/]*?)(\\d+)(\\.[^./]+)$").match(FirstFramePath());
@@ -389,7 +357,7 @@ TEST(Playback, PingPongInTheMixWindowFollowedByTheBigTimecodeAndDrivenFromTheTra
 
     QProcess program;
     Start(program, x.environment());
-    OpenDemo(x, program);
+    testkit::OpenLastProject(x, program, ChooserTitle, MainTitle);
     if (HasFatalFailure())
         return;
     const QString mixId = x.waitForWindow("^Mix window");
@@ -476,7 +444,7 @@ TEST(Playback, PingPongInTheMixWindowFollowedByTheBigTimecodeAndDrivenFromTheTra
     testkit::ClickAt(x, buttons[2]);
     EXPECT_NE(WaitForStill(x, mix, bigTC).frame, -1) << "the playback did not stop again";
 
-    Leave(program);
+    testkit::ExitThroughTheSocket(program);
     qunsetenv("ZOETRIX_VIDEO_DEVICES");
 }
 
