@@ -143,9 +143,14 @@ public:
         if (converter_.joinable())
             converter_.join();
     }
+    // A picture handed over before a pause but taken after it is dropped, as is any waiting one.
     const QImage* NewestFrame() override
     {
         std::lock_guard lock(slotMutex_);
+        if (paused_) {
+            busy_ = readyFull_ = false;
+            return nullptr;
+        }
         return busy_ && !front_.isNull() ? &front_ : nullptr;
     }
     double NewestFrameTime() const override
@@ -271,6 +276,8 @@ private:
             return;
         {
             std::lock_guard lock(slotMutex_);
+            if (paused_)  // paused while converting
+                return;
             if (busy_) {
                 std::swap(ready_, back_);
                 readyTime_ = seconds;

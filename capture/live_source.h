@@ -28,7 +28,8 @@ public:
     virtual bool Paused() const = 0;
     // Ends and joins the thread; nothing is notified after it returns.
     virtual void Stop() = 0;
-    // GUI thread: the picture in the slot (24-bit), valid until FrameDone; null when none waits.
+    // GUI thread: the picture in the slot (24-bit), valid until FrameDone; null when none waits or while
+    // paused, and then no FrameDone is due.
     virtual const QImage* NewestFrame() = 0;
     virtual double NewestFrameTime() const = 0;  // seconds since the stream began
     virtual void FrameDone() = 0;

@@ -54,6 +54,13 @@ TEST(LiveStream, PausedStreamDropsAndStopJoinsAtOnce)
     EXPECT_EQ(ready, 0);
     stream->Pause(false);
     ASSERT_TRUE(WaitFor([&] { return ready > 0; }));
+    // Handed over before a pause, taken after it: dropped, and after the resume pictures come again.
+    stream->Pause(true);
+    EXPECT_FALSE(stream->NewestFrame());
+    const int before = ready;
+    stream->Pause(false);
+    ASSERT_TRUE(WaitFor([&] { return ready > before && stream->NewestFrame(); }));
+    stream->FrameDone();
     QDeadlineTimer deadline(2000);
     stream->Stop();
     EXPECT_FALSE(deadline.hasExpired());
