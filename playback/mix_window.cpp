@@ -5,6 +5,7 @@
 #include "app/main_window.h"
 #include "capture/capture_window.h"
 #include "capture/frame_average_window.h"
+#include "capture/watch_folder.h"
 #include "core/my_dialogs.h"
 #include "core/program_state.h"
 #include "playback/aux_monitor_window.h"
@@ -14,6 +15,7 @@
 #include "playback/picture_view.h"
 #include "playback/ram_player.h"
 #include "playback/transport_panel_window.h"
+#include "project/persistence_window.h"
 #include "project/project_window.h"
 #include "project/settings_window.h"
 
@@ -832,9 +834,25 @@ void Tf_windowMIX::SelectFolderSource()
     cb_live->setChecked(false);
     if (f_simplePanel)
         f_simplePanel->lsb_VFToggle->setChecked(true);
-    LiveSourceOn = false;
     const int stream = std::clamp(CurrentFolderStream, 0, 3);
+    const bool twain = f_properties && f_properties->rb_twain->isChecked();
+    const TWatchFolder* watcher = WatchFolders[size_t(stream)];
+    if (f_camera && f_properties)
+        f_camera->setWindowTitle(twain ? "Source: TWAIN - " + f_properties->l_TwainDev->text()
+                                       : "Source: " + (watcher ? watcher->FindPath() : QString()));
+    LiveSourceOn = false;
     FrameFolder = MenuChecked("SplitView1") ? FolderSplitViewFolder : PreviewFolders[size_t(stream)];
+    if (f_properties && f_properties->rb_folder->isChecked()) {
+        // The preview keeps the aspect of the stream's pictures, or of the last scanned one.
+        const auto measured = f_io ? f_io->Settings.FolderStreamSizes[size_t(stream)]
+                                   : project_file::ProjectSettings::Size{};
+        const QSize picture = measured.height >= 1 ? QSize(measured.width, measured.height)
+                              : f_camera        ? QSize(f_camera->TwainWidth, f_camera->TwainHeight)
+                                                : QSize();
+        if (picture.height() >= 1 && picture.width() > 0)
+            PreviewHeights[size_t(stream)] =
+                int(PreviewWidths[size_t(stream)] / (double(picture.width()) / picture.height()));
+    }
     if (PreviewWidths[size_t(stream)] > 0 && PreviewHeights[size_t(stream)] > 0) {
         CaptureWidth = PreviewWidths[size_t(stream)];
         CaptureHeight = PreviewHeights[size_t(stream)];
@@ -846,6 +864,11 @@ void Tf_windowMIX::SelectFolderSource()
     FormResize();
     FolderButtons()[stream]->setChecked(true);
     ZoomLastFrame = -1;
+    // The capture window and the main monitor show the stream's picture, or the placeholder before one came.
+    if (f_camera) {
+        f_camera->FormResize();
+        f_camera->ShowStillSource();
+    }
 }
 
 void Tf_windowMIX::ToggleLiveFolder()

@@ -1,6 +1,6 @@
 // Live sources of the real program under Xvfb, as a person without a camera meets them: test devices named
 // in ZOETRIX_VIDEO_DEVICES chosen in the settings, a device whose graph ends, an exit that leaves no thread
-// behind.
+// behind, a monitored folder whose new picture becomes the still source.
 #include "tests/support/fixtures.h"
 #include "tests/support/program_run.h"
 #include "tests/support/test_env.h"
@@ -8,9 +8,13 @@
 
 #include <QColor>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
+#include <QImageWriter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QThread>
 #include <functional>
 #include <future>
@@ -115,6 +119,53 @@ TEST(Capture, TheListedTestDevicesAreChosenByNameTheirPictureMovesAndAnEndedGrap
     exiting.start();
     testkit::ExitThroughTheSocket(program);
     EXPECT_LT(exiting.elapsed(), 30000) << "the exit waited long for its threads";
+}
+
+// A project watching one folder, without auto-grab: a picture copied in shows in the main monitor and the
+// capture window, and is not grabbed.
+TEST(Capture, AJpegCopiedIntoTheMonitoredFolderShowsAsTheStillSource)
+{
+    const QString watched = testkit::MakeFolder(testkit::TestFolder() + "watched");
+    testkit::Xvfb x;
+    ASSERT_TRUE(x.running());
+    {
+        QProcess maker;
+        Start(maker, x.environment());
+        MakeDemo(x, maker);
+        if (HasFatalFailure())
+            return;
+        testkit::ExitThroughTheSocket(maker);
+    }
+    const QString project = QDir::homePath() + "/ZTXProjects/Demo/Demo.kvo";
+    ASSERT_TRUE(testkit::SetProjectKeys(project, {{"source", "f"},
+                                                  {"sourcemode", "5"},
+                                                  {"folder_cnt", "1"},
+                                                  {"folder_path0", watched + "|"},
+                                                  {"folder_mode", "c"},
+                                                  {"folder_ignthb", "0"},
+                                                  {"gflwidth0", "640"},
+                                                  {"gflheight0", "480"}}));
+    QProcess program;
+    Start(program, x.environment());
+    testkit::OpenLastProject(x, program, ChooserTitle, MainTitle);
+    ASSERT_FALSE(x.waitForWindow("^Source: " + QRegularExpression::escape(watched) + "$", 30000).isEmpty())
+        << "the capture window names the watched folder";
+    const QString mix = x.waitForWindow(MixTitle, 30000);
+    ASSERT_FALSE(mix.isEmpty());
+    x.waitForStillWindows();
+    const QColor green(40, 200, 60);
+    EXPECT_LT(PixelsNear(testkit::WindowShot(x, mix), green), 100) << "green before the picture came";
+
+    QImage picture(640, 480, QImage::Format_RGB32);
+    picture.fill(green);
+    const QString outside = testkit::TestFolder() + "shot.jpg";
+    ASSERT_TRUE(QImageWriter(outside, "jpeg").write(picture));
+    ASSERT_TRUE(QFile::rename(outside, watched + "IMG_0001.jpg"));
+    EXPECT_TRUE(Until([&] { return PixelsNear(testkit::WindowShot(x, mix), green) > 5000; }, 30000))
+        << "the arrived picture is not in the main monitor\n"
+        << S(QString::fromUtf8(program.readAllStandardError()));
+    EXPECT_TRUE(QFile::exists(watched + "IMG_0001.jpg")) << "without auto-grab the original stays";
+    testkit::ExitThroughTheSocket(program);
 }
 
 }  // namespace
