@@ -22,6 +22,7 @@
 #include "export/export_window.h"
 #include "export/script_export_window.h"
 #include "export/title_editor_window.h"
+#include "platform/memory_info.h"
 #include "platform/program_folder.h"
 #include "platform/single_instance.h"
 #include "playback/aux_monitor_window.h"
@@ -333,6 +334,7 @@ int RunProgram(int& argc, char** argv)
 {
     StartupInProgress = true;
     StartupStep = 0;
+    platform::KeepPictureMemory();
     QApplication app(argc, argv);
 #ifdef ZOETRIX_TEST_HOOKS
     SetFailStep(FailStepFromText(qEnvironmentVariable("ZOETRIX_FAIL_STEP")));

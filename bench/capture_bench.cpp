@@ -1,5 +1,5 @@
 // Live pictures of a 1920x1080 lavfi graph handed to the GUI thread: the stream's thread reads, decodes and
-// converts to 24 bits, the GUI thread takes the newest picture and copies it out, as the capture window does.
+// converts to 24 bits, the GUI thread takes the newest picture and keeps it, as the capture window shows it.
 // Counters: fps (frames taken by the GUI thread per second), gui_us_per_frame (the GUI thread's work for one
 // frame) and cpu_us_per_frame (the processor time of the stream's thread per frame taken, the frames it
 // dropped included). BM_Reference_DecodeGraph reads and decodes the same graph with FFmpeg and nothing
@@ -8,6 +8,7 @@
 // slower of the two threads decides the rate when each has a processor.
 #include "capture/ffmpeg_stream.h"
 #include "capture/live_source.h"
+#include "platform/memory_info.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -53,7 +54,7 @@ void BM_DeliveredToGui(benchmark::State& state)
         QElapsedTimer work;
         work.start();
         if (const QImage* frame = stream->NewestFrame()) {
-            capture::CopyFrame(*frame, taken);
+            taken = *frame;
             stream->FrameDone();
             ++delivered;
         }
@@ -130,6 +131,7 @@ BENCHMARK(BM_Reference_DecodeGraph)->Unit(benchmark::kMillisecond)->UseRealTime(
 
 int main(int argc, char** argv)
 {
+    platform::KeepPictureMemory();  // as the program does; the reference gets it too
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -46,7 +46,7 @@ TPictureBox::TPictureBox(QWidget* parent) : QWidget(parent)
 
 void TPictureBox::Show(const QImage& picture)
 {
-    capture::CopyFrame(picture, Picture);
+    Picture = picture;  // shared: a live stream does not write a picture that is still shown
     update();
 }
 

@@ -18,6 +18,7 @@ extern "C" {
 #include <mutex>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace capture {
 
@@ -269,9 +270,7 @@ private:
     {
         if (paused_)
             return;
-        const QSize size(frame->width, frame->height);
-        if (back_.size() != size)
-            back_ = QImage(size, QImage::Format_BGR888);
+        TakeFreePicture(QSize(frame->width, frame->height));
         if (back_.isNull() || !Convert(frame))
             return;
         {
@@ -292,8 +291,27 @@ private:
             frameReady_();
     }
 
-    // The decoded frame into back_, in slices on several threads: at 1920x1080 one thread converts slower
-    // than the graph decodes.
+    // back_ becomes a picture of this size that no one else holds: the GUI thread may keep the pictures it
+    // was handed, so those are not written again while it does, and a few spares are reused instead.
+    void TakeFreePicture(QSize size)
+    {
+        if (back_.size() == size && back_.isDetached())
+            return;
+        const auto free = std::find_if(spares_.begin(), spares_.end(), [size](const QImage& spare) {
+            return spare.size() == size && spare.isDetached();
+        });
+        if (free != spares_.end()) {
+            std::swap(back_, *free);
+            return;
+        }
+        std::erase_if(spares_, [size](const QImage& spare) { return spare.size() != size; });
+        if (back_.size() == size && spares_.size() < 4)
+            spares_.push_back(std::move(back_));
+        back_ = QImage(size, QImage::Format_BGR888);
+    }
+
+    // The decoded frame into back_ on this one thread: slices on several threads contend for the memory
+    // with the decoder and came out slower.
     bool Convert(const AVFrame* frame)
     {
         const int format = frame->format;
@@ -310,7 +328,6 @@ private:
             av_opt_set_int(scaler_, "dsth", frame->height, 0);
             av_opt_set_int(scaler_, "dst_format", AV_PIX_FMT_BGR24, 0);
             av_opt_set_int(scaler_, "sws_flags", SWS_POINT, 0);
-            av_opt_set_int(scaler_, "threads", std::clamp(int(std::thread::hardware_concurrency()), 1, 4), 0);
             if (sws_init_context(scaler_, nullptr, nullptr) < 0) {
                 sws_freeContext(std::exchange(scaler_, nullptr));
                 return false;
@@ -361,6 +378,7 @@ private:
 
     mutable std::mutex slotMutex_;
     QImage front_, back_, ready_;  // the slot, the picture being converted, the next one for the slot
+    std::vector<QImage> spares_;    // the converter's; pictures the GUI thread may still hold
     double frontTime_ = 0, readyTime_ = 0;
     bool busy_ = false;       // the GUI thread holds front_
     bool readyFull_ = false;  // ready_ waits for the GUI thread's FrameDone

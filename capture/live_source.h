@@ -28,8 +28,9 @@ public:
     virtual bool Paused() const = 0;
     // Ends and joins the thread; nothing is notified after it returns.
     virtual void Stop() = 0;
-    // GUI thread: the picture in the slot (24-bit), valid until FrameDone; null when none waits or while
-    // paused, and then no FrameDone is due.
+    // GUI thread: the picture in the slot (24-bit); null when none waits or while paused, and then no
+    // FrameDone is due. A copy of it may be kept after FrameDone: the stream never writes a picture again
+    // while someone else holds it.
     virtual const QImage* NewestFrame() = 0;
     virtual double NewestFrameTime() const = 0;  // seconds since the stream began
     virtual void FrameDone() = 0;
@@ -52,10 +53,6 @@ public:
     virtual std::unique_ptr<LiveSource> Open(const videodevices::Device& device, const OpenRequest& request,
                                              QString& error) const = 0;
 };
-
-// Copies a picture into target, reusing target's memory when size and format match (the live path
-// allocates nothing per frame then).
-void CopyFrame(const QImage& picture, QImage& target);
 
 // The registered kinds, in listing order.
 const std::vector<const SourceKind*>& SourceKinds();

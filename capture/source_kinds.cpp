@@ -1,22 +1,9 @@
 #include "capture/live_source.h"
 
-#include <cstring>
-
 namespace capture {
 
 const SourceKind& TestDeviceKind();
 const SourceKind& V4l2DeviceKind();
-
-void CopyFrame(const QImage& picture, QImage& target)
-{
-    if (target.size() != picture.size() || target.format() != picture.format() || target.isNull()) {
-        target = picture.copy();
-        return;
-    }
-    const qsizetype row = qMin(picture.bytesPerLine(), target.bytesPerLine());
-    for (int y = 0; y < picture.height(); ++y)
-        memcpy(target.scanLine(y), picture.constScanLine(y), size_t(row));
-}
 
 const std::vector<const SourceKind*>& SourceKinds()
 {

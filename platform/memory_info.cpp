@@ -3,7 +3,17 @@
 #include <QFile>
 #include <QList>
 
+#include <malloc.h>
+
 namespace platform {
+
+void KeepPictureMemory()
+{
+    // Up to a 4K picture in 32 bits comes from the heap; freed memory at its top is kept up to twice that.
+    constexpr int largest = 32 * 1024 * 1024;
+    mallopt(M_MMAP_THRESHOLD, largest);
+    mallopt(M_TRIM_THRESHOLD, 2 * largest);
+}
 
 MemoryStatus ParseMeminfo(const QByteArray& text)
 {

@@ -85,18 +85,27 @@ TEST(LiveStream, TestDevicesAreListedFirst)
     qunsetenv("ZOETRIX_VIDEO_DEVICES");
 }
 
-TEST(LiveStream, CopyFrameReusesTheTargetOfTheSameGeometry)
+// The GUI thread keeps the pictures it shows without copying them: later frames never write into one.
+TEST(LiveStream, APictureKeptAfterItsHandOverIsNotOverwritten)
 {
-    QImage source(8, 4, QImage::Format_BGR888);
-    source.fill(Qt::blue);
-    QImage target(8, 4, QImage::Format_BGR888);
-    const uchar* bits = target.constBits();
-    capture::CopyFrame(source, target);
-    EXPECT_EQ(target.constBits(), bits);
-    EXPECT_EQ(target, source);
-    QImage other;
-    capture::CopyFrame(source, other);
-    EXPECT_EQ(other, source);
+    QString error;
+    auto stream = capture::OpenDevice({"Card", "lavfi", "testsrc2=size=320x240:rate=200"}, {}, error);
+    ASSERT_TRUE(stream) << error.toStdString();
+    std::atomic<int> ready = 0;
+    stream->Start([&ready] { ++ready; }, [] {});
+    ASSERT_TRUE(WaitFor([&] { return ready > 0; }));
+    const QImage kept = *stream->NewestFrame();
+    const QImage snapshot = kept.copy();
+    stream->FrameDone();
+    QImage last = kept;
+    for (int n = 0; n < 20; ++n) {
+        ASSERT_TRUE(WaitFor([&] { return stream->NewestFrame() != nullptr; }));
+        last = *stream->NewestFrame();  // held until the next one, as a shown picture is
+        stream->FrameDone();
+    }
+    EXPECT_NE(last, snapshot) << "the test card moves";
+    EXPECT_EQ(kept, snapshot);
+    stream->Stop();
 }
 
 }  // namespace
