@@ -34,14 +34,6 @@ void Start(QProcess& program, QProcessEnvironment env)
     testkit::StartProgram(program, env);
 }
 
-bool Until(const std::function<bool()>& done, int ms)
-{
-    for (QDeadlineTimer deadline(ms); !deadline.hasExpired(); QThread::msleep(200))
-        if (done())
-            return true;
-    return done();
-}
-
 // Pixels whose colour is near the given one, every second pixel of every second row.
 int PixelsNear(const QImage& picture, QColor colour)
 {
@@ -109,10 +101,10 @@ TEST(Capture, TheListedTestDevicesAreChosenByNameTheirPictureMovesAndAnEndedGrap
     // Its picture moves in the main monitor.
     const QImage first = testkit::WindowShot(x, mix);
     ASSERT_FALSE(first.isNull());
-    EXPECT_TRUE(Until([&] { return testkit::WindowShot(x, mix) != first; }, 10000)) << "the picture stands still";
+    EXPECT_TRUE(testkit::Until([&] { return testkit::WindowShot(x, mix) != first; }, 10000)) << "the picture stands still";
 
     // The graph ends: the mix window shows the device lost, on red.
-    EXPECT_TRUE(Until([&] { return PixelsNear(testkit::WindowShot(x, mix), Qt::red) > 500; }, 90000))
+    EXPECT_TRUE(testkit::Until([&] { return PixelsNear(testkit::WindowShot(x, mix), Qt::red) > 500; }, 90000))
         << "no lost-device state";
 
     QElapsedTimer exiting;
@@ -161,7 +153,7 @@ TEST(Capture, AJpegCopiedIntoTheMonitoredFolderShowsAsTheStillSource)
     const QString outside = testkit::TestFolder() + "shot.jpg";
     ASSERT_TRUE(QImageWriter(outside, "jpeg").write(picture));
     ASSERT_TRUE(QFile::rename(outside, watched + "IMG_0001.jpg"));
-    EXPECT_TRUE(Until([&] { return PixelsNear(testkit::WindowShot(x, mix), green) > 5000; }, 30000))
+    EXPECT_TRUE(testkit::Until([&] { return PixelsNear(testkit::WindowShot(x, mix), green) > 5000; }, 30000))
         << "the arrived picture is not in the main monitor\n"
         << S(QString::fromUtf8(program.readAllStandardError()));
     EXPECT_TRUE(QFile::exists(watched + "IMG_0001.jpg")) << "without auto-grab the original stays";

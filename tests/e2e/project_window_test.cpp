@@ -33,14 +33,6 @@ void Start(QProcess& program, QProcessEnvironment env)
     testkit::StartProgram(program, env);
 }
 
-bool Until(const std::function<bool()>& done, int ms = 20000)
-{
-    for (QDeadlineTimer deadline(ms); !deadline.hasExpired(); QThread::msleep(100))
-        if (done())
-            return true;
-    return done();
-}
-
 // The sequence lines of a project file.
 QStringList SequenceLines(const QString& file)
 {
@@ -93,7 +85,7 @@ bool ThroughPopup(const testkit::Xvfb& x, const QString& table, const std::funct
         ClickRow(x, table, 0, "1");
         ClickRow(x, table, 0, "3");
         keys();
-        Until(done, 5000);
+        testkit::Until(done, 5000);
     }
     return done();
 }
@@ -147,12 +139,12 @@ TEST(ProjectWindowE2E, NewSequenceThroughTheDialogThenActivateRenameRemoveAndUnd
     Type(x, dialog, "Shot 1");
     Keys(x, dialog, {"Return"});
     const QString shot = demo + "Shot 1_seq/";
-    ASSERT_TRUE(Until([&] { return QFileInfo(shot + "X-Files/X-Seq").isDir(); }))
+    ASSERT_TRUE(testkit::Until([&] { return QFileInfo(shot + "X-Files/X-Seq").isDir(); }))
         << program.readAllStandardError().toStdString();
     for (const char* sub : {"@Still_01", "X-Files", "X-Files/X-Seq", "X-Files/prev_01"})
         EXPECT_TRUE(QFileInfo(shot + sub).isDir()) << sub;
     EXPECT_FALSE(QFileInfo::exists(shot + "x-seq")) << "never the older layout's folder";
-    EXPECT_TRUE(Until([&] { return x.findWindows("^Create new sequence$").isEmpty(); }));
+    EXPECT_TRUE(testkit::Until([&] { return x.findWindows("^Create new sequence$").isEmpty(); }));
     EXPECT_EQ(SequenceLines(kvo), with(6, "1")) << "no line before the first grab; " << lines();
 
     const QString table = x.waitForWindow("^Demo - [0-9]+x[0-9]+ \\[");
@@ -185,7 +177,7 @@ TEST(ProjectWindowE2E, NewSequenceThroughTheDialogThenActivateRenameRemoveAndUnd
         << lines();
     EXPECT_EQ(testkit::FilesIn(walk), (QStringList{"walk00001.jpg", "walk00002.jpg"})) << "frames stay on disk";
     Keys(x, main, {"ctrl+z"});
-    EXPECT_TRUE(Until([&] { return SequenceLines(kvo) == renamed; })) << lines();
+    EXPECT_TRUE(testkit::Until([&] { return SequenceLines(kvo) == renamed; })) << lines();
 
     testkit::ExitThroughTheMenu(x, program, "^Zoetrix - Demo");
 }

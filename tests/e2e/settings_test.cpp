@@ -199,21 +199,12 @@ void DropPicture(const QString& folder, const QString& name)
     ASSERT_TRUE(QFile::rename(made, folder + name)) << S(folder + name);
 }
 
-// Waits until the window's look has changed from before and settled, up to timeoutMs.
-bool WaitForNewLook(const testkit::Xvfb& x, const QString& window, const QImage& before, int timeoutMs)
-{
-    for (QDeadlineTimer deadline(timeoutMs); !deadline.hasExpired(); QThread::msleep(250))
-        if (testkit::WindowShot(x, window) != before)
-            return testkit::WaitForStillLook(x, window) != before;
-    return false;
-}
-
 // From the first setup mode down to "Other still camera (Folder Monitor)"; from there over the panel buttons,
 // the page tabs, F1's choice, folder and camera to the stream count.
 const QStringList ToTheFolderMonitorMode = {"Down", "Down", "Down", "Down"};
 constexpr int FolderCountStop = 7;
 
-TEST(Settings, DISABLED_TwoFolderStreamsSetUpInTheWindowAreKeptInTheProjectAndShownAfterARestart)
+TEST(Settings, TwoFolderStreamsSetUpInTheWindowAreKeptInTheProjectAndShownAfterARestart)
 {
     testkit::Xvfb x;
     ASSERT_TRUE(x.running());
@@ -235,12 +226,14 @@ TEST(Settings, DISABLED_TwoFolderStreamsSetUpInTheWindowAreKeptInTheProjectAndSh
         ASSERT_NE(settings.closed.wait_for(std::chrono::seconds(5)), std::future_status::ready);
         for (const QString& folder : folders)
             ASSERT_TRUE(QFileInfo(folder).isDir()) << S(folder);
-        // Each stream measures the first picture that arrives, and the window shows its size; OK again
-        // would take the pictures still on their way as known ones.
+        // Each stream measures the first picture that arrives and the project keeps its size; OK before
+        // that would take the pictures still on their way as known ones. (The focused count box blinks, so
+        // the window's look never settles.)
         for (int n = 0; n < 2; ++n) {
-            const QImage before = testkit::WaitForStillLook(x, settings.id);
             DropPicture(folders[n], QString("IMG_000%1.JPG").arg(n + 1));
-            ASSERT_TRUE(WaitForNewLook(x, settings.id, before, 60000)) << "F" << n + 1 << " measured nothing";
+            const QString measured = QString("gflwidth%1=640").arg(n);
+            ASSERT_TRUE(testkit::Until([&] { return ProjectLines().contains(measured); }, 60000))
+                << "F" << n + 1 << " measured nothing";
         }
         testkit::Keys(x, settings.id, {"alt+o"});
         EXPECT_EQ(S(settings.closed.get()), "DONE") << "OK takes the measured streams";

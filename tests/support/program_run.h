@@ -20,6 +20,7 @@
 #include <QRect>
 #include <QSet>
 #include <QThread>
+#include <functional>
 #include <future>
 #include <gtest/gtest.h>
 #include <utility>
@@ -196,6 +197,15 @@ inline void NewSequenceThroughTheMenu(const Xvfb& x, QProcess& program)
     ASSERT_FALSE(dialog.isEmpty()) << program.readAllStandardError().toStdString();
     Keys(x, dialog, {"alt+o"});
     EXPECT_EQ(answer.get().toStdString(), "DONE");
+}
+
+// Polls a condition of the program seen from outside (its files, its windows) until it holds, up to ms.
+inline bool Until(const std::function<bool()>& done, int ms = 20000)
+{
+    for (QDeadlineTimer deadline(ms); !deadline.hasExpired(); QThread::msleep(100))
+        if (done())
+            return true;
+    return done();
 }
 
 // The screen's pixels inside a window; null when no screenshot could be taken.
