@@ -335,7 +335,7 @@ bool TForm1::BuildOnionPicture(QImage& Picture, const QStringList& Files, int Le
                          pairExposures && QFileInfo::exists(right) ? right : QString()});
     }
     if (AppMode == 2 && !external && f_rotoWindow)
-        loads.push_back({QString(), f_rotoWindow->I_rotoImage, !f_rotoWindow->I_rotoImage.isNull()});
+        loads.push_back({QString(), f_rotoWindow->I_rotoImage, !f_rotoWindow->I_rotoImage.isNull(), QString()});
     QThreadPool pool;
     pool.setMaxThreadCount(std::max(1, std::min<int>(int(loads.size()), QThread::idealThreadCount())));
     for (Load& load : loads)

@@ -1,6 +1,7 @@
 #include "capture/cam_remote_window.h"
 
 #include "app/forms.h"
+#include "app/main_window.h"
 #include "capture/capture_window.h"
 #include "capture/test_shots.h"
 #include "capture/watch_folder.h"
@@ -109,9 +110,12 @@ void Tf_camRemote::AddTestShot(int n)
     if (!QFile::copy(source, target))
         return;
     QFile::remove(source);
-    if (!i32_thumb.isNull())
-        ImageFileIO::SaveImageFile(i32_thumb.convertToFormat(QImage::Format_BGR888),
-                                   shots + testshots::ThumbnailName(folder->FileName()));
+    if (!i32_thumb.isNull()) {
+        const QString thumbnail = shots + testshots::ThumbnailName(folder->FileName());
+        const auto saved = ImageFileIO::SaveImageFile(i32_thumb.convertToFormat(QImage::Format_BGR888), thumbnail);
+        if (!saved.ok() && Form1)  // the shot is kept; only its list picture is missing
+            Form1->WriteLog("Test shot thumbnail cannot be saved: " + thumbnail + ": " + saved.error);
+    }
 
     const int sequence = f_project ? f_project->ActiveSequenceIndex() : -1;
     const size_t i = size_t(std::clamp(n, 0, 3));
