@@ -834,13 +834,13 @@ void Tf_windowMIX::SelectFolderSource()
     cb_live->setChecked(false);
     if (f_simplePanel)
         f_simplePanel->lsb_VFToggle->setChecked(true);
+    LiveSourceOn = false;
     const int stream = std::clamp(CurrentFolderStream, 0, 3);
     const bool twain = f_properties && f_properties->rb_twain->isChecked();
     const TWatchFolder* watcher = WatchFolders[size_t(stream)];
     if (f_camera && f_properties)
         f_camera->setWindowTitle(twain ? "Source: TWAIN - " + f_properties->l_TwainDev->text()
                                        : "Source: " + (watcher ? watcher->FindPath() : QString()));
-    LiveSourceOn = false;
     FrameFolder = MenuChecked("SplitView1") ? FolderSplitViewFolder : PreviewFolders[size_t(stream)];
     if (f_properties && f_properties->rb_folder->isChecked()) {
         // The preview keeps the aspect of the stream's pictures, or of the last scanned one.
