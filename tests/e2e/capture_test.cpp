@@ -7,7 +7,6 @@
 #include "tests/support/xvfb.h"
 
 #include <QColor>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -15,8 +14,6 @@
 #include <QImageWriter>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QThread>
-#include <functional>
 #include <future>
 #include <gtest/gtest.h>
 

@@ -7,11 +7,9 @@
 #include "tests/support/test_env.h"
 #include "tests/support/xvfb.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
-#include <QThread>
 #include <gtest/gtest.h>
 
 #include <functional>

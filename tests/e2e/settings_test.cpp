@@ -6,13 +6,11 @@
 #include "tests/support/test_env.h"
 #include "tests/support/xvfb.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QProcess>
-#include <QThread>
 #include <chrono>
 #include <future>
 #include <gtest/gtest.h>
