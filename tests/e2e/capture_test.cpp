@@ -7,7 +7,6 @@
 #include "tests/support/xvfb.h"
 
 #include <QColor>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
@@ -120,20 +119,18 @@ TEST(Capture, AJpegCopiedIntoTheMonitoredFolderShowsAsTheStillSource)
     {
         QProcess maker;
         Start(maker, x.environment());
-        MakeDemo(x, maker);
+        testkit::MakeProjectWithKeys(x, maker, ChooserTitle, "Demo",
+                                     {{"source", "f"},
+                                      {"sourcemode", "5"},
+                                      {"folder_cnt", "1"},
+                                      {"folder_path0", watched + "|"},
+                                      {"folder_mode", "c"},
+                                      {"folder_ignthb", "0"},
+                                      {"gflwidth0", "640"},
+                                      {"gflheight0", "480"}});
         if (HasFatalFailure())
             return;
-        testkit::ExitThroughTheSocket(maker);
     }
-    const QString project = QDir::homePath() + "/ZTXProjects/Demo/Demo.kvo";
-    ASSERT_TRUE(testkit::SetProjectKeys(project, {{"source", "f"},
-                                                  {"sourcemode", "5"},
-                                                  {"folder_cnt", "1"},
-                                                  {"folder_path0", watched + "|"},
-                                                  {"folder_mode", "c"},
-                                                  {"folder_ignthb", "0"},
-                                                  {"gflwidth0", "640"},
-                                                  {"gflheight0", "480"}}));
     QProcess program;
     Start(program, x.environment());
     testkit::OpenLastProject(x, program, ChooserTitle, MainTitle);

@@ -45,12 +45,7 @@ void MakeDemo(const testkit::Xvfb& x, const QMap<QString, QString>& keys)
 {
     QProcess program;
     Start(program, x.environment());
-    testkit::CreateProjectThroughTheChooser(x, program, ChooserTitle, "Demo");
-    ASSERT_FALSE(x.waitForWindow("^Zoetrix - Demo").isEmpty()) << S(program.readAllStandardError());
-    x.waitForStillWindows();
-    testkit::ExitThroughTheSocket(program);
-
-    ASSERT_TRUE(testkit::SetProjectKeys(DemoFile(), keys)) << "keys missing from the project file";
+    testkit::MakeProjectWithKeys(x, program, ChooserTitle, "Demo", keys);
 }
 
 // The sequence lines of the project file: the first frame's path, then the other fields.

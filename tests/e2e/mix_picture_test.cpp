@@ -229,11 +229,7 @@ void MakeDemo(const testkit::Xvfb& x, const QMap<QString, QString>& values)
 {
     QProcess program;
     Start(program, x.environment());
-    testkit::CreateProjectThroughTheChooser(x, program, ChooserTitle, "Demo");
-    ASSERT_FALSE(x.waitForWindow("^Zoetrix - Demo").isEmpty()) << S(program.readAllStandardError());
-    x.waitForStillWindows();
-    testkit::ExitThroughTheSocket(program);
-    ASSERT_TRUE(testkit::SetProjectKeys(DemoFile(), values)) << "keys missing from the project file";
+    testkit::MakeProjectWithKeys(x, program, ChooserTitle, "Demo", values);
 }
 
 // The files of the first sequence's first count frames, from its line in the project file.

@@ -34,14 +34,6 @@ void Start(QProcess& program, QProcessEnvironment env)
     testkit::StartProgram(program, env);
 }
 
-// The chooser opens the last project with Enter.
-void OpenLast(const testkit::Xvfb& x, QProcess& program)
-{
-    const QString chooser = x.waitForWindow(ChooserTitle);
-    ASSERT_FALSE(chooser.isEmpty()) << program.readAllStandardError().toStdString();
-    testkit::Keys(x, chooser, {"Return"});
-}
-
 QStringList Ini()
 {
     const auto ini = text_file::Read(testkit::ProgramHome() + "Zoetrix.ini");
@@ -69,7 +61,7 @@ TEST(Settings, ExitAsksUnlessTheUserChoseToExitWithoutPrompt)
     {
         QProcess program;
         Start(program, x.environment());
-        OpenLast(x, program);
+        testkit::OpenLastProject(x, program, ChooserTitle, MainTitle);
         ExitThroughTheMenu(x, program, MainTitle, &errors);
     }
     EXPECT_FALSE(errors.contains(LeaveQuestion)) << errors.toStdString();
@@ -144,9 +136,7 @@ TEST(Settings, OkKeepsTheChangedOptionsForTheNextRunAndCancelLeavesTheFileAlone)
     {
         QProcess program;
         Start(program, env);
-        OpenLast(x, program);
-        ASSERT_FALSE(x.waitForWindow(MainTitle).isEmpty()) << S(program.readAllStandardError());
-        x.waitForStillWindows();
+        testkit::OpenLastProject(x, program, ChooserTitle, MainTitle);
         SettingsWindow settings = OpenSettings(x);
         ASSERT_FALSE(settings.id.isEmpty()) << S(program.readAllStandardError());
         // V1 takes the listed test card, so OK finds a video source set.
@@ -165,9 +155,7 @@ TEST(Settings, OkKeepsTheChangedOptionsForTheNextRunAndCancelLeavesTheFileAlone)
     {
         QProcess program;
         Start(program, env);
-        OpenLast(x, program);
-        ASSERT_FALSE(x.waitForWindow(MainTitle).isEmpty()) << S(program.readAllStandardError());
-        x.waitForStillWindows();
+        testkit::OpenLastProject(x, program, ChooserTitle, MainTitle);
         SettingsWindow settings = OpenSettings(x);
         ASSERT_FALSE(settings.id.isEmpty()) << S(program.readAllStandardError());
         const auto [shown, changedAgain] = ChangeJpegQualityAndLowDisk(x, settings.id);
@@ -253,9 +241,7 @@ TEST(Settings, TwoFolderStreamsSetUpInTheWindowAreKeptInTheProjectAndShownAfterA
     {
         QProcess program;
         Start(program, x.environment());
-        OpenLast(x, program);
-        ASSERT_FALSE(x.waitForWindow(MainTitle).isEmpty()) << S(program.readAllStandardError());
-        x.waitForStillWindows();
+        testkit::OpenLastProject(x, program, ChooserTitle, MainTitle);
         SettingsWindow settings = OpenSettings(x);
         ASSERT_FALSE(settings.id.isEmpty()) << S(program.readAllStandardError());
         testkit::Keys(x, settings.id, {"alt+o"});

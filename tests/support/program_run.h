@@ -18,6 +18,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRect>
+#include <QRegularExpression>
 #include <QSet>
 #include <QThread>
 #include <functional>
@@ -250,6 +251,20 @@ inline QString ExitThroughTheSocket(QProcess& program)
     EXPECT_EQ(program.exitCode(), 0) << errors.toStdString();
     EXPECT_FALSE(errors.contains("Sanitizer")) << errors.toStdString();
     return errors;
+}
+
+// A project made through the chooser in a run of its own, which then ends; then keys of its file set to
+// values, as the settings window would write them. The caller starts the program with its answers.
+inline void MakeProjectWithKeys(const Xvfb& x, QProcess& program, const QString& chooserTitle, const QString& name,
+                                const QMap<QString, QString>& keys)
+{
+    CreateProjectThroughTheChooser(x, program, chooserTitle, name);
+    ASSERT_FALSE(x.waitForWindow("^Zoetrix - " + QRegularExpression::escape(name)).isEmpty())
+        << program.readAllStandardError().toStdString();
+    x.waitForStillWindows();
+    ExitThroughTheSocket(program);
+    ASSERT_TRUE(SetProjectKeys(QDir::homePath() + "/ZTXProjects/" + name + "/" + name + ".kvo", keys))
+        << "keys missing from the project file";
 }
 
 }  // namespace testkit
