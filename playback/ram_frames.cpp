@@ -182,7 +182,8 @@ struct CacheFill::Shared {
             const int i = next.fetch_add(1);
             if (i >= count || i > failedAt.load())
                 break;
-            QImage frame = LoadFrame(files[i], fx);
+            // at(): the non-const [] would detach a list still shared with the caller, on several threads at once.
+            QImage frame = LoadFrame(files.at(i), fx);
             if (frame.isNull()) {
                 int seen = failedAt.load();
                 while (i < seen && !failedAt.compare_exchange_weak(seen, i)) {
