@@ -3,9 +3,12 @@
 // Counters: fps (frames taken by the GUI thread per second), gui_us_per_frame (the GUI thread's work for one
 // frame) and cpu_us_per_frame (the processor time of the stream's thread per frame taken, the frames it
 // dropped included). BM_Reference_DecodeGraph reads and decodes the same graph with FFmpeg and nothing
-// consuming; its cpu_us_per_frame is its one thread's. On a loaded machine the two threads of the first get a
-// larger share of the processors than the one of the reference, so compare the processor times as well: the
-// slower of the two threads decides the rate when each has a processor.
+// consuming; its cpu_us_per_frame is its one thread's. BM_Reference_DecodeGraphReadOnAnotherThread is the
+// same with a second thread that only reads each frame's bytes: a frame written on one core and read on
+// another makes the decoding thread's next writes to that memory slower, and this shows how much on the
+// machine at hand. On a loaded machine the two threads of the first get a larger share of the processors
+// than the one of the reference, so compare the processor times as well: the slower of the two threads
+// decides the rate when each has a processor.
 #include "capture/ffmpeg_stream.h"
 #include "capture/live_source.h"
 #include "platform/memory_info.h"
@@ -16,7 +19,13 @@
 #include <QImage>
 #include <QMetaObject>
 #include <benchmark/benchmark.h>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
 #include <ctime>
+#include <functional>
+#include <mutex>
+#include <thread>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -86,48 +95,139 @@ void BM_DeliveredToGui(benchmark::State& state)
     state.counters["cpu_us_per_frame"] = frames ? streamUs / double(frames) : 0.0;
 }
 
-void BM_Reference_DecodeGraph(benchmark::State& state)
+// FFmpeg reading and decoding kGraph on the calling thread, as a program with nothing else to do would.
+class GraphDecoder {
+public:
+    GraphDecoder()
+    {
+        avdevice_register_all();
+        if (avformat_open_input(&input_, kGraph, av_find_input_format("lavfi"), nullptr) < 0 ||
+            avformat_find_stream_info(input_, nullptr) < 0)
+            return;
+        index_ = av_find_best_stream(input_, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+        if (index_ < 0)
+            return;
+        const AVCodec* codec = avcodec_find_decoder(input_->streams[index_]->codecpar->codec_id);
+        decoder_ = avcodec_alloc_context3(codec);
+        avcodec_parameters_to_context(decoder_, input_->streams[index_]->codecpar);
+        if (avcodec_open2(decoder_, codec, nullptr) < 0)
+            return;
+        packet_ = av_packet_alloc();
+        frame_ = av_frame_alloc();
+    }
+    ~GraphDecoder()
+    {
+        av_frame_free(&frame_);
+        av_packet_free(&packet_);
+        avcodec_free_context(&decoder_);
+        avformat_close_input(&input_);
+    }
+    bool Opened() const { return frame_ != nullptr; }
+
+    // Decodes `count` frames, each passed to `use` before it is released; the number decoded.
+    int Decode(int count, const std::function<void(AVFrame*)>& use)
+    {
+        int decoded = 0;
+        while (decoded < count && av_read_frame(input_, packet_) >= 0) {
+            if (packet_->stream_index == index_ && avcodec_send_packet(decoder_, packet_) == 0)
+                while (avcodec_receive_frame(decoder_, frame_) == 0) {
+                    ++decoded;
+                    if (use)
+                        use(frame_);
+                    av_frame_unref(frame_);
+                }
+            av_packet_unref(packet_);
+        }
+        return decoded;
+    }
+
+private:
+    AVFormatContext* input_ = nullptr;
+    AVCodecContext* decoder_ = nullptr;
+    AVPacket* packet_ = nullptr;
+    AVFrame* frame_ = nullptr;
+    int index_ = -1;
+};
+
+// Runs the decoder for the benchmark's turns; fps and the decoding thread's processor time per frame.
+void RunReference(benchmark::State& state, const std::function<void(AVFrame*)>& use)
 {
-    avdevice_register_all();
-    AVFormatContext* input = nullptr;
-    if (avformat_open_input(&input, kGraph, av_find_input_format("lavfi"), nullptr) < 0 ||
-        avformat_find_stream_info(input, nullptr) < 0) {
+    GraphDecoder graph;
+    if (!graph.Opened()) {
         state.SkipWithError("the graph did not open");
         return;
     }
-    const int index = av_find_best_stream(input, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-    const AVCodec* codec = avcodec_find_decoder(input->streams[index]->codecpar->codec_id);
-    AVCodecContext* decoder = avcodec_alloc_context3(codec);
-    avcodec_parameters_to_context(decoder, input->streams[index]->codecpar);
-    avcodec_open2(decoder, codec, nullptr);
-    AVPacket* packet = av_packet_alloc();
-    AVFrame* frame = av_frame_alloc();
     qint64 frames = 0;
     const double start = CpuUs(CLOCK_THREAD_CPUTIME_ID);
-    for (auto _ : state) {
-        int decoded = 0;
-        while (decoded < kFramesPerTurn && av_read_frame(input, packet) >= 0) {
-            if (packet->stream_index == index && avcodec_send_packet(decoder, packet) == 0)
-                while (avcodec_receive_frame(decoder, frame) == 0) {
-                    ++decoded;
-                    av_frame_unref(frame);
-                }
-            av_packet_unref(packet);
-        }
-        frames += decoded;
-    }
+    for (auto _ : state)
+        frames += graph.Decode(kFramesPerTurn, use);
     state.counters["fps"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
     state.counters["cpu_us_per_frame"] = frames ? (CpuUs(CLOCK_THREAD_CPUTIME_ID) - start) / double(frames) : 0.0;
-    av_frame_free(&frame);
-    av_packet_free(&packet);
-    avcodec_free_context(&decoder);
-    avformat_close_input(&input);
+}
+
+void BM_Reference_DecodeGraph(benchmark::State& state)
+{
+    RunReference(state, {});
+}
+
+// A consumer on another thread that only reads the newest frame's bytes, the first thing a converter does;
+// frames arriving while it reads are dropped.
+void BM_Reference_DecodeGraphReadOnAnotherThread(benchmark::State& state)
+{
+    std::mutex mutex;
+    std::condition_variable wake;
+    AVFrame* pending = av_frame_alloc();
+    bool full = false, stop = false;
+    std::atomic<std::uint64_t> sum{0};
+    std::thread reader([&] {
+        AVFrame* frame = av_frame_alloc();
+        for (;;) {
+            {
+                std::unique_lock lock(mutex);
+                wake.wait(lock, [&] { return full || stop; });
+                if (stop)
+                    break;
+                av_frame_move_ref(frame, pending);
+                full = false;
+            }
+            std::uint64_t total = 0;
+            for (int plane = 0; plane < 3 && frame->data[plane]; ++plane) {
+                const int rows = plane == 0 ? frame->height : (frame->height + 1) / 2;
+                for (int y = 0; y < rows; ++y) {
+                    const auto* row = reinterpret_cast<const std::uint64_t*>(frame->data[plane] + y * frame->linesize[plane]);
+                    for (int x = 0; x < frame->linesize[plane] / 8; ++x)
+                        total += row[x];
+                }
+            }
+            sum += total;
+            av_frame_unref(frame);
+        }
+        av_frame_free(&frame);
+    });
+    RunReference(state, [&](AVFrame* frame) {
+        {
+            std::lock_guard lock(mutex);
+            av_frame_unref(pending);
+            av_frame_move_ref(pending, frame);
+            full = true;
+        }
+        wake.notify_one();
+    });
+    {
+        std::lock_guard lock(mutex);
+        stop = true;
+    }
+    wake.notify_one();
+    reader.join();
+    av_frame_free(&pending);
+    benchmark::DoNotOptimize(sum.load());
 }
 
 }  // namespace
 
 BENCHMARK(BM_DeliveredToGui)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Reference_DecodeGraph)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Reference_DecodeGraphReadOnAnotherThread)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
