@@ -408,7 +408,13 @@ void ExportAs(const testkit::Xvfb& x, QProcess& program, const QString& name, co
     ASSERT_FALSE(save.isEmpty()) << S(program.readAllStandardError());
     testkit::Keys(x, save, {"ctrl+a"});
     testkit::Type(x, save, name);
-    testkit::Keys(x, save, {"Return"});
+    // The name box's completer may still be listing the folder when Return comes, and takes it: Return again.
+    const auto closed = [&] { return x.findWindows("^Save As").isEmpty(); };
+    for (int press = 0; press < 3 && !closed(); ++press) {
+        testkit::Keys(x, save, {"Return"});
+        testkit::Until(closed, 5000);
+    }
+    ASSERT_TRUE(closed()) << "the save dialog stayed open";
     for (QDeadlineTimer deadline(120000); !QFileInfo::exists(lastFile) && !deadline.hasExpired();)
         QThread::msleep(200);
     EXPECT_TRUE(QFileInfo::exists(lastFile)) << S(lastFile);
