@@ -24,6 +24,7 @@
 #include "project/history_window.h"
 #include "project/persistence_window.h"
 #include "project/progress_window.h"
+#include "project/sequence_table.h"
 #include "project/project_window.h"
 #include "project/settings_window.h"
 #include "timeline/xseq_window.h"
@@ -676,7 +677,7 @@ void TForm1::FileArrived(int Index, int Width, int Height)
         if (OriginalExtension == ".crw" || OriginalExtension == ".cr2")
             f_properties->cb_justfile->setChecked(true);
         PreviewWidths[i] = qMin(ProxyWidth, Width);
-        PreviewHeights[i] = Width > 0 ? int(PreviewWidths[i] / (double(Width) / height)) : 0;
+        PreviewHeights[i] = sequence_table::PreviewHeightAt(PreviewWidths[i], QSize(Width, height)).value_or(0);
         CaptureWidth = PreviewWidths[i];
         CaptureHeight = PreviewHeights[i];
         platform::Delay(300);

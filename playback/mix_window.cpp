@@ -17,6 +17,7 @@
 #include "playback/transport_panel_window.h"
 #include "project/persistence_window.h"
 #include "project/project_window.h"
+#include "project/sequence_table.h"
 #include "project/settings_window.h"
 
 #include <QAction>
@@ -849,9 +850,8 @@ void Tf_windowMIX::SelectFolderSource()
         const QSize picture = measured.height >= 1 ? QSize(measured.width, measured.height)
                               : f_camera        ? QSize(f_camera->TwainWidth, f_camera->TwainHeight)
                                                 : QSize();
-        if (picture.height() >= 1 && picture.width() > 0)
-            PreviewHeights[size_t(stream)] =
-                int(PreviewWidths[size_t(stream)] / (double(picture.width()) / picture.height()));
+        if (const auto height = sequence_table::PreviewHeightAt(PreviewWidths[size_t(stream)], picture))
+            PreviewHeights[size_t(stream)] = *height;
     }
     if (PreviewWidths[size_t(stream)] > 0 && PreviewHeights[size_t(stream)] > 0) {
         CaptureWidth = PreviewWidths[size_t(stream)];

@@ -137,7 +137,14 @@ QSize PreviewSize(int proxyWidth, QSize picture)
     if (picture.width() <= 0 || picture.height() <= 0 || proxyWidth <= 0)
         return {};
     const int width = qMin(proxyWidth, picture.width());
-    return {width, int(Trunc(width / (double(picture.width()) / picture.height())))};
+    return {width, *PreviewHeightAt(width, picture)};
+}
+
+std::optional<int> PreviewHeightAt(int previewWidth, QSize picture)
+{
+    if (picture.width() <= 0 || picture.height() <= 0)
+        return std::nullopt;
+    return int(Trunc(previewWidth / (double(picture.width()) / picture.height())));
 }
 
 QString SafeName(const QString& name)

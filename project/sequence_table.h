@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <optional>
 
 // What the project window decides about its sequence table, a sequence's folders and a new sequence,
 // as values in and values out.
@@ -53,6 +54,8 @@ qint64 DigitsValue(const QString& text);
 
 // The preview size of a picture: the smaller of the proxy width and its width, the height from its aspect.
 QSize PreviewSize(int proxyWidth, QSize picture);
+// The height of a preview this wide at the picture's aspect; none when the picture has no size.
+std::optional<int> PreviewHeightAt(int previewWidth, QSize picture);
 
 // --- New sequence
 // The name made file-safe; names of only dots or with separators never leave the location.

@@ -24,7 +24,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -34,7 +33,6 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSpinBox>
-#include <QThread>
 #include <QTimer>
 #include <QtEndian>
 #include <gtest/gtest.h>
@@ -415,9 +413,7 @@ void ExportAs(const testkit::Xvfb& x, QProcess& program, const QString& name, co
         testkit::Until(closed, 5000);
     }
     ASSERT_TRUE(closed()) << "the save dialog stayed open";
-    for (QDeadlineTimer deadline(120000); !QFileInfo::exists(lastFile) && !deadline.hasExpired();)
-        QThread::msleep(200);
-    EXPECT_TRUE(QFileInfo::exists(lastFile)) << S(lastFile);
+    EXPECT_TRUE(testkit::Until([&] { return QFileInfo::exists(lastFile); }, 120000)) << S(lastFile);
     x.waitForStillWindows();
     testkit::Keys(x, window, {"Escape"});
     EXPECT_EQ(S(answer.get()), "DONE");

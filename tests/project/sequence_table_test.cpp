@@ -160,6 +160,15 @@ TEST(SequenceTable, PreviewSizeIsTheProxyWidthAtMostWithTheAspectKept)
     EXPECT_EQ(PreviewSize(1280, {0, 480}), QSize());
 }
 
+TEST(SequenceTable, PreviewHeightKeepsThePicturesAspectAtAnyWidth)
+{
+    EXPECT_EQ(PreviewHeightAt(640, {1920, 1080}), 360);
+    EXPECT_EQ(PreviewHeightAt(640, {4000, 6000}), 960);  // an upright picture
+    EXPECT_EQ(PreviewHeightAt(1439, {4, 3}), 1079);      // truncated, never rounded up
+    EXPECT_EQ(PreviewHeightAt(640, {0, 480}), std::nullopt);
+    EXPECT_EQ(PreviewHeightAt(640, {640, 0}), std::nullopt);
+}
+
 TEST(SequenceTable, NamesStayInsideTheLocation)
 {
     const struct {
