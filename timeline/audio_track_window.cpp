@@ -328,7 +328,7 @@ bool Tf_audioscope::lipsyncSelection(qint64&, qint64&) const
 
 QString Tf_audioscope::sidePath(const QString& ext) const
 {
-    return SideFile(ProjectFolder, AudioFile, ext);
+    return SideFile(sideFolder_, AudioFile, ext);
 }
 
 void Tf_audioscope::setEnabledControls(bool on)
@@ -363,6 +363,7 @@ void Tf_audioscope::FileOpenClick()
     rb_bpm44->setChecked(true);
     AudioFile = QFileInfo(file).fileName();
     AudioFolder = QFileInfo(file).absolutePath() + "/";
+    sideFolder_ = ProjectFolder;
 
     if (QFileInfo::exists(sidePath(".kvs"))) {
         const text_file::ReadResult read = text_file::Read(sidePath(".kvs"));
@@ -477,6 +478,9 @@ void Tf_audioscope::FileCloseClick()
     data_.clear();
     pcm_.clear();
     wav_ = WavInfo();
+    // The hints belong to the closed track; nothing writes them anywhere after this.
+    hints_.clear();
+    sideFolder_.clear();
     selectionPlay_ = framePlayArmed_ = false;
     setWindowTitle("Audioscope");
     setEnabledControls(false);
@@ -921,7 +925,7 @@ void Tf_audioscope::hintEdited(const QString& text)
 
 void Tf_audioscope::saveHints()
 {
-    if (AudioFile.isEmpty() || hints_.isEmpty())
+    if (AudioFile.isEmpty() || hints_.isEmpty() || sideFolder_.isEmpty())
         return;
     if (!text_file::Save(sidePath(".kvs"), hints_))
         Error("Save frames comment file error.");

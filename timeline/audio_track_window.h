@@ -143,6 +143,8 @@ private:
     QByteArray pcm_;     // the samples as the output plays them
     QAudioFormat format_;
     QStringList hints_;
+    // The project folder the open track's side files belong to: a later project never gets them.
+    QString sideFolder_;
     QStringList kviLines_;
     ini_file::IniFile kvt_;
     QImage wave_, overview_;

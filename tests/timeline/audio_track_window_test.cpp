@@ -14,7 +14,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -249,6 +251,32 @@ TEST_F(AudioTrackWindow, SyncAndHintsAreSavedBesideTheProject)
     ASSERT_EQ(saved.size(), window.Hints().size());
     EXPECT_EQ(saved.at(4), "mm");
     EXPECT_EQ(saved.at(3), " ");
+}
+
+// A track's side files stay with the project it was opened in: neither another project opened later
+// nor a closed track gets them.
+TEST_F(AudioTrackWindow, SideFilesNeverFollowTheProjectFolder)
+{
+    const QString first = ProjectFolder;
+    Open(Put("v.wav", Second16()));
+    window.SeekToFrame(2);
+    window.e_comm->setFocus();
+    QTest::keyClicks(window.e_comm, "k");
+    ASSERT_TRUE(QFileInfo::exists(first + "v.kvs"));
+
+    ProjectFolder = testkit::TestFolder() + "other/";
+    QDir().mkpath(ProjectFolder);
+    window.rse_async->setValue(2);
+    window.close();
+    EXPECT_FALSE(QFileInfo::exists(ProjectFolder + "v.kvs"));
+    EXPECT_FALSE(QFileInfo::exists(ProjectFolder + "v.kvi"));
+    EXPECT_EQ(testkit::ReadFile(first + "v.kvi"), "2\r\n");
+
+    // Closed, the track leaves nothing to write when the window closes in the next project.
+    window.show();
+    window.FileCloseClick();
+    window.close();
+    EXPECT_TRUE(QDir(ProjectFolder).entryList(QDir::Files).isEmpty());
 }
 
 TEST_F(AudioTrackWindow, EightAndTwentyFourBitTracksDrawOnTheirSide)
