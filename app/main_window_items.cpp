@@ -15,6 +15,7 @@
 #include "core/talmo_str.h"
 #include "platform/delay.h"
 #include "platform/drives.h"
+#include "platform/program_folder.h"
 #include "playback/aux_monitor_window.h"
 #include "playback/big_timecode_window.h"
 #include "playback/magnifier_window.h"
@@ -452,8 +453,9 @@ void TForm1::AfterProjectOpen()
     f_xseq->lb_xsClipboard.clear();
     if (!f_xseq->i32_thumb.isNull())
         f_xseq->i32_thumb.fill(Qt::black);
-    if (QFileInfo::exists(ProgramFolder + "nothumbnail.jpg"))
-        (void)ImageFileIO::LoadImageFile(f_xseq->i32_thumb, ProgramFolder + "nothumbnail.jpg");
+    if (const QString placeholder = platform::ResourceFile(ProgramFolder, "nothumbnail.jpg");
+        QFileInfo::exists(placeholder))
+        (void)ImageFileIO::LoadImageFile(f_xseq->i32_thumb, placeholder);
     f_xseq->l_frameInfo->setText("1 - 00:00:00:00");
     f_xseq->l_frameInfo2->setText("File Name");
 

@@ -7,6 +7,7 @@
 #include "core/program_log.h"
 #include "core/program_state.h"
 #include "core/splash_window.h"
+#include "platform/program_folder.h"
 #include "platform/shell.h"
 #include "playback/big_timecode_window.h"
 #include "playback/mix_window.h"
@@ -210,7 +211,7 @@ void TForm1::SimplePanel1Click() { ToggleWindow(MenuItem("SimplePanel1"), f_simp
 
 void TForm1::PraxinorHelp1Click()
 {
-    platform::Shell::current().openFile(ProgramFolder + "Zoetrix_manual.pdf");
+    platform::Shell::current().openFile(platform::ResourceFile(ProgramFolder, "Zoetrix_manual.pdf"));
 }
 
 void TForm1::wwwClick()

@@ -15,6 +15,7 @@
 #include "core/talmo_str.h"
 #include "core/my_dialogs.h"
 #include "core/program_state.h"
+#include "platform/program_folder.h"
 #include "playback/aux_monitor_window.h"
 #include "playback/chroma_key_window.h"
 #include "playback/instant_playback_window.h"
@@ -493,7 +494,7 @@ void TForm1::ComposeFolderSplitView()
             continue;
         // A folder without a picture of its own gets the placeholder.
         if (folder->Image32.isNull()) {
-            const QString placeholder = ProgramFolder + "noimage.jpg";
+            const QString placeholder = platform::ResourceFile(ProgramFolder, "noimage.jpg");
             if (!QFileInfo::exists(placeholder) || !ImageFileIO::LoadImageFile(folder->Image32, placeholder).ok())
                 folder->Image32 = NoAcquiredImage(preview);
         }

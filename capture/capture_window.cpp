@@ -16,6 +16,7 @@
 #include "core/window_shown.h"
 #include "export/avi_writer_window.h"
 #include "platform/delay.h"
+#include "platform/program_folder.h"
 #include "platform/v4l2.h"
 #include "playback/mix_window.h"
 #include "project/persistence_window.h"
@@ -479,7 +480,7 @@ void Tf_camera::ShowStillSource()
             return;
         const QSize preview(qMax(1, PreviewWidths[i]), qMax(1, PreviewHeights[i]));
         if (folder->Image32.isNull() || folder->Image32.size() == QSize(1, 1))
-            folder->Image32 = currentsource::NoImagePicture(ProgramFolder + "noimage.jpg", preview);
+            folder->Image32 = currentsource::NoImagePicture(platform::ResourceFile(ProgramFolder, "noimage.jpg"), preview);
         const QImage shown = folder->Image32.scaled(preview, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                                  .convertToFormat(QImage::Format_BGR888);
         i_stillPrev->Show(shown);

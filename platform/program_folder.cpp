@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 namespace platform {
 
@@ -17,29 +16,33 @@ QString withSlash(QString folder)
 }
 }  // namespace
 
-QString ChooseProgramFolder(const QString& envHome, const QString& exeFolder, bool exeFolderWritable,
-                            const QString& xdgDataHome)
+QString ChooseProgramFolder(const QString& envHome, const QString& xdgDataHome)
 {
     if (!envHome.isEmpty())
         return withSlash(envHome);
-    if (!exeFolder.isEmpty() && exeFolderWritable)
-        return withSlash(exeFolder);
     return withSlash(xdgDataHome) + "Zoetrix/";
 }
 
 QString ProgramFolder()
 {
-    const QString envHome = qEnvironmentVariable("ZOETRIX_HOME");
-    QString exeFolder;
-    bool writable = false;
-    if (envHome.isEmpty() && QCoreApplication::instance()) {
-        exeFolder = QCoreApplication::applicationDirPath();
-        writable = QFileInfo(exeFolder).isWritable();
-    }
     QString xdgData = qEnvironmentVariable("XDG_DATA_HOME");
     if (xdgData.isEmpty())
         xdgData = QDir::homePath() + "/.local/share";
-    return ChooseProgramFolder(envHome, exeFolder, writable, xdgData);
+    return ChooseProgramFolder(qEnvironmentVariable("ZOETRIX_HOME"), xdgData);
+}
+
+QString ResourceFile(const QString& programFolder, const QString& exeFolder, const QString& name)
+{
+    const QString own = withSlash(programFolder) + name;
+    if (QFileInfo(own).isFile() || exeFolder.isEmpty())
+        return own;
+    return withSlash(exeFolder) + name;
+}
+
+QString ResourceFile(const QString& programFolder, const QString& name)
+{
+    const QString exeFolder = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
+    return ResourceFile(programFolder, exeFolder, name);
 }
 
 }  // namespace platform

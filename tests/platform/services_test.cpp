@@ -2,28 +2,39 @@
 #include "platform/disk_space.h"
 #include "platform/memory_info.h"
 #include "platform/program_folder.h"
+#include "tests/support/fixtures.h"
 #include "tests/support/test_env.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
 
-TEST(ProgramFolder, RuleTakesHomeThenWritableExeFolderThenXdg)
+TEST(ProgramFolder, RuleTakesHomeThenXdgNeverTheExecutablesFolder)
 {
     struct Case {
-        QString env, exe;
-        bool writable;
-        QString expected;
+        QString env, xdg, expected;
     };
     const Case cases[] = {
-        {"/z/home", "/opt/zoetrix", true, "/z/home/"},
-        {"/z/home/", "", false, "/z/home/"},
-        {"", "/opt/zoetrix", true, "/opt/zoetrix/"},
-        {"", "/opt/zoetrix", false, "/xdg/data/Zoetrix/"},
-        {"", "", false, "/xdg/data/Zoetrix/"},
+        {"/z/home", "/xdg/data", "/z/home/"},
+        {"/z/home/", "/xdg/data", "/z/home/"},
+        {"", "/xdg/data", "/xdg/data/Zoetrix/"},
+        {"", "/xdg/data/", "/xdg/data/Zoetrix/"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(platform::ChooseProgramFolder(c.env, c.exe, c.writable, "/xdg/data"), c.expected)
-            << c.env.toStdString() << "|" << c.exe.toStdString();
+        EXPECT_EQ(platform::ChooseProgramFolder(c.env, c.xdg), c.expected) << c.env.toStdString();
+}
+
+// Shipped files come from the program folder when the user put a copy there, else from beside the
+// executable.
+TEST(ProgramFolder, ResourcesComeFromTheProgramFolderElseBesideTheExecutable)
+{
+    const QString home = testkit::TestFolder() + "home/";
+    const QString exe = testkit::TestFolder() + "bin";
+    testkit::WriteFile(home + "own.jpg", "x");
+    testkit::WriteFile(exe + "/own.jpg", "y");
+    testkit::WriteFile(exe + "/shipped.jpg", "z");
+    EXPECT_EQ(platform::ResourceFile(home, exe, "own.jpg"), home + "own.jpg");
+    EXPECT_EQ(platform::ResourceFile(home, exe, "shipped.jpg"), exe + "/shipped.jpg");
+    EXPECT_EQ(platform::ResourceFile(home, "", "shipped.jpg"), home + "shipped.jpg");
 }
 
 TEST(ProgramFolder, FollowsZoetrixHomeOfTheTest)
