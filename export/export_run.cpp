@@ -386,4 +386,14 @@ ExportResult Run::Go()
 
 ExportResult RunExport(const ExportJob& job, const ExportHost& host) { return Run(job, host).Go(); }
 
+QString EndText(const ExportResult& result, const QString& chosenName)
+{
+    if (result.outcome != Outcome::Done && result.outcome != Outcome::Stopped)
+        return {};
+    const QString where = !result.lastTarget.isEmpty() ? result.lastTarget
+                                                       : QFileInfo(chosenName).absolutePath() + "/";
+    const QString frames = QString::number(result.framesWritten) + (result.framesWritten == 1 ? " frame" : " frames");
+    return (result.outcome == Outcome::Done ? "Export finished: " : "Export stopped: ") + frames + " in " + where;
+}
+
 }  // namespace exportrun

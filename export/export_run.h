@@ -80,4 +80,8 @@ struct ExportHost {
 
 ExportResult RunExport(const ExportJob& job, const ExportHost& host);
 
+// What the window says when an export ended written or stopped: how many frames and where they are (the
+// AVI file, else the chosen folder). Empty for the outcomes that have a message box of their own.
+QString EndText(const ExportResult& result, const QString& chosenName);
+
 }  // namespace exportrun

@@ -355,9 +355,12 @@ Tf_expFrames::Tf_expFrames(QWidget* parent) : QDialog(parent, Qt::Dialog)
     b_playAVI->setEnabled(false);
     b_export = Button(this, "b_export", "Export");
     b_cancel = Button(this, "b_cancel", "Cancel");
+    l_exportEnd = Label(this, "l_exportEnd", "");
+    l_exportEnd->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    l_exportEnd->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);  // a long path never widens the window
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(b_playAVI);
-    buttons->addStretch();
+    buttons->addWidget(l_exportEnd, 1);
     buttons->addWidget(b_export);
     buttons->addWidget(b_cancel);
     left->addLayout(buttons);
@@ -1170,6 +1173,7 @@ void Tf_expFrames::b_exportClick()
     }
     LongOperationRunning = true;
     LastTarget.clear();
+    l_exportEnd->clear();
     if (Form1)
         Form1->PauseLiveSource();
 
@@ -1272,6 +1276,8 @@ void Tf_expFrames::b_exportClick()
 
         const exportrun::ExportResult result = exportrun::RunExport(job, host);
         LastTarget = result.lastTarget;
+        l_exportEnd->setText(exportrun::EndText(result, job.chosenName));
+        l_exportEnd->setToolTip(l_exportEnd->text());
         using exportrun::Outcome;
         switch (result.outcome) {
         case Outcome::DiskRefused:

@@ -70,6 +70,7 @@ public:
     QLabel *l_frame, *i32_prevOut;
 
     QPushButton *b_export, *b_playAVI, *b_cancel;
+    QLabel* l_exportEnd;  // how the last export ended and where its files are
     TSaveDialog* sd;
 
     // --- State

@@ -308,6 +308,46 @@ TEST(ExportRun, RefusalsAndStops)
     EXPECT_EQ(failed.framesWritten, 2);
 }
 
+// The end of an export is told with the frame count and where they went; refusals keep their own box.
+TEST(ExportRun, TheEndTextSaysHowManyFramesAndWhere)
+{
+    const Sequence seq(".png");
+    const QString out = testkit::TestFolder() + "images/";
+    ExportJob job = BaseJob(seq, out);
+    job.pass.copyMode = false;
+    job.format = "PNG";
+    Answers answers;
+    ExportHost host = answers.host();
+    ExportResult r = RunExport(job, host);
+    ASSERT_EQ(r.outcome, Outcome::Done);
+    EXPECT_EQ(EndText(r, job.chosenName), "Export finished: 5 frames in " + out);
+
+    ExportJob avi = BaseJob(seq, testkit::TestFolder() + "movie/");
+    avi.pass.copyMode = false;
+    avi.format = "AVI";
+    avi.rseTo = 1;
+    avi.fpsText = avi.projectFpsText = "25";
+    r = RunExport(avi, host);
+    ASSERT_EQ(r.outcome, Outcome::Done) << r.error.toStdString();
+    EXPECT_EQ(EndText(r, avi.chosenName), "Export finished: 1 frame in " + testkit::TestFolder() + "movie/clip.avi");
+
+    int frames = 0;
+    host.running = [&frames] { return frames < 2; };
+    host.progress = [&frames](int, int) { ++frames; };
+    job.chosenName = out + "again";
+    r = RunExport(job, host);
+    ASSERT_EQ(r.outcome, Outcome::Stopped);
+    EXPECT_EQ(EndText(r, job.chosenName), "Export stopped: 2 frames in " + out);
+
+    for (const Outcome refused : {Outcome::DiskRefused, Outcome::OverwriteRefused, Outcome::FpsRefused,
+                                  Outcome::RawRefused, Outcome::Failed}) {
+        ExportResult other;
+        other.outcome = refused;
+        other.framesWritten = 3;
+        EXPECT_TRUE(EndText(other, job.chosenName).isEmpty()) << int(refused);
+    }
+}
+
 TEST(ExportRun, AFileThatCannotBeWrittenFailsTheExport)
 {
     const Sequence seq(".png");
