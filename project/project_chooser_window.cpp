@@ -179,10 +179,20 @@ Tf_gate::Tf_gate(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWi
     t_gate->setInterval(100000);
 
     // A click runs once: the press that makes a row current runs it, a click on the current row again.
-    connect(lv_projects, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) {
-        changedRow_ = current;
-        lv_projectsClick();
-    });
+    // A mouse press makes the row current before it selects it, keys and calls select it first: the row
+    // counts as changed when it is both, so the handler reads the new row whichever way it came.
+    auto rowChanged = [this] {
+        QTreeWidgetItem* current = lv_projects->currentItem();
+        if (current && current->isSelected()) {
+            changedRow_ = current;
+            lv_projectsClick();
+        } else if (lv_projects->selectedItems().isEmpty()) {
+            changedRow_ = nullptr;
+            lv_projectsClick();
+        }
+    };
+    connect(lv_projects, &QTreeWidget::currentItemChanged, this, rowChanged);
+    connect(lv_projects, &QTreeWidget::itemSelectionChanged, this, rowChanged);
     connect(lv_projects, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
         if (item == changedRow_) {
             changedRow_ = nullptr;

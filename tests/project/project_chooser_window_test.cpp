@@ -35,6 +35,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QTimer>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -283,6 +284,44 @@ TEST_F(Chooser, RememberedFolderIsListedWithTheProjectSelected)
     EXPECT_EQ(ProjectsLocation, rootB);
     EXPECT_EQ(f_gate->l_location->text(), rootB);
     EXPECT_EQ(f_gate->SelectedProjectFolder, rootB + "clay");
+}
+
+// A mouse click on another project shows that project at once: its sequences and OK, not the row before.
+TEST_F(Chooser, AMouseClickOnARowShowsThatRowAtOnce)
+{
+    MakeProject(rootA, "Walk", {rootA + "Walk/Seq1/@Video_01/f0001.jpg|1|Steps|1|95|1|3|"});
+    MakeProject(rootA, "Hop", {rootA + "Hop/SeqA/@Video_01/f0001.jpg|1|Jump|1|95|1|3|",
+                               rootA + "Hop/SeqB/@Video_01/f0001.jpg|2|Land|1|95|1|3|"});
+    Start(rootA + "Walk.kvo");
+    ShowChooser();
+    ASSERT_EQ(f_gate->lv_projects->selectedIndex(), RowOf("Walk"));
+    auto click = [this](const QString& caption) {
+        QTreeWidget* list = f_gate->lv_projects;
+        const QRect rect = list->visualItemRect(list->topLevelItem(RowOf(caption)));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+    };
+    struct Case {
+        QString row;
+        QStringList sequences;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"Hop", {"Jump", "Land"}, true},
+        {"Films", {"Jump", "Land"}, false},  // a folder row: OK off, the list stays
+        {"Walk", {"Steps"}, true},
+        {"Walk", {"Steps"}, true},  // the current row clicked again
+    };
+    for (const Case& c : cases) {
+        click(c.row);
+        QStringList shown;
+        for (int i = 0; i < f_gate->lb_lseqs->count(); ++i)
+            shown << f_gate->lb_lseqs->item(i)->text();
+        EXPECT_EQ(f_gate->lv_projects->selectedIndex(), RowOf(c.row)) << c.row.toStdString();
+        EXPECT_EQ(shown, c.sequences) << c.row.toStdString();
+        EXPECT_EQ(f_gate->b_ok->isEnabled(), c.ok) << c.row.toStdString();
+        if (c.ok)
+            EXPECT_EQ(f_gate->SelectedProjectFolder, rootA + c.row) << c.row.toStdString();
+    }
 }
 
 TEST_F(Chooser, MissingRememberedLocationFallsBackToTheHomeProjectsRoot)
