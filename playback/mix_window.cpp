@@ -959,15 +959,20 @@ void Tf_windowMIX::FormResize()
         SqueezeMode169 = false;
         SqueezeMode43 = false;
     }
-    const DisplaySize picture = DisplayPictureSize(SqueezeMode169, SqueezeMode43, SqueezeModeAnamorphic,
-                                                   CaptureWidth, CaptureHeight, Height16x9, Height4x3);
-    const QRect fitted = FitPicture(p_show->size(), picture);
+    const QRect fitted = PictureRect();
     fi_showView->setGeometry(fitted);
     RAM->setGeometry(fitted);
     for (QLabel* note : {p_loadingRam, p_EVFoff})
         note->move((p_show->width() - note->width()) / 2, (p_show->height() - note->height()) / 2);
     BringToolWindowsToFront();
     UpdateCaption();
+}
+
+QRect Tf_windowMIX::PictureRect() const
+{
+    const DisplaySize picture = DisplayPictureSize(SqueezeMode169, SqueezeMode43, SqueezeModeAnamorphic,
+                                                   CaptureWidth, CaptureHeight, Height16x9, Height4x3);
+    return FitPicture(p_show->size(), picture);
 }
 
 void Tf_windowMIX::resizeEvent(QResizeEvent* event)

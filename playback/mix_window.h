@@ -120,6 +120,8 @@ public:
 
     // Lays the window out for its size.
     void FormResize();
+    // Where the picture sits in p_show: its display shape, fitted and centred.
+    QRect PictureRect() const;
     // Button shows face picture normal, and down when pressed.
     void SetButtonFaces(QAbstractButton* Button, int Normal, int Down);
 

@@ -9,6 +9,7 @@
 #include "core/image_file_io.h"
 #include "core/list_view.h"
 #include "core/talmo_str.h"
+#include "platform/program_folder.h"
 #include "playback/mix_controls.h"
 #include "playback/mix_picture.h"
 #include "playback/rotoscope_window.h"
@@ -152,8 +153,9 @@ void Tf_windowMIX::ShowPlayer()
     TRAMPlayer* player = CurrentRamPlayer();
     if (!player)
         return;
+    // The played frames keep the picture's shape, as the live and stored views do.
     if (player == RAM)
-        RAM->setGeometry(p_show->rect());
+        RAM->setGeometry(PictureRect());
     player->show();
     player->raise();
 }
@@ -551,7 +553,7 @@ void Tf_windowMIX::ShowDragPreview(int frame)
     const QString thumbnails = gate_listing::ThumbnailFolder(FrameFolder);
     const QString file = thumbnails.isEmpty() ? QString()
                                               : thumbnails + talmo_str::ChangeExt(Form1->lb_files[frame - 1], ".jpg");
-    const QString placeholder = ProgramFolder + "nothumbnail.jpg";
+    const QString placeholder = platform::ResourceFile(ProgramFolder, "nothumbnail.jpg");
     if ((file.isEmpty() || !QFileInfo::exists(file) || !ImageFileIO::LoadImageFile(thumbnail, file).ok()) &&
         (!QFileInfo::exists(placeholder) || !ImageFileIO::LoadImageFile(thumbnail, placeholder).ok())) {
         thumbnail = QImage(160, 120, QImage::Format_BGR888);

@@ -458,9 +458,12 @@ void Tf_ramPlayer::EndSequence()
         f_windowMIX->LiveOffset = 1;
         f_windowMIX->tb->setValue(f_windowMIX->tb->maximum());
         f_windowMIX->UpdateFrameDisplay(-999, FrameListCount);
-        return;
+    } else {
+        if (CurrentFrame != PlaybackReturnFrame)
+            CurrentFrame = PlaybackReturnFrame;
+        f_windowMIX->ShowStoredFrame();
     }
-    if (CurrentFrame != PlaybackReturnFrame)
-        CurrentFrame = PlaybackReturnFrame;
-    f_windowMIX->ShowStoredFrame();
+    // The playback cleared the Live check for its stored frames; the user's choice comes back with it.
+    f_windowMIX->cb_live->setChecked(LiveMixOn);
+    f_windowMIX->UpdateToggleButtons();
 }

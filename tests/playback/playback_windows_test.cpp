@@ -273,6 +273,40 @@ TEST_F(PlaybackWindows, TheShownFrameSelectsItsRowAndMovesTheSound)
     mix->LiveOffset = 0;
 }
 
+// A wide sequence plays in the picture's shape inside a panel of another shape, and when Pause ends the
+// playback the Live check it cleared for the stored frames is back.
+TEST_F(PlaybackWindows, PlaybackKeepsThePictureShapeAndPauseGivesTheLiveCheckBack)
+{
+    CaptureWidth = 1280;
+    CaptureHeight = 720;
+    CurrentSequence.file.Width = 1280;
+    CurrentSequence.file.Height = 720;
+    Form1->CreateBitmaps();
+    mix->show();
+    mix->resize(1200, 700);
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg"})
+        WriteFrame(name, QColor(30, 200, 40), {128, 72});
+    Frames({"a.jpg", "b.jpg", "c.jpg", "d.jpg"});
+    CurrentFrame = 1;
+    InstantPlaybackAddLive = false;
+    f_dpSets->cb_live->setChecked(false);
+    InstantPlaybackLastFrames = 4;
+    ASSERT_TRUE(mix->cb_live->isChecked());
+
+    mix->mi_playLoop->click();
+    ASSERT_TRUE(Until([this] { return mix->RAM->Playing && !mix->cb_live->isChecked(); }));
+    const QRect played = mix->RAM->geometry();
+    ASSERT_FALSE(played.isEmpty());
+    EXPECT_NEAR(double(played.width()) / played.height(), 1280.0 / 720.0, 1280.0 / 720.0 * 0.01);
+    EXPECT_TRUE(mix->p_show->rect().contains(played));
+    EXPECT_NE(mix->p_show->size(), played.size()) << "the panel's shape is not the picture's here";
+
+    mix->mi_pause->click();
+    EXPECT_FALSE(mix->RAM->Playing);
+    EXPECT_TRUE(mix->cb_live->isChecked());
+    EXPECT_TRUE(mix->b_st_live->isChecked());
+}
+
 TEST_F(PlaybackWindows, NotesShowOnTheMixWindowAndTheAuxMonitorAlike)
 {
     f_auxMonitor->show();
