@@ -6,9 +6,10 @@ JOBS ?= $(shell nproc)
 setup:
 	@scripts/setup.sh
 
+# The program alone: the tests are built by `make test`.
 build: setup
 	cmake --preset default >/dev/null
-	cmake --build --preset default -j $(JOBS)
+	cmake --build --preset default -j $(JOBS) --target zoetrix
 
 run: build
 	./build/zoetrix

@@ -160,3 +160,33 @@ TEST(Startup, ExitAnsweredYesEndsTheProgramWithStatusZero)
 }
 
 }  // namespace
+
+namespace {
+
+// The commands a make target would run, without running them.
+QStringList MakeCommands(const QString& target)
+{
+    QProcess make;
+    make.setWorkingDirectory(QFileInfo(ZOETRIX_TESTS_DIR).absolutePath());
+    make.start("make", {"-n", target});
+    EXPECT_TRUE(make.waitForFinished(30000));
+    return QString::fromUtf8(make.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+}
+
+}  // namespace
+
+// `make run` builds the program alone before starting it; `make test` builds everything.
+TEST(Startup, MakeRunBuildsTheProgramAloneAndMakeTestTheSuite)
+{
+    QStringList runBuilds, testBuilds;
+    for (const QString& line : MakeCommands("run"))
+        if (line.startsWith("cmake --build"))
+            runBuilds << line;
+    for (const QString& line : MakeCommands("test"))
+        if (line.startsWith("cmake --build"))
+            testBuilds << line;
+    ASSERT_EQ(runBuilds.size(), 1) << runBuilds.join('\n').toStdString();
+    EXPECT_TRUE(runBuilds[0].endsWith("--target zoetrix")) << runBuilds[0].toStdString();
+    ASSERT_EQ(testBuilds.size(), 1);
+    EXPECT_FALSE(testBuilds[0].contains("--target")) << testBuilds[0].toStdString();
+}
