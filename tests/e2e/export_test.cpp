@@ -151,6 +151,7 @@ TEST_F(ExportWindow, UncompressedAviWithSoundLedAndFollowedByBlack)
         w->b_export->click();
         EXPECT_EQ(w->LastTarget, out + "clip.avi");
         EXPECT_TRUE(w->b_playAVI->isEnabled());
+        EXPECT_EQ(w->l_exportEnd->text(), "Export finished: 7 frames in " + out + "clip.avi");
     });
     EXPECT_FALSE(LongOperationRunning);
     const aviprobe::Probe probe = aviprobe::Read(out + "clip.avi");
@@ -237,6 +238,7 @@ TEST_F(ExportWindow, PngFilesAreNumberedFromZeroWithLeadingFramesAndFromTheFirst
         w->se_digits->setValue(5);
         w->b_export->click();
         EXPECT_TRUE(w->LastTarget.isEmpty()) << "an image export has no AVI to show";
+        EXPECT_EQ(w->l_exportEnd->text(), "Export finished: 7 frames in " + out);
     });
     EXPECT_EQ(testkit::FilesIn(out), (QStringList{"take00000.png", "take00001.png", "take00002.png", "take00003.png",
                                                   "take00004.png", "take00005.png", "take00006.png"}));
@@ -278,6 +280,7 @@ TEST_F(ExportWindow, AMissingFirstFileIsReportedAndGivesTheProgramBack)
             w->b_export->click();
             EXPECT_FALSE(w->b_playAVI->isEnabled());
             EXPECT_TRUE(w->p_exportTrans->isEnabled());
+            EXPECT_TRUE(w->l_exportEnd->text().isEmpty()) << "the error box tells this end";
         });
         EXPECT_FALSE(LongOperationRunning) << copy;
         EXPECT_TRUE(testkit::AskedTexts().last().startsWith("Frames exporting error.")) << copy;
