@@ -1,9 +1,12 @@
 #include "core/my_dialogs.h"
 
+#include "core/program_state.h"
 
 #include <QApplication>
 #include <QMainWindow>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -116,6 +119,7 @@ bool TOpenDialog::run(bool save)
             return false;
         Files = answer->files;
         FileName = Files.first();
+        myDialogs::RememberDialogFolder(FileName);
         return true;
     }
 
@@ -135,8 +139,8 @@ bool TOpenDialog::run(bool save)
         dialog->setNameFilters(filters);
         dialog->selectNameFilter(filters[std::clamp(FilterIndex - 1, 0, int(filters.size()) - 1)]);
     }
-    if (!InitialDir.isEmpty())
-        dialog->setDirectory(InitialDir);
+    // Never the working folder the program was started from.
+    dialog->setDirectory(myDialogs::DialogStartFolder(InitialDir, myDialogs::LastDialogFolder(), ::ProjectFolder));
     if (!FileName.isEmpty())
         dialog->selectFile(FileName);
     dialog->setDefaultSuffix(DefaultSuffix(DefaultExt));
@@ -145,6 +149,7 @@ bool TOpenDialog::run(bool save)
     if (accepted) {
         Files = dialog->selectedFiles();
         FileName = Files.first();
+        myDialogs::RememberDialogFolder(FileName);
         if (const int i = SelectedFilterIndex(filters, dialog->selectedNameFilter()); i > 0)
             FilterIndex = i;
     }
@@ -153,6 +158,30 @@ bool TOpenDialog::run(bool save)
 }
 
 namespace myDialogs {
+
+namespace {
+QString& LastFolder()
+{
+    static QString folder;
+    return folder;
+}
+}  // namespace
+
+QString DialogStartFolder(const QString& initialDir, const QString& lastUsed, const QString& projectFolder)
+{
+    for (const QString& folder : {initialDir, lastUsed, projectFolder})
+        if (!folder.isEmpty() && QFileInfo(folder).isDir())
+            return folder;
+    return QDir::homePath();
+}
+
+QString LastDialogFolder() { return LastFolder(); }
+
+void RememberDialogFolder(const QString& chosenFile)
+{
+    if (!chosenFile.isEmpty())
+        LastFolder() = QFileInfo(chosenFile).absolutePath() + "/";
+}
 
 QString DisplayText(const QString& msg)
 {

@@ -102,6 +102,13 @@ QString DefaultSuffix(const QString& defaultExt);
 // The title a file dialog shows.
 QString FileDialogTitle(const QString& title, bool save);
 
+// The folder a file dialog opens in: the caller's initial folder, else the folder last chosen in any
+// file dialog, else the open project's folder, else home; the first of them that exists.
+QString DialogStartFolder(const QString& initialDir, const QString& lastUsed, const QString& projectFolder);
+// The folder of the last file chosen in a file dialog of this run; empty before the first.
+QString LastDialogFolder();
+void RememberDialogFolder(const QString& chosenFile);
+
 // The window a box or file dialog belongs to: owner, else the active window, else the main window.
 QWidget* DialogParent(QWidget* owner);
 

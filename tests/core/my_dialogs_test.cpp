@@ -4,6 +4,7 @@
 #include "tests/support/test_env.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -444,4 +445,40 @@ TEST(FileDialogOwner, OwnerFirstThenModalOrActiveWindowThenMainWindow)
     ASSERT_EQ(QApplication::activeWindow(), nullptr);
     ASSERT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(DialogParent(nullptr), nullptr);  // no main window in this test
+}
+
+// A file dialog never opens in the folder the program was started from: the caller's folder, the last
+// one chosen, the project's, home, whichever exists first.
+TEST(FileDialogRules, StartFolderIsTheCallersTheLastChosenTheProjectsOrHome)
+{
+    const QString given = testkit::MakeFolder(testkit::TestFolder() + "given");
+    const QString last = testkit::MakeFolder(testkit::TestFolder() + "last");
+    const QString project = testkit::MakeFolder(testkit::TestFolder() + "project");
+    const QString gone = testkit::TestFolder() + "gone/";
+    struct Case {
+        QString initial, lastUsed, project, expected;
+    };
+    const Case cases[] = {
+        {given, last, project, given},
+        {"", last, project, last},
+        {gone, gone, project, project},
+        {"", "", "", QDir::homePath()},
+        {gone, "", gone, QDir::homePath()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(myDialogs::DialogStartFolder(c.initial, c.lastUsed, c.project), c.expected)
+            << c.initial.toStdString() << "|" << c.lastUsed.toStdString() << "|" << c.project.toStdString();
+}
+
+TEST(FileDialogResponder, TheChosenFilesFolderIsRememberedForTheNextDialog)
+{
+    Responder().Clear();
+    Responder().SetFileAnswer("Open", "/films/walk/track.wav");
+    TOpenDialog open;
+    ASSERT_TRUE(open.Execute());
+    EXPECT_EQ(myDialogs::LastDialogFolder(), "/films/walk/");
+    Responder().SetFileAnswer("Open", CancelFile);
+    EXPECT_FALSE(open.Execute());
+    EXPECT_EQ(myDialogs::LastDialogFolder(), "/films/walk/") << "a cancelled dialog leaves it";
+    Responder().Clear();
 }
