@@ -961,8 +961,11 @@ void Tf_properties::FormShow()
     ShowLowWarnings();
     FillUsers(lb_Users);
     l_currUser->setText(::CurrentUser);
+    // Each source shows its own panel: a TWAIN source keeps its Test Acquire within reach.
     if (rb_folder->isChecked())
         ShowPanels(false, true, false);
+    else if (rb_twain->isChecked())
+        rb_twainClick();
     else
         rb_videoClick();
     b_refreshClick();
@@ -1147,6 +1150,10 @@ void ClearWatchedFolders()
 bool Tf_properties::ApplySource()
 {
     if (rb_video->isChecked() || cb_vRef->isChecked()) {
+        // The device the list shows for V1 is the one the user means: OK binds it as Set would.
+        if (::ProjectOpen && rb_cap1->text() == "No Device" && ::SetupMode != 3 && ::CurrentVideoStream == 0 &&
+            cb_capDevices->currentIndex() >= 0 && !settings_plan::IsLiveViewDevice(cb_capDevices->currentText()))
+            b_setCurrClick();
         if (::ProjectOpen && rb_cap1->text() == "No Device" && ::SetupMode != 3) {
             Box("Please 'Set' video source first.", mtInformation);
             ShowPanels(true, false, false);

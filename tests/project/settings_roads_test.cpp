@@ -15,6 +15,7 @@
 #include "tests/support/program_fixture.h"
 #include "tests/support/test_env.h"
 
+#include <QPushButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -184,6 +185,53 @@ TEST_F(SettingsRoads, ShowingSettingsWithoutACameraBindsNoDevice)
     EXPECT_FALSE(DslrSource);
     EXPECT_EQ(f_properties->cb_capDevices->count(), 1);
     EXPECT_EQ(f_properties->cb_capDevices->itemText(0), "EVF Live View");
+}
+
+// OK with a device shown in the list and none bound to V1 binds the shown one, as Set would; with only
+// the live-view entry shown the user is still asked to Set a source.
+TEST_F(SettingsRoads, OkBindsTheDeviceTheListShowsForAnEmptyFirstStream)
+{
+    OpenProject();
+    struct Case {
+        QStringList devices;
+        QString shown, bound;
+        bool asked;
+    };
+    const Case cases[] = {
+        {{"Bench Cam", "EVF Live View"}, "Bench Cam", "Bench Cam", false},
+        {{"EVF Live View"}, "EVF Live View", "No Device", true},
+    };
+    for (const Case& c : cases) {
+        Responder().Clear();
+        Responder().SetAnswer("Please 'Set' video source first.", myDialogs::mbOK);
+        Form1->m_captureDevs = c.devices;
+        CaptureDevice = 0;
+        CurrentVideoStream = 0;
+        VideoStreamDevices[0] = -1;
+        VideoDeviceNames[0] = "No Device";
+        f_properties->rb_video->setChecked(true);
+        f_properties->FillDeviceList();
+        f_properties->rb_cap1->setText("No Device");
+        f_properties->cb_capDevices->setCurrentText(c.shown);
+        f_properties->Button1Click();
+        EXPECT_EQ(f_properties->rb_cap1->text(), c.bound) << c.shown.toStdString();
+        EXPECT_EQ(Asked("Please 'Set' video source first."), c.asked) << c.shown.toStdString();
+    }
+}
+
+// A project in the scanner mode shows the scanner's panel with its Test Acquire when Settings opens.
+TEST_F(SettingsRoads, TheScannerModeShowsItsPanelWithTestAcquire)
+{
+    OpenProject();
+    SetupMode = 7;
+    f_properties->show();
+    f_properties->FormShow();
+    EXPECT_TRUE(f_properties->rb_twain->isChecked());
+    EXPECT_FALSE(f_properties->p_sTwain->isHidden());
+    EXPECT_FALSE(f_properties->b_twainTest->isHidden());
+    EXPECT_TRUE(f_properties->b_twainTest->isEnabled());
+    EXPECT_TRUE(f_properties->p_svideo->isHidden());
+    f_properties->hide();
 }
 
 TEST_F(SettingsRoads, OtherStillCameraGivesFoldersOnlyToStreamsWithout)
