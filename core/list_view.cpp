@@ -21,6 +21,7 @@ int TListView::addRow(const QString& caption, int imageIndex, const QStringList&
     item->setText(0, caption);
     item->setData(0, ImageRole, imageIndex);
     item->setData(0, SubItemsRole, subItems);
+    showImage(item);
     for (int column = 1; column < columnCount() && column - 1 < subItems.size(); ++column)
         item->setText(column, subItems[column - 1]);
     return indexOfTopLevelItem(item);
@@ -51,8 +52,25 @@ int TListView::imageIndex(int index) const
 
 void TListView::setImageIndex(int index, int imageIndex)
 {
-    if (QTreeWidgetItem* item = row(index))
+    if (QTreeWidgetItem* item = row(index)) {
         item->setData(0, ImageRole, imageIndex);
+        showImage(item);
+    }
+}
+
+void TListView::setImages(const QList<QIcon>& images)
+{
+    images_ = images;
+    for (int i = 0; i < rowCount(); ++i)
+        showImage(row(i));
+}
+
+void TListView::showImage(QTreeWidgetItem* item) const
+{
+    if (images_.isEmpty())
+        return;  // a list without images draws its own decorations
+    const int index = item->data(0, ImageRole).toInt();
+    item->setIcon(0, index >= 0 && index < images_.size() ? images_[index] : QIcon());
 }
 
 QStringList TListView::subItems(int index) const

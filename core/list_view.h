@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QIcon>
+#include <QList>
 #include <QStringList>
 #include <QTreeWidget>
 
@@ -27,10 +29,15 @@ public:
 
     // The first row whose sub-item k is exactly text; -1 when none.
     int findBySubItem(int k, const QString& text) const;
+    // The pictures of the image indexes; a row shows the one of its index (none outside the list).
+    void setImages(const QList<QIcon>& images);
     // The selected row (the current one); -1 when none.
     int selectedIndex() const;
     void selectRow(int row);
 
 private:
     QTreeWidgetItem* row(int index) const { return topLevelItem(index); }
+    void showImage(QTreeWidgetItem* item) const;
+
+    QList<QIcon> images_;
 };

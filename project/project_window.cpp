@@ -42,6 +42,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
+#include <QPolygon>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -54,6 +56,45 @@
 namespace {
 
 using namespace myDialogs;
+
+// The sequence states as the table shows them: armed (grabs go here), inactive, under review, locked.
+QList<QIcon> SequenceStateImages()
+{
+    QList<QIcon> images;
+    for (int state = 0; state < 4; ++state) {
+        QPixmap picture(16, 16);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        switch (state) {
+        case 0:
+            painter.setPen(QColor(120, 0, 0));
+            painter.setBrush(QColor(230, 20, 20));
+            painter.drawEllipse(2, 2, 12, 12);
+            break;
+        case 1:
+            painter.setPen(QColor(128, 128, 128));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawEllipse(3, 3, 10, 10);
+            break;
+        case 2:
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor(20, 170, 40));
+            painter.drawPolygon(QPolygon({QPoint(4, 2), QPoint(14, 8), QPoint(4, 14)}));
+            break;
+        default:
+            painter.setPen(QColor(90, 70, 0));
+            painter.setBrush(QColor(200, 160, 30));
+            painter.drawRect(3, 7, 10, 7);
+            painter.setBrush(Qt::NoBrush);
+            painter.drawArc(5, 2, 6, 9, 0, 180 * 16);
+            break;
+        }
+        painter.end();
+        images << QIcon(picture);
+    }
+    return images;
+}
 
 void Box(const QString& text, TMsgDlgType kind)
 {
@@ -170,6 +211,7 @@ Tf_project::Tf_project(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Windo
     pc_project->setObjectName("pc_project");
     lv_sequences = new TListView({"Name", "Frames", "Path"});
     lv_sequences->setObjectName("lv_sequences");
+    lv_sequences->setImages(SequenceStateImages());
     lv_sequences->setColumnWidth(0, 130);
     lv_sequences->setColumnWidth(1, 0);
     lv_sequences->setColumnHidden(1, true);
@@ -490,6 +532,9 @@ void Tf_project::lv_sequencesDblClick()
             f_windowMIX->sl_play->setEnabled(false);
         lv_sequences->setImageIndex(row, 1);
         CurrentSequence = TSequence();
+        // The caption names the armed sequence; none is armed now.
+        if (f_windowMIX)
+            f_windowMIX->UpdateCaption();
     } else if (state == 1) {
         // 5.
         if (f_windowMIX && f_windowMIX->RAM && f_windowMIX->RAM->CachedCount > 0)

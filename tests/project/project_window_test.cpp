@@ -4,6 +4,7 @@
 #include "core/image_file_io.h"
 #include "core/list_view.h"
 #include "core/program_state.h"
+#include "playback/mix_window.h"
 #include "project/import_size_window.h"
 #include "project/new_sequence_window.h"
 #include "project/persistence_window.h"
@@ -214,6 +215,32 @@ TEST_F(ProjectWindow, DoubleClicksArmAndDisarmLockedRowsStay)
     EXPECT_EQ(Table()->imageIndex(0), 3);
     f_project->Lock1Click();
     EXPECT_EQ(Table()->imageIndex(0), 1);
+}
+
+// The table shows each row's state in its picture, and the mix window's caption names the armed
+// sequence only while it is armed.
+TEST_F(ProjectWindow, TheArmedSequenceIsShownByItsRowAndTheCaptions)
+{
+    NewSequence("Shot");
+    auto picture = [this] { return Table()->topLevelItem(0)->icon(0).pixmap(16, 16).toImage(); };
+    QList<QImage> seen;
+    for (const int state : {0, 1, 2, 3}) {
+        Table()->setImageIndex(0, state);
+        const QImage shown = picture();
+        ASSERT_FALSE(shown.isNull()) << state;
+        for (const QImage& other : seen)
+            EXPECT_NE(shown, other) << "state " << state << " looks like another";
+        seen << shown;
+    }
+    Table()->setImageIndex(0, 0);
+    f_windowMIX->UpdateCaption();
+    ASSERT_TRUE(f_windowMIX->windowTitle().contains("Shot")) << S(f_windowMIX->windowTitle());
+    DoubleClick(0);
+    EXPECT_EQ(picture(), seen[1]) << "disarmed";
+    EXPECT_FALSE(f_windowMIX->windowTitle().contains("Shot")) << S(f_windowMIX->windowTitle());
+    DoubleClick(0);
+    EXPECT_EQ(picture(), seen[0]) << "armed again";
+    EXPECT_TRUE(f_windowMIX->windowTitle().contains("Shot")) << S(f_windowMIX->windowTitle());
 }
 
 TEST_F(ProjectWindow, ActivationFindsFoldersWithoutCaseAndRebuildsMissingPreviews)
