@@ -27,6 +27,8 @@
 #include "timeline/markers.h"
 #include "timeline/xseq_window.h"
 
+#include <QScreen>
+#include <QGuiApplication>
 #include <QAbstractButton>
 #include <QToolButton>
 #include <QApplication>
@@ -164,8 +166,15 @@ workspace_file::Placement PlacementOf(const QWidget& window)
     return p;
 }
 
-void ApplyPlacement(QWidget& window, const workspace_file::Placement& p)
+void ApplyPlacement(QWidget& window, const workspace_file::Placement& stored)
 {
+    // Inside the screen the window is placed on, whatever size its layout or another screen gave it.
+    const QRect wanted(stored.Left, stored.Top, std::max(stored.Width, 1), std::max(stored.Height, 1));
+    const QScreen* screen = QGuiApplication::screenAt(wanted.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const workspace_file::Placement p =
+        workspace_file::FitInside(stored, screen ? screen->availableGeometry() : QRect());
     // The stored size is the frame's; the window's own size leaves out what the frame adds.
     const QSize frame = window.frameGeometry().size() - window.geometry().size();
     window.resize(p.Width - frame.width(), p.Height - frame.height());

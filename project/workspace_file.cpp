@@ -51,6 +51,18 @@ void WritePlacement(ini_file::IniFile& ini, const WorkspaceSection& section, con
         ini.writeString(name, "ActiveControl", placement.ActiveControl);
 }
 
+Placement FitInside(const Placement& placement, const QRect& available)
+{
+    if (available.isEmpty())
+        return placement;
+    Placement p = placement;
+    p.Width = std::min(p.Width, available.width());
+    p.Height = std::min(p.Height, available.height());
+    p.Left = std::clamp(p.Left, available.left(), available.left() + available.width() - p.Width);
+    p.Top = std::clamp(p.Top, available.top(), available.top() + available.height() - p.Height);
+    return p;
+}
+
 Placement ReadPlacement(const ini_file::IniFile& ini, const WorkspaceSection& section, const Placement& current)
 {
     const QString name = QLatin1String(section.name);

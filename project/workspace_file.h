@@ -2,6 +2,7 @@
 
 #include "core/ini_file.h"
 
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -34,6 +35,9 @@ struct Placement {
 };
 // Writes the keys the placement stores.
 void WritePlacement(ini_file::IniFile& ini, const WorkspaceSection& section, const Placement& placement);
+// The placement moved and, where it is larger, shrunk so that the frame lies inside the available area
+// (a screen less its panels); an empty area changes nothing.
+Placement FitInside(const Placement& placement, const QRect& available);
 // The stored keys over the current placement: a key that is missing or not a number keeps its value.
 Placement ReadPlacement(const ini_file::IniFile& ini, const WorkspaceSection& section, const Placement& current);
 

@@ -190,3 +190,27 @@ TEST(WorkspaceFile, WorkspaceListAndMenuCaptions)
     EXPECT_EQ(workspace_file::FindWorkspace(list, "Set.&up"), "/w/Set.up.aws");
     EXPECT_EQ(workspace_file::FindWorkspace(list, "Narrow"), "");
 }
+
+// A window never opens beyond the screen: moved in, and shrunk where it is larger than the screen.
+TEST(WorkspaceFile, PlacementsFitInsideTheAvailableArea)
+{
+    using workspace_file::FitInside;
+    using workspace_file::Placement;
+    const QRect screen(0, 0, 1280, 720);
+    struct Case {
+        Placement stored, expected;
+    };
+    const Case cases[] = {
+        {{10, 20, 600, 400, 0, {}}, {10, 20, 600, 400, 0, {}}},       // inside: kept
+        {{0, 0, 1560, 354, 0, {}}, {0, 0, 1280, 354, 0, {}}},          // too wide
+        {{900, 500, 600, 400, 2, {}}, {680, 320, 600, 400, 2, {}}},    // past the right and bottom
+        {{-300, -50, 400, 900, 0, {}}, {0, 0, 400, 720, 0, {}}},       // before the left, too high
+        {{1500, 10, 1563, 300, 0, {}}, {0, 10, 1280, 300, 0, {}}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FitInside(c.stored, screen), c.expected) << c.stored.Left << "," << c.stored.Width;
+    // A second screen to the right of the first.
+    EXPECT_EQ(FitInside({1300, 0, 2000, 300, 0, {}}, QRect(1280, 0, 1920, 1080)),
+              (Placement{1280, 0, 1920, 300, 0, {}}));
+    EXPECT_EQ(FitInside({5, 5, 9000, 9000, 0, {}}, QRect()), (Placement{5, 5, 9000, 9000, 0, {}}));
+}
