@@ -307,14 +307,23 @@ Tf_windowMIX::Tf_windowMIX(QWidget* parent) : QWidget(parent, Qt::Window | Qt::C
         rg_onion->addButton(new QRadioButton(caption, onionItems), id++);
     rg_onion->button(0)->setChecked(true);
 
-    auto* mixer = new QHBoxLayout(p_mixerC);
+    // Two lines: the toggles and checks, then the presets and the slider, so that the window fits a
+    // 1280-pixel screen.
+    auto* mixer = new QVBoxLayout(p_mixerC);
     mixer->setContentsMargins(2, 2, 2, 2);
+    mixer->setSpacing(2);
+    auto* toggles = new QHBoxLayout;
     for (QWidget* w : std::initializer_list<QWidget*>{b_st_auto, b_st_average, b_st_live, b_st_safe, b_st_diff,
-                                                      b_st_chr, p_onion, cb_difference, cb_safe, cb_ahm, cb_live,
-                                                      b_0, b_25, b_50, b_75, b_100})
-        mixer->addWidget(w);
-    mixer->addWidget(tb, 1);
-    mixer->addWidget(p_refSwitch);
+                                                      b_st_chr, p_onion, cb_difference, cb_safe, cb_ahm, cb_live})
+        toggles->addWidget(w);
+    toggles->addStretch();
+    auto* presets = new QHBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{b_0, b_25, b_50, b_75, b_100})
+        presets->addWidget(w);
+    presets->addWidget(tb, 1);
+    presets->addWidget(p_refSwitch);
+    mixer->addLayout(toggles);
+    mixer->addLayout(presets);
     auto* mixerRow = new QHBoxLayout(p_mixer);
     mixerRow->setContentsMargins(0, 0, 0, 0);
     mixerRow->addWidget(p_markers);

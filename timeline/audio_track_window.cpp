@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -221,27 +222,30 @@ Tf_audioscope::Tf_audioscope(QWidget* parent) : QWidget(parent, Qt::Window)
     sb_goCursor = Named<QPushButton>(this, "sb_goCursor", "Go to Cursor Frame");
     b_defFreq = Named<QPushButton>(this, "b_defFreq", "Default");
 
+    // Each line of controls is laid out by itself, and the long "Go to" buttons have a line of their own,
+    // so that the window fits a 1280-pixel screen.
     auto* grid = new QGridLayout(this);
-    int column = 0;
-    for (QWidget* w : std::initializer_list<QWidget*>{sp_open, PlayButton, PauseButton, StopButton, sb_playSel,
-                                                      cb_scrub, LoopCheckBox, cb_follow, cb_stops, sb_goScrub,
-                                                      sb_goSync, sb_goGrab, sb_goCursor})
-        grid->addWidget(w, 0, column++);
-    grid->addWidget(i_wav, 1, 0, 1, 12);
-    grid->addWidget(i_overall, 2, 0, 1, 12);
-    grid->addWidget(sb_wav, 3, 0, 1, 12);
-    column = 0;
-    for (QWidget* w : std::initializer_list<QWidget*>{rse_afps, rse_async, sb_setSync, sb_setgrab, SpeedButton3,
-                                                      rse_scrub, rse_grab, re_zoom, re_off, rse_yzoom, rse_bpm,
-                                                      rb_bpm34, rb_bpm44})
-        grid->addWidget(w, 4, column++);
-    column = 0;
-    for (QWidget* w : std::initializer_list<QWidget*>{rs_zoomH, rs_yzoom, rs_volume, rs_freq, b_defFreq, l_fcomm,
-                                                      e_comm})
-        grid->addWidget(w, 5, column++);
-    column = 0;
+    int line = 0;
+    auto addLine = [&](std::initializer_list<QWidget*> widgets) {
+        auto* row = new QHBoxLayout;
+        for (QWidget* w : widgets)
+            row->addWidget(w);
+        row->addStretch();
+        grid->addLayout(row, line++, 0, 1, 12);
+    };
+    addLine({sp_open, PlayButton, PauseButton, StopButton, sb_playSel, cb_scrub, LoopCheckBox, cb_follow, cb_stops});
+    addLine({sb_goScrub, sb_goSync, sb_goGrab, sb_goCursor});
+    grid->addWidget(i_wav, line++, 0, 1, 12);
+    grid->addWidget(i_overall, line++, 0, 1, 12);
+    grid->addWidget(sb_wav, line++, 0, 1, 12);
+    addLine({rse_afps, rse_async, sb_setSync, sb_setgrab, SpeedButton3, rse_scrub, rse_grab});
+    addLine({re_zoom, re_off, rse_yzoom, rse_bpm, rb_bpm34, rb_bpm44});
+    addLine({rs_zoomH, rs_yzoom, rs_volume, rs_freq, b_defFreq, l_fcomm, e_comm});
+    auto* labelRow = new QHBoxLayout;
     for (QLabel* label : labels)
-        grid->addWidget(label, 6, column++);
+        labelRow->addWidget(label);
+    labelRow->addStretch();
+    grid->addLayout(labelRow, line++, 0, 1, 12);
 
     connect(PlayButton, &QPushButton::clicked, this, &Tf_audioscope::PlayButtonClick);
     connect(PauseButton, &QPushButton::clicked, this, &Tf_audioscope::PauseButtonClick);

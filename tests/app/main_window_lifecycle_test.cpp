@@ -13,13 +13,18 @@
 #include "playback/mix_window.h"
 #include "playback/onion_settings_window.h"
 #include "playback/ram_player.h"
+#include "playback/transport_panel_window.h"
+#include "project/persistence_window.h"
 #include "project/project_chooser_window.h"
+#include "project/project_window.h"
 #include "project/settings_window.h"
 #include "tests/support/fakes.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/test_env.h"
+#include "timeline/audio_track_window.h"
 #include "timeline/lipsync_window.h"
+#include "timeline/xseq_window.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -392,3 +397,29 @@ TEST_F(MainWindowStart, RamPlayerIsTheMixWindowsOrTheAuxMonitorsByTheMenuCheck)
 }
 
 }  // namespace
+
+// Each window of the workspaces can be as small as a 1280 x 720 screen, and a layout that places one
+// wider or beyond the screen opens it inside.
+TEST_F(FloatingWindows, WorkspaceWindowsFitTheScreen)
+{
+    StartProgram();
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    for (QWidget* window : std::initializer_list<QWidget*>{f_windowMIX, f_audioscope, f_camera, f_project, f_xseq,
+                                                             f_auxMonitor, f_info, f_simplePanel}) {
+        EXPECT_LE(window->minimumSizeHint().width(), 1280) << window->objectName().toStdString();
+        EXPECT_LE(window->minimumSizeHint().height(), 720) << window->objectName().toStdString();
+    }
+    const QString layout = WorkspacesFolder + "wide.aws";
+    testkit::WriteFile(layout, QString("[MIXER]\r\nLeft=%1\r\nTop=0\r\nWidth=%2\r\nHeight=300\r\n")
+                                   .arg(available.right() - 100)
+                                   .arg(available.width() + 300)
+                                   .toUtf8());
+    f_windowMIX->show();
+    ASSERT_TRUE(f_io->LoadWorkspace(layout).ok);
+    QCoreApplication::processEvents();
+    // The test screen may be smaller than a 1280-pixel one: then the window starts at its left edge.
+    EXPECT_GE(f_windowMIX->frameGeometry().left(), available.left());
+    if (f_windowMIX->minimumSizeHint().width() <= available.width())
+        EXPECT_TRUE(available.contains(f_windowMIX->frameGeometry()))
+            << f_windowMIX->frameGeometry().width() << " in " << available.width();
+}
