@@ -393,12 +393,24 @@ void TForm1::OpenGapDone(const QString& payload, undo_records::Kind kind, int Co
         f_windowMIX->ShowStoredFrame();
 }
 
+namespace {
+
+// The sequence as its frame files are named, in the folder of the frames the list names.
+TSequence FramesOfCurrentSequence()
+{
+    TSequence sequence = CurrentSequence;
+    sequence.file.Folder = FrameFolder;
+    return sequence;
+}
+
+}  // namespace
+
 void TForm1::InsertFrameDo(int Count)
 {
     TakeNewPicture();
     QString payload;
     if (f_SeqEdit && CurrentFrame >= 1)
-        f_SeqEdit->InsertFrames(Image1, CurrentFrame - 1, payload, Count, lb_files, CurrentSequence);
+        f_SeqEdit->InsertFrames(Image1, CurrentFrame - 1, payload, Count, lb_files, FramesOfCurrentSequence());
     OpenGapDone(payload, undo_records::Kind::InsertFrames, Count);
 }
 
@@ -406,6 +418,6 @@ void TForm1::DuplicateFrameDo(int Count)
 {
     QString payload;
     if (f_SeqEdit && CurrentFrame >= 1)
-        f_SeqEdit->DuplicateFrames(CurrentFrame - 1, CurrentSequence, payload, Count, lb_files);
+        f_SeqEdit->DuplicateFrames(CurrentFrame - 1, FramesOfCurrentSequence(), payload, Count, lb_files);
     OpenGapDone(payload, undo_records::Kind::DuplicateFrames, Count);
 }

@@ -136,35 +136,23 @@ void TForm1::RedrawCurrent()
 
 void TForm1::ApplySqueezeMode()
 {
+    static constexpr const char* items[] = {"Off1", "N43Mode1", "N169Mode1", "Anamorphic211"};
+    const char* item = items[qBound(0, SqueezeMode, 3)];
     SqueezeMode169 = false;
     SqueezeMode43 = false;
     SqueezeModeAnamorphic = false;
     if (f_auxMonitor)
         f_auxMonitor->FormResize();
     if (!LiveSourceOn && SqueezeMode != 3) {
-        // The 4:3 and 16:9 squeezes wait for a live source; until then the radio says none applies.
-        if (SqueezeMode == 1 || SqueezeMode == 2)
-            CheckItem(this, "Off1");
+        // The 4:3 and 16:9 squeezes wait for a live source; the radio shows the choice, not an older one.
+        CheckItem(this, item);
         return;
     }
     PauseLiveSource();
-    switch (SqueezeMode) {
-    case 1:
-        CheckItem(this, "N43Mode1");
-        SqueezeMode43 = true;
-        break;
-    case 2:
-        CheckItem(this, "N169Mode1");
-        SqueezeMode169 = true;
-        break;
-    case 3:
-        CheckItem(this, "Anamorphic211");
-        SqueezeModeAnamorphic = true;
-        break;
-    default:
-        CheckItem(this, "Off1");
-        break;
-    }
+    CheckItem(this, item);
+    SqueezeMode43 = SqueezeMode == 1;
+    SqueezeMode169 = SqueezeMode == 2;
+    SqueezeModeAnamorphic = SqueezeMode == 3;
     LayOutMonitors();
     ResumeLiveSource();
     if (f_windowMIX)

@@ -13,6 +13,8 @@
 
 #include <algorithm>
 
+#include <dirent.h>
+
 namespace frame_ops {
 
 namespace {
@@ -88,6 +90,19 @@ RunResult Run(const std::vector<FileStep>& steps, const SaveFn& save, const std:
 
 bool Exists(const QString& path) { return QFileInfo::exists(path) || QFileInfo(path).isSymLink(); }
 
+// The names in a folder, read once: a sequence of thousands of frames is checked without a test per file.
+QSet<QString> NamesIn(const QString& folder)
+{
+    QSet<QString> names;
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return names;
+    while (const dirent* entry = ::readdir(dir))
+        names.insert(QFile::decodeName(entry->d_name));
+    ::closedir(dir);
+    return names;
+}
+
 using talmo_str::Quoted;
 
 QString InSequence(const QString& sequenceName) { return QStringLiteral(", in sequence: ") + Quoted(sequenceName); }
@@ -130,6 +145,7 @@ EditResult OpenGapAndFill(Fill fill, const SaveFn& save, int position, int n, co
         return result;
     }
     const QString folder = path_codec::WithSlash(sequenceFolder);
+    const QSet<QString> present = NamesIn(folder);
 
     // Every file named from the position on moves up by n, once, highest number first, so that each
     // target is free when its turn comes.
@@ -149,7 +165,7 @@ EditResult OpenGapAndFill(Fill fill, const SaveFn& save, int position, int n, co
             result.error = QStringLiteral("\"%1\" is not a frame file of the sequence").arg(name);
             return result;
         }
-        if (!Exists(folder + name)) {
+        if (!present.contains(name)) {
             result.error = QStringLiteral("The frame file \"%1\" does not exist").arg(folder + name);
             return result;
         }
@@ -160,7 +176,7 @@ EditResult OpenGapAndFill(Fill fill, const SaveFn& save, int position, int n, co
                      [](const Rename& a, const Rename& b) { return a.number > b.number; });
     QSet<QString> targets;
     for (const Rename& r : renames) {
-        if (targets.contains(r.to) || (!sources.contains(r.to) && Exists(folder + r.to))) {
+        if (targets.contains(r.to) || (!sources.contains(r.to) && present.contains(r.to))) {
             result.error = QStringLiteral("The frame file \"%1\" is in the way").arg(folder + r.to);
             return result;
         }
@@ -169,7 +185,7 @@ EditResult OpenGapAndFill(Fill fill, const SaveFn& save, int position, int n, co
     QStringList newNames;
     for (int j = 0; j < n; ++j) {
         const QString name = FrameFileName(naming, *base + j);
-        if (targets.contains(name) || (!sources.contains(name) && Exists(folder + name))) {
+        if (targets.contains(name) || (!sources.contains(name) && present.contains(name))) {
             result.error = QStringLiteral("The frame file \"%1\" is in the way").arg(folder + name);
             return result;
         }
@@ -348,6 +364,7 @@ EditResult CloseGap(int position, int n, const QStringList& frameList, const Fra
     }
     const QString folder = path_codec::WithSlash(sequenceFolder);
     const QString deleted = folder + "delete/";
+    const QSet<QString> present = NamesIn(folder);
 
     QStringList gap;
     QSet<QString> inGap;
@@ -376,12 +393,12 @@ EditResult CloseGap(int position, int n, const QStringList& frameList, const Fra
         renames.push_back({name, *number, FrameFileName(naming, *number - n)});
     }
     for (const QString& name : gap)
-        if (!Exists(folder + name)) {
+        if (!present.contains(name)) {
             result.error = QStringLiteral("The frame file \"%1\" does not exist").arg(folder + name);
             return result;
         }
     for (const Rename& r : renames)
-        if (!Exists(folder + r.from)) {
+        if (!present.contains(r.from)) {
             result.error = QStringLiteral("The frame file \"%1\" does not exist").arg(folder + r.from);
             return result;
         }
@@ -390,7 +407,7 @@ EditResult CloseGap(int position, int n, const QStringList& frameList, const Fra
     QSet<QString> targets;
     for (const Rename& r : renames) {
         const bool freed = sources.contains(r.to) || inGap.contains(r.to);
-        if (targets.contains(r.to) || (!freed && Exists(folder + r.to))) {
+        if (targets.contains(r.to) || (!freed && present.contains(r.to))) {
             result.error = QStringLiteral("The frame file \"%1\" is in the way").arg(folder + r.to);
             return result;
         }

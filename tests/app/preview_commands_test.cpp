@@ -92,7 +92,7 @@ TEST_F(PreviewCommands, SqueezeWaitsForALiveSourceAndItsRadioShowsWhatApplies)
     Click("N43Mode1");
     EXPECT_EQ(SqueezeMode, 1);
     EXPECT_FALSE(SqueezeMode43);
-    EXPECT_TRUE(Checked("Off1"));
+    EXPECT_TRUE(Checked("N43Mode1")) << "the radio shows the choice, not the one before";
     Click("Anamorphic211");
     EXPECT_TRUE(SqueezeModeAnamorphic) << "the anamorphic squeeze applies to every source";
 

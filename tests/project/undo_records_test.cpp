@@ -1,5 +1,8 @@
 #include "project/undo_records.h"
 
+#include "project/project_window_markers.h"
+#include "project/side_files.h"
+
 #include <gtest/gtest.h>
 
 using undo_records::Kind;
@@ -61,4 +64,26 @@ TEST(UndoRecords, UnknownOrDamagedLinesGiveNoRecord)
         SCOPED_TRACE(line.toStdString());
         EXPECT_FALSE(undo_records::Parse(line));
     }
+}
+
+TEST(UndoRecords, AMarkerNameHoldingTheFieldEndComesBackWhole)
+{
+    TMarker eye;
+    eye.Name = "eye~|left";
+    eye.X = 10;
+    eye.Y = 20;
+    eye.Size = 3;
+    eye.Visible = true;
+    TMarker nose = eye;
+    nose.Name = "nose";
+    const auto record = undo_records::Parse(marker_rows::RemovalUndoLine({eye, nose}));
+    ASSERT_TRUE(record);
+    ASSERT_EQ(record->markers.markerLines.size(), 2);
+    TMarker back;
+    ASSERT_TRUE(side_files::ParseMarkerLine(record->markers.markerLines[0], back));
+    EXPECT_EQ(back.Name, "eye~_left");
+    EXPECT_EQ(back.X, 10);
+    EXPECT_EQ(back.Size, 3);
+    ASSERT_TRUE(side_files::ParseMarkerLine(record->markers.markerLines[1], back));
+    EXPECT_EQ(back.Name, "nose");
 }
