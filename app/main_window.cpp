@@ -299,7 +299,6 @@ void TForm1::xit1Click()
 void TForm1::EVFStartStopToggle1Click() {}
 // The default window layout comes with that command.
 void TForm1::Notebook1Click() {}
-void TForm1::UpdateMaskGeometry() {}
 void TForm1::Settings1Click()
 {
     if (TimeLapseState == 3)

@@ -22,6 +22,9 @@ class TOpenDialog;
 class TSaveDialog;
 struct TBackground;
 struct TRotoscope;
+namespace undo_records {
+enum class Kind;
+}
 
 // One item of the main menu, or a top-level menu. As in the program's menus, the checked and enabled
 // states are the item's own: a click never changes the check (the handler does, exactly once), and a
@@ -147,6 +150,12 @@ public:
     void SetIgnoreThumbnails(bool Value);
     // The mask and safe-margin geometry from the capture size and the mask aspect.
     void UpdateMaskGeometry();
+    // MaskAspect, the mask radio and the mix window's Mask item follow MaskChoice; then the redraw.
+    void SetMaskMode();
+    // The onion picture of the current frame and the mix picture again; the RAM player emptied.
+    void RedrawCurrent();
+    // The exposure warning's radio follows SafeColorWarningMode; then the redraw.
+    void SetSafeColorWarning();
     // The application was activated or restored: the floating windows come back to the front.
     void ApplicationEvents1Activate();
     // The application lost the focus while minimised: the small floating windows close until then.
@@ -186,10 +195,23 @@ public:
     double TimeLapseDueTime = 0;
     // Frames that still fit on the drive during a time lapse; -1 unknown.
     qint64 TimeLapseDiskCapacity = -1;
-    // Insert, delete or duplicate Count frames at the current one.
+    // Insert, delete or duplicate Count frames at the current one, each with its undo line.
     void InsertFrameDo(int Count);
     void DeleteFrameDo(int Count);
     void DuplicateFrameDo(int Count);
+    // The clipboard's picture stored as a new frame: Mode 0 appended, 1 inserted, 2 replacing the current.
+    void PasteFromClipboard(int Mode);
+    // Frame edits: the new picture from the averager or the live sample into Image1; the undo item on;
+    // the frame list's count, the current frame and the X-Sequencer's rows after lb_files changed; the
+    // counts in the Grabber Info window, the sequence table and the mix caption; the sequence's project
+    // line and the play sliders.
+    void TakeNewPicture();
+    void EnableUndo();
+    void FrameFilesChanged();
+    void ShowFrameCounts();
+    void UpdateSequenceLineAndSlider();
+    void OpenGapDone(const QString& payload, undo_records::Kind kind, int Count);
+    void ShowMultipleFrames(int operation);
 
     // --- Menu support
     // Attaches the menu again and applies the command table's shortcuts (not while closing, during a long
@@ -219,6 +241,8 @@ public:
     bool BuildOnionPicture(QImage& Picture, const QStringList& Files, int Levels, int Position);
     void rg_onionClick();
     void cb_safeClick();
+    // The audio note of the frame heard now, when Show Audioscope Hint is checked and a track is open.
+    void DrawAudioscopeHint(QImage& Canvas);
     void DarkenRect(QImage& Buffer, int X, int Y, int Columns, int Rows, int Percent);
     // Tile the pictures of every video stream, or every folder stream, into Image1, then render.
     void ComposeVideoSplitView();
@@ -258,6 +282,24 @@ public Q_SLOTS:
     void Markers1Click();
     // Replays and drops the last line of the undo log (m_undo).
     void Undo1Click();
+    // The current frame, or the merged mix picture, onto the clipboard; pasting it as a new frame.
+    void Copy1Click();
+    void CopyDownmix1Click();
+    void Pasteinsert1Click();
+    void Paste1Click();
+    void Pastereplace1Click();
+    // The X-Sequencer takes back the last grab, or its last row.
+    void DeleteLastGrab1Click();
+    void DeleteLastGrab2Click();
+    void DeleteLastFrame1Click();
+    // Frame edits at the current frame; no menu item offers them, the multiple-frames dialog runs the *Do.
+    void ReplaceFrame1Click();
+    void DeleteFrame1Click();
+    void InsertFrame1Click();
+    void DuplicateFrame2Click();
+    void InserMultipleFrames1Click();
+    void DeleteMultipleFrames1Click();
+    void DuplicateFrame1Click();
     void Tools1Click();
     void Window1Click();
     void Help1Click();
@@ -351,6 +393,51 @@ public Q_SLOTS:
     void CreateMarkers();
     // Shows or closes the X-Sequencer.
     void SequencerXSheet1Click();
+    // The View menu's preview commands.
+    void ToggleDiskLive1Click();
+    void CaptureDeviceSettings1Click();
+    void ShowLiveReference1Click();
+    void ShowL1Source1Click();
+    void ShowL1Source2Click();
+    void ShowL1Source3Click();
+    void ShowFolderPreview1Click();
+    void ShowF1Source1Click();
+    void ShowF1Source2Click();
+    void ShowF1Source3Click();
+    void OnionSkinLevel11Click();
+    void OnionSkinLevel21Click();
+    void OnionSkinLevel31Click();
+    void OnionSkinLevel41Click();
+    void OnionSkinLevel51Click();
+    void OnionSkinLevelC1Click();
+    void AutoHalfmix1Click();
+    void LiveMix1Click();
+    void ToggleChromaKey1Click();
+    void ToggleAverage1Click();
+    void SplitView1Click();
+    void RefreshVideoSplit1Click();
+    void off3Click();
+    void Broadcast1Click();
+    void StillCameras1Click();
+    void Off1Click();
+    void N43Mode1Click();
+    void Off2Click();
+    void N1691Click();
+    void N35mm13161FullAperturecine1Click();
+    void N35mm1371Academycine1Click();
+    void N35mm1661cine1Click();
+    void N35mm1751cine1Click();
+    void N35mm1851cine1Click();
+    void N35mm2351Anamorphic1Click();
+    void N431Click();
+    void film2k4kClick();
+    void CineonHalfFull1Click();
+    void Rotate1801Click();
+    void FlipHorizontal1Click();
+    void BlackWhitePreview1Click();
+    void ShowAudioscopeHint1Click();
+    void ShowLipsyncInfo1Click();
+    void N3DAnaglyphPreviewToggle1Click();
     // Show or close the big timecode display and the transport panel.
     void bigTCDispClick();
     void SimplePanel1Click();
@@ -367,6 +454,10 @@ private:
     void StopWatchFolders();  // tells the folder monitors to exit, then stops and joins their threads
 
     void BuildMainMenu();
+    // View commands: an onion level's button (0..5), the automix after the split view, a mask choice.
+    void OnionSkinLevel(int index);
+    void SplitViewAutomix();
+    void ChooseMask(int choice);
     // The items that hand their click to another window, and the " Alternate" items.
     void ConnectForwardedCommands();
     void ConnectAlternates();

@@ -499,6 +499,7 @@ void TForm1::Button2Click()
         // The shot picture: the grabbed frame with the safe area, for the onion skin.
         if (!Image1.isNull() && !fi_shot.isNull()) {
             QImage shot = Image1.scaled(fi_shot.size()).convertToFormat(fi_shot.format());
+            DrawAudioscopeHint(shot);
             if (Checked(f_windowMIX->cb_safe)) {
                 QPainter painter(&shot);
                 painter.setPen(QColor(192, 192, 192));
@@ -767,7 +768,3 @@ bool TForm1::AllFoldersAcquired()
     return started;
 }
 
-// Come with the frame-edit commands.
-void TForm1::InsertFrameDo(int) {}
-void TForm1::DeleteFrameDo(int) {}
-void TForm1::DuplicateFrameDo(int) {}

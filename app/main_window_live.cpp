@@ -404,8 +404,6 @@ void TForm1::Anamorphic211Click()
     ApplySqueezeMode();
 }
 
-// The squeeze preview's effect on the windows comes with the preview commands.
-void TForm1::ApplySqueezeMode() {}
 
 void TForm1::CreateWatchFolders()
 {

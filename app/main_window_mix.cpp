@@ -25,6 +25,7 @@
 #include "playback/rotoscope_window.h"
 #include "platform/delay.h"
 #include "project/settings_window.h"
+#include "timeline/audio_track_window.h"
 #include "timeline/markers.h"
 
 #include <QComboBox>
@@ -84,6 +85,14 @@ TextOverlay LipsyncInfoNow(const TForm1* form)
     return text;
 }
 
+TextOverlay AudioscopeHintNow(const TForm1* form)
+{
+    if (!AudioOpened || !f_audioscope || !Checked(form, "ShowAudioscopeHint1"))
+        return {};
+    return AudioscopeHint(f_audioscope->Hints(), CurrentAudioFrame, CaptureWidth, CaptureHeight,
+                          f_windowMIX && f_windowMIX->LiveOffset > 1);
+}
+
 bool KeyerOn() { return f_keyer && f_keyer->cb_keyer->isChecked(); }
 
 RenderValues RenderValuesNow(const TForm1* form)
@@ -118,6 +127,7 @@ RenderValues RenderValuesNow(const TForm1* form)
         v.safe.contour = f_properties->cb_bContour->isChecked();
     }
     v.safe.color = SafeAreaColor(CurrentFrame == FrameListCount || mix->tb->value() == 255, LiveSourceOn);
+    v.audioscopeHint = AudioscopeHintNow(form);
     v.lipsyncInfo = LipsyncInfoNow(form);
     if (f_keyer) {
         v.keyer = f_keyer->cb_keyer->isChecked();
@@ -411,6 +421,11 @@ bool TForm1::BuildOnionPicture(QImage& Picture, const QStringList& Files, int Le
     if (Checked(this, "ShowMarkers1") && ::Markers)
         ::Markers->DrawAllBold(Picture, Checked(this, "BoldMarkers1"));
     return true;
+}
+
+void TForm1::DrawAudioscopeHint(QImage& Canvas)
+{
+    DrawText(Canvas, AudioscopeHintNow(this));
 }
 
 void TForm1::rg_onionClick()

@@ -7,11 +7,14 @@
 #include "core/list_view.h"
 #include "core/program_state.h"
 #include "playback/mix_window.h"
+#include "project/project_records.h"
 #include "project/project_window.h"
 #include "timeline/xseq_window.h"
 
 void TForm1::RefreshFrameList(bool setCurrent)
 {
+    if (!FrameFolder.isEmpty())
+        flb = project_records::ListFolderFiles(FrameFolder, lb_extensions);
     if (f_project) {
         TListView* sequences = f_project->lv_sequences;
         if (const int row = sequences->selectedIndex(); row >= 0) {
@@ -23,6 +26,8 @@ void TForm1::RefreshFrameList(bool setCurrent)
     CurrentSequence.length = FrameListCount;
     if (setCurrent)
         CurrentFrame = FrameListCount;
+    if (f_project)
+        f_project->ShowSequenceInfo(CurrentSequence);
 }
 
 void TForm1::ShowLastFrameOrBlank()
@@ -41,6 +46,7 @@ void TForm1::ShowLastFrameOrBlank()
     if (fi_shot.size() != WorkBuffer.size() || fi_shot.format() != WorkBuffer.format())
         fi_shot = QImage(WorkBuffer.size(), WorkBuffer.format());
     CopyFromCaptureDIB(fi_shot, WorkBuffer, 0, WorkBuffer.height(), WorkBuffer.width(), 0, 0, 0);
+    t_Grabber2Timer();
 }
 
 void TForm1::SequencerXSheet1Click()

@@ -403,6 +403,21 @@ TextOverlay LipsyncInfo(const QString& text, int width, int height, bool pastThe
     return t;
 }
 
+TextOverlay AudioscopeHint(const QStringList& notes, qint64 audioFrame, int width, int height, bool pastTheEnd)
+{
+    TextOverlay t;
+    const QString text = audioFrame >= 0 && audioFrame < notes.size() ? u' ' + notes[audioFrame] + u' ' : QString();
+    // A blank note leaves only its padding.
+    t.shown = !text.isEmpty() && text != QStringLiteral("   ") && text != QStringLiteral("  ");
+    t.text = text;
+    t.pixelSize = PointsToPixels(height / 28);
+    t.color = pastTheEnd ? 0xFF0000 : kSilver;
+    t.solid = true;
+    t.x = width / 20 + 3;
+    t.y = height / 20 + 3;
+    return t;
+}
+
 QRect EvfZoomFrame(int cameraKind, ZoomRect zoom, QSize coordinates, int width, int height, bool zoomViewShown)
 {
     if (zoomViewShown)
@@ -455,6 +470,7 @@ bool ComposeLiveAndMix(const RenderValues& v, const RenderPictures& p)
     DrawGrid(buffer, v.grid);
     DarkenMask(buffer, v.mask, v.maskOpacity);
     DrawSafeArea(buffer, v.safe, v.mask);
+    DrawText(buffer, v.audioscopeHint);
     DrawText(buffer, v.lipsyncInfo);
 
     if (v.keyer && !v.differenceKey) {

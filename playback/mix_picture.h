@@ -100,6 +100,10 @@ TextOverlay DofNote();
 // The lip-sync line of a W x H picture: Arial of H div 28 points on black, centred at y = (H div 20) x 18,
 // silver, red while the mix window steps on past the end along the audio.
 TextOverlay LipsyncInfo(const QString& text, int width, int height, bool pastTheEnd);
+// The audio note of the frame heard now on a W x H picture: " " + note + " " in Arial of H div 28 points
+// on black at (W div 20 + 3, H div 20 + 3), silver, red past the end; none for a frame outside the notes
+// or a blank note.
+TextOverlay AudioscopeHint(const QStringList& notes, qint64 audioFrame, int width, int height, bool pastTheEnd);
 
 // Per-channel gain (per cent), brightness and contrast (-255..255 steps), saturation (0 grey .. 255 as is).
 struct Effects {
@@ -141,6 +145,7 @@ struct RenderValues {
     Mask mask;
     int maskOpacity = 70;
     SafeAreaOverlay safe;
+    TextOverlay audioscopeHint;
     TextOverlay lipsyncInfo;
     // The chroma key: colour as 0x00RRGGBB; invert complements colour and tolerance.
     bool keyer = false;

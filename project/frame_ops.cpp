@@ -13,6 +13,8 @@
 
 #include <algorithm>
 
+#include <dirent.h>
+
 namespace frame_ops {
 
 namespace {
@@ -88,6 +90,19 @@ RunResult Run(const std::vector<FileStep>& steps, const SaveFn& save, const std:
 
 bool Exists(const QString& path) { return QFileInfo::exists(path) || QFileInfo(path).isSymLink(); }
 
+// The names in a folder, read once: a sequence of thousands of frames is checked without a test per file.
+QSet<QString> NamesIn(const QString& folder)
+{
+    QSet<QString> names;
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return names;
+    while (const dirent* entry = ::readdir(dir))
+        names.insert(QFile::decodeName(entry->d_name));
+    ::closedir(dir);
+    return names;
+}
+
 using talmo_str::Quoted;
 
 QString InSequence(const QString& sequenceName) { return QStringLiteral(", in sequence: ") + Quoted(sequenceName); }
@@ -130,6 +145,7 @@ EditResult OpenGapAndFill(Fill fill, const SaveFn& save, int position, int n, co
         return result;
     }
     const QString folder = path_codec::WithSlash(sequenceFolder);
+    const QSet<QString> present = NamesIn(folder);
 
     // Every file named from the position on moves up by n, once, highest number first, so that each
     // target is free when its turn comes.
@@ -149,7 +165,7 @@ EditResult OpenGapAndFill(Fill fill, const SaveFn& save, int position, int n, co
             result.error = QStringLiteral("\"%1\" is not a frame file of the sequence").arg(name);
             return result;
         }
-        if (!Exists(folder + name)) {
+        if (!present.contains(name)) {
             result.error = QStringLiteral("The frame file \"%1\" does not exist").arg(folder + name);
             return result;
         }
@@ -160,7 +176,7 @@ EditResult OpenGapAndFill(Fill fill, const SaveFn& save, int position, int n, co
                      [](const Rename& a, const Rename& b) { return a.number > b.number; });
     QSet<QString> targets;
     for (const Rename& r : renames) {
-        if (targets.contains(r.to) || (!sources.contains(r.to) && Exists(folder + r.to))) {
+        if (targets.contains(r.to) || (!sources.contains(r.to) && present.contains(r.to))) {
             result.error = QStringLiteral("The frame file \"%1\" is in the way").arg(folder + r.to);
             return result;
         }
@@ -169,7 +185,7 @@ EditResult OpenGapAndFill(Fill fill, const SaveFn& save, int position, int n, co
     QStringList newNames;
     for (int j = 0; j < n; ++j) {
         const QString name = FrameFileName(naming, *base + j);
-        if (targets.contains(name) || (!sources.contains(name) && Exists(folder + name))) {
+        if (targets.contains(name) || (!sources.contains(name) && present.contains(name))) {
             result.error = QStringLiteral("The frame file \"%1\" is in the way").arg(folder + name);
             return result;
         }
@@ -334,6 +350,145 @@ EditResult ReplaceFrame(const SaveFn& save, int position, const QStringList& fra
     if (run.done == 2)
         result.history = QStringLiteral("Replace frame: %1 - undo file: ").arg(position + 1) + Quoted(kept) +
                          InSequence(sequenceName);
+    return result;
+}
+
+EditResult CloseGap(int position, int n, const QStringList& frameList, const FrameNaming& naming,
+                    const QString& sequenceFolder, const QDateTime& now, const ProgressSink& progress)
+{
+    EditResult result;
+    result.frameList = frameList;
+    if (position < 0 || n < 1 || position + n > frameList.size()) {
+        result.error = QStringLiteral("No frames at positions %1-%2").arg(position + 1).arg(position + n);
+        return result;
+    }
+    const QString folder = path_codec::WithSlash(sequenceFolder);
+    const QString deleted = folder + "delete/";
+    const QSet<QString> present = NamesIn(folder);
+
+    QStringList gap;
+    QSet<QString> inGap;
+    for (int i = position; i < position + n; ++i)
+        if (!inGap.contains(frameList[i])) {
+            inGap.insert(frameList[i]);
+            gap.append(frameList[i]);
+        }
+    struct Rename {
+        QString from;
+        qint64 number;
+        QString to;
+    };
+    std::vector<Rename> renames;
+    QSet<QString> sources;
+    for (int i = position + n; i < frameList.size(); ++i) {
+        const QString& name = frameList[i];
+        if (sources.contains(name) || inGap.contains(name))
+            continue;
+        const std::optional<qint64> number = FrameNumberOf(naming, name);
+        if (!number || *number < n) {
+            result.error = QStringLiteral("\"%1\" is not a frame file of the sequence").arg(name);
+            return result;
+        }
+        sources.insert(name);
+        renames.push_back({name, *number, FrameFileName(naming, *number - n)});
+    }
+    for (const QString& name : gap)
+        if (!present.contains(name)) {
+            result.error = QStringLiteral("The frame file \"%1\" does not exist").arg(folder + name);
+            return result;
+        }
+    for (const Rename& r : renames)
+        if (!present.contains(r.from)) {
+            result.error = QStringLiteral("The frame file \"%1\" does not exist").arg(folder + r.from);
+            return result;
+        }
+    std::stable_sort(renames.begin(), renames.end(),
+                     [](const Rename& a, const Rename& b) { return a.number < b.number; });
+    QSet<QString> targets;
+    for (const Rename& r : renames) {
+        const bool freed = sources.contains(r.to) || inGap.contains(r.to);
+        if (targets.contains(r.to) || (!freed && present.contains(r.to))) {
+            result.error = QStringLiteral("The frame file \"%1\" is in the way").arg(folder + r.to);
+            return result;
+        }
+        targets.insert(r.to);
+    }
+    if (!MakeFolder(deleted, result))
+        return result;
+    const QString prefix = KeptPrefix(now, deleted, gap);
+
+    std::vector<FileStep> steps;
+    for (const QString& name : gap)
+        steps.push_back({StepKind::Move, folder + name, deleted + prefix + name});
+    for (const Rename& r : renames)
+        steps.push_back({StepKind::Move, folder + r.from, folder + r.to});
+    Phase(progress, QStringLiteral("Undoing ..."), 0, int(steps.size()) - 1);
+    const RunResult run = Run(steps, {}, [&](int i) { Step(progress, i); });
+    result.error = run.error;
+    if (run.done == 0)
+        return result;
+    // Only a failed undo of a failure leaves part of the steps done; the list then names the files as they are.
+    const int gapDone = qMin(run.done, int(gap.size()));
+    QHash<QString, QString> moved;
+    for (int i = int(gap.size()); i < run.done; ++i)
+        moved.insert(renames[size_t(i - gap.size())].from, renames[size_t(i - gap.size())].to);
+    QStringList list;
+    list.reserve(frameList.size());
+    for (int i = 0; i < frameList.size(); ++i) {
+        const QString& entry = frameList[i];
+        if (i >= position && i < position + n && gap.indexOf(entry) < gapDone)
+            continue;
+        list.append(moved.value(entry, entry));
+    }
+    result.frameList = list;
+    result.payload = QString::number(gapDone) + u'|' + deleted + u'|' + prefix + u'|' + folder + u'|';
+    for (int i = gapDone - 1; i >= 0; --i)
+        result.payload += gap[i] + u'|';
+    return result;
+}
+
+EditResult RestoreDeleted(const QString& deletedFolder, const QString& prefix, const QString& frameFolder,
+                          const QStringList& names, const QStringList& frameList, const FrameNaming& naming)
+{
+    EditResult result;
+    result.frameList = frameList;
+    if (names.isEmpty()) {
+        result.error = QStringLiteral("No frame to restore");
+        return result;
+    }
+    const QString from = path_codec::WithSlash(deletedFolder);
+    const QString to = path_codec::WithSlash(frameFolder);
+    std::vector<FileStep> steps;
+    for (const QString& name : names) {
+        if (!Exists(from + prefix + name)) {
+            result.error = QStringLiteral("The deleted frame \"%1\" does not exist").arg(from + prefix + name);
+            return result;
+        }
+        if (Exists(to + name)) {
+            result.error = QStringLiteral("The frame file \"%1\" is in the way").arg(to + name);
+            return result;
+        }
+        steps.push_back({StepKind::Move, from + prefix + name, to + name});
+    }
+    const RunResult run = Run(steps, {}, {});
+    result.error = run.error;
+    QStringList restored = names.mid(0, run.done);
+    // The names were listed from the last frame to the first.
+    std::reverse(restored.begin(), restored.end());
+    for (const QString& name : restored) {
+        const std::optional<qint64> number = FrameNumberOf(naming, name);
+        qsizetype at = result.frameList.size();
+        if (number) {
+            const auto later = std::find_if(result.frameList.cbegin(), result.frameList.cend(), [&](const QString& e) {
+                const std::optional<qint64> other = FrameNumberOf(naming, e);
+                return other && *other > *number;
+            });
+            at = later - result.frameList.cbegin();
+        }
+        result.frameList.insert(at, name);
+    }
+    if (run.done == int(steps.size()))
+        result.payload = QString::number(names.size()) + u'|';
     return result;
 }
 

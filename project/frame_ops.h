@@ -67,4 +67,17 @@ EditResult InsertFrames(const SaveFn& save, int position, int n, const QStringLi
 EditResult DuplicateFrames(int position, int n, const QStringList& frameList, const FrameNaming& naming,
                            const QString& folder, const QString& sequenceName, const ProgressSink& progress = {});
 
+// Takes back an insert or a duplicate of n frames at the position: the files at list positions
+// position .. position + n - 1 move into folder + "delete/" under a kept prefix, then every file named
+// after them is renamed to its number - n (each file once, lowest number first; every list entry of it
+// follows). Payload: as DeleteFrames gives for the moved files.
+EditResult CloseGap(int position, int n, const QStringList& frameList, const FrameNaming& naming,
+                    const QString& folder, const QDateTime& now, const ProgressSink& progress = {});
+
+// Moves deleted frames (deletedFolder + prefix + name) back to frameFolder + name, and puts each name into
+// the list at its place by frame number: before the first entry numbered higher (at the end when the
+// names carry no number). Either every file comes back or none.
+EditResult RestoreDeleted(const QString& deletedFolder, const QString& prefix, const QString& frameFolder,
+                          const QStringList& names, const QStringList& frameList, const FrameNaming& naming);
+
 }  // namespace frame_ops

@@ -330,6 +330,13 @@ public:
                 Form1->ShowSafeArea();
         });
     }
+    void SetMaskMode() override
+    {
+        run([] {
+            if (Form1)
+                Form1->SetMaskMode();
+        });
+    }
     void cb_AnaglOpChange() override
     {
         run([] {

@@ -16,7 +16,7 @@ packages=(
   fonts-urw-base35 fonts-liberation2 fontconfig
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth x11-utils xdotool
+  xvfb xauth x11-utils xdotool xclip
   python3-pil imagemagick libjpeg-turbo-progs socat ffmpeg
 )
 

@@ -417,6 +417,21 @@ void Tf_xseq::ApplyToFrameList()
     HideProgress();
 }
 
+void Tf_xseq::FollowFrameList()
+{
+    if (!Form1)
+        return;
+    xseq::Rows rows = xseq::FromFrameList(Form1->lb_files, FirstFrameNumber, FpsBase);
+    xseq::FinalizeAction(rows, 0, FirstFrameNumber, PlaybackRate());
+    const xseq::Rows& old = kvo_xseq->Rows;
+    for (size_t i = 0; i < rows.size() && i < old.size(); ++i)
+        if (rows[i].file == old[i].file)
+            rows[i].caption = old[i].caption;
+    kvo_xseq->Rows = std::move(rows);
+    RowsChanged();
+    SaveXSequence(false);
+}
+
 void Tf_xseq::AddCapturedFrame(const QString& file, int mode)
 {
     if (!kvo_xseq->Rows.empty()) {

@@ -372,3 +372,131 @@ TEST(FrameOps, DuplicateFailingMidwayLeavesTheDiskAsItWas)
     for (int i = 1; i <= 3; ++i)
         EXPECT_EQ(testkit::ReadFile(folder + Name(i)), Frame(i));
 }
+
+TEST(FrameOps, ClosingTheGapTakesBackAnInsertOrADuplicate)
+{
+    for (const bool duplicate : {false, true}) {
+        SCOPED_TRACE(duplicate ? "duplicate" : "insert");
+        QStringList list;
+        const QString folder = MakeFrames(10, &list);
+        const EditResult opened = duplicate ? frame_ops::DuplicateFrames(5, 2, list, kNaming, folder, "Walk")
+                                            : frame_ops::InsertFrames(Writer(), 5, 2, list, kNaming, folder, "Walk");
+        ASSERT_FALSE(opened.payload.isEmpty()) << opened.error.toStdString();
+        const EditResult closed = frame_ops::CloseGap(5, 2, opened.frameList, kNaming, folder, kNow);
+        EXPECT_TRUE(closed.error.isEmpty()) << closed.error.toStdString();
+        EXPECT_EQ(closed.payload, "2|" + folder + "delete/|" + kStamp + "|" + folder + "|f0007.jpg|f0006.jpg|");
+        EXPECT_EQ(closed.frameList, list);
+        EXPECT_EQ(testkit::FilesIn(folder), list);
+        for (int i = 1; i <= 10; ++i)
+            EXPECT_EQ(testkit::ReadFile(folder + Name(i)), Frame(i)) << i;
+        EXPECT_EQ(testkit::ReadFile(folder + "delete/" + kStamp + "f0006.jpg"), duplicate ? Frame(6) : "new");
+        QDir(folder).removeRecursively();
+    }
+}
+
+TEST(FrameOps, ClosingTheGapFollowsRepeatedEntries)
+{
+    QStringList list;
+    const QString folder = MakeFrames(4, &list);
+    // f0002 is held for two frames after the inserted f0002 pushed it to f0003.
+    const QStringList opened{Name(1), Name(2), Name(3), Name(3), Name(4), Name(5)};
+    testkit::WriteFile(folder + Name(5), Frame(5));
+    const EditResult closed = frame_ops::CloseGap(1, 1, opened, kNaming, folder, kNow);
+    EXPECT_TRUE(closed.error.isEmpty()) << closed.error.toStdString();
+    EXPECT_EQ(closed.frameList, (QStringList{Name(1), Name(2), Name(2), Name(3), Name(4)}));
+    EXPECT_EQ(testkit::ReadFile(folder + Name(2)), Frame(3));
+    EXPECT_EQ(testkit::ReadFile(folder + Name(4)), Frame(5));
+}
+
+TEST(FrameOps, ClosingTheGapThatCannotCompleteLeavesEveryFile)
+{
+    const struct {
+        const char* what;
+        int position, n;
+        const char* removed;    // a listed file taken off the disk, or nullptr
+        const char* unlisted;   // a file left on the disk but not in the list, or nullptr
+        const char* refusedFrom;
+    } cases[] = {
+        {"a later rename fails", 1, 2, nullptr, nullptr, "f0005.jpg"},
+        {"a gap file is gone", 1, 2, "f0003.jpg", nullptr, nullptr},
+        {"a stranger holds a target", 2, 1, nullptr, "f0004.jpg", nullptr},
+        {"past the list", 5, 2, nullptr, nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList list;
+        const QString folder = MakeFrames(6, &list);
+        if (c.removed)
+            QFile::remove(folder + c.removed);
+        if (c.unlisted)
+            list.removeAll(c.unlisted);
+        const QStringList before = testkit::FilesIn(folder);
+        FlakyOps ops;
+        const QString refused = c.refusedFrom ? QString(c.refusedFrom) : QString();
+        ops.refuse = [&](bool, const QString& from, const QString&) { return !refused.isEmpty() && from.endsWith(refused); };
+        platform::ScopedFake<platform::FileOps> guard(ops);
+        const EditResult r = frame_ops::CloseGap(c.position, c.n, list, kNaming, folder, kNow);
+        EXPECT_TRUE(r.payload.isEmpty());
+        EXPECT_FALSE(r.error.isEmpty());
+        EXPECT_EQ(r.frameList, list);
+        EXPECT_EQ(testkit::FilesIn(folder), before);
+        for (int i = 3; i <= 6; ++i) {
+            if (QFileInfo::exists(folder + Name(i)))
+                EXPECT_EQ(testkit::ReadFile(folder + Name(i)), Frame(i)) << i;
+        }
+        QDir(folder).removeRecursively();
+    }
+}
+
+TEST(FrameOps, RestoringDeletedFramesPutsThemBackAtTheirPlaces)
+{
+    QStringList list;
+    const QString folder = MakeFrames(6, &list);
+    const EditResult first = frame_ops::DeleteFrames(1, folder, 2, list, "Walk", kNow);
+    const EditResult second = frame_ops::DeleteFrames(2, folder, 1, first.frameList, "Walk", kNow.addSecs(1));
+    ASSERT_EQ(second.frameList, (QStringList{Name(1), Name(4), Name(6)}));
+    // Undo goes last first: frame 5, then frames 2 and 3.
+    const EditResult back5 = frame_ops::RestoreDeleted(folder + "delete/", "2025-07-06 09_30_16_", folder,
+                                                       {Name(5)}, second.frameList, kNaming);
+    EXPECT_TRUE(back5.error.isEmpty()) << back5.error.toStdString();
+    EXPECT_EQ(back5.frameList, (QStringList{Name(1), Name(4), Name(5), Name(6)}));
+    const EditResult back23 = frame_ops::RestoreDeleted(folder + "delete/", kStamp, folder, {Name(3), Name(2)},
+                                                        back5.frameList, kNaming);
+    EXPECT_FALSE(back23.payload.isEmpty());
+    EXPECT_EQ(back23.frameList, list);
+    EXPECT_EQ(testkit::FilesIn(folder), list);
+    for (int i = 1; i <= 6; ++i)
+        EXPECT_EQ(testkit::ReadFile(folder + Name(i)), Frame(i));
+}
+
+TEST(FrameOps, RestoringThatCannotCompleteBringsNoFrameBack)
+{
+    QStringList list;
+    const QString folder = MakeFrames(5, &list);
+    const EditResult deleted = frame_ops::DeleteFrames(1, folder, 3, list, "Walk", kNow);
+    const QStringList names{Name(4), Name(3), Name(2)};
+    const struct {
+        const char* what;
+        std::function<void()> prepare, cleanup;
+        std::function<bool(bool, const QString&, const QString&)> refuse;
+    } cases[] = {
+        {"a move fails", [] {}, [] {}, [](bool, const QString&, const QString& to) { return to.endsWith("f0002.jpg"); }},
+        {"a name is taken", [&] { testkit::WriteFile(folder + Name(3), "other"); }, [&] { QFile::remove(folder + Name(3)); }, {}},
+        {"a kept copy is gone", [&] { QFile::rename(folder + "delete/" + kStamp + Name(2), folder + "aside"); },
+         [&] { QFile::rename(folder + "aside", folder + "delete/" + kStamp + Name(2)); }, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.prepare();
+        const QStringList before = testkit::FilesIn(folder);
+        FlakyOps ops;
+        ops.refuse = c.refuse;
+        platform::ScopedFake<platform::FileOps> guard(ops);
+        const EditResult r = frame_ops::RestoreDeleted(folder + "delete/", kStamp, folder, names, deleted.frameList, kNaming);
+        EXPECT_TRUE(r.payload.isEmpty());
+        EXPECT_FALSE(r.error.isEmpty());
+        EXPECT_EQ(r.frameList, deleted.frameList);
+        EXPECT_EQ(testkit::FilesIn(folder), before);
+        c.cleanup();
+    }
+}

@@ -1,0 +1,423 @@
+// The main window's frame edits: copy and paste through the clipboard, deleting the last grab or frame,
+// and replacing, deleting, inserting and duplicating frames of the current sequence with their undo lines.
+#include "app/main_window.h"
+
+#include "app/forms.h"
+#include "app/grabber_info_window.h"
+#include "capture/capture_window.h"
+#include "capture/current_source.h"
+#include "capture/frame_average_window.h"
+#include "capture/multiple_frames_window.h"
+#include "capture/watch_folder.h"
+#include "core/image_file_io.h"
+#include "core/image_routines.h"
+#include "core/list_view.h"
+#include "core/my_dialogs.h"
+#include "core/program_state.h"
+#include "playback/mix_window.h"
+#include "playback/ram_player.h"
+#include "playback/transport_panel_window.h"
+#include "project/frame_files_window.h"
+#include "project/persistence_window.h"
+#include "project/progress_window.h"
+#include "project/project_window.h"
+#include "project/settings_window.h"
+#include "project/undo_records.h"
+#include "timeline/xseq_window.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLabel>
+#include <QRadioButton>
+#include <QSlider>
+#include <QSpinBox>
+
+using namespace myDialogs;
+
+namespace {
+
+void Inform(const QString& text) { MessageDlgWithForm(text, mtInformation, mbOKOnly, MessageForm, 0); }
+void Fail(const QString& text) { MessageDlgWithForm(text, mtError, mbOKOnly, MessageForm, 0); }
+bool Confirm(const QString& text) { return MessageDlgWithForm(text, mtConfirmation, mbYesNo, MessageForm, 0) == mrYes; }
+
+bool Checked(const QAbstractButton* box) { return box && box->isChecked(); }
+
+// A sequence is armed for grabbing or shown for review.
+bool SequenceActive()
+{
+    return f_project && (f_project->ArmedSequenceIndex() >= 0 || f_project->ReviewSequenceIndex() >= 0);
+}
+
+TCurrSeq CurrentSource()
+{
+    TCurrSeq seq;
+    if (f_camera)
+        f_camera->GetCurrentSource(false, seq);
+    return seq;
+}
+
+// The mix window's automix puts the mix halfway after the timeline lost frames.
+void HalfMixReset()
+{
+    if (f_windowMIX && f_windowMIX->cb_ahm->isChecked() && !f_windowMIX->cb_difference->isChecked()) {
+        f_windowMIX->se->setValue(128);
+        f_windowMIX->tb->setValue(128);
+    }
+}
+
+}  // namespace
+
+// --- Clipboard
+
+void TForm1::Copy1Click()
+{
+    if (!SequenceActive()) {
+        Inform("No active sequence.");
+        return;
+    }
+    if (TimeLapseState == 3 || AppMode != 0)
+        return;
+    QImage frame;
+    const int index = CurrentFrame - 1;
+    const bool loaded = index >= 0 && index < lb_files.size() &&
+                        ImageFileIO::LoadImageFile(frame, CurrentSource().Folder + lb_files[index]).ok() &&
+                        !frame.isNull();
+    if (!loaded) {
+        Inform("Cannot copy a frame.");
+        return;
+    }
+    QApplication::clipboard()->setImage(frame);
+}
+
+void TForm1::CopyDownmix1Click()
+{
+    if (TimeLapseState == 3)
+        return;
+    if (!f_windowMIX || f_windowMIX->fi_show.isNull() || CaptureWidth <= 0 || CaptureHeight <= 0) {
+        Inform("Cannot copy a frame.");
+        return;
+    }
+    const QImage& shown = f_windowMIX->fi_show;
+    QImage buffer(CaptureWidth, CaptureHeight, shown.format());
+    buffer.fill(Qt::black);
+    if (!CopyToCaptureDIB(shown, buffer, 0, qMin(CaptureHeight, shown.height()), qMin(CaptureWidth, shown.width()),
+                          0, 0, 0)) {
+        Inform("Cannot copy a frame.");
+        return;
+    }
+    QApplication::clipboard()->setImage(buffer.convertToFormat(QImage::Format_RGB32));
+}
+
+void TForm1::PasteFromClipboard(int Mode)
+{
+    if (TimeLapseState == 3 || AppMode != 0)
+        return;
+    if (!SequenceActive()) {
+        Inform("No active sequence.");
+        return;
+    }
+    PauseLiveSource();
+    i_clipboard = QApplication::clipboard()->image();
+    if (i_clipboard.isNull()) {
+        Fail("Cannot paste. Wrong clipboard format.");
+        ResumeLiveSource();
+        return;
+    }
+    const TCurrSeq source = CurrentSource();
+    if (i_clipboard.width() != source.Width || i_clipboard.height() != source.Height) {
+        Fail("Wrong image size.");
+        ResumeLiveSource();
+        return;
+    }
+    i_clipboard = i_clipboard.convertToFormat(QImage::Format_BGR888);
+    const bool folderSource = f_properties && (Checked(f_properties->rb_folder) || Checked(f_properties->rb_twain));
+    if (folderSource) {
+        if (TWatchFolder* watch = WatchFolders[size_t(qBound(0, CurrentFolderStream, 3))])
+            watch->Image32 = i_clipboard;
+    }
+    Image1 = i_clipboard;
+    ClipboardGrab = true;
+    PasteMode = quint8(Mode);
+    LastGrabStored = false;
+    if (f_windowMIX)
+        f_windowMIX->GrabAndLog();
+    ClipboardGrab = false;
+    PasteMode = 0;
+    if (!LastGrabStored)
+        Fail("Cannot paste. Wrong clipboard format.");
+    ResumeLiveSource();
+}
+
+void TForm1::Pasteinsert1Click() { PasteFromClipboard(0); }
+void TForm1::Paste1Click() { PasteFromClipboard(1); }
+void TForm1::Pastereplace1Click() { PasteFromClipboard(2); }
+
+// --- The last grab and the last frame
+
+void TForm1::DeleteLastGrab1Click()
+{
+    if (SequenceFrameCount == 0) {
+        Inform("No active (or empty) sequence.");
+        return;
+    }
+    if (FrameListCount == 0) {
+        Inform("Empty sequence.");
+        return;
+    }
+    if (!LastGrabDeletable) {
+        Inform("X-Sequence changed since the last grab. The operation can't be performed.");
+        return;
+    }
+    if (f_xseq)
+        f_xseq->DeleteLastGrab();
+    HalfMixReset();
+}
+
+void TForm1::DeleteLastGrab2Click() { DeleteLastGrab1Click(); }
+
+void TForm1::DeleteLastFrame1Click()
+{
+    if (SequenceFrameCount == 0) {
+        Inform("No active (or empty) sequence.");
+        return;
+    }
+    if (FrameListCount == 0) {
+        Inform("Empty sequence.");
+        return;
+    }
+    if (f_xseq)
+        f_xseq->DeleteLastFrame();
+    HalfMixReset();
+}
+
+// --- Frame edits in the middle of a sequence
+
+namespace {
+
+bool FrameEditAllowed() { return TimeLapseState != 3 && (AppMode == 0 || AppMode == 2) && !PlaybackRunning; }
+
+// A command that takes a new picture from a video source needs its live stream.
+bool VideoPictureAvailable()
+{
+    if (f_properties && Checked(f_properties->rb_video) && !LiveStreamRunning) {
+        Fail("No camcorder detected.");
+        return false;
+    }
+    return true;
+}
+
+bool SequenceWithFrames()
+{
+    if (SequenceFrameCount > 0 && SequenceActive())
+        return true;
+    Inform("No active (or empty) sequence.");
+    return false;
+}
+
+bool AskFrameManaging(const QString& question)
+{
+    return !(f_properties && Checked(f_properties->cb_fmanag)) || Confirm(question + CurrentSequence.name + " ?");
+}
+
+// The frame cache holds the last frames: an edit among them must reload it.
+void ReloadCacheWhenShown(int frames)
+{
+    if (InstantPlaybackLastFrames >= frames && ActiveRamPlayer)
+        ActiveRamPlayer->InvalidateCache();
+}
+
+}  // namespace
+
+void TForm1::TakeNewPicture()
+{
+    if (f_averager && Checked(f_averager->cb_averager))
+        f_averager->AverageFrames(Image1, false);
+    else if (f_windowMIX && !f_windowMIX->cb_live->isChecked() && f_camera && !f_camera->CurrentPicture().isNull())
+        Image1 = f_camera->CurrentPicture().convertToFormat(QImage::Format_BGR888);
+}
+
+void TForm1::EnableUndo()
+{
+    if (TMenuItem* undo = MenuItem("Undo1"))
+        undo->setEnabled(true);
+}
+
+void TForm1::FrameFilesChanged()
+{
+    FrameListCount = int(lb_files.size());
+    if (CurrentFrame > FrameListCount)
+        CurrentFrame = FrameListCount;
+    if (f_xseq)
+        f_xseq->FollowFrameList();
+}
+
+void TForm1::ShowFrameCounts()
+{
+    if (f_info)
+        f_info->UpdateInfo(SequenceFrameCount);
+    const int row = CurrentSequence.row;
+    if (f_project && row >= 0 && row < f_project->lv_sequences->rowCount())
+        f_project->lv_sequences->setSubItem(row, 0, QString::number(SequenceFrameCount));
+    if (f_windowMIX)
+        f_windowMIX->UpdateCaption();
+}
+
+void TForm1::UpdateSequenceLineAndSlider()
+{
+    if (!lb_files.isEmpty() && f_io)
+        f_io->UpdateSequenceLine(CurrentSequence, lb_files.first());
+    if (f_windowMIX)
+        f_windowMIX->sl_play->setMaximum(qMax(0, FrameListCount - 1));
+    if (f_simplePanel)
+        f_simplePanel->SetSliderRange();
+}
+
+void TForm1::ReplaceFrame1Click()
+{
+    if (!FrameEditAllowed() || !VideoPictureAvailable() || !SequenceWithFrames() ||
+        !AskFrameManaging("Are you sure to replace current frame in sequence: "))
+        return;
+    TakeNewPicture();
+    QString payload;
+    if (f_SeqEdit)
+        f_SeqEdit->ReplaceFrame(Image1, CurrentFrame - 1, payload, lb_files, FrameFolder);
+    if (payload.isEmpty()) {
+        Fail("Error replacing frame");
+        return;
+    }
+    rg_onionClick();
+    EnableUndo();
+    m_undo.append(undo_records::Tag(undo_records::Kind::ReplaceFrame) + payload);
+    ReloadCacheWhenShown(SequenceFrameCount - CurrentFrame);
+}
+
+void TForm1::DeleteFrame1Click()
+{
+    if (FrameEditAllowed() && SequenceWithFrames() &&
+        AskFrameManaging("Are you sure to delete current frame in sequence: "))
+        DeleteFrameDo(1);
+}
+
+void TForm1::InsertFrame1Click()
+{
+    if (FrameEditAllowed() && VideoPictureAvailable() && SequenceWithFrames() &&
+        AskFrameManaging("Are you sure to insert new frame in sequence: "))
+        InsertFrameDo(1);
+}
+
+void TForm1::DuplicateFrame2Click()
+{
+    if (FrameEditAllowed() && SequenceWithFrames() &&
+        AskFrameManaging("Are you sure to duplicate current frame in sequence: "))
+        DuplicateFrameDo(1);
+}
+
+void TForm1::ShowMultipleFrames(int operation)
+{
+    MultiFrameOperation = quint8(operation);
+    if (f_MultiGrab)
+        f_MultiGrab->exec();
+}
+
+void TForm1::InserMultipleFrames1Click()
+{
+    if (FrameEditAllowed() && VideoPictureAvailable())
+        ShowMultipleFrames(1);
+}
+
+void TForm1::DeleteMultipleFrames1Click()
+{
+    if (FrameEditAllowed() && SequenceWithFrames())
+        ShowMultipleFrames(2);
+}
+
+void TForm1::DuplicateFrame1Click()
+{
+    if (FrameEditAllowed() && SequenceWithFrames())
+        ShowMultipleFrames(3);
+}
+
+void TForm1::DeleteFrameDo(int Count)
+{
+    QString payload;
+    if (f_SeqEdit && CurrentFrame >= 1)
+        f_SeqEdit->DeleteFrames(CurrentFrame - 1, FrameFolder, payload, Count, lb_files);
+    if (payload.isEmpty()) {
+        Fail("Error deleting frame");
+        return;
+    }
+    // The count of frame files that left the folder, which a held frame makes smaller than Count.
+    const int removed = qMax(0, payload.section(u'|', 0, 0).toInt());
+    ReloadCacheWhenShown(removed + SequenceFrameCount - CurrentFrame);
+    m_undo.append(undo_records::Tag(undo_records::Kind::DeleteFrames) + payload);
+    SequenceFrameCount = qMax(0, SequenceFrameCount - removed);
+    FrameFilesChanged();
+    if (SequenceFrameCount < CurrentFrame)
+        CurrentFrame = SequenceFrameCount;
+    ShowFrameCounts();
+    UpdateSequenceLineAndSlider();
+    if (SequenceFrameCount == 0 && f_windowMIX) {
+        if (f_windowMIX->cb_difference->isChecked())
+            DifferenceKey1Click();
+        f_windowMIX->se->setValue(255);
+    }
+    RefreshFrameList(false);
+    if (f_windowMIX) {
+        f_windowMIX->LiveOffset = 0;
+        f_windowMIX->ShowStoredFrame();
+    }
+    EnableUndo();
+}
+
+void TForm1::OpenGapDone(const QString& payload, undo_records::Kind kind, int Count)
+{
+    if (f_openPrj)
+        f_openPrj->close();
+    if (payload.isEmpty()) {
+        Fail(kind == undo_records::Kind::InsertFrames ? "Error inserting frame" : "Error duplicating frame");
+        return;
+    }
+    ReloadCacheWhenShown(Count + SequenceFrameCount - CurrentFrame);
+    m_undo.append(undo_records::Tag(kind) + payload);
+    SequenceFrameCount += Count;
+    LastFrameNumber += Count;
+    FrameFilesChanged();
+    ShowFrameCounts();
+    EnableUndo();
+    UpdateSequenceLineAndSlider();
+    if (f_io)
+        f_io->SaveProject();
+    RefreshFrameList(false);
+    if (f_windowMIX)
+        f_windowMIX->ShowStoredFrame();
+}
+
+namespace {
+
+// The sequence as its frame files are named, in the folder of the frames the list names.
+TSequence FramesOfCurrentSequence()
+{
+    TSequence sequence = CurrentSequence;
+    sequence.file.Folder = FrameFolder;
+    return sequence;
+}
+
+}  // namespace
+
+void TForm1::InsertFrameDo(int Count)
+{
+    TakeNewPicture();
+    QString payload;
+    if (f_SeqEdit && CurrentFrame >= 1)
+        f_SeqEdit->InsertFrames(Image1, CurrentFrame - 1, payload, Count, lb_files, FramesOfCurrentSequence());
+    OpenGapDone(payload, undo_records::Kind::InsertFrames, Count);
+}
+
+void TForm1::DuplicateFrameDo(int Count)
+{
+    QString payload;
+    if (f_SeqEdit && CurrentFrame >= 1)
+        f_SeqEdit->DuplicateFrames(CurrentFrame - 1, FramesOfCurrentSequence(), payload, Count, lb_files);
+    OpenGapDone(payload, undo_records::Kind::DuplicateFrames, Count);
+}

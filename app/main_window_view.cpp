@@ -1,0 +1,394 @@
+// The View menu's preview commands: sources, onion levels, mixes, split view, exposure warning, keyer
+// and averager switches, squeeze and mask previews, orientation, overlays and the anaglyph preview.
+#include "app/main_window.h"
+
+#include "app/forms.h"
+#include "capture/evf_gain_window.h"
+#include "capture/frame_average_window.h"
+#include "core/image_routines.h"
+#include "core/program_state.h"
+#include "platform/delay.h"
+#include "playback/aux_monitor_window.h"
+#include "playback/chroma_key_window.h"
+#include "playback/mix_window.h"
+#include "playback/ram_player.h"
+#include "project/settings_window.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QToolButton>
+#include <array>
+
+namespace capture {
+// The capture device's own controls in a small dialog, or a note that the source has none.
+void ShowDeviceControlsDialog(QWidget* parent);
+}  // namespace capture
+
+// Stands in until the capture window's device-controls dialog is linked in; that one replaces it.
+[[gnu::weak]] void capture::ShowDeviceControlsDialog(QWidget*) {}
+
+namespace {
+
+struct MaskEntry {
+    const char* item;
+    double aspect;
+};
+// By MaskChoice. The 16:9 and 4:3 ratios are the rounded decimals the project files were made with.
+constexpr std::array<MaskEntry, 11> kMasks{{
+    {"Off2", 1.0},
+    {"N1691", 1.7777777777778},
+    {"N35mm13161FullAperturecine1", 1.316},
+    {"N35mm1371Academycine1", 1.37},
+    {"N35mm1661cine1", 1.66},
+    {"N35mm1751cine1", 1.75},
+    {"N35mm1851cine1", 1.85},
+    {"N35mm2351Anamorphic1", 2.35},
+    {"N431", 1.33333333333},
+    {"film2k4k", 2048.0 / 1556.0},
+    {"CineonHalfFull1", 1828.0 / 1332.0},
+}};
+
+void CheckItem(TForm1* form, const char* name, bool checked = true)
+{
+    if (TMenuItem* item = form->MenuItem(QString::fromLatin1(name)))
+        item->setChecked(checked);
+}
+
+// The item's check flips; returns the new state.
+bool FlipItem(TForm1* form, const char* name)
+{
+    TMenuItem* item = form->MenuItem(QString::fromLatin1(name));
+    if (!item)
+        return false;
+    item->setChecked(!item->isChecked());
+    return item->isChecked();
+}
+
+void StopAndClearPlayer()
+{
+    if (ActiveRamPlayer) {
+        ActiveRamPlayer->Stop();
+        ActiveRamPlayer->Clear();
+    }
+}
+
+void LayOutMonitors()
+{
+    if (f_windowMIX)
+        f_windowMIX->FormResize();
+    if (f_auxMonitor)
+        f_auxMonitor->FormResize();
+}
+
+// The source button's handler runs only while the button can be pressed.
+void PressIfEnabled(QAbstractButton* button, void (Tf_windowMIX::*handler)())
+{
+    if (f_windowMIX && button && button->isEnabled())
+        (f_windowMIX->*handler)();
+}
+
+}  // namespace
+
+// --- Shared routines
+
+void TForm1::UpdateMaskGeometry()
+{
+    const qint32 w = CaptureWidth, h = CaptureHeight;
+    // A zero aspect (a damaged project value) would divide by zero: it counts as no mask.
+    const long double aspect = MaskAspect > 0 ? MaskAspect : 1.0;
+    const qint32 maskedHeight = qint32(w / aspect);  // Trunc
+    const qint32 maskedWidth = qint32(h * aspect);
+    MaskHeight = (h - maskedHeight) / 2;
+    MaskWidth = (w - maskedWidth) / 2;
+    SafeMarginX = w / 20;
+    SafeMarginY = h / 20;
+    MaskTop = maskedHeight / 20;
+    MaskLeft = maskedWidth / 20;
+}
+
+void TForm1::SetMaskMode()
+{
+    if (MaskChoice >= 0 && MaskChoice < qint32(kMasks.size())) {
+        MaskAspect = kMasks[size_t(MaskChoice)].aspect;
+        CheckItem(this, kMasks[size_t(MaskChoice)].item);
+    }
+    if (f_windowMIX) {
+        f_windowMIX->Mask1->setChecked(MaskChoice != 0);
+        f_windowMIX->Mask1->setEnabled(MaskChoice != 0);
+    }
+    UpdateMaskGeometry();
+    RedrawCurrent();
+}
+
+void TForm1::RedrawCurrent()
+{
+    if (AppMode != 4 && ProjectOpen) {
+        BuildOnionPicture(fi_shot, lb_files, OnionLevel, CurrentFrame);
+        t_Grabber2Timer();
+    }
+    if (ProjectOpen)
+        StopAndClearPlayer();
+}
+
+void TForm1::ApplySqueezeMode()
+{
+    static constexpr const char* items[] = {"Off1", "N43Mode1", "N169Mode1", "Anamorphic211"};
+    const char* item = items[qBound(0, SqueezeMode, 3)];
+    SqueezeMode169 = false;
+    SqueezeMode43 = false;
+    SqueezeModeAnamorphic = false;
+    if (f_auxMonitor)
+        f_auxMonitor->FormResize();
+    if (!LiveSourceOn && SqueezeMode != 3) {
+        // The 4:3 and 16:9 squeezes wait for a live source; the radio shows the choice, not an older one.
+        CheckItem(this, item);
+        return;
+    }
+    PauseLiveSource();
+    CheckItem(this, item);
+    SqueezeMode43 = SqueezeMode == 1;
+    SqueezeMode169 = SqueezeMode == 2;
+    SqueezeModeAnamorphic = SqueezeMode == 3;
+    LayOutMonitors();
+    ResumeLiveSource();
+    if (f_windowMIX)
+        f_windowMIX->mi_pauseClick();
+    platform::Delay(100);
+    LayOutMonitors();
+}
+
+void TForm1::SetSafeColorWarning()
+{
+    static constexpr const char* items[] = {"off3", "Broadcast1", "StillCameras1"};
+    if (SafeColorWarningMode < 3)
+        CheckItem(this, items[SafeColorWarningMode]);
+    RedrawCurrent();
+}
+
+// --- Sources
+
+void TForm1::ToggleDiskLive1Click()
+{
+    if (f_windowMIX)
+        f_windowMIX->ToggleStoredLive();
+}
+
+void TForm1::CaptureDeviceSettings1Click() { capture::ShowDeviceControlsDialog(this); }
+
+void TForm1::ShowLiveReference1Click() { PressIfEnabled(f_windowMIX ? f_windowMIX->b_live : nullptr, &Tf_windowMIX::b_liveClick); }
+void TForm1::ShowL1Source1Click() { PressIfEnabled(f_windowMIX ? f_windowMIX->b_live2 : nullptr, &Tf_windowMIX::b_live2Click); }
+void TForm1::ShowL1Source2Click() { PressIfEnabled(f_windowMIX ? f_windowMIX->b_live3 : nullptr, &Tf_windowMIX::b_live3Click); }
+void TForm1::ShowL1Source3Click() { PressIfEnabled(f_windowMIX ? f_windowMIX->b_live4 : nullptr, &Tf_windowMIX::b_live4Click); }
+void TForm1::ShowFolderPreview1Click() { PressIfEnabled(f_windowMIX ? f_windowMIX->b_folder : nullptr, &Tf_windowMIX::b_folderClick); }
+void TForm1::ShowF1Source1Click() { PressIfEnabled(f_windowMIX ? f_windowMIX->b_folder2 : nullptr, &Tf_windowMIX::b_folder2Click); }
+void TForm1::ShowF1Source2Click() { PressIfEnabled(f_windowMIX ? f_windowMIX->b_folder3 : nullptr, &Tf_windowMIX::b_folder3Click); }
+void TForm1::ShowF1Source3Click() { PressIfEnabled(f_windowMIX ? f_windowMIX->b_folder4 : nullptr, &Tf_windowMIX::b_folder4Click); }
+
+// --- Onion skin and mixes
+
+void TForm1::OnionSkinLevel(int index)
+{
+    if (!f_windowMIX || !((SequenceFrameCount > 0 && AppMode == 0) || CurrentRotoscope.frameCount > 0))
+        return;
+    QToolButton* const buttons[] = {f_windowMIX->lsb_ol1, f_windowMIX->lsb_ol2, f_windowMIX->lsb_ol3,
+                                    f_windowMIX->lsb_ol4, f_windowMIX->lsb_ol5, f_windowMIX->lsb_olC};
+    buttons[index]->setChecked(true);
+    f_windowMIX->SetOnionIndex(index);
+    rg_onionClick();
+}
+
+void TForm1::OnionSkinLevel11Click() { OnionSkinLevel(0); }
+void TForm1::OnionSkinLevel21Click() { OnionSkinLevel(1); }
+void TForm1::OnionSkinLevel31Click() { OnionSkinLevel(2); }
+void TForm1::OnionSkinLevel41Click() { OnionSkinLevel(3); }
+void TForm1::OnionSkinLevel51Click() { OnionSkinLevel(4); }
+void TForm1::OnionSkinLevelC1Click() { OnionSkinLevel(5); }
+
+void TForm1::AutoHalfmix1Click()
+{
+    if (!f_windowMIX)
+        return;
+    const bool on = !f_windowMIX->cb_ahm->isChecked();
+    f_windowMIX->cb_ahm->setChecked(on);
+    CheckItem(this, "AutoHalfmix1", on);
+    f_windowMIX->b_st_auto->setChecked(on);
+}
+
+void TForm1::LiveMix1Click()
+{
+    if (!f_windowMIX)
+        return;
+    const bool on = !f_windowMIX->cb_live->isChecked();
+    f_windowMIX->cb_live->setChecked(on);
+    f_windowMIX->b_st_live->setChecked(on);
+    LiveMixOn = on;
+}
+
+void TForm1::ToggleChromaKey1Click()
+{
+    if (!f_keyer || !f_windowMIX)
+        return;
+    const bool on = !f_keyer->cb_keyer->isChecked();
+    f_keyer->cb_keyer->setChecked(on);
+    f_windowMIX->b_st_chr->setChecked(on);
+}
+
+void TForm1::ToggleAverage1Click()
+{
+    if (!f_averager || !f_windowMIX || !f_windowMIX->b_st_average->isEnabled())
+        return;
+    const bool on = !f_averager->cb_averager->isChecked();
+    f_averager->cb_averager->setChecked(on);
+    f_windowMIX->b_st_average->setChecked(on);
+}
+
+// --- Split view
+
+void TForm1::SplitViewAutomix()
+{
+    if (SequenceFrameCount > 0 && f_windowMIX && f_windowMIX->cb_ahm->isChecked())
+        f_windowMIX->se->setValue(f_windowMIX->cb_difference->isChecked() ? 128 : MixValue);
+}
+
+void TForm1::SplitView1Click()
+{
+    const bool on = FlipItem(this, "SplitView1");
+    TMenuItem* refresh = MenuItem("RefreshVideoSplit1");
+    if (refresh)
+        refresh->setEnabled(false);
+    if (ActiveRamPlayer) {
+        ActiveRamPlayer->Clear();
+        if (ActiveRamPlayer->Playing)
+            ActiveRamPlayer->Stop();
+    }
+    if (on) {
+        if (LiveSourceOn) {
+            FrameFolder = VideoSplitViewFolder;
+            ComposeVideoSplitView();
+            if (refresh)
+                refresh->setEnabled(true);
+        } else {
+            FrameFolder = FolderSplitViewFolder;
+            ComposeFolderSplitView();
+        }
+        LiveStreamRunning = false;
+    } else if (f_windowMIX) {
+        if (LiveSourceOn)
+            f_windowMIX->SelectLiveSource();
+        else
+            f_windowMIX->SelectFolderSource();
+    }
+    SplitViewAutomix();
+}
+
+void TForm1::RefreshVideoSplit1Click()
+{
+    LiveStreamRunning = true;
+    ComposeVideoSplitView();
+    LiveStreamRunning = false;
+    SplitViewAutomix();
+}
+
+// --- Exposure warning
+
+void TForm1::off3Click()
+{
+    SafeColorWarningMode = 0;
+    SetSafeColorWarning();
+}
+
+void TForm1::Broadcast1Click()
+{
+    SafeColorWarningMode = 1;
+    SetSafeColorWarning();
+}
+
+void TForm1::StillCameras1Click()
+{
+    SafeColorWarningMode = 2;
+    SetSafeColorWarning();
+}
+
+// --- Squeeze and masks
+
+void TForm1::Off1Click()
+{
+    SqueezeMode = 0;
+    ApplySqueezeMode();
+}
+
+void TForm1::N43Mode1Click()
+{
+    SqueezeMode = 1;
+    ApplySqueezeMode();
+}
+
+void TForm1::ChooseMask(int choice)
+{
+    MaskChoice = choice;
+    SetMaskMode();
+}
+
+void TForm1::Off2Click() { ChooseMask(0); }
+void TForm1::N1691Click() { ChooseMask(1); }
+void TForm1::N35mm13161FullAperturecine1Click() { ChooseMask(2); }
+void TForm1::N35mm1371Academycine1Click() { ChooseMask(3); }
+void TForm1::N35mm1661cine1Click() { ChooseMask(4); }
+void TForm1::N35mm1751cine1Click() { ChooseMask(5); }
+void TForm1::N35mm1851cine1Click() { ChooseMask(6); }
+void TForm1::N35mm2351Anamorphic1Click() { ChooseMask(7); }
+void TForm1::N431Click() { ChooseMask(8); }
+void TForm1::film2k4kClick() { ChooseMask(9); }
+void TForm1::CineonHalfFull1Click() { ChooseMask(10); }
+
+// --- Orientation, grey preview and overlays
+
+void TForm1::Rotate1801Click()
+{
+    FlipItem(this, "Rotate1801");
+    StopAndClearPlayer();
+    t_Grabber2Timer();
+}
+
+void TForm1::FlipHorizontal1Click()
+{
+    FlipItem(this, "FlipHorizontal1");
+    StopAndClearPlayer();
+    t_Grabber2Timer();
+}
+
+void TForm1::BlackWhitePreview1Click()
+{
+    FlipItem(this, "BlackWhitePreview1");
+    // Without live pictures nothing else would show the change.
+    t_Grabber2Timer();
+}
+
+void TForm1::ShowAudioscopeHint1Click()
+{
+    FlipItem(this, "ShowAudioscopeHint1");
+    if (f_windowMIX)
+        f_windowMIX->RecomposeStored();
+}
+
+void TForm1::ShowLipsyncInfo1Click()
+{
+    FlipItem(this, "ShowLipsyncInfo1");
+    if (f_windowMIX)
+        f_windowMIX->RecomposeStored();
+}
+
+void TForm1::N3DAnaglyphPreviewToggle1Click()
+{
+    // The gain window's check is the state; the item shows it.
+    if (!f_evfgain)
+        return;
+    const bool on = !f_evfgain->cb_3dAna->isChecked();
+    f_evfgain->cb_3dAna->setChecked(on);
+    CheckItem(this, "N3DAnaglyphPreviewToggle1", on);
+    t_Grabber2Timer();
+}

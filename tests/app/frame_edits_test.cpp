@@ -1,0 +1,303 @@
+#include "app/forms.h"
+#include "app/main_window.h"
+#include "capture/capture_window.h"
+#include "core/dialog_responder.h"
+#include "core/image_file_io.h"
+#include "core/list_view.h"
+#include "core/program_state.h"
+#include "playback/mix_window.h"
+#include "project/persistence_window.h"
+#include "project/project_window.h"
+#include "project/settings_window.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/program_fixture.h"
+#include "tests/support/walk_fixture.h"
+#include "timeline/xseq_list.h"
+#include "timeline/xseq_window.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QSpinBox>
+#include <gtest/gtest.h>
+
+namespace {
+
+using myDialogs::Responder;
+using testkit::AskedTexts;
+
+std::string S(const QString& text) { return text.toStdString(); }
+
+// Three frames grabbed from a 320 x 240 test card into the armed sequence "walk".
+class FrameEdits : public testkit::WalkFixture {
+protected:
+    void SetUp() override
+    {
+        WalkFixture::SetUp();
+        StartWalkWithDevice("Card=testsrc2=size=320x240:rate=25");
+        for (int i = 0; i < 3; ++i)
+            Form1->GrabFrame1Click();
+        ASSERT_EQ(Form1->lb_files.size(), 3);
+        folder = VideoFolders[0];
+        for (const QString& name : Form1->lb_files)
+            original[name] = testkit::ReadFile(folder + name);
+        Responder().Clear();
+        // The fixture's sequence line carries no picture size; the onion rebuild would ask about it.
+        SizeCheckDone = true;
+    }
+    static QImage Plain(QSize size, QColor color)
+    {
+        QImage picture(size, QImage::Format_RGB32);
+        picture.fill(color);
+        return picture;
+    }
+    // The frame list, the X-Sequencer's rows and the folder name the same frames.
+    void ExpectListRowsAndFolderAgree(const QStringList& frames)
+    {
+        EXPECT_EQ(Form1->lb_files, frames);
+        EXPECT_EQ(FrameListCount, frames.size());
+        QStringList rows;
+        for (const auto& row : f_xseq->kvo_xseq->Rows)
+            rows << row.file;
+        EXPECT_EQ(rows, frames);
+        EXPECT_EQ(testkit::FilesIn(folder), frames);
+    }
+    QString folder;
+    QMap<QString, QByteArray> original;
+};
+
+const QStringList kThree{"walk0001.jpg", "walk0002.jpg", "walk0003.jpg"};
+
+TEST_F(FrameEdits, CopyPutsTheCurrentFrameOnTheClipboard)
+{
+    CurrentFrame = 2;
+    Form1->Copy1Click();
+    EXPECT_TRUE(AskedTexts().isEmpty()) << S(AskedTexts().join(" / "));
+    QImage stored;
+    ASSERT_TRUE(ImageFileIO::LoadImageFile(stored, folder + "walk0002.jpg").ok());
+    const QImage copied = QApplication::clipboard()->image();
+    ASSERT_EQ(copied.size(), QSize(320, 240));
+    EXPECT_EQ(copied.convertToFormat(QImage::Format_RGB32), stored.convertToFormat(QImage::Format_RGB32));
+}
+
+TEST_F(FrameEdits, CopyOfAFrameFileThatVanishedSaysSo)
+{
+    Responder().SetAnswer("Cannot copy a frame.", myDialogs::mbOK);
+    QApplication::clipboard()->setText("kept");
+    QFile::remove(folder + "walk0003.jpg");
+    CurrentFrame = 3;
+    Form1->Copy1Click();
+    EXPECT_EQ(AskedTexts(), QStringList{"Cannot copy a frame."});
+    EXPECT_EQ(QApplication::clipboard()->text(), "kept");
+}
+
+TEST_F(FrameEdits, PasteAppendStoresTheClipboardPictureAsTheNextFrame)
+{
+    QApplication::clipboard()->setImage(Plain({320, 240}, Qt::red));
+    Form1->MenuItem("Pasteinsert1")->click();
+    EXPECT_TRUE(AskedTexts().isEmpty()) << S(AskedTexts().join(" / "));
+    ExpectListRowsAndFolderAgree(kThree + QStringList{"walk0004.jpg"});
+    EXPECT_EQ(SequenceFrameCount, 4);
+    QImage stored;
+    ASSERT_TRUE(ImageFileIO::LoadImageFile(stored, folder + "walk0004.jpg").ok());
+    const QRgb middle = stored.pixel(160, 120);
+    EXPECT_GT(qRed(middle), 200);
+    EXPECT_LT(qGreen(middle), 60);
+    EXPECT_FALSE(ClipboardGrab);
+    EXPECT_EQ(PasteMode, 0);
+}
+
+TEST_F(FrameEdits, APasteThatCannotBeStoredChangesNothing)
+{
+    const struct {
+        const char* what;
+        std::function<void()> fill;
+        QString message;
+    } cases[] = {
+        {"text", [] { QApplication::clipboard()->setText("frame"); }, "Cannot paste. Wrong clipboard format."},
+        {"one pixel wider", [] { QApplication::clipboard()->setImage(Plain({321, 240}, Qt::red)); }, "Wrong image size."},
+        {"one pixel lower", [] { QApplication::clipboard()->setImage(Plain({320, 239}, Qt::red)); }, "Wrong image size."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Responder().Clear();
+        Responder().SetAnswer(c.message, myDialogs::mbOK);
+        c.fill();
+        // Inserting and replacing need a current row.
+        f_xseq->kvo_xseq->setCurrentRow(1);
+        f_xseq->UpdateMenusAndInfo();
+        for (const char* item : {"Pasteinsert1", "Paste1", "Pastereplace1"})
+            Form1->MenuItem(item)->click();
+        EXPECT_EQ(AskedTexts(), QStringList(3, c.message));
+        ExpectListRowsAndFolderAgree(kThree);
+        EXPECT_EQ(SequenceFrameCount, 3);
+        EXPECT_FALSE(ClipboardGrab);
+    }
+}
+
+TEST_F(FrameEdits, DeleteLastFrameAndGrabAskTheXSequencerAfterTheirChecks)
+{
+    Responder().SetAnswer("", myDialogs::mbOK);
+    LastGrabDeletable = false;
+    Form1->MenuItem("DeleteLastGrab1")->click();
+    EXPECT_EQ(AskedTexts().value(0), "X-Sequence changed since the last grab. The operation can't be performed.");
+    EXPECT_EQ(f_xseq->kvo_xseq->rowCount(), 3);
+
+    Form1->MenuItem("DeleteLastFrame1")->click();
+    EXPECT_EQ(f_xseq->kvo_xseq->rowCount(), 2);
+    EXPECT_EQ(Form1->lb_files, kThree.mid(0, 2));
+    EXPECT_EQ(testkit::FilesIn(folder), kThree) << "the file stays";
+
+    const int asked = int(AskedTexts().size());
+    const int frames = SequenceFrameCount;
+    SequenceFrameCount = 0;
+    Form1->DeleteLastFrame1Click();
+    Form1->DeleteLastGrab2Click();
+    SequenceFrameCount = frames;
+    FrameListCount = 0;
+    Form1->DeleteLastFrame1Click();
+    EXPECT_EQ(AskedTexts().mid(asked), (QStringList{"No active (or empty) sequence.", "No active (or empty) sequence.",
+                                                     "Empty sequence."}));
+}
+
+TEST_F(FrameEdits, InsertAndItsUndoTakeBackTheRenames)
+{
+    CurrentFrame = 1;
+    Form1->InsertFrameDo(2);
+    ExpectListRowsAndFolderAgree({"walk0001.jpg", "walk0002.jpg", "walk0003.jpg", "walk0004.jpg", "walk0005.jpg"});
+    EXPECT_EQ(testkit::ReadFile(folder + "walk0003.jpg"), original["walk0001.jpg"]);
+    EXPECT_EQ(SequenceFrameCount, 5);
+    EXPECT_EQ(LastFrameNumber, 5);
+    EXPECT_EQ(Form1->m_undo.last(), "[INS_FRAME]=2|0|");
+    EXPECT_TRUE(Form1->MenuItem("Undo1")->isEnabled());
+
+    Responder().SetAnswer("Undo insert frame in sequence: walk ?", myDialogs::mbYes);
+    Form1->Undo1Click();
+    EXPECT_EQ(AskedTexts(), QStringList{"Undo insert frame in sequence: walk ?\r\n(2 from 1)"});
+    ExpectListRowsAndFolderAgree(kThree);
+    for (const QString& name : kThree)
+        EXPECT_EQ(testkit::ReadFile(folder + name), original[name]) << S(name);
+    EXPECT_EQ(SequenceFrameCount, 3);
+    EXPECT_EQ(LastFrameNumber, 3);
+    EXPECT_TRUE(Form1->m_undo.isEmpty());
+    EXPECT_FALSE(Form1->MenuItem("Undo1")->isEnabled());
+}
+
+TEST_F(FrameEdits, DuplicateAndItsUndo)
+{
+    CurrentFrame = 2;
+    Form1->DuplicateFrameDo(1);
+    ExpectListRowsAndFolderAgree({"walk0001.jpg", "walk0002.jpg", "walk0003.jpg", "walk0004.jpg"});
+    EXPECT_EQ(testkit::ReadFile(folder + "walk0002.jpg"), original["walk0002.jpg"]);
+    EXPECT_EQ(testkit::ReadFile(folder + "walk0003.jpg"), original["walk0002.jpg"]);
+    EXPECT_EQ(Form1->m_undo.last(), "[DUP_FRAME]=1|1|");
+
+    Responder().SetAnswer("Undo duplicate frame", myDialogs::mbNo);
+    Form1->Undo1Click();
+    EXPECT_EQ(Form1->m_undo.size(), 1) << "No keeps the line";
+    Responder().SetAnswer("Undo duplicate frame", myDialogs::mbYes);
+    Form1->Undo1Click();
+    ExpectListRowsAndFolderAgree(kThree);
+    for (const QString& name : kThree)
+        EXPECT_EQ(testkit::ReadFile(folder + name), original[name]) << S(name);
+}
+
+TEST_F(FrameEdits, DeletedFramesComeBackAtTheirPlaces)
+{
+    CurrentFrame = 1;
+    Form1->DeleteFrameDo(2);
+    ExpectListRowsAndFolderAgree({"walk0003.jpg"});
+    EXPECT_EQ(SequenceFrameCount, 1);
+    ASSERT_TRUE(Form1->m_undo.last().startsWith("[DEL_FRAME]=2|"));
+
+    Responder().SetAnswer("Undelete frame(s) in sequence: walk ?", myDialogs::mbYes);
+    Form1->Undo1Click();
+    ExpectListRowsAndFolderAgree(kThree);
+    for (const QString& name : kThree)
+        EXPECT_EQ(testkit::ReadFile(folder + name), original[name]) << S(name);
+    EXPECT_EQ(SequenceFrameCount, 3);
+}
+
+TEST_F(FrameEdits, AnUndeleteThatCannotCompleteRestoresNothingAndClearsTheLog)
+{
+    CurrentFrame = 2;
+    Form1->DeleteFrameDo(1);
+    Form1->m_undo.prepend("[INS_FRAME]=1|0|");
+    // Another file took the deleted frame's name.
+    testkit::WriteFile(folder + "walk0002.jpg", "other");
+    Responder().SetAnswer("Undelete frame(s)", myDialogs::mbYes);
+    Responder().SetAnswer("Cannot undelete frame in sequence: walk", myDialogs::mbOK);
+    Form1->Undo1Click();
+    EXPECT_EQ(AskedTexts().value(1), "Cannot undelete frame in sequence: walk");
+    EXPECT_EQ(testkit::ReadFile(folder + "walk0002.jpg"), "other");
+    EXPECT_EQ(Form1->lb_files, (QStringList{"walk0001.jpg", "walk0003.jpg"}));
+    EXPECT_TRUE(Form1->m_undo.isEmpty());
+    EXPECT_FALSE(Form1->MenuItem("Undo1")->isEnabled());
+}
+
+TEST_F(FrameEdits, ReplaceAndItsUndoSwapThePictures)
+{
+    f_properties->cb_fmanag->setChecked(false);
+    CurrentFrame = 2;
+    Form1->Image1 = Plain({320, 240}, Qt::blue).convertToFormat(QImage::Format_BGR888);
+    f_windowMIX->cb_live->setChecked(true);
+    Form1->ReplaceFrame1Click();
+    ASSERT_TRUE(Form1->m_undo.last().startsWith("[REP_FRAME]=" + folder + "replace/")) << S(Form1->m_undo.last());
+    EXPECT_NE(testkit::ReadFile(folder + "walk0002.jpg"), original["walk0002.jpg"]);
+
+    Responder().SetAnswer("Undo replace frame in sequence: walk ?", myDialogs::mbYes);
+    Form1->Undo1Click();
+    EXPECT_EQ(testkit::ReadFile(folder + "walk0002.jpg"), original["walk0002.jpg"]);
+    ExpectListRowsAndFolderAgree(kThree);
+    EXPECT_TRUE(Form1->m_undo.isEmpty());
+}
+
+TEST_F(FrameEdits, EditsWithoutFramesOrInTheWrongStateDoNothing)
+{
+    Responder().SetAnswer("", myDialogs::mbOK);
+    const struct {
+        const char* what;
+        std::function<void()> prepare;
+        QStringList asked;
+    } cases[] = {
+        {"time lapse working", [] { TimeLapseState = 3; }, {}},
+        {"playback running", [] { PlaybackRunning = true; }, {}},
+        {"markers mode", [] { AppMode = 5; }, {}},
+        {"no frames", [] { SequenceFrameCount = 0; }, {"No active (or empty) sequence.", "No active (or empty) sequence.", "No active (or empty) sequence."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int frames = SequenceFrameCount;
+        Responder().Clear();
+        Responder().SetAnswer("", myDialogs::mbOK);
+        c.prepare();
+        Form1->DeleteFrame1Click();
+        Form1->DuplicateFrame2Click();
+        Form1->ReplaceFrame1Click();
+        EXPECT_EQ(AskedTexts(), c.asked);
+        TimeLapseState = 0;
+        PlaybackRunning = false;
+        AppMode = 0;
+        SequenceFrameCount = frames;
+        ExpectListRowsAndFolderAgree(kThree);
+        EXPECT_TRUE(Form1->m_undo.isEmpty());
+    }
+}
+
+TEST_F(FrameEdits, UndoDropsLinesOfNoKnownKindAndKeepsAMarkerLineOnNo)
+{
+    Form1->m_undo = QStringList{"[MARKER]=1~|eye|10|20|3|255|1~|", "no tag here", "[INS_FRAME]=two|0|"};
+    Form1->Undo1Click();
+    Form1->Undo1Click();
+    EXPECT_EQ(Form1->m_undo.size(), 1);
+    ExpectListRowsAndFolderAgree(kThree);
+    Responder().SetAnswer("Undelete marker(s)? ", myDialogs::mbNo);
+    Form1->Undo1Click();
+    Form1->Undo1Click();
+    EXPECT_EQ(AskedTexts(), QStringList(2, "Undelete marker(s)? "));
+    EXPECT_EQ(Form1->m_undo.size(), 1);
+}
+
+}  // namespace

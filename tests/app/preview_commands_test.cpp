@@ -1,0 +1,239 @@
+#include "app/forms.h"
+#include "app/main_window.h"
+#include "capture/evf_gain_window.h"
+#include "capture/frame_average_window.h"
+#include "core/dialog_responder.h"
+#include "core/image_routines.h"
+#include "core/program_state.h"
+#include "platform/delay.h"
+#include "playback/chroma_key_window.h"
+#include "playback/mix_picture.h"
+#include "playback/mix_window.h"
+#include "project/settings_window.h"
+#include "tests/support/program_fixture.h"
+#include "tests/support/test_env.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+class PreviewCommands : public testkit::ProgramFixture {
+protected:
+    void SetUp() override
+    {
+        ProgramFixture::SetUp();
+        platform::SetDelayScale(0);
+        StartProgram();
+        myDialogs::Responder().Clear();
+        ProjectOpen = true;
+    }
+    bool Checked(const char* item) { return Form1->MenuItem(item)->isChecked(); }
+    void Click(const char* item) { Form1->MenuItem(item)->click(); }
+};
+
+TEST_F(PreviewCommands, MaskGeometryOfEveryChoice)
+{
+    CaptureWidth = 720;
+    CaptureHeight = 576;
+    const struct {
+        const char* item;
+        int choice;
+        double aspect;
+        int height, width, top, left;
+    } cases[] = {
+        {"film2k4k", 9, 2048.0 / 1556.0, 14, -19, 27, 37},
+        {"N1691", 1, 1.7777777777778, 86, -152, 20, 51},
+        {"N431", 8, 1.33333333333, 18, -23, 27, 38},
+        {"N35mm2351Anamorphic1", 7, 2.35, 135, -316, 15, 67},
+        {"CineonHalfFull1", 10, 1828.0 / 1332.0, 26, -35, 26, 39},
+        {"Off2", 0, 1.0, -72, 72, 36, 28},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        Click(c.item);
+        EXPECT_EQ(MaskChoice, c.choice);
+        EXPECT_DOUBLE_EQ(MaskAspect, c.aspect);
+        EXPECT_TRUE(Checked(c.item));
+        EXPECT_EQ(MaskHeight, c.height);
+        EXPECT_EQ(MaskWidth, c.width);
+        EXPECT_EQ(MaskTop, c.top);
+        EXPECT_EQ(MaskLeft, c.left);
+        EXPECT_EQ(SafeMarginX, 36);
+        EXPECT_EQ(SafeMarginY, 28);
+        EXPECT_EQ(f_windowMIX->Mask1->isChecked(), c.choice != 0);
+        EXPECT_EQ(f_windowMIX->Mask1->isEnabled(), c.choice != 0);
+    }
+}
+
+TEST_F(PreviewCommands, MaskGeometryOfAZeroCaptureOrABadChoiceDividesByNothing)
+{
+    CaptureWidth = 0;
+    CaptureHeight = 0;
+    Click("N1691");
+    EXPECT_EQ(MaskHeight, 0);
+    EXPECT_EQ(MaskWidth, 0);
+    MaskAspect = 0;  // as a damaged project could leave it
+    CaptureWidth = 720;
+    CaptureHeight = 576;
+    Form1->UpdateMaskGeometry();
+    EXPECT_EQ(MaskHeight, -72);
+    MaskChoice = 11;
+    Form1->SetMaskMode();
+    EXPECT_TRUE(Checked("N1691")) << "a choice outside the table changes no item";
+}
+
+TEST_F(PreviewCommands, SqueezeWaitsForALiveSourceAndItsRadioShowsWhatApplies)
+{
+    LiveSourceOn = false;
+    Click("N43Mode1");
+    EXPECT_EQ(SqueezeMode, 1);
+    EXPECT_FALSE(SqueezeMode43);
+    EXPECT_TRUE(Checked("N43Mode1")) << "the radio shows the choice, not the one before";
+    Click("Anamorphic211");
+    EXPECT_TRUE(SqueezeModeAnamorphic) << "the anamorphic squeeze applies to every source";
+
+    LiveSourceOn = true;
+    Click("N43Mode1");
+    EXPECT_TRUE(SqueezeMode43);
+    EXPECT_FALSE(SqueezeModeAnamorphic);
+    EXPECT_TRUE(Checked("N43Mode1"));
+    Click("Off1");
+    EXPECT_FALSE(SqueezeMode43);
+    EXPECT_TRUE(Checked("Off1"));
+}
+
+TEST_F(PreviewCommands, SafeColorWarningChecksItsModeItem)
+{
+    const struct {
+        const char* item;
+        quint8 mode;
+    } cases[] = {{"Broadcast1", 1}, {"StillCameras1", 2}, {"off3", 0}};
+    for (const auto& c : cases) {
+        Click(c.item);
+        EXPECT_EQ(SafeColorWarningMode, c.mode);
+        EXPECT_TRUE(Checked(c.item));
+    }
+}
+
+TEST_F(PreviewCommands, OnionLevelKeysNeedFramesInGrabberModeOrARotoscope)
+{
+    SequenceFrameCount = 0;
+    f_windowMIX->SetOnionIndex(0);
+    Click("OnionSkinLevel31");
+    EXPECT_EQ(f_windowMIX->OnionIndex(), 0);
+
+    SequenceFrameCount = 2;
+    const struct {
+        const char* item;
+        int index;
+        QToolButton* Tf_windowMIX::*button;
+    } cases[] = {{"OnionSkinLevel11", 0, &Tf_windowMIX::lsb_ol1}, {"OnionSkinLevel31", 2, &Tf_windowMIX::lsb_ol3},
+                 {"OnionSkinLevelCustom1", 5, &Tf_windowMIX::lsb_olC}};
+    for (const auto& c : cases) {
+        Click(c.item);
+        EXPECT_EQ(f_windowMIX->OnionIndex(), c.index) << c.item;
+        EXPECT_TRUE((f_windowMIX->*c.button)->isChecked()) << c.item;
+        EXPECT_EQ(OnionLevel, c.index + 1);
+    }
+    AppMode = 1;
+    Click("OnionSkinLevel21");
+    EXPECT_EQ(f_windowMIX->OnionIndex(), 5);
+}
+
+TEST_F(PreviewCommands, SwitchesFlipTheirControlAndItsStateButtonTogether)
+{
+    f_windowMIX->b_st_average->setEnabled(true);
+    const struct {
+        const char* item;
+        QAbstractButton* control;
+        QAbstractButton* state;
+    } cases[] = {
+        {"AutoHalfmix1", f_windowMIX->cb_ahm, f_windowMIX->b_st_auto},
+        {"LiveMix1", f_windowMIX->cb_live, f_windowMIX->b_st_live},
+        {"ToggleChromaKey1", f_keyer->cb_keyer, f_windowMIX->b_st_chr},
+        {"ToggleAverage1", f_averager->cb_averager, f_windowMIX->b_st_average},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        const bool before = c.control->isChecked();
+        Click(c.item);
+        EXPECT_EQ(c.control->isChecked(), !before);
+        EXPECT_EQ(c.state->isChecked(), !before);
+        Click(c.item);
+        EXPECT_EQ(c.control->isChecked(), before);
+        EXPECT_EQ(c.state->isChecked(), before);
+    }
+    Click("LiveMix1");
+    EXPECT_EQ(LiveMixOn, f_windowMIX->cb_live->isChecked());
+    Click("AutoHalfmix1");
+    EXPECT_EQ(Checked("AutoHalfmix1"), f_windowMIX->cb_ahm->isChecked());
+
+    f_windowMIX->b_st_average->setEnabled(false);
+    const bool averaging = f_averager->cb_averager->isChecked();
+    Click("ToggleAverage1");
+    EXPECT_EQ(f_averager->cb_averager->isChecked(), averaging);
+}
+
+TEST_F(PreviewCommands, ChecksFlipOnceAndTheAnaglyphKeepsOneState)
+{
+    for (const char* item : {"Rotate1801", "FlipHorizontal1", "BlackWhitePreview1", "ShowAudioscopeHint1",
+                             "ShowLipsyncInfo1"}) {
+        const bool before = Checked(item);
+        Click(item);
+        EXPECT_NE(Checked(item), before) << item;
+    }
+    // The gain window's own check was switched there: the menu item follows it, not its own past.
+    f_evfgain->cb_3dAna->setChecked(true);
+    Click("N3DAnaglyphPreviewToggle1");
+    EXPECT_FALSE(f_evfgain->cb_3dAna->isChecked());
+    EXPECT_FALSE(Checked("N3DAnaglyphPreviewToggle1"));
+    Click("N3DAnaglyphPreviewToggle1");
+    EXPECT_TRUE(f_evfgain->cb_3dAna->isChecked());
+    EXPECT_TRUE(Checked("N3DAnaglyphPreviewToggle1"));
+}
+
+TEST_F(PreviewCommands, SourceCommandsOfDisabledButtonsDoNothing)
+{
+    for (QToolButton* b : {f_windowMIX->b_live3, f_windowMIX->b_folder4})
+        b->setEnabled(false);
+    const bool live = LiveSourceOn;
+    const int stream = CurrentVideoStream;
+    Click("ShowV3Source1");
+    Click("ShowF4Source1");
+    EXPECT_EQ(LiveSourceOn, live);
+    EXPECT_EQ(CurrentVideoStream, stream);
+}
+
+TEST_F(PreviewCommands, SplitViewSwitchesTheFrameFolderAndTheRefreshItem)
+{
+    LiveSourceOn = false;
+    FolderSplitViewFolder = testkit::TestFolder() + "SplitF/";
+    Click("SplitView1");
+    EXPECT_TRUE(Checked("SplitView1"));
+    EXPECT_EQ(FrameFolder, FolderSplitViewFolder);
+    EXPECT_FALSE(LiveStreamRunning);
+    EXPECT_FALSE(Form1->MenuItem("RefreshVideoSplit1")->isEnabled());
+    Click("SplitView1");
+    EXPECT_FALSE(Checked("SplitView1"));
+}
+
+TEST(AudioscopeHint, TheNoteOfTheFrameHeardNow)
+{
+    const QStringList notes{"", "ah", " "};
+    const mixpicture::TextOverlay hint = mixpicture::AudioscopeHint(notes, 1, 720, 576, false);
+    EXPECT_TRUE(hint.shown);
+    EXPECT_EQ(hint.text, " ah ");
+    EXPECT_EQ(hint.x, 39);
+    EXPECT_EQ(hint.y, 31);
+    EXPECT_EQ(hint.pixelSize, mixpicture::PointsToPixels(20));
+    EXPECT_TRUE(hint.solid);
+    EXPECT_EQ(mixpicture::AudioscopeHint(notes, 1, 720, 576, true).color, 0xFF0000u);
+    for (const qint64 frame : {qint64(-1), qint64(0), qint64(2), qint64(3)})
+        EXPECT_FALSE(mixpicture::AudioscopeHint(notes, frame, 720, 576, false).shown) << frame;
+}
+
+}  // namespace
