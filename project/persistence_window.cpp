@@ -396,6 +396,14 @@ class Tf_io::ReaderSteps : public project_file::ReaderHooks {
 public:
     explicit ReaderSteps(Tf_io& io) : io_(io) {}
 
+    // The pictures a watched folder already holds are known, not new: only those written later arrive.
+    void ClearFolderSource(int n) override
+    {
+        if (TWatchFolder* folder = ::WatchFolders[size_t(n)]) {
+            const QString& path = io_.Settings.WatchedFolders[size_t(n)];
+            folder->EnterFindPath(path.isEmpty() ? QString() : path_codec::WithSlash(path));
+        }
+    }
     void SelectSetupMode(int mode) override
     {
         run([&] {
