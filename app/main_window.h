@@ -320,6 +320,8 @@ public Q_SLOTS:
     // The live / folder toggle, with the folder source and its live reference only.
     void ToggleVF1Click();
     void EVFStartStopToggle1Click();
+    // Alt+F12 to the remote-capture program's window "RemoteCaptureTask"; nothing when it is not there.
+    void PowerShotRelease1Click();
     void Info1Click();
     void OpenProject1Click();
     void Notebook1Click();
