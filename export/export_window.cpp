@@ -1272,6 +1272,10 @@ void Tf_expFrames::b_exportClick()
 
         const exportrun::ExportResult result = exportrun::RunExport(job, host);
         LastTarget = result.lastTarget;
+        if (result.slateLeftOut)
+            Ask("The slate title could not be made (the title editor has no picture), so no slate frames were "
+                "exported.",
+                myDialogs::mtInformation, myDialogs::mbOKOnly);
         using exportrun::Outcome;
         switch (result.outcome) {
         case Outcome::DiskRefused:
