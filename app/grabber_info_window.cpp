@@ -80,6 +80,8 @@ void SoundCue(const lpt_remote::Cue& cue)
 {
     if (cue.beep)
         platform::ToneOutput::current().playTone(lpt_remote::CueBeepHz, lpt_remote::CueBeepMs);
+    if (cue.wave && Form1)
+        Form1->PlayWave(1);
 }
 
 std::array<int, 4> SwitchCommandLists()

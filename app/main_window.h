@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/main_menu_table.h"
+#include "platform/wave_output.h"
 
 #include <QAction>
 #include <QHash>
@@ -144,8 +145,17 @@ public:
     void KeepFormOnScreen(QWidget* Form, bool Force);
     // Ends this process when ExeName names its executable; no other process is touched.
     bool KillProcessesByName(const QString& ExeName);
-    // Prepares cue sound Index (0..3) of the sound list for playing.
+    // Slot Index (0..3) takes its built-in cue sound again; any other Index does nothing.
     void ReloadWaveList(int Index);
+    // Slot Index takes the sound of a WAV file; false (the slot unchanged) when the file is no PCM WAV.
+    bool LoadWaveFile(int Index, const QString& FileName);
+    // Starts slot Index's sound (over and over with Loop, until StopWave).
+    void PlayWave(int Index, bool Loop = false);
+    void StopWave(int Index);
+    // The built-in cue sounds "shot", "remoteClick", "averaging" and "shotready".
+    std::array<platform::Wave, 4> DXWaveList;
+    // The playable sound of each slot: grab, remote, averaging, frame grabbed (DXWaveList1..DXWaveList4).
+    std::array<platform::Wave, 4> DXWaveLists;
     // The ignore-thumbnails option of all four watch folders.
     void SetIgnoreThumbnails(bool Value);
     // The mask and safe-margin geometry from the capture size and the mask aspect.
@@ -352,6 +362,8 @@ public Q_SLOTS:
     // The live / folder toggle, with the folder source and its live reference only.
     void ToggleVF1Click();
     void EVFStartStopToggle1Click();
+    // Alt+F12 to the remote-capture program's window "RemoteCaptureTask"; nothing when it is not there.
+    void PowerShotRelease1Click();
     void Info1Click();
     void OpenProject1Click();
     void Notebook1Click();

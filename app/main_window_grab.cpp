@@ -162,8 +162,10 @@ void TForm1::GrabFrame1Click()
 {
     if (!GrabberReady || (f_openPrj && f_openPrj->isVisible()))
         return;
-    if (Checked(f_properties->cb_file))
-        platform::Delay(10);  // the shot cue starts here once the sound list exists
+    if (Checked(f_properties->cb_file)) {
+        PlayWave(0);
+        platform::Delay(10);
+    }
     DscPreviewGrab = false;
     if (LowDiskSpace) {
         MessageDlgWithForm("Low disk space. Move your entire project to another drive.", mtWarning, mbOKOnly,

@@ -8,6 +8,7 @@
 #include "capture/frame_average_window.h"
 #include "capture/multiple_frames_window.h"
 #include "capture/time_lapse_window.h"
+#include "core/cue_sounds.h"
 #include "core/frame_buffers.h"
 #include "core/my_dialogs.h"
 #include "core/program_state.h"
@@ -43,6 +44,7 @@
 #include "project/storage_window.h"
 #include "project/users.h"
 #include "project/workspace_file.h"
+#include "timeline/audio_track.h"
 #include "timeline/audio_track_window.h"
 #include "timeline/lipsync_window.h"
 #include "timeline/marker_properties_window.h"
@@ -319,11 +321,56 @@ void TForm1::KeepFormOnScreen(QWidget* Form, bool Force)
         Form->move(*position);
 }
 
+namespace {
+
+// The samples of a PCM WAV file as the sound output plays them; null when it is none.
+platform::Wave WaveOfFile(const QByteArray& file)
+{
+    audiotrack::WavInfo info;
+    if (audiotrack::ReadWavInfo(file, info) != audiotrack::WavError::None)
+        return {};
+    platform::Wave wave;
+    wave.format.setSampleRate(info.samplesPerSecond);
+    wave.format.setChannelCount(info.channels);
+    wave.format.setSampleFormat(info.bitsPerSample == 8    ? QAudioFormat::UInt8
+                                : info.bitsPerSample == 16 ? QAudioFormat::Int16
+                                                           : QAudioFormat::Int32);
+    wave.samples = audiotrack::PlayableSamples(info, file.mid(info.dataOffset, info.dataBytes));
+    return wave;
+}
+
+}  // namespace
+
 void TForm1::ReloadWaveList(int Index)
 {
-    // The cue sounds' lists come with the sound settings; each index then gets its own copy here.
-    Q_UNUSED(Index);
+    if (Index < 0 || Index >= int(DXWaveLists.size()))
+        return;
+    if (DXWaveList[size_t(Index)].isNull())
+        DXWaveList[size_t(Index)] = WaveOfFile(cue_sounds::BuiltInWave(Index));
+    DXWaveLists[size_t(Index)] = DXWaveList[size_t(Index)];
 }
+
+bool TForm1::LoadWaveFile(int Index, const QString& FileName)
+{
+    if (Index < 0 || Index >= int(DXWaveLists.size()))
+        return false;
+    QFile file(FileName);
+    if (FileName.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return false;
+    platform::Wave wave = WaveOfFile(file.readAll());
+    if (wave.isNull())
+        return false;
+    DXWaveLists[size_t(Index)] = std::move(wave);
+    return true;
+}
+
+void TForm1::PlayWave(int Index, bool Loop)
+{
+    if (Index >= 0 && Index < int(DXWaveLists.size()))
+        platform::WaveOutput::current().play(Index, DXWaveLists[size_t(Index)], Loop);
+}
+
+void TForm1::StopWave(int Index) { platform::WaveOutput::current().stop(Index); }
 
 void TForm1::ApplicationEvents1Activate()
 {

@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 
 #include "app/forms.h"
+#include "core/cues.h"
 #include "core/main_menu_rules.h"
 #include "core/program_log.h"
 #include "core/program_state.h"
@@ -41,6 +42,12 @@ void Invoke(QObject* window, const char* command)
 }
 
 }  // namespace
+
+void TForm1::PowerShotRelease1Click()
+{
+    static const QByteArray kAltF12("\xFE\xEF\xFF", 3);
+    SendKeysToWindow("RemoteCaptureTask", kAltF12);
+}
 
 // --- Opening a menu
 

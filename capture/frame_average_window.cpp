@@ -4,10 +4,15 @@
 #include "app/main_window.h"
 #include "capture/capture_window.h"
 #include "capture/grab_plan.h"
+#include "capture/time_lapse_window.h"
+#include "core/cue_sounds.h"
+#include "core/cues.h"
 #include "core/my_dialogs.h"
 #include "core/program_state.h"
+#include "core/window_shown.h"
 #include "platform/delay.h"
 #include "playback/mix_window.h"
+#include "project/settings_window.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -105,6 +110,15 @@ void Tf_averager::AverageFrames(QImage& image, bool forced)
     pb_aver->setRange(0, averager.Frames() - 1);
     pb_aver->setValue(0);
     t_averTime->start();
+    const bool sound = f_properties && Form1
+                       && cue_sounds::AveragingSound(f_properties->cb_aver->isChecked(),
+                                                     f_properties->cb_file->isChecked(), forced, Shown(f_timeLapse),
+                                                     f_properties->cb_tl->isChecked());
+    if (sound) {
+        if (f_properties->cb_pc->isChecked())
+            PlayCue(1);
+        Form1->PlayWave(2, true);
+    }
 
     // Each frame taken is a new one: wait until the device has delivered since the last.
     qint32 seen = FrameCount();
@@ -137,6 +151,8 @@ void Tf_averager::AverageFrames(QImage& image, bool forced)
     if (!result.isNull())
         image = result.convertToFormat(QImage::Format_BGR888);
     t_averTime->stop();
+    if (sound)
+        Form1->StopWave(2);
     Averaging = false;
     if (forced)
         cb_averager->setChecked(wasChecked);

@@ -214,6 +214,17 @@ void TWatchFolder::SetFindPath(const QString& path)
     enter_ = false;
 }
 
+void TWatchFolder::EnterFindPath(const QString& path)
+{
+    std::lock_guard lock(mutex_);
+    seen_.clear();
+    queue_.clear();
+    findPath_ = path;
+    status_ = pbsEmpty;
+    enterAt_ = services_->Now();
+    enter_ = true;
+}
+
 QString TWatchFolder::FileName() const
 {
     std::lock_guard lock(mutex_);

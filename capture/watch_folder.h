@@ -88,6 +88,9 @@ public:
 
     QString FindPath() const;
     void SetFindPath(const QString& path);  // with a trailing "/"; clears Enter
+    // Looks at path from now on with the lists emptied, the state back to empty and Enter set, in one step:
+    // no pass sees the new path before Enter, so the pictures the folder holds now are never reported.
+    void EnterFindPath(const QString& path);
     QString FileName() const;
     qint32 Width() const { return width_; }
     qint32 Height() const { return height_; }

@@ -384,7 +384,20 @@ ExportResult Run::Go()
 
 }  // namespace
 
-ExportResult RunExport(const ExportJob& job, const ExportHost& host) { return Run(job, host).Go(); }
+ExportResult RunExport(const ExportJob& job, const ExportHost& host)
+{
+    const exportplan::PassOptions& o = job.pass;
+    const bool slateWanted = o.leadingTitle && o.titleDuration > 0 && (!o.copyMode || o.slateInCopy);
+    // Without a rendered title the slate is left out: black frames in its place would pass for one.
+    if (slateWanted && job.titlePicture.isNull()) {
+        ExportJob without = job;
+        without.pass.leadingTitle = false;
+        ExportResult result = Run(without, host).Go();
+        result.slateLeftOut = true;
+        return result;
+    }
+    return Run(job, host).Go();
+}
 
 QString EndText(const ExportResult& result, const QString& chosenName)
 {

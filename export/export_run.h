@@ -67,6 +67,7 @@ struct ExportResult {
     int framesWritten = 0;
     qint64 neededBytes = 0, freeBytes = 0;
     QString error;             // what failed, for the log
+    bool slateLeftOut = false; // a slate was asked for but there is no title picture: none was exported
 };
 
 struct ExportHost {

@@ -1278,6 +1278,10 @@ void Tf_expFrames::b_exportClick()
         LastTarget = result.lastTarget;
         l_exportEnd->setText(exportrun::EndText(result, job.chosenName));
         l_exportEnd->setToolTip(l_exportEnd->text());
+        if (result.slateLeftOut)
+            Ask("The slate title could not be made (the title editor has no picture), so no slate frames were "
+                "exported.",
+                myDialogs::mtInformation, myDialogs::mbOKOnly);
         using exportrun::Outcome;
         switch (result.outcome) {
         case Outcome::DiskRefused:

@@ -9,8 +9,10 @@
 #include "capture/multiple_frames_window.h"
 #include "capture/time_lapse_window.h"
 #include "capture/watch_folder.h"
+#include "core/cue_sounds.h"
 #include "core/my_dialogs.h"
 #include "core/program_state.h"
+#include "core/window_shown.h"
 #include "platform/delay.h"
 #include "playback/big_timecode_window.h"
 #include "playback/magnifier_window.h"
@@ -339,7 +341,9 @@ void Tf_windowMIX::b_grabClick()
         return;
     LastGrabDeletable = true;
     Form1->SendSerialCommand("Grab Finished");
-    // The grab cue plays here once the sound list exists.
+    if (f_properties && cue_sounds::FrameGrabbedSound(Checked(f_properties->cb_file), Shown(f_timeLapse),
+                                                      Checked(f_properties->cb_tl)))
+        Form1->PlayWave(3);
 }
 
 void Tf_windowMIX::GrabAndLog()

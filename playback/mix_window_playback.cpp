@@ -495,7 +495,8 @@ void Tf_windowMIX::StartInstantPlaybackOnce()
 
 void Tf_windowMIX::ForceFolderForPlayback()
 {
-    // The folder source switch comes with the source buttons.
+    if (LiveSourceOn && f_properties && f_properties->rb_folder->isChecked() && MenuChecked("ForceFolderPlayback1"))
+        SwitchToFolderSource();
 }
 
 void Tf_windowMIX::ForceFolderForExport()

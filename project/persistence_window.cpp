@@ -5,6 +5,7 @@
 #include "app/main_window.h"
 #include "capture/evf_gain_window.h"
 #include "capture/frame_average_window.h"
+#include "capture/multiple_frames_window.h"
 #include "capture/watch_folder.h"
 #include "core/flat_progress_bar.h"
 #include "core/list_view.h"
@@ -12,11 +13,16 @@
 #include "core/path_codec.h"
 #include "core/program_state.h"
 #include "core/text_file.h"
+#include "export/export_window.h"
 #include "platform/drives.h"
 #include "playback/chroma_key_window.h"
+#include "playback/grid_window.h"
+#include "playback/histogram_window.h"
+#include "playback/instant_playback_window.h"
 #include "playback/mix_window.h"
 #include "playback/onion_settings_window.h"
 #include "playback/transport_panel_window.h"
+#include "playback/waveform_window.h"
 #include "project/history_window.h"
 #include "project/progress_window.h"
 #include "project/project_chooser_window.h"
@@ -30,6 +36,7 @@
 #include <QScreen>
 #include <QGuiApplication>
 #include <QAbstractButton>
+#include <QAbstractSlider>
 #include <QToolButton>
 #include <QApplication>
 #include <QButtonGroup>
@@ -46,7 +53,9 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <algorithm>
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -110,6 +119,117 @@ void EachOwnedValue(Settings& s, Copy copy)
     copy(s.LastBackgroundNumber, ::LastBackgroundNumber);
     copy(s.LastRotoscopeNumber, ::LastRotoscopeNumber);
     copy(s.ApplyingProjectSettings, ::ApplyingProjectSettings);
+}
+
+// The mix window's onion choice and the scopes window's display, as the project file keeps them.
+struct OnionChoice {
+    Tf_windowMIX* mix;
+};
+struct ScopeChoice {
+    Tf_waveForm* scopes;
+};
+
+// A value of the record is shown in its control; what the control cannot take is clamped by it, and an
+// item index it has no item for selects its first item.
+struct ToControl {
+    void operator()(bool value, QAbstractButton* control) const { control->setChecked(value); }
+    template <typename T>
+    void operator()(T value, QAbstractSlider* control) const { control->setValue(Whole(value)); }
+    template <typename T>
+    void operator()(T value, QSpinBox* control) const { control->setValue(Whole(value)); }
+    void operator()(qint32 index, QComboBox* control) const
+    {
+        control->setCurrentIndex(index >= 0 && index < control->count() ? index : 0);
+    }
+    void operator()(qint32 index, OnionChoice control) const
+    {
+        control.mix->SetOnionIndex(control.mix->rg_onion->button(index) ? index : 0);
+        control.mix->UpdateToggleButtons();
+    }
+    void operator()(project_file::WaveformKind kind, ScopeChoice control) const
+    {
+        using Kind = project_file::WaveformKind;
+        Tf_waveForm& w = *control.scopes;
+        (kind == Kind::Vectorscope ? w.rb_vs : kind == Kind::RgbParade ? w.rb_rgb : w.rb_yw)->setChecked(true);
+    }
+    template <typename T>
+    static int Whole(T value)
+    {
+        return int(std::clamp<double>(double(value), std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    }
+};
+// What a control shows is taken into the record.
+struct FromControl {
+    void operator()(bool& value, const QAbstractButton* control) const { value = control->isChecked(); }
+    template <typename T>
+    void operator()(T& value, const QAbstractSlider* control) const { value = control->value(); }
+    template <typename T>
+    void operator()(T& value, const QSpinBox* control) const { value = control->value(); }
+    void operator()(qint32& index, const QComboBox* control) const { index = control->currentIndex(); }
+    void operator()(qint32& index, OnionChoice control) const { index = control.mix->OnionIndex(); }
+    void operator()(project_file::WaveformKind& kind, ScopeChoice control) const
+    {
+        using Kind = project_file::WaveformKind;
+        const Tf_waveForm& w = *control.scopes;
+        kind = w.rb_vs->isChecked() ? Kind::Vectorscope : w.rb_rgb->isChecked() ? Kind::RgbParade : Kind::Luminance;
+    }
+};
+
+// Each setting of the record that a window's control holds, with that control; windows not made yet are
+// left out. Settings no control shows (the gain lock, the anaglyph mode) live in the record alone.
+template <typename Settings, typename Copy>
+void EachWindowControl(Settings& s, Copy copy)
+{
+    if (Tf_keyer* k = f_keyer) {
+        copy(s.keyer.cb_keyer, k->cb_keyer);
+        copy(s.keyer.cb_invert, k->cb_invert);
+        copy(s.keyer.cb_black, k->cb_black);
+        copy(s.keyer.rs_r, k->rs_r);
+        copy(s.keyer.rs_g, k->rs_g);
+        copy(s.keyer.rs_b, k->rs_b);
+        copy(s.keyer.rs_t, k->rs_t);
+    }
+    if (Tf_averager* a = f_averager) {
+        copy(s.averager.cb_averager, a->cb_averager);
+        copy(s.averager.cb_manualAverage, a->cb_manualAverage);
+        copy(s.averager.rse_averLevel, a->rse_averLevel);
+    }
+    if (f_expFrames)
+        copy(s.exporter.se_digits, f_expFrames->se_digits);
+    if (f_windowMIX)
+        copy(s.mix.rg_onion, OnionChoice{f_windowMIX});
+    if (f_grid)
+        copy(s.grid.cb_lock, f_grid->cb_lock);
+    if (Tf_onionSets* o = f_onionSets) {
+        copy(s.onionSets.cb_osModes, o->cb_osModes);
+        copy(s.onionSets.rx_osOpacity, o->rx_osOpacity);
+        copy(s.onionSets.rse_onionCL, o->rse_onionCL);
+    }
+    if (f_MultiGrab)
+        for (size_t i = 0; i < s.multiGrab.rse_count.size(); ++i)
+            copy(s.multiGrab.rse_count[i], f_MultiGrab->rse_counts[i]);
+    if (Tf_evfgain* e = f_evfgain) {
+        copy(s.evfGain.cb_gain, e->cb_gain);
+        copy(s.evfGain.rs_br, e->rs_br);
+        copy(s.evfGain.rs_cn, e->rs_cn);
+        copy(s.evfGain.rs_st, e->rs_st);
+        copy(s.evfGain.rs_r, e->rs_r);
+        copy(s.evfGain.rs_g, e->rs_g);
+        copy(s.evfGain.rs_b, e->rs_b);
+        copy(s.evfGain.cb_3dAna, e->cb_3dAna);
+        copy(s.evfGain.rs_anaConv, e->rs_anaConv);
+    }
+    if (Tf_dpSets* d = f_dpSets) {
+        copy(s.dpSets.cb_smooth, d->cb_smooth);
+        copy(s.dpSets.cb_quality, d->cb_quality);
+    }
+    if (Tf_histogram* h = f_histogram) {
+        copy(s.histogram.cb_r, h->cb_r);
+        copy(s.histogram.cb_g, h->cb_g);
+        copy(s.histogram.cb_b, h->cb_b);
+    }
+    if (f_waveForm)
+        copy(s.waveForm.kind, ScopeChoice{f_waveForm});
 }
 
 // The program settings each owner holds: program-wide variables, then main-menu checks.
@@ -285,6 +405,14 @@ class Tf_io::ReaderSteps : public project_file::ReaderHooks {
 public:
     explicit ReaderSteps(Tf_io& io) : io_(io) {}
 
+    // The pictures a watched folder already holds are known, not new: only those written later arrive.
+    void ClearFolderSource(int n) override
+    {
+        if (TWatchFolder* folder = ::WatchFolders[size_t(n)]) {
+            const QString& path = io_.Settings.WatchedFolders[size_t(n)];
+            folder->EnterFindPath(path.isEmpty() ? QString() : path_codec::WithSlash(path));
+        }
+    }
     void SelectSetupMode(int mode) override
     {
         run([&] {
@@ -383,6 +511,7 @@ void Tf_io::GatherSettings()
         Settings.xseq.HoldStep = f_xseq->HoldStep;
     if (f_properties)
         f_properties->TakeProjectSettings(Settings.properties);
+    EachWindowControl(Settings, FromControl{});
 }
 
 void Tf_io::ApplySettings()
@@ -399,6 +528,9 @@ void Tf_io::ApplySettings()
         f_xseq->SetHoldStep(Settings.xseq.HoldStep);
     if (f_properties)
         f_properties->ShowProjectSettings(Settings.properties);
+    // The record keeps what the controls took, so a value they clamped is the one saved.
+    EachWindowControl(Settings, ToControl{});
+    EachWindowControl(Settings, FromControl{});
     // The watchers look where the project's folder sources are.
     for (size_t n = 0; n < ::WatchFolders.size(); ++n) {
         const QString& folder = Settings.WatchedFolders[n];

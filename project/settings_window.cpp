@@ -699,6 +699,11 @@ Tf_properties::Tf_properties(QWidget* parent)
         row->addWidget(soundLabel[s], 1);
         soundForm->addRow(slots[s].caption, row);
         connect(soundChoose[s], &QPushButton::clicked, this, [this, s] { ChooseSound(s); });
+        // Once, the averaging sound too (it loops only while averaging).
+        connect(soundPlay[s], &QPushButton::clicked, this, [s] {
+            if (Form1)
+                Form1->PlayWave(s, false);
+        });
     }
     e_grab = soundFile[0];
     e_remote = soundFile[1];
@@ -1952,7 +1957,7 @@ void Tf_properties::AssignSound(int slot, const QString& file)
         return;
     soundFile[slot]->setText(file);
     soundLabel[slot]->setText(QFileInfo(file).fileName());
-    if (settings_plan::IsWaveFile(file))
+    if (settings_plan::IsWaveFile(file) && (!Form1 || Form1->LoadWaveFile(slot, file)))
         return;
     if (isVisible() && !file.isEmpty())
         Box("This file can't be assigned.", mtInformation);

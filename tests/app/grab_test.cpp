@@ -7,6 +7,7 @@
 #include "capture/multiple_frames_window.h"
 #include "capture/time_lapse_window.h"
 #include "capture/watch_folder.h"
+#include "core/cue_sounds.h"
 #include "core/dialog_responder.h"
 #include "core/image_file_io.h"
 #include "core/list_view.h"
@@ -18,6 +19,7 @@
 #include "project/project_file.h"
 #include "project/project_window.h"
 #include "project/settings_window.h"
+#include "tests/support/fakes.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/walk_fixture.h"
@@ -102,6 +104,25 @@ TEST_F(Grab, ThreeGrabsStoreFramesOneToThreeOfTheLiveSource)
     EXPECT_EQ(f_windowMIX->sl_play->maximum(), 2);
     EXPECT_TRUE(GrabberReady);
     EXPECT_TRUE(LastGrabDeletable);
+}
+
+TEST_F(Grab, AGrabStartsTheShotSoundAndTheFrameGrabbedSoundWithPlayWave)
+{
+    testkit::FakeWaves waves;
+    platform::ScopedFake<platform::WaveOutput> guard(waves);
+    ASSERT_TRUE(f_properties->cb_file->isChecked());
+    Form1->GrabFrame1Click();
+    ASSERT_EQ(SequenceFrameCount, 1);
+    ASSERT_EQ(waves.played.size(), 2);
+    EXPECT_EQ(waves.played[0].slot, 0);
+    EXPECT_EQ(waves.played[0].bytes, Form1->DXWaveList[0].samples.size());
+    EXPECT_EQ(waves.played[1].slot, 3);
+    EXPECT_FALSE(waves.played[1].loop);
+
+    f_properties->cb_file->setChecked(false);
+    Form1->GrabFrame1Click();
+    ASSERT_EQ(SequenceFrameCount, 2);
+    EXPECT_EQ(waves.played.size(), 2) << "no sound without Play Wave";
 }
 
 TEST_F(Grab, AFailedSaveIsReportedAndCountsNothing)
@@ -281,6 +302,64 @@ TEST_F(GrabBase, ManualAveragingAsksPerFrameAndCancelKeepsWhatWasTaken)
     f_averager->AverageFrames(picture, true);
     EXPECT_TRUE(AskedTexts().isEmpty());
     EXPECT_FALSE(f_averager->cb_averager->isChecked());
+}
+
+TEST_F(GrabBase, AveragingLoopsItsSoundUntilItEndsAndAForcedAveragingIsSilent)
+{
+    StartWalk();
+    testkit::FakeWaves waves;
+    platform::ScopedFake<platform::WaveOutput> guard(waves);
+    int frames = 0;
+    f_averager->FrameCount = [&frames] { return ++frames; };
+    f_averager->CurrentFrame = [] {
+        QImage image(8, 6, QImage::Format_BGR888);
+        image.fill(Qt::green);
+        return image;
+    };
+    f_averager->rse_averLevel->setValue(3);
+    QImage picture;
+    f_averager->AverageFrames(picture, false);
+    ASSERT_EQ(waves.played.size(), 1);
+    EXPECT_EQ(waves.played[0].slot, 2);
+    EXPECT_TRUE(waves.played[0].loop);
+    EXPECT_EQ(waves.stopped, QList<int>{2});
+
+    f_averager->AverageFrames(picture, true);
+    EXPECT_EQ(waves.played.size(), 1);
+    f_properties->cb_aver->setChecked(false);
+    f_averager->AverageFrames(picture, false);
+    EXPECT_EQ(waves.played.size(), 1) << "Sound at Averaging off";
+}
+
+// A sound slot takes the user's WAV file, plays it from its button, and falls back to its built-in sound.
+TEST_F(GrabBase, ASoundSlotPlaysTheAssignedFileAndFallsBackToItsOwnSound)
+{
+    StartWalk();
+    testkit::FakeWaves waves;
+    platform::ScopedFake<platform::WaveOutput> guard(waves);
+    for (int slot = 0; slot < 4; ++slot) {
+        ASSERT_FALSE(Form1->DXWaveList[size_t(slot)].isNull()) << slot;
+        EXPECT_EQ(Form1->DXWaveLists[size_t(slot)].samples, Form1->DXWaveList[size_t(slot)].samples) << slot;
+    }
+    const QString file = testkit::TestFolder() + "bell.wav";
+    testkit::WriteFile(file, cue_sounds::WaveFile(QList<qint16>(1000, 1200), 8000));
+    f_properties->AssignSound(1, file);
+    EXPECT_EQ(S(f_properties->soundLabel[1]->text()), "bell.wav");
+    EXPECT_EQ(Form1->DXWaveLists[1].format.sampleRate(), 8000);
+    EXPECT_EQ(Form1->DXWaveLists[1].samples.size(), 2000);
+    f_properties->soundPlay[1]->click();
+    ASSERT_EQ(waves.played.size(), 1);
+    EXPECT_EQ(waves.played[0].slot, 1);
+    EXPECT_EQ(waves.played[0].bytes, 2000);
+
+    const QString broken = testkit::TestFolder() + "broken.wav";
+    testkit::WriteFile(broken, QByteArray("RIFF\x04\x00\x00\x00WAVE"));
+    for (const QString& name : {broken, QString()}) {
+        f_properties->AssignSound(1, file);
+        f_properties->AssignSound(1, name);
+        EXPECT_EQ(S(f_properties->soundLabel[1]->text()), "Default") << S(name);
+        EXPECT_EQ(Form1->DXWaveLists[1].samples, Form1->DXWaveList[1].samples) << S(name);
+    }
 }
 
 // A monitored folder with auto-grab and the camera's original files kept.

@@ -98,10 +98,12 @@ protected:
     testkit::FakeMemory memory{{true, 1000 * MB, 2000 * MB}};
     FakeSwitchBox box;
     testkit::FakeTones tones;
+    testkit::FakeWaves waves;
     platform::ScopedFake<platform::DiskSpace> diskGuard{disk};
     platform::ScopedFake<platform::MemoryInfo> memoryGuard{memory};
     platform::ScopedFake<platform::SwitchBox> boxGuard{box};
     platform::ScopedFake<platform::ToneOutput> toneGuard{tones};
+    platform::ScopedFake<platform::WaveOutput> waveGuard{waves};
     TForm1 form;
     Tf_properties settings;
     Tf_ramPlayer ramDialog;
@@ -306,6 +308,28 @@ TEST_F(GrabberInfo, AHeldSwitchIsHandledOnceWithItsCue)
     box.status = 111;  // pressed again
     info.t_infoTimer();
     EXPECT_EQ(tones.played.size(), 2);
+}
+
+// The remote sound plays with "Sound at RS Remote"; the beep only with "PC Speaker Beep" as well.
+TEST_F(GrabberInfo, ASwitchPlaysTheRemoteSoundWhenSoundAtRemoteIsOn)
+{
+    UseSwitchBox({0, 1, 2, 3});
+    settings.cb_pc->setChecked(false);
+    settings.cb_rcSound->setChecked(false);
+    box.status = 111;
+    info.t_infoTimer();
+    EXPECT_TRUE(waves.played.isEmpty());
+
+    box.status = 127;
+    info.t_infoTimer();
+    settings.cb_rcSound->setChecked(true);
+    box.status = 111;
+    info.t_infoTimer();
+    ASSERT_EQ(waves.played.size(), 1);
+    EXPECT_EQ(waves.played[0].slot, 1);
+    EXPECT_EQ(waves.played[0].bytes, form.DXWaveLists[1].samples.size());
+    EXPECT_FALSE(waves.played[0].loop);
+    EXPECT_TRUE(tones.played.isEmpty());
 }
 
 TEST_F(GrabberInfo, WithTheSettingsWindowOpenSwitchesShowDownAndUp)

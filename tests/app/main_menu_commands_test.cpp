@@ -571,3 +571,17 @@ TEST_F(MenuCommands, WriteLogStartsTheLogOnceAndAppends)
 }  // namespace
 
 #include "main_menu_commands_test.moc"
+
+// The hidden release item types Alt+F12 into the remote-capture window, and nothing anywhere without it.
+TEST_F(MenuCommands, PowerShotReleaseSendsAltF12OnlyToTheRemoteCaptureWindow)
+{
+    testkit::FakeKeyboard keyboard;
+    platform::ScopedFake<platform::Keyboard> guard(keyboard);
+    Item("PowerShotRelease1")->click();
+    EXPECT_EQ(keyboard.log, QStringList{"raise:RemoteCaptureTask"});
+
+    keyboard.log.clear();
+    keyboard.windows << "RemoteCaptureTask";
+    Item("PowerShotRelease1")->click();
+    EXPECT_EQ(keyboard.log, (QStringList{"raise:RemoteCaptureTask", "v18+", "v123+", "v123-", "v18-"}));
+}

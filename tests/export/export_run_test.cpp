@@ -234,6 +234,42 @@ TEST(ExportRun, SlateInCopyModeNumbersOverAllFrames)
     EXPECT_EQ(ImageFileIO::FileCrc32(out + "clip0003.png"), ImageFileIO::FileCrc32(seq.folder + "shot0001.png"));
 }
 
+// A slate asked for without a title picture is left out and said so, in both modes that make slates.
+TEST(ExportRun, ASlateWithoutATitlePictureIsLeftOutAndReported)
+{
+    const Sequence seq(".png");
+    for (const bool copy : {true, false}) {
+        SCOPED_TRACE(copy ? "copy" : "transformed");
+        const QString out = testkit::TestFolder() + (copy ? "copy/" : "transformed/");
+        QDir().mkpath(out);
+        ExportJob job = BaseJob(seq, out);
+        job.pass.copyMode = copy;
+        job.pass.slateInCopy = copy;
+        job.pass.leadingTitle = true;
+        job.pass.titleDuration = 3;
+        job.pass.blackBefore = 1;
+        job.format = "PNG";
+        job.width = 64;
+        job.height = 48;
+        Answers answers;
+        const ExportResult r = RunExport(job, answers.host());
+        ASSERT_EQ(r.outcome, Outcome::Done) << r.error.toStdString();
+        EXPECT_TRUE(r.slateLeftOut);
+        const QStringList files = testkit::FilesIn(out);
+        ASSERT_EQ(files.size(), 6) << "one black frame and the five pictures";
+        QImage picture;
+        ASSERT_TRUE(ImageFileIO::LoadImageFile(picture, out + files[0]).ok());
+        EXPECT_EQ(Centre(picture), 0u);
+        ASSERT_TRUE(ImageFileIO::LoadImageFile(picture, out + files[1]).ok());
+        EXPECT_TRUE(Near(Centre(picture), kColours[0] & 0xFFFFFF, 2)) << "the first picture follows the black";
+    }
+    // Nothing is left out when no slate is asked for.
+    ExportJob plain = BaseJob(seq, testkit::TestFolder() + "plain/");
+    QDir().mkpath(testkit::TestFolder() + "plain/");
+    Answers answers;
+    EXPECT_FALSE(RunExport(plain, answers.host()).slateLeftOut);
+}
+
 TEST(ExportRun, LayersExportOnePassEach)
 {
     const Sequence seq(".png");

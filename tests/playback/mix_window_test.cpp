@@ -32,6 +32,8 @@
 #include <QSpinBox>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using myDialogs::Responder;
@@ -386,3 +388,36 @@ TEST_F(MixWindow, OnionButtonsSetTheLevel)
 }
 
 }  // namespace
+
+// Playback and export leave the live picture for the folder source only with the folder source type, their
+// own Force Folder option checked and the live source shown.
+TEST_F(MixWindow, PlaybackAndExportForceTheFolderSourceOnlyWhenAsked)
+{
+    struct Case {
+        bool folderType;
+        bool option;
+        bool live;
+        bool switched;
+    };
+    const Case cases[] = {
+        {true, true, true, true}, {false, true, true, false}, {true, false, true, false}, {true, true, false, false}};
+    struct Force {
+        const char* option;
+        std::function<void()> force;
+    };
+    Tf_windowMIX* window = mix;
+    const Force forces[] = {{"ForceFolderPlayback1", [window] { window->ForceFolderForPlayback(); }},
+                            {"ForceFolderExport1", [window] { window->ForceFolderForExport(); }}};
+    for (const Force& f : forces)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(f.option) + " " + std::to_string(c.folderType) + std::to_string(c.option)
+                         + std::to_string(c.live));
+            (c.folderType ? f_properties->rb_folder : f_properties->rb_video)->setChecked(true);
+            Form1->MenuItem(f.option)->setChecked(c.option);
+            LiveSourceOn = c.live;
+            window->cb_live->setChecked(c.live);
+            f.force();
+            EXPECT_EQ(LiveSourceOn, c.live && !c.switched);
+            EXPECT_EQ(window->cb_live->isChecked(), c.live && !c.switched);
+        }
+}

@@ -1,6 +1,7 @@
 #include "app/forms.h"
 #include "app/grabber_info_window.h"
 #include "app/main_window.h"
+#include "capture/watch_folder.h"
 #include "core/dialog_responder.h"
 #include "core/flat_progress_bar.h"
 #include "core/image_file_io.h"
@@ -24,6 +25,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -452,4 +454,27 @@ TEST_F(OpenProject, TheSettingsWindowShowsTheSourceTheFileHoldsAndSavesWhatItSho
     EXPECT_TRUE(saved.contains("source=t"));
     EXPECT_TRUE(saved.contains("liveref=0"));
     EXPECT_TRUE(saved.contains("size=30"));
+}
+
+// The watched folder of a folder project: what it held before the open is known, not new (the pictures are
+// above thumbnail size, which the folder source skips).
+TEST_F(OpenProject, APictureInTheWatchedFolderBeforeTheOpenIsNeverDeliveredOneCopiedAfterIs)
+{
+    const QString folder = testkit::MakeFolder(ProjectFolder + "shots");
+    ASSERT_TRUE(testkit::PatternImage(400, 300).save(folder + "a_before.jpg", "JPG"));
+    testkit::WriteFile(ProjectFile, ("[PROGRAM]\r\nPraxinor=2025.07\r\n[PROJECT]\r\nname=Film\r\nsize=12\r\n"
+                                     "source=f\r\ngflwidth0=400\r\ngflheight0=300\r\nfolder_path0=" + folder
+                                     + "|\r\n[SEQUENCES]\r\nindex=0\r\n").toUtf8());
+    TWatchFolder* watch = WatchFolders[0];
+    ASSERT_NE(watch, nullptr);
+    QStringList arrived;
+    watch->OnAcquired = [&arrived](qint32, qint32, const QString& name) { arrived << name; };
+
+    ASSERT_TRUE(Open(ProjectFile));
+    EXPECT_EQ(S(watch->FindPath()), S(folder));
+    ASSERT_TRUE(testkit::PatternImage(400, 300).save(folder + "b_after.tmp", "JPG"));
+    ASSERT_TRUE(QFile::rename(folder + "b_after.tmp", folder + "b_after.jpg"));
+    // Files are taken in name order, so the older picture would have come first.
+    ASSERT_TRUE(Until([&] { return !arrived.isEmpty(); }));
+    EXPECT_EQ(S(arrived.join(", ")), S(folder + "b_after.jpg"));
 }

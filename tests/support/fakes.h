@@ -5,6 +5,7 @@
 #include "platform/memory_info.h"
 #include "platform/shell.h"
 #include "platform/tone_output.h"
+#include "platform/wave_output.h"
 
 #include <QHash>
 #include <QList>
@@ -54,6 +55,24 @@ public:
     QList<QPair<int, int>> played;
 
     void playTone(int hz, int ms) override { played.append({hz, ms}); }
+};
+
+// Records each sound started and stopped, by slot; nothing is heard.
+class FakeWaves final : public platform::WaveOutput {
+public:
+    struct Played {
+        int slot;
+        qsizetype bytes;
+        bool loop;
+    };
+    QList<Played> played;
+    QList<int> stopped;
+
+    void play(int slot, const platform::Wave& wave, bool loop) override
+    {
+        played.append({slot, wave.samples.size(), loop});
+    }
+    void stop(int slot) override { stopped.append(slot); }
 };
 
 // Records what it is asked to open and opens nothing (so it answers false).
