@@ -1,6 +1,7 @@
 // The RAM player's cache fill of 250 full-HD JPEG frames, at full and half size, on the decode pool;
 // BM_Reference_SequentialDecode decodes the same files one after the other at full size on one thread,
-// the plain way. ram_cache_bench.ref.sh times ffmpeg decoding the same files when it is installed.
+// BM_Reference_ParallelDecode on every core, the plain way. ram_cache_bench.ref.sh times ffmpeg decoding
+// the same files when it is installed.
 // Then the player at its limit of 200 full-HD frames: a grabbed frame joining it (beside the preparation
 // of the grabbed picture alone, BM_Reference_PrepareGrabbed), and the peak memory of filling it against
 // the bytes of the frames themselves.
@@ -16,9 +17,12 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <memory>
 #include <set>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -91,11 +95,35 @@ void ReferenceSequentialDecode(benchmark::State& state)
     state.counters["frames/s"] = benchmark::Counter(kFrames, benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// The same decodes on every core, one file at a time from a shared counter: the work of a fill, done
+// the plain way.
+void ReferenceParallelDecode(benchmark::State& state)
+{
+    const int threads = std::max(1, int(std::thread::hardware_concurrency()));
+    for (auto _ : state) {
+        std::atomic<int> next{0}, failed{0};
+        std::vector<std::thread> workers;
+        for (int t = 0; t < threads; ++t)
+            workers.emplace_back([&] {
+                for (int i = next++; i < files.size(); i = next++) {
+                    QImage picture;
+                    failed += !ImageFileIO::LoadImageFile(picture, files[i]).ok();
+                    benchmark::DoNotOptimize(picture);
+                }
+            });
+        for (std::thread& worker : workers)
+            worker.join();
+        if (failed > 0)
+            state.SkipWithError("a frame did not load");
+    }
+    state.counters["frames/s"] = benchmark::Counter(kFrames, benchmark::Counter::kIsIterationInvariantRate);
+}
+
 constexpr int kLimit = 200;
 QString folder;
 QStringList names;  // the file names of the frames, without the folder
-std::unique_ptr<TRAMPlayer> player;
 double peakOverFrames = 0, peakMB = 0, framesMB = 0;
+qsizetype peakFrames = 0;
 
 qint64 StatusKB(const char* key)
 {
@@ -108,26 +136,34 @@ qint64 StatusKB(const char* key)
     return 0;
 }
 
-// Fills the player with the first kLimit frames, measuring the growth of the peak resident size from
-// before the fill; the kernel's peak is reset first.
-void FillPlayerMeasuringPeak()
+// A player holding the first kLimit frames.
+std::unique_ptr<TRAMPlayer> FilledPlayer()
 {
-    player = std::make_unique<TRAMPlayer>();
-    QFile clear("/proc/self/clear_refs");
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-    clear.close();
-    const qint64 before = StatusKB("VmRSS:");
+    auto player = std::make_unique<TRAMPlayer>();
     bool loaded = false;
     player->OnLoaded = [&] { loaded = true; };
     player->LoadRange(folder, names.mid(0, kLimit), 1, kLimit, 1, false, nullptr);
     while (!loaded)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     player->OnLoaded = {};
+    return player;
+}
+
+// Fills a player, measuring the growth of the peak resident size from before the fill; the kernel's
+// peak is reset first. Runs before any other benchmark, so no other state is in memory.
+void FillPlayerMeasuringPeak()
+{
+    QFile clear("/proc/self/clear_refs");
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+    clear.close();
+    const qint64 before = StatusKB("VmRSS:");
+    const auto player = FilledPlayer();
     const qint64 peak = StatusKB("VmHWM:");
     qint64 frameBytes = 0;
     for (const QImage& frame : player->Bitmaps)
         frameBytes += frame.sizeInBytes();
+    peakFrames = player->Bitmaps.size();
     peakMB = double(peak - before) / 1024.0;
     framesMB = double(frameBytes) / 1048576.0;
     peakOverFrames = framesMB > 0 ? peakMB / framesMB : 0;
@@ -140,18 +176,27 @@ void PeakMemory(benchmark::State& state)
     state.counters["peak_MB"] = peakMB;
     state.counters["frames_MB"] = framesMB;
     state.counters["peak/frames"] = peakOverFrames;
-    if (player->Bitmaps.size() != kLimit)
+    if (peakFrames != kLimit)
         state.SkipWithError("the cache did not fill");
 }
 
+std::unique_ptr<TRAMPlayer> appendPlayers[2];
+int appendGrabs[2] = {0, 0};
+
 // A grabbed frame joins the full cache. newFile: a file not cached yet, taken from the grabbed picture;
-// else one already cached. The pictures of the frames that stay must not move.
+// else one already cached. The pictures of the frames that stay must not move. Each case keeps its own
+// player across its repetitions: the files the cached case names must still be in its cache.
 void AppendAtLimit(benchmark::State& state, bool newFile)
 {
+    std::unique_ptr<TRAMPlayer>& player = appendPlayers[newFile];
+    if (!player)
+        player = FilledPlayer();
     QImage grabbed(1920, 1080, QImage::Format_RGB32);
     grabbed.fill(QColor(40, 80, 120));
+    // The play list rotates by one entry a grab; naming the entry that leaves keeps every file cached.
+    int& grab = appendGrabs[newFile];
     QStringList box = names.mid(0, kLimit);
-    int grab = 0, moved = 0;
+    int moved = 0;
     for (auto _ : state) {
         state.PauseTiming();
         box.last() = newFile ? QString("grab%1.jpg").arg(++grab) : names[grab++ % kLimit];
@@ -199,6 +244,9 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("BM_Reference_SequentialDecode/1920x1080", ReferenceSequentialDecode)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
+    benchmark::RegisterBenchmark("BM_Reference_ParallelDecode/1920x1080", ReferenceParallelDecode)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
     benchmark::RegisterBenchmark("BM_PeakMemory/200x1920x1080", PeakMemory)->Iterations(1)->Repetitions(1);
     benchmark::RegisterBenchmark("BM_AppendGrabbedFrame/at_limit_new_file", AppendAtLimit, true)
         ->Unit(benchmark::kMicrosecond);
@@ -208,6 +256,7 @@ int main(int argc, char** argv)
         ->Unit(benchmark::kMicrosecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    player.reset();
+    for (auto& player : appendPlayers)
+        player.reset();
     return 0;
 }

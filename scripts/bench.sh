@@ -1,36 +1,46 @@
 #!/usr/bin/env bash
 # Runs every benchmark of a build folder; each benchmark measures its reference in the same run
-# (benchmarks named BM_Reference_*), and a bench may ship a companion script bench/<name>.ref.sh that
-# times an outside tool on the same data; it runs right after its bench, in this same invocation, and
-# compares with that run's results. Results go to <build>/bench-results/.
-set -euo pipefail
+# (benchmarks named BM_Reference_*). A bench may ship a companion script bench/<name>.ref.sh that times
+# outside tools on the same data once per call; such a bench runs one repetition at a time, each followed by
+# one run of its references, so both see the same load, and bench/ref_compare.py sets the medians side by
+# side. A bench that fails is reported and the others still run. Results go to <build>/bench-results/.
+set -uo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-build-bench}
 out="$build/bench-results"
+repetitions=${BENCH_REPETITIONS:-5}
 mkdir -p "$out"
 
-# The repetitions of every routine and of its reference are shuffled into one sequence, so that a change
-# of the machine's load falls on both alike; each benchmark warms up before it is timed. The figure to
-# compare is the median of the repetitions.
+# Within one run the repetitions of every routine and of its reference are shuffled into one sequence, so
+# a change of the machine's load falls on both alike; each benchmark warms up before it is timed.
 options=(
   --benchmark_enable_random_interleaving=true
-  --benchmark_repetitions=5
   --benchmark_min_warmup_time=0.2
-  --benchmark_display_aggregates_only=true
+  --benchmark_out_format=json
 )
-# glibc gives the top of the heap back to the kernel when a loop turn frees it and faults it in again on
-# the next turn; with that churn the page faults, not the code, decide the figures of every routine that
-# allocates (several times apart from one run to the next). Keep the heap, as a running program does.
-export GLIBC_TUNABLES=glibc.malloc.trim_threshold=268435456:glibc.malloc.mmap_threshold=33554432
 
+failed=()
 for exe in "$build"/bench/*_bench; do
   [ -x "$exe" ] || continue
   name=$(basename "$exe")
-  echo "== $name"
-  "$exe" "${options[@]}" --benchmark_out="$out/$name.json" --benchmark_out_format=json
   ref="$source_dir/bench/$name.ref.sh"
-  if [ -x "$ref" ]; then
-    echo "== $name reference"
-    "$ref" "$build" | tee "$out/$name.ref.txt"
+  echo "== $name"
+  if [ ! -x "$ref" ]; then
+    "$exe" "${options[@]}" --benchmark_repetitions=$repetitions --benchmark_display_aggregates_only=true \
+      --benchmark_out="$out/$name.json" || failed+=("$name")
+    continue
   fi
+  rm -f "$out/$name".*.json "$out/$name.ref.txt"
+  ok=1
+  for ((rep = 1; rep <= repetitions; rep++)); do
+    "$exe" "${options[@]}" --benchmark_repetitions=1 --benchmark_out="$out/$name.$rep.json" >/dev/null || ok=0
+    "$ref" "$build" >>"$out/$name.ref.txt" || ok=0
+  done
+  python3 "$source_dir/bench/ref_compare.py" "$out/$name.ref.txt" "$out/$name".*.json | tee "$out/$name.compare.txt" || ok=0
+  [ $ok -eq 1 ] || failed+=("$name")
 done
+
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "failed: ${failed[*]}"
+  exit 1
+fi

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -363,6 +364,40 @@ TEST(CaptureCopies, ExposureWarningPaintsOnlyThePlainCopy)
             ASSERT_TRUE(CopyFromCaptureDIBMirrored(mirrored, source, 0, 1, 3, 0, 0, 0));
             EXPECT_EQ(mirrored.pixel(1, 0), c.in | 0xFF000000u);
         }
+}
+
+// Whole rows of every colour level: each pixel of a wide picture (several 16-pixel runs and a rest) as the
+// limits state it, at every offset of a run.
+TEST(CaptureCopies, ExposureWarningOfWideRowsMatchesItsRule)
+{
+    const QRgb blue = qRgb(50, 50, 250), red = qRgb(250, 50, 50);
+    const int width = 16 * 7 + 5, height = 40;
+    QImage source(width, height, kBgr24);
+    quint32 seed = 12345;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            // Near the limits more often than uniform noise would be.
+            const int v = int(seed >> 24), spread = int((seed >> 8) & 0x1F);
+            const int base = (seed & 1) ? v % 24 : 232 + v % 24;
+            source.setPixel(x, y, (seed >> 16) & 3 ? qRgb(std::min(base + spread % 7, 255), base,
+                                                         std::max(base - spread % 5, 0))
+                                                   : qRgb(v, int(seed >> 10) & 0xFF, spread * 8));
+        }
+    for (int mode : {1, 2}) {
+        const ScopedWarningMode warning{quint8(mode)};
+        QImage destination = Filled(width, height, 0, kBgr24);
+        ASSERT_TRUE(CopyFromCaptureDIB(destination, source, 0, height, width, 0, 0, 0));
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const QRgb in = source.pixel(x, y);
+                const int r = qRed(in), g = qGreen(in), b = qBlue(in);
+                const int level = mode == 1 ? (299 * r + 587 * g + 114 * b) / 1000 : (r + g + b) / 3;
+                const bool under = mode == 1 ? level < 16 : level < 5, over = mode == 1 ? level > 235 : level > 252;
+                const QRgb expected = under ? blue : over ? red : in;
+                ASSERT_EQ(destination.pixel(x, y), expected) << mode << " at " << x << "," << y << " of " << std::hex << in;
+            }
+    }
 }
 
 TEST(CaptureCopies, FourthByteOfA32BitDestinationStays)
