@@ -2,6 +2,8 @@
 
 #include "core/ini_file.h"
 
+#include <QList>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -32,6 +34,10 @@ struct Placement {
 
     bool operator==(const Placement&) const = default;
 };
+// The placement held to the screens' available areas: on the area it overlaps most (the first when it
+// overlaps none), no larger than that area and moved until it lies wholly on it. Without screens it is
+// returned as it is.
+Placement FitToScreens(const Placement& placement, const QList<QRect>& screens);
 // Writes the keys the placement stores.
 void WritePlacement(ini_file::IniFile& ini, const WorkspaceSection& section, const Placement& placement);
 // The stored keys over the current placement: a key that is missing or not a number keeps its value.
