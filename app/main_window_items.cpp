@@ -26,7 +26,6 @@
 #include "project/import_size_window.h"
 #include "project/new_sequence_window.h"
 #include "project/persistence_window.h"
-#include "project/program_settings.h"
 #include "project/progress_window.h"
 #include "project/project_chooser_window.h"
 #include "project/project_records.h"
@@ -40,6 +39,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSerialPort>
@@ -448,7 +448,7 @@ void TForm1::AfterProjectOpen()
     f_xseq->SelectedCount = 0;
     f_xseq->kvo_xseq->clear();
     f_xseq->lb_xtemp.clear();
-    f_xseq->lb_unused.clear();
+    f_xseq->lb_unused->clear();
     f_xseq->ClearHistory();
     f_xseq->lb_xsClipboard.clear();
     if (!f_xseq->i32_thumb.isNull())
@@ -546,7 +546,7 @@ void TForm1::AfterProjectOpen()
         f_openPrj->l_info->setText("Connecting to the Motion Control device...");
         f_openPrj->show();
         f_openPrj->repaint();
-        f_io->SerialSettings = program_settings::LoadSerialSettings(f_io->SerialSettings);
+        f_io->ReadSerialSettings();
         platform::Delay(100);
         if (!f_properties->ZTXSerialPort1->isOpen())
             f_properties->OpenRemotePort(f_io->SerialSettings);

@@ -341,6 +341,7 @@ int RunProgram(int& argc, char** argv)
 #endif
 
     std::unique_ptr<platform::SingleInstance> instance;
+    std::unique_ptr<platform::FileLock> folderLock;
     try {
         ApplyFixedFormats();
         QApplication::setApplicationName(ProgramTitle);
@@ -354,8 +355,20 @@ int RunProgram(int& argc, char** argv)
             instance->askFirstToRaise();
             return 0;
         }
-        if (!instance->error().isEmpty())
-            WarnOnStderr(instance->error() + "; running without the single-instance check");
+        if (!instance->error().isEmpty()) {
+            // Without the per-user check, a second copy must at least not share the program folder.
+            folderLock = std::make_unique<platform::FileLock>(ProgramFolder + "Zoetrix.lock");
+            if (folderLock->state() == platform::FileLock::State::Busy) {
+                const QString why = SecondCopyText(ProgramFolder, instance->error());
+                WarnOnStderr(why);
+                ShowStartingError(why);
+                return 1;
+            }
+            WarnOnStderr(instance->error() + "; running without the single-instance check" +
+                         (folderLock->state() == platform::FileLock::State::Held
+                              ? QStringLiteral(", the program folder is locked")
+                              : "; " + folderLock->error()));
+        }
         instance->onRaise = BringMainWindowForward;
         instance->onExecMenu = AnswerExecMenu;
 

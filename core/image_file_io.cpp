@@ -7,12 +7,12 @@
 #include "core/png_codec.h"
 #include "core/raw_preview.h"
 #include "core/tga_codec.h"
+#include "core/text_file.h"
 #include "core/tiff_codec.h"
 #include "core/wmf_codec.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <zlib.h>
 
@@ -132,9 +132,8 @@ Result SaveImageFile(const QImage& bitmap, const QString& fileName)
     if (!encoded.ok())
         return encoded;
 
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
-        return Result::Failure(QString("Cannot write the file %1: %2").arg(fileName, file.errorString()));
+    if (const QString why = text_file::WriteReplacing(fileName, data); !why.isEmpty())
+        return Result::Failure(QString("Cannot write the file %1: %2").arg(fileName, why));
     return Result::Success();
 }
 

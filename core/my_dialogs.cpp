@@ -299,6 +299,12 @@ int MessageDlgPosHelpWithForm(const QString& msg, TMsgDlgType kind, TMsgDlgButto
 
     box->HelpContext = helpCtx;
     box->HelpFile = helpFileName;
+    // A window that stays on top (the splash during start-up) would hide the question and seem to hang.
+    for (const QWidget* window : QApplication::topLevelWidgets())
+        if (window != box.data() && window->isVisible() && window->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+            box->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+            break;
+        }
     box->adjustSize();
     box->move(BoxPosition(box->size(), screenArea(box), x, y));
     return box->exec();

@@ -12,6 +12,13 @@ QString StartingErrorText2(qint32 step)
     return QStringLiteral("Zoetrx starting error (2.") + QString::number(step) + QStringLiteral(").");
 }
 
+QString SecondCopyText(const QString& programFolder, const QString& checkError)
+{
+    return "Zoetrix is already running with the program folder " + programFolder +
+           ". A second copy would change the same settings and projects, so this one ends. (The usual "
+           "single-instance check is not available: " + checkError + ".)";
+}
+
 QStringList ProgramSubFolders(const QString& programFolder)
 {
     return {programFolder + "workspaces/", programFolder + "settings/", programFolder + "EVFGain/"};

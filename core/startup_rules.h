@@ -14,6 +14,9 @@ namespace startup {
 inline const QString StartingErrorText1 = QStringLiteral("Zoetrix starting error (1).");
 QString StartingErrorText2(qint32 step);  // "Zoetrx starting error (2." + step + ")."
 
+// Why a copy started without the per-user check ends: another copy holds the program folder's lock.
+QString SecondCopyText(const QString& programFolder, const QString& checkError);
+
 inline constexpr qint32 SplashStep = 201;      // StartupStep while the splash is first shown
 inline constexpr int HintHidePause = 10000;    // ms a hint stays up
 inline const QString ProgramTitle = QStringLiteral("Zoetrix");

@@ -2,12 +2,15 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace text_file {
 
@@ -135,22 +138,70 @@ ReadResult Read(const QString& path)
     return result;
 }
 
+namespace {
+
+QString SystemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+}  // namespace
+
+QString SaveTemporaryName(const QString& path) { return path + QStringLiteral(".zsave"); }
+
+QString WriteReplacing(const QString& path, const QByteArray& bytes)
+{
+    // Written beside the target and renamed over it: a failed or killed save leaves the previous file as it
+    // was. The rename replaces a symbolic link at the target itself, so what a link points to (another
+    // owner's file, a system file when run as root) is never written; nor is a link planted at the
+    // temporary name followed.
+    const QByteArray target = QFile::encodeName(path);
+    const QByteArray temporary = QFile::encodeName(SaveTemporaryName(path));
+    struct stat old{};
+    const bool replacesFile = lstat(target.constData(), &old) == 0 && S_ISREG(old.st_mode);
+    const auto create = [&] { return ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666); };
+    int fd = create();
+    if (fd < 0 && errno == ELOOP && ::unlink(temporary.constData()) == 0)
+        fd = create();
+    if (fd < 0)
+        return SystemReason(errno);
+    const auto fail = [&](int error) {
+        ::close(fd);
+        ::unlink(temporary.constData());
+        return SystemReason(error);
+    };
+    if (replacesFile && fchmod(fd, old.st_mode & 07777) != 0)
+        return fail(errno);
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return fail(n < 0 ? errno : ENOSPC);
+        done += n;
+    }
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(temporary.constData());
+        return SystemReason(error);
+    }
+    if (std::rename(temporary.constData(), target.constData()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.constData());
+        return SystemReason(error);
+    }
+    return {};
+}
+
+void RemoveStraySaves(const QString& path)
+{
+    const QByteArray temporary = QFile::encodeName(SaveTemporaryName(path));
+    struct stat st{};
+    if (lstat(temporary.constData(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)))
+        ::unlink(temporary.constData());
+}
+
 platform::FileResult SaveBytes(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    // Never fall back to writing the target in place: that is what would leave half a file.
-    file.setDirectWriteFallback(false);
-    // Unbuffered, so that a short write (disk full, size limit) shows here instead of vanishing in a flush.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return platform::FileResult::failure(QStringLiteral("Cannot write \"%1\": %2").arg(path, file.errorString()));
-    errno = 0;
-    if (file.write(bytes) != bytes.size()) {
-        const QString why = errno != 0 ? QString::fromLocal8Bit(std::strerror(errno)) : file.errorString();
-        file.cancelWriting();
+    if (const QString why = WriteReplacing(path, bytes); !why.isEmpty())
         return platform::FileResult::failure(QStringLiteral("Cannot write \"%1\": %2").arg(path, why));
-    }
-    if (!file.commit())
-        return platform::FileResult::failure(QStringLiteral("Cannot write \"%1\": %2").arg(path, file.errorString()));
     return platform::FileResult::success();
 }
 

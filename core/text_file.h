@@ -60,9 +60,17 @@ struct BytesResult {
 BytesResult ReadBytes(const QString& path);
 
 // Writes to a temporary file beside the target, then renames it over the target: a failed save leaves
-// the previous file as it was. The folder must exist.
+// the previous file as it was. The folder must exist. A symbolic link at the target is replaced by the
+// file; what it pointed to is never written.
 platform::FileResult Save(const QString& path, const QStringList& lines);
 platform::FileResult SaveBytes(const QString& path, const QByteArray& bytes);
+// The same save of bytes; empty when written, else the system's reason ("No space left on device").
+QString WriteReplacing(const QString& path, const QByteArray& bytes);
+// The temporary file a save of `path` writes before renaming it: path + ".zsave".
+QString SaveTemporaryName(const QString& path);
+// Removes the temporary file a save of `path` cut short (a kill) left beside it. Called when the file is
+// opened, before any save of it runs.
+void RemoveStraySaves(const QString& path);
 
 // A line of the form "[...]" (blanks around it allowed): where one section ends and the next begins.
 bool IsSectionHeader(const QString& line);

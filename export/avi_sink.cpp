@@ -14,6 +14,8 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 
@@ -113,12 +115,24 @@ struct TAviWriter_2::State {
         return false;
     }
 
-    ~State() { Close(); }
+    // The file is written under this name and renamed to its own once it is closed whole, so a kill or a
+    // failure never leaves a cut file under the final name nor cuts the previous export's.
+    QString PartName() const { return fileName + QStringLiteral(".part"); }
+    bool partCreated = false;
 
-    void Close()
+    ~State()
     {
+        Close();
+        if (partCreated)
+            QFile::remove(PartName());
+    }
+
+    // Returns what closing the file answered (negative when its last bytes could not be written).
+    int Close()
+    {
+        int closed = 0;
         if (format && open && !(format->oformat->flags & AVFMT_NOFILE))
-            avio_closep(&format->pb);
+            closed = avio_closep(&format->pb);
         open = false;
         avformat_free_context(format);
         format = nullptr;
@@ -128,6 +142,7 @@ struct TAviWriter_2::State {
         av_frame_free(&picture);
         av_packet_free(&packet);
         waveFile.close();
+        return closed;
     }
 
     QImage Fitted(const QImage& frame) const
@@ -371,9 +386,10 @@ bool TAviWriter_2::InitVideo(const QImage& firstFrame)
     }
     if (!s.OpenAudio())
         return false;
-    if ((r = avio_open(&s.format->pb, path.constData(), AVIO_FLAG_WRITE)) < 0)
+    if ((r = avio_open(&s.format->pb, QFile::encodeName(s.PartName()).constData(), AVIO_FLAG_WRITE)) < 0)
         return s.Fail("The AVI file cannot be created: " + AvError(r));
     s.open = true;
+    s.partCreated = true;
     if ((r = avformat_write_header(s.format, nullptr)) < 0)
         return s.Fail("The AVI header cannot be written: " + AvError(r));
     s.headerWritten = true;
@@ -446,12 +462,28 @@ bool TAviWriter_2::WriteFile()
         return s.Fail(s.error.isEmpty() ? "The video is not started" : s.error);
     bool ok = !s.failed && s.finalised && s.WriteAudio(true);
     // The index and the header sizes are written even after a failure, so the frames so far stay playable.
+    bool whole = false;
     if (s.headerWritten) {
         const int r = av_write_trailer(s.format);
         if (r < 0)
             ok = s.Fail("Closing the AVI file failed: " + AvError(r));
+        else
+            whole = true;
     }
-    s.Close();
+    if (const int r = s.Close(); r < 0) {
+        ok = s.Fail("Closing the AVI file failed: " + AvError(r));
+        whole = false;
+    }
+    if (whole && s.partCreated) {
+        if (std::rename(QFile::encodeName(s.PartName()).constData(), QFile::encodeName(s.fileName).constData()) == 0)
+            s.partCreated = false;
+        else
+            ok = s.Fail("The AVI file cannot be renamed to " + s.fileName + ": " + QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    if (s.partCreated) {
+        QFile::remove(s.PartName());
+        s.partCreated = false;
+    }
     return ok && !s.failed;
 }
 

@@ -159,8 +159,8 @@ int Run::Passes() const
 
 bool Run::DiskCheck()
 {
-    const qint64 freeBytes = host_.freeBytes ? host_.freeBytes(job_.chosenName) : 0;
-    if (freeBytes <= 0 || range_.count == 0)
+    const qint64 freeBytes = host_.freeBytes ? host_.freeBytes(job_.chosenName) : -1;
+    if (freeBytes < 0 || range_.count == 0)
         return true;
     const QString first =
         job_.sourceFolder + WithExt(job_.frameList.value(range_.fromIndex - 1), job_.sourceExt);
@@ -168,7 +168,8 @@ bool Run::DiskCheck()
                                                    job_.sourceWidth, job_.sourceHeight, job_.width, job_.height);
     result_.neededBytes = exportplan::NeededBytes(perFrame, shape_.perPass, Passes());
     result_.freeBytes = freeBytes;
-    return !exportplan::DiskRefuses(freeBytes, result_.neededBytes);
+    // A full disk takes no frame at all.
+    return freeBytes > 0 && !exportplan::DiskRefuses(freeBytes, result_.neededBytes);
 }
 
 QImage Run::Load(const QString& path) const

@@ -75,7 +75,7 @@ struct ExportHost {
     std::function<bool()> running;                          // the shared stop flag
     std::function<void(int done, int total)> progress;      // after every frame
     std::function<void(int frame)> preview;                 // transformed mode: i - L
-    std::function<qint64(const QString& path)> freeBytes;   // 0 when unknown
+    std::function<qint64(const QString& path)> freeBytes;   // -1 when unknown; 0 is a full disk
     std::function<void(int total)> started;                 // the disk check passed; frames of all passes
 };
 

@@ -15,6 +15,7 @@
 #include "export/export_plan.h"
 #include "export/export_run.h"
 #include "export/title_editor_window.h"
+#include "platform/disk_space.h"
 #include "platform/shell.h"
 #include "playback/ram_player.h"
 #include "playback/ram_player_window.h"
@@ -1256,9 +1257,8 @@ void Tf_expFrames::b_exportClick()
         };
         host.running = [] { return !f_xseq || f_xseq->ActionRunning; };
         host.freeBytes = [](const QString& path) {
-            talmo_str::TStorage storage;
-            talmo_str::GetDiskSpace(QFileInfo(path).absolutePath(), storage);
-            return storage.FreeBytes;
+            const platform::DiskSpaceInfo info = platform::DiskSpace::current().query(QFileInfo(path).absolutePath());
+            return info.ok ? info.freeBytes : qint64(-1);
         };
         host.started = [this](int total) {
             if (f_xseq)

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QThread>
+#include <QTimer>
 
 #include <cerrno>
 #include <cstring>
@@ -22,7 +23,7 @@ namespace platform {
 
 namespace {
 
-constexpr qint64 MaxLineBytes = 1024;  // a longer line is no request: the peer is cut off
+constexpr qint64 MaxLineBytes = 1024;  // a longer line is no request: the peer is cut off, nothing served
 
 // Only processes of this user may give the program commands.
 bool PeerIsThisUser(const QLocalSocket& socket)
@@ -71,6 +72,34 @@ QString InstanceFolder()
     return IsPrivateFolder(path) ? own : QString();
 }
 
+FileLock::FileLock(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    fd_ = open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd_ < 0) {
+        error_ = QStringLiteral("cannot open %1: %2").arg(path, QString::fromLocal8Bit(strerror(errno)));
+        return;
+    }
+    if (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+        const int why = errno;
+        close(fd_);
+        fd_ = -1;
+        if (why == EWOULDBLOCK) {
+            state_ = State::Busy;
+            return;
+        }
+        error_ = QStringLiteral("cannot lock %1: %2").arg(path, QString::fromLocal8Bit(strerror(why)));
+        return;
+    }
+    state_ = State::Held;
+}
+
+FileLock::~FileLock()
+{
+    if (fd_ >= 0)
+        close(fd_);  // releases the lock
+}
+
 SingleInstance::SingleInstance(const QString& name, const QString& folder, QObject* parent) : QObject(parent)
 {
     if (folder.isEmpty()) {
@@ -78,77 +107,125 @@ SingleInstance::SingleInstance(const QString& name, const QString& folder, QObje
         return;
     }
     serverPath_ = QDir::cleanPath(folder) + '/' + name;
-    const QByteArray lockPath = QFile::encodeName(serverPath_ + ".lock");
-    lockFd_ = open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (lockFd_ < 0) {
-        error_ = QStringLiteral("cannot open %1: %2").arg(QFile::decodeName(lockPath), QString::fromLocal8Bit(strerror(errno)));
+    lock_ = std::make_unique<FileLock>(serverPath_ + ".lock");
+    if (lock_->state() == FileLock::State::Busy) {
+        first_ = false;
         return;
     }
-    if (flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
-        const int why = errno;
-        close(lockFd_);
-        lockFd_ = -1;
-        if (why == EWOULDBLOCK) {
-            first_ = false;
-            return;
-        }
-        error_ = QStringLiteral("cannot lock %1: %2").arg(QFile::decodeName(lockPath), QString::fromLocal8Bit(strerror(why)));
+    if (lock_->state() == FileLock::State::Failed) {
+        error_ = lock_->error();
         return;
     }
 
-    // The lock is ours, so a server file left there belongs to a copy that has ended.
-    QLocalServer::removeServer(serverPath_);
     server_ = new QLocalServer(this);
     server_->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server_->listen(serverPath_)) {
-        error_ = QStringLiteral("cannot serve %1: %2").arg(serverPath_, server_->errorString());
-        return;
-    }
     connect(server_, &QLocalServer::newConnection, this, &SingleInstance::acceptConnections);
+    listen();
+    if (!server_->isListening())
+        error_ = QStringLiteral("cannot serve %1: %2").arg(serverPath_, server_->errorString());
+    relisten_ = new QTimer(this);
+    relisten_->setInterval(1000);
+    connect(relisten_, &QTimer::timeout, this, [this] {
+        if (!server_->isListening())
+            listen();
+    });
+    relisten_->start();
+}
+
+void SingleInstance::listen()
+{
+    // The lock is ours, so a server file there belongs to a copy that has ended or to our own server
+    // that stopped.
+    QLocalServer::removeServer(serverPath_);
+    server_->listen(serverPath_);
 }
 
 SingleInstance::~SingleInstance()
 {
     if (server_)
         server_->close();
-    if (lockFd_ >= 0)
-        close(lockFd_);  // releases the lock
 }
 
 void SingleInstance::acceptConnections()
 {
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        if (!PeerIsThisUser(*socket)) {
+        if (connections_ >= MaxConnections || !PeerIsThisUser(*socket)) {
             socket->abort();
+            socket->deleteLater();
             continue;
         }
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { serve(socket); });
+        ++connections_;
+        auto* idle = new QTimer(socket);
+        idle->setObjectName(QStringLiteral("idle"));
+        idle->setSingleShot(true);
+        idle->setInterval(IdleMs);
+        connect(idle, &QTimer::timeout, socket, [socket] {
+            if (!socket->property("busy").toBool())
+                socket->abort();
+        });
+        idle->start();
+        connect(socket, &QLocalSocket::disconnected, this, [this, socket] { release(socket); });
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { schedule(socket); });
         if (socket->bytesAvailable() > 0)
-            serve(socket);
+            schedule(socket);
     }
+}
+
+// A request can run a command with a modal loop, in which the peer may hang up; it is therefore never
+// served inside the socket's own read signal, and the socket is deleted only once no request of it runs.
+void SingleInstance::schedule(QLocalSocket* socket)
+{
+    QMetaObject::invokeMethod(
+        this, [this, alive = QPointer<QLocalSocket>(socket)] {
+            if (alive)
+                serve(alive);
+        },
+        Qt::QueuedConnection);
+}
+
+void SingleInstance::release(QLocalSocket* socket)
+{
+    if (socket->property("released").toBool() || socket->property("busy").toBool())
+        return;
+    socket->setProperty("released", true);
+    --connections_;
+    socket->deleteLater();
 }
 
 void SingleInstance::serve(QLocalSocket* socket)
 {
     // A command may run a nested event loop; lines arriving meanwhile wait for the loop below, so the
     // answers keep the order of the requests.
-    if (socket->property("busy").toBool())
+    if (socket->property("busy").toBool() || socket->property("released").toBool())
         return;
     socket->setProperty("busy", true);
+    if (auto* idle = socket->findChild<QTimer*>(QStringLiteral("idle")))
+        idle->start();
     QPointer<QLocalSocket> alive(socket);
     while (alive && alive->canReadLine()) {
-        const QString line = QString::fromUtf8(alive->readLine(MaxLineBytes + 1)).trimmed();
-        const QString reply = answer(line);
+        QByteArray bytes = alive->readLine(MaxLineBytes + 4);
+        const bool whole = bytes.endsWith('\n');
+        bytes.chop(bytes.endsWith("\r\n") ? 2 : whole ? 1 : 0);
+        if (!whole || bytes.size() > MaxLineBytes) {
+            // Longer than a request can be: refused whole, not served in parts.
+            alive->setProperty("busy", false);
+            alive->abort();
+            return;
+        }
+        const QString reply = answer(QString::fromUtf8(bytes).trimmed());
         if (!alive)
             return;
-        alive->write((reply + '\n').toUtf8());
-        alive->flush();
+        if (alive->state() == QLocalSocket::ConnectedState) {
+            alive->write((reply + '\n').toUtf8());
+            alive->flush();
+        }
     }
     if (!alive)
         return;
     alive->setProperty("busy", false);
-    if (alive->bytesAvailable() > MaxLineBytes)
+    if (alive->state() != QLocalSocket::ConnectedState)
+        release(alive);
+    else if (alive->bytesAvailable() > MaxLineBytes)
         alive->abort();
 }
 

@@ -3,9 +3,11 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QLocalServer;
+class QTimer;
 class QLocalSocket;
 
 namespace platform {
@@ -28,6 +30,25 @@ inline const QString ErrorAnswer = QStringLiteral("ERROR");
 // The folder of the lock and the server: $XDG_RUNTIME_DIR, else a folder of this user's own in the
 // temp folder (made with user-only access). Empty when neither can be used.
 QString InstanceFolder();
+
+// An exclusive lock on a file (opened without following a link), held until the object goes; the
+// system drops it when the process ends, so a crashed holder leaves no lock behind.
+class FileLock {
+public:
+    enum class State { Held, Busy, Failed };
+    explicit FileLock(const QString& path);
+    ~FileLock();
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+    State state() const { return state_; }
+    QString error() const { return error_; }  // why it failed
+
+private:
+    int fd_ = -1;
+    State state_ = State::Failed;
+    QString error_;
+};
 
 // One running copy of the program per user: a lock file held for the process's life (released by the
 // system when the process ends, so a crashed copy leaves no lock behind) and a local server that only
@@ -58,16 +79,28 @@ public:
     // there was no answer within timeoutMs.
     static QString Request(const QString& path, const QString& line, int timeoutMs);
 
+    // Connections served at once; more are closed at once, so idle peers cannot use up the process's
+    // file descriptors. A connection without a request for IdleMs is closed.
+    static constexpr int MaxConnections = 64;
+    int IdleMs = 30000;
+    int connections() const { return connections_; }
+
 private:
+    void listen();
     void acceptConnections();
+    void schedule(QLocalSocket* socket);
     void serve(QLocalSocket* socket);
+    void release(QLocalSocket* socket);
     QString answer(const QString& line);
 
     bool first_ = true;
-    int lockFd_ = -1;
+    std::unique_ptr<FileLock> lock_;
     QString error_;
     QString serverPath_;
     QLocalServer* server_ = nullptr;
+    int connections_ = 0;
+    // Serves again after the server stopped listening (an accept that failed, no file descriptor left).
+    QTimer* relisten_ = nullptr;
 };
 
 }  // namespace platform

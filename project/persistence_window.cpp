@@ -47,13 +47,16 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <limits>
 
@@ -288,13 +291,10 @@ workspace_file::Placement PlacementOf(const QWidget& window)
 
 void ApplyPlacement(QWidget& window, const workspace_file::Placement& stored)
 {
-    // Inside the screen the window is placed on, whatever size its layout or another screen gave it.
-    const QRect wanted(stored.Left, stored.Top, std::max(stored.Width, 1), std::max(stored.Height, 1));
-    const QScreen* screen = QGuiApplication::screenAt(wanted.center());
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    const workspace_file::Placement p =
-        workspace_file::FitInside(stored, screen ? screen->availableGeometry() : QRect());
+    QList<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens())
+        screens << screen->availableGeometry();
+    const workspace_file::Placement p = workspace_file::FitToScreens(stored, screens);
     // The stored size is the frame's; the window's own size leaves out what the frame adds.
     const QSize frame = window.frameGeometry().size() - window.geometry().size();
     window.resize(p.Width - frame.width(), p.Height - frame.height());
@@ -733,6 +733,8 @@ Tf_io::ProjectReading Tf_io::ReadProject(const ProjectPlace& place, const QStrin
     const QString text = text_file::Decode(bytes.bytes);
     reading.lines = text_file::SplitLines(text);
     reading.error = project_opening::NotAProjectFile(reading.file, text, reading.lines);
+    if (reading.error.isEmpty())
+        reading.error = project_opening::EndsEarly(reading.file, text, reading.lines);
     reading.bytes = std::move(bytes.bytes);
     return reading;
 }
@@ -750,6 +752,7 @@ platform::FileResult Tf_io::OpenProject(const ProjectPlace& place, const QString
 void Tf_io::LoadProject(const ProjectReading& reading)
 {
     const QString& file = reading.file;
+    text_file::RemoveStraySaves(file);
     ResetForProject(true);
     ::LongOperationRunning = true;
     ::XSheetRetimePending = true;
@@ -1176,35 +1179,51 @@ platform::FileResult Tf_io::SaveProgramIni()
 {
     GatherProgramIni();
     m_iniAll = program_settings::FormatProgramIni(ProgramIni);
+    if (!SerialSettingsKnown)
+        ReadSerialSettings();
     program_settings::SaveSerialSettings(SerialSettings);
     ::ShortcutsFile = users::ShortcutsFileOf(::SettingsFolder, ::CurrentUser);
     return text_file::Save(::ProgramFolder + "Zoetrix.ini", m_iniAll);
 }
 
+void Tf_io::ReadSerialSettings()
+{
+    SerialSettings = program_settings::LoadSerialSettings(SerialSettings);
+    SerialSettingsKnown = true;
+}
+
 platform::FileResult Tf_io::ReadProgramIni()
 {
+    ReadSerialSettings();
     const QString path = ::ProgramFolder + "Zoetrix.ini";
-    if (!QFileInfo(path).isFile()) {
+    text_file::RemoveStraySaves(path);
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink()) {
         const QString message = program_settings::MissingFileMessage(::ProjectsRoot);
         myDialogs::MessageDlg(message, myDialogs::mtError, myDialogs::mbOKOnly, 0);
         return platform::FileResult::failure(message);
     }
-    const text_file::BytesResult bytes = text_file::ReadBytes(path);
-    if (!bytes.ok)
-        return platform::FileResult::failure(bytes.error);
-    const QString text = text_file::Decode(bytes.bytes);
-    if (!text_file::IsText(text)) {
-        // Nothing is taken from it, and it is kept aside for the user before a new file takes its place.
+    // Nothing is taken from a file that cannot be the settings (a folder, a link to nothing, a cut or
+    // foreign file), and it is kept aside for the user before a new file takes its place.
+    const auto keepAside = [&path] {
         const QString kept = program_settings::KeptBadFile(path);
         QFile::remove(kept);
         const QString message =
-            QFile::rename(path, kept)
+            std::rename(QFile::encodeName(path).constData(), QFile::encodeName(kept).constData()) == 0
                 ? "The program settings file " + path + " could not be read. It is kept as " + kept +
                       "; the program starts with new settings."
                 : "The program settings file " + path + " could not be read, nor kept aside.";
         myDialogs::MessageDlg(message, myDialogs::mtError, myDialogs::mbOKOnly, 0);
         return platform::FileResult::failure(message);
-    }
+    };
+    if (!info.isFile())
+        return keepAside();
+    const text_file::BytesResult bytes = text_file::ReadBytes(path);
+    if (!bytes.ok)
+        return platform::FileResult::failure(bytes.error);
+    const QString text = text_file::Decode(bytes.bytes);
+    if (!text_file::IsText(text) || !program_settings::HoldsSettings(text_file::SplitLines(text)))
+        return keepAside();
     m_iniAll = text_file::SplitLines(text);
     GatherProgramIni();
     const program_settings::ReadOutcome outcome = program_settings::ParseProgramIni(m_iniAll, ProgramIni);

@@ -140,6 +140,10 @@ public:
     // items, the settings window's controls) at every save and given back after every read.
     program_settings::ProgramSettings ProgramIni;
     program_settings::SerialPortSettings SerialSettings;
+    // False until SerialSettings were read from the config file or set by the user, so a save never
+    // writes defaults over a port the user configured.
+    bool SerialSettingsKnown = false;
+    void ReadSerialSettings();
     // The settings window's user list and the chooser's list with its selection.
     QStringList lb_Users;
     users::UserChoice cb_users;

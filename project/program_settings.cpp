@@ -10,6 +10,8 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -281,6 +283,11 @@ QString ProjectsRootOf(const QString& line)
 
 QString KeptBadFile(const QString& settingsFile) { return settingsFile + QStringLiteral(".bad"); }
 
+bool HoldsSettings(const QStringList& lines)
+{
+    return std::any_of(lines.begin(), lines.end(), [](const QString& line) { return text_file::IsSectionHeader(line); });
+}
+
 QString MissingFileMessage(const QString& projectsRoot)
 {
     return QStringLiteral("Cannot read Zoetrix initialization file.\n\rProjects path: drive:\\") + projectsRoot;
@@ -325,6 +332,14 @@ platform::FileResult SaveSerialSettings(const SerialPortSettings& settings, cons
 {
     if (!QDir().mkpath(QFileInfo(file).absolutePath()))
         return platform::FileResult::failure(QStringLiteral("Cannot create the folder of \"%1\"").arg(file));
+    // The store would write where a link points; the link becomes a file first, holding the linked text
+    // only when that is the user's own (never a copy of another owner's file).
+    if (const QFileInfo link(file); link.isSymLink()) {
+        const text_file::BytesResult bytes = text_file::ReadBytes(file);
+        const bool own = bytes.ok && link.ownerId() == uint(getuid());
+        if (const platform::FileResult replaced = text_file::SaveBytes(file, own ? bytes.bytes : QByteArray()); !replaced)
+            return replaced;
+    }
     QSettings store(file, QSettings::IniFormat);
     store.beginGroup(kSerialGroup);
     store.setValue("CommPort", settings.Port);

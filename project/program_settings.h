@@ -94,6 +94,9 @@ QString DefaultProjectsRoot();
 QString ProjectsRootOf(const QString& line);
 // Where an unreadable settings file is kept before a new one replaces it: the file + ".bad".
 QString KeptBadFile(const QString& settingsFile);
+// Whether the lines can be the program's settings file: at least one section header. A file cut to a
+// byte or two holds none, and reading it would forget every setting without a word.
+bool HoldsSettings(const QStringList& lines);
 
 // A whole number as the program's text files hold it: blanks before it, a sign, decimal digits, nothing
 // after; nothing when the text is not one (or does not fit 32 bits).

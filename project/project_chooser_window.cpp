@@ -694,14 +694,31 @@ void Tf_gate::CloseChooser(int result)
 
 void Tf_gate::reject()
 {
-    if (closeAllowed_)
+    if (closeAllowed_) {
         QDialog::reject();
+        return;
+    }
+    // Escape and the title bar's close button take the way out the window shows: back to the open project,
+    // or the Exit button's question. Queued, so the key or close event has ended first.
+    if (wayOutQueued_)
+        return;
+    wayOutQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            wayOutQueued_ = false;
+            if (closeAllowed_ || !isVisible())
+                return;
+            (b_cancel->isHidden() ? b_exit : b_cancel)->click();
+        },
+        Qt::QueuedConnection);
 }
 
 void Tf_gate::closeEvent(QCloseEvent* event)
 {
     if (!closeAllowed_) {
         event->ignore();
+        reject();
         return;
     }
     StopPreview();

@@ -99,6 +99,7 @@ private:
     QString rememberedName_;
     QTreeWidgetItem* changedRow_ = nullptr;  // made current by the press of the click to come
     bool closeAllowed_ = false;
+    bool wayOutQueued_ = false;  // Escape or the close button waits for its button to be clicked
     QNetworkAccessManager* network_ = nullptr;
     QPointer<QNetworkReply> updateReply_;
     QByteArray updateBytes_;

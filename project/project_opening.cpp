@@ -28,6 +28,27 @@ QString NotAProjectFile(const QString& file, const QString& text, const QStringL
     return refused + "it has no [PROJECT] section with the project's name.";
 }
 
+QString EndsEarly(const QString& file, const QString& text, const QStringList& lines)
+{
+    const QString damaged = "The project file " + file + " is damaged: ";
+    const QString kept = " Its earlier versions are kept in the project's container folder.";
+    QStringView whole(text);
+    while (whole.endsWith(u'\x1a'))
+        whole.chop(1);
+    if (!whole.isEmpty() && !whole.endsWith(u'\n') && !whole.endsWith(u'\r'))
+        return damaged + "it ends in the middle of a line." + kept;
+    const project_file::ListSection markers = project_file::FindListSection(lines, Header(Section::Markers));
+    if (markers.found) {
+        const std::optional<qint32> counter = program_settings::WholeNumber(markers.counter);
+        qint32 present = 0;
+        for (const QString& line : markers.lines)
+            present += line.isEmpty() ? 0 : 1;
+        if (counter && present < *counter)
+            return damaged + "its markers end early." + kept;
+    }
+    return {};
+}
+
 QString Header(Section section)
 {
     switch (section) {

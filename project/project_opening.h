@@ -16,6 +16,12 @@ namespace project_opening {
 // [PROJECT] section with a "name=" line that names the project.
 QString NotAProjectFile(const QString& file, const QString& text, const QStringList& lines);
 
+// Why the lines of a project file show that its end is missing (a kill or a full disk during a copy);
+// empty when the file is whole. Every line the program writes ends with a line end, and the markers'
+// counter is the number of marker lines that follow it. Such a file is refused, so it is never saved
+// back without the lines it lost.
+QString EndsEarly(const QString& file, const QString& text, const QStringList& lines);
+
 enum class Section { Sequences, Backgrounds, Rotoscopes, Audioscopes, Markers };
 
 // "[SEQUENCES]", "[BACKGROUNDS]", "[ROTOSCOPES]", "[AUDIOSCOPES]", "[MARKERS]".

@@ -610,6 +610,8 @@ void Tf_project::ActivateSequence(int row)
     GrabberReady = true;
     FrameFolder = video ? VideoFolders[0] : PreviewFolders[0];
     CurrentSequence = selected;
+    // The row is armed below; the copies written back by later edits must say so, not the state it had.
+    CurrentSequence.file.ListState = SelectedSequence.file.ListState = sequence_table::Armed;
     OriginalExtension = selected.file.Extension;
     PlaybackRunning = false;
     FirstFrameNumber = selected.file.StartFrame;

@@ -377,6 +377,8 @@ public:
     // Opens the port with the stored settings; false (and a message) when it cannot be.
     bool OpenRemotePort(const program_settings::SerialPortSettings& settings);
     void t_serialTimer();
+    // Runs the command whose RS In is the piece's text, if any.
+    void RunSerialPiece(const QByteArray& piece);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -404,6 +406,9 @@ private:
     bool bindingCameras_ = false;  // the combos are being set from the binding
     void MergeShortcutGroups(bool restoreNotes);
     bool serialTickRunning_ = false;  // a command started by the poll must not re-enter it
+    // The last open failed only because the device is absent (unplugged): the user's choice of the
+    // remote stays, so a later start opens it again.
+    bool remotePortMissing_ = false;
     // The row the RS editor is set for, or -1 when the selection is no command row.
     int SelectedCommandRow();
 };

@@ -200,6 +200,10 @@ void Tf_properties::CreateShortcutsPage(QWidget* page, QFormLayout* form)
     form->addRow(p_rsSettings);
 
     serialPieces = new platform::SerialPieces(ZTXSerialPort1, this);
+    connect(serialPieces, &platform::SerialPieces::dropped, this, [](qint64 bytes) {
+        if (Form1)
+            Form1->WriteLog(QStringLiteral("Serial remote: %1 bytes received without a command were dropped").arg(bytes));
+    });
 
     connect(lv_hotkeys, &QTreeWidget::itemSelectionChanged, this, &Tf_properties::lv_hotkeysClick);
     connect(ComboBox1, &QComboBox::activated, this, &Tf_properties::UpdateKeyLabel);
@@ -530,7 +534,7 @@ void Tf_properties::ShowSerialSettings(const QString& port)
     CBStop->setCurrentIndex(c.stop);
     CBParity->setCurrentIndex(c.parity);
     CBFlow->setCurrentIndex(c.flow);
-    cb_RS->setChecked(ZTXSerialPort1->isOpen());
+    cb_RS->setChecked(ZTXSerialPort1->isOpen() || (remotePortMissing_ && cb_RS->isChecked()));
 }
 
 bool Tf_properties::OpenRemotePort(const program_settings::SerialPortSettings& settings)
@@ -544,7 +548,9 @@ bool Tf_properties::OpenRemotePort(const program_settings::SerialPortSettings& s
     ZTXSerialPort1->setStopBits(StopBitsOf(settings.StopBits));
     ZTXSerialPort1->setParity(ParityOf(settings.Parity));
     ZTXSerialPort1->setFlowControl(FlowOf(settings.FlowControl));
-    return ZTXSerialPort1->open(QIODevice::ReadWrite);
+    const bool opened = ZTXSerialPort1->open(QIODevice::ReadWrite);
+    remotePortMissing_ = !opened && ZTXSerialPort1->error() == QSerialPort::DeviceNotFoundError;
+    return opened;
 }
 
 bool Tf_properties::ApplySerialSettings()
@@ -557,8 +563,10 @@ bool Tf_properties::ApplySerialSettings()
         return false;
     }
     ZTXSerialPort1->close();
-    if (f_io)
+    if (f_io) {
         f_io->SerialSettings = settings;
+        f_io->SerialSettingsKnown = true;
+    }
     if (cb_RS->isChecked())
         OpenRemotePort(settings);
     return true;
@@ -606,11 +614,17 @@ void Tf_properties::t_serialTimer()
         }
     } tick{this};
     serialTickRunning_ = true;
-    if (!serialPieces->hasPiece() || !f_io)
-        return;
+    // Every piece that came in since the last tick is served now, so noise ahead of a command never
+    // delays it by a tick per piece.
+    while (f_io && serialPieces->hasPiece() && !::Closing && ZTXSerialPort1->isOpen())
+        RunSerialPiece(serialPieces->takePiece());
+}
+
+void Tf_properties::RunSerialPiece(const QByteArray& piece)
+{
     if (ActiveRamPlayer && ActiveRamPlayer->Playing && f_windowMIX)
         f_windowMIX->mi_pauseClick();
-    const QString text = command_table::IncomingText(serialPieces->takePiece());
+    const QString text = command_table::IncomingText(piece);
     const int row = command_table::RowOfIncoming(f_io->lv_hotkeys, text);
     if (row < 0)
         return;

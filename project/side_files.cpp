@@ -11,6 +11,7 @@
 #include <QtEndian>
 
 #include <cstring>
+#include <algorithm>
 #include <limits>
 
 namespace side_files {
@@ -53,9 +54,9 @@ bool ParseMarkerLine(const QString& line, TMarker& marker)
     if (!x || !y || !size || !color)
         return false;
     marker.Name = line.left(bars[0]);
-    marker.X = *x;
-    marker.Y = *y;
-    marker.Size = *size;
+    marker.X = std::clamp(*x, -kMarkerReach, kMarkerReach);
+    marker.Y = std::clamp(*y, -kMarkerReach, kMarkerReach);
+    marker.Size = std::clamp(*size, 0, kMarkerReach);
     marker.Color = *color;
     marker.Visible = line.mid(bars[4] + 1) == u"1";
     return true;

@@ -21,7 +21,9 @@ namespace side_files {
 // --- Markers: Name|X|Y|Size|Color|Visible, no trailing "|".
 
 // Fills name, position, size, colour and visibility; false (and the marker untouched) when a number
-// does not convert or fields are missing.
+// does not convert or fields are missing. Position and size are picture pixels: they are held to
+// +-kMarkerReach and 0 .. kMarkerReach, past any picture the program makes.
+inline constexpr qint32 kMarkerReach = 1 << 20;
 bool ParseMarkerLine(const QString& line, TMarker& marker);
 // A "|" in the name would shift every field: it is written as "_".
 QString FormatMarkerLine(const TMarker& marker);

@@ -51,15 +51,27 @@ void WritePlacement(ini_file::IniFile& ini, const WorkspaceSection& section, con
         ini.writeString(name, "ActiveControl", placement.ActiveControl);
 }
 
-Placement FitInside(const Placement& placement, const QRect& available)
+Placement FitToScreens(const Placement& placement, const QList<QRect>& screens)
 {
-    if (available.isEmpty())
+    if (screens.isEmpty())
         return placement;
+    // 64-bit throughout: stored numbers can be anything a 32-bit field holds.
+    const qint64 left = placement.Left, top = placement.Top;
+    const qint64 right = left + std::max<qint64>(placement.Width, 1), bottom = top + std::max<qint64>(placement.Height, 1);
+    const auto overlap = [&](const QRect& area) {
+        const qint64 w = std::min<qint64>(right, qint64(area.left()) + area.width()) - std::max<qint64>(left, area.left());
+        const qint64 h = std::min<qint64>(bottom, qint64(area.top()) + area.height()) - std::max<qint64>(top, area.top());
+        return w > 0 && h > 0 ? w * h : 0;
+    };
+    const QRect* best = &screens.first();
+    for (const QRect& area : screens)
+        if (overlap(area) > overlap(*best))
+            best = &area;
     Placement p = placement;
-    p.Width = std::min(p.Width, available.width());
-    p.Height = std::min(p.Height, available.height());
-    p.Left = std::clamp(p.Left, available.left(), available.left() + available.width() - p.Width);
-    p.Top = std::clamp(p.Top, available.top(), available.top() + available.height() - p.Height);
+    p.Width = qint32(std::clamp<qint64>(placement.Width, 1, std::max(best->width(), 1)));
+    p.Height = qint32(std::clamp<qint64>(placement.Height, 1, std::max(best->height(), 1)));
+    p.Left = qint32(std::clamp<qint64>(left, best->left(), qint64(best->left()) + best->width() - p.Width));
+    p.Top = qint32(std::clamp<qint64>(top, best->top(), qint64(best->top()) + best->height() - p.Height));
     return p;
 }
 

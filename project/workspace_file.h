@@ -2,6 +2,7 @@
 
 #include "core/ini_file.h"
 
+#include <QList>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -33,11 +34,12 @@ struct Placement {
 
     bool operator==(const Placement&) const = default;
 };
+// The placement held to the screens' available areas: on the area it overlaps most (the first when it
+// overlaps none), no larger than that area and moved until it lies wholly on it. Without screens it is
+// returned as it is.
+Placement FitToScreens(const Placement& placement, const QList<QRect>& screens);
 // Writes the keys the placement stores.
 void WritePlacement(ini_file::IniFile& ini, const WorkspaceSection& section, const Placement& placement);
-// The placement moved and, where it is larger, shrunk so that the frame lies inside the available area
-// (a screen less its panels); an empty area changes nothing.
-Placement FitInside(const Placement& placement, const QRect& available);
 // The stored keys over the current placement: a key that is missing or not a number keeps its value.
 Placement ReadPlacement(const ini_file::IniFile& ini, const WorkspaceSection& section, const Placement& current);
 

@@ -1,6 +1,7 @@
 #include "timeline/markers.h"
 
 #include <QImage>
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -113,7 +114,9 @@ void Tmarkers::DrawCrossBold(QImage& picture, const TMarker& m, bool wide)
             PutPixel(picture, x - 1, y - 1, m.Color);
         }
     };
-    for (int d = 1; d <= m.Size; ++d) {
+    // Arms past the picture's far edge draw nothing, so a huge size costs no more than the picture.
+    const int reach = std::min(m.Size, std::max(w, h));
+    for (int d = 1; d <= reach; ++d) {
         if (m.Y + d < h)
             arm(m.X, m.Y + d);
         if (m.X + d < w)

@@ -340,6 +340,20 @@ bool NamesMissingFrame(const Rows& rows, const QStringList& folderNames)
     return std::any_of(rows.begin(), rows.end(), [&](const Row& row) { return !present.contains(FileOf(row.file)); });
 }
 
+QStringList UnusedFiles(const QStringList& folderFiles, const QStringList& frameList, const QString& extension)
+{
+    QSet<QString> used;
+    for (const QString& entry : frameList)
+        used.insert(entry.toLower());
+    QStringList unused;
+    for (const QString& file : folderFiles) {
+        const QString name = talmo_str::ChangeExt(file, extension);
+        if (!used.contains(name.toLower()))
+            unused.append(name);
+    }
+    return unused;
+}
+
 int FrameRowOf(const Rows& rows, int row)
 {
     row = std::clamp(row, 0, std::max(int(rows.size()) - 1, 0));

@@ -112,6 +112,11 @@ FrameList ApplyToFrameList(const Rows& rows);
 // the files are found).
 bool NamesMissingFrame(const Rows& rows, const QStringList& folderNames);
 
+// The files of the sequence folder that no frame-list entry uses: each with its extension changed to the
+// sequence's, kept when no entry equals it without case; in folder order, in the case the folder has
+// (the paste that puts them back names real files).
+QStringList UnusedFiles(const QStringList& folderFiles, const QStringList& frameList, const QString& extension);
+
 // --- Exposures
 // The nearest row at or above `row` that is not an X-frame (row 0 at the latest).
 int FrameRowOf(const Rows& rows, int row);

@@ -133,6 +133,14 @@ Tf_xseq::Tf_xseq(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOn
     connect(b_remX, &QPushButton::clicked, this, &Tf_xseq::b_remXClick);
     b_chkUn = new QPushButton("Check for Unused Files", this);
     b_chkUn->setObjectName("b_chkUn");
+    connect(b_chkUn, &QPushButton::clicked, this, &Tf_xseq::b_chkUnClick);
+    l_unused = new QLabel("UNUSED FILES    ", this);
+    l_unused->setObjectName("l_unused");
+    lb_unused = new QListWidget(this);
+    lb_unused->setObjectName("lb_unused");
+    lb_unused->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    lb_unused->setMaximumHeight(80);
+    connect(lb_unused, &QListWidget::itemClicked, this, &Tf_xseq::lb_unusedClick);
 
     auto* holdBar = new QHBoxLayout;
     for (QAbstractButton* button : {lsb_Hold1, lsb_Hold2, lsb_Hold3, lsb_Hold4, lsb_Hold5, lsb_HoldC})
@@ -150,6 +158,8 @@ Tf_xseq::Tf_xseq(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOn
     layout->addWidget(l_frameInfo2);
     layout->addWidget(l_xInfo2);
     layout->addWidget(b_chkUn);
+    layout->addWidget(l_unused);
+    layout->addWidget(lb_unused);
 
     pm_xseq = new QMenu(this);
     pm_xseq->setObjectName("pm_xseq");
@@ -326,8 +336,9 @@ void Tf_xseq::SaveXSequence(bool push)
 
 void Tf_xseq::OpenXSequence()
 {
+    text_file::RemoveStraySaves(XSequenceFile());
     fileDamaged_ = false;
-    lb_unused.clear();
+    lb_unused->clear();
     ClearHistory();
     SelectedCount = 0;
     FrameListCount = 0;
@@ -862,7 +873,7 @@ void Tf_xseq::UpdateMenusAndInfo()
     Redo1->setEnabled(a.redo);
     EnableMain("Redo1", a.redo);
 
-    const bool unused = !lb_unused.isEmpty();
+    const bool unused = lb_unused->count() > 0;
     b_chkUn->setText(unused ? "Copy Selected UF to Clipboard" : "Check for Unused Files");
     UpdateThumbnailsforUnusedFiles1->setEnabled(unused);
     EnableMain("UpdateThumbnailsforUnusedFiles1", unused);
@@ -1218,7 +1229,39 @@ void Tf_xseq::LoadViewSettings() {}
 void Tf_xseq::SplitVariant() {}
 void Tf_xseq::SnapshotVariant() {}
 void Tf_xseq::DrawFilmstrip() {}
-void Tf_xseq::CheckUnusedFiles() {}
+void Tf_xseq::CheckUnusedFiles()
+{
+    if (!Form1 || (kvo_xseq->Rows.empty() && XHistory.entries.isEmpty()))
+        return;
+    ShowProgress("Check for unused files", "Checking...", false, int(Form1->flb.size()) - 1);
+    lb_unused->clear();
+    lb_unused->addItems(xseq::UnusedFiles(Form1->flb, Form1->lb_files, CurrentSequence.file.Extension));
+    HideProgress();
+}
+
+void Tf_xseq::b_chkUnClick()
+{
+    if (lb_unused->count() == 0)
+        CheckUnusedFiles();
+    UpdateMenusAndInfo();
+    QStringList selected;
+    for (int i = 0; i < lb_unused->count(); ++i)
+        if (lb_unused->item(i)->isSelected())
+            selected << lb_unused->item(i)->text();
+    if (selected.isEmpty())
+        return;
+    lb_xsClipboard = selected;
+    SelectionRowIndexes.clear();
+    UpdateMenusAndInfo();
+}
+
+void Tf_xseq::lb_unusedClick()
+{
+    if (QListWidgetItem* item = lb_unused->currentItem()) {
+        l_frameInfo->setText("Unused File");
+        l_frameInfo2->setText(item->text());
+    }
+}
 void Tf_xseq::MakeThumbnail(const QString&, bool) {}
 void Tf_xseq::UpdateThumbnails1Click() {}
 void Tf_xseq::UpdateThumbnailsforUnusedFiles1Click() {}

@@ -38,7 +38,9 @@ public:
     TXSeqList* kvo_xseq;
     QStringList lb_xsClipboard;       // the sequencer clipboard: file texts
     QStringList SelectionRowIndexes;  // the row of each clipboard entry
-    QStringList lb_xtemp, lb_unused;
+    QStringList lb_xtemp;
+    // The files of the sequence folder that no row uses, offered back through the clipboard.
+    QListWidget* lb_unused;
     int SelectedCount = 0;
     // The row a Shift-click range starts from; -1 when unset.
     int RangeStart() const { return lastClickedRow_; }
@@ -125,6 +127,8 @@ public:
     void FormResize();
     void DrawFilmstrip();
     void CheckUnusedFiles();
+    void b_chkUnClick();
+    void lb_unusedClick();
     void MakeThumbnail(const QString& file, bool forced);
 
     // --- Controls
@@ -134,6 +138,7 @@ public:
     QPushButton* b_addX;
     QPushButton* b_remX;
     QPushButton* b_chkUn;
+    QLabel* l_unused;
     QAbstractButton* lsb_Hold1;
     QAbstractButton* lsb_Hold2;
     QAbstractButton* lsb_Hold3;

@@ -10,6 +10,8 @@
 #include "project/persistence_window.h"
 #include "project/settings_window.h"
 #include "tests/support/fakes.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/test_env.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -170,6 +172,30 @@ TEST_F(SerialRemote, VariantsRunNothingAndNeitherGarbageNorAHugePieceStallsThePo
     Send("S1?\n\r");
     EXPECT_EQ(Received("S1!\r\n"), QByteArray("S1!\r\n"));
     EXPECT_EQ(runs, 1);
+}
+
+// Commands sent close together are each run, and noise ahead of a command neither delays it by a tick per
+// piece nor grows without bound: the oldest is dropped, and the log says so once.
+TEST_F(SerialRemote, CommandsSentTogetherAllRunAndNoiseAheadIsCappedAndReportedOnce)
+{
+    ProgramFolder = testkit::TestFolder();
+    settings.FillShortcutLists(0);
+    SetRs("   Switch1", "S1?", "S1!");
+    int runs = 0;
+    form.SetMenuHandler("Switch1toggle", [&] { ++runs; });
+    ConnectRig();
+
+    Send("S1?\r\nS1?\r\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return runs == 2; }, kWaitMs)) << runs;
+
+    // The poll waits meanwhile, so everything queues up.
+    settings.t_serial->stop();
+    const QString logFile = ProgramFolder + "logfile.txt";
+    Send(QByteArray(1024 * 1024, 'x') + "\r\nS1?\r\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return testkit::ReadFile(logFile).contains("Serial remote:"); }, 4 * kWaitMs));
+    settings.t_serial->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return runs == 3; }, kWaitMs)) << "the command after the noise ran";
+    EXPECT_EQ(QString::fromUtf8(testkit::ReadFile(logFile)).count("Serial remote:"), 1);
 }
 
 TEST_F(SerialRemote, AnXSequencerRowRunsTheXSequencerItemNotThePictureItemOfTheSameCaption)

@@ -7,6 +7,11 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
+
 using ImageFileIO::LoadImageFile;
 using ImageFileIO::Result;
 using ImageFileIO::SaveImageFile;
@@ -101,6 +106,29 @@ TEST(ImageFileIO, FailedSaveIsReportedAndKeepsThePreviousFile)
     ASSERT_TRUE(SaveImageFile(picturetools::BlockImage(8, 8), path).ok());
     const QByteArray before = testkit::ReadFile(path);
     EXPECT_EQ(SaveImageFile(QImage(), path).status, Status::Failed);
+    EXPECT_EQ(testkit::ReadFile(path), before);
+}
+
+// A frame write cut short by the system says why (here the file size limit standing in for a full disk),
+// as the text saves do, and leaves the previous frame.
+TEST(ImageFileIO, AWriteCutShortSaysWhatFailed)
+{
+    const QString path = testkit::TestFolder() + "frame.bmp";
+    ASSERT_TRUE(SaveImageFile(picturetools::BlockImage(8, 8), path).ok());
+    const QByteArray before = testkit::ReadFile(path);
+
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 64;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const Result r = SaveImageFile(picturetools::BlockImage(64, 64), path);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(r.status, Status::Failed);
+    EXPECT_EQ(r.error.toStdString(), ("Cannot write the file " + path + ": " + std::strerror(EFBIG)).toStdString());
     EXPECT_EQ(testkit::ReadFile(path), before);
 }
 

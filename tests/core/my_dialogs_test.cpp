@@ -482,3 +482,21 @@ TEST(FileDialogResponder, TheChosenFilesFolderIsRememberedForTheNextDialog)
     EXPECT_EQ(myDialogs::LastDialogFolder(), "/films/walk/") << "a cancelled dialog leaves it";
     Responder().Clear();
 }
+
+// A box asked while a stay-on-top window shows (the splash at start-up) comes above it.
+TEST_F(ShownDialogs, ABoxComesAboveAWindowThatStaysOnTop)
+{
+    for (const bool splash : {true, false}) {
+        SCOPED_TRACE(splash);
+        QWidget onTop(nullptr, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        if (splash)
+            onTop.show();
+        bool boxOnTop = !splash;
+        WhileModal([&](QWidget* box) {
+            boxOnTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+            static_cast<QDialog*>(box)->done(mrOk);
+        });
+        MessageDlg("Cannot read Zoetrix initialization file.", mtError, mbOKOnly, 0);
+        EXPECT_EQ(boxOnTop, splash);
+    }
+}

@@ -3,6 +3,7 @@
 #include "tests/support/test_env.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -115,6 +116,54 @@ TEST(TextFile, FailedSaveLeavesTheOldFileIntact)
     EXPECT_FALSE(result.error.isEmpty());
     EXPECT_EQ(testkit::ReadFile(path), "old\r\n");
     EXPECT_EQ(testkit::FilesIn(testkit::TestFolder()), QStringList{"project.kvo"});
+}
+
+// A save over a symbolic link writes a file in the link's place; the file it pointed to keeps every byte,
+// and a dangling link never creates its target.
+TEST(TextFile, SaveReplacesALinkAndNeverWritesItsTarget)
+{
+    const QString folder = testkit::TestFolder();
+    const struct {
+        const char* what;
+        bool targetExists;
+    } cases[] = {{"a link to a file", true}, {"a dangling link", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString target = folder + "target.ini";
+        const QString link = folder + "Zoetrix.ini";
+        QFile::remove(target);
+        QFile::remove(link);
+        if (c.targetExists)
+            testkit::WriteFile(target, "system file\n");
+        ASSERT_TRUE(QFile::link(target, link));
+        ASSERT_TRUE(text_file::Save(link, {"[PROJECTS]", "Films/"}).ok);
+        EXPECT_FALSE(QFileInfo(link).isSymLink());
+        EXPECT_EQ(testkit::ReadFile(link), "[PROJECTS]\r\nFilms/\r\n");
+        EXPECT_EQ(QFileInfo::exists(target), c.targetExists);
+        if (c.targetExists)
+            EXPECT_EQ(testkit::ReadFile(target), "system file\n");
+        EXPECT_FALSE(QFileInfo::exists(link + ".new"));
+    }
+}
+
+// What a killed save leaves beside its file goes when the file is opened again; other files beside it
+// stay. A link planted at the temporary name is replaced, never written through.
+TEST(TextFile, LeftoversOfAKilledSaveGoAndAPlantedLinkIsNotFollowed)
+{
+    const QString folder = testkit::TestFolder();
+    const QString file = folder + "Walk.kvo";
+    ASSERT_TRUE(text_file::Save(file, {"whole"}).ok);
+    testkit::WriteFile(text_file::SaveTemporaryName(file), "half");
+    testkit::WriteFile(file + ".backup", "the user's");
+    text_file::RemoveStraySaves(file);
+    EXPECT_EQ(testkit::FilesIn(folder), (QStringList{"Walk.kvo", "Walk.kvo.backup"}));
+
+    testkit::WriteFile(folder + "other.txt", "other owner's");
+    ASSERT_TRUE(QFile::link(folder + "other.txt", text_file::SaveTemporaryName(file)));
+    ASSERT_TRUE(text_file::Save(file, {"again"}).ok);
+    EXPECT_EQ(testkit::ReadFile(folder + "other.txt"), "other owner's");
+    EXPECT_EQ(testkit::ReadFile(file), "again\r\n");
+    EXPECT_FALSE(QFileInfo::exists(text_file::SaveTemporaryName(file)));
 }
 
 TEST(TextFile, SectionHeadersAndValues)

@@ -6,10 +6,13 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QSet>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -157,6 +160,70 @@ TEST(Startup, ExitAnsweredYesEndsTheProgramWithStatusZero)
     ExpectExit(program, 0);
     const QString errors = QString::fromUtf8(program.readAllStandardError());
     EXPECT_TRUE(errors.contains("auto-answer: Leave the application? => Yes")) << errors.toStdString();
+}
+
+// A client that asks for File > Exit and hangs up before "Leave the application?" is answered crashes
+// nothing: the exit goes on when the question is answered.
+TEST(Startup, AnExitAskedByAClientThatHangsUpStillEndsCleanly)
+{
+    testkit::Xvfb x;
+    ASSERT_TRUE(x.running());
+    QProcess program;
+    StartProgram(program, x.environment());
+    testkit::CreateProjectThroughTheChooser(x, program, ChooserTitle, "Leave");
+    ASSERT_FALSE(x.waitForWindow("^Zoetrix - Leave").isEmpty()) << program.readAllStandardError().toStdString();
+    x.waitForStillWindows();
+
+    const QString line = testkit::ExecMenuLine("xit1");
+    ASSERT_FALSE(line.isEmpty());
+    QString question;
+    for (QDeadlineTimer deadline(60000); question.isEmpty() && !deadline.hasExpired();) {
+        QLocalSocket client;
+        client.connectToServer(testkit::ProgramServer());
+        ASSERT_TRUE(client.waitForConnected(10000));
+        client.write((line + "\n").toUtf8());
+        ASSERT_TRUE(client.waitForBytesWritten(10000));
+        // An open that is still ending drops the command at once; then it is asked again.
+        if (client.waitForReadyRead(2000) && client.readLine().trimmed() == "DROPPED")
+            continue;
+        question = x.waitForWindow("^Confirm$", 20000);
+        client.abort();  // gone before the answer
+    }
+    ASSERT_FALSE(question.isEmpty()) << program.readAllStandardError().toStdString();
+    testkit::Keys(x, question, {"alt+y"});
+    ExpectExit(program, 0, 60000);
+    const QString errors = QString::fromUtf8(program.readAllStandardError());
+    EXPECT_FALSE(errors.contains("Sanitizer")) << errors.toStdString();
+}
+
+// Without a private runtime folder there is no per-user check, and the program folder's lock keeps a
+// second copy from opening the same settings and projects; it says why and ends.
+TEST(Startup, WithoutARuntimeFolderASecondCopyOnTheSameProgramFolderIsRefused)
+{
+    testkit::Xvfb x;
+    ASSERT_TRUE(x.running());
+    QProcessEnvironment env = x.environment();
+    const QString temp = testkit::MakeFolder(testkit::TestFolder() + "tmp");
+    const QString elsewhere = testkit::MakeFolder(testkit::TestFolder() + "elsewhere");
+    ASSERT_TRUE(QFile::link(elsewhere, temp + "zoetrix-" + QString::number(getuid())));
+    // A runtime folder that cannot be made: its parent is a file.
+    testkit::WriteFile(testkit::TestFolder() + "blocked", "");
+    env.insert("XDG_RUNTIME_DIR", testkit::TestFolder() + "blocked/runtime");
+    env.insert("TMPDIR", temp);
+    AnswerBoxes(env, "Zoetrix is already running => OK\n");
+    QProcess first;
+    StartProgram(first, env);
+    ASSERT_FALSE(x.waitForWindow(ChooserTitle).isEmpty()) << first.readAllStandardError().toStdString();
+    const QSet<QString> before = VisibleWindows(x);
+
+    QProcess second;
+    StartProgram(second, env);
+    ExpectExit(second, 1);
+    const QString errors = QString::fromUtf8(second.readAllStandardError());
+    EXPECT_TRUE(errors.contains("Zoetrix is already running with the program folder")) << errors.toStdString();
+    EXPECT_EQ(VisibleWindows(x), before) << "the second copy showed a window";
+    EXPECT_EQ(first.state(), QProcess::Running);
+    Stop(first);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "tests/support/fixtures.h"
 #include "tests/support/test_env.h"
 
+#include <QFileInfo>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
@@ -186,6 +187,44 @@ TEST(AviSink, FailuresAreReported)
     TAviWriter_2 notStarted;
     EXPECT_FALSE(notStarted.AddFrame(Frame(8, 8, 0)));
     EXPECT_FALSE(notStarted.FinaliseVideo());
+}
+
+// Until the file is closed whole it exists only beside its name: an export stopped half-way (a kill, a
+// writer given up) leaves the previous export's file byte for byte, and nothing else behind.
+TEST(AviSink, TheFileTakesItsNameOnlyWhenComplete)
+{
+    const QString folder = testkit::TestFolder();
+    const QString name = folder + "take.avi";
+    const QByteArray previous = "the complete previous export";
+    const struct {
+        const char* name;
+        int frames;
+        bool finish;
+    } cases[] = {{"given up after frames", 3, false}, {"given up before a frame", 0, false}, {"finished", 3, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testkit::WriteFile(name, previous);
+        {
+            TAviWriter_2 writer;
+            writer.SetFileName(name);
+            writer.SetSize(16, 16);
+            ASSERT_TRUE(writer.InitVideo(QImage()));
+            for (int i = 0; i < c.frames; ++i)
+                ASSERT_TRUE(writer.AddFrame(Frame(16, 16, qRgb(0, 0, 255))));
+            EXPECT_EQ(testkit::ReadFile(name), previous) << "the old file is untouched while writing";
+            if (c.finish) {
+                ASSERT_TRUE(writer.FinaliseVideo());
+                ASSERT_TRUE(writer.WriteFile()) << writer.LastError().toStdString();
+            }
+        }
+        EXPECT_FALSE(QFileInfo::exists(name + ".part"));
+        if (c.finish) {
+            EXPECT_TRUE(testkit::ReadFile(name).startsWith("RIFF"));
+            EXPECT_EQ(aviprobe::Read(name).videoFrames, 3);
+        } else {
+            EXPECT_EQ(testkit::ReadFile(name), previous);
+        }
+    }
 }
 
 }  // namespace

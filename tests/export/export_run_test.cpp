@@ -306,6 +306,30 @@ TEST(ExportRun, LayersExportOnePassEach)
         EXPECT_EQ(aviprobe::Read(out + avi).videoFrames, 5) << avi.toStdString();
 }
 
+// A full disk (0 bytes free) refuses the export before any file; only a free space that cannot be
+// read skips the check.
+TEST(ExportRun, AFullDiskRefusesAndAnUnknownFreeSpaceSkipsTheCheck)
+{
+    const Sequence seq(".png");
+    const struct {
+        qint64 free;
+        Outcome outcome;
+    } cases[] = {{0, Outcome::DiskRefused}, {-1, Outcome::Done}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.free);
+        const QString out = testkit::MakeFolder(testkit::TestFolder() + QString::number(c.free + 1));
+        ExportJob job = BaseJob(seq, out);
+        job.pass.copyMode = false;
+        job.format = "PNG";
+        Answers answers;
+        ExportHost host = answers.host();
+        host.freeBytes = [&c](const QString&) { return c.free; };
+        const ExportResult r = RunExport(job, host);
+        EXPECT_EQ(r.outcome, c.outcome);
+        EXPECT_EQ(testkit::FilesIn(out).isEmpty(), c.outcome == Outcome::DiskRefused);
+    }
+}
+
 TEST(ExportRun, RefusalsAndStops)
 {
     const Sequence seq(".png");

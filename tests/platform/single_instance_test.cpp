@@ -8,9 +8,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
+#include <QThread>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <future>
+#include <memory>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -115,6 +119,16 @@ TEST(SingleInstance, LeftoversOfACrashedCopyAreTakenOver)
     EXPECT_EQ(Ask(instance, "EXECMENU 0 0"), "DONE");
 }
 
+TEST(SingleInstance, ALinkedLockFileIsNotFollowed)
+{
+    const QString folder = testkit::TestFolder();
+    const QString target = folder + "elsewhere";
+    ASSERT_TRUE(QFile::link(target, folder + "Zoetrix.lock"));
+    SingleInstance instance("Zoetrix", folder);
+    EXPECT_FALSE(instance.error().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(target)) << "the link's target is never created";
+}
+
 TEST(SingleInstance, ServerAnswersEachLineAfterItsCommandRan)
 {
     SingleInstance instance("Zoetrix", testkit::TestFolder());
@@ -179,6 +193,116 @@ TEST(SingleInstance, ServerFileIsClosedToOtherUsers)
     ASSERT_TRUE(server.exists());
     EXPECT_FALSE(server.permissions() & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther |
                                          QFileDevice::WriteOther));
+}
+
+// A peer that hangs up while its command waits in a modal loop (File > Exit asking "Leave the
+// application?") crashes nothing, and the server goes on answering.
+TEST(SingleInstance, APeerThatHangsUpWhileItsCommandRunsCrashesNothing)
+{
+    SingleInstance instance("Zoetrix", testkit::TestFolder());
+    std::atomic<bool> asked = false;
+    int runs = 0;
+    instance.onExecMenu = [&](int, int) {
+        if (runs++ > 0)
+            return QStringLiteral("DONE");
+        asked = true;
+        // The question's own loop: it sees the peer go, and whatever was deleted later goes meanwhile.
+        QDeadlineTimer deadline(10000);
+        const auto gone = [&instance] {
+            for (const QLocalSocket* socket : instance.findChildren<QLocalSocket*>())
+                if (socket->state() == QLocalSocket::ConnectedState)
+                    return false;
+            return true;
+        };
+        while (!gone() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return QStringLiteral("DONE");
+    };
+    const QString path = instance.serverPath();
+    const bool hungUp = WhileServing([path, &asked] {
+        QLocalSocket socket;
+        socket.connectToServer(path);
+        if (!socket.waitForConnected(5000))
+            return false;
+        socket.write("EXECMENU 0 5\n");
+        socket.waitForBytesWritten(5000);
+        for (QDeadlineTimer deadline(5000); !asked && !deadline.hasExpired();)
+            QThread::msleep(5);
+        socket.abort();
+        return bool(asked);
+    });
+    EXPECT_TRUE(hungUp);
+    for (QDeadlineTimer deadline(5000); instance.connections() > 0 && !deadline.hasExpired();)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_EQ(instance.connections(), 0);
+    EXPECT_EQ(Ask(instance, "EXECMENU 0 5"), "DONE");
+}
+
+// A line past 1,024 bytes is no request: the connection is closed and no part of it is served.
+TEST(SingleInstance, ALineTooLongIsRefusedWhole)
+{
+    SingleInstance instance("Zoetrix", testkit::TestFolder());
+    int runs = 0;
+    instance.onExecMenu = [&runs](int, int) {
+        ++runs;
+        return QStringLiteral("DONE");
+    };
+    const QByteArray request = "EXECMENU 1 2";
+    const struct {
+        const char* what;
+        QByteArray line;
+        QByteArray answer;
+    } cases[] = {
+        {"1,024 bytes", QByteArray(1024 - request.size(), ' ') + request + "\n", "DONE\n"},
+        {"1,024 bytes and CR LF", QByteArray(1024 - request.size(), ' ') + request + "\r\n", "DONE\n"},
+        {"1,025 bytes", QByteArray(1025 - request.size(), ' ') + request + "\n", ""},
+        {"a command after 1,100 blanks", QByteArray(1100, ' ') + request + "\n", ""},
+    };
+    const QString path = instance.serverPath();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        runs = 0;
+        const QByteArray line = c.line;
+        const QByteArray answer = WhileServing([path, line] {
+            QLocalSocket socket;
+            socket.connectToServer(path);
+            if (!socket.waitForConnected(5000))
+                return QByteArray("no connection");
+            socket.write(line);
+            socket.waitForBytesWritten(5000);
+            QByteArray got;
+            while (!got.contains('\n') && socket.waitForReadyRead(3000))
+                got += socket.readAll();
+            return got;
+        });
+        EXPECT_EQ(answer, c.answer);
+        EXPECT_EQ(runs, c.answer.isEmpty() ? 0 : 1);
+    }
+}
+
+// Idle peers cannot use up the process's file descriptors: past the cap a connection is closed at once,
+// an idle one after its time, and the server then answers as before.
+TEST(SingleInstance, IdleConnectionsAreCappedAndClosed)
+{
+    SingleInstance instance("Zoetrix", testkit::TestFolder());
+    instance.IdleMs = 1000;
+    instance.onExecMenu = [](int, int) { return QStringLiteral("DONE"); };
+    std::vector<std::unique_ptr<QLocalSocket>> idle;
+    for (int i = 0; i < SingleInstance::MaxConnections + 20; ++i) {
+        idle.push_back(std::make_unique<QLocalSocket>());
+        idle.back()->connectToServer(instance.serverPath());
+    }
+    QDeadlineTimer deadline(10000);
+    int most = 0;
+    while (!deadline.hasExpired() && (most < SingleInstance::MaxConnections || instance.connections() > 0)) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        most = std::max(most, instance.connections());
+    }
+    EXPECT_EQ(most, SingleInstance::MaxConnections);
+    EXPECT_EQ(instance.connections(), 0) << "idle connections are closed";
+    idle.clear();
+    EXPECT_EQ(Ask(instance, "EXECMENU 0 0"), "DONE");
 }
 
 }  // namespace

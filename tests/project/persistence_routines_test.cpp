@@ -5,15 +5,19 @@
 #include "core/dialog_responder.h"
 #include "core/program_state.h"
 #include "core/text_file.h"
+#include "project/program_settings.h"
 #include "project/settings_window.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/test_env.h"
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QWidget>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -82,6 +86,47 @@ TEST_F(PersistenceRoutines, ProgramSettingsRoundTripThroughTheProgramFolder)
     EXPECT_TRUE(myDialogs::Responder().AskedBoxes().isEmpty());
 }
 
+// A port the user configured survives every save that comes before the project's own read of it
+// (the chooser's user switch, the storage window), and a setting made by the user is what is written.
+TEST_F(PersistenceRoutines, SavesKeepTheStoredSerialPortUntilTheUserSetsAnother)
+{
+    program_settings::SerialPortSettings configured;
+    configured.Port = "/dev/ttyUSB0";
+    configured.BaudRate = 9600;
+    configured.DataBits = 7;
+    configured.Parity = 2;
+    ASSERT_TRUE(program_settings::SaveSerialSettings(configured).ok);
+
+    struct Road {
+        const char* name;
+        std::function<void(Tf_io&)> run;
+    };
+    const Road roads[] = {
+        {"a save before anything was read", [](Tf_io& io) { ASSERT_TRUE(io.SaveProgramIni()); }},
+        {"the user switch of the chooser", [](Tf_io& io) { io.SwitchUser("Anna"); }},
+        {"a read then a save", [](Tf_io& io) {
+             ASSERT_TRUE(io.SaveProgramIni());
+             ASSERT_TRUE(io.ReadProgramIni());
+             ASSERT_TRUE(io.SaveProgramIni());
+         }},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        Tf_io io;
+        road.run(io);
+        EXPECT_EQ(program_settings::LoadSerialSettings({}), configured);
+        EXPECT_EQ(io.SerialSettings, configured);
+    }
+
+    Tf_io io;
+    program_settings::SerialPortSettings chosen = configured;
+    chosen.Port = "/dev/ttyACM1";
+    io.SerialSettings = chosen;
+    io.SerialSettingsKnown = true;
+    ASSERT_TRUE(io.SaveProgramIni());
+    EXPECT_EQ(program_settings::LoadSerialSettings({}), chosen);
+}
+
 TEST_F(PersistenceRoutines, UpdateCheckOptionIsTheSettingsWindowsBox)
 {
     Tf_properties properties;
@@ -109,6 +154,52 @@ TEST_F(PersistenceRoutines, MissingProgramSettingsFileIsReportedAndChangesNothin
     EXPECT_EQ(S(myDialogs::Responder().AskedBoxes()[0].text), S(message));
     EXPECT_EQ(io.m_lastTen, QStringList{"/a/a.kvo"});
     EXPECT_FALSE(QFileInfo::exists(iniFile()));
+}
+
+// A settings file that cannot hold the settings is never read as empty settings without a word: it is
+// kept aside and the user told. A link to a real settings file is read through.
+TEST_F(PersistenceRoutines, ASettingsFileThatCannotBeTheSettingsIsKeptAsideAndReported)
+{
+    Tf_io saved;
+    saved.m_last = {"/home/anna/Films/Walk/Walk.kvo"};
+    ASSERT_TRUE(saved.SaveProgramIni());
+    const QByteArray whole = testkit::ReadFile(iniFile());
+    const QString real = ProgramFolder + "real.ini";
+    testkit::WriteFile(real, whole);
+
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        bool read;
+    } cases[] = {
+        {"one byte", [&] { testkit::WriteFile(iniFile(), "["); }, false},
+        {"empty", [&] { testkit::WriteFile(iniFile(), ""); }, false},
+        {"a folder", [&] { QDir().mkpath(iniFile()); }, false},
+        {"a link to nothing", [&] { QFile::link(ProgramFolder + "gone.ini", iniFile()); }, false},
+        {"a link to the settings", [&] { QFile::link(real, iniFile()); }, true},
+    };
+    myDialogs::Responder().SetAnswer("The program settings file", myDialogs::mbOK);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(iniFile()).removeRecursively();
+        QFile::remove(iniFile());
+        QDir(program_settings::KeptBadFile(iniFile())).removeRecursively();
+        QFile::remove(program_settings::KeptBadFile(iniFile()));
+        c.make();
+        myDialogs::Responder().Clear();
+        myDialogs::Responder().SetAnswer("The program settings file", myDialogs::mbOK);
+        Tf_io io;
+        EXPECT_EQ(bool(io.ReadProgramIni()), c.read);
+        if (c.read) {
+            EXPECT_EQ(io.m_last, saved.m_last);
+            EXPECT_TRUE(myDialogs::Responder().AskedBoxes().isEmpty());
+        } else {
+            ASSERT_EQ(myDialogs::Responder().AskedBoxes().size(), 1);
+            EXPECT_TRUE(myDialogs::Responder().AskedBoxes().front().text.contains("is kept as " +
+                                                                                  program_settings::KeptBadFile(iniFile())));
+            EXPECT_FALSE(QFileInfo::exists(iniFile()) || QFileInfo(iniFile()).isSymLink());
+        }
+    }
 }
 
 TEST_F(PersistenceRoutines, RecentProjectSavesOnlyWhenTheListChanges)

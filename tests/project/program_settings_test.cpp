@@ -4,6 +4,7 @@
 #include "tests/support/fixtures.h"
 #include "tests/support/test_env.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QProcessEnvironment>
 #include <functional>
@@ -320,4 +321,21 @@ TEST(SerialPortSettings, UnreadableValuesKeepTheCurrentOnes)
     EXPECT_EQ(read.BaudRate, 9600);
     EXPECT_EQ(read.DataBits, 7);
     EXPECT_EQ(read.Port, current.Port);
+}
+
+// The serial settings' store is a file of this user: a link there is replaced, its target left as it was,
+// and the linked text kept only when it is the user's own.
+TEST(SerialPortSettings, ALinkedStoreIsReplacedAndItsTargetKept)
+{
+    const QString file = testkit::TestFolder() + "linked.ini";
+    const QString target = testkit::TestFolder() + "target.ini";
+    testkit::WriteFile(target, "[Other]\nKept=1\n");
+    ASSERT_TRUE(QFile::link(target, file));
+    program_settings::SerialPortSettings set;
+    set.Port = "ttyUSB0";
+    ASSERT_TRUE(program_settings::SaveSerialSettings(set, file).ok);
+    EXPECT_FALSE(QFileInfo(file).isSymLink());
+    EXPECT_EQ(testkit::ReadFile(target), "[Other]\nKept=1\n");
+    EXPECT_EQ(program_settings::LoadSerialSettings({}, file), set);
+    EXPECT_TRUE(testkit::ReadFile(file).contains("Kept=1")) << "the user's own linked text stays";
 }

@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTcpServer>
+#include <QTest>
 #include <QTcpSocket>
 #include <QToolButton>
 #include <QElapsedTimer>
@@ -38,6 +39,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <ostream>
 
@@ -507,6 +509,25 @@ TEST_F(Chooser, OkRefusesAFileThatIsNotAProjectFileAndNeverWritesIt)
     }
 }
 
+TEST_F(Chooser, OkRefusesAProjectFileCutShortAndNeverWritesIt)
+{
+    const QByteArray whole = "[PROGRAM]\r\nPraxinor=2025.07\r\n[PROJECT]\r\nname=Cut\r\nsize=25\r\n[SEQUENCES]\r\nindex=1\r\n"
+                             "/p/a0001.jpg|1|a|10|95|1|0|\r\n[MARKERS]\r\nindex=1\r\n5|1|a\r\n";
+    const QByteArray cut = whole.left(whole.size() / 2);
+    testkit::WriteFile(rootA + "Cut/Cut.kvo", cut);
+    Start({});
+    ShowChooser();
+    Responder().SetAnswer("The project file", myDialogs::mbOK);
+    Select("Cut");
+    f_gate->b_okClick();
+    ASSERT_EQ(AskedTexts().size(), 1);
+    EXPECT_TRUE(AskedTexts().back().startsWith("The project file " + rootA + "Cut/Cut.kvo is damaged: "))
+        << AskedTexts().back().toStdString();
+    EXPECT_TRUE(f_gate->isVisible());
+    EXPECT_FALSE(ProjectOpen);
+    EXPECT_EQ(testkit::ReadFile(rootA + "Cut/Cut.kvo"), cut);
+}
+
 TEST_F(Chooser, OkNeverOpensAProjectWhoseFileIsGone)
 {
     Start({});
@@ -675,6 +696,39 @@ TEST_F(Chooser, CancelClosesWithTheProjectStillOpen)
     EXPECT_FALSE(f_gate->isVisible());
     EXPECT_TRUE(ProjectOpen);
     EXPECT_FALSE(GateActive) << "the chooser is no longer showing";
+}
+
+// Escape and the title bar's close button take the window's own way out: the Exit question while no
+// project is open, Cancel back to the open project once there is one.
+TEST_F(Chooser, EscapeAndTheCloseButtonTakeTheWayOutTheWindowShows)
+{
+    Start({});
+    ShowChooser();
+    const struct {
+        const char* what;
+        std::function<void()> press;
+    } roads[] = {
+        {"Escape", [] { QTest::keyClick(f_gate, Qt::Key_Escape); }},
+        {"close button", [] { f_gate->close(); }},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.what);
+        Responder().SetAnswer("Leave the application?", myDialogs::mbNo);
+        const int asked = int(AskedTexts().size());
+        road.press();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return AskedTexts().size() > asked; }, 5000));
+        EXPECT_EQ(AskedTexts().back(), "Leave the application?");
+        EXPECT_TRUE(f_gate->isVisible()) << "answered No";
+        EXPECT_FALSE(Closing);
+    }
+
+    f_gate->b_cancel->show();
+    const int asked = int(AskedTexts().size());
+    QTest::keyClick(f_gate, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([] { return !f_gate->isVisible(); }, 5000));
+    EXPECT_EQ(AskedTexts().size(), asked);
+    EXPECT_TRUE(ProjectOpen);
+    EXPECT_FALSE(Closing);
 }
 
 TEST_F(Chooser, DownloadLeavesWithoutAsking)

@@ -1,5 +1,7 @@
 #include "project/project_opening.h"
 
+#include "core/text_file.h"
+
 #include <QSet>
 #include <gtest/gtest.h>
 
@@ -228,5 +230,32 @@ TEST(ProjectOpening, OnlyTextWithANamedProjectSectionIsAProjectFile)
         EXPECT_EQ(fault.isEmpty(), c.project) << c.what << ": " << S(fault);
         if (!c.project)
             EXPECT_TRUE(fault.startsWith("The file /p/Film.kvo is not a project file: ")) << c.what;
+    }
+}
+
+TEST(ProjectOpening, AFileWhoseEndIsMissingIsDamaged)
+{
+    struct Case {
+        const char* what;
+        QString text;
+        bool whole;
+    };
+    const QString head = "[PROGRAM]\r\nPraxinor=2025.07\r\n[PROJECT]\r\nname=Film\r\n[SEQUENCES]\r\nindex=2\r\n"
+                         "/p/a0001.jpg|1|a|10|95|1|0|\r\n";
+    const Case cases[] = {
+        {"as written", head + "[MARKERS]\r\nindex=2\r\n5|1|a\r\n9|1|b\r\n", true},
+        {"no markers section (older files)", head, true},
+        {"end-of-file mark", head + "\x1a", true},
+        {"LF line ends", QString(head).replace("\r\n", "\n"), true},
+        {"an empty file's text", "", true},
+        {"cut in a line", head.left(head.size() - 9), false},
+        {"cut after a marker line", head + "[MARKERS]\r\nindex=2\r\n5|1|a\r\n", false},
+        {"cut after the markers counter", head + "[MARKERS]\r\nindex=1\r\n", false},
+    };
+    for (const Case& c : cases) {
+        const QString fault = EndsEarly("/p/Film.kvo", c.text, text_file::SplitLines(c.text));
+        EXPECT_EQ(fault.isEmpty(), c.whole) << c.what << ": " << S(fault);
+        if (!c.whole)
+            EXPECT_TRUE(fault.startsWith("The project file /p/Film.kvo is damaged: ")) << c.what;
     }
 }

@@ -9,12 +9,14 @@
 #include "project/new_sequence_window.h"
 #include "project/persistence_window.h"
 #include "project/project_chooser_window.h"
+#include "project/project_records.h"
 #include "project/project_window.h"
 #include "project/project_window_markers.h"
 #include "project/settings_window.h"
 #include "project/side_files.h"
 #include "timeline/marker_properties_window.h"
 #include "timeline/markers.h"
+#include "timeline/xseq_window.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/test_env.h"
@@ -241,6 +243,26 @@ TEST_F(ProjectWindow, TheArmedSequenceIsShownByItsRowAndTheCaptions)
     DoubleClick(0);
     EXPECT_EQ(picture(), seen[0]) << "armed again";
     EXPECT_TRUE(f_windowMIX->windowTitle().contains("Shot")) << S(f_windowMIX->windowTitle());
+}
+
+// A sequence armed from its stored inactive state stays armed in the project file when the X-Sequencer
+// later writes its line back, so the next start finds it armed.
+TEST_F(ProjectWindow, AnArmedSequenceIsStoredArmedByLaterTimelineEdits)
+{
+    const QString folder = ProjectFolder + "Walk_seq/";
+    const QString first = MakeFrames(folder + "@still_01/", 3);
+    f_io->m_sequences = QStringList{project_records::FormatSequenceLine(first, 1, "walk", 3, 90, 1, 1)};
+    ASSERT_GE(Form1->LoadSequence(first, "walk", 1, 3, 90, 1, 1), 0);
+    ASSERT_EQ(Table()->imageIndex(0), 1);
+    DoubleClick(0);
+    ASSERT_EQ(Table()->imageIndex(0), 0);
+    EXPECT_EQ(CurrentSequence.file.ListState, 0);
+
+    f_xseq->ApplyToFrameList();
+    ASSERT_EQ(f_io->m_sequences.size(), 1);
+    const auto line = project_records::ParseSequenceLine(f_io->m_sequences.first());
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->state, 0) << S(f_io->m_sequences.first());
 }
 
 TEST_F(ProjectWindow, ActivationFindsFoldersWithoutCaseAndRebuildsMissingPreviews)

@@ -293,3 +293,28 @@ TEST(SettingsWindow, SerialRemoteIsClosedAndItsPollOff)
     EXPECT_EQ(window.t_serial->interval(), 500);
     EXPECT_FALSE(window.t_serial->isActive());
 }
+
+// "Use RS remote" shows whether the port is open, except that an unplugged device keeps the user's
+// choice: otherwise the next OK would turn the remote off for good.
+TEST(SettingsWindow, AnAbsentRemotePortKeepsTheRemoteChosen)
+{
+    const struct {
+        const char* port;
+        bool chosen;
+        bool shown;
+    } cases[] = {
+        {"/nonexistent/ttyUSB9", true, true},
+        {"/nonexistent/ttyUSB9", false, false},
+        {"/dev/null", true, false},  // present but no serial port: a real failure
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.port);
+        Tf_properties window;
+        window.cb_RS->setChecked(c.chosen);
+        program_settings::SerialPortSettings settings;
+        settings.Port = c.port;
+        EXPECT_FALSE(window.OpenRemotePort(settings));
+        window.ShowSerialSettings(c.port);
+        EXPECT_EQ(window.cb_RS->isChecked(), c.shown);
+    }
+}

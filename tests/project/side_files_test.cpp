@@ -66,6 +66,30 @@ TEST(MarkerLine, BadNumbersLeaveTheMarkerUntouched)
     }
 }
 
+// Numbers at the ends of the integer range are held to what a picture can use, so the table's
+// size + 1 and the drawn arms never overflow.
+TEST(MarkerLine, ExtremeNumbersAreHeldToPicturePixels)
+{
+    const struct {
+        const char* line;
+        qint32 x, y, size;
+        const char* shownSize;
+    } cases[] = {
+        {"A|2147483647|-2147483648|2147483647|255|1", kMarkerReach, -kMarkerReach, kMarkerReach, "1048577"},
+        {"A|5|6|-2147483648|255|1", 5, 6, 0, "1"},
+        {"A|1920|1080|1920|255|1", 1920, 1080, 1920, "1921"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        TMarker m;
+        ASSERT_TRUE(ParseMarkerLine(c.line, m));
+        EXPECT_EQ(m.X, c.x);
+        EXPECT_EQ(m.Y, c.y);
+        EXPECT_EQ(m.Size, c.size);
+        EXPECT_EQ(MarkerTableRow(m, 0).subItems.value(2), c.shownSize);
+    }
+}
+
 TEST(MarkerLine, FormatKeepsSixFieldsWhateverTheName)
 {
     TMarker m = Marker("Hand|left", 10, 20);

@@ -194,7 +194,6 @@ TEST(WorkspaceFile, WorkspaceListAndMenuCaptions)
 // A window never opens beyond the screen: moved in, and shrunk where it is larger than the screen.
 TEST(WorkspaceFile, PlacementsFitInsideTheAvailableArea)
 {
-    using workspace_file::FitInside;
     using workspace_file::Placement;
     const QRect screen(0, 0, 1280, 720);
     struct Case {
@@ -208,9 +207,44 @@ TEST(WorkspaceFile, PlacementsFitInsideTheAvailableArea)
         {{1500, 10, 1563, 300, 0, {}}, {0, 10, 1280, 300, 0, {}}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(FitInside(c.stored, screen), c.expected) << c.stored.Left << "," << c.stored.Width;
+        EXPECT_EQ(workspace_file::FitToScreens(c.stored, {screen}), c.expected) << c.stored.Left << "," << c.stored.Width;
     // A second screen to the right of the first.
-    EXPECT_EQ(FitInside({1300, 0, 2000, 300, 0, {}}, QRect(1280, 0, 1920, 1080)),
+    EXPECT_EQ(workspace_file::FitToScreens({1300, 0, 2000, 300, 0, {}}, {QRect(1280, 0, 1920, 1080)}),
               (Placement{1280, 0, 1920, 300, 0, {}}));
-    EXPECT_EQ(FitInside({5, 5, 9000, 9000, 0, {}}, QRect()), (Placement{5, 5, 9000, 9000, 0, {}}));
+    EXPECT_EQ(workspace_file::FitToScreens({5, 5, 9000, 9000, 0, {}}, {}), (Placement{5, 5, 9000, 9000, 0, {}}));
+}
+
+// Stored placements from a workspace file are held to the screens, so no number in the file can ask for
+// a window larger than a screen or place it where no screen shows it.
+TEST(WorkspaceFile, PlacementsAreHeldToTheScreens)
+{
+    const QList<QRect> screens = {QRect(0, 0, 1280, 1024), QRect(1280, 0, 1920, 1080)};
+    const auto at = [](qint32 left, qint32 top, qint32 width, qint32 height) {
+        workspace_file::Placement p;
+        p.Left = left, p.Top = top, p.Width = width, p.Height = height, p.State = 2, p.ActiveControl = "tb";
+        return p;
+    };
+    const struct {
+        const char* what;
+        workspace_file::Placement stored, fitted;
+    } cases[] = {
+        {"inside the first screen", at(100, 50, 640, 480), at(100, 50, 640, 480)},
+        {"inside the second screen", at(1500, 100, 800, 600), at(1500, 100, 800, 600)},
+        {"the largest numbers", at(0, 0, 2147483647, 2147483647), at(1280, 0, 1920, 1080)},
+        {"the smallest numbers", at(-2147483647 - 1, -2147483647 - 1, -5, 0), at(0, 0, 1, 1)},
+        {"far right, on no screen", at(2147483000, 10, 700, 500), at(580, 10, 700, 500)},
+        {"across both, mostly the second", at(1000, 0, 1000, 300), at(1280, 0, 1000, 300)},
+        {"off every screen", at(-5000, 5000, 300, 200), at(0, 824, 300, 200)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const workspace_file::Placement fitted = workspace_file::FitToScreens(c.stored, screens);
+        EXPECT_EQ(fitted.Left, c.fitted.Left);
+        EXPECT_EQ(fitted.Top, c.fitted.Top);
+        EXPECT_EQ(fitted.Width, c.fitted.Width);
+        EXPECT_EQ(fitted.Height, c.fitted.Height);
+        EXPECT_EQ(fitted.State, 2);
+        EXPECT_EQ(fitted.ActiveControl, "tb");
+    }
+    EXPECT_EQ(workspace_file::FitToScreens(at(5, 5, 99999, 9), {}), at(5, 5, 99999, 9));
 }

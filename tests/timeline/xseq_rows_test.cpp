@@ -409,3 +409,21 @@ TEST(XSeqRows, MenuAvailability)
     EXPECT_FALSE(a.popup || a.rowCommands);
     EXPECT_TRUE(a.redo);
 }
+
+TEST(XSeqRows, UnusedFilesAreTheFolderFilesNoEntryNamesWithoutCase)
+{
+    const struct {
+        const char* what;
+        QStringList folder, frames;
+        QString extension;
+        QStringList unused;
+    } cases[] = {
+        {"all used", {"a1.jpg", "a2.jpg"}, {"a1.jpg", "a2.jpg", "a2.jpg"}, ".jpg", {}},
+        {"one left out", {"a1.jpg", "a2.jpg", "a3.jpg"}, {"a1.jpg", "a3.jpg"}, ".jpg", {"a2.jpg"}},
+        {"letter case", {"A1.JPG", "a2.jpg"}, {"a1.jpg"}, ".jpg", {"a2.jpg"}},
+        {"the sequence's extension", {"a1.bmp", "a2.bmp"}, {"a1.jpg"}, ".jpg", {"a2.jpg"}},
+        {"an empty timeline", {"a1.jpg"}, {}, ".jpg", {"a1.jpg"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(UnusedFiles(c.folder, c.frames, c.extension), c.unused) << c.what;
+}

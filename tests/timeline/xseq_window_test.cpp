@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -318,4 +319,26 @@ TEST_F(XSequencer, HoldStepIsKeptInTheProjectFile)
     }
     ASSERT_TRUE(f_io->SaveProjectAs(file));
     EXPECT_TRUE(text_file::Read(file).lines.contains("xeditcounter=2")) << "read back as it was read";
+}
+
+// A frame stored on disk but left out of the timeline (a kill between the frame and the X-Sequencer file)
+// is listed as unused when the sequence opens, and goes back into the timeline through the clipboard.
+TEST_F(XSequencer, AFrameOnDiskThatNoRowNamesIsOfferedBack)
+{
+    x()->OpenXSequence();
+    ASSERT_EQ(Files(x()), "f1.jpg f2.jpg f3.jpg");
+    CurrentSequence.file.Extension = ".jpg";
+    Form1->flb = {"f1.jpg", "f2.jpg", "f3.jpg", "f4.jpg"};
+    x()->OpenXSequence();
+    ASSERT_EQ(x()->lb_unused->count(), 1);
+    EXPECT_EQ(S(x()->lb_unused->item(0)->text()), "f4.jpg");
+
+    x()->lb_unused->item(0)->setSelected(true);
+    x()->b_chkUnClick();
+    EXPECT_EQ(S(x()->b_chkUn->text()), "Copy Selected UF to Clipboard");
+    EXPECT_EQ(x()->lb_xsClipboard, QStringList{"f4.jpg"});
+    x()->kvo_xseq->setCurrentRow(2);
+    x()->PasteAppend1Click();
+    EXPECT_EQ(Files(x()), "f1.jpg f2.jpg f3.jpg f4.jpg");
+    EXPECT_EQ(Form1->lb_files, (QStringList{"f1.jpg", "f2.jpg", "f3.jpg", "f4.jpg"}));
 }
