@@ -101,6 +101,22 @@ QStringList IniFile::keys(const QString& section) const
     return names;
 }
 
+QList<IniFile::KeyValue> IniFile::entries(const QString& section, QStringList* otherLines) const
+{
+    QList<KeyValue> found;
+    for (const Section& s : sections_) {
+        if (!s.hasHeader || s.name.compare(section, Qt::CaseInsensitive) != 0)
+            continue;
+        for (const Entry& e : s.entries) {
+            if (e.isKey)
+                found.append({e.key, e.value});
+            else if (otherLines && !e.value.trimmed().isEmpty())
+                otherLines->append(e.value);
+        }
+    }
+    return found;
+}
+
 bool IniFile::hasSection(const QString& section) const { return findSection(section) != nullptr; }
 
 bool IniFile::hasKey(const QString& section, const QString& key) const { return findEntry(section, key) != nullptr; }

@@ -25,6 +25,12 @@ public:
 
     QStringList sections() const;
     QStringList keys(const QString& section) const;
+    struct KeyValue {
+        QString key, value;
+    };
+    // The key lines of every section of that name, in file order, in one pass; the section's other
+    // non-blank lines go to otherLines when given.
+    QList<KeyValue> entries(const QString& section, QStringList* otherLines = nullptr) const;
     bool hasSection(const QString& section) const;
     bool hasKey(const QString& section, const QString& key) const;
 
