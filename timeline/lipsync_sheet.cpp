@@ -164,38 +164,38 @@ OpenReport Sheet::open(const QString& path, qint64 n)
     int cells = 0;
     for (size_t s = 0; s < kSections.size(); ++s) {
         const SectionOf& of = kSections[s];
-        const QString name = SectionName(of);
+        const size_t slot = size_t(Slot(of.part));
+        QStringList& kept = kept_[s];
         QStringList other;
-        const QList<ini_file::IniFile::KeyValue> entries = rest_.entries(name, &other);
+        rest_.visit(
+            SectionName(of),
+            [&](const QString& key, const QString& value) {
+                qint64 r = -1;
+                int id = -1;
+                if (!ParseRowKey(key, r) || (of.id && !ParseId(value, id))) {
+                    ++report.badLines;
+                    kept.append(key + u'=' + value);
+                } else if (r >= rowCount()) {
+                    ++report.rowsPast;
+                    kept.append(key + u'=' + value);
+                } else {
+                    ++cells;
+                    if (of.id)
+                        rows_[size_t(r)].id[slot] = id;
+                    else
+                        rows_[size_t(r)].text[slot] = value;
+                }
+            },
+            &other);
         report.badLines += int(other.size());
-        kept_[s] = other;
-        for (const ini_file::IniFile::KeyValue& e : entries) {
-            qint64 r = -1;
-            int id = -1;
-            const bool isRow = ParseRowKey(e.key, r);
-            if (!isRow || (of.id && !ParseId(e.value, id))) {
-                ++report.badLines;
-                kept_[s].append(e.key + u'=' + e.value);
-                continue;
-            }
-            if (r >= rowCount()) {
-                ++report.rowsPast;
-                kept_[s].append(e.key + u'=' + e.value);
-                continue;
-            }
-            ++cells;
-            Row& row = rows_[size_t(r)];
-            if (of.id)
-                row.id[size_t(Slot(of.part))] = id;
-            else
-                row.text[size_t(Slot(of.part))] = e.value;
-        }
-        rest_.eraseSection(name);
+        kept.append(other);
     }
-    const QStringList rest = rest_.toLines();
-    const bool hasText =
-        std::any_of(rest.cbegin(), rest.cend(), [](const QString& l) { return !l.trimmed().isEmpty(); });
-    report.foreign = cells == 0 && report.rowsPast == 0 && (hasText || report.badLines > 0);
+    if (cells == 0 && report.rowsPast == 0) {
+        const QStringList rest = otherLines();
+        report.foreign = report.badLines > 0 || std::any_of(rest.cbegin(), rest.cend(), [](const QString& l) {
+                             return !l.trimmed().isEmpty();
+                         });
+    }
     return report;
 }
 
@@ -282,9 +282,30 @@ bool Sheet::selectionRange(qint64& first, qint64& last) const
     return last >= 0;
 }
 
+QStringList Sheet::otherLines() const
+{
+    // Everything of the file outside the nine sections, which the rows stand for.
+    QStringList lines;
+    bool inSheet = false;
+    for (const QString& line : rest_.toLines()) {
+        const QStringView t = QStringView(line).trimmed();
+        if (t.size() >= 2 && t.front() == u'[' && t.back() == u']') {
+            const QStringView name = t.mid(1, t.size() - 2).trimmed();
+            inSheet = std::any_of(kSections.cbegin(), kSections.cend(), [&](const SectionOf& of) {
+                return name.compare(SectionName(of), Qt::CaseInsensitive) == 0;
+            });
+            if (inSheet)
+                continue;
+        }
+        if (!inSheet)
+            lines.append(line);
+    }
+    return lines;
+}
+
 QStringList Sheet::fileLines() const
 {
-    QStringList lines = rest_.toLines();
+    QStringList lines = otherLines();
     while (!lines.isEmpty() && lines.back().trimmed().isEmpty())
         lines.removeLast();
     for (size_t s = 0; s < kSections.size(); ++s) {

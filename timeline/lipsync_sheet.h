@@ -104,8 +104,10 @@ public:
     platform::FileResult flush();
 
 private:
+    QStringList otherLines() const;
+
     QString path_;
-    ini_file::IniFile rest_;
+    ini_file::IniFile rest_;  // the file as read
     std::array<QStringList, 9> kept_;  // per section, what is not a cell of these rows
     std::vector<Row> rows_;
     bool dirty_ = false;

@@ -319,6 +319,7 @@ Tf_xsheet::Tf_xsheet(QWidget* parent) : QWidget(parent, Qt::Window)
     if (bl_xsheet.isEmpty())
         bl_xsheet = face_pictures::Drawn();
     ComposeFace();
+    kvo_xsheet->setFocus();
     // Cells changed since the last deactivation are not lost when the program ends.
     connect(qApp, &QCoreApplication::aboutToQuit, this, &Tf_xsheet::FlushXSheet);
 }
