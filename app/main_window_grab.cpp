@@ -27,6 +27,8 @@
 #include "project/sequence_table.h"
 #include "project/project_window.h"
 #include "project/settings_window.h"
+#include "timeline/audio_track_window.h"
+#include "timeline/lipsync_window.h"
 #include "timeline/xseq_window.h"
 
 #include <QApplication>
@@ -502,6 +504,8 @@ void TForm1::Button2Click()
         if (!Image1.isNull() && !fi_shot.isNull()) {
             QImage shot = Image1.scaled(fi_shot.size()).convertToFormat(fi_shot.format());
             DrawAudioscopeHint(shot);
+            if (f_xsheet && f_audioscope && f_xsheet->RowCount() > 0)
+                f_xsheet->ShowFrame(qint64(f_audioscope->rse_grab->value()) + AudioSyncOffset);
             if (Checked(f_windowMIX->cb_safe)) {
                 QPainter painter(&shot);
                 painter.setPen(QColor(192, 192, 192));

@@ -10,18 +10,20 @@ IniFile IniFile::FromLines(const QStringList& lines)
 {
     IniFile ini;
     for (const QString& line : lines) {
-        const QString t = line.trimmed();
-        if (text_file::IsSectionHeader(t)) {
-            ini.sections_.push_back({t.mid(1, t.size() - 2).trimmed(), true, {}});
+        // Views, so that a line costs no copies beyond its key and value (sheets run to 100,000 lines).
+        const QStringView t = QStringView(line).trimmed();
+        if (t.size() >= 2 && t.front() == u'[' && t.back() == u']') {
+            ini.sections_.push_back({t.mid(1, t.size() - 2).trimmed().toString(), true, {}});
             continue;
         }
         if (ini.sections_.empty())
             ini.sections_.push_back({QString(), false, {}});
         Entry e;
         const qsizetype eq = line.indexOf(u'=');
-        if (eq > 0 && !line.left(eq).trimmed().isEmpty()) {
+        const QStringView key = eq > 0 ? QStringView(line).left(eq).trimmed() : QStringView();
+        if (!key.isEmpty()) {
             e.isKey = true;
-            e.key = line.left(eq).trimmed();
+            e.key = key.toString();
             e.value = line.mid(eq + 1);
         } else {
             e.value = line;
@@ -99,6 +101,28 @@ QStringList IniFile::keys(const QString& section) const
             if (e.isKey)
                 names.append(e.key);
     return names;
+}
+
+QList<IniFile::KeyValue> IniFile::entries(const QString& section, QStringList* otherLines) const
+{
+    QList<KeyValue> found;
+    visit(section, [&found](const QString& key, const QString& value) { found.append({key, value}); }, otherLines);
+    return found;
+}
+
+void IniFile::visit(const QString& section, const std::function<void(const QString&, const QString&)>& keyLine,
+                    QStringList* otherLines) const
+{
+    for (const Section& s : sections_) {
+        if (!s.hasHeader || s.name.compare(section, Qt::CaseInsensitive) != 0)
+            continue;
+        for (const Entry& e : s.entries) {
+            if (e.isKey)
+                keyLine(e.key, e.value);
+            else if (otherLines && !QStringView(e.value).trimmed().isEmpty())
+                otherLines->append(e.value);
+        }
+    }
 }
 
 bool IniFile::hasSection(const QString& section) const { return findSection(section) != nullptr; }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+#include <functional>
 #include <vector>
 
 namespace ini_file {
@@ -25,6 +26,15 @@ public:
 
     QStringList sections() const;
     QStringList keys(const QString& section) const;
+    struct KeyValue {
+        QString key, value;
+    };
+    // The key lines of every section of that name, in file order, in one pass; the section's other
+    // non-blank lines go to otherLines when given.
+    QList<KeyValue> entries(const QString& section, QStringList* otherLines = nullptr) const;
+    // The same without a list: keyLine gets each key line.
+    void visit(const QString& section, const std::function<void(const QString& key, const QString& value)>& keyLine,
+               QStringList* otherLines = nullptr) const;
     bool hasSection(const QString& section) const;
     bool hasKey(const QString& section, const QString& key) const;
 

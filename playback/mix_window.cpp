@@ -19,6 +19,7 @@
 #include "project/project_window.h"
 #include "project/sequence_table.h"
 #include "project/settings_window.h"
+#include "timeline/lipsync_window.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -995,6 +996,11 @@ void Tf_windowMIX::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     LastShownFrame = 0;
     SetButtonFaces(lsb_olC, CustomFaceUp(OnionCustomLevel), CustomFaceDown(OnionCustomLevel));
+    if (f_xsheet)
+        f_xsheet->OnFrameText = [this](const QString& text) {
+            if (isVisible())
+                LipsyncInfoText = text;
+        };
 }
 
 void Tf_windowMIX::closeEvent(QCloseEvent* event)

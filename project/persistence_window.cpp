@@ -30,6 +30,7 @@
 #include "project/settings_window.h"
 #include "project/storage_window.h"
 #include "timeline/audio_track_window.h"
+#include "timeline/lipsync_window.h"
 #include "timeline/markers.h"
 #include "timeline/xseq_window.h"
 
@@ -973,7 +974,12 @@ bool Tf_io::OpenAudioscope(const QString& path)
         f_audioscope->FileOpenClick();
         return AudioOpened;
     };
-    // The lip-sync sheet's open comes with that sheet.
+    hooks.openSheet = [] {
+        if (!f_xsheet)
+            return;
+        f_xsheet->ClearRows();
+        f_xsheet->OpenXSheet(side_files::LipsyncSheetPath(ProjectFolder, AudioFile), AudioFrameCount, FpsBase);
+    };
     AudioOpened = side_files::OpenAudioscope(path, f_gate ? f_gate->l_location->text() : QString(), m_audioscopes,
                                              hooks);
     return AudioOpened;

@@ -24,6 +24,8 @@
 #include "project/side_files.h"
 #include "project/sequence_table.h"
 #include "project/settings_window.h"
+#include "timeline/audio_track_window.h"
+#include "timeline/lipsync_window.h"
 #include "timeline/marker_properties_window.h"
 #include "timeline/markers.h"
 #include "timeline/xseq_list.h"
@@ -558,6 +560,8 @@ void Tf_project::lv_sequencesDblClick()
     }
 
     // 6.
+    if (f_xsheet && f_audioscope && f_xsheet->RowCount() > 0)
+        f_xsheet->ShowFrame(qint64(f_audioscope->re_off->value()) + AudioSyncOffset);
     SelectedSequence.file.ListState = lv_sequences->imageIndex(row);
     if (!Form1->lb_files.isEmpty() && f_io)
         f_io->UpdateSequenceLine(SelectedSequence, Form1->lb_files.first());
@@ -615,6 +619,8 @@ void Tf_project::ActivateSequence(int row)
     OriginalExtension = selected.file.Extension;
     PlaybackRunning = false;
     FirstFrameNumber = selected.file.StartFrame;
+    if (f_xsheet && f_xsheet->RowCount() > 0)
+        f_xsheet->FillRows(f_xsheet->RowCount() - 1);
     Form1->lb_files.clear();
     FrameListCount = 0;
     CurrentFrame = 0;

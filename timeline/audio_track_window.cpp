@@ -8,6 +8,7 @@
 #include "core/text_file.h"
 #include "platform/file_ops.h"
 #include "playback/mix_window.h"
+#include "playback/ram_player.h"
 #include "project/history_window.h"
 #include "project/persistence_window.h"
 #include "project/project_window.h"
@@ -325,9 +326,18 @@ ViewGeometry Tf_audioscope::geometry() const
     return Geometry(wav_, rate(), wave_.width(), wave_.height(), re_zoom->value(), AudioFrameCount);
 }
 
-bool Tf_audioscope::lipsyncSelection(qint64&, qint64&) const
+bool Tf_audioscope::lipsyncSelection(qint64& first, qint64& last) const
 {
-    return false;  // the lip-sync sheet's selection comes with that sheet
+    if (!f_xsheet || !f_xsheet->RangeActive)
+        return false;
+    first = f_xsheet->RangeFirst;
+    last = f_xsheet->RangeLast;
+    return true;
+}
+
+bool Tf_audioscope::lipsyncRows() const
+{
+    return f_xsheet && f_xsheet->RowCount() > 0;
 }
 
 QString Tf_audioscope::sidePath(const QString& ext) const
@@ -573,6 +583,11 @@ void Tf_audioscope::updatePosition()
                int(Trunc(double(CurrentAudioFrame) * s)));
     if (!e_comm->hasFocus())
         e_comm->setText(HintAt(hints_, CurrentAudioFrame));
+    if (lipsyncRows() && !(f_windowMIX && f_windowMIX->RAM && f_windowMIX->RAM->Playing)) {
+        f_xsheet->ShowFrame(CurrentAudioFrame - AudioSyncOffset);
+        if (!f_xsheet->isActiveWindow())
+            f_xsheet->SetCurrentRow(CurrentAudioFrame);
+    }
 }
 
 void Tf_audioscope::drawCursor(int x, int overviewX)
@@ -611,8 +626,6 @@ void Tf_audioscope::RedrawWaveform()
     l_frView->setText(QString::number(g.framesInView) + " " + QString::number(AudioFrameCount));
     const qint64 off = re_off->value();
     const qint64 scrubFrame = rse_scrub->value() - 1;
-    qint64 selFirst = 0, selLast = -1;
-    lipsyncSelection(selFirst, selLast);
 
     wave_.fill(Qt::white);
     QPainter painter(&wave_);
@@ -621,7 +634,7 @@ void Tf_audioscope::RedrawWaveform()
             const qint64 x = Trunc(double(i) * p), right = Trunc(double(x) + p), k = off + i;
             if (k - AudioSyncOffset == scrubFrame)
                 painter.fillRect(int(x), 0, int(right - x), height, kLightGrey);
-            if (k >= selFirst && k <= selLast)
+            if (f_xsheet && f_xsheet->IsSelected(k))
                 painter.fillRect(int(x), 0, int(right - x), height, kSelected);
             if (k == AudioSyncOffset)
                 painter.fillRect(int(x + 2), g.m1, int(right - 2 - x - 2), height - 2 * g.m1, kSync);
@@ -885,6 +898,7 @@ void Tf_audioscope::sb_setSyncClick()
         return;
     rse_grab->setValue(CurrentSequence.count);
     rse_async->setValue(int(CurrentAudioFrame));
+    renumberLipsync();
     writeSequenceOffset();
 }
 
@@ -894,6 +908,7 @@ void Tf_audioscope::sb_setgrabClick()
         return;
     rse_grab->setValue(FrameListCount);
     rse_async->setValue(int(CurrentAudioFrame - FrameListCount));
+    renumberLipsync();
     writeSequenceOffset();
 }
 
@@ -903,7 +918,14 @@ void Tf_audioscope::SpeedButton3Click()
         return;
     rse_grab->setValue(CurrentSequence.count);
     rse_async->setValue(int(CurrentAudioFrame + 1 - CurrentFrame));
+    renumberLipsync();
     writeSequenceOffset();
+}
+
+void Tf_audioscope::renumberLipsync()
+{
+    if (lipsyncRows())
+        f_xsheet->FillRows(f_xsheet->RowCount() - 1);
 }
 
 void Tf_audioscope::LoadSequenceSync()
@@ -920,7 +942,8 @@ void Tf_audioscope::hintEdited(const QString& text)
     qint64 first = 0, last = -1;
     if (lipsyncSelection(first, last)) {
         for (qint64 k = first; k <= last; ++k)
-            SetHint(hints_, k, text);
+            if (f_xsheet->IsSelected(k))
+                SetHint(hints_, k, text);
     } else {
         SetHint(hints_, CurrentAudioFrame, text);
     }
@@ -971,8 +994,17 @@ void Tf_audioscope::WavePressed(int x, Qt::MouseButton button, Qt::KeyboardModif
     updatePosition();
     loopFrame_ = cb_scrub->isChecked();
     const bool shift = keys & Qt::ShiftModifier;
-    // Selecting rows with the left button comes with the lip-sync sheet's rows.
-    if (button == Qt::RightButton && !shift) {
+    const bool rows = lipsyncRows();
+    if (rows)
+        f_xsheet->SetCurrentRow(CurrentAudioFrame);
+    if (rows && button == Qt::LeftButton && !shift) {
+        f_xsheet->ClearSelection();
+        f_xsheet->SetAnchor(CurrentAudioFrame);
+    } else if (rows && shift && (button == Qt::LeftButton || button == Qt::RightButton)) {
+        if (button == Qt::LeftButton)
+            f_xsheet->ClearSelection();
+        f_xsheet->SelectRows(f_xsheet->Anchor(), CurrentAudioFrame, button == Qt::LeftButton);
+    } else if (button == Qt::RightButton && !shift) {
         qint64 first = 0, last = 0;
         if (lipsyncSelection(first, last)) {
             re_zoom->setValue(SelectionZoom(AudioFrameCount, first, last));
@@ -1051,9 +1083,16 @@ void Tf_audioscope::changeEvent(QEvent* event)
         Form1->PauseLiveSource();
         Form1->DetachMenuShortcuts();
         UpdateCaption();
+        if (lipsyncRows())
+            f_xsheet->FlushXSheet();
     } else {
         Form1->ResumeLiveSource();
         Form1->ApplyMenuShortcuts();
+        if (lipsyncRows()) {
+            if (sequenceActive())
+                f_xsheet->ShowFrame(Trunc(double(rse_grab->value()) + AudioSyncOffset));
+            f_xsheet->FlushXSheet();
+        }
         saveAudioSettings();
     }
 }

@@ -121,6 +121,9 @@ private:
     audiotrack::ViewGeometry geometry() const;
     // The lip-sync sheet's selected rows; false without a selection.
     bool lipsyncSelection(qint64& first, qint64& last) const;
+    bool lipsyncRows() const;
+    // Renumbers the lip-sync rows after a new sync offset.
+    void renumberLipsync();
     void updatePosition();
     void setPosition(qint64 bytes);
     void startStream();

@@ -122,3 +122,19 @@ TEST(IniFile, SavesAndLoadsAFile)
     EXPECT_TRUE(back.sections().isEmpty());
     EXPECT_FALSE(ini.save(testkit::TestFolder() + "no/folder/x.ini").ok);
 }
+
+TEST(IniFile, EntriesListASectionInOrderAcrossRepeatedHeaders)
+{
+    const IniFile ini = IniFile::FromLines(
+        {"[Mouth]", "00002=B", "junk line", "", "00001=A", "[Other]", "00001=X", "[MOUTH]", "00007=C"});
+    QStringList other;
+    const QList<IniFile::KeyValue> mouth = ini.entries("mouth", &other);
+    ASSERT_EQ(mouth.size(), 3);
+    EXPECT_EQ(mouth[0].key, "00002");
+    EXPECT_EQ(mouth[0].value, "B");
+    EXPECT_EQ(mouth[1].key, "00001");
+    EXPECT_EQ(mouth[2].key, "00007");
+    EXPECT_EQ(mouth[2].value, "C");
+    EXPECT_EQ(other, QStringList{"junk line"});
+    EXPECT_TRUE(ini.entries("absent").isEmpty());
+}
