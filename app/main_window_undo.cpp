@@ -14,9 +14,9 @@
 
 namespace {
 
-bool Checked(TForm1* form, const char* name)
+bool Checked(TForm1* form, mainmenu::MenuId name)
 {
-    const TMenuItem* item = form->MenuItem(QString::fromLatin1(name));
+    const TMenuItem* item = form->MenuItem(name);
     return item && item->isChecked();
 }
 
@@ -62,8 +62,8 @@ void TForm1::Undo1Click()
             }
         }
         History("Undelete marker(s)");
-        if (Checked(this, "ShowMarkers1") && f_windowMIX && ::Markers) {
-            if (Checked(this, "BoldMarkers1"))
+        if (Checked(this, mainmenu::id::ShowMarkers1) && f_windowMIX && ::Markers) {
+            if (Checked(this, mainmenu::id::BoldMarkers1))
                 ::Markers->DrawAllBold(f_windowMIX->fi_show, true);
             else
                 ::Markers->DrawAll(f_windowMIX->fi_show);
@@ -76,6 +76,6 @@ void TForm1::Undo1Click()
         f_project->ShowSequenceInfo(CurrentSequence);
     m_undo.removeLast();
     if (m_undo.isEmpty())
-        if (TMenuItem* undo = MenuItem("Undo1"))
+        if (TMenuItem* undo = MenuItem(mainmenu::id::Undo1))
             undo->setEnabled(false);
 }
