@@ -202,7 +202,7 @@ void TForm1::BuildMainMenu()
             branch[entry.depth - 1]->addItem(item);
         }
         itemsInOrder_.push_back(item);
-        itemsByName_.insert(item->objectName(), item);
+        itemsByName_.emplace(entry.name, item);
 
         if (entry.handler) {
             const int index = staticMetaObject.indexOfSlot(QByteArray(entry.handler) + "()");
@@ -215,7 +215,7 @@ void TForm1::BuildMainMenu()
     ConnectForwardedCommands();
     ConnectAlternates();
     // The site address is a setting; "&" in it must not become an accelerator.
-    if (TMenuItem* www = MenuItem("www"))
+    if (TMenuItem* www = MenuItem(mainmenu::id::www))
         www->setText(mainmenu::EscapeAccelerators(web_addresses::WebSite(program_settings::RegistryFile())));
 }
 
@@ -224,8 +224,9 @@ void TForm1::ForgetMenuItem(TMenuItem* item)
     for (TMenuItem* child : item->items())
         ForgetMenuItem(child);
     itemsInOrder_.erase(std::remove(itemsInOrder_.begin(), itemsInOrder_.end(), item), itemsInOrder_.end());
-    if (itemsByName_.value(item->objectName()) == item)
-        itemsByName_.remove(item->objectName());
+    const QByteArray name = item->objectName().toLatin1();
+    if (const auto found = itemsByName_.find(std::string_view(name.constData())); found != itemsByName_.end() && found->second == item)
+        itemsByName_.erase(found);
 }
 
 TMenuItem* TForm1::TopMenu(int top) const
@@ -243,9 +244,10 @@ TMenuItem* TForm1::MenuItemAt(int top, int item) const
     return menu->items()[item];
 }
 
-TMenuItem* TForm1::MenuItem(const QString& name) const
+TMenuItem* TForm1::MenuItem(mainmenu::MenuId id) const
 {
-    return itemsByName_.value(name);
+    const auto found = itemsByName_.find(id.name());
+    return found == itemsByName_.end() ? nullptr : found->second;
 }
 
 bool TForm1::execMenu(int top, int item)
@@ -257,9 +259,9 @@ bool TForm1::execMenu(int top, int item)
     return true;
 }
 
-bool TForm1::SetMenuHandler(const QString& name, std::function<void()> handler)
+bool TForm1::SetMenuHandler(mainmenu::MenuId id, std::function<void()> handler)
 {
-    TMenuItem* item = MenuItem(name);
+    TMenuItem* item = MenuItem(id);
     if (!item)
         return false;
     item->onClick = std::move(handler);
@@ -335,7 +337,7 @@ void TForm1::RAMPlayer1Click()
 
 void TForm1::FindRamPlayer()
 {
-    const TMenuItem* onAux = MenuItem("RAMPlaybackonAuxialryMonitor1");
+    const TMenuItem* onAux = MenuItem(mainmenu::id::RAMPlaybackonAuxialryMonitor1);
     QWidget* owner = onAux && onAux->isChecked() ? static_cast<QWidget*>(f_auxMonitor) : f_windowMIX;
     if (!owner)
         return;

@@ -2,6 +2,7 @@
 
 #include "core/main_menu_table.h"
 #include "platform/wave_output.h"
+#include "core/main_menu_ids.h"
 
 #include <QAction>
 #include <QHash>
@@ -12,6 +13,8 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class QMenu;
@@ -87,13 +90,13 @@ public:
     int TopMenuCount() const { return int(topMenus_.size()); }
     TMenuItem* TopMenu(int top) const;                // nullptr outside the menu bar
     TMenuItem* MenuItemAt(int top, int item) const;   // nullptr outside the menu
-    TMenuItem* MenuItem(const QString& name) const;   // by component name; nullptr when none has it
+    TMenuItem* MenuItem(mainmenu::MenuId id) const;   // nullptr once the item is removed
     // Item `item` of top-level menu `top` is clicked (a disabled one does nothing); false when there is
     // no item at those positions.
     bool execMenu(int top, int item);
-    // Replaces the handler of the named item; false when no item has that name. A public slot of TForm1
+    // Replaces the handler of the item; false when the menu has no such item. A public slot of TForm1
     // named as the menu table's handler is connected when the menu is built.
-    bool SetMenuHandler(const QString& name, std::function<void()> handler);
+    bool SetMenuHandler(mainmenu::MenuId id, std::function<void()> handler);
     // The first enabled item in menu order with this shortcut code is clicked; false when none is, or
     // while the menu is detached (ShortcutsDetached).
     bool RunShortcut(int code);
@@ -480,6 +483,6 @@ private:
 
     std::vector<TMenuItem*> topMenus_;
     std::vector<TMenuItem*> itemsInOrder_;  // every item, in menu order
-    QHash<QString, TMenuItem*> itemsByName_;
+    std::unordered_map<std::string_view, TMenuItem*> itemsByName_;  // keyed by the table's names
     std::array<std::unique_ptr<TWatchFolder>, 4> watchFolders_;
 };

@@ -239,7 +239,7 @@ void TForm1::TakeNewPicture()
 
 void TForm1::EnableUndo()
 {
-    if (TMenuItem* undo = MenuItem("Undo1"))
+    if (TMenuItem* undo = MenuItem(mainmenu::id::Undo1))
         undo->setEnabled(true);
 }
 

@@ -206,7 +206,7 @@ bool TForm1::ShootCameras(bool Preview)
 {
     // The camera list comes with the camera remote; until then no camera is connected.
     const int cameras = 0;
-    const TMenuItem* reset = MenuItem("ResetCaptureDevice1Manual");
+    const TMenuItem* reset = MenuItem(mainmenu::id::ResetCaptureDevice1Manual);
     const QString shortcut = reset ? reset->shortcut().toString() : QString();
     if (cameras == 0) {
         MessageDlg("No camera connected. Check cable, power adapter. Try to reconnect (" + shortcut +
@@ -387,7 +387,7 @@ void TForm1::Button2Click()
                 i_import = QImage(1, 1, QImage::Format_BGR888);
                 if (!saved)
                     return GrabEnd::Failed;
-                if (MenuItem("SplitView1") && MenuItem("SplitView1")->isChecked())
+                if (MenuItem(mainmenu::id::SplitView1) && MenuItem(mainmenu::id::SplitView1)->isChecked())
                     videoToCache = split->path;
             }
         }
@@ -435,7 +435,7 @@ void TForm1::Button2Click()
                 i_import = QImage(1, 1, QImage::Format_BGR888);
                 if (!saved)
                     return GrabEnd::Failed;
-                if (MenuItem("SplitView1") && MenuItem("SplitView1")->isChecked())
+                if (MenuItem(mainmenu::id::SplitView1) && MenuItem(mainmenu::id::SplitView1)->isChecked())
                     folderToCache = split->path;
             }
         } else if (twain) {
@@ -555,7 +555,7 @@ void TForm1::Button2Click()
     TRAMPlayer* player = ActiveRamPlayer;
     if (LastGrabStored && player && player->CachedCount > 0) {
         const bool fromVideo = Checked(f_properties->rb_video) || LiveSourceOn;
-        const bool split = MenuItem("SplitView1") && MenuItem("SplitView1")->isChecked();
+        const bool split = MenuItem(mainmenu::id::SplitView1) && MenuItem(mainmenu::id::SplitView1)->isChecked();
         const QString dir = fromVideo ? (split ? VideoSplitViewFolder : VideoFolders[size_t(qBound(0, CachedVideoStream, 3))])
                                       : (split ? FolderSplitViewFolder
                                                : PreviewFolders[size_t(qBound(0, CachedFolderStream, 3))]);
@@ -635,7 +635,7 @@ void TForm1::TimeLapse1Click()
 
 void TForm1::FrameAverage1Click()
 {
-    TMenuItem* item = MenuItem("FrameAverage1");
+    TMenuItem* item = MenuItem(mainmenu::id::FrameAverage1);
     if (!item)
         return;
     item->setChecked(!item->isChecked());
@@ -765,7 +765,7 @@ bool TForm1::AllFoldersAcquired()
                 for (const QStringList& copied : CopiedOriginals)
                     for (const QString& file : copied)
                         QFile::remove(file);
-        } else if (MenuItem("SplitView1") && MenuItem("SplitView1")->isChecked()) {
+        } else if (MenuItem(mainmenu::id::SplitView1) && MenuItem(mainmenu::id::SplitView1)->isChecked()) {
             ComposeFolderSplitView();
         }
     }

@@ -5,6 +5,7 @@
 #include "capture/cam_remote_window.h"
 #include "capture/capture_window.h"
 #include "capture/time_lapse_window.h"
+#include "core/program_log.h"
 #include "export/export_window.h"
 #include "core/flat_progress_bar.h"
 #include "core/image_file_io.h"
@@ -87,13 +88,13 @@ TOpenDialog* Dialog(TOpenDialog*& dialog, TForm1* owner, const QString& title, c
     return dialog;
 }
 
-TMenuItem* Item(const TForm1* form, const char* name) { return form->MenuItem(QString::fromLatin1(name)); }
+TMenuItem* Item(const TForm1* form, mainmenu::MenuId name) { return form->MenuItem(name); }
 
 void SplitViewOff(const TForm1* form)
 {
-    if (TMenuItem* split = Item(form, "SplitView1"))
+    if (TMenuItem* split = Item(form, mainmenu::id::SplitView1))
         split->setChecked(false);
-    if (TMenuItem* refresh = Item(form, "RefreshVideoSplit1"))
+    if (TMenuItem* refresh = Item(form, mainmenu::id::RefreshVideoSplit1))
         refresh->setEnabled(false);
 }
 
@@ -467,7 +468,7 @@ void TForm1::AfterProjectOpen()
     CurrentSequence.name = "-";
 
     // 4. The live source the settings choose.
-    TMenuItem* splitView = Item(this, "SplitView1");
+    TMenuItem* splitView = Item(this, mainmenu::id::SplitView1);
     if (f_properties->rb_video->isChecked() || f_properties->cb_vRef->isChecked()) {
         for (int i = 0; i < 4; ++i) {
             CurrentVideoStream = i;
@@ -496,6 +497,7 @@ void TForm1::AfterProjectOpen()
         ResetCaptureDevice1Click();
     } catch (...) {
         // The devices come back at the next reset; the opening goes on.
+        program_log::LogCaught("Resetting the capture devices");
     }
     f_gate->b_cancel->show();
     f_gate->b_exit->hide();

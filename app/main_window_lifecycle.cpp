@@ -118,7 +118,7 @@ void TForm1::FormCreate()
     CaptureDevice = -1;
     if (startup::BorderlessMainWindow(screenArea.width(), ShowTitleBar)) {
         setWindowFlag(Qt::FramelessWindowHint, true);
-        if (TMenuItem* minimize = MenuItem("Minimize1"))
+        if (TMenuItem* minimize = MenuItem(mainmenu::id::Minimize1))
             minimize->setVisible(true);
     }
     lb_extensions = startup::FrameFileExtensions();

@@ -37,7 +37,7 @@ bool VideoChosen()
 }
 
 // Shows or hides a window and checks its menu item to match.
-void ToggleWindow(TForm1* form, const char* item, QWidget* window)
+void ToggleWindow(TForm1* form, mainmenu::MenuId item, QWidget* window)
 {
     TMenuItem* menu = form->MenuItem(item);
     if (!menu || !window)
@@ -145,26 +145,26 @@ void TForm1::CameraRefresh1Click()
 
 void TForm1::CameraPreview1Click()
 {
-    ToggleWindow(this, "CameraPreview1", f_camera);
+    ToggleWindow(this, mainmenu::id::CameraPreview1, f_camera);
     if (f_camera && f_camera->isVisible())
         f_camera->FormResize();
 }
 
 void TForm1::CameraMix1Click()
 {
-    ToggleWindow(this, "CameraMix1", f_windowMIX);
+    ToggleWindow(this, mainmenu::id::CameraMix1, f_windowMIX);
     if (f_windowMIX && f_windowMIX->isVisible() && AppMode == 0)
         f_windowMIX->b_grab->setEnabled(true);
 }
 
 void TForm1::Project2Click()
 {
-    ToggleWindow(this, "Project2", f_project);
+    ToggleWindow(this, mainmenu::id::Project2, f_project);
 }
 
 void TForm1::Info1Click()
 {
-    ToggleWindow(this, "Info1", f_info);
+    ToggleWindow(this, mainmenu::id::Info1, f_info);
 }
 
 void TForm1::StoredOnly1Click()
@@ -219,7 +219,7 @@ void TForm1::SetMixWindowZoom(double Factor)
     const liveview::Zoom zoom = liveview::MixWindowZoom(in);
     if (zoom.clearSqueeze)
         SqueezeMode169 = SqueezeMode43 = false;
-    const TMenuItem* console = MenuItem("MixWindowPanels1");
+    const TMenuItem* console = MenuItem(mainmenu::id::MixWindowPanels1);
     f_windowMIX->SetPictureSize(zoom.clientWidth, zoom.pictureHeight, console && console->isChecked());
 }
 
@@ -229,7 +229,7 @@ void TForm1::SetMixWindowtoDoubleSize1Click() { SetMixWindowZoom(0.5); }
 
 void TForm1::MixWindowPanels1Click()
 {
-    TMenuItem* item = MenuItem("MixWindowPanels1");
+    TMenuItem* item = MenuItem(mainmenu::id::MixWindowPanels1);
     if (!item)
         return;
     item->setChecked(!item->isChecked());
@@ -248,7 +248,7 @@ void AttachShortcuts(TForm1* form)
         form->Sequences1Click();
 }
 
-void CheckItem(TForm1* form, const char* name)
+void CheckItem(TForm1* form, mainmenu::MenuId name)
 {
     if (TMenuItem* item = form->MenuItem(name))
         item->setChecked(true);
@@ -291,7 +291,7 @@ void TForm1::GrabberMode1Click()
     f_windowMIX->SetModeIcons(0);
     if (f_rotoWindow)
         f_rotoWindow->ClearReference();
-    CheckItem(this, "GrabberMode1");
+    CheckItem(this, mainmenu::id::GrabberMode1);
     AttachShortcuts(this);
     f_windowMIX->ShowStoredFrame();
     if (SequenceFrameCount > 0)
@@ -310,7 +310,7 @@ void TForm1::BackgroundsMode1Click()
         f_rotoWindow->ClearReference();
     AppMode = 1;
     f_windowMIX->SetModeIcons(1);
-    CheckItem(this, "BackgroundsMode1");
+    CheckItem(this, mainmenu::id::BackgroundsMode1);
     AttachShortcuts(this);
     if (f_project)
         f_project->DeactivateAllSequences();
@@ -334,7 +334,7 @@ void TForm1::RotoscopeMode1Click()
     if (const int row = table.findBySubItem(10, CurrentSequence.file.Folder); row >= 0) {
         AppMode = 2;
         f_windowMIX->SetModeIcons(2);
-        CheckItem(this, "RotoscopeMode1");
+        CheckItem(this, mainmenu::id::RotoscopeMode1);
         AttachShortcuts(this);
         table.setImageIndex(row, 2);
         table.selectRow(row);
@@ -353,7 +353,7 @@ void TForm1::RotoscopeMode1Click()
 
 void TForm1::DifferenceKey1Click()
 {
-    TMenuItem* item = MenuItem("DifferenceKey1");
+    TMenuItem* item = MenuItem(mainmenu::id::DifferenceKey1);
     if (AppMode == 6 || !item || !f_windowMIX)
         return;
     if (item->isChecked())
@@ -373,7 +373,7 @@ void TForm1::DifferenceKey1Click()
 
 void TForm1::SafeArea1Click()
 {
-    TMenuItem* item = MenuItem("SafeArea1");
+    TMenuItem* item = MenuItem(mainmenu::id::SafeArea1);
     if (!item)
         return;
     item->setChecked(!item->isChecked());
@@ -382,7 +382,7 @@ void TForm1::SafeArea1Click()
 
 void TForm1::ShowSafeArea()
 {
-    const TMenuItem* item = MenuItem("SafeArea1");
+    const TMenuItem* item = MenuItem(mainmenu::id::SafeArea1);
     if (!item || !f_windowMIX)
         return;
     f_windowMIX->cb_safe->setChecked(item->isChecked());
@@ -393,14 +393,14 @@ void TForm1::ShowSafeArea()
 void TForm1::N169Mode1Click()
 {
     SqueezeMode = 2;
-    CheckItem(this, "N169Mode1");
+    CheckItem(this, mainmenu::id::N169Mode1);
     ApplySqueezeMode();
 }
 
 void TForm1::Anamorphic211Click()
 {
     SqueezeMode = 3;
-    CheckItem(this, "Anamorphic211");
+    CheckItem(this, mainmenu::id::Anamorphic211);
     ApplySqueezeMode();
 }
 

@@ -15,7 +15,7 @@ void TForm1::CreateMarkers()
 
 void TForm1::ShowMarkers1Click()
 {
-    if (TMenuItem* item = MenuItem("ShowMarkers1"))
+    if (TMenuItem* item = MenuItem(mainmenu::id::ShowMarkers1))
         item->setChecked(!item->isChecked());
     if (f_windowMIX && (SequenceFrameCount > 0 || AppMode == 2)) {
         OnionLevel = f_windowMIX->OnionIndex() + 1;

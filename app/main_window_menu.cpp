@@ -100,7 +100,7 @@ void TForm1::ApplyMenuShortcuts()
             item->setShortcutCode(item->tableShortcutCode());
     }
     // Both edit menus use the same keys; only the shown one keeps them.
-    if (TMenuItem* unused = MenuItem(XSequencerEditMode ? "Edit1" : "Edit2"))
+    if (TMenuItem* unused = MenuItem(XSequencerEditMode ? mainmenu::id::Edit1 : mainmenu::id::Edit2))
         for (TMenuItem* item : unused->items())
             item->setShortcutCode(0);
 }
@@ -118,8 +118,8 @@ void TForm1::DetachMenuShortcuts()
 
 void TForm1::SetEditMode(bool xsequencer)
 {
-    MenuItem("Edit2")->setVisible(xsequencer);
-    MenuItem("Edit1")->setVisible(!xsequencer);
+    MenuItem(mainmenu::id::Edit2)->setVisible(xsequencer);
+    MenuItem(mainmenu::id::Edit1)->setVisible(!xsequencer);
     XSequencerEditMode = xsequencer;
     ApplyMenuShortcuts();
     if (f_xseq)
@@ -162,7 +162,7 @@ void TForm1::ConnectForwardedCommands()
                 break;
             case Forward::SkipHeld:
                 SkipXFrames = true;
-                if (TMenuItem* step = MenuItem(command.target); step && step->onClick)
+                if (TMenuItem* step = MenuItem(*command.step); step && step->onClick)
                     step->onClick();
                 break;
             }
@@ -211,8 +211,8 @@ void ToggleWindow(TMenuItem* item, QWidget* window, bool closeByHiding)
 
 }  // namespace
 
-void TForm1::bigTCDispClick() { ToggleWindow(MenuItem("bigTCDisp"), f_bigTC, false); }
-void TForm1::SimplePanel1Click() { ToggleWindow(MenuItem("SimplePanel1"), f_simplePanel, true); }
+void TForm1::bigTCDispClick() { ToggleWindow(MenuItem(mainmenu::id::bigTCDisp), f_bigTC, false); }
+void TForm1::SimplePanel1Click() { ToggleWindow(MenuItem(mainmenu::id::SimplePanel1), f_simplePanel, true); }
 
 // --- Help
 
@@ -223,7 +223,7 @@ void TForm1::PraxinorHelp1Click()
 
 void TForm1::wwwClick()
 {
-    if (const TMenuItem* www = MenuItem("www"))
+    if (const TMenuItem* www = MenuItem(mainmenu::id::www))
         platform::Shell::current().openUrl(mainmenu::StripAccelerators(www->text()));
 }
 

@@ -48,9 +48,9 @@ namespace {
 // Renders that fail in a row before the failure is reported; each rebuilds the frame buffers.
 constexpr int kRenderRetries = 3;
 
-bool Checked(const TForm1* form, const char* name)
+bool Checked(const TForm1* form, mainmenu::MenuId name)
 {
-    TMenuItem* item = form->MenuItem(QString::fromLatin1(name));
+    TMenuItem* item = form->MenuItem(name);
     return item && item->isChecked();
 }
 
@@ -73,7 +73,7 @@ Mask MaskNow()
 
 Grid GridNow(const TForm1* form)
 {
-    return {Checked(form, "ShowGrid1"), GridStepX, GridStepY, Rgb(GridColor), Checked(form, "BoldMarkers1")};
+    return {Checked(form, mainmenu::id::ShowGrid1), GridStepX, GridStepY, Rgb(GridColor), Checked(form, mainmenu::id::BoldMarkers1)};
 }
 
 int MaskOpacityNow() { return f_properties ? f_properties->rx_OverlayMaskOpacity->value() : 70; }
@@ -81,13 +81,13 @@ int MaskOpacityNow() { return f_properties ? f_properties->rx_OverlayMaskOpacity
 TextOverlay LipsyncInfoNow(const TForm1* form)
 {
     TextOverlay text = LipsyncInfo(LipsyncInfoText, CaptureWidth, CaptureHeight, f_windowMIX->LiveOffset > 1);
-    text.shown = Checked(form, "ShowLipsyncInfo1");
+    text.shown = Checked(form, mainmenu::id::ShowLipsyncInfo1);
     return text;
 }
 
 TextOverlay AudioscopeHintNow(const TForm1* form)
 {
-    if (!AudioOpened || !f_audioscope || !Checked(form, "ShowAudioscopeHint1"))
+    if (!AudioOpened || !f_audioscope || !Checked(form, mainmenu::id::ShowAudioscopeHint1))
         return {};
     return AudioscopeHint(f_audioscope->Hints(), CurrentAudioFrame, CaptureWidth, CaptureHeight,
                           f_windowMIX && f_windowMIX->LiveOffset > 1);
@@ -101,7 +101,7 @@ RenderValues RenderValuesNow(const TForm1* form)
     RenderValues v;
     v.differenceKey = mix->cb_difference->isChecked();
     v.mix = mix->se->value();
-    v.drawBoard = Checked(form, "ShowDraw1") && LiveSourceOn;
+    v.drawBoard = Checked(form, mainmenu::id::ShowDraw1) && LiveSourceOn;
     v.drawLinePending = DrawLinePending;
     v.lineStart = DrawLineStart;
     v.lineEnd = DrawLineEnd;
@@ -110,7 +110,7 @@ RenderValues RenderValuesNow(const TForm1* form)
     const bool cameraLive = DslrSource && EVFLiveActive && LiveSourceOn;
     if (cameraLive && f_camRemote && f_camRemote->cb_showDOF->isChecked())
         v.dofNote = DofNote();
-    if (cameraLive && f_camRemote && Checked(form, "EVFZoomFrame1")) {
+    if (cameraLive && f_camRemote && Checked(form, mainmenu::id::EVFZoomFrame1)) {
         const Tf_camRemote::TRect& z = f_camRemote->EVFZoomRect;
         v.zoomRect = EvfZoomFrame(CameraSDK, {z.Left, z.Top, z.Right, z.Bottom}, f_camRemote->EVFCoordSize,
                                   CaptureWidth, CaptureHeight, f_camRemote->cb_showzoom->isChecked());
@@ -151,9 +151,9 @@ RenderValues RenderValuesNow(const TForm1* form)
         v.effects.contrast = f_evfgain->rs_cn->value();
         v.effects.saturation = f_evfgain->rs_st->value();
     }
-    v.effects.grey = Checked(form, "BlackWhitePreview1");
-    v.rotate180 = Checked(form, "Rotate1801");
-    v.flipHorizontal = Checked(form, "FlipHorizontal1");
+    v.effects.grey = Checked(form, mainmenu::id::BlackWhitePreview1);
+    v.rotate180 = Checked(form, mainmenu::id::Rotate1801);
+    v.flipHorizontal = Checked(form, mainmenu::id::FlipHorizontal1);
     return v;
 }
 
@@ -217,8 +217,8 @@ void TForm1::t_Grabber2Timer()
         ok = !RenderBuffer.isNull() && Fit(mix->fi_show, size) && Fit(fi_main, size) && Fit(fi_shot, size) &&
              Fit(WorkDIB, size);
         ok = ok && ComposeLiveAndMix(values, {&Image1, &i_drawBoard, &RenderBuffer, &fi_main, &fi_shot, &mix->fi_show});
-        if (ok && Checked(this, "ShowMarkers1") && ::Markers)
-            ::Markers->DrawAllBold(mix->fi_show, Checked(this, "BoldMarkers1"));
+        if (ok && Checked(this, mainmenu::id::ShowMarkers1) && ::Markers)
+            ::Markers->DrawAllBold(mix->fi_show, Checked(this, mainmenu::id::BoldMarkers1));
         ok = ok && Orient(values, mix->fi_show, WorkDIB);
     } catch (const std::exception&) {
         ok = false;
@@ -286,9 +286,9 @@ bool TForm1::BuildOnionPicture(QImage& Picture, const QStringList& Files, int Le
 
     bool external = false;
     if (AppMode == 2) {
-        external = Checked(this, "Useexternalwindowonly1");
+        external = Checked(this, mainmenu::id::Useexternalwindowonly1);
         if (CurrentFrame < FrameListCount)
-            external = Checked(this, "useRotoFrame");
+            external = Checked(this, mainmenu::id::useRotoFrame);
         const int k = CurrentFrame < FrameListCount ? CurrentFrame - 1 : CurrentFrame;
         const int frame = SequenceFrameCount == 0 || FrameListCount == 0
                               ? CurrentRotoscope.sync
@@ -316,7 +316,7 @@ bool TForm1::BuildOnionPicture(QImage& Picture, const QStringList& Files, int Le
 
     const int w = CaptureWidth, h = CaptureHeight;
     const bool grabberOrExternal = AppMode == 0 || external;
-    const bool previews = (f_properties && !f_properties->rb_video->isChecked()) || Checked(this, "SplitView1");
+    const bool previews = (f_properties && !f_properties->rb_video->isChecked()) || Checked(this, mainmenu::id::SplitView1);
     // The layers oldest first; their files decode in parallel, the composition stays in order.
     struct Load {
         QString path;
@@ -418,8 +418,8 @@ bool TForm1::BuildOnionPicture(QImage& Picture, const QStringList& Files, int Le
         return false;
     if (mix->cb_difference->isChecked())
         GreyInverted(Picture);
-    if (Checked(this, "ShowMarkers1") && ::Markers)
-        ::Markers->DrawAllBold(Picture, Checked(this, "BoldMarkers1"));
+    if (Checked(this, mainmenu::id::ShowMarkers1) && ::Markers)
+        ::Markers->DrawAllBold(Picture, Checked(this, mainmenu::id::BoldMarkers1));
     return true;
 }
 

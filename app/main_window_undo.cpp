@@ -25,9 +25,9 @@ using undo_records::Record;
 
 namespace {
 
-bool Checked(TForm1* form, const char* name)
+bool Checked(TForm1* form, mainmenu::MenuId name)
 {
-    const TMenuItem* item = form->MenuItem(QString::fromLatin1(name));
+    const TMenuItem* item = form->MenuItem(name);
     return item && item->isChecked();
 }
 
@@ -106,8 +106,8 @@ public:
             }
         }
         History("Undelete marker(s)");
-        if (Checked(&form, "ShowMarkers1") && f_windowMIX && ::Markers) {
-            if (Checked(&form, "BoldMarkers1"))
+        if (Checked(&form, mainmenu::id::ShowMarkers1) && f_windowMIX && ::Markers) {
+            if (Checked(&form, mainmenu::id::BoldMarkers1))
                 ::Markers->DrawAllBold(f_windowMIX->fi_show, true);
             else
                 ::Markers->DrawAll(f_windowMIX->fi_show);
@@ -259,6 +259,6 @@ void TForm1::Undo1Click()
     if (f_project)
         f_project->ShowSequenceInfo(CurrentSequence);
     if (m_undo.isEmpty())
-        if (TMenuItem* undo = MenuItem("Undo1"))
+        if (TMenuItem* undo = MenuItem(mainmenu::id::Undo1))
             undo->setEnabled(false);
 }

@@ -214,7 +214,7 @@ void TForm1::AutoHalfmix1Click()
         return;
     const bool on = !f_windowMIX->cb_ahm->isChecked();
     f_windowMIX->cb_ahm->setChecked(on);
-    CheckItem(this, "AutoHalfmix1", on);
+    CheckItem(this, mainmenu::id::AutoHalfmix1, on);
     f_windowMIX->b_st_auto->setChecked(on);
 }
 
@@ -257,7 +257,7 @@ void TForm1::SplitViewAutomix()
 void TForm1::SplitView1Click()
 {
     const bool on = FlipItem(this, "SplitView1");
-    TMenuItem* refresh = MenuItem("RefreshVideoSplit1");
+    TMenuItem* refresh = MenuItem(mainmenu::id::RefreshVideoSplit1);
     if (refresh)
         refresh->setEnabled(false);
     if (ActiveRamPlayer) {
@@ -389,6 +389,6 @@ void TForm1::N3DAnaglyphPreviewToggle1Click()
         return;
     const bool on = !f_evfgain->cb_3dAna->isChecked();
     f_evfgain->cb_3dAna->setChecked(on);
-    CheckItem(this, "N3DAnaglyphPreviewToggle1", on);
+    CheckItem(this, mainmenu::id::N3DAnaglyphPreviewToggle1, on);
     t_Grabber2Timer();
 }

@@ -51,7 +51,7 @@ void TForm1::ShowLastFrameOrBlank()
 
 void TForm1::SequencerXSheet1Click()
 {
-    TMenuItem* item = MenuItem("SequencerXSheet1");
+    TMenuItem* item = MenuItem(mainmenu::id::SequencerXSheet1);
     if (!item || !f_xseq)
         return;
     item->setChecked(!item->isChecked());

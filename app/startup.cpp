@@ -15,6 +15,7 @@
 #include "core/app_error_window.h"
 #include "core/grabber_info.h"
 #include "core/my_dialogs.h"
+#include "core/program_log.h"
 #include "core/program_state.h"
 #include "core/splash_window.h"
 #include "core/startup_rules.h"
@@ -151,6 +152,7 @@ void LoadLayout()
         else
             Form1->setWindowState(Form1->windowState() | Qt::WindowMaximized);
     } catch (...) {
+        program_log::LogCaught("Loading the window layout");
     }
 }
 

@@ -405,7 +405,7 @@ bool Tf_camera::SkipLiveFrame()
 {
     CaptureDeviceTimedOut = false;
     ++VideoFrameCount;
-    const TMenuItem* splitView = Form1 ? Form1->MenuItem("SplitView1") : nullptr;
+    const TMenuItem* splitView = Form1 ? Form1->MenuItem(mainmenu::id::SplitView1) : nullptr;
     const qint32 folder = qBound(0, CurrentFolderStream, 3);
     return Closing || Shown(f_AVIWrite) || (!DslrSource && splitView && splitView->isChecked()) ||
            (f_windowMIX && !f_windowMIX->cb_live->isChecked()) ||

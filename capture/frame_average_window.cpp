@@ -166,7 +166,7 @@ void Tf_averager::BlendImages(const QImage& a, const QImage& b, QImage& out)
 void Tf_averager::closeEvent(QCloseEvent* event)
 {
     if (Form1)
-        if (TMenuItem* item = Form1->MenuItem("FrameAverage1"))
+        if (TMenuItem* item = Form1->MenuItem(mainmenu::id::FrameAverage1))
             item->setChecked(false);
     QWidget::closeEvent(event);
 }

@@ -168,7 +168,7 @@ void Tf_MultiGrab::GrabRun(int count)
             TRAMPlayer* player = ActiveRamPlayer;
             if (player && player->CachedCount > 0) {
                 const bool video = f_properties->rb_video->isChecked() || LiveSourceOn;
-                const bool split = Form1->MenuItem("SplitView1") && Form1->MenuItem("SplitView1")->isChecked();
+                const bool split = Form1->MenuItem(mainmenu::id::SplitView1) && Form1->MenuItem(mainmenu::id::SplitView1)->isChecked();
                 const QString dir = video ? (split ? VideoSplitViewFolder : VideoFolders[size_t(qBound(0, CachedVideoStream, 3))])
                                           : (split ? FolderSplitViewFolder
                                                    : PreviewFolders[size_t(qBound(0, CachedFolderStream, 3))]);

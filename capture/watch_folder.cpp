@@ -1,6 +1,7 @@
 #include "capture/watch_folder.h"
 
 #include "core/image_file_io.h"
+#include "core/program_log.h"
 #include "core/program_state.h"
 
 #include <QCoreApplication>
@@ -364,6 +365,7 @@ void TWatchFolder::AcquireFile(const QString& name)
                             OnStatus(step);
                         } catch (...) {
                             // A failing status display changes nothing of the transfer.
+                            program_log::LogCaught("Showing the transfer status");
                         }
                     });
             }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/main_menu_ids.h"
+
 #include <QByteArray>
 #include <QString>
 #include <span>
@@ -35,9 +37,10 @@ enum class Forward {
     SkipHeld,         // SkipXFrames set, then the command of the item named `target`
 };
 struct ForwardedCommand {
-    const char* item;    // the main menu item's name
+    MenuId item;
     Forward kind;
-    const char* target;  // a command of the target window, or for SkipHeld a menu item's name
+    const char* target;           // a command of the target window; nullptr for SkipHeld
+    const MenuId* step = nullptr;  // for SkipHeld, the item whose command runs
 };
 std::span<const ForwardedCommand> ForwardedCommands();
 

@@ -471,6 +471,24 @@ int VirtualKeyOf(int key, bool keypad)
 
 }  // namespace
 
+std::optional<MenuId> FindMenuId(std::string_view name)
+{
+    for (const MenuEntry& entry : Entries)
+        if (name == entry.name)
+            return MenuId(entry.name);
+    return std::nullopt;
+}
+
+std::optional<MenuId> FindMenuId(const QString& name)
+{
+    return FindMenuId(std::string_view(name.toLatin1().constData()));
+}
+
+MenuId IdOf(const MenuEntry& entry)
+{
+    return MenuId(entry.name);
+}
+
 QKeySequence ShortcutKeySequence(int code)
 {
     const int virtualKey = code & 0xFF;

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QKeySequence>
+#include <QString>
+#include <optional>
 #include <span>
+#include <string_view>
 
 // The main menu as data: every top-level menu and item in menu order, hidden items and separators
 // included, because the remote addresses items by their positions and the serial remote by captions.
@@ -45,6 +48,29 @@ struct MenuEntry {
 
 // The whole menu in pre-order: each top-level menu, then its items, each item followed by its submenu.
 std::span<const MenuEntry> MainMenuEntries();
+
+// A menu command by its entry in the table. Code names commands through the constants of `id`
+// (core/main_menu_ids.h); a name read from a file or taken from an entry goes through FindMenuId.
+class MenuId {
+public:
+    constexpr const char* name() const { return name_; }
+    friend bool operator==(MenuId a, MenuId b) { return std::string_view(a.name_) == b.name_; }
+
+private:
+    constexpr explicit MenuId(const char* name) : name_(name) {}
+    const char* name_;  // the entry's component name, in static storage
+
+    friend struct id;
+    friend std::optional<MenuId> FindMenuId(std::string_view name);
+    friend MenuId IdOf(const MenuEntry& entry);
+};
+
+// The id of the entry with this component name (compared exactly); none when the table has no such entry.
+std::optional<MenuId> FindMenuId(std::string_view name);
+std::optional<MenuId> FindMenuId(const QString& name);
+inline std::optional<MenuId> FindMenuId(const char* name) { return FindMenuId(std::string_view(name)); }
+// The id of an entry of the table.
+MenuId IdOf(const MenuEntry& entry);
 
 // The key combination a shortcut code stands for (empty for 0 or an unknown key), for display.
 QKeySequence ShortcutKeySequence(int code);

@@ -4,6 +4,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <cstdio>
+#include <exception>
 
 namespace program_log {
 
@@ -34,6 +36,25 @@ platform::FileResult Append(const QString& path, const QString& text, const QDat
     if (file.write(bytes) != bytes.size())
         return platform::FileResult::failure(file.errorString());
     return platform::FileResult::success();
+}
+
+QString CaughtFailure()
+{
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        return QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown failure");
+    }
+}
+
+QString LogCaught(const QString& what)
+{
+    const QString line = "Zoetrix: " + what + " failed: " + CaughtFailure();
+    std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+    std::fflush(stderr);
+    return line;
 }
 
 }  // namespace program_log

@@ -17,4 +17,11 @@ QStringList EntryLines(bool fileExists, const QDateTime& now, const QString& tex
 // Appends the entry's lines to the file, creating it when it does not exist.
 platform::FileResult Append(const QString& path, const QString& text, const QDateTime& now, const QLocale& locale);
 
+// The message of the exception being handled ("unknown failure" for one that is no std::exception).
+// Call it inside a catch block only.
+QString CaughtFailure();
+// Writes "Zoetrix: <what> failed: <message>" to standard error, for a failure a step survives; call it
+// inside a catch block only. Returns the line written, without its line end.
+QString LogCaught(const QString& what);
+
 }  // namespace program_log

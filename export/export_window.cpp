@@ -121,7 +121,7 @@ void SetAvailable(QWidget* w, bool enabled)
     }
 }
 
-bool MenuChecked(const char* name)
+bool MenuChecked(mainmenu::MenuId name)
 {
     const TMenuItem* item = Form1 ? Form1->MenuItem(name) : nullptr;
     return item && item->isChecked();
@@ -979,7 +979,7 @@ void Tf_expFrames::UpdatePreview()
         return;
     QImage work = exporttransforms::CropAndResize(i32_prevSrc, 260, h, double(Number(e_faw)) / fah,
                                                   CurrentCorrection());
-    exporttransforms::RotateFlip(work, MenuChecked("Rotate1801"), MenuChecked("FlipHorizontal1"));
+    exporttransforms::RotateFlip(work, MenuChecked(mainmenu::id::Rotate1801), MenuChecked(mainmenu::id::FlipHorizontal1));
     if (cb_3Dana->isEnabled() && cb_3Dana->isChecked())
         work = exporttransforms::MakeAnaglyph(work, work, AnaglyphMode, rs_anaConv->value());
     i32_prevOut->setPixmap(QPixmap::fromImage(work));
@@ -1222,8 +1222,8 @@ void Tf_expFrames::b_exportClick()
         job.height = Number(e_th);
         job.aspect = Number(e_fah) ? double(Number(e_faw)) / Number(e_fah) : 0;
         job.correction = CurrentCorrection();
-        job.rotate180 = MenuChecked("Rotate1801");
-        job.flipHorizontal = MenuChecked("FlipHorizontal1");
+        job.rotate180 = MenuChecked(mainmenu::id::Rotate1801);
+        job.flipHorizontal = MenuChecked(mainmenu::id::FlipHorizontal1);
         job.anaglyph = AnaglyphOption();
         job.anaglyphMode = AnaglyphMode;
         job.convergence = rs_anaConv->value();

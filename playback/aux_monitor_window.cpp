@@ -134,7 +134,7 @@ bool Tf_auxMonitor::eventFilter(QObject* watched, QEvent* event)
 void Tf_auxMonitor::closeEvent(QCloseEvent* event)
 {
     if (Form1) {
-        for (const char* name : {"AuxMonitor1", "RAMPlaybackonAuxialryMonitor1"})
+        for (const mainmenu::MenuId name : {mainmenu::id::AuxMonitor1, mainmenu::id::RAMPlaybackonAuxialryMonitor1})
             if (TMenuItem* item = Form1->MenuItem(name))
                 item->setChecked(false);
         if (ActiveRamPlayer == RAM) {

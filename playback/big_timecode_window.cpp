@@ -135,7 +135,7 @@ void Tf_bigTC::showEvent(QShowEvent* event)
 void Tf_bigTC::closeEvent(QCloseEvent* event)
 {
     if (Form1)
-        if (TMenuItem* item = Form1->MenuItem("bigTCDisp"))
+        if (TMenuItem* item = Form1->MenuItem(mainmenu::id::bigTCDisp))
             item->setChecked(false);
     QWidget::closeEvent(event);
 }

@@ -102,19 +102,19 @@ void ShowNote(QWidget* panel, QLabel* mixNote, QLabel* auxNote)
     }
 }
 
-bool MenuChecked(const char* name)
+bool MenuChecked(mainmenu::MenuId name)
 {
     TMenuItem* item = Form1 ? Form1->MenuItem(name) : nullptr;
     return item && item->isChecked();
 }
 
-void SetMenuChecked(const char* name, bool checked)
+void SetMenuChecked(mainmenu::MenuId name, bool checked)
 {
     if (TMenuItem* item = Form1 ? Form1->MenuItem(name) : nullptr)
         item->setChecked(checked);
 }
 
-void ClickMenu(const char* name)
+void ClickMenu(mainmenu::MenuId name)
 {
     if (TMenuItem* item = Form1 ? Form1->MenuItem(name) : nullptr)
         item->click();
@@ -343,9 +343,9 @@ Tf_windowMIX::Tf_windowMIX(QWidget* parent) : QWidget(parent, Qt::Window | Qt::C
     // --- Popup menus
     pm_modes = new QMenu(this);
     pm_modes->setObjectName("pm_modes");
-    pm_modes->addAction("&Grabber Mode", this, [] { ClickMenu("GrabberMode1"); });
-    pm_modes->addAction("&Backgrounds Mode", this, [] { ClickMenu("BackgroundsMode1"); });
-    pm_modes->addAction("&Rotoscope Mode", this, [] { ClickMenu("RotoscopeMode1"); });
+    pm_modes->addAction("&Grabber Mode", this, [] { ClickMenu(mainmenu::id::GrabberMode1); });
+    pm_modes->addAction("&Backgrounds Mode", this, [] { ClickMenu(mainmenu::id::BackgroundsMode1); });
+    pm_modes->addAction("&Rotoscope Mode", this, [] { ClickMenu(mainmenu::id::RotoscopeMode1); });
     sl_play->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(sl_play, &QWidget::customContextMenuRequested, this,
             [this](QPoint at) { pm_modes->popup(sl_play->mapToGlobal(at)); });
@@ -580,7 +580,7 @@ void Tf_windowMIX::cb_differenceClick()
     const bool usable = SequenceFrameCount > 0 && (!VideoSourceType() || LiveStreamRunning);
     if (!usable) {
         cb_difference->setChecked(false);
-        SetMenuChecked("DifferenceKey1", false);
+        SetMenuChecked(mainmenu::id::DifferenceKey1, false);
         return;
     }
     const bool on = cb_difference->isChecked();
@@ -602,7 +602,7 @@ void Tf_windowMIX::cb_differenceClick()
         SetOnionIndex(SavedOnionMode);
         Rebuild(SavedOnionMode + 1);
     }
-    SetMenuChecked("DifferenceKey1", on);
+    SetMenuChecked(mainmenu::id::DifferenceKey1, on);
     if (!LiveRendersAnyway())
         Render();
 }
@@ -613,7 +613,7 @@ void Tf_windowMIX::cb_safeClick()
 {
     if (AppMode == 6)
         return;
-    SetMenuChecked("SafeArea1", cb_safe->isChecked());
+    SetMenuChecked(mainmenu::id::SafeArea1, cb_safe->isChecked());
     if (SequenceFrameCount > 0) {
         OnionLevel = OnionIndex() + 1;
         Rebuild(OnionLevel);
@@ -645,10 +645,10 @@ void Tf_windowMIX::b_st_liveClick()
 void Tf_windowMIX::b_st_autoClick()
 {
     cb_ahm->setChecked(b_st_auto->isChecked());
-    SetMenuChecked("AutoHalfmix1", cb_ahm->isChecked());
+    SetMenuChecked(mainmenu::id::AutoHalfmix1, cb_ahm->isChecked());
 }
 
-void Tf_windowMIX::b_st_diffClick() { ClickMenu("DifferenceKey1"); }
+void Tf_windowMIX::b_st_diffClick() { ClickMenu(mainmenu::id::DifferenceKey1); }
 
 void Tf_windowMIX::b_st_chrClick()
 {
@@ -780,11 +780,11 @@ void Tf_windowMIX::SwitchToLiveSource()
         myDialogs::MessageDlg("Please connect capture device first", myDialogs::mtInformation, myDialogs::mbOKOnly, 0);
         return;
     }
-    if (TMenuItem* split = Form1 ? Form1->MenuItem("SplitView1") : nullptr) {
+    if (TMenuItem* split = Form1 ? Form1->MenuItem(mainmenu::id::SplitView1) : nullptr) {
         split->setChecked(false);
         split->setEnabled(VideoStreamCount != 1);
     }
-    if (TMenuItem* refresh = Form1 ? Form1->MenuItem("RefreshVideoSplit1") : nullptr)
+    if (TMenuItem* refresh = Form1 ? Form1->MenuItem(mainmenu::id::RefreshVideoSplit1) : nullptr)
         refresh->setEnabled(false);
     cb_live->setChecked(true);
     ChosenVideoStream = CurrentVideoStream;
@@ -814,7 +814,7 @@ void Tf_windowMIX::SelectLiveSource()
         Form1->CreateBitmaps();
     }
     LastVideoStream = stream;
-    FrameFolder = MenuChecked("SplitView1") ? VideoSplitViewFolder : VideoFolders[size_t(stream)];
+    FrameFolder = MenuChecked(mainmenu::id::SplitView1) ? VideoSplitViewFolder : VideoFolders[size_t(stream)];
     SafeMarginX = CaptureWidth / 20;
     SafeMarginY = CaptureHeight / 20;
     FormResize();
@@ -823,11 +823,11 @@ void Tf_windowMIX::SelectLiveSource()
 
 void Tf_windowMIX::SwitchToFolderSource()
 {
-    if (TMenuItem* split = Form1 ? Form1->MenuItem("SplitView1") : nullptr) {
+    if (TMenuItem* split = Form1 ? Form1->MenuItem(mainmenu::id::SplitView1) : nullptr) {
         split->setChecked(false);
         split->setEnabled(FolderStreamCount != 1);
     }
-    if (TMenuItem* refresh = Form1 ? Form1->MenuItem("RefreshVideoSplit1") : nullptr)
+    if (TMenuItem* refresh = Form1 ? Form1->MenuItem(mainmenu::id::RefreshVideoSplit1) : nullptr)
         refresh->setEnabled(false);
     ChosenFolderStream = CurrentFolderStream;
     SelectFolderSource();
@@ -852,7 +852,7 @@ void Tf_windowMIX::SelectFolderSource()
     if (f_camera && f_properties)
         f_camera->setWindowTitle(twain ? "Source: TWAIN - " + f_properties->l_TwainDev->text()
                                        : "Source: " + (watcher ? watcher->FindPath() : QString()));
-    FrameFolder = MenuChecked("SplitView1") ? FolderSplitViewFolder : PreviewFolders[size_t(stream)];
+    FrameFolder = MenuChecked(mainmenu::id::SplitView1) ? FolderSplitViewFolder : PreviewFolders[size_t(stream)];
     if (f_properties && f_properties->rb_folder->isChecked()) {
         // The preview keeps the aspect of the stream's pictures, or of the last scanned one.
         const auto measured = f_io ? f_io->Settings.FolderStreamSizes[size_t(stream)]
@@ -1007,7 +1007,7 @@ void Tf_windowMIX::closeEvent(QCloseEvent* event)
 {
     // Not closed: the Camera Mix command toggles the window.
     event->ignore();
-    ClickMenu("CameraMix1");
+    ClickMenu(mainmenu::id::CameraMix1);
 }
 
 bool Tf_windowMIX::eventFilter(QObject* watched, QEvent* event)
@@ -1041,7 +1041,7 @@ bool Tf_windowMIX::eventFilter(QObject* watched, QEvent* event)
                (watched == lsb_olC || watched == b_st_chr || watched == b_st_average)) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::RightButton) {
-            ClickMenu(watched == lsb_olC ? "OnionSkinSettings1" : watched == b_st_chr ? "ChromaKey1" : "FrameAverage1");
+            ClickMenu(watched == lsb_olC ? mainmenu::id::OnionSkinSettings1 : watched == b_st_chr ? mainmenu::id::ChromaKey1 : mainmenu::id::FrameAverage1);
             return true;
         }
     } else if (event->type() == QEvent::MouseButtonRelease && watched == b_st_live) {
@@ -1055,7 +1055,7 @@ bool Tf_windowMIX::eventFilter(QObject* watched, QEvent* event)
 
 void Tf_windowMIX::ShowDeviceLost(bool Visible)
 {
-    TMenuItem* reset = Form1 ? Form1->MenuItem("ResetCaptureDevice1") : nullptr;
+    TMenuItem* reset = Form1 ? Form1->MenuItem(mainmenu::id::ResetCaptureDevice1Manual) : nullptr;
     const QString text = DeviceLostText(reset ? reset->shortcut().toString() : QString());
     l_lostInfo->setText(text);
     p_devlost->setVisible(Visible);

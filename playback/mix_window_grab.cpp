@@ -44,7 +44,7 @@ bool Checked(const QAbstractButton* button) { return button && button->isChecked
 bool VideoType() { return Checked(f_properties->rb_video); }
 bool FolderType() { return Checked(f_properties->rb_folder); }
 bool VideoOrReference() { return VideoType() || Checked(f_properties->cb_vRef); }
-bool MenuChecked(const char* name)
+bool MenuChecked(mainmenu::MenuId name)
 {
     const TMenuItem* item = Form1->MenuItem(name);
     return item && item->isChecked();
@@ -175,7 +175,7 @@ void Tf_windowMIX::b_grabManualClick()
         return;
     }
     // A still camera in a folder setup: the picture arrives later through the watched folder.
-    if (SetupMode == 3 && !MenuChecked("EVFStartStopToggle1")) {
+    if (SetupMode == 3 && !MenuChecked(mainmenu::id::EVFStartStopToggle1)) {
         f_camRemote->StartEVF();
         HideEvfOff();
     }
@@ -194,8 +194,8 @@ void Tf_windowMIX::b_grabClick()
     TRAMPlayer* player = CurrentRamPlayer();
     if (!GrabberReady || (AppMode != 0 && AppMode != 2) || (PlaybackRunning && !(player && player->Playing)))
         return;
-    if (LiveSourceOn && MenuChecked("SplitView1"))
-        if (TMenuItem* split = Form1->MenuItem("SplitView1"))
+    if (LiveSourceOn && MenuChecked(mainmenu::id::SplitView1))
+        if (TMenuItem* split = Form1->MenuItem(mainmenu::id::SplitView1))
             split->click();
     if (!CheckBeforeGrab())
         return;
@@ -295,17 +295,17 @@ void Tf_windowMIX::b_grabClick()
     const bool stored = Form1->LastGrabStored;
 
     if (LiveSourceOn) {
-        if (MenuChecked("SplitView1"))
+        if (MenuChecked(mainmenu::id::SplitView1))
             Form1->ComposeVideoSplitView();
         else
             SelectLiveSource();
     } else if (FolderType()) {
-        if (MenuChecked("SplitView1"))
+        if (MenuChecked(mainmenu::id::SplitView1))
             Form1->ComposeFolderSplitView();
         else
             SelectFolderSource();
     }
-    if (MenuChecked("SplitView1")) {
+    if (MenuChecked(mainmenu::id::SplitView1)) {
         LiveStreamRunning = false;
         Form1->t_Grabber2Timer();
     }

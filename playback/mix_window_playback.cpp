@@ -57,7 +57,7 @@ bool SequenceArmedOrReviewed()
     return f_project && (f_project->ArmedSequenceIndex() >= 0 || f_project->ReviewSequenceIndex() >= 0);
 }
 
-bool MenuChecked(const char* name)
+bool MenuChecked(mainmenu::MenuId name)
 {
     const TMenuItem* item = Form1 ? Form1->MenuItem(name) : nullptr;
     return item && item->isChecked();
@@ -325,7 +325,7 @@ void Tf_windowMIX::b_nextClick()
     if (!SequenceArmedOrReviewed())
         return;
     const QStringList& files = Form1->lb_files;
-    if (MenuChecked("AutoHalfmix1") && CurrentFrame == FrameListCount) {
+    if (MenuChecked(mainmenu::id::AutoHalfmix1) && CurrentFrame == FrameListCount) {
         LiveOffset = 1;
         tb->setValue(tb->maximum());
         UpdateFrameDisplay(-999, FrameListCount);
@@ -495,13 +495,13 @@ void Tf_windowMIX::StartInstantPlaybackOnce()
 
 void Tf_windowMIX::ForceFolderForPlayback()
 {
-    if (LiveSourceOn && f_properties && f_properties->rb_folder->isChecked() && MenuChecked("ForceFolderPlayback1"))
+    if (LiveSourceOn && f_properties && f_properties->rb_folder->isChecked() && MenuChecked(mainmenu::id::ForceFolderPlayback1))
         SwitchToFolderSource();
 }
 
 void Tf_windowMIX::ForceFolderForExport()
 {
-    if (LiveSourceOn && f_properties && f_properties->rb_folder->isChecked() && MenuChecked("ForceFolderExport1"))
+    if (LiveSourceOn && f_properties && f_properties->rb_folder->isChecked() && MenuChecked(mainmenu::id::ForceFolderExport1))
         SwitchToFolderSource();
 }
 
@@ -569,8 +569,8 @@ void Tf_windowMIX::ShowDragPreview(int frame)
         return;
     mixpicture::StretchInto(fi_show, thumbnail, fi_show.rect());
     mixpicture::RenderValues turn;
-    turn.rotate180 = MenuChecked("Rotate1801");
-    turn.flipHorizontal = MenuChecked("FlipHorizontal1");
+    turn.rotate180 = MenuChecked(mainmenu::id::Rotate1801);
+    turn.flipHorizontal = MenuChecked(mainmenu::id::FlipHorizontal1);
     if (Form1->WorkDIB.size() != fi_show.size() || Form1->WorkDIB.format() != fi_show.format())
         Form1->WorkDIB = QImage(fi_show.size(), fi_show.format());
     mixpicture::Orient(turn, fi_show, Form1->WorkDIB);

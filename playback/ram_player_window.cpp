@@ -57,7 +57,7 @@ QString FrameExtension()
                                                                           : QStringLiteral(".jpg");
 }
 
-bool MenuChecked(const char* name)
+bool MenuChecked(mainmenu::MenuId name)
 {
     const TMenuItem* item = Form1 ? Form1->MenuItem(name) : nullptr;
     return item && item->isChecked();
@@ -228,8 +228,8 @@ void Tf_ramPlayer::PrepareLoad(TRAMPlayer* player, bool smooth)
     player->MaskH = MaskChoice >= 1 ? MaskHeight : 0;
     player->MaskW = MaskChoice >= 1 ? MaskWidth : 0;
     player->StretchFilter = smooth ? ramframes::sfSpline : ramframes::sfNearest;
-    player->Rotate180 = MenuChecked("Rotate1801");
-    player->FlipH = MenuChecked("FlipHorizontal1");
+    player->Rotate180 = MenuChecked(mainmenu::id::Rotate1801);
+    player->FlipH = MenuChecked(mainmenu::id::FlipHorizontal1);
     player->Ext = FrameExtension();
     player->QualityDiv = RamQualityDivisor;
 }

@@ -241,7 +241,7 @@ bool Tf_simplePanel::eventFilter(QObject* watched, QEvent* event)
 void Tf_simplePanel::closeEvent(QCloseEvent* event)
 {
     if (Form1)
-        if (TMenuItem* item = Form1->MenuItem("SimplePanel1"))
+        if (TMenuItem* item = Form1->MenuItem(mainmenu::id::SimplePanel1))
             item->setChecked(false);
     QWidget::closeEvent(event);
 }

@@ -57,7 +57,7 @@ void Tf_delWS::b_delClick()
             myDialogs::MessageDlg(deleted.error, myDialogs::mtError, myDialogs::mbOKOnly, 0);
         } else {
             if (Form1)
-                if (TMenuItem* workspace = Form1->MenuItem("Workspace1"))
+                if (TMenuItem* workspace = Form1->MenuItem(mainmenu::id::Workspace1))
                     for (TMenuItem* item : workspace->items())
                         // Items of saved workspaces have no name of their own; the built-in layouts stay.
                         if (item->objectName().isEmpty() && item->isVisible() &&
@@ -71,7 +71,7 @@ void Tf_delWS::b_delClick()
         }
     }
     if (f_io && f_io->m_workspace.isEmpty() && Form1)
-        if (TMenuItem* item = Form1->MenuItem("Delete1"))
+        if (TMenuItem* item = Form1->MenuItem(mainmenu::id::Delete1))
             item->setEnabled(false);
     accept();
 }

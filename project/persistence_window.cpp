@@ -65,25 +65,25 @@ namespace {
 
 // The main-menu items whose checks the project file stores, with their places in the settings.
 struct MenuCheck {
-    const char* name;
+    mainmenu::MenuId name;
     bool project_file::ProjectSettings::Menu::*check;
 };
 using Menu = project_file::ProjectSettings::Menu;
 const MenuCheck kMenuChecks[] = {
-    {"ShowMarkers1", &Menu::ShowMarkers1},
-    {"ShowGrid1", &Menu::ShowGrid1},
-    {"BoldMarkers1", &Menu::BoldMarkers1},
-    {"ShowAudioscopeHint1", &Menu::ShowAudioscopeHint1},
-    {"ShowLipsyncInfo1", &Menu::ShowLipsyncInfo1},
-    {"SafeArea1", &Menu::SafeArea1},
-    {"EVFZoomFrame1", &Menu::EVFZoomFrame1},
-    {"ShowDraw1", &Menu::ShowDraw1},
-    {"Useexternalwindowonly1", &Menu::Useexternalwindowonly1},
-    {"useRotoFrame", &Menu::useRotoFrame},
-    {"ForceFolderExport1", &Menu::ForceFolderExport1},
-    {"ForceFolderPlayback1", &Menu::ForceFolderPlayback1},
-    {"Rotate1801", &Menu::Rotate1801},
-    {"FlipHorizontal1", &Menu::FlipHorizontal1},
+    {mainmenu::id::ShowMarkers1, &Menu::ShowMarkers1},
+    {mainmenu::id::ShowGrid1, &Menu::ShowGrid1},
+    {mainmenu::id::BoldMarkers1, &Menu::BoldMarkers1},
+    {mainmenu::id::ShowAudioscopeHint1, &Menu::ShowAudioscopeHint1},
+    {mainmenu::id::ShowLipsyncInfo1, &Menu::ShowLipsyncInfo1},
+    {mainmenu::id::SafeArea1, &Menu::SafeArea1},
+    {mainmenu::id::EVFZoomFrame1, &Menu::EVFZoomFrame1},
+    {mainmenu::id::ShowDraw1, &Menu::ShowDraw1},
+    {mainmenu::id::Useexternalwindowonly1, &Menu::Useexternalwindowonly1},
+    {mainmenu::id::useRotoFrame, &Menu::useRotoFrame},
+    {mainmenu::id::ForceFolderExport1, &Menu::ForceFolderExport1},
+    {mainmenu::id::ForceFolderPlayback1, &Menu::ForceFolderPlayback1},
+    {mainmenu::id::Rotate1801, &Menu::Rotate1801},
+    {mainmenu::id::FlipHorizontal1, &Menu::FlipHorizontal1},
 };
 
 // Copies each value one way: from the owners into the settings, or back.
@@ -247,14 +247,14 @@ void EachOwnedProgramValue(Settings& s, Copy copy)
     copy(s.CurrentUser, ::CurrentUser);
 }
 struct ProgramMenuCheck {
-    const char* name;
+    mainmenu::MenuId name;
     bool program_settings::ProgramSettings::*check;
 };
 using Program = program_settings::ProgramSettings;
 const ProgramMenuCheck kProgramMenuChecks[] = {
-    {"Zoom1", &Program::Zoom1},
-    {"AudioScope1", &Program::AudioScope1},
-    {"AutoHalfmix1", &Program::AutoHalfmix1},
+    {mainmenu::id::Zoom1, &Program::Zoom1},
+    {mainmenu::id::AudioScope1, &Program::AudioScope1},
+    {mainmenu::id::AutoHalfmix1, &Program::AutoHalfmix1},
 };
 
 // Each workspace section's window, by objectName.
@@ -311,7 +311,7 @@ void ApplyPlacement(QWidget& window, const workspace_file::Placement& stored)
             control->setFocus();
 }
 
-void SetCheck(const char* item, bool checked)
+void SetCheck(mainmenu::MenuId item, bool checked)
 {
     if (Form1)
         if (TMenuItem* menuItem = Form1->MenuItem(item))
@@ -365,7 +365,7 @@ struct SourcePages {
     std::array<QLabel*, 4> warnings;
 };
 
-bool IsChecked(const char* item)
+bool IsChecked(mainmenu::MenuId item)
 {
     const TMenuItem* menuItem = Form1 ? Form1->MenuItem(item) : nullptr;
     return menuItem && menuItem->isChecked();
@@ -806,23 +806,23 @@ void Tf_io::LoadProject(const ProjectReading& reading)
         LoadSection(section);
 
     if (Form1)
-        if (TMenuItem* item = Form1->MenuItem("ShowMarkers1")) {
+        if (TMenuItem* item = Form1->MenuItem(mainmenu::id::ShowMarkers1)) {
             item->setChecked(!project_opening::MarkersShown(m_project));
             item->click();
         }
     if (Form1)
         Form1->PauseLiveSource();
     const project_opening::Squeeze squeeze = project_opening::SqueezeFromStored(project_opening::StoredValue(m_project, 3));
-    SetCheck(squeeze.menuItem.toLatin1().constData(), true);
+    SetCheck(squeeze.menuItem, true);
     ::SqueezeMode = squeeze.mode;
-    ::SqueezeMode169 = IsChecked("N169Mode1");
-    ::SqueezeMode43 = IsChecked("N43Mode1");
-    ::SqueezeModeAnamorphic = IsChecked("Anamorphic211");
+    ::SqueezeMode169 = IsChecked(mainmenu::id::N169Mode1);
+    ::SqueezeMode43 = IsChecked(mainmenu::id::N43Mode1);
+    ::SqueezeModeAnamorphic = IsChecked(mainmenu::id::Anamorphic211);
     if (f_windowMIX)
         f_windowMIX->FormResize();
     if (Form1)
         Form1->ResumeLiveSource();
-    if (IsChecked("ShowMarkers1") && f_windowMIX) {
+    if (IsChecked(mainmenu::id::ShowMarkers1) && f_windowMIX) {
         if (::Markers)
             ::Markers->DrawAll(f_windowMIX->fi_show);
         f_windowMIX->update();
@@ -840,9 +840,9 @@ void Tf_io::LoadProject(const ProjectReading& reading)
     }
     if (f_windowMIX)
         f_windowMIX->SetButtonFaces(f_windowMIX->lsb_olC, ::OnionCustomLevel - 1, ::OnionCustomLevel + 98);
-    SetCheck("FrameAverage1", f_averager && f_averager->isVisible());
-    SetCheck("OnionSkinSettings1", f_onionSets && f_onionSets->isVisible());
-    SetCheck("ChromaKey1", f_keyer && f_keyer->isVisible());
+    SetCheck(mainmenu::id::FrameAverage1, f_averager && f_averager->isVisible());
+    SetCheck(mainmenu::id::OnionSkinSettings1, f_onionSets && f_onionSets->isVisible());
+    SetCheck(mainmenu::id::ChromaKey1, f_keyer && f_keyer->isVisible());
     LoadProjectExposures();
     LoadCameraFunctions();
     if (f_project)
@@ -1047,7 +1047,7 @@ qint32 Tf_io::RenameBackground(TBackground& background, const QString& newName)
 QString Tf_io::Removed(const project_records::Removal& removal)
 {
     if (Form1)
-        if (TMenuItem* undo = Form1->MenuItem("Undo1"))
+        if (TMenuItem* undo = Form1->MenuItem(mainmenu::id::Undo1))
             undo->setEnabled(true);
     if (!removal.found)
         return {};
@@ -1368,18 +1368,18 @@ platform::FileResult Tf_io::LoadWorkspace(const QString& file)
     ::MaximizeMainOnOpen = k.mainMaximized ? 1 : 0;
     if (QWidget* main = WorkspaceWindow("MAIN"))
         k.mainMaximized ? main->showMaximized() : main->showNormal();
-    SetCheck("CameraPreview1", k.cameraVisible);
+    SetCheck(mainmenu::id::CameraPreview1, k.cameraVisible);
     ShowMaximized("CAMERA", k.cameraVisible, false);
-    SetCheck("CameraMix1", k.mixerVisible);
+    SetCheck(mainmenu::id::CameraMix1, k.mixerVisible);
     ShowMaximized("MIXER", k.mixerVisible, k.mixerMaximized);
-    SetCheck("AuxMonitor1", k.auxVisible);
+    SetCheck(mainmenu::id::AuxMonitor1, k.auxVisible);
     if (k.auxVisible)
         ShowMaximized("AUXMON", true, k.auxMaximized);
     else
         ShowWindow("AUXMON", false);
-    SetCheck("Project2", k.projectVisible);
+    SetCheck(mainmenu::id::Project2, k.projectVisible);
     ShowMaximized("PROJECT", k.projectVisible, false);
-    SetCheck("Info1", k.infoVisible);
+    SetCheck(mainmenu::id::Info1, k.infoVisible);
     ShowMaximized("INFO", k.infoVisible, false);
     ShowWindow("AUDIOSCOPE", k.audioscopeVisible, true);
     ShowWindow("ZOOM", k.zoomVisible, true);
@@ -1388,22 +1388,22 @@ platform::FileResult Tf_io::LoadWorkspace(const QString& file)
     ShowWindow("EVFGAIN", k.evfGainVisible, true);
     ShowWindow("XSheet", k.xsheetVisible, true);
     if (k.xsheetVisible)
-        SetCheck("XSheet1", true);
+        SetCheck(mainmenu::id::XSheet1, true);
     ShowWindow("Averager", k.averagerVisible, true);
     if (k.xseqVisible)
-        SetCheck("SequencerXSheet1", true);
+        SetCheck(mainmenu::id::SequencerXSheet1, true);
     ShowWindow("XSeq", k.xseqVisible, true);
     if (read.stoppedAtPanelHeight)
         return platform::FileResult::success();
-    SetCheck("bigTCDisp", k.bigTCVisible);
+    SetCheck(mainmenu::id::bigTCDisp, k.bigTCVisible);
     ShowWindow("BIGTC", k.bigTCVisible, true);
     ShowWindow("TRANSPORT", k.transportVisible, true);
     if (k.transportVisible)
-        SetCheck("SimplePanel1", true);
+        SetCheck(mainmenu::id::SimplePanel1, true);
     ::BigTCVisOption = k.visopt;
-    SetCheck("Histogram1", k.histogramVisible);
+    SetCheck(mainmenu::id::Histogram1, k.histogramVisible);
     ShowWindow("Histogram", k.histogramVisible, true);
-    SetCheck("WaveForm1", k.waveformVisible);
+    SetCheck(mainmenu::id::WaveForm1, k.waveformVisible);
     ShowWindow("WaveForm", k.waveformVisible, true);
     ShowWindow("REMOTE", k.remoteVisible, true);
     ShowWindow("RotoWindow", k.rotoVisible, true);
@@ -1426,7 +1426,7 @@ void Tf_io::ListWorkspaces()
 void Tf_io::UpdateWorkspaceDelete()
 {
     if (Form1)
-        if (TMenuItem* item = Form1->MenuItem("Delete1"))
+        if (TMenuItem* item = Form1->MenuItem(mainmenu::id::Delete1))
             item->setEnabled(!m_workspace.isEmpty());
 }
 
@@ -1440,7 +1440,7 @@ void Tf_io::AddWorkspaceMenuItem(const QString& path)
 {
     const QString caption = workspace_file::WorkspaceCaption(path);
     if (Form1)
-        if (TMenuItem* workspace = Form1->MenuItem("Workspace1")) {
+        if (TMenuItem* workspace = Form1->MenuItem(mainmenu::id::Workspace1)) {
             static const mainmenu::MenuEntry kEntry{2, "", "", 0, 0, -1, nullptr};
             auto* item = new TMenuItem(kEntry, Form1);
             item->setText(caption);

@@ -667,7 +667,7 @@ void Tf_gate::b_cancelClick()
 void Tf_gate::b_downClick()
 {
     if (Form1)
-        if (TMenuItem* item = Form1->MenuItem("Checkforupdates1"))
+        if (TMenuItem* item = Form1->MenuItem(mainmenu::id::Checkforupdates1))
             item->click();
     Leave();
 }

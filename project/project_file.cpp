@@ -297,6 +297,7 @@ private:
         try {
             steps();
         } catch (const GroupEnd&) {
+            // Not a failure: the group ends at its first value that is no number.
         }
     }
 

@@ -113,12 +113,12 @@ SectionCut CutSection(const QStringList& lines, Section section)
 Squeeze SqueezeFromStored(const QString& value)
 {
     if (value == u"2")
-        return {2, QStringLiteral("N169Mode1")};
+        return {2, mainmenu::id::N169Mode1};
     if (value == u"1")
-        return {1, QStringLiteral("N43Mode1")};
+        return {1, mainmenu::id::N43Mode1};
     if (value == u"3")
-        return {3, QStringLiteral("Anamorphic211")};
-    return {0, QStringLiteral("Off1")};
+        return {3, mainmenu::id::Anamorphic211};
+    return {0, mainmenu::id::Off1};
 }
 
 QString StoredValue(const QStringList& m_project, int line) { return m_project.value(line); }

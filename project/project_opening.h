@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/main_menu_ids.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -48,7 +50,7 @@ SectionCut CutSection(const QStringList& lines, Section section);
 // (N169Mode1), "1" 4:3 (N43Mode1), "3" anamorphic (Anamorphic211), anything else off (Off1).
 struct Squeeze {
     qint32 mode = 0;
-    QString menuItem;
+    mainmenu::MenuId menuItem = mainmenu::id::Off1;
 };
 Squeeze SqueezeFromStored(const QString& value);
 

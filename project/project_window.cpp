@@ -7,6 +7,7 @@
 #include "core/item_rows.h"
 #include "core/list_view.h"
 #include "core/my_dialogs.h"
+#include "core/program_log.h"
 #include "core/program_state.h"
 #include "core/talmo_str.h"
 #include "platform/shell.h"
@@ -136,17 +137,17 @@ QStringList Column(const TListView* list, int k)
 bool VideoSource() { return f_properties && f_properties->rb_video->isChecked(); }
 bool VideoReference() { return f_properties && f_properties->cb_vRef->isChecked(); }
 
-void EnableMainItem(const char* name, bool enabled)
+void EnableMainItem(mainmenu::MenuId name, bool enabled)
 {
     if (Form1)
-        if (TMenuItem* item = Form1->MenuItem(QString::fromLatin1(name)))
+        if (TMenuItem* item = Form1->MenuItem(name))
             item->setEnabled(enabled);
 }
 
-void SetMainCaption(const char* name, const QString& caption)
+void SetMainCaption(mainmenu::MenuId name, const QString& caption)
 {
     if (Form1)
-        if (TMenuItem* item = Form1->MenuItem(QString::fromLatin1(name)))
+        if (TMenuItem* item = Form1->MenuItem(name))
             item->setText(caption);
 }
 
@@ -171,7 +172,7 @@ void SplitViewOff()
 {
     if (!Form1)
         return;
-    if (TMenuItem* split = Form1->MenuItem("SplitView1"); split && split->isChecked())
+    if (TMenuItem* split = Form1->MenuItem(mainmenu::id::SplitView1); split && split->isChecked())
         split->click();
 }
 
@@ -182,9 +183,9 @@ void PictureEditMode()
         Form1->SwitchtoXPictureEditModeClick();
 }
 
-bool MenuChecked(const char* name)
+bool MenuChecked(mainmenu::MenuId name)
 {
-    const TMenuItem* item = Form1 ? Form1->MenuItem(QString::fromLatin1(name)) : nullptr;
+    const TMenuItem* item = Form1 ? Form1->MenuItem(name) : nullptr;
     return item && item->isChecked();
 }
 
@@ -277,11 +278,11 @@ Tf_project::Tf_project(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Windo
     connect(RAMPlayer1, &QAction::triggered, this, [] { Form1->RAMPlayer1Click(); });
     // The export commands are the main menu's.
     connect(ExportXSequenceasFramesSequence1, &QAction::triggered, this, [] {
-        if (TMenuItem* item = Form1->MenuItem("ExportXSequenceasFramesSequence1"))
+        if (TMenuItem* item = Form1->MenuItem(mainmenu::id::ExportXSequenceasFramesSequence1))
             item->click();
     });
     connect(ExportasPremiereProject1, &QAction::triggered, this, [] {
-        if (TMenuItem* item = Form1->MenuItem("ExportAsPremiereProject1"))
+        if (TMenuItem* item = Form1->MenuItem(mainmenu::id::ExportAsPremiereProject1))
             item->click();
     });
     connect(Rename1, &QAction::triggered, this, &Tf_project::Rename1Click);
@@ -309,7 +310,7 @@ Tf_project::Tf_project(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Windo
     removeRoto = Item(pm_rotoscopes, "removeRoto", "Remo&ve");
     connect(Activate1, &QAction::triggered, this, [] { Form1->RotoscopeMode1Click(); });
     connect(SetSyncPoint1, &QAction::triggered, this, [] {
-        if (TMenuItem* item = Form1->MenuItem("SetSyncPoint1"))
+        if (TMenuItem* item = Form1->MenuItem(mainmenu::id::SetSyncPoint1))
             item->click();
     });
     connect(Resize2, &QAction::triggered, this, &Tf_project::Resize2Click);
@@ -471,11 +472,11 @@ void Tf_project::UpdateSequencePopup()
     SetStartFrame1->setEnabled(state == 0 || state == 2);
     const bool locked = state == 3;
     Lock1->setText(locked ? "&Unlock" : "&Lock");
-    SetMainCaption("Lock1", locked ? "&Unlock" : "&Lock");
+    SetMainCaption(mainmenu::id::Lock1, locked ? "&Unlock" : "&Lock");
     Lock1->setEnabled(true);
-    EnableMainItem("Lock1", true);
+    EnableMainItem(mainmenu::id::Lock1, true);
     Arm1->setEnabled(!locked && !armed);
-    EnableMainItem("Arm1", !locked && !armed);
+    EnableMainItem(mainmenu::id::Arm1, !locked && !armed);
     Delete1->setEnabled(!locked);
 }
 
@@ -599,7 +600,7 @@ void Tf_project::ActivateSequence(int row)
     DeactivateAllSequences();
     DeactivateAllBackgrounds();
     Form1->m_undo.clear();
-    EnableMainItem("Undo1", false);
+    EnableMainItem(mainmenu::id::Undo1, false);
     SequenceFrameCount = selected.count;
     LastFrameNumber = selected.last;
     CaptureFolder = selected.file.Folder;
@@ -887,7 +888,7 @@ void Tf_project::lv_backgroundsDblClick()
     lv_backgroundsClick();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     Form1->PauseLiveSource();
-    if (TMenuItem* mode = Form1->MenuItem("BackgroundsMode1"))
+    if (TMenuItem* mode = Form1->MenuItem(mainmenu::id::BackgroundsMode1))
         mode->click();
     DeactivateAllBackgrounds();
     DeactivateAllSequences();
@@ -900,7 +901,7 @@ void Tf_project::lv_backgroundsDblClick()
     CurrentSequence.file.Folder.clear();
     Form1->lb_files = QStringList{SelectedBackground.path};
     Form1->m_undo.clear();
-    EnableMainItem("Undo1", false);
+    EnableMainItem(mainmenu::id::Undo1, false);
     if (f_windowMIX) {
         f_windowMIX->UpdateFrameDisplay(0, 0);
         f_windowMIX->p_onion->setEnabled(false);
@@ -1071,7 +1072,7 @@ int Tf_project::MarkerIndex(int row) const
 
 void Tf_project::RedrawMarkers()
 {
-    if (!MenuChecked("ShowMarkers1") || !f_windowMIX || !::Markers)
+    if (!MenuChecked(mainmenu::id::ShowMarkers1) || !f_windowMIX || !::Markers)
         return;
     ::Markers->DrawAll(f_windowMIX->fi_show);
     f_windowMIX->update();
@@ -1180,7 +1181,7 @@ void Tf_project::removeMarkerClick()
     }
     if (Form1) {
         Form1->m_undo.append(marker_rows::RemovalUndoLine(removed));
-        EnableMainItem("Undo1", true);
+        EnableMainItem(mainmenu::id::Undo1, true);
     }
     StoreMarkers();
     PictureEditMode();
@@ -1204,6 +1205,7 @@ void Tf_project::pc_projectChange()
             default: break;
         }
     } catch (...) {
+        program_log::LogCaught("Selecting the row of the project page");
     }
 }
 
@@ -1222,6 +1224,7 @@ void Tf_project::ListMouseDown(TListView* list, QPoint at)
             if (rows)
                 lv_sequencesClick();
         } catch (...) {
+            program_log::LogCaught("Selecting the sequence row");
         }
     } else if (list == lv_backgrounds) {
         menu = pm_backgrounds;

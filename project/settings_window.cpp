@@ -1025,7 +1025,7 @@ void Tf_properties::Button1Click()
         ::XSheetRetimePending = true;
     Kept.folderMove = rb_folderMove->isChecked();
     if (Form1)
-        if (TMenuItem* item = Form1->MenuItem("ResetFolderMonitors1"))
+        if (TMenuItem* item = Form1->MenuItem(mainmenu::id::ResetFolderMonitors1))
             item->setEnabled(false);
 
     // Whatever refuses below leaves the window open with the user's choices.
@@ -1132,7 +1132,7 @@ void Tf_properties::b_closeClick()
 }
 
 namespace {
-void EnableItem(const char* name, bool enabled)
+void EnableItem(mainmenu::MenuId name, bool enabled)
 {
     if (Form1)
         if (TMenuItem* item = Form1->MenuItem(name))
@@ -1166,7 +1166,7 @@ bool Tf_properties::ApplySource()
             QCursor::setPos(at.x() + PageControl1->x() + p_svideo->x() + b_setCurr->x() + 10, at.y() + 160);
             return false;
         }
-        EnableItem("ResetCaptureDevice1Manual", true);
+        EnableItem(mainmenu::id::ResetCaptureDevice1Manual, true);
         cb_Preview->setChecked(true);
         ::CaptureDeviceTimedOut = true;
         if (Form1)
@@ -1182,8 +1182,8 @@ bool Tf_properties::ApplySource()
 bool Tf_properties::ApplyVideoSource()
 {
     cb_justfile->setChecked(false);
-    EnableItem("FrameAverage1", true);
-    EnableItem("ToggleVF1", false);
+    EnableItem(mainmenu::id::FrameAverage1, true);
+    EnableItem(mainmenu::id::ToggleVF1, false);
     Kept.source = SourceKind::Video;
     if (f_windowMIX)
         f_windowMIX->cb_live->setEnabled(true);
@@ -1201,14 +1201,14 @@ bool Tf_properties::ApplyVideoSource()
 
 bool Tf_properties::ApplyTwainSource()
 {
-    EnableItem("ToggleVF1", false);
+    EnableItem(mainmenu::id::ToggleVF1, false);
     cb_justfile->setChecked(false);
     project_file::ProjectSettings& record = Record();
     if (record.TwainWidth == 0) {
         Box("Please Test Acquire first.", mtInformation);
         return false;
     }
-    EnableItem("FrameAverage1", false);
+    EnableItem(mainmenu::id::FrameAverage1, false);
     ::LiveSourceOn = false;
     if (f_camera)
         f_camera->StopVideoGraph();
@@ -1255,16 +1255,16 @@ bool Tf_properties::ApplyFolderSource()
             return false;
         }
     }
-    EnableItem("FrameAverage1", false);
-    EnableItem("ToggleVF1", false);
-    EnableItem("ResetFolderMonitors1", true);
+    EnableItem(mainmenu::id::FrameAverage1, false);
+    EnableItem(mainmenu::id::ToggleVF1, false);
+    EnableItem(mainmenu::id::ResetFolderMonitors1, true);
     std::array<project_file::ProjectSettings::Size, 4> measured;
     for (int n = 0; n < 4; ++n)
         measured[size_t(n)] = MeasuredSize(n);
     QString history = settings_plan::FolderSourceHistory(::FolderStreamCount, record.WatchedFolders, measured);
     if (cb_vRef->isChecked()) {
-        EnableItem("ToggleVF1", true);
-        EnableItem("FrameAverage1", true);
+        EnableItem(mainmenu::id::ToggleVF1, true);
+        EnableItem(mainmenu::id::FrameAverage1, true);
         history += settings_plan::ReferenceHistory(::VideoStreamCount, ::VideoDeviceNames);
     } else {
         if (f_camera)
@@ -1945,7 +1945,7 @@ void Tf_properties::tm_evfoffTimer()
     ++::EvfIdleTicks;
     if (!settings_plan::EvfAutoOffDue(::EvfIdleTicks, rse_EVFaOff->value()) || !Form1)
         return;
-    if (TMenuItem* item = Form1->MenuItem("EVFStartStopToggle1"); item && item->isChecked())
+    if (TMenuItem* item = Form1->MenuItem(mainmenu::id::EVFStartStopToggle1); item && item->isChecked())
         item->click();
 }
 

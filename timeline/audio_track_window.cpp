@@ -1100,7 +1100,7 @@ void Tf_audioscope::changeEvent(QEvent* event)
 void Tf_audioscope::closeEvent(QCloseEvent* event)
 {
     if (Form1)
-        if (TMenuItem* item = Form1->MenuItem("AudioScope1"))
+        if (TMenuItem* item = Form1->MenuItem(mainmenu::id::AudioScope1))
             item->setChecked(false);
     saveHints();
     StopButtonClick();

@@ -915,7 +915,7 @@ void Tf_xsheet::changeEvent(QEvent* event)
 void Tf_xsheet::closeEvent(QCloseEvent* event)
 {
     if (Form1)
-        if (TMenuItem* item = Form1->MenuItem("XSheet1"))
+        if (TMenuItem* item = Form1->MenuItem(mainmenu::id::XSheet1))
             item->setChecked(false);
     QWidget::closeEvent(event);
 }

@@ -5,6 +5,7 @@
 #include "app/main_window.h"
 #include "core/flat_progress_bar.h"
 #include "core/my_dialogs.h"
+#include "core/program_log.h"
 #include "core/program_state.h"
 #include "core/talmo_str.h"
 #include "core/text_file.h"
@@ -44,7 +45,7 @@ QAction* PopupItem(QMenu* menu, const char* name, const QString& caption, Tf_xse
     return action;
 }
 
-void EnableMain(const char* name, bool enabled)
+void EnableMain(mainmenu::MenuId name, bool enabled)
 {
     if (Form1)
         if (TMenuItem* item = Form1->MenuItem(name))
@@ -462,6 +463,7 @@ void Tf_xseq::AddCapturedFrame(const QString& file, int mode)
             project_records::ScanSequenceFolder(FrameFolder + file, Form1->flb, scratch);
         } catch (...) {
             // The frame list stands; the file list is read again at the next grab.
+            program_log::LogCaught("Reading the frame folder " + FrameFolder + file);
         }
     }
     if (mode == 0 && kvo_xseq->rowCount() > kvo_xseq->visibleRows())
@@ -614,7 +616,7 @@ void Tf_xseq::ShowHistory1Click()
 {
     ShowHistory1->setChecked(!ShowHistory1->isChecked());
     if (Form1)
-        if (TMenuItem* item = Form1->MenuItem("ShowHistory1"))
+        if (TMenuItem* item = Form1->MenuItem(mainmenu::id::ShowHistory1))
             item->setChecked(ShowHistory1->isChecked());
     p_hist->setVisible(ShowHistory1->isChecked());
 }
@@ -841,15 +843,15 @@ void Tf_xseq::UpdateMenusAndInfo()
     const xseq::MenuAvailability a = xseq::Availability(facts);
 
     kvo_xseq->setContextMenuPolicy(a.popup ? Qt::CustomContextMenu : Qt::NoContextMenu);
-    for (const char* name : {"SelectAll1", "SelectNone1", "SelectFrameXframes1", "AddXFrames1", "RemoveXFrames1",
-                             "AddOneXFrametoAll1", "RemoveOneXFramefromAll1", "UpdateThumbnails1", "ToggleBookmark1",
-                             "QuickDuplicate1"})
+    for (const mainmenu::MenuId name : {mainmenu::id::SelectAll1, mainmenu::id::SelectNone1, mainmenu::id::SelectFrameXframes1, mainmenu::id::AddXFrames1, mainmenu::id::RemoveXFrames1,
+                             mainmenu::id::AddOneXFrametoAll1, mainmenu::id::RemoveOneXFramefromAll1, mainmenu::id::UpdateThumbnails1, mainmenu::id::ToggleBookmark1,
+                             mainmenu::id::QuickDuplicate1})
         EnableMain(name, a.rowCommands);
     l_xInfo->setText("Sequence: " + CurrentSequence.name);
 
     for (QAction* item : {Cut1, Copy1, Delete1})
         item->setEnabled(a.cutCopyDelete);
-    for (const char* name : {"Cut1", "Copy2", "Delete2"})
+    for (const mainmenu::MenuId name : {mainmenu::id::Cut1, mainmenu::id::Copy2, mainmenu::id::Delete2})
         EnableMain(name, a.cutCopyDelete);
     QPalette info = l_xInfo2->palette();
     info.setColor(QPalette::WindowText, a.cutCopyDelete ? QColor(153, 170, 255) : QColor(Qt::white));
@@ -857,30 +859,30 @@ void Tf_xseq::UpdateMenusAndInfo()
 
     for (QAction* item : {PasteAppend1, ReversedPasteAppend1})
         item->setEnabled(a.pasteAppend);
-    for (const char* name : {"PasteAppend1", "ReversedPasteAppend1"})
+    for (const mainmenu::MenuId name : {mainmenu::id::PasteAppend1, mainmenu::id::ReversedPasteAppend1})
         EnableMain(name, a.pasteAppend);
     for (QAction* item : {Paste1, PasteReplace1, PasteReversed1, ReversedPasteReplace1})
         item->setEnabled(a.pasteInsertReplace);
-    for (const char* name : {"PasteInsert2", "PasteReplace2", "ReversedPasteInsert1", "ReversedPasteReplace1"})
+    for (const mainmenu::MenuId name : {mainmenu::id::PasteInsert2, mainmenu::id::PasteReplace2, mainmenu::id::ReversedPasteInsert1, mainmenu::id::ReversedPasteReplace1})
         EnableMain(name, a.pasteInsertReplace);
 
     Split1->setEnabled(a.split);
-    for (const char* name : {"Split1", "Paste1", "Pastereplace1"})
+    for (const mainmenu::MenuId name : {mainmenu::id::Split1, mainmenu::id::Paste1, mainmenu::id::Pastereplace1})
         EnableMain(name, a.split);
 
     Undo1->setEnabled(a.undo);
-    EnableMain("Undo2", a.undo);
+    EnableMain(mainmenu::id::Undo2, a.undo);
     Redo1->setEnabled(a.redo);
-    EnableMain("Redo1", a.redo);
+    EnableMain(mainmenu::id::Redo1, a.redo);
 
     const bool unused = lb_unused->count() > 0;
     b_chkUn->setText(unused ? "Copy Selected UF to Clipboard" : "Check for Unused Files");
     UpdateThumbnailsforUnusedFiles1->setEnabled(unused);
-    EnableMain("UpdateThumbnailsforUnusedFiles1", unused);
+    EnableMain(mainmenu::id::UpdateThumbnailsforUnusedFiles1, unused);
     l_xInfo2->setText("Selected Items: " + QString::number(SelectedCount));
 
     MarkStateinHstory1->setEnabled(a.markState);
-    EnableMain("MarkCurrentStateinHstory1", a.markState);
+    EnableMain(mainmenu::id::MarkCurrentStateinHstory1, a.markState);
     kvo_xseq->setRowHeight(FilmstripShown ? 40 : 13);
     kvo_xseq->FpsBase = FpsBase;
 
@@ -1177,7 +1179,7 @@ void Tf_xseq::showEvent(QShowEvent* event)
 void Tf_xseq::closeEvent(QCloseEvent* event)
 {
     if (Form1)
-        if (TMenuItem* item = Form1->MenuItem("SequencerXSheet1"))
+        if (TMenuItem* item = Form1->MenuItem(mainmenu::id::SequencerXSheet1))
             item->setChecked(false);
     QWidget::closeEvent(event);
 }
@@ -1188,7 +1190,7 @@ void Tf_xseq::changeEvent(QEvent* event)
     if (event->type() != QEvent::ActivationChange || !ProjectOpen || !Form1)
         return;
     if (isActiveWindow()) {
-        if (const TMenuItem* pictureEdit = Form1->MenuItem("Edit1"); pictureEdit && pictureEdit->isVisible())
+        if (const TMenuItem* pictureEdit = Form1->MenuItem(mainmenu::id::Edit1); pictureEdit && pictureEdit->isVisible())
             Form1->SwitchtoXSequencerEditModeClick();
         Form1->ApplyMenuShortcuts();
         lastClickedRow_ = kvo_xseq->currentRow();

@@ -96,7 +96,7 @@ TEST_F(FrameEdits, CopyOfAFrameFileThatVanishedSaysSo)
 TEST_F(FrameEdits, PasteAppendStoresTheClipboardPictureAsTheNextFrame)
 {
     QApplication::clipboard()->setImage(Plain({320, 240}, Qt::red));
-    Form1->MenuItem("Pasteinsert1")->click();
+    Form1->MenuItem(mainmenu::id::Pasteinsert1)->click();
     EXPECT_TRUE(AskedTexts().isEmpty()) << S(AskedTexts().join(" / "));
     ExpectListRowsAndFolderAgree(kThree + QStringList{"walk0004.jpg"});
     EXPECT_EQ(SequenceFrameCount, 4);
@@ -129,7 +129,7 @@ TEST_F(FrameEdits, APasteThatCannotBeStoredChangesNothing)
         f_xseq->kvo_xseq->setCurrentRow(1);
         f_xseq->UpdateMenusAndInfo();
         for (const char* item : {"Pasteinsert1", "Paste1", "Pastereplace1"})
-            Form1->MenuItem(item)->click();
+            Form1->MenuItem(mainmenu::FindMenuId(item).value())->click();
         EXPECT_EQ(AskedTexts(), QStringList(3, c.message));
         ExpectListRowsAndFolderAgree(kThree);
         EXPECT_EQ(SequenceFrameCount, 3);
@@ -141,11 +141,11 @@ TEST_F(FrameEdits, DeleteLastFrameAndGrabAskTheXSequencerAfterTheirChecks)
 {
     Responder().SetAnswer("", myDialogs::mbOK);
     LastGrabDeletable = false;
-    Form1->MenuItem("DeleteLastGrab1")->click();
+    Form1->MenuItem(mainmenu::id::DeleteLastGrab1)->click();
     EXPECT_EQ(AskedTexts().value(0), "X-Sequence changed since the last grab. The operation can't be performed.");
     EXPECT_EQ(f_xseq->kvo_xseq->rowCount(), 3);
 
-    Form1->MenuItem("DeleteLastFrame1")->click();
+    Form1->MenuItem(mainmenu::id::DeleteLastFrame1)->click();
     EXPECT_EQ(f_xseq->kvo_xseq->rowCount(), 2);
     EXPECT_EQ(Form1->lb_files, kThree.mid(0, 2));
     EXPECT_EQ(testkit::FilesIn(folder), kThree) << "the file stays";
@@ -171,7 +171,7 @@ TEST_F(FrameEdits, InsertAndItsUndoTakeBackTheRenames)
     EXPECT_EQ(SequenceFrameCount, 5);
     EXPECT_EQ(LastFrameNumber, 5);
     EXPECT_EQ(Form1->m_undo.last(), "[INS_FRAME]=2|0|");
-    EXPECT_TRUE(Form1->MenuItem("Undo1")->isEnabled());
+    EXPECT_TRUE(Form1->MenuItem(mainmenu::id::Undo1)->isEnabled());
 
     Responder().SetAnswer("Undo insert frame in sequence: walk ?", myDialogs::mbYes);
     Form1->Undo1Click();
@@ -182,7 +182,7 @@ TEST_F(FrameEdits, InsertAndItsUndoTakeBackTheRenames)
     EXPECT_EQ(SequenceFrameCount, 3);
     EXPECT_EQ(LastFrameNumber, 3);
     EXPECT_TRUE(Form1->m_undo.isEmpty());
-    EXPECT_FALSE(Form1->MenuItem("Undo1")->isEnabled());
+    EXPECT_FALSE(Form1->MenuItem(mainmenu::id::Undo1)->isEnabled());
 }
 
 TEST_F(FrameEdits, DuplicateAndItsUndo)
@@ -234,7 +234,7 @@ TEST_F(FrameEdits, AnUndeleteThatCannotCompleteRestoresNothingAndClearsTheLog)
     EXPECT_EQ(testkit::ReadFile(folder + "walk0002.jpg"), "other");
     EXPECT_EQ(Form1->lb_files, (QStringList{"walk0001.jpg", "walk0003.jpg"}));
     EXPECT_TRUE(Form1->m_undo.isEmpty());
-    EXPECT_FALSE(Form1->MenuItem("Undo1")->isEnabled());
+    EXPECT_FALSE(Form1->MenuItem(mainmenu::id::Undo1)->isEnabled());
 }
 
 TEST_F(FrameEdits, ReplaceAndItsUndoSwapThePictures)

@@ -78,7 +78,7 @@ TEST_F(Grab, ThreeGrabsStoreFramesOneToThreeOfTheLiveSource)
         if (i == 1)
             QTest::keyClick(f_windowMIX->fi_showView, Qt::Key_Return);
         else
-            Form1->MenuItem("GrabFrame1")->click();
+            Form1->MenuItem(mainmenu::id::GrabFrame1)->click();
         if (i == 0) {
             ASSERT_EQ(f_io->m_sequences.size(), 1) << "the sequence line is written at the first grab";
             EXPECT_TRUE(f_io->m_sequences[0].contains("walk0001.jpg")) << S(f_io->m_sequences[0]);
@@ -531,7 +531,7 @@ TEST_F(FolderGrab, GrabFrameResetsTheMonitorAndThePictureArrivingNextIsGrabbed)
     f_camera->cb_autoPGrab->setChecked(false);
     Responder().SetAnswer("You are in 'Other still camera' mode", myDialogs::mbOK);
     Responder().SetAnswer("Image from monitored folder already grabbed.", myDialogs::mbNo);
-    Form1->MenuItem("GrabFrame1")->click();
+    Form1->MenuItem(mainmenu::id::GrabFrame1)->click();
     EXPECT_EQ(WatchFolders[0]->pbsStatus(), pbsReset) << S(AskedTexts().join(" / "));
     EXPECT_TRUE(f_camera->cb_autoPGrab->isChecked());
     EXPECT_TRUE(f_windowMIX->b_autograb->isChecked());

@@ -91,7 +91,7 @@ protected:
 
     void CountClicks(const char* name)
     {
-        form.SetMenuHandler(name, [this, name] { ++clicks[name]; });
+        form.SetMenuHandler(mainmenu::FindMenuId(name).value(), [this, name] { ++clicks[name]; });
     }
 
     testkit::FakeDiskSpace disk;
@@ -438,7 +438,7 @@ TEST_F(GrabberInfo, RemoteRequestSoundsTheCueBeforeTheCommandAndLocksWhileItRuns
     settings.cb_pc->setChecked(true);
     RemoteMenuAnswer nested = RemoteMenuAnswer::Done;
     int beepsSeen = -1;
-    form.SetMenuHandler("OpennewProject1", [&] {
+    form.SetMenuHandler(mainmenu::id::OpennewProject1, [&] {
         beepsSeen = int(tones.played.size());
         EXPECT_TRUE(MenuCommandLock);
         nested = info.RemoteMenuRequest(0, 0);  // arriving while this one runs
@@ -457,10 +457,10 @@ TEST_F(GrabberInfo, RemoteRequestSoundsTheCueBeforeTheCommandAndLocksWhileItRuns
 
 TEST_F(GrabberInfo, AFailingCommandReleasesTheLock)
 {
-    form.SetMenuHandler("OpennewProject1", [] { throw std::runtime_error("failed"); });
+    form.SetMenuHandler(mainmenu::id::OpennewProject1, [] { throw std::runtime_error("failed"); });
     EXPECT_THROW(info.execmenu(0, 0), std::runtime_error);
     EXPECT_FALSE(MenuCommandLock);
-    form.SetMenuHandler("OpennewProject1", [] {});
+    form.SetMenuHandler(mainmenu::id::OpennewProject1, [] {});
     EXPECT_EQ(info.execmenu(0, 0), RemoteMenuAnswer::Done);
 }
 
@@ -470,7 +470,7 @@ TEST_F(GrabberInfo, ClosingLeavesTheWindowToTheMainWindowsCommand)
     info.show();
     info.close();
     EXPECT_FALSE(info.isVisible());
-    EXPECT_FALSE(form.MenuItem("Info1")->isChecked());
+    EXPECT_FALSE(form.MenuItem(mainmenu::id::Info1)->isChecked());
     EXPECT_TRUE(info.MidiInputs.isEmpty());
 }
 

@@ -133,15 +133,16 @@ protected:
 
     void Count(const QString& name)
     {
-        ASSERT_TRUE(form->SetMenuHandler(name, [this, name] { ++clicks[name]; })) << name.toStdString();
+        ASSERT_TRUE(form->SetMenuHandler(mainmenu::FindMenuId(name).value(), [this, name] { ++clicks[name]; })) << name.toStdString();
     }
-    TMenuItem* Item(const char* name) const { return form->MenuItem(name); }
+    TMenuItem* Item(const char* name) const { return form->MenuItem(mainmenu::FindMenuId(name).value()); }
+    TMenuItem* Item(mainmenu::MenuId id) const { return form->MenuItem(id); }
     // Every item's shortcut code, in menu order.
     std::map<QString, int> Codes() const
     {
         std::map<QString, int> codes;
         for (const MenuEntry& e : MainMenuEntries())
-            codes[e.name] = form->MenuItem(e.name)->shortcutCode();
+            codes[e.name] = form->MenuItem(mainmenu::IdOf(e))->shortcutCode();
         return codes;
     }
     void ExpectOneEditMenu(bool xsequencer)
@@ -232,14 +233,15 @@ TEST_F(MenuCommands, ForwardedItemsReachTheirWindowsCommands)
 TEST_F(MenuCommands, ForwardingTableNamesRealItemsAndCommands)
 {
     for (const ForwardedCommand& command : ForwardedCommands()) {
-        EXPECT_NE(Item(command.item), nullptr) << command.item;
+        EXPECT_NE(Item(command.item), nullptr) << command.item.name();
         const QByteArray slot = QByteArray(command.target) + "()";
         switch (command.kind) {
         case Forward::XSequencer:
             EXPECT_GE(Tf_xseq::staticMetaObject.indexOfSlot(slot), 0) << command.target;
             break;
         case Forward::SkipHeld:
-            EXPECT_NE(Item(command.target), nullptr) << command.target;
+            ASSERT_NE(command.step, nullptr) << command.item.name();
+            EXPECT_NE(Item(*command.step), nullptr) << command.step->name();
             break;
         default:
             EXPECT_GE(Tf_windowMIX::staticMetaObject.indexOfSlot(slot), 0) << command.target;
@@ -505,7 +507,7 @@ TEST_F(MenuCommands, TheSiteItemShowsAndOpensTheSetAddress)
     TForm1 other;
     testkit::FakeShell shell;
     platform::ScopedFake<platform::Shell> guard(shell);
-    EXPECT_EQ(other.MenuItem("www")->text(), "http://127.0.0.1/?a=1&&b=2");  // shown with its "&"
+    EXPECT_EQ(other.MenuItem(mainmenu::id::www)->text(), "http://127.0.0.1/?a=1&&b=2");  // shown with its "&"
     other.execMenu(11, 2);
     EXPECT_EQ(shell.urls, QStringList{"http://127.0.0.1/?a=1&b=2"});
 }

@@ -498,7 +498,7 @@ TEST_F(MainWindowItems, AfterProjectOpenLeavesGrabberModeAndReArmsTheArmedSequen
         SCOPED_TRACE(c.video);
         (c.video ? f_properties->rb_video : f_properties->rb_folder)->setChecked(true);
         f_windowMIX->cb_live->setChecked(false);
-        Form1->MenuItem("SplitView1")->setEnabled(false);
+        Form1->MenuItem(mainmenu::id::SplitView1)->setEnabled(false);
         Form1->AfterProjectOpen();
         EXPECT_TRUE(ProjectOpen);
         EXPECT_FALSE(GateActive);
@@ -516,9 +516,9 @@ TEST_F(MainWindowItems, AfterProjectOpenLeavesGrabberModeAndReArmsTheArmedSequen
         EXPECT_FALSE(f_gate->b_cancel->isHidden());
         EXPECT_TRUE(f_gate->b_exit->isHidden());
         EXPECT_EQ(S(f_gate->windowTitle()), "Open Project");
-        EXPECT_FALSE(Form1->MenuItem("SplitView1")->isChecked());
-        EXPECT_FALSE(Form1->MenuItem("RefreshVideoSplit1")->isEnabled());
-        EXPECT_TRUE(Form1->MenuItem("SplitView1")->isEnabled()) << "more than one stream";
+        EXPECT_FALSE(Form1->MenuItem(mainmenu::id::SplitView1)->isChecked());
+        EXPECT_FALSE(Form1->MenuItem(mainmenu::id::RefreshVideoSplit1)->isEnabled());
+        EXPECT_TRUE(Form1->MenuItem(mainmenu::id::SplitView1)->isEnabled()) << "more than one stream";
         EXPECT_EQ(f_xseq->i32_thumb.size(), QSize(24, 16));
         EXPECT_EQ(f_project->pc_project->currentIndex(), 0);
     }

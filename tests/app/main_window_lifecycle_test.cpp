@@ -71,7 +71,7 @@ TEST_F(MainWindowStart, CreationWithoutSettingsFileOrLayout)
     // On a small screen without the title-bar setting the main window has no border.
     const bool borderless = startup::BorderlessMainWindow(ScreenWidth(), false);
     EXPECT_EQ(bool(Form1->windowFlags() & Qt::FramelessWindowHint), borderless);
-    EXPECT_EQ(Form1->MenuItem("Minimize1")->isVisible(), borderless);
+    EXPECT_EQ(Form1->MenuItem(mainmenu::id::Minimize1)->isVisible(), borderless);
 
     // First show: without Zoetrix.ini the user is Default and the shortcut file sits in the settings folder.
     EXPECT_EQ(S(CurrentUser), "Default");
@@ -95,7 +95,7 @@ TEST_F(MainWindowStart, UserOfTheSettingsFilePlacesTheMainWindow)
     EXPECT_TRUE(ShowTitleBar);
     EXPECT_EQ(S(CurrentUser), "Bob");
     EXPECT_FALSE(form.windowFlags() & Qt::FramelessWindowHint);
-    EXPECT_FALSE(form.MenuItem("Minimize1")->isVisible());
+    EXPECT_FALSE(form.MenuItem(mainmenu::id::Minimize1)->isVisible());
     EXPECT_EQ(MaximizeMainOnOpen, 0);
     EXPECT_EQ(form.pos(), QPoint(40, 30));
     EXPECT_EQ(form.size(), QSize(500, 300));
@@ -378,7 +378,7 @@ TEST_F(MainWindowStart, RamPlayerIsTheMixWindowsOrTheAuxMonitorsByTheMenuCheck)
     TRAMPlayer* onAux = f_auxMonitor->RAM;
     Form1->FindRamPlayer();
     EXPECT_EQ(ActiveRamPlayer, onMix);
-    Form1->MenuItem("RAMPlaybackonAuxialryMonitor1")->setChecked(true);
+    Form1->MenuItem(mainmenu::id::RAMPlaybackonAuxialryMonitor1)->setChecked(true);
     Form1->FindRamPlayer();
     EXPECT_EQ(ActiveRamPlayer, onAux);
     onAux->setObjectName("other");
@@ -391,7 +391,7 @@ TEST_F(MainWindowStart, RamPlayerIsTheMixWindowsOrTheAuxMonitorsByTheMenuCheck)
     // Closing the monitor sends later playback back to the mix window.
     f_auxMonitor->show();
     f_auxMonitor->close();
-    EXPECT_FALSE(Form1->MenuItem("RAMPlaybackonAuxialryMonitor1")->isChecked());
+    EXPECT_FALSE(Form1->MenuItem(mainmenu::id::RAMPlaybackonAuxialryMonitor1)->isChecked());
     EXPECT_EQ(ActiveRamPlayer, onMix);
     ActiveRamPlayer = nullptr;
 }

@@ -31,8 +31,8 @@ protected:
         myDialogs::Responder().Clear();
         ProjectOpen = true;
     }
-    bool Checked(const char* item) { return Form1->MenuItem(item)->isChecked(); }
-    void Click(const char* item) { Form1->MenuItem(item)->click(); }
+    bool Checked(const char* item) { return Form1->MenuItem(mainmenu::FindMenuId(item).value())->isChecked(); }
+    void Click(const char* item) { Form1->MenuItem(mainmenu::FindMenuId(item).value())->click(); }
 };
 
 TEST_F(PreviewCommands, MaskGeometryOfEveryChoice)
@@ -216,7 +216,7 @@ TEST_F(PreviewCommands, SplitViewSwitchesTheFrameFolderAndTheRefreshItem)
     EXPECT_TRUE(Checked("SplitView1"));
     EXPECT_EQ(FrameFolder, FolderSplitViewFolder);
     EXPECT_FALSE(LiveStreamRunning);
-    EXPECT_FALSE(Form1->MenuItem("RefreshVideoSplit1")->isEnabled());
+    EXPECT_FALSE(Form1->MenuItem(mainmenu::id::RefreshVideoSplit1)->isEnabled());
     Click("SplitView1");
     EXPECT_FALSE(Checked("SplitView1"));
 }

@@ -155,7 +155,7 @@ TEST_F(SerialRemote, VariantsRunNothingAndNeitherGarbageNorAHugePieceStallsThePo
     settings.FillShortcutLists(0);
     SetRs("   Switch1", "S1?", "S1!");
     int runs = 0;
-    form.SetMenuHandler("Switch1toggle", [&] {
+    form.SetMenuHandler(mainmenu::id::Switch1toggle, [&] {
         ++runs;
         form.SendSerialCommand("Switch1");
     });
@@ -182,7 +182,7 @@ TEST_F(SerialRemote, CommandsSentTogetherAllRunAndNoiseAheadIsCappedAndReportedO
     settings.FillShortcutLists(0);
     SetRs("   Switch1", "S1?", "S1!");
     int runs = 0;
-    form.SetMenuHandler("Switch1toggle", [&] { ++runs; });
+    form.SetMenuHandler(mainmenu::id::Switch1toggle, [&] { ++runs; });
     ConnectRig();
 
     Send("S1?\r\nS1?\r\n");
@@ -205,9 +205,9 @@ TEST_F(SerialRemote, AnXSequencerRowRunsTheXSequencerItemNotThePictureItemOfTheS
     SetRs("   Undo", "XU", "", pictureUndo + 1);
     SetRs("   Undo", "PU", "", 0);
     QStringList runs;
-    form.SetMenuHandler("Undo1", [&] { runs << "picture"; });
-    form.SetMenuHandler("Undo2", [&] { runs << "xseq"; });
-    form.MenuItem("Undo2")->setEnabled(true);
+    form.SetMenuHandler(mainmenu::id::Undo1, [&] { runs << "picture"; });
+    form.SetMenuHandler(mainmenu::id::Undo2, [&] { runs << "xseq"; });
+    form.MenuItem(mainmenu::id::Undo2)->setEnabled(true);
     ConnectRig();
 
     Send("XU\r\n");
@@ -222,7 +222,7 @@ TEST_F(SerialRemote, ACommandThePollStartedNeitherRestartsNorReentersIt)
     settings.FillShortcutLists(0);
     SetRs("   Switch1", "S1?", "S1!");
     bool pollRanDuringTheCommand = true;
-    form.SetMenuHandler("Switch1toggle", [&] {
+    form.SetMenuHandler(mainmenu::id::Switch1toggle, [&] {
         form.SendSerialCommand("Switch1");
         pollRanDuringTheCommand = settings.t_serial->isActive();
     });
@@ -283,14 +283,14 @@ TEST_F(SerialRemote, ShortcutsReachTheMenuByModeAndEveryKeypadDigitSurvivesReatt
     settings.SplitShortcutGroups();
 
     settings.FillShortcutLists(1);
-    EXPECT_EQ(form.MenuItem("About1")->shortcutCode(), 103);
+    EXPECT_EQ(form.MenuItem(mainmenu::id::About1)->shortcutCode(), 103);
     settings.FillShortcutLists(2);
-    EXPECT_EQ(form.MenuItem("About1")->shortcutCode(), 0);
-    EXPECT_EQ(form.MenuItem("Undo1")->shortcutCode(), 0);
+    EXPECT_EQ(form.MenuItem(mainmenu::id::About1)->shortcutCode(), 0);
+    EXPECT_EQ(form.MenuItem(mainmenu::id::Undo1)->shortcutCode(), 0);
     settings.FillShortcutLists(5);
     settings.FillShortcutLists(3);
-    EXPECT_EQ(form.MenuItem("About1")->shortcutCode(), 103);
-    EXPECT_EQ(form.MenuItem("Undo1")->shortcutCode(), mainmenu::Ctrl + 'Z');
+    EXPECT_EQ(form.MenuItem(mainmenu::id::About1)->shortcutCode(), 103);
+    EXPECT_EQ(form.MenuItem(mainmenu::id::Undo1)->shortcutCode(), mainmenu::Ctrl + 'Z');
 }
 
 TEST_F(SerialRemote, SettingAUsedShortcutAsksAndYesMovesIt)

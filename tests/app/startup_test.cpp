@@ -278,7 +278,7 @@ TEST_F(StartupRun, RemoteMenuRequestsAreAnsweredByTheGrabberInfoWindow)
 
     ProjectOpen = true;
     int clicks = 0;
-    ASSERT_TRUE(Form1->SetMenuHandler(Form1->MenuItemAt(0, 0)->objectName(), [&clicks] { ++clicks; }));
+    ASSERT_TRUE(Form1->SetMenuHandler(mainmenu::FindMenuId(Form1->MenuItemAt(0, 0)->objectName()).value(), [&clicks] { ++clicks; }));
     EXPECT_EQ(S(startup::AnswerExecMenu(0, 0)), "DONE");
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(S(startup::AnswerExecMenu(0, 9999)), "NOITEM");

@@ -173,10 +173,10 @@ TEST_F(CaptureWindow, TheCloseBoxHidesTheWindowThroughTheMenuCommand)
 {
     StartProgram();
     f_camera->show();
-    Form1->MenuItem("CameraPreview1")->setChecked(true);
+    Form1->MenuItem(mainmenu::id::CameraPreview1)->setChecked(true);
     f_camera->close();
     EXPECT_FALSE(f_camera->isVisible());
-    EXPECT_FALSE(Form1->MenuItem("CameraPreview1")->isChecked());
+    EXPECT_FALSE(Form1->MenuItem(mainmenu::id::CameraPreview1)->isChecked());
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ protected:
         myDialogs::Responder().Clear();
         ProjectOpen = true;
     }
-    bool Checked(const char* item) { return Form1->MenuItem(item)->isChecked(); }
+    bool Checked(const char* item) { return Form1->MenuItem(mainmenu::FindMenuId(item).value())->isChecked(); }
 };
 
 TEST_F(ViewCommands, DifferenceKeyKeepsTheOnionLevelAndTurnsAutomixOn)
@@ -77,11 +77,11 @@ TEST_F(ViewCommands, DifferenceKeyThatCannotComeOnLeavesEverythingOff)
 TEST_F(ViewCommands, SafeAreaFlipsOnceAndTheMixWindowFollows)
 {
     const bool before = Checked("SafeArea1");
-    Form1->MenuItem("SafeArea1")->click();
+    Form1->MenuItem(mainmenu::id::SafeArea1)->click();
     EXPECT_NE(Checked("SafeArea1"), before);
     EXPECT_EQ(f_windowMIX->cb_safe->isChecked(), !before);
     EXPECT_EQ(f_windowMIX->b_st_safe->isChecked(), !before);
-    Form1->MenuItem("SafeArea1")->click();
+    Form1->MenuItem(mainmenu::id::SafeArea1)->click();
     EXPECT_EQ(Checked("SafeArea1"), before);
     EXPECT_EQ(f_windowMIX->cb_safe->isChecked(), before);
 }
@@ -124,7 +124,7 @@ TEST_F(ViewCommands, WithoutALiveSourceTheMixWindowIsSizedFor720x480AndSqueezeEn
 TEST_F(ViewCommands, ShowingTheMixWindowInGrabberModeEnablesItsGrabButton)
 {
     f_windowMIX->hide();
-    Form1->MenuItem("CameraMix1")->setChecked(false);
+    Form1->MenuItem(mainmenu::id::CameraMix1)->setChecked(false);
     f_windowMIX->b_grab->setEnabled(false);
     Form1->CameraMix1Click();
     EXPECT_TRUE(f_windowMIX->isVisible());
@@ -202,7 +202,7 @@ TEST_F(ViewCommands, SqueezeCommandsSetTheModeAndTheirRadioItem)
     EXPECT_EQ(SqueezeMode, 3);
     EXPECT_TRUE(Checked("Anamorphic211"));
     EXPECT_FALSE(Checked("N169Mode1"));
-    EXPECT_EQ(Form1->MenuItem("Anamorphic211")->text(), "2:1 Anamorphic  (V/F)");
+    EXPECT_EQ(Form1->MenuItem(mainmenu::id::Anamorphic211)->text(), "2:1 Anamorphic  (V/F)");
 }
 
 // The scanner as a test sets it up.

@@ -1,5 +1,5 @@
 #include "app/main_window.h"
-#include "core/main_menu_table.h"
+#include "core/main_menu_ids.h"
 #include "core/my_dialogs.h"
 #include "core/program_state.h"
 #include "project/web_addresses.h"
@@ -156,6 +156,36 @@ TEST(MainMenuTable, CheckedAtStart)
         EXPECT_NE(Find(unchecked), nullptr) << unchecked;
 }
 
+// The ids code names commands by are those of the table's entries, and a name finds only its own entry.
+TEST(MainMenuTable, EveryIdNamesItsEntry)
+{
+    std::map<std::string, int> entries;
+    for (const MenuEntry& e : MainMenuEntries())
+        ++entries[e.name];
+    for (const MenuId id : id::All) {
+        EXPECT_EQ(entries[id.name()], 1) << id.name();
+        ASSERT_TRUE(FindMenuId(id.name())) << id.name();
+        EXPECT_EQ(*FindMenuId(id.name()), id) << id.name();
+    }
+    for (const MenuEntry& e : MainMenuEntries())
+        EXPECT_STREQ(IdOf(e).name(), e.name);
+
+    struct Case {
+        const char* name;
+        bool found;
+    };
+    const Case cases[] = {
+        {"SplitView1", true},  {"ResetCaptureDevice1Manual", true}, {"ResetCaptureDevice1", false},
+        {"splitview1", false}, {"SplitView1 ", false},              {"", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FindMenuId(std::string_view(c.name)).has_value(), c.found) << c.name;
+        EXPECT_EQ(FindMenuId(QString::fromLatin1(c.name)).has_value(), c.found) << c.name;
+    }
+    EXPECT_EQ(id::ResetCaptureDevice1Manual, *FindMenuId("ResetCaptureDevice1Manual"));
+    EXPECT_FALSE(id::SplitView1 == id::RefreshVideoSplit1);
+}
+
 TEST(Shortcuts, KeysGiveTheirCodes)
 {
     const struct {
@@ -207,7 +237,7 @@ protected:
     std::map<QString, int> clicks;
     void Count(const QString& name)
     {
-        ASSERT_TRUE(form.SetMenuHandler(name, [this, name] { ++clicks[name]; })) << name.toStdString();
+        ASSERT_TRUE(form.SetMenuHandler(mainmenu::FindMenuId(name).value(), [this, name] { ++clicks[name]; })) << name.toStdString();
     }
     void PressKey(int key, Qt::KeyboardModifiers modifiers)
     {
@@ -237,7 +267,7 @@ TEST_F(MainMenu, BuiltItemsFollowTheTable)
         if (e.depth < 2)
             parents[e.depth] = item;
         EXPECT_EQ(item->objectName(), e.name);
-        EXPECT_EQ(form.MenuItem(e.name), item);
+        EXPECT_EQ(form.MenuItem(IdOf(e)), item);
         EXPECT_EQ(form.findChild<QAction*>(e.name), item) << e.name;
         EXPECT_EQ(item->isSeparator(), e.isSeparator()) << e.name;
         if (!e.isSeparator() && QString(e.name) != "www")  // the site address is a setting
@@ -252,10 +282,10 @@ TEST_F(MainMenu, BuiltItemsFollowTheTable)
             EXPECT_EQ(item->parentItem(), parents[e.depth - 1]) << e.name;
     }
     // A hidden menu keeps its place in the bar.
-    EXPECT_EQ(form.MainMenu1->actions().at(1), form.MenuItem("Edit1"));
+    EXPECT_EQ(form.MainMenu1->actions().at(1), form.MenuItem(mainmenu::id::Edit1));
     EXPECT_FALSE(form.MainMenu1->actions().at(1)->isVisible());
-    EXPECT_EQ(form.MenuItem("NoSuchItem"), nullptr);
-    EXPECT_EQ(form.MenuItem("www")->text(), web_addresses::DefaultWebSite);
+    EXPECT_FALSE(FindMenuId("NoSuchItem"));
+    EXPECT_EQ(form.MenuItem(mainmenu::id::www)->text(), web_addresses::DefaultWebSite);
 }
 
 TEST_F(MainMenu, ExecMenuCountsHiddenItemsAndSeparators)
@@ -280,21 +310,21 @@ TEST_F(MainMenu, ExecMenuCountsHiddenItemsAndSeparators)
     EXPECT_EQ(clicks["OpennewProject1"], 1);
     EXPECT_EQ(clicks["Undo2"], 0);
 
-    form.MenuItem("Undo2")->setEnabled(true);
+    form.MenuItem(mainmenu::id::Undo2)->setEnabled(true);
     form.execMenu(2, 0);
     EXPECT_EQ(clicks["Undo2"], 1);
 }
 
 TEST_F(MainMenu, ChecksFlipOnlyThroughTheHandler)
 {
-    TMenuItem* grid = form.MenuItem("ShowGrid1");
-    form.SetMenuHandler("ShowGrid1", [grid] { grid->setChecked(!grid->isChecked()); });
+    TMenuItem* grid = form.MenuItem(mainmenu::id::ShowGrid1);
+    form.SetMenuHandler(mainmenu::id::ShowGrid1, [grid] { grid->setChecked(!grid->isChecked()); });
     form.execMenu(8, 15);
     EXPECT_TRUE(grid->isChecked());
     grid->trigger();  // the way an open menu clicks it
     EXPECT_FALSE(grid->isChecked());
 
-    TMenuItem* safeArea = form.MenuItem("SafeArea1");  // no handler yet
+    TMenuItem* safeArea = form.MenuItem(mainmenu::id::SafeArea1);  // no handler yet
     safeArea->trigger();
     form.execMenu(3, 36);
     EXPECT_TRUE(safeArea->isChecked());
@@ -302,20 +332,20 @@ TEST_F(MainMenu, ChecksFlipOnlyThroughTheHandler)
 
 TEST_F(MainMenu, RadioItemsExcludeEachOtherInTheirSubmenuOnly)
 {
-    form.MenuItem("StillCameras1")->setChecked(true);
-    EXPECT_FALSE(form.MenuItem("off3")->isChecked());
-    EXPECT_FALSE(form.MenuItem("Broadcast1")->isChecked());
-    EXPECT_TRUE(form.MenuItem("Off1")->isChecked());  // group 0 of another submenu
-    EXPECT_TRUE(form.MenuItem("Off2")->isChecked());
+    form.MenuItem(mainmenu::id::StillCameras1)->setChecked(true);
+    EXPECT_FALSE(form.MenuItem(mainmenu::id::off3)->isChecked());
+    EXPECT_FALSE(form.MenuItem(mainmenu::id::Broadcast1)->isChecked());
+    EXPECT_TRUE(form.MenuItem(mainmenu::id::Off1)->isChecked());  // group 0 of another submenu
+    EXPECT_TRUE(form.MenuItem(mainmenu::id::Off2)->isChecked());
 
-    form.MenuItem("N169Mode1")->setChecked(true);
-    EXPECT_FALSE(form.MenuItem("Off1")->isChecked());
-    EXPECT_TRUE(form.MenuItem("Off2")->isChecked());
+    form.MenuItem(mainmenu::id::N169Mode1)->setChecked(true);
+    EXPECT_FALSE(form.MenuItem(mainmenu::id::Off1)->isChecked());
+    EXPECT_TRUE(form.MenuItem(mainmenu::id::Off2)->isChecked());
 
-    form.MenuItem("GrabberMode1")->setChecked(true);
-    form.MenuItem("RotoscopeMode1")->setChecked(true);
-    EXPECT_FALSE(form.MenuItem("GrabberMode1")->isChecked());
-    EXPECT_TRUE(form.MenuItem("N169Mode1")->isChecked());
+    form.MenuItem(mainmenu::id::GrabberMode1)->setChecked(true);
+    form.MenuItem(mainmenu::id::RotoscopeMode1)->setChecked(true);
+    EXPECT_FALSE(form.MenuItem(mainmenu::id::GrabberMode1)->isChecked());
+    EXPECT_TRUE(form.MenuItem(mainmenu::id::N169Mode1)->isChecked());
 }
 
 TEST_F(MainMenu, KeysReachTheFirstEnabledItemHiddenOnesIncluded)
@@ -332,9 +362,9 @@ TEST_F(MainMenu, KeysReachTheFirstEnabledItemHiddenOnesIncluded)
     EXPECT_EQ(clicks["EVFGainControl1"], 1);
     EXPECT_EQ(clicks["Play2"], 1);
 
-    form.MenuItem("Copy1")->setEnabled(false);  // Copy2 starts disabled
+    form.MenuItem(mainmenu::id::Copy1)->setEnabled(false);  // Copy2 starts disabled
     PressKey(Qt::Key_C, Qt::ControlModifier);
-    form.MenuItem("Copy2")->setEnabled(true);
+    form.MenuItem(mainmenu::id::Copy2)->setEnabled(true);
     PressKey(Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(clicks["Copy1"], 0);
     EXPECT_EQ(clicks["Copy2"], 1);
@@ -352,10 +382,10 @@ TEST_F(MainMenu, QtShortcutEventsGoThroughTheSameRule)
 {
     Count("Undo1");
     Count("Undo2");
-    form.MenuItem("Undo1")->setEnabled(false);
-    form.MenuItem("Undo2")->setEnabled(true);
+    form.MenuItem(mainmenu::id::Undo1)->setEnabled(false);
+    form.MenuItem(mainmenu::id::Undo2)->setEnabled(true);
     QShortcutEvent event(QKeySequence(Qt::CTRL | Qt::Key_Z), 0);
-    QApplication::sendEvent(form.MenuItem("Undo1"), &event);
+    QApplication::sendEvent(form.MenuItem(mainmenu::id::Undo1), &event);
     EXPECT_EQ(clicks["Undo1"], 0);
     EXPECT_EQ(clicks["Undo2"], 1);
 }
@@ -381,7 +411,7 @@ TEST_F(MainMenu, OpeningAMenuRunsItsHandler)
     Count("File1");
     Count("SafeColorWarning1");
     Q_EMIT form.TopMenu(0)->menu()->aboutToShow();
-    Q_EMIT form.MenuItem("SafeColorWarning1")->menu()->aboutToShow();
+    Q_EMIT form.MenuItem(mainmenu::id::SafeColorWarning1)->menu()->aboutToShow();
     EXPECT_EQ(clicks["File1"], 1);
     EXPECT_EQ(clicks["SafeColorWarning1"], 1);
 }
@@ -391,11 +421,11 @@ TEST_F(MainMenu, CheckMarksAreDrawn)
     QMenu* view = form.TopMenu(3)->menu();
     view->adjustSize();
     const QImage checked = view->grab().toImage();
-    form.MenuItem("SafeArea1")->setChecked(false);
+    form.MenuItem(mainmenu::id::SafeArea1)->setChecked(false);
     const QImage unchecked = view->grab().toImage();
     ASSERT_FALSE(checked.isNull());
     EXPECT_NE(checked, unchecked);
-    form.MenuItem("SafeArea1")->setChecked(true);
+    form.MenuItem(mainmenu::id::SafeArea1)->setChecked(true);
     EXPECT_EQ(view->grab().toImage(), checked);
 }
 
@@ -439,7 +469,7 @@ QStringList ShownCaptions(const TMenuItem* menu)
 // Saved workspaces enter the Workspace submenu at position 2, newest first; the submenu's popup follows.
 TEST_F(MainMenu, ItemsAreInsertedAtAPositionOfTheSubmenu)
 {
-    TMenuItem* workspace = form.MenuItem("Workspace1");
+    TMenuItem* workspace = form.MenuItem(mainmenu::id::Workspace1);
     TMenuItem* clay = RuntimeItem(form, "Clay");
     workspace->insertItem(2, clay);
     workspace->insertItem(2, RuntimeItem(form, "Lights"));
@@ -458,7 +488,7 @@ TEST_F(MainMenu, ItemsAreInsertedAtAPositionOfTheSubmenu)
 
 TEST_F(MainMenu, RemovedItemsLeaveTheSubmenuAndAreDeleted)
 {
-    TMenuItem* workspace = form.MenuItem("Workspace1");
+    TMenuItem* workspace = form.MenuItem(mainmenu::id::Workspace1);
     TMenuItem* clay = RuntimeItem(form, "Clay");
     TMenuItem* lights = RuntimeItem(form, "Lights");
     workspace->insertItem(2, clay);
@@ -469,11 +499,11 @@ TEST_F(MainMenu, RemovedItemsLeaveTheSubmenuAndAreDeleted)
     clay->onClick = [workspace, clay] { workspace->removeItem(clay); };
     clay->click();
     workspace->removeItem(clay);                     // no longer a child: nothing happens
-    workspace->removeItem(form.MenuItem("Basic1"));  // an item of the table
+    workspace->removeItem(form.MenuItem(mainmenu::id::Basic1));  // an item of the table
     const QStringList expected = {"&Notebook", "Lipsync", "Lights", "-", "&Save As", "&Delete"};
     EXPECT_EQ(Captions(workspace), expected);
     EXPECT_EQ(ShownCaptions(workspace), expected);
-    EXPECT_EQ(form.MenuItem("Basic1"), nullptr);
+    EXPECT_EQ(form.MenuItem(mainmenu::id::Basic1), nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(watched.isNull());
 }
@@ -482,9 +512,9 @@ TEST_F(MainMenu, RemovedItemsLeaveTheSubmenuAndAreDeleted)
 TEST_F(MainMenu, RemovedItemsLoseTheirShortcuts)
 {
     Count("Undo2");
-    form.MenuItem("Undo2")->setEnabled(true);
-    TMenuItem* edit = form.MenuItem("Edit1");
-    edit->removeItem(form.MenuItem("Undo1"));
+    form.MenuItem(mainmenu::id::Undo2)->setEnabled(true);
+    TMenuItem* edit = form.MenuItem(mainmenu::id::Edit1);
+    edit->removeItem(form.MenuItem(mainmenu::id::Undo1));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(form.MenuItemAt(1, 0)->objectName(), "N1");
     EXPECT_TRUE(form.RunShortcut(Ctrl + 'Z'));

@@ -4,7 +4,9 @@
 
 #include <QFileInfo>
 #include <QTimeZone>
+#include <functional>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace {
 
@@ -52,6 +54,32 @@ TEST(ProgramLog, AFolderThatIsMissingGivesAFailure)
     EXPECT_FALSE(result);
     EXPECT_FALSE(result.error.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+// A caught failure is logged with what failed and the exception's own message.
+TEST(ProgramLog, ACaughtFailureIsLoggedWithWhatFailed)
+{
+    struct Case {
+        std::function<void()> fail;
+        QString line;
+    };
+    const Case cases[] = {
+        {[] { throw std::runtime_error("disk full"); }, "Zoetrix: Saving the list failed: disk full"},
+        {[] { throw std::bad_alloc(); }, "Zoetrix: Saving the list failed: std::bad_alloc"},
+        {[] { throw 42; }, "Zoetrix: Saving the list failed: unknown failure"},
+    };
+    for (const Case& c : cases) {
+        testing::internal::CaptureStderr();
+        QString line;
+        try {
+            c.fail();
+        } catch (...) {
+            line = program_log::LogCaught("Saving the list");
+        }
+        const std::string written = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(line, c.line);
+        EXPECT_EQ(written, c.line.toStdString() + "\n");
+    }
 }
 
 }  // namespace

@@ -221,7 +221,7 @@ TEST_F(ExportWindow, ForceFolderExportSwitchesToTheFolderSourceFirst)
     } cases[] = {{true, true, false}, {false, true, true}, {true, false, true}};
     for (const auto& c : cases) {
         (c.folderType ? f_properties->rb_folder : f_properties->rb_video)->setChecked(true);
-        Form1->MenuItem("ForceFolderExport1")->setChecked(c.forced);
+        Form1->MenuItem(mainmenu::id::ForceFolderExport1)->setChecked(c.forced);
         LiveSourceOn = true;
         WithWindow([&](Tf_expFrames* w) {
             EXPECT_EQ(w->l_source->text().startsWith("Video"), c.liveAfter) << w->l_source->text().toStdString();

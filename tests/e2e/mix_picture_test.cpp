@@ -193,7 +193,7 @@ TEST_F(MixPicture, TheMonitorShowsWhatThePictureStepsMakeOfTheLiveAndStoredFrame
     f_windowMIX->cb_safe->click();
 
     // The grid: on the onion layers and over the live side.
-    TMenuItem* grid = Form1->MenuItem("ShowGrid1");
+    TMenuItem* grid = Form1->MenuItem(mainmenu::id::ShowGrid1);
     ASSERT_NE(grid, nullptr);
     grid->setChecked(true);
     f_windowMIX->lsb_ol2->click();  // the onion picture is built again with its overlays

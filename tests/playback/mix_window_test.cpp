@@ -303,7 +303,7 @@ TEST_F(MixWindow, AGridStepOfZeroStillRenders)
 {
     GridStepX = 0;
     GridStepY = -4;
-    Form1->MenuItem("ShowGrid1")->setChecked(true);
+    Form1->MenuItem(mainmenu::id::ShowGrid1)->setChecked(true);
     Form1->t_Grabber2Timer();
     EXPECT_EQ(Form1->RenderFailures, 0);
 }

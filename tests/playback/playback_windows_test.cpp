@@ -54,7 +54,7 @@ protected:
         // One armed sequence.
         f_project->lv_sequences->addRow("walk", 0, {"1", folder, "1", "1", "s", ".jpg", "5", "1"});
     }
-    TMenuItem* Item(const char* name) const { return Form1->MenuItem(name); }
+    TMenuItem* Item(const char* name) const { return Form1->MenuItem(mainmenu::FindMenuId(name).value()); }
 };
 
 TEST_F(PlaybackWindows, TheDirectionOptionMarksStepsBackAndOn)
@@ -335,6 +335,29 @@ TEST_F(PlaybackWindows, NotesShowOnTheMixWindowAndTheAuxMonitorAlike)
     mix->ShowDeviceLost(false);
     EXPECT_TRUE(f_auxMonitor->p_devlost->isHidden());
     f_auxMonitor->close();
+}
+
+// The note names the reset command's shortcut as the user has it, on both windows.
+TEST_F(PlaybackWindows, TheLostDeviceNoteNamesTheResetCommandsShortcut)
+{
+    struct Case {
+        int code;
+        QString shown;
+    };
+    const Case cases[] = {
+        {mainmenu::Ctrl + 'D', "Ctrl+D"},
+        {mainmenu::vk::F7, "F7"},
+        {0, ""},
+    };
+    for (const Case& c : cases) {
+        Item("ResetCaptureDevice1Manual")->setShortcutCode(c.code);
+        mix->ShowDeviceLost(true);
+        const QString text = "!!! CAPTURE DEVICE DISCONNECTED !!!\rRECONNECT AND REFRESH (" + c.shown + ")";
+        EXPECT_EQ(mix->l_lostInfo->text(), text) << c.code;
+        EXPECT_EQ(f_auxMonitor->l_lostInfo->text(), text) << c.code;
+        mix->ShowDeviceLost(false);
+    }
+    EXPECT_EQ(Item("ResetCaptureDevice1Manual")->tableShortcutCode(), mainmenu::Ctrl + 'D');
 }
 
 TEST_F(PlaybackWindows, TheBigTimecodeCopiesTheLabelsAndSizesItsFontByTheOption)

@@ -42,7 +42,7 @@ protected:
     int VisibleItems(const QString& caption) const
     {
         int n = 0;
-        for (TMenuItem* item : form.MenuItem("Workspace1")->items())
+        for (TMenuItem* item : form.MenuItem(mainmenu::id::Workspace1)->items())
             n += item->isVisible() && item->text().remove('&').compare(caption, Qt::CaseInsensitive) == 0;
         return n;
     }
@@ -65,7 +65,7 @@ TEST_F(DeleteWorkspace, YesDeletesTheFileTheEntryAndTheMenuItem)
     EXPECT_EQ(io.m_workspace, QStringList{WorkspacesFolder + "Notebook.aws"});
     EXPECT_EQ(dialog.cb_ws->count(), 1);
     EXPECT_EQ(VisibleItems("Mine"), 0);
-    EXPECT_TRUE(form.MenuItem("Delete1")->isEnabled());
+    EXPECT_TRUE(form.MenuItem(mainmenu::id::Delete1)->isEnabled());
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
 
     // The last one: the built-in layout of the same name keeps its item, and Delete is disabled.
@@ -74,8 +74,8 @@ TEST_F(DeleteWorkspace, YesDeletesTheFileTheEntryAndTheMenuItem)
     dialog.b_delClick();
     EXPECT_TRUE(io.m_workspace.isEmpty());
     EXPECT_EQ(VisibleItems("Notebook"), 1);
-    EXPECT_TRUE(form.MenuItem("Notebook1")->isVisible());
-    EXPECT_FALSE(form.MenuItem("Delete1")->isEnabled());
+    EXPECT_TRUE(form.MenuItem(mainmenu::id::Notebook1)->isVisible());
+    EXPECT_FALSE(form.MenuItem(mainmenu::id::Delete1)->isEnabled());
     EXPECT_TRUE(QFileInfo::exists(ProgramFolder + "Zoetrix.ini"));
 }
 
@@ -88,5 +88,5 @@ TEST_F(DeleteWorkspace, NoKeepsEverything)
     EXPECT_EQ(io.m_workspace.size(), 2);
     EXPECT_EQ(dialog.cb_ws->count(), 2);
     EXPECT_EQ(VisibleItems("Mine"), 1);
-    EXPECT_TRUE(form.MenuItem("Delete1")->isEnabled());
+    EXPECT_TRUE(form.MenuItem(mainmenu::id::Delete1)->isEnabled());
 }

@@ -306,7 +306,7 @@ TEST_F(NameDialog, WorkspaceNameAsksBeforeOverwriting)
     Show(4);
     Ok("New/One");
     EXPECT_EQ(f_io->m_workspace, (QStringList{WorkspacesFolder + "Mine.aws", WorkspacesFolder + "New_One.aws"}));
-    EXPECT_TRUE(Form1->MenuItem("Delete1")->isEnabled());
+    EXPECT_TRUE(Form1->MenuItem(mainmenu::id::Delete1)->isEnabled());
 }
 
 TEST_F(NameDialog, ContainerCopySavesTheProjectOnceUnderTheNewName)

@@ -47,7 +47,7 @@ std::string S(const QString& text) { return text.toStdString(); }
 
 using testkit::AskedTexts;
 
-bool Checked(const char* item) { return Form1->MenuItem(item)->isChecked(); }
+bool Checked(const char* item) { return Form1->MenuItem(mainmenu::FindMenuId(item).value())->isChecked(); }
 
 class OpenProject : public testkit::TwoDriveProgramFixture {
 protected:

@@ -53,7 +53,7 @@ TEST_F(PersistenceRoutines, ProgramSettingsRoundTripThroughTheProgramFolder)
     LowRamWarning = 64;
     LowDiskWarning = 500;
     CurrentUser = "Anna";
-    form.MenuItem("AutoHalfmix1")->setChecked(true);
+    form.MenuItem(mainmenu::id::AutoHalfmix1)->setChecked(true);
     Tf_io saved;
     saved.m_projects = {"Films/"};
     saved.m_last = {"/home/anna/Films/Walk/Walk.kvo"};
@@ -71,14 +71,14 @@ TEST_F(PersistenceRoutines, ProgramSettingsRoundTripThroughTheProgramFolder)
     LowDiskWarning = 40;
     CurrentUser = "Default";
     ShortcutsFile.clear();
-    form.MenuItem("AutoHalfmix1")->setChecked(false);
+    form.MenuItem(mainmenu::id::AutoHalfmix1)->setChecked(false);
     Tf_io read;
     ASSERT_TRUE(read.ReadProgramIni());
     EXPECT_EQ(S(ProjectsRoot), "Films/");
     EXPECT_EQ(LowRamWarning, 64);
     EXPECT_EQ(LowDiskWarning, 500);
     EXPECT_EQ(S(CurrentUser), "Anna");
-    EXPECT_TRUE(form.MenuItem("AutoHalfmix1")->isChecked());
+    EXPECT_TRUE(form.MenuItem(mainmenu::id::AutoHalfmix1)->isChecked());
     EXPECT_EQ(read.m_last, saved.m_last);
     EXPECT_EQ(read.m_lastTen, saved.m_lastTen);
     EXPECT_TRUE(read.m_workspace.isEmpty());
@@ -307,14 +307,14 @@ TEST_F(PersistenceRoutines, NamedWorkspacesFillTheMenuAndLoadOnClick)
     io.ListWorkspaces();
     EXPECT_EQ(io.m_workspace, QStringList{WorkspacesFolder + "Wide.aws"});
     EXPECT_TRUE(WorkspaceListLoaded);
-    EXPECT_TRUE(form.MenuItem("Delete1")->isEnabled());
+    EXPECT_TRUE(form.MenuItem(mainmenu::id::Delete1)->isEnabled());
 
     TMenuItem* item = nullptr;
-    for (TMenuItem* entry : form.MenuItem("Workspace1")->items())
+    for (TMenuItem* entry : form.MenuItem(mainmenu::id::Workspace1)->items())
         if (entry->text() == "Wide")
             item = entry;
     ASSERT_NE(item, nullptr);
-    EXPECT_EQ(form.MenuItem("Workspace1")->items().at(2), item);  // after the built-in layouts
+    EXPECT_EQ(form.MenuItem(mainmenu::id::Workspace1)->items().at(2), item);  // after the built-in layouts
     item->click();
     EXPECT_EQ(BigTCVisOption, 3);
     EXPECT_EQ(MaximizeMainOnOpen, 0);

@@ -74,12 +74,12 @@ TEST_F(ProjectFileWindow, ReadAppliesToTheVariablesAndTheMainMenu)
     EXPECT_EQ(MixValue, 64);
     EXPECT_TRUE(ApplyingProjectSettings);
     EXPECT_EQ(S(io.Settings.WatchedFolders[0]), "/Media/Card/");
-    EXPECT_FALSE(form.MenuItem("SafeArea1")->isChecked());
-    EXPECT_TRUE(form.MenuItem("ShowGrid1")->isChecked());
-    EXPECT_TRUE(form.MenuItem("ShowDraw1")->isChecked());
+    EXPECT_FALSE(form.MenuItem(mainmenu::id::SafeArea1)->isChecked());
+    EXPECT_TRUE(form.MenuItem(mainmenu::id::ShowGrid1)->isChecked());
+    EXPECT_TRUE(form.MenuItem(mainmenu::id::ShowDraw1)->isChecked());
 
     // The next save writes the menu's checks and the lines it did not know.
-    form.MenuItem("ShowGrid1")->setChecked(false);
+    form.MenuItem(mainmenu::id::ShowGrid1)->setChecked(false);
     ASSERT_TRUE(io.SaveProject());
     const QStringList lines = text_file::Read(ProjectFile).lines;
     EXPECT_EQ(lines.at(2), "build=1");

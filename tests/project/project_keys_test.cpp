@@ -66,8 +66,8 @@ Place Item(QComboBox* list)
 }
 Place Menu(const char* item)
 {
-    return {[item] { return Flag(Form1->MenuItem(item)->isChecked()); },
-            [item] { Form1->MenuItem(item)->setChecked(!Form1->MenuItem(item)->isChecked()); }};
+    return {[item] { return Flag(Form1->MenuItem(mainmenu::FindMenuId(item).value())->isChecked()); },
+            [item] { Form1->MenuItem(mainmenu::FindMenuId(item).value())->setChecked(!Form1->MenuItem(mainmenu::FindMenuId(item).value())->isChecked()); }};
 }
 template <typename T>
 Place Variable(T& variable, T changed)

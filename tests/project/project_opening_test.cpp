@@ -135,7 +135,7 @@ TEST(ProjectOpeningValues, SqueezeModeFromTheStored16To9Value)
     for (const Case& c : cases) {
         const Squeeze squeeze = SqueezeFromStored(c.value);
         EXPECT_EQ(squeeze.mode, c.mode) << S(c.value);
-        EXPECT_EQ(S(squeeze.menuItem), S(c.item)) << S(c.value);
+        EXPECT_EQ(S(QString::fromLatin1(squeeze.menuItem.name())), S(c.item)) << S(c.value);
     }
 }
 

@@ -405,7 +405,7 @@ TEST_F(ProjectWindow, StartFrameRenameAndRemoval)
     ASSERT_EQ(f_io->m_sequences.size(), 1);
     EXPECT_EQ(S(f_io->m_sequences[0]).substr(0, S(first).size()), S(first));
     EXPECT_TRUE(Form1->m_undo.isEmpty());
-    EXPECT_FALSE(Form1->MenuItem("Undo1")->isEnabled());
+    EXPECT_FALSE(Form1->MenuItem(mainmenu::id::Undo1)->isEnabled());
     Form1->Undo1Click();  // an empty log: nothing happens
     EXPECT_EQ(Table()->rowCount(), 2);
 }
@@ -584,7 +584,7 @@ TEST_F(ProjectWindowMarkers, RemovalGoesToTheUndoLogAndKeepsTheOthers)
     EXPECT_EQ(f_io->m_markers, QStringList{"B|30|40|4|255|1"});
     ASSERT_EQ(Form1->m_undo.size(), 1);
     EXPECT_EQ(S(Form1->m_undo[0]), "[MARKER]=2~|A|10|20|4|255|1~|C|50|60|9|65280|0~|");
-    EXPECT_TRUE(Form1->MenuItem("Undo1")->isEnabled());
+    EXPECT_TRUE(Form1->MenuItem(mainmenu::id::Undo1)->isEnabled());
 
     // Undo asks; No keeps the line for the next Undo, Yes brings both markers back.
     Responder().SetAnswer("Undelete marker(s)? ", myDialogs::mbNo);

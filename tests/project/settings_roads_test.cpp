@@ -286,8 +286,8 @@ TEST_F(SettingsRoads, OtherStillCameraGivesFoldersOnlyToStreamsWithout)
 TEST_F(SettingsRoads, EvfAutoOffAfterSixTicksOfAMinute)
 {
     int toggles = 0;
-    Form1->SetMenuHandler("EVFStartStopToggle1", [&toggles] { ++toggles; });
-    Form1->MenuItem("EVFStartStopToggle1")->setChecked(true);
+    Form1->SetMenuHandler(mainmenu::id::EVFStartStopToggle1, [&toggles] { ++toggles; });
+    Form1->MenuItem(mainmenu::id::EVFStartStopToggle1)->setChecked(true);
     ProjectOpen = true;
     DslrSource = true;
     f_properties->rse_EVFaOff->setValue(1);

@@ -57,7 +57,7 @@ protected:
     {
         return text_file::Read(folder + "X-Files/X-Seq/" + xseq::UndoFileName(step, "shot")).lines;
     }
-    bool Enabled(const char* item) { return Form1->MenuItem(item)->isEnabled(); }
+    bool Enabled(const char* item) { return Form1->MenuItem(mainmenu::FindMenuId(item).value())->isEnabled(); }
 };
 
 }  // namespace
