@@ -34,34 +34,34 @@ void ShowDeviceControlsDialog(QWidget* parent);
 namespace {
 
 struct MaskEntry {
-    const char* item;
+    mainmenu::MenuId item;
     double aspect;
 };
 // By MaskChoice. The 16:9 and 4:3 ratios are the rounded decimals the project files were made with.
 constexpr std::array<MaskEntry, 11> kMasks{{
-    {"Off2", 1.0},
-    {"N1691", 1.7777777777778},
-    {"N35mm13161FullAperturecine1", 1.316},
-    {"N35mm1371Academycine1", 1.37},
-    {"N35mm1661cine1", 1.66},
-    {"N35mm1751cine1", 1.75},
-    {"N35mm1851cine1", 1.85},
-    {"N35mm2351Anamorphic1", 2.35},
-    {"N431", 1.33333333333},
-    {"film2k4k", 2048.0 / 1556.0},
-    {"CineonHalfFull1", 1828.0 / 1332.0},
+    {mainmenu::id::Off2, 1.0},
+    {mainmenu::id::N1691, 1.7777777777778},
+    {mainmenu::id::N35mm13161FullAperturecine1, 1.316},
+    {mainmenu::id::N35mm1371Academycine1, 1.37},
+    {mainmenu::id::N35mm1661cine1, 1.66},
+    {mainmenu::id::N35mm1751cine1, 1.75},
+    {mainmenu::id::N35mm1851cine1, 1.85},
+    {mainmenu::id::N35mm2351Anamorphic1, 2.35},
+    {mainmenu::id::N431, 1.33333333333},
+    {mainmenu::id::film2k4k, 2048.0 / 1556.0},
+    {mainmenu::id::CineonHalfFull1, 1828.0 / 1332.0},
 }};
 
-void CheckItem(TForm1* form, const char* name, bool checked = true)
+void CheckItem(TForm1* form, mainmenu::MenuId name, bool checked = true)
 {
-    if (TMenuItem* item = form->MenuItem(QString::fromLatin1(name)))
+    if (TMenuItem* item = form->MenuItem(name))
         item->setChecked(checked);
 }
 
 // The item's check flips; returns the new state.
-bool FlipItem(TForm1* form, const char* name)
+bool FlipItem(TForm1* form, mainmenu::MenuId name)
 {
-    TMenuItem* item = form->MenuItem(QString::fromLatin1(name));
+    TMenuItem* item = form->MenuItem(name);
     if (!item)
         return false;
     item->setChecked(!item->isChecked());
@@ -136,8 +136,8 @@ void TForm1::RedrawCurrent()
 
 void TForm1::ApplySqueezeMode()
 {
-    static constexpr const char* items[] = {"Off1", "N43Mode1", "N169Mode1", "Anamorphic211"};
-    const char* item = items[qBound(0, SqueezeMode, 3)];
+    static constexpr mainmenu::MenuId items[] = {mainmenu::id::Off1, mainmenu::id::N43Mode1, mainmenu::id::N169Mode1, mainmenu::id::Anamorphic211};
+    const mainmenu::MenuId item = items[qBound(0, SqueezeMode, 3)];
     SqueezeMode169 = false;
     SqueezeMode43 = false;
     SqueezeModeAnamorphic = false;
@@ -163,7 +163,7 @@ void TForm1::ApplySqueezeMode()
 
 void TForm1::SetSafeColorWarning()
 {
-    static constexpr const char* items[] = {"off3", "Broadcast1", "StillCameras1"};
+    static constexpr mainmenu::MenuId items[] = {mainmenu::id::off3, mainmenu::id::Broadcast1, mainmenu::id::StillCameras1};
     if (SafeColorWarningMode < 3)
         CheckItem(this, items[SafeColorWarningMode]);
     RedrawCurrent();
@@ -256,7 +256,7 @@ void TForm1::SplitViewAutomix()
 
 void TForm1::SplitView1Click()
 {
-    const bool on = FlipItem(this, "SplitView1");
+    const bool on = FlipItem(this, mainmenu::id::SplitView1);
     TMenuItem* refresh = MenuItem(mainmenu::id::RefreshVideoSplit1);
     if (refresh)
         refresh->setEnabled(false);
@@ -349,35 +349,35 @@ void TForm1::CineonHalfFull1Click() { ChooseMask(10); }
 
 void TForm1::Rotate1801Click()
 {
-    FlipItem(this, "Rotate1801");
+    FlipItem(this, mainmenu::id::Rotate1801);
     StopAndClearPlayer();
     t_Grabber2Timer();
 }
 
 void TForm1::FlipHorizontal1Click()
 {
-    FlipItem(this, "FlipHorizontal1");
+    FlipItem(this, mainmenu::id::FlipHorizontal1);
     StopAndClearPlayer();
     t_Grabber2Timer();
 }
 
 void TForm1::BlackWhitePreview1Click()
 {
-    FlipItem(this, "BlackWhitePreview1");
+    FlipItem(this, mainmenu::id::BlackWhitePreview1);
     // Without live pictures nothing else would show the change.
     t_Grabber2Timer();
 }
 
 void TForm1::ShowAudioscopeHint1Click()
 {
-    FlipItem(this, "ShowAudioscopeHint1");
+    FlipItem(this, mainmenu::id::ShowAudioscopeHint1);
     if (f_windowMIX)
         f_windowMIX->RecomposeStored();
 }
 
 void TForm1::ShowLipsyncInfo1Click()
 {
-    FlipItem(this, "ShowLipsyncInfo1");
+    FlipItem(this, mainmenu::id::ShowLipsyncInfo1);
     if (f_windowMIX)
         f_windowMIX->RecomposeStored();
 }
