@@ -413,7 +413,7 @@ TEST_F(MixWindow, PlaybackAndExportForceTheFolderSourceOnlyWhenAsked)
             SCOPED_TRACE(std::string(f.option) + " " + std::to_string(c.folderType) + std::to_string(c.option)
                          + std::to_string(c.live));
             (c.folderType ? f_properties->rb_folder : f_properties->rb_video)->setChecked(true);
-            Form1->MenuItem(f.option)->setChecked(c.option);
+            Form1->MenuItem(mainmenu::FindMenuId(f.option).value())->setChecked(c.option);
             LiveSourceOn = c.live;
             window->cb_live->setChecked(c.live);
             f.force();
