@@ -169,6 +169,8 @@ public:
     void RedrawCurrent();
     // The exposure warning's radio follows SafeColorWarningMode; then the redraw.
     void SetSafeColorWarning();
+    // Once every window exists: menu checks that mirror another window's control follow it.
+    void FollowWindowStates();
     // The application was activated or restored: the floating windows come back to the front.
     void ApplicationEvents1Activate();
     // The application lost the focus while minimised: the small floating windows close until then.

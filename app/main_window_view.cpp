@@ -382,6 +382,14 @@ void TForm1::ShowLipsyncInfo1Click()
         f_windowMIX->RecomposeStored();
 }
 
+void TForm1::FollowWindowStates()
+{
+    // The anaglyph item shows the gain window's check however that changes (its own box, a project).
+    if (f_evfgain)
+        connect(f_evfgain->cb_3dAna, &QCheckBox::toggled, this,
+                [this](bool on) { CheckItem(this, "N3DAnaglyphPreviewToggle1", on); });
+}
+
 void TForm1::N3DAnaglyphPreviewToggle1Click()
 {
     // The gain window's check is the state; the item shows it.

@@ -288,6 +288,7 @@ void CreateProgramWindows()
     StartupInProgress = false;
     StartupStep = 0;
     RunWindowSteps();
+    Form1->FollowWindowStates();
     Form1->show();
     LoadLayout();
 }

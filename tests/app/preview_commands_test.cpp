@@ -186,8 +186,9 @@ TEST_F(PreviewCommands, ChecksFlipOnceAndTheAnaglyphKeepsOneState)
         Click(item);
         EXPECT_NE(Checked(item), before) << item;
     }
-    // The gain window's own check was switched there: the menu item follows it, not its own past.
+    // The gain window's own check switched there: the menu item follows it, and the command flips both.
     f_evfgain->cb_3dAna->setChecked(true);
+    EXPECT_TRUE(Checked("N3DAnaglyphPreviewToggle1"));
     Click("N3DAnaglyphPreviewToggle1");
     EXPECT_FALSE(f_evfgain->cb_3dAna->isChecked());
     EXPECT_FALSE(Checked("N3DAnaglyphPreviewToggle1"));
