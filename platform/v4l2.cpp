@@ -129,4 +129,64 @@ std::vector<quint32> PixelFormats(const QString& path)
     return formats;
 }
 
+std::vector<Control> Controls(const QString& path)
+{
+    std::vector<Control> controls;
+    Fd fd(path);
+    if (!fd.ok())
+        return controls;
+    v4l2_queryctrl query{};
+    query.id = V4L2_CTRL_FLAG_NEXT_CTRL;
+    // A driver that keeps answering the same id would loop for ever; the list is cut there.
+    for (int guard = 0; guard < 1024 && fd.ioctl(VIDIOC_QUERYCTRL, &query); ++guard) {
+        const quint32 id = query.id;
+        if (!(query.flags & V4L2_CTRL_FLAG_DISABLED) && query.type != V4L2_CTRL_TYPE_CTRL_CLASS) {
+            Control c;
+            c.id = id;
+            c.name = Text(query.name, sizeof query.name);
+            c.minimum = query.minimum;
+            c.maximum = query.maximum;
+            c.step = std::max<qint32>(1, qint32(query.step));
+            c.defaultValue = query.default_value;
+            c.inactive = query.flags & V4L2_CTRL_FLAG_INACTIVE;
+            c.readOnly = query.flags & (V4L2_CTRL_FLAG_READ_ONLY | V4L2_CTRL_FLAG_GRABBED);
+            switch (query.type) {
+            case V4L2_CTRL_TYPE_INTEGER: c.kind = Control::Kind::Integer; break;
+            case V4L2_CTRL_TYPE_BOOLEAN: c.kind = Control::Kind::Boolean; break;
+            case V4L2_CTRL_TYPE_MENU:
+            case V4L2_CTRL_TYPE_INTEGER_MENU: c.kind = Control::Kind::Menu; break;
+            case V4L2_CTRL_TYPE_BUTTON: c.kind = Control::Kind::Button; break;
+            default: c.kind = Control::Kind::Other; break;
+            }
+            if (c.kind == Control::Kind::Menu) {
+                for (qint32 i = query.minimum; i <= query.maximum && i - query.minimum < 256; ++i) {
+                    v4l2_querymenu item{};
+                    item.id = id;
+                    item.index = quint32(i);
+                    if (!fd.ioctl(VIDIOC_QUERYMENU, &item))
+                        continue;
+                    c.menu.push_back({i, query.type == V4L2_CTRL_TYPE_MENU ? Text(item.name, sizeof item.name)
+                                                                            : QString::number(item.value)});
+                }
+            }
+            v4l2_control current{};
+            current.id = id;
+            c.value = fd.ioctl(VIDIOC_G_CTRL, &current) ? current.value : c.defaultValue;
+            controls.push_back(std::move(c));
+        }
+        query = {};
+        query.id = id | V4L2_CTRL_FLAG_NEXT_CTRL;
+    }
+    return controls;
+}
+
+bool SetControl(const QString& path, quint32 id, qint32 value)
+{
+    Fd fd(path);
+    v4l2_control control{};
+    control.id = id;
+    control.value = value;
+    return fd.ok() && fd.ioctl(VIDIOC_S_CTRL, &control);
+}
+
 }  // namespace v4l2

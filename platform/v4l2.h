@@ -35,4 +35,21 @@ std::optional<Format> CurrentFormat(const QString& path);
 // The pixel formats the node offers, as FOURCCs.
 std::vector<quint32> PixelFormats(const QString& path);
 
+// A control of the node (brightness, contrast, exposure ...), as the driver describes it.
+struct Control {
+    enum class Kind { Integer, Boolean, Menu, Button, Other };
+    quint32 id = 0;
+    QString name;
+    Kind kind = Kind::Other;
+    qint32 minimum = 0, maximum = 0, step = 1, defaultValue = 0;
+    qint32 value = 0;
+    bool inactive = false;  // greyed out by the driver (another control decides it now)
+    bool readOnly = false;
+    std::vector<std::pair<qint32, QString>> menu;  // the items of a menu control: value and name
+};
+// The node's user controls, in the driver's order; disabled ones and class headings are left out. Empty
+// when the node cannot be opened or has none.
+std::vector<Control> Controls(const QString& path);
+bool SetControl(const QString& path, quint32 id, qint32 value);
+
 }  // namespace v4l2

@@ -4,6 +4,7 @@
 #include "app/main_window.h"
 #include "capture/cam_remote_window.h"
 #include "capture/capture_window.h"
+#include "capture/device_settings_window.h"
 #include "capture/watch_folder.h"
 #include "core/list_view.h"
 #include "timeline/lipsync_window.h"
@@ -346,8 +347,9 @@ Tf_properties::Tf_properties(QWidget* parent)
                 f_camera->StopVideoGraph();
             }
         });
-    for (QPushButton* dialog : {b_devSettings, b_capturepin, b_vInput})
-        connect(dialog, &QPushButton::clicked, this, &Tf_properties::b_setCurrClick);
+    connect(b_devSettings, &QPushButton::clicked, this, &Tf_properties::b_devSettingsClick);
+    connect(b_capturepin, &QPushButton::clicked, this, &Tf_properties::b_capturepinClick);
+    connect(b_vInput, &QPushButton::clicked, this, &Tf_properties::b_vInputClick);
     for (QPushButton* dialog : {b_vfwDisplay, b_vfwSource, b_vfwFormat})
         connect(dialog, &QPushButton::clicked, this, [this] {
             if (f_camera)
@@ -1556,6 +1558,24 @@ void Tf_properties::UpdateStreamCounts()
             w->setEnabled(folderInUse);
     }
 }
+
+videodevices::Device Tf_properties::ChosenDevice() const
+{
+    const int index = cb_capDevices->currentIndex();
+    if (f_camera && index >= 0 && index < int(f_camera->Devices.size()))
+        return f_camera->Devices[size_t(index)];
+    return {cb_capDevices->currentText(), {}, {}};
+}
+
+void Tf_properties::ShowDeviceSettings(DeviceSettingsPage page)
+{
+    ShowCaptureDeviceSettings(ChosenDevice(), page, this);
+    b_setCurrClick();
+}
+
+void Tf_properties::b_devSettingsClick() { ShowDeviceSettings(DeviceSettingsPage::Controls); }
+void Tf_properties::b_capturepinClick() { ShowDeviceSettings(DeviceSettingsPage::Formats); }
+void Tf_properties::b_vInputClick() { ShowDeviceSettings(DeviceSettingsPage::Inputs); }
 
 void Tf_properties::b_setCurrClick()
 {

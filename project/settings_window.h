@@ -1,5 +1,6 @@
 #pragma once
 
+#include "capture/device_settings_window.h"
 #include "project/command_table.h"
 #include "project/program_settings.h"
 #include "project/project_file.h"
@@ -301,6 +302,13 @@ public:
     void StreamClick(int stream);
     void SelectStreamDevice();
     void b_setCurrClick();
+    // The chosen device's own settings at their page, then "Set" again.
+    void b_devSettingsClick();
+    void b_capturepinClick();
+    void b_vInputClick();
+    void ShowDeviceSettings(DeviceSettingsPage page);
+    // The device of the device list's choice; one without a V4L2 node has no settings of its own.
+    videodevices::Device ChosenDevice() const;
     void b_refreshClick();
     void ApplyCaptureSource();
     void UpdateStreamCounts();
