@@ -24,6 +24,7 @@
 #include "project/side_files.h"
 #include "project/sequence_table.h"
 #include "project/settings_window.h"
+#include "timeline/audio_track_window.h"
 #include "timeline/marker_properties_window.h"
 #include "timeline/markers.h"
 #include "timeline/xseq_list.h"
@@ -521,6 +522,12 @@ void Tf_project::lv_sequencesDblClick()
     QApplication::restoreOverrideCursor();
     if (f_windowMIX)
         f_windowMIX->tb->setEnabled(true);
+    if (f_io) {
+        f_io->LoadSequenceExposures();
+        f_io->LoadDrawBoard();
+    }
+    if (f_audioscope)
+        f_audioscope->LoadSequenceSync();
 }
 
 void Tf_project::ActivateSequence(int row)
