@@ -11,6 +11,7 @@
 #include "playback/mix_window.h"
 #include "playback/ram_player.h"
 #include "playback/ram_player_window.h"
+#include "project/persistence_window.h"
 #include "project/program_settings.h"
 #include "project/project_window.h"
 #include "project/settings_window.h"
@@ -299,8 +300,6 @@ void TForm1::xit1Click()
 
 // Commands of the preview and window menus; their work comes with those menus.
 void TForm1::EVFStartStopToggle1Click() {}
-// The default window layout comes with that command.
-void TForm1::Notebook1Click() {}
 void TForm1::Settings1Click()
 {
     if (TimeLapseState == 3)
@@ -378,13 +377,15 @@ void TForm1::CreateBitmaps()
     const bool clear = ClearOnCreate(SplitViewComposing, VideoStreamCount, !m_captureDevs.isEmpty(), EVFLiveActive);
 
     // In this order; a failure stops the rest and keeps what was made.
-    // The mix window's and the auxiliary monitor's fi_show are sized after fi_temp once those windows exist,
-    // and the project's draw board is loaded after i_drawBoard.
-    ReportIfFailed(Take(RenderBuffer, NewBuffer(size)) && Take(ShotBuffer, NewBuffer(size)) &&
-                 Take(WorkBuffer, NewBuffer(size)) && Take(WorkDIB, Resized(WorkDIB, size, false)) &&
-                 Take(fi_main, Resized(fi_main, size, clear)) && Take(fi_shot, Resized(fi_shot, size, clear)) &&
-                 Take(fi_temp, Resized(fi_temp, size, clear)) && Take(Image1, Resized(Image1, size, clear)) &&
-                 Take(i_drawBoard, NewBuffer(size)));
+    // The mix window's and the auxiliary monitor's fi_show are sized after fi_temp once those windows exist.
+    const bool made = Take(RenderBuffer, NewBuffer(size)) && Take(ShotBuffer, NewBuffer(size)) &&
+                      Take(WorkBuffer, NewBuffer(size)) && Take(WorkDIB, Resized(WorkDIB, size, false)) &&
+                      Take(fi_main, Resized(fi_main, size, clear)) && Take(fi_shot, Resized(fi_shot, size, clear)) &&
+                      Take(fi_temp, Resized(fi_temp, size, clear)) && Take(Image1, Resized(Image1, size, clear)) &&
+                      Take(i_drawBoard, NewBuffer(size));
+    if (made && f_io)
+        f_io->LoadDrawBoard();
+    ReportIfFailed(made);
 }
 
 void TForm1::AllocFrameBuffers(int Width, int Height)

@@ -177,6 +177,8 @@ public:
     void ApplicationEvents1Deactivate();
     void PauseLiveSource();
     void ResumeLiveSource();
+    // The mix picture's height in the default layout: the capture height for a 720 wide capture, else 576.
+    static int NotebookPictureHeight(int captureWidth, int captureHeight);
     // Sizes the mix window for the live picture divided by Factor (2 half, 0.5 double; 0 counts as 1).
     void SetMixWindowZoom(double Factor);
     // The windows follow SqueezeMode.
@@ -405,7 +407,24 @@ public Q_SLOTS:
     void ShowSafeArea();
     void N169Mode1Click();
     void Anamorphic211Click();
+    // The Markers menu. Each does nothing while a time lapse works, except the properties, the grid
+    // settings and the exports' "No markers in project.".
     void ShowMarkers1Click();
+    void ShowGrid1Click();
+    void BoldMarkers1Click();
+    void ShowDraw1Click();
+    void NewMarker1Click();
+    void SetMarkerPro1Click();
+    void GenrateGridMarkers1Click();
+    void GridSettings1Click();
+    void LoadMarkers1Click();
+    void AppendMarkers1Click();
+    void SaveMarkersAs1Click();
+    void SaveSelectedMarkersAs1Click();
+    void Generate43SafeMarkers1Click();
+    void Generate169SafeMarkers1Click();
+    // The draw board black at the capture size.
+    void ClearDrawBoard();
     // The program's one marker list, empty, as Markers.
     void CreateMarkers();
     // Shows or closes the X-Sequencer.
@@ -458,6 +477,41 @@ public Q_SLOTS:
     // Show or close the big timecode display and the transport panel.
     void bigTCDispClick();
     void SimplePanel1Click();
+    // Window toggles: the item's check flips and the window shows or closes with it.
+    void AuxMonitor1Click();
+    void Histogram1Click();
+    void WaveForm1Click();
+    void EVFGainControl1Click();
+    void AudioScope1Click();
+    void XSheet1Click();
+    void Rotoscope2Click();
+    void Zoom1Click();
+    // These follow the window: a shown one closes, a hidden one comes up on top.
+    void OnionSkinSettings1Click();
+    void ChromaKey1Click();
+    // The magnifier's zoom factor one up or down.
+    void zoom2Click();
+    void zoom3Click();
+    void Minimize1Click();
+    void DigitalCameraRemote1Click();
+    // File, Project, Sequences and Rotoscopes commands that hand over to their windows.
+    void OpenContainer1Click();
+    void SaveProject1Click();
+    void ToggleAutoGrab1Click();
+    void ForceFolderPlayback1Click();
+    void ForceFolderExport1Click();
+    void RAMPlaybackonAuxialryMonitor1Click();
+    void ExportAsPremiereProject1Click();
+    void LockAll1Click();
+    void UnlockAll1Click();
+    void Useexternalwindowonly1Click();
+    void useRotoFrameClick();
+    void SetSyncPoint1Click();
+    // Workspaces: the layout under a new name, the deletion dialog, and the built-in layouts.
+    void SaveAs1Click();
+    void Delete1Click();
+    void Lipsync1Click();
+    void Basic1Click();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -482,6 +536,12 @@ private:
     void SetEditMode(bool xsequencer);
     void ForgetMenuItem(TMenuItem* item);  // a removed item and its submenu leave the menu's indexes
     void ReportIfFailed(bool ok);  // the failure box of the frame buffers
+    void RedrawOverlays(bool withRotoscope);
+    void ImportMarkers(bool replace);
+    void ExportMarkers(bool all);
+    void GenerateSafeMarkers(bool wide);
+    // Every sequence row but the armed one gets the image; every row's state goes into its line.
+    void SetAllLocks(int image);
 
     std::vector<TMenuItem*> topMenus_;
     std::vector<TMenuItem*> itemsInOrder_;  // every item, in menu order

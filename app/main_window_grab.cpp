@@ -633,15 +633,6 @@ void TForm1::TimeLapse1Click()
     OnionLevel = 1;
 }
 
-void TForm1::FrameAverage1Click()
-{
-    TMenuItem* item = MenuItem(mainmenu::id::FrameAverage1);
-    if (!item)
-        return;
-    item->setChecked(!item->isChecked());
-    f_averager->setVisible(item->isChecked());
-}
-
 void TForm1::ResetFolderMonitors1Click()
 {
     if (ProjectOpen) {

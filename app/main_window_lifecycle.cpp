@@ -53,6 +53,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -69,19 +70,6 @@ namespace {
 // The Tag of the floating windows: 1 while the deactivation handler has closed them.
 int Tag(const QWidget* window) { return window->property("Tag").toInt(); }
 void SetTag(QWidget* window, int tag) { window->setProperty("Tag", tag); }
-
-// Brings a window to the front, with the stay-on-top style when asked. Setting the style again on a shown
-// window would hide it, so it is set only where missing.
-void BringToFront(QWidget* window, bool onTop)
-{
-    if (!Shown(window))
-        return;
-    if (onTop && !(window->windowFlags() & Qt::WindowStaysOnTopHint)) {
-        window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-        window->show();
-    }
-    window->raise();
-}
 
 // One step of the shutdown: a failure ends that step only.
 template <class Step>
@@ -436,6 +424,14 @@ void TForm1::OpenProject1Click()
         if (Shown(f_timeLapse))
             f_timeLapse->close();
     }
-    if (f_gate)
-        f_gate->exec();
+    if (!f_gate)
+        return;
+    f_gate->exec();
+    // Start-up cancelled: the chooser left its timer running.
+    if (f_gate->t_gate->isActive())
+        return;
+    if (f_openPrj)
+        f_openPrj->l_info->setText("Finalizing ...");
+    if (f_camera)
+        f_camera->p_noCamcorder->hide();
 }

@@ -7,17 +7,29 @@
 #include "core/main_menu_rules.h"
 #include "core/program_log.h"
 #include "core/program_state.h"
+#include "core/window_shown.h"
 #include "core/splash_window.h"
 #include "platform/program_folder.h"
+#include "capture/cam_remote_window.h"
+#include "capture/evf_gain_window.h"
+#include "capture/frame_average_window.h"
 #include "platform/shell.h"
+#include "playback/aux_monitor_window.h"
 #include "playback/big_timecode_window.h"
+#include "playback/chroma_key_window.h"
+#include "playback/histogram_window.h"
+#include "playback/magnifier_window.h"
 #include "playback/mix_window.h"
+#include "playback/onion_settings_window.h"
+#include "playback/rotoscope_window.h"
 #include "playback/transport_panel_window.h"
+#include "playback/waveform_window.h"
 #include "project/persistence_window.h"
 #include "project/program_settings.h"
 #include "project/settings_window.h"
 #include "project/web_addresses.h"
 #include "timeline/audio_track_window.h"
+#include "timeline/lipsync_window.h"
 #include "timeline/xseq_window.h"
 
 #include <QCoreApplication>
@@ -25,6 +37,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMetaObject>
+#include <QSpinBox>
 #include <QSysInfo>
 #include <algorithm>
 
@@ -209,10 +222,103 @@ void ToggleWindow(TMenuItem* item, QWidget* window, bool closeByHiding)
     }
 }
 
+// The window decides: a shown one closes and the item is unchecked, a hidden one comes up on top, checked.
+void ToggleByWindow(TMenuItem* item, QWidget* window)
+{
+    if (!item || !window)
+        return;
+    if (window->isVisible()) {
+        window->close();
+        item->setChecked(false);
+    } else {
+        window->show();
+        BringToFront(window, true);
+        item->setChecked(true);
+    }
+}
+
+void ShowPosition(bool always)
+{
+    if (f_windowMIX && (always || SequenceFrameCount > 0))
+        f_windowMIX->UpdateFrameDisplay(CurrentFrame, FrameListCount);
+}
+
 }  // namespace
 
-void TForm1::bigTCDispClick() { ToggleWindow(MenuItem(mainmenu::id::bigTCDisp), f_bigTC, false); }
-void TForm1::SimplePanel1Click() { ToggleWindow(MenuItem(mainmenu::id::SimplePanel1), f_simplePanel, true); }
+void TForm1::bigTCDispClick() { ToggleWindow(MenuItem("bigTCDisp"), f_bigTC, false); }
+void TForm1::SimplePanel1Click() { ToggleWindow(MenuItem("SimplePanel1"), f_simplePanel, true); }
+void TForm1::Histogram1Click() { ToggleWindow(MenuItem("Histogram1"), f_histogram, false); }
+void TForm1::WaveForm1Click() { ToggleWindow(MenuItem("WaveForm1"), f_waveForm, false); }
+void TForm1::EVFGainControl1Click() { ToggleWindow(MenuItem("EVFGainControl1"), f_evfgain, false); }
+
+void TForm1::AuxMonitor1Click()
+{
+    ToggleWindow(MenuItem("AuxMonitor1"), f_auxMonitor, false);
+    if (Shown(f_auxMonitor) && f_windowMIX)
+        f_windowMIX->RecomposeStored();
+}
+
+void TForm1::AudioScope1Click()
+{
+    TMenuItem* item = MenuItem("AudioScope1");
+    if (item && !item->isChecked())
+        ShowPosition(false);
+    ToggleWindow(item, f_audioscope, false);
+    BringToFront(f_audioscope, true);
+}
+
+void TForm1::XSheet1Click()
+{
+    TMenuItem* item = MenuItem("XSheet1");
+    if (item && !item->isChecked())
+        ShowPosition(true);
+    ToggleWindow(item, f_xsheet, false);
+    BringToFront(f_xsheet, true);
+}
+
+void TForm1::Rotoscope2Click()
+{
+    if (TimeLapseState == 3)
+        return;
+    ToggleWindow(MenuItem("Rotoscope2"), f_rotoWindow, false);
+}
+
+void TForm1::Zoom1Click()
+{
+    ToggleWindow(MenuItem("Zoom1"), f_zoom, false);
+    if (Shown(f_zoom))
+        f_zoom->rse_zoomfChange();
+    KeepFormOnScreen(f_zoom, false);
+}
+
+void TForm1::OnionSkinSettings1Click() { ToggleByWindow(MenuItem("OnionSkinSettings1"), f_onionSets); }
+void TForm1::ChromaKey1Click() { ToggleByWindow(MenuItem("ChromaKey1"), f_keyer); }
+void TForm1::FrameAverage1Click() { ToggleByWindow(MenuItem("FrameAverage1"), f_averager); }
+
+void TForm1::zoom2Click()
+{
+    if (f_zoom)
+        f_zoom->rse_zoomf->stepBy(1);
+}
+
+void TForm1::zoom3Click()
+{
+    if (f_zoom)
+        f_zoom->rse_zoomf->stepBy(-1);
+}
+
+void TForm1::Minimize1Click() { setWindowState(windowState() | Qt::WindowMinimized); }
+
+void TForm1::DigitalCameraRemote1Click()
+{
+    if (!f_camRemote)
+        return;
+    if (f_camRemote->isVisible())
+        f_camRemote->close();
+    else
+        f_camRemote->show();
+    BringToFront(f_camRemote, true);
+}
 
 // --- Help
 

@@ -4,3 +4,16 @@
 
 // A window that exists and is visible; windows that are not created yet count as hidden.
 inline bool Shown(const QWidget* window) { return window && window->isVisible(); }
+
+// Brings a shown window to the front, with the stay-on-top style when asked. Setting the style again on a
+// shown window would hide it, so it is set only where missing.
+inline void BringToFront(QWidget* window, bool onTop)
+{
+    if (!Shown(window))
+        return;
+    if (onTop && !(window->windowFlags() & Qt::WindowStaysOnTopHint)) {
+        window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        window->show();
+    }
+    window->raise();
+}

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class QSpinBox;
+
 // The magnifier: an enlarged part of the picture around the point under the mouse.
 class Tf_zoom : public QWidget {
     Q_OBJECT
@@ -10,4 +12,8 @@ public:
 
     // Lays the window out for its size.
     void FormResize();
+
+    QSpinBox* rse_zoomf;  // "Zoom X:" 1..30
+    // The picture is zoomed again at the factor.
+    void rse_zoomfChange();
 };

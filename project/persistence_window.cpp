@@ -8,6 +8,7 @@
 #include "capture/multiple_frames_window.h"
 #include "capture/watch_folder.h"
 #include "core/flat_progress_bar.h"
+#include "core/image_file_io.h"
 #include "core/list_view.h"
 #include "core/my_dialogs.h"
 #include "core/path_codec.h"
@@ -985,6 +986,106 @@ bool Tf_io::OpenAudioscope(const QString& path)
     return AudioOpened;
 }
 
+platform::FileResult Tf_io::LoadMarkers(const QString& file, bool replace)
+{
+    const side_files::MarkerFileRead read = side_files::ReadMarkerFile(file);
+    if (!read.ok && read.markers.isEmpty()) {
+        // Nothing of a marker file in it: the project's markers stay as they are.
+        const QString text = side_files::NotAMarkerFileText(file, read.error);
+        myDialogs::MessageDlg(text, myDialogs::mtError, myDialogs::mbOKOnly, 0);
+        return platform::FileResult::failure(text);
+    }
+    if (replace) {
+        if (f_project) {
+            f_project->lv_markers->clear();
+            f_project->il_markerCol.clear();
+        }
+        if (::Markers)
+            ::Markers->Clear();
+        ::MarkerCount = 0;
+    }
+    int leftOut = 0;
+    for (const TMarker& marker : read.markers) {
+        // A full list takes nothing more, and its table gets no row for it.
+        if (!::Markers || ::Markers->Count >= Tmarkers::kCapacity) {
+            ++leftOut;
+            continue;
+        }
+        AddMarker(marker);
+        ++::MarkerCount;
+    }
+    if (IsChecked("ShowMarkers1") && f_windowMIX && ::Markers) {
+        ::Markers->DrawAll(f_windowMIX->fi_show);
+        f_windowMIX->update();
+    }
+    const QString report = side_files::MarkerImportReport(read, leftOut, Tmarkers::kCapacity);
+    // Markers read before a bad line stay listed; the project file takes them with the next change.
+    if (read.ok)
+        StoreMarkers();
+    if (!report.isEmpty())
+        myDialogs::MessageDlg(report, read.ok ? myDialogs::mtWarning : myDialogs::mtError, myDialogs::mbOKOnly, 0);
+    return read.ok ? platform::FileResult::success() : platform::FileResult::failure(read.error);
+}
+
+platform::FileResult Tf_io::SaveMarkers(const QString& file, bool all)
+{
+    const std::span<const TMarker> markers =
+        ::Markers ? std::span<const TMarker>(::Markers->Items.data(), size_t(::Markers->Count))
+                  : std::span<const TMarker>();
+    const platform::FileResult saved = side_files::SaveMarkerFile(file, markers, all);
+    if (!saved)
+        myDialogs::MessageDlg("The markers could not be saved.\r" + saved.error, myDialogs::mtError,
+                              myDialogs::mbOKOnly, 0);
+    return saved;
+}
+
+QString Tf_io::DrawBoardName() const
+{
+    const bool active = f_project && f_project->ActiveSequenceIndex() >= 0;
+    return side_files::DrawBoardFile(::ProjectFile, active ? ::CurrentSequence.name : QString());
+}
+
+platform::FileResult Tf_io::SaveDrawBoard()
+{
+    if (!Form1 || ::ProjectFile.isEmpty() || Form1->i_drawBoard.isNull())
+        return platform::FileResult::success();
+    const QString file = DrawBoardName();
+    const ImageFileIO::Result saved = ImageFileIO::SaveImageFile(Form1->i_drawBoard, file);
+    if (saved.ok())
+        return platform::FileResult::success();
+    const QString text = "The drawing could not be saved as \"" + file + "\".\r" + saved.error;
+    myDialogs::MessageDlg(text, myDialogs::mtError, myDialogs::mbOKOnly, 0);
+    return platform::FileResult::failure(text);
+}
+
+void Tf_io::LoadDrawBoard()
+{
+    if (!Form1 || ::ProjectFile.isEmpty())
+        return;
+    const bool active = f_project && f_project->ActiveSequenceIndex() >= 0;
+    const QString file = side_files::DrawBoardToLoad(::ProjectFile, active, ::CurrentSequence.name);
+    if (file.isEmpty())
+        return;
+    QImage board;
+    const ImageFileIO::Result loaded = ImageFileIO::LoadImageFile(board, file);
+    QImage& target = Form1->i_drawBoard;
+    QString problem;
+    if (!loaded.ok())
+        problem = loaded.error;
+    else if (board.size() != target.size())
+        problem = QStringLiteral("It is %1 x %2 pixels, the picture %3 x %4.")
+                      .arg(board.width())
+                      .arg(board.height())
+                      .arg(target.width())
+                      .arg(target.height());
+    if (!problem.isEmpty()) {
+        myDialogs::MessageDlg("The drawing \"" + file + "\" was not loaded.\r" + problem, myDialogs::mtWarning,
+                              myDialogs::mbOKOnly, 0);
+        return;
+    }
+    target = board.convertToFormat(target.format());
+}
+
 // --- Sequence, background and rotoscope lines
 
 void Tf_io::AddSequenceLine(const QString& path, const QString& name, qint32 number, qint32 length, qint32 quality,
@@ -1072,7 +1173,21 @@ QString Tf_io::RemoveRotoscope(const QString& key)
     return Removed(project_records::RemoveRotoscope(m_rotoscopes, key));
 }
 
-void Tf_io::LoadCaptureDevice() {}
+void Tf_io::LoadCaptureDevice()
+{
+    ::CurrentDeviceName.clear();
+    const side_files::CaptureDeviceRead read =
+        side_files::LoadCaptureDevice(std::clamp(::CurrentVideoStream, 0, 3), ::ProgramFolder, ::ProjectFolder);
+    if (!read.found)
+        return;
+    if (read.ok)
+        ::CurrentDeviceName = read.file.deviceName;
+    // An unreadable file leaves the device to its default routing.
+    if (::CaptureDevice >= 0 && ::CaptureDevice < qint32(::CrossbarSelection.size())) {
+        ::CrossbarSelection[size_t(::CaptureDevice)] = read.ok ? read.file.crossbar1 : -1;
+        ::CrossbarSelection2[size_t(::CaptureDevice)] = read.ok ? read.file.crossbar2 : -1;
+    }
+}
 
 bool Tf_io::RescanSequence(const QString& rowNumber, qint32 rowState)
 {
@@ -1099,11 +1214,17 @@ void Tf_io::LoadCameraFunctions()
         myDialogs::MessageDlg(read.error, myDialogs::mtError, myDialogs::mbOKOnly, 0);
 }
 
-void Tf_io::LoadProjectExposures()
+void Tf_io::LoadProjectExposures() { LoadExposures(side_files::ProjectExposurePath(::ProjectFile)); }
+
+void Tf_io::LoadSequenceExposures()
+{
+    LoadExposures(side_files::SequenceExposurePath(::CurrentSequenceFolder, ::CurrentSequence.name));
+}
+
+void Tf_io::LoadExposures(const QString& path)
 {
     ::RemoteShootState = 0;
-    const side_files::ExposureRead read =
-        side_files::ReadExposureFile(side_files::ProjectExposurePath(::ProjectFile));
+    const side_files::ExposureRead read = side_files::ReadExposureFile(path);
     if (!read.exists)
         return;
     if (f_properties) {

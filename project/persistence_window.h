@@ -110,6 +110,17 @@ public:
     void StoreMarkers();
     // Opens the project's audio file in the audio track; true when the track opened it.
     bool OpenAudioscope(const QString& path);
+    // Imports a marker file, replacing the project's markers or adding to them. A file that is not a
+    // marker file is refused with a box and changes nothing; a file cut short imports the markers before
+    // the bad line and says where it stopped; markers beyond the list's capacity are counted out loud.
+    platform::FileResult LoadMarkers(const QString& file, bool replace);
+    // Exports every marker, or only the visible ones; a failure is reported in a box.
+    platform::FileResult SaveMarkers(const QString& file, bool all);
+    // The main window's draw board into the file of the active sequence, or of the project without one.
+    platform::FileResult SaveDrawBoard();
+    // The draw board from its file; a missing file leaves the board as it is, and so does a picture of
+    // another size, which is reported.
+    void LoadDrawBoard();
 
     // --- Side files of the project
     // The project's multi-exposure file into the settings window; a delay that is not a whole number is
@@ -119,6 +130,8 @@ public:
     platform::FileResult SaveProjectExposures();
     // The settings window's multi-exposure page into the current sequence's file.
     platform::FileResult SaveSequenceExposures();
+    // The current sequence's multi-exposure file into the settings window, as LoadProjectExposures.
+    void LoadSequenceExposures();
     // The current stream's device into capdev<n>.inf of the program and the project folder.
     platform::FileResult SaveCaptureDevice();
     // The item indexes of the settings window's four camera-function lists, -1 for none.
@@ -177,6 +190,10 @@ public:
 
 private:
     class ReaderSteps;
+
+    void LoadExposures(const QString& path);
+    // The draw-board file of the current state: named after the active sequence, or the project's.
+    QString DrawBoardName() const;
 
     // One list section of m_all under the progress window.
     void LoadSection(project_opening::Section section);

@@ -571,6 +571,12 @@ void Tf_project::lv_sequencesDblClick()
     QApplication::restoreOverrideCursor();
     if (f_windowMIX)
         f_windowMIX->tb->setEnabled(true);
+    if (f_io) {
+        f_io->LoadSequenceExposures();
+        f_io->LoadDrawBoard();
+    }
+    if (f_audioscope)
+        f_audioscope->LoadSequenceSync();
 }
 
 void Tf_project::ActivateSequence(int row)

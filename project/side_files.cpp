@@ -103,6 +103,26 @@ MarkerFileRead ReadMarkerFile(const QString& path)
     return result;
 }
 
+QString NotAMarkerFileText(const QString& path, const QString& error)
+{
+    QString text = "\"" + path + "\" is not a marker file; no marker was imported.";
+    if (!error.isEmpty())
+        text += "\r" + error;
+    return text;
+}
+
+QString MarkerImportReport(const MarkerFileRead& read, int leftOut, int capacity)
+{
+    QStringList parts;
+    if (!read.ok)
+        parts << QStringLiteral("The import stopped after %1 marker(s): %2").arg(read.markers.size()).arg(read.error);
+    if (leftOut > 0)
+        parts << QStringLiteral("A project holds at most %1 markers: %2 marker(s) of the file were left out.")
+                     .arg(capacity)
+                     .arg(leftOut);
+    return parts.join(u'\r');
+}
+
 platform::FileResult SaveMarkerFile(const QString& path, std::span<const TMarker> markers, bool all)
 {
     QStringList lines;
@@ -328,12 +348,26 @@ QByteArray DeviceNameBytes(const QString& name)
     return bytes.left(n);
 }
 
+// Our writer gives exactly 89 bytes plus the name; a file longer than that was written by someone else.
+bool WrittenByUs(const QByteArray& bytes)
+{
+    if (bytes.size() < 5)
+        return true;
+    return bytes.size() <= 89 + qsizetype(quint8(bytes.at(4)));
+}
+
+// Both copies go, except one that another program wrote: that is not ours to delete.
 void DeleteBoth(int stream, const QString& programFolder, const QString& projectFolder)
 {
     const QString name = CaptureDeviceFileName(stream);
-    for (const QString& folder : {projectFolder, programFolder})
-        if (!folder.isEmpty())
-            QFile::remove(path_codec::Join(folder, name));
+    for (const QString& folder : {projectFolder, programFolder}) {
+        if (folder.isEmpty())
+            continue;
+        const QString path = path_codec::Join(folder, name);
+        const text_file::BytesResult raw = text_file::ReadBytes(path);
+        if (raw.ok && WrittenByUs(raw.bytes))
+            QFile::remove(path);
+    }
 }
 
 CaptureDeviceRead ReadCaptureFile(const QString& path, CapturePart part, int stream, const QString& programFolder,

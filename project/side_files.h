@@ -37,6 +37,11 @@ struct MarkerFileRead {
 };
 // A marker file (.kvm). Reading ends at the first line that is not a marker line; blank lines are skipped.
 MarkerFileRead ReadMarkerFile(const QString& path);
+// The refusal of a file without a single marker line before its first bad line.
+QString NotAMarkerFileText(const QString& path, const QString& error);
+// What an import tells the user: where a cut file stopped and how many markers a full list left out;
+// empty when the whole file came in.
+QString MarkerImportReport(const MarkerFileRead& read, int leftOut, int capacity);
 // Writes the markers that are not deleted and, unless all, visible.
 platform::FileResult SaveMarkerFile(const QString& path, std::span<const TMarker> markers, bool all);
 

@@ -86,7 +86,12 @@ QString ProjectExistsMessage(const QString& name)
 
 QString WorkspaceFile(const QString& workspacesFolder, const QString& name)
 {
-    return path_codec::WithSlash(workspacesFolder) + name + ".aws";
+    // A typed name never leaves the workspaces folder.
+    QString safe = name;
+    safe.replace(u'/', u'_').replace(u'\\', u'_');
+    if (safe == u"." || safe == u"..")
+        safe.fill(u'_');
+    return path_codec::WithSlash(workspacesFolder) + safe + ".aws";
 }
 
 QString UserContainerFolder(const QString& projectFolder)

@@ -1,8 +1,16 @@
 #include "timeline/marker_properties_window.h"
 
+#include "app/forms.h"
+#include "app/main_window.h"
 #include "core/colorref.h"
+#include "core/my_dialogs.h"
+#include "core/program_state.h"
+#include "playback/mix_window.h"
+#include "project/persistence_window.h"
+#include "timeline/markers.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -51,12 +59,24 @@ Tf_MarkerPrefs::Tf_MarkerPrefs(QWidget* parent) : QDialog(parent, Qt::Dialog)
     SelectColor(ColorRefFromColor(Qt::yellow));
     rse_mx = Spin("rse_mx", 0, 800, 300);
     rse_my = Spin("rse_my", 0, 800, 300);
+    rse_mx->setValue(CaptureWidth / 2);
+    rse_my->setValue(CaptureHeight / 2);
+    fi_markerEXP = QImage(120, 90, QImage::Format_BGR888);
+    fi_markerEXP.fill(Qt::black);
+    fi_markerEXPView = new QLabel;
+    fi_markerEXPView->setObjectName("fi_markerEXP");
+    fi_markerEXPView->setFixedSize(fi_markerEXP.size());
+    fi_markerEXPView->setPixmap(QPixmap::fromImage(fi_markerEXP));
+    e_mName->installEventFilter(this);
     b_ok = new QPushButton("&OK");
     b_ok->setObjectName("b_ok");
     b_cancel = new QPushButton("&Cancel");
     b_cancel->setObjectName("b_cancel");
     connect(b_ok, &QPushButton::clicked, this, &Tf_MarkerPrefs::b_okClick);
     connect(b_cancel, &QPushButton::clicked, this, &Tf_MarkerPrefs::reject);
+    for (QSpinBox* spin : {rse_size, rse_mx, rse_my})
+        connect(spin, &QSpinBox::valueChanged, this, &Tf_MarkerPrefs::FieldsChanged);
+    connect(col_marker, &QComboBox::currentIndexChanged, this, &Tf_MarkerPrefs::FieldsChanged);
 
     auto* form = new QFormLayout;
     form->addRow(new QLabel("Please specify properties for the Marker"));
@@ -65,6 +85,7 @@ Tf_MarkerPrefs::Tf_MarkerPrefs(QWidget* parent) : QDialog(parent, Qt::Dialog)
     form->addRow("Color:", col_marker);
     form->addRow("X Pos:", rse_mx);
     form->addRow("Y Pos:", rse_my);
+    form->addRow(fi_markerEXPView);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(b_ok);
@@ -88,34 +109,139 @@ void Tf_MarkerPrefs::SelectColor(quint32 color)
 void Tf_MarkerPrefs::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (MarkerPrefsGridMode)
+    filling_ = true;
+    if (MarkerPrefsGridMode) {
+        // The two fields are the grid's steps here.
+        rse_mx->setRange(10, qMax(10, CaptureWidth));
+        rse_my->setRange(10, qMax(10, CaptureHeight));
+        e_mName->setText("Grid");
+        rse_mx->setValue(30);
+        rse_my->setValue(30);
+        rse_size->setValue(5);
+        SelectColor(12632256);
+    } else {
+        // A place outside the picture would never be drawn.
+        rse_mx->setRange(0, qMax(0, CaptureWidth - 1));
+        rse_my->setRange(0, qMax(0, CaptureHeight - 1));
+        kept_ = EditedMarker;
+        rse_mx->setValue(EditedMarker.X);
+        rse_my->setValue(EditedMarker.Y);
+        rse_size->setValue(EditedMarker.Size + 1);
+        e_mName->setText(EditedMarker.Name);
+        SelectColor(EditedMarker.Color);
+    }
+    filling_ = false;
+    FieldsChanged();
+}
+
+TMarker Tf_MarkerPrefs::FieldMarker() const
+{
+    TMarker m;
+    m.Name = e_mName->text();
+    m.Color = col_marker->currentData().toUInt();
+    m.Size = MarkerPrefsGridMode ? rse_size->value() : rse_size->value() - 1;
+    m.X = rse_mx->value();
+    m.Y = rse_my->value();
+    m.Visible = true;
+    m.Deleted = false;
+    return m;
+}
+
+void Tf_MarkerPrefs::RenderMainPicture()
+{
+    if (Form1 && (!LiveStreamRunning || !LiveSourceOn))
+        Form1->t_Grabber2Timer();
+}
+
+void Tf_MarkerPrefs::ShowPreview() { fi_markerEXPView->setPixmap(QPixmap::fromImage(fi_markerEXP)); }
+
+void Tf_MarkerPrefs::FieldsChanged()
+{
+    if (filling_ || !isVisible())
         return;
-    rse_mx->setMinimum(0);
-    rse_my->setMinimum(0);
-    // A position beyond the fields' range would be cut to it, and OK would move the marker.
-    rse_mx->setMaximum(qMax(800, EditedMarker.X));
-    rse_my->setMaximum(qMax(800, EditedMarker.Y));
-    rse_mx->setValue(EditedMarker.X);
-    rse_my->setValue(EditedMarker.Y);
-    rse_size->setValue(EditedMarker.Size + 1);
-    e_mName->setText(EditedMarker.Name);
-    SelectColor(EditedMarker.Color);
+    fi_markerEXP.fill(Qt::black);
+    TMarker m = FieldMarker();
+    if (MarkerPrefsGridMode) {
+        for (const marker_plans::GridPoint& p :
+             marker_plans::GridPoints(fi_markerEXP.width(), fi_markerEXP.height(), m.X, m.Y)) {
+            m.X = p.x;
+            m.Y = p.y;
+            Tmarkers::DrawCross(fi_markerEXP, m);
+        }
+    } else {
+        m.Index = EditedMarker.Index;
+        if (::Markers)
+            ::Markers->Put(EditedMarker.Index, m);
+        TMarker centred = m;
+        centred.X = fi_markerEXP.width() / 2;
+        centred.Y = fi_markerEXP.height() / 2;
+        Tmarkers::DrawCross(fi_markerEXP, centred);
+    }
+    ShowPreview();
+    RenderMainPicture();
+}
+
+bool Tf_MarkerPrefs::eventFilter(QObject* watched, QEvent* event)
+{
+    // Typed letters belong to the name, not to the main menu's keys.
+    if (watched == e_mName && Form1) {
+        if (event->type() == QEvent::FocusIn)
+            Form1->DetachMenuShortcuts();
+        else if (event->type() == QEvent::FocusOut)
+            Form1->ApplyMenuShortcuts();
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void Tf_MarkerPrefs::b_okClick()
 {
-    TMarker edited;
-    edited.Name = e_mName->text();
-    edited.Color = col_marker->currentData().toUInt();
-    edited.Size = rse_size->value() - 1;
-    edited.X = rse_mx->value();
-    edited.Y = rse_my->value();
-    EditedMarker = edited;
+    if (!MarkerPrefsGridMode) {
+        // The caller compares name, colour, size and place with what it passed in.
+        EditedMarker = FieldMarker();
+        EditedMarker.Visible = false;
+        accept();
+        return;
+    }
+    const TMarker grid = FieldMarker();
+    int made = 0, leftOut = 0;
+    const QList<marker_plans::GridPoint> points = marker_plans::GridPoints(CaptureWidth, CaptureHeight, grid.X, grid.Y);
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        if (!::Markers || !f_io || ::Markers->Count >= Tmarkers::kCapacity) {
+            ++leftOut;
+            continue;
+        }
+        TMarker m = grid;
+        m.X = points[i].x;
+        m.Y = points[i].y;
+        f_io->AddMarker(m);
+        ++MarkerCount;
+        ++made;
+        const bool columnDone = i + 1 == points.size() || points[i + 1].x != points[i].x;
+        const TMenuItem* show = Form1 ? Form1->MenuItem("ShowMarkers1") : nullptr;
+        if (columnDone && show && show->isChecked() && f_windowMIX) {
+            ::Markers->DrawAll(f_windowMIX->fi_show);
+            f_windowMIX->update();
+        }
+    }
+    if (made > 0 && f_io)
+        f_io->StoreMarkers();
     accept();
+    if (leftOut > 0)
+        myDialogs::MessageDlg(QStringLiteral("%1 grid markers were made and %2 left out: a project holds at most %3 "
+                                             "markers.")
+                                  .arg(made)
+                                  .arg(leftOut)
+                                  .arg(Tmarkers::kCapacity),
+                              myDialogs::mtWarning, myDialogs::mbOKOnly, 0);
 }
 
 void Tf_MarkerPrefs::reject()
 {
-    EditedMarker.X = -1;
+    if (!MarkerPrefsGridMode) {
+        EditedMarker.X = -1;
+        if (::Markers)
+            ::Markers->Put(kept_.Index, kept_);
+        RenderMainPicture();
+    }
     QDialog::reject();
 }

@@ -3,8 +3,10 @@
 #include "core/records.h"
 
 #include <QDialog>
+#include <QImage>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
@@ -24,17 +26,31 @@ public:
     QLineEdit* e_mName;
     QSpinBox* rse_size;  // the arm length + 1
     QComboBox* col_marker;  // colour numbers as item data
+    // Edit mode: the marker's place, up to the picture's last column and row. Grid mode: the grid steps.
     QSpinBox *rse_mx, *rse_my;
+    QLabel* fi_markerEXPView;  // shows fi_markerEXP
+    QImage fi_markerEXP;       // the preview, black under the marker or the grid
     QPushButton *b_ok, *b_cancel;
 
+    // Edit mode: the fields' marker. Grid mode: the grid markers into the project, with a word on those a
+    // full list left out.
     void b_okClick();
-    // Cancel, Escape and the close box.
+    // Cancel, Escape and the close box; an edit puts the marker back as it was.
     void reject() override;
+    // A field changed: the edited marker shows at once in the list and the pictures, the grid in the preview.
+    void FieldsChanged();
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Selects the colour, adding it to the list when it is none of the named ones.
     void SelectColor(quint32 color);
+    TMarker FieldMarker() const;
+    void RenderMainPicture();
+    void ShowPreview();
+
+    TMarker kept_;          // EditedMarker as it was shown, for Cancel
+    bool filling_ = false;  // the fields are being set, not changed by the user
 };

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -42,12 +43,12 @@ void Tmarkers::AddOrReplace(const TMarker& marker)
     if (Count >= kCapacity)
         return;
     int target = Count;
-    // One past the used entries is looked at too: a cleared list keeps its old entries there.
-    for (int i = 0; i <= Count; ++i) {
+    // A deleted marker at the same place is passed over, so a live one there further on is the one
+    // replaced rather than given a twin.
+    for (int i = 0; i < Count; ++i) {
         const TMarker& m = Items[size_t(i)];
-        if (m.X == marker.X && m.Y == marker.Y) {
-            if (!m.Deleted)
-                target = i;
+        if (!m.Deleted && m.X == marker.X && m.Y == marker.Y) {
+            target = i;
             break;
         }
     }
@@ -127,3 +128,71 @@ void Tmarkers::DrawCrossBold(QImage& picture, const TMarker& m, bool wide)
             arm(m.X - d, m.Y);
     }
 }
+
+namespace marker_plans {
+
+namespace {
+
+qint32 TruncL(long double v) { return qint32(std::trunc(v)); }
+// To the nearest, halves to the even neighbour (the default rounding mode).
+qint32 RoundL(long double v) { return qint32(std::llrintl(v)); }
+
+}  // namespace
+
+std::array<TMarker, 4> SafeAreaMarkers(const SafeAreaInput& in)
+{
+    const long double ratio = in.wide ? 16.0L / 9.0L : 4.0L / 3.0L;
+    const qint32 W = in.width, H = in.height;
+    qint32 D = H;
+    if (in.anamorphic)
+        D = TruncL(W / 2.0L);
+    if (in.squeeze43)
+        D = TruncL(W / (4.0L / 3.0L));
+    if (in.squeeze169)
+        D = TruncL(W / (16.0L / 9.0L));
+    qint32 w = 0, B = 0, P = H;
+    if (in.maskChoice == 0 || in.maskAspect <= 0) {
+        w = RoundL(D * ratio);
+    } else {
+        P = TruncL(W / (long double)in.maskAspect);
+        B = (H - P) / 2;
+        w = RoundL(P * ratio);
+    }
+    const QString prefix = in.wide ? QStringLiteral("16:9 ") : QStringLiteral("4:3 ");
+    std::array<TMarker, 4> out;
+    const qint32 L = (W - w) / 2;
+    const struct {
+        int k;
+        quint32 color;
+        const char* kind;
+    } bands[] = {{20, 170, "Action Safe"}, {10, 8421504, "Title Safe"}};
+    int n = 0;
+    for (const auto& band : bands) {
+        const qint32 x = L + w / band.k, y = B + P / band.k;
+        for (int corner = 0; corner < 2; ++corner) {
+            TMarker& m = out[size_t(n++)];
+            m.Name = prefix + QString::fromLatin1(band.kind) + (corner == 0 ? " TL" : " BR");
+            m.X = corner == 0 ? x : W - x;
+            m.Y = corner == 0 ? y : H - B - P / band.k;
+            m.Size = qMax(W, H);
+            m.Color = band.color;
+            m.Visible = true;
+            m.Deleted = false;
+        }
+    }
+    return out;
+}
+
+QList<GridPoint> GridPoints(qint32 width, qint32 height, qint32 stepX, qint32 stepY)
+{
+    QList<GridPoint> points;
+    if (stepX <= 0 || stepY <= 0)
+        return points;
+    // A cross on the right or bottom edge line would lie outside the picture and never show.
+    for (qint32 x = 0; x < width; x += stepX)
+        for (qint32 y = 0; y < height; y += stepY)
+            points.append({x, y});
+    return points;
+}
+
+}  // namespace marker_plans

@@ -2,6 +2,7 @@
 
 #include "core/records.h"
 
+#include <QList>
 #include <QtGlobal>
 #include <array>
 
@@ -35,3 +36,29 @@ public:
     static void DrawCross(QImage& picture, const TMarker& marker);
     static void DrawCrossBold(QImage& picture, const TMarker& marker, bool wide);
 };
+
+// The markers the main menu generates.
+namespace marker_plans {
+
+// The four safe-area markers of a 4:3 or 16:9 picture inside the capture (action safe TL, BR, title safe
+// TL, BR), named and coloured, arms across the picture.
+struct SafeAreaInput {
+    qint32 width = 0;
+    qint32 height = 0;
+    bool wide = false;  // 16:9, else 4:3
+    bool anamorphic = false;
+    bool squeeze43 = false;
+    bool squeeze169 = false;
+    qint32 maskChoice = 0;
+    double maskAspect = 0;
+};
+std::array<TMarker, 4> SafeAreaMarkers(const SafeAreaInput& in);
+
+// Grid crosses at every (c x stepX, r x stepY) inside a width x height picture, column by column.
+struct GridPoint {
+    qint32 x = 0;
+    qint32 y = 0;
+};
+QList<GridPoint> GridPoints(qint32 width, qint32 height, qint32 stepX, qint32 stepY);
+
+}  // namespace marker_plans

@@ -337,6 +337,22 @@ TEST(CaptureDeviceFile, LoadPrefersTheProjectFolderAndDeletesUnreadableFiles)
     EXPECT_FALSE(QFile::exists(program + "capdev2.inf"));
 }
 
+TEST(CaptureDeviceFile, AFileAnotherProgramWroteIsNeverDeleted)
+{
+    const QString program = testkit::MakeFolder(testkit::TestFolder() + "program");
+    const QString project = testkit::MakeFolder(testkit::TestFolder() + "project");
+    // Longer than any file of ours with that name length.
+    QByteArray foreign("\x01\x00\x00\x00\x03" "abc", 8);
+    foreign += QByteArray(400, 'x');
+    testkit::WriteFile(program + "capdev0.inf", foreign);
+    testkit::WriteFile(project + "capdev0.inf", EncodeCaptureDevice(SampleDevice("Ours")).left(10));
+    const CaptureDeviceRead r = LoadCaptureFormat(0, program, project);
+    EXPECT_TRUE(r.found);
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(QFile::exists(project + "capdev0.inf"));  // our own cut file goes
+    EXPECT_EQ(testkit::ReadFile(program + "capdev0.inf"), foreign);
+}
+
 TEST(DrawBoard, NamesAndTheFileToLoad)
 {
     EXPECT_EQ(DrawBoardFile("/p/A/A.kvo", "Walk 1/2"), "/p/A/AWalk 1_2-draw.bmp");

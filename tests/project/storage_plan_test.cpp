@@ -92,6 +92,13 @@ TEST(StorageNameDialog, NamesAreMadeSafeSoPathsStayInTheirFolder)
 TEST(StorageNameDialog, FilesAndLocationsOfANewName)
 {
     EXPECT_EQ(storage_plan::WorkspaceFile("/prog/workspaces/", "Mine"), "/prog/workspaces/Mine.aws");
+    // Typed names stay inside the folder.
+    for (const auto& [typed, file] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"../../etc/x", "/prog/workspaces/.._.._etc_x.aws"},
+             {"..", "/prog/workspaces/__.aws"},
+             {"a\\b", "/prog/workspaces/a_b.aws"},
+             {"Wide 2", "/prog/workspaces/Wide 2.aws"}})
+        EXPECT_EQ(storage_plan::WorkspaceFile("/prog/workspaces/", typed), file) << typed;
     EXPECT_EQ(storage_plan::UserContainerFolder("/p/Demo/"), "/p/Demo/container/user/");
     EXPECT_EQ(storage_plan::ContainerCopyFile("/p/Demo/", "take"), "/p/Demo/container/user/take.kvo");
     EXPECT_EQ(storage_plan::ContainerCopyFile("/p/Demo/", "take.txt"), "/p/Demo/container/user/take.kvo");

@@ -1,0 +1,164 @@
+// The three built-in window layouts of the Workspace menu.
+#include "app/main_window.h"
+
+#include "app/forms.h"
+#include "app/grabber_info_window.h"
+#include "capture/cam_remote_window.h"
+#include "capture/capture_window.h"
+#include "capture/evf_gain_window.h"
+#include "capture/frame_average_window.h"
+#include "core/program_state.h"
+#include "core/splash_window.h"
+#include "core/window_shown.h"
+#include "platform/delay.h"
+#include "playback/aux_monitor_window.h"
+#include "playback/big_timecode_window.h"
+#include "playback/chroma_key_window.h"
+#include "playback/histogram_window.h"
+#include "playback/magnifier_window.h"
+#include "playback/mix_window.h"
+#include "playback/onion_settings_window.h"
+#include "playback/rotoscope_window.h"
+#include "playback/transport_panel_window.h"
+#include "playback/waveform_window.h"
+#include "project/project_window.h"
+#include "timeline/audio_track_window.h"
+#include "timeline/lipsync_window.h"
+#include "timeline/xseq_window.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStyle>
+
+namespace {
+
+QRect ScreenArea()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+// Runs the item's handler when it is unchecked, so that its window shows and the check follows.
+void EnsureChecked(TForm1* form, const char* name)
+{
+    TMenuItem* item = form->MenuItem(name);
+    if (item && !item->isChecked() && item->onClick)
+        item->onClick();
+}
+
+// A window the layout closes; its Window menu item no longer shows it as open.
+void CloseWithItem(TForm1* form, QWidget* window, const char* name)
+{
+    if (window)
+        window->close();
+    if (TMenuItem* item = name ? form->MenuItem(name) : nullptr)
+        item->setChecked(false);
+}
+
+}  // namespace
+
+int TForm1::NotebookPictureHeight(int captureWidth, int captureHeight)
+{
+    return captureWidth == 720 ? captureHeight : 576;
+}
+
+void TForm1::Notebook1Click()
+{
+    if (!f_windowMIX || !f_camera || !f_project)
+        return;
+    // 1.
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+    f_windowMIX->setWindowState(Qt::WindowNoState);
+    // 2.
+    for (QWidget* window : std::initializer_list<QWidget*>{
+             f_xsheet, f_onionSets, f_averager, f_keyer, f_evfgain, f_xseq, f_bigTC, f_histogram, f_waveForm,
+             f_zoom, f_auxMonitor, f_camRemote, f_simplePanel, f_info})
+        KeepFormOnScreen(window, true);
+    // 3. and 4.
+    EnsureChecked(this, "MixWindowPanels1");
+    f_windowMIX->p_show->setMinimumWidth(720);
+    f_windowMIX->SetPictureSize(720, NotebookPictureHeight(CaptureWidth, CaptureHeight), true);
+    // 5.
+    const int top = style()->pixelMetric(QStyle::PM_TitleBarHeight) + (menuBar() ? menuBar()->height() : 0) + 4;
+    f_windowMIX->move(2, top);
+    EnsureChecked(this, "CameraMix1");
+    const QRect mix = f_windowMIX->frameGeometry();
+    // 6.
+    f_camera->move(mix.x() + mix.width() + 5, mix.y());
+    f_camera->resize(280, 210);
+    EnsureChecked(this, "CameraPreview1");
+    const QRect camera = f_camera->frameGeometry();
+    // 7.
+    f_project->move(camera.x(), camera.y() + camera.height() + 5);
+    f_project->resize(280, qMax(100, mix.height() - camera.height() - 5));
+    EnsureChecked(this, "Project2");
+    // 8.
+    CloseWithItem(this, f_zoom, "Zoom1");
+    if (f_splash)
+        f_splash->hide();
+    const std::pair<QWidget*, const char*> closed[] = {
+        {f_audioscope, "AudioScope1"}, {f_onionSets, "OnionSkinSettings1"}, {f_averager, "FrameAverage1"},
+        {f_keyer, "ChromaKey1"},       {f_evfgain, "EVFGainControl1"},      {f_xsheet, "XSheet1"},
+        {f_xseq, "SequencerXSheet1"},  {f_bigTC, "bigTCDisp"},              {f_histogram, "Histogram1"},
+        {f_waveForm, "WaveForm1"},     {f_rotoWindow, "Rotoscope2"},        {f_camRemote, nullptr},
+        {f_auxMonitor, "AuxMonitor1"}, {f_simplePanel, "SimplePanel1"}};
+    for (const auto& [window, item] : closed)
+        CloseWithItem(this, window, item);
+    if (f_info)
+        f_info->hide();
+    if (TMenuItem* info = MenuItem("Info1"))
+        info->setChecked(false);
+    // 9.
+    platform::Delay(500);
+    if (f_audioscope)
+        f_audioscope->move(0, ScreenArea().bottom() + 1 - f_audioscope->frameGeometry().height());
+    // 10.
+    const int left = f_project->frameGeometry().x();
+    for (QWidget* window : std::initializer_list<QWidget*>{
+             f_onionSets, f_averager, f_keyer, f_evfgain, f_xsheet, f_xseq, f_histogram, f_waveForm, f_rotoWindow,
+             f_zoom, f_camRemote, f_auxMonitor, f_simplePanel, f_info})
+        if (window)
+            window->move(left, window->frameGeometry().y());
+    update();
+}
+
+void TForm1::Lipsync1Click()
+{
+    Notebook1Click();
+    if (!f_windowMIX || !f_xsheet || !f_audioscope)
+        return;
+    const QRect mix = f_windowMIX->frameGeometry();
+    CloseWithItem(this, f_camera, "CameraPreview1");
+    CloseWithItem(this, f_project, "Project2");
+    CloseWithItem(this, f_info, "Info1");
+    CloseWithItem(this, f_windowMIX, "CameraMix1");
+    const QRect screen = ScreenArea();
+    f_xsheet->setGeometry(mix.x(), mix.y(), screen.width(), qMax(100, screen.height() - mix.y() - 250));
+    f_xsheet->show();
+    if (TMenuItem* item = MenuItem("XSheet1"))
+        item->setChecked(true);
+    const QRect sheet = f_xsheet->frameGeometry();
+    f_audioscope->show();
+    f_audioscope->setGeometry(sheet.x(), sheet.y() + sheet.height() + 1, sheet.width(), 250);
+    if (TMenuItem* item = MenuItem("AudioScope1"))
+        item->setChecked(true);
+}
+
+void TForm1::Basic1Click()
+{
+    Notebook1Click();
+    if (!f_windowMIX || !f_simplePanel)
+        return;
+    CloseWithItem(this, f_camera, "CameraPreview1");
+    CloseWithItem(this, f_project, "Project2");
+    CloseWithItem(this, f_info, "Info1");
+    MixWindowPanels1Click();
+    SetMixWindowZoom(1);
+    const QRect mix = f_windowMIX->frameGeometry();
+    f_simplePanel->move(mix.x(), mix.y() + mix.height() + 20);
+    f_simplePanel->show();
+    if (TMenuItem* item = MenuItem("SimplePanel1"))
+        item->setChecked(true);
+}
