@@ -12,6 +12,7 @@
 #include "capture/time_lapse_window.h"
 #include "capture/watch_folder.h"
 #include "core/cues.h"
+#include "core/flat_progress_bar.h"
 #include "core/image_file_io.h"
 #include "core/list_view.h"
 #include "core/my_dialogs.h"
@@ -33,6 +34,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QListWidget>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -193,6 +196,8 @@ void TForm1::GrabDSCPreview1Click()
 {
     if (!GrabberReady || !Checked(f_properties->rb_folder) || !ShootCameras(true))
         return;
+    DscPreviewAv = f_camRemote->AvComboBox->currentIndex();
+    DscPreviewTv = f_camRemote->TvComboBox->currentIndex();
     DscPreviewGrab = true;
     EvfIdleTicks = 0;
     f_windowMIX->b_autograb->setChecked(false);
@@ -204,20 +209,45 @@ void TForm1::GrabDSCPreview1Click()
 
 bool TForm1::ShootCameras(bool Preview)
 {
-    // The camera list comes with the camera remote; until then no camera is connected.
-    const int cameras = 0;
+    const int cameras = f_camRemote ? f_camRemote->lb_canons->count() : 0;
     const TMenuItem* reset = MenuItem(mainmenu::id::ResetCaptureDevice1Manual);
     const QString shortcut = reset ? reset->shortcut().toString() : QString();
     if (cameras == 0) {
-        MessageDlg("No camera connected. Check cable, power adapter. Try to reconnect (" + shortcut +
-                       ").\rYou may also use external release software instead.",
+        MessageDlg(kvo_remote::NoCameraText(shortcut), mtInformation, mbOKOnly, 0);
+        return false;
+    }
+    if (MappedCameraCount == 0) {
+        MappedCameraCount = quint8(cameras);
+        if (f_properties->cb_camF1->count() > 0)
+            f_properties->cb_camF1->setCurrentIndex(0);
+    }
+    if (MappedCameraCount != 255 && MappedCameraCount != cameras) {
+        MessageDlg("Not all cameras connected (" + QString::number(cameras) + " of " +
+                       QString::number(MappedCameraCount) + ").\r" + "Check cable, power adapter. Try to reconnect (" +
+                       shortcut + ").\rYou may also use an external release software instead.",
                    mtInformation, mbOKOnly, 0);
         return false;
+    }
+    if (Checked(f_properties->cb_UseMulti)) {
+        if (RemoteShootState == 1)
+            return false;
+        if (cameras >= 2) {
+            MessageDlg("Multi-exposure is not available for multiple cameras.", mtInformation, mbOKOnly, 0);
+            return false;
+        }
+        if (f_properties->lv_exposures->rowCount() == 0) {
+            MessageDlg("Multi-exposure table is empty.", mtInformation, mbOKOnly, 0);
+            return false;
+        }
     }
     const QString text = Preview ? "shooting preview..." : "shooting...";
     if (!Checked(f_properties->cb_blank) && f_openPrj) {
         f_openPrj->setWindowTitle("DSLR " + text);
+        f_openPrj->l_barinfo->setText("DSLR " + text);
+        f_openPrj->l_info->setText(text);
+        f_openPrj->pb_open->SetPosition(0);
         f_openPrj->show();
+        f_openPrj->repaint();
         f_openPrj->raise();
     }
     return true;

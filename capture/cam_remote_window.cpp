@@ -2,67 +2,1056 @@
 
 #include "app/forms.h"
 #include "app/main_window.h"
+#include "capture/camera_select_window.h"
 #include "capture/capture_window.h"
 #include "capture/test_shots.h"
 #include "capture/watch_folder.h"
+#include "core/flat_progress_bar.h"
 #include "core/image_file_io.h"
 #include "core/list_view.h"
+#include "core/my_dialogs.h"
 #include "core/program_state.h"
 #include "core/text_file.h"
 #include "platform/delay.h"
+#include "playback/mix_window.h"
 #include "project/persistence_window.h"
+#include "project/progress_window.h"
 #include "project/project_window.h"
+#include "project/settings_window.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QCursor>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QDoubleSpinBox>
+#include <QSpinBox>
+#include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
+using namespace myDialogs;
+
+qint32 kvo_remote::ImageQualityIndex = 0;
+qint32 kvo_remote::WhiteBalanceIndex = 0;
+
 namespace {
+
+using kvo_remote::ImageQualityIndex;
+using kvo_remote::WhiteBalanceIndex;
 
 QString TestShotsFolder() { return QDir(ProjectFolder).filePath("@TestShots") + "/"; }
 
+constexpr const char* kYellow = "background-color: #ffff00; color: #404040;";
+constexpr const char* kGrey = "background-color: #404040; color: #c0c0c0;";
+constexpr const char* kFocusGreen = "background-color: #008855; color: #404040;";
+
+template <typename T, typename... Args>
+T* Named(QWidget* parent, const char* name, Args&&... args)
+{
+    auto* widget = new T(std::forward<Args>(args)..., parent);
+    widget->setObjectName(name);
+    return widget;
+}
+
+// The list's items are table rows: the text shown, the code as item data.
+void FillRows(QComboBox* list, const camcodes::Table& rows)
+{
+    const QSignalBlocker quiet(list);
+    list->clear();
+    for (const camcodes::Row& row : rows)
+        list->addItem(row.text, QVariant::fromValue<quint32>(row.code));
+}
+
+QVector<quint32> Codes(const QComboBox* list)
+{
+    QVector<quint32> codes;
+    for (int i = 0; i < list->count(); ++i)
+        codes << list->itemData(i).value<quint32>();
+    return codes;
+}
+
+// Selects the position of the code; past the last item the list shows no selection.
+void SelectCode(QComboBox* list, quint32 code)
+{
+    const int position = camcodes::ListPosition(Codes(list), code);
+    const QSignalBlocker quiet(list);
+    list->setCurrentIndex(position < list->count() ? position : -1);
+}
+
+QString Shortcut()
+{
+    const TMenuItem* reset = Form1 ? Form1->MenuItem("ResetCaptureDevice1Manual") : nullptr;
+    return reset ? reset->shortcut().toString() : QString();
+}
+
+void ShowProgress(const QString& info)
+{
+    if (!f_openPrj)
+        return;
+    f_openPrj->l_info->setText(info);
+    f_openPrj->show();
+    f_openPrj->raise();
+}
+
+struct TableOf {
+    quint32 id;
+    const camcodes::Table& (*table)();
+};
+
 }  // namespace
+
+QString kvo_remote::NoCameraText(const QString& shortcut)
+{
+    return "No camera connected. Check cable, power adapter. Try to reconnect (" + shortcut +
+           ").\rYou may also use external release software instead.";
+}
+
+QString kvo_remote::ShotFailedText(stillcam::Error error, const QString& shortcut)
+{
+    switch (error) {
+    case stillcam::ErrDeviceBusy: return "The camera is busy. Release again when it is ready.";
+    case stillcam::ErrCardFull: return "The camera cannot store the picture: its card is full.";
+    default: return NoCameraText(shortcut);
+    }
+}
+
+QString kvo_remote::DownloadFailedText(stillcam::Error error)
+{
+    switch (error) {
+    case appmaster::ErrCopyFailed: return "Acquiring operation failed. No disk space?";
+    case appmaster::ErrNoDestination:
+        return "The camera picture was not downloaded: no folder is set for this camera.";
+    case appmaster::ErrBadItem: return "The camera picture was not downloaded: the camera reported a bad file.";
+    default:
+        return "The camera picture was not downloaded completely (error 0x" + QString::number(error, 16) +
+               "). Check the camera and its cable.";
+    }
+}
+
+void kvo_remote::UpdateEVFSourceFlag()
+{
+    DslrSource = VideoDeviceNames[std::clamp(CurrentVideoStream, 0, 3)].toLower().contains("evf live view");
+}
 
 Tf_camRemote::Tf_camRemote(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName("f_camRemote");
+    setWindowTitle("Zoetrix DSLR Remote");
+    setFixedWidth(498);
+
+    lb_canons = Named<QListWidget>(this, "lb_canons");
+    lb_canons->setToolTip("Double Click Item to Activate the Camera");
+    SpeedButton2 = Named<QToolButton>(this, "SpeedButton2");
+    SpeedButton2->setText("Release");
+    cb_all = Named<QCheckBox>(this, "cb_all", "All Cameras");
+    cb_all->setChecked(true);
+    Edit1 = Named<QLineEdit>(this, "Edit1");
+    Edit1->hide();
+    SpeedButton1 = Named<QToolButton>(this, "SpeedButton1");
+    SpeedButton1->setText("...");
+
+    Panel1 = Named<QWidget>(this, "Panel1");
+    AvComboBox = Named<QComboBox>(Panel1, "AvComboBox");
+    TvComboBox = Named<QComboBox>(Panel1, "TvComboBox");
+    ISOComboBox = Named<QComboBox>(Panel1, "ISOComboBox");
+    AvComboBox->addItem("AV");
+    TvComboBox->addItem("TV");
+    ISOComboBox->addItem("ISO");
+    IQComboBox = Named<QComboBox>(Panel1, "IQComboBox");
+    IQComboBox->hide();
+    AeModeComboBox = Named<QComboBox>(Panel1, "AeModeComboBox");
+    AeModeComboBox->hide();
+    li_imgQMain = Named<QLabel>(Panel1, "li_imgQMain");
+    li_imgQSec = Named<QLabel>(Panel1, "li_imgQSec");
+    li_imgQMain->setProperty("icon", 0);
+    li_imgQSec->setProperty("icon", 0);
+    Label6 = Named<QLabel>(Panel1, "Label6", "WB:");
+    lb_wb = Named<QLabel>(Panel1, "lb_wb");
+    b_wbL = Named<QPushButton>(Panel1, "b_wbL", "<");
+    b_wbR = Named<QPushButton>(Panel1, "b_wbR", ">");
+    b_imgL = Named<QPushButton>(Panel1, "b_imgL");
+    b_imgR = Named<QPushButton>(Panel1, "b_imgR");
+    b_imgL->hide();
+    b_imgR->hide();
+    Button2 = Named<QPushButton>(Panel1, "Button2", "<");
+    Button3 = Named<QPushButton>(Panel1, "Button3", ">");
+    Label8 = Named<QLabel>(this, "Label8", " AE: ");
+    l_AEMode = Named<QLabel>(this, "l_AEMode");
+    Label7 = Named<QLabel>(this, "Label7", " Focus: ");
+    l_focusMode = Named<QLabel>(this, "l_focusMode");
+    Label8->setStyleSheet(kGrey);
+    Label7->setStyleSheet(kGrey);
+
+    b_fNear3 = Named<QPushButton>(this, "b_fNear3", "<<<");
+    b_fNear2 = Named<QPushButton>(this, "b_fNear2", "<<");
+    b_fNear1 = Named<QPushButton>(this, "b_fNear1", "<");
+    b_fFar1 = Named<QPushButton>(this, "b_fFar1", ">");
+    b_fFar2 = Named<QPushButton>(this, "b_fFar2", ">>");
+    b_fFar3 = Named<QPushButton>(this, "b_fFar3", ">>>");
+    const std::array<std::pair<QPushButton*, int>, 6> focus{
+        {{b_fNear3, 3}, {b_fNear2, 2}, {b_fNear1, 1}, {b_fFar1, 0x8001}, {b_fFar2, 0x8002}, {b_fFar3, 0x8003}}};
+    const char* focusHints[] = {"Focus Near 3", "Focus Near 2", "Focus Near 1",
+                                "Focus Far 1",  "Focus Far 2",  "Focus Far 3"};
+    for (size_t i = 0; i < focus.size(); ++i) {
+        focus[i].first->setToolTip(focusHints[i]);
+        connect(focus[i].first, &QPushButton::clicked, this, [this, step = focus[i].second] { FocusStep(step); });
+    }
+    cb_lock = Named<QCheckBox>(this, "cb_lock");
+    cb_lock->setToolTip("Lock Controls and EVF Focusing");
+    cb_lock->setChecked(true);
+    cb_showzoom = Named<QCheckBox>(this, "cb_showzoom");
+    cb_showzoom->hide();
+    cb_showDOF = Named<QCheckBox>(this, "cb_showDOF");
+    cb_showDOF->hide();
+    ProgressBar1 = Named<TFlatProgressBar>(this, "ProgressBar1");
+    ProgressBar1->SetMax(200);
+    l_multiexpinfo = Named<QLabel>(this, "l_multiexpinfo", " Multi ");
+    l_multiexpinfo->setStyleSheet("background-color: #800000; color: #c0c0c0;");
+    l_multiexpinfo->hide();
+    b_small = Named<QPushButton>(this, "b_small", "Grabbed Previews");
+    b_small->setCheckable(true);
+    b_reset = Named<QPushButton>(this, "b_reset", "Reset");
+    b_reset->hide();
+    e_camName = Named<QLineEdit>(this, "e_camName");
+    Button4 = Named<QPushButton>(this, "Button4", "get name");
+    Button5 = Named<QPushButton>(this, "Button5", "set name");
+    Button1 = Named<QPushButton>(this, "Button1");
+    b_EVFStart = Named<QPushButton>(this, "b_EVFStart", "Start EVF");
+    for (QWidget* service : std::initializer_list<QWidget*>{e_camName, Button4, Button5, Button1, b_EVFStart})
+        service->hide();
+    EVFTimer = new QTimer(this);
+    EVFTimer->setObjectName("EVFTimer");
+    EVFTimer->setInterval(150);
+
     kvo_ts = new TListView(testshots::Captions(), this);
     kvo_ts->setObjectName("kvo_ts");
     kvo_ts->setToolTip("Double Click to load the image into Preview window");
     const QList<int> widths = testshots::Widths();
     for (int c = 0; c < int(widths.size()); ++c)
         kvo_ts->setColumnWidth(c, widths[c]);
+
+    auto* settings = new QGridLayout(Panel1);
+    settings->addWidget(new QLabel("Av:", Panel1), 0, 0);
+    settings->addWidget(AvComboBox, 0, 1);
+    settings->addWidget(new QLabel("Tv:", Panel1), 1, 0);
+    settings->addWidget(TvComboBox, 1, 1);
+    settings->addWidget(new QLabel("ISO:", Panel1), 2, 0);
+    settings->addWidget(ISOComboBox, 2, 1);
+    auto* wb = new QHBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{Label6, lb_wb, b_wbL, b_wbR})
+        wb->addWidget(w);
+    settings->addLayout(wb, 3, 0, 1, 2);
+    auto* quality = new QHBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{li_imgQMain, li_imgQSec, Button2, Button3})
+        quality->addWidget(w);
+    settings->addLayout(quality, 4, 0, 1, 2);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(lb_canons, 1);
+    auto* release = new QVBoxLayout;
+    release->addWidget(SpeedButton2);
+    release->addWidget(cb_all);
+    release->addWidget(SpeedButton1);
+    release->addWidget(cb_lock);
+    release->addWidget(l_multiexpinfo);
+    top->addLayout(release);
+    top->addWidget(Panel1, 1);
+    auto* modes = new QHBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{Label8, l_AEMode, Label7, l_focusMode})
+        modes->addWidget(w);
+    auto* focusRow = new QHBoxLayout;
+    for (const auto& f : focus)
+        focusRow->addWidget(f.first);
+    focusRow->addWidget(b_small);
     auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(modes);
+    layout->addLayout(focusRow);
+    layout->addWidget(ProgressBar1);
     layout->addWidget(kvo_ts);
-    cb_showzoom = new QCheckBox(this);
-    cb_showzoom->setObjectName("cb_showzoom");
-    cb_showzoom->hide();
-    cb_showDOF = new QCheckBox(this);
-    cb_showDOF->setObjectName("cb_showDOF");
-    cb_showDOF->hide();
+
+    connect(lb_canons, &QListWidget::itemDoubleClicked, this, [this] {
+        CurrentCamera = 100;  // a double click always reconnects
+        CameraConnect(lb_canons->currentRow());
+    });
+    connect(SpeedButton2, &QToolButton::clicked, this, &Tf_camRemote::SpeedButton2Click);
+    connect(SpeedButton1, &QToolButton::clicked, this, [this] {
+        const QString folder = QFileDialog::getExistingDirectory(this, "Select folder...", Edit1->text());
+        if (!folder.isEmpty())
+            Edit1->setText(folder + "/");
+    });
+    connect(Edit1, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (!text.isEmpty())
+            SpeedButton2->setEnabled(true);
+    });
+    connect(AvComboBox, &QComboBox::activated, this, &Tf_camRemote::AvComboBoxChange);
+    connect(TvComboBox, &QComboBox::activated, this, &Tf_camRemote::TvComboBoxChange);
+    connect(ISOComboBox, &QComboBox::activated, this, &Tf_camRemote::ISOComboBoxChange);
+    connect(IQComboBox, &QComboBox::activated, this, &Tf_camRemote::IQComboBoxChange);
+    connect(AeModeComboBox, &QComboBox::activated, this, &Tf_camRemote::AeModeComboBoxChange);
+    connect(b_wbR, &QPushButton::clicked, this, &Tf_camRemote::sb_wbTopClick);
+    connect(b_wbL, &QPushButton::clicked, this, &Tf_camRemote::sb_wbBottomClick);
+    connect(Button3, &QPushButton::clicked, this, &Tf_camRemote::sb_imageTopClick);
+    connect(b_imgR, &QPushButton::clicked, this, &Tf_camRemote::sb_imageTopClick);
+    connect(Button2, &QPushButton::clicked, this, &Tf_camRemote::sb_imageBottomClick);
+    connect(b_imgL, &QPushButton::clicked, this, &Tf_camRemote::sb_imageBottomClick);
+    connect(cb_lock, &QCheckBox::clicked, this, &Tf_camRemote::cb_lockClick);
+    connect(b_small, &QPushButton::toggled, this, [this](bool pressed) {
+        SmallWindow = pressed;
+        SetWindowHeight();
+    });
+    connect(b_reset, &QPushButton::clicked, this, &Tf_camRemote::b_resetClick);
+    connect(Button4, &QPushButton::clicked, this, &Tf_camRemote::Button4Click);
+    connect(Button5, &QPushButton::clicked, this, &Tf_camRemote::Button5Click);
+    connect(Button1, &QPushButton::clicked, this, [this] { SetAFFrame(1000, 1000); });
+
+    SpeedButton2->setEnabled(false);
+    SpeedButton1->setEnabled(false);
+    cb_lockClick();
+    SetWindowHeight();
+}
+
+Tf_camRemote::~Tf_camRemote() = default;
+
+// --- connecting
+
+QString Tf_camRemote::CameraName(int index) const
+{
+    const QListWidgetItem* item = lb_canons->item(index);
+    return item ? item->text() : QString();
+}
+
+int Tf_camRemote::ListedCount() const { return lb_canons->count(); }
+
+void Tf_camRemote::Post(const TCameraMessage& message)
+{
+    // From any thread: the message is handled on the GUI thread, after what is queued before it.
+    QMetaObject::invokeMethod(this, [this, message] { ApplicationEvents1Message(message); }, Qt::QueuedConnection);
+}
+
+void Tf_camRemote::CameraConnect(int Index)
+{
+    if (Index == CurrentCamera)
+        return;
+    CurrentCamera = 100;
+    CameraSDK = 0;
+    EVFCoordSize = {1, 1};
+    const bool listed = ListedCount() > 0;
+    if (listed) {
+        lb_canons->setCurrentRow(Index);
+        const QString name = CameraName(Index);
+        if (f_properties)
+            f_properties->l_propCurrCam->setText(name);
+        ShowProgress("Connecting to the camera... (" + name + ")");
+        CameraSDK = name.toLower().contains("nikon") ? 2 : 1;
+        ConnectSequence(Index);
+        if (Form1)
+            if (TMenuItem* dof = Form1->MenuItem("EVFDOFToggle1")) {
+                dof->setEnabled(CameraSDK == 1);
+                dof->setChecked(false);
+            }
+        cb_showDOF->setChecked(false);
+        if (CameraSDK == 1 && Form_CamSelect)
+            Form_CamSelect->EnumerateDevices();
+    }
+    Resetting = false;
+    if (SetupMode == 3 || DslrSource)
+        StartEVF();
+    if (listed && Master) {
+        CurrentCamera = quint8(std::clamp(Index, 0, 99));
+        Master->OnProgress = [this](int percent) { ShowCopyProgress(percent); };
+        Master->OnDownloadProgress = [this](int percent) {
+            ProgressBar1->SetPosition(percent);
+            if (f_openPrj && f_openPrj->isVisible()) {
+                f_openPrj->pb_open->SetMax(200);
+                f_openPrj->pb_open->SetPosition(percent);
+                f_openPrj->l_info->setText("Copying from camera...");
+            }
+        };
+        SpeedButton1->setEnabled(true);
+        SpeedButton2->setEnabled(true);
+        platform::Delay(10);
+        // The mode's code, not its label: "Movie" holds an m too.
+        const TCamera* camera = Master->GetCamera();
+        if (camera && CameraSDK == 1 && !camcodes::ManualMode(camera->GetPropertyValue(stillcam::kAEModeSelect)))
+            MessageDlg("Set camera mode ring to manual (M).\n\rFor remote focus pulling switch lens to autofocus (AF).\n\r"
+                       "In Camera Menu Set Live View shoot. to Enable, AF mode to Quick mode.\n\rReconnect camera using " +
+                           Shortcut() + " shortcut.",
+                       mtInformation, mbOKOnly, 0);
+    } else {
+        SpeedButton1->setEnabled(false);
+    }
+    // The connecting note goes once the camera answered; a grab waits while the progress window shows.
+    if (listed && f_openPrj && f_openPrj->l_info->text().startsWith("Connecting to the camera..."))
+        f_openPrj->close();
+}
+
+void Tf_camRemote::ConnectSequence(int Index)
+{
+    FillAeModeList();
+    FillAvList();
+    FillTvList();
+    FillIsoList();
+    FillImageQualityList();
+    // The old session goes first; its queued messages are dropped by their session number.
+    Master.reset();
+    Master = std::make_unique<TAppMaster>([this](const TCameraMessage& m) { Post(m); }, Index);
+    Master->SetEventHandlers();
+    Master->OpenSession();
+    Master->SetSaveToHost();
+    Master->OwnerText = "~~ NO NAME ~~";
+    if (Index == -1) {
+        ListCameras();
+    } else {
+        RefreshCameraProperties();
+        platform::Delay(100);
+    }
+}
+
+void Tf_camRemote::ListCameras()
+{
+    lb_canons->clear();
+    if (Master)
+        lb_canons->addItems(Master->CameraNames);
+    if (!f_properties)
+        return;
+    const QStringList names = Master ? Master->CameraNames : QStringList();
+    const std::array<QComboBox*, 4> lists{f_properties->cb_camF1, f_properties->cb_camF2, f_properties->cb_camF3,
+                                         f_properties->cb_camF4};
+    for (int n = 0; n < 4; ++n) {
+        const QSignalBlocker quiet(lists[n]);
+        lists[n]->clear();
+        if (n == 0 || names.size() > n) {
+            lists[n]->addItems(names);
+            lists[n]->setCurrentIndex(names.isEmpty() ? -1 : n);
+        }
+    }
+    if (f_io)
+        f_io->LoadCameraFunctions();
+}
+
+namespace {
+
+// A list filled with all rows of its table, the last ("-") selected.
+void FillAll(QComboBox* list, const camcodes::Table& table)
+{
+    FillRows(list, table);
+    const QSignalBlocker quiet(list);
+    list->setCurrentIndex(list->count() - 1);
+}
+
+}  // namespace
+
+void Tf_camRemote::FillAeModeList() { FillAll(AeModeComboBox, camcodes::AeModes()); }
+void Tf_camRemote::FillAvList() { FillAll(AvComboBox, camcodes::Apertures()); }
+void Tf_camRemote::FillTvList() { FillAll(TvComboBox, camcodes::ShutterSpeeds()); }
+void Tf_camRemote::FillIsoList() { FillAll(ISOComboBox, camcodes::IsoSpeeds()); }
+void Tf_camRemote::FillImageQualityList() { FillAll(IQComboBox, camcodes::ImageQualities()); }
+
+// --- properties
+
+namespace {
+
+QComboBox* ListOf(Tf_camRemote* w, quint32 id)
+{
+    switch (id) {
+    case stillcam::kAv: return w->AvComboBox;
+    case stillcam::kTv: return w->TvComboBox;
+    case stillcam::kIsoSpeed: return w->ISOComboBox;
+    case stillcam::kImageQuality: return w->IQComboBox;
+    case stillcam::kAEModeSelect: return w->AeModeComboBox;
+    default: return nullptr;
+    }
+}
+
+const camcodes::Table* TableFor(quint32 id)
+{
+    switch (id) {
+    case stillcam::kAv: return &camcodes::Apertures();
+    case stillcam::kTv: return &camcodes::ShutterSpeeds();
+    case stillcam::kIsoSpeed: return &camcodes::IsoSpeeds();
+    case stillcam::kImageQuality: return &camcodes::ImageQualities();
+    case stillcam::kAEModeSelect: return &camcodes::AeModes();
+    default: return nullptr;
+    }
+}
+
+}  // namespace
+
+void Tf_camRemote::RefreshCameraProperties()
+{
+    if (!Master || !Master->GetCamera())
+        return;
+    using namespace stillcam;
+    for (const quint32 id : {kIsoSpeed, kTv, kIsoSpeed, kAv, kAEModeSelect, kAFMode, kImageQuality}) {
+        Master->ReadPropertyDesc(id);
+        FillAllowedValues(id);
+    }
+    for (const quint32 id : {kAv, kTv, kIsoSpeed, kImageQuality, kWhiteBalance, kAEModeSelect, kAFMode}) {
+        Master->ReadProperty(id);
+        ShowPropertyValue(id);
+    }
+}
+
+void Tf_camRemote::FillAllowedValues(quint32 Id)
+{
+    QComboBox* list = ListOf(this, Id);
+    const camcodes::Table* table = TableFor(Id);
+    if (!list || !table || !Master || !Master->GetCamera())
+        return;
+    const bool hadSelection = list->currentIndex() >= 0;
+    const quint32 kept = hadSelection ? list->currentData().value<quint32>() : 0xFFFFFFFF;
+    stillcam::PropertyDesc desc;
+    Master->GetCamera()->GetPropertyDesc(Id, desc);
+    FillRows(list, camcodes::AllowedRows(*table, desc.values, Id == stillcam::kIsoSpeed));
+    if ((Id != stillcam::kImageQuality && Id != stillcam::kIsoSpeed) || list->isEnabled())
+        SelectCode(list, kept);
+    if (Id == stillcam::kAEModeSelect) {
+        l_AEMode->setText(AeModeComboBox->currentText());
+        Label8->setStyleSheet(AeModeComboBox->currentText() == "M" ? kGrey : kYellow);
+    }
+}
+
+void Tf_camRemote::ShowPropertyValue(quint32 Id)
+{
+    if (!Master || !Master->GetCamera())
+        return;
+    const qint64 value = Master->GetCamera()->GetPropertyValue(Id);
+    platform::Delay(100);
+    if (Id == stillcam::kImageQuality) {
+        SelectCode(IQComboBox, quint32(value));
+        const camcodes::QualityIcons icons = camcodes::DecodeImageQuality(
+            quint32(value), {li_imgQMain->property("icon").toInt(), li_imgQSec->property("icon").toInt(), ImageQualityIndex});
+        li_imgQMain->setProperty("icon", icons.mainIcon);
+        li_imgQSec->setProperty("icon", icons.secondaryIcon);
+        li_imgQMain->setText(IQComboBox->currentText());
+        ImageQualityIndex = icons.index;
+    } else if (Id == stillcam::kWhiteBalance) {
+        WhiteBalanceIndex = camcodes::TableRow(camcodes::WhiteBalances(), quint32(value));
+        if (const std::optional<QString> name = camcodes::WhiteBalanceName(qint32(value)))
+            lb_wb->setText(*name);
+        HighlightAutoWB();
+    } else if (Id == stillcam::kAFMode) {
+        Label7->setStyleSheet(SetupMode == 3 || DslrSource ? kFocusGreen : kYellow);
+        if (const std::optional<QString> text = camcodes::FocusModeText(value)) {
+            l_focusMode->setText(*text);
+            if (value == 3)
+                Label7->setStyleSheet(kGrey);
+        }
+    } else if (QComboBox* list = ListOf(this, Id)) {
+        SelectCode(list, quint32(value));
+        if (Id == stillcam::kAEModeSelect)
+            l_AEMode->setText(list->currentText());
+    }
+    platform::Delay(50);
+    if (f_properties)
+        f_properties->SyncCameraControls();
+}
+
+void Tf_camRemote::HighlightAutoWB() { Label6->setStyleSheet(lb_wb->text() == "Auto" ? kYellow : QString()); }
+
+// --- changing settings
+
+void Tf_camRemote::ApplyListChoice(QComboBox* list, quint32 id)
+{
+    if (!Master || list->currentIndex() < 0)
+        return;
+    if (Master->SetProperty(id, list->currentData().value<quint32>()) != stillcam::Ok) {
+        Master->ReadProperty(id);
+        ShowPropertyValue(id);  // the camera's own value again
+    }
+}
+
+void Tf_camRemote::AvComboBoxChange() { ApplyListChoice(AvComboBox, stillcam::kAv); }
+void Tf_camRemote::TvComboBoxChange() { ApplyListChoice(TvComboBox, stillcam::kTv); }
+void Tf_camRemote::ISOComboBoxChange() { ApplyListChoice(ISOComboBox, stillcam::kIsoSpeed); }
+void Tf_camRemote::IQComboBoxChange() { ApplyListChoice(IQComboBox, stillcam::kImageQuality); }
+void Tf_camRemote::AeModeComboBoxChange() { ApplyListChoice(AeModeComboBox, stillcam::kAEModeSelect); }
+
+void Tf_camRemote::StepWhiteBalance(int delta)
+{
+    if (!Master)
+        return;
+    const int row = std::clamp(WhiteBalanceIndex + delta, 0, camcodes::kLastWhiteBalanceRow);
+    if (row != WhiteBalanceIndex) {
+        const int before = WhiteBalanceIndex;
+        WhiteBalanceIndex = row;
+        if (Master->SetProperty(stillcam::kWhiteBalance, camcodes::WhiteBalances()[row].code) != stillcam::Ok &&
+            delta > 0)
+            WhiteBalanceIndex = before;
+    }
+    RefreshCameraProperties();
+    HighlightAutoWB();
+}
+
+void Tf_camRemote::StepImageQuality(int delta)
+{
+    if (!Master)
+        return;
+    const int last = IQComboBox->count() - 1;
+    if (delta < 0) {
+        if (ImageQualityIndex == 0)
+            return;
+        ImageQualityIndex = std::min(ImageQualityIndex, last + 1) - 1;
+    } else {
+        if (ImageQualityIndex >= last) {
+            ImageQualityIndex = last;
+            return;
+        }
+        ++ImageQualityIndex;
+    }
+    {
+        const QSignalBlocker quiet(IQComboBox);
+        IQComboBox->setCurrentIndex(ImageQualityIndex);
+    }
+    IQComboBoxChange();
+    RefreshCameraProperties();
+    HighlightAutoWB();
+}
+
+void Tf_camRemote::sb_wbTopClick() { StepWhiteBalance(+1); }
+void Tf_camRemote::sb_wbBottomClick() { StepWhiteBalance(-1); }
+void Tf_camRemote::sb_imageTopClick() { StepImageQuality(-1); }
+void Tf_camRemote::sb_imageBottomClick() { StepImageQuality(+1); }
+
+void Tf_camRemote::cb_lockClick()
+{
+    const bool open = !cb_lock->isChecked();
+    Panel1->setEnabled(open);
+    b_imgL->setEnabled(open);
+    b_imgR->setEnabled(open);
+}
+
+// --- shooting
+
+void Tf_camRemote::SetDestinationFolder(int n)
+{
+    // The folder source whose binding names camera n.
+    int stream = std::clamp(n, 0, 3);
+    if (f_properties)
+        for (int s = 0; s < 4; ++s)
+            if (f_properties->CameraBinding[size_t(s)] == n)
+                stream = s;
+    const TWatchFolder* folder = WatchFolders[size_t(stream)];
+    Edit1->setText(folder ? folder->FindPath() : QString());
+}
+
+void Tf_camRemote::SpeedButton2Click()
+{
+    if (cb_all->isChecked()) {
+        if (ListedCount() > 1)
+            CurrentCamera = 100;
+        lb_canons->setCurrentRow(0);
+        ShootIndex = 0;
+    }
+    if (DslrSource && (cb_showzoom->isChecked() || cb_showDOF->isChecked())) {
+        cb_showzoom->setChecked(false);
+        cb_showDOF->setChecked(false);
+        if (Master)
+            Master->SetEvfZoom(false);
+        if (Form1)
+            Form1->ResumeLiveSource();
+        for (int i = 0; i < 6; ++i)
+            platform::Delay(10);
+    }
+    SetDestinationFolder(CurrentCamera == 100 ? 0 : CurrentCamera);
+    CameraConnect(cb_all->isChecked() ? 0 : (CurrentCamera == 100 ? 0 : CurrentCamera));
+    RemoteShootState = 0;
+    const bool multi = f_properties && f_properties->cb_UseMulti->isChecked() && !f_properties->isVisible();
+    if (!multi) {
+        Shoot();
+        return;
+    }
+    if (!(f_camera && f_camera->cb_autoPGrab->isChecked())) {
+        Shoot();
+        return;
+    }
+    TListView* rows = f_properties->lv_exposures;
+    if (rows->rowCount() == 0)
+        return;
+    RemoteShootState = 1;
+    if (Master)
+        Master->ExposureIndex = 0;
+    SelectTv(rows->subItem(0, 0));
+    const QString still = StillFolders[0];
+    QDir().mkpath(still);
+    for (int r = 0; r + 1 < rows->rowCount(); ++r) {
+        QDir().mkpath(still + rows->caption(r));
+        if (r == 0)
+            QDir().mkpath(PreviewFolders[0] + rows->caption(r));
+    }
+    ShootMultiExposure();
+}
+
+bool Tf_camRemote::Shoot()
+{
+    stillcam::Error error = stillcam::ErrDisconnected;
+    if ((CameraSDK == 1 || CameraSDK == 2) && Master && Master->GetCamera()) {
+        DSLRShotPending = true;
+        error = Master->TakePicture();
+    }
+    if (error == stillcam::Ok)
+        return true;
+    EVFLiveActive = false;
+    DSLRShotPending = false;
+    Disconnected();
+    if (f_openPrj)
+        f_openPrj->close();
+    MessageDlg(kvo_remote::ShotFailedText(error, Shortcut()), mtInformation, mbOKOnly, 0);
+    return false;
+}
+
+void Tf_camRemote::NextCamera()
+{
+    if (!cb_all->isChecked() || ListedCount() < 2)
+        return;
+    ++ShootIndex;
+    if (ShootIndex >= ListedCount())
+        return;
+    // 255: the mapping was never looked up, so there is no count to hold the list to.
+    if (MappedCameraCount > 1 && MappedCameraCount != 255) {
+        ConnectSequence(-1);
+        if (ListedCount() != MappedCameraCount) {
+            Disconnected();
+            return;
+        }
+    }
+    lb_canons->setCurrentRow(ShootIndex);
+    SetDestinationFolder(ShootIndex);
+    CameraConnect(ShootIndex);
+    CurrentCamera = quint8(ShootIndex);
+    ShowProgress("Shooting...");
+    Shoot();
+}
+
+void Tf_camRemote::ShowCopyProgress(int Percent)
+{
+    ProgressBar1->SetPosition(100 + Percent);
+    if (f_openPrj && f_openPrj->isVisible()) {
+        f_openPrj->l_info->setText("Acquiring...");
+        f_openPrj->pb_open->SetPosition(100 + Percent);
+    }
+}
+
+bool Tf_camRemote::SelectTv(const QString& tv)
+{
+    const int found = TvComboBox->findText(tv, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (found < 0)
+        return false;
+    TvComboBox->setCurrentIndex(found);
+    TvComboBoxChange();
+    return true;
+}
+
+void Tf_camRemote::ShootMultiExposure()
+{
+    TListView* rows = f_properties ? f_properties->lv_exposures : nullptr;
+    const int n = rows ? rows->rowCount() : 0;
+    const int i = Master ? Master->ExposureIndex : n;
+    if (i >= n || RemoteShootState != 1) {
+        EndMultiExposure(false);
+        platform::Delay(200);
+        return;
+    }
+    const QString status = "  " + QString::number(i + 1) + " of " + QString::number(n) + "    " + rows->caption(i) +
+                           "    Tv: " + rows->subItem(i, 0) + "  ";
+    if (f_openPrj) {
+        f_openPrj->setWindowTitle("DSLR shooting...");
+        f_openPrj->pb_open->SetMax(n - 1);
+        f_openPrj->pb_open->SetPosition(i);
+        f_openPrj->l_barinfo->setText(rows->caption(i));
+        f_openPrj->l_info->setText("Multi-exposure... (" + status + ")");
+        if (!f_properties->cb_blank->isChecked()) {
+            f_openPrj->show();
+            f_openPrj->raise();
+        }
+    }
+    Edit1->setText(StillFolders[0] + rows->caption(i) + "/");
+    if (i == n - 1)
+        SetDestinationFolder(0);
+    if (Form1) {
+        if (n == 2)
+            Form1->SendSerialCommand(i == 0 ? "Moco Go Right" : "Moco Go Left");
+        else
+            Form1->SendSerialCommand("Set Exposure", QString::number(i));
+    }
+    if (!SelectTv(rows->subItem(i, 0))) {
+        MessageDlg("No matched Tv (" + status + ").\rChange exposure level increments in the camera (1/3-stop or 1/2-stop).",
+                   mtInformation, mbOKOnly, 0);
+        return;
+    }
+    if (!DslrSource)
+        platform::Delay(500);
+    if (f_properties->rb_exposureManual->isChecked()) {
+        const QString mex = ProgramFolder + "mex.bmp";
+        if (i > 0 && LiveSourceOn && QFile::exists(mex) && Form1) {
+            QImage picture;
+            if (ImageFileIO::LoadImageFile(picture, mex).ok()) {
+                Form1->Image1 = picture.scaled(Form1->Image1.size().isEmpty() ? picture.size() : Form1->Image1.size(),
+                                               Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                Form1->fi_shot = Form1->Image1.copy();
+            }
+            QFile::remove(mex);
+        }
+        if (MessageDlg("Manual multi-exposure cycle (" + status + ").\rClick OK if you're ready.", mtConfirmation,
+                       mbOKCancel, 0) == mrCancel &&
+            EndMultiExposure(true))
+            return;
+        if (LiveSourceOn && f_camera && !f_camera->EVFBitmap.isNull())
+            if (const auto saved = ImageFileIO::SaveImageFile(f_camera->EVFBitmap, mex); !saved.ok() && Form1)
+                Form1->WriteLog("The live-view picture cannot be kept for the next exposure: " + saved.error);
+    } else if (const int delay = int(f_properties->se_exposureDelay->value()); delay > 0) {
+        for (int s = delay; s >= 1 && RemoteShootState != 2; --s) {
+            if (f_openPrj)
+                f_openPrj->l_time->setText("Preroll: " + QString::number(s) + " s");
+            platform::Delay(1000);
+        }
+        if (f_openPrj) {
+            f_openPrj->l_time->clear();
+            f_openPrj->l_info->setText("Shooting...");
+        }
+    }
+    Shoot();
+    if (Master)
+        Master->ExposureIndex = i + 1;
 }
 
 bool Tf_camRemote::EndMultiExposure(bool Ask)
 {
-    return false;
+    if (Ask) {
+        if (MessageDlg("Do you want break current multi-exposure cycle?", mtConfirmation, mbYesNo, 0) != mrYes)
+            return false;
+        if (Form1)
+            Form1->SendSerialCommand("Break Exposures");
+    }
+    RemoteShootState = Ask ? 2 : 0;
+    if (f_properties && f_properties->lv_exposures->rowCount() > 0) {
+        TListView* rows = f_properties->lv_exposures;
+        SelectTv(rows->subItem(rows->rowCount() - 1, 0));
+    }
+    if (f_openPrj)
+        f_openPrj->close();
+    return true;
 }
+
+// --- focus
+
+bool Tf_camRemote::FocusAllowed()
+{
+    if (!(SetupMode == 3 && DslrSource))
+        MessageDlg("No Live View enabled", mtInformation, mbOKOnly, 0);
+    if (cb_lock->isChecked()) {
+        MessageDlg("Please unlock controls first.", mtInformation, mbOKOnly, 0);
+        QCursor::setPos(cb_lock->mapToGlobal(cb_lock->rect().center()));
+        return false;
+    }
+    if (l_focusMode->text() == "Manual")
+        MessageDlg("Please set the lens to Auto Focus (AF).", mtInformation, mbOKOnly, 0);
+    return true;
+}
+
+void Tf_camRemote::FocusStep(int step)
+{
+    if (!FocusAllowed() || !Master)
+        return;
+    Master->DriveLensEvf(step);
+}
+
+// --- messages
+
+void Tf_camRemote::ApplicationEvents1Message(const TCameraMessage& message)
+{
+    // Waits inside a handler pump messages; a message arriving then is handled after the current one.
+    if (dispatching_) {
+        deferred_.push_back(message);
+        return;
+    }
+    dispatching_ = true;
+    Dispatch(message);
+    while (!deferred_.empty()) {
+        const TCameraMessage next = deferred_.front();
+        deferred_.pop_front();
+        Dispatch(next);
+    }
+    dispatching_ = false;
+}
+
+void Tf_camRemote::Dispatch(const TCameraMessage& message)
+{
+    using namespace appmaster;
+    if (!Master || message.session != Master->Session()) {
+        // A closed session's picture is released on its own body, never on the new one.
+        if (message.message == kObjectMessage && message.camera)
+            message.camera->DownloadComplete(message.item);
+        return;
+    }
+    switch (message.message) {
+    case kPropertyMessage: {
+        const quint32 id = quint32(message.lParam);
+        if (id == stillcam::kAllProperties) {
+            RefreshCameraProperties();
+        } else if (message.wParam == stillcam::kPropertyChanged) {
+            Master->ReadProperty(id);
+            ShowPropertyValue(id);
+            Master->ReadPropertyDesc(stillcam::kAEModeSelect);
+            FillAllowedValues(stillcam::kAEModeSelect);
+        } else {
+            Master->ReadPropertyDesc(id);
+            FillAllowedValues(id);
+            Master->ReadPropertyDesc(stillcam::kAEModeSelect);
+            FillAllowedValues(stillcam::kAEModeSelect);
+        }
+        break;
+    }
+    case kObjectMessage:
+        DownloadPicture(message);
+        break;
+    case kShutDownMessage:
+        Disconnected();
+        EVFLiveActive = false;
+        DSLRShotPending = false;
+        break;
+    case kEvfFrameMessage:
+        Master->DeliverEVFFrame();
+        break;
+    default:
+        break;
+    }
+}
+
+void Tf_camRemote::DownloadPicture(const TCameraMessage& message)
+{
+    appmaster::DownloadPlan plan;
+    plan.cameraSDK = CameraSDK == 2 ? 2 : 1;
+    plan.cameraNumber = CurrentCamera == 100 || CurrentCamera == 200 ? 0 : CurrentCamera;
+    plan.remoteShootState = RemoteShootState;
+    plan.exposureIndex = Master->ExposureIndex;
+    plan.exposureRows = f_properties ? f_properties->lv_exposures->rowCount() : 0;
+    plan.sequenceName = CurrentSequence.name;
+    plan.lastFrameNumber = LastFrameNumber;
+    plan.digitCount = CurrentSequence.file.DigitCount > 0 ? CurrentSequence.file.DigitCount : 4;
+    const stillcam::Error error = Master->DownloadImage(message.item, Edit1->text(), plan, &LastDownload);
+    DSLRShotPending = false;
+    if (error != stillcam::Ok) {
+        LastDownload.clear();
+        if (f_openPrj)
+            f_openPrj->close();
+        if (RemoteShootState == 1)
+            EndMultiExposure(false);
+        ProgressBar1->SetPosition(0);
+        MessageDlg(kvo_remote::DownloadFailedText(error), mtWarning, mbOKOnly, 0);
+        return;
+    }
+    // RAW + JPEG: the shot counts once, after its last picture.
+    if (!message.item.lastOfShot)
+        return;
+    if (!DslrSource)
+        platform::Delay(500);
+    ProgressBar1->SetPosition(0);
+    if (RemoteShootState == 1)
+        ShootMultiExposure();
+    else
+        NextCamera();
+}
+
+// --- other commands
+
+void Tf_camRemote::b_resetClick()
+{
+    lb_canons->clear();
+    if (Resetting)
+        return;
+    Resetting = true;
+    CameraSDK = 0;
+    ConnectSequence(-1);
+    EVFLiveActive = false;
+    CurrentCamera = 200;
+    EVFTimer->stop();
+    CameraConnect(0);
+    Resetting = false;
+}
+
+void Tf_camRemote::SelectCamera(int index)
+{
+    if (index >= 0 && index < ListedCount())
+        CameraConnect(index);
+}
+
+void Tf_camRemote::SetAFFrame(int X, int Y)
+{
+    if (Master)
+        Master->SetZoomPosition(X, Y);
+}
+
+void Tf_camRemote::Disconnected()
+{
+    if (!f_properties || !f_properties->rb_folder->isChecked())
+        return;
+    LiveStreamRunning = false;
+    SourceDeviceState[size_t(std::clamp(CurrentVideoStream, 0, 3))] = 1;
+    if (f_windowMIX) {
+        f_windowMIX->UpdateSourceButtons();
+        f_windowMIX->ShowDeviceLost(true);
+    }
+    f_properties->l_propCurrCam->setText("-");
+    lb_canons->clear();
+}
+
+void Tf_camRemote::SetWindowHeight()
+{
+    const int frame = frameGeometry().height() - geometry().height();
+    const int settings = Panel1->sizeHint().height() + lb_canons->sizeHint().height() / 2;
+    kvo_ts->setVisible(!SmallWindow);
+    resize(width(), frame + settings + (SmallWindow ? 5 : 530));
+}
+
+void Tf_camRemote::Button4Click()
+{
+    if (Master)
+        e_camName->setText(Master->GetOwnerName());
+}
+
+void Tf_camRemote::Button5Click()
+{
+    if (Master)
+        Master->SetOwnerName(e_camName->text());
+}
+
+QString Tf_camRemote::CameraText() const
+{
+    return "WB: " + lb_wb->text() + ", " + "AV: " + AvComboBox->currentText() + ", " + "TV: " + TvComboBox->currentText() +
+           ", " + "ISO: " + ISOComboBox->currentText();
+}
+
+void Tf_camRemote::ShowMultiExposureMark(bool on) { l_multiexpinfo->setVisible(on); }
 
 // Live view comes with the camera session.
 void Tf_camRemote::StopEVF() {}
 void Tf_camRemote::StartEVF() {}
-void Tf_camRemote::SelectCamera(int) {}
-void Tf_camRemote::RefreshCameraProperties() {}
-void Tf_camRemote::HighlightAutoWB() {}
-void Tf_camRemote::SpeedButton2Click() {}
-void Tf_camRemote::PauseEVF() {}
-void Tf_camRemote::ResumeEVF() {}
+void Tf_camRemote::PauseEVF()
+{
+    if (Master)
+        Master->PauseEvf();
+}
+void Tf_camRemote::ResumeEVF()
+{
+    if (Master)
+        Master->ResumeEvf();
+}
 
-void Tf_camRemote::b_resetClick() {}
 void Tf_camRemote::LoadTestShots()
 {
     kvo_ts->clearRows();
@@ -137,7 +1126,4 @@ void Tf_camRemote::AddTestShot(int n)
 // The strip comes with the large window's thumbnail column.
 void Tf_camRemote::DrawTestShotStrip() {}
 
-void kvo_remote::UpdateEVFSourceFlag()
-{
-    DslrSource = VideoDeviceNames[std::clamp(CurrentVideoStream, 0, 3)].toLower().contains("evf live view");
-}
+

@@ -1,10 +1,23 @@
 #pragma once
 
+#include "capture/camera_codes.h"
+#include "capture/camera_session.h"
+
 #include <QImage>
 #include <QSize>
 #include <QWidget>
+#include <deque>
+#include <memory>
 
 class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTimer;
+class QToolButton;
+class TFlatProgressBar;
 class TListView;
 
 // The DSLR remote window: camera connection, shutter and the multi-exposure series.
@@ -12,10 +25,59 @@ class Tf_camRemote : public QWidget {
     Q_OBJECT
 public:
     explicit Tf_camRemote(QWidget* parent = nullptr);
+    ~Tf_camRemote() override;
 
+    QListWidget* lb_canons;
+    QToolButton* SpeedButton2;  // "Release"
+    QCheckBox* cb_all;
+    QLineEdit* Edit1;           // the next download's folder
+    QToolButton* SpeedButton1;  // "..."
+    QComboBox* AvComboBox;
+    QComboBox* TvComboBox;
+    QComboBox* ISOComboBox;
+    QComboBox* IQComboBox;
+    QComboBox* AeModeComboBox;
+    QLabel* li_imgQMain;  // the icons of the main and secondary image type, by their "icon" property
+    QLabel* li_imgQSec;
+    QLabel* lb_wb;
+    QLabel* Label6;  // "WB:"
+    QPushButton* b_wbR;
+    QPushButton* b_wbL;
+    QPushButton* b_imgR;
+    QPushButton* b_imgL;
+    QPushButton* Button2;  // "<"
+    QPushButton* Button3;  // ">"
+    QLabel* l_AEMode;
+    QLabel* Label8;  // " AE: "
+    QLabel* l_focusMode;
+    QLabel* Label7;  // " Focus: "
+    QPushButton* b_fNear3;
+    QPushButton* b_fNear2;
+    QPushButton* b_fNear1;
+    QPushButton* b_fFar1;
+    QPushButton* b_fFar2;
+    QPushButton* b_fFar3;
+    QCheckBox* cb_lock;
+    QWidget* Panel1;  // the settings panel the lock box locks
     // Service checks: the camera's live-view zoom and its depth-of-field preview, both off.
     QCheckBox* cb_showzoom = nullptr;
     QCheckBox* cb_showDOF = nullptr;
+    TFlatProgressBar* ProgressBar1;
+    QLabel* l_multiexpinfo;
+    QPushButton* b_small;
+    QPushButton* b_reset;
+    QLineEdit* e_camName;
+    QPushButton* Button4;  // "get name"
+    QPushButton* Button5;  // "set name"
+    QPushButton* Button1;
+    QPushButton* b_EVFStart;
+    QTimer* EVFTimer;
+
+    std::unique_ptr<TAppMaster> Master;
+    quint8 CurrentCamera = 100;
+    qint32 ShootIndex = 0;
+    bool Resetting = false;
+    bool SmallWindow = true;
 
     // The camera's zoom rectangle in its live-view coordinates (Canon: right and bottom 0) and the size of
     // that coordinate system.
@@ -25,26 +87,65 @@ public:
     TRect EVFZoomRect;
     QSize EVFCoordSize{1, 1};
 
-    // Ends a running multi-exposure series, with Ask after the user's confirmation;
-    // false when the user declines.
-    bool EndMultiExposure(bool Ask);
-    // Switches the camera's live view off.
-    void StopEVF();
-    // Switches the camera's live view on.
-    void StartEVF();
-    // Connects the listed camera with this index.
-    void SelectCamera(int index);
+    void CameraConnect(int Index);
+    void ConnectSequence(int Index);
+    void ListCameras();
+    void FillAeModeList();
+    void FillAvList();
+    void FillTvList();
+    void FillIsoList();
+    void FillImageQualityList();
+    void FillAllowedValues(quint32 Id);
+    void ShowPropertyValue(quint32 Id);
     // Reads the connected camera's shooting settings again.
     void RefreshCameraProperties();
     // Marks an automatic white balance.
     void HighlightAutoWB();
+    void AvComboBoxChange();
+    void TvComboBoxChange();
+    void ISOComboBoxChange();
+    void IQComboBoxChange();
+    void AeModeComboBoxChange();
+    void sb_imageTopClick();
+    void sb_imageBottomClick();
+    void sb_wbTopClick();
+    void sb_wbBottomClick();
+    void SetDestinationFolder(int n);
     // Releases the shutter.
     void SpeedButton2Click();
+    // False when the camera refused the shot.
+    bool Shoot();
+    void NextCamera();
+    void ShowCopyProgress(int Percent);
+    void ShootMultiExposure();
+    // Ends a running multi-exposure series, with Ask after the user's confirmation;
+    // false when the user declines.
+    bool EndMultiExposure(bool Ask);
+    bool SelectTv(const QString& tv);
+    bool FocusAllowed();
+    void FocusStep(int step);
+    // The camera's queued messages, in the order they were posted.
+    void ApplicationEvents1Message(const TCameraMessage& message);
+    // Reconnects the camera.
+    void b_resetClick();
+    // Connects the listed camera with this index.
+    void SelectCamera(int index);
+    void SetAFFrame(int X, int Y);
+    void Disconnected();
+    void SetWindowHeight();
+    void Button4Click();
+    void Button5Click();
+    void cb_lockClick();
+    // Shows the multi-exposure mark exactly while the settings window's box is checked.
+    void ShowMultiExposureMark(bool on);
+
+    // Switches the camera's live view off.
+    void StopEVF();
+    // Switches the camera's live view on.
+    void StartEVF();
     // Live-view frames stop and start being fetched.
     void PauseEVF();
     void ResumeEVF();
-    // Reconnects the camera.
-    void b_resetClick();
     // Lists the project's test shots.
     void LoadTestShots();
     // Writes the list beside the test shots.
@@ -57,9 +158,35 @@ public:
 
     TListView* kvo_ts;
     QImage i32_thumb;  // the selected or newest shot's thumbnail, 180 x 120
+
+    // The camera's white balance, aperture, shutter and ISO as the grab history line gives them.
+    QString CameraText() const;
+
+    // The path of the last picture the window downloaded (empty after a failure).
+    QString LastDownload;
+
+private:
+    void Post(const TCameraMessage& message);
+    void Dispatch(const TCameraMessage& message);
+    void DownloadPicture(const TCameraMessage& message);
+    void ApplyListChoice(QComboBox* list, quint32 id);
+    void StepWhiteBalance(int delta);
+    void StepImageQuality(int delta);
+    QString CameraName(int index) const;
+    int ListedCount() const;
+
+    bool dispatching_ = false;
+    std::deque<TCameraMessage> deferred_;
 };
 
 namespace kvo_remote {
+extern qint32 ImageQualityIndex;
+extern qint32 WhiteBalanceIndex;
 // DslrSource := the current video stream's device is the camera's live view.
 void UpdateEVFSourceFlag();
+// The box shown when no camera answers; shortcut: the text of the reconnect command's key.
+QString NoCameraText(const QString& shortcut);
+// What the window says when the camera does not take a shot or a download fails.
+QString ShotFailedText(stillcam::Error error, const QString& shortcut);
+QString DownloadFailedText(stillcam::Error error);
 }  // namespace kvo_remote

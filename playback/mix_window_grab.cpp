@@ -350,8 +350,9 @@ void Tf_windowMIX::GrabAndLog()
 {
     if (Checked(f_properties->cb_showAver) && Checked(f_averager->cb_averager) && !f_averager->isVisible())
         f_averager->show();
-    // The camera's white balance, aperture, shutter and ISO join the line once the camera remote shows them.
-    const QString camera;
+    QString camera;
+    if ((SetupMode == 2 || SetupMode == 3 || SetupMode == 4) && f_camRemote)
+        camera = f_camRemote->CameraText();
     f_prjHistory->AddEntry(CurrentSequence.name + ": grab frame - " + QString::number(SequenceFrameCount + 1) +
                            ", hold: " + QString::number(HoldFrames) + " " + camera);
     Form1->Button2Click();

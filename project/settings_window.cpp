@@ -81,8 +81,18 @@ void Highlight(QPushButton* button, bool on)
 
 bool FolderExists(const QString& path) { return !path.isEmpty() && QFileInfo(path).isDir(); }
 
-// The still cameras the camera remote window lists; it lists none until it talks to cameras.
-int ListedCameras() { return 0; }
+// The still cameras the camera remote window lists.
+int ListedCameras() { return f_camRemote ? f_camRemote->lb_canons->count() : 0; }
+
+// A copy of the remote window's list with its items, their codes and the selection.
+void CopyList(const QComboBox* from, QComboBox* to)
+{
+    const QSignalBlocker quiet(to);
+    to->clear();
+    for (int i = 0; i < from->count(); ++i)
+        to->addItem(from->itemText(i), from->itemData(i));
+    to->setCurrentIndex(from->currentIndex());
+}
 
 // The source values the persistence window keeps for the project file (folder paths and sizes, TWAIN
 // picture); a window made on its own keeps them itself.
@@ -240,8 +250,32 @@ Tf_properties::Tf_properties(QWidget* parent)
             f_camRemote->b_resetClick();
         SyncCameraControls();
     });
-    for (QPushButton* step : {b_wbL, b_wbR})
-        connect(step, &QPushButton::clicked, this, &Tf_properties::SyncCameraControls);
+    connect(b_wbR, &QPushButton::clicked, this, [this] {
+        if (f_camRemote)
+            f_camRemote->sb_wbTopClick();
+        SyncCameraControls();
+    });
+    connect(b_wbL, &QPushButton::clicked, this, [this] {
+        if (f_camRemote)
+            f_camRemote->sb_wbBottomClick();
+        SyncCameraControls();
+    });
+    // A choice here is the remote window's choice.
+    const std::array<std::pair<QComboBox*, void (Tf_camRemote::*)()>, 4> forwarded{
+        {{IQComboBox, &Tf_camRemote::IQComboBoxChange},
+         {AvComboBox, &Tf_camRemote::AvComboBoxChange},
+         {TvComboBox, &Tf_camRemote::TvComboBoxChange},
+         {ISOComboBox, &Tf_camRemote::ISOComboBoxChange}}};
+    for (const auto& [list, change] : forwarded)
+        connect(list, &QComboBox::activated, this, [list, change](int index) {
+            if (!f_camRemote)
+                return;
+            QComboBox* theirs = f_camRemote->findChild<QComboBox*>(list->objectName());
+            if (!theirs || index >= theirs->count())
+                return;
+            theirs->setCurrentIndex(index);
+            (f_camRemote->*change)();
+        });
 
     auto* sources = new QVBoxLayout(p_sources);
     sources->addWidget(rg_source);
@@ -1790,6 +1824,23 @@ void Tf_properties::CameraBindingChange()
 
 void Tf_properties::SyncCameraControls()
 {
+    if (f_camRemote) {
+        li_imgQMain->setProperty("icon", f_camRemote->li_imgQMain->property("icon"));
+        li_imgQMain->setText(f_camRemote->li_imgQMain->text());
+        li_imgQSec->setProperty("icon", f_camRemote->li_imgQSec->property("icon"));
+        CopyList(f_camRemote->IQComboBox, IQComboBox);
+        CopyList(f_camRemote->AvComboBox, AvComboBox);
+        CopyList(f_camRemote->TvComboBox, TvComboBox);
+        CopyList(f_camRemote->ISOComboBox, ISOComboBox);
+        lb_wb->setText(f_camRemote->lb_wb->text());
+        if (f_camRemote->TvComboBox->count() > 1) {
+            const QSignalBlocker quiet(cb_ExpTV);
+            cb_ExpTV->clear();
+            for (int i = 0; i < f_camRemote->TvComboBox->count(); ++i)
+                cb_ExpTV->addItem(f_camRemote->TvComboBox->itemText(i));
+            cb_ExpTV->setCurrentIndex(f_camRemote->TvComboBox->currentIndex());
+        }
+    }
     cb_MultishotsNum->setEnabled(true);
     b_setNumExposure->setEnabled(true);
     cb_ExpTV->setEnabled(true);

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+#include <QVector>
+#include <QtGlobal>
+#include <optional>
+
+// The still camera's setting tables: each row a text and the camera's 32-bit code.
+namespace camcodes {
+
+struct Row {
+    QString text;
+    quint32 code = 0;
+};
+using Table = QVector<Row>;
+
+const Table& AeModes();
+const Table& IsoSpeeds();
+const Table& WhiteBalances();
+const Table& Apertures();
+const Table& ShutterSpeeds();
+const Table& ImageQualities();
+
+constexpr quint32 kManualMode = 3;
+constexpr int kLastWhiteBalanceRow = 19;
+
+// The row whose code matches, else the table's last row.
+int TableRow(const Table& table, quint32 code);
+// The first position whose code matches, else the position after the last.
+int ListPosition(const QVector<quint32>& codes, quint32 code);
+// The rows of the allowed codes in the camera's order; ISO rows reading "-" are left out.
+Table AllowedRows(const Table& table, const QVector<quint32>& allowed, bool dropDash);
+
+// The white balance's name as the window shows it; nothing for a code it does not name.
+std::optional<QString> WhiteBalanceName(qint32 code);
+// The AF mode's text; nothing for other codes.
+std::optional<QString> FocusModeText(qint64 code);
+
+// The picture icons and the step position an image-quality code gives; an icon the code does not name
+// keeps the earlier one.
+struct QualityIcons {
+    int mainIcon = 0;
+    int secondaryIcon = 0;
+    int index = 0;  // ImageQualityIndex
+};
+QualityIcons DecodeImageQuality(quint32 code, QualityIcons previous);
+// The code asks for two files per shot: RAW with a JPEG beside it.
+bool RawPlusJpeg(quint32 code);
+
+// The camera's manual mode, judged by the code (a label can read "Movie").
+inline bool ManualMode(qint64 aeMode) { return aeMode == kManualMode; }
+
+}  // namespace camcodes

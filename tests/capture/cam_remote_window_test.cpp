@@ -1,0 +1,256 @@
+#include "app/forms.h"
+#include "app/main_window.h"
+#include "capture/cam_remote_window.h"
+#include "capture/camera_select_window.h"
+#include "capture/capture_window.h"
+#include "capture/simulated_camera.h"
+#include "capture/watch_folder.h"
+#include "core/dialog_responder.h"
+#include "core/image_file_io.h"
+#include "core/program_state.h"
+#include "project/persistence_window.h"
+#include "project/settings_window.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/test_env.h"
+#include "tests/support/walk_fixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+using myDialogs::Responder;
+using testkit::AskedTexts;
+
+std::string S(const QString& text) { return text.toStdString(); }
+
+constexpr const char* kNoCamera = "No camera connected.";
+constexpr const char* kManualMode = "Set camera mode ring to manual (M).";
+
+// The program with the sequence "walk" armed in the DSLR setup, a simulated Canon body named "Body"
+// feeding folder source 1 and its folder watched with auto-grab.
+class CameraRemote : public testkit::WalkFixture {
+protected:
+    void SetUp() override
+    {
+        WalkFixture::SetUp();
+        simcam::Reset();
+        control = testkit::MakeFolder(testkit::TestFolder() + "control");
+        qputenv("ZOETRIX_STILL_CAMERA_CONTROL", control.toUtf8());
+        qputenv("ZOETRIX_STILL_CAMERAS", "Body=canon:testsrc2=size=400x300:rate=25");
+        StartWalk();
+        SetupMode = 2;
+        MappedCameraCount = 255;
+        f_properties->rb_folder->setChecked(true);
+        f_properties->cb_justfile->setChecked(true);
+        PreviewFolders[0] = CurrentSequenceFolder + "X-Files/prev_01/";
+        StillFolders[0] = CurrentSequenceFolder + "@Still_01/";
+        CaptureFolder = StillFolders[0];
+        FrameFolder = PreviewFolders[0];
+        PreviewWidths[0] = 400;
+        PreviewHeights[0] = 300;
+        f_io->Settings.FolderRefWidth[0] = 400;
+        f_io->Settings.FolderRefHeight[0] = 300;
+        watched = testkit::MakeFolder(testkit::TestFolder() + "Camera Folder");
+        WatchFolders[0]->SetAutoGrabPreview(true);
+        WatchFolders[0]->SetFindPath(watched);
+    }
+    void TearDown() override
+    {
+        WalkFixture::TearDown();
+        qunsetenv("ZOETRIX_STILL_CAMERAS");
+        qunsetenv("ZOETRIX_STILL_CAMERA_CONTROL");
+        simcam::Reset();
+    }
+    void Tell(const QString& text)
+    {
+        QFile file(control + simcam::ControlFileName("Body"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text.toUtf8());
+    }
+    void Connect()
+    {
+        Responder().SetAnswer(kManualMode, myDialogs::mbOK);
+        f_camRemote->b_resetClick();
+    }
+    // What the body itself holds now, read through a session of its own.
+    qint64 BodyValue(quint32 id)
+    {
+        TAppMaster probe(nullptr, 0);
+        probe.ReadProperty(id);
+        return probe.GetCamera() ? probe.GetCamera()->GetPropertyValue(id) : -1;
+    }
+    QString control, watched;
+};
+
+TEST_F(CameraRemote, AConnectedBodyIsListedWithItsValuesInBothWindows)
+{
+    Connect();
+    ASSERT_EQ(f_camRemote->lb_canons->count(), 1);
+    EXPECT_EQ(S(f_camRemote->lb_canons->item(0)->text()), "Body #1");
+    EXPECT_EQ(f_camRemote->CurrentCamera, 0);
+    EXPECT_EQ(CameraSDK, 1);
+    EXPECT_EQ(S(f_camRemote->AvComboBox->currentText()), "5.6");
+    EXPECT_EQ(S(f_camRemote->TvComboBox->currentText()), "1/30");
+    EXPECT_EQ(S(f_camRemote->ISOComboBox->currentText()), "100");
+    EXPECT_EQ(S(f_camRemote->l_AEMode->text()), "M");
+    EXPECT_EQ(S(f_camRemote->lb_wb->text()), "Auto");
+    EXPECT_EQ(S(f_camRemote->l_focusMode->text()), "Auto (One-shot)");
+    EXPECT_EQ(f_camRemote->li_imgQMain->property("icon").toInt(), 1);
+    EXPECT_FALSE(f_camRemote->ISOComboBox->findText("-") >= 0) << "ISO rows reading \"-\" are left out";
+    EXPECT_EQ(f_camRemote->AvComboBox->count(), 19) << "the body's allowed values replace the table";
+    EXPECT_EQ(S(f_properties->cb_camF1->itemText(0)), "Body #1");
+    EXPECT_EQ(S(f_properties->AvComboBox->currentText()), "5.6") << "the settings window copies the lists";
+    EXPECT_EQ(S(f_properties->lb_wb->text()), "Auto");
+    EXPECT_EQ(S(f_properties->l_propCurrCam->text()), "Body #1");
+    EXPECT_FALSE(AskedTexts().join("|").contains(kManualMode)) << "the body is in M";
+    EXPECT_EQ(S(f_camRemote->CameraText()), "WB: Auto, AV: 5.6, TV: 1/30, ISO: 100");
+    ASSERT_NE(Form_CamSelect, nullptr);
+    EXPECT_EQ(S(Form_CamSelect->ComboBox_CamList->itemText(0)), "Body");
+}
+
+TEST_F(CameraRemote, TheManualModeWarningGoesByTheModeCode)
+{
+    struct Case {
+        quint32 mode;
+        bool warned;
+    };
+    for (const Case c : {Case{3, false}, Case{0x14, true}, Case{0, true}}) {
+        Responder().Clear();
+        {
+            TAppMaster setter(nullptr, 0);
+            ASSERT_EQ(setter.SetProperty(stillcam::kAEModeSelect, c.mode), stillcam::Ok);
+        }
+        Connect();
+        EXPECT_EQ(AskedTexts().join("|").contains(kManualMode), c.warned) << "mode " << c.mode;
+    }
+}
+
+TEST_F(CameraRemote, AChosenValueReachesTheBodyAndARefusedOneShowsTheBodysValue)
+{
+    Connect();
+    const int eight = f_camRemote->AvComboBox->findText("8");
+    ASSERT_GE(eight, 0);
+    f_camRemote->AvComboBox->setCurrentIndex(eight);
+    f_camRemote->AvComboBoxChange();
+    EXPECT_EQ(BodyValue(stillcam::kAv), 0x38);
+    ASSERT_TRUE(Until([] { return f_properties->AvComboBox->currentText() == "8"; }))
+        << "the body's change comes back as a message and reaches the settings window";
+
+    Tell("refuse 0x405 0x40\n");
+    f_camRemote->AvComboBox->setCurrentIndex(f_camRemote->AvComboBox->findText("11"));
+    f_camRemote->AvComboBoxChange();
+    EXPECT_EQ(BodyValue(stillcam::kAv), 0x38);
+    EXPECT_EQ(S(f_camRemote->AvComboBox->currentText()), "8");
+
+    // The settings window's list drives the remote's.
+    f_properties->TvComboBox->setCurrentIndex(f_properties->TvComboBox->findText("1/60"));
+    Q_EMIT f_properties->TvComboBox->activated(f_properties->TvComboBox->currentIndex());
+    EXPECT_EQ(BodyValue(stillcam::kTv), 0x68);
+}
+
+TEST_F(CameraRemote, WhiteBalanceStepsStopAtTheTableEnds)
+{
+    Connect();
+    f_camRemote->sb_wbBottomClick();
+    EXPECT_EQ(kvo_remote::WhiteBalanceIndex, 0) << "not below the first row";
+    EXPECT_EQ(BodyValue(stillcam::kWhiteBalance), 0);
+    f_camRemote->sb_wbTopClick();
+    EXPECT_EQ(BodyValue(stillcam::kWhiteBalance), 1);
+    EXPECT_EQ(S(f_camRemote->lb_wb->text()), "Daylight");
+    kvo_remote::WhiteBalanceIndex = 19;
+    Tell("refuse 0x106 0\n");  // nothing may be written now
+    f_camRemote->sb_wbTopClick();
+    EXPECT_EQ(BodyValue(stillcam::kWhiteBalance), 1) << "row 19 stays and writes nothing";
+}
+
+TEST_F(CameraRemote, GrabFrameReleasesDownloadsAndStoresTheNextFrame)
+{
+    Connect();
+    Form1->GrabFrame1Click();
+    ASSERT_TRUE(Until([] { return SequenceFrameCount == 1; }))
+        << S(AskedTexts().join(" / ")) << " files: " << S(QDir(watched).entryList(QDir::Files | QDir::Hidden).join(","))
+        << " download: " << S(f_camRemote->LastDownload) << " pending " << DSLRShotPending << " listed "
+        << f_camRemote->lb_canons->count() << " edit " << S(f_camRemote->Edit1->text());
+    QImage stored;
+    ASSERT_TRUE(ImageFileIO::LoadImageFile(stored, StillFolders[0] + "walk0001.jpg").ok());
+    EXPECT_EQ(stored.size(), QSize(400, 300));
+    EXPECT_TRUE(QDir(watched).entryList({".zoetrix-*"}, QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(QDir(testkit::ProgramHome()).entryList({"release*"}, QDir::Files).isEmpty())
+        << "nothing piles up in the program folder";
+    EXPECT_FALSE(DSLRShotPending);
+}
+
+TEST_F(CameraRemote, AVanishedBodySaysSoAndNothingIsStored)
+{
+    Connect();
+    Tell("vanish\n");
+    Responder().SetAnswer(kNoCamera, myDialogs::mbOK);
+    Form1->GrabFrame1Click();
+    EXPECT_TRUE(AskedTexts().join("|").contains(kNoCamera)) << S(AskedTexts().join(" / "));
+    EXPECT_EQ(SequenceFrameCount, 0);
+    EXPECT_FALSE(DSLRShotPending);
+    EXPECT_EQ(f_camRemote->lb_canons->count(), 0) << "the disconnected handling empties the list";
+    EXPECT_TRUE(QDir(watched).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    // The next grab is refused before any release.
+    Responder().Clear();
+    Responder().SetAnswer(kNoCamera, myDialogs::mbOK);
+    Form1->GrabFrame1Click();
+    EXPECT_EQ(AskedTexts().size(), 1);
+}
+
+TEST_F(CameraRemote, BusyBodiesAndCutDownloadsAreReportedAndStoreNothing)
+{
+    struct Case {
+        const char* control;
+        const char* text;
+    };
+    const Case cases[] = {{"busy", "The camera is busy."},
+                          {"cardfull", "The camera cannot store the picture"},
+                          {"stall", "The camera picture was not downloaded completely"}};
+    for (const Case& c : cases) {
+        Tell("");
+        Connect();
+        Tell(c.control);
+        Responder().Clear();
+        Responder().SetAnswer(c.text, myDialogs::mbOK);
+        Form1->GrabFrame1Click();
+        ASSERT_TRUE(Until([&] { return AskedTexts().join("|").contains(c.text); })) << S(AskedTexts().join(" / "));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(SequenceFrameCount, 0) << c.control;
+        EXPECT_TRUE(QDir(watched).entryList(QDir::Files | QDir::Hidden).isEmpty()) << c.control;
+        EXPECT_FALSE(DSLRShotPending);
+    }
+}
+
+TEST_F(CameraRemote, AnEmptyDestinationIsRefused)
+{
+    Connect();
+    WatchFolders[0]->SetFindPath(QString());
+    Responder().SetAnswer("The camera picture was not downloaded: no folder", myDialogs::mbOK);
+    f_camRemote->cb_all->setChecked(false);
+    f_camRemote->SpeedButton2Click();
+    ASSERT_TRUE(Until([] { return AskedTexts().join("|").contains("no folder is set"); }));
+    EXPECT_TRUE(f_camRemote->LastDownload.isEmpty());
+}
+
+TEST_F(CameraRemote, AReconnectDropsTheOldSessionsQueuedPicture)
+{
+    Connect();
+    f_camRemote->Edit1->setText(watched);
+    ASSERT_EQ(f_camRemote->Master->TakePicture(), stillcam::Ok);  // its message is queued
+    Connect();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(QDir(watched).entryList(QDir::Files | QDir::Hidden).isEmpty()) << "the old session's picture is dropped";
+    EXPECT_EQ(f_camRemote->lb_canons->count(), 1) << "and the new session is unharmed";
+}
+
+}  // namespace
