@@ -89,7 +89,7 @@ void TForm1::RAMPlaybackonAuxialryMonitor1Click()
 {
     if (ActiveRamPlayer && (ActiveRamPlayer->Playing || ActiveRamPlayer->Loading()))
         return;
-    TMenuItem* item = MenuItem("RAMPlaybackonAuxialryMonitor1");
+    TMenuItem* item = MenuItem(mainmenu::id::RAMPlaybackonAuxialryMonitor1);
     if (!item)
         return;
     // Without the auxiliary monitor the player stays the mix window's.

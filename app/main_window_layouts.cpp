@@ -108,7 +108,7 @@ void TForm1::Notebook1Click()
         CloseWithItem(this, window, item);
     if (f_info)
         f_info->hide();
-    if (TMenuItem* info = MenuItem("Info1"))
+    if (TMenuItem* info = MenuItem(mainmenu::id::Info1))
         info->setChecked(false);
     // 9.
     platform::Delay(500);
@@ -137,12 +137,12 @@ void TForm1::Lipsync1Click()
     const QRect screen = ScreenArea();
     f_xsheet->setGeometry(mix.x(), mix.y(), screen.width(), qMax(100, screen.height() - mix.y() - 250));
     f_xsheet->show();
-    if (TMenuItem* item = MenuItem("XSheet1"))
+    if (TMenuItem* item = MenuItem(mainmenu::id::XSheet1))
         item->setChecked(true);
     const QRect sheet = f_xsheet->frameGeometry();
     f_audioscope->show();
     f_audioscope->setGeometry(sheet.x(), sheet.y() + sheet.height() + 1, sheet.width(), 250);
-    if (TMenuItem* item = MenuItem("AudioScope1"))
+    if (TMenuItem* item = MenuItem(mainmenu::id::AudioScope1))
         item->setChecked(true);
 }
 
@@ -159,6 +159,6 @@ void TForm1::Basic1Click()
     const QRect mix = f_windowMIX->frameGeometry();
     f_simplePanel->move(mix.x(), mix.y() + mix.height() + 20);
     f_simplePanel->show();
-    if (TMenuItem* item = MenuItem("SimplePanel1"))
+    if (TMenuItem* item = MenuItem(mainmenu::id::SimplePanel1))
         item->setChecked(true);
 }

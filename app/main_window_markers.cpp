@@ -105,9 +105,9 @@ void TForm1::NewMarker1Click()
         f_io->SaveDrawBoard();
     if (f_windowMIX)
         f_windowMIX->SelectLiveSource();
-    if (!Checked(this, "ShowMarkers1"))
+    if (!Checked(this, mainmenu::id::ShowMarkers1))
         ShowMarkers1Click();
-    if (!Checked(this, "ShowDraw1"))
+    if (!Checked(this, mainmenu::id::ShowDraw1))
         ShowDraw1Click();
     ModeBeforeMarkers = AppMode;
     AppMode = 5;
@@ -183,7 +183,7 @@ void TForm1::GenerateSafeMarkers(bool wide)
 {
     if (TimeLapseWorking() || !f_io)
         return;
-    if (TMenuItem* show = MenuItem("ShowMarkers1"))
+    if (TMenuItem* show = MenuItem(mainmenu::id::ShowMarkers1))
         show->setChecked(true);
     marker_plans::SafeAreaInput in;
     in.width = CaptureWidth;
@@ -201,7 +201,7 @@ void TForm1::GenerateSafeMarkers(bool wide)
     }
     f_io->StoreMarkers();
     if (f_windowMIX && ::Markers) {
-        ::Markers->DrawAllBold(f_windowMIX->fi_show, Checked(this, "BoldMarkers1"));
+        ::Markers->DrawAllBold(f_windowMIX->fi_show, Checked(this, mainmenu::id::BoldMarkers1));
         f_windowMIX->update();
     }
 }

@@ -245,22 +245,22 @@ void ShowPosition(bool always)
 
 }  // namespace
 
-void TForm1::bigTCDispClick() { ToggleWindow(MenuItem("bigTCDisp"), f_bigTC, false); }
-void TForm1::SimplePanel1Click() { ToggleWindow(MenuItem("SimplePanel1"), f_simplePanel, true); }
-void TForm1::Histogram1Click() { ToggleWindow(MenuItem("Histogram1"), f_histogram, false); }
-void TForm1::WaveForm1Click() { ToggleWindow(MenuItem("WaveForm1"), f_waveForm, false); }
-void TForm1::EVFGainControl1Click() { ToggleWindow(MenuItem("EVFGainControl1"), f_evfgain, false); }
+void TForm1::bigTCDispClick() { ToggleWindow(MenuItem(mainmenu::id::bigTCDisp), f_bigTC, false); }
+void TForm1::SimplePanel1Click() { ToggleWindow(MenuItem(mainmenu::id::SimplePanel1), f_simplePanel, true); }
+void TForm1::Histogram1Click() { ToggleWindow(MenuItem(mainmenu::id::Histogram1), f_histogram, false); }
+void TForm1::WaveForm1Click() { ToggleWindow(MenuItem(mainmenu::id::WaveForm1), f_waveForm, false); }
+void TForm1::EVFGainControl1Click() { ToggleWindow(MenuItem(mainmenu::id::EVFGainControl1), f_evfgain, false); }
 
 void TForm1::AuxMonitor1Click()
 {
-    ToggleWindow(MenuItem("AuxMonitor1"), f_auxMonitor, false);
+    ToggleWindow(MenuItem(mainmenu::id::AuxMonitor1), f_auxMonitor, false);
     if (Shown(f_auxMonitor) && f_windowMIX)
         f_windowMIX->RecomposeStored();
 }
 
 void TForm1::AudioScope1Click()
 {
-    TMenuItem* item = MenuItem("AudioScope1");
+    TMenuItem* item = MenuItem(mainmenu::id::AudioScope1);
     if (item && !item->isChecked())
         ShowPosition(false);
     ToggleWindow(item, f_audioscope, false);
@@ -269,7 +269,7 @@ void TForm1::AudioScope1Click()
 
 void TForm1::XSheet1Click()
 {
-    TMenuItem* item = MenuItem("XSheet1");
+    TMenuItem* item = MenuItem(mainmenu::id::XSheet1);
     if (item && !item->isChecked())
         ShowPosition(true);
     ToggleWindow(item, f_xsheet, false);
@@ -280,20 +280,20 @@ void TForm1::Rotoscope2Click()
 {
     if (TimeLapseState == 3)
         return;
-    ToggleWindow(MenuItem("Rotoscope2"), f_rotoWindow, false);
+    ToggleWindow(MenuItem(mainmenu::id::Rotoscope2), f_rotoWindow, false);
 }
 
 void TForm1::Zoom1Click()
 {
-    ToggleWindow(MenuItem("Zoom1"), f_zoom, false);
+    ToggleWindow(MenuItem(mainmenu::id::Zoom1), f_zoom, false);
     if (Shown(f_zoom))
         f_zoom->rse_zoomfChange();
     KeepFormOnScreen(f_zoom, false);
 }
 
-void TForm1::OnionSkinSettings1Click() { ToggleByWindow(MenuItem("OnionSkinSettings1"), f_onionSets); }
-void TForm1::ChromaKey1Click() { ToggleByWindow(MenuItem("ChromaKey1"), f_keyer); }
-void TForm1::FrameAverage1Click() { ToggleByWindow(MenuItem("FrameAverage1"), f_averager); }
+void TForm1::OnionSkinSettings1Click() { ToggleByWindow(MenuItem(mainmenu::id::OnionSkinSettings1), f_onionSets); }
+void TForm1::ChromaKey1Click() { ToggleByWindow(MenuItem(mainmenu::id::ChromaKey1), f_keyer); }
+void TForm1::FrameAverage1Click() { ToggleByWindow(MenuItem(mainmenu::id::FrameAverage1), f_averager); }
 
 void TForm1::zoom2Click()
 {

@@ -23,14 +23,6 @@
 #include <QToolButton>
 #include <array>
 
-namespace capture {
-// The capture device's own controls in a small dialog, or a note that the source has none.
-void ShowDeviceControlsDialog(QWidget* parent);
-}  // namespace capture
-
-// Stands in until the capture window's device-controls dialog is linked in; that one replaces it.
-[[gnu::weak]] void capture::ShowDeviceControlsDialog(QWidget*) {}
-
 namespace {
 
 struct MaskEntry {
@@ -177,7 +169,12 @@ void TForm1::ToggleDiskLive1Click()
         f_windowMIX->ToggleStoredLive();
 }
 
-void TForm1::CaptureDeviceSettings1Click() { capture::ShowDeviceControlsDialog(this); }
+// The chosen device's controls, in the window the settings window's "Device Settings" opens.
+void TForm1::CaptureDeviceSettings1Click()
+{
+    if (f_properties)
+        f_properties->b_devSettingsClick();
+}
 
 void TForm1::ShowLiveReference1Click() { PressIfEnabled(f_windowMIX ? f_windowMIX->b_live : nullptr, &Tf_windowMIX::b_liveClick); }
 void TForm1::ShowL1Source1Click() { PressIfEnabled(f_windowMIX ? f_windowMIX->b_live2 : nullptr, &Tf_windowMIX::b_live2Click); }
@@ -387,7 +384,7 @@ void TForm1::FollowWindowStates()
     // The anaglyph item shows the gain window's check however that changes (its own box, a project).
     if (f_evfgain)
         connect(f_evfgain->cb_3dAna, &QCheckBox::toggled, this,
-                [this](bool on) { CheckItem(this, "N3DAnaglyphPreviewToggle1", on); });
+                [this](bool on) { CheckItem(this, mainmenu::id::N3DAnaglyphPreviewToggle1, on); });
 }
 
 void TForm1::N3DAnaglyphPreviewToggle1Click()

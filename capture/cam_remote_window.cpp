@@ -93,7 +93,7 @@ void SelectCode(QComboBox* list, quint32 code)
 
 QString Shortcut()
 {
-    const TMenuItem* reset = Form1 ? Form1->MenuItem("ResetCaptureDevice1Manual") : nullptr;
+    const TMenuItem* reset = Form1 ? Form1->MenuItem(mainmenu::id::ResetCaptureDevice1Manual) : nullptr;
     return reset ? reset->shortcut().toString() : QString();
 }
 
@@ -359,7 +359,7 @@ void Tf_camRemote::CameraConnect(int Index)
         CameraSDK = name.toLower().contains("nikon") ? 2 : 1;
         ConnectSequence(Index);
         if (Form1)
-            if (TMenuItem* dof = Form1->MenuItem("EVFDOFToggle1")) {
+            if (TMenuItem* dof = Form1->MenuItem(mainmenu::id::EVFDOFToggle1)) {
                 dof->setEnabled(CameraSDK == 1);
                 dof->setChecked(false);
             }

@@ -1014,7 +1014,7 @@ platform::FileResult Tf_io::LoadMarkers(const QString& file, bool replace)
         AddMarker(marker);
         ++::MarkerCount;
     }
-    if (IsChecked("ShowMarkers1") && f_windowMIX && ::Markers) {
+    if (IsChecked(mainmenu::id::ShowMarkers1) && f_windowMIX && ::Markers) {
         ::Markers->DrawAll(f_windowMIX->fi_show);
         f_windowMIX->update();
     }

@@ -217,7 +217,7 @@ void Tf_MarkerPrefs::b_okClick()
         ++MarkerCount;
         ++made;
         const bool columnDone = i + 1 == points.size() || points[i + 1].x != points[i].x;
-        const TMenuItem* show = Form1 ? Form1->MenuItem("ShowMarkers1") : nullptr;
+        const TMenuItem* show = Form1 ? Form1->MenuItem(mainmenu::id::ShowMarkers1) : nullptr;
         if (columnDone && show && show->isChecked() && f_windowMIX) {
             ::Markers->DrawAll(f_windowMIX->fi_show);
             f_windowMIX->update();
