@@ -38,7 +38,7 @@ void Inform(const QString& text)
     myDialogs::MessageDlgWithForm(text, myDialogs::mtInformation, myDialogs::mbOKOnly, MessageForm, 0);
 }
 
-void InvertCheck(TForm1* form, const char* name)
+void InvertCheck(TForm1* form, mainmenu::MenuId name)
 {
     if (TMenuItem* item = form->MenuItem(name))
         item->setChecked(!item->isChecked());
@@ -82,8 +82,8 @@ void TForm1::ToggleAutoGrab1Click()
 
 // --- Sequences menu
 
-void TForm1::ForceFolderPlayback1Click() { InvertCheck(this, "ForceFolderPlayback1"); }
-void TForm1::ForceFolderExport1Click() { InvertCheck(this, "ForceFolderExport1"); }
+void TForm1::ForceFolderPlayback1Click() { InvertCheck(this, mainmenu::id::ForceFolderPlayback1); }
+void TForm1::ForceFolderExport1Click() { InvertCheck(this, mainmenu::id::ForceFolderExport1); }
 
 void TForm1::RAMPlaybackonAuxialryMonitor1Click()
 {
@@ -145,14 +145,14 @@ void TForm1::UnlockAll1Click() { SetAllLocks(1); }
 
 void TForm1::Useexternalwindowonly1Click()
 {
-    InvertCheck(this, "Useexternalwindowonly1");
+    InvertCheck(this, mainmenu::id::Useexternalwindowonly1);
     if (f_windowMIX)
         f_windowMIX->mi_pauseClick();
 }
 
 void TForm1::useRotoFrameClick()
 {
-    InvertCheck(this, "useRotoFrame");
+    InvertCheck(this, mainmenu::id::useRotoFrame);
     if (f_windowMIX)
         f_windowMIX->mi_pauseClick();
 }

@@ -31,6 +31,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QStyle>
+#include <optional>
 
 namespace {
 
@@ -41,7 +42,7 @@ QRect ScreenArea()
 }
 
 // Runs the item's handler when it is unchecked, so that its window shows and the check follows.
-void EnsureChecked(TForm1* form, const char* name)
+void EnsureChecked(TForm1* form, mainmenu::MenuId name)
 {
     TMenuItem* item = form->MenuItem(name);
     if (item && !item->isChecked() && item->onClick)
@@ -49,11 +50,11 @@ void EnsureChecked(TForm1* form, const char* name)
 }
 
 // A window the layout closes; its Window menu item no longer shows it as open.
-void CloseWithItem(TForm1* form, QWidget* window, const char* name)
+void CloseWithItem(TForm1* form, QWidget* window, std::optional<mainmenu::MenuId> name)
 {
     if (window)
         window->close();
-    if (TMenuItem* item = name ? form->MenuItem(name) : nullptr)
+    if (TMenuItem* item = name ? form->MenuItem(*name) : nullptr)
         item->setChecked(false);
 }
 
@@ -77,33 +78,33 @@ void TForm1::Notebook1Click()
              f_zoom, f_auxMonitor, f_camRemote, f_simplePanel, f_info})
         KeepFormOnScreen(window, true);
     // 3. and 4.
-    EnsureChecked(this, "MixWindowPanels1");
+    EnsureChecked(this, mainmenu::id::MixWindowPanels1);
     f_windowMIX->p_show->setMinimumWidth(720);
     f_windowMIX->SetPictureSize(720, NotebookPictureHeight(CaptureWidth, CaptureHeight), true);
     // 5.
     const int top = style()->pixelMetric(QStyle::PM_TitleBarHeight) + (menuBar() ? menuBar()->height() : 0) + 4;
     f_windowMIX->move(2, top);
-    EnsureChecked(this, "CameraMix1");
+    EnsureChecked(this, mainmenu::id::CameraMix1);
     const QRect mix = f_windowMIX->frameGeometry();
     // 6.
     f_camera->move(mix.x() + mix.width() + 5, mix.y());
     f_camera->resize(280, 210);
-    EnsureChecked(this, "CameraPreview1");
+    EnsureChecked(this, mainmenu::id::CameraPreview1);
     const QRect camera = f_camera->frameGeometry();
     // 7.
     f_project->move(camera.x(), camera.y() + camera.height() + 5);
     f_project->resize(280, qMax(100, mix.height() - camera.height() - 5));
-    EnsureChecked(this, "Project2");
+    EnsureChecked(this, mainmenu::id::Project2);
     // 8.
-    CloseWithItem(this, f_zoom, "Zoom1");
+    CloseWithItem(this, f_zoom, mainmenu::id::Zoom1);
     if (f_splash)
         f_splash->hide();
-    const std::pair<QWidget*, const char*> closed[] = {
-        {f_audioscope, "AudioScope1"}, {f_onionSets, "OnionSkinSettings1"}, {f_averager, "FrameAverage1"},
-        {f_keyer, "ChromaKey1"},       {f_evfgain, "EVFGainControl1"},      {f_xsheet, "XSheet1"},
-        {f_xseq, "SequencerXSheet1"},  {f_bigTC, "bigTCDisp"},              {f_histogram, "Histogram1"},
-        {f_waveForm, "WaveForm1"},     {f_rotoWindow, "Rotoscope2"},        {f_camRemote, nullptr},
-        {f_auxMonitor, "AuxMonitor1"}, {f_simplePanel, "SimplePanel1"}};
+    const std::pair<QWidget*, std::optional<mainmenu::MenuId>> closed[] = {
+        {f_audioscope, mainmenu::id::AudioScope1}, {f_onionSets, mainmenu::id::OnionSkinSettings1}, {f_averager, mainmenu::id::FrameAverage1},
+        {f_keyer, mainmenu::id::ChromaKey1},       {f_evfgain, mainmenu::id::EVFGainControl1},      {f_xsheet, mainmenu::id::XSheet1},
+        {f_xseq, mainmenu::id::SequencerXSheet1},  {f_bigTC, mainmenu::id::bigTCDisp},              {f_histogram, mainmenu::id::Histogram1},
+        {f_waveForm, mainmenu::id::WaveForm1},     {f_rotoWindow, mainmenu::id::Rotoscope2},        {f_camRemote, std::nullopt},
+        {f_auxMonitor, mainmenu::id::AuxMonitor1}, {f_simplePanel, mainmenu::id::SimplePanel1}};
     for (const auto& [window, item] : closed)
         CloseWithItem(this, window, item);
     if (f_info)
@@ -130,10 +131,10 @@ void TForm1::Lipsync1Click()
     if (!f_windowMIX || !f_xsheet || !f_audioscope)
         return;
     const QRect mix = f_windowMIX->frameGeometry();
-    CloseWithItem(this, f_camera, "CameraPreview1");
-    CloseWithItem(this, f_project, "Project2");
-    CloseWithItem(this, f_info, "Info1");
-    CloseWithItem(this, f_windowMIX, "CameraMix1");
+    CloseWithItem(this, f_camera, mainmenu::id::CameraPreview1);
+    CloseWithItem(this, f_project, mainmenu::id::Project2);
+    CloseWithItem(this, f_info, mainmenu::id::Info1);
+    CloseWithItem(this, f_windowMIX, mainmenu::id::CameraMix1);
     const QRect screen = ScreenArea();
     f_xsheet->setGeometry(mix.x(), mix.y(), screen.width(), qMax(100, screen.height() - mix.y() - 250));
     f_xsheet->show();
@@ -151,9 +152,9 @@ void TForm1::Basic1Click()
     Notebook1Click();
     if (!f_windowMIX || !f_simplePanel)
         return;
-    CloseWithItem(this, f_camera, "CameraPreview1");
-    CloseWithItem(this, f_project, "Project2");
-    CloseWithItem(this, f_info, "Info1");
+    CloseWithItem(this, f_camera, mainmenu::id::CameraPreview1);
+    CloseWithItem(this, f_project, mainmenu::id::Project2);
+    CloseWithItem(this, f_info, mainmenu::id::Info1);
     MixWindowPanels1Click();
     SetMixWindowZoom(1);
     const QRect mix = f_windowMIX->frameGeometry();

@@ -17,13 +17,13 @@ namespace {
 
 bool TimeLapseWorking() { return TimeLapseState == 3; }
 
-bool Checked(const TForm1* form, const char* name)
+bool Checked(const TForm1* form, mainmenu::MenuId name)
 {
     const TMenuItem* item = form->MenuItem(name);
     return item && item->isChecked();
 }
 
-void Invert(TForm1* form, const char* name)
+void Invert(TForm1* form, mainmenu::MenuId name)
 {
     if (TMenuItem* item = form->MenuItem(name))
         item->setChecked(!item->isChecked());
@@ -61,7 +61,7 @@ void TForm1::ShowMarkers1Click()
 {
     if (TimeLapseWorking())
         return;
-    Invert(this, "ShowMarkers1");
+    Invert(this, mainmenu::id::ShowMarkers1);
     RedrawOverlays(true);
 }
 
@@ -69,7 +69,7 @@ void TForm1::ShowGrid1Click()
 {
     if (TimeLapseWorking())
         return;
-    Invert(this, "ShowGrid1");
+    Invert(this, mainmenu::id::ShowGrid1);
     RedrawOverlays(true);
 }
 
@@ -77,7 +77,7 @@ void TForm1::BoldMarkers1Click()
 {
     if (TimeLapseWorking())
         return;
-    Invert(this, "BoldMarkers1");
+    Invert(this, mainmenu::id::BoldMarkers1);
     // An empty sequence is not redrawn.
     if (SequenceFrameCount > 0)
         RedrawOverlays(false);
@@ -87,7 +87,7 @@ void TForm1::ShowDraw1Click()
 {
     if (TimeLapseWorking())
         return;
-    Invert(this, "ShowDraw1");
+    Invert(this, mainmenu::id::ShowDraw1);
     if (!(LiveStreamRunning && LiveSourceOn))
         t_Grabber2Timer();
 }

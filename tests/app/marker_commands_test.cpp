@@ -44,7 +44,7 @@ protected:
         ASSERT_TRUE(f_io->SaveProject().ok);
     }
 
-    TMenuItem* Item(const char* name) const { return Form1->MenuItem(name); }
+    TMenuItem* Item(const char* name) const { return Form1->MenuItem(mainmenu::FindMenuId(name).value()); }
     void Click(const char* name) const
     {
         TMenuItem* item = Item(name);

@@ -48,7 +48,7 @@ protected:
         StartProgram();
         Responder().Clear();
     }
-    TMenuItem* Item(const char* name) const { return Form1->MenuItem(name); }
+    TMenuItem* Item(const char* name) const { return Form1->MenuItem(mainmenu::FindMenuId(name).value()); }
     void Click(const char* name) const
     {
         TMenuItem* item = Item(name);
