@@ -34,9 +34,11 @@ QString ProgramFolder()
 QString ResourceFile(const QString& programFolder, const QString& exeFolder, const QString& name)
 {
     const QString own = withSlash(programFolder) + name;
-    if (QFileInfo(own).isFile() || exeFolder.isEmpty())
+    const QString shipped = withSlash(exeFolder) + name;
+    // A file found nowhere is named in the program folder, where the user would put it.
+    if (QFileInfo(own).isFile() || exeFolder.isEmpty() || !QFileInfo(shipped).isFile())
         return own;
-    return withSlash(exeFolder) + name;
+    return shipped;
 }
 
 QString ResourceFile(const QString& programFolder, const QString& name)

@@ -13,7 +13,7 @@ QString ProgramFolder();
 QString ChooseProgramFolder(const QString& envHome, const QString& xdgDataHome);
 
 // A read-only file the program ships (placeholder pictures, the manual): the program folder's copy when
-// the user put one there, else the one beside the executable.
+// the user put one there, else the one beside the executable; the program folder's name when neither is.
 QString ResourceFile(const QString& programFolder, const QString& exeFolder, const QString& name);
 QString ResourceFile(const QString& programFolder, const QString& name);
 

@@ -98,9 +98,15 @@ TEST(MarkerCommandsE2E, SafeMarkersAreStoredExportedAndImportedBackLineForLine)
     auto read = text_file::Read(kvo);
     ASSERT_TRUE(read.ok);
     QStringList lines;
-    for (const QString& line : read.lines)
-        if (!generated.contains(line))
-            lines << line;
+    // The marker counter follows, or the file reads as one cut short.
+    bool inMarkers = false;
+    for (const QString& line : read.lines) {
+        if (line.startsWith('['))
+            inMarkers = line == "[MARKERS]";
+        if (generated.contains(line))
+            continue;
+        lines << (inMarkers && line.startsWith("index=") ? QString("index=0") : line);
+    }
     ASSERT_TRUE(text_file::Save(kvo, lines).ok);
     ASSERT_TRUE(MarkerLines(kvo).isEmpty());
 

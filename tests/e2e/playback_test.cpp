@@ -371,6 +371,9 @@ TEST(Playback, PingPongInTheMixWindowFollowedByTheBigTimecodeAndDrivenFromTheTra
     ASSERT_EQ(S(testkit::RemoteMenu("SimplePanel1")), "DONE");
     const QString panelId = x.waitForWindow("^Zoetrix Transport Panel$");
     ASSERT_FALSE(panelId.isEmpty());
+    // The panel and the big timecode at sizes that fit beside a mix window of the notebook layout on the
+    // 1280x1024 screen.
+    x.run("xdotool", {"windowsize", "--sync", panelId, "560", "200"});
     MoveClear(x, panelId, {mixWindow});
     const QRect panel = x.geometry(panelId);
     ASSERT_FALSE(panel.intersects(mixWindow)) << "no room for the transport panel beside the mix window";
@@ -386,6 +389,7 @@ TEST(Playback, PingPongInTheMixWindowFollowedByTheBigTimecodeAndDrivenFromTheTra
     EXPECT_LT(answered.elapsed(), 10000);
     const QString bigId = x.waitForWindow("^Big TC Display$");
     ASSERT_FALSE(bigId.isEmpty());
+    x.run("xdotool", {"windowsize", "--sync", bigId, "480", "240"});
     MoveClear(x, bigId, {mixWindow, panel});
     const QRect bigWindow = x.geometry(bigId);
     ASSERT_FALSE(bigWindow.intersects(mixWindow) || bigWindow.intersects(panel)) << "no room for the big timecode";

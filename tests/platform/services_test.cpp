@@ -35,6 +35,7 @@ TEST(ProgramFolder, ResourcesComeFromTheProgramFolderElseBesideTheExecutable)
     EXPECT_EQ(platform::ResourceFile(home, exe, "own.jpg"), home + "own.jpg");
     EXPECT_EQ(platform::ResourceFile(home, exe, "shipped.jpg"), exe + "/shipped.jpg");
     EXPECT_EQ(platform::ResourceFile(home, "", "shipped.jpg"), home + "shipped.jpg");
+    EXPECT_EQ(platform::ResourceFile(home, exe, "missing.jpg"), home + "missing.jpg");
 }
 
 TEST(ProgramFolder, FollowsZoetrixHomeOfTheTest)
