@@ -15,6 +15,8 @@
 #include <future>
 #include <memory>
 #include <vector>
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -303,6 +305,43 @@ TEST(SingleInstance, IdleConnectionsAreCappedAndClosed)
     EXPECT_EQ(instance.connections(), 0) << "idle connections are closed";
     idle.clear();
     EXPECT_EQ(Ask(instance, "EXECMENU 0 0"), "DONE");
+}
+
+// When the process runs out of file descriptors the server cannot accept; once they are free again it
+// answers as before, and the connections it did take are counted back.
+TEST(SingleInstance, ServesAgainAfterDescriptorsRunOut)
+{
+    SingleInstance instance("Zoetrix", testkit::TestFolder());
+    instance.onExecMenu = [](int, int) { return QStringLiteral("DONE"); };
+    // The peers connect first and wait in the listen queue; the server then has room for only a few.
+    std::vector<std::unique_ptr<QLocalSocket>> clients;
+    for (int i = 0; i < 40; ++i) {
+        clients.push_back(std::make_unique<QLocalSocket>());
+        clients.back()->connectToServer(instance.serverPath());
+    }
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+    // New descriptors take the lowest free numbers: leave 4 of them below the limit.
+    int limit = 0;
+    for (int free = 0; free < 4; ++limit)
+        if (fcntl(limit, F_GETFD) == -1)
+            ++free;
+    rlimit tight = saved;
+    tight.rlim_cur = rlim_t(limit);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
+    for (int i = 0; i < 50; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &saved), 0);
+    clients.clear();
+    QDeadlineTimer deadline(10000);
+    while (!deadline.hasExpired() && instance.connections() > 0)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_EQ(instance.connections(), 0) << "every connection taken is counted back";
+    // The server may have stopped listening when accept failed; it listens again by itself.
+    QString answer;
+    while (!deadline.hasExpired() && (answer = Ask(instance, "EXECMENU 0 0")).isEmpty())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(answer, "DONE");
 }
 
 }  // namespace
