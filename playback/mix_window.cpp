@@ -874,6 +874,9 @@ void Tf_windowMIX::SelectFolderSource()
     FormResize();
     FolderButtons()[stream]->setChecked(true);
     ZoomLastFrame = -1;
+    // The recreated buffers hold no stored layer until the stored frame is shown again.
+    if (!PlaybackRunning)
+        ShowStoredFrame();
     // The capture window and the main monitor show the stream's picture, or the placeholder before one came.
     if (f_camera) {
         f_camera->FormResize();

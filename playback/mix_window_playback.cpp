@@ -17,6 +17,7 @@
 #include "project/gate_listing.h"
 #include "playback/aux_monitor_window.h"
 #include "playback/big_timecode_window.h"
+#include "playback/chroma_key_window.h"
 #include "playback/instant_playback_window.h"
 #include "playback/ram_player.h"
 #include "playback/ram_player_window.h"
@@ -238,6 +239,18 @@ void Tf_windowMIX::ShowStoredFrame()
         f_simplePanel->SetSliderRange();
     UpdateFrameDisplay(CurrentFrame, FrameListCount);
     DrawSliderBookmarks();
+    // The stored layer of the frame now current; without Automix or the keyer the layer stays as it is.
+    if (Form1) {
+        if (cb_difference->isChecked())
+            Form1->BuildOnionPicture(Form1->fi_shot, Form1->lb_files, 0, CurrentFrame);
+        else if (AppMode == 4)
+            Form1->BuildOnionPicture(Form1->fi_shot, Form1->lb_files, OnionLevel, CurrentFrame);
+        else if (cb_ahm->isChecked() && GrabberReady)
+            mi_storedClick();
+        else if (f_keyer && f_keyer->cb_keyer->isChecked())
+            Form1->BuildOnionPicture(Form1->fi_shot, Form1->lb_files, OnionLevel, CurrentFrame);
+        Form1->t_Grabber2Timer();
+    }
     // A load that ended without playing leaves no note behind.
     HideLoadingNotes(p_loadingRam);
     HideEvfOff();

@@ -147,15 +147,11 @@ TEST(Grab, ThreeGrabsFromATestDeviceStoreFramesOneToThree)
     EXPECT_EQ(testkit::FilesIn(naming.folder), expected);
 }
 
-// A monitored folder with auto-grab and the original images kept, in a project opened from its file.
-class FolderGrab : public ::testing::TestWithParam<bool> {};
-
-TEST_P(FolderGrab, AJpegCopiedIntoTheFolderIsStoredByteForByte)
+// A project monitoring the folder watched for pictures of the size given, with auto-grab and the original
+// images kept, opened from its file, with a new sequence and auto-grab on.
+void StartFolderProject(const testkit::Xvfb& x, QProcess& program, const QString& watched, bool move,
+                        QSize pictures = {640, 480})
 {
-    const bool move = GetParam();
-    const QString watched = testkit::MakeFolder(testkit::TestFolder() + "watched");
-    testkit::Xvfb x;
-    ASSERT_TRUE(x.running());
     MakeDemo(x, {{"source", "f"},
                  {"sourcemode", "5"},
                  {"folder_cnt", "1"},
@@ -164,25 +160,43 @@ TEST_P(FolderGrab, AJpegCopiedIntoTheFolderIsStoredByteForByte)
                  {"folder_original", "1"},
                  {"origext", ".jpg"},
                  {"folder_ignthb", "0"},
-                 {"gflwidth0", "640"},
-                 {"gflheight0", "480"}});
-    if (HasFatalFailure())
+                 {"gflwidth0", QString::number(pictures.width())},
+                 {"gflheight0", QString::number(pictures.height())}});
+    if (::testing::Test::HasFatalFailure())
         return;
-    QProcess program;
     Start(program, x.environment());
     testkit::OpenLastProject(x, program, ChooserTitle, "^Zoetrix - Demo");
     testkit::NewSequenceThroughTheMenu(x, program);
     // Grab Frame in a folder monitor turns auto-grab on; the empty folder is only pointed out.
     EXPECT_EQ(S(testkit::RemoteMenu("GrabFrame1")), "DONE");
+}
+
+// Arrives whole, as a camera's file manager moves it in.
+void DropIntoFolder(const QString& file, const QString& watched, const QString& name)
+{
+    ASSERT_TRUE(QFile::copy(file, testkit::TestFolder() + "shot.tmp"));
+    ASSERT_TRUE(QFile::rename(testkit::TestFolder() + "shot.tmp", watched + name));
+}
+
+class FolderGrab : public ::testing::TestWithParam<bool> {};
+
+TEST_P(FolderGrab, AJpegCopiedIntoTheFolderIsStoredByteForByte)
+{
+    const bool move = GetParam();
+    const QString watched = testkit::MakeFolder(testkit::TestFolder() + "watched");
+    testkit::Xvfb x;
+    ASSERT_TRUE(x.running());
+    QProcess program;
+    StartFolderProject(x, program, watched, move);
+    if (HasFatalFailure())
+        return;
 
     const QString outside = testkit::TestFolder() + "shot.jpg";
     QImageWriter writer(outside, "jpeg");
     writer.setQuality(88);
     ASSERT_TRUE(writer.write(testkit::PatternImage(640, 480)));
     const QByteArray bytes = testkit::ReadFile(outside);
-    // Arrives whole, as a camera's file manager moves it in.
-    ASSERT_TRUE(QFile::copy(outside, testkit::TestFolder() + "shot.tmp"));
-    ASSERT_TRUE(QFile::rename(testkit::TestFolder() + "shot.tmp", watched + "IMG_0001.jpg"));
+    ASSERT_NO_FATAL_FAILURE(DropIntoFolder(outside, watched, "IMG_0001.jpg"));
 
     ASSERT_FALSE(MixCaption(x, 1).isEmpty())
         << S(Titles(x, ".*")) << "\n" << S(QString::fromUtf8(program.readAllStandardError()));
@@ -205,6 +219,45 @@ TEST_P(FolderGrab, AJpegCopiedIntoTheFolderIsStoredByteForByte)
 
 INSTANTIATE_TEST_SUITE_P(CopyOrMove, FolderGrab, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Move" : "Copy"; });
+
+// The mix window shows a frame grabbed from the folder in its own colours, not mixed with black.
+TEST(Grab, AFolderGrabIsShownAtFullBrightness)
+{
+    const QString watched = testkit::MakeFolder(testkit::TestFolder() + "watched");
+    testkit::Xvfb x;
+    ASSERT_TRUE(x.running());
+    QProcess program;
+    // Of the preview size a new project has, so the frame is shown as it is.
+    const QSize size(1280, 960);
+    StartFolderProject(x, program, watched, false, size);
+    if (HasFatalFailure())
+        return;
+    const QRgb magenta = qRgb(230, 25, 230);
+    QImage flat(size, QImage::Format_RGB32);
+    flat.fill(magenta);
+    const QString outside = testkit::TestFolder() + "flat.jpg";
+    ASSERT_TRUE(flat.save(outside, "jpeg", 95));
+    ASSERT_NO_FATAL_FAILURE(DropIntoFolder(outside, watched, "IMG_0001.jpg"));
+    ASSERT_FALSE(MixCaption(x, 1).isEmpty()) << S(Titles(x, ".*"));
+    x.waitForStillWindows();
+
+    const auto near = [](QRgb a, QRgb b) {
+        return std::abs(qRed(a) - qRed(b)) <= 12 && std::abs(qGreen(a) - qGreen(b)) <= 12 &&
+               std::abs(qBlue(a) - qBlue(b)) <= 12;
+    };
+    const QRgb half = qRgb(115, 12, 115);
+    int full = 0, dim = 0;
+    const QImage mix = x.screen(x.geometry(x.findWindows("^Mix window").value(0)));
+    for (int y = 0; y < mix.height(); y += 2)
+        for (int x0 = 0; x0 < mix.width(); x0 += 2) {
+            full += near(mix.pixel(x0, y), magenta);
+            dim += near(mix.pixel(x0, y), half);
+        }
+    // The safe-area lines mixed over the picture are the only darker pixels.
+    EXPECT_GT(full, 1000) << "the frame in its colours";
+    EXPECT_LT(dim, full / 20) << "the frame mixed with black";
+    testkit::ExitThroughTheSocket(program);
+}
 
 TEST(Grab, AFullDiskMakesTheGrabReportItsErrorAndCountNoFrame)
 {

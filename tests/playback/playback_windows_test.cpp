@@ -285,7 +285,7 @@ TEST_F(PlaybackWindows, PlaybackKeepsThePictureShapeAndPauseGivesTheLiveCheckBac
     mix->show();
     mix->resize(1200, 700);
     for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg"})
-        WriteFrame(name, QColor(30, 200, 40), {128, 72});
+        WriteFrame(name, QColor(30, 200, 40), {1280, 720});
     Frames({"a.jpg", "b.jpg", "c.jpg", "d.jpg"});
     CurrentFrame = 1;
     InstantPlaybackAddLive = false;
