@@ -9,6 +9,7 @@
 #include "core/text_file.h"
 #include "export/export_presets.h"
 #include "export/export_window.h"
+#include "export/title_editor_window.h"
 #include "project/persistence_window.h"
 #include "project/project_file.h"
 #include "project/settings_window.h"
@@ -264,6 +265,50 @@ TEST_F(ExportWindow, PngFilesAreNumberedFromZeroWithLeadingFramesAndFromTheFirst
     QImage second;
     ASSERT_TRUE(ImageFileIO::LoadImageFile(second, out + "take0002.png").ok());
     EXPECT_EQ(Centre(second), kColours[3] & 0xFFFFFF);
+}
+
+TEST_F(ExportWindow, TheSlateIsTheRenderedTitleWithTheProjectName)
+{
+    const QString back = testkit::TestFolder() + "back.png";
+    testkit::WritePicture(back, testkit::SolidImage(64, 48, QColor(0, 0, 160)));
+    ini_file::IniFile titler;
+    titler.writeString("Background", "Filename", back);
+    titler.writeString("Last", "header", "%prj");
+    titler.writeString("Last", "lines", "");
+    ASSERT_TRUE(titler.save(ProgramFolder + "Titler.ini").ok);
+    ProjectName = "WWWWWWWW";
+    const auto Near = [](QRgb a, QRgb b) {
+        return std::abs(qRed(a) - qRed(b)) < 24 && std::abs(qGreen(a) - qGreen(b)) < 24 &&
+               std::abs(qBlue(a) - qBlue(b)) < 24;
+    };
+
+    myDialogs::Responder().SetFileAnswer("Save As", out + "take.png");
+    WithWindow([&](Tf_expFrames* w) {
+        Transformed(w, "PNG");
+        w->e_tw->setText("768");
+        w->e_th->setText("576");
+        w->rse_blackBefore->setValue(0);
+        w->rse_blackAfter->setValue(0);
+        w->cb_leadingtitle->setChecked(true);
+        w->re_titleDuration->setValue(2);
+        w->b_export->click();
+    });
+    ASSERT_EQ(testkit::FilesIn(out).size(), 7u) << testkit::FilesIn(out).join(",").toStdString();
+    QImage slate;
+    ASSERT_TRUE(ImageFileIO::LoadImageFile(slate, out + testkit::FilesIn(out).first()).ok());
+    ASSERT_EQ(slate.size(), QSize(768, 576));
+    const QRgb background = slate.pixel(400, 400) & 0xFFFFFF;
+    EXPECT_TRUE(Near(background, qRgb(0, 0, 160))) << std::hex << background;
+    EXPECT_FALSE(Near(slate.pixel(5, 5), qRgb(51, 51, 51))) << "no editing guides on the slate";
+    // The header's band holds bright text over the blue background.
+    int bright = 0;
+    for (int y = 50; y < 90; ++y)
+        for (int x = 76; x < 400; ++x)
+            bright += qGray(slate.pixel(x, y)) > 180;
+    EXPECT_GT(bright, 200);
+    const QImage rendered = f_titler->i_mixer;
+    ASSERT_EQ(rendered.size(), QSize(767, 576));
+    EXPECT_TRUE(Near(rendered.pixel(400, 400), slate.pixel(400, 400)));
 }
 
 TEST_F(ExportWindow, AMissingFirstFileIsReportedAndGivesTheProgramBack)
