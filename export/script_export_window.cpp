@@ -135,6 +135,12 @@ void Tf_exportFX::FormShow()
         cmb_MEXLayer->addItems(layers);
         cmb_MEXLayer->setCurrentIndex(0);
         cmb_MEXLayer->setEnabled(cmb_MEXLayer->count() > 1);
+    } else {
+        // Layers of an earlier folder source must not turn a video export into layer scripts.
+        QSignalBlocker quiet(cmb_MEXLayer);
+        cmb_MEXLayer->clear();
+        cmb_MEXLayer->addItem("No HDRI for Video source");
+        cmb_MEXLayer->setEnabled(false);
     }
     l_seqFPS->setText(QString::number(FpsBase));
     const int rate = cb_fbase->findText(l_seqFPS->text());

@@ -207,7 +207,7 @@ void Tf_titler::ApplyAspect()
 void Tf_titler::Render()
 {
     titleslate::RenderInput in;
-    in.size = p_titler->size();
+    in.size = QSize(titleslate::FrameWidth(FrameAspect), kPanelHeight);
     in.background = Background;
     in.showGuides = ShowGuides;
     in.header = e_header->text();

@@ -313,6 +313,28 @@ TEST_F(ExportWindow, TheSlateIsTheRenderedTitleWithTheProjectName)
     EXPECT_TRUE(Near(rendered.pixel(400, 400), slate.pixel(400, 400)));
 }
 
+TEST_F(ExportWindow, ASlateThatCannotBeMadeIsReportedNotExportedBlack)
+{
+    myDialogs::Responder().SetAnswer("The slate title could not be made", myDialogs::mbOK);
+    myDialogs::Responder().SetFileAnswer("Save As", out + "take.png");
+    WithWindow([&](Tf_expFrames* w) {
+        Transformed(w, "PNG");
+        w->rse_blackBefore->setValue(0);
+        w->rse_blackAfter->setValue(0);
+        // No frame aspect for the title, and none in the editor: it has no picture to give.
+        w->e_fah->clear();
+        f_titler->FrameAspect = 0;
+        w->cb_leadingtitle->setChecked(true);
+        w->b_export->click();
+    });
+    EXPECT_TRUE(testkit::AskedTexts().join("\n").contains("The slate title could not be made"))
+        << testkit::AskedTexts().join("\n").toStdString();
+    ASSERT_EQ(testkit::FilesIn(out).size(), 5u) << "only the frames, no black slate";
+    QImage first;
+    ASSERT_TRUE(ImageFileIO::LoadImageFile(first, out + testkit::FilesIn(out).first()).ok());
+    EXPECT_NE(Centre(first), 0u);
+}
+
 TEST_F(ExportWindow, AMissingFirstFileIsReportedAndGivesTheProgramBack)
 {
     Form1->lb_files[0] = "gone0001.png";

@@ -137,6 +137,12 @@ TEST_F(ScriptExport, AllLayersOfAFolderSourceGiveAScriptEach)
     QFile right(out + "Dem_Walk_F1_[Right].jsx");
     ASSERT_TRUE(right.open(QIODevice::ReadOnly));
     EXPECT_TRUE(right.readAll().contains("var SEQNAME = \"Walk_Right\";"));
+
+    // Back on a video source the layers are gone.
+    f_properties->rb_video->setChecked(true);
+    w->FormShow();
+    EXPECT_EQ(Items(w->cmb_MEXLayer), QStringList({"No HDRI for Video source"}));
+    EXPECT_FALSE(w->cmb_MEXLayer->isEnabled());
 }
 
 TEST_F(ScriptExport, WritesAPalScriptInCrLfUtf8)
