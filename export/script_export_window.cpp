@@ -80,7 +80,7 @@ Tf_exportFX::Tf_exportFX(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Win
     b_cancel->setObjectName("b_cancel");
     sd = new TSaveDialog(this);
     sd->OwnerWindow = this;
-    sd->Filter = "After Effects script|*.jsx";
+    sd->Filter = "Import script|*.jsx";
     sd->DefaultExt = ".jsx";
     sd->Options = ofOverwritePrompt;
 
