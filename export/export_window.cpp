@@ -1248,8 +1248,11 @@ void Tf_expFrames::b_exportClick()
         }
         job.projectFpsText = f_properties ? f_properties->cb_playbackFPS->currentText() : job.fpsText;
         job.programFolder = ProgramFolder;
-        if (f_titler)
+        // The slate is the title rendered for this export, without the editing guides.
+        if (f_titler && job.pass.leadingTitle) {
+            FillTitlerMacros();
             job.titlePicture = f_titler->i_mixer;
+        }
 
         exportrun::ExportHost host;
         host.confirm = [](const QString& q) {

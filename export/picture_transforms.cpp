@@ -201,4 +201,22 @@ QImage BlackFrame(BlackMark mark)
     return picture;
 }
 
+QImage FitToWidth(const QImage& picture, int widthLimit)
+{
+    if (picture.isNull() || picture.height() < 1 || picture.width() < 1 || widthLimit < 1)
+        return {};
+    const double ratio = double(picture.width()) / double(picture.height());
+    const qint64 h = Trunc(widthLimit / ratio);
+    if (h < 1 || h > 100000)
+        return {};
+    QImage fitted(widthLimit, int(h), QImage::Format_RGB32);
+    if (fitted.isNull())
+        return {};
+    fitted.fill(Qt::black);
+    QPainter painter(&fitted);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.drawImage(QRect(0, 0, fitted.width(), fitted.height()), picture);
+    return fitted;
+}
+
 }  // namespace exporttransforms

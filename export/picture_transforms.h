@@ -42,6 +42,10 @@ void RotateFlip(QImage& picture, bool rotate180, bool flipHorizontal);
 // " <number padded to digits> " in white on black at the top-left corner, text height = picture height / 20.
 void PrintFrameNumber(QImage& picture, qint64 number, int digits);
 
+// A picture scaled to width widthLimit, its height keeping the aspect (truncated), drawn with linear
+// filtering on a black picture; a picture without height, or a size that comes out empty, gives a null image.
+QImage FitToWidth(const QImage& picture, int widthLimit);
+
 enum class BlackMark { None, Start, End };
 // The 720 x 480 black picture of a black frame, with its mark.
 QImage BlackFrame(BlackMark mark);

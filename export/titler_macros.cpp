@@ -35,3 +35,57 @@ TTitler MakeTitler(const ExportFacts& f)
 }
 
 }  // namespace titlermacros
+
+namespace titlermacros {
+
+MacroRows DefaultRows()
+{
+    return {
+        {"%amt", "output frames amount"}, {"%asp", "frame aspect ratio"},  {"%aud", "audio file name"},
+        {"%aup", "audio path"},           {"%cdc", "output AVI codec"},    {"%dat", "current date"},
+        {"%dur", "output duration"},      {"%end", "end frame"},           {"%for", "output format"},
+        {"%prj", "project name"},         {"%prp", "project path"},        {"%rat", "playback FPS rate"},
+        {"%sep", "sequence path"},        {"%seq", "sequence name"},       {"%src", "source (V, F)"},
+        {"%sta", "start frame"},          {"%stm", "source stream (HQ, preview)"},
+        {"%stp", "step frames"},          {"%tim", "current time"},        {"%tsz", "target size"},
+        {"%usr", "current user"},         {"%var", "variant"},
+    };
+}
+
+void SetValues(MacroRows& rows, const TTitler& t)
+{
+    const std::pair<const char*, const QString*> fields[] = {
+        {"amt", &t.amt}, {"asp", &t.asp}, {"aud", &t.aud}, {"aup", &t.aup}, {"cdc", &t.cdc}, {"dat", &t.dat},
+        {"dur", &t.dur}, {"end", &t.end}, {"for", &t.for_}, {"prj", &t.prj}, {"prp", &t.prp}, {"rat", &t.rat},
+        {"seq", &t.seq}, {"sep", &t.sep}, {"src", &t.src}, {"ssz", &t.ssz}, {"sta", &t.sta}, {"stm", &t.stm},
+        {"stp", &t.stp}, {"tim", &t.tim}, {"tsz", &t.tsz}, {"usr", &t.usr}, {"var", &t.var},
+    };
+    for (const auto& [name, value] : fields)
+        for (MacroRow& row : rows)
+            if (row.macro == QLatin1String("%") + QLatin1String(name))
+                row.value = *value;
+}
+
+QString Expand(const QString& text, const MacroRows& rows)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size();) {
+        const MacroRow* hit = nullptr;
+        if (text[i] == u'%')
+            for (const MacroRow& row : rows)
+                if (QStringView(text).mid(i).startsWith(row.macro)) {
+                    hit = &row;
+                    break;
+                }
+        if (hit) {
+            out += hit->value;
+            i += hit->macro.size();
+        } else {
+            out += text[i++];
+        }
+    }
+    return out;
+}
+
+}  // namespace titlermacros

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
 
 // The values the title editor's macros (a percent sign and three letters) are replaced with.
@@ -27,5 +28,25 @@ struct ExportFacts {
 };
 
 TTitler MakeTitler(const ExportFacts& facts);
+
+}  // namespace titlermacros
+
+namespace titlermacros {
+
+// One row of the title editor's macro list.
+struct MacroRow {
+    QString macro;        // "%" and three letters
+    QString description;
+    QString value = "-";  // "-" until the export sets it
+};
+using MacroRows = QList<MacroRow>;
+
+// The 22 macros, sorted by their text, every value "-".
+MacroRows DefaultRows();
+// Each row takes the value of the record's field of its name; ssz has no row.
+void SetValues(MacroRows& rows, const TTitler& values);
+// Every macro of the rows replaced by its value in one pass: a value that itself holds a macro's text is
+// put in as it is. A percent sign that starts no listed macro stays as typed.
+QString Expand(const QString& text, const MacroRows& rows);
 
 }  // namespace titlermacros

@@ -18,6 +18,8 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth x11-utils xdotool xclip
   python3-pil imagemagick libjpeg-turbo-progs socat ffmpeg
+  # the exported compositing scripts are run against a stand-in of the compositing program
+  nodejs
 )
 
 missing=()

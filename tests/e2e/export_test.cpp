@@ -9,6 +9,9 @@
 #include "core/text_file.h"
 #include "export/export_presets.h"
 #include "export/export_window.h"
+#include "export/picture_transforms.h"
+#include "export/title_editor_window.h"
+#include "export/title_slate.h"
 #include "project/persistence_window.h"
 #include "project/project_file.h"
 #include "project/settings_window.h"
@@ -266,6 +269,72 @@ TEST_F(ExportWindow, PngFilesAreNumberedFromZeroWithLeadingFramesAndFromTheFirst
     EXPECT_EQ(Centre(second), kColours[3] & 0xFFFFFF);
 }
 
+TEST_F(ExportWindow, TheSlateIsTheRenderedTitleWithTheProjectName)
+{
+    const QString back = testkit::TestFolder() + "back.png";
+    testkit::WritePicture(back, testkit::SolidImage(64, 48, QColor(0, 0, 160)));
+    ini_file::IniFile titler;
+    titler.writeString("Background", "Filename", back);
+    titler.writeString("Last", "header", "%prj");
+    titler.writeString("Last", "lines", "");
+    ASSERT_TRUE(titler.save(ProgramFolder + "Titler.ini").ok);
+    ProjectName = "WWWWWWWW";
+    const auto Near = [](QRgb a, QRgb b) {
+        return std::abs(qRed(a) - qRed(b)) < 24 && std::abs(qGreen(a) - qGreen(b)) < 24 &&
+               std::abs(qBlue(a) - qBlue(b)) < 24;
+    };
+
+    myDialogs::Responder().SetFileAnswer("Save As", out + "take.png");
+    WithWindow([&](Tf_expFrames* w) {
+        Transformed(w, "PNG");
+        w->e_tw->setText("768");
+        w->e_th->setText("576");
+        w->rse_blackBefore->setValue(0);
+        w->rse_blackAfter->setValue(0);
+        w->cb_leadingtitle->setChecked(true);
+        w->re_titleDuration->setValue(2);
+        w->b_export->click();
+    });
+    ASSERT_EQ(testkit::FilesIn(out).size(), 7u) << testkit::FilesIn(out).join(",").toStdString();
+    QImage slate;
+    ASSERT_TRUE(ImageFileIO::LoadImageFile(slate, out + testkit::FilesIn(out).first()).ok());
+    ASSERT_EQ(slate.size(), QSize(768, 576));
+    const QRgb background = slate.pixel(400, 400) & 0xFFFFFF;
+    EXPECT_TRUE(Near(background, qRgb(0, 0, 160))) << std::hex << background;
+    EXPECT_FALSE(Near(slate.pixel(5, 5), qRgb(51, 51, 51))) << "no editing guides on the slate";
+    // The header's band holds bright text over the blue background.
+    int bright = 0;
+    for (int y = 50; y < 90; ++y)
+        for (int x = 76; x < 400; ++x)
+            bright += qGray(slate.pixel(x, y)) > 180;
+    EXPECT_GT(bright, 200);
+    const QImage rendered = f_titler->i_mixer;
+    ASSERT_EQ(rendered.size(), QSize(767, 576));
+    EXPECT_TRUE(Near(rendered.pixel(400, 400), slate.pixel(400, 400)));
+}
+
+TEST_F(ExportWindow, ASlateThatCannotBeMadeIsReportedNotExportedBlack)
+{
+    myDialogs::Responder().SetAnswer("The slate title could not be made", myDialogs::mbOK);
+    myDialogs::Responder().SetFileAnswer("Save As", out + "take.png");
+    WithWindow([&](Tf_expFrames* w) {
+        Transformed(w, "PNG");
+        w->rse_blackBefore->setValue(0);
+        w->rse_blackAfter->setValue(0);
+        // No frame aspect for the title, and none in the editor: it has no picture to give.
+        w->e_fah->clear();
+        f_titler->FrameAspect = 0;
+        w->cb_leadingtitle->setChecked(true);
+        w->b_export->click();
+    });
+    EXPECT_TRUE(testkit::AskedTexts().join("\n").contains("The slate title could not be made"))
+        << testkit::AskedTexts().join("\n").toStdString();
+    ASSERT_EQ(testkit::FilesIn(out).size(), 5u) << "only the frames, no black slate";
+    QImage first;
+    ASSERT_TRUE(ImageFileIO::LoadImageFile(first, out + testkit::FilesIn(out).first()).ok());
+    EXPECT_NE(Centre(first), 0u);
+}
+
 TEST_F(ExportWindow, AMissingFirstFileIsReportedAndGivesTheProgramBack)
 {
     Form1->lb_files[0] = "gone0001.png";
@@ -375,8 +444,9 @@ void Edit(text_file::ReadResult& file, const QString& key, const QString& value)
     ADD_FAILURE() << "no key " << S(key) << " in the project file";
 }
 
-// The export window's settings file with the transformed 64 x 48 export, one black frame each side.
-void WriteExportIni(int formatIdx)
+// The export window's settings file with the transformed 64 x 48 export, one black frame each side;
+// change alters it before it is written.
+void WriteExportIni(int formatIdx, const std::function<void(exportpresets::ExportSettings&)>& change = {})
 {
     ini_file::IniFile ini;
     exportpresets::ExportSettings s = exportpresets::ReadExportSettings(ini);
@@ -393,6 +463,8 @@ void WriteExportIni(int formatIdx)
     s.insertAudio = true;
     s.blackBefore = 1;
     s.blackAfter = 1;
+    if (change)
+        change(s);
     exportpresets::WriteExportSettings(ini, s);
     ASSERT_TRUE(ini.save(qEnvironmentVariable("ZOETRIX_HOME") + "/export.ini"));
 }
@@ -532,4 +604,89 @@ TEST(ExportProgram, FivePaintedFramesToAnAviWithSoundAndToPngFiles)
     QImage third;
     ASSERT_TRUE(ImageFileIO::LoadImageFile(third, out + "take0003.png").ok());
     EXPECT_TRUE(Near(Centre(third), kColours[2]));
+}
+
+TEST(ExportProgram, TheSlateShowsTheTitleWithTheProjectName)
+{
+    testkit::Xvfb x;
+    ASSERT_TRUE(x.running());
+    qputenv("ZOETRIX_VIDEO_DEVICES", "Test Card=color=c=gray:size=64x48:rate=25");
+    {
+        QProcess program;
+        StartUnderX(program, x);
+        testkit::CreateProjectThroughTheChooser(x, program, kChooser, "Demo");
+        ASSERT_FALSE(x.waitForWindow("^Zoetrix - Demo").isEmpty()) << S(program.readAllStandardError());
+        testkit::ExitThroughTheMenu(x, program, "^Zoetrix - Demo");
+    }
+    auto project = text_file::Read(DemoFolder() + "Demo.kvo");
+    ASSERT_TRUE(project.ok) << S(project.error);
+    Edit(project, "source", "v");
+    Edit(project, "sourcemode", "1");
+    Edit(project, "refdevs_cnt", "1");
+    Edit(project, "refdev0", "Test Card");
+    ASSERT_TRUE(text_file::Save(DemoFolder() + "Demo.kvo", project.lines));
+
+    // The title: the project-name macro as header over the black background.
+    const QString home = qEnvironmentVariable("ZOETRIX_HOME") + "/";
+    ini_file::IniFile titler;
+    titler.writeString("Background", "Filename", "");
+    titler.writeString("Last", "header", "%prj");
+    titler.writeString("Last", "lines", "");
+    ASSERT_TRUE(titler.save(home + "Titler.ini").ok);
+    WriteExportIni(3, [](exportpresets::ExportSettings& s) {  // PNG
+        s.tw = "640";
+        s.th = "480";
+        s.blackBefore = 0;
+        s.blackAfter = 0;
+        s.leadingTitle = true;
+        s.ltitleDuration = 1;
+    });
+
+    const QString out = testkit::TestFolder() + "out/";
+    QDir().mkpath(out);
+    {
+        QProcess program;
+        StartUnderX(program, x);
+        OpenDemo(x, program);
+        auto answer = std::async(std::launch::async, [] { return testkit::RemoteMenu("New1"); });
+        const QString dialog = x.waitForWindow("^Create new sequence$");
+        ASSERT_FALSE(dialog.isEmpty()) << S(program.readAllStandardError());
+        testkit::Keys(x, dialog, {"alt+o"});
+        ASSERT_EQ(S(answer.get()), "DONE");
+        for (int grab = 0; grab < 2; ++grab)
+            ASSERT_EQ(S(testkit::RemoteMenu("GrabFrame1")), "DONE");
+        ExportAs(x, program, out + "take.png", out + "take0002.png");
+        testkit::ExitThroughTheMenu(x, program, "^Zoetrix - Demo");
+    }
+    qunsetenv("ZOETRIX_VIDEO_DEVICES");
+
+    ASSERT_EQ(testkit::FilesIn(out), (QStringList{"take0000.png", "take0001.png", "take0002.png"}));
+    QImage slate;
+    ASSERT_TRUE(ImageFileIO::LoadImageFile(slate, out + "take0000.png").ok());
+    ASSERT_EQ(slate.size(), QSize(640, 480));
+    slate = slate.convertToFormat(QImage::Format_RGB32);
+
+    // The same title rendered by the title code alone, fitted as the export fits it.
+    titleslate::RenderInput in;
+    in.size = {titleslate::FrameWidth(640.0 / 480.0), 576};
+    in.header = "%prj";
+    in.macros = titlermacros::DefaultRows();
+    TTitler values;
+    values.prj = "Demo";
+    titlermacros::SetValues(in.macros, values);
+    const QImage expected = exporttransforms::CropAndResize(titleslate::Render(in), 640, 480, 640.0 / 480.0, {});
+
+    // Not a black frame: the header's band holds the text, the rest is the background.
+    const QRect header(QPoint(int(0.1 * 640) - 2, 40), QPoint(320, 80));
+    int text = 0;
+    for (int y = header.top(); y <= header.bottom(); ++y)
+        for (int col = header.left(); col <= header.right(); ++col)
+            text += qGray(slate.pixel(col, y)) > 128;
+    EXPECT_GT(text, 100) << "the slate shows no header";
+    EXPECT_EQ(slate.pixel(320, 400) & 0xFFFFFF, 0u) << "the background stays black below the title";
+    qint64 difference = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int col = 0; col < 640; ++col)
+            difference += std::abs(qGray(slate.pixel(col, y)) - qGray(expected.pixel(col, y)));
+    EXPECT_LT(double(difference) / (640 * 480), 2.0) << "the slate differs from the title's own picture";
 }

@@ -204,3 +204,50 @@ TEST(ExportBlackFrame, MarksCrossTheFrameTheirOwnWay)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ExportFitToWidth, ScalesToTheLimitKeepingTheAspect)
+{
+    struct Case {
+        int w, h, limit;
+        QSize expected;  // invalid: no picture
+    };
+    const Case cases[] = {
+        {4000, 3000, 1920, {1920, 1440}},
+        {3000, 4000, 1920, {1920, 2560}},
+        {800, 600, 1920, {1920, 1440}},   // smaller pictures are scaled up too
+        {1000, 333, 1920, {1920, 639}},   // 1920 / (1000 / 333) = 639.36, truncated
+        {4000, 0, 1920, {}},
+        {0, 3000, 1920, {}},
+        {100000, 1, 320, {}},             // height rounds to nothing
+        {4000, 3000, 0, {}},
+    };
+    for (const Case& c : cases) {
+        QImage source;
+        if (c.w > 0 && c.h > 0)
+            source = Solid(c.w, c.h, qRgb(10, 20, 30));
+        else if (c.w > 0 || c.h > 0)
+            source = QImage(c.w, c.h, QImage::Format_RGB32);
+        const QImage fitted = FitToWidth(source, c.limit);
+        if (c.expected.isValid())
+            EXPECT_EQ(fitted.size(), c.expected) << c.w << "x" << c.h << " at " << c.limit;
+        else
+            EXPECT_TRUE(fitted.isNull()) << c.w << "x" << c.h << " at " << c.limit;
+    }
+}
+
+TEST(ExportFitToWidth, StretchesThePictureOverTheWholeResult)
+{
+    QImage source = Solid(400, 300, qRgb(255, 0, 0));
+    for (int y = 0; y < 300; ++y)
+        for (int x = 200; x < 400; ++x)
+            source.setPixel(x, y, qRgb(0, 0, 255));
+    const QImage fitted = FitToWidth(source, 1920);
+    ASSERT_EQ(fitted.size(), QSize(1920, 1440));
+    EXPECT_EQ(fitted.pixel(5, 5), qRgb(255, 0, 0));
+    EXPECT_EQ(fitted.pixel(1914, 1434), qRgb(0, 0, 255)) << "the bottom-right corner is filled, not black";
+    EXPECT_EQ(fitted.format(), QImage::Format_RGB32);
+}
+
+}  // namespace
