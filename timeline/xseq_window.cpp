@@ -362,6 +362,8 @@ void Tf_xseq::OpenXSequence()
     } else {
         FrameListCount = int(frames.size());
         kvo_xseq->Rows = xseq::FromFrameList(frames, FirstFrameNumber, FpsBase);
+        // Numbered at the playback rate before the first write, so the next open does not write it again.
+        xseq::FinalizeAction(kvo_xseq->Rows, 0, FirstFrameNumber, PlaybackRate());
         kvo_xseq->setCurrentRow(-1);
         RowsChanged();
         if (!fileDamaged_)

@@ -9,12 +9,15 @@
 #include "project/persistence_window.h"
 #include "project/progress_window.h"
 #include "project/project_window.h"
+#include "project/settings_window.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/test_env.h"
 #include "timeline/xseq_list.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -73,6 +76,25 @@ TEST_F(XSequencer, OpeningWithoutAFileBuildsTheRowsFromTheFrameListAndWritesThem
     EXPECT_TRUE(Enabled("SelectAll1"));
     EXPECT_FALSE(Enabled("Cut1"));
     EXPECT_FALSE(Enabled("PasteAppend1"));
+}
+
+// Rows made from the frame list are numbered at the playback rate before they are written, so the next open
+// finds nothing to renumber and leaves the file alone.
+TEST_F(XSequencer, AFirstOpenWritesTheTimecodesAtThePlaybackRateOnce)
+{
+    FpsBase = 25;
+    f_properties->cb_playbackFPS->setCurrentText("24");
+    Form1->lb_files.clear();
+    for (int i = 1; i <= 30; ++i)
+        Form1->lb_files.append(QString("f%1.jpg").arg(i));
+    x()->OpenXSequence();
+    const QStringList first = Xsq();
+    ASSERT_EQ(first.size(), 30);
+    EXPECT_EQ(S(first[24]), ",25,00:00:01:00,f25.jpg,0") << "frame 25 at 24 frames a second";
+    const QDateTime written = QFileInfo(XsqFile()).lastModified();
+    x()->OpenXSequence();
+    EXPECT_EQ(Xsq(), first);
+    EXPECT_EQ(QFileInfo(XsqFile()).lastModified(), written) << "not written again";
 }
 
 TEST_F(XSequencer, NoSequenceIsNeverWrittenTo)
