@@ -12,6 +12,7 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <condition_variable>
+#include <csignal>
 #include <dlfcn.h>
 #include <cstring>
 #include <optional>
@@ -31,16 +32,20 @@ std::vector<Port> ParsePtpIpPorts(const QString& text)
 {
     std::vector<Port> ports;
     for (const QString& raw : text.split(';', Qt::SkipEmptyParts)) {
-        const QString entry = raw.trimmed();
-        const qsizetype colon = entry.lastIndexOf(':');
-        if (colon <= 0)
+        const QStringList parts = raw.trimmed().split(':');
+        if (parts.size() < 2 || parts.size() > 3 || parts[0].isEmpty() ||
+            parts[0].contains(QRegularExpression("[^A-Za-z0-9.\\-]")))
             continue;
-        const QString host = entry.left(colon);
-        bool ok = false;
-        const int port = entry.mid(colon + 1).toInt(&ok);
-        if (!ok || port < 1 || port > 65535 || host.contains(QRegularExpression("[^A-Za-z0-9.\\-]")))
-            continue;
-        ports.push_back({"PTP/IP Camera", "ptpip:" + host + ":" + QString::number(port)});
+        QString path = "ptpip:" + parts[0];
+        bool valid = true;
+        for (qsizetype i = 1; i < parts.size(); ++i) {
+            bool ok = false;
+            const int port = parts[i].toInt(&ok);
+            valid = valid && ok && port >= 1 && port <= 65535;
+            path += ":" + QString::number(port);
+        }
+        if (valid)
+            ports.push_back({"PTP/IP Camera", path});
     }
     return ports;
 }
@@ -102,6 +107,7 @@ private:
 };
 
 std::optional<CameraAbilities> AbilitiesOf(const QString& model, GPContext* context);
+void IgnoreBrokenPipes();
 
 struct WidgetDeleter {
     void operator()(CameraWidget* widget) const { gp_widget_free(widget); }
@@ -356,7 +362,7 @@ public:
                 return ErrInternal;
             std::unique_ptr<CameraFile, FileDeleter> file(raw);
             if (const int result = gp_camera_capture_preview(camera_, file.get(), context_); result < GP_OK)
-                return result == GP_ERROR_NOT_SUPPORTED ? ErrUnsupported : gphotomap::ErrorOf(result);
+                return Failure(result);
             const char* data = nullptr;
             unsigned long size = 0;
             if (gp_file_get_data_and_size(file.get(), &data, &size) < GP_OK || !data || size == 0)
@@ -380,6 +386,7 @@ private:
     {
         if (camera_)
             return Ok;
+        IgnoreBrokenPipes();
         context_ = gp_context_new();
         GPPortInfoList* portList = nullptr;
         int result = gp_camera_new(&camera_);
@@ -442,7 +449,24 @@ private:
             if (error == ErrDisconnected || error == ErrDeviceBusy)
                 return error;
         }
-        return ErrUnsupported;
+        // libgphoto2 reports a widget it could not read from a body that has gone like one the body lacks.
+        return Reachable() ? ErrUnsupported : ErrDisconnected;
+    }
+
+    // libgphoto2 often reports a dropped connection as a general failure: the body is asked once more.
+    Error Failure(int result)
+    {
+        const Error error = gphotomap::ErrorOf(result);
+        return error == ErrInternal && !Reachable() ? ErrDisconnected : error;
+    }
+
+    bool Reachable()
+    {
+        CameraStorageInformation* storages = nullptr;
+        int count = 0;
+        const int result = gp_camera_get_storageinfo(camera_, &storages, &count, context_);
+        free(storages);
+        return gphotomap::ErrorOf(result) != ErrDisconnected;
     }
 
     static QString Text(CameraWidget* widget)
@@ -484,7 +508,7 @@ private:
         int result = gp_widget_set_value(widget, bytes.constData());
         if (result >= GP_OK)
             result = gp_camera_set_single_config(camera_, name.toUtf8().constData(), widget, context_);
-        const Error error = gphotomap::ErrorOf(result);
+        const Error error = Failure(result);
         return error == ErrInternal ? ErrRefused : error;
     }
 
@@ -503,8 +527,7 @@ private:
             const int result = gp_widget_set_value(widget.get(), &*steps);
             if (result < GP_OK)
                 return ErrRefused;
-            return gphotomap::ErrorOf(gp_camera_set_single_config(camera_, name.toUtf8().constData(), widget.get(),
-                                                                  context_));
+            return Failure(gp_camera_set_single_config(camera_, name.toUtf8().constData(), widget.get(), context_));
         }
         const auto label = gphotomap::FocusDriveLabel(step, Choices(widget.get()));
         return label ? Store(widget.get(), name, *label) : ErrRefused;
@@ -516,7 +539,7 @@ private:
         CameraFilePath path{};
         const int result = gp_camera_capture(camera_, GP_CAPTURE_IMAGE, &path, context_);
         if (result < GP_OK)
-            return gphotomap::ErrorOf(result);
+            return Failure(result);
         std::vector<Object> made{{QString::fromUtf8(path.folder), QString::fromUtf8(path.name), {}}};
         if (TwoFilesPerShot()) {
             for (int waits = 0; waits < 30 && made.size() < 2; ++waits) {
@@ -563,7 +586,7 @@ private:
         if (const int result = gp_camera_file_get(camera_, folder.constData(), name.constData(), GP_FILE_TYPE_NORMAL,
                                                   file.get(), context_);
             result < GP_OK)
-            return gphotomap::ErrorOf(result);
+            return Failure(result);
         const char* data = nullptr;
         unsigned long size = 0;
         if (gp_file_get_data_and_size(file.get(), &data, &size) < GP_OK || !data || size == 0)
@@ -604,6 +627,18 @@ void PinModules()
         for (const QString& folder : {env.value("CAMLIBS", ZOETRIX_GPHOTO_CAMLIBS), env.value("IOLIBS", ZOETRIX_GPHOTO_IOLIBS)})
             for (const QFileInfo& module : QDir(folder).entryInfoList({"*.so"}, QDir::Files))
                 dlopen(QFile::encodeName(module.absoluteFilePath()).constData(), RTLD_NOW | RTLD_NODELETE);
+    });
+}
+
+// A network body that goes away mid-call makes libgphoto2 write to a closed socket; that must fail the call,
+// not end the program.
+void IgnoreBrokenPipes()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        struct sigaction current {};
+        if (sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
+            signal(SIGPIPE, SIG_IGN);
     });
 }
 

@@ -10,8 +10,8 @@
 // on that thread only. Bodies are listed only when no simulated camera is configured (ZOETRIX_STILL_CAMERAS),
 // so a test or a demo never reaches for real hardware.
 //
-// ZOETRIX_GPHOTO_PTPIP adds PTP/IP bodies on the network as "host:port" entries separated by ";"; the checks
-// use it to reach a camera simulated on the loopback.
+// ZOETRIX_GPHOTO_PTPIP adds PTP/IP bodies on the network as "host:port" or "host:port:eventport" entries
+// separated by ";"; the checks use it to reach a camera simulated on the loopback.
 namespace gphotocam {
 
 struct Port {
