@@ -1,9 +1,12 @@
+#include "capture/camera_session.h"
 #include "capture/gphoto_camera.h"
 #include "capture/simulated_camera.h"
 #include "core/jpeg_codec.h"
 #include "tests/support/test_env.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QMap>
 #include <arpa/inet.h>
@@ -534,6 +537,51 @@ TEST(GPhotoCameraPtpIp, ABodyThatGoesAwayIsReportedGone)
     EXPECT_EQ(body->SetProperty(kAv, 0x38), ErrDisconnected);
     EXPECT_EQ(body->SendCommand(kPressShutterButton, kShutterCompletelyNonAF), ErrDisconnected);
     EXPECT_EQ(body->CloseSession(), Ok);
+}
+
+// The session controller drives a libgphoto2 body as it drives a simulated one: listed by its model, the
+// properties it has cached, a release stored under the next name.
+TEST(GPhotoCameraPtpIp, TheSessionControllerStoresAReleaseOfANetworkBody)
+{
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(qRgb(10, 200, 40));
+    QByteArray jpeg;
+    ASSERT_TRUE(imagecodec::EncodeJpeg(picture, 90, jpeg).ok());
+    PtpIpCamera fixture(jpeg);
+    Env ptpip("ZOETRIX_GPHOTO_PTPIP", QString("127.0.0.1:%1:%1").arg(fixture.port()));
+    ClearBackends();
+    std::vector<TCameraMessage> posted;
+    TAppMaster master([&](const TCameraMessage& m) { posted.push_back(m); }, 0);
+    ASSERT_EQ(master.CameraNames, QStringList{"PTP/IP Camera #1"});
+    master.Clock = [] { return QTime(9, 30, 15); };
+    master.SetEventHandlers();
+    master.OpenSession();
+    ASSERT_TRUE(master.SessionOpen);
+    EXPECT_EQ(master.SetSaveToHost(), Ok);
+    ASSERT_EQ(master.ReadProperty(kAv), Ok);
+    EXPECT_EQ(master.Camera->GetPropertyValue(kAv), 0x30);
+    ASSERT_EQ(master.ReadPropertyDesc(kIsoSpeed), Ok);
+    PropertyDesc iso;
+    master.Camera->GetPropertyDesc(kIsoSpeed, iso);
+    EXPECT_EQ(iso.values, (QVector<quint32>{0x48, 0x50, 0x58}));
+
+    const QString folder = testkit::TestFolder() + "Shots/";
+    QDir().mkpath(folder);
+    ASSERT_EQ(master.TakePicture(), Ok);
+    ASSERT_EQ(posted.size(), 1u);
+    ASSERT_EQ(posted[0].message, appmaster::kObjectMessage);
+    QString stored;
+    appmaster::DownloadPlan plan;
+    plan.cameraSDK = 2;
+    ASSERT_EQ(master.DownloadImage(posted[0].item, folder, plan, &stored), Ok);
+    // The body's own name, file-safe and lower-cased, after the time of the shot.
+    EXPECT_EQ(QFileInfo(stored).fileName().toStdString(), "f1_093015img_0001.jpg");
+    QFile file(stored);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), jpeg);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).join(",").toStdString(), "f1_093015img_0001.jpg");
+    master.CloseSession();
+    ClearBackends();
 }
 
 }  // namespace
