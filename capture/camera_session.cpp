@@ -1,6 +1,7 @@
 #include "capture/camera_session.h"
 
 #include "core/talmo_str.h"
+#include "capture/gphoto_camera.h"
 #include "capture/simulated_camera.h"
 
 #include <QDir>
@@ -81,7 +82,11 @@ void TCamera::StoreProductName(const QString& name) { productName_ = name.left(2
 
 namespace appmaster {
 
-void RegisterBackends() { stillcam::RegisterBackend(simcam::Backend()); }
+void RegisterBackends()
+{
+    stillcam::RegisterBackend(simcam::Backend());
+    stillcam::RegisterBackend(gphotocam::Backend());
+}
 
 bool PropertyEventPosted(quint32 event, quint32 property)
 {

@@ -339,6 +339,25 @@ void Tf_ramPlayer::b_freeRamClick()
     cb_qualityChange();
 }
 
+void Tf_ramPlayer::FormActivate()
+{
+    if (ProjectOpen && Form1)
+        Form1->DetachMenuShortcuts();
+}
+
+void Tf_ramPlayer::FormDeactivate()
+{
+    if (ProjectOpen && Form1)
+        Form1->ApplyMenuShortcuts();
+}
+
+void Tf_ramPlayer::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange)
+        isActiveWindow() ? FormActivate() : FormDeactivate();
+}
+
 void Tf_ramPlayer::closeEvent(QCloseEvent* event)
 {
     AppMode = 0;

@@ -50,6 +50,9 @@ public:
     // Stop/Exit: ends the playback and leaves the dialog.
     void b_cancelClick();
     void b_freeRamClick();
+    // Keys typed into the dialog must not fire the main menu's commands while a project is open.
+    void FormActivate();
+    void FormDeactivate();
 
     // One instant playback of the last frames; it ends by itself (event-driven), PlaybackRunning
     // guards it meanwhile.
@@ -63,6 +66,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     // The picture settings every load takes: filter, masks, extension, rotation.

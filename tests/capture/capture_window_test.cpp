@@ -1,6 +1,7 @@
 #include "app/forms.h"
 #include "app/main_window.h"
 #include "capture/capture_window.h"
+#include "capture/device_settings_window.h"
 #include "capture/watch_folder.h"
 #include "core/program_state.h"
 #include "platform/delay.h"
@@ -8,7 +9,12 @@
 #include "project/settings_window.h"
 #include "tests/support/program_fixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QLabel>
@@ -177,6 +183,45 @@ TEST_F(CaptureWindow, TheCloseBoxHidesTheWindowThroughTheMenuCommand)
     f_camera->close();
     EXPECT_FALSE(f_camera->isVisible());
     EXPECT_FALSE(Form1->MenuItem(mainmenu::id::CameraPreview1)->isChecked());
+}
+
+// The settings window's three device buttons each open the chosen device's own settings at their page, and
+// the device is applied again once that window is closed.
+TEST_F(CaptureWindow, TheSettingsWindowsDeviceButtonsOpenTheDevicesPages)
+{
+    Open("Test Card=testsrc2=size=320x240:rate=25");
+    ASSERT_TRUE(LiveStreamRunning);
+    f_properties->FillDeviceList();
+    ASSERT_GT(f_properties->cb_capDevices->count(), 0);
+    f_properties->cb_capDevices->setCurrentIndex(0);
+    f_properties->show();
+    const struct {
+        QPushButton* button;
+        DeviceSettingsPage page;
+    } cases[] = {{f_properties->b_devSettings, DeviceSettingsPage::Controls},
+                 {f_properties->b_capturepin, DeviceSettingsPage::Formats},
+                 {f_properties->b_vInput, DeviceSettingsPage::Inputs}};
+    for (const auto& c : cases) {
+        // Each apply re-reads the inputs, which a test device has none of; the check stands for a device with some.
+        VideoInputPagesAvailable = true;
+        f_properties->cb_capDevicesChange();
+        ASSERT_TRUE(c.button->isEnabled()) << c.button->objectName().toStdString();
+        int shownPage = -1;
+        bool modal = false;
+        QTimer::singleShot(0, [&] {
+            if (auto* window = qobject_cast<TDeviceSettings*>(QApplication::activeModalWidget())) {
+                shownPage = window->pages->currentIndex();
+                modal = window->isModal();
+                window->reject();
+            }
+        });
+        CaptureDevice = -1;
+        QTest::mouseClick(c.button, Qt::LeftButton);
+        EXPECT_EQ(shownPage, int(c.page)) << c.button->objectName().toStdString();
+        EXPECT_TRUE(modal) << c.button->objectName().toStdString();
+        EXPECT_EQ(CaptureDevice, 0) << c.button->objectName().toStdString();
+    }
+    f_properties->hide();
 }
 
 }  // namespace

@@ -475,4 +475,28 @@ TEST_F(PlaybackWindows, TheFolderSplitViewTilesEachFoldersPicture)
     EXPECT_EQ(third.Image32.size(), QSize(16, 12));
 }
 
+// Keys typed into the RAM Player dialog reach it rather than the main menu while a project is open; leaving
+// the dialog gives the menu its keys back. Without a project the menu's keys are left alone.
+TEST_F(PlaybackWindows, TheRamPlayerDialogHoldsTheMenuKeysWhileActiveWithAProject)
+{
+    const struct {
+        bool project;
+        bool detachedWhileActive;
+    } cases[] = {{true, true}, {false, false}};
+    for (const auto& c : cases) {
+        ProjectOpen = c.project;
+        ShortcutsDetached = false;
+        f_ramPlayer->show();
+        f_ramPlayer->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f_ramPlayer)) << c.project;
+        EXPECT_EQ(ShortcutsDetached, c.detachedWhileActive) << c.project;
+        Form1->show();
+        Form1->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Form1)) << c.project;
+        EXPECT_FALSE(ShortcutsDetached) << c.project;
+        f_ramPlayer->hide();
+    }
+    AppMode = 0;
+}
+
 }  // namespace

@@ -7,6 +7,13 @@ namespace testkit {
 void InstallIsolation();
 }
 
+// libgphoto2 keeps what its driver modules allocate when they load, and its USB scan keeps libusb's device
+// list; neither is ours to free.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libusb-1.0\nleak:libgphoto2\nleak:_dl_init\n";
+}
+
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

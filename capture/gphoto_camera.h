@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/still_camera.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+// Real still cameras through libgphoto2. Each body owns one worker thread, and its libgphoto2 handle is used
+// on that thread only. Bodies are listed only when no simulated camera is configured (ZOETRIX_STILL_CAMERAS),
+// so a test or a demo never reaches for real hardware.
+//
+// ZOETRIX_GPHOTO_PTPIP adds PTP/IP bodies on the network as "host:port" or "host:port:eventport" entries
+// separated by ";"; the checks use it to reach a camera simulated on the loopback.
+namespace gphotocam {
+
+struct Port {
+    QString model;  // libgphoto2's model name
+    QString path;   // "usb:001,004", "ptpip:127.0.0.1:15740"
+};
+// The PTP/IP ports the variable's text names, in order; malformed entries are skipped.
+std::vector<Port> ParsePtpIpPorts(const QString& text);
+
+std::shared_ptr<stillcam::Backend> Backend();
+
+}  // namespace gphotocam

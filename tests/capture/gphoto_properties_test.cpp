@@ -1,0 +1,166 @@
+#include "capture/gphoto_properties.h"
+
+#include <gphoto2/gphoto2-port-result.h>
+#include <gphoto2/gphoto2-result.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace stillcam;
+using namespace gphotomap;
+
+constexpr quint32 kAbsent = 0xDEADBEEF;
+
+TEST(GPhotoProperties, ChoiceLabelsReadAsTheLayersCodes)
+{
+    struct Case {
+        quint32 property;
+        const char* label;
+        quint32 code;  // kAbsent: the label names no value
+    };
+    const Case cases[] = {
+        // apertures, with and without the "f/" of some bodies
+        {kAv, "5.6", 0x30}, {kAv, "f/5.6", 0x30}, {kAv, "f/8", 0x38}, {kAv, "22", 0x50}, {kAv, "1.4", 0x10},
+        {kAv, "f/2.8", 0x20}, {kAv, "5.7", kAbsent}, {kAv, "implicit auto", kAbsent}, {kAv, "", kAbsent},
+        // shutter speeds: fractions, decimal seconds, whole seconds, bulb; near stops snap, far ones do not
+        {kTv, "1/125", 0x70}, {kTv, "1/8000", 0xA0}, {kTv, "30", 0x10}, {kTv, "2.5", 0x2D}, {kTv, "0.3", 0x44},
+        {kTv, "1/3", 0x44}, {kTv, "bulb", 0x0C}, {kTv, "Bulb", 0x0C}, {kTv, "1/60", 0x68}, {kTv, "0.8", 0x3B},
+        {kTv, "2s", 0x30}, {kTv, "1/20000", kAbsent}, {kTv, "1/0", kAbsent}, {kTv, "auto", kAbsent},
+        // ISO
+        {kIsoSpeed, "Auto", 0}, {kIsoSpeed, "100", 0x48}, {kIsoSpeed, "6400", 0x78}, {kIsoSpeed, "125", 0x4B},
+        {kIsoSpeed, "150", kAbsent}, {kIsoSpeed, "Hi 1", kAbsent},
+        // white balance of both makers
+        {kWhiteBalance, "Auto", 0}, {kWhiteBalance, "Automatic", 0}, {kWhiteBalance, "Daylight", 1},
+        {kWhiteBalance, "Shadow", 8}, {kWhiteBalance, "Shade", 8}, {kWhiteBalance, "Flash", 5},
+        {kWhiteBalance, "Color Temperature", 9}, {kWhiteBalance, "Incandescent", 3},
+        {kWhiteBalance, "Underwater", kAbsent},
+        // image formats: JPEG only, RAW only, RAW + JPEG, the other maker's words
+        {kImageQuality, "Large Fine JPEG", 0x13FF0F}, {kImageQuality, "Medium Normal JPEG", 0x112FF0F},
+        {kImageQuality, "Small Fine JPEG", 0x213FF0F}, {kImageQuality, "Smaller JPEG", 0xF13FF0F},
+        {kImageQuality, "Tiny JPEG", 0x1013FF0F}, {kImageQuality, "RAW", 0x64FF0F},
+        {kImageQuality, "RAW + Large Fine JPEG", 0x640013}, {kImageQuality, "mRAW + Small Normal JPEG", 0x1640212},
+        {kImageQuality, "sRAW", 0x264FF0F}, {kImageQuality, "JPEG Fine", 0x13FF0F},
+        {kImageQuality, "NEF (Raw)", 0x64FF0F}, {kImageQuality, "NEF+Fine", 0x640013},
+        {kImageQuality, "JPEG Basic", kAbsent}, {kImageQuality, "HEIF Large", kAbsent},
+        // exposure modes by label, "Movie" included
+        {kAEModeSelect, "Manual", 3}, {kAEModeSelect, "M", 3}, {kAEModeSelect, "AV", 2}, {kAEModeSelect, "A", 2},
+        {kAEModeSelect, "TV", 1}, {kAEModeSelect, "P", 0}, {kAEModeSelect, "A_DEP", 5},
+        {kAEModeSelect, "Movie", 0x14}, {kAEModeSelect, "Creative Auto", 0x13}, {kAEModeSelect, "Green", 9},
+        {kAEModeSelect, "Flash Off", 0xF}, {kAEModeSelect, "Something New", kAbsent},
+        // where pictures go, and the focus modes
+        {kSaveTo, "Internal RAM", kSaveToHost}, {kSaveTo, "Memory card", 1}, {kAFMode, "One Shot", 0},
+        {kAFMode, "AI Servo", 1}, {kAFMode, "AF-A", 2}, {kAFMode, "Manual", 3},
+        // properties that carry text or nothing the tables name
+        {kOwnerName, "Somebody", kAbsent}, {kEvfZoom, "5", kAbsent},
+    };
+    for (const Case& c : cases) {
+        const auto code = CodeOfLabel(c.property, c.label);
+        if (c.code == kAbsent)
+            EXPECT_FALSE(code.has_value()) << std::hex << c.property << " \"" << c.label << "\" read as " << *code;
+        else
+            EXPECT_EQ(code, std::optional<quint32>(c.code)) << std::hex << c.property << " \"" << c.label << "\"";
+    }
+}
+
+TEST(GPhotoProperties, CodesGoBackToTheBodysOwnLabel)
+{
+    const QStringList apertures{"f/4", "f/5.6", "f/8"};
+    const QStringList shutters{"30", "1", "0.5", "1/125", "bulb"};
+    const QStringList formats{"Large Fine JPEG", "RAW", "RAW + Large Fine JPEG"};
+    const QStringList targets{"Internal RAM", "Memory card"};
+    struct Case {
+        quint32 property;
+        quint32 code;
+        const QStringList& choices;
+        const char* label;  // nullptr: the body has no such choice
+    };
+    const Case cases[] = {
+        {kAv, 0x30, apertures, "f/5.6"},       {kAv, 0x50, apertures, nullptr},
+        {kTv, 0x70, shutters, "1/125"},        {kTv, 0x0C, shutters, "bulb"},
+        {kTv, 0x40, shutters, "0.5"},          {kTv, 0x60, shutters, nullptr},
+        {kImageQuality, 0x640013, formats, "RAW + Large Fine JPEG"},
+        {kImageQuality, 0x112FF0F, formats, nullptr},
+        {kSaveTo, kSaveToHost, targets, "Internal RAM"},
+        {kSaveTo, 3, targets, "Memory card"},  // card and host: taken to the card, then downloaded
+    };
+    for (const Case& c : cases) {
+        const auto label = LabelOfCode(c.property, c.code, c.choices);
+        if (!c.label)
+            EXPECT_FALSE(label.has_value()) << std::hex << c.code;
+        else
+            EXPECT_EQ(label.value_or("<none>").toStdString(), c.label) << std::hex << c.code;
+    }
+
+    // Every code of a body's list goes back to the label it came from.
+    const QStringList isoChoices{"Auto", "100", "200", "400", "800", "1600", "3200"};
+    for (const QString& label : isoChoices)
+        EXPECT_EQ(LabelOfCode(kIsoSpeed, *CodeOfLabel(kIsoSpeed, label), isoChoices), label);
+}
+
+TEST(GPhotoProperties, AllowedListsKeepTheBodysOrderAndDropUnknownLabels)
+{
+    EXPECT_EQ(CodesOfChoices(kIsoSpeed, {"Auto", "100", "Hi 1", "200"}), (QVector<quint32>{0, 0x48, 0x50}));
+    EXPECT_EQ(CodesOfChoices(kAv, {"f/8", "f/5.6", "weird"}), (QVector<quint32>{0x38, 0x30}));
+    // Two labels of one stop give one code.
+    EXPECT_EQ(CodesOfChoices(kWhiteBalance, {"Auto", "AWB White", "Shade", "Shadow"}), (QVector<quint32>{0, 8}));
+    EXPECT_TRUE(CodesOfChoices(kTv, {}).isEmpty());
+}
+
+TEST(GPhotoProperties, EveryPropertyOfTheLayerNamesItsWidgets)
+{
+    struct Case {
+        quint32 property;
+        const char* first;
+    };
+    const Case cases[] = {{kAv, "aperture"},           {kTv, "shutterspeed"},          {kIsoSpeed, "iso"},
+                          {kWhiteBalance, "whitebalance"}, {kImageQuality, "imageformat"},
+                          {kAEModeSelect, "autoexposuremode"}, {kSaveTo, "capturetarget"},
+                          {kOwnerName, "ownername"},   {kDriveLensEvf, "manualfocusdrive"}};
+    for (const Case& c : cases) {
+        const QStringList names = WidgetNames(c.property);
+        ASSERT_FALSE(names.isEmpty()) << std::hex << c.property;
+        EXPECT_EQ(names.front().toStdString(), c.first);
+    }
+    // A property libgphoto2 does not carry is absent rather than mapped to some other widget.
+    EXPECT_TRUE(WidgetNames(kEvfZoomPosition).isEmpty());
+    EXPECT_TRUE(WidgetNames(kEvfCoordinateSystem).isEmpty());
+}
+
+TEST(GPhotoProperties, FocusDriveStepsReachRadioAndRangeWidgets)
+{
+    const QStringList radio{"Near 1", "Near 2", "Near 3", "None", "Far 1", "Far 2", "Far 3"};
+    EXPECT_EQ(FocusDriveLabel(1, radio), std::optional<QString>("Near 1"));
+    EXPECT_EQ(FocusDriveLabel(3, radio), std::optional<QString>("Near 3"));
+    EXPECT_EQ(FocusDriveLabel(0x8002, radio), std::optional<QString>("Far 2"));
+    EXPECT_FALSE(FocusDriveLabel(0, radio));
+    EXPECT_FALSE(FocusDriveLabel(4, radio));
+    EXPECT_FALSE(FocusDriveLabel(0x10001, radio));
+    EXPECT_FALSE(FocusDriveLabel(1, {"None"}));
+    EXPECT_EQ(FocusDriveSteps(1), std::optional<float>(-10.f));
+    EXPECT_EQ(FocusDriveSteps(0x8003), std::optional<float>(1000.f));
+    EXPECT_FALSE(FocusDriveSteps(0x8000));
+}
+
+TEST(GPhotoProperties, LibraryResultsBecomeTheLayersErrors)
+{
+    const std::pair<int, Error> cases[] = {
+        {GP_OK, Ok},
+        {5, Ok},
+        {GP_ERROR_CAMERA_BUSY, ErrDeviceBusy},
+        {GP_ERROR_NO_SPACE, ErrCardFull},
+        {GP_ERROR_NOT_SUPPORTED, ErrUnsupported},
+        {GP_ERROR_CANCEL, ErrCancelled},
+        {GP_ERROR_BAD_PARAMETERS, ErrRefused},
+        {GP_ERROR_IO, ErrDisconnected},
+        {GP_ERROR_IO_USB_FIND, ErrDisconnected},
+        {GP_ERROR_IO_READ, ErrDisconnected},
+        {GP_ERROR_TIMEOUT, ErrDisconnected},
+        {GP_ERROR_MODEL_NOT_FOUND, ErrDisconnected},
+        {GP_ERROR, ErrInternal},
+        {GP_ERROR_CORRUPTED_DATA, ErrInternal},
+    };
+    for (const auto& [result, error] : cases)
+        EXPECT_EQ(ErrorOf(result), error) << result;
+}
+
+}  // namespace
