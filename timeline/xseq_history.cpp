@@ -47,6 +47,11 @@ QString UndoFileName(int step, const QString& prefix)
 
 bool PushUndo(History& history, const Rows& rows)
 {
+    QStringList lines = FormatLines(rows);
+    if (!history.entries.isEmpty() && lines == history.newest) {
+        history.step = int(history.entries.size());
+        return true;
+    }
     history.step = int(history.entries.size()) + 1;
     if (!QFileInfo(history.folder).isDir())
         QDir().mkdir(history.folder);
@@ -54,12 +59,15 @@ bool PushUndo(History& history, const Rows& rows)
     history.entries.append(history.markNext ? "*" + name : name);
     history.markNext = false;
     const bool listed = SaveList(history);
-    return text_file::Save(history.folder + name, FormatLines(rows)).ok && listed;
+    const bool saved = text_file::Save(history.folder + name, lines).ok;
+    history.newest = saved ? std::move(lines) : QStringList();
+    return saved && listed;
 }
 
 void LoadHistory(History& history)
 {
     history.entries.clear();
+    history.newest.clear();
     const text_file::ReadResult file = text_file::Read(history.ListFile());
     if (file.ok && text_file::IsText(file.lines.join(u'\n')))
         history.entries = file.lines;

@@ -16,6 +16,7 @@ struct History {
     QStringList entries;  // undo file names, oldest first; "*" in front of a marked one
     int step = 0;         // 1-based entry of the current state; 0 with no history loaded
     bool markNext = false;  // the next pushed entry is marked
+    QStringList newest;     // the lines of the newest entry pushed since the history was loaded
 
     QString ListFile() const { return folder + prefix + "_history.xsq"; }
     // The file of entry `index` (0-based) without its mark, in the folder; empty when the entry names
@@ -27,7 +28,9 @@ struct History {
 QString UndoFileName(int step, const QString& prefix);
 
 // Adds a step holding the rows: the folder is created when missing (one level), the entry appended, the
-// list file and the undo file written. False when a file cannot be written; the entry stays listed.
+// list file and the undo file written. Rows the newest entry already holds add no step (each grab would
+// otherwise copy the whole timeline three times); the newest entry is then the current one. False when a
+// file cannot be written; the entry stays listed.
 bool PushUndo(History& history, const Rows& rows);
 // The list file's entries (none when it is missing or is not text); step := their number.
 void LoadHistory(History& history);

@@ -482,6 +482,7 @@ void Tf_xseq::RowsChanged()
 void Tf_xseq::ClearHistory()
 {
     XHistory.entries.clear();
+    XHistory.newest.clear();
     XHistory.step = 0;
     lb_hist->clear();
 }
@@ -498,8 +499,10 @@ void Tf_xseq::PushUndo()
         return;
     XHistory.folder = XSeqFolder();
     XHistory.prefix = CurrentSequenceBaseName();
+    const qsizetype before = XHistory.entries.size();
     xseq::PushUndo(XHistory, kvo_xseq->Rows);
-    lb_hist->addItem(XHistory.entries.last());
+    if (XHistory.entries.size() > before)
+        lb_hist->addItem(XHistory.entries.last());
 }
 
 void Tf_xseq::LoadHistory()

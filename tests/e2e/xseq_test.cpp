@@ -86,15 +86,14 @@ TEST_F(XSequencerOutside, GrabHoldUndoRedoFollowTheRowsOnDiskAndInPlayback)
         Command("GrabFrame1");
     EXPECT_TRUE(testkit::AskedTexts().isEmpty()) << S(testkit::AskedTexts().join(" / "));
     ASSERT_EQ(Lines(xsq), Grabbed);
-    // Each grab keeps the rows before it; the first also the empty timeline, and each save the rows after.
+    // The empty timeline, then the rows after each grab: each state once.
     const QStringList history = Lines("walk_seq_history.xsq");
-    ASSERT_EQ(history.size(), 8);
-    for (int step = 1; step <= 8; ++step)
+    ASSERT_EQ(history.size(), 4);
+    for (int step = 1; step <= 4; ++step)
         EXPECT_EQ(history[step - 1], undoFile(step));
     const QStringList empty{" "};
-    const QStringList states[] = {empty, Grabbed.mid(0, 1), Grabbed.mid(0, 1), Grabbed.mid(0, 1), Grabbed.mid(0, 2),
-                                  Grabbed.mid(0, 2), Grabbed.mid(0, 2), Grabbed};
-    for (int step = 1; step <= 8; ++step)
+    const QStringList states[] = {empty, Grabbed.mid(0, 1), Grabbed.mid(0, 2), Grabbed};
+    for (int step = 1; step <= 4; ++step)
         EXPECT_EQ(Lines(undoFile(step)), states[step - 1]) << step;
     EXPECT_EQ(Played(), GrabbedPlayed);
 
@@ -109,21 +108,21 @@ TEST_F(XSequencerOutside, GrabHoldUndoRedoFollowTheRowsOnDiskAndInPlayback)
     Command("XFrameEdit21");
     Command("AddXFrames1");
     EXPECT_EQ(Lines(xsq), Held);
-    ASSERT_EQ(Lines("walk_seq_history.xsq").size(), 10);
-    EXPECT_EQ(Lines(undoFile(9)), Grabbed);
-    EXPECT_EQ(Lines(undoFile(10)), Held);
+    ASSERT_EQ(Lines("walk_seq_history.xsq").size(), 5);
+    EXPECT_EQ(Lines(undoFile(4)), Grabbed);
+    EXPECT_EQ(Lines(undoFile(5)), Held);
     EXPECT_EQ(Form1->lb_files, HeldPlayed);
     EXPECT_EQ(Played(), HeldPlayed);
 
     Command("Undo2");
     EXPECT_EQ(Lines(xsq), Grabbed);
-    EXPECT_EQ(Lines("walk_seq_history.xsq").size(), 10) << "stepping back adds no entry";
-    EXPECT_EQ(Lines(undoFile(10)), Held);
+    EXPECT_EQ(Lines("walk_seq_history.xsq").size(), 5) << "stepping back adds no entry";
+    EXPECT_EQ(Lines(undoFile(5)), Held);
     EXPECT_EQ(Played(), GrabbedPlayed);
 
     Command("Redo1");
     EXPECT_EQ(Lines(xsq), Held);
-    EXPECT_EQ(Lines("walk_seq_history.xsq").size(), 10);
+    EXPECT_EQ(Lines("walk_seq_history.xsq").size(), 5);
     EXPECT_EQ(Played(), HeldPlayed);
     EXPECT_TRUE(testkit::AskedTexts().isEmpty()) << S(testkit::AskedTexts().join(" / "));
 }
@@ -179,12 +178,11 @@ TEST(XSequencerProgram, GrabHoldUndoRedoLeaveTheRowsOnDisk)
     EXPECT_TRUE(names[0] < names[1] && names[1] < names[2]) << S(names.join(" "));
     QDirIterator frame(projectFolder, {names[2]}, QDir::Files, QDirIterator::Subdirectories);
     EXPECT_TRUE(frame.hasNext()) << "the third frame is stored";
-    // Each grab keeps the rows before it; the first also the empty timeline, and each save the rows after.
+    // The empty timeline, then the rows after each grab: each state once.
     const QStringList history = lines(historyList.fileName());
-    ASSERT_EQ(history.size(), 8);
-    const QStringList states[] = {{" "},           grabbed.mid(0, 1), grabbed.mid(0, 1), grabbed.mid(0, 1),
-                                  grabbed.mid(0, 2), grabbed.mid(0, 2), grabbed.mid(0, 2), grabbed};
-    for (int step = 1; step <= 8; ++step) {
+    ASSERT_EQ(history.size(), 4);
+    const QStringList states[] = {{" "}, grabbed.mid(0, 1), grabbed.mid(0, 2), grabbed};
+    for (int step = 1; step <= 4; ++step) {
         EXPECT_EQ(history[step - 1], xseq::UndoFileName(step, prefix));
         EXPECT_EQ(lines(xseq::UndoFileName(step, prefix)), states[step - 1]) << step;
     }
@@ -196,18 +194,18 @@ TEST(XSequencerProgram, GrabHoldUndoRedoLeaveTheRowsOnDisk)
     const QStringList held{grabbed[0], grabbed[1], ",3,00:00:00:02," + names[1] + "*,0",
                            ",4,00:00:00:03," + names[1] + "*,0", ",5,00:00:00:04," + names[2] + ",0"};
     EXPECT_EQ(lines(xsq), held);
-    ASSERT_EQ(lines(historyList.fileName()).size(), 10);
-    EXPECT_EQ(lines(xseq::UndoFileName(9, prefix)), grabbed);
-    EXPECT_EQ(lines(xseq::UndoFileName(10, prefix)), held);
+    ASSERT_EQ(lines(historyList.fileName()).size(), 5);
+    EXPECT_EQ(lines(xseq::UndoFileName(4, prefix)), grabbed);
+    EXPECT_EQ(lines(xseq::UndoFileName(5, prefix)), held);
 
     ASSERT_EQ(S(testkit::RemoteMenu("Undo2")), "DONE");
     EXPECT_EQ(lines(xsq), grabbed);
-    EXPECT_EQ(lines(historyList.fileName()).size(), 10) << "stepping back adds no entry";
-    EXPECT_EQ(lines(xseq::UndoFileName(10, prefix)), held);
+    EXPECT_EQ(lines(historyList.fileName()).size(), 5) << "stepping back adds no entry";
+    EXPECT_EQ(lines(xseq::UndoFileName(5, prefix)), held);
 
     ASSERT_EQ(S(testkit::RemoteMenu("Redo1")), "DONE");
     EXPECT_EQ(lines(xsq), held);
-    EXPECT_EQ(lines(historyList.fileName()).size(), 10);
+    EXPECT_EQ(lines(historyList.fileName()).size(), 5);
     testkit::ExitThroughTheMenu(x, program, main);
 }
 

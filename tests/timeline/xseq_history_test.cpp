@@ -82,6 +82,26 @@ TEST_F(HistoryInFolder, UndoRedoAndANewStepAfterAnUndo)
     EXPECT_EQ(loaded.step, 4);
 }
 
+// The rows the newest entry holds add no step: a grab pushes before its paste and after it, and the state
+// before one grab is the state after the last.
+TEST_F(HistoryInFolder, TheRowsOfTheNewestEntryAddNoStep)
+{
+    Push({{"a"}, {"a"}, {"a", "b"}, {"a", "b"}, {"a", "b"}});
+    EXPECT_EQ(history.entries, (QStringList{"00001_undo_seq.xsq", "00002_undo_seq.xsq"}));
+    EXPECT_EQ(history.step, 2);
+    EXPECT_FALSE(QFileInfo::exists(history.folder + "00003_undo_seq.xsq"));
+
+    // After an undo the same rows again make the newest entry current, without a copy.
+    HistoryBack(history);
+    Push({{"a", "b"}});
+    EXPECT_EQ(history.entries.size(), 2);
+    EXPECT_EQ(history.step, 2);
+    // A history read from its file compares with nothing: its first push always writes.
+    LoadHistory(history);
+    Push({{"a", "b"}});
+    EXPECT_EQ(history.entries.size(), 3);
+}
+
 TEST_F(HistoryInFolder, MissingUndoFilesAndForeignEntriesMoveTheStepButLoadNothing)
 {
     Push({{"a"}, {"b"}});

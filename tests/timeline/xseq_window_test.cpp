@@ -118,9 +118,10 @@ TEST_F(XSequencer, GrabsHoldUndoAndRedoFollowTheFilesAndTheFrameList)
         x()->AddCapturedFrame(file, 0);
     EXPECT_EQ(Files(x()), "f1.jpg f2.jpg f3.jpg");
     EXPECT_EQ(Form1->lb_files, (QStringList{"f1.jpg", "f2.jpg", "f3.jpg"}));
-    // The first grab pushes the state before and after its paste; each later grab once more before.
-    EXPECT_EQ(x()->XHistory.entries.size(), 8);
-    EXPECT_EQ(Undo(8), Xsq());
+    // The first grab pushes the empty timeline and the state after its paste; each later grab only its
+    // new state, as the state before it is the newest entry already.
+    EXPECT_EQ(x()->XHistory.entries.size(), 4);
+    EXPECT_EQ(Undo(4), Xsq());
 
     // The second frame held for three frames.
     x()->kvo_xseq->setCurrentRow(1);
