@@ -74,7 +74,10 @@ std::optional<ZoomPlan> PlanZoom(double x, double y, QSize display, QSize source
     ZoomPlan plan;
     plan.px = x / (double(display.width()) / source.width());
     plan.py = y / (double(display.height()) / source.height());
-    plan.region = QRect(int(Trunc(plan.px - g)), int(Trunc(plan.py - h)), int(2 * g), int(2 * h));
+    // Rounded down, not toward zero: near the left and top edges the region starts before the picture
+    // and the centre must still show the pixel under the point.
+    plan.region = QRect(int(std::clamp(std::floor(plan.px - g), -2e9, 2e9)), int(std::clamp(std::floor(plan.py - h), -2e9, 2e9)),
+                        int(2 * g), int(2 * h));
     plan.centre = QPoint(int((zoom.width() / (2 * g)) / 2 + zoom.width() / 2),
                          int((zoom.height() / (2 * h)) / 2 + zoom.height() / 2));
     return plan;
@@ -82,14 +85,15 @@ std::optional<ZoomPlan> PlanZoom(double x, double y, QSize display, QSize source
 
 namespace {
 
-// Nearest-neighbour rows: each zoom column reads one source column, found once per call.
+// Nearest-neighbour rows, sampled at pixel centres: each zoom column reads one source column, found
+// once per call.
 template <int Bytes>
 void Stretch(QImage& zoom, const QImage& source, const QRect& region, const std::vector<int>& columns)
 {
     const int zw = zoom.width(), zh = zoom.height();
     const int sh = source.height();
     for (int row = 0; row < zh; ++row) {
-        const qint64 sy = region.top() + qint64(row) * region.height() / zh;
+        const qint64 sy = region.top() + (2 * qint64(row) + 1) * region.height() / (2 * qint64(zh));
         auto* out = reinterpret_cast<quint32*>(zoom.scanLine(row));
         if (sy < 0 || sy >= sh) {
             std::fill(out, out + zw, 0xFF000000u);
@@ -129,7 +133,7 @@ QRgb ZoomInto(QImage& zoom, const QImage& source, const ZoomPlan& plan)
     const int zw = zoom.width();
     std::vector<int> columns(static_cast<size_t>(zw));
     for (int c = 0; c < zw; ++c) {
-        const qint64 sx = plan.region.left() + qint64(c) * plan.region.width() / zw;
+        const qint64 sx = plan.region.left() + (2 * qint64(c) + 1) * plan.region.width() / (2 * qint64(zw));
         columns[size_t(c)] = sx < 0 || sx >= in->width() ? -1 : int(sx);
     }
     if (in->format() == QImage::Format_BGR888)
