@@ -311,6 +311,24 @@ TEST_F(MouseToolsWindow, BrushDrawsInTheMarkerColourAndTheRightButtonErasesFiveW
     EXPECT_EQ(board.pixelColor(8, 26), QColor(Qt::white));
 }
 
+TEST_F(MouseToolsWindow, AStrokeWhoseDrawingCannotBeSavedSaysSoAndKeepsTheStroke)
+{
+    EnterMarkers();
+    LiveSourceOn = true;
+    ::ProjectFile = testkit::TestFolder() + "missing/folder/p.kvo";
+    myDialogs::Responder().SetAnswer("The drawing could not be saved", myDialogs::mbOK);
+    Form1->i_drawBoard.fill(Qt::black);
+    mix->lsb_brushClick();
+    mix->fi_showMouseDown(Qt::LeftButton, {}, {4, 10});
+    mix->fi_showMouseMove({}, {30, 10});
+    mix->fi_showMouseUp();
+    const QStringList asked = testkit::AskedTexts();
+    ASSERT_FALSE(asked.isEmpty());
+    EXPECT_TRUE(asked.last().startsWith("The drawing could not be saved")) << asked.last().toStdString();
+    EXPECT_NE(Form1->i_drawBoard.pixelColor(8, 5), QColor(Qt::black));
+    EXPECT_FALSE(mix->MouseIsDown);
+}
+
 TEST_F(MouseToolsWindow, TheLineToolShowsARubberLineAndDrawsItOnRelease)
 {
     EnterMarkers();
