@@ -19,6 +19,7 @@
 #include "playback/aux_monitor_window.h"
 #include "playback/chroma_key_window.h"
 #include "playback/instant_playback_window.h"
+#include "playback/magnifier_window.h"
 #include "playback/mix_picture.h"
 #include "playback/mix_window.h"
 #include "playback/onion_settings_window.h"
@@ -266,6 +267,8 @@ void TForm1::RefreshScopes()
 {
     const QDateTime now = QDateTime::currentDateTime();
     LastLiveFrameTime = double(QDate(1899, 12, 30).daysTo(now.date())) + now.time().msecsSinceStartOfDay() / 86400000.0;
+    if (f_zoom && f_zoom->isVisible() && f_zoom->ZoomLocked)
+        f_zoom->ZoomAt(ZoomPointX, ZoomPointY);
     t_Grabber2Timer();
 }
 

@@ -17,35 +17,64 @@ namespace bench {
 // Other work on the machine slows single runs down; the fastest of a few repetitions is the figure to compare.
 inline double Fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
-// copies buffers of bytes each are copied beside every run of routine.
-template <class Routine>
-void Interleaved(benchmark::State& state, long long bytes, int copies, Routine&& routine)
+struct Alternation {
+    double fastestOther = 1e30, fastestRoutine = 1e30, allOther = 0, allRoutine = 0;
+};
+
+// other, then routine, once per iteration; the routine's time is the iteration's.
+template <class Other, class Routine>
+Alternation Alternate(benchmark::State& state, Other&& other, Routine&& routine)
 {
     using Clock = std::chrono::steady_clock;
-    std::vector<std::vector<unsigned char>> from(size_t(copies), std::vector<unsigned char>(size_t(bytes), 1));
-    std::vector<std::vector<unsigned char>> to(size_t(copies), std::vector<unsigned char>(size_t(bytes), 2));
-    double fastestCopy = 1e30, fastestRoutine = 1e30, allCopy = 0, allRoutine = 0;
+    Alternation a;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        for (size_t i = 0; i < from.size(); ++i)
-            std::memcpy(to[i].data(), from[i].data(), size_t(bytes));
+        other();
         benchmark::ClobberMemory();
         const auto t1 = Clock::now();
         routine();
         benchmark::ClobberMemory();
         const auto t2 = Clock::now();
         const double own = std::chrono::duration<double>(t2 - t1).count();
-        const double copy = std::chrono::duration<double>(t1 - t0).count();
-        fastestCopy = std::min(fastestCopy, copy);
-        allCopy += copy;
-        allRoutine += own;
-        fastestRoutine = std::min(fastestRoutine, own);
+        const double before = std::chrono::duration<double>(t1 - t0).count();
+        a.fastestOther = std::min(a.fastestOther, before);
+        a.allOther += before;
+        a.allRoutine += own;
+        a.fastestRoutine = std::min(a.fastestRoutine, own);
         state.SetIterationTime(own);
     }
+    return a;
+}
+
+// copies buffers of bytes each are copied beside every run of routine.
+template <class Routine>
+void Interleaved(benchmark::State& state, long long bytes, int copies, Routine&& routine)
+{
+    std::vector<std::vector<unsigned char>> from(size_t(copies), std::vector<unsigned char>(size_t(bytes), 1));
+    std::vector<std::vector<unsigned char>> to(size_t(copies), std::vector<unsigned char>(size_t(bytes), 2));
+    const Alternation a = Alternate(
+        state,
+        [&] {
+            for (size_t i = 0; i < from.size(); ++i)
+                std::memcpy(to[i].data(), from[i].data(), size_t(bytes));
+        },
+        routine);
     state.SetBytesProcessed(qint64(state.iterations()) * bytes * copies);
-    state.counters["x_memcpy"] = fastestRoutine / fastestCopy;
-    state.counters["x_memcpy_all"] = allRoutine / allCopy;
-    state.counters["best_per_s"] = 1.0 / fastestRoutine;
+    state.counters["x_memcpy"] = a.fastestRoutine / a.fastestOther;
+    state.counters["x_memcpy_all"] = a.allRoutine / a.allOther;
+    state.counters["best_per_s"] = 1.0 / a.fastestRoutine;
+}
+
+// A routine and its reference (another program's way to the same result) timed in turn, iteration by
+// iteration; the counter x_ref is the routine's fastest time over the reference's fastest, x_ref_all the
+// same over all iterations.
+template <class Routine, class Reference>
+void AgainstReference(benchmark::State& state, Routine&& routine, Reference&& reference)
+{
+    const Alternation a = Alternate(state, reference, routine);
+    state.counters["x_ref"] = a.fastestRoutine / a.fastestOther;
+    state.counters["x_ref_all"] = a.allRoutine / a.allOther;
+    state.counters["best_per_s"] = 1.0 / a.fastestRoutine;
 }
 
 }  // namespace bench

@@ -5,6 +5,7 @@
 #include "timeline/markers.h"
 
 #include "bench/interleaved.h"
+#include "bench/noise_picture.h"
 
 #include <QImage>
 
@@ -15,18 +16,7 @@ namespace {
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 
-QImage Noise(quint32 seed)
-{
-    QImage image(kWidth, kHeight, QImage::Format_BGR888);
-    for (int y = 0; y < kHeight; ++y) {
-        uchar* row = image.scanLine(y);
-        for (int i = 0; i < kWidth * 3; ++i) {
-            seed = seed * 1664525u + 1013904223u;
-            row[i] = uchar(seed >> 24);
-        }
-    }
-    return image;
-}
+QImage Noise(quint32 seed) { return bench::Noise(kWidth, kHeight, seed); }
 
 void BM_Render1080(benchmark::State& state)
 {

@@ -2,6 +2,7 @@
 // same thread at 30 fps: how far each interval is from 40 ms (p50, p99, worst) and how far the last tick
 // has drifted from the first plus 1,499 periods. Run it on a display (xvfb-run for a headless machine).
 // The reference is a bare precise QTimer of 40 ms on the same thread, measured in the same run.
+#include "bench/noise_picture.h"
 #include "core/image_file_io.h"
 #include "playback/mix_picture.h"
 #include "playback/ram_player.h"
@@ -25,18 +26,7 @@ namespace {
 constexpr int kTicks = 1500;
 constexpr int kDelay = 40;
 
-QImage Noise(int width, int height, quint32 seed)
-{
-    QImage image(width, height, QImage::Format_BGR888);
-    for (int y = 0; y < height; ++y) {
-        uchar* row = image.scanLine(y);
-        for (int i = 0; i < width * 3; ++i) {
-            seed = seed * 1664525u + 1013904223u;
-            row[i] = uchar(seed >> 24);
-        }
-    }
-    return image;
-}
+using bench::Noise;
 
 // A live source as the program renders it: the mix of the live picture with the stored frame, at full HD.
 class LiveRender {

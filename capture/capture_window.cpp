@@ -18,6 +18,7 @@
 #include "platform/delay.h"
 #include "platform/program_folder.h"
 #include "platform/v4l2.h"
+#include "playback/magnifier_window.h"
 #include "playback/mix_window.h"
 #include "project/persistence_window.h"
 #include "project/project_window.h"
@@ -493,6 +494,16 @@ void Tf_camera::ShowStillSource()
     i_stillPrev->update();
     Form1->RefreshScopes();
     Form1->t_Grabber2Timer();
+    // The magnifier shows the new still when the mix shows the source alone.
+    const TWatchFolder* current = WatchFolders[size_t(qBound(0, CurrentFolderStream, 3))];
+    const bool grabbing = current && current->pbsStatus() == pbsGrabbing && SequenceFrameCount != 0;
+    if (f_zoom && f_zoom->isVisible() && f_windowMIX && f_windowMIX->tb->value() == f_windowMIX->tb->maximum() &&
+        !grabbing) {
+        ZoomLastFrame = -1;
+        f_zoom->b_getprevClick();
+        ZoomUsesStillPicture = true;
+        f_zoom->ZoomAgain();
+    }
 }
 
 void Tf_camera::GetCurrentSource(bool UseFolderSize, TCurrSeq& Seq)

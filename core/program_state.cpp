@@ -70,7 +70,7 @@ QPoint DrawLineStart, DrawLineEnd;
 bool DrawLinePending;
 QString LipsyncInfoText;
 bool SplitViewComposing, SizeCheckDone, ZoomUsesStillPicture;
-qint32 ZoomLastFrame, BigTCVisOption;
+qint32 ZoomLastFrame, ZoomPointX, ZoomPointY, BigTCVisOption;
 TRAMPlayer* ActiveRamPlayer;
 bool InstantPlaybackAfterGrab, InstantPlaybackLoop, InstantPlaybackAddLive;
 qint32 InstantPlaybackFps, InstantPlaybackLiveTicks, InstantPlaybackLastFrames, InstantPlaybackFrom,
@@ -225,6 +225,8 @@ void ResetProgramState()
     SizeCheckDone = false;
     ZoomUsesStillPicture = false;
     ZoomLastFrame = 0;
+    ZoomPointX = 0;
+    ZoomPointY = 0;
     BigTCVisOption = 0;
     ActiveRamPlayer = nullptr;
     InstantPlaybackAfterGrab = true;

@@ -159,6 +159,8 @@ extern bool SplitViewComposing;  // a split-view picture is being composed
 extern bool SizeCheckDone;       // the capture/sequence size comparison was made
 extern bool ZoomUsesStillPicture;  // the magnifier works on a fetched still
 extern qint32 ZoomLastFrame;       // frame last fetched into the magnifier (-1 none)
+extern qint32 ZoomPointX;          // the magnifier's locked point, in mix-display pixels
+extern qint32 ZoomPointY;
 extern qint32 BigTCVisOption;      // big timecode display option
 extern TRAMPlayer* ActiveRamPlayer;  // the RAM player in use
 extern bool InstantPlaybackAfterGrab;

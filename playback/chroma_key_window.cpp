@@ -1,7 +1,17 @@
 #include "playback/chroma_key_window.h"
 
+#include "app/forms.h"
+#include "app/main_window.h"
+#include "core/program_state.h"
+#include "playback/mix_window.h"
+#include "project/project_window.h"
+
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
 #include <QSlider>
 
 Tf_keyer::Tf_keyer(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
@@ -30,13 +40,93 @@ Tf_keyer::Tf_keyer(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Frameless
     rs_r = slider("rs_r", 255, 0);
     rs_g = slider("rs_g", 255, 0);
     rs_b = slider("rs_b", 255, 0);
+    auto label = [this](const char* name) {
+        auto* l = new QLabel("0", this);
+        l->setObjectName(name);
+        l->setMinimumWidth(24);
+        return l;
+    };
+    l_t = label("l_t");
+    l_r = label("l_r");
+    l_g = label("l_g");
+    l_b = label("l_b");
+    p_picker = new QLabel(this);
+    p_picker->setObjectName("p_picker");
+    p_picker->setFixedSize(24, 24);
+    p_picker->setAutoFillBackground(true);
+    b_picker = new QPushButton("Pick", this);
+    b_picker->setObjectName("b_picker");
 
     auto* form = new QFormLayout(this);
     form->addRow(cb_keyer);
     form->addRow(cb_invert);
     form->addRow(cb_black);
-    form->addRow("Tolerance:", rs_t);
-    form->addRow("R:", rs_r);
-    form->addRow("G:", rs_g);
-    form->addRow("B:", rs_b);
+    auto row = [this, form](const char* caption, QSlider* s, QLabel* value) {
+        auto* line = new QHBoxLayout;
+        line->addWidget(s, 1);
+        line->addWidget(value);
+        form->addRow(caption, line);
+    };
+    row("Tolerance:", rs_t, l_t);
+    row("R:", rs_r, l_r);
+    row("G:", rs_g, l_g);
+    row("B:", rs_b, l_b);
+    auto* pick = new QHBoxLayout;
+    pick->addWidget(p_picker);
+    pick->addWidget(b_picker);
+    pick->addStretch();
+    form->addRow(pick);
+
+    for (QSlider* s : {rs_t, rs_r, rs_g, rs_b})
+        connect(s, &QSlider::valueChanged, this, &Tf_keyer::UpdateKeyer);
+    connect(cb_keyer, &QCheckBox::clicked, this, &Tf_keyer::cb_keyerClick);
+    connect(b_picker, &QPushButton::clicked, this, &Tf_keyer::b_pickerClick);
+    l_t->setText(QString::number(rs_t->value()));
+}
+
+void Tf_keyer::UpdateKeyer()
+{
+    l_r->setText(QString::number(rs_r->value()));
+    l_g->setText(QString::number(rs_g->value()));
+    l_b->setText(QString::number(rs_b->value()));
+    l_t->setText(QString::number(rs_t->value()));
+    QPalette palette = p_picker->palette();
+    palette.setColor(QPalette::Window, QColor(rs_r->value(), rs_g->value(), rs_b->value()));
+    p_picker->setPalette(palette);
+    if (!(LiveStreamRunning && LiveSourceOn) && Form1)
+        Form1->t_Grabber2Timer();
+}
+
+void Tf_keyer::cb_keyerClick()
+{
+    UpdateKeyer();
+    if (f_windowMIX)
+        f_windowMIX->UpdateToggleButtons();
+}
+
+void Tf_keyer::b_pickerClick()
+{
+    // Markers and the picker own the mouse; the RAM player dialog's mode would be lost under the picker.
+    if (AppMode == 5 || AppMode == 6 || AppMode == 7 || !f_windowMIX)
+        return;
+    ModeBeforeMarkers = AppMode;
+    AppMode = 7;
+    f_windowMIX->fi_showView->setCursor(Qt::CrossCursor);
+    f_windowMIX->p_picker->show();
+    f_windowMIX->p_mixerC->hide();
+    if (f_project)
+        f_project->UpdatePopupMenus();
+}
+
+void Tf_keyer::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    UpdateKeyer();
+}
+
+void Tf_keyer::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    if (TMenuItem* item = Form1 ? Form1->MenuItem(mainmenu::id::ChromaKey1) : nullptr)
+        item->setChecked(false);
 }

@@ -3,6 +3,8 @@
 #include <QWidget>
 
 class QCheckBox;
+class QLabel;
+class QPushButton;
 class QSlider;
 
 // The chroma keyer: key colour, tolerance and key options of the render.
@@ -18,4 +20,19 @@ public:
     QSlider* rs_r;         // key colour 0..255 each
     QSlider* rs_g;
     QSlider* rs_b;
+    QLabel* l_t;
+    QLabel* l_r;
+    QLabel* l_g;
+    QLabel* l_b;
+    QLabel* p_picker;      // the key colour's swatch
+    QPushButton* b_picker;  // "Pick": the next click on the main monitor picks the key colour
+
+    // Labels and swatch follow the sliders; the picture is rendered again.
+    void UpdateKeyer();
+    void cb_keyerClick();
+    void b_pickerClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 };

@@ -1,9 +1,41 @@
 #include "playback/magnifier_window.h"
 
+#include "app/forms.h"
+#include "app/main_window.h"
+#include "capture/capture_window.h"
+#include "capture/watch_folder.h"
+#include "core/image_file_io.h"
+#include "core/program_state.h"
+#include "playback/big_timecode_window.h"
+#include "playback/mix_window.h"
+#include "playback/mouse_tools.h"
+#include "playback/picture_view.h"
+#include "playback/transport_panel_window.h"
+#include "project/project_window.h"
+#include "project/settings_window.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QRadioButton>
+#include <QSlider>
 #include <QSpinBox>
 #include <QVBoxLayout>
+
+namespace {
+
+bool Checked(mainmenu::MenuId name)
+{
+    TMenuItem* item = Form1 ? Form1->MenuItem(name) : nullptr;
+    return item && item->isChecked();
+}
+
+bool FullLive() { return f_windowMIX && f_windowMIX->tb->value() == f_windowMIX->tb->maximum(); }
+bool TwainType() { return f_properties && f_properties->rb_twain->isChecked(); }
+bool FolderType() { return f_properties && f_properties->rb_folder->isChecked(); }
+
+}  // namespace
 
 Tf_zoom::Tf_zoom(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
 {
@@ -12,22 +44,259 @@ Tf_zoom::Tf_zoom(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOn
     setAttribute(Qt::WA_QuitOnClose, false);
     setMinimumSize(251, 150);
 
+    fi_zoomView = new TPictureView(fi_zoom, this);
+    fi_zoomView->setObjectName("fi_zoom");
+    fi_zoomView->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     rse_zoomf = new QSpinBox(this);
     rse_zoomf->setObjectName("rse_zoomf");
-    rse_zoomf->setRange(1, 30);
+    rse_zoomf->setRange(mousetools::kMinZoomFactor, mousetools::kMaxZoomFactor);
     rse_zoomf->setValue(2);
     rse_zoomf->setToolTip("Zoom Factor");
+    rse_zoomf->installEventFilter(this);
+    l_zRGB = new QLabel("R: 255  G: 255  B: 255", this);
+    l_zRGB->setObjectName("l_zRGB");
+    p_zRGB = new QLabel(this);
+    p_zRGB->setObjectName("p_zRGB");
+    p_zRGB->setFixedSize(20, 16);
+    p_zRGB->setAutoFillBackground(true);
+    cb_EVF100 = new QCheckBox("EVF 100% ", this);
+    cb_EVF100->setObjectName("cb_EVF100");
+    cb_EVF100->setToolTip("Show Full Live View  Image");
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel("Zoom X:", this));
     row->addWidget(rse_zoomf);
+    row->addWidget(p_zRGB);
+    row->addWidget(l_zRGB);
     row->addStretch();
+    row->addWidget(cb_EVF100);
     auto* layout = new QVBoxLayout(this);
-    layout->addStretch();
+    layout->setContentsMargins(0, 0, 0, 2);
+    layout->addWidget(fi_zoomView, 1);
     layout->addLayout(row);
     connect(rse_zoomf, &QSpinBox::valueChanged, this, &Tf_zoom::rse_zoomfChange);
+    connect(cb_EVF100, &QCheckBox::clicked, this, &Tf_zoom::cb_EVF100Click);
+
+    // FormCreate: bitmaps of the view's size, unlocked.
+    fi_zoom = QImage(fi_zoomView->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    fi_zoom.fill(Qt::black);
+    fi_still = QImage(fi_zoom.size(), QImage::Format_BGR888);
+    fi_still.fill(Qt::black);
+    ZoomLocked = false;
+    ZoomLastFrame = -1;
 }
 
-void Tf_zoom::FormResize() {}
+void Tf_zoom::SetFactor(double factor) { rse_zoomf->setValue(mousetools::ClampZoomFactor(factor)); }
 
-// The enlarged picture comes with the magnifier itself.
-void Tf_zoom::rse_zoomfChange() {}
+void Tf_zoom::ZoomAt(int x, int y)
+{
+    if (!ProjectOpen || Closing || !f_windowMIX)
+        return;
+    Tf_windowMIX* mix = f_windowMIX;
+    const bool evfFull = DslrSource && FullLive() && cb_EVF100->isChecked();
+    QSize source(CaptureWidth, CaptureHeight);
+    if (TwainType()) {
+        source = fi_still.size();
+    } else if (FolderType()) {
+        source = fi_still.size();
+        if (f_properties->cb_vRef->isChecked() && LiveSourceOn) {
+            const size_t stream = size_t(std::clamp(CurrentVideoStream, 0, 3));
+            source = QSize(VideoStreamWidths[stream], VideoStreamHeights[stream]);
+            if (evfFull) {
+                PrepareStill();
+                source = fi_still.size();
+            }
+        }
+    }
+    const auto plan = mousetools::PlanZoom(x, y, mix->fi_showView->size(), source, fi_zoom.size(), rse_zoomf->value());
+    if (!plan)
+        return;
+    mousetools::ZoomSource kind = mousetools::ZoomSource::Video;
+    const QImage* picture = &mix->fi_show;
+    if (ZoomUsesStillPicture) {
+        picture = &fi_still;
+        kind = FullLive() ? mousetools::ZoomSource::Preview : mousetools::ZoomSource::Stored;
+    } else if (evfFull) {
+        picture = &fi_still;
+    }
+    const QRgb colour = mousetools::ZoomInto(fi_zoom, *picture, *plan);
+    setWindowTitle(mousetools::ZoomCaption(*plan, kind, CurrentFrame, ZoomLocked));
+    l_zRGB->setText(mousetools::ZoomColourText(colour));
+    QPalette palette = p_zRGB->palette();
+    palette.setColor(QPalette::Window, QColor(colour));
+    p_zRGB->setPalette(palette);
+    fi_zoomView->update();
+}
+
+void Tf_zoom::ShowFetching()
+{
+    setWindowTitle("Zoom...");
+    if (!f_project || f_project->ActiveSequenceIndex() < 0)
+        return;
+    if (f_windowMIX)
+        f_windowMIX->l_currSeqFrame->setText("Zoom...");
+    if (f_simplePanel)
+        f_simplePanel->l_currSeqFrame->setText("Zoom...");
+    if (f_bigTC)
+        f_bigTC->l_bFr->setText("ZOOM");
+}
+
+void Tf_zoom::b_getprevClick()
+{
+    if (!isVisible() || !ProjectOpen || Closing)
+        return;
+    if (FolderType() || TwainType()) {
+        if (FullLive()) {
+            ShowFetching();
+            if (f_camera)
+                i_stemp = f_camera->i_stillPrev->Picture;
+            LastStillFile.clear();
+        } else if (ZoomLastFrame != CurrentFrame) {
+            if (FrameListCount == 0 || !Form1 || Form1->lb_files.isEmpty()) {
+                i_stemp = QImage(1, 1, QImage::Format_BGR888);
+                i_stemp.fill(Qt::black);
+            } else {
+                CurrentFrame = std::clamp<qint32>(CurrentFrame, 1, qint32(Form1->lb_files.size()));
+                const QString file = StillFolders[size_t(std::clamp(CurrentFolderStream, 0, 3))] +
+                                     Form1->lb_files[CurrentFrame - 1];
+                ZoomLastFrame = CurrentFrame;
+                if (file != LastStillFile) {
+                    ShowFetching();
+                    QImage loaded;
+                    // A frame that cannot be read leaves the last still in place.
+                    if (ImageFileIO::LoadImageFile(loaded, file).ok())
+                        i_stemp = loaded;
+                    LastStillFile = file;
+                }
+            }
+        } else {
+            return;
+        }
+    } else {
+        // Logged once: the live source refetches at every frame.
+        if (!twainLogged_ && Form1) {
+            Form1->WriteLog("zoom: get twain");
+            twainLogged_ = true;
+        }
+        ShowFetching();
+        if (f_camera)
+            i_stemp = f_camera->i_stillPrev->Picture;
+    }
+    PrepareStill();
+    if (f_windowMIX) {
+        f_windowMIX->UpdateFrameDisplay(CurrentFrame, FrameListCount);
+        f_windowMIX->fi_showView->update();
+    }
+    rse_zoomfChange();
+}
+
+void Tf_zoom::PrepareStill()
+{
+    if (i_stemp.isNull() || i_stemp.width() < 1 || i_stemp.height() < 1)
+        return;
+    const bool rotate = Checked(mainmenu::id::Rotate1801);
+    const bool flip = Checked(mainmenu::id::FlipHorizontal1);
+    const QImage plain = i_stemp.convertToFormat(QImage::Format_BGR888);
+    const bool mirrorX = flip != rotate;
+    const bool mirrorY = rotate;
+    fi_still = mirrorX || mirrorY ? plain.mirrored(mirrorX, mirrorY) : plain;
+}
+
+void Tf_zoom::FormResize()
+{
+    if (!isVisible() || !ProjectOpen || Closing)
+        return;
+    const QSize size = fi_zoomView->size().expandedTo(QSize(1, 1));
+    if (fi_zoom.size() != size) {
+        fi_zoom = QImage(size, QImage::Format_RGB32);
+        fi_zoom.fill(Qt::black);
+    }
+}
+
+void Tf_zoom::rse_zoomfChange()
+{
+    const int factor = mousetools::ClampZoomFactor(rse_zoomf->value());
+    if (factor != rse_zoomf->value()) {
+        rse_zoomf->setValue(factor);
+        return;
+    }
+    ZoomAgain();
+}
+
+void Tf_zoom::ZoomAgain()
+{
+    if (!f_windowMIX)
+        return;
+    const QPoint last = f_windowMIX->ZoomLastMouse;
+    if (ZoomLocked)
+        ZoomAt(ZoomPointX, ZoomPointY);
+    else if (last.x() > 0 && last.y() > 0)
+        ZoomAt(last.x(), last.y());
+}
+
+void Tf_zoom::FollowShownFrame()
+{
+    if (!isVisible())
+        return;
+    const TWatchFolder* folder = WatchFolders[size_t(std::clamp(CurrentFolderStream, 0, 3))];
+    if (folder && folder->pbsStatus() == pbsGrabbing)
+        return;
+    if ((f_properties && f_properties->rb_video->isChecked()) || LiveSourceOn) {
+        ZoomUsesStillPicture = false;
+    } else {
+        ZoomUsesStillPicture = true;
+        b_getprevClick();
+    }
+    if (ZoomLocked)
+        ZoomAt(ZoomPointX, ZoomPointY);
+}
+
+void Tf_zoom::cb_EVF100Click()
+{
+    if (cb_EVF100->isChecked() && f_windowMIX)
+        f_windowMIX->tb->setValue(f_windowMIX->tb->maximum());
+}
+
+void Tf_zoom::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!ProjectOpen)
+        return;
+    LastStillFile.clear();
+    FormResize();
+    b_getprevClick();
+    ZoomUsesStillPicture = !LiveSourceOn;
+    if (ZoomLocked)
+        ZoomAt(ZoomPointX, ZoomPointY);
+    raise();
+}
+
+void Tf_zoom::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    FormResize();
+}
+
+void Tf_zoom::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    if (TMenuItem* item = Form1 ? Form1->MenuItem(mainmenu::id::Zoom1) : nullptr)
+        item->setChecked(false);
+}
+
+void Tf_zoom::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && ProjectOpen && Form1)
+        Form1->ApplyMenuShortcuts();
+}
+
+bool Tf_zoom::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == rse_zoomf && Form1) {
+        if (event->type() == QEvent::FocusIn)
+            Form1->DetachMenuShortcuts();
+        else if (event->type() == QEvent::FocusOut)
+            Form1->ApplyMenuShortcuts();
+    }
+    return QWidget::eventFilter(watched, event);
+}

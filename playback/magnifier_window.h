@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QImage>
+#include <QString>
 #include <QWidget>
 
+class QCheckBox;
+class QLabel;
 class QSpinBox;
 
 // The magnifier: an enlarged part of the picture around the point under the mouse.
@@ -10,10 +14,43 @@ class Tf_zoom : public QWidget {
 public:
     explicit Tf_zoom(QWidget* parent = nullptr);
 
-    // Lays the window out for its size.
-    void FormResize();
+    QImage fi_zoom;        // the enlarged picture, the size of its view
+    QWidget* fi_zoomView;  // paints fi_zoom
+    QImage i_stemp;        // the still picture as loaded
+    QImage fi_still;       // the still with the main window's Rotate and Flip
+    QSpinBox* rse_zoomf;   // "Zoom X:" 1..30
+    QLabel* l_zRGB;
+    QLabel* p_zRGB;
+    QCheckBox* cb_EVF100;
+    bool ZoomLocked = false;
+    QString LastStillFile;  // the still file last loaded
 
-    QSpinBox* rse_zoomf;  // "Zoom X:" 1..30
+    // Zooms at (x, y) in mix-display pixels.
+    void ZoomAt(int x, int y);
+    // Fetches the still picture of the current frame or source.
+    void b_getprevClick();
+    void PrepareStill();
+    // The zoom picture follows its view's size.
+    void FormResize();
     // The picture is zoomed again at the factor.
     void rse_zoomfChange();
+    // Zooms again at the locked point, else at the mouse's last place over the mix display.
+    void ZoomAgain();
+    // The magnifier follows what the mix display now shows: the live picture, or the still it fetches.
+    void FollowShownFrame();
+    // A factor from a file or a command, within 1..30.
+    void SetFactor(double factor);
+    void cb_EVF100Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // "Zoom..." here and on the frame labels while the still is fetched.
+    void ShowFetching();
+    bool twainLogged_ = false;
 };

@@ -1,6 +1,9 @@
 #include "playback/mix_controls.h"
 
+#include "core/numbers.h"
+
 #include <algorithm>
+#include <limits>
 
 namespace mixcontrols {
 
@@ -16,6 +19,12 @@ bool PresetApplies(Preset preset, bool guard, bool sliderEnabled, bool differenc
 }
 
 int StepCustom(int value, int delta) { return std::clamp(value + delta, kCustomMinimum, kCustomMaximum); }
+
+int GridStep(double value)
+{
+    const qint64 step = Trunc(value);
+    return step < 2 ? 36 : int(std::min<qint64>(step, std::numeric_limits<int>::max()));
+}
 
 DisplaySize DisplayPictureSize(bool squeeze169, bool squeeze43, bool squeezeAnamorphic, int captureWidth,
                                int captureHeight, int height16x9, int height4x3)

@@ -23,6 +23,8 @@ bool PresetApplies(Preset preset, bool guard, bool sliderEnabled, bool differenc
 constexpr int kCustomMinimum = 6;
 constexpr int kCustomMaximum = 99;
 int StepCustom(int value, int delta);
+// A grid step from its spin edit: truncated; below 2 the default 36, as a project file's step is read.
+int GridStep(double value);
 // The faces of a custom button showing value: pictures value - 1 (up) and value + 98 (down).
 inline int CustomFaceUp(int value) { return value - 1; }
 inline int CustomFaceDown(int value) { return value + 98; }

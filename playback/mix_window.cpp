@@ -10,6 +10,7 @@
 #include "core/program_state.h"
 #include "playback/aux_monitor_window.h"
 #include "playback/chroma_key_window.h"
+#include "playback/magnifier_window.h"
 #include "playback/mix_controls.h"
 #include "playback/onion_settings_window.h"
 #include "playback/picture_view.h"
@@ -172,6 +173,7 @@ Tf_windowMIX::Tf_windowMIX(QWidget* parent) : QWidget(parent, Qt::Window | Qt::C
     p_EVFoff = CentredNote(p_show, "p_EVFoff", "EVF Turned off");
     p_show->installEventFilter(this);
     fi_showView->installEventFilter(this);
+    fi_showView->setMouseTracking(true);
 
     // --- Transport strip
     p_transport = Named<QWidget>(this, "p_transport");
@@ -218,6 +220,7 @@ Tf_windowMIX::Tf_windowMIX(QWidget* parent) : QWidget(parent, Qt::Window | Qt::C
     p_markers->hide();
     p_picker = Named<QWidget>(p_mixer, "p_picker");
     p_picker->hide();
+    CreateMarkerPanel();
     p_mixerC = Named<QWidget>(p_mixer, "p_mixerC");
     b_st_auto = Toggle(p_mixerC, "b_st_auto", "Auto", "Automix");
     b_st_average = Toggle(p_mixerC, "b_st_average", "Avg", "Frame Average");
@@ -376,7 +379,7 @@ Tf_windowMIX::Tf_windowMIX(QWidget* parent) : QWidget(parent, Qt::Window | Qt::C
     Mask1->setEnabled(false);
     popMarker = new QMenu(this);
     popMarker->setObjectName("popMarker");
-    popMarker->addAction("Set Marker &Properties");
+    CreatePickerPanel();
 
     // --- Handlers
     auto clicked = [this](QAbstractButton* button, void (Tf_windowMIX::*handler)()) {
@@ -476,8 +479,12 @@ void Tf_windowMIX::ApplyPreset(int preset)
     ZoomUsesStillPicture = true;
     if (p != FullLive)
         ZoomLastFrame = -1;
+    if (f_zoom)
+        f_zoom->b_getprevClick();
     Rebuild(OnionLevel);
     Render();
+    if (f_zoom && f_zoom->ZoomLocked)
+        f_zoom->ZoomAt(ZoomPointX, ZoomPointY);
 }
 
 void Tf_windowMIX::b_0Click() { ApplyPreset(FullStored); }
@@ -655,8 +662,7 @@ void Tf_windowMIX::b_st_chrClick()
     if (!f_keyer)
         return;
     f_keyer->cb_keyer->setChecked(b_st_chr->isChecked());
-    if (!LiveRendersAnyway())
-        Render();
+    f_keyer->UpdateKeyer();
 }
 
 void Tf_windowMIX::b_st_averageClick()
@@ -1017,6 +1023,8 @@ bool Tf_windowMIX::eventFilter(QObject* watched, QEvent* event)
 {
     if (TransportEvent(watched, event))
         return true;
+    if (PictureMouseEvent(watched, event))
+        return true;
     if (watched == sl_play) {
         switch (event->type()) {
         case QEvent::MouseButtonPress: {
@@ -1113,4 +1121,6 @@ void Tf_windowMIX::DrawBrushSizeSample()
     QPainter painter(&BrushSizeSample);
     painter.setPen(QPen(Qt::black, std::max(BrushSize, 1)));
     painter.drawLine(5, 20, 20, 5);
+    if (pi_brushSize)
+        pi_brushSize->setPixmap(QPixmap::fromImage(BrushSizeSample));
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/records.h"
+#include "playback/mouse_tools.h"
+
 #include <QColor>
 #include <QImage>
 #include <QToolButton>
@@ -152,7 +155,7 @@ public:
     void SetPictureSize(int ClientWidth, int PictureHeight, bool Console);
     // The transport and mixer panels.
     void ShowConsole(bool Shown);
-    // Ends the markers mode.
+    // Ends the markers mode and saves the drawing.
     void b_markerEndClick();
 
 public Q_SLOTS:
@@ -315,4 +318,72 @@ public:
 private:
     void ConnectGrabButton();
     friend class Tf_ramPlayer;
+
+    // --- Mouse tools on the picture (mix_window_mouse.cpp) ---
+public:
+    // The markers panel.
+    QToolButton* lsb_cross;  // place and drag markers
+    QToolButton* lsb_line;   // straight lines
+    QToolButton* lsb_brush;  // brush strokes
+    TSpinButton* rsb_brushSize;
+    QLabel* pi_brushSize;    // shows BrushSizeSample
+    QSpinBox* rse_size;      // the size of new markers, 1..4000
+    QPushButton* b_CLR;
+    QLabel* l_mx;
+    QLabel* l_my;
+    QPushButton* b_markerEnd;
+    QPushButton* b_cancSyncEnd;  // hidden twin of b_markerEnd
+    // The colour-picker panel.
+    QLabel* l_r;
+    QLabel* l_g;
+    QLabel* l_b;
+    QLabel* p_color;
+    QLabel* l_xcp;
+    QLabel* l_ycp;
+    QPushButton* b_cancelPicker;
+
+    quint8 MarkerTool = 0;  // 0 place markers, 1 line, 2 brush
+    bool MouseIsDown = false;
+    QPoint DragStart;       // mirrored display point of the press, then of the last background move
+    bool AFFrameDrag = false;
+    QPoint AFFramePoint;
+    TMarker DraggedMarker;  // Index -1: none dragged
+    TMarker NewMarker;
+    QPoint LastPicturePoint{-1, -1};
+    bool DrawWithPen = true;  // false: the right button erases
+    bool LineEndPending = false;
+    QPoint PenPosition;       // where the next brush stroke starts on the draw board
+    QPoint ZoomLastMouse{-1, -1};
+    bool MarkerDragged = false;
+    int MouseRenders = 0;  // renders the mouse tools asked for and ran
+
+    // The display point on the picture with the main menu's Flip and Rotate; empty without a picture.
+    std::optional<mousetools::MappedPoint> MapPoint(QPoint at) const;
+    void fi_showMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, QPoint at);
+    void fi_showMouseMove(Qt::KeyboardModifiers Shift, QPoint at);
+    void fi_showMouseUp();
+    void fi_showDblClick();
+    // Up (true) or down: the camera's live-view zoom on or off.
+    void fi_showMouseWheel(bool up);
+    void lsb_crossClick();
+    void lsb_lineClick();
+    void lsb_brushClick();
+    void rsb_brushSizeUpClick();
+    void rsb_brushSizeDownClick();
+    void rse_sizeChange();
+    void b_CLRClick();
+    void b_cancelPickerClick();
+    void MarkerProperties1Click();
+    // A render asked for while the mouse moves runs once, when the events queued so far are handled.
+    void RequestMouseRender(bool onion);
+
+private:
+    QWidget* CreateMarkerPanel();
+    QWidget* CreatePickerPanel();
+    bool PictureMouseEvent(QObject* watched, QEvent* event);
+    void RunMouseRender();
+    void DrawOnBoard(QPoint from, QPoint to, const QColor& colour, int width);
+    void ShowPickedColour(QPoint picture);
+    bool mouseRenderPending_ = false;
+    bool mouseRenderOnion_ = false;
 };

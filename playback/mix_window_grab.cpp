@@ -321,6 +321,8 @@ void Tf_windowMIX::b_grabClick()
         ShowPlayer();
         player->Play();
     }
+    if (f_zoom && f_zoom->isVisible())
+        f_zoom->b_getprevClick();
     if (FolderType()) {
         const QList<QToolButton*> buttons = FolderButtons();
         for (int i = 0; i < 4; ++i)

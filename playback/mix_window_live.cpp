@@ -21,5 +21,3 @@ void Tf_windowMIX::ShowConsole(bool Shown)
     p_show->setMinimumWidth(Shown ? 720 : 250);
 }
 
-// The markers mode comes with the mix window's mouse tools.
-void Tf_windowMIX::b_markerEndClick() {}

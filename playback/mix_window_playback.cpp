@@ -1,6 +1,8 @@
 // The mix window's transport: stepping, the play slider, the play buttons and the RAM player's events.
 #include "playback/mix_window.h"
 
+#include "playback/magnifier_window.h"
+
 #include "app/forms.h"
 #include "app/grabber_info_window.h"
 #include "app/main_window.h"
@@ -254,6 +256,8 @@ void Tf_windowMIX::ShowStoredFrame()
     // A load that ended without playing leaves no note behind.
     HideLoadingNotes(p_loadingRam);
     HideEvfOff();
+    if (f_zoom)
+        f_zoom->FollowShownFrame();
     SliderMoved = false;
     if (TRAMPlayer* player = CurrentRamPlayer(); player && !player->Playing)
         player->hide();

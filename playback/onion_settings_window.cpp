@@ -1,10 +1,25 @@
 #include "playback/onion_settings_window.h"
 
+#include "app/forms.h"
+#include "app/main_window.h"
+#include "core/program_state.h"
+#include "playback/mix_controls.h"
+#include "playback/mix_window.h"
+#include "project/settings_window.h"
+
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLabel>
+#include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
+
+namespace {
+
+bool VideoSourceType() { return f_properties && f_properties->rb_video->isChecked(); }
+
+}  // namespace
 
 Tf_onionSets::Tf_onionSets(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
@@ -32,4 +47,83 @@ Tf_onionSets::Tf_onionSets(QWidget* parent)
     form->addRow("Opacity:", rx_osOpacity);
     form->addRow("", l_opacity);
     form->addRow("Levels:", rse_onionCL);
+
+    connect(rx_osOpacity, &QSlider::valueChanged, this, &Tf_onionSets::rx_osOpacityChange);
+    connect(cb_osModes, &QComboBox::currentIndexChanged, this, &Tf_onionSets::rx_osOpacityChange);
+    connect(rx_osOpacity, &QSlider::sliderReleased, this, &Tf_onionSets::rx_osOpacityMouseUp);
+    connect(rse_onionCL, &QSpinBox::valueChanged, this, &Tf_onionSets::rse_onionCLChange);
+    rse_onionCL->installEventFilter(this);
+    // FormCreate.
+    cb_osModes->setCurrentIndex(0);
+}
+
+void Tf_onionSets::rx_osOpacityChange()
+{
+    const QString text = QString::number(rx_osOpacity->value()) + " %";
+    l_opacity->setText(text);
+    if (f_windowMIX) {
+        f_windowMIX->l_opacity->setText(text);
+        f_windowMIX->rs_onionOpacity->setValue(rx_osOpacity->value());
+    }
+    if (!Form1)
+        return;
+    if (VideoSourceType())
+        Form1->rg_onionClick();
+    if ((!LiveStreamRunning || !LiveSourceOn) && SequenceFrameCount > 0) {
+        Form1->rg_onionClick();
+        Form1->t_Grabber2Timer();
+    }
+}
+
+void Tf_onionSets::rx_osOpacityMouseUp()
+{
+    if (!VideoSourceType() && Form1)
+        Form1->rg_onionClick();
+}
+
+void Tf_onionSets::rse_onionCLChange()
+{
+    if (rse_onionCL->value() < 6)
+        return;
+    OnionCustomLevel = rse_onionCL->value();
+    if (f_windowMIX)
+        f_windowMIX->SetButtonFaces(f_windowMIX->lsb_olC, mixcontrols::CustomFaceUp(OnionCustomLevel),
+                                    mixcontrols::CustomFaceDown(OnionCustomLevel));
+}
+
+void Tf_onionSets::rse_onionCLEnter()
+{
+    if (Form1)
+        Form1->DetachMenuShortcuts();
+}
+
+void Tf_onionSets::rse_onionCLExit()
+{
+    if (Form1)
+        Form1->ApplyMenuShortcuts();
+}
+
+void Tf_onionSets::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (cb_osModes->isVisible())
+        cb_osModes->setFocus();
+}
+
+void Tf_onionSets::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    if (TMenuItem* item = Form1 ? Form1->MenuItem(mainmenu::id::OnionSkinSettings1) : nullptr)
+        item->setChecked(false);
+}
+
+bool Tf_onionSets::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == rse_onionCL) {
+        if (event->type() == QEvent::FocusIn)
+            rse_onionCLEnter();
+        else if (event->type() == QEvent::FocusOut)
+            rse_onionCLExit();
+    }
+    return QWidget::eventFilter(watched, event);
 }

@@ -17,4 +17,17 @@ public:
     QSlider* rx_osOpacity;  // 0..100 per cent
     QLabel* l_opacity;
     QSpinBox* rse_onionCL;  // the custom level, 6..99
+
+    // The opacity or the mode changed: labels, the mix window's slider and the stored layers follow.
+    void rx_osOpacityChange();
+    void rx_osOpacityMouseUp();
+    void rse_onionCLChange();
+    // The main menu's shortcuts are off while the level is typed.
+    void rse_onionCLEnter();
+    void rse_onionCLExit();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };

@@ -20,6 +20,7 @@
 #include "playback/grid_window.h"
 #include "playback/histogram_window.h"
 #include "playback/instant_playback_window.h"
+#include "playback/magnifier_window.h"
 #include "playback/mix_window.h"
 #include "playback/onion_settings_window.h"
 #include "playback/transport_panel_window.h"
@@ -1287,6 +1288,8 @@ void Tf_io::GatherProgramIni()
     }
     if (f_properties)
         f_properties->TakeProgramSettings(ProgramIni);
+    if (f_zoom)
+        ProgramIni.rse_zoomf = f_zoom->rse_zoomf->value();
 }
 
 void Tf_io::ApplyProgramIni()
@@ -1298,6 +1301,8 @@ void Tf_io::ApplyProgramIni()
     EachOwnedProgramValue(ProgramIni, [](const auto& setting, auto& owner) { owner = setting; });
     for (const ProgramMenuCheck& item : kProgramMenuChecks)
         SetCheck(item.name, ProgramIni.*item.check);
+    if (f_zoom)
+        f_zoom->SetFactor(ProgramIni.rse_zoomf);
     if (f_properties)
         f_properties->ShowProgramSettings(ProgramIni);
 }

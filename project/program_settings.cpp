@@ -232,6 +232,8 @@ ReadOutcome ParseProgramIni(const QStringList& lines, ProgramSettings& s)
     }
     if (!r.number(QStringLiteral("factor"), s.rse_zoomf))
         return outcome;
+    // The magnifier's spin edit takes 1..30; a hand-edited file may hold anything.
+    s.rse_zoomf = std::isnan(s.rse_zoomf) ? 2.0 : std::clamp(s.rse_zoomf, 1.0, 30.0);
 
     r.section(QStringLiteral("[AUDIOSCOPE"));
     if (r.keyLine(QStringLiteral("visible")) >= 0) {

@@ -1,7 +1,8 @@
 // The main monitor with a flat-colour test device as the live side and a sequence of two stored frames: the
 // picture shown (and painted by the monitor) is the one the picture steps compute from the same frames, as
 // the mix presets, the mix slider, the onion level, Safe and the grid change it; then the presets and Safe
-// on the screen of the built program under a private X server.
+// on the screen of the built program under a private X server, with a marker placed by a click and the
+// magnifier's pixel under the mouse.
 #include "app/forms.h"
 #include "app/main_window.h"
 #include "capture/capture_window.h"
@@ -34,6 +35,7 @@
 #include <future>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -441,6 +443,102 @@ TEST(MixPictureOnScreen, TheMainMonitorShowsTheLiveAndStoredFramesAsThePictureSt
     ASSERT_EQ(S(testkit::RemoteMenu("SafeArea1")), "DONE");
     ExpectOnScreen(x, monitor, expected(128, 1, true), "halfmix, safe");
 
+    testkit::ExitThroughTheSocket(program);
+}
+
+// The [MARKERS] lines of the demo project, without the counter.
+QStringList MarkerLines()
+{
+    const auto read = text_file::Read(DemoFile());
+    QStringList lines;
+    const int start = read.ok ? int(read.lines.indexOf("[MARKERS]")) : -1;
+    for (int i = start + 1; start >= 0 && i < read.lines.size() && !read.lines[i].startsWith('['); ++i)
+        if (!read.lines[i].startsWith("index=") && !read.lines[i].isEmpty())
+            lines << read.lines[i];
+    return lines;
+}
+
+// The screen point over picture pixel p of a kW x kH picture shown in monitor.
+QPoint OverPixel(const QRect& monitor, QPoint p)
+{
+    return {monitor.x() + (2 * p.x() + 1) * monitor.width() / (2 * kW),
+            monitor.y() + (2 * p.y() + 1) * monitor.height() / (2 * kH)};
+}
+
+// The magnifier's cross: the pixels of the inverted colour around its centre; the centre's own colour.
+std::optional<QRgb> CrossCentre(const QImage& shot, QRgb around)
+{
+    const QRgb inverted = ~around & 0xFFFFFFu;
+    QRect box;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (!Apart(shot.pixel(x, y) & 0xFFFFFF, inverted))
+                box |= QRect(x, y, 1, 1);
+    if (box.width() != 5 || box.height() != 5)
+        return std::nullopt;
+    return shot.pixel(box.center()) & 0xFFFFFF;
+}
+
+TEST(MixPictureOnScreen, AMarkerClickIsStoredInPictureCoordinatesAndTheMagnifierShowsThePixel)
+{
+    testkit::Xvfb x;
+    ASSERT_TRUE(x.running());
+    MakeDemo(x, {{"source", "v"}, {"sourcemode", "1"}, {"refdevs_cnt", "1"}, {"refdev0", "Card"}});
+    if (HasFatalFailure())
+        return;
+    // A red card with a green square inside it.
+    qputenv("ZOETRIX_VIDEO_DEVICES",
+            "Card=color=c=red:size=64x48:rate=25,format=bgr24,drawbox=x=40:y=10:w=16:h=16:color=0x00FF00:t=fill,format=bgr24");
+    QProcess program;
+    Start(program, x.environment());
+    testkit::OpenLastProject(x, program, ChooserTitle, "^Zoetrix - Demo");
+    qunsetenv("ZOETRIX_VIDEO_DEVICES");
+    ASSERT_EQ(S(testkit::RemoteMenu("CameraOnly1")), "DONE");
+    ASSERT_EQ(S(testkit::RemoteMenu("SafeArea1")), "DONE");
+    // A marker at picture (10, 20), then with Flip Horizontal at the same place on the screen: mirrored.
+    // The markers panel changes the window's layout: the monitor is found after it settled.
+    ASSERT_EQ(S(testkit::RemoteMenu("NewMarker1")), "DONE");
+    x.waitForStillWindows();
+    QRect monitor;
+    for (QDeadlineTimer deadline(30000); !deadline.hasExpired() && monitor.width() < kW; QThread::msleep(200))
+        monitor = MonitorOn(Screen(x));
+    ASSERT_GE(monitor.width(), kW) << "the monitor shows no live picture";
+    testkit::ClickAt(x, OverPixel(monitor, {10, 20}));
+    ASSERT_TRUE(testkit::Until([] { return MarkerLines().size() == 1; })) << S(program.readAllStandardError());
+    EXPECT_TRUE(MarkerLines()[0].startsWith("Marker000|10|20|")) << S(MarkerLines()[0]);
+    ASSERT_EQ(S(testkit::RemoteMenu("FlipHorizontal1")), "DONE");
+    testkit::ClickAt(x, OverPixel(monitor, {10, 20}));
+    ASSERT_TRUE(testkit::Until([] { return MarkerLines().size() == 2; }));
+    EXPECT_TRUE(MarkerLines()[1].startsWith("Marker001|53|20|")) << S(MarkerLines()[1]);
+    ASSERT_EQ(S(testkit::RemoteMenu("FlipHorizontal1")), "DONE");
+
+    // The magnifier at a larger factor over a red pixel, then over a green one.
+    ASSERT_EQ(S(testkit::RemoteMenu("Zoom1")), "DONE");
+    const QString zoom = x.waitForWindow("^Zoom");
+    ASSERT_FALSE(zoom.isEmpty());
+    // Out of the monitor's way, at the bottom of the screen.
+    const int bottom = Screen(x).height() - x.geometry(zoom).height() - 30;
+    x.run("xdotool", {"windowmove", "--sync", zoom, "0", QString::number(bottom)});
+    x.waitForStillWindows();
+    for (int step = 0; step < 8; ++step)
+        ASSERT_EQ(S(testkit::RemoteMenu("zoom2")), "DONE");
+    const struct {
+        QPoint pixel;
+        QRgb colour;
+    } points[] = {{{10, 20}, qRgb(255, 0, 0) & 0xFFFFFF}, {{48, 18}, qRgb(0, 255, 0) & 0xFFFFFF}};
+    for (const auto& point : points) {
+        const QPoint at = OverPixel(monitor, point.pixel);
+        x.run("xdotool", {"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
+        const QString title = QString("^Zoom at %1, %2 \\(video\\)").arg(point.pixel.x()).arg(point.pixel.y());
+        EXPECT_FALSE(x.waitForWindow(title, 20000).isEmpty()) << S(title);
+        std::optional<QRgb> centre;
+        testkit::Until([&] {
+            centre = CrossCentre(testkit::WindowShot(x, zoom), point.colour);
+            return centre.has_value() && !Apart(*centre, point.colour);
+        });
+        ASSERT_TRUE(centre.has_value()) << "no cross around " << point.pixel.x() << "," << point.pixel.y();
+        EXPECT_FALSE(Apart(*centre, point.colour)) << std::hex << *centre;
+    }
     testkit::ExitThroughTheSocket(program);
 }
 

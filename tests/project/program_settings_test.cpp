@@ -339,3 +339,16 @@ TEST(SerialPortSettings, ALinkedStoreIsReplacedAndItsTargetKept)
     EXPECT_EQ(program_settings::LoadSerialSettings({}, file), set);
     EXPECT_TRUE(testkit::ReadFile(file).contains("Kept=1")) << "the user's own linked text stays";
 }
+
+TEST(ProgramSettingsFile, TheMagnifierFactorIsKeptWithinItsRange)
+{
+    const std::pair<QString, double> cases[] = {{"factor=0", 1}, {"factor=-4", 1}, {"factor=500", 30}, {"factor=12", 12}};
+    for (const auto& [line, expected] : cases) {
+        QStringList lines = program_settings::FormatProgramIni(Changed());
+        lines.replace(lines.indexOf("factor=7"), line);
+        ProgramSettings s;
+        const auto outcome = program_settings::ParseProgramIni(lines, s);
+        EXPECT_TRUE(outcome.error.isEmpty()) << line.toStdString();
+        EXPECT_EQ(s.rse_zoomf, expected) << line.toStdString();
+    }
+}
