@@ -19,9 +19,15 @@
 #include "project/project_window.h"
 #include "project/settings_window.h"
 #include "timeline/xseq_list.h"
+#include "core/list_view.h"
+#include "platform/file_ops.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QDragMoveEvent>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyledItemDelegate>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -57,6 +63,29 @@ void SetTimelineChanged(bool changed)
     if (f_windowMIX)
         f_windowMIX->TimelineChanged = changed;
 }
+
+// Renames in place: the edited text goes to the window, which decides what the row is called.
+class RenameDelegate : public QStyledItemDelegate {
+public:
+    RenameDelegate(QObject* parent, std::function<void()> started, std::function<void(int, const QString&)> done)
+        : QStyledItemDelegate(parent), started_(std::move(started)), done_(std::move(done))
+    {
+    }
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        started_();
+        return QStyledItemDelegate::createEditor(parent, option, index);
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override
+    {
+        if (auto* line = qobject_cast<QLineEdit*>(editor))
+            done_(index.row(), line->text());
+    }
+
+private:
+    std::function<void()> started_;
+    std::function<void(int, const QString&)> done_;
+};
 
 bool RamPlaying()
 {
@@ -143,6 +172,114 @@ Tf_xseq::Tf_xseq(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOn
     lb_unused->setMaximumHeight(80);
     connect(lb_unused, &QListWidget::itemClicked, this, &Tf_xseq::lb_unusedClick);
 
+    // The upper area: the bins and the variants of the bin being viewed, above the bar naming the open one.
+    p_upper = new QWidget(this);
+    p_upper->setObjectName("p_upper");
+    p_bins = new QWidget(p_upper);
+    p_bins->setObjectName("p_bins");
+    lv_fld = new TListView({"Bins", "ID"}, p_bins);
+    lv_fld->setObjectName("lv_fld");
+    lv_var = new TListView({"Variants (Initial)", "ID"}, p_upper);
+    lv_var->setObjectName("lv_var");
+    const QList<QIcon> images{style()->standardIcon(QStyle::SP_DirIcon), style()->standardIcon(QStyle::SP_FileIcon),
+                              style()->standardIcon(QStyle::SP_TrashIcon)};
+    for (TListView* list : {lv_fld, lv_var}) {
+        list->setColumnHidden(1, true);
+        list->setImages(images);
+        list->setRootIsDecorated(false);
+        list->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+        list->setContextMenuPolicy(Qt::CustomContextMenu);
+    }
+    lv_var->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    lv_var->setDragEnabled(true);
+    lv_var->setDragDropMode(QAbstractItemView::DragOnly);
+    lv_fld->setAcceptDrops(true);
+    lv_fld->viewport()->setAcceptDrops(true);
+    lv_fld->viewport()->installEventFilter(this);
+    const auto detach = [] {
+        if (Form1)
+            Form1->DetachMenuShortcuts();
+    };
+    const auto attach = [] {
+        if (Form1)
+            Form1->ApplyMenuShortcuts();
+    };
+    auto* binNames = new RenameDelegate(lv_fld, detach, [this](int row, const QString& text) { RenameBin(row, text); });
+    auto* variantNames =
+        new RenameDelegate(lv_var, detach, [this](int row, const QString& text) { RenameVariant(row, text); });
+    lv_fld->setItemDelegateForColumn(0, binNames);
+    lv_var->setItemDelegateForColumn(0, variantNames);
+    connect(binNames, &QAbstractItemDelegate::closeEditor, this, attach);
+    connect(variantNames, &QAbstractItemDelegate::closeEditor, this, attach);
+    connect(lv_fld, &QTreeWidget::itemDoubleClicked, this, [this] { OpenBin(); });
+    connect(lv_var, &QTreeWidget::itemDoubleClicked, this, [this] { OpenVariant(); });
+    auto* binsLayout = new QVBoxLayout(p_bins);
+    binsLayout->setContentsMargins(0, 0, 0, 0);
+    binsLayout->addWidget(lv_fld);
+    splt_lists = new QSplitter(Qt::Horizontal, p_upper);
+    splt_lists->setObjectName("splt_lists");
+    splt_lists->addWidget(p_bins);
+    splt_lists->addWidget(lv_var);
+    connect(splt_lists, &QSplitter::splitterMoved, this, [this] { SaveViewSettings(); });
+    p_varBar = new QWidget(p_upper);
+    p_varBar->setObjectName("p_varBar");
+    l_currVar = new QLabel("Variant: Initial / Initial", p_varBar);
+    l_currVar->setObjectName("l_currVar");
+    auto* small = new QToolButton(p_varBar);
+    small->setObjectName("b_small");
+    small->setCheckable(true);
+    small->setArrowType(Qt::DownArrow);
+    b_small = small;
+    connect(small, &QToolButton::clicked, this, [this] { p_varBarClick(); });
+    l_currVar->installEventFilter(this);
+    p_varBar->installEventFilter(this);
+    auto* barLayout = new QHBoxLayout(p_varBar);
+    barLayout->setContentsMargins(2, 0, 2, 0);
+    barLayout->addWidget(small);
+    barLayout->addWidget(l_currVar, 1);
+    auto* upperLayout = new QVBoxLayout(p_upper);
+    upperLayout->setContentsMargins(0, 0, 0, 0);
+    upperLayout->setSpacing(1);
+    upperLayout->addWidget(splt_lists, 1);
+    upperLayout->addWidget(p_varBar);
+    splt_panels = new QSplitter(Qt::Vertical, this);
+    splt_panels->setObjectName("splt_panels");
+    splt_panels->addWidget(p_upper);
+    splt_panels->addWidget(split);
+    splt_panels->setStretchFactor(1, 1);
+    connect(splt_panels, &QSplitter::splitterMoved, this, [this] {
+        if (!VariantPanelCollapsed)
+            XSeqUpperHeight = splt_panels->sizes().value(0, XSeqUpperHeight);
+        SaveViewSettings();
+    });
+
+    pm_bins = new QMenu(this);
+    pm_bins->setObjectName("pm_bins");
+    NewBin1 = PopupItem(pm_bins, "NewBin1", "New Bin", this, &Tf_xseq::NewBin1Click);
+    // Duplicating a bin has no behaviour, so the item is never enabled.
+    DuplicateBin1 = pm_bins->addAction("Duplicate Bin");
+    DuplicateBin1->setObjectName("DuplicateBin1");
+    DeleteBin1 = PopupItem(pm_bins, "DeleteBin1", "Move to Trash", this, &Tf_xseq::DeleteBin1Click);
+    pm_variants = new QMenu(this);
+    pm_variants->setObjectName("pm_variants");
+    NewVariant1 = PopupItem(pm_variants, "NewVariant1", "New Variant", this, &Tf_xseq::NewVariant1Click);
+    DuplicateVariant1 =
+        PopupItem(pm_variants, "DuplicateVariant1", "Duplicate Variant", this, &Tf_xseq::DuplicateVariant1Click);
+    Appendtocurrent1 =
+        PopupItem(pm_variants, "Appendtocurrent1", "Append to current", this, &Tf_xseq::Appendtocurrent1Click);
+    Insertintocurrent1 =
+        PopupItem(pm_variants, "Insertintocurrent1", "Insert into current", this, &Tf_xseq::Insertintocurrent1Click);
+    Restore1 = PopupItem(pm_variants, "Restore1", "Restore", this, &Tf_xseq::Restore1Click);
+    MovetoTrash1 = PopupItem(pm_variants, "MovetoTrash1", "Move to Trash", this, &Tf_xseq::MovetoTrash1Click);
+    connect(lv_fld, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        UpdateBinMenus();
+        pm_bins->popup(lv_fld->viewport()->mapToGlobal(at));
+    });
+    connect(lv_var, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        UpdateBinMenus();
+        pm_variants->popup(lv_var->viewport()->mapToGlobal(at));
+    });
+
     auto* holdBar = new QHBoxLayout;
     for (QAbstractButton* button : {lsb_Hold1, lsb_Hold2, lsb_Hold3, lsb_Hold4, lsb_Hold5, lsb_HoldC})
         holdBar->addWidget(button);
@@ -153,7 +290,7 @@ Tf_xseq::Tf_xseq(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOn
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(2);
     layout->addWidget(l_xInfo);
-    layout->addWidget(split, 1);
+    layout->addWidget(splt_panels, 1);
     layout->addLayout(holdBar);
     layout->addWidget(l_frameInfo);
     layout->addWidget(l_frameInfo2);
@@ -1201,6 +1338,27 @@ void Tf_xseq::changeEvent(QEvent* event)
 
 bool Tf_xseq::eventFilter(QObject* watched, QEvent* event)
 {
+    if ((watched == p_varBar || watched == l_currVar) && event->type() == QEvent::MouseButtonPress) {
+        p_varBarClick();
+        return true;
+    }
+    if (lv_fld && watched == lv_fld->viewport() &&
+        (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove || event->type() == QEvent::Drop)) {
+        auto* drag = static_cast<QDropEvent*>(event);
+        const QTreeWidgetItem* item = lv_fld->itemAt(drag->position().toPoint());
+        const int row = item ? lv_fld->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(item)) : -1;
+        const bool fromVariants = drag->source() == lv_var;
+        if (event->type() == QEvent::DragEnter) {
+            fromVariants ? drag->acceptProposedAction() : drag->ignore();
+        } else if (fromVariants && CanDropOnBin(row)) {
+            drag->acceptProposedAction();
+            if (event->type() == QEvent::Drop)
+                DropOnBin(row);
+        } else {
+            drag->ignore();
+        }
+        return true;
+    }
     if (watched == lb_hist->viewport() && event->type() == QEvent::MouseButtonPress) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (QListWidgetItem* item = lb_hist->itemAt(mouse->position().toPoint()))
@@ -1212,7 +1370,12 @@ bool Tf_xseq::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-// --- Bins, variants, thumbnails: their work comes with those parts of the window.
+// --- Bins and variants
+
+bool Tf_xseq::RootIsSequence() const
+{
+    return !RootFolder.isEmpty() && RootFolder != ProgramFolder;
+}
 
 void Tf_xseq::SetRootFolder(const QString& folder)
 {
@@ -1226,10 +1389,501 @@ QString Tf_xseq::VariantFolderId() const
     return CurrentVariantId == u"main" ? QString() : CurrentVariantId;
 }
 
-void Tf_xseq::LoadBins() {}
-void Tf_xseq::LoadViewSettings() {}
-void Tf_xseq::SplitVariant() {}
-void Tf_xseq::SnapshotVariant() {}
+QString Tf_xseq::VariantFileOf(const QString& id) const
+{
+    return xseq::VariantFileOf(RootFolder, id);
+}
+
+void Tf_xseq::ShowCurrentVariant()
+{
+    l_currVar->setText("Variant: " + CurrentBinName + " / " + CurrentVariantName);
+}
+
+void Tf_xseq::FillBins()
+{
+    lv_fld->clearRows();
+    lv_fld->addRow(QString::fromUtf16(xseq::kInitialName), 0, {QString::fromUtf16(xseq::kMainId)});
+    for (const xseq::BinEntry& bin : Variants.Bins())
+        if (!bin.deleted)
+            lv_fld->addRow(bin.name, 0, {bin.id});
+    lv_fld->addRow("Trash", 2, {QString::fromUtf16(xseq::kTrashId)});
+    for (int i = 0; i < lv_fld->rowCount(); ++i)
+        lv_fld->topLevelItem(i)->setFlags(lv_fld->topLevelItem(i)->flags() | Qt::ItemIsEditable);
+    MarkCurrentLists();
+}
+
+void Tf_xseq::LoadBins()
+{
+    Variants.Load(RootFolder);
+    FillBins();
+}
+
+void Tf_xseq::LoadViewSettings()
+{
+    const xseq::ViewSettings v = Variants.View();
+    BinCounter = Variants.BinCounter();
+    VariantCounter = Variants.VariantCounter();
+    XSeqUpperHeight = std::max(v.splitV, 20);
+    CurrentBinIndex = v.currentBinIndex;
+    CurrentVariantBinIndex = v.variantBinIndex;
+    CurrentVariantId = v.variantId;
+    CurrentVariantName = v.variantName;
+    CurrentBinName = v.binName;
+    // A variant the file no longer knows opens as the built-in one rather than as an empty timeline.
+    if (CurrentVariantId != u"main") {
+        const std::optional<xseq::VariantEntry> known = Variants.Variant(CurrentVariantId);
+        if (!known || known->parent == xseq::kTrashId || known->deleted) {
+            CurrentVariantId = QString::fromUtf16(xseq::kMainId);
+            CurrentVariantName = CurrentBinName = QString::fromUtf16(xseq::kInitialName);
+            CurrentVariantBinIndex = CurrentBinIndex = 0;
+        }
+    }
+    splt_lists->setSizes({std::max(v.splitH, 20), std::max(width() - v.splitH, 20)});
+    // The bar's toggle flips the state, so it is handed the opposite.
+    VariantPanelCollapsed = !v.collapsed;
+    p_varBarClick();
+    SelectCurrentBin();
+    ShowCurrentVariant();
+}
+
+void Tf_xseq::SaveViewSettings()
+{
+    // Without a sequence nothing is written: the program folder keeps no timeline.
+    if (!RootIsSequence())
+        return;
+    xseq::ViewSettings v;
+    v.splitV = XSeqUpperHeight;
+    v.splitH = p_bins->width() > 0 ? p_bins->width() : splt_lists->sizes().value(0, 160);
+    v.collapsed = VariantPanelCollapsed;
+    v.currentBinIndex = CurrentBinIndex;
+    v.variantBinIndex = CurrentVariantBinIndex;
+    v.variantId = CurrentVariantId;
+    v.variantName = CurrentVariantName;
+    v.binName = CurrentBinName;
+    if (!Variants.WriteView(v))
+        program_log::LogCaught("Writing " + Variants.Path());
+}
+
+void Tf_xseq::MarkCurrentLists()
+{
+    for (int i = 0; i < lv_fld->rowCount(); ++i) {
+        QFont font = lv_fld->font();
+        font.setItalic(i == CurrentBinIndex);
+        font.setBold(i == CurrentVariantBinIndex);
+        lv_fld->topLevelItem(i)->setFont(0, font);
+    }
+    const bool openHere = CurrentBinIndex == CurrentVariantBinIndex;
+    for (int i = 0; i < lv_var->rowCount(); ++i) {
+        QFont font = lv_var->font();
+        font.setBold(openHere && lv_var->subItem(i, 0) == CurrentVariantId);
+        lv_var->topLevelItem(i)->setFont(0, font);
+    }
+}
+
+QString Tf_xseq::BinIdAt(int row) const
+{
+    return lv_fld->subItem(row, 0);
+}
+
+void Tf_xseq::SelectCurrentBin()
+{
+    if (CurrentBinIndex < 0 || CurrentBinIndex >= lv_fld->rowCount())
+        return;
+    lv_fld->selectRow(CurrentBinIndex);
+    OpenBin();
+}
+
+void Tf_xseq::OpenBin()
+{
+    const int row = lv_fld->selectedIndex();
+    if (row < 0)
+        return;
+    CurrentBinIndex = row;
+    if (BinIdAt(row) != xseq::kTrashId)
+        SaveViewSettings();
+    LoadVariants(BinIdAt(row));
+    lv_var->headerItem()->setText(0, "Variants (" + lv_fld->caption(row) + ")");
+    MarkCurrentLists();
+    UpdateBinMenus();
+}
+
+void Tf_xseq::LoadVariants(const QString& binId)
+{
+    lv_var->clearRows();
+    const bool trash = binId == xseq::kTrashId;
+    for (const xseq::VariantRow& row : Variants.RowsOf(binId)) {
+        lv_var->addRow(row.caption, row.isBin ? 0 : 1, {row.id});
+        if (!trash)
+            lv_var->topLevelItem(lv_var->rowCount() - 1)->setFlags(
+                lv_var->topLevelItem(lv_var->rowCount() - 1)->flags() | Qt::ItemIsEditable);
+    }
+    MarkCurrentLists();
+}
+
+void Tf_xseq::OpeningSteps()
+{
+    SaveXSequence(false);
+    const int frames = Form1 ? int(Form1->lb_files.size()) : 0;
+    ShowProgress("Open Variant", "Opening...", false, frames - 1);
+    const QString folder = xseq::VariantFolderOf(CurrentSequenceFolder, VariantFolderId());
+    XSeqSubFolder = folder.mid(CurrentSequenceFolder.size());
+    // The rows of another variant never stand in for a variant whose file is missing.
+    kvo_xseq->Rows.clear();
+    kvo_xseq->setCurrentRow(-1);
+    ReloadRows();
+    RowsChanged();
+    ApplyToFrameList();
+    LoadHistory();
+    FinalizeAction(0);
+    DrawFilmstrip();
+    HideProgress();
+    if (f_ramPlayer)
+        f_ramPlayer->b_freeRamClick();
+    if (f_windowMIX)
+        f_windowMIX->mi_pauseClick();
+    UpdateMenusAndInfo();
+}
+
+void Tf_xseq::OpenVariant()
+{
+    const int row = lv_var->selectedIndex();
+    if (lv_var->rowCount() == 0 || row < 0 || ViewedBinId() == xseq::kTrashId)
+        return;
+    const QString id = lv_var->subItem(row, 0);
+    if (id != u"main" && !QFileInfo(xseq::VariantFolderOf(RootFolder, id)).isDir()) {
+        myDialogs::MessageDlgWithForm("The folder of this variant is missing:\r" + xseq::VariantFolderOf(RootFolder, id),
+                                      myDialogs::mtInformation, myDialogs::mbOKOnly, MessageForm, 0);
+        return;
+    }
+    SaveXSequence(false);
+    CurrentVariantId = id;
+    CurrentVariantBinIndex = CurrentBinIndex;
+    CurrentBinName = lv_fld->caption(CurrentBinIndex);
+    CurrentVariantName = lv_var->caption(row);
+    MarkCurrentLists();
+    SaveViewSettings();
+    ShowCurrentVariant();
+    OpeningSteps();
+}
+
+void Tf_xseq::SwitchToBuiltInVariant()
+{
+    CurrentVariantId = QString::fromUtf16(xseq::kMainId);
+    CurrentVariantName = CurrentBinName = QString::fromUtf16(xseq::kInitialName);
+    CurrentBinIndex = CurrentVariantBinIndex = 0;
+    MarkCurrentLists();
+    SelectCurrentBin();
+    ShowCurrentVariant();
+    SaveViewSettings();
+    OpeningSteps();
+}
+
+void Tf_xseq::UpdateBinMenus()
+{
+    const bool active = RootIsSequence() && f_project && f_project->ActiveSequenceIndex() >= 0;
+    const int bin = lv_fld->selectedIndex();
+    const QString binId = BinIdAt(bin);
+    NewBin1->setEnabled(active);
+    DeleteBin1->setEnabled(active && bin >= 0 && binId != xseq::kMainId && binId != xseq::kTrashId);
+    DuplicateBin1->setEnabled(false);
+    const bool trash = ViewedBinId() == xseq::kTrashId;
+    const int selected = int(SelectedVariantIds().size());
+    for (QAction* item : {NewVariant1, DuplicateVariant1, Appendtocurrent1, Insertintocurrent1, MovetoTrash1}) {
+        item->setVisible(!trash);
+        item->setEnabled(active);
+    }
+    Restore1->setVisible(trash);
+    Restore1->setEnabled(active);
+    DuplicateVariant1->setEnabled(active && selected == 1);
+    Insertintocurrent1->setEnabled(active && kvo_xseq->currentRow() >= 0);
+}
+
+QStringList Tf_xseq::SelectedVariantIds() const
+{
+    QStringList ids;
+    for (int i = 0; i < lv_var->rowCount(); ++i)
+        if (lv_var->topLevelItem(i)->isSelected())
+            ids << lv_var->subItem(i, 0);
+    return ids;
+}
+
+QString Tf_xseq::AddVariantEntry(const QString& name)
+{
+    const QString id = xseq::NewId("var", Ids, [this](const QString& candidate) {
+        return Variants.HasSection(candidate) || QFileInfo::exists(xseq::VariantFolderOf(RootFolder, candidate));
+    });
+    QString parent = ViewedBinId();
+    if (parent.isEmpty() || parent == xseq::kTrashId)
+        parent = BinIdAt(CurrentVariantBinIndex).isEmpty() ? QString::fromUtf16(xseq::kMainId) : BinIdAt(CurrentVariantBinIndex);
+    QDir().mkpath(xseq::VariantFolderOf(RootFolder, id));
+    if (!Variants.AddVariant(id, name, parent))
+        program_log::LogCaught("Writing " + Variants.Path());
+    if (parent == ViewedBinId())
+        lv_var->addRow(name, 1, {id});
+    return id;
+}
+
+void Tf_xseq::NewBin1Click()
+{
+    BinCounter = Variants.BinCounter();
+    const QString name = xseq::CountedName("Bin", BinCounter);
+    const QString id = xseq::NewId("bin", Ids, [this](const QString& candidate) { return Variants.HasSection(candidate); });
+    Variants.AddBin(id, name);
+    FillBins();
+    CurrentBinIndex = lv_fld->findBySubItem(0, id);
+    lv_fld->selectRow(CurrentBinIndex);
+    OpenBin();
+    BinCounter = xseq::NextCounter(BinCounter);
+    Variants.WriteCounters(BinCounter, Variants.VariantCounter());
+    if (isVisible())
+        lv_fld->editItem(lv_fld->topLevelItem(CurrentBinIndex), 0);
+}
+
+void Tf_xseq::DeleteBin1Click()
+{
+    const int row = lv_fld->selectedIndex();
+    const QString id = BinIdAt(row);
+    if (id == xseq::kMainId || id == xseq::kTrashId) {
+        myDialogs::MessageDlgWithForm(id == xseq::kMainId ? "\"Initial\" bin cannot be deleted."
+                                                           : "\"Trash\" bin cannot be deleted.",
+                                      myDialogs::mtInformation, myDialogs::mbOKOnly, MessageForm, 0);
+        return;
+    }
+    if (row < 0)
+        return;
+    Variants.SetBinDeleted(id, true);
+    const bool heldOpen = row == CurrentVariantBinIndex;
+    // The open variant's bin keeps its row number when a bin above it goes.
+    if (row < CurrentVariantBinIndex)
+        --CurrentVariantBinIndex;
+    FillBins();
+    if (heldOpen) {
+        SwitchToBuiltInVariant();
+    } else {
+        CurrentBinIndex = CurrentVariantBinIndex;
+        SelectCurrentBin();
+    }
+}
+
+void Tf_xseq::NewVariant1Click()
+{
+    if (!RootIsSequence())
+        return;
+    OpeningSteps();
+    SaveXSequence(false);
+    VariantCounter = Variants.VariantCounter();
+    const QString name = xseq::CountedName("Variant", VariantCounter);
+    const QString id = AddVariantEntry(name);
+    CurrentVariantId = id;
+    CurrentVariantName = name;
+    CurrentVariantBinIndex = CurrentBinIndex;
+    CurrentBinName = lv_fld->caption(CurrentBinIndex);
+    // The new variant starts without rows: its file holds the empty timeline.
+    const QString folder = xseq::VariantFolderOf(CurrentSequenceFolder, id);
+    XSeqSubFolder = folder.mid(CurrentSequenceFolder.size());
+    kvo_xseq->Rows.clear();
+    RowsChanged();
+    SaveXSequence(false);
+    lv_var->selectRow(lv_var->findBySubItem(0, id));
+    OpenVariant();
+    VariantCounter = xseq::NextCounter(VariantCounter);
+    Variants.WriteCounters(Variants.BinCounter(), VariantCounter);
+    SaveXSequence(false);
+    if (isVisible() && lv_var->selectedIndex() >= 0)
+        lv_var->editItem(lv_var->topLevelItem(lv_var->selectedIndex()), 0);
+}
+
+void Tf_xseq::DuplicateVariant1Click()
+{
+    const QStringList selected = SelectedVariantIds();
+    if (selected.size() != 1 || !RootIsSequence())
+        return;
+    const int row = lv_var->findBySubItem(0, selected.first());
+    const QString source = VariantFileOf(selected.first());
+    const QString id = AddVariantEntry(lv_var->caption(row) + " Copy");
+    if (QFileInfo(source).isFile())
+        platform::FileOps::current().copyNoReplace(source, xseq::VariantFolderOf(RootFolder, id) + QFileInfo(source).fileName());
+}
+
+void Tf_xseq::SnapshotVariant()
+{
+    if (!RootIsSequence() || !f_project || f_project->ActiveSequenceIndex() < 0)
+        return;
+    const QString id = AddVariantEntry(CurrentVariantName + " " + xseq::ShortStamp(Ids.now()));
+    SaveXSequence(false);
+    const QString source = XSequenceFile();
+    if (QFileInfo(source).isFile())
+        platform::FileOps::current().copyNoReplace(source, xseq::VariantFolderOf(RootFolder, id) + QFileInfo(source).fileName());
+    MarkCurrentLists();
+}
+
+void Tf_xseq::SplitVariant()
+{
+    if (!RootIsSequence() || !f_project || f_project->ActiveSequenceIndex() < 0)
+        return;
+    const int at = kvo_xseq->currentRow();
+    const int rows = kvo_xseq->rowCount();
+    if (at < 0 || rows < 2)
+        return;
+    // At the first row nothing would stay before the split, and both variants would keep every row.
+    if (!xseq::CanSplit(rows, at)) {
+        myDialogs::MessageDlgWithForm("A variant cannot be split at its first row.", myDialogs::mtInformation,
+                                      myDialogs::mbOKOnly, MessageForm, 0);
+        return;
+    }
+    const QString id = AddVariantEntry(CurrentVariantName + " Split " + xseq::ShortStamp(Ids.now()));
+    PushUndo();
+    const QString current = XSequenceFile();
+    const QString split = xseq::VariantFolderOf(RootFolder, id) + QFileInfo(current).fileName();
+    // The new variant is written first: when it fails, the current rows stay whole.
+    if (!SaveRows(split, at, rows - 1) || !SaveRows(current, 0, at - 1)) {
+        myDialogs::MessageDlgWithForm("The split variant could not be written:\r" + split, myDialogs::mtInformation,
+                                      myDialogs::mbOKOnly, MessageForm, 0);
+        return;
+    }
+    kvo_xseq->Rows.clear();
+    ReloadRows();
+    ApplyToFrameList();
+    FinalizeAction(0);
+    UpdateMenusAndInfo();
+    if (TRAMPlayer* player = CurrentRamPlayer())
+        player->InvalidateCache();
+    DrawFilmstrip();
+}
+
+void Tf_xseq::JoinVariants(bool insert)
+{
+    if (insert && kvo_xseq->currentRow() < 0)
+        return;
+    for (const QString& id : SelectedVariantIds()) {
+        xseq::Rows added;
+        LoadRows(added, VariantFileOf(id));
+        if (insert)
+            xseq::InsertJoined(kvo_xseq->Rows, kvo_xseq->currentRow(), std::move(added));
+        else
+            xseq::AppendJoined(kvo_xseq->Rows, std::move(added));
+    }
+    textRead_.clear();
+    RowsChanged();
+    ApplyToFrameList();
+    FinalizeAction(0);
+    SaveXSequence(true);
+    UpdateMenusAndInfo();
+    if (TRAMPlayer* player = CurrentRamPlayer())
+        player->InvalidateCache();
+}
+
+void Tf_xseq::Appendtocurrent1Click() { JoinVariants(false); }
+void Tf_xseq::Insertintocurrent1Click() { JoinVariants(true); }
+
+void Tf_xseq::MovetoTrash1Click()
+{
+    const QStringList ids = SelectedVariantIds();
+    bool openOne = false;
+    for (const QString& id : ids) {
+        // The built-in variant always stays in its bin.
+        if (id == u"main")
+            continue;
+        Variants.TrashVariant(id, ViewedBinId());
+        openOne = openOne || id == CurrentVariantId;
+    }
+    if (openOne)
+        SwitchToBuiltInVariant();
+    else
+        SelectCurrentBin();
+}
+
+void Tf_xseq::Restore1Click()
+{
+    for (int i = 0; i < lv_var->rowCount(); ++i) {
+        if (!lv_var->topLevelItem(i)->isSelected())
+            continue;
+        const QString id = lv_var->subItem(i, 0);
+        if (lv_var->imageIndex(i) == 0)
+            Variants.SetBinDeleted(id, false);
+        else
+            Variants.RestoreVariant(id);
+    }
+    FillBins();
+    SelectCurrentBin();
+}
+
+bool Tf_xseq::CanDropOnBin(int row) const
+{
+    if (row < 0 || row >= lv_fld->rowCount() || BinIdAt(row) == xseq::kTrashId || row == CurrentBinIndex)
+        return false;
+    const QStringList ids = SelectedVariantIds();
+    return !ids.isEmpty() && !ids.contains(QString::fromUtf16(xseq::kMainId));
+}
+
+void Tf_xseq::DropOnBin(int row)
+{
+    if (!CanDropOnBin(row))
+        return;
+    const QStringList ids = SelectedVariantIds();
+    for (const QString& id : ids)
+        Variants.SetParent(id, BinIdAt(row));
+    if (ids.contains(CurrentVariantId)) {
+        CurrentVariantBinIndex = row;
+        CurrentBinName = lv_fld->caption(row);
+        SelectCurrentBin();
+        ShowCurrentVariant();
+        SaveViewSettings();
+    } else {
+        SelectCurrentBin();
+    }
+}
+
+void Tf_xseq::RenameBin(int row, const QString& text)
+{
+    const QString id = BinIdAt(row);
+    const QString name = text.trimmed();
+    const bool reserved = name.compare(u"initial", Qt::CaseInsensitive) == 0 ||
+                          name.compare(u"trash", Qt::CaseInsensitive) == 0;
+    if (row < 0 || name.isEmpty() || reserved || id == xseq::kMainId || id == xseq::kTrashId)
+        return;
+    lv_fld->setCaption(row, name);
+    Variants.SetName(id, name);
+    if (row == CurrentVariantBinIndex) {
+        CurrentBinName = name;
+        ShowCurrentVariant();
+        SaveViewSettings();
+    }
+    if (row == CurrentBinIndex)
+        lv_var->headerItem()->setText(0, "Variants (" + name + ")");
+}
+
+void Tf_xseq::RenameVariant(int row, const QString& text)
+{
+    const QString id = lv_var->subItem(row, 0);
+    const QString name = text.trimmed();
+    if (row < 0 || name.isEmpty() || name.compare(u"initial", Qt::CaseInsensitive) == 0 || id == xseq::kMainId ||
+        ViewedBinId() == xseq::kTrashId)
+        return;
+    lv_var->setCaption(row, name);
+    Variants.SetName(id, name);
+    Variants.SetParent(id, ViewedBinId());
+    if (id == CurrentVariantId) {
+        CurrentVariantName = name;
+        ShowCurrentVariant();
+        SaveViewSettings();
+    }
+}
+
+void Tf_xseq::p_varBarClick()
+{
+    VariantPanelCollapsed = !VariantPanelCollapsed;
+    splt_lists->setVisible(!VariantPanelCollapsed);
+    const int upper = VariantPanelCollapsed ? p_varBar->sizeHint().height() + 1 : XSeqUpperHeight;
+    p_upper->setMaximumHeight(VariantPanelCollapsed ? upper : QWIDGETSIZE_MAX);
+    const int total = std::max(splt_panels->height(), upper + 40);
+    splt_panels->setSizes({upper, total - upper});
+    splt_panels->handle(1)->setEnabled(!VariantPanelCollapsed);
+    b_small->setChecked(VariantPanelCollapsed);
+    SaveViewSettings();
+    FormResize();
+}
+
 void Tf_xseq::DrawFilmstrip() {}
 void Tf_xseq::CheckUnusedFiles()
 {

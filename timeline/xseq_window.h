@@ -1,5 +1,6 @@
 #pragma once
 
+#include "timeline/xseq_bins.h"
 #include "timeline/xseq_history.h"
 #include "timeline/xseq_rows.h"
 
@@ -17,6 +18,7 @@ class QMenu;
 class QMouseEvent;
 class QPushButton;
 class QSplitter;
+class TListView;
 class TXSeqList;
 
 // The X-Sequencer window: the exposure rows of the current sequence, the source of the frame list that
@@ -112,12 +114,59 @@ public:
     QString CurrentVariantId = QStringLiteral("main");
     QString CurrentVariantName = QStringLiteral("Initial");
     QString CurrentBinName = QStringLiteral("Initial");
+    int BinCounter = 1;
+    int VariantCounter = 1;
+    int CurrentBinIndex = 0;         // the bin row whose variants are listed (italic)
+    int CurrentVariantBinIndex = 0;  // the bin row that holds the open variant (bold)
+    int XSeqUpperHeight = 150;
+    bool VariantPanelCollapsed = true;
+    xseq::VariantStore Variants;  // Variants.ini of RootFolder
+    xseq::IdSource Ids = xseq::IdSource::System();
     // The sequence folder whose bins and variants are listed.
     void SetRootFolder(const QString& folder);
     // The current variant's folder name, empty for the built-in one.
     QString VariantFolderId() const;
+    QString VariantFileOf(const QString& id) const;
+    void ShowCurrentVariant();
     void LoadBins();
     void LoadViewSettings();
+    void SaveViewSettings();
+    void SelectCurrentBin();
+    void OpenBin();
+    void LoadVariants(const QString& binId);
+    void OpenVariant();
+    // The id of the bin row, or of the bin being viewed.
+    QString BinIdAt(int row) const;
+    QString ViewedBinId() const { return BinIdAt(CurrentBinIndex); }
+    // Dragging variant rows onto a bin row.
+    bool CanDropOnBin(int row) const;
+    void DropOnBin(int row);
+    // A rename in place ended with this text.
+    void RenameBin(int row, const QString& text);
+    void RenameVariant(int row, const QString& text);
+    void p_varBarClick();
+
+    QWidget* p_upper = nullptr;
+    QWidget* p_bins = nullptr;
+    QWidget* p_varBar = nullptr;
+    QLabel* l_currVar = nullptr;
+    QAbstractButton* b_small = nullptr;
+    TListView* lv_fld = nullptr;
+    TListView* lv_var = nullptr;
+    QSplitter* splt_panels = nullptr;
+    QSplitter* splt_lists = nullptr;
+    QMenu* pm_bins = nullptr;
+    QMenu* pm_variants = nullptr;
+    QAction* NewBin1 = nullptr;
+    QAction* DuplicateBin1 = nullptr;
+    QAction* DeleteBin1 = nullptr;
+    QAction* NewVariant1 = nullptr;
+    QAction* DuplicateVariant1 = nullptr;
+    QAction* Appendtocurrent1 = nullptr;
+    QAction* Insertintocurrent1 = nullptr;
+    QAction* Restore1 = nullptr;
+    QAction* MovetoTrash1 = nullptr;
+    void UpdateBinMenus();
 
     // --- Thumbnails and the filmstrip
     QImage i32_thumb;  // the thumbnail of the current row
@@ -217,6 +266,14 @@ public Q_SLOTS:
     void FindBookmarkUp1Click();
     void FindBookmarkDown1Click();
     void lb_histDblClick();
+    void NewBin1Click();
+    void DeleteBin1Click();
+    void NewVariant1Click();
+    void DuplicateVariant1Click();
+    void Appendtocurrent1Click();
+    void Insertintocurrent1Click();
+    void Restore1Click();
+    void MovetoTrash1Click();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -231,6 +288,16 @@ private:
     void HistoryStepped(const QString& file);
     void ShowHistoryList();
     void FinishDelete();
+    bool RootIsSequence() const;
+    // A new variant's id, section and folder; its row in the list.
+    QString AddVariantEntry(const QString& name);
+    void OpeningSteps();
+    void SwitchToBuiltInVariant();
+    void MarkCurrentLists();
+    QStringList SelectedVariantIds() const;
+    void JoinVariants(bool insert);
+    // The list of the rows shown when the list is rebuilt, and the variant bold in it.
+    void FillBins();
 
     int savedTop_ = 0;
     int savedCurrent_ = -1;

@@ -3,6 +3,8 @@
 #include "app/blank_window.h"
 #include "app/forms.h"
 #include "app/main_window.h"
+#include "core/dialog_responder.h"
+#include "core/ini_file.h"
 #include "core/list_view.h"
 #include "core/program_state.h"
 #include "core/text_file.h"
@@ -341,4 +343,180 @@ TEST_F(XSequencer, AFrameOnDiskThatNoRowNamesIsOfferedBack)
     x()->PasteAppend1Click();
     EXPECT_EQ(Files(x()), "f1.jpg f2.jpg f3.jpg f4.jpg");
     EXPECT_EQ(Form1->lb_files, (QStringList{"f1.jpg", "f2.jpg", "f3.jpg", "f4.jpg"}));
+}
+
+namespace {
+
+class Variants : public XSequencer {
+protected:
+    void SetUp() override
+    {
+        XSequencer::SetUp();
+        Form1->lb_files = {"f1.jpg", "f2.jpg", "f3.jpg", "f4.jpg", "f5.jpg"};
+        auto draws = std::make_shared<int>(0);
+        x()->Ids = {[] { return QDateTime(QDate(2026, 3, 4), QTime(12, 5, 9)); }, [draws] { return (*draws)++; }};
+        x()->SetRootFolder(folder);
+        x()->OpenXSequence();
+    }
+    QStringList Captions(const TListView* list)
+    {
+        QStringList captions;
+        for (int i = 0; i < list->rowCount(); ++i)
+            captions << list->caption(i);
+        return captions;
+    }
+    void Open(const QString& caption)
+    {
+        const int row = Captions(x()->lv_var).indexOf(caption);
+        ASSERT_GE(row, 0) << S(caption);
+        x()->lv_var->selectRow(row);
+        x()->OpenVariant();
+    }
+    void OpenBinNamed(const QString& caption)
+    {
+        x()->lv_fld->selectRow(Captions(x()->lv_fld).indexOf(caption));
+        x()->OpenBin();
+    }
+    ini_file::IniFile Ini()
+    {
+        ini_file::IniFile ini;
+        ini.load(folder + "Variants.ini");
+        return ini;
+    }
+};
+
+}  // namespace
+
+TEST_F(Variants, AFreshSequenceHasTheBuiltInBinsAndNothingIsWrittenWithoutOne)
+{
+    EXPECT_EQ(Captions(x()->lv_fld), (QStringList{"Initial", "Trash"}));
+    EXPECT_EQ(Captions(x()->lv_var), QStringList{"Initial"});
+    EXPECT_EQ(S(x()->l_currVar->text()), "Variant: Initial / Initial");
+    EXPECT_FALSE(QFileInfo::exists(ProgramFolder + "Variants.ini")) << "the window was made without a sequence";
+    x()->SetRootFolder(ProgramFolder);
+    x()->p_varBarClick();
+    EXPECT_FALSE(QFileInfo::exists(ProgramFolder + "Variants.ini"));
+}
+
+TEST_F(Variants, SplitKeepsTheRowsAboveAndGivesTheRestToANewVariant)
+{
+    const QStringList before = Xsq();
+    myDialogs::Responder().SetAnswer("A variant cannot be split at its first row.", myDialogs::mbOK);
+    x()->kvo_xseq->setCurrentRow(0);
+    x()->SplitVariant();
+    EXPECT_EQ(S(testkit::AskedTexts().last()), "A variant cannot be split at its first row.");
+    EXPECT_EQ(Xsq(), before);
+    EXPECT_EQ(Captions(x()->lv_var), QStringList{"Initial"});
+
+    x()->kvo_xseq->setCurrentRow(3);
+    x()->SplitVariant();
+    EXPECT_EQ(Files(x()), "f1.jpg f2.jpg f3.jpg");
+    EXPECT_EQ(Form1->lb_files, (QStringList{"f1.jpg", "f2.jpg", "f3.jpg"}));
+    EXPECT_EQ(Xsq(), before.mid(0, 3));
+    const QString id = "var202603041205090";
+    EXPECT_EQ(S(Ini().readString(id, "name")), "Initial Split 26-03-04 12:05:09");
+    EXPECT_EQ(S(Ini().readString(id, "parent")), "main");
+    EXPECT_EQ(text_file::Read(folder + "X-Files/X-Seq/" + id + "/shot.xsq").lines.size(), 2);
+
+    Open("Initial Split 26-03-04 12:05:09");
+    EXPECT_EQ(Files(x()), "f4.jpg f5.jpg");
+    EXPECT_EQ(Form1->lb_files, (QStringList{"f4.jpg", "f5.jpg"}));
+    EXPECT_EQ(S(XSeqSubFolder), "X-Files/X-Seq/" + S(id) + "/");
+    EXPECT_EQ(S(x()->l_currVar->text()), "Variant: Initial / Initial Split 26-03-04 12:05:09");
+    EXPECT_EQ(S(Ini().readString("View", "sCurrVar")), S(id));
+
+    // The quick duplicate copies the open variant's rows and leaves it open.
+    x()->SnapshotVariant();
+    EXPECT_EQ(Captions(x()->lv_var).size(), 3);
+    EXPECT_EQ(S(x()->CurrentVariantId), S(id));
+    Open(Captions(x()->lv_var).last());
+    EXPECT_EQ(Files(x()), "f4.jpg f5.jpg");
+    Open("Initial");
+    EXPECT_EQ(Files(x()), "f1.jpg f2.jpg f3.jpg");
+}
+
+TEST_F(Variants, TrashingTheOpenVariantsBinReopensTheBuiltInOneAndRestoreBringsBothBack)
+{
+    x()->NewBin1Click();
+    x()->NewBin1Click();
+    EXPECT_EQ(Captions(x()->lv_fld), (QStringList{"Initial", "Bin 01", "Bin 02", "Trash"}));
+    OpenBinNamed("Bin 01");
+    x()->NewVariant1Click();
+    EXPECT_EQ(Captions(x()->lv_var), QStringList{"Variant 01"});
+    EXPECT_EQ(Files(x()), "") << "a new variant starts empty";
+    EXPECT_EQ(S(x()->l_currVar->text()), "Variant: Bin 01 / Variant 01");
+    x()->lb_xsClipboard = {"f2.jpg"};
+    x()->PasteAppend1Click();
+    EXPECT_EQ(Files(x()), "f2.jpg");
+
+    // Appending an empty variant marks nothing; appending a variant marks its first row.
+    x()->NewVariant1Click();
+    EXPECT_EQ(Files(x()), "");
+    Open("Variant 01");
+    x()->lv_var->clearSelection();
+    x()->lv_var->topLevelItem(1)->setSelected(true);
+    x()->Appendtocurrent1Click();
+    EXPECT_EQ(Files(x()), "f2.jpg") << "the empty variant added no row and no mark";
+    x()->lv_var->clearSelection();
+    x()->lv_var->topLevelItem(0)->setSelected(true);
+    x()->Appendtocurrent1Click();
+    EXPECT_EQ(Files(x()), "f2.jpg **f2.jpg*");
+    EXPECT_EQ(text_file::Read(x()->XSequenceFile()).lines.size(), 2);
+    EXPECT_EQ(Xsq().size(), 5) << "the built-in variant keeps its rows";
+
+    x()->lv_fld->selectRow(1);
+    x()->DeleteBin1Click();
+    EXPECT_EQ(Captions(x()->lv_fld), (QStringList{"Initial", "Bin 02", "Trash"}));
+    EXPECT_EQ(S(x()->CurrentVariantId), "main");
+    EXPECT_EQ(Files(x()), "f1.jpg f2.jpg f3.jpg f4.jpg f5.jpg");
+    myDialogs::Responder().SetAnswer("\"Initial\" bin cannot be deleted.", myDialogs::mbOK);
+    x()->lv_fld->selectRow(0);
+    x()->DeleteBin1Click();
+    EXPECT_EQ(S(testkit::AskedTexts().last()), "\"Initial\" bin cannot be deleted.");
+
+    OpenBinNamed("Trash");
+    EXPECT_EQ(Captions(x()->lv_var), QStringList{"Bin 01"});
+    EXPECT_FALSE(x()->NewVariant1->isVisible());
+    x()->lv_var->topLevelItem(0)->setSelected(true);
+    x()->Restore1Click();
+    EXPECT_EQ(Captions(x()->lv_fld), (QStringList{"Initial", "Bin 01", "Bin 02", "Trash"}));
+    OpenBinNamed("Bin 01");
+    EXPECT_EQ(Captions(x()->lv_var), (QStringList{"Variant 01", "Variant 02"}));
+    Open("Variant 01");
+    EXPECT_EQ(Files(x()), "f2.jpg **f2.jpg*") << "its rows were kept";
+}
+
+TEST_F(Variants, RenamesAndDragsFollowTheirRules)
+{
+    x()->NewBin1Click();
+    OpenBinNamed("Initial");
+    x()->kvo_xseq->setCurrentRow(2);
+    x()->SplitVariant();
+    const QString split = Captions(x()->lv_var).last();
+    const struct {
+        const char* text;
+        const char* kept;
+    } bins[] = {{"trash", "Bin 01"}, {"INITIAL", "Bin 01"}, {"", "Bin 01"}, {"Walks", "Walks"}};
+    for (const auto& c : bins) {
+        x()->RenameBin(1, c.text);
+        EXPECT_EQ(S(x()->lv_fld->caption(1)), c.kept) << c.text;
+    }
+    x()->RenameBin(0, "Start");
+    EXPECT_EQ(S(x()->lv_fld->caption(0)), "Initial");
+    x()->RenameVariant(0, "Other");
+    EXPECT_EQ(S(x()->lv_var->caption(0)), "Initial") << "the built-in variant keeps its name";
+    x()->RenameVariant(1, "initial");
+    EXPECT_EQ(S(x()->lv_var->caption(1)), S(split));
+
+    x()->lv_var->topLevelItem(0)->setSelected(true);
+    EXPECT_FALSE(x()->CanDropOnBin(1)) << "the built-in variant stays";
+    x()->lv_var->clearSelection();
+    x()->lv_var->topLevelItem(1)->setSelected(true);
+    EXPECT_FALSE(x()->CanDropOnBin(0)) << "the bin being viewed";
+    EXPECT_FALSE(x()->CanDropOnBin(2)) << "the Trash";
+    ASSERT_TRUE(x()->CanDropOnBin(1));
+    x()->DropOnBin(1);
+    EXPECT_EQ(Captions(x()->lv_var), QStringList{"Initial"});
+    OpenBinNamed("Walks");
+    EXPECT_EQ(Captions(x()->lv_var), QStringList{split});
 }
