@@ -20,10 +20,18 @@
 #include "project/settings_window.h"
 #include "timeline/xseq_list.h"
 #include "core/list_view.h"
+#include "core/decode_pool.h"
 #include "platform/file_ops.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QPainter>
+#include <QRadioButton>
+#include <QCheckBox>
+#include <QScrollBar>
+#include <QSemaphore>
+#include <QThreadPool>
 #include <QDragMoveEvent>
 #include <QLineEdit>
 #include <QStyle>
@@ -122,12 +130,20 @@ Tf_xseq::Tf_xseq(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOn
     connect(lb_hist, &QListWidget::itemDoubleClicked, this, &Tf_xseq::lb_histDblClick);
     lb_hist->viewport()->installEventFilter(this);
 
+    p_fstripe = new QLabel(this);
+    p_fstripe->setObjectName("p_fstripe");
+    p_fstripe->setFixedWidth(thumbnails::kSize.width() / 2 + 4);
+    p_fstripe->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    p_fstripe->hide();
+    connect(kvo_xseq->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { DrawFilmstrip(); });
+
     split = new QSplitter(Qt::Horizontal, this);
     split->setObjectName("split");
+    split->addWidget(p_fstripe);
     split->addWidget(kvo_xseq);
     split->addWidget(p_hist);
-    split->setStretchFactor(0, 3);
-    split->setStretchFactor(1, 1);
+    split->setStretchFactor(1, 3);
+    split->setStretchFactor(2, 1);
 
     l_xInfo = new QLabel("Sequence: ", this);
     l_xInfo->setObjectName("l_xInfo");
@@ -292,8 +308,17 @@ Tf_xseq::Tf_xseq(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOn
     layout->addWidget(l_xInfo);
     layout->addWidget(splt_panels, 1);
     layout->addLayout(holdBar);
-    layout->addWidget(l_frameInfo);
-    layout->addWidget(l_frameInfo2);
+    i32_thumbView = new QLabel(this);
+    i32_thumbView->setObjectName("i32_thumb");
+    i32_thumbView->setFixedSize(thumbnails::kSize);
+    auto* infoText = new QVBoxLayout;
+    infoText->addWidget(l_frameInfo);
+    infoText->addWidget(l_frameInfo2);
+    infoText->addStretch();
+    auto* infoBar = new QHBoxLayout;
+    infoBar->addWidget(i32_thumbView);
+    infoBar->addLayout(infoText, 1);
+    layout->addLayout(infoBar);
     layout->addWidget(l_xInfo2);
     layout->addWidget(b_chkUn);
     layout->addWidget(l_unused);
@@ -964,6 +989,7 @@ void Tf_xseq::ShowFrameInfo(int row)
     const xseq::Row& r = kvo_xseq->Rows[size_t(row)];
     l_frameInfo->setText(kvo_xseq->Rows.numbering.Number(row) + " - " + kvo_xseq->Rows.numbering.Timecode(row));
     l_frameInfo2->setText(r.file);
+    ShowThumbnail(thumbnails::ThumbnailFileOf(ShownThumbFolder(), xseq::FileOf(r.file)));
 }
 
 void Tf_xseq::UpdateMenusAndInfo()
@@ -1884,7 +1910,198 @@ void Tf_xseq::p_varBarClick()
     FormResize();
 }
 
-void Tf_xseq::DrawFilmstrip() {}
+// --- Thumbnails and the filmstrip
+
+QString Tf_xseq::ShownThumbFolder() const
+{
+    const bool video = f_properties && f_properties->rb_video->isChecked();
+    const bool reference = f_properties && f_properties->cb_vRef->isChecked();
+    if (video || (reference && LiveSourceOn))
+        return VideoThumbFolders[size_t(std::clamp(CurrentVideoStream, 0, 3))];
+    return StillThumbFolders[size_t(std::clamp(CurrentFolderStream, 0, 3))];
+}
+
+QString Tf_xseq::UnusedThumbFolder() const
+{
+    if (f_properties && f_properties->rb_video->isChecked())
+        return VideoThumbFolders[size_t(std::clamp(CurrentVideoStream, 0, 3))];
+    return StillThumbFolders[size_t(std::clamp(CurrentFolderStream, 0, 3))];
+}
+
+QList<thumbnails::Stream> Tf_xseq::ThumbnailStreams() const
+{
+    QList<thumbnails::Stream> streams;
+    if (!f_properties)
+        return streams;
+    const bool reference = f_properties->cb_vRef->isChecked();
+    if (f_properties->rb_video->isChecked() || reference)
+        for (int k = 0; k < std::clamp(VideoStreamCount, 0, 4); ++k)
+            streams.append({VideoFolders[size_t(k)], VideoThumbFolders[size_t(k)], reference, 0});
+    if (f_properties->rb_folder->isChecked() || f_properties->rb_twain->isChecked())
+        for (int k = 0; k < std::clamp(FolderStreamCount, 0, 4); ++k)
+            streams.append({PreviewFolders[size_t(k)], StillThumbFolders[size_t(k)], true, 1});
+    return streams;
+}
+
+void Tf_xseq::MakeThumbnail(const QString& file, bool forced)
+{
+    // The quality goes with the call: the JPEG quality of the frames themselves is left alone.
+    const int quality = f_properties ? f_properties->rs_prevJPEGQ->value() : 90;
+    const QList<thumbnails::Stream> streams = ThumbnailStreams();
+    for (const thumbnails::Stream& s : streams)
+        if (!s.thumbFolder.isEmpty() && !QFileInfo(s.thumbFolder).isDir())
+            QDir().mkdir(s.thumbFolder);
+    const auto exists = [](const QString& path) { return QFileInfo(path).isFile(); };
+    for (const thumbnails::Job& job : thumbnails::Plan(file, forced, streams, exists)) {
+        QImage made;
+        if (!thumbnails::Make(job, quality, &made))
+            return;
+        i32_thumb = made;
+        i32_thumbView->setPixmap(QPixmap::fromImage(i32_thumb));
+        l_frameInfo->setText("Thumbnail for:");
+        l_frameInfo2->setText(file);
+    }
+}
+
+int Tf_xseq::MakeThumbnails(const QStringList& files, const QList<bool>& forced)
+{
+    const int quality = f_properties ? f_properties->rs_prevJPEGQ->value() : 90;
+    const QList<thumbnails::Stream> streams = ThumbnailStreams();
+    for (const thumbnails::Stream& s : streams)
+        if (!s.thumbFolder.isEmpty() && !QFileInfo(s.thumbFolder).isDir())
+            QDir().mkdir(s.thumbFolder);
+    // Workers take the files in turn; the GUI thread keeps the progress window alive and can stop them.
+    struct Shared {
+        std::atomic<int> next{0};
+        std::atomic<bool> stop{false};
+        QSemaphore done, finished;
+    };
+    auto shared = std::make_shared<Shared>();
+    const int count = int(files.size());
+    const int workers = std::max(1, std::min(DecodePool().maxThreadCount(), count));
+    for (int w = 0; w < workers; ++w)
+        DecodePool().start([shared, files, forced, streams, quality, count] {
+            const auto exists = [](const QString& path) { return QFileInfo(path).isFile(); };
+            while (!shared->stop) {
+                const int i = shared->next++;
+                if (i >= count)
+                    break;
+                for (const thumbnails::Job& job : thumbnails::Plan(files[i], forced.value(i), streams, exists))
+                    if (!thumbnails::Make(job, quality))
+                        break;  // an unreadable frame keeps its placeholder
+                shared->done.release();
+            }
+            shared->finished.release();
+        });
+    int handled = 0;
+    // Until every worker has ended: a stop lets each finish the file it is on, and starts none.
+    while (!shared->finished.tryAcquire(workers, 0)) {
+        if (shared->done.tryAcquire(1, 20)) {
+            ++handled;
+            if (f_openPrj)
+                f_openPrj->l_info->setText("Frame " + QString::number(handled) + " of " + QString::number(count));
+            SetProgress(handled);
+        }
+        QCoreApplication::processEvents();
+        if (!ActionRunning)
+            shared->stop = true;
+    }
+    handled += shared->done.available();
+    return handled;
+}
+
+void Tf_xseq::ShowThumbnail(const QString& path)
+{
+    i32_thumb = thumbnails::Load(path, ProgramFolder + "nothumbnail.jpg");
+    i32_thumbView->setPixmap(QPixmap::fromImage(i32_thumb));
+}
+
+void Tf_xseq::DrawFilmstrip()
+{
+    if (!p_fstripe->isVisible() || !isVisible())
+        return;
+    const QSize size(std::max(p_fstripe->width(), 4), std::max(p_fstripe->height(), 1));
+    if (i32_fstripe.size() != size)
+        i32_fstripe = QImage(size, QImage::Format_RGB32);
+    i32_fstripe.fill(Qt::black);
+    if (!kvo_xseq->Rows.empty()) {
+        const int h = kvo_xseq->rowHeight();
+        const int t = kvo_xseq->mapTo(this, QPoint(0, 0)).y() - p_fstripe->mapTo(this, QPoint(0, 0)).y() +
+                      TXSeqList::HeaderHeight + kvo_xseq->frameWidth();
+        const int top = kvo_xseq->topRow();
+        const int shown = std::min(kvo_xseq->visibleRows() + 1, kvo_xseq->rowCount() - top);
+        const QString folder = ShownThumbFolder();
+        const QString placeholder = ProgramFolder + "nothumbnail.jpg";
+        QPainter painter(&i32_fstripe);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        for (int j = 0; j < shown; ++j) {
+            const QString file = xseq::FileOf(kvo_xseq->Rows[size_t(top + j)].file);
+            const QImage picture = thumbnails::Load(thumbnails::ThumbnailFileOf(folder, file), placeholder);
+            painter.drawImage(QRect(2, t + j * h, size.width() - 4, h - 1), picture);
+        }
+    }
+    p_fstripe->setPixmap(QPixmap::fromImage(i32_fstripe));
+}
+
+void Tf_xseq::UpdateThumbnails1Click()
+{
+    if (!Form1)
+        return;
+    ShowProgress("Update thumbnails for: " + CurrentSequence.name, QString(), true, int(Form1->flb.size()) - 1);
+    QStringList files;
+    QList<bool> forced;
+    if (SelectedCount > 0) {
+        // Marked frame rows get the thumbnails they lack.
+        for (const xseq::Row& row : kvo_xseq->Rows)
+            if (row.marked && !xseq::IsXFrame(row)) {
+                files << row.file;
+                forced << false;
+            }
+    } else {
+        // Every thumbnail is made again.
+        files = Form1->flb;
+        forced = QList<bool>(files.size(), true);
+    }
+    MakeThumbnails(files, forced);
+    HideProgress();
+    if (CurrentFrame > 0 && CurrentFrame <= kvo_xseq->rowCount()) {
+        kvo_xseq->setCurrentRow(CurrentFrame - 1);
+        kvo_xseq->scrollToRow(CurrentFrame - 1);
+    }
+    DrawFilmstrip();
+}
+
+void Tf_xseq::UpdateThumbnailsforUnusedFiles1Click()
+{
+    ActionRunning = true;
+    ShowProgress("Update thumbnails for Unused Files in: " + CurrentSequence.name, QString(), true,
+                 lb_unused->count() - 1);
+    if (SelectedCount == 0) {
+        QStringList files;
+        for (int i = 0; i < lb_unused->count(); ++i)
+            files << lb_unused->item(i)->text();
+        MakeThumbnails(files, QList<bool>(files.size(), false));
+    }
+    HideProgress();
+}
+
+void Tf_xseq::ShowFilmstripe1Click()
+{
+    SaveView();
+    if (!kvo_xseq->Rows.empty())
+        kvo_xseq->setCurrentRow(0);
+    FilmstripShown = !FilmstripShown;
+    ShowFilmstripe1->setChecked(FilmstripShown);
+    p_fstripe->setVisible(FilmstripShown);
+    if (Form1)
+        if (TMenuItem* item = Form1->MenuItem(mainmenu::id::ShowFilmstrip1))
+            item->setChecked(FilmstripShown);
+    UpdateMenusAndInfo();
+    FormResize();
+    RestoreView();
+    DrawFilmstrip();
+}
+
 void Tf_xseq::CheckUnusedFiles()
 {
     if (!Form1 || (kvo_xseq->Rows.empty() && XHistory.entries.isEmpty()))
@@ -1916,12 +2133,9 @@ void Tf_xseq::lb_unusedClick()
     if (QListWidgetItem* item = lb_unused->currentItem()) {
         l_frameInfo->setText("Unused File");
         l_frameInfo2->setText(item->text());
+        ShowThumbnail(thumbnails::ThumbnailFileOf(UnusedThumbFolder(), item->text()));
     }
 }
-void Tf_xseq::MakeThumbnail(const QString&, bool) {}
-void Tf_xseq::UpdateThumbnails1Click() {}
-void Tf_xseq::UpdateThumbnailsforUnusedFiles1Click() {}
-void Tf_xseq::ShowFilmstripe1Click() {}
 
 void Tf_xseq::FormResize()
 {

@@ -3,6 +3,7 @@
 #include "timeline/xseq_bins.h"
 #include "timeline/xseq_history.h"
 #include "timeline/xseq_rows.h"
+#include "timeline/thumbnails.h"
 
 #include <QImage>
 #include <QString>
@@ -170,11 +171,23 @@ public:
 
     // --- Thumbnails and the filmstrip
     QImage i32_thumb;  // the thumbnail of the current row
+    QLabel* i32_thumbView = nullptr;
     QLabel* l_frameInfo;
     QLabel* l_frameInfo2;
     bool FilmstripShown = false;
+    QImage i32_fstripe;  // one thumbnail per visible row, beside the rows
+    QLabel* p_fstripe = nullptr;
     void FormResize();
     void DrawFilmstrip();
+    void ShowThumbnail(const QString& path);
+    // The folder whose thumbnails the preview and the filmstrip show, and the one of the unused files.
+    QString ShownThumbFolder() const;
+    QString UnusedThumbFolder() const;
+    // The streams the current source makes thumbnails for.
+    QList<thumbnails::Stream> ThumbnailStreams() const;
+    // Makes the thumbnails of these files on the decode pool, under the progress window, until done or
+    // stopped; returns how many files were handled.
+    int MakeThumbnails(const QStringList& files, const QList<bool>& forced);
     void CheckUnusedFiles();
     void b_chkUnClick();
     void lb_unusedClick();

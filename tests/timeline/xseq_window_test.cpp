@@ -5,12 +5,14 @@
 #include "app/main_window.h"
 #include "core/dialog_responder.h"
 #include "core/ini_file.h"
+#include "core/image_file_io.h"
 #include "core/list_view.h"
 #include "core/program_state.h"
 #include "core/text_file.h"
 #include "project/persistence_window.h"
 #include "project/progress_window.h"
 #include "project/project_window.h"
+#include "project/settings_window.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/test_env.h"
@@ -22,6 +24,9 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -519,4 +524,120 @@ TEST_F(Variants, RenamesAndDragsFollowTheirRules)
     EXPECT_EQ(Captions(x()->lv_var), QStringList{"Initial"});
     OpenBinNamed("Walks");
     EXPECT_EQ(Captions(x()->lv_var), QStringList{split});
+}
+
+namespace {
+
+class Thumbs : public XSequencer {
+protected:
+    void SetUp() override
+    {
+        XSequencer::SetUp();
+        f_properties->rb_folder->setChecked(true);
+        f_properties->cb_vRef->setChecked(false);
+        FolderStreamCount = 1;
+        CurrentFolderStream = 0;
+        PreviewFolders[0] = testkit::MakeFolder(folder + "X-Files/prev_01");
+        StillThumbFolders[0] = folder + "X-Files/thumbs_01/";
+        for (int i = 0; i < 3; ++i)
+            Preview(i, colours[i]);
+        Form1->flb = Form1->lb_files;
+        x()->OpenXSequence();
+    }
+    void Preview(int i, QColor colour)
+    {
+        QImage picture(64, 48, QImage::Format_RGB32);
+        picture.fill(colour);
+        ASSERT_TRUE(ImageFileIO::SaveImageFile(picture, PreviewFolders[0] + Form1->lb_files[i]).ok());
+    }
+    QColor Thumb(int i)
+    {
+        QImage picture;
+        if (!ImageFileIO::LoadImageFile(picture, StillThumbFolders[0] + Form1->lb_files[i]).ok())
+            return QColor();
+        EXPECT_EQ(picture.size(), QSize(160, 120));
+        return QColor(picture.pixel(80, 60));
+    }
+    const QColor colours[3] = {QColor(250, 0, 0), QColor(0, 250, 0), QColor(0, 0, 250)};
+};
+
+bool Near(QColor a, QColor b)
+{
+    return a.isValid() && std::abs(a.red() - b.red()) < 12 && std::abs(a.green() - b.green()) < 12 &&
+           std::abs(a.blue() - b.blue()) < 12;
+}
+
+}  // namespace
+
+TEST_F(Thumbs, UpdateRemakesEveryThumbnailOrOnlyTheMissingOnesOfMarkedRows)
+{
+    x()->UpdateThumbnails1Click();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(Near(Thumb(i), colours[i])) << i;
+    EXPECT_FALSE(x()->ActionRunning && f_openPrj->isVisible()) << "the progress window is closed";
+
+    QFile::remove(StillThumbFolders[0] + "f2.jpg");
+    Preview(0, Qt::white);
+    x()->kvo_xseq->Rows[0].marked = true;
+    x()->SelectedCount = 1;
+    x()->UpdateThumbnails1Click();
+    EXPECT_TRUE(Near(Thumb(0), colours[0])) << "an existing thumbnail of a marked row stays";
+    EXPECT_FALSE(Thumb(1).isValid()) << "an unmarked row gets none";
+    x()->kvo_xseq->Rows[1].marked = true;
+    x()->SelectedCount = 2;
+    x()->UpdateThumbnails1Click();
+    EXPECT_TRUE(Near(Thumb(1), colours[1]));
+
+    x()->kvo_xseq->Rows[0].marked = x()->kvo_xseq->Rows[1].marked = false;
+    x()->SelectedCount = 0;
+    x()->UpdateThumbnails1Click();
+    EXPECT_TRUE(Near(Thumb(0), Qt::white)) << "without marks every thumbnail is made again";
+}
+
+TEST_F(Thumbs, AStopEndsTheUpdateWithTheWorkersDone)
+{
+    QStringList many;
+    for (int i = 0; i < 300; ++i)
+        many << QString("m%1.jpg").arg(i, 3, 10, QChar('0'));
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(Qt::gray);
+    for (const QString& name : many)
+        ASSERT_TRUE(ImageFileIO::SaveImageFile(picture, PreviewFolders[0] + name).ok());
+    Form1->flb = many;
+    QTimer::singleShot(0, x(), [this] { x()->ActionRunning = false; });
+    x()->UpdateThumbnails1Click();
+    const int made = int(QDir(StillThumbFolders[0]).entryList({"m*.jpg"}, QDir::Files).size());
+    EXPECT_LT(made, 300);
+    EXPECT_TRUE(QDir(StillThumbFolders[0]).entryList({"*.new", "*.tmp"}, QDir::Files | QDir::Hidden).isEmpty())
+        << "no half-written thumbnail";
+}
+
+TEST_F(Thumbs, PreviewAndFilmstripShowTheThumbnailsOfTheRows)
+{
+    x()->UpdateThumbnails1Click();
+    x()->ShowFrameInfo(1);
+    EXPECT_TRUE(Near(QColor(x()->i32_thumb.pixel(80, 60)), colours[1]));
+    x()->ShowFrameInfo(2);
+    EXPECT_TRUE(Near(QColor(x()->i32_thumb.pixel(80, 60)), colours[2]));
+    QFile::remove(StillThumbFolders[0] + "f3.jpg");
+    x()->ShowFrameInfo(2);
+    EXPECT_EQ(QColor(x()->i32_thumb.pixel(80, 60)), QColor(127, 127, 127)) << "grey without thumbnail";
+
+    x()->show();
+    x()->resize(400, 600);
+    x()->ShowFilmstripe1Click();
+    EXPECT_TRUE(x()->FilmstripShown);
+    EXPECT_TRUE(Form1->MenuItem(mainmenu::id::ShowFilmstrip1)->isChecked());
+    EXPECT_EQ(x()->kvo_xseq->rowHeight(), 40);
+    ASSERT_TRUE(x()->p_fstripe->isVisible());
+    const QImage& strip = x()->i32_fstripe;
+    const int top = x()->kvo_xseq->mapTo(x(), QPoint(0, 0)).y() - x()->p_fstripe->mapTo(x(), QPoint(0, 0)).y() +
+                    TXSeqList::HeaderHeight + x()->kvo_xseq->frameWidth();
+    EXPECT_TRUE(Near(QColor(strip.pixel(strip.width() / 2, top + 20)), colours[0]));
+    EXPECT_TRUE(Near(QColor(strip.pixel(strip.width() / 2, top + 60)), colours[1]));
+    EXPECT_EQ(QColor(strip.pixel(strip.width() / 2, top + 100)), QColor(127, 127, 127));
+    EXPECT_EQ(QColor(strip.pixel(strip.width() / 2, top + 200)), QColor(Qt::black)) << "below the rows";
+    x()->ShowFilmstripe1Click();
+    EXPECT_EQ(x()->kvo_xseq->rowHeight(), 13);
+    EXPECT_FALSE(x()->p_fstripe->isVisible());
 }
