@@ -641,3 +641,15 @@ TEST_F(Thumbs, PreviewAndFilmstripShowTheThumbnailsOfTheRows)
     EXPECT_EQ(x()->kvo_xseq->rowHeight(), 13);
     EXPECT_FALSE(x()->p_fstripe->isVisible());
 }
+
+TEST_F(XSequencer, AWorkspaceTurnsTheFilmstripOnAndTheMainMenuFollows)
+{
+    const QString file = testkit::TestFolder() + "layout.aws";
+    for (const auto& [value, shown] : {std::pair{"1", true}, std::pair{"0", true}}) {
+        testkit::WriteFile(file, QByteArray("[XSeq]\r\nvisible=0\r\npanel_height=120\r\npanelfs_visible=") + value + "\r\n");
+        ASSERT_TRUE(f_io->LoadWorkspace(file));
+        // An unchecked key leaves the strip as it is.
+        EXPECT_EQ(x()->FilmstripShown, shown) << value;
+        EXPECT_EQ(Form1->MenuItem(mainmenu::id::ShowFilmstrip1)->isChecked(), shown) << value;
+    }
+}
