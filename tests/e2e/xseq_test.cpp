@@ -6,6 +6,9 @@
 #include "app/grabber_info_window.h"
 #include "app/main_window.h"
 #include "core/program_state.h"
+#include "core/image_file_io.h"
+#include "core/ini_file.h"
+#include "core/list_view.h"
 #include "core/text_file.h"
 #include "playback/instant_playback_window.h"
 #include "playback/mix_window.h"
@@ -125,6 +128,86 @@ TEST_F(XSequencerOutside, GrabHoldUndoRedoFollowTheRowsOnDiskAndInPlayback)
     EXPECT_EQ(Lines(xsq), Held);
     EXPECT_EQ(Lines("walk_seq_history.xsq").size(), 10);
     EXPECT_EQ(Played(), HeldPlayed);
+    EXPECT_TRUE(testkit::AskedTexts().isEmpty()) << S(testkit::AskedTexts().join(" / "));
+}
+
+QColor MeanColour(const QImage& image)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    qint64 sum[3] = {0, 0, 0};
+    for (int y = 0; y < rgb.height(); ++y)
+        for (int x = 0; x < rgb.width(); ++x) {
+            const QRgb p = rgb.pixel(x, y);
+            sum[0] += qRed(p), sum[1] += qGreen(p), sum[2] += qBlue(p);
+        }
+    const qint64 n = std::max<qint64>(1, qint64(rgb.width()) * rgb.height());
+    return QColor(int(sum[0] / n), int(sum[1] / n), int(sum[2] / n));
+}
+
+// Each frame's thumbnail: 160 x 120 with the frame's mean colour.
+void ExpectThumbnailsOf(const QString& frames, const QString& thumbs, const QStringList& names)
+{
+    for (const QString& name : names) {
+        QImage frame, thumb;
+        ASSERT_TRUE(ImageFileIO::LoadImageFile(frame, frames + name).ok()) << S(frames + name);
+        ASSERT_TRUE(ImageFileIO::LoadImageFile(thumb, thumbs + QFileInfo(name).completeBaseName() + ".jpg").ok())
+            << S(thumbs + name);
+        EXPECT_EQ(thumb.size(), QSize(160, 120));
+        const QColor a = MeanColour(frame), b = MeanColour(thumb);
+        EXPECT_LE(std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()), 24)
+            << S(name) << " " << S(a.name()) << " " << S(b.name());
+    }
+}
+
+TEST_F(XSequencerOutside, SplitAndQuickDuplicateMakeVariantsThatOpenWithTheirOwnRows)
+{
+    VideoThumbFolders[0] = CurrentSequenceFolder + "X-Files/thumbv_01/";
+    f_xseq->SetRootFolder(CurrentSequenceFolder);
+    Command("SequencerXSheet1");
+    for (int i = 0; i < 5; ++i)
+        Command("GrabFrame1");
+    const QString xsq = "walk_seq.xsq";
+    const QStringList grabbed = Lines(xsq);
+    ASSERT_EQ(grabbed.size(), 5);
+    ExpectThumbnailsOf(VideoFolders[0], VideoThumbFolders[0], Form1->lb_files);
+
+    // The fourth row clicked: the click enables the commands that need a current row.
+    TXSeqList* list = f_xseq->kvo_xseq;
+    int y = 0;
+    while (y < list->viewport()->height() && list->rowAt(y) != 3)
+        ++y;
+    ASSERT_EQ(list->rowAt(y), 3);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(20, y));
+    ASSERT_EQ(list->currentRow(), 3);
+    Command("Split1");
+    EXPECT_EQ(Lines(xsq), grabbed.mid(0, 3));
+    ini_file::IniFile ini;
+    ASSERT_TRUE(ini.load(CurrentSequenceFolder + "Variants.ini"));
+    QStringList variants;
+    for (const QString& section : ini.sections())
+        if (section.startsWith("var"))
+            variants << section;
+    ASSERT_EQ(variants.size(), 1) << "the built-in variant and the split one";
+    EXPECT_TRUE(ini.readString(variants[0], "name").startsWith("Initial Split "));
+
+    const auto open = [](int row) {
+        f_xseq->lv_var->clearSelection();
+        f_xseq->lv_var->selectRow(row);
+        f_xseq->OpenVariant();
+    };
+    ASSERT_EQ(f_xseq->lv_var->rowCount(), 2);
+    open(1);
+    EXPECT_EQ(text_file::Read(f_xseq->XSequenceFile()).lines.size(), 2);
+    EXPECT_EQ(Form1->lb_files, (QStringList{QFileInfo(grabbed[3].section(',', 3, 3)).fileName(),
+                                            QFileInfo(grabbed[4].section(',', 3, 3)).fileName()}));
+    Command("QuickDuplicate1");
+    ASSERT_EQ(f_xseq->lv_var->rowCount(), 3);
+    const QStringList splitRows = Form1->lb_files;
+    open(2);
+    EXPECT_EQ(Form1->lb_files, splitRows) << "the duplicate has the same rows";
+    open(0);
+    EXPECT_EQ(f_xseq->kvo_xseq->rowCount(), 3);
+    EXPECT_EQ(Lines(xsq), grabbed.mid(0, 3));
     EXPECT_TRUE(testkit::AskedTexts().isEmpty()) << S(testkit::AskedTexts().join(" / "));
 }
 
