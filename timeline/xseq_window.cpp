@@ -249,6 +249,9 @@ Tf_xseq::Tf_xseq(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOn
     connect(small, &QToolButton::clicked, this, [this] { p_varBarClick(); });
     l_currVar->installEventFilter(this);
     p_varBar->installEventFilter(this);
+    // A fixed bar, so the collapsed area is always the same height and the rows stay where they were.
+    p_varBar->setFixedHeight(20);
+    small->setFixedSize(18, 18);
     auto* barLayout = new QHBoxLayout(p_varBar);
     barLayout->setContentsMargins(2, 0, 2, 0);
     barLayout->addWidget(small);
@@ -263,6 +266,8 @@ Tf_xseq::Tf_xseq(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOn
     splt_panels->addWidget(p_upper);
     splt_panels->addWidget(split);
     splt_panels->setStretchFactor(1, 1);
+    splt_panels->setHandleWidth(3);
+    splt_panels->setChildrenCollapsible(false);
     connect(splt_panels, &QSplitter::splitterMoved, this, [this] {
         if (!VariantPanelCollapsed)
             XSeqUpperHeight = splt_panels->sizes().value(0, XSeqUpperHeight);
@@ -1900,7 +1905,7 @@ void Tf_xseq::p_varBarClick()
 {
     VariantPanelCollapsed = !VariantPanelCollapsed;
     splt_lists->setVisible(!VariantPanelCollapsed);
-    const int upper = VariantPanelCollapsed ? p_varBar->sizeHint().height() + 1 : XSeqUpperHeight;
+    const int upper = VariantPanelCollapsed ? p_varBar->height() + 1 : XSeqUpperHeight;
     p_upper->setMaximumHeight(VariantPanelCollapsed ? upper : QWIDGETSIZE_MAX);
     const int total = std::max(splt_panels->height(), upper + 40);
     splt_panels->setSizes({upper, total - upper});
