@@ -9,6 +9,7 @@
 #include "core/program_state.h"
 #include "core/talmo_str.h"
 #include "core/text_file.h"
+#include "playback/instant_playback_window.h"
 #include "playback/mix_window.h"
 #include "playback/ram_player.h"
 #include "playback/ram_player_window.h"
@@ -1568,8 +1569,8 @@ void Tf_xseq::OpeningSteps()
     FinalizeAction(0);
     DrawFilmstrip();
     HideProgress();
-    if (f_ramPlayer)
-        f_ramPlayer->b_freeRamClick();
+    if (f_dpSets)
+        f_dpSets->b_freeRamClick();
     if (f_windowMIX)
         f_windowMIX->mi_pauseClick();
     UpdateMenusAndInfo();

@@ -653,3 +653,27 @@ TEST_F(XSequencer, AWorkspaceTurnsTheFilmstripOnAndTheMainMenuFollows)
         EXPECT_EQ(Form1->MenuItem(mainmenu::id::ShowFilmstrip1)->isChecked(), shown) << value;
     }
 }
+
+TEST_F(Variants, AVariantWhoseFolderVanishedIsNotOpenedAndNoRowsAreLost)
+{
+    x()->kvo_xseq->setCurrentRow(2);
+    x()->SplitVariant();
+    const QString id = "var202603041205090";
+    ASSERT_TRUE(QDir(folder + "X-Files/X-Seq/" + id).removeRecursively());
+    myDialogs::Responder().SetAnswer("The folder of this variant is missing:", myDialogs::mbOK);
+    Open(Captions(x()->lv_var).last());
+    EXPECT_TRUE(testkit::AskedTexts().last().startsWith("The folder of this variant is missing:"));
+    EXPECT_EQ(S(x()->CurrentVariantId), "main");
+    EXPECT_EQ(Files(x()), "f1.jpg f2.jpg");
+    EXPECT_EQ(Xsq().size(), 2);
+    EXPECT_FALSE(QFileInfo::exists(folder + "X-Files/X-Seq/" + id)) << "nothing is written for it";
+
+    // A view naming a variant the file does not know opens the built-in one.
+    ini_file::IniFile ini = Ini();
+    ini.writeString("View", "sCurrVar", "var1");
+    ini.writeString("View", "currVarName", "Gone");
+    ASSERT_TRUE(ini.save(folder + "Variants.ini"));
+    x()->SetRootFolder(folder);
+    EXPECT_EQ(S(x()->CurrentVariantId), "main");
+    EXPECT_EQ(S(x()->l_currVar->text()), "Variant: Initial / Initial");
+}
