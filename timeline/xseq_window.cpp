@@ -1345,6 +1345,12 @@ void Tf_xseq::showEvent(QShowEvent* event)
     FormResize();
 }
 
+void Tf_xseq::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    FormResize();
+}
+
 void Tf_xseq::closeEvent(QCloseEvent* event)
 {
     if (Form1)
