@@ -188,6 +188,7 @@ void Tf_MultiGrab::GrabRun(int count)
         f_xseq->kvo_xseq->scrollToRow(f_xseq->kvo_xseq->rowCount() - 1);
     f_xseq->FinalizeAction(base);
     f_xseq->SaveXSequence(true);
+    f_xseq->DrawFilmstrip();
     if (PasteMode == 0)
         CurrentFrame = FrameListCount;
     f_windowMIX->sl_play->setRange(0, qMax(0, FrameListCount - 1));

@@ -1521,6 +1521,14 @@ platform::FileResult Tf_io::LoadWorkspace(const QString& file)
     ShowWindow("XSeq", k.xseqVisible, true);
     if (read.stoppedAtPanelHeight)
         return platform::FileResult::success();
+    if (f_xseq) {
+        // The click handler inverts the item, so it starts unchecked to end checked.
+        if (k.filmstripVisible) {
+            f_xseq->FilmstripShown = false;
+            f_xseq->ShowFilmstripe1Click();
+        }
+        SetCheck(mainmenu::id::ShowFilmstrip1, f_xseq->FilmstripShown);
+    }
     SetCheck(mainmenu::id::bigTCDisp, k.bigTCVisible);
     ShowWindow("BIGTC", k.bigTCVisible, true);
     ShowWindow("TRANSPORT", k.transportVisible, true);

@@ -19,7 +19,7 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth x11-utils xdotool xclip
-  python3-pil imagemagick libjpeg-turbo-progs socat ffmpeg
+  python3-pil imagemagick libjpeg-turbo-progs socat ffmpeg libvips-tools
   # the exported compositing scripts are run against a stand-in of the compositing program
   nodejs
 )

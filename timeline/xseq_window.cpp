@@ -9,6 +9,7 @@
 #include "core/program_state.h"
 #include "core/talmo_str.h"
 #include "core/text_file.h"
+#include "playback/instant_playback_window.h"
 #include "playback/mix_window.h"
 #include "playback/ram_player.h"
 #include "playback/ram_player_window.h"
@@ -19,9 +20,23 @@
 #include "project/project_window.h"
 #include "project/settings_window.h"
 #include "timeline/xseq_list.h"
+#include "core/list_view.h"
+#include "core/decode_pool.h"
+#include "platform/file_ops.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QPainter>
+#include <QRadioButton>
+#include <QCheckBox>
+#include <QScrollBar>
+#include <QSemaphore>
+#include <QThreadPool>
+#include <QDragMoveEvent>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyledItemDelegate>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -58,6 +73,29 @@ void SetTimelineChanged(bool changed)
         f_windowMIX->TimelineChanged = changed;
 }
 
+// Renames in place: the edited text goes to the window, which decides what the row is called.
+class RenameDelegate : public QStyledItemDelegate {
+public:
+    RenameDelegate(QObject* parent, std::function<void()> started, std::function<void(int, const QString&)> done)
+        : QStyledItemDelegate(parent), started_(std::move(started)), done_(std::move(done))
+    {
+    }
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        started_();
+        return QStyledItemDelegate::createEditor(parent, option, index);
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override
+    {
+        if (auto* line = qobject_cast<QLineEdit*>(editor))
+            done_(index.row(), line->text());
+    }
+
+private:
+    std::function<void()> started_;
+    std::function<void(int, const QString&)> done_;
+};
+
 bool RamPlaying()
 {
     const TRAMPlayer* player = CurrentRamPlayer();
@@ -93,12 +131,20 @@ Tf_xseq::Tf_xseq(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOn
     connect(lb_hist, &QListWidget::itemDoubleClicked, this, &Tf_xseq::lb_histDblClick);
     lb_hist->viewport()->installEventFilter(this);
 
+    p_fstripe = new QLabel(this);
+    p_fstripe->setObjectName("p_fstripe");
+    p_fstripe->setFixedWidth(thumbnails::kSize.width() / 2 + 4);
+    p_fstripe->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    p_fstripe->hide();
+    connect(kvo_xseq->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { DrawFilmstrip(); });
+
     split = new QSplitter(Qt::Horizontal, this);
     split->setObjectName("split");
+    split->addWidget(p_fstripe);
     split->addWidget(kvo_xseq);
     split->addWidget(p_hist);
-    split->setStretchFactor(0, 3);
-    split->setStretchFactor(1, 1);
+    split->setStretchFactor(1, 3);
+    split->setStretchFactor(2, 1);
 
     l_xInfo = new QLabel("Sequence: ", this);
     l_xInfo->setObjectName("l_xInfo");
@@ -143,6 +189,119 @@ Tf_xseq::Tf_xseq(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOn
     lb_unused->setMaximumHeight(80);
     connect(lb_unused, &QListWidget::itemClicked, this, &Tf_xseq::lb_unusedClick);
 
+    // The upper area: the bins and the variants of the bin being viewed, above the bar naming the open one.
+    p_upper = new QWidget(this);
+    p_upper->setObjectName("p_upper");
+    p_bins = new QWidget(p_upper);
+    p_bins->setObjectName("p_bins");
+    lv_fld = new TListView({"Bins", "ID"}, p_bins);
+    lv_fld->setObjectName("lv_fld");
+    lv_var = new TListView({"Variants (Initial)", "ID"}, p_upper);
+    lv_var->setObjectName("lv_var");
+    const QList<QIcon> images{style()->standardIcon(QStyle::SP_DirIcon), style()->standardIcon(QStyle::SP_FileIcon),
+                              style()->standardIcon(QStyle::SP_TrashIcon)};
+    for (TListView* list : {lv_fld, lv_var}) {
+        list->setColumnHidden(1, true);
+        list->setImages(images);
+        list->setRootIsDecorated(false);
+        list->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+        list->setContextMenuPolicy(Qt::CustomContextMenu);
+    }
+    lv_var->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    lv_var->setDragEnabled(true);
+    lv_var->setDragDropMode(QAbstractItemView::DragOnly);
+    lv_fld->setAcceptDrops(true);
+    lv_fld->viewport()->setAcceptDrops(true);
+    lv_fld->viewport()->installEventFilter(this);
+    const auto detach = [] {
+        if (Form1)
+            Form1->DetachMenuShortcuts();
+    };
+    const auto attach = [] {
+        if (Form1)
+            Form1->ApplyMenuShortcuts();
+    };
+    auto* binNames = new RenameDelegate(lv_fld, detach, [this](int row, const QString& text) { RenameBin(row, text); });
+    auto* variantNames =
+        new RenameDelegate(lv_var, detach, [this](int row, const QString& text) { RenameVariant(row, text); });
+    lv_fld->setItemDelegateForColumn(0, binNames);
+    lv_var->setItemDelegateForColumn(0, variantNames);
+    connect(binNames, &QAbstractItemDelegate::closeEditor, this, attach);
+    connect(variantNames, &QAbstractItemDelegate::closeEditor, this, attach);
+    connect(lv_fld, &QTreeWidget::itemDoubleClicked, this, [this] { OpenBin(); });
+    connect(lv_var, &QTreeWidget::itemDoubleClicked, this, [this] { OpenVariant(); });
+    auto* binsLayout = new QVBoxLayout(p_bins);
+    binsLayout->setContentsMargins(0, 0, 0, 0);
+    binsLayout->addWidget(lv_fld);
+    splt_lists = new QSplitter(Qt::Horizontal, p_upper);
+    splt_lists->setObjectName("splt_lists");
+    splt_lists->addWidget(p_bins);
+    splt_lists->addWidget(lv_var);
+    connect(splt_lists, &QSplitter::splitterMoved, this, [this] { SaveViewSettings(); });
+    p_varBar = new QWidget(p_upper);
+    p_varBar->setObjectName("p_varBar");
+    l_currVar = new QLabel("Variant: Initial / Initial", p_varBar);
+    l_currVar->setObjectName("l_currVar");
+    auto* small = new QToolButton(p_varBar);
+    small->setObjectName("b_small");
+    small->setCheckable(true);
+    small->setArrowType(Qt::DownArrow);
+    b_small = small;
+    connect(small, &QToolButton::clicked, this, [this] { p_varBarClick(); });
+    l_currVar->installEventFilter(this);
+    p_varBar->installEventFilter(this);
+    // A fixed bar, so the collapsed area is always the same height and the rows stay where they were.
+    p_varBar->setFixedHeight(20);
+    small->setFixedSize(18, 18);
+    auto* barLayout = new QHBoxLayout(p_varBar);
+    barLayout->setContentsMargins(2, 0, 2, 0);
+    barLayout->addWidget(small);
+    barLayout->addWidget(l_currVar, 1);
+    auto* upperLayout = new QVBoxLayout(p_upper);
+    upperLayout->setContentsMargins(0, 0, 0, 0);
+    upperLayout->setSpacing(1);
+    upperLayout->addWidget(splt_lists, 1);
+    upperLayout->addWidget(p_varBar);
+    splt_panels = new QSplitter(Qt::Vertical, this);
+    splt_panels->setObjectName("splt_panels");
+    splt_panels->addWidget(p_upper);
+    splt_panels->addWidget(split);
+    splt_panels->setStretchFactor(1, 1);
+    splt_panels->setHandleWidth(3);
+    splt_panels->setChildrenCollapsible(false);
+    connect(splt_panels, &QSplitter::splitterMoved, this, [this] {
+        if (!VariantPanelCollapsed)
+            XSeqUpperHeight = splt_panels->sizes().value(0, XSeqUpperHeight);
+        SaveViewSettings();
+    });
+
+    pm_bins = new QMenu(this);
+    pm_bins->setObjectName("pm_bins");
+    NewBin1 = PopupItem(pm_bins, "NewBin1", "New Bin", this, &Tf_xseq::NewBin1Click);
+    // Duplicating a bin has no behaviour, so the item is never enabled.
+    DuplicateBin1 = pm_bins->addAction("Duplicate Bin");
+    DuplicateBin1->setObjectName("DuplicateBin1");
+    DeleteBin1 = PopupItem(pm_bins, "DeleteBin1", "Move to Trash", this, &Tf_xseq::DeleteBin1Click);
+    pm_variants = new QMenu(this);
+    pm_variants->setObjectName("pm_variants");
+    NewVariant1 = PopupItem(pm_variants, "NewVariant1", "New Variant", this, &Tf_xseq::NewVariant1Click);
+    DuplicateVariant1 =
+        PopupItem(pm_variants, "DuplicateVariant1", "Duplicate Variant", this, &Tf_xseq::DuplicateVariant1Click);
+    Appendtocurrent1 =
+        PopupItem(pm_variants, "Appendtocurrent1", "Append to current", this, &Tf_xseq::Appendtocurrent1Click);
+    Insertintocurrent1 =
+        PopupItem(pm_variants, "Insertintocurrent1", "Insert into current", this, &Tf_xseq::Insertintocurrent1Click);
+    Restore1 = PopupItem(pm_variants, "Restore1", "Restore", this, &Tf_xseq::Restore1Click);
+    MovetoTrash1 = PopupItem(pm_variants, "MovetoTrash1", "Move to Trash", this, &Tf_xseq::MovetoTrash1Click);
+    connect(lv_fld, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        UpdateBinMenus();
+        pm_bins->popup(lv_fld->viewport()->mapToGlobal(at));
+    });
+    connect(lv_var, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        UpdateBinMenus();
+        pm_variants->popup(lv_var->viewport()->mapToGlobal(at));
+    });
+
     auto* holdBar = new QHBoxLayout;
     for (QAbstractButton* button : {lsb_Hold1, lsb_Hold2, lsb_Hold3, lsb_Hold4, lsb_Hold5, lsb_HoldC})
         holdBar->addWidget(button);
@@ -153,10 +312,19 @@ Tf_xseq::Tf_xseq(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOn
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(2);
     layout->addWidget(l_xInfo);
-    layout->addWidget(split, 1);
+    layout->addWidget(splt_panels, 1);
     layout->addLayout(holdBar);
-    layout->addWidget(l_frameInfo);
-    layout->addWidget(l_frameInfo2);
+    i32_thumbView = new QLabel(this);
+    i32_thumbView->setObjectName("i32_thumb");
+    i32_thumbView->setFixedSize(thumbnails::kSize);
+    auto* infoText = new QVBoxLayout;
+    infoText->addWidget(l_frameInfo);
+    infoText->addWidget(l_frameInfo2);
+    infoText->addStretch();
+    auto* infoBar = new QHBoxLayout;
+    infoBar->addWidget(i32_thumbView);
+    infoBar->addLayout(infoText, 1);
+    layout->addLayout(infoBar);
     layout->addWidget(l_xInfo2);
     layout->addWidget(b_chkUn);
     layout->addWidget(l_unused);
@@ -832,6 +1000,7 @@ void Tf_xseq::ShowFrameInfo(int row)
     const xseq::Row& r = kvo_xseq->Rows[size_t(row)];
     l_frameInfo->setText(kvo_xseq->Rows.numbering.Number(row) + " - " + kvo_xseq->Rows.numbering.Timecode(row));
     l_frameInfo2->setText(r.file);
+    ShowThumbnail(thumbnails::ThumbnailFileOf(ShownThumbFolder(), xseq::FileOf(r.file)));
 }
 
 void Tf_xseq::UpdateMenusAndInfo()
@@ -1181,6 +1350,12 @@ void Tf_xseq::showEvent(QShowEvent* event)
     FormResize();
 }
 
+void Tf_xseq::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    FormResize();
+}
+
 void Tf_xseq::closeEvent(QCloseEvent* event)
 {
     if (Form1)
@@ -1206,6 +1381,27 @@ void Tf_xseq::changeEvent(QEvent* event)
 
 bool Tf_xseq::eventFilter(QObject* watched, QEvent* event)
 {
+    if ((watched == p_varBar || watched == l_currVar) && event->type() == QEvent::MouseButtonPress) {
+        p_varBarClick();
+        return true;
+    }
+    if (lv_fld && watched == lv_fld->viewport() &&
+        (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove || event->type() == QEvent::Drop)) {
+        auto* drag = static_cast<QDropEvent*>(event);
+        const QTreeWidgetItem* item = lv_fld->itemAt(drag->position().toPoint());
+        const int row = item ? lv_fld->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(item)) : -1;
+        const bool fromVariants = drag->source() == lv_var;
+        if (event->type() == QEvent::DragEnter) {
+            fromVariants ? drag->acceptProposedAction() : drag->ignore();
+        } else if (fromVariants && CanDropOnBin(row)) {
+            drag->acceptProposedAction();
+            if (event->type() == QEvent::Drop)
+                DropOnBin(row);
+        } else {
+            drag->ignore();
+        }
+        return true;
+    }
     if (watched == lb_hist->viewport() && event->type() == QEvent::MouseButtonPress) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (QListWidgetItem* item = lb_hist->itemAt(mouse->position().toPoint()))
@@ -1217,7 +1413,12 @@ bool Tf_xseq::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-// --- Bins, variants, thumbnails: their work comes with those parts of the window.
+// --- Bins and variants
+
+bool Tf_xseq::RootIsSequence() const
+{
+    return !RootFolder.isEmpty() && RootFolder != ProgramFolder;
+}
 
 void Tf_xseq::SetRootFolder(const QString& folder)
 {
@@ -1231,11 +1432,693 @@ QString Tf_xseq::VariantFolderId() const
     return CurrentVariantId == u"main" ? QString() : CurrentVariantId;
 }
 
-void Tf_xseq::LoadBins() {}
-void Tf_xseq::LoadViewSettings() {}
-void Tf_xseq::SplitVariant() {}
-void Tf_xseq::SnapshotVariant() {}
-void Tf_xseq::DrawFilmstrip() {}
+QString Tf_xseq::VariantFileOf(const QString& id) const
+{
+    return xseq::VariantFileOf(RootFolder, id);
+}
+
+void Tf_xseq::ShowCurrentVariant()
+{
+    l_currVar->setText("Variant: " + CurrentBinName + " / " + CurrentVariantName);
+}
+
+void Tf_xseq::FillBins()
+{
+    lv_fld->clearRows();
+    lv_fld->addRow(QString::fromUtf16(xseq::kInitialName), 0, {QString::fromUtf16(xseq::kMainId)});
+    for (const xseq::BinEntry& bin : Variants.Bins())
+        if (!bin.deleted)
+            lv_fld->addRow(bin.name, 0, {bin.id});
+    lv_fld->addRow("Trash", 2, {QString::fromUtf16(xseq::kTrashId)});
+    for (int i = 0; i < lv_fld->rowCount(); ++i)
+        lv_fld->topLevelItem(i)->setFlags(lv_fld->topLevelItem(i)->flags() | Qt::ItemIsEditable);
+    MarkCurrentLists();
+}
+
+void Tf_xseq::LoadBins()
+{
+    Variants.Load(RootFolder);
+    FillBins();
+}
+
+void Tf_xseq::LoadViewSettings()
+{
+    const xseq::ViewSettings v = Variants.View();
+    BinCounter = Variants.BinCounter();
+    VariantCounter = Variants.VariantCounter();
+    XSeqUpperHeight = std::max(v.splitV, 20);
+    CurrentBinIndex = v.currentBinIndex;
+    CurrentVariantBinIndex = v.variantBinIndex;
+    CurrentVariantId = v.variantId;
+    CurrentVariantName = v.variantName;
+    CurrentBinName = v.binName;
+    // A variant the file no longer knows opens as the built-in one rather than as an empty timeline.
+    if (CurrentVariantId != u"main") {
+        const std::optional<xseq::VariantEntry> known = Variants.Variant(CurrentVariantId);
+        if (!known || known->parent == xseq::kTrashId || known->deleted) {
+            CurrentVariantId = QString::fromUtf16(xseq::kMainId);
+            CurrentVariantName = CurrentBinName = QString::fromUtf16(xseq::kInitialName);
+            CurrentVariantBinIndex = CurrentBinIndex = 0;
+        }
+    }
+    splt_lists->setSizes({std::max(v.splitH, 20), std::max(width() - v.splitH, 20)});
+    // The bar's toggle flips the state, so it is handed the opposite.
+    VariantPanelCollapsed = !v.collapsed;
+    p_varBarClick();
+    SelectCurrentBin();
+    ShowCurrentVariant();
+}
+
+void Tf_xseq::SaveViewSettings()
+{
+    // Without a sequence nothing is written: the program folder keeps no timeline.
+    if (!RootIsSequence())
+        return;
+    xseq::ViewSettings v;
+    v.splitV = XSeqUpperHeight;
+    v.splitH = p_bins->width() > 0 ? p_bins->width() : splt_lists->sizes().value(0, 160);
+    v.collapsed = VariantPanelCollapsed;
+    v.currentBinIndex = CurrentBinIndex;
+    v.variantBinIndex = CurrentVariantBinIndex;
+    v.variantId = CurrentVariantId;
+    v.variantName = CurrentVariantName;
+    v.binName = CurrentBinName;
+    if (!Variants.WriteView(v))
+        program_log::LogCaught("Writing " + Variants.Path());
+}
+
+void Tf_xseq::MarkCurrentLists()
+{
+    for (int i = 0; i < lv_fld->rowCount(); ++i) {
+        QFont font = lv_fld->font();
+        font.setItalic(i == CurrentBinIndex);
+        font.setBold(i == CurrentVariantBinIndex);
+        lv_fld->topLevelItem(i)->setFont(0, font);
+    }
+    const bool openHere = CurrentBinIndex == CurrentVariantBinIndex;
+    for (int i = 0; i < lv_var->rowCount(); ++i) {
+        QFont font = lv_var->font();
+        font.setBold(openHere && lv_var->subItem(i, 0) == CurrentVariantId);
+        lv_var->topLevelItem(i)->setFont(0, font);
+    }
+}
+
+QString Tf_xseq::BinIdAt(int row) const
+{
+    return lv_fld->subItem(row, 0);
+}
+
+void Tf_xseq::SelectCurrentBin()
+{
+    if (CurrentBinIndex < 0 || CurrentBinIndex >= lv_fld->rowCount())
+        return;
+    lv_fld->selectRow(CurrentBinIndex);
+    OpenBin();
+}
+
+void Tf_xseq::OpenBin()
+{
+    const int row = lv_fld->selectedIndex();
+    if (row < 0)
+        return;
+    CurrentBinIndex = row;
+    if (BinIdAt(row) != xseq::kTrashId)
+        SaveViewSettings();
+    LoadVariants(BinIdAt(row));
+    lv_var->headerItem()->setText(0, "Variants (" + lv_fld->caption(row) + ")");
+    MarkCurrentLists();
+    UpdateBinMenus();
+}
+
+void Tf_xseq::LoadVariants(const QString& binId)
+{
+    lv_var->clearRows();
+    const bool trash = binId == xseq::kTrashId;
+    for (const xseq::VariantRow& row : Variants.RowsOf(binId)) {
+        lv_var->addRow(row.caption, row.isBin ? 0 : 1, {row.id});
+        if (!trash)
+            lv_var->topLevelItem(lv_var->rowCount() - 1)->setFlags(
+                lv_var->topLevelItem(lv_var->rowCount() - 1)->flags() | Qt::ItemIsEditable);
+    }
+    MarkCurrentLists();
+}
+
+void Tf_xseq::OpeningSteps()
+{
+    SaveXSequence(false);
+    const int frames = Form1 ? int(Form1->lb_files.size()) : 0;
+    ShowProgress("Open Variant", "Opening...", false, frames - 1);
+    const QString folder = xseq::VariantFolderOf(CurrentSequenceFolder, VariantFolderId());
+    XSeqSubFolder = folder.mid(CurrentSequenceFolder.size());
+    // The rows of another variant never stand in for a variant whose file is missing.
+    kvo_xseq->Rows.clear();
+    kvo_xseq->setCurrentRow(-1);
+    ReloadRows();
+    RowsChanged();
+    ApplyToFrameList();
+    LoadHistory();
+    FinalizeAction(0);
+    DrawFilmstrip();
+    HideProgress();
+    if (f_dpSets)
+        f_dpSets->b_freeRamClick();
+    if (f_windowMIX)
+        f_windowMIX->mi_pauseClick();
+    UpdateMenusAndInfo();
+}
+
+void Tf_xseq::OpenVariant()
+{
+    const int row = lv_var->selectedIndex();
+    if (lv_var->rowCount() == 0 || row < 0 || ViewedBinId() == xseq::kTrashId)
+        return;
+    const QString id = lv_var->subItem(row, 0);
+    if (id != u"main" && !QFileInfo(xseq::VariantFolderOf(RootFolder, id)).isDir()) {
+        myDialogs::MessageDlgWithForm("The folder of this variant is missing:\r" + xseq::VariantFolderOf(RootFolder, id),
+                                      myDialogs::mtInformation, myDialogs::mbOKOnly, MessageForm, 0);
+        return;
+    }
+    SaveXSequence(false);
+    CurrentVariantId = id;
+    CurrentVariantBinIndex = CurrentBinIndex;
+    CurrentBinName = lv_fld->caption(CurrentBinIndex);
+    CurrentVariantName = lv_var->caption(row);
+    MarkCurrentLists();
+    SaveViewSettings();
+    ShowCurrentVariant();
+    OpeningSteps();
+}
+
+void Tf_xseq::SwitchToBuiltInVariant()
+{
+    CurrentVariantId = QString::fromUtf16(xseq::kMainId);
+    CurrentVariantName = CurrentBinName = QString::fromUtf16(xseq::kInitialName);
+    CurrentBinIndex = CurrentVariantBinIndex = 0;
+    MarkCurrentLists();
+    SelectCurrentBin();
+    ShowCurrentVariant();
+    SaveViewSettings();
+    OpeningSteps();
+}
+
+void Tf_xseq::UpdateBinMenus()
+{
+    const bool active = RootIsSequence() && f_project && f_project->ActiveSequenceIndex() >= 0;
+    const int bin = lv_fld->selectedIndex();
+    const QString binId = BinIdAt(bin);
+    NewBin1->setEnabled(active);
+    DeleteBin1->setEnabled(active && bin >= 0 && binId != xseq::kMainId && binId != xseq::kTrashId);
+    DuplicateBin1->setEnabled(false);
+    const bool trash = ViewedBinId() == xseq::kTrashId;
+    const int selected = int(SelectedVariantIds().size());
+    for (QAction* item : {NewVariant1, DuplicateVariant1, Appendtocurrent1, Insertintocurrent1, MovetoTrash1}) {
+        item->setVisible(!trash);
+        item->setEnabled(active);
+    }
+    Restore1->setVisible(trash);
+    Restore1->setEnabled(active);
+    DuplicateVariant1->setEnabled(active && selected == 1);
+    Insertintocurrent1->setEnabled(active && kvo_xseq->currentRow() >= 0);
+}
+
+QStringList Tf_xseq::SelectedVariantIds() const
+{
+    QStringList ids;
+    for (int i = 0; i < lv_var->rowCount(); ++i)
+        if (lv_var->topLevelItem(i)->isSelected())
+            ids << lv_var->subItem(i, 0);
+    return ids;
+}
+
+QString Tf_xseq::AddVariantEntry(const QString& name)
+{
+    const QString id = xseq::NewId("var", Ids, [this](const QString& candidate) {
+        return Variants.HasSection(candidate) || QFileInfo::exists(xseq::VariantFolderOf(RootFolder, candidate));
+    });
+    QString parent = ViewedBinId();
+    if (parent.isEmpty() || parent == xseq::kTrashId)
+        parent = BinIdAt(CurrentVariantBinIndex).isEmpty() ? QString::fromUtf16(xseq::kMainId) : BinIdAt(CurrentVariantBinIndex);
+    QDir().mkpath(xseq::VariantFolderOf(RootFolder, id));
+    if (!Variants.AddVariant(id, name, parent))
+        program_log::LogCaught("Writing " + Variants.Path());
+    if (parent == ViewedBinId())
+        lv_var->addRow(name, 1, {id});
+    return id;
+}
+
+void Tf_xseq::NewBin1Click()
+{
+    BinCounter = Variants.BinCounter();
+    const QString name = xseq::CountedName("Bin", BinCounter);
+    const QString id = xseq::NewId("bin", Ids, [this](const QString& candidate) { return Variants.HasSection(candidate); });
+    Variants.AddBin(id, name);
+    FillBins();
+    CurrentBinIndex = lv_fld->findBySubItem(0, id);
+    lv_fld->selectRow(CurrentBinIndex);
+    OpenBin();
+    BinCounter = xseq::NextCounter(BinCounter);
+    Variants.WriteCounters(BinCounter, Variants.VariantCounter());
+    if (isVisible())
+        lv_fld->editItem(lv_fld->topLevelItem(CurrentBinIndex), 0);
+}
+
+void Tf_xseq::DeleteBin1Click()
+{
+    const int row = lv_fld->selectedIndex();
+    const QString id = BinIdAt(row);
+    if (id == xseq::kMainId || id == xseq::kTrashId) {
+        myDialogs::MessageDlgWithForm(id == xseq::kMainId ? "\"Initial\" bin cannot be deleted."
+                                                           : "\"Trash\" bin cannot be deleted.",
+                                      myDialogs::mtInformation, myDialogs::mbOKOnly, MessageForm, 0);
+        return;
+    }
+    if (row < 0)
+        return;
+    Variants.SetBinDeleted(id, true);
+    const bool heldOpen = row == CurrentVariantBinIndex;
+    // The open variant's bin keeps its row number when a bin above it goes.
+    if (row < CurrentVariantBinIndex)
+        --CurrentVariantBinIndex;
+    FillBins();
+    if (heldOpen) {
+        SwitchToBuiltInVariant();
+    } else {
+        CurrentBinIndex = CurrentVariantBinIndex;
+        SelectCurrentBin();
+    }
+}
+
+void Tf_xseq::NewVariant1Click()
+{
+    if (!RootIsSequence())
+        return;
+    OpeningSteps();
+    SaveXSequence(false);
+    VariantCounter = Variants.VariantCounter();
+    const QString name = xseq::CountedName("Variant", VariantCounter);
+    const QString id = AddVariantEntry(name);
+    CurrentVariantId = id;
+    CurrentVariantName = name;
+    CurrentVariantBinIndex = CurrentBinIndex;
+    CurrentBinName = lv_fld->caption(CurrentBinIndex);
+    // The new variant starts without rows: its file holds the empty timeline.
+    const QString folder = xseq::VariantFolderOf(CurrentSequenceFolder, id);
+    XSeqSubFolder = folder.mid(CurrentSequenceFolder.size());
+    kvo_xseq->Rows.clear();
+    RowsChanged();
+    SaveXSequence(false);
+    lv_var->selectRow(lv_var->findBySubItem(0, id));
+    OpenVariant();
+    VariantCounter = xseq::NextCounter(VariantCounter);
+    Variants.WriteCounters(Variants.BinCounter(), VariantCounter);
+    SaveXSequence(false);
+    if (isVisible() && lv_var->selectedIndex() >= 0)
+        lv_var->editItem(lv_var->topLevelItem(lv_var->selectedIndex()), 0);
+}
+
+void Tf_xseq::DuplicateVariant1Click()
+{
+    const QStringList selected = SelectedVariantIds();
+    if (selected.size() != 1 || !RootIsSequence())
+        return;
+    const int row = lv_var->findBySubItem(0, selected.first());
+    const QString source = VariantFileOf(selected.first());
+    const QString id = AddVariantEntry(lv_var->caption(row) + " Copy");
+    if (QFileInfo(source).isFile())
+        platform::FileOps::current().copyNoReplace(source, xseq::VariantFolderOf(RootFolder, id) + QFileInfo(source).fileName());
+}
+
+void Tf_xseq::SnapshotVariant()
+{
+    if (!RootIsSequence() || !f_project || f_project->ActiveSequenceIndex() < 0)
+        return;
+    const QString id = AddVariantEntry(CurrentVariantName + " " + xseq::ShortStamp(Ids.now()));
+    SaveXSequence(false);
+    const QString source = XSequenceFile();
+    if (QFileInfo(source).isFile())
+        platform::FileOps::current().copyNoReplace(source, xseq::VariantFolderOf(RootFolder, id) + QFileInfo(source).fileName());
+    MarkCurrentLists();
+}
+
+void Tf_xseq::SplitVariant()
+{
+    if (!RootIsSequence() || !f_project || f_project->ActiveSequenceIndex() < 0)
+        return;
+    const int at = kvo_xseq->currentRow();
+    const int rows = kvo_xseq->rowCount();
+    if (at < 0 || rows < 2)
+        return;
+    // At the first row nothing would stay before the split, and both variants would keep every row.
+    if (!xseq::CanSplit(rows, at)) {
+        myDialogs::MessageDlgWithForm("A variant cannot be split at its first row.", myDialogs::mtInformation,
+                                      myDialogs::mbOKOnly, MessageForm, 0);
+        return;
+    }
+    const QString id = AddVariantEntry(CurrentVariantName + " Split " + xseq::ShortStamp(Ids.now()));
+    PushUndo();
+    const QString current = XSequenceFile();
+    const QString split = xseq::VariantFolderOf(RootFolder, id) + QFileInfo(current).fileName();
+    // The new variant is written first: when it fails, the current rows stay whole.
+    if (!SaveRows(split, at, rows - 1) || !SaveRows(current, 0, at - 1)) {
+        myDialogs::MessageDlgWithForm("The split variant could not be written:\r" + split, myDialogs::mtInformation,
+                                      myDialogs::mbOKOnly, MessageForm, 0);
+        return;
+    }
+    kvo_xseq->Rows.clear();
+    ReloadRows();
+    ApplyToFrameList();
+    FinalizeAction(0);
+    UpdateMenusAndInfo();
+    if (TRAMPlayer* player = CurrentRamPlayer())
+        player->InvalidateCache();
+    DrawFilmstrip();
+}
+
+void Tf_xseq::JoinVariants(bool insert)
+{
+    if (insert && kvo_xseq->currentRow() < 0)
+        return;
+    for (const QString& id : SelectedVariantIds()) {
+        xseq::Rows added;
+        LoadRows(added, VariantFileOf(id));
+        if (insert)
+            xseq::InsertJoined(kvo_xseq->Rows, kvo_xseq->currentRow(), std::move(added));
+        else
+            xseq::AppendJoined(kvo_xseq->Rows, std::move(added));
+    }
+    textRead_.clear();
+    RowsChanged();
+    ApplyToFrameList();
+    FinalizeAction(0);
+    SaveXSequence(true);
+    UpdateMenusAndInfo();
+    if (TRAMPlayer* player = CurrentRamPlayer())
+        player->InvalidateCache();
+}
+
+void Tf_xseq::Appendtocurrent1Click() { JoinVariants(false); }
+void Tf_xseq::Insertintocurrent1Click() { JoinVariants(true); }
+
+void Tf_xseq::MovetoTrash1Click()
+{
+    const QStringList ids = SelectedVariantIds();
+    bool openOne = false;
+    for (const QString& id : ids) {
+        // The built-in variant always stays in its bin.
+        if (id == u"main")
+            continue;
+        Variants.TrashVariant(id, ViewedBinId());
+        openOne = openOne || id == CurrentVariantId;
+    }
+    if (openOne)
+        SwitchToBuiltInVariant();
+    else
+        SelectCurrentBin();
+}
+
+void Tf_xseq::Restore1Click()
+{
+    for (int i = 0; i < lv_var->rowCount(); ++i) {
+        if (!lv_var->topLevelItem(i)->isSelected())
+            continue;
+        const QString id = lv_var->subItem(i, 0);
+        if (lv_var->imageIndex(i) == 0)
+            Variants.SetBinDeleted(id, false);
+        else
+            Variants.RestoreVariant(id);
+    }
+    FillBins();
+    SelectCurrentBin();
+}
+
+bool Tf_xseq::CanDropOnBin(int row) const
+{
+    if (row < 0 || row >= lv_fld->rowCount() || BinIdAt(row) == xseq::kTrashId || row == CurrentBinIndex)
+        return false;
+    const QStringList ids = SelectedVariantIds();
+    return !ids.isEmpty() && !ids.contains(QString::fromUtf16(xseq::kMainId));
+}
+
+void Tf_xseq::DropOnBin(int row)
+{
+    if (!CanDropOnBin(row))
+        return;
+    const QStringList ids = SelectedVariantIds();
+    for (const QString& id : ids)
+        Variants.SetParent(id, BinIdAt(row));
+    if (ids.contains(CurrentVariantId)) {
+        CurrentVariantBinIndex = row;
+        CurrentBinName = lv_fld->caption(row);
+        SelectCurrentBin();
+        ShowCurrentVariant();
+        SaveViewSettings();
+    } else {
+        SelectCurrentBin();
+    }
+}
+
+void Tf_xseq::RenameBin(int row, const QString& text)
+{
+    const QString id = BinIdAt(row);
+    const QString name = text.trimmed();
+    const bool reserved = name.compare(u"initial", Qt::CaseInsensitive) == 0 ||
+                          name.compare(u"trash", Qt::CaseInsensitive) == 0;
+    if (row < 0 || name.isEmpty() || reserved || id == xseq::kMainId || id == xseq::kTrashId)
+        return;
+    lv_fld->setCaption(row, name);
+    Variants.SetName(id, name);
+    if (row == CurrentVariantBinIndex) {
+        CurrentBinName = name;
+        ShowCurrentVariant();
+        SaveViewSettings();
+    }
+    if (row == CurrentBinIndex)
+        lv_var->headerItem()->setText(0, "Variants (" + name + ")");
+}
+
+void Tf_xseq::RenameVariant(int row, const QString& text)
+{
+    const QString id = lv_var->subItem(row, 0);
+    const QString name = text.trimmed();
+    if (row < 0 || name.isEmpty() || name.compare(u"initial", Qt::CaseInsensitive) == 0 || id == xseq::kMainId ||
+        ViewedBinId() == xseq::kTrashId)
+        return;
+    lv_var->setCaption(row, name);
+    Variants.SetName(id, name);
+    Variants.SetParent(id, ViewedBinId());
+    if (id == CurrentVariantId) {
+        CurrentVariantName = name;
+        ShowCurrentVariant();
+        SaveViewSettings();
+    }
+}
+
+void Tf_xseq::p_varBarClick()
+{
+    VariantPanelCollapsed = !VariantPanelCollapsed;
+    splt_lists->setVisible(!VariantPanelCollapsed);
+    const int upper = VariantPanelCollapsed ? p_varBar->height() + 1 : XSeqUpperHeight;
+    p_upper->setMaximumHeight(VariantPanelCollapsed ? upper : QWIDGETSIZE_MAX);
+    const int total = std::max(splt_panels->height(), upper + 40);
+    splt_panels->setSizes({upper, total - upper});
+    splt_panels->handle(1)->setEnabled(!VariantPanelCollapsed);
+    b_small->setChecked(VariantPanelCollapsed);
+    SaveViewSettings();
+    FormResize();
+}
+
+// --- Thumbnails and the filmstrip
+
+QString Tf_xseq::ShownThumbFolder() const
+{
+    const bool video = f_properties && f_properties->rb_video->isChecked();
+    const bool reference = f_properties && f_properties->cb_vRef->isChecked();
+    if (video || (reference && LiveSourceOn))
+        return VideoThumbFolders[size_t(std::clamp(CurrentVideoStream, 0, 3))];
+    return StillThumbFolders[size_t(std::clamp(CurrentFolderStream, 0, 3))];
+}
+
+QString Tf_xseq::UnusedThumbFolder() const
+{
+    if (f_properties && f_properties->rb_video->isChecked())
+        return VideoThumbFolders[size_t(std::clamp(CurrentVideoStream, 0, 3))];
+    return StillThumbFolders[size_t(std::clamp(CurrentFolderStream, 0, 3))];
+}
+
+QList<thumbnails::Stream> Tf_xseq::ThumbnailStreams() const
+{
+    QList<thumbnails::Stream> streams;
+    if (!f_properties)
+        return streams;
+    const bool reference = f_properties->cb_vRef->isChecked();
+    if (f_properties->rb_video->isChecked() || reference)
+        for (int k = 0; k < std::clamp(VideoStreamCount, 0, 4); ++k)
+            streams.append({VideoFolders[size_t(k)], VideoThumbFolders[size_t(k)], reference, 0});
+    if (f_properties->rb_folder->isChecked() || f_properties->rb_twain->isChecked())
+        for (int k = 0; k < std::clamp(FolderStreamCount, 0, 4); ++k)
+            streams.append({PreviewFolders[size_t(k)], StillThumbFolders[size_t(k)], true, 1});
+    return streams;
+}
+
+void Tf_xseq::MakeThumbnail(const QString& file, bool forced)
+{
+    // The quality goes with the call: the JPEG quality of the frames themselves is left alone.
+    const int quality = f_properties ? f_properties->rs_prevJPEGQ->value() : 90;
+    const QList<thumbnails::Stream> streams = ThumbnailStreams();
+    for (const thumbnails::Stream& s : streams)
+        if (!s.thumbFolder.isEmpty() && !QFileInfo(s.thumbFolder).isDir())
+            QDir().mkdir(s.thumbFolder);
+    const auto exists = [](const QString& path) { return QFileInfo(path).isFile(); };
+    for (const thumbnails::Job& job : thumbnails::Plan(file, forced, streams, exists)) {
+        QImage made;
+        if (!thumbnails::Make(job, quality, &made))
+            return;
+        i32_thumb = made;
+        i32_thumbView->setPixmap(QPixmap::fromImage(i32_thumb));
+        l_frameInfo->setText("Thumbnail for:");
+        l_frameInfo2->setText(file);
+    }
+}
+
+int Tf_xseq::MakeThumbnails(const QStringList& files, const QList<bool>& forced)
+{
+    const int quality = f_properties ? f_properties->rs_prevJPEGQ->value() : 90;
+    const QList<thumbnails::Stream> streams = ThumbnailStreams();
+    for (const thumbnails::Stream& s : streams)
+        if (!s.thumbFolder.isEmpty() && !QFileInfo(s.thumbFolder).isDir())
+            QDir().mkdir(s.thumbFolder);
+    // Workers take the files in turn; the GUI thread keeps the progress window alive and can stop them.
+    struct Shared {
+        std::atomic<int> next{0};
+        std::atomic<bool> stop{false};
+        QSemaphore done, finished;
+    };
+    auto shared = std::make_shared<Shared>();
+    const int count = int(files.size());
+    const int workers = std::max(1, std::min(DecodePool().maxThreadCount(), count));
+    for (int w = 0; w < workers; ++w)
+        DecodePool().start([shared, files, forced, streams, quality, count] {
+            const auto exists = [](const QString& path) { return QFileInfo(path).isFile(); };
+            while (!shared->stop) {
+                const int i = shared->next++;
+                if (i >= count)
+                    break;
+                for (const thumbnails::Job& job : thumbnails::Plan(files[i], forced.value(i), streams, exists))
+                    if (!thumbnails::Make(job, quality))
+                        break;  // an unreadable frame keeps its placeholder
+                shared->done.release();
+            }
+            shared->finished.release();
+        });
+    int handled = 0;
+    // Until every worker has ended: a stop lets each finish the file it is on, and starts none.
+    while (!shared->finished.tryAcquire(workers, 0)) {
+        if (shared->done.tryAcquire(1, 20)) {
+            ++handled;
+            if (f_openPrj)
+                f_openPrj->l_info->setText("Frame " + QString::number(handled) + " of " + QString::number(count));
+            SetProgress(handled);
+        }
+        QCoreApplication::processEvents();
+        if (!ActionRunning)
+            shared->stop = true;
+    }
+    handled += shared->done.available();
+    return handled;
+}
+
+void Tf_xseq::ShowThumbnail(const QString& path)
+{
+    i32_thumb = thumbnails::Load(path, ProgramFolder + "nothumbnail.jpg");
+    i32_thumbView->setPixmap(QPixmap::fromImage(i32_thumb));
+}
+
+void Tf_xseq::DrawFilmstrip()
+{
+    if (!p_fstripe->isVisible() || !isVisible())
+        return;
+    const QSize size(std::max(p_fstripe->width(), 4), std::max(p_fstripe->height(), 1));
+    if (i32_fstripe.size() != size)
+        i32_fstripe = QImage(size, QImage::Format_RGB32);
+    i32_fstripe.fill(Qt::black);
+    if (!kvo_xseq->Rows.empty()) {
+        const int h = kvo_xseq->rowHeight();
+        const int t = kvo_xseq->mapTo(this, QPoint(0, 0)).y() - p_fstripe->mapTo(this, QPoint(0, 0)).y() +
+                      TXSeqList::HeaderHeight + kvo_xseq->frameWidth();
+        const int top = kvo_xseq->topRow();
+        const int shown = std::min(kvo_xseq->visibleRows() + 1, kvo_xseq->rowCount() - top);
+        const QString folder = ShownThumbFolder();
+        const QString placeholder = ProgramFolder + "nothumbnail.jpg";
+        QPainter painter(&i32_fstripe);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        for (int j = 0; j < shown; ++j) {
+            const QString file = xseq::FileOf(kvo_xseq->Rows[size_t(top + j)].file);
+            const QImage picture = thumbnails::Load(thumbnails::ThumbnailFileOf(folder, file), placeholder);
+            painter.drawImage(QRect(2, t + j * h, size.width() - 4, h - 1), picture);
+        }
+    }
+    p_fstripe->setPixmap(QPixmap::fromImage(i32_fstripe));
+}
+
+void Tf_xseq::UpdateThumbnails1Click()
+{
+    if (!Form1)
+        return;
+    ShowProgress("Update thumbnails for: " + CurrentSequence.name, QString(), true, int(Form1->flb.size()) - 1);
+    QStringList files;
+    QList<bool> forced;
+    if (SelectedCount > 0) {
+        // Marked frame rows get the thumbnails they lack.
+        for (const xseq::Row& row : kvo_xseq->Rows)
+            if (row.marked && !xseq::IsXFrame(row)) {
+                files << row.file;
+                forced << false;
+            }
+    } else {
+        // Every thumbnail is made again.
+        files = Form1->flb;
+        forced = QList<bool>(files.size(), true);
+    }
+    MakeThumbnails(files, forced);
+    HideProgress();
+    if (CurrentFrame > 0 && CurrentFrame <= kvo_xseq->rowCount()) {
+        kvo_xseq->setCurrentRow(CurrentFrame - 1);
+        kvo_xseq->scrollToRow(CurrentFrame - 1);
+    }
+    DrawFilmstrip();
+}
+
+void Tf_xseq::UpdateThumbnailsforUnusedFiles1Click()
+{
+    ActionRunning = true;
+    ShowProgress("Update thumbnails for Unused Files in: " + CurrentSequence.name, QString(), true,
+                 lb_unused->count() - 1);
+    if (SelectedCount == 0) {
+        QStringList files;
+        for (int i = 0; i < lb_unused->count(); ++i)
+            files << lb_unused->item(i)->text();
+        MakeThumbnails(files, QList<bool>(files.size(), false));
+    }
+    HideProgress();
+}
+
+void Tf_xseq::ShowFilmstripe1Click()
+{
+    SaveView();
+    if (!kvo_xseq->Rows.empty())
+        kvo_xseq->setCurrentRow(0);
+    FilmstripShown = !FilmstripShown;
+    ShowFilmstripe1->setChecked(FilmstripShown);
+    p_fstripe->setVisible(FilmstripShown);
+    if (Form1)
+        if (TMenuItem* item = Form1->MenuItem(mainmenu::id::ShowFilmstrip1))
+            item->setChecked(FilmstripShown);
+    UpdateMenusAndInfo();
+    FormResize();
+    RestoreView();
+    DrawFilmstrip();
+}
+
 void Tf_xseq::CheckUnusedFiles()
 {
     if (!Form1 || (kvo_xseq->Rows.empty() && XHistory.entries.isEmpty()))
@@ -1267,12 +2150,9 @@ void Tf_xseq::lb_unusedClick()
     if (QListWidgetItem* item = lb_unused->currentItem()) {
         l_frameInfo->setText("Unused File");
         l_frameInfo2->setText(item->text());
+        ShowThumbnail(thumbnails::ThumbnailFileOf(UnusedThumbFolder(), item->text()));
     }
 }
-void Tf_xseq::MakeThumbnail(const QString&, bool) {}
-void Tf_xseq::UpdateThumbnails1Click() {}
-void Tf_xseq::UpdateThumbnailsforUnusedFiles1Click() {}
-void Tf_xseq::ShowFilmstripe1Click() {}
 
 void Tf_xseq::FormResize()
 {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "timeline/xseq_bins.h"
 #include "timeline/xseq_history.h"
 #include "timeline/xseq_rows.h"
+#include "timeline/thumbnails.h"
 
 #include <QImage>
 #include <QString>
@@ -17,6 +19,7 @@ class QMenu;
 class QMouseEvent;
 class QPushButton;
 class QSplitter;
+class TListView;
 class TXSeqList;
 
 // The X-Sequencer window: the exposure rows of the current sequence, the source of the frame list that
@@ -112,20 +115,79 @@ public:
     QString CurrentVariantId = QStringLiteral("main");
     QString CurrentVariantName = QStringLiteral("Initial");
     QString CurrentBinName = QStringLiteral("Initial");
+    int BinCounter = 1;
+    int VariantCounter = 1;
+    int CurrentBinIndex = 0;         // the bin row whose variants are listed (italic)
+    int CurrentVariantBinIndex = 0;  // the bin row that holds the open variant (bold)
+    int XSeqUpperHeight = 150;
+    bool VariantPanelCollapsed = true;
+    xseq::VariantStore Variants;  // Variants.ini of RootFolder
+    xseq::IdSource Ids = xseq::IdSource::System();
     // The sequence folder whose bins and variants are listed.
     void SetRootFolder(const QString& folder);
     // The current variant's folder name, empty for the built-in one.
     QString VariantFolderId() const;
+    QString VariantFileOf(const QString& id) const;
+    void ShowCurrentVariant();
     void LoadBins();
     void LoadViewSettings();
+    void SaveViewSettings();
+    void SelectCurrentBin();
+    void OpenBin();
+    void LoadVariants(const QString& binId);
+    void OpenVariant();
+    // The id of the bin row, or of the bin being viewed.
+    QString BinIdAt(int row) const;
+    QString ViewedBinId() const { return BinIdAt(CurrentBinIndex); }
+    // Dragging variant rows onto a bin row.
+    bool CanDropOnBin(int row) const;
+    void DropOnBin(int row);
+    // A rename in place ended with this text.
+    void RenameBin(int row, const QString& text);
+    void RenameVariant(int row, const QString& text);
+    void p_varBarClick();
+
+    QWidget* p_upper = nullptr;
+    QWidget* p_bins = nullptr;
+    QWidget* p_varBar = nullptr;
+    QLabel* l_currVar = nullptr;
+    QAbstractButton* b_small = nullptr;
+    TListView* lv_fld = nullptr;
+    TListView* lv_var = nullptr;
+    QSplitter* splt_panels = nullptr;
+    QSplitter* splt_lists = nullptr;
+    QMenu* pm_bins = nullptr;
+    QMenu* pm_variants = nullptr;
+    QAction* NewBin1 = nullptr;
+    QAction* DuplicateBin1 = nullptr;
+    QAction* DeleteBin1 = nullptr;
+    QAction* NewVariant1 = nullptr;
+    QAction* DuplicateVariant1 = nullptr;
+    QAction* Appendtocurrent1 = nullptr;
+    QAction* Insertintocurrent1 = nullptr;
+    QAction* Restore1 = nullptr;
+    QAction* MovetoTrash1 = nullptr;
+    void UpdateBinMenus();
 
     // --- Thumbnails and the filmstrip
     QImage i32_thumb;  // the thumbnail of the current row
+    QLabel* i32_thumbView = nullptr;
     QLabel* l_frameInfo;
     QLabel* l_frameInfo2;
     bool FilmstripShown = false;
+    QImage i32_fstripe;  // one thumbnail per visible row, beside the rows
+    QLabel* p_fstripe = nullptr;
     void FormResize();
     void DrawFilmstrip();
+    void ShowThumbnail(const QString& path);
+    // The folder whose thumbnails the preview and the filmstrip show, and the one of the unused files.
+    QString ShownThumbFolder() const;
+    QString UnusedThumbFolder() const;
+    // The streams the current source makes thumbnails for.
+    QList<thumbnails::Stream> ThumbnailStreams() const;
+    // Makes the thumbnails of these files on the decode pool, under the progress window, until done or
+    // stopped; returns how many files were handled.
+    int MakeThumbnails(const QStringList& files, const QList<bool>& forced);
     void CheckUnusedFiles();
     void b_chkUnClick();
     void lb_unusedClick();
@@ -217,9 +279,18 @@ public Q_SLOTS:
     void FindBookmarkUp1Click();
     void FindBookmarkDown1Click();
     void lb_histDblClick();
+    void NewBin1Click();
+    void DeleteBin1Click();
+    void NewVariant1Click();
+    void DuplicateVariant1Click();
+    void Appendtocurrent1Click();
+    void Insertintocurrent1Click();
+    void Restore1Click();
+    void MovetoTrash1Click();
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -231,6 +302,16 @@ private:
     void HistoryStepped(const QString& file);
     void ShowHistoryList();
     void FinishDelete();
+    bool RootIsSequence() const;
+    // A new variant's id, section and folder; its row in the list.
+    QString AddVariantEntry(const QString& name);
+    void OpeningSteps();
+    void SwitchToBuiltInVariant();
+    void MarkCurrentLists();
+    QStringList SelectedVariantIds() const;
+    void JoinVariants(bool insert);
+    // The list of the rows shown when the list is rebuilt, and the variant bold in it.
+    void FillBins();
 
     int savedTop_ = 0;
     int savedCurrent_ = -1;

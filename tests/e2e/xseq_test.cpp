@@ -6,6 +6,9 @@
 #include "app/grabber_info_window.h"
 #include "app/main_window.h"
 #include "core/program_state.h"
+#include "core/image_file_io.h"
+#include "core/ini_file.h"
+#include "core/list_view.h"
 #include "core/text_file.h"
 #include "playback/instant_playback_window.h"
 #include "playback/mix_window.h"
@@ -127,34 +130,126 @@ TEST_F(XSequencerOutside, GrabHoldUndoRedoFollowTheRowsOnDiskAndInPlayback)
     EXPECT_TRUE(testkit::AskedTexts().isEmpty()) << S(testkit::AskedTexts().join(" / "));
 }
 
-// The same road in the built program: the rows on disk after each step.
-TEST(XSequencerProgram, GrabHoldUndoRedoLeaveTheRowsOnDisk)
+QColor MeanColour(const QImage& image)
 {
-    const QString chooser = "^Welcome to Zoetrix!$", main = "^Zoetrix - Walk";
-    testkit::Xvfb x;
-    ASSERT_TRUE(x.running());
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    qint64 sum[3] = {0, 0, 0};
+    for (int y = 0; y < rgb.height(); ++y)
+        for (int x = 0; x < rgb.width(); ++x) {
+            const QRgb p = rgb.pixel(x, y);
+            sum[0] += qRed(p), sum[1] += qGreen(p), sum[2] += qBlue(p);
+        }
+    const qint64 n = std::max<qint64>(1, qint64(rgb.width()) * rgb.height());
+    return QColor(int(sum[0] / n), int(sum[1] / n), int(sum[2] / n));
+}
+
+// Each frame's thumbnail: 160 x 120 with the frame's mean colour.
+void ExpectThumbnailsOf(const QString& frames, const QString& thumbs, const QStringList& names)
+{
+    for (const QString& name : names) {
+        QImage frame, thumb;
+        ASSERT_TRUE(ImageFileIO::LoadImageFile(frame, frames + name).ok()) << S(frames + name);
+        ASSERT_TRUE(ImageFileIO::LoadImageFile(thumb, thumbs + QFileInfo(name).completeBaseName() + ".jpg").ok())
+            << S(thumbs + name);
+        EXPECT_EQ(thumb.size(), QSize(160, 120));
+        const QColor a = MeanColour(frame), b = MeanColour(thumb);
+        EXPECT_LE(std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()), 24)
+            << S(name) << " " << S(a.name()) << " " << S(b.name());
+    }
+}
+
+TEST_F(XSequencerOutside, SplitAndQuickDuplicateMakeVariantsThatOpenWithTheirOwnRows)
+{
+    VideoThumbFolders[0] = CurrentSequenceFolder + "X-Files/thumbv_01/";
+    f_xseq->SetRootFolder(CurrentSequenceFolder);
+    Command("SequencerXSheet1");
+    for (int i = 0; i < 5; ++i)
+        Command("GrabFrame1");
+    const QString xsq = "walk_seq.xsq";
+    const QStringList grabbed = Lines(xsq);
+    ASSERT_EQ(grabbed.size(), 5);
+    ExpectThumbnailsOf(VideoFolders[0], VideoThumbFolders[0], Form1->lb_files);
+
+    // The fourth row clicked: the click enables the commands that need a current row.
+    TXSeqList* list = f_xseq->kvo_xseq;
+    int y = 0;
+    while (y < list->viewport()->height() && list->rowAt(y) != 3)
+        ++y;
+    ASSERT_EQ(list->rowAt(y), 3);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(20, y));
+    ASSERT_EQ(list->currentRow(), 3);
+    Command("Split1");
+    EXPECT_EQ(Lines(xsq), grabbed.mid(0, 3));
+    ini_file::IniFile ini;
+    ASSERT_TRUE(ini.load(CurrentSequenceFolder + "Variants.ini"));
+    QStringList variants;
+    for (const QString& section : ini.sections())
+        if (section.startsWith("var"))
+            variants << section;
+    ASSERT_EQ(variants.size(), 1) << "the built-in variant and the split one";
+    EXPECT_TRUE(ini.readString(variants[0], "name").startsWith("Initial Split "));
+
+    const auto open = [](int row) {
+        f_xseq->lv_var->clearSelection();
+        f_xseq->lv_var->selectRow(row);
+        f_xseq->OpenVariant();
+    };
+    ASSERT_EQ(f_xseq->lv_var->rowCount(), 2);
+    open(1);
+    EXPECT_EQ(text_file::Read(f_xseq->XSequenceFile()).lines.size(), 2);
+    EXPECT_EQ(Form1->lb_files, (QStringList{QFileInfo(grabbed[3].section(',', 3, 3)).fileName(),
+                                            QFileInfo(grabbed[4].section(',', 3, 3)).fileName()}));
+    Command("QuickDuplicate1");
+    ASSERT_EQ(f_xseq->lv_var->rowCount(), 3);
+    const QStringList splitRows = Form1->lb_files;
+    open(2);
+    EXPECT_EQ(Form1->lb_files, splitRows) << "the duplicate has the same rows";
+    open(0);
+    EXPECT_EQ(f_xseq->kvo_xseq->rowCount(), 3);
+    EXPECT_EQ(Lines(xsq), grabbed.mid(0, 3));
+    EXPECT_TRUE(testkit::AskedTexts().isEmpty()) << S(testkit::AskedTexts().join(" / "));
+}
+
+const QString ChooserTitle = "^Welcome to Zoetrix!$", MainTitle = "^Zoetrix - Walk";
+
+// A project "Walk" made through the chooser, with the test card as its video source; the program started
+// again on it with a new sequence and the X-Sequencer open. Returns the X-Sequencer's window id.
+QString StartWalkProgram(const testkit::Xvfb& x, QProcess& program, QString& projectFolder)
+{
     qputenv("ZOETRIX_VIDEO_DEVICES", "Test Card=testsrc2=size=64x48:rate=25");
     QProcessEnvironment env = x.environment();
     testkit::AnswerBoxes(env, "Leave the application? => Yes\nPlease wait for grabbing finish. => OK\n");
     {
-        QProcess program;
-        testkit::StartProgram(program, env);
-        testkit::CreateProjectThroughTheChooser(x, program, chooser, "Walk");
-        testkit::ExitThroughTheMenu(x, program, main);
+        QProcess first;
+        testkit::StartProgram(first, env);
+        testkit::CreateProjectThroughTheChooser(x, first, ChooserTitle, "Walk");
+        testkit::ExitThroughTheMenu(x, first, MainTitle);
     }
-    if (HasFatalFailure())
-        return;
-    const QString projectFolder = QDir::homePath() + "/ZTXProjects/Walk/";
-    ASSERT_TRUE(testkit::SetProjectKeys(projectFolder + "Walk.kvo", {{"source", "v"},
+    if (::testing::Test::HasFatalFailure())
+        return {};
+    projectFolder = QDir::homePath() + "/ZTXProjects/Walk/";
+    EXPECT_TRUE(testkit::SetProjectKeys(projectFolder + "Walk.kvo", {{"source", "v"},
                                                                      {"sourcemode", "1"},
                                                                      {"refdevs_cnt", "1"},
                                                                      {"refdev0", "Test Card"}}));
-    QProcess program;
     testkit::StartProgram(program, env);
-    testkit::OpenLastProject(x, program, chooser, main);
+    testkit::OpenLastProject(x, program, ChooserTitle, MainTitle);
     testkit::NewSequenceThroughTheMenu(x, program);
-    ASSERT_EQ(S(testkit::RemoteMenu("SequencerXSheet1")), "DONE");
-    const QString sequencer = x.waitForWindow("^Zoetrix X-Sequencer$");
+    EXPECT_EQ(S(testkit::RemoteMenu("SequencerXSheet1")), "DONE");
+    return x.waitForWindow("^Zoetrix X-Sequencer$");
+}
+
+// The same road in the built program: the rows on disk after each step.
+TEST(XSequencerProgram, GrabHoldUndoRedoLeaveTheRowsOnDisk)
+{
+    const QString main = MainTitle;
+    testkit::Xvfb x;
+    ASSERT_TRUE(x.running());
+    QProcess program;
+    QString projectFolder;
+    const QString sequencer = StartWalkProgram(x, program, projectFolder);
+    if (HasFatalFailure())
+        return;
     ASSERT_FALSE(sequencer.isEmpty());
     for (int i = 0; i < 3; ++i)
         ASSERT_EQ(S(testkit::RemoteMenu("GrabFrame1")), "DONE");
@@ -187,8 +282,9 @@ TEST(XSequencerProgram, GrabHoldUndoRedoLeaveTheRowsOnDisk)
         EXPECT_EQ(lines(xseq::UndoFileName(step, prefix)), states[step - 1]) << step;
     }
 
-    // The second row clicked (below the info line and the list's header), then held with hold step 2.
-    x.run("xdotool", {"mousemove", "--window", sequencer, "20", "56", "click", "1"});
+    // The second row clicked (below the info line, the collapsed variant bar with the splitter under it, and
+    // the list's header), then held with hold step 2.
+    x.run("xdotool", {"mousemove", "--window", sequencer, "20", "80", "click", "1"});
     ASSERT_EQ(S(testkit::RemoteMenu("XFrameEdit21")), "DONE");
     ASSERT_EQ(S(testkit::RemoteMenu("AddXFrames1")), "DONE");
     const QStringList held{grabbed[0], grabbed[1], ",3,00:00:00:02," + names[1] + "*,0",
@@ -207,6 +303,56 @@ TEST(XSequencerProgram, GrabHoldUndoRedoLeaveTheRowsOnDisk)
     EXPECT_EQ(lines(xsq), held);
     EXPECT_EQ(lines(historyList.fileName()).size(), 5);
     testkit::ExitThroughTheMenu(x, program, main);
+}
+
+// Variants in the built program: five grabs, a split at the fourth row and a quick duplicate through the
+// remote socket; the rows of each variant and every frame's thumbnail on disk.
+TEST(XSequencerProgram, SplitAndQuickDuplicateLeaveVariantsAndThumbnailsOnDisk)
+{
+    testkit::Xvfb x;
+    ASSERT_TRUE(x.running());
+    QProcess program;
+    QString projectFolder;
+    const QString sequencer = StartWalkProgram(x, program, projectFolder);
+    if (HasFatalFailure())
+        return;
+    ASSERT_FALSE(sequencer.isEmpty());
+    for (int i = 0; i < 5; ++i)
+        ASSERT_EQ(S(testkit::RemoteMenu("GrabFrame1")), "DONE");
+    QDirIterator found(projectFolder, {"*_history.xsq"}, QDir::Files, QDirIterator::Subdirectories);
+    ASSERT_TRUE(found.hasNext()) << "no history list";
+    const QFileInfo historyList(found.next());
+    const QString xseqFolder = historyList.path() + "/";
+    const QString sequenceFolder = QDir::cleanPath(xseqFolder + "../..") + "/";
+    const QString xsq = historyList.fileName().chopped(int(QString("_history.xsq").size())) + ".xsq";
+    const QStringList grabbed = text_file::Read(xseqFolder + xsq).lines;
+    ASSERT_EQ(grabbed.size(), 5);
+
+    // The fourth row: one row height below the second row the grab test clicks.
+    x.run("xdotool", {"mousemove", "--window", sequencer, "20", "106", "click", "1"});
+    ASSERT_EQ(S(testkit::RemoteMenu("Split1")), "DONE");
+    ASSERT_EQ(S(testkit::RemoteMenu("QuickDuplicate1")), "DONE");
+
+    ini_file::IniFile ini;
+    ASSERT_TRUE(ini.load(sequenceFolder + "Variants.ini"));
+    QStringList variants;
+    for (const QString& section : ini.sections())
+        if (section.startsWith("var"))
+            variants << section;
+    ASSERT_EQ(variants.size(), 2) << "with the built-in one, three variants";
+    EXPECT_TRUE(ini.readString(variants[0], "name").startsWith("Initial Split ")) << S(ini.readString(variants[0], "name"));
+    EXPECT_FALSE(ini.readString(variants[1], "name").contains("Split")) << "the open variant was duplicated";
+    EXPECT_EQ(text_file::Read(xseqFolder + xsq).lines, grabbed.mid(0, 3));
+    const QStringList split = text_file::Read(xseqFolder + variants[0] + "/" + xsq).lines;
+    ASSERT_EQ(split.size(), 2);
+    EXPECT_EQ(split[0].section(',', 3), grabbed[3].section(',', 3));
+    EXPECT_EQ(split[1].section(',', 3), grabbed[4].section(',', 3));
+    EXPECT_EQ(text_file::Read(xseqFolder + variants[1] + "/" + xsq).lines, grabbed.mid(0, 3)) << "the same rows";
+    QStringList frames;
+    for (const QString& line : grabbed)
+        frames << line.section(',', 3, 3);
+    ExpectThumbnailsOf(sequenceFolder + "@Video_01/", sequenceFolder + "X-Files/thumbv_01/", frames);
+    testkit::ExitThroughTheMenu(x, program, MainTitle);
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include "app/blank_window.h"
 #include "app/forms.h"
 #include "app/main_window.h"
+#include "core/dialog_responder.h"
+#include "core/ini_file.h"
+#include "core/image_file_io.h"
 #include "core/list_view.h"
 #include "core/program_state.h"
 #include "core/text_file.h"
@@ -23,6 +26,9 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -364,4 +370,332 @@ TEST_F(XSequencer, AFrameOnDiskThatNoRowNamesIsOfferedBack)
     x()->PasteAppend1Click();
     EXPECT_EQ(Files(x()), "f1.jpg f2.jpg f3.jpg f4.jpg");
     EXPECT_EQ(Form1->lb_files, (QStringList{"f1.jpg", "f2.jpg", "f3.jpg", "f4.jpg"}));
+}
+
+namespace {
+
+class Variants : public XSequencer {
+protected:
+    void SetUp() override
+    {
+        XSequencer::SetUp();
+        Form1->lb_files = {"f1.jpg", "f2.jpg", "f3.jpg", "f4.jpg", "f5.jpg"};
+        auto draws = std::make_shared<int>(0);
+        x()->Ids = {[] { return QDateTime(QDate(2026, 3, 4), QTime(12, 5, 9)); }, [draws] { return (*draws)++; }};
+        x()->SetRootFolder(folder);
+        x()->OpenXSequence();
+    }
+    QStringList Captions(const TListView* list)
+    {
+        QStringList captions;
+        for (int i = 0; i < list->rowCount(); ++i)
+            captions << list->caption(i);
+        return captions;
+    }
+    void Open(const QString& caption)
+    {
+        const int row = Captions(x()->lv_var).indexOf(caption);
+        ASSERT_GE(row, 0) << S(caption);
+        x()->lv_var->selectRow(row);
+        x()->OpenVariant();
+    }
+    void OpenBinNamed(const QString& caption)
+    {
+        x()->lv_fld->selectRow(Captions(x()->lv_fld).indexOf(caption));
+        x()->OpenBin();
+    }
+    ini_file::IniFile Ini()
+    {
+        ini_file::IniFile ini;
+        ini.load(folder + "Variants.ini");
+        return ini;
+    }
+};
+
+}  // namespace
+
+TEST_F(Variants, AFreshSequenceHasTheBuiltInBinsAndNothingIsWrittenWithoutOne)
+{
+    EXPECT_EQ(Captions(x()->lv_fld), (QStringList{"Initial", "Trash"}));
+    EXPECT_EQ(Captions(x()->lv_var), QStringList{"Initial"});
+    EXPECT_EQ(S(x()->l_currVar->text()), "Variant: Initial / Initial");
+    EXPECT_FALSE(QFileInfo::exists(ProgramFolder + "Variants.ini")) << "the window was made without a sequence";
+    x()->SetRootFolder(ProgramFolder);
+    x()->p_varBarClick();
+    EXPECT_FALSE(QFileInfo::exists(ProgramFolder + "Variants.ini"));
+}
+
+TEST_F(Variants, SplitKeepsTheRowsAboveAndGivesTheRestToANewVariant)
+{
+    const QStringList before = Xsq();
+    myDialogs::Responder().SetAnswer("A variant cannot be split at its first row.", myDialogs::mbOK);
+    x()->kvo_xseq->setCurrentRow(0);
+    x()->SplitVariant();
+    EXPECT_EQ(S(testkit::AskedTexts().last()), "A variant cannot be split at its first row.");
+    EXPECT_EQ(Xsq(), before);
+    EXPECT_EQ(Captions(x()->lv_var), QStringList{"Initial"});
+
+    x()->kvo_xseq->setCurrentRow(3);
+    x()->SplitVariant();
+    EXPECT_EQ(Files(x()), "f1.jpg f2.jpg f3.jpg");
+    EXPECT_EQ(Form1->lb_files, (QStringList{"f1.jpg", "f2.jpg", "f3.jpg"}));
+    EXPECT_EQ(Xsq(), before.mid(0, 3));
+    const QString id = "var202603041205090";
+    EXPECT_EQ(S(Ini().readString(id, "name")), "Initial Split 26-03-04 12:05:09");
+    EXPECT_EQ(S(Ini().readString(id, "parent")), "main");
+    EXPECT_EQ(text_file::Read(folder + "X-Files/X-Seq/" + id + "/shot.xsq").lines.size(), 2);
+
+    Open("Initial Split 26-03-04 12:05:09");
+    EXPECT_EQ(Files(x()), "f4.jpg f5.jpg");
+    EXPECT_EQ(Form1->lb_files, (QStringList{"f4.jpg", "f5.jpg"}));
+    EXPECT_EQ(S(XSeqSubFolder), "X-Files/X-Seq/" + S(id) + "/");
+    EXPECT_EQ(S(x()->l_currVar->text()), "Variant: Initial / Initial Split 26-03-04 12:05:09");
+    EXPECT_EQ(S(Ini().readString("View", "sCurrVar")), S(id));
+
+    // The quick duplicate copies the open variant's rows and leaves it open.
+    x()->SnapshotVariant();
+    EXPECT_EQ(Captions(x()->lv_var).size(), 3);
+    EXPECT_EQ(S(x()->CurrentVariantId), S(id));
+    Open(Captions(x()->lv_var).last());
+    EXPECT_EQ(Files(x()), "f4.jpg f5.jpg");
+    Open("Initial");
+    EXPECT_EQ(Files(x()), "f1.jpg f2.jpg f3.jpg");
+}
+
+TEST_F(Variants, TrashingTheOpenVariantsBinReopensTheBuiltInOneAndRestoreBringsBothBack)
+{
+    x()->NewBin1Click();
+    x()->NewBin1Click();
+    EXPECT_EQ(Captions(x()->lv_fld), (QStringList{"Initial", "Bin 01", "Bin 02", "Trash"}));
+    OpenBinNamed("Bin 01");
+    x()->NewVariant1Click();
+    EXPECT_EQ(Captions(x()->lv_var), QStringList{"Variant 01"});
+    EXPECT_EQ(Files(x()), "") << "a new variant starts empty";
+    EXPECT_EQ(S(x()->l_currVar->text()), "Variant: Bin 01 / Variant 01");
+    x()->lb_xsClipboard = {"f2.jpg"};
+    x()->PasteAppend1Click();
+    EXPECT_EQ(Files(x()), "f2.jpg");
+
+    // Appending an empty variant marks nothing; appending a variant marks its first row.
+    x()->NewVariant1Click();
+    EXPECT_EQ(Files(x()), "");
+    Open("Variant 01");
+    x()->lv_var->clearSelection();
+    x()->lv_var->topLevelItem(1)->setSelected(true);
+    x()->Appendtocurrent1Click();
+    EXPECT_EQ(Files(x()), "f2.jpg") << "the empty variant added no row and no mark";
+    x()->lv_var->clearSelection();
+    x()->lv_var->topLevelItem(0)->setSelected(true);
+    x()->Appendtocurrent1Click();
+    EXPECT_EQ(Files(x()), "f2.jpg **f2.jpg*");
+    EXPECT_EQ(text_file::Read(x()->XSequenceFile()).lines.size(), 2);
+    EXPECT_EQ(Xsq().size(), 5) << "the built-in variant keeps its rows";
+
+    x()->lv_fld->selectRow(1);
+    x()->DeleteBin1Click();
+    EXPECT_EQ(Captions(x()->lv_fld), (QStringList{"Initial", "Bin 02", "Trash"}));
+    EXPECT_EQ(S(x()->CurrentVariantId), "main");
+    EXPECT_EQ(Files(x()), "f1.jpg f2.jpg f3.jpg f4.jpg f5.jpg");
+    myDialogs::Responder().SetAnswer("\"Initial\" bin cannot be deleted.", myDialogs::mbOK);
+    x()->lv_fld->selectRow(0);
+    x()->DeleteBin1Click();
+    EXPECT_EQ(S(testkit::AskedTexts().last()), "\"Initial\" bin cannot be deleted.");
+
+    OpenBinNamed("Trash");
+    EXPECT_EQ(Captions(x()->lv_var), QStringList{"Bin 01"});
+    EXPECT_FALSE(x()->NewVariant1->isVisible());
+    x()->lv_var->topLevelItem(0)->setSelected(true);
+    x()->Restore1Click();
+    EXPECT_EQ(Captions(x()->lv_fld), (QStringList{"Initial", "Bin 01", "Bin 02", "Trash"}));
+    OpenBinNamed("Bin 01");
+    EXPECT_EQ(Captions(x()->lv_var), (QStringList{"Variant 01", "Variant 02"}));
+    Open("Variant 01");
+    EXPECT_EQ(Files(x()), "f2.jpg **f2.jpg*") << "its rows were kept";
+}
+
+TEST_F(Variants, RenamesAndDragsFollowTheirRules)
+{
+    x()->NewBin1Click();
+    OpenBinNamed("Initial");
+    x()->kvo_xseq->setCurrentRow(2);
+    x()->SplitVariant();
+    const QString split = Captions(x()->lv_var).last();
+    const struct {
+        const char* text;
+        const char* kept;
+    } bins[] = {{"trash", "Bin 01"}, {"INITIAL", "Bin 01"}, {"", "Bin 01"}, {"Walks", "Walks"}};
+    for (const auto& c : bins) {
+        x()->RenameBin(1, c.text);
+        EXPECT_EQ(S(x()->lv_fld->caption(1)), c.kept) << c.text;
+    }
+    x()->RenameBin(0, "Start");
+    EXPECT_EQ(S(x()->lv_fld->caption(0)), "Initial");
+    x()->RenameVariant(0, "Other");
+    EXPECT_EQ(S(x()->lv_var->caption(0)), "Initial") << "the built-in variant keeps its name";
+    x()->RenameVariant(1, "initial");
+    EXPECT_EQ(S(x()->lv_var->caption(1)), S(split));
+
+    x()->lv_var->topLevelItem(0)->setSelected(true);
+    EXPECT_FALSE(x()->CanDropOnBin(1)) << "the built-in variant stays";
+    x()->lv_var->clearSelection();
+    x()->lv_var->topLevelItem(1)->setSelected(true);
+    EXPECT_FALSE(x()->CanDropOnBin(0)) << "the bin being viewed";
+    EXPECT_FALSE(x()->CanDropOnBin(2)) << "the Trash";
+    ASSERT_TRUE(x()->CanDropOnBin(1));
+    x()->DropOnBin(1);
+    EXPECT_EQ(Captions(x()->lv_var), QStringList{"Initial"});
+    OpenBinNamed("Walks");
+    EXPECT_EQ(Captions(x()->lv_var), QStringList{split});
+}
+
+namespace {
+
+class Thumbs : public XSequencer {
+protected:
+    void SetUp() override
+    {
+        XSequencer::SetUp();
+        f_properties->rb_folder->setChecked(true);
+        f_properties->cb_vRef->setChecked(false);
+        FolderStreamCount = 1;
+        CurrentFolderStream = 0;
+        PreviewFolders[0] = testkit::MakeFolder(folder + "X-Files/prev_01");
+        StillThumbFolders[0] = folder + "X-Files/thumbs_01/";
+        for (int i = 0; i < 3; ++i)
+            Preview(i, colours[i]);
+        Form1->flb = Form1->lb_files;
+        x()->OpenXSequence();
+    }
+    void Preview(int i, QColor colour)
+    {
+        QImage picture(64, 48, QImage::Format_RGB32);
+        picture.fill(colour);
+        ASSERT_TRUE(ImageFileIO::SaveImageFile(picture, PreviewFolders[0] + Form1->lb_files[i]).ok());
+    }
+    QColor Thumb(int i)
+    {
+        QImage picture;
+        if (!ImageFileIO::LoadImageFile(picture, StillThumbFolders[0] + Form1->lb_files[i]).ok())
+            return QColor();
+        EXPECT_EQ(picture.size(), QSize(160, 120));
+        return QColor(picture.pixel(80, 60));
+    }
+    const QColor colours[3] = {QColor(250, 0, 0), QColor(0, 250, 0), QColor(0, 0, 250)};
+};
+
+bool Near(QColor a, QColor b)
+{
+    return a.isValid() && std::abs(a.red() - b.red()) < 12 && std::abs(a.green() - b.green()) < 12 &&
+           std::abs(a.blue() - b.blue()) < 12;
+}
+
+}  // namespace
+
+TEST_F(Thumbs, UpdateRemakesEveryThumbnailOrOnlyTheMissingOnesOfMarkedRows)
+{
+    x()->UpdateThumbnails1Click();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(Near(Thumb(i), colours[i])) << i;
+    EXPECT_FALSE(x()->ActionRunning && f_openPrj->isVisible()) << "the progress window is closed";
+
+    QFile::remove(StillThumbFolders[0] + "f2.jpg");
+    Preview(0, Qt::white);
+    x()->kvo_xseq->Rows[0].marked = true;
+    x()->SelectedCount = 1;
+    x()->UpdateThumbnails1Click();
+    EXPECT_TRUE(Near(Thumb(0), colours[0])) << "an existing thumbnail of a marked row stays";
+    EXPECT_FALSE(Thumb(1).isValid()) << "an unmarked row gets none";
+    x()->kvo_xseq->Rows[1].marked = true;
+    x()->SelectedCount = 2;
+    x()->UpdateThumbnails1Click();
+    EXPECT_TRUE(Near(Thumb(1), colours[1]));
+
+    x()->kvo_xseq->Rows[0].marked = x()->kvo_xseq->Rows[1].marked = false;
+    x()->SelectedCount = 0;
+    x()->UpdateThumbnails1Click();
+    EXPECT_TRUE(Near(Thumb(0), Qt::white)) << "without marks every thumbnail is made again";
+}
+
+TEST_F(Thumbs, AStopEndsTheUpdateWithTheWorkersDone)
+{
+    QStringList many;
+    for (int i = 0; i < 300; ++i)
+        many << QString("m%1.jpg").arg(i, 3, 10, QChar('0'));
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(Qt::gray);
+    for (const QString& name : many)
+        ASSERT_TRUE(ImageFileIO::SaveImageFile(picture, PreviewFolders[0] + name).ok());
+    Form1->flb = many;
+    QTimer::singleShot(0, x(), [this] { x()->ActionRunning = false; });
+    x()->UpdateThumbnails1Click();
+    const int made = int(QDir(StillThumbFolders[0]).entryList({"m*.jpg"}, QDir::Files).size());
+    EXPECT_LT(made, 300);
+    EXPECT_TRUE(QDir(StillThumbFolders[0]).entryList({"*.new", "*.tmp"}, QDir::Files | QDir::Hidden).isEmpty())
+        << "no half-written thumbnail";
+}
+
+TEST_F(Thumbs, PreviewAndFilmstripShowTheThumbnailsOfTheRows)
+{
+    x()->UpdateThumbnails1Click();
+    x()->ShowFrameInfo(1);
+    EXPECT_TRUE(Near(QColor(x()->i32_thumb.pixel(80, 60)), colours[1]));
+    x()->ShowFrameInfo(2);
+    EXPECT_TRUE(Near(QColor(x()->i32_thumb.pixel(80, 60)), colours[2]));
+    QFile::remove(StillThumbFolders[0] + "f3.jpg");
+    x()->ShowFrameInfo(2);
+    EXPECT_EQ(QColor(x()->i32_thumb.pixel(80, 60)), QColor(127, 127, 127)) << "grey without thumbnail";
+
+    x()->show();
+    x()->resize(400, 600);
+    x()->ShowFilmstripe1Click();
+    EXPECT_TRUE(x()->FilmstripShown);
+    EXPECT_TRUE(Form1->MenuItem(mainmenu::id::ShowFilmstrip1)->isChecked());
+    EXPECT_EQ(x()->kvo_xseq->rowHeight(), 40);
+    ASSERT_TRUE(x()->p_fstripe->isVisible());
+    const QImage& strip = x()->i32_fstripe;
+    const int top = x()->kvo_xseq->mapTo(x(), QPoint(0, 0)).y() - x()->p_fstripe->mapTo(x(), QPoint(0, 0)).y() +
+                    TXSeqList::HeaderHeight + x()->kvo_xseq->frameWidth();
+    EXPECT_TRUE(Near(QColor(strip.pixel(strip.width() / 2, top + 20)), colours[0]));
+    EXPECT_TRUE(Near(QColor(strip.pixel(strip.width() / 2, top + 60)), colours[1]));
+    EXPECT_EQ(QColor(strip.pixel(strip.width() / 2, top + 100)), QColor(127, 127, 127));
+    EXPECT_EQ(QColor(strip.pixel(strip.width() / 2, top + 200)), QColor(Qt::black)) << "below the rows";
+    x()->ShowFilmstripe1Click();
+    EXPECT_EQ(x()->kvo_xseq->rowHeight(), 13);
+    EXPECT_FALSE(x()->p_fstripe->isVisible());
+}
+
+TEST_F(XSequencer, AWorkspaceTurnsTheFilmstripOnAndTheMainMenuFollows)
+{
+    const QString file = testkit::TestFolder() + "layout.aws";
+    for (const auto& [value, shown] : {std::pair{"1", true}, std::pair{"0", true}}) {
+        testkit::WriteFile(file, QByteArray("[XSeq]\r\nvisible=0\r\npanel_height=120\r\npanelfs_visible=") + value + "\r\n");
+        ASSERT_TRUE(f_io->LoadWorkspace(file));
+        // An unchecked key leaves the strip as it is.
+        EXPECT_EQ(x()->FilmstripShown, shown) << value;
+        EXPECT_EQ(Form1->MenuItem(mainmenu::id::ShowFilmstrip1)->isChecked(), shown) << value;
+    }
+}
+
+TEST_F(Variants, AVariantWhoseFolderVanishedIsNotOpenedAndNoRowsAreLost)
+{
+    x()->kvo_xseq->setCurrentRow(2);
+    x()->SplitVariant();
+    const QString id = "var202603041205090";
+    ASSERT_TRUE(QDir(folder + "X-Files/X-Seq/" + id).removeRecursively());
+    myDialogs::Responder().SetAnswer("The folder of this variant is missing:", myDialogs::mbOK);
+    Open(Captions(x()->lv_var).last());
+    EXPECT_TRUE(testkit::AskedTexts().last().startsWith("The folder of this variant is missing:"));
+    EXPECT_EQ(S(x()->CurrentVariantId), "main");
+    EXPECT_EQ(Files(x()), "f1.jpg f2.jpg");
+    EXPECT_EQ(Xsq().size(), 2);
+    EXPECT_FALSE(QFileInfo::exists(folder + "X-Files/X-Seq/" + id)) << "nothing is written for it";
+
+    // A view naming a variant the file does not know opens the built-in one.
+    ini_file::IniFile ini = Ini();
+    ini.writeString("View", "sCurrVar", "var1");
+    ini.writeString("View", "currVarName", "Gone");
+    ASSERT_TRUE(ini.save(folder + "Variants.ini"));
+    x()->SetRootFolder(folder);
+    EXPECT_EQ(S(x()->CurrentVariantId), "main");
+    EXPECT_EQ(S(x()->l_currVar->text()), "Variant: Initial / Initial");
 }
