@@ -213,7 +213,6 @@ void TForm1::BuildMainMenu()
             }
         }
     }
-    ConnectForwardedCommands();
     ConnectAlternates();
     // The site address is a setting; "&" in it must not become an accelerator.
     if (TMenuItem* www = MenuItem(mainmenu::id::www))

@@ -179,43 +179,44 @@ public:
     void kvo_xseqDblClick();
 
 public Q_SLOTS:
-    // The editing commands, also run by the main menu's "&Edit X-Sequencer" items.
-    void Undo1Click();
-    void Redo1Click();
-    void SelectAll1Click();
-    void ClearSelection1Click();
-    void SelectFrameXframes1Click();
-    void Cut1Click();
-    void Copy1Click();
-    void Delete1Click();
-    void PasteAppend1Click();
-    void Paste1Click();
-    void PasteReplace1Click();
-    void ReversedPasteAppend1Click();
-    void PasteReversed1Click();
-    void ReversedPasteReplace1Click();
-    void SplitVariant();
-    void SnapshotVariant();
+    // The editing commands, also run by the main menu's "&Edit X-Sequencer" items (virtual, so a stand-in
+    // window can take the menu's calls).
+    virtual void Undo1Click();
+    virtual void Redo1Click();
+    virtual void SelectAll1Click();
+    virtual void ClearSelection1Click();
+    virtual void SelectFrameXframes1Click();
+    virtual void Cut1Click();
+    virtual void Copy1Click();
+    virtual void Delete1Click();
+    virtual void PasteAppend1Click();
+    virtual void Paste1Click();
+    virtual void PasteReplace1Click();
+    virtual void ReversedPasteAppend1Click();
+    virtual void PasteReversed1Click();
+    virtual void ReversedPasteReplace1Click();
+    virtual void SplitVariant();
+    virtual void SnapshotVariant();
     void Insert1Click();
     void RemoveVFrame1Click();
-    void b_addXClick();
-    void b_remXClick();
-    void AddVFrametoAll1Click();
-    void RemoveOneVframefromAll1Click();
-    void lsb_Hold1Click();
-    void lsb_Hold2Click();
-    void lsb_Hold3Click();
-    void lsb_Hold4Click();
-    void lsb_Hold5Click();
-    void lsb_HoldCClick();
-    void UpdateThumbnails1Click();
-    void UpdateThumbnailsforUnusedFiles1Click();
-    void ShowFilmstripe1Click();
-    void MarkStateinHstory1Click();
-    void ShowHistory1Click();
-    void ToggleBookmark1Click();
-    void FindBookmarkUp1Click();
-    void FindBookmarkDown1Click();
+    virtual void b_addXClick();
+    virtual void b_remXClick();
+    virtual void AddVFrametoAll1Click();
+    virtual void RemoveOneVframefromAll1Click();
+    virtual void lsb_Hold1Click();
+    virtual void lsb_Hold2Click();
+    virtual void lsb_Hold3Click();
+    virtual void lsb_Hold4Click();
+    virtual void lsb_Hold5Click();
+    virtual void lsb_HoldCClick();
+    virtual void UpdateThumbnails1Click();
+    virtual void UpdateThumbnailsforUnusedFiles1Click();
+    virtual void ShowFilmstripe1Click();
+    virtual void MarkStateinHstory1Click();
+    virtual void ShowHistory1Click();
+    virtual void ToggleBookmark1Click();
+    virtual void FindBookmarkUp1Click();
+    virtual void FindBookmarkDown1Click();
     void lb_histDblClick();
 
 protected:
