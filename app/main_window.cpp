@@ -163,6 +163,9 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName("Form1");
     setWindowTitle("Zoetrix");
+    // A new main window starts with no frames listed.
+    lb_files.clear();
+    flb.clear();
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(102, 102, 102));
     setPalette(pal);

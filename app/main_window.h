@@ -3,6 +3,7 @@
 #include "core/main_menu_table.h"
 #include "platform/wave_output.h"
 #include "core/main_menu_ids.h"
+#include "model/frame_list.h"
 
 #include <QAction>
 #include <QHash>
@@ -115,8 +116,8 @@ public:
     QImage WorkDIB;       // scratch bitmap of the render and the mix window
 
     // --- Hidden components that other windows read and write
-    QStringList lb_files;      // the frame list: file names, without folder, one per shown frame
-    QStringList flb;           // frame files of a folder, found with flbMask
+    QStringList& lb_files = model::frames().lb_files;  // the frame list: file names, one per shown frame
+    QStringList& flb = model::frames().flb;            // frame files of a folder, found with flbMask
     static inline const QString flbMask = QStringLiteral("*.bmp;*.tga;*.jpg;*.jpeg;*.tif;*.tiff;*.crw;*.cr2;*.nef");
     QStringList lb_extensions;  // the recognised frame-file extensions
     QStringList lb_oskin;       // frame files of the current onion-skin picture

@@ -261,6 +261,8 @@ public:
     void sl_playDblClick();
     // The selection strip of the X-Sequencer's rows under both play sliders.
     void DrawSliderBookmarks();
+    // The play slider's range follows the frame list.
+    void ShowFrameListRange();
     TSliderStrips* sl_playStrips;
     // The play buttons' mouse-down: the right button opens the playback settings, the left ends an
     // X-Sequencer playback, or with Alt starts one and plays at once.

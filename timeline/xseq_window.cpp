@@ -9,6 +9,7 @@
 #include "core/program_state.h"
 #include "core/talmo_str.h"
 #include "core/text_file.h"
+#include "model/frame_list.h"
 #include "playback/mix_window.h"
 #include "playback/ram_player.h"
 #include "playback/ram_player_window.h"
@@ -394,16 +395,8 @@ void Tf_xseq::ApplyToFrameList()
     if (!Form1)
         return;
     SelectedCount = 0;
-    const auto setRange = [](int max) {
-        if (f_windowMIX)
-            f_windowMIX->sl_play->setRange(0, max);
-        if (f_simplePanel)
-            f_simplePanel->SetSliderRange();
-    };
     if (kvo_xseq->Rows.empty()) {
-        Form1->lb_files.clear();
-        FrameListCount = 0;
-        setRange(0);
+        model::frames().SetFiles({});
         CurrentFrame = 0;
         if (f_windowMIX)
             f_windowMIX->UpdateFrameDisplay(CurrentFrame, FrameListCount);
@@ -411,11 +404,9 @@ void Tf_xseq::ApplyToFrameList()
     }
     ShowProgress("Update sequence: " + CurrentSequence.name, "Updating...", false, kvo_xseq->rowCount() - 1);
     xseq::FrameList list = xseq::ApplyToFrameList(kvo_xseq->Rows);
-    Form1->lb_files = std::move(list.files);
     SelectedCount = list.selected;
-    FrameListCount = int(Form1->lb_files.size());
+    model::frames().SetFiles(list.files);
     SetProgress(FrameListCount - 1);
-    setRange(FrameListCount - 1);
     if (CurrentFrame > FrameListCount)
         CurrentFrame = FrameListCount;
     if (f_windowMIX)
