@@ -1,6 +1,7 @@
 #include "model/frame_list.h"
 
 #include "core/program_state.h"
+#include "core/user_dialogs.h"
 
 namespace model {
 
@@ -29,6 +30,23 @@ void FrameList::Clear()
     flb.clear();
     SequenceFrameCount = FrameListCount = CurrentFrame = LastFrameNumber = 0;
     Q_EMIT listChanged();
+}
+
+int FrameList::ApplyRows(const xseq::Rows& rows, userio::UserDialogs& dialogs, const QString& sequenceName)
+{
+    if (rows.empty()) {
+        SetFiles({});
+        CurrentFrame = 0;
+        return 0;
+    }
+    dialogs.ProgressBegin("Update sequence: " + sequenceName, "Updating...", int(rows.size()) - 1);
+    const xseq::FrameList list = xseq::ApplyToFrameList(rows);
+    SetFiles(list.files);
+    dialogs.ProgressStep(FrameListCount - 1);
+    if (CurrentFrame > FrameListCount)
+        CurrentFrame = FrameListCount;
+    dialogs.ProgressEnd();
+    return list.selected;
 }
 
 namespace {

@@ -1,7 +1,13 @@
 #pragma once
 
+#include "timeline/xseq_rows.h"
+
 #include <QObject>
 #include <QStringList>
+
+namespace userio {
+class UserDialogs;
+}
 
 namespace model {
 
@@ -30,6 +36,9 @@ public:
     void Changed();
     // An empty list with every count at zero, as before any project is open.
     void Clear();
+    // The list becomes the frames of the X-Sequencer's rows (each X-frame once more), its progress shown
+    // through `dialogs`; the current frame stays within the list, 0 for no rows. Returns the marked rows.
+    int ApplyRows(const xseq::Rows& rows, userio::UserDialogs& dialogs, const QString& sequenceName);
 
 Q_SIGNALS:
     // The list's entries or its count changed.

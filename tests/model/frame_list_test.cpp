@@ -1,5 +1,6 @@
 #include "core/program_state.h"
 #include "model/frame_list.h"
+#include "tests/support/scripted_dialogs.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -68,6 +69,34 @@ TEST_F(FrameListTest, TheProgramsCountsAreTheListsMembers)
     EXPECT_EQ(SequenceFrameCount, 0);
     EXPECT_EQ(LastFrameNumber, 0);
     EXPECT_EQ(changed.count(), 1);
+}
+
+// The rows' frames become the list (an X-frame's row repeats its file), the progress runs from the first
+// row to the last, and the current frame is kept inside the new list.
+TEST_F(FrameListTest, RowsBecomeTheListWithTheirProgress)
+{
+    xseq::Rows rows;
+    for (const char* file : {"a.jpg", "b.jpg", "b.jpg*", "c.jpg"})
+        rows.push_back(xseq::Row{"", file});
+    rows[1].marked = true;
+    CurrentFrame = 9;
+    testkit::ScriptedDialogs dialogs;
+    QSignalSpy changed(&list, &model::FrameList::listChanged);
+
+    EXPECT_EQ(list.ApplyRows(rows, dialogs, "walk"), 1);
+    EXPECT_EQ(list.lb_files, (QStringList{"a.jpg", "b.jpg", "b.jpg", "c.jpg"}));
+    EXPECT_EQ(FrameListCount, 4);
+    EXPECT_EQ(CurrentFrame, 4);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(dialogs.said, (QStringList{"begin Update sequence: walk | Updating... | 3", "step 3", "end"}));
+
+    CurrentFrame = 2;
+    dialogs.said.clear();
+    EXPECT_EQ(list.ApplyRows({}, dialogs, "walk"), 0);
+    EXPECT_TRUE(list.lb_files.isEmpty());
+    EXPECT_EQ(FrameListCount, 0);
+    EXPECT_EQ(CurrentFrame, 0);
+    EXPECT_TRUE(dialogs.said.isEmpty()) << "no rows, no progress";
 }
 
 }  // namespace
