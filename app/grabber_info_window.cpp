@@ -9,6 +9,7 @@
 #include "core/program_state.h"
 #include "core/talmo_str.h"
 #include "core/window_shown.h"
+#include "model/frame_list.h"
 #include "platform/disk_space.h"
 #include "platform/memory_info.h"
 #include "platform/switch_box.h"
@@ -167,6 +168,8 @@ Tf_info::Tf_info(QWidget* parent) : QWidget(parent, Qt::Window | Qt::CustomizeWi
                             static_cast<QWidget*>(Label1), static_cast<QWidget*>(rse_infoFPS)})
         hidden->hide();
     connect(rse_infoFPS, &QSpinBox::valueChanged, this, [this] { UpdateInfo(SequenceFrameCount); });
+    // The counts follow the frame list.
+    connect(&model::frames(), &model::FrameList::listChanged, this, [this] { UpdateInfo(SequenceFrameCount); });
 
     t_info = new QTimer(this);
     t_info->setObjectName("t_info");

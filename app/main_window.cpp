@@ -163,6 +163,9 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName("Form1");
     setWindowTitle("Zoetrix");
+    // A new main window starts with no frames listed.
+    lb_files.clear();
+    flb.clear();
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(102, 102, 102));
     setPalette(pal);
@@ -213,7 +216,6 @@ void TForm1::BuildMainMenu()
             }
         }
     }
-    ConnectForwardedCommands();
     ConnectAlternates();
     // The site address is a setting; "&" in it must not become an accelerator.
     if (TMenuItem* www = MenuItem(mainmenu::id::www))

@@ -3,6 +3,7 @@
 #include "core/main_menu_table.h"
 #include "platform/wave_output.h"
 #include "core/main_menu_ids.h"
+#include "model/frame_list.h"
 
 #include <QAction>
 #include <QHash>
@@ -115,8 +116,8 @@ public:
     QImage WorkDIB;       // scratch bitmap of the render and the mix window
 
     // --- Hidden components that other windows read and write
-    QStringList lb_files;      // the frame list: file names, without folder, one per shown frame
-    QStringList flb;           // frame files of a folder, found with flbMask
+    QStringList& lb_files = model::frames().lb_files;  // the frame list: file names, one per shown frame
+    QStringList& flb = model::frames().flb;            // frame files of a folder, found with flbMask
     static inline const QString flbMask = QStringLiteral("*.bmp;*.tga;*.jpg;*.jpeg;*.tif;*.tiff;*.crw;*.cr2;*.nef");
     QStringList lb_extensions;  // the recognised frame-file extensions
     QStringList lb_oskin;       // frame files of the current onion-skin picture
@@ -512,6 +513,66 @@ public Q_SLOTS:
     void Delete1Click();
     void Lipsync1Click();
     void Basic1Click();
+    // The "&Edit X-Sequencer" items run the X-Sequencer's commands.
+    void Undo2Click();
+    void Redo1Click();
+    void SelectAll1Click();
+    void SelectNone1Click();
+    void SelectFrameXframes1Click();
+    void Cut1Click();
+    void Copy2Click();
+    void PasteAppend1Click();
+    void PasteInsert2Click();
+    void PasteReplace2Click();
+    void ReversedPasteAppend1Click();
+    void ReversedPasteInsert1Click();
+    void ReversedPasteReplace1Click();
+    void Delete2Click();
+    void Split1Click();
+    void QuickDuplicate1Click();
+    void AddXFrames1Click();
+    void RemoveXFrames1Click();
+    void AddOneXFrametoAll1Click();
+    void RemoveOneXFramefromAll1Click();
+    void XFrameEdit11Click();
+    void XFrameEdit21Click();
+    void XFrameEdit31Click();
+    void XFrameEdit41Click();
+    void XFrameEdit51Click();
+    void XFrameEditCustom1Click();
+    void UpdateThumbnails1Click();
+    void UpdateThumbnailsforUnusedFiles1Click();
+    void MarkCurrentStateinHstory1Click();
+    void ToggleBookmark1Click();
+    void ShowFilmstrip1Click();
+    void ShowHistory1Click();
+    void FindBookmarkUp1Click();
+    void FindBookmarkDown1Click();
+    // The hidden Hold items press the mix window's hold buttons.
+    void GrabMultipleFrames2Click();
+    void GrabMultiplewithoutDialogOpt11Click();
+    void GrabMultiplewithoutDialogOpt12Click();
+    void GrabMultiplewithoutDialogOpt13Click();
+    void GrabMultiplewithoutDialogOpt14Click();
+    void GrabMultiplewithoutDialogOpt15Click();
+    // Stepping and playing the mix window; a step is left to the audio-track window when it is active,
+    // a play ends an X-Sequencer playback first.
+    void NextFrame1Click();
+    void PrevFrame1Click();
+    void NextFframeskipxframes1Click();
+    void PreviousFframeskipxframes1Click();
+    void FirstFrame1Click();
+    void LastFrame1Click();
+    void Play1Click();
+    void Pause1Click();
+    void PlayReverse1Click();
+    void PlayLoop1Click();
+    void PlayPingPong1Click();
+    // The same plays over the X-Sequencer's selected rows.
+    void Play2Click();
+    void PlayReverse2Click();
+    void PlayLoop2Click();
+    void PlayPingPong2Click();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -529,8 +590,7 @@ private:
     void OnionSkinLevel(int index);
     void SplitViewAutomix();
     void ChooseMask(int choice);
-    // The items that hand their click to another window, and the " Alternate" items.
-    void ConnectForwardedCommands();
+    // The " Alternate" items run their original's command.
     void ConnectAlternates();
     void MenuOpened();
     void SetEditMode(bool xsequencer);

@@ -267,10 +267,7 @@ void TForm1::UpdateSequenceLineAndSlider()
 {
     if (!lb_files.isEmpty() && f_io)
         f_io->UpdateSequenceLine(CurrentSequence, lb_files.first());
-    if (f_windowMIX)
-        f_windowMIX->sl_play->setMaximum(qMax(0, FrameListCount - 1));
-    if (f_simplePanel)
-        f_simplePanel->SetSliderRange();
+    model::frames().Changed();
 }
 
 void TForm1::ReplaceFrame1Click()

@@ -494,8 +494,7 @@ void TForm1::Button2Click()
         CurrentVideoStream = ChosenVideoStream;
         CurrentFolderStream = ChosenFolderStream;
 
-        lb_files.append(name);
-        FrameListCount = int(lb_files.size());
+        model::frames().Append(name);
         GrabWait(200);
         f_xseq->AddCapturedFrame(name, PasteMode);
         if (Checked(f_properties->cb_pc))
@@ -508,11 +507,8 @@ void TForm1::Button2Click()
             CurrentFrame = FrameListCount;
 
         f_windowMIX->sl_play->blockSignals(true);
-        f_windowMIX->sl_play->setRange(0, qMax(0, FrameListCount - 1));
         f_windowMIX->sl_play->setValue(CurrentFrame - 1);
         f_windowMIX->sl_play->blockSignals(false);
-        if (f_simplePanel)
-            f_simplePanel->SetSliderRange();
         if (SequenceFrameCount > 1) {
             f_windowMIX->sl_play->setEnabled(true);
             InstantPlaybackTo = FrameListCount;

@@ -36,7 +36,6 @@
 #include <QDateTime>
 #include <QLabel>
 #include <QLocale>
-#include <QMetaObject>
 #include <QSpinBox>
 #include <QSysInfo>
 #include <algorithm>
@@ -46,12 +45,6 @@ namespace {
 bool SettingsWindowShown()
 {
     return f_properties && f_properties->isVisible();
-}
-
-void Invoke(QObject* window, const char* command)
-{
-    if (window)
-        QMetaObject::invokeMethod(window, command, Qt::DirectConnection);
 }
 
 }  // namespace
@@ -142,46 +135,109 @@ void TForm1::SetEditMode(bool xsequencer)
 void TForm1::SwitchtoXSequencerEditModeClick() { SetEditMode(true); }
 void TForm1::SwitchtoXPictureEditModeClick() { SetEditMode(false); }
 
-// --- Items that forward to another window
+// --- Items that run another window's command
 
-void TForm1::ConnectForwardedCommands()
+namespace {
+
+void RunXseq(void (Tf_xseq::*command)())
 {
-    using mainmenu::Forward;
-    for (const mainmenu::ForwardedCommand& command : mainmenu::ForwardedCommands()) {
-        TMenuItem* item = MenuItem(command.item);
-        if (!item)
-            continue;
-        item->onClick = [this, &command] {
-            switch (command.kind) {
-            case Forward::XSequencer:
-                Invoke(f_xseq, command.target);
-                break;
-            case Forward::Mix:
-                Invoke(f_windowMIX, command.target);
-                break;
-            case Forward::MixStep:
-                // The audio-track window uses these keys itself.
-                if (!(f_audioscope && f_audioscope->isActiveWindow()))
-                    Invoke(f_windowMIX, command.target);
-                break;
-            case Forward::MixPlay:
-            case Forward::MixPlaySelected:
-                if (f_windowMIX) {
-                    f_windowMIX->EndXseqPlayback();
-                    if (command.kind == Forward::MixPlaySelected)
-                        f_windowMIX->BeginXseqPlayback();
-                    Invoke(f_windowMIX, command.target);
-                }
-                break;
-            case Forward::SkipHeld:
-                SkipXFrames = true;
-                if (TMenuItem* step = MenuItem(*command.step); step && step->onClick)
-                    step->onClick();
-                break;
-            }
-        };
-    }
+    if (f_xseq)
+        (f_xseq->*command)();
 }
+
+void RunMix(void (Tf_windowMIX::*command)())
+{
+    if (f_windowMIX)
+        (f_windowMIX->*command)();
+}
+
+void StepMix(void (Tf_windowMIX::*step)())
+{
+    // The audio-track window uses these keys itself.
+    if (!(f_audioscope && f_audioscope->isActiveWindow()))
+        RunMix(step);
+}
+
+void PlayMix(void (Tf_windowMIX::*play)(), bool selectedRows)
+{
+    if (!f_windowMIX)
+        return;
+    f_windowMIX->EndXseqPlayback();
+    if (selectedRows)
+        f_windowMIX->BeginXseqPlayback();
+    (f_windowMIX->*play)();
+}
+
+}  // namespace
+
+void TForm1::Undo2Click() { RunXseq(&Tf_xseq::Undo1Click); }
+void TForm1::Redo1Click() { RunXseq(&Tf_xseq::Redo1Click); }
+void TForm1::SelectAll1Click() { RunXseq(&Tf_xseq::SelectAll1Click); }
+void TForm1::SelectNone1Click() { RunXseq(&Tf_xseq::ClearSelection1Click); }
+void TForm1::SelectFrameXframes1Click() { RunXseq(&Tf_xseq::SelectFrameXframes1Click); }
+void TForm1::Cut1Click() { RunXseq(&Tf_xseq::Cut1Click); }
+void TForm1::Copy2Click() { RunXseq(&Tf_xseq::Copy1Click); }
+void TForm1::PasteAppend1Click() { RunXseq(&Tf_xseq::PasteAppend1Click); }
+void TForm1::PasteInsert2Click() { RunXseq(&Tf_xseq::Paste1Click); }
+void TForm1::PasteReplace2Click() { RunXseq(&Tf_xseq::PasteReplace1Click); }
+void TForm1::ReversedPasteAppend1Click() { RunXseq(&Tf_xseq::ReversedPasteAppend1Click); }
+void TForm1::ReversedPasteInsert1Click() { RunXseq(&Tf_xseq::PasteReversed1Click); }
+void TForm1::ReversedPasteReplace1Click() { RunXseq(&Tf_xseq::ReversedPasteReplace1Click); }
+void TForm1::Delete2Click() { RunXseq(&Tf_xseq::Delete1Click); }
+void TForm1::Split1Click() { RunXseq(&Tf_xseq::SplitVariant); }
+void TForm1::QuickDuplicate1Click() { RunXseq(&Tf_xseq::SnapshotVariant); }
+void TForm1::AddXFrames1Click() { RunXseq(&Tf_xseq::b_addXClick); }
+void TForm1::RemoveXFrames1Click() { RunXseq(&Tf_xseq::b_remXClick); }
+void TForm1::AddOneXFrametoAll1Click() { RunXseq(&Tf_xseq::AddVFrametoAll1Click); }
+void TForm1::RemoveOneXFramefromAll1Click() { RunXseq(&Tf_xseq::RemoveOneVframefromAll1Click); }
+void TForm1::XFrameEdit11Click() { RunXseq(&Tf_xseq::lsb_Hold1Click); }
+void TForm1::XFrameEdit21Click() { RunXseq(&Tf_xseq::lsb_Hold2Click); }
+void TForm1::XFrameEdit31Click() { RunXseq(&Tf_xseq::lsb_Hold3Click); }
+void TForm1::XFrameEdit41Click() { RunXseq(&Tf_xseq::lsb_Hold4Click); }
+void TForm1::XFrameEdit51Click() { RunXseq(&Tf_xseq::lsb_Hold5Click); }
+void TForm1::XFrameEditCustom1Click() { RunXseq(&Tf_xseq::lsb_HoldCClick); }
+void TForm1::UpdateThumbnails1Click() { RunXseq(&Tf_xseq::UpdateThumbnails1Click); }
+void TForm1::UpdateThumbnailsforUnusedFiles1Click() { RunXseq(&Tf_xseq::UpdateThumbnailsforUnusedFiles1Click); }
+void TForm1::MarkCurrentStateinHstory1Click() { RunXseq(&Tf_xseq::MarkStateinHstory1Click); }
+void TForm1::ToggleBookmark1Click() { RunXseq(&Tf_xseq::ToggleBookmark1Click); }
+void TForm1::ShowFilmstrip1Click() { RunXseq(&Tf_xseq::ShowFilmstripe1Click); }
+void TForm1::ShowHistory1Click() { RunXseq(&Tf_xseq::ShowHistory1Click); }
+void TForm1::FindBookmarkUp1Click() { RunXseq(&Tf_xseq::FindBookmarkUp1Click); }
+void TForm1::FindBookmarkDown1Click() { RunXseq(&Tf_xseq::FindBookmarkDown1Click); }
+
+void TForm1::GrabMultipleFrames2Click() { RunMix(&Tf_windowMIX::lsb_Hold1Click); }
+void TForm1::GrabMultiplewithoutDialogOpt11Click() { RunMix(&Tf_windowMIX::lsb_Hold2Click); }
+void TForm1::GrabMultiplewithoutDialogOpt12Click() { RunMix(&Tf_windowMIX::lsb_Hold3Click); }
+void TForm1::GrabMultiplewithoutDialogOpt13Click() { RunMix(&Tf_windowMIX::lsb_Hold4Click); }
+void TForm1::GrabMultiplewithoutDialogOpt14Click() { RunMix(&Tf_windowMIX::lsb_Hold5Click); }
+void TForm1::GrabMultiplewithoutDialogOpt15Click() { RunMix(&Tf_windowMIX::lsb_HoldCClick); }
+
+void TForm1::NextFrame1Click() { StepMix(&Tf_windowMIX::b_nextClick); }
+void TForm1::PrevFrame1Click() { StepMix(&Tf_windowMIX::b_prevClick); }
+void TForm1::FirstFrame1Click() { StepMix(&Tf_windowMIX::b_firstClick); }
+void TForm1::LastFrame1Click() { StepMix(&Tf_windowMIX::b_lastClick); }
+
+void TForm1::NextFframeskipxframes1Click()
+{
+    SkipXFrames = true;
+    NextFrame1Click();
+}
+
+void TForm1::PreviousFframeskipxframes1Click()
+{
+    SkipXFrames = true;
+    PrevFrame1Click();
+}
+
+void TForm1::Play1Click() { PlayMix(&Tf_windowMIX::mi_playEndClick, false); }
+void TForm1::Pause1Click() { RunMix(&Tf_windowMIX::mi_pauseClick); }
+void TForm1::PlayReverse1Click() { PlayMix(&Tf_windowMIX::mi_playRevClick, false); }
+void TForm1::PlayLoop1Click() { PlayMix(&Tf_windowMIX::mi_playLoopClick, false); }
+void TForm1::PlayPingPong1Click() { PlayMix(&Tf_windowMIX::mi_playPPClick, false); }
+void TForm1::Play2Click() { PlayMix(&Tf_windowMIX::mi_playEndClick, true); }
+void TForm1::PlayReverse2Click() { PlayMix(&Tf_windowMIX::mi_playRevClick, true); }
+void TForm1::PlayLoop2Click() { PlayMix(&Tf_windowMIX::mi_playLoopClick, true); }
+void TForm1::PlayPingPong2Click() { PlayMix(&Tf_windowMIX::mi_playPPClick, true); }
 
 void TForm1::ConnectAlternates()
 {

@@ -191,10 +191,7 @@ void Tf_MultiGrab::GrabRun(int count)
     f_xseq->DrawFilmstrip();
     if (PasteMode == 0)
         CurrentFrame = FrameListCount;
-    f_windowMIX->sl_play->setRange(0, qMax(0, FrameListCount - 1));
     f_windowMIX->sl_play->setValue(CurrentFrame - 1);
-    if (f_simplePanel)
-        f_simplePanel->SetSliderRange();
     const TRAMPlayer* player = ActiveRamPlayer;
     if (!player || !player->Playing)
         f_windowMIX->ShowStoredFrame();

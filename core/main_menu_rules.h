@@ -4,7 +4,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <span>
 
 // What the main menu's own commands decide, on plain values.
 namespace mainmenu {
@@ -26,22 +25,5 @@ inline const QString BuildLabel = QStringLiteral("Build: 250706");
 QString InstallationCode(const QByteArray& machineId);
 // page + "?ver=2025.07&build=250706&type=" + code.
 QString UpdateCheckAddress(const QString& page, const QString& installationCode);
-
-// The menu items that only hand their click to another window.
-enum class Forward {
-    XSequencer,       // the X-Sequencer's command `target`
-    Mix,              // the mix window's command `target`
-    MixStep,          // the mix window's step `target`, unless the audio-track window is the active one
-    MixPlay,          // the mix window ends an X-Sequencer playback, then plays by `target`
-    MixPlaySelected,  // the same, with the X-Sequencer's selected rows as the play list
-    SkipHeld,         // SkipXFrames set, then the command of the item named `target`
-};
-struct ForwardedCommand {
-    MenuId item;
-    Forward kind;
-    const char* target;           // a command of the target window; nullptr for SkipHeld
-    const MenuId* step = nullptr;  // for SkipHeld, the item whose command runs
-};
-std::span<const ForwardedCommand> ForwardedCommands();
 
 }  // namespace mainmenu

@@ -81,7 +81,7 @@ TBackground CurrentBackground, SelectedBackground;
 TRotoscope CurrentRotoscope, SelectedRotoscope;
 bool ResizerAccepted = false;
 bool ResizeFromMenu = false;
-qint32 SequenceFrameCount, FrameListCount, CurrentFrame, LastFrameNumber, LastSequenceNumber,
+qint32 LastSequenceNumber,
     LastBackgroundNumber, LastRotoscopeNumber, SequencesCreated, SequenceCount, BackgroundCount, RotoscopeCount,
     MarkerCount;
 Tmarkers* Markers;

@@ -196,12 +196,12 @@ public Q_SLOTS:
     void b_folder2Click();
     void b_folder3Click();
     void b_folder4Click();
-    void lsb_Hold1Click();
-    void lsb_Hold2Click();
-    void lsb_Hold3Click();
-    void lsb_Hold4Click();
-    void lsb_Hold5Click();
-    void lsb_HoldCClick();
+    virtual void lsb_Hold1Click();
+    virtual void lsb_Hold2Click();
+    virtual void lsb_Hold3Click();
+    virtual void lsb_Hold4Click();
+    virtual void lsb_Hold5Click();
+    virtual void lsb_HoldCClick();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -264,6 +264,8 @@ public:
     void sl_playDblClick();
     // The selection strip of the X-Sequencer's rows under both play sliders.
     void DrawSliderBookmarks();
+    // The play slider's range follows the frame list.
+    void ShowFrameListRange();
     TSliderStrips* sl_playStrips;
     // The play buttons' mouse-down: the right button opens the playback settings, the left ends an
     // X-Sequencer playback, or with Alt starts one and plays at once.
@@ -282,15 +284,15 @@ public:
     void RAMClick();
 
 public Q_SLOTS:
-    void b_firstClick();
-    void b_prevClick();
-    void b_nextClick();
-    void b_lastClick();
-    void mi_playLoopClick();
-    void mi_playEndClick();
-    void mi_playRevClick();
-    void mi_playPPClick();
-    void mi_pauseClick();
+    virtual void b_firstClick();
+    virtual void b_prevClick();
+    virtual void b_nextClick();
+    virtual void b_lastClick();
+    virtual void mi_playLoopClick();
+    virtual void mi_playEndClick();
+    virtual void mi_playRevClick();
+    virtual void mi_playPPClick();
+    virtual void mi_pauseClick();
 
 private:
     void WirePlayer(TRAMPlayer* player);

@@ -11,6 +11,7 @@
 #include "core/image_file_io.h"
 #include "core/list_view.h"
 #include "core/talmo_str.h"
+#include "model/frame_list.h"
 #include "platform/program_folder.h"
 #include "playback/mix_controls.h"
 #include "playback/mix_picture.h"
@@ -135,7 +136,8 @@ QWidget* Tf_windowMIX::CreateTransport()
     sl_playStrips = new TSliderStrips(sl_play);
     for (QToolButton* button : {mi_play, mi_playLoop, mi_playPP, mi_playRev})
         button->installEventFilter(this);
-    sl_play->setRange(0, 1);
+    ShowFrameListRange();
+    connect(&model::frames(), &model::FrameList::listChanged, this, &Tf_windowMIX::ShowFrameListRange);
     sl_play->setEnabled(false);
     return row;
 }
@@ -227,6 +229,11 @@ void Tf_windowMIX::UpdateFrameDisplay(int Frame, int Count)
     UpdateCaption();
 }
 
+void Tf_windowMIX::ShowFrameListRange()
+{
+    sl_play->setRange(0, model::frames().SliderTop());
+}
+
 void Tf_windowMIX::ShowStoredFrame()
 {
     PlaybackRunning = false;
@@ -234,11 +241,9 @@ void Tf_windowMIX::ShowStoredFrame()
     if (GateActive || (AppMode != 2 && (!f_project || f_project->ActiveSequenceIndex() < 0)))
         return;
     sl_play->blockSignals(true);
-    sl_play->setRange(0, std::max(FrameListCount - 1, 0));
+    model::frames().Changed();
     sl_play->setValue(std::max(CurrentFrame - 1, 0));
     sl_play->blockSignals(false);
-    if (f_simplePanel)
-        f_simplePanel->SetSliderRange();
     UpdateFrameDisplay(CurrentFrame, FrameListCount);
     DrawSliderBookmarks();
     // The stored layer of the frame now current; without Automix or the keyer the layer stays as it is.

@@ -2,6 +2,7 @@
 
 #include "app/forms.h"
 #include "app/main_window.h"
+#include "model/frame_list.h"
 #include "playback/mix_window.h"
 #include "playback/slider_strips.h"
 #include "project/settings_window.h"
@@ -50,6 +51,8 @@ Tf_simplePanel::Tf_simplePanel(QWidget* parent) : QWidget(parent, Qt::Window | Q
     sl_play->setObjectName("sl_play");
     sl_play->installEventFilter(this);
     sl_playStrips = new TSliderStrips(sl_play);
+    SetSliderRange();
+    connect(&model::frames(), &model::FrameList::listChanged, this, &Tf_simplePanel::SetSliderRange);
     tb = new QSlider(Qt::Horizontal, this);
     tb->setObjectName("tb");
     tb->setRange(0, 255);
@@ -133,8 +136,7 @@ Tf_simplePanel::Tf_simplePanel(QWidget* parent) : QWidget(parent, Qt::Window | Q
 
 void Tf_simplePanel::SetSliderRange()
 {
-    if (f_windowMIX)
-        sl_play->setRange(f_windowMIX->sl_play->minimum(), f_windowMIX->sl_play->maximum());
+    sl_play->setRange(0, model::frames().SliderTop());
 }
 
 void Tf_simplePanel::FollowSlider(int value)

@@ -9,6 +9,7 @@
 #include "core/path_codec.h"
 #include "core/program_state.h"
 #include "core/talmo_str.h"
+#include "model/frame_list.h"
 #include "playback/mix_window.h"
 #include "playback/ram_player.h"
 #include "playback/transport_panel_window.h"
@@ -344,12 +345,8 @@ void Tf_Sequence::Button2Click()
     CurrentSequence = SelectedSequence;
 
     // 13.
-    if (f_windowMIX) {
-        f_windowMIX->sl_play->setRange(0, 1);
+    if (f_windowMIX)
         f_windowMIX->sl_play->setValue(0);
-        if (f_simplePanel)
-            f_simplePanel->sl_play->setRange(0, 1);
-    }
     // 14.
     QString history = "Create new sequence - " + talmo_str::Quoted(prefix) + " (" + CurrentSequence.file.Extension;
     if (formatIndex == 2)
@@ -364,8 +361,7 @@ void Tf_Sequence::Button2Click()
     // 15.
     SequenceFrameCount = 0;
     LastFrameNumber = 0;
-    Form1->lb_files.clear();
-    FrameListCount = 0;
+    model::frames().SetFiles({});
     if (f_xseq)
         f_xseq->OpenXSequence();
     CurrentFrame = SequenceFrameCount;

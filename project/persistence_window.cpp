@@ -15,6 +15,7 @@
 #include "core/program_state.h"
 #include "core/text_file.h"
 #include "export/export_window.h"
+#include "model/frame_list.h"
 #include "platform/drives.h"
 #include "playback/chroma_key_window.h"
 #include "playback/grid_window.h"
@@ -703,10 +704,8 @@ void Tf_io::ResetGrabberView()
             button->setEnabled(false);
         mix->lsb_ol1->setChecked(true);
         mix->p_onion->setEnabled(false);
-        mix->sl_play->setRange(0, 1);
+        model::frames().Changed();
         mix->sl_play->setValue(0);
-        if (f_simplePanel)
-            f_simplePanel->SetSliderRange();
         mix->sl_play->setEnabled(false);
         mix->tb->setValue(mix->tb->maximum());
         mix->tb->setEnabled(false);

@@ -10,6 +10,7 @@
 #include "core/program_log.h"
 #include "core/program_state.h"
 #include "core/talmo_str.h"
+#include "model/frame_list.h"
 #include "platform/shell.h"
 #include "playback/mix_window.h"
 #include "playback/ram_player.h"
@@ -639,8 +640,7 @@ void Tf_project::ActivateSequence(int row)
     } else {
         TSequence scanned = selected;
         project_records::ScanSequenceFolder(selected.file.Folder + firstFile, Form1->flb, scanned);
-        Form1->lb_files = Form1->flb;
-        FrameListCount = int(Form1->lb_files.size());
+        model::frames().SetFiles(Form1->flb);
         if (f_xseq)
             f_xseq->OpenXSequence();
         CurrentFrame = FrameListCount;
@@ -651,11 +651,7 @@ void Tf_project::ActivateSequence(int row)
         if (f_io && !Form1->lb_files.isEmpty())
             f_io->UpdateSequenceLine(SelectedSequence, Form1->lb_files.first());
         if (f_windowMIX) {
-            const int top = qMax(1, FrameListCount - 1);
-            f_windowMIX->sl_play->setRange(0, top);
-            if (f_simplePanel)
-                f_simplePanel->sl_play->setRange(0, top);
-            f_windowMIX->sl_play->setValue(top);
+            f_windowMIX->sl_play->setValue(model::frames().SliderTop());
             f_windowMIX->sl_play->setEnabled(true);
             f_windowMIX->tb->setEnabled(true);
         }

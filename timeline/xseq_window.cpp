@@ -9,6 +9,7 @@
 #include "core/program_state.h"
 #include "core/talmo_str.h"
 #include "core/text_file.h"
+#include "model/frame_list.h"
 #include "playback/instant_playback_window.h"
 #include "playback/mix_window.h"
 #include "playback/ram_player.h"
@@ -19,6 +20,7 @@
 #include "project/project_records.h"
 #include "project/project_window.h"
 #include "project/settings_window.h"
+#include "project/widget_dialogs.h"
 #include "timeline/xseq_list.h"
 #include "core/list_view.h"
 #include "core/decode_pool.h"
@@ -397,30 +399,37 @@ void Tf_xseq::ShowProgress(const QString& action, const QString& info, bool forc
         return;
     if (f_blank && f_blank->isVisible())
         return;
-    if (!f_openPrj)
-        return;
-    f_openPrj->l_barinfo->setText(action);
-    f_openPrj->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    f_openPrj->show();
-    f_openPrj->pb_open->SetMax(max <= 0 ? 1 : max);
-    f_openPrj->pb_open->SetPosition(0);
-    f_openPrj->l_info->setText(info);
-    f_openPrj->repaint();
+    WidgetDialogs(f_openPrj).ProgressBegin(action, info, max);
 }
 
 void Tf_xseq::SetProgress(int position)
 {
-    if (!f_openPrj)
-        return;
-    f_openPrj->pb_open->SetPosition(position);
-    f_openPrj->pb_open->repaint();
+    WidgetDialogs(f_openPrj).ProgressStep(position);
 }
 
 void Tf_xseq::HideProgress()
 {
-    if (f_openPrj)
-        f_openPrj->close();
+    WidgetDialogs(f_openPrj).ProgressEnd();
 }
+
+namespace {
+
+// The X-Sequencer's own progress rules (small lists show none), with the program's boxes.
+class XseqDialogs : public WidgetDialogs {
+public:
+    explicit XseqDialogs(Tf_xseq& xseq) : WidgetDialogs(f_openPrj), xseq_(xseq) {}
+    void ProgressBegin(const QString& action, const QString& info, int max) override
+    {
+        xseq_.ShowProgress(action, info, false, max);
+    }
+    void ProgressStep(int position) override { xseq_.SetProgress(position); }
+    void ProgressEnd() override { xseq_.HideProgress(); }
+
+private:
+    Tf_xseq& xseq_;
+};
+
+}  // namespace
 
 // --- Files
 
@@ -563,40 +572,18 @@ void Tf_xseq::ApplyToFrameList()
 {
     if (!Form1)
         return;
-    SelectedCount = 0;
-    const auto setRange = [](int max) {
-        if (f_windowMIX)
-            f_windowMIX->sl_play->setRange(0, max);
-        if (f_simplePanel)
-            f_simplePanel->SetSliderRange();
-    };
-    if (kvo_xseq->Rows.empty()) {
-        Form1->lb_files.clear();
-        FrameListCount = 0;
-        setRange(0);
-        CurrentFrame = 0;
-        if (f_windowMIX)
-            f_windowMIX->UpdateFrameDisplay(CurrentFrame, FrameListCount);
-        return;
-    }
-    ShowProgress("Update sequence: " + CurrentSequence.name, "Updating...", false, kvo_xseq->rowCount() - 1);
-    xseq::FrameList list = xseq::ApplyToFrameList(kvo_xseq->Rows);
-    Form1->lb_files = std::move(list.files);
-    SelectedCount = list.selected;
-    FrameListCount = int(Form1->lb_files.size());
-    SetProgress(FrameListCount - 1);
-    setRange(FrameListCount - 1);
-    if (CurrentFrame > FrameListCount)
-        CurrentFrame = FrameListCount;
+    XseqDialogs dialogs(*this);
+    SelectedCount = model::frames().ApplyRows(kvo_xseq->Rows, dialogs, CurrentSequence.name);
     if (f_windowMIX)
         f_windowMIX->UpdateFrameDisplay(CurrentFrame, FrameListCount);
+    if (kvo_xseq->Rows.empty())
+        return;
     CurrentSequence.length = FrameListCount;
     if (!Form1->flb.isEmpty()) {
         if (f_io)
             f_io->UpdateSequenceLine(CurrentSequence, Form1->flb.first());
         Form1->RefreshFrameList(false);
     }
-    HideProgress();
 }
 
 void Tf_xseq::FollowFrameList()

@@ -6,6 +6,7 @@
 #include "core/lpt_remote.h"
 #include "core/program_state.h"
 #include "core/talmo_str.h"
+#include "model/frame_list.h"
 #include "platform/disk_space.h"
 #include "platform/memory_info.h"
 #include "platform/switch_box.h"
@@ -170,6 +171,20 @@ TEST_F(GrabberInfo, UpdateInfoShowsCountsDurationsDiskAndMemory)
     settings.cb_playbackFPS->setCurrentIndex(-1);  // no rate chosen: the FPS base
     info.UpdateInfo(0);
     EXPECT_EQ(info.l_duration->text(), "00:00:01:05");
+}
+
+// The counts follow every change of the frame list, without anyone asking the window.
+TEST_F(GrabberInfo, TheCountsFollowTheFrameList)
+{
+    FpsBase = 25;
+    settings.cb_playbackFPS->setCurrentText("25");
+    SequenceFrameCount = 2;
+    model::frames().SetFiles({"a.jpg", "b.jpg", "c.jpg"});
+    EXPECT_EQ(info.l_grabbed->text(), "3 (2)");
+    SequenceFrameCount = 3;
+    model::frames().Append("d.jpg");
+    EXPECT_EQ(info.l_grabbed->text(), "4 (3)");
+    EXPECT_EQ(info.l_duration->text(), talmo_str::FramesToTimecodeF(4, 25));
 }
 
 TEST_F(GrabberInfo, LowDiskSpaceTurnsTheDiskLabelsRedAndBackAndAFailedQueryLeavesAll)

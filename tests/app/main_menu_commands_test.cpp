@@ -24,6 +24,7 @@
 #include <QSettings>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -31,8 +32,7 @@ using namespace mainmenu;
 
 namespace {
 
-// The X-Sequencer's and the mix window's commands, recorded by name. The main menu reaches them by name,
-// so these stand in for the windows' own.
+// The X-Sequencer's and the mix window's commands, recorded by name in place of the windows' own.
 class SpyXseq : public Tf_xseq {
     Q_OBJECT
 public:
@@ -229,21 +229,88 @@ TEST_F(MenuCommands, ForwardedItemsReachTheirWindowsCommands)
     }
 }
 
-// Every forwarded command names an item of the menu and a command its window has.
-TEST_F(MenuCommands, ForwardingTableNamesRealItemsAndCommands)
+// Every item that runs another window's command has its handler on the main window, and the command it
+// names is one its window has (or, for the skipping steps, the item whose step runs).
+TEST_F(MenuCommands, ItemsRunningOtherWindowsNameRealHandlersAndCommands)
 {
-    for (const ForwardedCommand& command : ForwardedCommands()) {
-        EXPECT_NE(Item(command.item), nullptr) << command.item.name();
+    enum Window { Xseq, Mix, SkipHeld };
+    const struct {
+        const char* item;
+        Window window;
+        const char* target;
+    } commands[] = {
+        {"Undo2", Xseq, "Undo1Click"},
+        {"Redo1", Xseq, "Redo1Click"},
+        {"SelectAll1", Xseq, "SelectAll1Click"},
+        {"SelectNone1", Xseq, "ClearSelection1Click"},
+        {"SelectFrameXframes1", Xseq, "SelectFrameXframes1Click"},
+        {"Cut1", Xseq, "Cut1Click"},
+        {"Copy2", Xseq, "Copy1Click"},
+        {"PasteAppend1", Xseq, "PasteAppend1Click"},
+        {"PasteInsert2", Xseq, "Paste1Click"},
+        {"PasteReplace2", Xseq, "PasteReplace1Click"},
+        {"ReversedPasteAppend1", Xseq, "ReversedPasteAppend1Click"},
+        {"ReversedPasteInsert1", Xseq, "PasteReversed1Click"},
+        {"ReversedPasteReplace1", Xseq, "ReversedPasteReplace1Click"},
+        {"Delete2", Xseq, "Delete1Click"},
+        {"Split1", Xseq, "SplitVariant"},
+        {"QuickDuplicate1", Xseq, "SnapshotVariant"},
+        {"AddXFrames1", Xseq, "b_addXClick"},
+        {"RemoveXFrames1", Xseq, "b_remXClick"},
+        {"AddOneXFrametoAll1", Xseq, "AddVFrametoAll1Click"},
+        {"RemoveOneXFramefromAll1", Xseq, "RemoveOneVframefromAll1Click"},
+        {"XFrameEdit11", Xseq, "lsb_Hold1Click"},
+        {"XFrameEdit21", Xseq, "lsb_Hold2Click"},
+        {"XFrameEdit31", Xseq, "lsb_Hold3Click"},
+        {"XFrameEdit41", Xseq, "lsb_Hold4Click"},
+        {"XFrameEdit51", Xseq, "lsb_Hold5Click"},
+        {"XFrameEditCustom1", Xseq, "lsb_HoldCClick"},
+        {"UpdateThumbnails1", Xseq, "UpdateThumbnails1Click"},
+        {"UpdateThumbnailsforUnusedFiles1", Xseq, "UpdateThumbnailsforUnusedFiles1Click"},
+        {"MarkCurrentStateinHstory1", Xseq, "MarkStateinHstory1Click"},
+        {"ToggleBookmark1", Xseq, "ToggleBookmark1Click"},
+        {"ShowFilmstrip1", Xseq, "ShowFilmstripe1Click"},
+        {"ShowHistory1", Xseq, "ShowHistory1Click"},
+        {"FindBookmarkUp1", Xseq, "FindBookmarkUp1Click"},
+        {"FindBookmarkDown1", Xseq, "FindBookmarkDown1Click"},
+        {"Hold1", Mix, "lsb_Hold1Click"},
+        {"Hold2", Mix, "lsb_Hold2Click"},
+        {"Hold3", Mix, "lsb_Hold3Click"},
+        {"Hold4", Mix, "lsb_Hold4Click"},
+        {"Hold5", Mix, "lsb_Hold5Click"},
+        {"HoldC", Mix, "lsb_HoldCClick"},
+        {"NextFrame1", Mix, "b_nextClick"},
+        {"PreviousFrame1", Mix, "b_prevClick"},
+        {"NextFframeskipxframes1", SkipHeld, "NextFrame1"},
+        {"PreviousFframeskipxframes1", SkipHeld, "PreviousFrame1"},
+        {"Play1", Mix, "mi_playEndClick"},
+        {"PausePlay1", Mix, "mi_pauseClick"},
+        {"PlayReverse1", Mix, "mi_playRevClick"},
+        {"PlayLoop1", Mix, "mi_playLoopClick"},
+        {"PlayPingPong1", Mix, "mi_playPPClick"},
+        {"Play2", Mix, "mi_playEndClick"},
+        {"PlayReverse2", Mix, "mi_playRevClick"},
+        {"PlayLoop2", Mix, "mi_playLoopClick"},
+        {"PlayPingPong2", Mix, "mi_playPPClick"},
+        {"FirstFrame1", Mix, "b_firstClick"},
+        {"LastFrame1", Mix, "b_lastClick"},
+    };
+    for (const auto& command : commands) {
+        EXPECT_NE(Item(command.item), nullptr) << command.item;
+        const auto entry = std::find_if(MainMenuEntries().begin(), MainMenuEntries().end(),
+                                        [&](const MenuEntry& e) { return std::string_view(e.name) == command.item; });
+        ASSERT_NE(entry, MainMenuEntries().end()) << command.item;
+        ASSERT_NE(entry->handler, nullptr) << command.item;
+        EXPECT_GE(TForm1::staticMetaObject.indexOfSlot(QByteArray(entry->handler) + "()"), 0) << entry->handler;
         const QByteArray slot = QByteArray(command.target) + "()";
-        switch (command.kind) {
-        case Forward::XSequencer:
+        switch (command.window) {
+        case Xseq:
             EXPECT_GE(Tf_xseq::staticMetaObject.indexOfSlot(slot), 0) << command.target;
             break;
-        case Forward::SkipHeld:
-            ASSERT_NE(command.step, nullptr) << command.item.name();
-            EXPECT_NE(Item(*command.step), nullptr) << command.step->name();
+        case SkipHeld:
+            EXPECT_NE(Item(command.target), nullptr) << command.target;
             break;
-        default:
+        case Mix:
             EXPECT_GE(Tf_windowMIX::staticMetaObject.indexOfSlot(slot), 0) << command.target;
         }
     }

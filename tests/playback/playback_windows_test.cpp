@@ -9,6 +9,7 @@
 #include "core/image_file_io.h"
 #include "core/list_view.h"
 #include "core/program_state.h"
+#include "model/frame_list.h"
 #include "playback/aux_monitor_window.h"
 #include "playback/big_timecode_window.h"
 #include "playback/instant_playback_window.h"
@@ -82,6 +83,31 @@ TEST_F(PlaybackWindows, TheDirectionOptionMarksStepsBackAndOn)
     f_properties->cb_pDir->setChecked(true);
     mix->UpdateFrameDisplay(2, 3);
     EXPECT_EQ(mix->l_currSeqFrame->text(), "< 2");
+}
+
+// Both play sliders take their range from the frame list whenever it changes, whoever changed it.
+TEST_F(PlaybackWindows, BothPlaySlidersFollowTheFrameList)
+{
+    Tf_simplePanel* panel = f_simplePanel;
+    const struct {
+        QStringList files;
+        int top;
+    } cases[] = {
+        {{"a.jpg", "b.jpg", "c.jpg", "d.jpg"}, 3},
+        {{"a.jpg"}, 0},
+        {{}, 1},
+    };
+    for (const auto& c : cases) {
+        model::frames().SetFiles(c.files);
+        EXPECT_EQ(mix->sl_play->minimum(), 0);
+        EXPECT_EQ(mix->sl_play->maximum(), c.top) << c.files.size();
+        EXPECT_EQ(panel->sl_play->maximum(), c.top) << c.files.size();
+    }
+    model::frames().Append("e.jpg");
+    model::frames().Append("f.jpg");
+    EXPECT_EQ(Form1->lb_files, (QStringList{"e.jpg", "f.jpg"}));
+    EXPECT_EQ(mix->sl_play->maximum(), 1);
+    EXPECT_EQ(panel->sl_play->maximum(), 1);
 }
 
 TEST_F(PlaybackWindows, TheTransportPanelForwardsToTheMixWindow)
