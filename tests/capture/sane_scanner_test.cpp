@@ -10,11 +10,7 @@
 
 // SANE's test backend cancels its reader thread at the end of a scan; when the cancel comes before the
 // thread has freed its buffer, that buffer leaks inside the backend. Not ours to fix: the backend is kept
-// loaded (below) so the leak report can name it, and that one leak is suppressed.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libsane-test.so\n";
-}
+// loaded (below) so the leak report can name it, and the test main suppresses that one leak.
 
 namespace {
 

@@ -7,11 +7,12 @@ namespace testkit {
 void InstallIsolation();
 }
 
-// libgphoto2 keeps what its driver modules allocate when they load, and its USB scan keeps libusb's device
-// list; neither is ours to free.
+// Leaks inside libraries, none ours to free: libgphoto2 keeps what its driver modules allocate when they
+// load, its USB scan keeps libusb's device list, and SANE's test backend can lose a reader buffer when a
+// scan is cancelled.
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:libusb-1.0\nleak:libgphoto2\nleak:_dl_init\n";
+    return "leak:libusb-1.0\nleak:libgphoto2\nleak:_dl_init\nleak:libsane-test.so\n";
 }
 
 int main(int argc, char** argv)
