@@ -149,10 +149,8 @@ OpenError ClipReader::Open(const QString& path)
     const QByteArray url = "file:" + QFile::encodeName(QFileInfo(path).absoluteFilePath());
     const int opened = avformat_open_input(&s->format, url.constData(), nullptr, &options);
     av_dict_free(&options);
-    if (opened < 0)
-        return OpenError::NotVideo;
-    if (avformat_find_stream_info(s->format, nullptr) < 0)
-        return OpenError::NotVideo;
+    if (opened < 0 || avformat_find_stream_info(s->format, nullptr) < 0)
+        return OpenError::Unrecognised;
     const AVCodec* decoder = nullptr;
     s->stream = av_find_best_stream(s->format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
     if (s->stream == AVERROR_DECODER_NOT_FOUND)
@@ -283,6 +281,12 @@ bool ClipDecoder::Cached(qint32 n, QImage& picture) const
         return false;
     picture = it->second;
     return true;
+}
+
+void ClipDecoder::Keep(qint32 n, const QImage& picture)
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    cache_[n] = picture;
 }
 
 void ClipDecoder::Request(qint32 n)

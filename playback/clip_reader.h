@@ -21,7 +21,8 @@ enum class OpenError {
     None,
     Missing,      // no such file
     NotLocal,     // a URL, device, pipe or folder: only regular local files are opened
-    NotVideo,     // not a media file, or no video stream in it
+    Unrecognised, // data no demuxer recognises (a broken header, not a media file)
+    NotVideo,     // a media file without a video stream
     NoCodec,      // a video stream whose codec this build cannot decode
     Undecodable,  // a cut or broken clip: its first frame cannot be decoded
     Empty,        // no frames
@@ -75,6 +76,8 @@ public:
     // Frame n from the cache, at once; false when it is not there yet.
     bool Cached(qint32 n, QImage& picture) const;
     void Request(qint32 n);
+    // Puts a frame decoded elsewhere into the cache.
+    void Keep(qint32 n, const QImage& picture);
     const ClipInfo& Info() const { return info_; }
 
 private:

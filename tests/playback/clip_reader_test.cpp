@@ -1,10 +1,10 @@
 #include "playback/clip_reader.h"
 
+#include "tests/support/fixtures.h"
 #include "tests/support/test_env.h"
 
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 #include <condition_variable>
@@ -14,15 +14,9 @@ using namespace clip;
 
 namespace {
 
-// Makes a clip with the ffmpeg command line; the arguments go between the input and the output.
 QString MakeClip(const QString& name, const QString& source, const QStringList& encode)
 {
-    const QString path = testkit::TestFolder() + name;
-    QProcess ffmpeg;
-    ffmpeg.start("ffmpeg", QStringList{"-v", "error", "-y", "-f", "lavfi", "-i", source} + encode + QStringList{path});
-    EXPECT_TRUE(ffmpeg.waitForFinished(120000));
-    EXPECT_EQ(ffmpeg.exitCode(), 0) << ffmpeg.readAllStandardError().toStdString();
-    return path;
+    return testkit::FfmpegClip(testkit::TestFolder() + name, source, encode);
 }
 
 QString Mjpeg(int frames = 50, const QString& size = "160x120")
@@ -31,16 +25,7 @@ QString Mjpeg(int frames = 50, const QString& size = "160x120")
                     {"-c:v", "mjpeg", "-q:v", "3", "-pix_fmt", "yuvj420p"});
 }
 
-// Frame n of the clip as ffmpeg itself decodes it.
-QImage Reference(const QString& clip, int n)
-{
-    const QString out = testkit::TestFolder() + QString("ref%1.png").arg(n);
-    QProcess ffmpeg;
-    ffmpeg.start("ffmpeg", {"-v", "error", "-y", "-i", clip, "-vf", QString("select=eq(n\\,%1)").arg(n), "-frames:v",
-                            "1", out});
-    EXPECT_TRUE(ffmpeg.waitForFinished(60000));
-    return QImage(out).convertToFormat(QImage::Format_BGR888);
-}
+QImage Reference(const QString& clip, int n) { return testkit::FfmpegFrame(clip, n); }
 
 // Mean absolute difference of two pictures of one size, per byte.
 double Difference(const QImage& a, const QImage& b)
@@ -143,8 +128,8 @@ TEST(ClipReader, BadClipsAreRefusedWithTheirReason)
         {"http://127.0.0.1:9/clip.avi", OpenError::NotLocal},
         {"/dev/zero", OpenError::NotLocal},
         {folder, OpenError::NotLocal},
-        {folder + "notes.avi", OpenError::NotVideo},
-        {folder + "header.avi", OpenError::NotVideo},
+        {folder + "notes.avi", OpenError::Unrecognised},
+        {folder + "header.avi", OpenError::Unrecognised},
         {audio, OpenError::NotVideo},
         {huge, OpenError::TooLarge},
     };
