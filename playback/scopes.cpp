@@ -4,9 +4,11 @@
 
 #include <QFont>
 #include <QPainter>
-#include <QPolygon>
 
 #include <algorithm>
+#include <cstring>
+#include <thread>
+#include <vector>
 
 namespace scopes {
 
@@ -120,13 +122,14 @@ void FrameRect(QImage& canvas, int left, int top, int right, int bottom, QRgb co
 
 void Fill(QImage& canvas, QRgb colour)
 {
-    if (canvas.format() == QImage::Format_BGR888) {
-        for (int y = 0; y < canvas.height(); ++y)
-            for (int x = 0; x < canvas.width(); ++x)
-                Put(canvas, x, y, colour);
-    } else {
+    if (canvas.format() != QImage::Format_BGR888) {
         canvas.fill(colour);
+        return;
     }
+    for (int x = 0; x < canvas.width(); ++x)
+        Put(canvas, x, 0, colour);
+    for (int y = 1; y < canvas.height(); ++y)
+        std::memcpy(canvas.scanLine(y), canvas.constScanLine(0), size_t(canvas.width()) * 3);
 }
 
 void Ensure(QImage& canvas, int width, int height, QImage::Format format)
@@ -204,6 +207,37 @@ bool GetHistogram(const QImage& bitmap, int mode, Counts& counts)
     return true;
 }
 
+namespace {
+
+// (R + G + B) div 3 by table.
+const std::array<quint8, 766>& Thirds()
+{
+    static const auto table = [] {
+        std::array<quint8, 766> t{};
+        for (int i = 0; i < 766; ++i)
+            t[i] = quint8(i / 3);
+        return t;
+    }();
+    return table;
+}
+
+void CountRows(const QImage& s, const Layout& l, int from, int to, Histograms& h)
+{
+    const auto& third = Thirds();
+    for (int y = from; y < to; ++y) {
+        const uchar* p = s.constScanLine(y);
+        for (int x = 0; x < s.width(); ++x, p += l.bytes) {
+            const int r = p[l.r], g = p[l.g], b = p[l.b];
+            ++h.luminance[third[r + g + b]];
+            ++h.red[r];
+            ++h.green[g];
+            ++h.blue[b];
+        }
+    }
+}
+
+}  // namespace
+
 bool GetHistograms(const QImage& bitmap, Histograms& histograms)
 {
     histograms = Histograms{};
@@ -212,22 +246,30 @@ bool GetHistograms(const QImage& bitmap, Histograms& histograms)
     QImage converted;
     Layout l{};
     const QImage& s = Readable(bitmap, converted, l);
-    // (R + G + B) div 3 by table; the four counts are independent, so the loop is one read of the picture.
-    static const auto kThird = [] {
-        std::array<quint8, 766> t{};
-        for (int i = 0; i < 766; ++i)
-            t[i] = quint8(i / 3);
-        return t;
-    }();
-    for (int y = 0; y < s.height(); ++y) {
-        const uchar* p = s.constScanLine(y);
-        for (int x = 0; x < s.width(); ++x, p += l.bytes) {
-            const int r = p[l.r], g = p[l.g], b = p[l.b];
-            ++histograms.luminance[kThird[r + g + b]];
-            ++histograms.red[r];
-            ++histograms.green[g];
-            ++histograms.blue[b];
-        }
+    // A large picture is counted in bands on several cores, which the counting (not the memory) limits.
+    const int bands = s.width() * qint64(s.height()) >= 500000
+                          ? int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u))
+                          : 1;
+    if (bands == 1) {
+        CountRows(s, l, 0, s.height(), histograms);
+    } else {
+        std::vector<Histograms> parts(size_t(bands - 1));
+        std::vector<std::thread> workers;
+        const int step = (s.height() + bands - 1) / bands;
+        for (int i = 1; i < bands; ++i)
+            workers.emplace_back([&, i] {
+                CountRows(s, l, std::min(s.height(), i * step), std::min(s.height(), (i + 1) * step), parts[size_t(i - 1)]);
+            });
+        CountRows(s, l, 0, std::min(s.height(), step), histograms);
+        for (std::thread& w : workers)
+            w.join();
+        for (const Histograms& part : parts)
+            for (int i = 0; i < 256; ++i) {
+                histograms.luminance[i] += part.luminance[i];
+                histograms.red[i] += part.red[i];
+                histograms.green[i] += part.green[i];
+                histograms.blue[i] += part.blue[i];
+            }
     }
     for (Counts* c : {&histograms.luminance, &histograms.red, &histograms.green, &histograms.blue})
         ClearEnds(*c);
@@ -258,17 +300,20 @@ void DrawHistogram(QImage& canvas, const Histograms& histograms, bool red, bool 
         {green, &histograms.green, qRgb(0, 255, 0)},
         {blue, &histograms.blue, qRgb(0, 0, 255)},
     };
-    {
-        QPainter painter(&canvas);
-        for (const auto& [on, counts, colour] : curves) {
-            if (!on)
-                continue;
-            QPolygon line;
-            line << QPoint(0, y0);
-            for (int i = 0; i < 256; ++i)
-                line << QPoint(i, y0 - height((*counts)[i]));
-            painter.setPen(QPen(QColor(colour), 2));
-            painter.drawPolyline(line);
+    for (const auto& [on, counts, colour] : curves) {
+        if (!on)
+            continue;
+        // A polyline 2 pixels wide from (0, y0) through each bin: every step of one column joins the two
+        // heights with a vertical run, drawn in that column and the next.
+        int previous = y0;
+        for (int i = 0; i < 256; ++i) {
+            const int y = y0 - height((*counts)[i]);
+            const int top = std::min(previous, y), bottom = std::max(previous, y);
+            for (int row = top; row <= bottom; ++row) {
+                Put(canvas, i, row, colour);
+                Put(canvas, i + 1, row, colour);
+            }
+            previous = y;
         }
     }
     FrameRect(canvas, 0, 0, 257, B, qRgb(0, 0, 0));
@@ -280,26 +325,23 @@ void SampleScopeRows(const QImage& source, QImage& rows)
         rows = QImage();
         return;
     }
-    Ensure(rows, source.width(), kScopeHeight, QImage::Format_RGB32);
     QImage converted;
     Layout l{};
     const QImage& s = Readable(source, converted, l);
-    const int w = s.width(), h = s.height();
-    for (int r = 0; r < kScopeHeight; ++r) {
-        const uchar* in = s.constScanLine(std::min(SourceRow(h, r), h - 1));
-        QRgb* out = reinterpret_cast<QRgb*>(rows.scanLine(r));
-        if (l.bytes == 4) {
-            std::copy_n(reinterpret_cast<const QRgb*>(in), w, out);
-            continue;
-        }
-        for (int x = 0; x < w; ++x, in += 3)
-            out[x] = qRgb(in[l.r], in[l.g], in[l.b]);
-    }
+    // The rows keep the picture's own format, so taking them is a copy of bytes.
+    Ensure(rows, s.width(), kScopeHeight, s.format());
+    const int h = s.height();
+    const size_t bytes = size_t(s.width()) * size_t(l.bytes);
+    for (int r = 0; r < kScopeHeight; ++r)
+        std::memcpy(rows.scanLine(r), s.constScanLine(std::min(SourceRow(h, r), h - 1)), bytes);
 }
 
-void DrawWaveform(QImage& canvas, const QImage& source, TVtype type)
+namespace {
+
+// The graticule and labels of a scope, drawn once: a copy of it starts every picture.
+QImage WaveformGraticule(TVtype type)
 {
-    Ensure(canvas, kScopeWidth, kScopeHeight, QImage::Format_RGB32);
+    QImage canvas(kScopeWidth, kScopeHeight, QImage::Format_RGB32);
     canvas.fill(qRgb(0, 0, 0));
     for (int y : {30, 85, 140, 195, 249})
         HLine(canvas, 34, 415, y, kGrid);
@@ -310,6 +352,21 @@ void DrawWaveform(QImage& canvas, const QImage& source, TVtype type)
     Labels(canvas, 11,
            {{"235", 10, 24}, {"180", 10, 79}, {"128", 10, 134}, {"70", 16, 189}, {"16", 16, 243}, {"bit", 20, 259},
             {"100", 422, 24}, {"75", 422, 79}, {"50", 422, 134}, {"25", 422, 189}, {"0", 422, 243}, {"%", 419, 259}});
+    return canvas;
+}
+
+void CopyInto(QImage& canvas, const QImage& background)
+{
+    Ensure(canvas, background.width(), background.height(), background.format());
+    std::memcpy(canvas.bits(), background.constBits(), size_t(background.sizeInBytes()));
+}
+
+}  // namespace
+
+void DrawWaveform(QImage& canvas, const QImage& source, TVtype type)
+{
+    static const QImage lum = WaveformGraticule(TVtype::vtLum), rgb = WaveformGraticule(TVtype::vtRGB);
+    CopyInto(canvas, type == TVtype::vtRGB ? rgb : lum);
     if (source.isNull())
         return;
     const int w = source.width();
@@ -326,10 +383,11 @@ void DrawWaveform(QImage& canvas, const QImage& source, TVtype type)
     });
 }
 
-void DrawVectorscope(QImage& canvas, const QImage& source, double gain)
+namespace {
+
+QImage VectorscopeGraticule(double g)
 {
-    Ensure(canvas, kScopeWidth, kScopeHeight, QImage::Format_RGB32);
-    const double g = gain <= 0 ? 1.0 : std::min(gain, 3.0);
+    QImage canvas(kScopeWidth, kScopeHeight, QImage::Format_RGB32);
     const double g2 = g * 1.33;
     const int a = int(Trunc(4 * g));
     canvas.fill(qRgb(0, 0, 0));
@@ -349,6 +407,19 @@ void DrawVectorscope(QImage& canvas, const QImage& source, double gain)
             FrameRect(canvas, cx - a, cy - a, cx + a + 1, cy + a + 1, kOrange);
         }
     Labels(canvas, 10, {{"R", 183, 52}, {"MG", 288, 69}, {"B", 316, 159}, {"CY", 263, 223}, {"G", 150, 205}, {"YL", 132, 110}});
+    return canvas;
+}
+
+}  // namespace
+
+void DrawVectorscope(QImage& canvas, const QImage& source, double gain)
+{
+    const double g = gain <= 0 ? 1.0 : std::min(gain, 3.0);
+    static const QImage usual = VectorscopeGraticule(0.9);
+    if (g == 0.9)
+        CopyInto(canvas, usual);
+    else
+        canvas = VectorscopeGraticule(g);
     if (source.isNull())
         return;
     Sample(source, 356, source.width() / 355.0, [&](int, int r, int gr, int b) {

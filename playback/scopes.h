@@ -41,8 +41,8 @@ constexpr int kScopeHeight = 276;
 enum class TVtype { vtRGB, vtLum };
 enum class TVStype { vst75, vst100 };
 
-// The rows of a picture that the scopes sample (row r of 276 is picture row Trunc(height / 276 * r)), as a
-// 32-bit picture of the source's width; a scope drawn from it equals one drawn from the whole picture.
+// The rows of a picture that the scopes sample (row r of 276 is picture row Trunc(height / 276 * r)), in the
+// picture's format (odd formats as 32 bit); a scope drawn from it equals one drawn from the whole picture.
 // The target keeps its memory between calls of the same size.
 void SampleScopeRows(const QImage& source, QImage& rows);
 
