@@ -4,6 +4,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/dict.h>
+#include <libavutil/opt.h>
 #include <libswscale/swscale.h>
 }
 
@@ -109,22 +110,53 @@ struct ClipReader::State {
         return av_seek_frame(format, stream, TimestampOf(n), AVSEEK_FLAG_BACKWARD) >= 0;
     }
 
+    // The conversion to 24 bit runs in slices on several cores; the context is made again when the
+    // frame's size or format changes.
     bool Convert(QImage& picture)
     {
         const AVFrame* frame = held;
         const int w = frame->width, h = frame->height;
         if (w <= 0 || h <= 0)
             return false;
-        scaler = sws_getCachedContext(scaler, w, h, AVPixelFormat(frame->format), w, h, AV_PIX_FMT_BGR24,
-                                      SWS_BILINEAR, nullptr, nullptr, nullptr);
-        if (!scaler)
-            return false;
+        if (!scaler || scalerW != w || scalerH != h || scalerFormat != frame->format) {
+            sws_freeContext(scaler);
+            scaler = sws_alloc_context();
+            if (!scaler)
+                return false;
+            av_opt_set_int(scaler, "srcw", w, 0);
+            av_opt_set_int(scaler, "srch", h, 0);
+            av_opt_set_int(scaler, "src_format", frame->format, 0);
+            av_opt_set_int(scaler, "dstw", w, 0);
+            av_opt_set_int(scaler, "dsth", h, 0);
+            av_opt_set_int(scaler, "dst_format", AV_PIX_FMT_BGR24, 0);
+            av_opt_set_int(scaler, "sws_flags", SWS_BILINEAR, 0);
+            av_opt_set_int(scaler, "threads", std::clamp(int(std::thread::hardware_concurrency()), 1, 8), 0);
+            if (sws_init_context(scaler, nullptr, nullptr) < 0) {
+                sws_freeContext(scaler);
+                scaler = nullptr;
+                return false;
+            }
+            scalerW = w;
+            scalerH = h;
+            scalerFormat = frame->format;
+        }
         if (picture.width() != w || picture.height() != h || picture.format() != QImage::Format_BGR888)
             picture = QImage(w, h, QImage::Format_BGR888);
-        uint8_t* planes[4] = {picture.bits(), nullptr, nullptr, nullptr};
-        int strides[4] = {int(picture.bytesPerLine()), 0, 0, 0};
-        return sws_scale(scaler, frame->data, frame->linesize, 0, h, planes, strides) == h;
+        AVFrame* out = av_frame_alloc();
+        if (!out)
+            return false;
+        // The picture's own memory is the target; the buffer reference only lends it.
+        out->buf[0] = av_buffer_create(picture.bits(), size_t(picture.sizeInBytes()), [](void*, uint8_t*) {}, nullptr, 0);
+        out->data[0] = picture.bits();
+        out->linesize[0] = int(picture.bytesPerLine());
+        out->width = w;
+        out->height = h;
+        out->format = AV_PIX_FMT_BGR24;
+        const bool ok = out->buf[0] && sws_scale_frame(scaler, out, frame) >= 0;
+        av_frame_free(&out);
+        return ok;
     }
+    int scalerW = 0, scalerH = 0, scalerFormat = -1;
 };
 
 ClipReader::ClipReader() = default;
