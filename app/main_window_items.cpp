@@ -191,7 +191,7 @@ int TForm1::LoadRotoscope(TRotoscope& rotoscope, int number)
     }
     f_rotoWindow->VideoFile = rotoscope.path;
     if (!f_rotoWindow->LoadVideo()) {
-        Box("AVI codec not supported", mtError);
+        Box(Tf_rotoWindow::LoadErrorText(f_rotoWindow->LoadError, "AVI codec not supported"), mtError);
         ResumeLiveSource();
         return -1;
     }
@@ -368,7 +368,7 @@ void TForm1::ImportRotoscope1Click()
         repaint();
         f_rotoWindow->VideoFile = file;
         if (!f_rotoWindow->LoadVideo()) {
-            refuse("AVI codec not supported.", mtError);
+            refuse(Tf_rotoWindow::LoadErrorText(f_rotoWindow->LoadError, "AVI codec not supported."), mtError);
             return;
         }
         f_rotoWindow->ShowFrameAt(0);

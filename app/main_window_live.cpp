@@ -345,6 +345,8 @@ void TForm1::RotoscopeMode1Click()
         }
         f_windowMIX->tb->setEnabled(true);
         f_windowMIX->b_50Click();
+        if (f_rotoWindow)
+            f_rotoWindow->InitPlayerControls();
     }
     f_windowMIX->ShowStoredFrame();
 }

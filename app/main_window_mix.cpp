@@ -18,6 +18,7 @@
 #include "platform/program_folder.h"
 #include "playback/aux_monitor_window.h"
 #include "playback/chroma_key_window.h"
+#include "playback/histogram_window.h"
 #include "playback/instant_playback_window.h"
 #include "playback/magnifier_window.h"
 #include "playback/mix_picture.h"
@@ -269,6 +270,9 @@ void TForm1::RefreshScopes()
     LastLiveFrameTime = double(QDate(1899, 12, 30).daysTo(now.date())) + now.time().msecsSinceStartOfDay() / 86400000.0;
     if (f_zoom && f_zoom->isVisible() && f_zoom->ZoomLocked)
         f_zoom->ZoomAt(ZoomPointX, ZoomPointY);
+    // The scopes measure the picture as it came in, so not while the live-view gain corrections are on.
+    if (f_histogram && !(f_evfgain && f_evfgain->cb_gain->isChecked()))
+        f_histogram->FeedScopes(Image1);
     t_Grabber2Timer();
 }
 

@@ -1,7 +1,39 @@
 #include "playback/histogram_window.h"
 
+#include "app/forms.h"
+#include "app/main_window.h"
+#include "core/program_state.h"
+#include "playback/waveform_window.h"
+
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+
+// Shows the left part of the histogram picture at its own size.
+class HistogramView : public QWidget {
+public:
+    HistogramView(const QImage& picture, QWidget* parent) : QWidget(parent), picture_(picture)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setFixedSize(258, scopes::kHistogramHeight);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::gray);
+        painter.drawImage(QPoint(0, 0), picture_);
+    }
+
+private:
+    const QImage& picture_;
+};
+
+}  // namespace
 
 Tf_histogram::Tf_histogram(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint)
 {
@@ -13,13 +45,57 @@ Tf_histogram::Tf_histogram(QWidget* parent) : QWidget(parent, Qt::Window | Qt::W
         auto* box = new QCheckBox(caption, this);
         box->setObjectName(name);
         box->setChecked(true);
+        connect(box, &QCheckBox::toggled, this, &Tf_histogram::Redraw);
         return box;
     };
     cb_r = check("cb_r", "R");
     cb_g = check("cb_g", "G");
     cb_b = check("cb_b", "B");
-    auto* row = new QHBoxLayout(this);
+    scopes::DrawEmptyHistogram(i_hist);
+    i_histView = new HistogramView(i_hist, this);
+    i_histView->setObjectName("i_hist");
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(i_histView);
+    auto* row = new QHBoxLayout;
     row->addWidget(cb_r);
     row->addWidget(cb_g);
     row->addWidget(cb_b);
+    column->addLayout(row);
+}
+
+void Tf_histogram::FeedScopes(const QImage& picture)
+{
+    const bool histogram = isVisible();
+    const bool waveform = f_waveForm && f_waveForm->isVisible();
+    if (histogram)
+        DrawHistogram(picture);
+    if (waveform)
+        f_waveForm->SetSource(picture);
+}
+
+void Tf_histogram::DrawHistogram(const QImage& bitmap)
+{
+    scopes::GetHistograms(bitmap, counts_);
+    Redraw();
+}
+
+void Tf_histogram::Redraw()
+{
+    scopes::DrawHistogram(i_hist, counts_, cb_r->isChecked(), cb_g->isChecked(), cb_b->isChecked());
+    i_histView->update();
+}
+
+void Tf_histogram::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (ProjectOpen && Form1)
+        DrawHistogram(Form1->Image1);
+}
+
+void Tf_histogram::closeEvent(QCloseEvent* event)
+{
+    if (Form1)
+        if (TMenuItem* item = Form1->MenuItem(mainmenu::id::Histogram1))
+            item->setChecked(false);
+    QWidget::closeEvent(event);
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "playback/scopes.h"
+
+#include <QImage>
 #include <QWidget>
 
 class QCheckBox;
@@ -14,4 +17,20 @@ public:
     QCheckBox* cb_r;
     QCheckBox* cb_g;
     QCheckBox* cb_b;
+    QImage i_hist;  // the histogram picture, 300 x 117, 24 bit
+    QWidget* i_histView;
+
+    // A new picture for the visible scopes: the histogram counts it, the scopes window samples it;
+    // nothing is read while neither window is shown.
+    void FeedScopes(const QImage& picture);
+    void DrawHistogram(const QImage& bitmap);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // Redraws the last counts, so a colour box takes effect without a new picture.
+    void Redraw();
+    scopes::Histograms counts_;
 };

@@ -1,7 +1,53 @@
 #include "playback/waveform_window.h"
 
+#include "app/forms.h"
+#include "app/main_window.h"
+#include "core/program_state.h"
+
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+void PaintBitmap(QWidget* control, const QImage& bitmap)
+{
+    QPainter painter(control);
+    painter.drawImage(QPoint(0, 0), bitmap);
+}
+
+}  // namespace
+
+TWaveForm::TWaveForm(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFixedSize(scopes::kScopeWidth, scopes::kScopeHeight);
+    scopes::DrawWaveform(Bitmap, QImage(), WFType);
+}
+
+void TWaveForm::Redraw()
+{
+    scopes::DrawWaveform(Bitmap, Source ? *Source : QImage(), WFType);
+    update();
+}
+
+void TWaveForm::paintEvent(QPaintEvent*) { PaintBitmap(this, Bitmap); }
+
+TVectorsope::TVectorsope(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFixedSize(scopes::kScopeWidth, scopes::kScopeHeight);
+    scopes::DrawVectorscope(Bitmap, QImage(), Gain);
+}
+
+void TVectorsope::Redraw()
+{
+    scopes::DrawVectorscope(Bitmap, Source ? *Source : QImage(), Gain);
+    update();
+}
+
+void TVectorsope::paintEvent(QPaintEvent*) { PaintBitmap(this, Bitmap); }
 
 Tf_waveForm::Tf_waveForm(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint)
 {
@@ -9,17 +55,70 @@ Tf_waveForm::Tf_waveForm(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Win
     setWindowTitle("Zoetrix - WaveForm Monitor");
     setAttribute(Qt::WA_QuitOnClose, false);
 
+    WaveForm1 = new TWaveForm(this);
+    WaveForm1->setObjectName("WaveForm1");
+    Vectorscope1 = new TVectorsope(this);
+    Vectorscope1->setObjectName("Vectorscope1");
+    Vectorscope1->hide();
+    WaveForm1->Source = Vectorscope1->Source = &source_;
+
     auto radio = [this](const char* name, const char* caption) {
         auto* button = new QRadioButton(caption, this);
         button->setObjectName(name);
+        connect(button, &QRadioButton::toggled, this, [this](bool on) {
+            if (on)
+                rb_ywClick();
+        });
         return button;
     };
     rb_yw = radio("rb_yw", "Y Waveform");
     rb_rgb = radio("rb_rgb", "RGB Parade");
     rb_vs = radio("rb_vs", "Vectorscope");
     rb_yw->setChecked(true);
-    auto* row = new QHBoxLayout(this);
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(WaveForm1);
+    column->addWidget(Vectorscope1);
+    auto* row = new QHBoxLayout;
     row->addWidget(rb_yw);
     row->addWidget(rb_rgb);
     row->addWidget(rb_vs);
+    column->addLayout(row);
+}
+
+void Tf_waveForm::SetSource(const QImage& picture)
+{
+    scopes::SampleScopeRows(picture, source_);
+    RedrawVisible();
+}
+
+void Tf_waveForm::rb_ywClick()
+{
+    const bool vectorscope = rb_vs->isChecked();
+    WaveForm1->WFType = rb_rgb->isChecked() ? scopes::TVtype::vtRGB : scopes::TVtype::vtLum;
+    WaveForm1->setVisible(!vectorscope);
+    Vectorscope1->setVisible(vectorscope);
+    RedrawVisible();
+}
+
+void Tf_waveForm::RedrawVisible()
+{
+    if (rb_vs->isChecked())
+        Vectorscope1->Redraw();
+    else
+        WaveForm1->Redraw();
+}
+
+void Tf_waveForm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (ProjectOpen && Form1)
+        SetSource(Form1->Image1);
+}
+
+void Tf_waveForm::closeEvent(QCloseEvent* event)
+{
+    if (Form1)
+        if (TMenuItem* item = Form1->MenuItem(mainmenu::id::WaveForm1))
+            item->setChecked(false);
+    QWidget::closeEvent(event);
 }

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QPointer>
+#include <QProcess>
 #include <QTimer>
 #include <QtEndian>
 #include <gtest/gtest.h>
@@ -111,6 +112,25 @@ void AnswerWhenOpen(QDialog* dialog, std::function<void()> answer)
         answer();
     });
     poll->start();
+}
+
+QString FfmpegClip(const QString& path, const QString& source, const QStringList& encode)
+{
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", QStringList{"-v", "error", "-y", "-f", "lavfi", "-i", source} + encode + QStringList{path});
+    EXPECT_TRUE(ffmpeg.waitForFinished(120000));
+    EXPECT_EQ(ffmpeg.exitCode(), 0) << ffmpeg.readAllStandardError().toStdString();
+    return path;
+}
+
+QImage FfmpegFrame(const QString& clip, int n)
+{
+    const QString out = clip + QString(".frame%1.png").arg(n);
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", {"-v", "error", "-y", "-i", clip, "-vf", QString("select=eq(n\\,%1)").arg(n), "-frames:v",
+                            "1", out});
+    EXPECT_TRUE(ffmpeg.waitForFinished(60000));
+    return QImage(out).convertToFormat(QImage::Format_BGR888);
 }
 
 }  // namespace testkit

@@ -32,6 +32,12 @@ void WritePicture(const QString& path, const QImage& image);
 // A PCM WAV file's bytes: the header for the format and the samples as given.
 QByteArray WavFile(int channels, int bits, int rate, const QByteArray& samples);
 
+// A clip made by the ffmpeg command line from a lavfi source; `encode` goes between input and output.
+// Returns the path; the test fails when ffmpeg does.
+QString FfmpegClip(const QString& path, const QString& source, const QStringList& encode);
+// Frame n of a clip as ffmpeg decodes it, 24 bit.
+QImage FfmpegFrame(const QString& clip, int n);
+
 // Sorted file names of a folder (no folders, no "." entries).
 QStringList FilesIn(const QString& folder);
 
