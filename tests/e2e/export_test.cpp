@@ -28,6 +28,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QDir>
+#include <QMap>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -494,19 +495,10 @@ void ExportAs(const testkit::Xvfb& x, QProcess& program, const QString& name, co
     EXPECT_EQ(S(answer.get()), "DONE");
 }
 
-bool Near(QRgb a, QRgb b)
+// The project "Demo", made through the chooser, then set to show the device "Test Card", with the other keys
+// given.
+void MakeTestCardDemo(const testkit::Xvfb& x, const QMap<QString, QString>& keys = {})
 {
-    return std::abs(qRed(a) - qRed(b)) < 24 && std::abs(qGreen(a) - qGreen(b)) < 24 &&
-           std::abs(qBlue(a) - qBlue(b)) < 24;
-}
-
-}  // namespace
-
-TEST(ExportProgram, FivePaintedFramesToAnAviWithSoundAndToPngFiles)
-{
-    testkit::Xvfb x;
-    ASSERT_TRUE(x.running());
-    qputenv("ZOETRIX_VIDEO_DEVICES", "Test Card=color=c=gray:size=64x48:rate=25");
     {
         QProcess program;
         StartUnderX(program, x);
@@ -520,8 +512,27 @@ TEST(ExportProgram, FivePaintedFramesToAnAviWithSoundAndToPngFiles)
     Edit(project, "sourcemode", "1");
     Edit(project, "refdevs_cnt", "1");
     Edit(project, "refdev0", "Test Card");
-    Edit(project, "playfps", QString::number(project_file::PlaybackRates().indexOf("25")));
+    for (auto key = keys.begin(); key != keys.end(); ++key)
+        Edit(project, key.key(), key.value());
     ASSERT_TRUE(text_file::Save(DemoFolder() + "Demo.kvo", project.lines));
+}
+
+bool Near(QRgb a, QRgb b)
+{
+    return std::abs(qRed(a) - qRed(b)) < 24 && std::abs(qGreen(a) - qGreen(b)) < 24 &&
+           std::abs(qBlue(a) - qBlue(b)) < 24;
+}
+
+}  // namespace
+
+TEST(ExportProgram, FivePaintedFramesToAnAviWithSoundAndToPngFiles)
+{
+    testkit::Xvfb x;
+    ASSERT_TRUE(x.running());
+    qputenv("ZOETRIX_VIDEO_DEVICES", "Test Card=color=c=gray:size=64x48:rate=25");
+    MakeTestCardDemo(x, {{"playfps", QString::number(project_file::PlaybackRates().indexOf("25"))}});
+    if (HasFatalFailure())
+        return;
     {
         QProcess program;
         StartUnderX(program, x);
@@ -611,20 +622,9 @@ TEST(ExportProgram, TheSlateShowsTheTitleWithTheProjectName)
     testkit::Xvfb x;
     ASSERT_TRUE(x.running());
     qputenv("ZOETRIX_VIDEO_DEVICES", "Test Card=color=c=gray:size=64x48:rate=25");
-    {
-        QProcess program;
-        StartUnderX(program, x);
-        testkit::CreateProjectThroughTheChooser(x, program, kChooser, "Demo");
-        ASSERT_FALSE(x.waitForWindow("^Zoetrix - Demo").isEmpty()) << S(program.readAllStandardError());
-        testkit::ExitThroughTheMenu(x, program, "^Zoetrix - Demo");
-    }
-    auto project = text_file::Read(DemoFolder() + "Demo.kvo");
-    ASSERT_TRUE(project.ok) << S(project.error);
-    Edit(project, "source", "v");
-    Edit(project, "sourcemode", "1");
-    Edit(project, "refdevs_cnt", "1");
-    Edit(project, "refdev0", "Test Card");
-    ASSERT_TRUE(text_file::Save(DemoFolder() + "Demo.kvo", project.lines));
+    MakeTestCardDemo(x);
+    if (HasFatalFailure())
+        return;
 
     // The title: the project-name macro as header over the black background.
     const QString home = qEnvironmentVariable("ZOETRIX_HOME") + "/";

@@ -239,6 +239,13 @@ QString StartWalkProgram(const testkit::Xvfb& x, QProcess& program, QString& pro
     return x.waitForWindow("^Zoetrix X-Sequencer$");
 }
 
+// The history list of the sequence below the project folder.
+QFileInfo HistoryListIn(const QString& projectFolder)
+{
+    QDirIterator found(projectFolder, {"*_history.xsq"}, QDir::Files, QDirIterator::Subdirectories);
+    return found.hasNext() ? QFileInfo(found.next()) : QFileInfo();
+}
+
 // The same road in the built program: the rows on disk after each step.
 TEST(XSequencerProgram, GrabHoldUndoRedoLeaveTheRowsOnDisk)
 {
@@ -255,9 +262,8 @@ TEST(XSequencerProgram, GrabHoldUndoRedoLeaveTheRowsOnDisk)
         ASSERT_EQ(S(testkit::RemoteMenu("GrabFrame1")), "DONE");
 
     // The sequence's row files, found by its history list.
-    QDirIterator found(projectFolder, {"*_history.xsq"}, QDir::Files, QDirIterator::Subdirectories);
-    ASSERT_TRUE(found.hasNext()) << "no history list";
-    const QFileInfo historyList(found.next());
+    const QFileInfo historyList = HistoryListIn(projectFolder);
+    ASSERT_TRUE(historyList.isFile()) << "no history list";
     const QString folder = historyList.path() + "/";
     const QString prefix = historyList.fileName().chopped(int(QString("_history.xsq").size()));
     const auto lines = [&](const QString& file) { return text_file::Read(folder + file).lines; };
@@ -319,9 +325,8 @@ TEST(XSequencerProgram, SplitAndQuickDuplicateLeaveVariantsAndThumbnailsOnDisk)
     ASSERT_FALSE(sequencer.isEmpty());
     for (int i = 0; i < 5; ++i)
         ASSERT_EQ(S(testkit::RemoteMenu("GrabFrame1")), "DONE");
-    QDirIterator found(projectFolder, {"*_history.xsq"}, QDir::Files, QDirIterator::Subdirectories);
-    ASSERT_TRUE(found.hasNext()) << "no history list";
-    const QFileInfo historyList(found.next());
+    const QFileInfo historyList = HistoryListIn(projectFolder);
+    ASSERT_TRUE(historyList.isFile()) << "no history list";
     const QString xseqFolder = historyList.path() + "/";
     const QString sequenceFolder = QDir::cleanPath(xseqFolder + "../..") + "/";
     const QString xsq = historyList.fileName().chopped(int(QString("_history.xsq").size())) + ".xsq";
