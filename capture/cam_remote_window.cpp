@@ -4,15 +4,19 @@
 #include "app/main_window.h"
 #include "capture/camera_select_window.h"
 #include "capture/capture_window.h"
+#include "capture/live_view.h"
+#include "capture/nikon_window.h"
 #include "capture/test_shots.h"
 #include "capture/watch_folder.h"
 #include "core/flat_progress_bar.h"
 #include "core/image_file_io.h"
+#include "core/jpeg_codec.h"
 #include "core/list_view.h"
 #include "core/my_dialogs.h"
 #include "core/program_state.h"
 #include "core/text_file.h"
 #include "platform/delay.h"
+#include "playback/mix_picture.h"
 #include "playback/mix_window.h"
 #include "project/persistence_window.h"
 #include "project/progress_window.h"
@@ -235,6 +239,12 @@ Tf_camRemote::Tf_camRemote(QWidget* parent) : QWidget(parent, Qt::Window)
     EVFTimer = new QTimer(this);
     EVFTimer->setObjectName("EVFTimer");
     EVFTimer->setInterval(150);
+    connect(EVFTimer, &QTimer::timeout, this, &Tf_camRemote::EVFTimerTimer);
+    connect(cb_showzoom, &QCheckBox::clicked, this, [this](bool on) {
+        if (CameraSDK != 2 && Master)
+            Master->SetEvfZoom(on);
+    });
+    connect(cb_showDOF, &QCheckBox::clicked, this, &Tf_camRemote::ApplyDOFPreview);
 
     kvo_ts = new TListView(testshots::Captions(), this);
     kvo_ts->setObjectName("kvo_ts");
@@ -409,6 +419,9 @@ void Tf_camRemote::ConnectSequence(int Index)
     // The old session goes first; its queued messages are dropped by their session number.
     Master.reset();
     Master = std::make_unique<TAppMaster>([this](const TCameraMessage& m) { Post(m); }, Index);
+    Master->OnEvfFrame = [this](const QByteArray& jpeg, QPoint zoomAt, QSize coordSize, int zoom) {
+        RenderEVFFrame(jpeg, {zoomAt.x(), zoomAt.y(), 0, 0}, coordSize, zoom);
+    };
     Master->SetEventHandlers();
     Master->OpenSession();
     Master->SetSaveToHost();
@@ -925,7 +938,7 @@ void Tf_camRemote::Dispatch(const TCameraMessage& message)
         DSLRShotPending = false;
         break;
     case kEvfFrameMessage:
-        Master->DeliverEVFFrame();
+        ShowEVFFrame();
         break;
     default:
         break;
@@ -992,6 +1005,11 @@ void Tf_camRemote::SelectCamera(int index)
 
 void Tf_camRemote::SetAFFrame(int X, int Y)
 {
+    if (CameraSDK == 2) {
+        if (f_nikon)
+            f_nikon->SetAFFrame(X, Y);
+        return;
+    }
     if (Master)
         Master->SetZoomPosition(X, Y);
 }
@@ -1038,18 +1056,147 @@ QString Tf_camRemote::CameraText() const
 
 void Tf_camRemote::ShowMultiExposureMark(bool on) { l_multiexpinfo->setVisible(on); }
 
-// Live view comes with the camera session.
-void Tf_camRemote::StopEVF() {}
-void Tf_camRemote::StartEVF() {}
+// --- live view
+
+namespace {
+
+TMenuItem* EvfMenuItem() { return Form1 ? Form1->MenuItem(mainmenu::id::EVFStartStopToggle1) : nullptr; }
+
+void CheckEvfMenuItem(bool on)
+{
+    if (TMenuItem* item = EvfMenuItem())
+        item->setChecked(on);
+}
+
+}  // namespace
+
+void Tf_camRemote::StartEVF()
+{
+    if (!DslrSource)
+        return;
+    EvfIdleTicks = 0;
+    if (CameraSDK == 2) {
+        if (f_nikon)
+            f_nikon->LiveViewOn();
+    } else if (Master) {
+        Master->SetProperty(stillcam::kEvfMode, 1);
+        Master->SetProperty(stillcam::kEvfOutputDevice, stillcam::kEvfOutputComputer);
+    }
+    CheckEvfMenuItem(true);
+    ResumeEVF();
+}
+
+void Tf_camRemote::StopEVF()
+{
+    PauseEVF();
+    if (CameraSDK == 2) {
+        if (f_nikon)
+            f_nikon->LiveViewOff();
+    } else if (Master) {
+        Master->SetProperty(stillcam::kEvfMode, 1);
+        Master->SetProperty(stillcam::kEvfOutputDevice, stillcam::kEvfOutputOff);
+    }
+    EVFLiveActive = false;
+    CheckEvfMenuItem(false);
+}
+
 void Tf_camRemote::PauseEVF()
 {
-    if (Master)
+    if (CameraSDK == 2) {
+        if (f_nikon)
+            f_nikon->t_getlv->stop();
+    } else if (Master) {
         Master->PauseEvf();
+    }
+    EVFTimer->stop();
 }
+
 void Tf_camRemote::ResumeEVF()
 {
-    if (Master)
+    if (CameraSDK == 2) {
+        if (f_nikon)
+            f_nikon->t_getlv->start();
+    } else if (Master) {
         Master->ResumeEvf();
+    }
+    if (Master)
+        Master->EvfWatchdog = 0;
+    EVFTimer->start();
+}
+
+void Tf_camRemote::EVFTimerTimer()
+{
+    const TMenuItem* item = EvfMenuItem();
+    if (!item || !item->isChecked())
+        return;
+    if (Master && Master->EvfWatchdog >= 0 && ++Master->EvfWatchdog > 4000) {
+        // Ten minutes without a frame: live view is switched on again.
+        EVFLiveActive = false;
+        StartEVF();
+    }
+    if (CameraSDK != 2 && Master)
+        Master->DownloadEVFImage();
+}
+
+void Tf_camRemote::ShowEVFFrame()
+{
+    if (Master)
+        Master->DeliverEVFFrame();
+}
+
+void Tf_camRemote::RenderEVFFrame(const QByteArray& Stream, const TRect& ZoomRect, QSize CoordSize, int Zoom)
+{
+    // Frames nobody sees are not decoded.
+    if (!f_camera || f_camera->SkipLiveFrame())
+        return;
+    QImage frame;
+    // A damaged frame ends here; the next one may be whole.
+    if (!imagecodec::DecodeJpeg(Stream, frame, imagecodec::JpegMode::Tolerant, {}, QImage::Format_RGB32).ok() ||
+        frame.isNull())
+        return;
+    QImage& target = f_camera->EVFBitmap;
+    if (target.size() != QSize(720, 480) || target.format() != QImage::Format_RGB32)
+        target = QImage(720, 480, QImage::Format_RGB32);
+    target.fill(Qt::black);
+    EVFImageSize = frame.size();
+    EVFCoordSize = CoordSize;
+    mixpicture::StretchInto(target, frame.copy(liveview::EvfCropRect(frame.size())), target.rect());
+    if (LiveSourceOn && Form1) {
+        QImage& main = Form1->Image1;
+        if (main.size() == target.size() && main.format() == QImage::Format_BGR888)
+            mixpicture::StretchInto(main, target.convertToFormat(QImage::Format_BGR888), main.rect());
+        else
+            main = target.convertToFormat(QImage::Format_BGR888);
+        Form1->RefreshScopes();
+    }
+    if (!EVFLiveActive) {
+        SourceDeviceState[size_t(std::clamp(CurrentVideoStream, 0, 3))] = 2;
+        if (f_windowMIX) {
+            f_windowMIX->UpdateSourceButtons();
+            f_windowMIX->ShowDeviceLost(false);
+        }
+    }
+    EVFLiveActive = true;
+    LiveStreamRunning = true;
+    EVFZoomRect = ZoomRect;
+    EVFZoom = quint8(std::clamp(Zoom, 0, 255));
+}
+
+void Tf_camRemote::ToggleEVFZoom()
+{
+    cb_showzoom->setChecked(!cb_showzoom->isChecked());
+    if (CameraSDK == 2) {
+        if (f_nikon)
+            f_nikon->SetLiveViewZoom(cb_showzoom->isChecked());
+    } else if (Master) {
+        Master->SetEvfZoom(cb_showzoom->isChecked());
+    }
+}
+
+void Tf_camRemote::ApplyDOFPreview()
+{
+    if (CameraSDK != 2 && Master)
+        Master->SetProperty(stillcam::kEvfDepthOfFieldPreview, cb_showDOF->isChecked() ? 1 : 0);
 }
 
 void Tf_camRemote::LoadTestShots()

@@ -86,6 +86,8 @@ public:
     };
     TRect EVFZoomRect;
     QSize EVFCoordSize{1, 1};
+    quint8 EVFZoom = 1;  // Canon: 1 or 10; Nikon: 0
+    QSize EVFImageSize;  // the last decoded frame's size
 
     void CameraConnect(int Index);
     void ConnectSequence(int Index);
@@ -146,6 +148,16 @@ public:
     // Live-view frames stop and start being fetched.
     void PauseEVF();
     void ResumeEVF();
+    // The 150 ms live-view tick: the watchdog, then one Canon frame fetched.
+    void EVFTimerTimer();
+    // A fetched Canon frame is ready (the frame message): the controller delivers it to the render.
+    void ShowEVFFrame();
+    // One live-view frame into the capture window's live-view picture and, when it is the live source,
+    // the main picture. ZoomRect: the zoom position (Canon) or the AF frame's corner (Nikon).
+    void RenderEVFFrame(const QByteArray& Stream, const TRect& ZoomRect, QSize CoordSize, int Zoom);
+    void ToggleEVFZoom();
+    // The camera's depth-of-field preview as cb_showDOF says.
+    void ApplyDOFPreview();
     // Lists the project's test shots.
     void LoadTestShots();
     // Writes the list beside the test shots.

@@ -2,6 +2,8 @@
 
 #include "core/numbers.h"
 
+#include <algorithm>
+
 namespace liveview {
 
 Zoom MixWindowZoom(const ZoomInputs& in)
@@ -52,6 +54,12 @@ ModeStep ModeCommand(Mode target, qint32 appMode, bool projectOpen, qint32 timeL
         return {false, appMode != 2 && timeLapseState != 3};
     }
     return {};
+}
+
+QRect EvfCropRect(QSize frame)
+{
+    const qint32 rows = std::min(qint32(Trunc(frame.width() / 1.5)), qint32(frame.height()));
+    return QRect(0, frame.height() - rows, frame.width(), rows);
 }
 
 }  // namespace liveview

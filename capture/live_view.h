@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QSize>
 #include <QtGlobal>
 
@@ -34,5 +35,9 @@ struct ModeStep {
 
 // appMode: the current AppMode; timeLapseState 3 is a running time lapse.
 ModeStep ModeCommand(Mode target, qint32 appMode, bool projectOpen, qint32 timeLapseState);
+
+// The part of a live-view frame of this size that fills the 720 x 480 live-view picture: its bottom rows in
+// 3:2, min(Trunc(width / 1.5), height) of them, at full width.
+QRect EvfCropRect(QSize frame);
 
 }  // namespace liveview

@@ -7,6 +7,8 @@
 #include "capture/watch_folder.h"
 #include "core/dialog_responder.h"
 #include "core/image_file_io.h"
+#include "core/jpeg_codec.h"
+#include "playback/mix_window.h"
 #include "core/program_state.h"
 #include "project/persistence_window.h"
 #include "project/settings_window.h"
@@ -22,6 +24,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -251,6 +254,169 @@ TEST_F(CameraRemote, AReconnectDropsTheOldSessionsQueuedPicture)
     QCoreApplication::processEvents();
     EXPECT_TRUE(QDir(watched).entryList(QDir::Files | QDir::Hidden).isEmpty()) << "the old session's picture is dropped";
     EXPECT_EQ(f_camRemote->lb_canons->count(), 1) << "and the new session is unharmed";
+}
+
+// --- live view
+
+// The body's own value of a property, read past the program's session.
+qint64 RawValue(quint32 id)
+{
+    const stillcam::CameraList bodies = stillcam::ListCameras();
+    qint64 value = -1;
+    if (bodies.empty() || bodies[0]->GetProperty(id, value) != stillcam::Ok)
+        return -1;
+    return value;
+}
+
+bool EvfChecked() { return Form1->MenuItem(mainmenu::id::EVFStartStopToggle1)->isChecked(); }
+
+class CameraLiveView : public CameraRemote {
+protected:
+    void SetUp() override
+    {
+        CameraRemote::SetUp();
+        // The body's live view as the video source.
+        f_properties->rb_video->setChecked(true);
+        DslrSource = true;
+        LiveSourceOn = true;
+        f_windowMIX->cb_live->setChecked(true);
+    }
+    // Runs the live-view ticks until n more frames were rendered.
+    bool Frames(int n)
+    {
+        int rendered = 0;
+        QImage last = f_camera->EVFBitmap.copy();
+        return Until([&] {
+            if (f_camera->EVFBitmap != last) {
+                ++rendered;
+                last = f_camera->EVFBitmap.copy();
+            }
+            return rendered >= n;
+        });
+    }
+};
+
+TEST_F(CameraLiveView, TheBodysMovingPictureIsTheLivePictureUntilLiveViewStops)
+{
+    Connect();  // live view starts with the connection of a camera live-view source
+    EXPECT_TRUE(EvfChecked());
+    EXPECT_EQ(RawValue(stillcam::kEvfOutputDevice), stillcam::kEvfOutputComputer);
+    EXPECT_TRUE(f_camRemote->EVFTimer->isActive());
+    ASSERT_TRUE(Until([] { return EVFLiveActive; }));
+    EXPECT_TRUE(LiveStreamRunning);
+    EXPECT_EQ(SourceDeviceState[size_t(std::clamp(CurrentVideoStream, 0, 3))], 2);
+    EXPECT_EQ(f_camRemote->EVFImageSize, QSize(400, 300));
+    EXPECT_EQ(f_camRemote->EVFCoordSize, QSize(400, 300));
+    EXPECT_EQ(f_camera->EVFBitmap.size(), QSize(720, 480));
+    const QImage first = f_camera->EVFBitmap.copy();
+    ASSERT_TRUE(Frames(2));
+    EXPECT_NE(f_camera->EVFBitmap, first) << "the picture moves";
+    EXPECT_EQ(Form1->Image1.size(), QSize(720, 480));
+    EXPECT_EQ(Form1->Image1.convertToFormat(QImage::Format_RGB32), f_camera->EVFBitmap) << "the main picture shows it";
+
+    f_camRemote->StopEVF();
+    EXPECT_FALSE(EvfChecked());
+    EXPECT_FALSE(EVFLiveActive);
+    EXPECT_FALSE(f_camRemote->EVFTimer->isActive());
+    EXPECT_EQ(RawValue(stillcam::kEvfOutputDevice), stillcam::kEvfOutputOff);
+    const QImage stopped = f_camera->EVFBitmap.copy();
+    for (int i = 0; i < 5; ++i)
+        f_camRemote->EVFTimerTimer();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f_camera->EVFBitmap, stopped) << "no frame after the stop";
+}
+
+TEST_F(CameraLiveView, ZoomAndDepthOfFieldReachTheBodyAndZoomChangesTheShownArea)
+{
+    Connect();
+    ASSERT_TRUE(Until([] { return EVFLiveActive; }));
+    EXPECT_EQ(f_camRemote->EVFZoom, 1);
+    f_camRemote->SetAFFrame(100, 60);
+    Form1->EVFZoomToggle1Click();
+    EXPECT_TRUE(f_camRemote->cb_showzoom->isChecked());
+    ASSERT_TRUE(Until([] { return f_camRemote->EVFZoom == 10; }));
+    ASSERT_TRUE(Frames(1));
+    EXPECT_EQ(f_camRemote->EVFZoomRect.Left, 100);
+    EXPECT_EQ(f_camRemote->EVFZoomRect.Top, 60);
+    EXPECT_EQ(f_camRemote->EVFZoomRect.Right, 0);
+    EXPECT_EQ(f_camRemote->EVFImageSize, QSize(400, 300)) << "the zoomed view keeps the frame size";
+    Form1->EVFZoomToggle1Click();
+    EXPECT_FALSE(f_camRemote->cb_showzoom->isChecked());
+    ASSERT_TRUE(Until([] { return f_camRemote->EVFZoom == 1; }));
+
+    Form1->EVFDOFToggle1Click();
+    EXPECT_TRUE(f_camRemote->cb_showDOF->isChecked());
+    EXPECT_EQ(RawValue(stillcam::kEvfDepthOfFieldPreview), 1);
+    Form1->EVFDOFToggle1Click();
+    EXPECT_EQ(RawValue(stillcam::kEvfDepthOfFieldPreview), 0);
+    DslrSource = false;
+    Form1->EVFDOFToggle1Click();
+    EXPECT_FALSE(f_camRemote->cb_showDOF->isChecked()) << "only with camera live view as the source";
+}
+
+TEST_F(CameraLiveView, DroppedAndDamagedFramesChangeNothing)
+{
+    f_windowMIX->cb_live->setChecked(false);
+    Connect();
+    for (int i = 0; i < 10; ++i) {
+        f_camRemote->EVFTimerTimer();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_FALSE(EVFLiveActive) << "frames nobody sees are dropped";
+    f_windowMIX->cb_live->setChecked(true);
+    f_camRemote->PauseEVF();
+
+    QImage good(300, 200, QImage::Format_RGB32);
+    good.fill(Qt::white);
+    QByteArray jpeg;
+    ASSERT_TRUE(imagecodec::EncodeJpeg(good, 90, jpeg).ok());
+    const QImage before = f_camera->EVFBitmap.copy();
+    for (const QByteArray& damaged : {QByteArray(), QByteArray("not a picture"), jpeg.left(2)}) {
+        f_camRemote->RenderEVFFrame(damaged, {}, {300, 200}, 1);
+        EXPECT_FALSE(EVFLiveActive);
+        EXPECT_EQ(f_camera->EVFBitmap, before);
+    }
+    f_camRemote->RenderEVFFrame(jpeg, {}, {300, 200}, 1);
+    EXPECT_TRUE(EVFLiveActive) << "the next whole frame is shown";
+    EXPECT_EQ(f_camera->EVFBitmap.pixel(360, 240), qRgb(255, 255, 255));
+}
+
+TEST_F(CameraLiveView, PauseStopsFetchingAndTheWatchdogRestartsASilentLiveView)
+{
+    Connect();
+    ASSERT_TRUE(Until([] { return EVFLiveActive; }));
+    Form1->PauseLiveSource();
+    EXPECT_FALSE(f_camRemote->EVFTimer->isActive());
+    EXPECT_EQ(f_camRemote->Master->EvfWatchdog, -1);
+    Form1->ResumeLiveSource();
+    EXPECT_TRUE(f_camRemote->EVFTimer->isActive());
+    EXPECT_EQ(f_camRemote->Master->EvfWatchdog, 0);
+
+    f_camRemote->PauseEVF();
+    f_camRemote->Master->EvfBusy = false;
+    f_camRemote->Master->EvfWatchdog = 4000;
+    f_camRemote->EVFTimerTimer();
+    EXPECT_FALSE(EVFLiveActive) << "the restart waits for a new first frame";
+    EXPECT_TRUE(EvfChecked());
+    EXPECT_TRUE(f_camRemote->EVFTimer->isActive());
+    ASSERT_TRUE(Until([] { return EVFLiveActive; }));
+}
+
+TEST_F(CameraLiveView, TheStartStopCommandActsOnlyOnAnActiveLiveView)
+{
+    Connect();
+    ASSERT_TRUE(Until([] { return EVFLiveActive; }));
+    Form1->EVFStartStopToggle1Click();
+    EXPECT_FALSE(EvfChecked());
+    EXPECT_TRUE(f_windowMIX->p_EVFoff->isVisibleTo(f_windowMIX)) << "the mix window says live view is off";
+    EXPECT_EQ(RawValue(stillcam::kEvfOutputDevice), stillcam::kEvfOutputOff);
+    EXPECT_FALSE(EVFLiveActive);
+    Form1->EVFStartStopToggle1Click();
+    EXPECT_FALSE(EvfChecked()) << "not active: the item stays unchecked";
+    EXPECT_FALSE(f_windowMIX->p_EVFoff->isVisibleTo(f_windowMIX));
+    f_camRemote->StartEVF();
+    ASSERT_TRUE(Until([] { return EVFLiveActive; }));
+    EXPECT_TRUE(EvfChecked());
 }
 
 }  // namespace
