@@ -1,6 +1,9 @@
 #include "capture/live_view.h"
 
+#include "core/jpeg_codec.h"
 #include "core/numbers.h"
+
+#include <QPainter>
 
 #include <algorithm>
 
@@ -54,6 +57,25 @@ ModeStep ModeCommand(Mode target, qint32 appMode, bool projectOpen, qint32 timeL
         return {false, appMode != 2 && timeLapseState != 3};
     }
     return {};
+}
+
+bool RenderEvfPicture(const QByteArray& jpeg, QImage& frame, QImage& target)
+{
+    QImage decoded;
+    // A damaged frame ends here; the next one may be whole.
+    if (!imagecodec::DecodeJpeg(jpeg, decoded, imagecodec::JpegMode::Tolerant, {}, QImage::Format_RGB32).ok() ||
+        decoded.isNull())
+        return false;
+    frame = std::move(decoded);
+    if (target.size() != QSize(720, 480) || target.format() != QImage::Format_RGB32)
+        target = QImage(720, 480, QImage::Format_RGB32);
+    target.fill(Qt::black);
+    const QRect crop = EvfCropRect(frame.size());
+    if (!crop.isEmpty()) {
+        QPainter painter(&target);  // a plain stretch, no smoothing
+        painter.drawImage(QRectF(target.rect()), frame, QRectF(crop));
+    }
+    return true;
 }
 
 QRect EvfCropRect(QSize frame)

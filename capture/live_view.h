@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QImage>
 #include <QRect>
 #include <QSize>
 #include <QtGlobal>
@@ -39,5 +41,9 @@ ModeStep ModeCommand(Mode target, qint32 appMode, bool projectOpen, qint32 timeL
 // The part of a live-view frame of this size that fills the 720 x 480 live-view picture: its bottom rows in
 // 3:2, min(Trunc(width / 1.5), height) of them, at full width.
 QRect EvfCropRect(QSize frame);
+
+// Decodes a live-view JPEG into frame (32-bit) and fills target, made 720 x 480 and black first, with its
+// crop. False, with both unchanged, when the JPEG cannot be decoded.
+bool RenderEvfPicture(const QByteArray& jpeg, QImage& frame, QImage& target);
 
 }  // namespace liveview

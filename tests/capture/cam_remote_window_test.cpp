@@ -8,8 +8,11 @@
 #include "core/dialog_responder.h"
 #include "core/image_file_io.h"
 #include "core/jpeg_codec.h"
+#include "core/list_view.h"
 #include "playback/mix_window.h"
 #include "core/program_state.h"
+#include "core/text_file.h"
+#include "capture/test_shots.h"
 #include "project/persistence_window.h"
 #include "project/settings_window.h"
 #include "tests/support/fixtures.h"
@@ -335,9 +338,8 @@ TEST_F(CameraLiveView, ZoomAndDepthOfFieldReachTheBodyAndZoomChangesTheShownArea
     Form1->EVFZoomToggle1Click();
     EXPECT_TRUE(f_camRemote->cb_showzoom->isChecked());
     ASSERT_TRUE(Until([] { return f_camRemote->EVFZoom == 10; }));
-    ASSERT_TRUE(Frames(1));
-    EXPECT_EQ(f_camRemote->EVFZoomRect.Left, 100);
-    EXPECT_EQ(f_camRemote->EVFZoomRect.Top, 60);
+    // The position goes with the next fetch; the frame already on its way still has the old one.
+    ASSERT_TRUE(Until([] { return f_camRemote->EVFZoomRect.Left == 100 && f_camRemote->EVFZoomRect.Top == 60; }));
     EXPECT_EQ(f_camRemote->EVFZoomRect.Right, 0);
     EXPECT_EQ(f_camRemote->EVFImageSize, QSize(400, 300)) << "the zoomed view keeps the frame size";
     Form1->EVFZoomToggle1Click();
@@ -417,6 +419,118 @@ TEST_F(CameraLiveView, TheStartStopCommandActsOnlyOnAnActiveLiveView)
     f_camRemote->StartEVF();
     ASSERT_TRUE(Until([] { return EVFLiveActive; }));
     EXPECT_TRUE(EvfChecked());
+}
+
+// --- test shots
+
+class TestShots : public CameraRemote {
+protected:
+    void SetUp() override
+    {
+        CameraRemote::SetUp();
+        shots = testkit::MakeFolder(ProjectFolder + "@TestShots");
+        outside = testkit::MakeFolder(testkit::TestFolder() + "elsewhere");
+    }
+    // The list file with one row per picture name, its path column as given.
+    void WriteList(const QList<std::pair<QString, QString>>& rows)  // path column, white balance
+    {
+        testshots::Table table;
+        table.captions = testshots::Captions();
+        table.widths = testshots::Widths();
+        for (const auto& [path, wb] : rows) {
+            table.rows << QStringList{"Body #1", "walk", "2026-01-01 10:00:00", "0", path, "1", "0", wb, "8",
+                                      "1/9999", "100", "400 x 300", "0", "0"};
+            table.images << -1;
+        }
+        text_file::Save(shots + "testshots.inf", testshots::Write(table));
+    }
+    void Picture(const QString& path, QColor colour)
+    {
+        QImage picture(180, 120, QImage::Format_RGB32);
+        picture.fill(colour);
+        testkit::WritePicture(path, picture);
+    }
+    QString shots, outside;
+};
+
+TEST_F(TestShots, DeleteRemovesOnlyTheShotsOwnFilesInsideTheProject)
+{
+    Picture(shots + "IMG_0001.jpg", Qt::white);
+    Picture(shots + "T_IMG_0001.bmp", Qt::white);
+    Picture(outside + "IMG_0001.jpg", Qt::white);
+    Picture(outside + "T_IMG_0001.bmp", Qt::white);
+    WriteList({{outside + "IMG_0001.jpg", "Daylight"}});
+    f_camRemote->LoadTestShots();
+    ASSERT_EQ(f_camRemote->kvo_ts->rowCount(), 1);
+
+    Responder().SetAnswer("Select preview image first.", myDialogs::mbOK);
+    f_camRemote->Deleteselected1Click();
+    EXPECT_TRUE(AskedTexts().join("|").contains("Select preview image first."));
+    EXPECT_TRUE(QFile::exists(shots + "IMG_0001.jpg"));
+
+    f_camRemote->kvo_ts->selectRow(0);
+    Responder().SetAnswer("Are you sure you want delete seleted item?", myDialogs::mbNo);
+    f_camRemote->Deleteselected1Click();
+    EXPECT_EQ(f_camRemote->kvo_ts->rowCount(), 1) << "No keeps the shot";
+    Responder().SetAnswer("Are you sure you want delete seleted item?", myDialogs::mbYes);
+    f_camRemote->Deleteselected1Click();
+    EXPECT_EQ(f_camRemote->kvo_ts->rowCount(), 0);
+    EXPECT_FALSE(QFile::exists(shots + "IMG_0001.jpg"));
+    EXPECT_FALSE(QFile::exists(shots + "T_IMG_0001.bmp"));
+    EXPECT_TRUE(QFile::exists(outside + "IMG_0001.jpg")) << "a path in the list never reaches outside the project";
+    EXPECT_TRUE(QFile::exists(outside + "T_IMG_0001.bmp"));
+    EXPECT_EQ(S(QString::fromUtf8(testkit::ReadFile(shots + "testshots.inf")).split("\r\n").value(0)), "15,0");
+    EXPECT_EQ(f_camRemote->TestShotStrip.pixel(0, 0), qRgb(0, 0, 0)) << "no rows: a black strip";
+
+    Responder().SetAnswer("No preview images.", myDialogs::mbOK);
+    f_camRemote->Deleteselected1Click();
+    EXPECT_TRUE(AskedTexts().join("|").contains("No preview images."));
+}
+
+TEST_F(TestShots, ARowIsFoundByItsNameAndShowsItsValuesAndHistogram)
+{
+    Picture(shots + "T_IMG_0002.bmp", Qt::white);
+    WriteList({{"C:\\Old Project\\@TestShots\\IMG_0002.jpg", "Daylight"}});
+    f_camRemote->LoadTestShots();
+    ASSERT_EQ(f_camRemote->kvo_ts->rowCount(), 1);
+    EXPECT_EQ(S(f_camRemote->TestShotPath(0)), S(shots + "IMG_0002.jpg"));
+    f_camRemote->kvo_ts->selectRow(0);
+    EXPECT_EQ(S(f_camRemote->l_wb->text()), "Daylight");
+    EXPECT_EQ(S(f_camRemote->l_av->text()), "8");
+    EXPECT_EQ(S(f_camRemote->l_tv->text()), "1/9999");
+    EXPECT_EQ(S(f_camRemote->l_size->text()), "400 x 300");
+    EXPECT_EQ(f_camRemote->li_testQmain->property("icon").toInt(), 1);
+    EXPECT_EQ(f_camRemote->i32_thumb.pixel(90, 60), qRgb(255, 255, 255)) << "its own thumbnail";
+    const QImage& h = f_camRemote->Histogram;
+    ASSERT_EQ(h.size(), QSize(256, 200));
+    EXPECT_EQ(h.pixel(255, 5), qRgb(192, 192, 192)) << "every pixel is white: level 255 is full";
+    EXPECT_EQ(h.pixel(128, 100), qRgb(47, 47, 47)) << "nothing at mid grey";
+}
+
+TEST_F(TestShots, ApplyCopiesTheMatchingSettingsAndSkipsWhatTheCameraLacks)
+{
+    Connect();
+    Responder().SetAnswer("No preview images.", myDialogs::mbOK);
+    f_camRemote->b_applySetsClick();
+    EXPECT_TRUE(AskedTexts().join("|").contains("No preview images."));
+
+    WriteList({{shots + "IMG_0003.jpg", "Flash"}});
+    f_camRemote->LoadTestShots();
+    f_camRemote->l_wb->setText("-");
+    Responder().SetAnswer("Select preview image first.", myDialogs::mbOK);
+    f_camRemote->b_applySetsClick();
+    EXPECT_TRUE(AskedTexts().join("|").contains("Select preview image first."));
+
+    f_camRemote->kvo_ts->selectRow(0);
+    const qint64 wb = RawValue(stillcam::kWhiteBalance), tv = RawValue(stillcam::kTv);
+    int tvChanges = 0;
+    QObject::connect(f_camRemote->TvComboBox, &QComboBox::currentIndexChanged, [&tvChanges] { ++tvChanges; });
+    Responder().SetAnswer("Are you sure to apply camera settings?", myDialogs::mbYes);
+    f_camRemote->b_applySetsClick();
+    EXPECT_EQ(RawValue(stillcam::kAv), 0x38) << "Av 8 reaches the body";
+    EXPECT_EQ(RawValue(stillcam::kWhiteBalance), wb) << "Flash is not among the first twelve balances";
+    EXPECT_EQ(RawValue(stillcam::kTv), tv) << "a Tv the body's list lacks changes nothing";
+    EXPECT_EQ(tvChanges, 0);
 }
 
 }  // namespace
