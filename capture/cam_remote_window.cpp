@@ -1207,10 +1207,11 @@ void Tf_camRemote::RenderEVFFrame(const QByteArray& Stream, const TRect& ZoomRec
     if (!f_camera || f_camera->SkipLiveFrame())
         return;
     QImage frame;
+    QSize full;
     QImage& target = f_camera->EVFBitmap;
-    if (!liveview::RenderEvfPicture(Stream, frame, target))
+    if (!liveview::RenderEvfPicture(Stream, frame, full, target))
         return;
-    EVFImageSize = frame.size();
+    EVFImageSize = full;
     EVFCoordSize = CoordSize;
     if (LiveSourceOn && Form1) {
         QImage& main = Form1->Image1;

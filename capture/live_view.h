@@ -42,8 +42,8 @@ ModeStep ModeCommand(Mode target, qint32 appMode, bool projectOpen, qint32 timeL
 // 3:2, min(Trunc(width / 1.5), height) of them, at full width.
 QRect EvfCropRect(QSize frame);
 
-// Decodes a live-view JPEG into frame (32-bit) and fills target, made 720 x 480 and black first, with its
-// crop. False, with both unchanged, when the JPEG cannot be decoded.
-bool RenderEvfPicture(const QByteArray& jpeg, QImage& frame, QImage& target);
+// Decodes a live-view JPEG into frame (32-bit) and fills target, made 720 x 480 and black first, with its crop; fullSize: the JPEG's own size. False,
+// with all unchanged, when the JPEG cannot be decoded.
+bool RenderEvfPicture(const QByteArray& jpeg, QImage& frame, QSize& fullSize, QImage& target);
 
 }  // namespace liveview
