@@ -1161,7 +1161,7 @@ void Tf_camRemote::PauseEVF()
 {
     if (CameraSDK == 2) {
         if (f_nikon)
-            f_nikon->t_getlv->stop();
+            f_nikon->PauseLiveView();
     } else if (Master) {
         Master->PauseEvf();
     }
@@ -1172,7 +1172,7 @@ void Tf_camRemote::ResumeEVF()
 {
     if (CameraSDK == 2) {
         if (f_nikon)
-            f_nikon->t_getlv->start();
+            f_nikon->ResumeLiveView();
     } else if (Master) {
         Master->ResumeEvf();
     }

@@ -405,6 +405,13 @@ public:
         frame.zoomY = zoomAt_.y();
         frame.coordWidth = full.width();
         frame.coordHeight = full.height();
+        if (entry_.maker == "nikon") {
+            // A tenth of the sensor around the chosen point.
+            frame.afWidth = full.width() / 10;
+            frame.afHeight = full.height() / 10;
+            frame.afCenterX = std::clamp(zoomAt_.x(), 0, full.width());
+            frame.afCenterY = std::clamp(zoomAt_.y(), 0, full.height());
+        }
         return Ok;
     }
 

@@ -76,6 +76,8 @@ struct EvfFrame {
     qint32 zoom = 1;
     qint32 zoomX = 0, zoomY = 0;
     qint32 coordWidth = 0, coordHeight = 0;
+    // The AF frame in the same coordinates, where the body reports one (width 0 otherwise).
+    qint32 afWidth = 0, afHeight = 0, afCenterX = 0, afCenterY = 0;
 };
 
 // Called from whatever thread the body reports on; the receiver queues the work.

@@ -3,6 +3,7 @@
 #include "capture/cam_remote_window.h"
 #include "capture/camera_select_window.h"
 #include "capture/capture_window.h"
+#include "capture/nikon_window.h"
 #include "capture/simulated_camera.h"
 #include "capture/watch_folder.h"
 #include "core/dialog_responder.h"
@@ -28,6 +29,7 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QTimer>
+#include <QRect>
 #include <gtest/gtest.h>
 
 namespace {
@@ -419,6 +421,52 @@ TEST_F(CameraLiveView, TheStartStopCommandActsOnlyOnAnActiveLiveView)
     f_camRemote->StartEVF();
     ASSERT_TRUE(Until([] { return EVFLiveActive; }));
     EXPECT_TRUE(EvfChecked());
+}
+
+TEST_F(CameraLiveView, ANikonBodysFramesCarryItsAFFrameAndItsPollKeepsAPause)
+{
+    qputenv("ZOETRIX_STILL_CAMERAS", "Nikon D90=nikon:testsrc2=size=300x200:rate=25");
+    Connect();
+    ASSERT_EQ(CameraSDK, 2);
+    ASSERT_TRUE(f_nikon->Body);
+    EXPECT_EQ(S(f_nikon->GetCameraName()), "Nikon Nikon D90");
+    EXPECT_TRUE(f_nikon->t_getlv->isActive());
+    f_camRemote->SetAFFrame(150, 100);
+    ASSERT_TRUE(Until([] { return EVFLiveActive && f_camRemote->EVFZoomRect.Left == 324; }));
+    EXPECT_EQ(f_camRemote->EVFZoom, 0);
+    EXPECT_EQ(f_camRemote->EVFZoomRect.Top, 216);
+    EXPECT_EQ(f_camRemote->EVFZoomRect.Right, 396);
+    EXPECT_EQ(f_camRemote->EVFZoomRect.Bottom, 264);
+    EXPECT_EQ(f_camRemote->EVFCoordSize, QSize(300, 200));
+
+    f_camRemote->PauseEVF();
+    EXPECT_FALSE(f_nikon->t_getlv->isActive());
+    f_nikon->t_srcEventTimer();
+    EXPECT_FALSE(f_nikon->t_getlv->isActive()) << "the poll leaves a paused live view paused";
+    f_camRemote->ResumeEVF();
+    EXPECT_TRUE(f_nikon->t_getlv->isActive());
+    f_camRemote->StopEVF();
+    EXPECT_FALSE(f_nikon->t_getlv->isActive());
+    EXPECT_EQ(RawValue(stillcam::kEvfOutputDevice), stillcam::kEvfOutputOff);
+}
+
+TEST(NikonAFFrame, ScalesTo720x480AndRefusesAZeroSize)
+{
+    stillcam::EvfFrame frame;
+    frame.coordWidth = 640;
+    frame.coordHeight = 424;
+    frame.afWidth = 64;
+    frame.afHeight = 42;
+    frame.afCenterX = 320;
+    frame.afCenterY = 212;
+    EXPECT_EQ(kvo_nikon::AfFrame(frame), QRect(QPoint(324, 217), QPoint(396, 263)));
+    for (const QSize size : {QSize(0, 424), QSize(640, 0), QSize(-1, 5)}) {
+        frame.coordWidth = size.width();
+        frame.coordHeight = size.height();
+        EXPECT_FALSE(kvo_nikon::AfFrame(frame)) << size.width() << "x" << size.height();
+    }
+    EXPECT_FALSE(kvo_nikon::UsableJpeg(QByteArray()));
+    EXPECT_TRUE(kvo_nikon::UsableJpeg(QByteArray("\xFF\xD8", 2)));
 }
 
 // --- test shots
