@@ -1,5 +1,7 @@
 // A simulated camera's live view watched as a person watches it: the moving picture is in the mix window,
-// the zoom command shows another part of it, and a grab pauses it and lets it run again.
+// the zoom command shows another part of it, a grab pauses it and lets it run again, and a test shot is kept
+// beside the project's frames.
+#include "core/text_file.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/program_run.h"
 #include "tests/support/test_env.h"
@@ -113,6 +115,15 @@ TEST(CameraLiveView, TheMovingPictureIsShownZoomedOnCommandAndRunsOnAfterAGrab)
     const QImage after = testkit::WindowShot(x, mix);
     EXPECT_TRUE(testkit::Until([&] { return Difference(after, testkit::WindowShot(x, mix)) > 0.05; }))
         << "live view runs again after the download";
+
+    // A test shot lands in the project's @TestShots with its row, not among the frames.
+    const QString shots = QDir::homePath() + "/ZTXProjects/Demo/@TestShots/";
+    EXPECT_EQ(S(testkit::RemoteMenu("GrabDSCPreview1")), "DONE");
+    EXPECT_TRUE(testkit::Until([&] {
+        return text_file::Read(shots + "testshots.inf").lines.value(0) == "15,1" &&
+               QDir(shots).entryList({"*.JPG", "*.jpg"}, QDir::Files).size() == 1 &&
+               QDir(shots).entryList({"T_*.bmp"}, QDir::Files).size() == 1;
+    })) << S(QDir(shots).entryList().join(",")) << "\n" << S(QString::fromUtf8(program.readAllStandardError()));
 
     testkit::ExitThroughTheSocket(program);
     qunsetenv("ZOETRIX_STILL_CAMERAS");
