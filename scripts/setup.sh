@@ -11,6 +11,8 @@ packages=(
   # live video devices (V4L2 and lavfi test devices) and scanners
   libavdevice-dev libavformat-dev libavcodec-dev libavfilter-dev libswscale-dev libavutil-dev
   libsane-dev
+  # DV camcorders: AV/C tape transport on the IEEE 1394 bus
+  libavc1394-dev libraw1394-dev
   # data the libraries only recommend, so a no-recommends install lacks it: libwmf draws text with these
   # fonts; Qt finds its fonts through fontconfig ("Arial" is Liberation Sans)
   fonts-urw-base35 fonts-liberation2 fontconfig

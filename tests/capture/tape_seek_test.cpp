@@ -101,4 +101,11 @@ TEST(TapeSeek, PreparingSetsTheMarksOnTheApproachSide)
     EXPECT_EQ(behind.m450, 1500 + 450);
 }
 
+TEST(TapeTransportDevice, AMachineWithoutACamcorderSaysNoDevice)
+{
+    QString error;
+    EXPECT_EQ(OpenTransport("auto", &error), nullptr);
+    EXPECT_EQ(error.toStdString(), "no device");
+}
+
 }  // namespace
