@@ -300,8 +300,6 @@ void TForm1::xit1Click()
     close();
 }
 
-// Commands of the preview and window menus; their work comes with those menus.
-void TForm1::EVFStartStopToggle1Click() {}
 void TForm1::Settings1Click()
 {
     if (TimeLapseState == 3)

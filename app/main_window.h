@@ -369,7 +369,15 @@ public Q_SLOTS:
     void DiskPlaybackSettings1Click();
     // The live / folder toggle, with the folder source and its live reference only.
     void ToggleVF1Click();
+    // Camera live view on and off, while it is active.
     void EVFStartStopToggle1Click();
+    // The live-view gain window's corrections on and off.
+    void EVFGainToggle1Click();
+    // The camera's depth-of-field preview, with camera live view as the source.
+    void EVFDOFToggle1Click();
+    void EVFZoomToggle1Click();
+    // The zoom frame over the live picture (its check only).
+    void EVFZoomFrame1Click();
     // Alt+F12 to the remote-capture program's window "RemoteCaptureTask"; nothing when it is not there.
     void PowerShotRelease1Click();
     void Info1Click();

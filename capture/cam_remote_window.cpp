@@ -4,21 +4,26 @@
 #include "app/main_window.h"
 #include "capture/camera_select_window.h"
 #include "capture/capture_window.h"
+#include "capture/live_view.h"
+#include "capture/nikon_window.h"
 #include "capture/test_shots.h"
 #include "capture/watch_folder.h"
 #include "core/flat_progress_bar.h"
 #include "core/image_file_io.h"
+#include "core/jpeg_codec.h"
 #include "core/list_view.h"
 #include "core/my_dialogs.h"
 #include "core/program_state.h"
 #include "core/text_file.h"
 #include "platform/delay.h"
+#include "playback/mix_picture.h"
 #include "playback/mix_window.h"
 #include "project/persistence_window.h"
 #include "project/progress_window.h"
 #include "project/project_window.h"
 #include "project/settings_window.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
@@ -33,6 +38,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QPainter>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QDoubleSpinBox>
@@ -235,6 +243,12 @@ Tf_camRemote::Tf_camRemote(QWidget* parent) : QWidget(parent, Qt::Window)
     EVFTimer = new QTimer(this);
     EVFTimer->setObjectName("EVFTimer");
     EVFTimer->setInterval(150);
+    connect(EVFTimer, &QTimer::timeout, this, &Tf_camRemote::EVFTimerTimer);
+    connect(cb_showzoom, &QCheckBox::clicked, this, [this](bool on) {
+        if (CameraSDK != 2 && Master)
+            Master->SetEvfZoom(on);
+    });
+    connect(cb_showDOF, &QCheckBox::clicked, this, &Tf_camRemote::ApplyDOFPreview);
 
     kvo_ts = new TListView(testshots::Captions(), this);
     kvo_ts->setObjectName("kvo_ts");
@@ -242,6 +256,43 @@ Tf_camRemote::Tf_camRemote(QWidget* parent) : QWidget(parent, Qt::Window)
     const QList<int> widths = testshots::Widths();
     for (int c = 0; c < int(widths.size()); ++c)
         kvo_ts->setColumnWidth(c, widths[c]);
+    i32_ts = Named<QLabel>(this, "i32_ts");
+    i32_ts->setFixedWidth(64);
+    i32_ts->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    l_thumb = Named<QLabel>(this, "i32_thumb");
+    l_thumb->setFixedSize(180, 120);
+    i32_hist = Named<QLabel>(this, "i32_hist");
+    i32_hist->setFixedSize(128, 100);
+    i32_hist->setScaledContents(true);
+    li_testQmain = Named<QLabel>(this, "li_testQmain");
+    li_testQsec = Named<QLabel>(this, "li_testQsec");
+    l_size = Named<QLabel>(this, "l_size", "-");
+    l_wb = Named<QLabel>(this, "l_wb", "-");
+    l_av = Named<QLabel>(this, "l_av", "-");
+    l_tv = Named<QLabel>(this, "l_tv", "-");
+    l_iso = Named<QLabel>(this, "l_iso", "-");
+    b_applySets = Named<QPushButton>(this, "b_applySets", "Apply to active camera");
+    b_testShot = Named<QPushButton>(this, "b_testShot", "Grab DSC Preview");
+    b_testShot->setToolTip("Test Shot");
+    pm_prevs = new QMenu(this);
+    pm_prevs->setObjectName("pm_prevs");
+    pm_prevs->addAction("-- Safety belt --")->setEnabled(false);
+    Deleteselected1 = pm_prevs->addAction("Delete selected");
+    Deleteselected1->setObjectName("Deleteselected1");
+    kvo_ts->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(kvo_ts, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { pm_prevs->popup(kvo_ts->viewport()->mapToGlobal(at)); });
+    connect(Deleteselected1, &QAction::triggered, this, &Tf_camRemote::Deleteselected1Click);
+    connect(b_applySets, &QPushButton::clicked, this, &Tf_camRemote::b_applySetsClick);
+    connect(b_testShot, &QPushButton::clicked, this, &Tf_camRemote::b_testShotClick);
+    connect(kvo_ts, &QTreeWidget::itemDoubleClicked, this, [this] { kvo_tsDblClick(); });
+    connect(kvo_ts, &QTreeWidget::itemSelectionChanged, this, [this] {
+        if (kvo_ts->selectedIndex() >= 0)
+            ShowTestShot(kvo_ts->selectedIndex());
+    });
+    kvo_ts->header()->setSectionsClickable(true);
+    connect(kvo_ts->header(), &QHeaderView::sectionClicked, this, &Tf_camRemote::SortTestShots);
+    connect(kvo_ts->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { DrawTestShotStrip(); });
 
     auto* settings = new QGridLayout(Panel1);
     settings->addWidget(new QLabel("Av:", Panel1), 0, 0);
@@ -281,7 +332,23 @@ Tf_camRemote::Tf_camRemote(QWidget* parent) : QWidget(parent, Qt::Window)
     layout->addLayout(modes);
     layout->addLayout(focusRow);
     layout->addWidget(ProgressBar1);
-    layout->addWidget(kvo_ts);
+    auto* shots = new QHBoxLayout;
+    shots->addWidget(i32_ts);
+    shots->addWidget(kvo_ts, 1);
+    auto* shown = new QVBoxLayout;
+    shown->addWidget(l_thumb);
+    auto* icons = new QHBoxLayout;
+    icons->addWidget(li_testQmain);
+    icons->addWidget(li_testQsec);
+    shown->addLayout(icons);
+    for (QLabel* value : {l_size, l_wb, l_av, l_tv, l_iso})
+        shown->addWidget(value);
+    shown->addWidget(i32_hist);
+    shown->addWidget(b_applySets);
+    shown->addWidget(b_testShot);
+    shown->addStretch(1);
+    shots->addLayout(shown);
+    layout->addLayout(shots);
 
     connect(lb_canons, &QListWidget::itemDoubleClicked, this, [this] {
         CurrentCamera = 100;  // a double click always reconnects
@@ -409,6 +476,9 @@ void Tf_camRemote::ConnectSequence(int Index)
     // The old session goes first; its queued messages are dropped by their session number.
     Master.reset();
     Master = std::make_unique<TAppMaster>([this](const TCameraMessage& m) { Post(m); }, Index);
+    Master->OnEvfFrame = [this](const QByteArray& jpeg, QPoint zoomAt, QSize coordSize, int zoom) {
+        RenderEVFFrame(jpeg, {zoomAt.x(), zoomAt.y(), 0, 0}, coordSize, zoom);
+    };
     Master->SetEventHandlers();
     Master->OpenSession();
     Master->SetSaveToHost();
@@ -925,7 +995,7 @@ void Tf_camRemote::Dispatch(const TCameraMessage& message)
         DSLRShotPending = false;
         break;
     case kEvfFrameMessage:
-        Master->DeliverEVFFrame();
+        ShowEVFFrame();
         break;
     default:
         break;
@@ -992,6 +1062,11 @@ void Tf_camRemote::SelectCamera(int index)
 
 void Tf_camRemote::SetAFFrame(int X, int Y)
 {
+    if (CameraSDK == 2) {
+        if (f_nikon)
+            f_nikon->SetAFFrame(X, Y);
+        return;
+    }
     if (Master)
         Master->SetZoomPosition(X, Y);
 }
@@ -1038,18 +1113,142 @@ QString Tf_camRemote::CameraText() const
 
 void Tf_camRemote::ShowMultiExposureMark(bool on) { l_multiexpinfo->setVisible(on); }
 
-// Live view comes with the camera session.
-void Tf_camRemote::StopEVF() {}
-void Tf_camRemote::StartEVF() {}
+// --- live view
+
+namespace {
+
+TMenuItem* EvfMenuItem() { return Form1 ? Form1->MenuItem(mainmenu::id::EVFStartStopToggle1) : nullptr; }
+
+void CheckEvfMenuItem(bool on)
+{
+    if (TMenuItem* item = EvfMenuItem())
+        item->setChecked(on);
+}
+
+}  // namespace
+
+void Tf_camRemote::StartEVF()
+{
+    if (!DslrSource)
+        return;
+    EvfIdleTicks = 0;
+    if (CameraSDK == 2) {
+        if (f_nikon)
+            f_nikon->LiveViewOn();
+    } else if (Master) {
+        Master->SetProperty(stillcam::kEvfMode, 1);
+        Master->SetProperty(stillcam::kEvfOutputDevice, stillcam::kEvfOutputComputer);
+    }
+    CheckEvfMenuItem(true);
+    ResumeEVF();
+}
+
+void Tf_camRemote::StopEVF()
+{
+    PauseEVF();
+    if (CameraSDK == 2) {
+        if (f_nikon)
+            f_nikon->LiveViewOff();
+    } else if (Master) {
+        Master->SetProperty(stillcam::kEvfMode, 1);
+        Master->SetProperty(stillcam::kEvfOutputDevice, stillcam::kEvfOutputOff);
+    }
+    EVFLiveActive = false;
+    CheckEvfMenuItem(false);
+}
+
 void Tf_camRemote::PauseEVF()
 {
-    if (Master)
+    if (CameraSDK == 2) {
+        if (f_nikon)
+            f_nikon->PauseLiveView();
+    } else if (Master) {
         Master->PauseEvf();
+    }
+    EVFTimer->stop();
 }
+
 void Tf_camRemote::ResumeEVF()
 {
-    if (Master)
+    if (CameraSDK == 2) {
+        if (f_nikon)
+            f_nikon->ResumeLiveView();
+    } else if (Master) {
         Master->ResumeEvf();
+    }
+    if (Master)
+        Master->EvfWatchdog = 0;
+    EVFTimer->start();
+}
+
+void Tf_camRemote::EVFTimerTimer()
+{
+    const TMenuItem* item = EvfMenuItem();
+    if (!item || !item->isChecked())
+        return;
+    if (Master && Master->EvfWatchdog >= 0 && ++Master->EvfWatchdog > 4000) {
+        // Ten minutes without a frame: live view is switched on again.
+        EVFLiveActive = false;
+        StartEVF();
+    }
+    if (CameraSDK != 2 && Master)
+        Master->DownloadEVFImage();
+}
+
+void Tf_camRemote::ShowEVFFrame()
+{
+    if (Master)
+        Master->DeliverEVFFrame();
+}
+
+void Tf_camRemote::RenderEVFFrame(const QByteArray& Stream, const TRect& ZoomRect, QSize CoordSize, int Zoom)
+{
+    // Frames nobody sees are not decoded.
+    if (!f_camera || f_camera->SkipLiveFrame())
+        return;
+    QImage frame;
+    QSize full;
+    QImage& target = f_camera->EVFBitmap;
+    if (!liveview::RenderEvfPicture(Stream, frame, full, target))
+        return;
+    EVFImageSize = full;
+    EVFCoordSize = CoordSize;
+    if (LiveSourceOn && Form1) {
+        QImage& main = Form1->Image1;
+        if (main.size() == target.size() && main.format() == QImage::Format_BGR888)
+            mixpicture::StretchInto(main, target.convertToFormat(QImage::Format_BGR888), main.rect());
+        else
+            main = target.convertToFormat(QImage::Format_BGR888);
+        Form1->RefreshScopes();
+    }
+    if (!EVFLiveActive) {
+        SourceDeviceState[size_t(std::clamp(CurrentVideoStream, 0, 3))] = 2;
+        if (f_windowMIX) {
+            f_windowMIX->UpdateSourceButtons();
+            f_windowMIX->ShowDeviceLost(false);
+        }
+    }
+    EVFLiveActive = true;
+    LiveStreamRunning = true;
+    EVFZoomRect = ZoomRect;
+    EVFZoom = quint8(std::clamp(Zoom, 0, 255));
+}
+
+void Tf_camRemote::ToggleEVFZoom()
+{
+    cb_showzoom->setChecked(!cb_showzoom->isChecked());
+    if (CameraSDK == 2) {
+        if (f_nikon)
+            f_nikon->SetLiveViewZoom(cb_showzoom->isChecked());
+    } else if (Master) {
+        Master->SetEvfZoom(cb_showzoom->isChecked());
+    }
+}
+
+void Tf_camRemote::ApplyDOFPreview()
+{
+    if (CameraSDK != 2 && Master)
+        Master->SetProperty(stillcam::kEvfDepthOfFieldPreview, cb_showDOF->isChecked() ? 1 : 0);
 }
 
 void Tf_camRemote::LoadTestShots()
@@ -1086,7 +1285,11 @@ void Tf_camRemote::AddTestShot(int n)
     const TWatchFolder* folder = WatchFolders[size_t(std::clamp(n, 0, 3))];
     if (!folder)
         return;
-    // The Av and Tv lists come back to DscPreviewAv and DscPreviewTv with the camera session.
+    // The preview shot may have stepped the exposure: the lists go back to where the shot began.
+    if (DscPreviewAv >= 0 && DscPreviewAv < AvComboBox->count())
+        AvComboBox->setCurrentIndex(DscPreviewAv);
+    if (DscPreviewTv >= 0 && DscPreviewTv < TvComboBox->count())
+        TvComboBox->setCurrentIndex(DscPreviewTv);
     const QString source = folder->FindPath() + folder->FileName();
     QImage picture;
     if (ImageFileIO::LoadImageFile(picture, source).ok())
@@ -1111,19 +1314,238 @@ void Tf_camRemote::AddTestShot(int n)
     const QString size = f_io ? QString("%1 x %2").arg(f_io->Settings.FolderStreamSizes[i].width)
                                     .arg(f_io->Settings.FolderStreamSizes[i].height)
                               : QString("0 x 0");
-    // Camera name, image quality, white balance, Av, Tv and ISO come from the connected camera.
-    const int row = kvo_ts->addRow(QString(), -1,
-                                   {sequence >= 0 ? CurrentSequence.name : QString("-"),
-                                    QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss"),
-                                    QString::number(sequence), target, QString(), QString(), QString(),
-                                    QString(), QString(), QString(), size, QString::number(n), "0"});
-    kvo_ts->selectRow(row);
+    const int camera = CurrentCamera == 100 || CurrentCamera == 200 ? lb_canons->currentRow() : CurrentCamera;
+    kvo_ts->addRow(CameraName(camera), -1,
+                   {sequence >= 0 ? CurrentSequence.name : QString("-"),
+                    QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss"), QString::number(sequence), target,
+                    QString::number(li_imgQMain->property("icon").toInt()),
+                    QString::number(li_imgQSec->property("icon").toInt()), lb_wb->text(), AvComboBox->currentText(),
+                    TvComboBox->currentText(), ISOComboBox->currentText(), size, QString::number(n), "0"});
+    const QString added = target;
+    if (TestShotSortColumn >= 0) {
+        kvo_ts->sortItems(TestShotSortColumn, TestShotSortDescending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    }
+    // The new shot stays selected wherever the sort put it.
+    for (int r = 0; r < kvo_ts->rowCount(); ++r)
+        if (TestShotCell(r, 4) == added)
+            kvo_ts->selectRow(r);
     DrawTestShotStrip();
     SaveTestShots();
     platform::Delay(10);
 }
 
-// The strip comes with the large window's thumbnail column.
-void Tf_camRemote::DrawTestShotStrip() {}
+QString Tf_camRemote::TestShotCell(int row, int column) const
+{
+    return column == 0 ? kvo_ts->caption(row) : kvo_ts->subItem(row, column - 1);
+}
+
+QString Tf_camRemote::TestShotPath(int row) const
+{
+    // The list may come from another place or machine: only the file name counts, and only inside the
+    // project's own folder.
+    const QString name = QFileInfo(QString(TestShotCell(row, 4)).replace('\\', '/')).fileName();
+    return name.isEmpty() || name == "." || name == ".." ? QString() : TestShotsFolder() + name;
+}
+
+namespace {
+
+QImage TestShotThumbnail(const QString& picture)
+{
+    QImage thumbnail;
+    if (!picture.isEmpty() &&
+        ImageFileIO::LoadImageFile(thumbnail, TestShotsFolder() + testshots::ThumbnailName(picture)).ok())
+        return thumbnail;
+    if (ImageFileIO::LoadImageFile(thumbnail, ProgramFolder + "nothumbnail.jpg").ok())
+        return thumbnail;
+    thumbnail = QImage(180, 120, QImage::Format_RGB32);
+    thumbnail.fill(QColor(128, 128, 128));
+    return thumbnail;
+}
+
+}  // namespace
+
+void Tf_camRemote::DrawTestShotStrip()
+{
+    const int height = std::max(1, kvo_ts->height());
+    if (TestShotStrip.size() != QSize(i32_ts->width(), height))
+        TestShotStrip = QImage(std::max(4, i32_ts->width()), height, QImage::Format_RGB32);
+    const int rows = kvo_ts->rowCount();
+    if (rows == 0) {
+        TestShotStrip.fill(Qt::black);
+        i32_ts->setPixmap(QPixmap::fromImage(TestShotStrip));
+        return;
+    }
+    const QTreeWidgetItem* topItem = kvo_ts->itemAt(0, 0);
+    const int top = topItem ? kvo_ts->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(topItem)) : 0;
+    const int rowHeight = std::max(1, kvo_ts->visualItemRect(kvo_ts->topLevelItem(0)).height());
+    const int header = kvo_ts->header()->height();
+    const int fit = std::max(1, (kvo_ts->viewport()->height()) / rowHeight);
+    const int shown = std::min(fit, rows - std::max(0, top));
+    if (shown < fit)
+        TestShotStrip.fill(QColor(30, 30, 30));
+    QPainter painter(&TestShotStrip);
+    for (int k = 0; k < shown; ++k) {
+        const int row = top + k;
+        const QImage thumbnail = TestShotThumbnail(QFileInfo(TestShotPath(row)).fileName());
+        painter.drawImage(QRect(2, header + 7 + k * rowHeight, TestShotStrip.width() - 4, rowHeight), thumbnail);
+    }
+    painter.end();
+    i32_ts->setPixmap(QPixmap::fromImage(TestShotStrip));
+}
+
+void Tf_camRemote::ShowTestShot(int row)
+{
+    if (row < 0 || row >= kvo_ts->rowCount())
+        return;
+    i32_thumb = TestShotThumbnail(QFileInfo(TestShotPath(row)).fileName());
+    l_thumb->setPixmap(QPixmap::fromImage(i32_thumb.scaled(180, 120)));
+    li_testQmain->setProperty("icon", TestShotCell(row, 5).toInt());
+    li_testQsec->setProperty("icon", TestShotCell(row, 6).toInt());
+    l_size->setText(TestShotCell(row, 11));
+    l_wb->setText(TestShotCell(row, 7));
+    l_av->setText(TestShotCell(row, 8));
+    l_tv->setText(TestShotCell(row, 9));
+    l_iso->setText(TestShotCell(row, 10));
+    DrawHistogram();
+}
+
+void Tf_camRemote::DrawHistogram()
+{
+    Histogram = QImage(256, 200, QImage::Format_RGB32);
+    Histogram.fill(QColor(47, 47, 47));
+    std::array<qint64, 256> counts{};
+    const QImage picture = i32_thumb.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        for (int x = 0; x < picture.width(); ++x)
+            ++counts[size_t((qRed(line[x]) + qGreen(line[x]) + qBlue(line[x])) / 3)];
+    }
+    const qint64 most = *std::max_element(counts.begin(), counts.end());
+    QPainter painter(&Histogram);
+    const QColor grid(94, 94, 94), frame(47, 47, 47);
+    for (const int x : {0, 51, 102, 153, 204})
+        painter.fillRect(x, 0, 2, 200, grid);
+    painter.setPen(QPen(frame, 2));
+    painter.drawRect(1, 1, 254, 198);
+    if (most > 0)
+        for (int level = 0; level < 256; ++level) {
+            const int h = int(counts[size_t(level)] * 200 / most);
+            if (h > 0)
+                painter.fillRect(level, 200 - h, 1, h, QColor(192, 192, 192));
+        }
+    painter.end();
+    i32_hist->setPixmap(QPixmap::fromImage(Histogram));
+}
+
+void Tf_camRemote::SortTestShots(int column)
+{
+    TestShotSortDescending = column == TestShotSortColumn && !TestShotSortDescending;
+    TestShotSortColumn = column;
+    kvo_ts->sortItems(column, TestShotSortDescending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    DrawTestShotStrip();
+}
+
+void Tf_camRemote::kvo_tsDblClick()
+{
+    const int row = kvo_ts->selectedIndex();
+    if (row < 0 || !f_properties || !f_properties->rb_folder->isChecked())
+        return;
+    TWatchFolder* folder = WatchFolders[size_t(std::clamp(CurrentFolderStream, 0, 3))];
+    if (!folder)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QImage picture;
+    const bool loaded = ImageFileIO::LoadImageFile(picture, TestShotPath(row)).ok();
+    QApplication::restoreOverrideCursor();
+    if (!loaded)
+        return;
+    folder->Image32 = picture;
+    if (LiveSourceOn && f_windowMIX)
+        f_windowMIX->SwitchToFolderSource();
+    if (f_camera)
+        f_camera->ShowStillSource();
+    if (f_windowMIX)
+        f_windowMIX->b_100Click();
+}
+
+void Tf_camRemote::b_applySetsClick()
+{
+    if (!Master || !Master->GetCamera()) {
+        MessageDlg("No camera connected.", mtInformation, mbOKOnly, 0);
+        return;
+    }
+    if (kvo_ts->rowCount() == 0) {
+        MessageDlg("No preview images.", mtInformation, mbOKOnly, 0);
+        return;
+    }
+    if (l_wb->text() == "-") {
+        MessageDlg("Select preview image first.", mtInformation, mbOKOnly, 0);
+        return;
+    }
+    if (MessageDlg("Are you sure to apply camera settings?", mtConfirmation, mbYesNo, 0) != mrYes)
+        return;
+    // 1. The white balance, from the table's first 12 rows only.
+    const camcodes::Table& balances = camcodes::WhiteBalances();
+    for (int row = 0; row < 12 && row < int(balances.size()); ++row)
+        if (balances[row].text.compare(l_wb->text(), Qt::CaseInsensitive) == 0) {
+            WhiteBalanceIndex = row;
+            Master->SetProperty(stillcam::kWhiteBalance, balances[row].code);
+            break;
+        }
+    // 2. Av, Tv and ISO: a text the list does not hold changes nothing.
+    const auto apply = [this](QComboBox* list, const QString& text, void (Tf_camRemote::*change)()) {
+        for (int i = 0; i < list->count(); ++i)
+            if (list->itemText(i).compare(text, Qt::CaseInsensitive) == 0) {
+                list->setCurrentIndex(i);
+                (this->*change)();
+                return;
+            }
+    };
+    apply(AvComboBox, l_av->text(), &Tf_camRemote::AvComboBoxChange);
+    apply(TvComboBox, l_tv->text(), &Tf_camRemote::TvComboBoxChange);
+    apply(ISOComboBox, l_iso->text(), &Tf_camRemote::ISOComboBoxChange);
+    // 3.
+    platform::Delay(100);
+    RefreshCameraProperties();
+    HighlightAutoWB();
+    // 4.
+    if (f_properties && f_properties->cb_UseMulti->isChecked() && f_properties->cb_MultishotsNum->currentIndex() == 0) {
+        const int tv = f_properties->cb_ExpTV->findText(l_tv->text(), Qt::MatchFixedString);
+        if (tv >= 0) {
+            f_properties->cb_ExpTV->setCurrentIndex(tv);
+            f_properties->b_setNumExposureClick();
+        }
+    }
+}
+
+void Tf_camRemote::Deleteselected1Click()
+{
+    if (kvo_ts->rowCount() == 0) {
+        MessageDlg("No preview images.", mtInformation, mbOKOnly, 0);
+        return;
+    }
+    const int row = kvo_ts->selectedIndex();
+    if (row < 0) {
+        MessageDlg("Select preview image first.", mtInformation, mbOKOnly, 0);
+        return;
+    }
+    if (MessageDlg("Are you sure you want delete seleted item?\n\rThis operation has no undo.", mtConfirmation,
+                   mbYesNo, 0) != mrYes)
+        return;
+    // Only the shot's own files in the project's folder go, whatever path the list holds.
+    if (const QString picture = TestShotPath(row); !picture.isEmpty()) {
+        QFile::remove(TestShotsFolder() + testshots::ThumbnailName(QFileInfo(picture).fileName()));
+        QFile::remove(picture);
+    }
+    kvo_ts->removeRow(row);
+    DrawTestShotStrip();
+    SaveTestShots();
+}
+
+void Tf_camRemote::b_testShotClick()
+{
+    if (Form1)
+        Form1->GrabDSCPreview1Click();
+}
 
 

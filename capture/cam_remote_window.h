@@ -14,6 +14,8 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QMenu;
+class QAction;
 class QPushButton;
 class QTimer;
 class QToolButton;
@@ -86,6 +88,8 @@ public:
     };
     TRect EVFZoomRect;
     QSize EVFCoordSize{1, 1};
+    quint8 EVFZoom = 1;  // Canon: 1 or 10; Nikon: 0
+    QSize EVFImageSize;  // the last decoded frame's size
 
     void CameraConnect(int Index);
     void ConnectSequence(int Index);
@@ -146,6 +150,16 @@ public:
     // Live-view frames stop and start being fetched.
     void PauseEVF();
     void ResumeEVF();
+    // The 150 ms live-view tick: the watchdog, then one Canon frame fetched.
+    void EVFTimerTimer();
+    // A fetched Canon frame is ready (the frame message): the controller delivers it to the render.
+    void ShowEVFFrame();
+    // One live-view frame into the capture window's live-view picture and, when it is the live source,
+    // the main picture. ZoomRect: the zoom position (Canon) or the AF frame's corner (Nikon).
+    void RenderEVFFrame(const QByteArray& Stream, const TRect& ZoomRect, QSize CoordSize, int Zoom);
+    void ToggleEVFZoom();
+    // The camera's depth-of-field preview as cb_showDOF says.
+    void ApplyDOFPreview();
     // Lists the project's test shots.
     void LoadTestShots();
     // Writes the list beside the test shots.
@@ -155,9 +169,39 @@ public:
     void AddTestShot(int n);
     // Draws the thumbnails beside the list.
     void DrawTestShotStrip();
+    // The row's thumbnail, settings and histogram.
+    void ShowTestShot(int row);
+    // The histogram of i32_thumb into i32_hist.
+    void DrawHistogram();
+    // Sorts by the column: the same column again turns the order round.
+    void SortTestShots(int column);
+    // The row's picture as the folder source's picture in the main window.
+    void kvo_tsDblClick();
+    // The row's settings back to the camera, after the user's confirmation.
+    void b_applySetsClick();
+    void Deleteselected1Click();
+    void b_testShotClick();
+    // The row's cell in a column of the list (0 the camera).
+    QString TestShotCell(int row, int column) const;
+    // Where the row's picture is: its file name in the project's "@TestShots".
+    QString TestShotPath(int row) const;
 
     TListView* kvo_ts;
     QImage i32_thumb;  // the selected or newest shot's thumbnail, 180 x 120
+    QLabel* i32_ts;    // the thumbnail strip beside the list
+    QImage TestShotStrip;
+    QLabel* l_thumb;   // shows i32_thumb
+    QLabel* i32_hist;  // shows the histogram
+    QImage Histogram;  // 256 x 200
+    QLabel* li_testQmain;  // the row's image-quality icons, by their "icon" property
+    QLabel* li_testQsec;
+    QLabel *l_size, *l_wb, *l_av, *l_tv, *l_iso;
+    QPushButton* b_applySets;
+    QPushButton* b_testShot;
+    QMenu* pm_prevs;
+    QAction* Deleteselected1;
+    int TestShotSortColumn = -1;
+    bool TestShotSortDescending = false;
 
     // The camera's white balance, aperture, shutter and ISO as the grab history line gives them.
     QString CameraText() const;

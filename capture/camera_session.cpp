@@ -9,6 +9,10 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <array>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 using namespace stillcam;
 
@@ -39,6 +43,88 @@ QString FreeName(const QString& folder, const QString& name)
 QString WithSlash(const QString& folder) { return folder.endsWith('/') ? folder : folder + '/'; }
 
 }  // namespace
+
+// --- the live-view thread
+
+// Fetches live-view frames off the GUI thread: one fetch at a time, its result kept until it is taken.
+class TEvfPump {
+public:
+    ~TEvfPump()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        if (thread_.joinable())
+            thread_.join();
+    }
+
+    // Starts a fetch unless one is running or waiting to be taken; true when it started one.
+    bool Request(const std::shared_ptr<Camera>& camera)
+    {
+        std::lock_guard lock(mutex_);
+        if (running_ || ready_ || !camera)
+            return false;
+        camera_ = camera;
+        running_ = true;
+        if (!thread_.joinable())
+            thread_ = std::thread([this] { Run(); });
+        wake_.notify_all();
+        return true;
+    }
+
+    // The finished fetch, waiting for it up to waitMs; false while it still runs or none was asked for.
+    bool Take(EvfFrame& frame, Error& error, int waitMs)
+    {
+        std::unique_lock lock(mutex_);
+        done_.wait_for(lock, std::chrono::milliseconds(waitMs), [this] { return ready_ || !running_; });
+        if (!ready_)
+            return false;
+        ready_ = false;
+        frame = std::move(frame_);
+        frame_ = {};
+        error = error_;
+        return true;
+    }
+
+    // A finished frame that nobody took is old by now.
+    void Discard()
+    {
+        std::lock_guard lock(mutex_);
+        ready_ = false;
+        frame_ = {};
+    }
+
+private:
+    void Run()
+    {
+        std::unique_lock lock(mutex_);
+        while (!stop_) {
+            wake_.wait(lock, [this] { return stop_ || (running_ && !ready_); });
+            if (stop_)
+                break;
+            const std::shared_ptr<Camera> camera = camera_;
+            lock.unlock();
+            EvfFrame frame;
+            const Error error = camera->DownloadEvfImage(frame);
+            lock.lock();
+            frame_ = std::move(frame);
+            error_ = error;
+            ready_ = true;
+            running_ = false;
+            done_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_, done_;
+    std::thread thread_;
+    std::shared_ptr<Camera> camera_;
+    EvfFrame frame_;
+    Error error_ = Ok;
+    bool running_ = false, ready_ = false, stop_ = false;
+};
 
 // --- TCamera
 
@@ -152,6 +238,7 @@ TAppMaster::TAppMaster(PostMessage window, int Index) : Window(std::move(window)
 
 TAppMaster::~TAppMaster()
 {
+    pump_.reset();
     CloseSession();
     if (CameraRef)
         CameraRef->SetEventSink(nullptr);
@@ -223,6 +310,7 @@ void TAppMaster::OpenSession()
 
 void TAppMaster::CloseSession()
 {
+    pump_.reset();
     if (SdkReady) {
         if (SessionOpen && CameraRef)
             CameraRef->CloseSession();
@@ -428,6 +516,8 @@ void TAppMaster::PauseEvf()
 
 void TAppMaster::ResumeEvf()
 {
+    if (pump_)
+        pump_->Discard();
     EvfBusy = false;
     EvfWatchdog = 0;
 }
@@ -448,8 +538,16 @@ void TAppMaster::DownloadEVFImage()
 {
     if (EvfBusy || !OnEvfFrame || !CameraRef || !Camera)
         return;
+    if (!pump_)
+        pump_ = std::make_unique<TEvfPump>();
+    const bool started = pump_->Request(CameraRef);
     EvfFrame frame;
-    if (CameraRef->DownloadEvfImage(frame) != Ok)
+    Error error = Ok;
+    if (!pump_->Take(frame, error, started ? kEvfWaitMs : 0))
+        return;
+    // The next frame is fetched while this one is shown.
+    pump_->Request(CameraRef);
+    if (error != Ok)
         return;
     if (ZoomPositionPending) {
         CameraRef->SetPointProperty(kEvfZoomPosition, ZoomPosition.x(), ZoomPosition.y());

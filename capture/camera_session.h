@@ -13,6 +13,8 @@
 #include <map>
 #include <memory>
 
+class TEvfPump;
+
 // The property cache of the session's camera.
 class TCamera {
 public:
@@ -126,6 +128,9 @@ public:
 
     quint64 Session() const { return session_; }
     stillcam::Camera* CameraRefPtr() const { return CameraRef.get(); }
+    // How long a fetch started by DownloadEVFImage is waited for; a fetch still running then is taken at a
+    // later tick, so a body that stops sending never holds the window.
+    static constexpr int kEvfWaitMs = 1000;
 
     PostMessage Window;
     bool SdkReady = false;
@@ -151,4 +156,5 @@ public:
 
 private:
     quint64 session_ = 0;
+    std::unique_ptr<TEvfPump> pump_;  // the live-view thread
 };

@@ -88,6 +88,7 @@ Tf_camera::Tf_camera(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Customi
     p_transport->setObjectName("p_transport");
     p_grabcenter = new QWidget(p_transport);
     p_grabcenter->setObjectName("p_grabcenter");
+    BuildTransportPanel();
     p_transport->hide();
     p_TWAIN = new QWidget(this);
     p_TWAIN->setObjectName("p_TWAIN");
@@ -128,6 +129,7 @@ Tf_camera::Tf_camera(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Customi
     t_tc = new QTimer(this);
     t_tc->setObjectName("t_tc");
     t_tc->setInterval(40);
+    connect(t_tc, &QTimer::timeout, this, &Tf_camera::t_tcTimer);
     DevCapTimeOutTimer = new QTimer(this);
     DevCapTimeOutTimer->setObjectName("DevCapTimeOutTimer");
     DevCapTimeOutTimer->setInterval(5000);
@@ -354,6 +356,14 @@ bool Tf_camera::BuildGraph(qint32 index, bool byName)
     Stream->Start(
         [this] { QMetaObject::invokeMethod(this, &Tf_camera::SampleGrabberBuffer, Qt::QueuedConnection); },
         [this] { QMetaObject::invokeMethod(this, &Tf_camera::FilterGraphGraphDeviceLost, Qt::QueuedConnection); });
+    // A DV camcorder on the IEEE 1394 bus: its tape is driven from the transport panel.
+    DvDevice = device.format == "iec61883";
+    if (DvDevice && DvTransportEnabled && f_properties->cb_VCRCam->isChecked()) {
+        QString why;
+        StartTransport(dvtransport::OpenTransport(device.address, &why));
+        if (!DvVcrMode && Form1)
+            Form1->WriteLog("DV transport: " + why);
+    }
     return true;
 }
 
@@ -444,8 +454,8 @@ void Tf_camera::FilterGraphGraphDeviceLost()
     t_tc->stop();
     Form1->Timer1->start();
     StopVideoGraph();
-    DvVcrMode = false;
-    p_transport->hide();
+    StopTransport();
+    TapePresent = false;
     if (TimeLapseState != 0 && f_timeLapse)
         f_timeLapse->b_tlStopClick();
     VideoDeviceCount = qMax(0, VideoDeviceCount - 1);
@@ -562,8 +572,7 @@ void Tf_camera::FormResize()
         else
             fit(DSVideoWindow1, p_DSView);
     } else {
-        p_transport->hide();
-        DvVcrMode = false;
+        StopTransport();
         p_noCamcorder->hide();
         DSVideoWindow1->setGeometry(0, 0, 0, 0);
         fit(i_stillPrev, p_cam);

@@ -3,6 +3,7 @@
 #include "capture/crossbar.h"
 #include "capture/current_source.h"
 #include "capture/live_source.h"
+#include "capture/tape_seek.h"
 #include "capture/video_devices.h"
 #include "platform/sane_scanner.h"
 
@@ -15,6 +16,9 @@
 
 class QCheckBox;
 class QLabel;
+class QLineEdit;
+class QSlider;
+class QToolButton;
 class QPushButton;
 class QRadioButton;
 class QTimer;
@@ -111,11 +115,54 @@ public:
     // The picture the stream delivered last (null before the first).
     const QImage& CurrentPicture() const { return DSVideoWindow1->Picture; }
 
+    // --- DV tape transport
+    QToolButton *b_vcr_Play, *b_VCR_stop, *b_vcr_pause, *b_vcr_ff, *b_VCR_rew, *b_VCR_Stepff, *b_VCRStepRev;
+    QLabel* Label1;      // the tape's timecode, or "No tape."
+    QLineEdit* e_seekTC;  // the typed seek target
+    QLabel* l_seekTC;    // the target, normalised
+    QToolButton* b_seekTC;  // "Seek"
+    QSlider* rs_VCR_ctrl;   // the shuttle, 1..7, at rest 4
+    std::unique_ptr<dvtransport::Transport> ExtTransport;
+    bool TapePresent = false;
+    qint32 DvFrameTime = -1;  // 33 (525 lines), 40 (625 lines), -1 unknown
+    bool Seeking = false, SeekRequested = false;
+    tapeseek::Seek SeekState;
+    qint32 LastTransportCommand = 0, LastTransportMode = 0;
+    QString LastTimecodeText;
+    // The device open's part: the camcorder's transport is driven, its panel shown and polled.
+    void StartTransport(std::unique_ptr<dvtransport::Transport> transport);
+    // The transport let go (device lost, still source).
+    void StopTransport();
+    // True when there is no tape.
+    bool ReadTapeStatus();
+    void PrepareSeek(const QString& Target, const QString& Current, QString& Normalised);
+    void t_tcTimer();
+    void b_seekClick();
+    void rs_VCR_ctrlChange();
+    void rs_VCR_ctrlMouseUp();
+    void e_seekTCChange();
+    // The transport handlers: Sender, a click on the button, also ends a running seek.
+    void b_VCR_playClick(QObject* Sender = nullptr);
+    void b_VCR_StopClick(QObject* Sender = nullptr);
+    void b_VCR_pauseClick(QObject* Sender = nullptr);
+    void b_VCR_FFClick(QObject* Sender = nullptr);
+    void b_VCR_rewClick(QObject* Sender = nullptr);
+    void b_VCR_stepFFClick(QObject* Sender = nullptr);
+    void b_VCRStepRevClick(QObject* Sender = nullptr);
+    void b_VCR_vFFClick(QObject* Sender = nullptr);
+    void b_VCR_vsFFClick(QObject* Sender = nullptr);
+    void b_VCR_vRewClick(QObject* Sender = nullptr);
+    void b_VCR_vsRewClick(QObject* Sender = nullptr);
+    void b_VCR_playRevClick(QObject* Sender = nullptr);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void BuildTransportPanel();
+    void Command(qint32 mode, QToolButton* button, QObject* sender);
+    void CommandMode(qint32 mode);
     // Opens Devices[index]; false with the device left closed.
     bool BuildGraph(qint32 index, bool byName);
     void ApplyStoredSetup(qint32 index, bool byName, capture::OpenRequest& request);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QByteArray>
+#include <QImage>
+#include <QRect>
 #include <QSize>
 #include <QtGlobal>
 
@@ -34,5 +37,13 @@ struct ModeStep {
 
 // appMode: the current AppMode; timeLapseState 3 is a running time lapse.
 ModeStep ModeCommand(Mode target, qint32 appMode, bool projectOpen, qint32 timeLapseState);
+
+// The part of a live-view frame of this size that fills the 720 x 480 live-view picture: its bottom rows in
+// 3:2, min(Trunc(width / 1.5), height) of them, at full width.
+QRect EvfCropRect(QSize frame);
+
+// Decodes a live-view JPEG into frame (32-bit) and fills target, made 720 x 480 and black first, with its crop; fullSize: the JPEG's own size. False,
+// with all unchanged, when the JPEG cannot be decoded.
+bool RenderEvfPicture(const QByteArray& jpeg, QImage& frame, QSize& fullSize, QImage& target);
 
 }  // namespace liveview

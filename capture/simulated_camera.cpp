@@ -4,8 +4,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPoint>
 #include <QProcessEnvironment>
+#include <QRect>
 #include <QtEndian>
+#include <algorithm>
 #include <map>
 #include <mutex>
 
@@ -193,7 +196,7 @@ public:
     {
         values_ = {{kAEModeSelect, 3}, {kImageQuality, 0x13FF0F}, {kTv, 0x60},   {kAv, 0x30},
                    {kIsoSpeed, 0x48},  {kWhiteBalance, 0},        {kAFMode, 0}, {kBodyId, 0x1234},
-                   {kEvfMode, 1}};
+                   {kEvfMode, 1},      {kEvfOutputDevice, 0},     {kEvfDepthOfFieldPreview, 0}};
         QVector<quint32> tv, av, iso;
         for (quint32 base = 0x10; base <= 0x98; base += 8)
             for (quint32 step : {0u, 3u, 5u})
@@ -264,6 +267,7 @@ public:
             std::lock_guard lock(mutex_);
             if (id == kSaveTo || id == kEvfZoom) {
                 saveTo_ = id == kSaveTo ? value : saveTo_;
+                zoom_ = id == kEvfZoom ? (value == 10 ? 10 : 1) : zoom_;
                 return Ok;
             }
             auto found = values_.find(id);
@@ -288,11 +292,15 @@ public:
         owner_ = value.left(31);
         return Ok;
     }
-    Error SetPointProperty(quint32 id, qint32, qint32) override
+    Error SetPointProperty(quint32 id, qint32 x, qint32 y) override
     {
         if (Gone())
             return ErrDisconnected;
-        return id == kEvfZoomPosition ? Ok : ErrUnsupported;
+        if (id != kEvfZoomPosition)
+            return ErrUnsupported;
+        std::lock_guard lock(mutex_);
+        zoomAt_ = {x, y};
+        return Ok;
     }
     Error GetPropertyDesc(quint32 id, PropertyDesc& desc) override
     {
@@ -382,10 +390,28 @@ public:
         QImage picture;
         if (!reader_.Next(entry_.graph, picture))
             return ErrObjectNotReady;
+        const QSize full = picture.size();
+        if (zoom_ == 10) {
+            // The zoomed view: a fifth of the sensor from the zoom position, shown at the full size.
+            const QSize part(std::max(1, full.width() / 5), std::max(1, full.height() / 5));
+            zoomAt_.rx() = std::clamp(zoomAt_.x(), 0, full.width() - part.width());
+            zoomAt_.ry() = std::clamp(zoomAt_.y(), 0, full.height() - part.height());
+            picture = picture.copy(QRect(zoomAt_, part)).scaled(full);
+        }
         if (!imagecodec::EncodeJpeg(picture, 80, frame.jpeg).ok())
             return ErrInternal;
-        frame.coordWidth = picture.width();
-        frame.coordHeight = picture.height();
+        frame.zoom = zoom_;
+        frame.zoomX = zoomAt_.x();
+        frame.zoomY = zoomAt_.y();
+        frame.coordWidth = full.width();
+        frame.coordHeight = full.height();
+        if (entry_.maker == "nikon") {
+            // A tenth of the sensor around the chosen point.
+            frame.afWidth = full.width() / 10;
+            frame.afHeight = full.height() / 10;
+            frame.afCenterX = std::clamp(zoomAt_.x(), 0, full.width());
+            frame.afCenterY = std::clamp(zoomAt_.y(), 0, full.height());
+        }
         return Ok;
     }
 
@@ -451,6 +477,8 @@ private:
     std::map<quint64, Object> objects_;
     QString owner_;
     quint32 saveTo_ = 1;
+    qint32 zoom_ = 1;
+    QPoint zoomAt_;
     quint64 shots_ = 0, handles_ = 0;
     GraphReader reader_;
 };

@@ -9,7 +9,6 @@ namespace exportpresets {
 namespace {
 
 const QString kExporter = QStringLiteral("Exporter");
-const QString kGain = QStringLiteral("EVFGain");
 
 int Within(qint64 v, int lo, int hi) { return int(std::clamp<qint64>(v, lo, hi)); }
 
@@ -191,36 +190,12 @@ void WriteExportSettings(ini_file::IniFile& ini, const ExportSettings& s)
     b("fx_anaSwapLR", s.fx_anaSwapLR);
 }
 
-ColourPreset ReadColourPreset(const ini_file::IniFile& ini)
-{
-    ColourPreset p;
-    p.brightness = Within(ini.readInteger(kGain, "rs_br", 0), -255, 255);
-    p.contrast = Within(ini.readInteger(kGain, "rs_cn", 0), -255, 255);
-    p.saturation = Within(ini.readInteger(kGain, "rs_st", 255), -255, 255);
-    p.gammaLock = ini.readBool(kGain, "cb_lock", true);
-    p.gammaR = Within(ini.readInteger(kGain, "rs_r", 100), 1, 455);
-    p.gammaG = Within(ini.readInteger(kGain, "rs_g", 100), 1, 455);
-    p.gammaB = Within(ini.readInteger(kGain, "rs_b", 100), 1, 455);
-    p.anaglyph = ini.readBool(kExporter, "fx_analock", true);
-    p.anaglyphMode = Within(ini.readInteger(kExporter, "fx_anaOp", 4), 0, 4);
-    p.convergence = Within(ini.readInteger(kExporter, "fx_anaConv", 0), -32, 32);
-    p.swapLR = ini.readBool(kExporter, "fx_anaSwapLR", false);
-    return p;
-}
+ColourPreset ReadColourPreset(const ini_file::IniFile& ini) { return evfpreset::Read(ini); }
 
-void WriteColourPreset(ini_file::IniFile& ini, const ColourPreset& p)
+void WriteColourPreset(ini_file::IniFile& ini, const ColourPreset& preset)
 {
-    ini.writeInteger(kGain, "rs_br", p.brightness);
-    ini.writeInteger(kGain, "rs_cn", p.contrast);
-    ini.writeInteger(kGain, "rs_st", p.saturation);
-    ini.writeBool(kGain, "cb_lock", p.gammaLock);
-    ini.writeInteger(kGain, "rs_r", p.gammaR);
-    ini.writeInteger(kGain, "rs_g", p.gammaG);
-    ini.writeInteger(kGain, "rs_b", p.gammaB);
-    ini.writeBool(kExporter, "fx_analock", p.anaglyph);
-    ini.writeInteger(kExporter, "fx_anaOp", p.anaglyphMode);
-    ini.writeInteger(kExporter, "fx_anaConv", p.convergence);
-    ini.writeBool(kExporter, "fx_anaSwapLR", p.swapLR);
+    // The exporter's files have always held the anaglyph in its own section.
+    evfpreset::Write(ini, preset, evfpreset::AnaglyphKeys::InExporter);
 }
 
 ModeControls MakeModeControls(const ModeInputs& in)

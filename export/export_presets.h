@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/evf_preset.h"
 #include "core/ini_file.h"
 
 #include <QString>
@@ -72,16 +73,9 @@ struct ExportSettings {
 ExportSettings ReadExportSettings(const ini_file::IniFile& ini);
 void WriteExportSettings(ini_file::IniFile& ini, const ExportSettings& settings);
 
-// A colour preset (.evf): the correction from section "EVFGain", the anaglyph from section "Exporter".
-struct ColourPreset {
-    int brightness = 0, contrast = 0, saturation = 255;
-    bool gammaLock = true;
-    int gammaR = 100, gammaG = 100, gammaB = 100;
-    bool anaglyph = true;
-    int anaglyphMode = 4;
-    int convergence = 0;
-    bool swapLR = false;
-};
+// A colour preset (.evf), through the one preset codec; the exporter writes the anaglyph keys in section
+// "Exporter" as its files always had them.
+using ColourPreset = evfpreset::Preset;
 ColourPreset ReadColourPreset(const ini_file::IniFile& ini);
 void WriteColourPreset(ini_file::IniFile& ini, const ColourPreset& preset);
 

@@ -28,7 +28,9 @@ constexpr Error ErrObjectNotReady = 0xA102;   // no live-view frame yet
 // Property ids.
 constexpr quint32 kProductName = 0x2, kBodyId = 0x3, kOwnerName = 0x4, kSaveTo = 0xB;
 constexpr quint32 kImageQuality = 0x100, kWhiteBalance = 0x106, kIsoSpeed = 0x402, kAFMode = 0x404;
-constexpr quint32 kAv = 0x405, kTv = 0x406, kAEModeSelect = 0x436, kEvfMode = 0x501;
+constexpr quint32 kAv = 0x405, kTv = 0x406, kAEModeSelect = 0x436, kEvfOutputDevice = 0x500, kEvfMode = 0x501;
+constexpr quint32 kEvfDepthOfFieldPreview = 0x504;
+constexpr quint32 kEvfOutputOff = 0, kEvfOutputComputer = 2;  // values of kEvfOutputDevice
 constexpr quint32 kEvfZoom = 0x507, kEvfZoomPosition = 0x508, kEvfCoordinateSystem = 0x540;
 constexpr quint32 kAllProperties = 0xFFFF;
 
@@ -67,11 +69,15 @@ struct DirectoryItemInfo {
     qint64 size = 0;
 };
 
+// One live-view frame as the body sends it: its JPEG, the zoom (1 or 10) with the zoomed area's left and top,
+// and the size of the coordinate system that position is given in.
 struct EvfFrame {
     QByteArray jpeg;
     qint32 zoom = 1;
     qint32 zoomX = 0, zoomY = 0;
     qint32 coordWidth = 0, coordHeight = 0;
+    // The AF frame in the same coordinates, where the body reports one (width 0 otherwise).
+    qint32 afWidth = 0, afHeight = 0, afCenterX = 0, afCenterY = 0;
 };
 
 // Called from whatever thread the body reports on; the receiver queues the work.
@@ -105,6 +111,10 @@ public:
     // Writes the item's whole file to path; nothing is left at path after an error.
     virtual Error Download(const DirectoryItem& item, const QString& path, const Progress& progress) = 0;
     virtual Error DownloadComplete(const DirectoryItem& item) = 0;
+    // Fetches the newest live-view frame; ErrObjectNotReady while the body has none (live view off, output
+    // not to the computer, the first frame not ready). This one call comes from the session's live-view
+    // thread, while the other calls of the same body may run on the GUI thread at the same time: a backend
+    // keeps its own calls apart. A libgphoto2 body answers it with its preview capture.
     virtual Error DownloadEvfImage(EvfFrame& frame) = 0;
 };
 

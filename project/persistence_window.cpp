@@ -223,7 +223,9 @@ void EachWindowControl(Settings& s, Copy copy)
         copy(s.evfGain.rs_r, e->rs_r);
         copy(s.evfGain.rs_g, e->rs_g);
         copy(s.evfGain.rs_b, e->rs_b);
+        copy(s.evfGain.cb_lock, e->cb_lock);
         copy(s.evfGain.cb_3dAna, e->cb_3dAna);
+        copy(s.evfGain.cb_AnaglOp, e->cb_AnaglOp);
         copy(s.evfGain.rs_anaConv, e->rs_anaConv);
     }
     if (Tf_dpSets* d = f_dpSets) {

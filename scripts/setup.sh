@@ -13,6 +13,8 @@ packages=(
   libsane-dev
   # real still cameras
   libgphoto2-dev
+  # DV camcorders: AV/C tape transport on the IEEE 1394 bus
+  libavc1394-dev libraw1394-dev
   # data the libraries only recommend, so a no-recommends install lacks it: libwmf draws text with these
   # fonts; Qt finds its fonts through fontconfig ("Arial" is Liberation Sans)
   fonts-urw-base35 fonts-liberation2 fontconfig

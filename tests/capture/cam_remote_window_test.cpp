@@ -3,11 +3,17 @@
 #include "capture/cam_remote_window.h"
 #include "capture/camera_select_window.h"
 #include "capture/capture_window.h"
+#include "capture/nikon_window.h"
 #include "capture/simulated_camera.h"
 #include "capture/watch_folder.h"
 #include "core/dialog_responder.h"
 #include "core/image_file_io.h"
+#include "core/jpeg_codec.h"
+#include "core/list_view.h"
+#include "playback/mix_window.h"
 #include "core/program_state.h"
+#include "core/text_file.h"
+#include "capture/test_shots.h"
 #include "project/persistence_window.h"
 #include "project/settings_window.h"
 #include "tests/support/fixtures.h"
@@ -22,6 +28,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QTimer>
+#include <QRect>
 #include <gtest/gtest.h>
 
 namespace {
@@ -251,6 +259,326 @@ TEST_F(CameraRemote, AReconnectDropsTheOldSessionsQueuedPicture)
     QCoreApplication::processEvents();
     EXPECT_TRUE(QDir(watched).entryList(QDir::Files | QDir::Hidden).isEmpty()) << "the old session's picture is dropped";
     EXPECT_EQ(f_camRemote->lb_canons->count(), 1) << "and the new session is unharmed";
+}
+
+// --- live view
+
+// The body's own value of a property, read past the program's session.
+qint64 RawValue(quint32 id)
+{
+    const stillcam::CameraList bodies = stillcam::ListCameras();
+    qint64 value = -1;
+    if (bodies.empty() || bodies[0]->GetProperty(id, value) != stillcam::Ok)
+        return -1;
+    return value;
+}
+
+bool EvfChecked() { return Form1->MenuItem(mainmenu::id::EVFStartStopToggle1)->isChecked(); }
+
+class CameraLiveView : public CameraRemote {
+protected:
+    void SetUp() override
+    {
+        CameraRemote::SetUp();
+        // The body's live view as the video source.
+        f_properties->rb_video->setChecked(true);
+        DslrSource = true;
+        LiveSourceOn = true;
+        f_windowMIX->cb_live->setChecked(true);
+    }
+    // Runs the live-view ticks until n more frames were rendered.
+    bool Frames(int n)
+    {
+        int rendered = 0;
+        QImage last = f_camera->EVFBitmap.copy();
+        return Until([&] {
+            if (f_camera->EVFBitmap != last) {
+                ++rendered;
+                last = f_camera->EVFBitmap.copy();
+            }
+            return rendered >= n;
+        });
+    }
+};
+
+TEST_F(CameraLiveView, TheBodysMovingPictureIsTheLivePictureUntilLiveViewStops)
+{
+    Connect();  // live view starts with the connection of a camera live-view source
+    EXPECT_TRUE(EvfChecked());
+    EXPECT_EQ(RawValue(stillcam::kEvfOutputDevice), stillcam::kEvfOutputComputer);
+    EXPECT_TRUE(f_camRemote->EVFTimer->isActive());
+    ASSERT_TRUE(Until([] { return EVFLiveActive; }));
+    EXPECT_TRUE(LiveStreamRunning);
+    EXPECT_EQ(SourceDeviceState[size_t(std::clamp(CurrentVideoStream, 0, 3))], 2);
+    EXPECT_EQ(f_camRemote->EVFImageSize, QSize(400, 300));
+    EXPECT_EQ(f_camRemote->EVFCoordSize, QSize(400, 300));
+    EXPECT_EQ(f_camera->EVFBitmap.size(), QSize(720, 480));
+    const QImage first = f_camera->EVFBitmap.copy();
+    ASSERT_TRUE(Frames(2));
+    EXPECT_NE(f_camera->EVFBitmap, first) << "the picture moves";
+    EXPECT_EQ(Form1->Image1.size(), QSize(720, 480));
+    EXPECT_EQ(Form1->Image1.convertToFormat(QImage::Format_RGB32), f_camera->EVFBitmap) << "the main picture shows it";
+
+    f_camRemote->StopEVF();
+    EXPECT_FALSE(EvfChecked());
+    EXPECT_FALSE(EVFLiveActive);
+    EXPECT_FALSE(f_camRemote->EVFTimer->isActive());
+    EXPECT_EQ(RawValue(stillcam::kEvfOutputDevice), stillcam::kEvfOutputOff);
+    const QImage stopped = f_camera->EVFBitmap.copy();
+    for (int i = 0; i < 5; ++i)
+        f_camRemote->EVFTimerTimer();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f_camera->EVFBitmap, stopped) << "no frame after the stop";
+}
+
+TEST_F(CameraLiveView, ZoomAndDepthOfFieldReachTheBodyAndZoomChangesTheShownArea)
+{
+    Connect();
+    ASSERT_TRUE(Until([] { return EVFLiveActive; }));
+    EXPECT_EQ(f_camRemote->EVFZoom, 1);
+    f_camRemote->SetAFFrame(100, 60);
+    Form1->EVFZoomToggle1Click();
+    EXPECT_TRUE(f_camRemote->cb_showzoom->isChecked());
+    ASSERT_TRUE(Until([] { return f_camRemote->EVFZoom == 10; }));
+    // The position goes with the next fetch; the frame already on its way still has the old one.
+    ASSERT_TRUE(Until([] { return f_camRemote->EVFZoomRect.Left == 100 && f_camRemote->EVFZoomRect.Top == 60; }));
+    EXPECT_EQ(f_camRemote->EVFZoomRect.Right, 0);
+    EXPECT_EQ(f_camRemote->EVFImageSize, QSize(400, 300)) << "the zoomed view keeps the frame size";
+    Form1->EVFZoomToggle1Click();
+    EXPECT_FALSE(f_camRemote->cb_showzoom->isChecked());
+    ASSERT_TRUE(Until([] { return f_camRemote->EVFZoom == 1; }));
+
+    Form1->EVFDOFToggle1Click();
+    EXPECT_TRUE(f_camRemote->cb_showDOF->isChecked());
+    EXPECT_EQ(RawValue(stillcam::kEvfDepthOfFieldPreview), 1);
+    Form1->EVFDOFToggle1Click();
+    EXPECT_EQ(RawValue(stillcam::kEvfDepthOfFieldPreview), 0);
+    DslrSource = false;
+    Form1->EVFDOFToggle1Click();
+    EXPECT_FALSE(f_camRemote->cb_showDOF->isChecked()) << "only with camera live view as the source";
+}
+
+TEST_F(CameraLiveView, DroppedAndDamagedFramesChangeNothing)
+{
+    f_windowMIX->cb_live->setChecked(false);
+    Connect();
+    for (int i = 0; i < 10; ++i) {
+        f_camRemote->EVFTimerTimer();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_FALSE(EVFLiveActive) << "frames nobody sees are dropped";
+    f_windowMIX->cb_live->setChecked(true);
+    f_camRemote->PauseEVF();
+
+    QImage good(300, 200, QImage::Format_RGB32);
+    good.fill(Qt::white);
+    QByteArray jpeg;
+    ASSERT_TRUE(imagecodec::EncodeJpeg(good, 90, jpeg).ok());
+    const QImage before = f_camera->EVFBitmap.copy();
+    for (const QByteArray& damaged : {QByteArray(), QByteArray("not a picture"), jpeg.left(2)}) {
+        f_camRemote->RenderEVFFrame(damaged, {}, {300, 200}, 1);
+        EXPECT_FALSE(EVFLiveActive);
+        EXPECT_EQ(f_camera->EVFBitmap, before);
+    }
+    f_camRemote->RenderEVFFrame(jpeg, {}, {300, 200}, 1);
+    EXPECT_TRUE(EVFLiveActive) << "the next whole frame is shown";
+    EXPECT_EQ(f_camera->EVFBitmap.pixel(360, 240), qRgb(255, 255, 255));
+}
+
+TEST_F(CameraLiveView, PauseStopsFetchingAndTheWatchdogRestartsASilentLiveView)
+{
+    Connect();
+    ASSERT_TRUE(Until([] { return EVFLiveActive; }));
+    Form1->PauseLiveSource();
+    EXPECT_FALSE(f_camRemote->EVFTimer->isActive());
+    EXPECT_EQ(f_camRemote->Master->EvfWatchdog, -1);
+    Form1->ResumeLiveSource();
+    EXPECT_TRUE(f_camRemote->EVFTimer->isActive());
+    EXPECT_EQ(f_camRemote->Master->EvfWatchdog, 0);
+
+    f_camRemote->PauseEVF();
+    f_camRemote->Master->EvfBusy = false;
+    f_camRemote->Master->EvfWatchdog = 4000;
+    f_camRemote->EVFTimerTimer();
+    EXPECT_FALSE(EVFLiveActive) << "the restart waits for a new first frame";
+    EXPECT_TRUE(EvfChecked());
+    EXPECT_TRUE(f_camRemote->EVFTimer->isActive());
+    ASSERT_TRUE(Until([] { return EVFLiveActive; }));
+}
+
+TEST_F(CameraLiveView, TheStartStopCommandActsOnlyOnAnActiveLiveView)
+{
+    Connect();
+    ASSERT_TRUE(Until([] { return EVFLiveActive; }));
+    Form1->EVFStartStopToggle1Click();
+    EXPECT_FALSE(EvfChecked());
+    EXPECT_TRUE(f_windowMIX->p_EVFoff->isVisibleTo(f_windowMIX)) << "the mix window says live view is off";
+    EXPECT_EQ(RawValue(stillcam::kEvfOutputDevice), stillcam::kEvfOutputOff);
+    EXPECT_FALSE(EVFLiveActive);
+    Form1->EVFStartStopToggle1Click();
+    EXPECT_FALSE(EvfChecked()) << "not active: the item stays unchecked";
+    EXPECT_FALSE(f_windowMIX->p_EVFoff->isVisibleTo(f_windowMIX));
+    f_camRemote->StartEVF();
+    ASSERT_TRUE(Until([] { return EVFLiveActive; }));
+    EXPECT_TRUE(EvfChecked());
+}
+
+TEST_F(CameraLiveView, ANikonBodysFramesCarryItsAFFrameAndItsPollKeepsAPause)
+{
+    qputenv("ZOETRIX_STILL_CAMERAS", "Nikon D90=nikon:testsrc2=size=300x200:rate=25");
+    Connect();
+    ASSERT_EQ(CameraSDK, 2);
+    ASSERT_TRUE(f_nikon->Body);
+    EXPECT_EQ(S(f_nikon->GetCameraName()), "Nikon Nikon D90");
+    EXPECT_TRUE(f_nikon->t_getlv->isActive());
+    f_camRemote->SetAFFrame(150, 100);
+    ASSERT_TRUE(Until([] { return EVFLiveActive && f_camRemote->EVFZoomRect.Left == 324; }));
+    EXPECT_EQ(f_camRemote->EVFZoom, 0);
+    EXPECT_EQ(f_camRemote->EVFZoomRect.Top, 216);
+    EXPECT_EQ(f_camRemote->EVFZoomRect.Right, 396);
+    EXPECT_EQ(f_camRemote->EVFZoomRect.Bottom, 264);
+    EXPECT_EQ(f_camRemote->EVFCoordSize, QSize(300, 200));
+
+    f_camRemote->PauseEVF();
+    EXPECT_FALSE(f_nikon->t_getlv->isActive());
+    f_nikon->t_srcEventTimer();
+    EXPECT_FALSE(f_nikon->t_getlv->isActive()) << "the poll leaves a paused live view paused";
+    f_camRemote->ResumeEVF();
+    EXPECT_TRUE(f_nikon->t_getlv->isActive());
+    f_camRemote->StopEVF();
+    EXPECT_FALSE(f_nikon->t_getlv->isActive());
+    EXPECT_EQ(RawValue(stillcam::kEvfOutputDevice), stillcam::kEvfOutputOff);
+}
+
+TEST(NikonAFFrame, ScalesTo720x480AndRefusesAZeroSize)
+{
+    stillcam::EvfFrame frame;
+    frame.coordWidth = 640;
+    frame.coordHeight = 424;
+    frame.afWidth = 64;
+    frame.afHeight = 42;
+    frame.afCenterX = 320;
+    frame.afCenterY = 212;
+    EXPECT_EQ(kvo_nikon::AfFrame(frame), QRect(QPoint(324, 217), QPoint(396, 263)));
+    for (const QSize size : {QSize(0, 424), QSize(640, 0), QSize(-1, 5)}) {
+        frame.coordWidth = size.width();
+        frame.coordHeight = size.height();
+        EXPECT_FALSE(kvo_nikon::AfFrame(frame)) << size.width() << "x" << size.height();
+    }
+    EXPECT_FALSE(kvo_nikon::UsableJpeg(QByteArray()));
+    EXPECT_TRUE(kvo_nikon::UsableJpeg(QByteArray("\xFF\xD8", 2)));
+}
+
+// --- test shots
+
+class TestShots : public CameraRemote {
+protected:
+    void SetUp() override
+    {
+        CameraRemote::SetUp();
+        shots = testkit::MakeFolder(ProjectFolder + "@TestShots");
+        outside = testkit::MakeFolder(testkit::TestFolder() + "elsewhere");
+    }
+    // The list file with one row per picture name, its path column as given.
+    void WriteList(const QList<std::pair<QString, QString>>& rows)  // path column, white balance
+    {
+        testshots::Table table;
+        table.captions = testshots::Captions();
+        table.widths = testshots::Widths();
+        for (const auto& [path, wb] : rows) {
+            table.rows << QStringList{"Body #1", "walk", "2026-01-01 10:00:00", "0", path, "1", "0", wb, "8",
+                                      "1/9999", "100", "400 x 300", "0", "0"};
+            table.images << -1;
+        }
+        text_file::Save(shots + "testshots.inf", testshots::Write(table));
+    }
+    void Picture(const QString& path, QColor colour)
+    {
+        QImage picture(180, 120, QImage::Format_RGB32);
+        picture.fill(colour);
+        testkit::WritePicture(path, picture);
+    }
+    QString shots, outside;
+};
+
+TEST_F(TestShots, DeleteRemovesOnlyTheShotsOwnFilesInsideTheProject)
+{
+    Picture(shots + "IMG_0001.jpg", Qt::white);
+    Picture(shots + "T_IMG_0001.bmp", Qt::white);
+    Picture(outside + "IMG_0001.jpg", Qt::white);
+    Picture(outside + "T_IMG_0001.bmp", Qt::white);
+    WriteList({{outside + "IMG_0001.jpg", "Daylight"}});
+    f_camRemote->LoadTestShots();
+    ASSERT_EQ(f_camRemote->kvo_ts->rowCount(), 1);
+
+    Responder().SetAnswer("Select preview image first.", myDialogs::mbOK);
+    f_camRemote->Deleteselected1Click();
+    EXPECT_TRUE(AskedTexts().join("|").contains("Select preview image first."));
+    EXPECT_TRUE(QFile::exists(shots + "IMG_0001.jpg"));
+
+    f_camRemote->kvo_ts->selectRow(0);
+    Responder().SetAnswer("Are you sure you want delete seleted item?", myDialogs::mbNo);
+    f_camRemote->Deleteselected1Click();
+    EXPECT_EQ(f_camRemote->kvo_ts->rowCount(), 1) << "No keeps the shot";
+    Responder().SetAnswer("Are you sure you want delete seleted item?", myDialogs::mbYes);
+    f_camRemote->Deleteselected1Click();
+    EXPECT_EQ(f_camRemote->kvo_ts->rowCount(), 0);
+    EXPECT_FALSE(QFile::exists(shots + "IMG_0001.jpg"));
+    EXPECT_FALSE(QFile::exists(shots + "T_IMG_0001.bmp"));
+    EXPECT_TRUE(QFile::exists(outside + "IMG_0001.jpg")) << "a path in the list never reaches outside the project";
+    EXPECT_TRUE(QFile::exists(outside + "T_IMG_0001.bmp"));
+    EXPECT_EQ(S(QString::fromUtf8(testkit::ReadFile(shots + "testshots.inf")).split("\r\n").value(0)), "15,0");
+    EXPECT_EQ(f_camRemote->TestShotStrip.pixel(0, 0), qRgb(0, 0, 0)) << "no rows: a black strip";
+
+    Responder().SetAnswer("No preview images.", myDialogs::mbOK);
+    f_camRemote->Deleteselected1Click();
+    EXPECT_TRUE(AskedTexts().join("|").contains("No preview images."));
+}
+
+TEST_F(TestShots, ARowIsFoundByItsNameAndShowsItsValuesAndHistogram)
+{
+    Picture(shots + "T_IMG_0002.bmp", Qt::white);
+    WriteList({{"C:\\Old Project\\@TestShots\\IMG_0002.jpg", "Daylight"}});
+    f_camRemote->LoadTestShots();
+    ASSERT_EQ(f_camRemote->kvo_ts->rowCount(), 1);
+    EXPECT_EQ(S(f_camRemote->TestShotPath(0)), S(shots + "IMG_0002.jpg"));
+    f_camRemote->kvo_ts->selectRow(0);
+    EXPECT_EQ(S(f_camRemote->l_wb->text()), "Daylight");
+    EXPECT_EQ(S(f_camRemote->l_av->text()), "8");
+    EXPECT_EQ(S(f_camRemote->l_tv->text()), "1/9999");
+    EXPECT_EQ(S(f_camRemote->l_size->text()), "400 x 300");
+    EXPECT_EQ(f_camRemote->li_testQmain->property("icon").toInt(), 1);
+    EXPECT_EQ(f_camRemote->i32_thumb.pixel(90, 60), qRgb(255, 255, 255)) << "its own thumbnail";
+    const QImage& h = f_camRemote->Histogram;
+    ASSERT_EQ(h.size(), QSize(256, 200));
+    EXPECT_EQ(h.pixel(255, 5), qRgb(192, 192, 192)) << "every pixel is white: level 255 is full";
+    EXPECT_EQ(h.pixel(128, 100), qRgb(47, 47, 47)) << "nothing at mid grey";
+}
+
+TEST_F(TestShots, ApplyCopiesTheMatchingSettingsAndSkipsWhatTheCameraLacks)
+{
+    Connect();
+    Responder().SetAnswer("No preview images.", myDialogs::mbOK);
+    f_camRemote->b_applySetsClick();
+    EXPECT_TRUE(AskedTexts().join("|").contains("No preview images."));
+
+    WriteList({{shots + "IMG_0003.jpg", "Flash"}});
+    f_camRemote->LoadTestShots();
+    f_camRemote->l_wb->setText("-");
+    Responder().SetAnswer("Select preview image first.", myDialogs::mbOK);
+    f_camRemote->b_applySetsClick();
+    EXPECT_TRUE(AskedTexts().join("|").contains("Select preview image first."));
+
+    f_camRemote->kvo_ts->selectRow(0);
+    const qint64 wb = RawValue(stillcam::kWhiteBalance), tv = RawValue(stillcam::kTv);
+    int tvChanges = 0;
+    QObject::connect(f_camRemote->TvComboBox, &QComboBox::currentIndexChanged, [&tvChanges] { ++tvChanges; });
+    Responder().SetAnswer("Are you sure to apply camera settings?", myDialogs::mbYes);
+    f_camRemote->b_applySetsClick();
+    EXPECT_EQ(RawValue(stillcam::kAv), 0x38) << "Av 8 reaches the body";
+    EXPECT_EQ(RawValue(stillcam::kWhiteBalance), wb) << "Flash is not among the first twelve balances";
+    EXPECT_EQ(RawValue(stillcam::kTv), tv) << "a Tv the body's list lacks changes nothing";
+    EXPECT_EQ(tvChanges, 0);
 }
 
 }  // namespace

@@ -18,6 +18,8 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QLabel>
+#include <QLineEdit>
+#include <QSlider>
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QTimer>
@@ -222,6 +224,96 @@ TEST_F(CaptureWindow, TheSettingsWindowsDeviceButtonsOpenTheDevicesPages)
         EXPECT_EQ(CaptureDevice, 0) << c.button->objectName().toStdString();
     }
     f_properties->hide();
+}
+
+// --- DV tape transport
+
+class TapeTransport : public CaptureWindow {
+protected:
+    void SetUp() override
+    {
+        CaptureWindow::SetUp();
+        StartProgram();
+        auto made = std::make_unique<dvtransport::SimulatedTape>(20000, 25);
+        tape = made.get();
+        f_camera->StartTransport(std::move(made));
+    }
+    void Ticks(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            f_camera->t_tcTimer();
+    }
+    dvtransport::SimulatedTape* tape = nullptr;
+};
+
+TEST_F(TapeTransport, ThePanelShowsTheTapesTimecodeAndItsMode)
+{
+    EXPECT_TRUE(DvVcrMode);
+    EXPECT_TRUE(f_camera->p_transport->isVisibleTo(f_camera));
+    EXPECT_TRUE(f_camera->t_tc->isActive());
+    EXPECT_EQ(f_camera->DvFrameTime, 40);
+    f_camera->b_VCR_playClick(f_camera->b_vcr_Play);
+    Ticks(60);
+    EXPECT_EQ(f_camera->Label1->text().toStdString(), "00:00:02:10");
+    EXPECT_TRUE(f_camera->b_vcr_Play->isChecked());
+    tape->SetMode(dvtransport::Rewind);  // the camcorder's own button
+    Ticks(1);
+    EXPECT_TRUE(f_camera->b_VCR_rew->isChecked()) << "the pressed button mirrors the device";
+
+    tape->blank = true;
+    Ticks(1);
+    EXPECT_FALSE(f_camera->TapePresent) << "a word that is no timecode";
+    tape->blank = false;
+    tape->present = false;
+    Ticks(1);
+    EXPECT_EQ(f_camera->Label1->text().toStdString(), "No tape.");
+    const int reads = tape->reads;
+    f_camera->b_seekClick();
+    Ticks(1);
+    EXPECT_FALSE(f_camera->Seeking) << "no seek without a tape";
+    EXPECT_GT(tape->reads, reads);
+}
+
+TEST_F(TapeTransport, ASeekStopsOnItsTargetAndAClickEndsIt)
+{
+    f_camera->e_seekTC->setText("0:2:0:0");
+    EXPECT_EQ(f_camera->l_seekTC->text().toStdString(), "00:02:00:00");
+    Ticks(1);
+    f_camera->b_seekClick();
+    EXPECT_TRUE(f_camera->SeekRequested);
+    for (int i = 0; i < 20000 && f_camera->Seeking; ++i)
+        Ticks(1);
+    EXPECT_FALSE(f_camera->Seeking);
+    EXPECT_LE(std::abs(tape->position - 3000), 31) << tape->position;
+    EXPECT_TRUE(f_camera->b_vcr_pause->isChecked());
+    EXPECT_EQ(tape->CurrentMode(), dvtransport::Freeze);
+
+    f_camera->e_seekTC->setText("0:0:10:0");
+    f_camera->b_seekClick();
+    Ticks(3);
+    f_camera->b_VCR_StopClick(f_camera->b_VCR_stop);
+    EXPECT_FALSE(f_camera->SeekRequested) << "the user's click ends the seek";
+    const qint64 at = tape->position;
+    Ticks(20);
+    EXPECT_EQ(tape->CurrentMode(), dvtransport::Stop);
+    EXPECT_EQ(tape->position, at);
+}
+
+TEST_F(TapeTransport, TheShuttleRunsTheSpeedsAndRestsOnPause)
+{
+    struct Case {
+        int position;
+        qint32 mode;
+    };
+    for (const Case c : {Case{1, dvtransport::PlayFastestReverse}, Case{2, dvtransport::ReversePlay},
+                         Case{3, dvtransport::PlaySlowestReverse}, Case{5, dvtransport::PlaySlowestForward},
+                         Case{6, dvtransport::Play}, Case{7, dvtransport::PlayFastestForward}}) {
+        f_camera->rs_VCR_ctrl->setValue(c.position);
+        EXPECT_EQ(tape->CurrentMode(), c.mode) << c.position;
+        f_camera->rs_VCR_ctrlMouseUp();
+        EXPECT_EQ(f_camera->rs_VCR_ctrl->value(), 4);
+        EXPECT_EQ(tape->CurrentMode(), dvtransport::Freeze);
+    }
 }
 
 }  // namespace

@@ -137,4 +137,16 @@ TEST(ExposureFrame, TakesTheFileOrTheFirstCameraExtensionThatExists)
     }
 }
 
+TEST(EvfCropRect, TheBottomRowsIn3To2FillTheLiveViewPicture)
+{
+    struct Case {
+        QSize frame;
+        QRect crop;
+    };
+    for (const Case& c : {Case{{1056, 704}, {0, 0, 1056, 704}}, Case{{640, 480}, {0, 54, 640, 426}},
+                          Case{{1920, 1080}, {0, 0, 1920, 1080}}, Case{{400, 300}, {0, 34, 400, 266}},
+                          Case{{1, 1}, {0, 1, 1, 0}}})
+        EXPECT_EQ(liveview::EvfCropRect(c.frame), c.crop) << c.frame.width() << "x" << c.frame.height();
+}
+
 }  // namespace
