@@ -549,7 +549,7 @@ TEST(ExportProgram, FivePaintedFramesToAnAviWithSoundAndToPngFiles)
     qunsetenv("ZOETRIX_VIDEO_DEVICES");
 
     // The grabbed frames painted one colour each with a white top row; the sound track in the project.
-    project = text_file::Read(DemoFolder() + "Demo.kvo");
+    auto project = text_file::Read(DemoFolder() + "Demo.kvo");
     ASSERT_TRUE(project.ok);
     const qsizetype sequences = project.lines.indexOf("[SEQUENCES]");
     ASSERT_GE(sequences, 0);
