@@ -112,7 +112,7 @@ const Shell Shells[] = {
     {Make<Tf_bigTC>, "f_bigTC", "Big TC Display", {}, {100, 50}, Tool, false},
     {Make<Tf_histogram>, "f_histogram", "Zoetrix - Histogram", {}, {}, OnTop, false},
     {Make<Tf_waveForm>, "f_waveForm", "Zoetrix - WaveForm Monitor", {}, {}, OnTop, false},
-    {Make<Tf_rotoWindow>, "f_rotoWindow", "Rotoscope", {}, {}, Plain, false},
+    {Make<Tf_rotoWindow>, "f_rotoWindow", "Rotoscope", {}, {300, 280}, OnTop | Tool, false},
     {Make<Tf_foldSet>, "f_foldSet", "Set Size Manually", {418, 213}, {}, OnTop | Borderless, true},
     {Make<TForm_CamSelect>, "Form_CamSelect", "Communication Settings", {}, {}, Plain, true},
     {Make<Tf_windowMIX>, "f_windowMIX", "Mix window", {}, {}, OwnCaptionBar, false},

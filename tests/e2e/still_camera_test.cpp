@@ -61,7 +61,9 @@ TEST(StillCamera, ThreeGrabsStoreThreeCameraPicturesAndAVanishedCameraIsReported
                                       {"origext", ".jpg"},
                                       {"folder_ignthb", "0"},
                                       {"gflwidth0", "640"},
-                                      {"gflheight0", "480"}});
+                                      {"gflheight0", "480"},
+                                      {"gprevw0", "640"},
+                                      {"gprevh0", "480"}});
     }
     if (HasFatalFailure())
         return;
