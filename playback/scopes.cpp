@@ -154,12 +154,22 @@ void Labels(QImage& canvas, int pixelSize, std::initializer_list<std::tuple<cons
         painter.drawText(QRect(x, y, 60, pixelSize * 2), Qt::AlignLeft | Qt::AlignTop, QString::fromLatin1(text));
 }
 
+// The scope canvas's pixels, taken once per drawing (each scanLine() call of a canvas checks for sharing).
+struct Pixels {
+    explicit Pixels(QImage& canvas)
+        : bits(reinterpret_cast<QRgb*>(canvas.bits())), stride(int(canvas.bytesPerLine() / 4))
+    {
+    }
+    QRgb* bits;
+    int stride;
+};
+
 // One hit of a scope: the channel brightens by 34 and stays at most 255.
-inline void Hit(QImage& canvas, int x, int y, int shift, bool only)
+inline void Hit(const Pixels& canvas, int x, int y, int shift, bool only)
 {
     if (x < 0 || y < 0 || x >= kScopeWidth || y >= kScopeHeight)
         return;
-    QRgb& p = reinterpret_cast<QRgb*>(canvas.scanLine(y))[x];
+    QRgb& p = canvas.bits[y * canvas.stride + x];
     const int v = std::min(255, int((p >> shift) & 0xff) + 34);
     p = only ? (0xff000000u | (QRgb(v) << shift)) : ((p & ~(0xffu << shift)) | 0xff000000u | (QRgb(v) << shift));
 }
@@ -221,19 +231,42 @@ const std::array<quint8, 766>& Thirds()
     return table;
 }
 
-void CountRows(const QImage& s, const Layout& l, int from, int to, Histograms& h)
+// Counts into arrays of its own, which the scan line's bytes cannot alias, so each pixel costs its loads and
+// four increments; the pixel layout is fixed at compile time for the usual formats.
+template <int Bytes, int R, int G, int B>
+void CountRowsOf(const QImage& s, int from, int to, Histograms& h)
 {
     const auto& third = Thirds();
+    Counts luminance{}, red{}, green{}, blue{};
+    const int w = s.width();
     for (int y = from; y < to; ++y) {
         const uchar* p = s.constScanLine(y);
-        for (int x = 0; x < s.width(); ++x, p += l.bytes) {
-            const int r = p[l.r], g = p[l.g], b = p[l.b];
-            ++h.luminance[third[r + g + b]];
-            ++h.red[r];
-            ++h.green[g];
-            ++h.blue[b];
+        for (int x = 0; x < w; ++x, p += Bytes) {
+            const int r = p[R], g = p[G], b = p[B];
+            ++luminance[third[r + g + b]];
+            ++red[r];
+            ++green[g];
+            ++blue[b];
         }
     }
+    for (int i = 0; i < 256; ++i) {
+        h.luminance[i] += luminance[i];
+        h.red[i] += red[i];
+        h.green[i] += green[i];
+        h.blue[i] += blue[i];
+    }
+}
+
+void CountRows(const QImage& s, const Layout& l, int from, int to, Histograms& h)
+{
+    if (l.bytes == 3 && l.r == 2 && l.g == 1 && l.b == 0)
+        CountRowsOf<3, 2, 1, 0>(s, from, to, h);
+    else if (l.bytes == 3 && l.r == 0 && l.g == 1 && l.b == 2)
+        CountRowsOf<3, 0, 1, 2>(s, from, to, h);
+    else if (l.bytes == 4 && l.r == 2 && l.g == 1 && l.b == 0)
+        CountRowsOf<4, 2, 1, 0>(s, from, to, h);
+    else
+        CountRowsOf<4, 1, 2, 3>(s, from, to, h);
 }
 
 }  // namespace
@@ -370,16 +403,17 @@ void DrawWaveform(QImage& canvas, const QImage& source, TVtype type)
     if (source.isNull())
         return;
     const int w = source.width();
+    const Pixels pixels(canvas);
     if (type == TVtype::vtLum) {
         Sample(source, 370, w / 369.0, [&](int c, int r, int g, int b) {
-            Hit(canvas, 40 + c, 276 - Luma(r, g, b) - 11, 8, true);
+            Hit(pixels, 40 + c, 276 - Luma(r, g, b) - 11, 8, true);
         });
         return;
     }
     Sample(source, 119, w / 355.0 * 3, [&](int c, int r, int g, int b) {
-        Hit(canvas, 40 + c, 276 - r - 11, 16, false);
-        Hit(canvas, 166 + c, 276 - g - 11, 8, false);
-        Hit(canvas, 292 + c, 276 - b - 11, 0, false);
+        Hit(pixels, 40 + c, 276 - r - 11, 16, false);
+        Hit(pixels, 166 + c, 276 - g - 11, 8, false);
+        Hit(pixels, 292 + c, 276 - b - 11, 0, false);
     });
 }
 
@@ -422,10 +456,11 @@ void DrawVectorscope(QImage& canvas, const QImage& source, double gain)
         canvas = VectorscopeGraticule(g);
     if (source.isNull())
         return;
+    const Pixels pixels(canvas);
     Sample(source, 356, source.width() / 355.0, [&](int, int r, int gr, int b) {
         const int y = Luma(r, gr, b);
         const int v = int(Trunc((r - y) * 0.75 * g)), u = int(Trunc((b - y) * 0.6 * g));
-        Hit(canvas, 225 + u, 138 - v, 8, true);
+        Hit(pixels, 225 + u, 138 - v, 8, true);
     });
 }
 
