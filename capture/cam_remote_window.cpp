@@ -984,6 +984,9 @@ void Tf_camRemote::Dispatch(const TCameraMessage& message)
             Master->ReadPropertyDesc(stillcam::kAEModeSelect);
             FillAllowedValues(stillcam::kAEModeSelect);
         }
+        // The body's one event sink is this session's: its setting events reach the Nikon lists from here.
+        if (CameraSDK == 2 && f_nikon)
+            f_nikon->SourceEvent();
         break;
     }
     case kObjectMessage:
@@ -1025,6 +1028,8 @@ void Tf_camRemote::DownloadPicture(const TCameraMessage& message)
         MessageDlg(kvo_remote::DownloadFailedText(error), mtWarning, mbOKOnly, 0);
         return;
     }
+    if (CameraSDK == 2 && f_nikon)
+        f_nikon->TransferDone(QFileInfo(LastDownload).fileName());
     // RAW + JPEG: the shot counts once, after its last picture.
     if (!message.item.lastOfShot)
         return;

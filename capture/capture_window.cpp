@@ -25,6 +25,7 @@
 #include "project/settings_window.h"
 #include "project/side_files.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -346,6 +347,8 @@ bool Tf_camera::BuildGraph(qint32 index, bool byName)
     } else if (byName) {
         CurrentDeviceName.clear();
     }
+    if (device.format == "iec61883")
+        request.lowres = videodevices::DvLowres(f_properties->rg_dvresButtons->checkedId());
 
     QString error;
     Stream = capture::OpenDevice(device, request, error);

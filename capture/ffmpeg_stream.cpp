@@ -92,6 +92,9 @@ public:
             return false;
         }
         r = av_find_best_stream(input_, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+        // A DV stream says its picture size only in its frames: read a few to learn it.
+        if (r >= 0 && input_->streams[r]->codecpar->width <= 0 && avformat_find_stream_info(input_, nullptr) >= 0)
+            r = av_find_best_stream(input_, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
         if (r < 0) {
             error = "no video stream";
             return false;
@@ -105,11 +108,14 @@ public:
             return false;
         }
         decoder_ = avcodec_alloc_context3(codec);
+        const int lowres = std::clamp(request.lowres, 0, int(codec->max_lowres));
+        if (decoder_)
+            decoder_->lowres = lowres;
         if (avcodec_parameters_to_context(decoder_, stream->codecpar) < 0 || (r = avcodec_open2(decoder_, codec, nullptr)) < 0) {
             error = "the decoder did not open";
             return false;
         }
-        size_ = QSize(stream->codecpar->width, stream->codecpar->height);
+        size_ = QSize(stream->codecpar->width >> lowres, stream->codecpar->height >> lowres);
         packet_ = av_packet_alloc();
         frame_ = av_frame_alloc();
         pending_ = av_frame_alloc();
@@ -118,7 +124,11 @@ public:
             error = "out of memory";
             return false;
         }
-        return size_.width() > 0 && size_.height() > 0;
+        if (size_.width() <= 0 || size_.height() <= 0) {
+            error = "no picture size";
+            return false;
+        }
+        return true;
     }
 
     void Start(Notify frameReady, Notify lost) override

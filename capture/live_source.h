@@ -42,6 +42,7 @@ public:
 struct OpenRequest {
     QSize size;
     quint32 fourcc = 0;
+    int lowres = 0;  // a DV picture decoded at 1/2^lowres of its size
 };
 
 class SourceKind {

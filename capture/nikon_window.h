@@ -1,13 +1,17 @@
 #pragma once
 
+#include "capture/camera_codes.h"
 #include "platform/still_camera.h"
 
 #include <QDialog>
 #include <QRect>
+#include <QStringList>
 #include <memory>
 #include <optional>
 
+class QComboBox;
 class QLabel;
+class QPushButton;
 class QTimer;
 
 namespace kvo_nikon {
@@ -15,16 +19,38 @@ namespace kvo_nikon {
 std::optional<QRect> AfFrame(const stillcam::EvfFrame& frame);
 // A live-view JPEG worth decoding: not empty and not beyond a sane size.
 bool UsableJpeg(const QByteArray& jpeg);
+
+// One setting as a list shows it: the values' texts with their codes, the current one, whether it can change.
+struct Setting {
+    QStringList items;
+    QVector<quint32> codes;
+    int index = -1;
+    bool enabled = false;
+};
+// The body's allowed values of a setting named through table (the whole table where the body lists none),
+// its current value selected; a setting the body lacks is empty and disabled. error is the first failure.
+Setting ReadSetting(stillcam::Camera& body, quint32 id, const camcodes::Table& table, stillcam::Error& error);
+// The image qualities the window offers: none that makes two files, a TIFF or an RGB picture.
+Setting WithoutCombinedQualities(Setting setting);
+// The focus modes and the live-view zoom steps by their codes.
+const camcodes::Table& FocusModes();
+const camcodes::Table& ZoomSteps();
+// The lens drive code of a focus move: direction 0 near, 1 far; steps 1..3.
+quint32 FocusDrive(int direction, int steps);
 }  // namespace kvo_nikon
 
-// The Nikon connection: never shown; finds the camera, switches its live view and fetches its frames.
+// The Nikon connection: never shown; finds the camera, keeps its setting lists, switches its live view and
+// fetches its frames.
 class Tf_nikon : public QDialog {
     Q_OBJECT
 public:
     explicit Tf_nikon(QWidget* parent = nullptr);
+    ~Tf_nikon() override;
 
     // Connects the first listed Nikon body; nothing when one is connected.
     void Connect();
+    // Fills every list from the body; a body that stopped answering is closed.
+    void ReadSettings();
     QString GetCameraName() const;
     void LiveViewOn();
     void LiveViewOff();
@@ -39,11 +65,39 @@ public:
     void FetchLiveView();
     // The 300 ms poll: the body still answers; live view runs unless it is paused.
     void t_srcEventTimer();
+    // A picture of the body has been written to the host under name.
+    void TransferDone(const QString& name);
+    // A setting of the body changed on its own.
+    void SourceEvent();
+
+    void cb_avChange();
+    void cb_tvChange();
+    void cb_isoChange();
+    void cb_wbChange();
+    void cb_modeChange();
+    void cb_AFChange();
+    void cb_imqChange();
+    void cb_zoomChange();
+    void Button1Click();
+    // Moves the focus ring: direction 0 near, 1 far.
+    void MoveFocusRing(int direction, int steps);
 
     QLabel* l_nkcam;    // "Nikon " + the camera's name, empty without one
+    QComboBox *cb_av, *cb_tv, *cb_iso, *cb_wb, *cb_mode, *cb_imq, *cb_ims, *cb_AF, *cb_zoom, *cb_lvaf;
+    QPushButton *Button4, *Button5, *Button6, *Button8, *Button7, *Button3;  // <<< << < > >> >>>
+    QPushButton* Button1;  // "Connect"
     QTimer* t_srcEvent;  // 300 ms
     QTimer* t_getlv;     // 100 ms: one live-view frame
     std::shared_ptr<stillcam::Camera> Body;
+    QString TransferredName;
     int LiveViewState = 0;  // 1 on
     bool LiveViewPaused = false;
+
+private:
+    // Sends the list's chosen value; a refused one is reported and the body's own value shown again.
+    void SendChoice(QComboBox* list, quint32 id);
+    // The body is gone: the lists empty, the remote window told.
+    void Lost();
+    void Close();
+    int zoomShown_ = 0;  // the zoom step the body took last
 };

@@ -4,11 +4,12 @@ namespace capture {
 
 const SourceKind& TestDeviceKind();
 const SourceKind& V4l2DeviceKind();
+const SourceKind& DvDeviceKind();
 
 const std::vector<const SourceKind*>& SourceKinds()
 {
     // Test devices come before the real ones.
-    static const std::vector<const SourceKind*> kinds{&TestDeviceKind(), &V4l2DeviceKind()};
+    static const std::vector<const SourceKind*> kinds{&TestDeviceKind(), &V4l2DeviceKind(), &DvDeviceKind()};
     return kinds;
 }
 

@@ -130,4 +130,6 @@ std::optional<StoredFormat> FormatOf(const side_files::CaptureDeviceFile& file)
     return format;
 }
 
+int DvLowres(int dvResolution) { return dvResolution >= 0 && dvResolution <= 3 ? dvResolution : 0; }
+
 }  // namespace videodevices

@@ -49,6 +49,10 @@ struct FrameFormat {
 // fpsSetting: the settings window's FPS base; projectFps: the project's stored rate (0 or less: none).
 FrameFormat FrameFormatFor(qint32 width, qint32 height, double fpsSetting, qint32 projectFps);
 
+// The decoder's scale-down of a DV picture for the "DV Resolution" choice (0 Full, 1 Half, 2 Quarter, 3 DC):
+// a picture of 1/2^n the size; other choices decode at full size.
+int DvLowres(int dvResolution);
+
 // The stored format of capdev<n>.inf in V4L2 terms: the video major type, a FOURCC subtype and a
 // bitmap header with the picture size and the pixel format's FOURCC as its compression.
 struct StoredFormat {

@@ -27,9 +27,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 #include <QRect>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -467,6 +469,164 @@ TEST(NikonAFFrame, ScalesTo720x480AndRefusesAZeroSize)
     }
     EXPECT_FALSE(kvo_nikon::UsableJpeg(QByteArray()));
     EXPECT_TRUE(kvo_nikon::UsableJpeg(QByteArray("\xFF\xD8", 2)));
+}
+
+// A simulated Nikon body in the folder setup, connected through the remote window and the Nikon window.
+class NikonRemote : public CameraRemote {
+protected:
+    void SetUp() override
+    {
+        CameraRemote::SetUp();
+        qputenv("ZOETRIX_STILL_CAMERAS", "Nikon D90=nikon:testsrc2=size=300x200:rate=25");
+        Connect();
+        f_nikon->Button1Click();
+    }
+    void TellNikon(const QString& text)
+    {
+        QFile file(control + simcam::ControlFileName("Nikon D90"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text.toUtf8());
+    }
+    // Chooses text in list as a person would.
+    static void Choose(QComboBox* list, const QString& text)
+    {
+        const int at = list->findText(text);
+        ASSERT_GE(at, 0) << S(text);
+        list->setCurrentIndex(at);
+        Q_EMIT list->activated(at);
+    }
+};
+
+TEST_F(NikonRemote, TheListsHoldTheBodysValuesAndAChoiceReachesTheBody)
+{
+    ASSERT_EQ(CameraSDK, 2);
+    ASSERT_TRUE(f_nikon->Body);
+    EXPECT_EQ(S(f_nikon->l_nkcam->text()), "Nikon Nikon D90");
+    struct Case {
+        QComboBox* list;
+        quint32 id;
+        const char* shown;
+        const char* chosen;
+        qint64 code;
+    };
+    const Case cases[] = {{f_nikon->cb_av, stillcam::kAv, "5.6", "8", 0x38},
+                          {f_nikon->cb_tv, stillcam::kTv, "1/30", "1/60", 0x68},
+                          {f_nikon->cb_iso, stillcam::kIsoSpeed, "100", "200", 0x50},
+                          {f_nikon->cb_wb, stillcam::kWhiteBalance, "Auto", "Daylight", 1},
+                          {f_nikon->cb_mode, stillcam::kAEModeSelect, "M", "Av", 2},
+                          {f_nikon->cb_AF, stillcam::kAFMode, "Auto (One-shot)", "Manual", 3},
+                          {f_nikon->cb_imq, stillcam::kImageQuality, "Large Fine", "Small Fine", 0x213FF0F}};
+    for (const Case& c : cases) {
+        EXPECT_TRUE(c.list->isEnabled()) << c.shown;
+        EXPECT_EQ(S(c.list->currentText()), c.shown);
+        Choose(c.list, c.chosen);
+        EXPECT_EQ(RawValue(c.id), c.code) << c.chosen;
+        EXPECT_EQ(S(c.list->currentText()), c.chosen) << "the list reads the body again";
+    }
+    EXPECT_EQ(f_nikon->cb_av->count(), 19) << "the body's allowed apertures";
+    EXPECT_EQ(f_nikon->cb_wb->count(), camcodes::WhiteBalances().size()) << "a body listing none: the whole table";
+    EXPECT_EQ(S(f_nikon->cb_imq->findText("RAW + Large Fine") < 0 ? "dropped" : "kept"), "dropped");
+    EXPECT_EQ(f_nikon->cb_imq->count(), 5);
+    EXPECT_FALSE(f_nikon->cb_ims->isEnabled()) << "no image size setting on this body";
+    ASSERT_TRUE(Until([] { return f_camRemote->AvComboBox->currentText() == "8"; }))
+        << "the remote window follows the body's change";
+}
+
+TEST_F(NikonRemote, ARefusedValueIsReportedAndTheListShowsTheBodysValue)
+{
+    TellNikon("refuse 0x405 0x40\nrefuse 0x507 10\n");
+    Responder().SetAnswer("The camera did not take 11.", myDialogs::mbOK);
+    Responder().SetAnswer("The camera did not take 10x.", myDialogs::mbOK);
+    Choose(f_nikon->cb_av, "11");
+    EXPECT_TRUE(AskedTexts().join("|").contains("The camera did not take 11.")) << S(AskedTexts().join("|"));
+    EXPECT_EQ(RawValue(stillcam::kAv), 0x30);
+    EXPECT_EQ(S(f_nikon->cb_av->currentText()), "5.6");
+
+    f_nikon->SetLiveViewZoom(true);
+    EXPECT_TRUE(AskedTexts().join("|").contains("The camera did not take 10x."));
+    EXPECT_EQ(S(f_nikon->cb_zoom->currentText()), "1x") << "the zoom list keeps the body's step";
+}
+
+TEST_F(NikonRemote, TheZoomListFollowsTheLiveViewZoomAndReachesTheBody)
+{
+    const auto bodyZoom = [] {
+        stillcam::EvfFrame frame;
+        const stillcam::CameraList bodies = stillcam::ListCameras();
+        return !bodies.empty() && bodies[0]->DownloadEvfImage(frame) == stillcam::Ok ? frame.zoom : -1;
+    };
+    EXPECT_EQ(S(f_nikon->cb_zoom->currentText()), "1x");
+    f_nikon->SetLiveViewZoom(true);
+    EXPECT_EQ(S(f_nikon->cb_zoom->currentText()), "10x");
+    EXPECT_EQ(bodyZoom(), 10);
+    f_nikon->ReadSettings();
+    EXPECT_EQ(S(f_nikon->cb_zoom->currentText()), "10x") << "a new reading keeps the step taken";
+    f_nikon->SetLiveViewZoom(false);
+    EXPECT_EQ(bodyZoom(), 1);
+}
+
+TEST_F(NikonRemote, ABodyThatVanishesEmptiesTheListsAndIsReportedLost)
+{
+    struct Case {
+        const char* trigger;
+        std::function<void()> act;
+    };
+    const Case cases[] = {{"a change", [] { Choose(f_nikon->cb_tv, "1/60"); }},
+                          {"the poll", [] { f_nikon->t_srcEventTimer(); }},
+                          {"a focus move", [] { f_nikon->Button3->click(); }},
+                          {"a new reading", [] { f_nikon->ReadSettings(); }}};
+    for (const Case& c : cases) {
+        TellNikon("");
+        f_camRemote->CurrentCamera = 100;
+        Connect();
+        f_nikon->Button1Click();
+        ASSERT_TRUE(f_nikon->Body) << c.trigger;
+        ASSERT_GT(f_nikon->cb_av->count(), 0);
+        TellNikon("vanish\n");
+        c.act();
+        EXPECT_FALSE(f_nikon->Body) << c.trigger;
+        EXPECT_EQ(S(f_nikon->GetCameraName()), "") << c.trigger;
+        EXPECT_EQ(f_nikon->cb_av->count(), 0) << c.trigger;
+        EXPECT_FALSE(f_nikon->cb_av->isEnabled()) << c.trigger;
+        EXPECT_FALSE(f_nikon->t_srcEvent->isActive()) << c.trigger;
+        EXPECT_EQ(S(f_properties->l_propCurrCam->text()), "-") << c.trigger << ": the remote window is told";
+    }
+}
+
+TEST_F(NikonRemote, ATransferredPictureIsNamedAndTheListsReadAgain)
+{
+    f_nikon->cb_av->clear();
+    Form1->GrabFrame1Click();
+    ASSERT_TRUE(Until([] { return !f_nikon->TransferredName.isEmpty(); })) << S(AskedTexts().join(" / "));
+    EXPECT_TRUE(f_nikon->TransferredName.endsWith("DSC_0001.JPG", Qt::CaseInsensitive)) << S(f_nikon->TransferredName);
+    EXPECT_EQ(S(f_nikon->cb_av->currentText()), "5.6");
+    EXPECT_FALSE(DSLRShotPending);
+}
+
+TEST(NikonSettings, FocusMovesAndOfferedQualitiesMapAsTheWindowNeeds)
+{
+    struct Move {
+        int direction, steps;
+        quint32 code;
+    };
+    for (const Move m : {Move{0, 1, 1}, Move{0, 3, 3}, Move{1, 1, 0x8001}, Move{1, 2, 0x8002}, Move{1, 3, 0x8003},
+                         Move{0, 9, 3}, Move{1, 0, 0x8001}})
+        EXPECT_EQ(kvo_nikon::FocusDrive(m.direction, m.steps), m.code) << m.direction << "/" << m.steps;
+
+    kvo_nikon::Setting quality;
+    quality.items = {"RAW + Large", "Large Fine", "TIFF (RGB)", "Small", "rgb raw"};
+    quality.codes = {1, 2, 3, 4, 5};
+    quality.enabled = true;
+    for (const auto& [index, kept] : std::vector<std::pair<int, int>>{{1, 0}, {3, 1}, {0, -1}, {2, -1}}) {
+        quality.index = index;
+        const kvo_nikon::Setting offered = kvo_nikon::WithoutCombinedQualities(quality);
+        EXPECT_EQ(offered.items, QStringList({"Large Fine", "Small"}));
+        EXPECT_EQ(offered.codes, QVector<quint32>({2, 4}));
+        EXPECT_EQ(offered.index, kept) << "from " << index;
+        EXPECT_TRUE(offered.enabled);
+    }
+    quality.items = {"RAW + Large"};
+    quality.codes = {1};
+    EXPECT_FALSE(kvo_nikon::WithoutCombinedQualities(quality).enabled) << "nothing left to choose";
 }
 
 // --- test shots

@@ -1,9 +1,19 @@
+#include "capture/dv_devices.h"
+#include "capture/ffmpeg_stream.h"
 #include "capture/live_source.h"
+#include "tests/support/test_env.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <QDeadlineTimer>
 #include <QThread>
 #include <atomic>
 #include <gtest/gtest.h>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+}
 
 namespace {
 
@@ -109,3 +119,78 @@ TEST(LiveStream, APictureKeptAfterItsHandOverIsNotOverwritten)
 }
 
 }  // namespace
+
+namespace {
+
+// A PAL DV file of grey frames: raw DV frames one after another, as a camcorder sends them.
+bool WriteDvFile(const QString& path, int frames)
+{
+    const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_DVVIDEO);
+    AVCodecContext* encoder = codec ? avcodec_alloc_context3(codec) : nullptr;
+    if (!encoder)
+        return false;
+    encoder->width = 720;
+    encoder->height = 576;
+    encoder->pix_fmt = AV_PIX_FMT_YUV420P;
+    encoder->time_base = {1, 25};
+    AVFrame* frame = av_frame_alloc();
+    AVPacket* packet = av_packet_alloc();
+    QFile file(path);
+    bool ok = avcodec_open2(encoder, codec, nullptr) >= 0 && frame && packet && file.open(QIODevice::WriteOnly);
+    if (ok) {
+        frame->width = 720;
+        frame->height = 576;
+        frame->format = AV_PIX_FMT_YUV420P;
+        ok = av_frame_get_buffer(frame, 0) >= 0;
+    }
+    for (int n = 0; ok && n < frames; ++n) {
+        for (int plane = 0; plane < 3; ++plane)
+            memset(frame->data[plane], 128, size_t(frame->linesize[plane]) * (plane ? 288 : 576));
+        frame->pts = n;
+        ok = avcodec_send_frame(encoder, frame) >= 0;
+        while (ok && avcodec_receive_packet(encoder, packet) == 0) {
+            ok = file.write(reinterpret_cast<const char*>(packet->data), packet->size) == packet->size;
+            av_packet_unref(packet);
+        }
+    }
+    av_packet_free(&packet);
+    av_frame_free(&frame);
+    avcodec_free_context(&encoder);
+    return ok;
+}
+
+}  // namespace
+
+TEST(LiveStream, ADvPictureIsDecodedAtTheChosenResolution)
+{
+    const QString path = QDir(testkit::TestFolder()).filePath("tape.dv");
+    ASSERT_TRUE(WriteDvFile(path, 5));
+    for (int choice = 0; choice <= 3; ++choice) {
+        QString error;
+        capture::OpenRequest request;
+        request.lowres = choice;
+        auto stream = capture::OpenFfmpegStream("dv", path, request, true, error);
+        ASSERT_TRUE(stream) << error.toStdString();
+        const QSize expected(720 >> choice, 576 >> choice);
+        EXPECT_EQ(stream->FrameSize(), expected) << "choice " << choice;
+        std::atomic<int> ready = 0;
+        stream->Start([&ready] { ++ready; }, [] {});
+        ASSERT_TRUE(WaitFor([&] { return ready > 0; }));
+        const QImage* frame = stream->NewestFrame();
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(frame->size(), expected) << "choice " << choice;
+        stream->FrameDone();
+        stream->Stop();
+    }
+}
+
+TEST(LiveStream, AMachineWithoutAFireWireBusHasNoDvDevice)
+{
+    if (!QDir("/dev").entryList({"fw*"}, QDir::System).isEmpty())
+        GTEST_SKIP() << "this machine has an IEEE 1394 bus";
+    QString why;
+    EXPECT_FALSE(capture::FindDvDevice(why));
+    EXPECT_EQ(why.toStdString(), "no device");
+    for (const auto& device : capture::ListDevices())
+        EXPECT_NE(device.format.toStdString(), "iec61883");
+}

@@ -123,3 +123,10 @@ TEST(CurrentSource, AFolderWithoutPictureShowsTheGreyPlaceholder)
 }
 
 }  // namespace
+
+TEST(DvResolution, EachChoiceScalesTheDecodedPictureDown)
+{
+    const std::pair<int, int> cases[] = {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {-1, 0}, {4, 0}};
+    for (const auto& [choice, lowres] : cases)
+        EXPECT_EQ(videodevices::DvLowres(choice), lowres) << choice;
+}
