@@ -30,7 +30,8 @@ const QByteArray Answers = "Leave the application? => Yes\n"
                            "Please wait for grabbing finish. => OK\n"
                            "You are in 'Folder Monitor' mode. => OK\n"
                            "You are in 'Other still camera' mode => OK\n"
-                           "The frame could not be stored. => OK\n";
+                           "The frame could not be stored. => OK\n"
+                           "Different Capture and Sequence picture size! => OK\n";
 
 QString DemoFile() { return QDir::homePath() + "/ZTXProjects/Demo/Demo.kvo"; }
 
@@ -147,8 +148,8 @@ TEST(Grab, ThreeGrabsFromATestDeviceStoreFramesOneToThree)
     EXPECT_EQ(testkit::FilesIn(naming.folder), expected);
 }
 
-// A project monitoring the folder watched for pictures of the size given (its previews of that size too),
-// with auto-grab and the original images kept, opened from its file, with a new sequence and auto-grab on.
+// A project monitoring the folder watched for pictures of the size given, with auto-grab and the original
+// images kept, opened from its file, with a new sequence and auto-grab on.
 void StartFolderProject(const testkit::Xvfb& x, QProcess& program, const QString& watched, bool move,
                         QSize pictures = {640, 480})
 {
@@ -161,9 +162,7 @@ void StartFolderProject(const testkit::Xvfb& x, QProcess& program, const QString
                  {"origext", ".jpg"},
                  {"folder_ignthb", "0"},
                  {"gflwidth0", QString::number(pictures.width())},
-                 {"gflheight0", QString::number(pictures.height())},
-                 {"gprevw0", QString::number(pictures.width())},
-                 {"gprevh0", QString::number(pictures.height())}});
+                 {"gflheight0", QString::number(pictures.height())}});
     if (::testing::Test::HasFatalFailure())
         return;
     Start(program, x.environment());
@@ -229,7 +228,8 @@ TEST(Grab, AFolderGrabIsShownAtFullBrightness)
     testkit::Xvfb x;
     ASSERT_TRUE(x.running());
     QProcess program;
-    const QSize size(640, 480);
+    // Of the new project's preview size, so the frame is shown as it is.
+    const QSize size(1280, 960);
     StartFolderProject(x, program, watched, false, size);
     if (HasFatalFailure())
         return;

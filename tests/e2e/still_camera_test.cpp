@@ -21,7 +21,8 @@ const QString ChooserTitle = "^Welcome to Zoetrix!$";
 const QByteArray Answers = "Leave the application? => Yes\n"
                            "Set camera mode ring to manual => OK\n"
                            "No camera connected. => OK\n"
-                           "You are in 'Folder Monitor' mode. => OK\n";
+                           "You are in 'Folder Monitor' mode. => OK\n"
+                           "Different Capture and Sequence picture size! => OK\n";
 
 QString DemoFile() { return QDir::homePath() + "/ZTXProjects/Demo/Demo.kvo"; }
 
@@ -61,9 +62,7 @@ TEST(StillCamera, ThreeGrabsStoreThreeCameraPicturesAndAVanishedCameraIsReported
                                       {"origext", ".jpg"},
                                       {"folder_ignthb", "0"},
                                       {"gflwidth0", "640"},
-                                      {"gflheight0", "480"},
-                                      {"gprevw0", "640"},
-                                      {"gprevh0", "480"}});
+                                      {"gflheight0", "480"}});
     }
     if (HasFatalFailure())
         return;
