@@ -574,9 +574,13 @@ void TAppMaster::DownloadEVFImage()
 
 void TAppMaster::DeliverEVFFrame()
 {
-    if (OnEvfFrame)
+    // A frame still on its way when live view paused or stopped is not shown, and does not end the pause.
+    const bool paused = EvfWatchdog < 0;
+    if (OnEvfFrame && !paused)
         OnEvfFrame(PendingFrame, ZoomPosition, CoordSize, Zoom);
     PendingFrame.clear();
+    if (paused)
+        return;
     EvfBusy = false;
     EvfWatchdog = 0;
 }

@@ -387,6 +387,25 @@ TEST_F(CameraLiveView, DroppedAndDamagedFramesChangeNothing)
     EXPECT_EQ(f_camera->EVFBitmap.pixel(360, 240), qRgb(255, 255, 255));
 }
 
+TEST_F(CameraLiveView, AFrameOnItsWayAtAPauseIsNotShownAndThePauseHolds)
+{
+    Connect();
+    ASSERT_TRUE(Until([] { return EVFLiveActive; }));
+    TAppMaster& master = *f_camRemote->Master;
+    f_camRemote->EVFTimer->stop();
+    // Fetch until a frame waits in its posted message, without letting the message run.
+    ASSERT_TRUE(Until([&] {
+        f_camRemote->EVFTimerTimer();
+        return !master.PendingFrame.isEmpty();
+    }));
+    const QImage before = f_camera->EVFBitmap.copy();
+    f_camRemote->PauseEVF();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f_camera->EVFBitmap, before) << "no frame after the pause";
+    EXPECT_TRUE(master.EvfBusy);
+    EXPECT_EQ(master.EvfWatchdog, -1);
+}
+
 TEST_F(CameraLiveView, PauseStopsFetchingAndTheWatchdogRestartsASilentLiveView)
 {
     Connect();
