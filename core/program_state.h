@@ -15,204 +15,206 @@ class Tmarkers;
 
 // Program-wide variables of the main window's module, read and written by every window on the GUI
 // thread. Integer is qint32, Byte quint8; date-times are days as double; colours are colour numbers
-// (0x00BBGGRR). Folders end in "/". Each starts at the value ResetProgramState gives it.
+// (0x00BBGGRR). Folders end in "/". Each is a member of one record of initial values (program_state.cpp).
 
 // Restores every variable to its initial value. Objects the pointers own are not freed: their owners do
 // that before.
 void ResetProgramState();
 
 // --- Program, user and start-up
-extern QString ProgramFolder;      // the program folder
-extern QString WorkspacesFolder;   // ProgramFolder + "workspaces/"
-extern QString SettingsFolder;     // ProgramFolder + "settings/"
-extern QString EvfGainFolder;      // ProgramFolder + "EVFGain/"
-extern QString ShortcutsFile;      // the current user's shortcut file
-extern QString CurrentUser;        // current user name
-extern bool ShowTitleBar;          // show the main window's title bar on small screens
-extern bool StartupInProgress;     // start-up before the window steps
-extern qint32 StartupStep;         // start-up step in progress
-extern qint32 MaximizeMainOnOpen;  // 1 when no user layout exists: the chooser maximises the main window
-extern bool WorkspaceListLoaded;   // the workspace files were listed into the Workspace menu
-extern TMessageForm* MessageForm;  // the open message box, nullptr while none is open
+extern QString& ProgramFolder;      // the program folder
+extern QString& WorkspacesFolder;   // ProgramFolder + "workspaces/"
+extern QString& SettingsFolder;     // ProgramFolder + "settings/"
+extern QString& EvfGainFolder;      // ProgramFolder + "EVFGain/"
+extern QString& ShortcutsFile;      // the current user's shortcut file
+extern QString& CurrentUser;        // current user name
+extern bool& ShowTitleBar;          // show the main window's title bar on small screens
+extern bool& StartupInProgress;     // start-up before the window steps
+extern qint32& StartupStep;         // start-up step in progress
+extern qint32& MaximizeMainOnOpen;  // 1 when no user layout exists: the chooser maximises the main window
+extern bool& WorkspaceListLoaded;   // the workspace files were listed into the Workspace menu
+extern TMessageForm*& MessageForm;  // the open message box, nullptr while none is open
 
 // --- Project and global state
-extern bool ProjectOpen;
-extern bool GateActive;                // the start-up project chooser is showing
+extern bool& ProjectOpen;
+extern bool& GateActive;                // the start-up project chooser is showing
 // The open project, as its owner project_place writes it (core/project_place.h), and the projects location
 // the chooser lists (with "/").
-extern QString ProjectsLocation;
-extern QString ProjectName;
-extern QString ProjectFolder;
-extern QString ProjectFile;
-extern QString ProjectsRoot;  // the projects root folder on a drive, relative, with "/"
-extern bool OpenedFromContainer;       // the project was opened from its container
-extern bool XSheetRetimePending;       // the lip-sync sheet is re-timed at the next capture-source setup
-extern bool ApplyingProjectSettings;   // the project reader runs the settings window's OK
-extern bool LongOperationRunning;      // a project opens or an export runs: resize and activation wait
-extern bool Closing;                   // shutdown in progress: timers and handlers do nothing
-extern bool GrabberReady;              // grab and edit commands may run (cleared while a grab runs)
-extern quint8 AppMode;                 // 0 grabber, 1 backgrounds, 2 rotoscope, 5 markers, 6 RAM player, 7 colour picker
-extern bool PlaybackRunning;           // an instant playback or the rotoscope reference plays
-extern quint8 ModeBeforeMarkers;       // AppMode to return to after markers mode or the colour picker
-extern bool XSequencerEditMode;        // edit keys act on the X-Sequencer rather than on pictures
-extern bool ShortcutsDetached;         // the main menu is detached: its shortcuts do not fire
-extern bool MenuCommandLock;           // a remote menu command is running
-extern bool MultiGrabOpen;             // the multiple-frames dialog is open
-extern quint8 MultiFrameOperation;     // 0 grab again, 1 insert, 2 delete, 3 duplicate, 4 grab with hold, 5 hold rows only
-extern bool ClipboardGrab;             // the next grab stores the pasted picture
-extern quint8 PasteMode;               // next stored frame: 0 append, 1 insert at the row, 2 replace the row's file
-extern bool LastGrabDeletable;         // Delete Last Grab is allowed
-extern bool PlayFromXseq;              // the play list comes from the X-Sequencer
-extern bool SkipXFrames;               // the next frame step skips the repeats of a held frame
-extern qint32 EvfIdleTicks;            // ticks since the last grab or live-view toggle
-extern quint8 TimeLapseState;          // 0 off line, 1 Ready, 2 Standby, 3 Working (red), 4 Working (grey)
-extern qint32 TimeLapseGrabCount;
-extern qint32 TimeLapseOnTimeCount;
-extern qint32 TimeLapseFrameLimit;     // 0: none
-extern double TimeLapseInterval;       // days
-extern double TimeLapseNextTime;       // date-time of the next shot
-extern double LastLiveFrameTime;       // date-time of the last live picture
-extern qint32 LowRamWarning;           // free-RAM warning limit in MB
-extern qint32 LowDiskWarning;          // free-disk warning limit in MB
-extern bool LowMemory;
-extern bool LowDiskSpace;
+extern QString& ProjectsLocation;
+extern QString& ProjectName;
+extern QString& ProjectFolder;
+extern QString& ProjectFile;
+extern QString& ProjectsRoot;  // the projects root folder on a drive, relative, with "/"
+extern bool& OpenedFromContainer;       // the project was opened from its container
+extern bool& XSheetRetimePending;       // the lip-sync sheet is re-timed at the next capture-source setup
+extern bool& ApplyingProjectSettings;   // the project reader runs the settings window's OK
+extern bool& LongOperationRunning;      // a project opens or an export runs: resize and activation wait
+extern bool& Closing;                   // shutdown in progress: timers and handlers do nothing
+extern bool& GrabberReady;              // grab and edit commands may run (cleared while a grab runs)
+extern quint8& AppMode;                 // 0 grabber, 1 backgrounds, 2 rotoscope, 5 markers, 6 RAM player, 7 colour picker
+extern bool& PlaybackRunning;           // an instant playback or the rotoscope reference plays
+extern quint8& ModeBeforeMarkers;       // AppMode to return to after markers mode or the colour picker
+extern bool& XSequencerEditMode;        // edit keys act on the X-Sequencer rather than on pictures
+extern bool& ShortcutsDetached;         // the main menu is detached: its shortcuts do not fire
+extern bool& MenuCommandLock;           // a remote menu command is running
+extern bool& MultiGrabOpen;             // the multiple-frames dialog is open
+extern quint8& MultiFrameOperation;     // 0 grab again, 1 insert, 2 delete, 3 duplicate, 4 grab with hold, 5 hold rows only
+extern bool& ClipboardGrab;             // the next grab stores the pasted picture
+extern quint8& PasteMode;               // next stored frame: 0 append, 1 insert at the row, 2 replace the row's file
+extern bool& LastGrabDeletable;         // Delete Last Grab is allowed
+extern bool& PlayFromXseq;              // the play list comes from the X-Sequencer
+extern bool& SkipXFrames;               // the next frame step skips the repeats of a held frame
+extern qint32& EvfIdleTicks;            // ticks since the last grab or live-view toggle
+extern quint8& TimeLapseState;          // 0 off line, 1 Ready, 2 Standby, 3 Working (red), 4 Working (grey)
+extern qint32& TimeLapseGrabCount;
+extern qint32& TimeLapseOnTimeCount;
+extern qint32& TimeLapseFrameLimit;     // 0: none
+extern double& TimeLapseInterval;       // days
+extern double& TimeLapseNextTime;       // date-time of the next shot
+extern double& LastLiveFrameTime;       // date-time of the last live picture
+extern qint32& LowRamWarning;           // free-RAM warning limit in MB
+extern qint32& LowDiskWarning;          // free-disk warning limit in MB
+extern bool& LowMemory;
+extern bool& LowDiskSpace;
 
 // --- Capture sources
-extern quint8 SetupMode;          // 1 video, 2 DSLR, 3 DSLR + live view, 4 DSLR + video, 5 folder, 6 folder + video, 7 scanner
-extern quint8 CameraSDK;          // 0 none, 1 Canon, 2 Nikon
-extern quint8 MappedCameraCount;  // cameras mapped to the folder streams, 255 before they are looked up
-extern bool DSLRShotPending;      // a still shot is released and not yet handled
-extern quint8 RemoteShootState;   // 0 idle, 1 shooting a multi-exposure series, 2 stop requested
-extern bool DscPreviewGrab;       // the next still picture is grabbed from the preview
-extern qint32 DscPreviewAv;       // Av and Tv list positions kept for a preview grab
-extern qint32 DscPreviewTv;
-extern qint32 VideoStreamCount;   // video streams V1-V4 in use (1..4)
-extern qint32 FolderStreamCount;  // folder streams F1-F4 in use (1..4)
-extern qint32 CurrentVideoStream;  // active stream 0..3
-extern qint32 CurrentFolderStream;
-extern qint32 ChosenVideoStream;   // stream the monitor last switched to
-extern qint32 ChosenFolderStream;
-extern std::array<TWatchFolder*, 4> WatchFolders;  // monitors of the folder streams F1-F4
+extern quint8& SetupMode;          // 1 video, 2 DSLR, 3 DSLR + live view, 4 DSLR + video, 5 folder, 6 folder + video, 7 scanner
+extern quint8& CameraSDK;          // 0 none, 1 Canon, 2 Nikon
+extern quint8& MappedCameraCount;  // cameras mapped to the folder streams, 255 before they are looked up
+extern bool& DSLRShotPending;      // a still shot is released and not yet handled
+extern quint8& RemoteShootState;   // 0 idle, 1 shooting a multi-exposure series, 2 stop requested
+extern bool& DscPreviewGrab;       // the next still picture is grabbed from the preview
+extern qint32& DscPreviewAv;       // Av and Tv list positions kept for a preview grab
+extern qint32& DscPreviewTv;
+extern qint32& VideoStreamCount;   // video streams V1-V4 in use (1..4)
+extern qint32& FolderStreamCount;  // folder streams F1-F4 in use (1..4)
+extern qint32& CurrentVideoStream;  // active stream 0..3
+extern qint32& CurrentFolderStream;
+extern qint32& ChosenVideoStream;   // stream the monitor last switched to
+extern qint32& ChosenFolderStream;
+extern std::array<TWatchFolder*, 4>& WatchFolders;  // monitors of the folder streams F1-F4
 extern QRecursiveMutex WatchFolderLock;            // shared by the main window and the four watch threads
-extern qint32 LastVideoStream;     // stream whose device was last connected, -1 after a reset
-extern qint32 CachedVideoStream;   // stream the frame cache was loaded from
-extern qint32 CachedFolderStream;
-extern std::array<qint32, 4> VideoStreamDevices;  // device list index per video stream
-extern std::array<QString, 4> VideoDeviceNames;   // device name per video stream
-extern std::array<quint8, 4> SourceDeviceState;   // 1 none or failed, 2 live, 3 remembered device not found
-extern qint32 CaptureDevice;       // list index of the open capture device, -1 for none
-extern QString CurrentDeviceName;
-extern std::array<qint32, 11> CrossbarSelection;   // crossbar input routed, per device
-extern std::array<qint32, 11> CrossbarSelection2;  // crossbar output routed, per device
-extern bool DslrSource;            // the selected video device is camera live view
-extern bool LiveSourceOn;          // the live source is the one shown
-extern bool LiveSourceOnSaved;     // LiveSourceOn kept across a grab
-extern bool LiveStreamRunning;     // live pictures are arriving
-extern bool EVFLiveActive;         // camera live-view frames are arriving
-extern bool LiveMixOn;             // mirror of the mix window's Live check
-extern bool DvVcrMode;             // the video device is driven as a DV camcorder
-extern bool VideoInputPagesAvailable;  // the crossbar has property pages
-extern bool CaptureDeviceTimedOut;     // no video frame in the last watchdog period
-extern qint32 VideoFrameCount;         // video frames received
-extern std::array<qint32, 4> VideoStreamWidths;  // capture size per video stream
-extern std::array<qint32, 4> VideoStreamHeights;
+extern qint32& LastVideoStream;     // stream whose device was last connected, -1 after a reset
+extern qint32& CachedVideoStream;   // stream the frame cache was loaded from
+extern qint32& CachedFolderStream;
+extern std::array<qint32, 4>& VideoStreamDevices;  // device list index per video stream
+extern std::array<QString, 4>& VideoDeviceNames;   // device name per video stream
+extern std::array<quint8, 4>& SourceDeviceState;   // 1 none or failed, 2 live, 3 remembered device not found
+extern qint32& CaptureDevice;       // list index of the open capture device, -1 for none
+extern QString& CurrentDeviceName;
+extern std::array<qint32, 11>& CrossbarSelection;   // crossbar input routed, per device
+extern std::array<qint32, 11>& CrossbarSelection2;  // crossbar output routed, per device
+extern bool& DslrSource;            // the selected video device is camera live view
+extern bool& LiveSourceOn;          // the live source is the one shown
+extern bool& LiveSourceOnSaved;     // LiveSourceOn kept across a grab
+extern bool& LiveStreamRunning;     // live pictures are arriving
+extern bool& EVFLiveActive;         // camera live-view frames are arriving
+extern bool& LiveMixOn;             // mirror of the mix window's Live check
+extern bool& DvVcrMode;             // the video device is driven as a DV camcorder
+extern bool& VideoInputPagesAvailable;  // the crossbar has property pages
+extern bool& CaptureDeviceTimedOut;     // no video frame in the last watchdog period
+extern qint32& VideoFrameCount;         // video frames received
+extern std::array<qint32, 4>& VideoStreamWidths;  // capture size per video stream
+extern std::array<qint32, 4>& VideoStreamHeights;
 
 // --- Picture geometry and display
-extern qint32 CaptureWidth;   // size of the current source picture and of all frame buffers
-extern qint32 CaptureHeight;
-extern qint32 Height16x9;     // Trunc(CaptureWidth / 1.777777777)
-extern qint32 Height4x3;      // Trunc(CaptureWidth / 1.333333333)
-extern qint32 SafeMarginX;    // CaptureWidth div 20
-extern qint32 SafeMarginY;    // CaptureHeight div 20
-extern qint32 MaskChoice;     // preview mask, 0 off
-extern double MaskAspect;
-extern qint32 MaskWidth;      // mask rectangle in picture pixels
-extern qint32 MaskHeight;
-extern qint32 MaskLeft;
-extern qint32 MaskTop;
-extern qint32 SqueezeMode;    // 0 off, 1 4:3, 2 16:9, 3 anamorphic
-extern bool SqueezeMode169;
-extern bool SqueezeMode43;
-extern bool SqueezeModeAnamorphic;
-extern qint32 ProxyWidth;     // proxy (preview) picture size
-extern qint32 ProxyHeight;
-extern std::array<qint32, 4> PreviewWidths;  // preview picture size per folder stream
-extern std::array<qint32, 4> PreviewHeights;
-extern qint32 WidthLimit;     // width limit of folder-source pictures
-extern qint32 CaptureFps;     // frame rate stored with the project (-1 before a project is read)
-extern quint8 FpsBase;        // frames per second for timing and timecode
-extern qint32 FirstFrameNumber;  // number shown for the first frame
-extern qint32 OnionLevel;        // item index of rg_onion + 1 (6 custom)
-extern qint32 OnionCustomLevel;  // 6..99
-extern quint8 SavedOnionMode;    // onion mode kept while the difference key is on
-extern qint32 MixValue;          // the mix window's mix value
-extern qint32 GridStepX;         // grid steps in pixels
-extern qint32 GridStepY;
-extern quint32 GridColor;        // colour number
-extern quint8 AnaglyphOption;    // anaglyph method 0..4
-extern qint32 BrushSize;         // pen width of draw-board lines
-extern QPoint DrawLineStart;     // rubber line being drawn
-extern QPoint DrawLineEnd;
-extern bool DrawLinePending;     // the next render draws the rubber line
-extern QString LipsyncInfoText;  // lip-sync text shown on the picture
-extern bool SplitViewComposing;  // a split-view picture is being composed
-extern bool SizeCheckDone;       // the capture/sequence size comparison was made
-extern bool ZoomUsesStillPicture;  // the magnifier works on a fetched still
-extern qint32 ZoomLastFrame;       // frame last fetched into the magnifier (-1 none)
-extern qint32 ZoomPointX;          // the magnifier's locked point, in mix-display pixels
-extern qint32 ZoomPointY;
-extern qint32 BigTCVisOption;      // big timecode display option
-extern TRAMPlayer* ActiveRamPlayer;  // the RAM player in use
-extern bool InstantPlaybackAfterGrab;
-extern bool InstantPlaybackLoop;
-extern bool InstantPlaybackAddLive;
-extern qint32 InstantPlaybackFps;
-extern qint32 InstantPlaybackLiveTicks;
-extern qint32 InstantPlaybackLastFrames;  // "last n frames"
-extern qint32 InstantPlaybackFrom;        // instant-playback range
-extern qint32 InstantPlaybackTo;
+extern qint32& CaptureWidth;   // size of the current source picture and of all frame buffers
+extern qint32& CaptureHeight;
+extern qint32& Height16x9;     // Trunc(CaptureWidth / 1.777777777)
+extern qint32& Height4x3;      // Trunc(CaptureWidth / 1.333333333)
+extern qint32& SafeMarginX;    // CaptureWidth div 20
+extern qint32& SafeMarginY;    // CaptureHeight div 20
+extern qint32& MaskChoice;     // preview mask, 0 off
+extern double& MaskAspect;
+extern qint32& MaskWidth;      // mask rectangle in picture pixels
+extern qint32& MaskHeight;
+extern qint32& MaskLeft;
+extern qint32& MaskTop;
+extern qint32& SqueezeMode;    // 0 off, 1 4:3, 2 16:9, 3 anamorphic
+extern bool& SqueezeMode169;
+extern bool& SqueezeMode43;
+extern bool& SqueezeModeAnamorphic;
+extern qint32& ProxyWidth;     // proxy (preview) picture size
+extern qint32& ProxyHeight;
+extern std::array<qint32, 4>& PreviewWidths;  // preview picture size per folder stream
+extern std::array<qint32, 4>& PreviewHeights;
+extern qint32& WidthLimit;     // width limit of folder-source pictures
+extern qint32& CaptureFps;     // frame rate stored with the project (-1 before a project is read)
+extern quint8& FpsBase;        // frames per second for timing and timecode
+extern qint32& FirstFrameNumber;  // number shown for the first frame
+extern qint32& OnionLevel;        // item index of rg_onion + 1 (6 custom)
+extern qint32& OnionCustomLevel;  // 6..99
+extern quint8& SavedOnionMode;    // onion mode kept while the difference key is on
+extern qint32& MixValue;          // the mix window's mix value
+extern qint32& GridStepX;         // grid steps in pixels
+extern qint32& GridStepY;
+extern quint32& GridColor;        // colour number
+extern quint8& AnaglyphOption;    // anaglyph method 0..4
+extern qint32& BrushSize;         // pen width of draw-board lines
+extern QPoint& DrawLineStart;     // rubber line being drawn
+extern QPoint& DrawLineEnd;
+extern bool& DrawLinePending;     // the next render draws the rubber line
+extern QString& LipsyncInfoText;  // lip-sync text shown on the picture
+extern bool& SplitViewComposing;  // a split-view picture is being composed
+extern bool& SizeCheckDone;       // the capture/sequence size comparison was made
+extern bool& ZoomUsesStillPicture;  // the magnifier works on a fetched still
+extern qint32& ZoomLastFrame;       // frame last fetched into the magnifier (-1 none)
+extern qint32& ZoomPointX;          // the magnifier's locked point, in mix-display pixels
+extern qint32& ZoomPointY;
+extern qint32& BigTCVisOption;      // big timecode display option
+extern TRAMPlayer*& ActiveRamPlayer;  // the RAM player in use
+extern bool& InstantPlaybackAfterGrab;
+extern bool& InstantPlaybackLoop;
+extern bool& InstantPlaybackAddLive;
+extern qint32& InstantPlaybackFps;
+extern qint32& InstantPlaybackLiveTicks;
+extern qint32& InstantPlaybackLastFrames;  // "last n frames"
+extern qint32& InstantPlaybackFrom;        // instant-playback range
+extern qint32& InstantPlaybackTo;
 
 // --- Sequence, frames and folders
-extern TSequence CurrentSequence;   // the sequence being worked on
-extern TSequence SelectedSequence;  // the sequence row last clicked in the project window
-extern TBackground CurrentBackground, SelectedBackground;  // the active and the last clicked background
-extern TRotoscope CurrentRotoscope, SelectedRotoscope;
-extern bool ResizerAccepted;  // the import size dialog was confirmed
-extern bool ResizeFromMenu;   // a Resize command has the import size dialog open
+extern TSequence& CurrentSequence;   // the sequence being worked on
+extern TSequence& SelectedSequence;  // the sequence row last clicked in the project window
+extern TBackground& CurrentBackground;   // the active background
+extern TBackground& SelectedBackground;  // the last clicked background
+extern TRotoscope& CurrentRotoscope;
+extern TRotoscope& SelectedRotoscope;
+extern bool& ResizerAccepted;  // the import size dialog was confirmed
+extern bool& ResizeFromMenu;   // a Resize command has the import size dialog open
 // The frame list's counts, held by model::FrameList (model/frame_list.h).
 extern qint32& SequenceFrameCount;   // frames grabbed in the current sequence
 extern qint32& FrameListCount;       // entries of the frame list lb_files
 extern qint32& CurrentFrame;         // 1-based frame-list position shown
 extern qint32& LastFrameNumber;      // number of the last frame file; the next is one higher
-extern qint32 LastSequenceNumber;    // last numbers issued
-extern qint32 LastBackgroundNumber;
-extern qint32 LastRotoscopeNumber;
-extern qint32 SequencesCreated;      // counter for new sequence names
-extern qint32 SequenceCount;         // entries added to the project window
-extern qint32 BackgroundCount;
-extern qint32 RotoscopeCount;
-extern qint32 MarkerCount;
-extern Tmarkers* Markers;            // the marker list
-extern qint32 HoldFrames;            // hold value of a grab
-extern qint32 HoldCustomFrames;      // hold of the custom hold button
-extern QString OriginalExtension;    // extension of the camera's original files
-extern QString CaptureFolder;        // folder grabbed frames are registered under
-extern QString CurrentSequenceFolder;
-extern QString FrameFolder;          // folder of the frames lb_files names
+extern qint32& LastSequenceNumber;    // last numbers issued
+extern qint32& LastBackgroundNumber;
+extern qint32& LastRotoscopeNumber;
+extern qint32& SequencesCreated;      // counter for new sequence names
+extern qint32& SequenceCount;         // entries added to the project window
+extern qint32& BackgroundCount;
+extern qint32& RotoscopeCount;
+extern qint32& MarkerCount;
+extern Tmarkers*& Markers;            // the marker list
+extern qint32& HoldFrames;            // hold value of a grab
+extern qint32& HoldCustomFrames;      // hold of the custom hold button
+extern QString& OriginalExtension;    // extension of the camera's original files
+extern QString& CaptureFolder;        // folder grabbed frames are registered under
+extern QString& CurrentSequenceFolder;
+extern QString& FrameFolder;          // folder of the frames lb_files names
 // Per-stream folders of the current sequence (stream n = 1..4 at index n - 1).
-extern std::array<QString, 4> VideoFolders;
-extern std::array<QString, 4> PreviewFolders;
-extern std::array<QString, 4> StillFolders;
-extern std::array<QString, 4> VideoThumbFolders;
-extern std::array<QString, 4> StillThumbFolders;
-extern QString VideoSplitViewFolder;
-extern QString FolderSplitViewFolder;
-extern QString XSeqSubFolder;        // X-Sequencer folder under the sequence folder
+extern std::array<QString, 4>& VideoFolders;
+extern std::array<QString, 4>& PreviewFolders;
+extern std::array<QString, 4>& StillFolders;
+extern std::array<QString, 4>& VideoThumbFolders;
+extern std::array<QString, 4>& StillThumbFolders;
+extern QString& VideoSplitViewFolder;
+extern QString& FolderSplitViewFolder;
+extern QString& XSeqSubFolder;        // X-Sequencer folder under the sequence folder
 
 // --- Audio track
-extern QString AudioFile;          // the WAV's file name without folder
-extern QString AudioFolder;        // its folder, with "/"
-extern qint64 AudioFrameCount;     // length of the track in frames
-extern qint32 AudioSyncOffset;     // audio frame = sequence frame index + AudioSyncOffset
-extern bool AudioOpened;           // the last open of the track succeeded
-extern qint64 CurrentAudioFrame;   // audio frame at the play position
+extern QString& AudioFile;          // the WAV's file name without folder
+extern QString& AudioFolder;        // its folder, with "/"
+extern qint64& AudioFrameCount;     // length of the track in frames
+extern qint32& AudioSyncOffset;     // audio frame = sequence frame index + AudioSyncOffset
+extern bool& AudioOpened;           // the last open of the track succeeded
+extern qint64& CurrentAudioFrame;   // audio frame at the play position
