@@ -1,11 +1,12 @@
 #include "playback/aux_monitor_window.h"
 
-#include "app/forms.h"
-#include "app/main_window.h"
+#include "core/main_menu_ids.h"
+#include "core/main_menu_state.h"
 #include "core/program_state.h"
 #include "playback/mix_controls.h"
 #include "playback/mix_window.h"
 #include "playback/picture_view.h"
+#include "playback/playback_host.h"
 #include "playback/ram_player.h"
 
 #include <QCursor>
@@ -133,15 +134,14 @@ bool Tf_auxMonitor::eventFilter(QObject* watched, QEvent* event)
 
 void Tf_auxMonitor::closeEvent(QCloseEvent* event)
 {
-    if (Form1) {
+    if (playbackHost().Present()) {
         for (const mainmenu::MenuId name : {mainmenu::id::AuxMonitor1, mainmenu::id::RAMPlaybackonAuxialryMonitor1})
-            if (TMenuItem* item = Form1->MenuItem(name))
-                item->setChecked(false);
+            mainmenu::menu().SetChecked(name, false);
         if (ActiveRamPlayer == RAM) {
             RAM->Stop();
             RAM->hide();
         }
-        Form1->FindRamPlayer();
+        playbackHost().FindRamPlayer();
     }
     QWidget::closeEvent(event);
 }

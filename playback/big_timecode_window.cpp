@@ -1,7 +1,7 @@
 #include "playback/big_timecode_window.h"
 
-#include "app/forms.h"
-#include "app/main_window.h"
+#include "core/main_menu_ids.h"
+#include "core/main_menu_state.h"
 #include "core/program_state.h"
 #include "playback/mix_window.h"
 
@@ -134,9 +134,7 @@ void Tf_bigTC::showEvent(QShowEvent* event)
 
 void Tf_bigTC::closeEvent(QCloseEvent* event)
 {
-    if (Form1)
-        if (TMenuItem* item = Form1->MenuItem(mainmenu::id::bigTCDisp))
-            item->setChecked(false);
+    mainmenu::menu().SetChecked(mainmenu::id::bigTCDisp, false);
     QWidget::closeEvent(event);
 }
 

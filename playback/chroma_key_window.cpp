@@ -1,9 +1,10 @@
 #include "playback/chroma_key_window.h"
 
-#include "app/forms.h"
-#include "app/main_window.h"
+#include "core/main_menu_ids.h"
+#include "core/main_menu_state.h"
 #include "core/program_state.h"
 #include "playback/mix_window.h"
+#include "playback/playback_host.h"
 #include "project/project_window.h"
 
 #include <QCheckBox>
@@ -93,8 +94,8 @@ void Tf_keyer::UpdateKeyer()
     QPalette palette = p_picker->palette();
     palette.setColor(QPalette::Window, QColor(rs_r->value(), rs_g->value(), rs_b->value()));
     p_picker->setPalette(palette);
-    if (!(LiveStreamRunning && LiveSourceOn) && Form1)
-        Form1->t_Grabber2Timer();
+    if (!(LiveStreamRunning && LiveSourceOn))
+        playbackHost().t_Grabber2Timer();
 }
 
 void Tf_keyer::cb_keyerClick()
@@ -127,6 +128,5 @@ void Tf_keyer::showEvent(QShowEvent* event)
 void Tf_keyer::closeEvent(QCloseEvent* event)
 {
     QWidget::closeEvent(event);
-    if (TMenuItem* item = Form1 ? Form1->MenuItem(mainmenu::id::ChromaKey1) : nullptr)
-        item->setChecked(false);
+    mainmenu::menu().SetChecked(mainmenu::id::ChromaKey1, false);
 }

@@ -1,9 +1,10 @@
 #include "playback/grid_window.h"
 
-#include "app/forms.h"
-#include "app/main_window.h"
+#include "core/main_menu_ids.h"
+#include "core/main_menu_state.h"
 #include "core/program_state.h"
 #include "playback/mix_controls.h"
+#include "playback/playback_host.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -133,10 +134,9 @@ void Tf_grid::b_okClick()
     GridStepY = mixcontrols::GridStep(rse_sy->value());
     GridColor = ChosenColour();
     accept();
-    TMenuItem* shown = Form1 ? Form1->MenuItem(mainmenu::id::ShowGrid1) : nullptr;
-    if (shown && shown->isChecked()) {
-        Form1->ShowGrid1Click();
-        Form1->ShowGrid1Click();
+    if (mainmenu::menu().Checked(mainmenu::id::ShowGrid1)) {
+        playbackHost().ShowGrid1Click();
+        playbackHost().ShowGrid1Click();
     }
 }
 

@@ -1,8 +1,9 @@
 #include "playback/histogram_window.h"
 
-#include "app/forms.h"
-#include "app/main_window.h"
+#include "core/main_menu_ids.h"
+#include "core/main_menu_state.h"
 #include "core/program_state.h"
+#include "playback/playback_host.h"
 #include "playback/waveform_window.h"
 
 #include <QCheckBox>
@@ -88,14 +89,12 @@ void Tf_histogram::Redraw()
 void Tf_histogram::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (ProjectOpen && Form1)
-        DrawHistogram(Form1->Image1);
+    if (ProjectOpen && playbackHost().Present())
+        DrawHistogram(playbackHost().Image1());
 }
 
 void Tf_histogram::closeEvent(QCloseEvent* event)
 {
-    if (Form1)
-        if (TMenuItem* item = Form1->MenuItem(mainmenu::id::Histogram1))
-            item->setChecked(false);
+    mainmenu::menu().SetChecked(mainmenu::id::Histogram1, false);
     QWidget::closeEvent(event);
 }

@@ -1,9 +1,9 @@
 #include "playback/instant_playback_window.h"
 
-#include "app/forms.h"
-#include "app/main_window.h"
 #include "core/program_state.h"
+#include "model/frame_list.h"
 #include "playback/mix_window.h"
+#include "playback/playback_host.h"
 #include "playback/ram_play.h"
 #include "playback/ram_player.h"
 #include "playback/ram_player_window.h"
@@ -112,12 +112,12 @@ void Tf_dpSets::cb_qualityChange()
     RamQualityDivisor = QualityDivisor(cb_quality->currentIndex(), rse_qcus->value());
     if (TRAMPlayer* player = CurrentRamPlayer())
         player->QualityDiv = RamQualityDivisor;
-    if (!isVisible() || !f_ramPlayer || !Form1)
+    if (!isVisible() || !f_ramPlayer || !playbackHost().Present())
         return;
     f_ramPlayer->EstimateFreeFrames();
     l_free->setText(f_ramPlayer->l_free->text());
     const int count = FrameListCount;
-    const int toLoad = ramplay::CountUniqueFiles(Form1->lb_files, std::max(count - rse_last->value() + 1, 1), count,
+    const int toLoad = ramplay::CountUniqueFiles(model::frames().lb_files, std::max(count - rse_last->value() + 1, 1), count,
                                                  1, CurrentRamPlayer() ? CurrentRamPlayer()->Ext : QString());
     l_toload->setText(QString::number(toLoad));
     l_toload->setStyleSheet(toLoad > f_ramPlayer->FreeFrames ? "color: red" : "color: black");

@@ -1,15 +1,17 @@
 #include "playback/magnifier_window.h"
 
-#include "app/forms.h"
-#include "app/main_window.h"
 #include "capture/capture_window.h"
 #include "capture/watch_folder.h"
 #include "core/image_file_io.h"
+#include "core/main_menu_ids.h"
+#include "core/main_menu_state.h"
 #include "core/program_state.h"
+#include "model/frame_list.h"
 #include "playback/big_timecode_window.h"
 #include "playback/mix_window.h"
 #include "playback/mouse_tools.h"
 #include "playback/picture_view.h"
+#include "playback/playback_host.h"
 #include "playback/transport_panel_window.h"
 #include "project/project_window.h"
 #include "project/settings_window.h"
@@ -27,8 +29,7 @@ namespace {
 
 bool Checked(mainmenu::MenuId name)
 {
-    TMenuItem* item = Form1 ? Form1->MenuItem(name) : nullptr;
-    return item && item->isChecked();
+    return mainmenu::menu().Checked(name);
 }
 
 bool FullLive() { return f_windowMIX && f_windowMIX->tb->value() == f_windowMIX->tb->maximum(); }
@@ -151,13 +152,13 @@ void Tf_zoom::b_getprevClick()
                 i_stemp = f_camera->i_stillPrev->Picture;
             LastStillFile.clear();
         } else if (ZoomLastFrame != CurrentFrame) {
-            if (FrameListCount == 0 || !Form1 || Form1->lb_files.isEmpty()) {
+            if (FrameListCount == 0 || !playbackHost().Present() || model::frames().lb_files.isEmpty()) {
                 i_stemp = QImage(1, 1, QImage::Format_BGR888);
                 i_stemp.fill(Qt::black);
             } else {
-                CurrentFrame = std::clamp<qint32>(CurrentFrame, 1, qint32(Form1->lb_files.size()));
+                CurrentFrame = std::clamp<qint32>(CurrentFrame, 1, qint32(model::frames().lb_files.size()));
                 const QString file = StillFolders[size_t(std::clamp(CurrentFolderStream, 0, 3))] +
-                                     Form1->lb_files[CurrentFrame - 1];
+                                     model::frames().lb_files[CurrentFrame - 1];
                 ZoomLastFrame = CurrentFrame;
                 if (file != LastStillFile) {
                     ShowFetching();
@@ -173,8 +174,8 @@ void Tf_zoom::b_getprevClick()
         }
     } else {
         // Logged once: the live source refetches at every frame.
-        if (!twainLogged_ && Form1) {
-            Form1->WriteLog("zoom: get twain");
+        if (!twainLogged_ && playbackHost().Present()) {
+            playbackHost().WriteLog("zoom: get twain");
             twainLogged_ = true;
         }
         ShowFetching();
@@ -279,24 +280,23 @@ void Tf_zoom::resizeEvent(QResizeEvent* event)
 void Tf_zoom::closeEvent(QCloseEvent* event)
 {
     QWidget::closeEvent(event);
-    if (TMenuItem* item = Form1 ? Form1->MenuItem(mainmenu::id::Zoom1) : nullptr)
-        item->setChecked(false);
+    mainmenu::menu().SetChecked(mainmenu::id::Zoom1, false);
 }
 
 void Tf_zoom::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && ProjectOpen && Form1)
-        Form1->ApplyMenuShortcuts();
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && ProjectOpen)
+        playbackHost().ApplyMenuShortcuts();
 }
 
 bool Tf_zoom::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == rse_zoomf && Form1) {
+    if (watched == rse_zoomf) {
         if (event->type() == QEvent::FocusIn)
-            Form1->DetachMenuShortcuts();
+            playbackHost().DetachMenuShortcuts();
         else if (event->type() == QEvent::FocusOut)
-            Form1->ApplyMenuShortcuts();
+            playbackHost().ApplyMenuShortcuts();
     }
     return QWidget::eventFilter(watched, event);
 }

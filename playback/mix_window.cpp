@@ -1,27 +1,28 @@
 #include "playback/mix_window.h"
 
-#include "app/forms.h"
 #include "capture/cam_remote_window.h"
-#include "capture/evf_gain_window.h"
-#include "playback/big_timecode_window.h"
-#include "playback/histogram_window.h"
-#include "playback/rotoscope_window.h"
-#include "playback/waveform_window.h"
-#include "app/grabber_info_window.h"
-#include "app/main_window.h"
 #include "capture/capture_window.h"
+#include "capture/evf_gain_window.h"
 #include "capture/frame_average_window.h"
 #include "capture/watch_folder.h"
+#include "core/main_menu_ids.h"
+#include "core/main_menu_state.h"
 #include "core/my_dialogs.h"
 #include "core/program_state.h"
+#include "model/frame_list.h"
 #include "playback/aux_monitor_window.h"
+#include "playback/big_timecode_window.h"
 #include "playback/chroma_key_window.h"
+#include "playback/histogram_window.h"
 #include "playback/magnifier_window.h"
 #include "playback/mix_controls.h"
 #include "playback/onion_settings_window.h"
 #include "playback/picture_view.h"
+#include "playback/playback_host.h"
 #include "playback/ram_player.h"
+#include "playback/rotoscope_window.h"
 #include "playback/transport_panel_window.h"
+#include "playback/waveform_window.h"
 #include "project/persistence_window.h"
 #include "project/project_window.h"
 #include "project/sequence_table.h"
@@ -111,20 +112,17 @@ void ShowNote(QWidget* panel, QLabel* mixNote, QLabel* auxNote)
 
 bool MenuChecked(mainmenu::MenuId name)
 {
-    TMenuItem* item = Form1 ? Form1->MenuItem(name) : nullptr;
-    return item && item->isChecked();
+    return mainmenu::menu().Checked(name);
 }
 
 void SetMenuChecked(mainmenu::MenuId name, bool checked)
 {
-    if (TMenuItem* item = Form1 ? Form1->MenuItem(name) : nullptr)
-        item->setChecked(checked);
+    mainmenu::menu().SetChecked(name, checked);
 }
 
 void ClickMenu(mainmenu::MenuId name)
 {
-    if (TMenuItem* item = Form1 ? Form1->MenuItem(name) : nullptr)
-        item->click();
+    mainmenu::menu().Click(name);
 }
 
 bool VideoSourceType() { return f_properties && f_properties->rb_video->isChecked(); }
@@ -137,14 +135,13 @@ bool LiveRendersAnyway() { return LiveStreamRunning && LiveSourceOn; }
 
 void Rebuild(int level)
 {
-    if (Form1)
-        Form1->BuildOnionPicture(Form1->fi_shot, Form1->lb_files, level, CurrentFrame);
+    if (playbackHost().Present())
+        playbackHost().BuildOnionPicture(playbackHost().fi_shot(), model::frames().lb_files, level, CurrentFrame);
 }
 
 void Render()
 {
-    if (Form1)
-        Form1->t_Grabber2Timer();
+    playbackHost().t_Grabber2Timer();
 }
 
 }  // namespace
@@ -555,8 +552,7 @@ void Tf_windowMIX::rg_onionClick()
     for (int i = 0; i < levels.size(); ++i)
         if (levels[i]->isChecked())
             SetOnionIndex(i);
-    if (Form1)
-        Form1->rg_onionClick();
+    playbackHost().rg_onionClick();
 }
 
 void Tf_windowMIX::rsb_oslUpClick()
@@ -606,8 +602,7 @@ void Tf_windowMIX::cb_differenceClick()
         se->setValue(128);
         lsb_ol1->setChecked(true);
         SetOnionIndex(0);
-        if (Form1)
-            Form1->rg_onionClick();
+        playbackHost().rg_onionClick();
         Rebuild(0);
     } else {
         const QList<QToolButton*> levels{lsb_ol1, lsb_ol2, lsb_ol3, lsb_ol4, lsb_ol5, lsb_olC};
@@ -788,16 +783,13 @@ void Tf_windowMIX::b_folder4Click() { FolderButton(b_folder4, 3); }
 
 void Tf_windowMIX::SwitchToLiveSource()
 {
-    if (Form1 && Form1->m_captureDevs.isEmpty() && !DslrSource) {
+    if (playbackHost().Present() && playbackHost().m_captureDevs().isEmpty() && !DslrSource) {
         myDialogs::MessageDlg("Please connect capture device first", myDialogs::mtInformation, myDialogs::mbOKOnly, 0);
         return;
     }
-    if (TMenuItem* split = Form1 ? Form1->MenuItem(mainmenu::id::SplitView1) : nullptr) {
-        split->setChecked(false);
-        split->setEnabled(VideoStreamCount != 1);
-    }
-    if (TMenuItem* refresh = Form1 ? Form1->MenuItem(mainmenu::id::RefreshVideoSplit1) : nullptr)
-        refresh->setEnabled(false);
+    mainmenu::menu().SetChecked(mainmenu::id::SplitView1, false);
+    mainmenu::menu().SetEnabled(mainmenu::id::SplitView1, VideoStreamCount != 1);
+    mainmenu::menu().SetEnabled(mainmenu::id::RefreshVideoSplit1, false);
     cb_live->setChecked(true);
     ChosenVideoStream = CurrentVideoStream;
     SelectLiveSource();
@@ -818,12 +810,12 @@ void Tf_windowMIX::SelectLiveSource()
     CaptureDevice = VideoStreamDevices[size_t(stream)];
     LiveSourceOn = true;
     ZoomUsesStillPicture = false;
-    if (stream == LastVideoStream && Form1) {
+    if (stream == LastVideoStream && playbackHost().Present()) {
         if (VideoStreamWidths[size_t(stream)] > 0 && VideoStreamHeights[size_t(stream)] > 0) {
             CaptureWidth = VideoStreamWidths[size_t(stream)];
             CaptureHeight = VideoStreamHeights[size_t(stream)];
         }
-        Form1->CreateBitmaps();
+        playbackHost().CreateBitmaps();
     }
     LastVideoStream = stream;
     FrameFolder = MenuChecked(mainmenu::id::SplitView1) ? VideoSplitViewFolder : VideoFolders[size_t(stream)];
@@ -835,12 +827,9 @@ void Tf_windowMIX::SelectLiveSource()
 
 void Tf_windowMIX::SwitchToFolderSource()
 {
-    if (TMenuItem* split = Form1 ? Form1->MenuItem(mainmenu::id::SplitView1) : nullptr) {
-        split->setChecked(false);
-        split->setEnabled(FolderStreamCount != 1);
-    }
-    if (TMenuItem* refresh = Form1 ? Form1->MenuItem(mainmenu::id::RefreshVideoSplit1) : nullptr)
-        refresh->setEnabled(false);
+    mainmenu::menu().SetChecked(mainmenu::id::SplitView1, false);
+    mainmenu::menu().SetEnabled(mainmenu::id::SplitView1, FolderStreamCount != 1);
+    mainmenu::menu().SetEnabled(mainmenu::id::RefreshVideoSplit1, false);
     ChosenFolderStream = CurrentFolderStream;
     SelectFolderSource();
     UpdateCaption();
@@ -881,8 +870,7 @@ void Tf_windowMIX::SelectFolderSource()
     }
     SafeMarginX = CaptureWidth / 20;
     SafeMarginY = CaptureHeight / 20;
-    if (Form1)
-        Form1->CreateBitmaps();
+    playbackHost().CreateBitmaps();
     FormResize();
     FolderButtons()[stream]->setChecked(true);
     ZoomLastFrame = -1;
@@ -969,7 +957,7 @@ void Tf_windowMIX::ResetSourceButtons()
 
 void Tf_windowMIX::UpdateCaption()
 {
-    const QString grabbed = f_info ? f_info->l_grabbed->text() : QStringLiteral("0");
+    const QString grabbed = playbackHost().GrabbedText();
     const QString tag = LiveSourceOn ? "V" + QString::number(CurrentVideoStream + 1)
                                      : "F" + QString::number(CurrentFolderStream + 1);
     setWindowTitle(MixCaption(CurrentSequence.name, grabbed, tag, QSize(CaptureWidth, CaptureHeight),
@@ -1062,8 +1050,8 @@ bool Tf_windowMIX::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     } else if (event->type() == QEvent::MouseButtonRelease && watched == b_st_live) {
-        if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton && Form1) {
-            Form1->CameraRefresh1Click();
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton && playbackHost().Present()) {
+            playbackHost().CameraRefresh1Click();
             return true;
         }
     }
@@ -1072,8 +1060,7 @@ bool Tf_windowMIX::eventFilter(QObject* watched, QEvent* event)
 
 void Tf_windowMIX::ShowDeviceLost(bool Visible)
 {
-    TMenuItem* reset = Form1 ? Form1->MenuItem(mainmenu::id::ResetCaptureDevice1Manual) : nullptr;
-    const QString text = DeviceLostText(reset ? reset->shortcut().toString() : QString());
+    const QString text = DeviceLostText(mainmenu::menu().ShortcutText(mainmenu::id::ResetCaptureDevice1Manual));
     l_lostInfo->setText(text);
     p_devlost->setVisible(Visible);
     if (f_auxMonitor) {

@@ -1,7 +1,4 @@
 // The mix window's grab buttons and the checks before a grab.
-#include "app/blank_window.h"
-#include "app/forms.h"
-#include "app/main_window.h"
 #include "capture/cam_remote_window.h"
 #include "capture/capture_window.h"
 #include "capture/frame_average_window.h"
@@ -10,6 +7,8 @@
 #include "capture/time_lapse_window.h"
 #include "capture/watch_folder.h"
 #include "core/cue_sounds.h"
+#include "core/main_menu_ids.h"
+#include "core/main_menu_state.h"
 #include "core/my_dialogs.h"
 #include "core/program_state.h"
 #include "core/window_shown.h"
@@ -17,6 +16,7 @@
 #include "playback/big_timecode_window.h"
 #include "playback/magnifier_window.h"
 #include "playback/mix_window.h"
+#include "playback/playback_host.h"
 #include "playback/ram_player.h"
 #include "playback/ram_player_window.h"
 #include "playback/transport_panel_window.h"
@@ -46,8 +46,7 @@ bool FolderType() { return Checked(f_properties->rb_folder); }
 bool VideoOrReference() { return VideoType() || Checked(f_properties->cb_vRef); }
 bool MenuChecked(mainmenu::MenuId name)
 {
-    const TMenuItem* item = Form1->MenuItem(name);
-    return item && item->isChecked();
+    return mainmenu::menu().Checked(name);
 }
 
 void CloseProgress()
@@ -96,15 +95,15 @@ void Tf_windowMIX::b_grabMouseUp(Qt::MouseButton Button)
 {
     BringToolWindowsToFront();
     if (Button == Qt::LeftButton)
-        Form1->GrabFrame1Click();
+        playbackHost().GrabFrame1Click();
     else if (Button == Qt::RightButton)
-        Form1->GrabDSCPreview1Click();
+        playbackHost().GrabDSCPreview1Click();
 }
 
 void Tf_windowMIX::StopFolderAutograb()
 {
     if (FolderType() && Checked(f_camera->cb_autoPGrab)) {
-        Form1->ResetFolderMonitors1Click();
+        playbackHost().ResetFolderMonitors1Click();
         b_autograb->setChecked(false);
         b_autograbClick();
     }
@@ -149,9 +148,9 @@ bool Tf_windowMIX::CheckBeforeGrab()
         break;
     case grabplan::GrabCheck::AskNewSequence:
         if (DslrSource)
-            Form1->PauseLiveSource();
+            playbackHost().PauseLiveSource();
         if (MessageDlg("No active sequence.  Create new?", mtConfirmation, mbYesNo, 0) == mrYes) {
-            Form1->New1Click();
+            playbackHost().New1Click();
             pass = f_project->ActiveSequenceIndex() >= 0;
         } else {
             pass = false;
@@ -180,11 +179,9 @@ void Tf_windowMIX::b_grabManualClick()
         HideEvfOff();
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (Checked(f_properties->cb_blank) && f_blank) {
-        f_blank->setGeometry(QApplication::primaryScreen() ? QApplication::primaryScreen()->geometry() : QRect());
-        f_blank->show();
+    if (Checked(f_properties->cb_blank) &&
+        playbackHost().ShowBlank(QApplication::primaryScreen() ? QApplication::primaryScreen()->geometry() : QRect()))
         platform::Delay(1000);
-    }
     f_camRemote->SpeedButton2Click();
     QApplication::restoreOverrideCursor();
 }
@@ -195,14 +192,13 @@ void Tf_windowMIX::b_grabClick()
     if (!GrabberReady || (AppMode != 0 && AppMode != 2) || (PlaybackRunning && !(player && player->Playing)))
         return;
     if (LiveSourceOn && MenuChecked(mainmenu::id::SplitView1))
-        if (TMenuItem* split = Form1->MenuItem(mainmenu::id::SplitView1))
-            split->click();
+        mainmenu::menu().Click(mainmenu::id::SplitView1);
     if (!CheckBeforeGrab())
         return;
     DscPreviewGrab = false;
     if (VideoStreamCount >= 2 && (SetupMode == 1 || SetupMode == 6)) {
         GrabberReady = false;
-        Form1->ResetCaptureDevice1Click();
+        playbackHost().ResetCaptureDevice1Click();
         GrabberReady = true;
     }
     if (VideoOrReference() && !EVFLiveActive && f_camera->VideoDeviceCount < VideoStreamCount) {
@@ -237,7 +233,7 @@ void Tf_windowMIX::b_grabClick()
                 f_MultiGrab->b_okClick();
             }
             CloseProgress();
-            Form1->ResetFolderMonitors1Click();
+            playbackHost().ResetFolderMonitors1Click();
             return;
         }
         case grabplan::FolderRefusal::DiffSize:
@@ -270,7 +266,7 @@ void Tf_windowMIX::b_grabClick()
         player->Stop();
         if (VideoOrReference() && LiveSourceOn) {
             platform::Delay(500);
-            Form1->Image1 = f_camera->CurrentPicture().convertToFormat(QImage::Format_BGR888);
+            playbackHost().Image1() = f_camera->CurrentPicture().convertToFormat(QImage::Format_BGR888);
         }
     }
     for (QLabel* label : {l_currSeqFrame, f_bigTC ? f_bigTC->l_bFr : nullptr,
@@ -281,41 +277,41 @@ void Tf_windowMIX::b_grabClick()
         }
     PasteMode = 0;
     // A grab step that stores nothing (a refused hold) must not pass for the previous grab.
-    Form1->LastGrabStored = false;
+    playbackHost().LastGrabStored() = false;
     const TWatchFolder* folder = CurrentWatchFolder();
     if (HoldFrames <= 1) {
         GrabAndLog();
         if (!playing)
-            Form1->rg_onionClick();
+            playbackHost().rg_onionClick();
     } else if (!(folder && folder->pbsStatus() == pbsDiffSize)) {
         f_MultiGrab->rse_count->setValue(HoldFrames);
         MultiFrameOperation = 4;
         f_MultiGrab->b_okClick();
     }
-    const bool stored = Form1->LastGrabStored;
+    const bool stored = playbackHost().LastGrabStored();
 
     if (LiveSourceOn) {
         if (MenuChecked(mainmenu::id::SplitView1))
-            Form1->ComposeVideoSplitView();
+            playbackHost().ComposeVideoSplitView();
         else
             SelectLiveSource();
     } else if (FolderType()) {
         if (MenuChecked(mainmenu::id::SplitView1))
-            Form1->ComposeFolderSplitView();
+            playbackHost().ComposeFolderSplitView();
         else
             SelectFolderSource();
     }
     if (MenuChecked(mainmenu::id::SplitView1)) {
         LiveStreamRunning = false;
-        Form1->t_Grabber2Timer();
+        playbackHost().t_Grabber2Timer();
     }
     if (!playing && VideoType() && LiveSourceOn) {
         cb_live->setChecked(true);
-        Form1->ResumeLiveSource();
+        playbackHost().ResumeLiveSource();
     }
     if (playing && InstantPlaybackAfterGrab) {
         if (Checked(f_camera->cb_lapse))
-            Form1->ResumeLiveSource();
+            playbackHost().ResumeLiveSource();
         player->Stop();
         player->InvalidateCache();
         ShowPlayer();
@@ -342,10 +338,10 @@ void Tf_windowMIX::b_grabClick()
     if (!stored)
         return;
     LastGrabDeletable = true;
-    Form1->SendSerialCommand("Grab Finished");
+    playbackHost().SendSerialCommand("Grab Finished");
     if (f_properties && cue_sounds::FrameGrabbedSound(Checked(f_properties->cb_file), Shown(f_timeLapse),
                                                       Checked(f_properties->cb_tl)))
-        Form1->PlayWave(3);
+        playbackHost().PlayWave(3);
 }
 
 void Tf_windowMIX::GrabAndLog()
@@ -357,8 +353,8 @@ void Tf_windowMIX::GrabAndLog()
         camera = f_camRemote->CameraText();
     f_prjHistory->AddEntry(CurrentSequence.name + ": grab frame - " + QString::number(SequenceFrameCount + 1) +
                            ", hold: " + QString::number(HoldFrames) + " " + camera);
-    Form1->Button2Click();
-    Form1->Button3Click();
+    playbackHost().Button2Click();
+    playbackHost().Button3Click();
     if (FolderType())
         for (int i = 0; i < qBound(1, FolderStreamCount, 4); ++i)
             if (WatchFolders[size_t(i)])

@@ -2,17 +2,18 @@
 // camera's AF frame and the magnifier.
 #include "playback/mix_window.h"
 
-#include "app/forms.h"
-#include "app/main_window.h"
 #include "capture/cam_remote_window.h"
+#include "core/list_view.h"
+#include "core/main_menu_ids.h"
+#include "core/main_menu_state.h"
 #include "core/my_dialogs.h"
 #include "core/program_state.h"
 #include "playback/chroma_key_window.h"
 #include "playback/magnifier_window.h"
+#include "playback/playback_host.h"
 #include "project/persistence_window.h"
 #include "project/project_window.h"
 #include "timeline/markers.h"
-
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,14 +27,11 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
-#include "core/list_view.h"
-
 namespace {
 
 bool MenuChecked(mainmenu::MenuId name)
 {
-    TMenuItem* item = Form1 ? Form1->MenuItem(name) : nullptr;
-    return item && item->isChecked();
+    return mainmenu::menu().Checked(name);
 }
 
 bool CrossHair(const QWidget* view) { return view->cursor().shape() == Qt::CrossCursor; }
@@ -383,9 +381,9 @@ void Tf_windowMIX::fi_showMouseUp()
 
 void Tf_windowMIX::DrawOnBoard(QPoint from, QPoint to, const QColor& colour, int width)
 {
-    if (!Form1 || Form1->i_drawBoard.isNull())
+    if (!playbackHost().Present() || playbackHost().i_drawBoard().isNull())
         return;
-    QPainter painter(&Form1->i_drawBoard);
+    QPainter painter(&playbackHost().i_drawBoard());
     painter.setPen(QPen(colour, std::max(width, 1), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.drawLine(from, to);
 }
@@ -417,19 +415,18 @@ void Tf_windowMIX::RunMouseRender()
     const bool onion = mouseRenderOnion_;
     mouseRenderPending_ = false;
     mouseRenderOnion_ = false;
-    if (!Form1)
+    if (!playbackHost().Present())
         return;
     ++MouseRenders;
     if (onion)
-        Form1->rg_onionClick();
+        playbackHost().rg_onionClick();
     else
-        Form1->t_Grabber2Timer();
+        playbackHost().t_Grabber2Timer();
 }
 
 void Tf_windowMIX::fi_showDblClick()
 {
-    if (Form1)
-        Form1->SetMixWindowZoom(1);
+    playbackHost().SetMixWindowZoom(1);
 }
 
 void Tf_windowMIX::fi_showMouseWheel(bool up)
@@ -478,8 +475,8 @@ void Tf_windowMIX::b_CLRClick()
 {
     if (myDialogs::MessageDlg("Are you sure to clear drawing?", myDialogs::mtWarning, myDialogs::mbYesNo, 0) ==
             myDialogs::mrYes &&
-        Form1) {
-        Form1->ClearDrawBoard();
+        playbackHost().Present()) {
+        playbackHost().ClearDrawBoard();
         if (!(LiveStreamRunning && LiveSourceOn))
             RequestMouseRender(false);
     }

@@ -1,30 +1,29 @@
 // The mix window's transport: stepping, the play slider, the play buttons and the RAM player's events.
 #include "playback/mix_window.h"
 
-#include "playback/magnifier_window.h"
-
-#include "app/forms.h"
-#include "app/grabber_info_window.h"
-#include "app/main_window.h"
 #include "capture/capture_window.h"
-#include "core/program_state.h"
 #include "core/image_file_io.h"
 #include "core/list_view.h"
+#include "core/main_menu_ids.h"
+#include "core/main_menu_state.h"
+#include "core/program_state.h"
 #include "core/talmo_str.h"
 #include "model/frame_list.h"
 #include "platform/program_folder.h"
-#include "playback/mix_controls.h"
-#include "playback/mix_picture.h"
-#include "playback/rotoscope_window.h"
-#include "playback/slider_strips.h"
-#include "project/gate_listing.h"
 #include "playback/aux_monitor_window.h"
 #include "playback/big_timecode_window.h"
 #include "playback/chroma_key_window.h"
 #include "playback/instant_playback_window.h"
+#include "playback/magnifier_window.h"
+#include "playback/mix_controls.h"
+#include "playback/mix_picture.h"
+#include "playback/playback_host.h"
 #include "playback/ram_player.h"
 #include "playback/ram_player_window.h"
+#include "playback/rotoscope_window.h"
+#include "playback/slider_strips.h"
 #include "playback/transport_panel_window.h"
+#include "project/gate_listing.h"
 #include "project/project_window.h"
 #include "project/settings_window.h"
 #include "timeline/audio_track_window.h"
@@ -63,8 +62,7 @@ bool SequenceArmedOrReviewed()
 
 bool MenuChecked(mainmenu::MenuId name)
 {
-    const TMenuItem* item = Form1 ? Form1->MenuItem(name) : nullptr;
-    return item && item->isChecked();
+    return mainmenu::menu().Checked(name);
 }
 
 // The frames per second the timecode counts in: the settings' playback rate, else the project's.
@@ -224,8 +222,7 @@ void Tf_windowMIX::UpdateFrameDisplay(int Frame, int Count)
     if (f_simplePanel && f_simplePanel->isVisible())
         f_simplePanel->ShowLabels(frameText, tcText, LowDiskSpace);
     // The counts of the Grabber Info window, and the caption that shows them.
-    if (f_info)
-        f_info->UpdateInfo(SequenceFrameCount);
+    playbackHost().UpdateInfo(SequenceFrameCount);
     UpdateCaption();
 }
 
@@ -247,16 +244,16 @@ void Tf_windowMIX::ShowStoredFrame()
     UpdateFrameDisplay(CurrentFrame, FrameListCount);
     DrawSliderBookmarks();
     // The stored layer of the frame now current; without Automix or the keyer the layer stays as it is.
-    if (Form1) {
+    if (PlaybackHost& host = playbackHost(); host.Present()) {
         if (cb_difference->isChecked())
-            Form1->BuildOnionPicture(Form1->fi_shot, Form1->lb_files, 0, CurrentFrame);
+            host.BuildOnionPicture(host.fi_shot(), model::frames().lb_files, 0, CurrentFrame);
         else if (AppMode == 4)
-            Form1->BuildOnionPicture(Form1->fi_shot, Form1->lb_files, OnionLevel, CurrentFrame);
+            host.BuildOnionPicture(host.fi_shot(), model::frames().lb_files, OnionLevel, CurrentFrame);
         else if (cb_ahm->isChecked() && GrabberReady)
             mi_storedClick();
         else if (f_keyer && f_keyer->cb_keyer->isChecked())
-            Form1->BuildOnionPicture(Form1->fi_shot, Form1->lb_files, OnionLevel, CurrentFrame);
-        Form1->t_Grabber2Timer();
+            host.BuildOnionPicture(host.fi_shot(), model::frames().lb_files, OnionLevel, CurrentFrame);
+        host.t_Grabber2Timer();
     }
     // A load that ended without playing leaves no note behind.
     HideLoadingNotes(p_loadingRam);
@@ -317,7 +314,7 @@ void Tf_windowMIX::b_prevClick()
         mi_pauseClick();
     if (!SequenceArmedOrReviewed() || CurrentFrame < 1)
         return;
-    const QStringList& files = Form1->lb_files;
+    const QStringList& files = model::frames().lb_files;
     if (SkipXFrames && CurrentFrame >= 2 && CurrentFrame <= files.size()) {
         // Back one frame, then to the first frame of its run of equal files.
         int frame = CurrentFrame - 1;
@@ -346,7 +343,7 @@ void Tf_windowMIX::b_nextClick()
         mi_pauseClick();
     if (!SequenceArmedOrReviewed())
         return;
-    const QStringList& files = Form1->lb_files;
+    const QStringList& files = model::frames().lb_files;
     if (MenuChecked(mainmenu::id::AutoHalfmix1) && CurrentFrame == FrameListCount) {
         LiveOffset = 1;
         tb->setValue(tb->maximum());
@@ -569,13 +566,14 @@ void Tf_windowMIX::sl_playChange()
 
 void Tf_windowMIX::ShowDragPreview(int frame)
 {
-    if (!Form1 || frame < 1 || frame > Form1->lb_files.size())
+    PlaybackHost& host = playbackHost();
+    if (!host.Present() || frame < 1 || frame > model::frames().lb_files.size())
         return;
     // The X-Sequencer's thumbnail of the frame, else the placeholder, else grey.
     QImage thumbnail;
     const QString thumbnails = gate_listing::ThumbnailFolder(FrameFolder);
     const QString file = thumbnails.isEmpty() ? QString()
-                                              : thumbnails + talmo_str::ChangeExt(Form1->lb_files[frame - 1], ".jpg");
+                                              : thumbnails + talmo_str::ChangeExt(model::frames().lb_files[frame - 1], ".jpg");
     const QString placeholder = platform::ResourceFile(ProgramFolder, "nothumbnail.jpg");
     if ((file.isEmpty() || !QFileInfo::exists(file) || !ImageFileIO::LoadImageFile(thumbnail, file).ok()) &&
         (!QFileInfo::exists(placeholder) || !ImageFileIO::LoadImageFile(thumbnail, placeholder).ok())) {
@@ -584,7 +582,7 @@ void Tf_windowMIX::ShowDragPreview(int frame)
     }
     if (LiveMixOn && LiveStreamRunning && LiveSourceOn) {
         // The next live frame composes it.
-        mixpicture::StretchInto(Form1->fi_shot, thumbnail, Form1->fi_shot.rect());
+        mixpicture::StretchInto(host.fi_shot(), thumbnail, host.fi_shot().rect());
         return;
     }
     if (fi_show.isNull())
@@ -593,9 +591,9 @@ void Tf_windowMIX::ShowDragPreview(int frame)
     mixpicture::RenderValues turn;
     turn.rotate180 = MenuChecked(mainmenu::id::Rotate1801);
     turn.flipHorizontal = MenuChecked(mainmenu::id::FlipHorizontal1);
-    if (Form1->WorkDIB.size() != fi_show.size() || Form1->WorkDIB.format() != fi_show.format())
-        Form1->WorkDIB = QImage(fi_show.size(), fi_show.format());
-    mixpicture::Orient(turn, fi_show, Form1->WorkDIB);
+    if (host.WorkDIB().size() != fi_show.size() || host.WorkDIB().format() != fi_show.format())
+        host.WorkDIB() = QImage(fi_show.size(), fi_show.format());
+    mixpicture::Orient(turn, fi_show, host.WorkDIB());
     fi_showView->update();
 }
 
@@ -697,8 +695,7 @@ void Tf_windowMIX::PlayButtonMouseDown(Qt::MouseButton button, Qt::KeyboardModif
                                        void (Tf_windowMIX::*click)())
 {
     if (button == Qt::RightButton) {
-        if (Form1)
-            Form1->DiskPlaybackSettings1Click();
+        playbackHost().DiskPlaybackSettings1Click();
         return;
     }
     if (button != Qt::LeftButton)
@@ -769,30 +766,27 @@ void Tf_windowMIX::sl_playKeyUp()
 void Tf_windowMIX::RAMStart()
 {
     HideLoadingNotes(p_loadingRam);
-    if (Form1 && !(f_camera && f_camera->cb_lapse->isChecked()))
-        Form1->PauseLiveSource();
+    if (playbackHost().Present() && !(f_camera && f_camera->cb_lapse->isChecked()))
+        playbackHost().PauseLiveSource();
 }
 
 void Tf_windowMIX::RAMStop()
 {
     if (AudioOpened && f_audioscope)
         f_audioscope->PauseButtonClick();
-    if (Form1)
-        Form1->ResumeLiveSource();
+    playbackHost().ResumeLiveSource();
     if (f_ramPlayer && f_ramPlayer->SequenceRunning())
         f_ramPlayer->EndSequence();
 }
 
 void Tf_windowMIX::RAMStartLive()
 {
-    if (Form1)
-        Form1->ResumeLiveSource();
+    playbackHost().ResumeLiveSource();
 }
 
 void Tf_windowMIX::RAMStopLive()
 {
-    if (Form1)
-        Form1->PauseLiveSource();
+    playbackHost().PauseLiveSource();
     l_currSeqFrame->clear();
     if (f_simplePanel)
         f_simplePanel->ShowLabels({}, l_currSeqTC->text(), LowDiskSpace);

@@ -1,10 +1,11 @@
 #include "playback/onion_settings_window.h"
 
-#include "app/forms.h"
-#include "app/main_window.h"
+#include "core/main_menu_ids.h"
+#include "core/main_menu_state.h"
 #include "core/program_state.h"
 #include "playback/mix_controls.h"
 #include "playback/mix_window.h"
+#include "playback/playback_host.h"
 #include "project/settings_window.h"
 
 #include <QCloseEvent>
@@ -65,20 +66,20 @@ void Tf_onionSets::rx_osOpacityChange()
         f_windowMIX->l_opacity->setText(text);
         f_windowMIX->rs_onionOpacity->setValue(rx_osOpacity->value());
     }
-    if (!Form1)
+    if (!playbackHost().Present())
         return;
     if (VideoSourceType())
-        Form1->rg_onionClick();
+        playbackHost().rg_onionClick();
     if ((!LiveStreamRunning || !LiveSourceOn) && SequenceFrameCount > 0) {
-        Form1->rg_onionClick();
-        Form1->t_Grabber2Timer();
+        playbackHost().rg_onionClick();
+        playbackHost().t_Grabber2Timer();
     }
 }
 
 void Tf_onionSets::rx_osOpacityMouseUp()
 {
-    if (!VideoSourceType() && Form1)
-        Form1->rg_onionClick();
+    if (!VideoSourceType())
+        playbackHost().rg_onionClick();
 }
 
 void Tf_onionSets::rse_onionCLChange()
@@ -93,14 +94,12 @@ void Tf_onionSets::rse_onionCLChange()
 
 void Tf_onionSets::rse_onionCLEnter()
 {
-    if (Form1)
-        Form1->DetachMenuShortcuts();
+    playbackHost().DetachMenuShortcuts();
 }
 
 void Tf_onionSets::rse_onionCLExit()
 {
-    if (Form1)
-        Form1->ApplyMenuShortcuts();
+    playbackHost().ApplyMenuShortcuts();
 }
 
 void Tf_onionSets::showEvent(QShowEvent* event)
@@ -113,8 +112,7 @@ void Tf_onionSets::showEvent(QShowEvent* event)
 void Tf_onionSets::closeEvent(QCloseEvent* event)
 {
     QWidget::closeEvent(event);
-    if (TMenuItem* item = Form1 ? Form1->MenuItem(mainmenu::id::OnionSkinSettings1) : nullptr)
-        item->setChecked(false);
+    mainmenu::menu().SetChecked(mainmenu::id::OnionSkinSettings1, false);
 }
 
 bool Tf_onionSets::eventFilter(QObject* watched, QEvent* event)

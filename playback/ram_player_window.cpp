@@ -1,14 +1,16 @@
 #include "playback/ram_player_window.h"
 
-#include "app/forms.h"
-#include "app/main_window.h"
-#include "core/my_dialogs.h"
 #include "capture/capture_window.h"
+#include "core/main_menu_ids.h"
+#include "core/main_menu_state.h"
+#include "core/my_dialogs.h"
 #include "core/program_state.h"
 #include "core/spin_edit.h"
+#include "model/frame_list.h"
 #include "platform/memory_info.h"
 #include "playback/instant_playback_window.h"
 #include "playback/mix_window.h"
+#include "playback/playback_host.h"
 #include "playback/ram_play.h"
 #include "playback/ram_player.h"
 #include "project/project_window.h"
@@ -59,8 +61,7 @@ QString FrameExtension()
 
 bool MenuChecked(mainmenu::MenuId name)
 {
-    const TMenuItem* item = Form1 ? Form1->MenuItem(name) : nullptr;
-    return item && item->isChecked();
+    return mainmenu::menu().Checked(name);
 }
 
 }  // namespace
@@ -161,10 +162,10 @@ void Tf_ramPlayer::cb_qualityChange()
     RamQualityDivisor = QualityDivisor(cb_quality->currentIndex(), rse_qcus->value());
     if (TRAMPlayer* player = CurrentRamPlayer())
         player->QualityDiv = RamQualityDivisor;
-    if (!isVisible() || !Form1)
+    if (!isVisible() || !playbackHost().Present())
         return;
     EstimateFreeFrames();
-    const int toLoad = ramplay::CountUniqueFiles(Form1->lb_files, rse_from->value() - FirstFrameNumber + 1,
+    const int toLoad = ramplay::CountUniqueFiles(model::frames().lb_files, rse_from->value() - FirstFrameNumber + 1,
                                                  rse_to->value() - FirstFrameNumber + 1, rse_step->value(),
                                                  FrameExtension());
     l_toload->setText(QString::number(toLoad));
@@ -218,8 +219,7 @@ void Tf_ramPlayer::showEvent(QShowEvent* event)
     rse_last->setMaximum(std::max(FrameListCount, 1));
     cb_qualityChange();
     cb_live->setEnabled(!(SetupMode == 1 && !LiveStreamRunning));
-    if (Form1)
-        Form1->KeepFormOnScreen(this, false);
+    playbackHost().KeepFormOnScreen(this, false);
 }
 
 void Tf_ramPlayer::PrepareLoad(TRAMPlayer* player, bool smooth)
@@ -237,7 +237,8 @@ void Tf_ramPlayer::PrepareLoad(TRAMPlayer* player, bool smooth)
 void Tf_ramPlayer::b_okClick()
 {
     TRAMPlayer* player = CurrentRamPlayer();
-    if (!player || !Form1 || !f_windowMIX)
+    PlaybackHost& host = playbackHost();
+    if (!player || !host.Present() || !f_windowMIX)
         return;
     // A start below the first frame names no file.
     if (rse_from->value() < FirstFrameNumber) {
@@ -249,8 +250,8 @@ void Tf_ramPlayer::b_okClick()
     f_windowMIX->cb_live->setChecked(false);
     AppMode = 6;
     if (!cb_live->isChecked())
-        Form1->PauseLiveSource();
-    Form1->FindRamPlayer();
+        host.PauseLiveSource();
+    host.FindRamPlayer();
     player = CurrentRamPlayer();
     t_loader.start();
     b_ok->setEnabled(false);
@@ -268,9 +269,9 @@ void Tf_ramPlayer::b_okClick()
     player->LiveTicks = std::max(InstantPlaybackLiveTicks, 1);
     player->OnLoaded = [this] { LoadDone(); };
     player->OnTick = [this] { FollowDialog(); };
-    player->LoadRange(FrameFolder, Form1->lb_files, rse_from->value() - FirstFrameNumber + 1,
+    player->LoadRange(FrameFolder, model::frames().lb_files, rse_from->value() - FirstFrameNumber + 1,
                       rse_to->value() - FirstFrameNumber + 1, rse_step->value(),
-                      cb_live->isChecked() && LiveStreamRunning, &Form1->Image1);
+                      cb_live->isChecked() && LiveStreamRunning, &host.Image1());
 }
 
 void Tf_ramPlayer::LoadDone()
@@ -322,8 +323,8 @@ void Tf_ramPlayer::b_cancelClick()
     }
     if (player)
         player->Clear();
-    if (Form1 && !Closing)
-        Form1->ResumeLiveSource();
+    if (!Closing)
+        playbackHost().ResumeLiveSource();
     EstimateFreeFrames();
     if (!busy)
         close();
@@ -341,14 +342,14 @@ void Tf_ramPlayer::b_freeRamClick()
 
 void Tf_ramPlayer::FormActivate()
 {
-    if (ProjectOpen && Form1)
-        Form1->DetachMenuShortcuts();
+    if (ProjectOpen)
+        playbackHost().DetachMenuShortcuts();
 }
 
 void Tf_ramPlayer::FormDeactivate()
 {
-    if (ProjectOpen && Form1)
-        Form1->ApplyMenuShortcuts();
+    if (ProjectOpen)
+        playbackHost().ApplyMenuShortcuts();
 }
 
 void Tf_ramPlayer::changeEvent(QEvent* event)
@@ -383,17 +384,18 @@ void Tf_ramPlayer::closeEvent(QCloseEvent* event)
 void Tf_ramPlayer::PlaySequence(bool fromXseq)
 {
     TRAMPlayer* player = CurrentRamPlayer();
-    if (!player || !Form1 || !f_windowMIX || !f_dpSets)
+    PlaybackHost& host = playbackHost();
+    if (!player || !host.Present() || !f_windowMIX || !f_dpSets)
         return;
     if (!f_dpSets->cb_live->isChecked())
-        Form1->PauseLiveSource();
-    Form1->FindRamPlayer();
+        host.PauseLiveSource();
+    host.FindRamPlayer();
     player = CurrentRamPlayer();
     const int first = std::max(FrameListCount - InstantPlaybackLastFrames + 1, 1);
     int returnFrame = player->RevPlay ? first : FrameListCount;
     // From the X-Sequencer its copied rows play, all of them.
     sequenceFromXseq_ = fromXseq && f_xseq && !f_xseq->lb_xsClipboard.isEmpty();
-    const QStringList& list = sequenceFromXseq_ ? f_xseq->lb_xsClipboard : Form1->lb_files;
+    const QStringList& list = sequenceFromXseq_ ? f_xseq->lb_xsClipboard : model::frames().lb_files;
     const int listFirst = sequenceFromXseq_ ? 1 : first;
     const int listLast = sequenceFromXseq_ ? int(list.size()) : FrameListCount;
     if (sequenceFromXseq_)
@@ -420,7 +422,7 @@ void Tf_ramPlayer::PlaySequence(bool fromXseq)
             StartSequence(listFirst, returnFrame);
         };
         player->LoadRange(FrameFolder, list, listFirst, listLast, 1, f_dpSets->cb_live->isChecked(),
-                          &Form1->Image1);
+                          &host.Image1());
         return;
     }
     StartSequence(listFirst, returnFrame);

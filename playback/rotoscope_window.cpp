@@ -1,13 +1,14 @@
 #include "playback/rotoscope_window.h"
 
-#include "app/forms.h"
-#include "app/main_window.h"
 #include "core/image_file_io.h"
 #include "core/list_view.h"
+#include "core/main_menu_ids.h"
+#include "core/main_menu_state.h"
 #include "core/program_state.h"
 #include "core/talmo_str.h"
 #include "playback/mix_window.h"
 #include "playback/picture_view.h"
+#include "playback/playback_host.h"
 #include "playback/rotoscope_rules.h"
 #include "project/persistence_window.h"
 #include "project/project_window.h"
@@ -554,28 +555,21 @@ void Tf_rotoWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     ClearReference();
-    if (Form1)
-        if (TMenuItem* item = Form1->MenuItem(mainmenu::id::Rotoscope2))
-            item->setChecked(true);
+    mainmenu::menu().SetChecked(mainmenu::id::Rotoscope2, true);
     if (AppMode == 2) {
         InitPlayerControls();
         if (f_windowMIX)
             f_windowMIX->mi_pauseClick();
     }
     p_step->hide();
-    if (Form1)
-        Form1->KeepFormOnScreen(this, false);
+    playbackHost().KeepFormOnScreen(this, false);
 }
 
 void Tf_rotoWindow::closeEvent(QCloseEvent* event)
 {
     p_step->hide();
-    if (Form1) {
-        if (TMenuItem* item = Form1->MenuItem(mainmenu::id::SetSyncPoint1))
-            item->setEnabled(true);
-        if (TMenuItem* item = Form1->MenuItem(mainmenu::id::Rotoscope2))
-            item->setChecked(false);
-    }
+    mainmenu::menu().SetEnabled(mainmenu::id::SetSyncPoint1, true);
+    mainmenu::menu().SetChecked(mainmenu::id::Rotoscope2, false);
     mi_pauseClick();
     QWidget::closeEvent(event);
 }

@@ -1,9 +1,10 @@
 #include "playback/transport_panel_window.h"
 
-#include "app/forms.h"
-#include "app/main_window.h"
+#include "core/main_menu_ids.h"
+#include "core/main_menu_state.h"
 #include "model/frame_list.h"
 #include "playback/mix_window.h"
+#include "playback/playback_host.h"
 #include "playback/slider_strips.h"
 #include "project/settings_window.h"
 
@@ -197,8 +198,7 @@ void Tf_simplePanel::lsb_VFToggleClick()
         lsb_VFToggle->setChecked(true);
         return;
     }
-    if (Form1)
-        Form1->ToggleVF1Click();
+    playbackHost().ToggleVF1Click();
 }
 
 void Tf_simplePanel::ShowLabels(const QString& frame, const QString& timecode, bool lowDisk)
@@ -242,8 +242,6 @@ bool Tf_simplePanel::eventFilter(QObject* watched, QEvent* event)
 
 void Tf_simplePanel::closeEvent(QCloseEvent* event)
 {
-    if (Form1)
-        if (TMenuItem* item = Form1->MenuItem(mainmenu::id::SimplePanel1))
-            item->setChecked(false);
+    mainmenu::menu().SetChecked(mainmenu::id::SimplePanel1, false);
     QWidget::closeEvent(event);
 }

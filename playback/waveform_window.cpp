@@ -1,8 +1,9 @@
 #include "playback/waveform_window.h"
 
-#include "app/forms.h"
-#include "app/main_window.h"
+#include "core/main_menu_ids.h"
+#include "core/main_menu_state.h"
 #include "core/program_state.h"
+#include "playback/playback_host.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -111,14 +112,12 @@ void Tf_waveForm::RedrawVisible()
 void Tf_waveForm::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (ProjectOpen && Form1)
-        SetSource(Form1->Image1);
+    if (ProjectOpen && playbackHost().Present())
+        SetSource(playbackHost().Image1());
 }
 
 void Tf_waveForm::closeEvent(QCloseEvent* event)
 {
-    if (Form1)
-        if (TMenuItem* item = Form1->MenuItem(mainmenu::id::WaveForm1))
-            item->setChecked(false);
+    mainmenu::menu().SetChecked(mainmenu::id::WaveForm1, false);
     QWidget::closeEvent(event);
 }

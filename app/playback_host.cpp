@@ -1,0 +1,121 @@
+#include "playback/playback_host.h"
+#include "app/blank_window.h"
+#include "app/forms.h"
+#include "app/grabber_info_window.h"
+#include "app/main_window.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QStringList>
+
+namespace {
+
+// Forwards to the main window while there is one; without it each member is a stand-in of its own.
+class MainWindowPlaybackHost final : public PlaybackHost {
+public:
+    bool Present() const override { return Form1 != nullptr; }
+
+    QImage& Image1() override { return Form1 ? Form1->Image1 : spareImage1_; }
+    QImage& fi_shot() override { return Form1 ? Form1->fi_shot : spareShot_; }
+    QImage& WorkDIB() override { return Form1 ? Form1->WorkDIB : spareWork_; }
+    QImage& i_drawBoard() override { return Form1 ? Form1->i_drawBoard : spareBoard_; }
+    bool& LastGrabStored() override { return Form1 ? Form1->LastGrabStored : spareFlag_; }
+    QStringList& m_captureDevs() override { return Form1 ? Form1->m_captureDevs : spareList_; }
+
+    void WriteLog(const QString& Text) override
+    {
+        if (Form1)
+            Form1->WriteLog(Text);
+    }
+    void ApplyMenuShortcuts() override
+    {
+        if (Form1)
+            Form1->ApplyMenuShortcuts();
+    }
+    void DetachMenuShortcuts() override
+    {
+        if (Form1)
+            Form1->DetachMenuShortcuts();
+    }
+    void KeepFormOnScreen(QWidget* Form, bool Force) override
+    {
+        if (Form1)
+            Form1->KeepFormOnScreen(Form, Force);
+    }
+    bool BuildOnionPicture(QImage& Picture, const QStringList& Files, int Levels, int Position) override
+    {
+        return Form1 && Form1->BuildOnionPicture(Picture, Files, Levels, Position);
+    }
+    void t_Grabber2Timer() override { Forward(&TForm1::t_Grabber2Timer); }
+    void rg_onionClick() override { Forward(&TForm1::rg_onionClick); }
+    void ComposeVideoSplitView() override { Forward(&TForm1::ComposeVideoSplitView); }
+    void ComposeFolderSplitView() override { Forward(&TForm1::ComposeFolderSplitView); }
+    void CreateBitmaps() override { Forward(&TForm1::CreateBitmaps); }
+    void PauseLiveSource() override { Forward(&TForm1::PauseLiveSource); }
+    void ResumeLiveSource() override { Forward(&TForm1::ResumeLiveSource); }
+    void FindRamPlayer() override { Forward(&TForm1::FindRamPlayer); }
+    void SetMixWindowZoom(double Factor) override
+    {
+        if (Form1)
+            Form1->SetMixWindowZoom(Factor);
+    }
+    void ClearDrawBoard() override { Forward(&TForm1::ClearDrawBoard); }
+    void SendSerialCommand(const QString& Name) override
+    {
+        if (Form1)
+            Form1->SendSerialCommand(Name);
+    }
+    void PlayWave(int Index) override
+    {
+        if (Form1)
+            Form1->PlayWave(Index);
+    }
+    void Button2Click() override { Forward(&TForm1::Button2Click); }
+    void Button3Click() override { Forward(&TForm1::Button3Click); }
+    void GrabFrame1Click() override { Forward(&TForm1::GrabFrame1Click); }
+    void GrabDSCPreview1Click() override { Forward(&TForm1::GrabDSCPreview1Click); }
+    void New1Click() override { Forward(&TForm1::New1Click); }
+    void ResetCaptureDevice1Click() override { Forward(&TForm1::ResetCaptureDevice1Click); }
+    void ResetFolderMonitors1Click() override { Forward(&TForm1::ResetFolderMonitors1Click); }
+    void CameraRefresh1Click() override { Forward(&TForm1::CameraRefresh1Click); }
+    void DiskPlaybackSettings1Click() override { Forward(&TForm1::DiskPlaybackSettings1Click); }
+    void ToggleVF1Click() override { Forward(&TForm1::ToggleVF1Click); }
+    void ShowGrid1Click() override { Forward(&TForm1::ShowGrid1Click); }
+
+    void UpdateInfo(int number) override
+    {
+        if (f_info)
+            f_info->UpdateInfo(number);
+    }
+    QString GrabbedText() const override { return f_info ? f_info->l_grabbed->text() : QStringLiteral("0"); }
+    bool ShowBlank(const QRect& geometry) override
+    {
+        if (!f_blank)
+            return false;
+        f_blank->setGeometry(geometry);
+        f_blank->show();
+        return true;
+    }
+
+private:
+    static void Forward(void (TForm1::*command)())
+    {
+        if (Form1)
+            (Form1->*command)();
+    }
+
+    QImage spareImage1_;
+    QImage spareShot_;
+    QImage spareWork_;
+    QImage spareBoard_;
+    QStringList spareList_;
+    bool spareFlag_ = false;
+};
+
+}  // namespace
+
+PlaybackHost& playbackHost()
+{
+    static MainWindowPlaybackHost host;
+    return host;
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QtContainerFwd>
+
+class QImage;
+class QRect;
+class QString;
+class QWidget;
+
+// What the playback windows ask of the main window and of its Grabber Info and blank windows. Without a
+// main window (in tests without one) value routines give an empty answer and commands do nothing.
+class PlaybackHost {
+public:
+    virtual ~PlaybackHost() = default;
+
+    virtual bool Present() const = 0;  // the main window exists
+
+    virtual QImage& Image1() = 0;
+    virtual QImage& fi_shot() = 0;
+    virtual QImage& WorkDIB() = 0;
+    virtual QImage& i_drawBoard() = 0;
+    virtual bool& LastGrabStored() = 0;
+    virtual QStringList& m_captureDevs() = 0;
+
+    virtual void WriteLog(const QString& Text) = 0;
+    virtual void ApplyMenuShortcuts() = 0;
+    virtual void DetachMenuShortcuts() = 0;
+    virtual void KeepFormOnScreen(QWidget* Form, bool Force) = 0;
+    virtual bool BuildOnionPicture(QImage& Picture, const QStringList& Files, int Levels, int Position) = 0;
+    virtual void t_Grabber2Timer() = 0;
+    virtual void rg_onionClick() = 0;
+    virtual void ComposeVideoSplitView() = 0;
+    virtual void ComposeFolderSplitView() = 0;
+    virtual void CreateBitmaps() = 0;
+    virtual void PauseLiveSource() = 0;
+    virtual void ResumeLiveSource() = 0;
+    virtual void FindRamPlayer() = 0;
+    virtual void SetMixWindowZoom(double Factor) = 0;
+    virtual void ClearDrawBoard() = 0;
+    virtual void SendSerialCommand(const QString& Name) = 0;
+    virtual void PlayWave(int Index) = 0;
+    virtual void Button2Click() = 0;
+    virtual void Button3Click() = 0;
+    virtual void GrabFrame1Click() = 0;
+    virtual void GrabDSCPreview1Click() = 0;
+    virtual void New1Click() = 0;
+    virtual void ResetCaptureDevice1Click() = 0;
+    virtual void ResetFolderMonitors1Click() = 0;
+    virtual void CameraRefresh1Click() = 0;
+    virtual void DiskPlaybackSettings1Click() = 0;
+    virtual void ToggleVF1Click() = 0;
+    virtual void ShowGrid1Click() = 0;
+
+    // Grabber Info: its counts brought up to the sequence's frames, and its grabbed-frames text ("0"
+    // without that window).
+    virtual void UpdateInfo(int number) = 0;
+    virtual QString GrabbedText() const = 0;
+    // The blank window over the given area; false without that window.
+    virtual bool ShowBlank(const QRect& geometry) = 0;
+};
+
+PlaybackHost& playbackHost();
