@@ -1,7 +1,5 @@
 #include "project/container_window.h"
 
-#include "app/forms.h"
-#include "app/main_window.h"
 #include "core/caption_bar.h"
 #include "core/my_dialogs.h"
 #include "core/program_state.h"
@@ -10,6 +8,7 @@
 #include "project/container_plan.h"
 #include "project/persistence_window.h"
 #include "project/progress_window.h"
+#include "project/project_host.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
@@ -165,8 +164,7 @@ void Tf_container::b_okClick()
     ::OpenedFromContainer = true;
     const platform::FileResult opened = f_io ? f_io->OpenProject(project_place::Current(), version) : platform::FileResult::success();
     if (opened) {
-        if (Form1)
-            Form1->AfterProjectOpen();
+        projectHost().AfterProjectOpen();
     } else {
         ::OpenedFromContainer = false;
         myDialogs::MessageDlg(opened.error, myDialogs::mtError, myDialogs::mbOKOnly, 0);

@@ -1,9 +1,9 @@
 #include "project/delete_workspace_window.h"
 
-#include "app/forms.h"
-#include "app/main_window.h"
+#include "core/main_menu_state.h"
 #include "core/my_dialogs.h"
 #include "project/persistence_window.h"
+#include "project/project_host.h"
 #include "project/storage_plan.h"
 
 #include <QComboBox>
@@ -56,22 +56,13 @@ void Tf_delWS::b_delClick()
         if (const platform::FileResult deleted = storage_plan::DeleteWorkspace(f_io->m_workspace, name); !deleted) {
             myDialogs::MessageDlg(deleted.error, myDialogs::mtError, myDialogs::mbOKOnly, 0);
         } else {
-            if (Form1)
-                if (TMenuItem* workspace = Form1->MenuItem(mainmenu::id::Workspace1))
-                    for (TMenuItem* item : workspace->items())
-                        // Items of saved workspaces have no name of their own; the built-in layouts stay.
-                        if (item->objectName().isEmpty() && item->isVisible() &&
-                            storage_plan::CaptionNamesWorkspace(item->text(), name)) {
-                            workspace->removeItem(item);
-                            break;
-                        }
+            projectHost().RemoveWorkspaceItem(name);
             cb_ws->removeItem(cb_ws->currentIndex());
             if (const platform::FileResult saved = f_io->SaveProgramIni(); !saved)
                 myDialogs::MessageDlg(saved.error, myDialogs::mtError, myDialogs::mbOKOnly, 0);
         }
     }
-    if (f_io && f_io->m_workspace.isEmpty() && Form1)
-        if (TMenuItem* item = Form1->MenuItem(mainmenu::id::Delete1))
-            item->setEnabled(false);
+    if (f_io && f_io->m_workspace.isEmpty())
+        mainmenu::menu().SetEnabled(mainmenu::id::Delete1, false);
     accept();
 }

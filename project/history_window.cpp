@@ -1,8 +1,7 @@
 #include "project/history_window.h"
 
-#include "app/forms.h"
-#include "app/main_window.h"
 #include "core/colorref.h"
+#include "project/project_host.h"
 
 #include <QFrame>
 #include <QGuiApplication>
@@ -89,8 +88,8 @@ void Tf_prjHistory::showEvent(QShowEvent* event)
 {
     if (!event->spontaneous()) {
         QRect around;
-        if (Form1)
-            around = Form1->frameGeometry();
+        if (projectHost().Present())
+            around = projectHost().frameGeometry();
         else if (const QScreen* screen = QGuiApplication::primaryScreen())
             around = screen->availableGeometry();
         if (around.isValid())

@@ -1,9 +1,8 @@
 #include "project/import_size_window.h"
 
-#include "app/forms.h"
-#include "app/main_window.h"
 #include "core/item_rows.h"
 #include "core/program_state.h"
+#include "project/project_host.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -133,8 +132,7 @@ void Tf_resizer::AskImportSize(int w, int h, QRect& rectangle)
                                                        : SizeOption::Stretch;
     const QSize size = item_rows::ChosenSize(option, capture, fitted, {w, h}, {rse_bcw->value(), rse_bch->value()});
     rectangle = QRect(0, 0, size.width(), size.height());
-    if (Form1)
-        Form1->rg_onionClick();
+    projectHost().rg_onionClick();
 }
 
 void Tf_resizer::AskResize(int w, int h, QRect& rectangle)

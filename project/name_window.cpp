@@ -1,7 +1,5 @@
 #include "project/name_window.h"
 
-#include "app/forms.h"
-#include "app/main_window.h"
 #include "core/flat_progress_bar.h"
 #include "core/my_dialogs.h"
 #include "core/program_state.h"
@@ -11,6 +9,7 @@
 #include "project/persistence_window.h"
 #include "project/progress_window.h"
 #include "project/project_chooser_window.h"
+#include "project/project_host.h"
 #include "project/storage_plan.h"
 #include "project/storage_window.h"
 
@@ -107,8 +106,7 @@ void Tf_New::FormShow()
     KeptLocation = ::ProjectsLocation;
     if (f_Storage)
         f_Storage->FormShow();
-    if (Form1)
-        Form1->PauseLiveSource();
+    projectHost().PauseLiveSource();
 
     const QList<DriveRow> rows = f_Storage ? f_Storage->lv_drives : QList<DriveRow>();
     cb_storage->setEnabled(true);
@@ -289,8 +287,8 @@ void Tf_New::hideEvent(QHideEvent* event)
 {
     QDialog::hideEvent(event);
     ::ShortcutsDetached = false;
-    if (::ProjectOpen && Form1)
-        Form1->ResumeLiveSource();
+    if (::ProjectOpen)
+        projectHost().ResumeLiveSource();
 }
 
 bool Tf_New::eventFilter(QObject* watched, QEvent* event)

@@ -1,8 +1,5 @@
 #include "project/new_sequence_window.h"
 
-#include "app/forms.h"
-#include "app/grabber_info_window.h"
-#include "app/main_window.h"
 #include "core/image_file_io.h"
 #include "core/list_view.h"
 #include "core/my_dialogs.h"
@@ -16,6 +13,7 @@
 #include "project/history_window.h"
 #include "project/persistence_window.h"
 #include "project/project_chooser_window.h"
+#include "project/project_host.h"
 #include "project/project_records.h"
 #include "project/project_window.h"
 #include "project/sequence_table.h"
@@ -38,6 +36,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -145,13 +144,13 @@ void Tf_Sequence::showEvent(QShowEvent* event)
 
 void Tf_Sequence::FormShow()
 {
-    if (!MultiGrabOpen && Form1)
-        Form1->PauseLiveSource();
+    if (!MultiGrabOpen)
+        projectHost().PauseLiveSource();
     e_startFrame->setText("1");
     Suffix = cb_suffix->isChecked() ? QStringLiteral("_seq") : QString();
     closing_ = false;
-    if (Form1 && Form1->t_Grabber)
-        Form1->t_Grabber->stop();
+    if (projectHost().t_Grabber())
+        projectHost().t_Grabber()->stop();
     Location = ProjectFolder;
     e_sequencenameChange();
 
@@ -232,8 +231,8 @@ void Tf_Sequence::done(int result)
     if (!closing_)
         return;
     QDialog::done(result);
-    if (!MultiGrabOpen && Form1)
-        Form1->ResumeLiveSource();
+    if (!MultiGrabOpen)
+        projectHost().ResumeLiveSource();
 }
 
 bool Tf_Sequence::eventFilter(QObject* watched, QEvent* event)
@@ -256,7 +255,7 @@ bool Tf_Sequence::eventFilter(QObject* watched, QEvent* event)
 
 void Tf_Sequence::Button2Click()
 {
-    if (!f_project || !f_io || !Form1)
+    if (!f_project || !f_io || !projectHost().Present())
         return;
     const bool video = VideoSource();
     const bool reference = f_properties && f_properties->cb_vRef->isChecked();
@@ -303,7 +302,7 @@ void Tf_Sequence::Button2Click()
     CaptureFolder = video ? VideoFolders[0] : StillFolders[0];
 
     // 8.
-    Form1->flb = project_records::ListFolderFiles(FrameFolder, Form1->lb_extensions);
+    model::frames().flb = project_records::ListFolderFiles(FrameFolder, projectHost().lb_extensions());
     CurrentFolderStream = 0;
     CurrentVideoStream = 0;
     f_project->DeactivateAllSequences();
@@ -369,8 +368,7 @@ void Tf_Sequence::Button2Click()
         f_windowMIX->sl_play->setValue(0);
         f_windowMIX->UpdateFrameDisplay(0, 0);
     }
-    if (f_info)
-        f_info->l_grabbed->setText(QString::number(SequenceFrameCount));
+    projectHost().SetGrabbedText(QString::number(SequenceFrameCount));
     // 16.
     Finish(QDialog::Accepted);
     // 17.

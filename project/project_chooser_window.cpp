@@ -1,11 +1,10 @@
 #include "project/project_chooser_window.h"
 
-#include "app/forms.h"
-#include "app/main_window.h"
 #include "capture/cam_remote_window.h"
 #include "core/caption_bar.h"
 #include "core/image_file_io.h"
 #include "core/list_view.h"
+#include "core/main_menu_state.h"
 #include "core/my_dialogs.h"
 #include "core/path_codec.h"
 #include "core/program_state.h"
@@ -18,6 +17,7 @@
 #include "project/persistence_window.h"
 #include "project/program_settings.h"
 #include "project/progress_window.h"
+#include "project/project_host.h"
 #include "project/settings_window.h"
 #include "project/storage_plan.h"
 #include "project/storage_window.h"
@@ -232,9 +232,9 @@ void Tf_gate::showEvent(QShowEvent* event)
 void Tf_gate::FormShow()
 {
     closeAllowed_ = false;
-    if (Form1) {
-        Form1->FindRamPlayer();
-        Form1->PauseLiveSource();
+    if (projectHost().Present()) {
+        projectHost().FindRamPlayer();
+        projectHost().PauseLiveSource();
     }
     rows_.clear();
     ShowRows();
@@ -259,8 +259,7 @@ void Tf_gate::FormShow()
             // The settings file cannot be written: the program ends.
             QTimer::singleShot(0, this, [this] {
                 CloseChooser(QDialog::Rejected);
-                if (Form1)
-                    Form1->KillProcessesByName(OwnExecutableName());
+                projectHost().KillProcessesByName(OwnExecutableName());
             });
             return;
         }
@@ -543,8 +542,7 @@ void Tf_gate::b_okClick()
         f_windowMIX->update();
     project_place::SetLocation(place.location);
     project_place::Commit(place);
-    if (Form1)
-        Form1->UpdateTitle();
+    projectHost().UpdateTitle();
     if (f_io) {
         f_io->BuildRecentMenu(::ProjectFile);
         f_io->ListWorkspaces();
@@ -556,21 +554,21 @@ void Tf_gate::b_okClick()
     if (f_io)
         f_io->LoadProject(reading);
     CloseChooser(QDialog::Accepted);
-    if (Form1) {
-        Form1->AfterProjectOpen();
-        Form1->setEnabled(true);
+    if (projectHost().Present()) {
+        projectHost().AfterProjectOpen();
+        projectHost().setEnabled(true);
     }
     ShowMainWindow();
 }
 
 void Tf_gate::ShowMainWindow()
 {
-    if (!Form1)
+    if (!projectHost().Present())
         return;
     if (::MaximizeMainOnOpen == 1)
-        Form1->showMaximized();
+        projectHost().showMaximized();
     else
-        Form1->showNormal();
+        projectHost().showNormal();
 }
 
 void Tf_gate::Button3Click()
@@ -607,14 +605,13 @@ void Tf_gate::Button3Click()
     if (f_Storage)
         f_Storage->Button1Click();
     t_gate->stop();
-    if (Form1)
-        Form1->setEnabled(true);
+    projectHost().setEnabled(true);
     CloseChooser(QDialog::Accepted);
     if (f_properties)
         f_properties->rb_WZvideoClick();
-    if (Form1) {
-        Form1->AfterProjectOpen();
-        Form1->Settings1Click();
+    if (projectHost().Present()) {
+        projectHost().AfterProjectOpen();
+        projectHost().Settings1Click();
     }
 }
 
@@ -650,8 +647,7 @@ void Tf_gate::Leave()
     Closing = true;
     platform::Delay(500);
     CloseChooser(QDialog::Rejected);
-    if (Form1)
-        Form1->KillProcessesByName(OwnExecutableName());
+    projectHost().KillProcessesByName(OwnExecutableName());
 }
 
 void Tf_gate::b_cancelClick()
@@ -660,15 +656,12 @@ void Tf_gate::b_cancelClick()
     // Back to the project that stays open: nothing waits for the chooser any more.
     ::GateActive = false;
     CloseChooser(QDialog::Rejected);
-    if (Form1)
-        Form1->ResetCaptureDevice1Click();
+    projectHost().ResetCaptureDevice1Click();
 }
 
 void Tf_gate::b_downClick()
 {
-    if (Form1)
-        if (TMenuItem* item = Form1->MenuItem(mainmenu::id::Checkforupdates1))
-            item->click();
+    mainmenu::menu().Click(mainmenu::id::Checkforupdates1);
     Leave();
 }
 

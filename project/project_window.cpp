@@ -1,11 +1,9 @@
 #include "project/project_window.h"
 
-#include "app/forms.h"
-#include "app/grabber_info_window.h"
-#include "app/main_window.h"
 #include "core/image_file_io.h"
 #include "core/item_rows.h"
 #include "core/list_view.h"
+#include "core/main_menu_state.h"
 #include "core/my_dialogs.h"
 #include "core/program_log.h"
 #include "core/program_state.h"
@@ -21,6 +19,7 @@
 #include "project/new_sequence_window.h"
 #include "project/persistence_window.h"
 #include "project/preview_build.h"
+#include "project/project_host.h"
 #include "project/project_records.h"
 #include "project/project_window_markers.h"
 #include "project/side_files.h"
@@ -138,19 +137,9 @@ QStringList Column(const TListView* list, int k)
 bool VideoSource() { return f_properties && f_properties->rb_video->isChecked(); }
 bool VideoReference() { return f_properties && f_properties->cb_vRef->isChecked(); }
 
-void EnableMainItem(mainmenu::MenuId name, bool enabled)
-{
-    if (Form1)
-        if (TMenuItem* item = Form1->MenuItem(name))
-            item->setEnabled(enabled);
-}
+void EnableMainItem(mainmenu::MenuId name, bool enabled) { mainmenu::menu().SetEnabled(name, enabled); }
 
-void SetMainCaption(mainmenu::MenuId name, const QString& caption)
-{
-    if (Form1)
-        if (TMenuItem* item = Form1->MenuItem(name))
-            item->setText(caption);
-}
+void SetMainCaption(mainmenu::MenuId name, const QString& caption) { mainmenu::menu().SetText(name, caption); }
 
 // The folder without a trailing stream folder, matched without case.
 QString WithoutStreamFolder(QString folder)
@@ -171,30 +160,26 @@ QAction* Item(QMenu* menu, const char* name, const QString& caption)
 // The split view is switched off through its menu command when it is on.
 void SplitViewOff()
 {
-    if (!Form1)
-        return;
-    if (TMenuItem* split = Form1->MenuItem(mainmenu::id::SplitView1); split && split->isChecked())
-        split->click();
+    if (mainmenu::menu().Checked(mainmenu::id::SplitView1))
+        mainmenu::menu().Click(mainmenu::id::SplitView1);
 }
 
 // The main window's picture edit mode, as the removals leave it.
 void PictureEditMode()
 {
-    if (Form1)
-        Form1->SwitchtoXPictureEditModeClick();
+    projectHost().SwitchtoXPictureEditModeClick();
 }
 
 bool MenuChecked(mainmenu::MenuId name)
 {
-    const TMenuItem* item = Form1 ? Form1->MenuItem(name) : nullptr;
-    return item && item->isChecked();
+    return mainmenu::menu().Checked(name);
 }
 
 // The mix picture rendered once when no live picture arrives to do it.
 void RenderWithoutLive()
 {
-    if (Form1 && !(LiveStreamRunning && LiveSourceOn))
-        Form1->t_Grabber2Timer();
+    if (!(LiveStreamRunning && LiveSourceOn))
+        projectHost().t_Grabber2Timer();
 }
 
 void StoreMarkers()
@@ -274,18 +259,14 @@ Tf_project::Tf_project(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Windo
     connect(Arm1, &QAction::triggered, this, &Tf_project::Arm1Click);
     connect(Lock1, &QAction::triggered, this, &Tf_project::Lock1Click);
     connect(SetStartFrame1, &QAction::triggered, this, &Tf_project::SetStartFrame1Click);
-    connect(Newsequenmce1, &QAction::triggered, this, [] { Form1->New1Click(); });
-    connect(InsertSequence1, &QAction::triggered, this, [] { Form1->OpenSequence1Click(); });
-    connect(RAMPlayer1, &QAction::triggered, this, [] { Form1->RAMPlayer1Click(); });
+    connect(Newsequenmce1, &QAction::triggered, this, [] { projectHost().New1Click(); });
+    connect(InsertSequence1, &QAction::triggered, this, [] { projectHost().OpenSequence1Click(); });
+    connect(RAMPlayer1, &QAction::triggered, this, [] { projectHost().RAMPlayer1Click(); });
     // The export commands are the main menu's.
-    connect(ExportXSequenceasFramesSequence1, &QAction::triggered, this, [] {
-        if (TMenuItem* item = Form1->MenuItem(mainmenu::id::ExportXSequenceasFramesSequence1))
-            item->click();
-    });
-    connect(ExportasPremiereProject1, &QAction::triggered, this, [] {
-        if (TMenuItem* item = Form1->MenuItem(mainmenu::id::ExportAsPremiereProject1))
-            item->click();
-    });
+    connect(ExportXSequenceasFramesSequence1, &QAction::triggered, this,
+            [] { mainmenu::menu().Click(mainmenu::id::ExportXSequenceasFramesSequence1); });
+    connect(ExportasPremiereProject1, &QAction::triggered, this,
+            [] { mainmenu::menu().Click(mainmenu::id::ExportAsPremiereProject1); });
     connect(Rename1, &QAction::triggered, this, &Tf_project::Rename1Click);
     connect(Delete1, &QAction::triggered, this, &Tf_project::Delete1Click);
     connect(OpenFolder1, &QAction::triggered, this, &Tf_project::OpenFolder1Click);
@@ -301,7 +282,7 @@ Tf_project::Tf_project(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Windo
     connect(Resize1, &QAction::triggered, this, &Tf_project::Resize1Click);
     connect(renameBack, &QAction::triggered, this, &Tf_project::renameBackClick);
     connect(removeback, &QAction::triggered, this, &Tf_project::removebackClick);
-    connect(ImportBackground1, &QAction::triggered, this, [] { Form1->Importbackground1Click(); });
+    connect(ImportBackground1, &QAction::triggered, this, [] { projectHost().Importbackground1Click(); });
 
     pm_rotoscopes = new QMenu(this);
     pm_rotoscopes->setObjectName("pm_rotoscopes");
@@ -309,11 +290,8 @@ Tf_project::Tf_project(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Windo
     SetSyncPoint1 = Item(pm_rotoscopes, "SetSyncPoint1", "&Set Sync Point");
     Resize2 = Item(pm_rotoscopes, "Resize2", "Resize");
     removeRoto = Item(pm_rotoscopes, "removeRoto", "Remo&ve");
-    connect(Activate1, &QAction::triggered, this, [] { Form1->RotoscopeMode1Click(); });
-    connect(SetSyncPoint1, &QAction::triggered, this, [] {
-        if (TMenuItem* item = Form1->MenuItem(mainmenu::id::SetSyncPoint1))
-            item->click();
-    });
+    connect(Activate1, &QAction::triggered, this, [] { projectHost().RotoscopeMode1Click(); });
+    connect(SetSyncPoint1, &QAction::triggered, this, [] { mainmenu::menu().Click(mainmenu::id::SetSyncPoint1); });
     connect(Resize2, &QAction::triggered, this, &Tf_project::Resize2Click);
     connect(removeRoto, &QAction::triggered, this, &Tf_project::removeRotoClick);
 
@@ -505,7 +483,7 @@ void Tf_project::lv_sequencesDblClick()
     const bool video = VideoSource();
     const bool reference = VideoReference();
     // 1. Told, not refused: the sequence still opens for reviewing.
-    if ((video || reference) && Form1 && Form1->m_captureDevs.isEmpty() && !DslrSource)
+    if ((video || reference) && projectHost().Present() && projectHost().m_captureDevs().isEmpty() && !DslrSource)
         Box("Please connect capture device first", mtInformation);
     // 2.
     LipsyncInfoText.clear();
@@ -513,15 +491,15 @@ void Tf_project::lv_sequencesDblClick()
     e_seqName->hide();
     e_backName->hide();
     const int row = lv_sequences->selectedIndex();
-    if (row < 0 || !Form1)
+    if (row < 0 || !projectHost().Present())
         return;
     // 3.
     SplitViewOff();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    Form1->PauseLiveSource();
+    projectHost().PauseLiveSource();
     lv_sequencesClick();
     if (AppMode != 0)
-        Form1->GrabberMode1Click();
+        projectHost().GrabberMode1Click();
     DeactivateAllRotoscopes();
     if (f_windowMIX) {
         f_windowMIX->p_onion->setEnabled(true);
@@ -543,18 +521,17 @@ void Tf_project::lv_sequencesDblClick()
         // 5.
         if (f_windowMIX && f_windowMIX->RAM && f_windowMIX->RAM->CachedCount > 0)
             f_windowMIX->RAM->Clear();
-        if (f_info)
-            f_info->l_grabbed->setText(N(SelectedSequence.count));
+        projectHost().SetGrabbedText(N(SelectedSequence.count));
         if (!CurrentSequence.file.Folder.isEmpty() && SelectedSequence.file.Folder == CurrentSequence.file.Folder) {
             // Already the current sequence: only armed again.
             if (f_windowMIX)
                 f_windowMIX->sl_play->setEnabled(SequenceFrameCount >= 2);
             lv_sequences->setImageIndex(row, 0);
-            Form1->ResumeLiveSource();
+            projectHost().ResumeLiveSource();
             QApplication::restoreOverrideCursor();
             SelectedSequence.file.ListState = 0;
-            if (!Form1->lb_files.isEmpty() && f_io)
-                f_io->UpdateSequenceLine(SelectedSequence, Form1->lb_files.first());
+            if (!model::frames().lb_files.isEmpty() && f_io)
+                f_io->UpdateSequenceLine(SelectedSequence, model::frames().lb_files.first());
             RescanAllSequences();
             return;
         }
@@ -565,10 +542,10 @@ void Tf_project::lv_sequencesDblClick()
     if (f_xsheet && f_audioscope && f_xsheet->RowCount() > 0)
         f_xsheet->ShowFrame(qint64(f_audioscope->re_off->value()) + AudioSyncOffset);
     SelectedSequence.file.ListState = lv_sequences->imageIndex(row);
-    if (!Form1->lb_files.isEmpty() && f_io)
-        f_io->UpdateSequenceLine(SelectedSequence, Form1->lb_files.first());
+    if (!model::frames().lb_files.isEmpty() && f_io)
+        f_io->UpdateSequenceLine(SelectedSequence, model::frames().lb_files.first());
     RescanAllSequences();
-    Form1->ResumeLiveSource();
+    projectHost().ResumeLiveSource();
     QApplication::restoreOverrideCursor();
     if (f_windowMIX)
         f_windowMIX->tb->setEnabled(true);
@@ -595,7 +572,7 @@ void Tf_project::ActivateSequence(int row)
         if (QFileInfo(selected.file.Folder + computed).isFile()) {
             firstFile = computed;
         } else {
-            listed = project_records::ListFolderFiles(selected.file.Folder, Form1->lb_extensions);
+            listed = project_records::ListFolderFiles(selected.file.Folder, projectHost().lb_extensions());
             if (listed.isEmpty()) {
                 Box("Sequence folder cannot be read or holds no frames:\r\n" + selected.file.Folder, mtError);
                 return;
@@ -606,7 +583,7 @@ void Tf_project::ActivateSequence(int row)
 
     DeactivateAllSequences();
     DeactivateAllBackgrounds();
-    Form1->m_undo.clear();
+    projectHost().m_undo().clear();
     EnableMainItem(mainmenu::id::Undo1, false);
     SequenceFrameCount = selected.count;
     LastFrameNumber = selected.last;
@@ -629,18 +606,18 @@ void Tf_project::ActivateSequence(int row)
     FirstFrameNumber = selected.file.StartFrame;
     if (f_xsheet && f_xsheet->RowCount() > 0)
         f_xsheet->FillRows(f_xsheet->RowCount() - 1);
-    Form1->lb_files.clear();
+    model::frames().lb_files.clear();
     FrameListCount = 0;
     CurrentFrame = 0;
 
     if (SequenceFrameCount < 1) {
-        Form1->flb.clear();
+        model::frames().flb.clear();
         if (f_xseq)
             f_xseq->OpenXSequence();
     } else {
         TSequence scanned = selected;
-        project_records::ScanSequenceFolder(selected.file.Folder + firstFile, Form1->flb, scanned);
-        model::frames().SetFiles(Form1->flb);
+        project_records::ScanSequenceFolder(selected.file.Folder + firstFile, model::frames().flb, scanned);
+        model::frames().SetFiles(model::frames().flb);
         if (f_xseq)
             f_xseq->OpenXSequence();
         CurrentFrame = FrameListCount;
@@ -648,15 +625,14 @@ void Tf_project::ActivateSequence(int row)
         InstantPlaybackTo = FrameListCount;
         SelectedSequence.length = FrameListCount;
         lv_sequences->setSubItem(row, 11, N(FrameListCount));
-        if (f_io && !Form1->lb_files.isEmpty())
-            f_io->UpdateSequenceLine(SelectedSequence, Form1->lb_files.first());
+        if (f_io && !model::frames().lb_files.isEmpty())
+            f_io->UpdateSequenceLine(SelectedSequence, model::frames().lb_files.first());
         if (f_windowMIX) {
             f_windowMIX->sl_play->setValue(model::frames().SliderTop());
             f_windowMIX->sl_play->setEnabled(true);
             f_windowMIX->tb->setEnabled(true);
         }
-        if (f_info)
-            f_info->l_grabbed->setText(N(SequenceFrameCount));
+        projectHost().SetGrabbedText(N(SequenceFrameCount));
     }
     CurrentSequence.length = SelectedSequence.length;
     if (f_windowMIX)
@@ -668,7 +644,7 @@ void Tf_project::ActivateSequence(int row)
             CaptureWidth = 720;
             CaptureHeight = 576;
         }
-        Form1->AllocFrameBuffers(CaptureWidth, CaptureHeight);
+        projectHost().AllocFrameBuffers(CaptureWidth, CaptureHeight);
     }
     if (!video)
         for (int stream = 0; stream < qBound(1, FolderStreamCount, 4); ++stream)
@@ -689,14 +665,14 @@ void Tf_project::ActivateSequence(int row)
             button->setEnabled(true);
     }
     if (!LiveStreamRunning)
-        Form1->t_Grabber2Timer();
+        projectHost().t_Grabber2Timer();
     if (f_windowMIX) {
         f_windowMIX->tb->setValue(MixValue);
         f_windowMIX->se->setValue(MixValue);
     }
     if (f_rotoWindow)
         f_rotoWindow->ClearReference();
-    Form1->rg_onionClick();
+    projectHost().rg_onionClick();
 }
 
 void Tf_project::Arm1Click() { lv_sequencesDblClick(); }
@@ -780,8 +756,8 @@ void Tf_project::Delete1Click()
         return;
     if (f_io) {
         const QString undo = f_io->RemoveSequence(SelectedSequence);
-        if (!undo.isEmpty() && Form1)
-            Form1->m_undo.append(undo);
+        if (!undo.isEmpty() && projectHost().Present())
+            projectHost().m_undo().append(undo);
     }
     lv_sequences->removeRow(row);
     ClearPreview();
@@ -802,33 +778,33 @@ void Tf_project::OpenFolder1Click()
 
 void Tf_project::CheckPreviews(int stream)
 {
-    if (VideoSource() || !Form1)
+    if (VideoSource() || !projectHost().Present())
         return;
     const size_t i = size_t(stream);
     if (!QFileInfo(PreviewFolders[i]).isDir()) {
         UpdatePreviews(stream, false);
         return;
     }
-    if (preview_build::FirstMissingPreview(Form1->flb, StillFolders[i], PreviewFolders[i], CurrentSequence.file.Extension) >=
+    if (preview_build::FirstMissingPreview(model::frames().flb, StillFolders[i], PreviewFolders[i], CurrentSequence.file.Extension) >=
         0)
         UpdatePreviews(stream, true);
 }
 
 bool Tf_project::UpdatePreviews(int stream, bool forced)
 {
-    if (VideoSource() || !Form1)
+    if (VideoSource() || !projectHost().Present())
         return true;
     const size_t i = size_t(stream);
     if (forced || !QFileInfo(PreviewFolders[i]).isDir())
         QDir().mkpath(PreviewFolders[i]);
-    if (SequenceFrameCount == 0 || Form1->flb.isEmpty())
+    if (SequenceFrameCount == 0 || model::frames().flb.isEmpty())
         return true;
     const int quality = f_properties ? f_properties->rs_prevJPEGQ->value() : 90;
     if (f_xseq)
         f_xseq->ShowProgress("Update preview files: " + CurrentSequence.name, "Updating...", false,
-                             int(Form1->flb.size()) - 1);
+                             int(model::frames().flb.size()) - 1);
     const preview_build::Outcome outcome = preview_build::Build(
-        preview_build::Jobs(Form1->flb, StillFolders[i], PreviewFolders[i]), ProxyWidth, quality, [](int done) {
+        preview_build::Jobs(model::frames().flb, StillFolders[i], PreviewFolders[i]), ProxyWidth, quality, [](int done) {
             if (f_xseq)
                 f_xseq->SetProgress(done);
             QApplication::processEvents();
@@ -848,16 +824,16 @@ bool Tf_project::UpdatePreviews(int stream, bool forced)
 
 void Tf_project::CheckReference(int stream)
 {
-    if (VideoSource() || !Form1)
+    if (VideoSource() || !projectHost().Present())
         return;
     const size_t i = size_t(stream);
     if (!QFileInfo(VideoFolders[i]).isDir()) {
         QDir().mkpath(VideoFolders[i]);
-        if (!Form1->flb.isEmpty())
+        if (!model::frames().flb.isEmpty())
             Box("Live reference sequence sync lost.", mtWarning);
         return;
     }
-    for (const QString& file : Form1->flb) {
+    for (const QString& file : model::frames().flb) {
         if (!QFileInfo(StillFolders[i] + file).isFile() ||
             !QFileInfo(VideoFolders[i] + talmo_str::ChangeExt(file, ".jpg")).isFile()) {
             Box("Live reference sequence sync lost.", mtWarning);
@@ -885,24 +861,22 @@ void Tf_project::lv_backgroundsClick()
 void Tf_project::lv_backgroundsDblClick()
 {
     const int row = lv_backgrounds->selectedIndex();
-    if (row < 0 || !Form1)
+    if (row < 0 || !projectHost().Present())
         return;
     lv_backgroundsClick();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    Form1->PauseLiveSource();
-    if (TMenuItem* mode = Form1->MenuItem(mainmenu::id::BackgroundsMode1))
-        mode->click();
+    projectHost().PauseLiveSource();
+    mainmenu::menu().Click(mainmenu::id::BackgroundsMode1);
     DeactivateAllBackgrounds();
     DeactivateAllSequences();
     lv_backgrounds->setImageIndex(row, 2);
     SequenceFrameCount = 1;
     CurrentFrame = 1;
-    if (f_info)
-        f_info->l_grabbed->setText("0");
+    projectHost().SetGrabbedText("0");
     CurrentBackground = SelectedBackground;
     CurrentSequence.file.Folder.clear();
-    Form1->lb_files = QStringList{SelectedBackground.path};
-    Form1->m_undo.clear();
+    model::frames().lb_files = QStringList{SelectedBackground.path};
+    projectHost().m_undo().clear();
     EnableMainItem(mainmenu::id::Undo1, false);
     if (f_windowMIX) {
         f_windowMIX->UpdateFrameDisplay(0, 0);
@@ -919,10 +893,10 @@ void Tf_project::lv_backgroundsDblClick()
         if (f_windowMIX->cb_ahm->isChecked())
             f_windowMIX->se->setValue(f_windowMIX->cb_difference->isChecked() ? 128 : MixValue);
     }
-    Form1->rg_onionClick();
+    projectHost().rg_onionClick();
     if (!LiveStreamRunning)
-        Form1->t_Grabber2Timer();
-    Form1->ResumeLiveSource();
+        projectHost().t_Grabber2Timer();
+    projectHost().ResumeLiveSource();
     QApplication::restoreOverrideCursor();
 }
 
@@ -931,8 +905,7 @@ void Tf_project::renameBackClick() { OpenNameEdit(e_backName, lv_backgrounds, Se
 void Tf_project::e_backNameKey(bool enter)
 {
     e_backName->hide();
-    if (Form1)
-        Form1->ApplyMenuShortcuts();
+    projectHost().ApplyMenuShortcuts();
     if (!enter)
         return;
     const QString name = sequence_table::SafeName(e_backName->text());
@@ -979,8 +952,8 @@ void Tf_project::removebackClick()
         }
         if (f_io) {
             const QString undo = f_io->RemoveBackground(lv_backgrounds->subItem(row, 0));
-            if (!undo.isEmpty() && Form1)
-                Form1->m_undo.append(undo);
+            if (!undo.isEmpty() && projectHost().Present())
+                projectHost().m_undo().append(undo);
         }
         lv_backgrounds->removeRow(row);
         row = 0;
@@ -1054,8 +1027,8 @@ void Tf_project::removeRotoClick()
         return;
     if (f_io) {
         const QString undo = f_io->RemoveRotoscope(lv_rotoscope->subItem(row, 1));
-        if (!undo.isEmpty() && Form1)
-            Form1->m_undo.append(undo);
+        if (!undo.isEmpty() && projectHost().Present())
+            projectHost().m_undo().append(undo);
     }
     lv_rotoscope->removeRow(row);
     ClearPreview();
@@ -1094,9 +1067,9 @@ void Tf_project::lv_markersCheck(QTreeWidgetItem* item)
         return;
     marker.Visible = checked;
     ::Markers->Put(index, marker);
-    if (Form1 && f_windowMIX && (SequenceFrameCount > 0 || AppMode == 2)) {
+    if (projectHost().Present() && f_windowMIX && (SequenceFrameCount > 0 || AppMode == 2)) {
         OnionLevel = f_windowMIX->OnionIndex() + 1;
-        Form1->BuildOnionPicture(Form1->fi_shot, Form1->lb_files, OnionLevel, CurrentFrame);
+        projectHost().BuildOnionPicture(projectHost().fi_shot(), model::frames().lb_files, OnionLevel, CurrentFrame);
     }
     RenderWithoutLive();
     StoreMarkers();
@@ -1181,8 +1154,8 @@ void Tf_project::removeMarkerClick()
         lv_markers->removeRow(row);
         row = 0;
     }
-    if (Form1) {
-        Form1->m_undo.append(marker_rows::RemovalUndoLine(removed));
+    if (projectHost().Present()) {
+        projectHost().m_undo().append(marker_rows::RemovalUndoLine(removed));
         EnableMainItem(mainmenu::id::Undo1, true);
     }
     StoreMarkers();
@@ -1248,8 +1221,7 @@ void Tf_project::closeEvent(QCloseEvent* event)
 {
     // The close box toggles the window through the main menu's command.
     event->ignore();
-    if (Form1)
-        Form1->Project2Click();
+    projectHost().Project2Click();
 }
 
 void Tf_project::changeEvent(QEvent* event)
@@ -1266,10 +1238,10 @@ bool Tf_project::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == e_seqName || watched == e_backName) {
         auto* edit = static_cast<QLineEdit*>(watched);
-        if (event->type() == QEvent::FocusIn && Form1) {
-            Form1->DetachMenuShortcuts();
-        } else if (event->type() == QEvent::FocusOut && Form1) {
-            Form1->ApplyMenuShortcuts();
+        if (event->type() == QEvent::FocusIn && projectHost().Present()) {
+            projectHost().DetachMenuShortcuts();
+        } else if (event->type() == QEvent::FocusOut && projectHost().Present()) {
+            projectHost().ApplyMenuShortcuts();
         } else if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {

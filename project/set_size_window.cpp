@@ -1,9 +1,8 @@
 #include "project/set_size_window.h"
 
-#include "app/forms.h"
-#include "app/main_window.h"
 #include "core/caption_bar.h"
 #include "core/numbers.h"
+#include "project/project_host.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -95,8 +94,8 @@ Tf_foldSet::Tf_foldSet(QWidget* parent)
 void Tf_foldSet::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (Form1)
-        move(Form1->frameGeometry().center() - rect().center());
+    if (projectHost().Present())
+        move(projectHost().frameGeometry().center() - rect().center());
     FormShow();
 }
 
