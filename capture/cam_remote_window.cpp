@@ -1,8 +1,7 @@
 #include "capture/cam_remote_window.h"
 
-#include "app/forms.h"
-#include "app/main_window.h"
 #include "capture/camera_select_window.h"
+#include "capture/capture_host.h"
 #include "capture/capture_window.h"
 #include "capture/live_view.h"
 #include "capture/nikon_window.h"
@@ -12,6 +11,8 @@
 #include "core/image_file_io.h"
 #include "core/jpeg_codec.h"
 #include "core/list_view.h"
+#include "core/main_menu_ids.h"
+#include "core/main_menu_state.h"
 #include "core/my_dialogs.h"
 #include "core/program_state.h"
 #include "core/text_file.h"
@@ -101,8 +102,7 @@ void SelectCode(QComboBox* list, quint32 code)
 
 QString Shortcut()
 {
-    const TMenuItem* reset = Form1 ? Form1->MenuItem(mainmenu::id::ResetCaptureDevice1Manual) : nullptr;
-    return reset ? reset->shortcut().toString() : QString();
+    return mainmenu::menu().ShortcutText(mainmenu::id::ResetCaptureDevice1Manual);
 }
 
 void ShowProgress(const QString& info)
@@ -425,11 +425,8 @@ void Tf_camRemote::CameraConnect(int Index)
         ShowProgress("Connecting to the camera... (" + name + ")");
         CameraSDK = name.toLower().contains("nikon") ? 2 : 1;
         ConnectSequence(Index);
-        if (Form1)
-            if (TMenuItem* dof = Form1->MenuItem(mainmenu::id::EVFDOFToggle1)) {
-                dof->setEnabled(CameraSDK == 1);
-                dof->setChecked(false);
-            }
+        mainmenu::menu().SetEnabled(mainmenu::id::EVFDOFToggle1, CameraSDK == 1);
+        mainmenu::menu().SetChecked(mainmenu::id::EVFDOFToggle1, false);
         cb_showDOF->setChecked(false);
         if (CameraSDK == 1 && Form_CamSelect)
             Form_CamSelect->EnumerateDevices();
@@ -732,8 +729,7 @@ void Tf_camRemote::SpeedButton2Click()
         cb_showDOF->setChecked(false);
         if (Master)
             Master->SetEvfZoom(false);
-        if (Form1)
-            Form1->ResumeLiveSource();
+        captureHost().ResumeLiveSource();
         for (int i = 0; i < 6; ++i)
             platform::Delay(10);
     }
@@ -852,11 +848,11 @@ void Tf_camRemote::ShootMultiExposure()
     Edit1->setText(StillFolders[0] + rows->caption(i) + "/");
     if (i == n - 1)
         SetDestinationFolder(0);
-    if (Form1) {
+    if (captureHost().Present()) {
         if (n == 2)
-            Form1->SendSerialCommand(i == 0 ? "Moco Go Right" : "Moco Go Left");
+            captureHost().SendSerialCommand(i == 0 ? "Moco Go Right" : "Moco Go Left");
         else
-            Form1->SendSerialCommand("Set Exposure", QString::number(i));
+            captureHost().SendSerialCommand("Set Exposure", QString::number(i));
     }
     if (!SelectTv(rows->subItem(i, 0))) {
         MessageDlg("No matched Tv (" + status + ").\rChange exposure level increments in the camera (1/3-stop or 1/2-stop).",
@@ -867,12 +863,12 @@ void Tf_camRemote::ShootMultiExposure()
         platform::Delay(500);
     if (f_properties->rb_exposureManual->isChecked()) {
         const QString mex = ProgramFolder + "mex.bmp";
-        if (i > 0 && LiveSourceOn && QFile::exists(mex) && Form1) {
+        if (i > 0 && LiveSourceOn && QFile::exists(mex) && captureHost().Present()) {
             QImage picture;
             if (ImageFileIO::LoadImageFile(picture, mex).ok()) {
-                Form1->Image1 = picture.scaled(Form1->Image1.size().isEmpty() ? picture.size() : Form1->Image1.size(),
+                captureHost().Image1() = picture.scaled(captureHost().Image1().size().isEmpty() ? picture.size() : captureHost().Image1().size(),
                                                Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-                Form1->fi_shot = Form1->Image1.copy();
+                captureHost().fi_shot() = captureHost().Image1().copy();
             }
             QFile::remove(mex);
         }
@@ -881,8 +877,8 @@ void Tf_camRemote::ShootMultiExposure()
             EndMultiExposure(true))
             return;
         if (LiveSourceOn && f_camera && !f_camera->EVFBitmap.isNull())
-            if (const auto saved = ImageFileIO::SaveImageFile(f_camera->EVFBitmap, mex); !saved.ok() && Form1)
-                Form1->WriteLog("The live-view picture cannot be kept for the next exposure: " + saved.error);
+            if (const auto saved = ImageFileIO::SaveImageFile(f_camera->EVFBitmap, mex); !saved.ok() && captureHost().Present())
+                captureHost().WriteLog("The live-view picture cannot be kept for the next exposure: " + saved.error);
     } else if (const int delay = int(f_properties->se_exposureDelay->value()); delay > 0) {
         for (int s = delay; s >= 1 && RemoteShootState != 2; --s) {
             if (f_openPrj)
@@ -904,8 +900,7 @@ bool Tf_camRemote::EndMultiExposure(bool Ask)
     if (Ask) {
         if (MessageDlg("Do you want break current multi-exposure cycle?", mtConfirmation, mbYesNo, 0) != mrYes)
             return false;
-        if (Form1)
-            Form1->SendSerialCommand("Break Exposures");
+        captureHost().SendSerialCommand("Break Exposures");
     }
     RemoteShootState = Ask ? 2 : 0;
     if (f_properties && f_properties->lv_exposures->rowCount() > 0) {
@@ -1122,12 +1117,9 @@ void Tf_camRemote::ShowMultiExposureMark(bool on) { l_multiexpinfo->setVisible(o
 
 namespace {
 
-TMenuItem* EvfMenuItem() { return Form1 ? Form1->MenuItem(mainmenu::id::EVFStartStopToggle1) : nullptr; }
-
 void CheckEvfMenuItem(bool on)
 {
-    if (TMenuItem* item = EvfMenuItem())
-        item->setChecked(on);
+    mainmenu::menu().SetChecked(mainmenu::id::EVFStartStopToggle1, on);
 }
 
 }  // namespace
@@ -1188,8 +1180,7 @@ void Tf_camRemote::ResumeEVF()
 
 void Tf_camRemote::EVFTimerTimer()
 {
-    const TMenuItem* item = EvfMenuItem();
-    if (!item || !item->isChecked())
+    if (!mainmenu::menu().Checked(mainmenu::id::EVFStartStopToggle1))
         return;
     if (Master && Master->EvfWatchdog >= 0 && ++Master->EvfWatchdog > 4000) {
         // Ten minutes without a frame: live view is switched on again.
@@ -1218,13 +1209,13 @@ void Tf_camRemote::RenderEVFFrame(const QByteArray& Stream, const TRect& ZoomRec
         return;
     EVFImageSize = full;
     EVFCoordSize = CoordSize;
-    if (LiveSourceOn && Form1) {
-        QImage& main = Form1->Image1;
+    if (LiveSourceOn && captureHost().Present()) {
+        QImage& main = captureHost().Image1();
         if (main.size() == target.size() && main.format() == QImage::Format_BGR888)
             mixpicture::StretchInto(main, target.convertToFormat(QImage::Format_BGR888), main.rect());
         else
             main = target.convertToFormat(QImage::Format_BGR888);
-        Form1->RefreshScopes();
+        captureHost().RefreshScopes();
     }
     if (!EVFLiveActive) {
         SourceDeviceState[size_t(std::clamp(CurrentVideoStream, 0, 3))] = 2;
@@ -1310,8 +1301,8 @@ void Tf_camRemote::AddTestShot(int n)
     if (!i32_thumb.isNull()) {
         const QString thumbnail = shots + testshots::ThumbnailName(folder->FileName());
         const auto saved = ImageFileIO::SaveImageFile(i32_thumb.convertToFormat(QImage::Format_BGR888), thumbnail);
-        if (!saved.ok() && Form1)  // the shot is kept; only its list picture is missing
-            Form1->WriteLog("Test shot thumbnail cannot be saved: " + thumbnail + ": " + saved.error);
+        if (!saved.ok() && captureHost().Present())  // the shot is kept; only its list picture is missing
+            captureHost().WriteLog("Test shot thumbnail cannot be saved: " + thumbnail + ": " + saved.error);
     }
 
     const int sequence = f_project ? f_project->ActiveSequenceIndex() : -1;
@@ -1549,8 +1540,7 @@ void Tf_camRemote::Deleteselected1Click()
 
 void Tf_camRemote::b_testShotClick()
 {
-    if (Form1)
-        Form1->GrabDSCPreview1Click();
+    captureHost().GrabDSCPreview1Click();
 }
 
 

@@ -1,15 +1,15 @@
 #include "capture/capture_window.h"
 
-#include "app/forms.h"
-#include "app/grabber_info_window.h"
-#include "app/main_window.h"
 #include "capture/cam_remote_window.h"
+#include "capture/capture_host.h"
 #include "capture/time_lapse_window.h"
 #include "capture/still_source.h"
 #include "capture/v4l2_crossbar.h"
 #include "capture/watch_folder.h"
 #include "core/image_file_io.h"
 #include "core/list_view.h"
+#include "core/main_menu_ids.h"
+#include "core/main_menu_state.h"
 #include "core/my_dialogs.h"
 #include "core/program_state.h"
 #include "core/splash_window.h"
@@ -156,8 +156,7 @@ void Tf_camera::closeEvent(QCloseEvent* event)
 {
     // Closing goes through the menu command; the window itself never closes.
     event->ignore();
-    if (Form1)
-        Form1->CameraPreview1Click();
+    captureHost().CameraPreview1Click();
 }
 
 void Tf_camera::resizeEvent(QResizeEvent* event)
@@ -198,7 +197,7 @@ void Tf_camera::OpenCaptureDevice()
 
     // 3.
     Devices = capture::ListDevices();
-    Form1->m_captureDevs = videodevices::ListedNames(Devices);
+    captureHost().m_captureDevs() = videodevices::ListedNames(Devices);
     VideoDeviceCount = qint32(Devices.size()) + 1;
     if (Devices.empty()) {
         p_noCamcorder->show();
@@ -209,7 +208,7 @@ void Tf_camera::OpenCaptureDevice()
     } else {
         // 4.
         const bool byName = !CurrentDeviceName.isEmpty();
-        const videodevices::Choice choice = videodevices::ChooseDevice(Form1->m_captureDevs, CurrentDeviceName, CaptureDevice);
+        const videodevices::Choice choice = videodevices::ChooseDevice(captureHost().m_captureDevs(), CurrentDeviceName, CaptureDevice);
         CaptureDevice = choice.device;
         if (choice.state == 2) {
             if (!DslrSource)
@@ -218,7 +217,7 @@ void Tf_camera::OpenCaptureDevice()
                 f_windowMIX->ShowDeviceLost(false);
                 f_windowMIX->UpdateSourceButtons();
             }
-            VideoDeviceNames[stream] = Form1->m_captureDevs.value(CaptureDevice);
+            VideoDeviceNames[stream] = captureHost().m_captureDevs().value(CaptureDevice);
         } else if (choice.state == 3) {
             SourceDeviceState[stream] = 3;
         }
@@ -353,7 +352,7 @@ bool Tf_camera::BuildGraph(qint32 index, bool byName)
     QString error;
     Stream = capture::OpenDevice(device, request, error);
     if (!Stream) {
-        Form1->WriteLog("Capture device " + device.name + " did not open: " + error);
+        captureHost().WriteLog("Capture device " + device.name + " did not open: " + error);
         return false;
     }
     Stream->Start(
@@ -364,8 +363,8 @@ bool Tf_camera::BuildGraph(qint32 index, bool byName)
     if (DvDevice && DvTransportEnabled && f_properties->cb_VCRCam->isChecked()) {
         QString why;
         StartTransport(dvtransport::OpenTransport(device.address, &why));
-        if (!DvVcrMode && Form1)
-            Form1->WriteLog("DV transport: " + why);
+        if (!DvVcrMode && captureHost().Present())
+            captureHost().WriteLog("DV transport: " + why);
     }
     return true;
 }
@@ -379,8 +378,8 @@ void Tf_camera::StopVideoGraph()
         Stream.reset();
     }
     LiveStreamRunning = false;
-    if (Form1)
-        Form1->m_captureDevs.clear();
+    if (captureHost().Present())
+        captureHost().m_captureDevs().clear();
 }
 
 bool Tf_camera::GraphRunning() const
@@ -409,8 +408,7 @@ void Tf_camera::SetFrameFormat(int Height)
     Height16x9 = format.height16x9;
     Height4x3 = format.height4x3;
     FpsBase = format.fpsBase;
-    if (f_info)
-        f_info->l_dur->setText("Duration (" + QString::number(FpsBase) + " fps):");
+    captureHost().SetInfoDurationCaption("Duration (" + QString::number(FpsBase) + " fps):");
     if (f_project)
         f_project->UpdateCaption();
 }
@@ -419,9 +417,8 @@ bool Tf_camera::SkipLiveFrame()
 {
     CaptureDeviceTimedOut = false;
     ++VideoFrameCount;
-    const TMenuItem* splitView = Form1 ? Form1->MenuItem(mainmenu::id::SplitView1) : nullptr;
     const qint32 folder = qBound(0, CurrentFolderStream, 3);
-    return Closing || Shown(f_AVIWrite) || (!DslrSource && splitView && splitView->isChecked()) ||
+    return Closing || Shown(f_AVIWrite) || (!DslrSource && mainmenu::menu().Checked(mainmenu::id::SplitView1)) ||
            (f_windowMIX && !f_windowMIX->cb_live->isChecked()) ||
            (WatchFolders[size_t(folder)] && WatchFolders[size_t(folder)]->pbsStatus() == pbsTransferring);
 }
@@ -435,7 +432,7 @@ void Tf_camera::SampleGrabberBuffer()
         return;
     if (!SkipLiveFrame()) {
         DSVideoWindow1->Show(*frame);
-        Form1->grabberBuffer(*frame);
+        captureHost().grabberBuffer(*frame);
     }
     Stream->FrameDone();
 }
@@ -455,7 +452,7 @@ void Tf_camera::FilterGraphGraphDeviceLost()
     if (!LiveStreamRunning || !Stream || !Stream->Lost())
         return;
     t_tc->stop();
-    Form1->Timer1->start();
+    captureHost().Timer1()->start();
     StopVideoGraph();
     StopTransport();
     TapePresent = false;
@@ -463,11 +460,11 @@ void Tf_camera::FilterGraphGraphDeviceLost()
         f_timeLapse->b_tlStopClick();
     VideoDeviceCount = qMax(0, VideoDeviceCount - 1);
     SourceDeviceState[size_t(qBound(0, CurrentVideoStream, 3))] = 1;
-    Form1->ResetCaptureDevice1Click();
+    captureHost().ResetCaptureDevice1Click();
     platform::Delay(500);
-    Form1->FreeFrameBuffers();
+    captureHost().FreeFrameBuffers();
     platform::Delay(500);
-    Form1->CreateBitmaps();
+    captureHost().CreateBitmaps();
     platform::Delay(500);
     FormResize();
     p_noCamcorder->show();
@@ -498,15 +495,15 @@ void Tf_camera::ShowStillSource()
         const QImage shown = folder->Image32.scaled(preview, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                                  .convertToFormat(QImage::Format_BGR888);
         i_stillPrev->Show(shown);
-        Form1->Image1 = shown;
+        captureHost().Image1() = shown;
     } else if (i_stillPrev->Picture.isNull()) {
         i_stillPrev->Picture = QImage(qMax(1, CaptureWidth), qMax(1, CaptureHeight), QImage::Format_BGR888);
         i_stillPrev->Picture.fill(Qt::black);
-        Form1->Image1 = i_stillPrev->Picture.copy();
+        captureHost().Image1() = i_stillPrev->Picture.copy();
     }
     i_stillPrev->update();
-    Form1->RefreshScopes();
-    Form1->t_Grabber2Timer();
+    captureHost().RefreshScopes();
+    captureHost().t_Grabber2Timer();
     // The magnifier shows the new still when the mix shows the source alone.
     const TWatchFolder* current = WatchFolders[size_t(qBound(0, CurrentFolderStream, 3))];
     const bool grabbing = current && current->pbsStatus() == pbsGrabbing && SequenceFrameCount != 0;
@@ -668,5 +665,5 @@ void Tf_camera::ConvertExposureFrame(const QString& FileName, qint32 Index)
                                  .scaled(preview, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QDir().mkpath(QFileInfo(files->preview).path());
     if (!ImageFileIO::SaveImageFile(stretched, files->preview).ok())
-        Form1->WriteLog("Exposure preview cannot be saved: " + files->preview);
+        captureHost().WriteLog("Exposure preview cannot be saved: " + files->preview);
 }

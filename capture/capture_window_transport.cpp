@@ -1,6 +1,5 @@
 #include "capture/capture_window.h"
 
-#include "app/main_window.h"
 #include "core/program_state.h"
 #include "core/talmo_str.h"
 

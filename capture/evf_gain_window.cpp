@@ -1,7 +1,8 @@
 #include "capture/evf_gain_window.h"
 
-#include "app/forms.h"
-#include "app/main_window.h"
+#include "capture/capture_host.h"
+#include "core/main_menu_ids.h"
+#include "core/main_menu_state.h"
 #include "core/my_dialogs.h"
 #include "core/program_state.h"
 #include "playback/mix_window.h"
@@ -23,9 +24,7 @@ namespace {
 
 void CheckMenuItem(mainmenu::MenuId id, bool on)
 {
-    if (Form1)
-        if (TMenuItem* item = Form1->MenuItem(id))
-            item->setChecked(on);
+    mainmenu::menu().SetChecked(id, on);
 }
 
 void EmptyRamCache()
@@ -154,8 +153,8 @@ void Tf_evfgain::UpdateLabels()
     l_g->setText(kvo_evf_gain::GammaText(rs_g->value()));
     l_b->setText(kvo_evf_gain::GammaText(rs_b->value()));
     // A live stream shows the change with its next frame.
-    if (!LiveStreaming() && Form1)
-        Form1->t_Grabber2Timer();
+    if (!LiveStreaming() && captureHost().Present())
+        captureHost().t_Grabber2Timer();
 }
 
 void Tf_evfgain::ShowStoredAgain()

@@ -1,12 +1,13 @@
 #include "capture/frame_average_window.h"
 
-#include "app/forms.h"
-#include "app/main_window.h"
+#include "capture/capture_host.h"
 #include "capture/capture_window.h"
 #include "capture/grab_plan.h"
 #include "capture/time_lapse_window.h"
 #include "core/cue_sounds.h"
 #include "core/cues.h"
+#include "core/main_menu_ids.h"
+#include "core/main_menu_state.h"
 #include "core/my_dialogs.h"
 #include "core/program_state.h"
 #include "core/window_shown.h"
@@ -78,11 +79,11 @@ void Tf_averager::t_averTimeTimer()
     // The user's answer may take as long as it likes: that is no stalled device.
     if (Closing || asking_)
         return;
-    if (grabplan::StallReset(StallTicks) && Form1) {
+    if (grabplan::StallReset(StallTicks) && captureHost().Present()) {
         // The reset reopens the grab gate; a grab is still running here.
         const bool ready = GrabberReady;
         CaptureDeviceTimedOut = true;
-        Form1->ResetCaptureDevice1Click();
+        captureHost().ResetCaptureDevice1Click();
         GrabberReady = ready;
     }
 }
@@ -110,14 +111,14 @@ void Tf_averager::AverageFrames(QImage& image, bool forced)
     pb_aver->setRange(0, averager.Frames() - 1);
     pb_aver->setValue(0);
     t_averTime->start();
-    const bool sound = f_properties && Form1
+    const bool sound = f_properties && captureHost().Present()
                        && cue_sounds::AveragingSound(f_properties->cb_aver->isChecked(),
                                                      f_properties->cb_file->isChecked(), forced, Shown(f_timeLapse),
                                                      f_properties->cb_tl->isChecked());
     if (sound) {
         if (f_properties->cb_pc->isChecked())
             PlayCue(1);
-        Form1->PlayWave(2, true);
+        captureHost().PlayWave(2, true);
     }
 
     // Each frame taken is a new one: wait until the device has delivered since the last.
@@ -152,7 +153,7 @@ void Tf_averager::AverageFrames(QImage& image, bool forced)
         image = result.convertToFormat(QImage::Format_BGR888);
     t_averTime->stop();
     if (sound)
-        Form1->StopWave(2);
+        captureHost().StopWave(2);
     Averaging = false;
     if (forced)
         cb_averager->setChecked(wasChecked);
@@ -165,8 +166,6 @@ void Tf_averager::BlendImages(const QImage& a, const QImage& b, QImage& out)
 
 void Tf_averager::closeEvent(QCloseEvent* event)
 {
-    if (Form1)
-        if (TMenuItem* item = Form1->MenuItem(mainmenu::id::FrameAverage1))
-            item->setChecked(false);
+    mainmenu::menu().SetChecked(mainmenu::id::FrameAverage1, false);
     QWidget::closeEvent(event);
 }

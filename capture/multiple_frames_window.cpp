@@ -1,10 +1,12 @@
 #include "capture/multiple_frames_window.h"
 
-#include "app/forms.h"
-#include "app/main_window.h"
+#include "capture/capture_host.h"
 #include "capture/grab_plan.h"
+#include "core/main_menu_ids.h"
+#include "core/main_menu_state.h"
 #include "core/my_dialogs.h"
 #include "core/program_state.h"
+#include "model/frame_list.h"
 #include "playback/mix_window.h"
 #include "playback/ram_player.h"
 #include "playback/ram_player_window.h"
@@ -125,8 +127,7 @@ void Tf_MultiGrab::p()
         rse_count->setMaximum(30);
         rse_count->setValue(rse_counts[size_t(CheckedPreset())]->value());
     }
-    if (Form1)
-        Form1->PauseLiveSource();
+    captureHost().PauseLiveSource();
     MultiGrabOpen = true;
     l_counter->setText(QString::number(rse_count->value()));
     show();
@@ -144,8 +145,7 @@ void Tf_MultiGrab::b_cancelClick()
 void Tf_MultiGrab::closeEvent(QCloseEvent* event)
 {
     MultiGrabOpen = false;
-    if (Form1)
-        Form1->ResumeLiveSource();
+    captureHost().ResumeLiveSource();
     QDialog::closeEvent(event);
 }
 
@@ -159,7 +159,7 @@ void Tf_MultiGrab::GrabRun(int count)
             PasteMode = 0;
             f_windowMIX->GrabAndLog();
             // Holds belong to a stored frame only.
-            if (!Form1->LastGrabStored)
+            if (!captureHost().LastGrabStored())
                 return;
         } else {
             const QString file = grabplan::FrameName(CurrentSequence.file.Prefix, LastFrameNumber - 1,
@@ -168,15 +168,15 @@ void Tf_MultiGrab::GrabRun(int count)
             TRAMPlayer* player = ActiveRamPlayer;
             if (player && player->CachedCount > 0) {
                 const bool video = f_properties->rb_video->isChecked() || LiveSourceOn;
-                const bool split = Form1->MenuItem(mainmenu::id::SplitView1) && Form1->MenuItem(mainmenu::id::SplitView1)->isChecked();
+                const bool split = mainmenu::menu().Checked(mainmenu::id::SplitView1);
                 const QString dir = video ? (split ? VideoSplitViewFolder : VideoFolders[size_t(qBound(0, CachedVideoStream, 3))])
                                           : (split ? FolderSplitViewFolder
                                                    : PreviewFolders[size_t(qBound(0, CachedFolderStream, 3))]);
-                QStringList box = Form1->lb_files;
+                QStringList box = model::frames().lb_files;
                 box << file;
                 const QCheckBox* live = f_ramPlayer ? f_ramPlayer->cb_live : nullptr;
                 player->AppendGrabbedFrame(dir, box, InstantPlaybackLastFrames, live && live->isChecked(),
-                                           &Form1->Image1);
+                                           &captureHost().Image1());
             }
         }
         if (stop_)
@@ -227,13 +227,13 @@ void Tf_MultiGrab::b_okClick()
         GrabRun(count);
         break;
     case 1:
-        Form1->InsertFrameDo(count);
+        captureHost().InsertFrameDo(count);
         break;
     case 2:
-        Form1->DeleteFrameDo(count);
+        captureHost().DeleteFrameDo(count);
         break;
     case 3:
-        Form1->DuplicateFrameDo(count);
+        captureHost().DuplicateFrameDo(count);
         break;
     default:
         break;

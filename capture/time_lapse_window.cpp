@@ -1,9 +1,7 @@
 #include "capture/time_lapse_window.h"
 
-#include "app/forms.h"
-#include "app/grabber_info_window.h"
-#include "app/main_window.h"
 #include "capture/cam_remote_window.h"
+#include "capture/capture_host.h"
 #include "capture/capture_window.h"
 #include "capture/frame_average_window.h"
 #include "capture/grab_plan.h"
@@ -196,8 +194,8 @@ void Tf_timeLapse::t_tlTimer()
         return;
     const QDateTime now = Now();
     l_tlTime->setText(DateTimeText(now));
-    if (f_info)
-        l_grabbed->setText(f_info->l_grabbed->text());
+    if (captureHost().InfoPresent())
+        l_grabbed->setText(captureHost().InfoGrabbedText());
     if (TimeLapseGrabCount > 0) {
         if (TimeLapseFrameLimit > 0)
             l_tlFramesToGrab->setText(QString::number(TimeLapseFrameLimit - TimeLapseGrabCount) + " (" +
@@ -253,9 +251,9 @@ void Tf_timeLapse::b_tlStartClick()
 {
     const bool video = f_properties->rb_video->isChecked() || f_properties->cb_vRef->isChecked();
     if (video && LiveSourceOn)
-        Form1->ResumeLiveSource();
+        captureHost().ResumeLiveSource();
     if (f_properties->rb_folder->isChecked())
-        Form1->ResetFolderMonitors1Click();
+        captureHost().ResetFolderMonitors1Click();
     SetStatusLamp(2);
     f_prjHistory->AddEntry("Time lapse set. Append to sequence: \"" + CurrentSequence.name + "\"\r\n" +
                            "  Time lapse interval: " + QString::number(rse_intD->value()) + " days, " +
@@ -265,7 +263,7 @@ void Tf_timeLapse::b_tlStartClick()
     TimeLapseInterval =
         double(grabplan::IntervalSeconds(rse_intD->value(), rse_intH->value(), rse_intM->value(), rse_intS->value())) /
         86400.0;
-    Form1->Timer1->setInterval(1000);
+    captureHost().Timer1()->setInterval(1000);
     f_windowMIX->SetOnionIndex(0);
     b_tlCancel->setEnabled(false);
     b_tlStart->setEnabled(false);
@@ -277,7 +275,7 @@ void Tf_timeLapse::b_tlStartClick()
     if (cb_tlSetStart->isChecked())
         l_tlNext->setText(DateTimeText(first));
     if (f_properties->rb_folder->isChecked()) {
-        Form1->Timer1->start();
+        captureHost().Timer1()->start();
         f_windowMIX->b_autograb->setChecked(true);
         f_camera->cb_autoPGrab->setChecked(true);
     }
@@ -295,9 +293,9 @@ void Tf_timeLapse::b_tlStopClick()
     if (state != 0 && state != 1)
         f_prjHistory->AddEntry("Time lapse stop. Grabbed " + QString::number(TimeLapseGrabCount) + " frame(s).");
     t_tl->stop();
-    if (Form1) {
-        Form1->t_Grabber->stop();
-        Form1->Timer1->setInterval(5000);
+    if (captureHost().Present()) {
+        captureHost().t_Grabber()->stop();
+        captureHost().Timer1()->setInterval(5000);
     }
     if (f_camera)
         f_camera->cb_lapse->setChecked(false);
@@ -311,8 +309,8 @@ void Tf_timeLapse::b_tlStopClick()
     cb_tlSetStopClick();
     b_tlStop->setEnabled(false);
     l_tlFramesToGrab->setText("-");
-    if (f_info)
-        l_grabbed->setText(f_info->l_grabbed->text());
+    if (captureHost().InfoPresent())
+        l_grabbed->setText(captureHost().InfoGrabbedText());
     l_tlDropped->setText("0");
     l_tlNext->setText("-");
     l_tlLast->setText("-");
@@ -348,10 +346,10 @@ void Tf_timeLapse::rse_intSBottomClick()
 void Tf_timeLapse::showEvent(QShowEvent* event)
 {
     SetStatusLamp(LiveAvailable() ? 1 : 0);
-    if (Form1) {
-        Form1->TimeLapseDiskCapacity = UpdateDiskCapacity(CurrentSequenceFolder);
-        l_tlDiskCapacity->setText(Form1->TimeLapseDiskCapacity < 0 ? QString("Known after first grab")
-                                                                   : QString::number(Form1->TimeLapseDiskCapacity));
+    if (captureHost().Present()) {
+        captureHost().TimeLapseDiskCapacity() = UpdateDiskCapacity(CurrentSequenceFolder);
+        l_tlDiskCapacity->setText(captureHost().TimeLapseDiskCapacity() < 0 ? QString("Known after first grab")
+                                                                   : QString::number(captureHost().TimeLapseDiskCapacity()));
     }
     TimeLapseGrabCount = 0;
     t_tl->start();

@@ -1,23 +1,24 @@
 #include "export/export_window.h"
 
-#include "app/forms.h"
-#include "app/main_window.h"
 #include "capture/capture_window.h"
 #include "capture/current_source.h"
 #include "capture/evf_gain_window.h"
 #include "core/ini_file.h"
 #include "core/list_view.h"
+#include "core/main_menu_state.h"
 #include "core/my_dialogs.h"
 #include "core/program_state.h"
 #include "core/spin_edit.h"
 #include "core/talmo_str.h"
 #include "export/avi_sink.h"
+#include "export/export_host.h"
 #include "export/export_plan.h"
 #include "export/export_run.h"
 #include "export/title_editor_window.h"
 #include "platform/disk_space.h"
 #include "platform/shell.h"
 #include "playback/ram_player.h"
+#include "model/frame_list.h"
 #include "playback/ram_player_window.h"
 #include "project/persistence_window.h"
 #include "project/settings_window.h"
@@ -123,8 +124,7 @@ void SetAvailable(QWidget* w, bool enabled)
 
 bool MenuChecked(mainmenu::MenuId name)
 {
-    const TMenuItem* item = Form1 ? Form1->MenuItem(name) : nullptr;
-    return item && item->isChecked();
+    return mainmenu::menu().Checked(name);
 }
 
 int Number(const QLineEdit* e) { return e->text().toInt(); }
@@ -954,8 +954,8 @@ void Tf_expFrames::sl_playChange()
     const QString folder = videoType ? VideoThumbFolders[std::clamp(CurrentVideoStream, 0, 3)]
                                      : StillThumbFolders[std::clamp(CurrentFolderStream, 0, 3)];
     const QString thumb =
-        Form1 && entry >= 0 && entry < Form1->lb_files.size()
-            ? folder + talmo_str::ChangeExt(Form1->lb_files[entry], ".jpg")
+        exportHost().Present() && entry >= 0 && entry < model::frames().lb_files.size()
+            ? folder + talmo_str::ChangeExt(model::frames().lb_files[entry], ".jpg")
             : QString();
     const int seqW = CurrentSequence.file.Width, seqH = CurrentSequence.file.Height;
     if (!thumb.isEmpty() && QFileInfo::exists(thumb) && seqH >= 1 && seqW >= 1) {
@@ -1175,8 +1175,7 @@ void Tf_expFrames::b_exportClick()
     LongOperationRunning = true;
     LastTarget.clear();
     l_exportEnd->clear();
-    if (Form1)
-        Form1->PauseLiveSource();
+    exportHost().PauseLiveSource();
 
     SourceExt = exportplan::SourceExt(CurrentSequence.file.Extension, cb_Prev->isChecked(), folderType, LiveSourceOn);
 
@@ -1193,7 +1192,7 @@ void Tf_expFrames::b_exportClick()
     bool browse = false;
     if (sd->Execute()) {
         exportrun::ExportJob job;
-        job.frameList = Form1 ? Form1->lb_files : QStringList();
+        job.frameList = exportHost().Present() ? model::frames().lb_files : QStringList();
         job.sourceFolder = cb_Prev->isChecked() ? PreviewFolders[std::clamp(CurrentFolderStream, 0, 3)]
                                                 : current.Folder;
         job.sourceExt = SourceExt;
@@ -1309,8 +1308,7 @@ void Tf_expFrames::b_exportClick()
     if (f_xseq)
         f_xseq->HideProgress();
     LongOperationRunning = false;
-    if (Form1)
-        Form1->ResumeLiveSource();
+    exportHost().ResumeLiveSource();
     QFile::remove(ProgramFolder + "title" + SourceExt);
     QFile::remove(ProgramFolder + "black" + SourceExt);
     p_exportTrans->setEnabled(true);

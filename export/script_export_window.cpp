@@ -1,14 +1,14 @@
 #include "export/script_export_window.h"
 
-#include "app/forms.h"
-#include "app/main_window.h"
 #include "capture/capture_window.h"
 #include "capture/current_source.h"
 #include "core/image_file_io.h"
+#include "core/main_menu_state.h"
 #include "core/my_dialogs.h"
 #include "core/program_state.h"
 #include "core/talmo_str.h"
 #include "core/text_file.h"
+#include "export/export_host.h"
 #include "project/persistence_window.h"
 #include "project/settings_window.h"
 #include "timeline/xseq_list.h"
@@ -39,15 +39,13 @@ int Tell(const QString& text, myDialogs::TMsgDlgType kind = myDialogs::mtInforma
 struct LongOperation {
     LongOperation()
     {
-        if (Form1)
-            Form1->PauseLiveSource();
+        exportHost().PauseLiveSource();
         LongOperationRunning = true;
     }
     ~LongOperation()
     {
         LongOperationRunning = false;
-        if (Form1)
-            Form1->ResumeLiveSource();
+        exportHost().ResumeLiveSource();
     }
 };
 
@@ -146,8 +144,7 @@ void Tf_exportFX::FormShow()
     const int rate = cb_fbase->findText(l_seqFPS->text());
     if (rate >= 0)
         cb_fbase->setCurrentIndex(rate);
-    const TMenuItem* wide = Form1 ? Form1->MenuItem(mainmenu::id::N169Mode1) : nullptr;
-    cb_169->setChecked(wide && wide->isChecked());
+    cb_169->setChecked(mainmenu::menu().Checked(mainmenu::id::N169Mode1));
     if (Mode() == fxscript::PlaybackMode::HD)
         cb_169->setEnabled(false);
 }

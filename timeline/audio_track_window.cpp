@@ -1,7 +1,7 @@
 #include "timeline/audio_track_window.h"
 
-#include "app/forms.h"
-#include "app/main_window.h"
+#include "core/main_menu_ids.h"
+#include "core/main_menu_state.h"
 #include "core/numbers.h"
 #include "core/program_state.h"
 #include "core/talmo_str.h"
@@ -15,6 +15,7 @@
 #include "project/settings_window.h"
 #include "timeline/audio_side_files.h"
 #include "timeline/lipsync_window.h"
+#include "timeline/timeline_host.h"
 #include "timeline/xseq_window.h"
 
 #include <QCheckBox>
@@ -1077,17 +1078,17 @@ void Tf_audioscope::keyPressEvent(QKeyEvent* event)
 void Tf_audioscope::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() != QEvent::ActivationChange || !ProjectOpen || LongOperationRunning || !Form1)
+    if (event->type() != QEvent::ActivationChange || !ProjectOpen || LongOperationRunning || !timelineHost().Present())
         return;
     if (isActiveWindow()) {
-        Form1->PauseLiveSource();
-        Form1->DetachMenuShortcuts();
+        timelineHost().PauseLiveSource();
+        timelineHost().DetachMenuShortcuts();
         UpdateCaption();
         if (lipsyncRows())
             f_xsheet->FlushXSheet();
     } else {
-        Form1->ResumeLiveSource();
-        Form1->ApplyMenuShortcuts();
+        timelineHost().ResumeLiveSource();
+        timelineHost().ApplyMenuShortcuts();
         if (lipsyncRows()) {
             if (sequenceActive())
                 f_xsheet->ShowFrame(Trunc(double(rse_grab->value()) + AudioSyncOffset));
@@ -1099,9 +1100,7 @@ void Tf_audioscope::changeEvent(QEvent* event)
 
 void Tf_audioscope::closeEvent(QCloseEvent* event)
 {
-    if (Form1)
-        if (TMenuItem* item = Form1->MenuItem(mainmenu::id::AudioScope1))
-            item->setChecked(false);
+    mainmenu::menu().SetChecked(mainmenu::id::AudioScope1, false);
     saveHints();
     StopButtonClick();
     QWidget::closeEvent(event);
@@ -1131,8 +1130,7 @@ void Tf_audioscope::sp_openClick()
     pick.Title = "Open File";
     if (!pick.Execute())
         return;
-    if (Form1)
-        Form1->PauseLiveSource();
+    timelineHost().PauseLiveSource();
     const QString target = ImportTarget(ProjectFolder, pick.FileName);
     QDir().mkpath(QFileInfo(target).absolutePath());
     bool go = true;
@@ -1146,8 +1144,7 @@ void Tf_audioscope::sp_openClick()
             const platform::FileResult copied = CopyReplacing(pick.FileName, target);
             if (!copied) {
                 Error("Audio file copy error.\n\r" + copied.error);
-                if (Form1)
-                    Form1->ResumeLiveSource();
+                timelineHost().ResumeLiveSource();
                 return;
             }
         }
@@ -1157,8 +1154,7 @@ void Tf_audioscope::sp_openClick()
         if (f_prjHistory)
             f_prjHistory->AddEntry("opening audioscope file - \"" + target + "\" (user:" + CurrentUser + ")");
     }
-    if (Form1)
-        Form1->ResumeLiveSource();
+    timelineHost().ResumeLiveSource();
     if (go && f_windowMIX) {
         f_windowMIX->ShowStoredFrame();
         f_windowMIX->mi_liveClick();

@@ -1,8 +1,8 @@
 #include "timeline/lipsync_window.h"
 
-#include "app/forms.h"
-#include "app/main_window.h"
 #include "core/list_view.h"
+#include "core/main_menu_ids.h"
+#include "core/main_menu_state.h"
 #include "core/my_dialogs.h"
 #include "core/program_state.h"
 #include "core/talmo_str.h"
@@ -11,6 +11,7 @@
 #include "project/settings_window.h"
 #include "resources/face_pictures.h"
 #include "timeline/audio_track_window.h"
+#include "timeline/timeline_host.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -689,8 +690,7 @@ void Tf_xsheet::EditComment(qint64 row)
     undo_.advance();
     e_comment->show();
     e_comment->setFocus();
-    if (Form1)
-        Form1->DetachMenuShortcuts();
+    timelineHost().DetachMenuShortcuts();
 }
 
 void Tf_xsheet::CommentEdited(const QString& text)
@@ -712,8 +712,7 @@ void Tf_xsheet::EndCommentEdit()
     e_comment->hide();
     if (row < RowCount())
         kvo_xsheet->setFocus();
-    if (Form1)
-        Form1->ApplyMenuShortcuts();
+    timelineHost().ApplyMenuShortcuts();
 }
 
 // --- Mouse on the sheet
@@ -903,19 +902,15 @@ void Tf_xsheet::changeEvent(QEvent* event)
     if (event->type() != QEvent::ActivationChange || !ProjectOpen || LongOperationRunning)
         return;
     if (isActiveWindow()) {
-        if (Form1)
-            Form1->PauseLiveSource();
+        timelineHost().PauseLiveSource();
     } else {
         FlushXSheet();
-        if (Form1)
-            Form1->ResumeLiveSource();
+        timelineHost().ResumeLiveSource();
     }
 }
 
 void Tf_xsheet::closeEvent(QCloseEvent* event)
 {
-    if (Form1)
-        if (TMenuItem* item = Form1->MenuItem(mainmenu::id::XSheet1))
-            item->setChecked(false);
+    mainmenu::menu().SetChecked(mainmenu::id::XSheet1, false);
     QWidget::closeEvent(event);
 }

@@ -1,13 +1,14 @@
 #include "timeline/marker_properties_window.h"
 
-#include "app/forms.h"
-#include "app/main_window.h"
 #include "core/colorref.h"
+#include "core/main_menu_ids.h"
+#include "core/main_menu_state.h"
 #include "core/my_dialogs.h"
 #include "core/program_state.h"
 #include "playback/mix_window.h"
 #include "project/persistence_window.h"
 #include "timeline/markers.h"
+#include "timeline/timeline_host.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -149,8 +150,8 @@ TMarker Tf_MarkerPrefs::FieldMarker() const
 
 void Tf_MarkerPrefs::RenderMainPicture()
 {
-    if (Form1 && (!LiveStreamRunning || !LiveSourceOn))
-        Form1->t_Grabber2Timer();
+    if (timelineHost().Present() && (!LiveStreamRunning || !LiveSourceOn))
+        timelineHost().t_Grabber2Timer();
 }
 
 void Tf_MarkerPrefs::ShowPreview() { fi_markerEXPView->setPixmap(QPixmap::fromImage(fi_markerEXP)); }
@@ -184,11 +185,11 @@ void Tf_MarkerPrefs::FieldsChanged()
 bool Tf_MarkerPrefs::eventFilter(QObject* watched, QEvent* event)
 {
     // Typed letters belong to the name, not to the main menu's keys.
-    if (watched == e_mName && Form1) {
+    if (watched == e_mName && timelineHost().Present()) {
         if (event->type() == QEvent::FocusIn)
-            Form1->DetachMenuShortcuts();
+            timelineHost().DetachMenuShortcuts();
         else if (event->type() == QEvent::FocusOut)
-            Form1->ApplyMenuShortcuts();
+            timelineHost().ApplyMenuShortcuts();
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -217,8 +218,7 @@ void Tf_MarkerPrefs::b_okClick()
         ++MarkerCount;
         ++made;
         const bool columnDone = i + 1 == points.size() || points[i + 1].x != points[i].x;
-        const TMenuItem* show = Form1 ? Form1->MenuItem(mainmenu::id::ShowMarkers1) : nullptr;
-        if (columnDone && show && show->isChecked() && f_windowMIX) {
+        if (columnDone && mainmenu::menu().Checked(mainmenu::id::ShowMarkers1) && f_windowMIX) {
             ::Markers->DrawAll(f_windowMIX->fi_show);
             f_windowMIX->update();
         }

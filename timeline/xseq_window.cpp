@@ -1,9 +1,8 @@
 #include "timeline/xseq_window.h"
 
-#include "app/blank_window.h"
-#include "app/forms.h"
-#include "app/main_window.h"
 #include "core/flat_progress_bar.h"
+#include "core/main_menu_ids.h"
+#include "core/main_menu_state.h"
 #include "core/my_dialogs.h"
 #include "core/program_log.h"
 #include "core/program_state.h"
@@ -21,6 +20,7 @@
 #include "project/project_window.h"
 #include "project/settings_window.h"
 #include "project/widget_dialogs.h"
+#include "timeline/timeline_host.h"
 #include "timeline/xseq_list.h"
 #include "core/list_view.h"
 #include "core/decode_pool.h"
@@ -64,9 +64,7 @@ QAction* PopupItem(QMenu* menu, const char* name, const QString& caption, Tf_xse
 
 void EnableMain(mainmenu::MenuId name, bool enabled)
 {
-    if (Form1)
-        if (TMenuItem* item = Form1->MenuItem(name))
-            item->setEnabled(enabled);
+    mainmenu::menu().SetEnabled(name, enabled);
 }
 
 void SetTimelineChanged(bool changed)
@@ -216,12 +214,10 @@ Tf_xseq::Tf_xseq(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOn
     lv_fld->viewport()->setAcceptDrops(true);
     lv_fld->viewport()->installEventFilter(this);
     const auto detach = [] {
-        if (Form1)
-            Form1->DetachMenuShortcuts();
+        timelineHost().DetachMenuShortcuts();
     };
     const auto attach = [] {
-        if (Form1)
-            Form1->ApplyMenuShortcuts();
+        timelineHost().ApplyMenuShortcuts();
     };
     auto* binNames = new RenameDelegate(lv_fld, detach, [this](int row, const QString& text) { RenameBin(row, text); });
     auto* variantNames =
@@ -397,7 +393,7 @@ void Tf_xseq::ShowProgress(const QString& action, const QString& info, bool forc
     ActionRunning = true;
     if (!force && FrameListCount > 0 && FrameListCount < 300)
         return;
-    if (f_blank && f_blank->isVisible())
+    if (timelineHost().BlankShown())
         return;
     WidgetDialogs(f_openPrj).ProgressBegin(action, info, max);
 }
@@ -520,7 +516,7 @@ void Tf_xseq::OpenXSequence()
     ClearHistory();
     SelectedCount = 0;
     FrameListCount = 0;
-    const QStringList frames = Form1 ? Form1->lb_files : QStringList();
+    const QStringList frames = timelineHost().Present() ? model::frames().lb_files : QStringList();
     ShowProgress("Open X-Sequence: " + CurrentSequence.name, "Opening...", false, int(frames.size()) - 1);
     bool usable = false;
     if (XSequenceFileExists()) {
@@ -570,7 +566,7 @@ void Tf_xseq::FinalizeAction(int from)
 
 void Tf_xseq::ApplyToFrameList()
 {
-    if (!Form1)
+    if (!timelineHost().Present())
         return;
     XseqDialogs dialogs(*this);
     SelectedCount = model::frames().ApplyRows(kvo_xseq->Rows, dialogs, CurrentSequence.name);
@@ -579,18 +575,18 @@ void Tf_xseq::ApplyToFrameList()
     if (kvo_xseq->Rows.empty())
         return;
     CurrentSequence.length = FrameListCount;
-    if (!Form1->flb.isEmpty()) {
+    if (!model::frames().flb.isEmpty()) {
         if (f_io)
-            f_io->UpdateSequenceLine(CurrentSequence, Form1->flb.first());
-        Form1->RefreshFrameList(false);
+            f_io->UpdateSequenceLine(CurrentSequence, model::frames().flb.first());
+        timelineHost().RefreshFrameList(false);
     }
 }
 
 void Tf_xseq::FollowFrameList()
 {
-    if (!Form1)
+    if (!timelineHost().Present())
         return;
-    xseq::Rows rows = xseq::FromFrameList(Form1->lb_files, FirstFrameNumber, FpsBase);
+    xseq::Rows rows = xseq::FromFrameList(model::frames().lb_files, FirstFrameNumber, FpsBase);
     xseq::FinalizeAction(rows, 0, FirstFrameNumber, PlaybackRate());
     const xseq::Rows& old = kvo_xseq->Rows;
     for (size_t i = 0; i < rows.size() && i < old.size(); ++i)
@@ -614,10 +610,10 @@ void Tf_xseq::AddCapturedFrame(const QString& file, int mode)
         mode = 0;
     Paste(xseq::PasteMode(std::clamp(mode, 0, 2)), false);
     MakeThumbnail(file, true);
-    if (Form1 && !FrameFolder.isEmpty()) {
+    if (timelineHost().Present() && !FrameFolder.isEmpty()) {
         try {
             TSequence scratch;
-            project_records::ScanSequenceFolder(FrameFolder + file, Form1->flb, scratch);
+            project_records::ScanSequenceFolder(FrameFolder + file, model::frames().flb, scratch);
         } catch (...) {
             // The frame list stands; the file list is read again at the next grab.
             program_log::LogCaught("Reading the frame folder " + FrameFolder + file);
@@ -710,8 +706,7 @@ void Tf_xseq::Undo1Click()
     FormResize();
     SetTimelineChanged(true);
     UpdateMenusAndInfo();
-    if (Form1)
-        Form1->ShowLastFrameOrBlank();
+    timelineHost().ShowLastFrameOrBlank();
 }
 
 void Tf_xseq::Redo1Click()
@@ -720,8 +715,7 @@ void Tf_xseq::Redo1Click()
     FormResize();
     SetTimelineChanged(true);
     UpdateMenusAndInfo();
-    if (Form1)
-        Form1->ShowLastFrameOrBlank();
+    timelineHost().ShowLastFrameOrBlank();
 }
 
 void Tf_xseq::lb_histDblClick()
@@ -735,8 +729,7 @@ void Tf_xseq::lb_histDblClick()
         LoadRows(kvo_xseq->Rows, file);
         RowsChanged();
         ApplyToFrameList();
-        if (Form1)
-            Form1->ShowLastFrameOrBlank();
+        timelineHost().ShowLastFrameOrBlank();
     } else {
         myDialogs::MessageDlgWithForm("Cannot perform this history step (no history file).", myDialogs::mtInformation,
                                       myDialogs::mbOKOnly, MessageForm, 0);
@@ -775,9 +768,7 @@ void Tf_xseq::MarkStateinHstory1Click()
 void Tf_xseq::ShowHistory1Click()
 {
     ShowHistory1->setChecked(!ShowHistory1->isChecked());
-    if (Form1)
-        if (TMenuItem* item = Form1->MenuItem(mainmenu::id::ShowHistory1))
-            item->setChecked(ShowHistory1->isChecked());
+    mainmenu::menu().SetChecked(mainmenu::id::ShowHistory1, ShowHistory1->isChecked());
     p_hist->setVisible(ShowHistory1->isChecked());
 }
 
@@ -1107,8 +1098,7 @@ void Tf_xseq::Cut1Click()
     CopySelection();
     DeleteSelection();
     FinishDelete();
-    if (Form1)
-        Form1->ShowLastFrameOrBlank();
+    timelineHost().ShowLastFrameOrBlank();
     RestoreView();
     kvo_xseqDblClick();
 }
@@ -1120,8 +1110,7 @@ void Tf_xseq::Delete1Click()
     DeleteSelection();
     FinishDelete();
     RestoreView();
-    if (Form1)
-        Form1->ShowLastFrameOrBlank();
+    timelineHost().ShowLastFrameOrBlank();
     if (f_windowMIX)
         f_windowMIX->rg_onionClick();
     kvo_xseqDblClick();
@@ -1345,21 +1334,19 @@ void Tf_xseq::resizeEvent(QResizeEvent* event)
 
 void Tf_xseq::closeEvent(QCloseEvent* event)
 {
-    if (Form1)
-        if (TMenuItem* item = Form1->MenuItem(mainmenu::id::SequencerXSheet1))
-            item->setChecked(false);
+    mainmenu::menu().SetChecked(mainmenu::id::SequencerXSheet1, false);
     QWidget::closeEvent(event);
 }
 
 void Tf_xseq::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() != QEvent::ActivationChange || !ProjectOpen || !Form1)
+    if (event->type() != QEvent::ActivationChange || !ProjectOpen || !timelineHost().Present())
         return;
     if (isActiveWindow()) {
-        if (const TMenuItem* pictureEdit = Form1->MenuItem(mainmenu::id::Edit1); pictureEdit && pictureEdit->isVisible())
-            Form1->SwitchtoXSequencerEditModeClick();
-        Form1->ApplyMenuShortcuts();
+        if (mainmenu::menu().Visible(mainmenu::id::Edit1))
+            timelineHost().SwitchtoXSequencerEditModeClick();
+        timelineHost().ApplyMenuShortcuts();
         lastClickedRow_ = kvo_xseq->currentRow();
     } else if (SequenceFrameCount != 0 && !fileDamaged_) {
         SaveXSequence(false);
@@ -1553,7 +1540,7 @@ void Tf_xseq::LoadVariants(const QString& binId)
 void Tf_xseq::OpeningSteps()
 {
     SaveXSequence(false);
-    const int frames = Form1 ? int(Form1->lb_files.size()) : 0;
+    const int frames = timelineHost().Present() ? int(model::frames().lb_files.size()) : 0;
     ShowProgress("Open Variant", "Opening...", false, frames - 1);
     const QString folder = xseq::VariantFolderOf(CurrentSequenceFolder, VariantFolderId());
     XSeqSubFolder = folder.mid(CurrentSequenceFolder.size());
@@ -2049,9 +2036,9 @@ void Tf_xseq::DrawFilmstrip()
 
 void Tf_xseq::UpdateThumbnails1Click()
 {
-    if (!Form1)
+    if (!timelineHost().Present())
         return;
-    ShowProgress("Update thumbnails for: " + CurrentSequence.name, QString(), true, int(Form1->flb.size()) - 1);
+    ShowProgress("Update thumbnails for: " + CurrentSequence.name, QString(), true, int(model::frames().flb.size()) - 1);
     QStringList files;
     QList<bool> forced;
     if (SelectedCount > 0) {
@@ -2063,7 +2050,7 @@ void Tf_xseq::UpdateThumbnails1Click()
             }
     } else {
         // Every thumbnail is made again.
-        files = Form1->flb;
+        files = model::frames().flb;
         forced = QList<bool>(files.size(), true);
     }
     MakeThumbnails(files, forced);
@@ -2097,9 +2084,7 @@ void Tf_xseq::ShowFilmstripe1Click()
     FilmstripShown = !FilmstripShown;
     ShowFilmstripe1->setChecked(FilmstripShown);
     p_fstripe->setVisible(FilmstripShown);
-    if (Form1)
-        if (TMenuItem* item = Form1->MenuItem(mainmenu::id::ShowFilmstrip1))
-            item->setChecked(FilmstripShown);
+    mainmenu::menu().SetChecked(mainmenu::id::ShowFilmstrip1, FilmstripShown);
     UpdateMenusAndInfo();
     FormResize();
     RestoreView();
@@ -2108,11 +2093,11 @@ void Tf_xseq::ShowFilmstripe1Click()
 
 void Tf_xseq::CheckUnusedFiles()
 {
-    if (!Form1 || (kvo_xseq->Rows.empty() && XHistory.entries.isEmpty()))
+    if (!timelineHost().Present() || (kvo_xseq->Rows.empty() && XHistory.entries.isEmpty()))
         return;
-    ShowProgress("Check for unused files", "Checking...", false, int(Form1->flb.size()) - 1);
+    ShowProgress("Check for unused files", "Checking...", false, int(model::frames().flb.size()) - 1);
     lb_unused->clear();
-    lb_unused->addItems(xseq::UnusedFiles(Form1->flb, Form1->lb_files, CurrentSequence.file.Extension));
+    lb_unused->addItems(xseq::UnusedFiles(model::frames().flb, model::frames().lb_files, CurrentSequence.file.Extension));
     HideProgress();
 }
 

@@ -68,7 +68,7 @@ public:
     void OpenXSequence();
     void FinalizeAction(int from);
     void ApplyToFrameList();
-    // The frame files were renamed, deleted or added under the frame list (Form1->lb_files): the rows
+    // The frame files were renamed, deleted or added under the frame list (lb_files): the rows
     // follow it one to one and are saved; a row that still names its file keeps its bookmark.
     void FollowFrameList();
     // A newly stored frame enters the rows: mode 0 appended, 1 inserted at the current row, 2 replacing
