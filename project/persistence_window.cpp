@@ -1,19 +1,17 @@
 #include "project/persistence_window.h"
 
-#include "app/forms.h"
 #include "capture/cam_remote_window.h"
 #include "capture/capture_window.h"
 #include "playback/aux_monitor_window.h"
 #include "playback/big_timecode_window.h"
 #include "playback/rotoscope_window.h"
-#include "app/grabber_info_window.h"
-#include "app/main_window.h"
 #include "capture/evf_gain_window.h"
 #include "capture/frame_average_window.h"
 #include "capture/multiple_frames_window.h"
 #include "capture/watch_folder.h"
 #include "core/flat_progress_bar.h"
 #include "core/image_file_io.h"
+#include "core/main_menu_state.h"
 #include "core/list_view.h"
 #include "core/my_dialogs.h"
 #include "core/path_codec.h"
@@ -35,6 +33,7 @@
 #include "project/progress_window.h"
 #include "project/project_chooser_window.h"
 #include "project/project_window.h"
+#include "project/settings_host.h"
 #include "project/settings_window.h"
 #include "project/storage_window.h"
 #include "timeline/audio_track_window.h"
@@ -323,9 +322,7 @@ void ApplyPlacement(QWidget& window, const workspace_file::Placement& stored)
 
 void SetCheck(mainmenu::MenuId item, bool checked)
 {
-    if (Form1)
-        if (TMenuItem* menuItem = Form1->MenuItem(item))
-            menuItem->setChecked(checked);
+    mainmenu::menu().SetChecked(item, checked);
 }
 
 // Shows the section's window (on top when asked) or closes it.
@@ -377,8 +374,7 @@ struct SourcePages {
 
 bool IsChecked(mainmenu::MenuId item)
 {
-    const TMenuItem* menuItem = Form1 ? Form1->MenuItem(item) : nullptr;
-    return menuItem && menuItem->isChecked();
+    return mainmenu::menu().Checked(item);
 }
 
 void FillBlack(QImage& picture)
@@ -448,9 +444,9 @@ public:
     void RecreateFrameBuffers() override
     {
         run([] {
-            if (Form1) {
-                Form1->FreeFrameBuffers();
-                Form1->CreateBitmaps();
+            if (settingsHost().Present()) {
+                settingsHost().FreeFrameBuffers();
+                settingsHost().CreateBitmaps();
             }
         });
     }
@@ -465,15 +461,13 @@ public:
     void SafeArea1Click() override
     {
         run([] {
-            if (Form1)
-                Form1->ShowSafeArea();
+            settingsHost().ShowSafeArea();
         });
     }
     void SetMaskMode() override
     {
         run([] {
-            if (Form1)
-                Form1->SetMaskMode();
+            settingsHost().SetMaskMode();
         });
     }
     void cb_AnaglOpChange() override
@@ -511,13 +505,11 @@ project_file::ProjectSections Tf_io::Sections() const
 void Tf_io::GatherSettings()
 {
     EachOwnedValue(Settings, [](auto& setting, const auto& owner) { setting = owner; });
-    if (Form1) {
-        for (const MenuCheck& item : kMenuChecks)
-            if (TMenuItem* menuItem = Form1->MenuItem(item.name))
-                Settings.menu.*item.check = menuItem->isChecked();
-    }
-    if (f_info)
-        Settings.info.rse_infoFPS = f_info->rse_infoFPS->value();
+    for (const MenuCheck& item : kMenuChecks)
+        if (mainmenu::menu().Has(item.name))
+            Settings.menu.*item.check = mainmenu::menu().Checked(item.name);
+    if (QSpinBox* fps = settingsHost().rse_infoFPS())
+        Settings.info.rse_infoFPS = fps->value();
     if (f_xseq)
         Settings.xseq.HoldStep = f_xseq->HoldStep;
     if (f_properties)
@@ -528,13 +520,10 @@ void Tf_io::GatherSettings()
 void Tf_io::ApplySettings()
 {
     EachOwnedValue(Settings, [](const auto& setting, auto& owner) { owner = setting; });
-    if (Form1) {
-        for (const MenuCheck& item : kMenuChecks)
-            if (TMenuItem* menuItem = Form1->MenuItem(item.name))
-                menuItem->setChecked(Settings.menu.*item.check);
-    }
-    if (f_info)
-        f_info->rse_infoFPS->setValue(int(Settings.info.rse_infoFPS));
+    for (const MenuCheck& item : kMenuChecks)
+        mainmenu::menu().SetChecked(item.name, Settings.menu.*item.check);
+    if (QSpinBox* fps = settingsHost().rse_infoFPS())
+        fps->setValue(int(Settings.info.rse_infoFPS));
     if (f_xseq)
         f_xseq->SetHoldStep(Settings.xseq.HoldStep);
     if (f_properties)
@@ -689,12 +678,12 @@ void Tf_io::ResetForProject(bool full)
 
 void Tf_io::ResetGrabberView()
 {
-    if (Form1) {
-        Form1->GrabberMode1Click();
+    if (SettingsHost& host = settingsHost(); host.Present()) {
+        host.GrabberMode1Click();
         // The black buffer copied into both pictures leaves each black at its own size and format.
-        FillBlack(Form1->ShotBuffer);
-        FillBlack(Form1->fi_shot);
-        Form1->update();
+        FillBlack(host.ShotBuffer());
+        FillBlack(host.fi_shot());
+        host.update();
     }
     if (Tf_windowMIX* mix = f_windowMIX) {
         FillBlack(mix->fi_show);
@@ -723,8 +712,8 @@ void Tf_io::ResetGrabberView()
     // Last: the slider's reset above shows its position, which writes the counts into the caption.
     if (Tf_windowMIX* mix = f_windowMIX)
         mix->setWindowTitle("Mix window");
-    if (f_info)
-        f_info->l_grabbed->setText("0");
+    if (QLabel* grabbed = settingsHost().l_grabbed())
+        grabbed->setText("0");
 }
 
 Tf_io::ProjectReading Tf_io::ReadProject(const ProjectPlace& place, const QString& path) const
@@ -769,8 +758,8 @@ void Tf_io::LoadProject(const ProjectReading& reading)
         FillBlack(f_project->i_prev);
         f_project->update();
     }
-    if (Form1)
-        Form1->m_undo.clear();
+    if (settingsHost().Present())
+        settingsHost().m_undo().clear();
 
     // The settings and the sections come from the same reading as the copy.
     const QStringList& lines = reading.lines;
@@ -813,13 +802,11 @@ void Tf_io::LoadProject(const ProjectReading& reading)
     for (const project_opening::Section section : project_opening::SectionsToLoad(FileVersion()))
         LoadSection(section);
 
-    if (Form1)
-        if (TMenuItem* item = Form1->MenuItem(mainmenu::id::ShowMarkers1)) {
-            item->setChecked(!project_opening::MarkersShown(m_project));
-            item->click();
-        }
-    if (Form1)
-        Form1->PauseLiveSource();
+    if (mainmenu::menu().Has(mainmenu::id::ShowMarkers1)) {
+        mainmenu::menu().SetChecked(mainmenu::id::ShowMarkers1, !project_opening::MarkersShown(m_project));
+        mainmenu::menu().Click(mainmenu::id::ShowMarkers1);
+    }
+    settingsHost().PauseLiveSource();
     const project_opening::Squeeze squeeze = project_opening::SqueezeFromStored(project_opening::StoredValue(m_project, 3));
     SetCheck(squeeze.menuItem, true);
     ::SqueezeMode = squeeze.mode;
@@ -828,8 +815,7 @@ void Tf_io::LoadProject(const ProjectReading& reading)
     ::SqueezeModeAnamorphic = IsChecked(mainmenu::id::Anamorphic211);
     if (f_windowMIX)
         f_windowMIX->FormResize();
-    if (Form1)
-        Form1->ResumeLiveSource();
+    settingsHost().ResumeLiveSource();
     if (IsChecked(mainmenu::id::ShowMarkers1) && f_windowMIX) {
         if (::Markers)
             ::Markers->DrawAll(f_windowMIX->fi_show);
@@ -837,11 +823,10 @@ void Tf_io::LoadProject(const ProjectReading& reading)
     }
     if (const std::optional<qint32> rate = project_opening::InfoRate(m_project)) {
         Settings.info.rse_infoFPS = *rate;
-        if (f_info)
-            f_info->rse_infoFPS->setValue(*rate);
+        if (QSpinBox* fps = settingsHost().rse_infoFPS())
+            fps->setValue(*rate);
     }
-    if (Form1)
-        Form1->GrabberMode1Click();
+    settingsHost().GrabberMode1Click();
     if (f_project) {
         f_project->lv_sequences->update();
         f_project->pc_project->setCurrentIndex(0);
@@ -926,7 +911,7 @@ void Tf_io::LoadSection(project_opening::Section section)
 bool Tf_io::ReadSequenceLine(const QString& line)
 {
     return project_records::ReadSequenceLine(line, m_sequences, [](const project_records::SequenceLine& l) {
-        return Form1 ? Form1->LoadSequence(l.path, l.name, l.number, l.length, l.quality, l.start, l.state) : -1;
+        return settingsHost().LoadSequence(l.path, l.name, l.number, l.length, l.quality, l.start, l.state);
     });
 }
 
@@ -935,7 +920,7 @@ bool Tf_io::ReadBackgroundLine(const QString& line)
     return project_records::ReadBackgroundLine(line, m_backgrounds, ::CaptureWidth, ::CaptureHeight,
                                                [](const project_records::BackgroundLine& l) {
                                                    TBackground background = l.background;
-                                                   return Form1 ? Form1->LoadBackground(background, l.number) : -1;
+                                                   return settingsHost().LoadBackground(background, l.number);
                                                });
 }
 
@@ -943,7 +928,7 @@ bool Tf_io::ReadRotoscopeLine(const QString& line)
 {
     return project_records::ReadRotoscopeLine(line, m_rotoscopes, [](const project_records::RotoscopeLine& l) {
         TRotoscope rotoscope = l.rotoscope;
-        return Form1 ? Form1->LoadRotoscope(rotoscope, l.number) : -1;
+        return settingsHost().LoadRotoscope(rotoscope, l.number);
     });
 }
 
@@ -1054,10 +1039,11 @@ QString Tf_io::DrawBoardName() const
 
 platform::FileResult Tf_io::SaveDrawBoard()
 {
-    if (!Form1 || ::ProjectFile.isEmpty() || Form1->i_drawBoard.isNull())
+    SettingsHost& host = settingsHost();
+    if (!host.Present() || ::ProjectFile.isEmpty() || host.i_drawBoard().isNull())
         return platform::FileResult::success();
     const QString file = DrawBoardName();
-    const ImageFileIO::Result saved = ImageFileIO::SaveImageFile(Form1->i_drawBoard, file);
+    const ImageFileIO::Result saved = ImageFileIO::SaveImageFile(host.i_drawBoard(), file);
     if (saved.ok())
         return platform::FileResult::success();
     const QString text = "The drawing could not be saved as \"" + file + "\".\r" + saved.error;
@@ -1067,7 +1053,7 @@ platform::FileResult Tf_io::SaveDrawBoard()
 
 void Tf_io::LoadDrawBoard()
 {
-    if (!Form1 || ::ProjectFile.isEmpty())
+    if (!settingsHost().Present() || ::ProjectFile.isEmpty())
         return;
     const bool active = f_project && f_project->ActiveSequenceIndex() >= 0;
     const QString file = side_files::DrawBoardToLoad(::ProjectFile, active, ::CurrentSequence.name);
@@ -1075,7 +1061,7 @@ void Tf_io::LoadDrawBoard()
         return;
     QImage board;
     const ImageFileIO::Result loaded = ImageFileIO::LoadImageFile(board, file);
-    QImage& target = Form1->i_drawBoard;
+    QImage& target = settingsHost().i_drawBoard();
     QString problem;
     if (!loaded.ok())
         problem = loaded.error;
@@ -1154,9 +1140,7 @@ qint32 Tf_io::RenameBackground(TBackground& background, const QString& newName)
 
 QString Tf_io::Removed(const project_records::Removal& removal)
 {
-    if (Form1)
-        if (TMenuItem* undo = Form1->MenuItem(mainmenu::id::Undo1))
-            undo->setEnabled(true);
+    mainmenu::menu().SetEnabled(mainmenu::id::Undo1, true);
     if (!removal.found)
         return {};
     if (f_prjHistory)
@@ -1263,7 +1247,7 @@ platform::FileResult Tf_io::SaveSequenceExposures()
 platform::FileResult Tf_io::SaveCaptureDevice()
 {
     // Only a listed device has a file.
-    if (!Form1 || Form1->m_captureDevs.isEmpty() || !f_properties)
+    if (!settingsHost().Present() || settingsHost().m_captureDevs().isEmpty() || !f_properties)
         return platform::FileResult::success();
     side_files::CaptureDeviceFile file;
     file.captureDevice = ::CaptureDevice;
@@ -1287,11 +1271,9 @@ void Tf_io::GatherProgramIni()
     ProgramIni.m_lastTen = m_lastTen;
     ProgramIni.m_workspace = m_workspace;
     EachOwnedProgramValue(ProgramIni, [](auto& setting, const auto& owner) { setting = owner; });
-    if (Form1) {
-        for (const ProgramMenuCheck& item : kProgramMenuChecks)
-            if (TMenuItem* menuItem = Form1->MenuItem(item.name))
-                ProgramIni.*item.check = menuItem->isChecked();
-    }
+    for (const ProgramMenuCheck& item : kProgramMenuChecks)
+        if (mainmenu::menu().Has(item.name))
+            ProgramIni.*item.check = mainmenu::menu().Checked(item.name);
     if (f_properties)
         f_properties->TakeProgramSettings(ProgramIni);
     if (f_zoom)
@@ -1413,8 +1395,7 @@ void Tf_io::SwitchUser(const QString& name)
     ::CurrentUser = users::SafeUserName(name);
     if (f_properties)
         f_properties->l_currUser->setText(::CurrentUser);
-    if (Form1)
-        Form1->UpdateTitle();
+    settingsHost().UpdateTitle();
     if (!users::EnsureUserFolder(::SettingsFolder, ::CurrentUser))
         return;
     if (!SaveProgramIni())
@@ -1565,9 +1546,7 @@ void Tf_io::ListWorkspaces()
 
 void Tf_io::UpdateWorkspaceDelete()
 {
-    if (Form1)
-        if (TMenuItem* item = Form1->MenuItem(mainmenu::id::Delete1))
-            item->setEnabled(!m_workspace.isEmpty());
+    mainmenu::menu().SetEnabled(mainmenu::id::Delete1, !m_workspace.isEmpty());
 }
 
 void Tf_io::AddWorkspaceFile(const QString& path)
@@ -1579,14 +1558,7 @@ void Tf_io::AddWorkspaceFile(const QString& path)
 void Tf_io::AddWorkspaceMenuItem(const QString& path)
 {
     const QString caption = workspace_file::WorkspaceCaption(path);
-    if (Form1)
-        if (TMenuItem* workspace = Form1->MenuItem(mainmenu::id::Workspace1)) {
-            static const mainmenu::MenuEntry kEntry{2, "", "", 0, 0, -1, nullptr};
-            auto* item = new TMenuItem(kEntry, Form1);
-            item->setText(caption);
-            item->onClick = [this, item] { WorkspaceMenuClick(item->text()); };
-            workspace->insertItem(2, item);
-        }
+    settingsHost().InsertWorkspaceItem(caption, [this](const QString& shown) { WorkspaceMenuClick(shown); });
     UpdateWorkspaceDelete();
 }
 

@@ -1,7 +1,5 @@
 #include "project/settings_window.h"
 
-#include "app/forms.h"
-#include "app/main_window.h"
 #include "capture/cam_remote_window.h"
 #include "capture/capture_window.h"
 #include "capture/device_settings_window.h"
@@ -9,6 +7,7 @@
 #include "core/list_view.h"
 #include "timeline/lipsync_window.h"
 #include "core/lpt_remote.h"
+#include "core/main_menu_state.h"
 #include "core/my_dialogs.h"
 #include "core/numbers.h"
 #include "core/program_state.h"
@@ -21,6 +20,7 @@
 #include "project/history_window.h"
 #include "project/persistence_window.h"
 #include "project/project_window.h"
+#include "project/settings_host.h"
 #include "project/users.h"
 
 #include <QBoxLayout>
@@ -375,8 +375,7 @@ Tf_properties::Tf_properties(QWidget* parent)
     for (QCheckBox* box : {cb_Preview, cb_preventBlack})
         connect(box, &QCheckBox::clicked, this, [this] {
             if (cb_Preview->isChecked()) {
-                if (Form1)
-                    Form1->ResetCaptureDevice1Click();
+                settingsHost().ResetCaptureDevice1Click();
             } else if (f_camera) {
                 f_camera->StopVideoGraph();
             }
@@ -492,8 +491,7 @@ Tf_properties::Tf_properties(QWidget* parent)
     connect(b_sfolder, &QPushButton::clicked, this, &Tf_properties::b_sfolderClick);
     connect(b_oFolder, &QPushButton::clicked, this, &Tf_properties::b_oFolderClick);
     connect(cb_ignorethb, &QCheckBox::clicked, this, [this] {
-        if (Form1)
-            Form1->SetIgnoreThumbnails(cb_ignorethb->isChecked());
+        settingsHost().SetIgnoreThumbnails(cb_ignorethb->isChecked());
     });
     connect(cb_backup, &QCheckBox::toggled, this, [this](bool copy) {
         (copy ? rb_folderCopy : rb_folderMove)->setChecked(true);
@@ -737,8 +735,7 @@ Tf_properties::Tf_properties(QWidget* parent)
         connect(soundChoose[s], &QPushButton::clicked, this, [this, s] { ChooseSound(s); });
         // Once, the averaging sound too (it loops only while averaging).
         connect(soundPlay[s], &QPushButton::clicked, this, [s] {
-            if (Form1)
-                Form1->PlayWave(s, false);
+            settingsHost().PlayWave(s, false);
         });
     }
     e_grab = soundFile[0];
@@ -1014,10 +1011,10 @@ void Tf_properties::FormShow()
     PageControl1Change();
     // No device open: V1 takes the first listed device, a real one only; the live-view entry is only
     // ever chosen by the user, so a machine without a camera never binds it by itself.
-    if (::CaptureDevice < 0 && Form1 && !Form1->m_captureDevs.isEmpty() &&
-        !settings_plan::IsLiveViewDevice(Form1->m_captureDevs.first())) {
+    if (::CaptureDevice < 0 && settingsHost().Present() && !settingsHost().m_captureDevs().isEmpty() &&
+        !settings_plan::IsLiveViewDevice(settingsHost().m_captureDevs().first())) {
         b_refreshClick();
-        ::VideoDeviceNames[0] = Form1->m_captureDevs.first();
+        ::VideoDeviceNames[0] = settingsHost().m_captureDevs().first();
         ::CurrentVideoStream = 0;
         cb_capDevices->setCurrentIndex(0);
         b_setCurrClick();
@@ -1048,8 +1045,7 @@ void Tf_properties::Button1Click()
     ::CurrentFolderStream = 0;
     ::CurrentVideoStream = 0;
     ::EvfIdleTicks = 0;
-    if (Form1)
-        Form1->SetIgnoreThumbnails(cb_ignorethb->isChecked());
+    settingsHost().SetIgnoreThumbnails(cb_ignorethb->isChecked());
     ::DslrSource = false;
     if (settings_plan::IsLiveViewDevice(::VideoDeviceNames[0])) {
         ::DslrSource = true;
@@ -1060,9 +1056,7 @@ void Tf_properties::Button1Click()
     if (!::ApplyingProjectSettings)
         ::XSheetRetimePending = true;
     Kept.folderMove = rb_folderMove->isChecked();
-    if (Form1)
-        if (TMenuItem* item = Form1->MenuItem(mainmenu::id::ResetFolderMonitors1))
-            item->setEnabled(false);
+    mainmenu::menu().SetEnabled(mainmenu::id::ResetFolderMonitors1, false);
 
     // Whatever refuses below leaves the window open with the user's choices.
     if (!ApplySource()) {
@@ -1100,8 +1094,7 @@ void Tf_properties::Button1Click()
                 f_windowMIX->b_folderClick();
         }
     }
-    if (Form1)
-        Form1->UpdateMaskGeometry();
+    settingsHost().UpdateMaskGeometry();
     if (f_windowMIX)
         f_windowMIX->SetModeIcons(::AppMode);
     hide();
@@ -1154,8 +1147,7 @@ void Tf_properties::b_closeClick()
         f_windowMIX->ResetSourceButtons();
     }
     ::ShowTitleBar = cb_kvoTitle->isChecked();
-    if (Form1)
-        Form1->SetIgnoreThumbnails(cb_ignorethb->isChecked());
+    settingsHost().SetIgnoreThumbnails(cb_ignorethb->isChecked());
     if (::ProjectOpen) {
         if (f_project)
             f_project->UpdateCaption();
@@ -1170,9 +1162,7 @@ void Tf_properties::b_closeClick()
 namespace {
 void EnableItem(mainmenu::MenuId name, bool enabled)
 {
-    if (Form1)
-        if (TMenuItem* item = Form1->MenuItem(name))
-            item->setEnabled(enabled);
+    mainmenu::menu().SetEnabled(name, enabled);
 }
 
 void History(const QString& text)
@@ -1205,8 +1195,7 @@ bool Tf_properties::ApplySource()
         EnableItem(mainmenu::id::ResetCaptureDevice1Manual, true);
         cb_Preview->setChecked(true);
         ::CaptureDeviceTimedOut = true;
-        if (Form1)
-            Form1->ResetCaptureDevice1Click();
+        settingsHost().ResetCaptureDevice1Click();
     }
     if (rb_video->isChecked())
         return ApplyVideoSource();
@@ -1335,11 +1324,11 @@ void Tf_properties::PageControl1Change()
 
 void Tf_properties::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::ActivationChange && ::ProjectOpen && Form1) {
+    if (event->type() == QEvent::ActivationChange && ::ProjectOpen && settingsHost().Present()) {
         if (isActiveWindow())
-            Form1->DetachMenuShortcuts();
+            settingsHost().DetachMenuShortcuts();
         else
-            Form1->ApplyMenuShortcuts();
+            settingsHost().ApplyMenuShortcuts();
     }
     QDialog::changeEvent(event);
 }
@@ -1481,11 +1470,10 @@ void Tf_properties::b_FMdevClick()
 void Tf_properties::rb_videoClick()
 {
     ShowPanels(true, false, false);
-    const QStringList devices = Form1 ? Form1->m_captureDevs : QStringList();
+    const QStringList devices = settingsHost().m_captureDevs();
     if (f_camera)
         f_camera->setWindowTitle("Source: " + devices.value(::CaptureDevice));
-    if (Form1)
-        Form1->ResetCaptureDevice1Click();
+    settingsHost().ResetCaptureDevice1Click();
     FillDeviceList();
     UpdateStreamCounts();
 }
@@ -1529,7 +1517,7 @@ void Tf_properties::rb_folderClick()
 void Tf_properties::FillDeviceList()
 {
     cb_capDevices->clear();
-    cb_capDevices->addItems(settings_plan::DeviceList(Form1 ? Form1->m_captureDevs : QStringList()));
+    cb_capDevices->addItems(settings_plan::DeviceList(settingsHost().m_captureDevs()));
     SelectIndex(cb_capDevices, ::CaptureDevice);
     Kept.captureDevice = ::CaptureDevice;
     rse_FPSBase->setValue(::FpsBase);
@@ -1630,8 +1618,7 @@ void Tf_properties::b_setCurrClick()
     ::CurrentDeviceName.clear();
     platform::Delay(200);
     ApplyCaptureSource();
-    if (Form1)
-        Form1->ResetCaptureDevice1Click();
+    settingsHost().ResetCaptureDevice1Click();
     if (f_io)
         f_io->SaveCaptureDevice();
 }
@@ -1670,14 +1657,14 @@ void Tf_properties::ApplyCaptureSource()
             f_camera->StopVideoGraph();
             f_camera->OpenCaptureDevice();
         }
-        if (Form1) {
-            Form1->FreeFrameBuffers();
-            Form1->CreateBitmaps();
+        if (settingsHost().Present()) {
+            settingsHost().FreeFrameBuffers();
+            settingsHost().CreateBitmaps();
         }
         cb_capDevicesChange();
-    } else if (Form1) {
-        Form1->FreeFrameBuffers();
-        Form1->CreateBitmaps();
+    } else if (settingsHost().Present()) {
+        settingsHost().FreeFrameBuffers();
+        settingsHost().CreateBitmaps();
     }
     if (::CaptureWidth == 0)
         ::CaptureWidth = 720;
@@ -1696,7 +1683,7 @@ void Tf_properties::ApplyCaptureSource()
     if (f_camera) {
         QString source;
         if (rb_video->isChecked() || cb_vRef->isChecked())
-            source = Form1 ? Form1->m_captureDevs.value(::CaptureDevice) : QString();
+            source = settingsHost().m_captureDevs().value(::CaptureDevice);
         else if (rb_twain->isChecked())
             source = "TWAIN - " + l_TwainDev->text();
         else
@@ -1776,9 +1763,9 @@ void Tf_properties::b_twainTestClick()
     const qint32 height = qint32(Trunc(width / (double(record.TwainWidth) / record.TwainHeight)));
     ::PreviewWidths[0] = ::CaptureWidth = width;
     ::PreviewHeights[0] = ::CaptureHeight = height;
-    if (height > 0 && Form1) {
-        Form1->FreeFrameBuffers();
-        Form1->CreateBitmaps();
+    if (height > 0 && settingsHost().Present()) {
+        settingsHost().FreeFrameBuffers();
+        settingsHost().CreateBitmaps();
         if (f_windowMIX)
             f_windowMIX->FormResize();
     }
@@ -1878,8 +1865,7 @@ void Tf_properties::b_releaseClick()
     }
     if (!CheckFolderMonitors(true))
         return;
-    if (Form1)
-        Form1->PauseLiveSource();
+    settingsHost().PauseLiveSource();
     if (f_camRemote)
         f_camRemote->SpeedButton2Click();
     if (::LiveSourceOn && f_windowMIX)
@@ -2014,10 +2000,10 @@ void Tf_properties::tm_evfoffTimer()
     if (isVisible() || !::DslrSource || !cb_useEVFaoff->isChecked() || !::ProjectOpen || ::Closing)
         return;
     ++::EvfIdleTicks;
-    if (!settings_plan::EvfAutoOffDue(::EvfIdleTicks, rse_EVFaOff->value()) || !Form1)
+    if (!settings_plan::EvfAutoOffDue(::EvfIdleTicks, rse_EVFaOff->value()) || !settingsHost().Present())
         return;
-    if (TMenuItem* item = Form1->MenuItem(mainmenu::id::EVFStartStopToggle1); item && item->isChecked())
-        item->click();
+    if (mainmenu::menu().Checked(mainmenu::id::EVFStartStopToggle1))
+        mainmenu::menu().Click(mainmenu::id::EVFStartStopToggle1);
 }
 
 // --- Sound page
@@ -2028,14 +2014,13 @@ void Tf_properties::AssignSound(int slot, const QString& file)
         return;
     soundFile[slot]->setText(file);
     soundLabel[slot]->setText(QFileInfo(file).fileName());
-    if (settings_plan::IsWaveFile(file) && (!Form1 || Form1->LoadWaveFile(slot, file)))
+    if (settings_plan::IsWaveFile(file) && (!settingsHost().Present() || settingsHost().LoadWaveFile(slot, file)))
         return;
     if (isVisible() && !file.isEmpty())
         Box("This file can't be assigned.", mtInformation);
     soundFile[slot]->clear();
     soundLabel[slot]->setText("Default");
-    if (Form1)
-        Form1->ReloadWaveList(slot);
+    settingsHost().ReloadWaveList(slot);
 }
 
 void Tf_properties::ChooseSound(int slot)

@@ -2,9 +2,6 @@
 // port settings and its poll.
 #include "project/settings_window.h"
 
-#include "app/forms.h"
-#include "app/grabber_info_window.h"
-#include "app/main_window.h"
 #include "core/list_view.h"
 #include "core/main_menu_table.h"
 #include "core/my_dialogs.h"
@@ -15,6 +12,7 @@
 #include "playback/mix_window.h"
 #include "playback/ram_player.h"
 #include "project/persistence_window.h"
+#include "project/settings_host.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -52,21 +50,6 @@ struct MenuCommandGuard {
     MenuCommandGuard() { MenuCommandLock = true; }
     ~MenuCommandGuard() { MenuCommandLock = false; }
 };
-
-std::vector<command_table::MenuView> MenuViews()
-{
-    std::vector<command_table::MenuView> menu;
-    if (!Form1)
-        return menu;
-    for (int top = 0; top < Form1->TopMenuCount(); ++top) {
-        const TMenuItem* topItem = Form1->TopMenu(top);
-        command_table::MenuView view{topItem->text(), {}};
-        for (const TMenuItem* item : topItem->items())
-            view.items.push_back({item->text(), item->shortcutCode(), !item->isSeparator() && item->items().empty()});
-        menu.push_back(std::move(view));
-    }
-    return menu;
-}
 
 // A key typed into the table picks that key in the key list; the pointer over it gives it the focus.
 class TableKeys : public QObject {
@@ -201,8 +184,7 @@ void Tf_properties::CreateShortcutsPage(QWidget* page, QFormLayout* form)
 
     serialPieces = new platform::SerialPieces(ZTXSerialPort1, this);
     connect(serialPieces, &platform::SerialPieces::dropped, this, [](qint64 bytes) {
-        if (Form1)
-            Form1->WriteLog(QStringLiteral("Serial remote: %1 bytes received without a command were dropped").arg(bytes));
+        settingsHost().WriteLog(QStringLiteral("Serial remote: %1 bytes received without a command were dropped").arg(bytes));
     });
 
     connect(lv_hotkeys, &QTreeWidget::itemSelectionChanged, this, &Tf_properties::lv_hotkeysClick);
@@ -242,7 +224,7 @@ void Tf_properties::MergeShortcutGroups(bool restoreNotes)
         return;
     // Without a shortcut file the lists start as the menu is.
     if (lve[0].empty() && lve[1].empty() && lve[2].empty())
-        lve = command_table::ReadMenu(MenuViews());
+        lve = command_table::ReadMenu(settingsHost().MenuViews());
     f_io->lv_hotkeys = command_table::Merge(lve);
     if (cb_menus->count() == 0)
         for (const Row& row : f_io->lv_hotkeys)
@@ -260,9 +242,9 @@ void Tf_properties::FillShortcutLists(int mode)
     switch (mode) {
     case 0:
         cb_menus->clear();
-        for (const command_table::MenuView& top : MenuViews())
+        for (const command_table::MenuView& top : settingsHost().MenuViews())
             cb_menus->addItem(command_table::PlainCaption(top.caption));
-        lve = command_table::ReadMenu(MenuViews());
+        lve = command_table::ReadMenu(settingsHost().MenuViews());
         MergeShortcutGroups(true);
         return;
     case 1:
@@ -293,18 +275,19 @@ void Tf_properties::FillShortcutLists(int mode)
 
 void Tf_properties::ApplyMenuShortcuts(int mode)
 {
-    if (!Form1 || !f_io)
+    if (!settingsHost().Present() || !f_io)
         return;
     if (mode == 2) {
-        for (int top = 0; top < Form1->TopMenuCount(); ++top)
-            for (TMenuItem* item : Form1->TopMenu(top)->items())
-                if (!item->isSeparator() && item->items().empty())
-                    item->setShortcutCode(0);
+        const std::vector<command_table::MenuView> menu = settingsHost().MenuViews();
+        for (int top = 0; top < int(menu.size()); ++top)
+            for (int item = 0; item < int(menu[top].items.size()); ++item)
+                if (menu[top].items[item].command)
+                    settingsHost().SetShortcutCodeAt(top, item, 0);
         return;
     }
-    for (const command_table::Assignment& a : command_table::Assignments(f_io->lv_hotkeys, MenuViews(), mode == 1))
-        if (TMenuItem* item = Form1->MenuItemAt(a.at.top, a.at.item))
-            item->setShortcutCode(a.code);
+    for (const command_table::Assignment& a :
+         command_table::Assignments(f_io->lv_hotkeys, settingsHost().MenuViews(), mode == 1))
+        settingsHost().SetShortcutCodeAt(a.at.top, a.at.item, a.code);
 }
 
 void Tf_properties::StoreShortcutNotes()
@@ -629,15 +612,14 @@ void Tf_properties::RunSerialPiece(const QByteArray& piece)
     if (row < 0)
         return;
     const QString name = f_io->lv_hotkeys[row].caption;
-    const auto at = command_table::RowPosition(f_io->lv_hotkeys, row, MenuViews());
-    if (!at || !f_info)
+    const auto at = command_table::RowPosition(f_io->lv_hotkeys, row, settingsHost().MenuViews());
+    if (!at || !settingsHost().InfoPresent())
         return;
-    f_info->PlayRemoteCue();
+    settingsHost().PlayRemoteCue();
     const QString command = name.trimmed().toLower();
     if (command == "moco ready" || command == "moco ready alternate") {
-        if (Form1)
-            Form1->MoCoReady1Click();
+        settingsHost().MoCoReady1Click();
         return;
     }
-    f_info->execmenu(at->top, at->item);
+    settingsHost().execmenu(at->top, at->item);
 }
