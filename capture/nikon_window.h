@@ -120,3 +120,5 @@ private:
     int zoomShown_ = 0;  // the zoom step the body took last
     bool pumping_ = false;  // a caption count is running: the poll waits
 };
+
+extern Tf_nikon* f_nikon;  // the program's one Tf_nikon, made by app/
