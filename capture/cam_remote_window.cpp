@@ -18,6 +18,7 @@
 #include "core/text_file.h"
 #include "platform/delay.h"
 #include "playback/mix_picture.h"
+#include "playback/magnifier_window.h"
 #include "playback/mix_window.h"
 #include "project/persistence_window.h"
 #include "project/progress_window.h"
@@ -957,12 +958,16 @@ void Tf_camRemote::ApplicationEvents1Message(const TCameraMessage& message)
 void Tf_camRemote::Dispatch(const TCameraMessage& message)
 {
     using namespace appmaster;
-    if (!Master || message.session != Master->Session()) {
-        // A closed session's picture is released on its own body, never on the new one.
+    // A closed session's picture is released on its own body, never on the new one.
+    const auto stale = [&] {
+        if (Master && message.session == Master->Session())
+            return false;
         if (message.message == kObjectMessage && message.camera)
             message.camera->DownloadComplete(message.item);
+        return true;
+    };
+    if (stale())
         return;
-    }
     switch (message.message) {
     case kPropertyMessage: {
         const quint32 id = quint32(message.lParam);
@@ -985,6 +990,12 @@ void Tf_camRemote::Dispatch(const TCameraMessage& message)
         break;
     }
     case kObjectMessage:
+        if (CameraSDK == 2 && f_nikon) {
+            f_nikon->Acquired();
+            // The count handles pending events: the session may have closed meanwhile.
+            if (stale())
+                break;
+        }
         DownloadPicture(message);
         break;
     case kShutDownMessage:
@@ -1215,6 +1226,8 @@ void Tf_camRemote::RenderEVFFrame(const QByteArray& Stream, const TRect& ZoomRec
             mixpicture::StretchInto(main, target.convertToFormat(QImage::Format_BGR888), main.rect());
         else
             main = target.convertToFormat(QImage::Format_BGR888);
+        if (f_zoom)
+            f_zoom->TakeEvfFrame(frame);
         captureHost().RefreshScopes();
     }
     if (!EVFLiveActive) {

@@ -189,6 +189,36 @@ const Table& ImageQualities()
     return rows;
 }
 
+const Table& EvfAFModes()
+{
+    static const Table rows{{"Face-priority AF", 0},    {"Wide-area AF", 1}, {"Normal-area AF", 2},
+                            {"Subject-tracking AF", 3}, {"Pinpoint AF", 4},  {"Auto-area AF", 5}};
+    return rows;
+}
+
+std::optional<QString> ImageSizeText(quint32 code)
+{
+    switch (code) {
+    case 1: return "Large";
+    case 2: return "Medium";
+    case 3: return "Small";
+    default: break;
+    }
+    const quint32 width = code >> 16, height = code & 0xFFFF;
+    if (width == 0 || height == 0)
+        return std::nullopt;
+    return QString::number(width) + "x" + QString::number(height);
+}
+
+Table ImageSizeRows(const QVector<quint32>& codes)
+{
+    Table rows;
+    for (const quint32 code : codes)
+        if (const auto text = ImageSizeText(code))
+            rows.push_back({*text, code});
+    return rows;
+}
+
 int TableRow(const Table& table, quint32 code)
 {
     for (int i = 0; i < int(table.size()); ++i)

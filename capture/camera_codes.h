@@ -20,6 +20,8 @@ const Table& WhiteBalances();
 const Table& Apertures();
 const Table& ShutterSpeeds();
 const Table& ImageQualities();
+// The live view's AF area modes.
+const Table& EvfAFModes();
 
 constexpr quint32 kManualMode = 3;
 constexpr int kLastWhiteBalanceRow = 19;
@@ -35,6 +37,12 @@ Table AllowedRows(const Table& table, const QVector<quint32>& allowed, bool drop
 std::optional<QString> WhiteBalanceName(qint32 code);
 // The AF mode's text; nothing for other codes.
 std::optional<QString> FocusModeText(qint64 code);
+
+// An image size as the lists show it: "4288x2848" for a pixel size, "Large", "Medium" or "Small" for a body
+// that names its sizes; nothing for a code that is neither.
+std::optional<QString> ImageSizeText(quint32 code);
+// The rows of a body's image sizes in its order; codes that name no size are left out.
+Table ImageSizeRows(const QVector<quint32>& codes);
 
 // The picture icons and the step position an image-quality code gives; an icon the code does not name
 // keeps the earlier one.

@@ -107,6 +107,22 @@ constexpr std::array<Synonym, 10> kFocusModes{{{"One Shot", 0},
                                                {"Manual", 3},
                                                {"MF", 3}}};
 
+constexpr std::array<Synonym, 12> kEvfAFModes{{{"Face-priority AF", 0},
+                                                {"Face priority", 0},
+                                                {"Face detection", 0},
+                                                {"Wide-area AF", 1},
+                                                {"Wide area", 1},
+                                                {"Normal-area AF", 2},
+                                                {"Normal area", 2},
+                                                {"Subject-tracking AF", 3},
+                                                {"Subject tracking", 3},
+                                                {"Pinpoint AF", 4},
+                                                {"Pinpoint", 4},
+                                                {"Auto-area AF", 5}}};
+
+constexpr std::array<Synonym, 6> kNamedImageSizes{
+    {{"Large", 1}, {"L", 1}, {"Medium", 2}, {"M", 2}, {"Small", 3}, {"S", 3}}};
+
 constexpr std::array<Synonym, 5> kSaveTargets{
     {{"Internal RAM", kSaveToHost}, {"SDRAM", kSaveToHost}, {"RAM", kSaveToHost}, {"Memory card", 1}, {"Card", 1}}};
 
@@ -193,6 +209,20 @@ std::optional<quint32> IsoSpeed(const QString& label)
     return std::nullopt;
 }
 
+// "4288x2848" (also with blanks or a times sign) as (width << 16) | height; "Large", "M" ... by name.
+std::optional<quint32> ImageSize(const QString& label)
+{
+    static const QRegularExpression pixels("^\\s*(\\d{1,5})\\s*[x\\x{00D7}]\\s*(\\d{1,5})\\s*$",
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = pixels.match(label);
+    if (!match.hasMatch())
+        return FromSynonyms(kNamedImageSizes, label);
+    const quint32 width = match.captured(1).toUInt(), height = match.captured(2).toUInt();
+    if (width == 0 || height == 0 || width > 0xFFFF || height > 0xFFFF)
+        return std::nullopt;
+    return (width << 16) | height;
+}
+
 // "Large Fine JPEG", "RAW + Medium Normal JPEG", "mRAW", "NEF+Fine", "JPEG Basic" ... as the layer's
 // quality code, which packs a main and a secondary picture (size, type, quality nibbles).
 std::optional<quint32> ImageQuality(const QString& label)
@@ -275,6 +305,8 @@ QStringList WidgetNames(quint32 property)
     case kSaveTo: return {"capturetarget"};
     case kOwnerName: return {"ownername", "artist"};
     case kAFMode: return {"focusmode"};
+    case kImageSize: return {"imagesize"};
+    case kEvfAFMode: return {"liveviewafmode"};
     case kProductName: return {"cameramodel", "model"};
     case kBodyId: return {"serialnumber"};
     case kDriveLensEvf: return {"manualfocusdrive"};
@@ -293,6 +325,8 @@ std::optional<quint32> CodeOfLabel(quint32 property, const QString& label)
     case kAEModeSelect: return FromSynonyms(kAeModes, label);
     case kSaveTo: return FromSynonyms(kSaveTargets, label);
     case kAFMode: return FromSynonyms(kFocusModes, label);
+    case kImageSize: return ImageSize(label);
+    case kEvfAFMode: return FromSynonyms(kEvfAFModes, label);
     default: return std::nullopt;
     }
 }

@@ -3,6 +3,7 @@
 #include "capture/cam_remote_window.h"
 #include "core/my_dialogs.h"
 #include "core/program_state.h"
+#include "platform/delay.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -55,6 +56,28 @@ Setting ReadSetting(stillcam::Camera& body, quint32 id, const camcodes::Table& t
     setting.enabled = !setting.items.isEmpty();
     return setting;
 }
+
+Setting ReadImageSize(stillcam::Camera& body, stillcam::Error& error)
+{
+    stillcam::PropertyDesc desc;
+    const stillcam::Error described = body.GetPropertyDesc(stillcam::kImageSize, desc);
+    if (described != stillcam::Ok) {
+        if (described != stillcam::ErrUnsupported && error == stillcam::Ok)
+            error = described;
+        return {};
+    }
+    const camcodes::Table sizes = camcodes::ImageSizeRows(desc.values);
+    return sizes.isEmpty() ? Setting{} : ReadSetting(body, stillcam::kImageSize, sizes, error);
+}
+
+Setting WithLastSelected(Setting setting)
+{
+    if (!setting.items.isEmpty())
+        setting.index = int(setting.items.size()) - 1;
+    return setting;
+}
+
+bool NikonAcquired = false;
 
 Setting WithoutCombinedQualities(Setting setting)
 {
@@ -140,14 +163,16 @@ Tf_nikon::Tf_nikon(QWidget* parent) : QDialog(parent, Qt::Dialog)
     cb_AF = list("cb_AF", "AF:");
     cb_zoom = list("cb_zoom", "Zoom:");
     cb_lvaf = list("cb_lvaf", "LV-AF");
-    const std::array<std::pair<QComboBox*, void (Tf_nikon::*)()>, 8> handlers{{{cb_av, &Tf_nikon::cb_avChange},
+    const std::array<std::pair<QComboBox*, void (Tf_nikon::*)()>, 10> handlers{{{cb_av, &Tf_nikon::cb_avChange},
                                                                                {cb_tv, &Tf_nikon::cb_tvChange},
                                                                                {cb_iso, &Tf_nikon::cb_isoChange},
                                                                                {cb_wb, &Tf_nikon::cb_wbChange},
                                                                                {cb_mode, &Tf_nikon::cb_modeChange},
                                                                                {cb_imq, &Tf_nikon::cb_imqChange},
                                                                                {cb_AF, &Tf_nikon::cb_AFChange},
-                                                                               {cb_zoom, &Tf_nikon::cb_zoomChange}}};
+                                                                               {cb_ims, &Tf_nikon::cb_imsChange},
+                                                                               {cb_zoom, &Tf_nikon::cb_zoomChange},
+                                                                               {cb_lvaf, &Tf_nikon::cb_lvafChange}}};
     for (const auto& [box, handler] : handlers)
         connect(box, &QComboBox::activated, this, handler);
 
@@ -218,6 +243,7 @@ void Tf_nikon::ReadSettings()
     Show(cb_wb, kvo_nikon::ReadSetting(*Body, kWhiteBalance, camcodes::WhiteBalances(), error));
     Show(cb_imq, kvo_nikon::WithoutCombinedQualities(
                      kvo_nikon::ReadSetting(*Body, kImageQuality, camcodes::ImageQualities(), error)));
+    Show(cb_ims, kvo_nikon::ReadImageSize(*Body, error));
     Show(cb_AF, kvo_nikon::ReadSetting(*Body, kAFMode, kvo_nikon::FocusModes(), error));
     Show(cb_mode, kvo_nikon::ReadSetting(*Body, kAEModeSelect, camcodes::AeModes(), error));
     // The body reports its zoom with each frame only: the list keeps the last step chosen.
@@ -229,9 +255,7 @@ void Tf_nikon::ReadSettings()
     zoom.index = zoomShown_;
     zoom.enabled = true;
     Show(cb_zoom, zoom);
-    // The camera layer offers no separate image size or live-view AF setting.
-    Empty(cb_ims);
-    Empty(cb_lvaf);
+    Show(cb_lvaf, kvo_nikon::WithLastSelected(kvo_nikon::ReadSetting(*Body, kEvfAFMode, camcodes::EvfAFModes(), error)));
     if (error != Ok)
         Lost();
 }
@@ -252,7 +276,41 @@ void Tf_nikon::TransferDone(const QString& name)
     ReadSettings();
 }
 
-void Tf_nikon::SendChoice(QComboBox* list, quint32 id)
+void Tf_nikon::Acquired()
+{
+    PumpCount(20);
+    kvo_nikon::NikonAcquired = true;
+}
+
+void Tf_nikon::NoItem(int flag)
+{
+    if (flag != 0)
+        return;
+    PumpCount(200);
+    TakeAcquired();
+}
+
+void Tf_nikon::PumpCount(int count)
+{
+    const bool outer = !pumping_;
+    pumping_ = true;
+    for (int i = 1; i <= count; ++i) {
+        setWindowTitle(QString::number(i));
+        platform::Delay(5);
+    }
+    if (outer)
+        pumping_ = false;
+}
+
+bool Tf_nikon::TakeAcquired()
+{
+    if (!kvo_nikon::NikonAcquired)
+        return false;
+    kvo_nikon::NikonAcquired = false;
+    return true;
+}
+
+void Tf_nikon::SendChoice(QComboBox* list, quint32 id, bool readAgain)
 {
     if (!Body || list->currentIndex() < 0)
         return;
@@ -264,7 +322,8 @@ void Tf_nikon::SendChoice(QComboBox* list, quint32 id)
     }
     if (error != stillcam::Ok)
         myDialogs::MessageDlg("The camera did not take " + chosen + ".", myDialogs::mtWarning, myDialogs::mbOKOnly, 0);
-    ReadSettings();
+    if (readAgain || error != stillcam::Ok)
+        ReadSettings();
 }
 
 void Tf_nikon::cb_avChange() { SendChoice(cb_av, stillcam::kAv); }
@@ -274,6 +333,8 @@ void Tf_nikon::cb_wbChange() { SendChoice(cb_wb, stillcam::kWhiteBalance); }
 void Tf_nikon::cb_modeChange() { SendChoice(cb_mode, stillcam::kAEModeSelect); }
 void Tf_nikon::cb_AFChange() { SendChoice(cb_AF, stillcam::kAFMode); }
 void Tf_nikon::cb_imqChange() { SendChoice(cb_imq, stillcam::kImageQuality); }
+void Tf_nikon::cb_imsChange() { SendChoice(cb_ims, stillcam::kImageSize); }
+void Tf_nikon::cb_lvafChange() { SendChoice(cb_lvaf, stillcam::kEvfAFMode, false); }
 
 void Tf_nikon::cb_zoomChange()
 {
@@ -370,6 +431,14 @@ void Tf_nikon::FetchLiveView()
 
 void Tf_nikon::t_srcEventTimer()
 {
+    if (pumping_)
+        return;
+    // An announced picture is the session's to download; a release still waiting for one is "no item".
+    if (!TakeAcquired() && DSLRShotPending && Body) {
+        NoItem(0);
+        if (!Body)
+            return;  // lost while counting, and already reported
+    }
     qint64 value = 0;
     if (!Body || Body->GetProperty(stillcam::kAv, value) == stillcam::ErrDisconnected) {
         Lost();
@@ -398,6 +467,7 @@ void Tf_nikon::Lost()
     Close();
     LiveViewState = 0;
     zoomShown_ = 0;
+    kvo_nikon::NikonAcquired = false;
 }
 
 void Tf_nikon::Close()

@@ -30,6 +30,11 @@ struct Setting {
 // The body's allowed values of a setting named through table (the whole table where the body lists none),
 // its current value selected; a setting the body lacks is empty and disabled. error is the first failure.
 Setting ReadSetting(stillcam::Camera& body, quint32 id, const camcodes::Table& table, stillcam::Error& error);
+// The body's image sizes named by their pixels; a body without the setting, or listing no size, gives an
+// empty and disabled list.
+Setting ReadImageSize(stillcam::Camera& body, stillcam::Error& error);
+// The live-view AF list shows its last mode selected, whatever the body holds.
+Setting WithLastSelected(Setting setting);
 // The image qualities the window offers: none that makes two files, a TIFF or an RGB picture.
 Setting WithoutCombinedQualities(Setting setting);
 // The focus modes and the live-view zoom steps by their codes.
@@ -37,6 +42,9 @@ const camcodes::Table& FocusModes();
 const camcodes::Table& ZoomSteps();
 // The lens drive code of a focus move: direction 0 near, 1 far; steps 1..3.
 quint32 FocusDrive(int direction, int steps);
+
+// The body has announced a new picture; the poll takes it.
+extern bool NikonAcquired;
 }  // namespace kvo_nikon
 
 // The Nikon connection: never shown; finds the camera, keeps its setting lists, switches its live view and
@@ -69,6 +77,12 @@ public:
     void TransferDone(const QString& name);
     // A setting of the body changed on its own.
     void SourceEvent();
+    // The body announced a picture: the caption counts to 20, then NikonAcquired is set.
+    void Acquired();
+    // A poll found no picture: with flag 0 the caption counts to 200 and the poll looks again.
+    void NoItem(int flag);
+    // Counts 1..count in the caption, a 5 ms wait with pending events handled at each step.
+    void PumpCount(int count);
 
     void cb_avChange();
     void cb_tvChange();
@@ -77,7 +91,9 @@ public:
     void cb_modeChange();
     void cb_AFChange();
     void cb_imqChange();
+    void cb_imsChange();
     void cb_zoomChange();
+    void cb_lvafChange();
     void Button1Click();
     // Moves the focus ring: direction 0 near, 1 far.
     void MoveFocusRing(int direction, int steps);
@@ -95,11 +111,14 @@ public:
 
 private:
     // Sends the list's chosen value; a refused one is reported and the body's own value shown again.
-    void SendChoice(QComboBox* list, quint32 id);
+    void SendChoice(QComboBox* list, quint32 id, bool readAgain = true);
+    // Takes the announced picture: the session downloads it, so a flag raised is one taken.
+    bool TakeAcquired();
     // The body is gone: the lists empty, the remote window told.
     void Lost();
     void Close();
     int zoomShown_ = 0;  // the zoom step the body took last
+    bool pumping_ = false;  // a caption count is running: the poll waits
 };
 
 extern Tf_nikon* f_nikon;  // the program's one Tf_nikon, made by app/

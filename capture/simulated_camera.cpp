@@ -65,6 +65,11 @@ Control ParseControl(const QString& text)
             const quint32 value = quint32(words[2].toLongLong(&okValue, 0));
             if (okId && okValue)
                 control.refused.emplace_back(id, value);
+        } else if (word == "offer" && words.size() == 2) {
+            bool ok = false;
+            const quint32 id = words[1].toUInt(&ok, 0);
+            if (ok)
+                control.offered.push_back(id);
         }
     }
     return control;
@@ -196,7 +201,8 @@ public:
     {
         values_ = {{kAEModeSelect, 3}, {kImageQuality, 0x13FF0F}, {kTv, 0x60},   {kAv, 0x30},
                    {kIsoSpeed, 0x48},  {kWhiteBalance, 0},        {kAFMode, 0}, {kBodyId, 0x1234},
-                   {kEvfMode, 1},      {kEvfOutputDevice, 0},     {kEvfDepthOfFieldPreview, 0}};
+                   {kEvfMode, 1},      {kEvfOutputDevice, 0},     {kEvfDepthOfFieldPreview, 0},
+                   {kImageSize, kLargeSize}, {kEvfAFMode, 1}};
         QVector<quint32> tv, av, iso;
         for (quint32 base = 0x10; base <= 0x98; base += 8)
             for (quint32 step : {0u, 3u, 5u})
@@ -216,7 +222,9 @@ public:
                   {kIsoSpeed, {1, 7, iso}},
                   {kAEModeSelect, {1, 7, {0, 1, 2, 3, 4, 9, 0x14}}},
                   {kImageQuality, {1, 7, {0x13FF0F, 0x12FF0F, 0x113FF0F, 0x213FF0F, 0x64FF0F, 0x640013}}},
-                  {kAFMode, {1, 7, {0, 1, 2, 3}}}};
+                  {kAFMode, {1, 7, {0, 1, 2, 3}}},
+                  {kImageSize, {1, 7, {kLargeSize, (3216u << 16) | 2136, (2144u << 16) | 1424}}},
+                  {kEvfAFMode, {1, 7, {0, 1, 2}}}};
     }
 
     const Entry& entry() const { return entry_; }
@@ -232,8 +240,11 @@ public:
     }
     Error GetProperty(quint32 id, qint64& value) override
     {
-        if (Gone())
+        const Control control = ReadControl();
+        if (control.vanish)
             return ErrDisconnected;
+        if (Lacks(control, id))
+            return ErrUnsupported;
         std::lock_guard lock(mutex_);
         const auto found = values_.find(id);
         if (found == values_.end())
@@ -259,6 +270,8 @@ public:
         const Control control = ReadControl();
         if (control.vanish)
             return ErrDisconnected;
+        if (Lacks(control, id))
+            return ErrUnsupported;
         for (const auto& [property, refused] : control.refused)
             if (property == id && refused == value)
                 return ErrRefused;
@@ -304,8 +317,11 @@ public:
     }
     Error GetPropertyDesc(quint32 id, PropertyDesc& desc) override
     {
-        if (Gone())
+        const Control control = ReadControl();
+        if (control.vanish)
             return ErrDisconnected;
+        if (Lacks(control, id))
+            return ErrUnsupported;
         std::lock_guard lock(mutex_);
         const auto found = descs_.find(id);
         if (found == descs_.end())
@@ -432,6 +448,13 @@ private:
         return ParseControl(QString::fromUtf8(file.read(4096)));
     }
     bool Gone() const { return ReadControl().vanish; }
+    // The optional properties exist only where the control file offers them.
+    static bool Lacks(const Control& control, quint32 id)
+    {
+        return (id == kImageSize || id == kEvfAFMode) &&
+               std::find(control.offered.begin(), control.offered.end(), id) == control.offered.end();
+    }
+    static constexpr quint32 kLargeSize = (4288u << 16) | 2848;
 
     Error Release()
     {

@@ -13,7 +13,8 @@
 // A body is steered through a control file: with ZOETRIX_STILL_CAMERA_CONTROL naming a folder, the file
 // "<Name>.ctl" there is read at every call. Its lines: "vanish" (the body is gone), "busy" (the shutter
 // is refused), "cardfull" (no picture is stored), "stall" (a download stops half way) and
-// "refuse <property> <value>" (numbers in C notation).
+// "refuse <property> <value>" (numbers in C notation). A body has no image size or live-view AF mode
+// unless a line "offer <property>" gives it that one.
 namespace simcam {
 
 struct Entry {
@@ -31,6 +32,7 @@ struct Control {
     bool cardFull = false;
     bool stall = false;
     std::vector<std::pair<quint32, quint32>> refused;  // property, value
+    std::vector<quint32> offered;  // optional properties the body has
 };
 Control ParseControl(const QString& text);
 

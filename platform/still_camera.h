@@ -32,6 +32,10 @@ constexpr quint32 kAv = 0x405, kTv = 0x406, kAEModeSelect = 0x436, kEvfOutputDev
 constexpr quint32 kEvfDepthOfFieldPreview = 0x504;
 constexpr quint32 kEvfOutputOff = 0, kEvfOutputComputer = 2;  // values of kEvfOutputDevice
 constexpr quint32 kEvfZoom = 0x507, kEvfZoomPosition = 0x508, kEvfCoordinateSystem = 0x540;
+// A JPEG's pixel size, coded (width << 16) | height, or 1..3 for a body that names large, medium and small.
+constexpr quint32 kImageSize = 0x110;
+// The live view's AF area mode (face priority, wide area, ...).
+constexpr quint32 kEvfAFMode = 0x50E;
 constexpr quint32 kAllProperties = 0xFFFF;
 
 // Events.

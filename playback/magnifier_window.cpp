@@ -102,11 +102,13 @@ void Tf_zoom::ZoomAt(int x, int y)
         if (f_properties->cb_vRef->isChecked() && LiveSourceOn) {
             const size_t stream = size_t(std::clamp(CurrentVideoStream, 0, 3));
             source = QSize(VideoStreamWidths[stream], VideoStreamHeights[stream]);
-            if (evfFull) {
-                PrepareStill();
-                source = fi_still.size();
-            }
         }
+    }
+    // The live view's own frame is zoomed in its own pixels, whatever the source type: the capture size
+    // belongs to the monitor picture.
+    if (evfFull && !ZoomUsesStillPicture) {
+        PrepareStill();
+        source = fi_still.size();
     }
     const auto plan = mousetools::PlanZoom(x, y, mix->fi_showView->size(), source, fi_zoom.size(), rse_zoomf->value());
     if (!plan)
@@ -255,6 +257,12 @@ void Tf_zoom::cb_EVF100Click()
 {
     if (cb_EVF100->isChecked() && f_windowMIX)
         f_windowMIX->tb->setValue(f_windowMIX->tb->maximum());
+}
+
+void Tf_zoom::TakeEvfFrame(const QImage& frame)
+{
+    if (isVisible() && cb_EVF100->isChecked() && FullLive())
+        i_stemp = frame;
 }
 
 void Tf_zoom::showEvent(QShowEvent* event)

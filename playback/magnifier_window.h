@@ -41,6 +41,8 @@ public:
     // A factor from a file or a command, within 1..30.
     void SetFactor(double factor);
     void cb_EVF100Click();
+    // A full-resolution frame of the camera's live view: the still while "EVF 100% " shows it at full live.
+    void TakeEvfFrame(const QImage& frame);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -10,6 +10,7 @@
 #include "core/image_file_io.h"
 #include "core/jpeg_codec.h"
 #include "core/list_view.h"
+#include "playback/magnifier_window.h"
 #include "playback/mix_window.h"
 #include "core/program_state.h"
 #include "core/text_file.h"
@@ -29,6 +30,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSlider>
+#include <QSpinBox>
 #include <QTimer>
 #include <QRect>
 #include <functional>
@@ -471,6 +474,70 @@ TEST_F(CameraLiveView, ANikonBodysFramesCarryItsAFFrameAndItsPollKeepsAPause)
     EXPECT_EQ(RawValue(stillcam::kEvfOutputDevice), stillcam::kEvfOutputOff);
 }
 
+// A 1056 x 704 live-view JPEG: black with a green stripe 16 pixels wide from column 520.
+QByteArray StripedFrame()
+{
+    QImage picture(1056, 704, QImage::Format_RGB32);
+    picture.fill(Qt::black);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 520; x < 536; ++x)
+            picture.setPixel(x, y, qRgb(0, 255, 0));
+    QByteArray jpeg;
+    EXPECT_TRUE(imagecodec::EncodeJpeg(picture, 95, jpeg).ok());
+    return jpeg;
+}
+
+// How many pixels of a row a quarter down a picture are green (the middle row holds the magnifier's cross).
+int GreenRun(const QImage& picture)
+{
+    int run = 0;
+    for (int x = 0; x < picture.width(); ++x) {
+        const QColor c = picture.pixelColor(x, picture.height() / 4);
+        run += c.green() > 128 && c.red() < 100 ? 1 : 0;
+    }
+    return run;
+}
+
+TEST_F(CameraLiveView, TheMagnifiersEVF100ShowsTheCamerasOwnPixels)
+{
+    // The frames are handed to the render here, as the session would.
+    f_zoom->resize(300, 200);
+    f_zoom->show();
+    ASSERT_TRUE(Until([] { return f_zoom->fi_zoom.width() > 40; }));
+    f_zoom->rse_zoomf->setValue(1);
+    QSlider* mix = f_windowMIX->tb;
+    mix->setValue(mix->minimum());
+    f_zoom->cb_EVF100->click();
+    EXPECT_EQ(mix->value(), mix->maximum()) << "EVF 100% goes to full live";
+
+    const QByteArray jpeg = StripedFrame();
+    // Without any one of the box, the shown magnifier and full live, the still stays as it was.
+    struct Case {
+        const char* without;
+        std::function<void()> undo, redo;
+    };
+    const Case cases[] = {
+        {"the box", [] { f_zoom->cb_EVF100->setChecked(false); }, [] { f_zoom->cb_EVF100->setChecked(true); }},
+        {"the magnifier", [] { f_zoom->hide(); }, [] { f_zoom->show(); }},
+        {"full live", [mix] { mix->setValue(mix->maximum() - 1); }, [mix] { mix->setValue(mix->maximum()); }}};
+    for (const Case& c : cases) {
+        c.undo();
+        f_zoom->i_stemp = QImage(2, 2, QImage::Format_RGB32);
+        f_camRemote->RenderEVFFrame(jpeg, {}, {1056, 704}, 1);
+        EXPECT_EQ(f_zoom->i_stemp.size(), QSize(2, 2)) << "without " << c.without;
+        c.redo();
+    }
+
+    f_camRemote->RenderEVFFrame(jpeg, {}, {1056, 704}, 1);
+    ASSERT_EQ(f_zoom->i_stemp.size(), QSize(1056, 704)) << "the frame as the camera sent it";
+    const QSize display = f_windowMIX->fi_showView->size();
+    ASSERT_GT(display.width(), 0);
+    f_zoom->ZoomAt(display.width() / 2, display.height() / 2);
+    EXPECT_TRUE(f_zoom->windowTitle().startsWith("Zoom at 52")) << S(f_zoom->windowTitle());
+    EXPECT_NEAR(GreenRun(f_zoom->fi_zoom), 16, 1) << "factor 1: the camera's pixels one to one";
+    EXPECT_EQ(f_zoom->l_zRGB->text().left(8), "R: 0  G:") << S(f_zoom->l_zRGB->text());
+}
+
 TEST(NikonAFFrame, ScalesTo720x480AndRefusesAZeroSize)
 {
     stillcam::EvfFrame frame;
@@ -619,6 +686,85 @@ TEST_F(NikonRemote, ATransferredPictureIsNamedAndTheListsReadAgain)
     EXPECT_TRUE(f_nikon->TransferredName.endsWith("DSC_0001.JPG", Qt::CaseInsensitive)) << S(f_nikon->TransferredName);
     EXPECT_EQ(S(f_nikon->cb_av->currentText()), "5.6");
     EXPECT_FALSE(DSLRShotPending);
+}
+
+TEST_F(NikonRemote, ImageSizeAndLiveViewAFListTheBodysValuesAndSendAChoice)
+{
+    TellNikon("offer 0x110\noffer 0x50E\n");
+    f_nikon->ReadSettings();
+    ASSERT_TRUE(f_nikon->Body);
+    EXPECT_TRUE(f_nikon->cb_ims->isEnabled());
+    EXPECT_EQ(f_nikon->cb_ims->count(), 3);
+    EXPECT_EQ(S(f_nikon->cb_ims->currentText()), "4288x2848");
+    EXPECT_TRUE(f_nikon->cb_lvaf->isEnabled());
+    EXPECT_EQ(f_nikon->cb_lvaf->count(), 3) << "the body's own modes, not the whole table";
+    EXPECT_EQ(S(f_nikon->cb_lvaf->currentText()), "Normal-area AF") << "the last mode is shown";
+    EXPECT_EQ(RawValue(stillcam::kEvfAFMode), 1) << "showing the last mode sends nothing";
+
+    Choose(f_nikon->cb_ims, "2144x1424");
+    EXPECT_EQ(RawValue(stillcam::kImageSize), (2144 << 16) | 1424);
+    EXPECT_EQ(S(f_nikon->cb_ims->currentText()), "2144x1424") << "the list reads the body again";
+    Choose(f_nikon->cb_lvaf, "Face-priority AF");
+    EXPECT_EQ(RawValue(stillcam::kEvfAFMode), 0);
+
+    struct Refusal {
+        const char* rule;
+        QComboBox* list;
+        const char* chosen;
+        quint32 id;
+        qint64 kept;
+        const char* shown;  // after the refusal: the body's value, or the last mode for the live-view AF
+    };
+    const Refusal refusals[] = {
+        {"refuse 0x110 0x0C900858", f_nikon->cb_ims, "3216x2136", stillcam::kImageSize, (2144 << 16) | 1424,
+         "2144x1424"},
+        {"refuse 0x50E 1", f_nikon->cb_lvaf, "Wide-area AF", stillcam::kEvfAFMode, 0, "Normal-area AF"}};
+    for (const Refusal& r : refusals) {
+        TellNikon(QString("offer 0x110\noffer 0x50E\n") + r.rule + "\n");
+        const QString asked = QString("The camera did not take ") + r.chosen + ".";
+        Responder().SetAnswer(asked, myDialogs::mbOK);
+        Choose(r.list, r.chosen);
+        EXPECT_TRUE(AskedTexts().join("|").contains(asked)) << r.rule;
+        EXPECT_EQ(RawValue(r.id), r.kept) << r.rule;
+        EXPECT_EQ(S(r.list->currentText()), r.shown) << r.rule;
+    }
+
+    TellNikon("");
+    f_nikon->ReadSettings();
+    for (QComboBox* list : {f_nikon->cb_ims, f_nikon->cb_lvaf}) {
+        EXPECT_EQ(list->count(), 0) << S(list->objectName()) << ": a body without the setting";
+        EXPECT_FALSE(list->isEnabled()) << S(list->objectName());
+    }
+    EXPECT_TRUE(f_nikon->Body) << "a missing setting is no lost body";
+}
+
+TEST_F(NikonRemote, AnAnnouncedPictureCountsInTheCaptionAndAWaitingReleaseCountsNoItem)
+{
+    f_nikon->t_srcEvent->stop();  // the test runs each poll itself
+    Form1->GrabFrame1Click();
+    ASSERT_TRUE(Until([] { return !f_nikon->TransferredName.isEmpty(); })) << S(AskedTexts().join(" / "));
+    EXPECT_EQ(S(f_nikon->windowTitle()), "20") << "the picture was announced";
+    EXPECT_TRUE(kvo_nikon::NikonAcquired);
+    f_nikon->t_srcEventTimer();
+    EXPECT_FALSE(kvo_nikon::NikonAcquired) << "the poll takes it";
+    EXPECT_EQ(S(f_nikon->windowTitle()), "20") << "nothing waited for: no count";
+
+    // A release still waiting for its picture: the poll finds none and counts.
+    DSLRShotPending = true;
+    f_nikon->t_srcEventTimer();
+    EXPECT_EQ(S(f_nikon->windowTitle()), "200");
+    EXPECT_TRUE(f_nikon->Body) << "the body still answers";
+
+    // A picture announced during the count is the one the poll then takes.
+    kvo_nikon::NikonAcquired = true;
+    f_nikon->setWindowTitle("x");
+    f_nikon->NoItem(0);
+    EXPECT_FALSE(kvo_nikon::NikonAcquired);
+    EXPECT_EQ(S(f_nikon->windowTitle()), "200");
+    f_nikon->setWindowTitle("x");
+    f_nikon->NoItem(1);
+    EXPECT_EQ(S(f_nikon->windowTitle()), "x") << "a set flag: nothing to count";
+    DSLRShotPending = false;
 }
 
 TEST(NikonSettings, FocusMovesAndOfferedQualitiesMapAsTheWindowNeeds)

@@ -91,4 +91,31 @@ TEST(CameraCodes, NamesOfWhiteBalanceFocusAndTheManualMode)
     EXPECT_FALSE(ManualMode(-1));
 }
 
+TEST(CameraCodes, ImageSizesAreNamedByTheirPixelsOrTheBodysNames)
+{
+    struct Case {
+        quint32 code;
+        const char* text;  // nullptr: the code names no size
+    };
+    const Case cases[] = {{(4288u << 16) | 2848, "4288x2848"}, {(640u << 16) | 424, "640x424"},
+                          {(65535u << 16) | 1, "65535x1"},     {1, "Large"},
+                          {2, "Medium"},                       {3, "Small"},
+                          {0, nullptr},                        {4, nullptr},
+                          {0x10000, nullptr},                  {0xFFFF, nullptr}};
+    for (const Case& c : cases) {
+        const auto text = ImageSizeText(c.code);
+        if (!c.text)
+            EXPECT_FALSE(text.has_value()) << std::hex << c.code;
+        else
+            EXPECT_EQ(text.value_or("none").toStdString(), c.text) << std::hex << c.code;
+    }
+    const Table rows = ImageSizeRows({(3216u << 16) | 2136, 0, 3, (2144u << 16) | 1424});
+    ASSERT_EQ(rows.size(), 3) << "a code naming no size is left out";
+    EXPECT_EQ(rows[0].text.toStdString(), "3216x2136");
+    EXPECT_EQ(rows[1].code, 3u);
+    EXPECT_EQ(rows[2].text.toStdString(), "2144x1424");
+    EXPECT_EQ(EvfAFModes().size(), 6);
+    EXPECT_EQ(EvfAFModes()[TableRow(EvfAFModes(), 3)].text.toStdString(), "Subject-tracking AF");
+}
+
 }  // namespace

@@ -185,6 +185,11 @@ public:
         std::lock_guard lock(mutex_);
         return props_[code].value;
     }
+    QString Text(quint16 code)
+    {
+        std::lock_guard lock(mutex_);
+        return texts_[code].value;
+    }
     bool SawOperation(quint16 code)
     {
         std::lock_guard lock(mutex_);
@@ -308,7 +313,7 @@ private:
         b.u16s({0x1001, 0x1002, 0x1003, 0x1004, 0x1005, 0x1007, 0x1008, 0x1009, 0x100B, 0x100E, 0x1014, 0x1015,
                 0x1016});
         b.u16s({0x4002, 0x400D});
-        b.u16s({0x5005, 0x5007, 0x500D, 0x500E, 0x500F});
+        b.u16s({0x5003, 0x5005, 0x5007, 0x500D, 0x500E, 0x500F});
         b.u16s({0x3801}).u16s({0x3801});
         b.str("Loopback Maker").str("Loopback Body").str("1.0").str("0042");
         return b.data;
@@ -386,6 +391,19 @@ private:
             Property prop;
             {
                 std::lock_guard lock(mutex_);
+                if (const auto text = texts_.find(quint16(p1)); text != texts_.end()) {
+                    Bytes b;
+                    if (code == 0x1015) {
+                        b.str(text->second.value);
+                    } else {
+                        b.u16(quint16(p1)).u16(0xFFFF).u8(1).str(text->second.allowed.front()).str(text->second.value);
+                        b.u8(2).u16(quint16(text->second.allowed.size()));
+                        for (const QString& v : text->second.allowed)
+                            b.str(v);
+                    }
+                    SendData(transaction, b.data);
+                    break;
+                }
                 if (!props_.count(quint16(p1))) {
                     Respond(transaction, 0x200A);  // property not supported
                     return true;
@@ -421,6 +439,18 @@ private:
                     break;
             }
             std::lock_guard lock(mutex_);
+            if (const auto text = texts_.find(quint16(p1)); text != texts_.end()) {
+                // A PTP string: its length in characters with the final zero, then UTF-16LE.
+                QString value;
+                for (int at = 1; at + 1 < data.size() && Le16(data, at) != 0; at += 2)
+                    value += QChar(Le16(data, at));
+                if (!text->second.allowed.contains(value)) {
+                    Respond(transaction, 0x201C);
+                    return true;
+                }
+                text->second.value = value;
+                break;
+            }
             auto found = props_.find(quint16(p1));
             const quint32 value = data.size() >= 4 ? Le32(data, 0) : data.size() >= 2 ? Le16(data, 0) : 0;
             if (found == props_.end()) {
@@ -443,6 +473,11 @@ private:
     QByteArray jpeg_;
     std::mutex mutex_;
     std::map<quint16, Property> props_;
+    struct TextProperty {
+        QString value;
+        QStringList allowed;
+    };
+    std::map<quint16, TextProperty> texts_{{0x5003, {"4288x2848", {"4288x2848", "3216x2136", "2144x1424"}}}};  // image size
     QVector<quint32> objects_;
     QMap<quint16, bool> operations_;
     quint32 lastHandle_ = 0;
@@ -496,6 +531,18 @@ TEST(GPhotoCameraPtpIp, ConnectsChangesAPropertyReleasesDownloadsAndDisconnects)
     EXPECT_EQ(fixture.Value(0x500F), 100u);
     // A property the body lacks is absent.
     EXPECT_EQ(body->GetProperty(kImageQuality, value), ErrUnsupported);
+    EXPECT_EQ(body->GetProperty(kEvfAFMode, value), ErrUnsupported);
+
+    // The image size by its pixels, listed, read and set as the body's own text.
+    PropertyDesc sizes;
+    ASSERT_EQ(body->GetPropertyDesc(kImageSize, sizes), Ok);
+    EXPECT_EQ(sizes.values, (QVector<quint32>{(4288u << 16) | 2848, (3216u << 16) | 2136, (2144u << 16) | 1424}));
+    ASSERT_EQ(body->GetProperty(kImageSize, value), Ok);
+    EXPECT_EQ(value, qint64((4288u << 16) | 2848));
+    ASSERT_EQ(body->SetProperty(kImageSize, (2144u << 16) | 1424), Ok);
+    EXPECT_EQ(fixture.Text(0x5003).toStdString(), "2144x1424");
+    EXPECT_EQ(body->SetProperty(kImageSize, (640u << 16) | 480), ErrRefused) << "a size the body does not list";
+    EXPECT_EQ(fixture.Text(0x5003).toStdString(), "2144x1424");
 
     // A release leaves one picture, which downloads whole.
     ASSERT_EQ(body->SendCommand(kPressShutterButton, kShutterCompletelyNonAF), Ok);

@@ -50,6 +50,14 @@ TEST(GPhotoProperties, ChoiceLabelsReadAsTheLayersCodes)
         // where pictures go, and the focus modes
         {kSaveTo, "Internal RAM", kSaveToHost}, {kSaveTo, "Memory card", 1}, {kAFMode, "One Shot", 0},
         {kAFMode, "AI Servo", 1}, {kAFMode, "AF-A", 2}, {kAFMode, "Manual", 3},
+        // image sizes by pixels or by name, and the live view's AF area modes
+        {kImageSize, "4288x2848", (4288u << 16) | 2848}, {kImageSize, " 640 X 424 ", (640u << 16) | 424},
+        {kImageSize, "6000\u00D74000", (6000u << 16) | 4000}, {kImageSize, "Large", 1}, {kImageSize, "M", 2},
+        {kImageSize, "small", 3}, {kImageSize, "0x480", kAbsent}, {kImageSize, "70000x10", kAbsent},
+        {kImageSize, "4288x", kAbsent}, {kImageSize, "Huge", kAbsent},
+        {kEvfAFMode, "Face-priority AF", 0}, {kEvfAFMode, "Wide-area AF", 1}, {kEvfAFMode, "Normal-area AF", 2},
+        {kEvfAFMode, "Subject-tracking AF", 3}, {kEvfAFMode, "Pinpoint AF", 4}, {kEvfAFMode, "Auto-area AF", 5},
+        {kEvfAFMode, "Tracking", kAbsent},
         // properties that carry text or nothing the tables name
         {kOwnerName, "Somebody", kAbsent}, {kEvfZoom, "5", kAbsent},
     };
@@ -91,6 +99,11 @@ TEST(GPhotoProperties, CodesGoBackToTheBodysOwnLabel)
             EXPECT_EQ(label.value_or("<none>").toStdString(), c.label) << std::hex << c.code;
     }
 
+    const QStringList sizes{"6000x4000", "4496x3000", "2992x2000"};
+    EXPECT_EQ(LabelOfCode(kImageSize, (4496u << 16) | 3000, sizes).value_or("<none>").toStdString(), "4496x3000");
+    EXPECT_FALSE(LabelOfCode(kImageSize, 1, sizes)) << "a named size on a body listing pixels";
+    EXPECT_EQ(CodesOfChoices(kEvfAFMode, {"Wide-area AF", "Face-priority AF", "Odd"}), (QVector<quint32>{1, 0}));
+
     // Every code of a body's list goes back to the label it came from.
     const QStringList isoChoices{"Auto", "100", "200", "400", "800", "1600", "3200"};
     for (const QString& label : isoChoices)
@@ -115,7 +128,8 @@ TEST(GPhotoProperties, EveryPropertyOfTheLayerNamesItsWidgets)
     const Case cases[] = {{kAv, "aperture"},           {kTv, "shutterspeed"},          {kIsoSpeed, "iso"},
                           {kWhiteBalance, "whitebalance"}, {kImageQuality, "imageformat"},
                           {kAEModeSelect, "autoexposuremode"}, {kSaveTo, "capturetarget"},
-                          {kOwnerName, "ownername"},   {kDriveLensEvf, "manualfocusdrive"}};
+                          {kOwnerName, "ownername"},   {kDriveLensEvf, "manualfocusdrive"},
+                          {kImageSize, "imagesize"},   {kEvfAFMode, "liveviewafmode"}};
     for (const Case& c : cases) {
         const QStringList names = WidgetNames(c.property);
         ASSERT_FALSE(names.isEmpty()) << std::hex << c.property;
