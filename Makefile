@@ -18,6 +18,7 @@ test: setup
 	cmake --preset asan >/dev/null
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
+	scripts/release_checks.sh $(JOBS)
 
 bench: setup
 	cmake --preset bench >/dev/null

@@ -477,6 +477,9 @@ void TForm1::Button2Click()
                 return GrabEnd::Failed;
         }
 
+        // Listed on disk before the slower steps: a stop from here on leaves no stored frame unlisted.
+        f_xseq->StoreCapturedFrame(name, PasteMode);
+
         // The sequence's picture in the project window comes from its first frame.
         if (SequenceFrameCount == 0 && f_project->pc_project->currentIndex() == 0 && !Image1.isNull() &&
             Image1.height() > 0) {

@@ -49,9 +49,11 @@ QString CaughtFailure()
     }
 }
 
-QString LogCaught(const QString& what)
+QString LogCaught(const QString& what) { return LogFailure(what, CaughtFailure()); }
+
+QString LogFailure(const QString& what, const QString& why)
 {
-    const QString line = "Zoetrix: " + what + " failed: " + CaughtFailure();
+    const QString line = "Zoetrix: " + what + " failed: " + why;
     std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
     std::fflush(stderr);
     return line;

@@ -23,5 +23,7 @@ QString CaughtFailure();
 // Writes "Zoetrix: <what> failed: <message>" to standard error, for a failure a step survives; call it
 // inside a catch block only. Returns the line written, without its line end.
 QString LogCaught(const QString& what);
+// The same line for a failure reported by a result rather than thrown.
+QString LogFailure(const QString& what, const QString& why);
 
 }  // namespace program_log

@@ -501,9 +501,7 @@ void Tf_xseq::SaveXSequence(bool push)
     if (NoSequence())
         return;
     fileDamaged_ = false;
-    if (!QFileInfo(XSeqFolder()).isDir())
-        QDir().mkdir(XSeqFolder());
-    SaveRows(XSequenceFile());
+    WriteXSequence(kvo_xseq->Rows);
     if (push && !XHistory.entries.isEmpty())
         PushUndo();
 }
@@ -597,6 +595,44 @@ void Tf_xseq::FollowFrameList()
     SaveXSequence(false);
 }
 
+namespace {
+
+// A replace without a row to replace would leave the stored frame out of the timeline.
+xseq::PasteMode CapturePasteMode(int mode, const xseq::Rows& rows)
+{
+    return mode == 2 && rows.empty() ? xseq::PasteMode::Append : xseq::PasteMode(std::clamp(mode, 0, 2));
+}
+
+}  // namespace
+
+int Tf_xseq::PasteFinalizeFrom(xseq::PasteMode mode) const
+{
+    const int before = FrameListCount;
+    return mode != xseq::PasteMode::Append || before == 0 ? 0 : std::max(0, before - HoldFrames);
+}
+
+void Tf_xseq::StoreCapturedFrame(const QString& file, int mode)
+{
+    if (NoSequence())
+        return;
+    xseq::Rows rows = kvo_xseq->Rows;
+    if (!rows.empty() && mode != 0)
+        xseq::UnselectAll(rows);
+    const xseq::PasteMode paste = CapturePasteMode(mode, rows);
+    rows = xseq::Paste(std::move(rows), std::max(kvo_xseq->currentRow(), 0), QStringList{file}, paste, false);
+    xseq::FinalizeAction(rows, PasteFinalizeFrom(paste), FirstFrameNumber, PlaybackRate());
+    WriteXSequence(rows);
+}
+
+void Tf_xseq::WriteXSequence(const xseq::Rows& rows)
+{
+    // The folders are made with their parents: a sequence whose X-Files folder is missing still keeps its rows.
+    if (!QFileInfo(XSeqFolder()).isDir())
+        QDir().mkpath(XSeqFolder());
+    if (const platform::FileResult saved = text_file::Save(XSequenceFile(), xseq::FormatLines(rows)); !saved)
+        program_log::LogFailure("Writing " + XSequenceFile(), saved.error);
+}
+
 void Tf_xseq::AddCapturedFrame(const QString& file, int mode)
 {
     if (!kvo_xseq->Rows.empty()) {
@@ -605,10 +641,7 @@ void Tf_xseq::AddCapturedFrame(const QString& file, int mode)
             xseq::UnselectAll(kvo_xseq->Rows);
     }
     lb_xsClipboard = QStringList{file};
-    // A replace without a row to replace would leave the stored frame out of the timeline.
-    if (mode == 2 && kvo_xseq->Rows.empty())
-        mode = 0;
-    Paste(xseq::PasteMode(std::clamp(mode, 0, 2)), false);
+    Paste(CapturePasteMode(mode, kvo_xseq->Rows), false);
     MakeThumbnail(file, true);
     if (timelineHost().Present() && !FrameFolder.isEmpty()) {
         try {
@@ -856,11 +889,11 @@ void Tf_xseq::Paste(xseq::PasteMode mode, bool reversed)
         SaveView();
     PushUndo();
     const int position = std::max(kvo_xseq->currentRow(), 0);
-    const int before = FrameListCount;
+    const int from = PasteFinalizeFrom(mode);
     ShowProgress("Paste clipboard: " + CurrentSequence.name, "Pasting...", false, kvo_xseq->rowCount() - 2);
     kvo_xseq->Rows = xseq::Paste(std::move(kvo_xseq->Rows), position, lb_xsClipboard, mode, reversed);
     RowsChanged();
-    FinalizeAction(!append || before == 0 ? 0 : std::max(0, before - HoldFrames));
+    FinalizeAction(from);
     HideProgress();
     ApplyToFrameList();
     SaveXSequence(true);

@@ -74,6 +74,9 @@ public:
     // A newly stored frame enters the rows: mode 0 appended, 1 inserted at the current row, 2 replacing
     // the current row's file.
     void AddCapturedFrame(const QString& file, int mode);
+    // Writes the .xsq file with the stored frame entered as AddCapturedFrame enters it, so that the grab's
+    // slower steps come after the frame is listed on disk; the rows shown change only by AddCapturedFrame.
+    void StoreCapturedFrame(const QString& file, int mode);
 
     // --- Editing
     void SelectAllRows();
@@ -298,6 +301,10 @@ protected:
 
 private:
     bool NoSequence() const;
+    // The first row a paste renumbers: an append leaves the rows before the last frame's holds as they are.
+    int PasteFinalizeFrom(xseq::PasteMode mode) const;
+    // Writes the rows to the sequence's .xsq file; a failure is logged.
+    void WriteXSequence(const xseq::Rows& rows);
     double PlaybackRate() const;
     void RowsChanged();
     void HistoryStepped(const QString& file);

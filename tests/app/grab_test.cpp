@@ -13,6 +13,7 @@
 #include "core/list_view.h"
 #include "core/program_state.h"
 #include "core/text_file.h"
+#include "model/frame_list.h"
 #include "platform/delay.h"
 #include "playback/mix_window.h"
 #include "project/persistence_window.h"
@@ -104,6 +105,28 @@ TEST_F(Grab, ThreeGrabsStoreFramesOneToThreeOfTheLiveSource)
     EXPECT_EQ(f_windowMIX->sl_play->maximum(), 2);
     EXPECT_TRUE(GrabberReady);
     EXPECT_TRUE(LastGrabDeletable);
+}
+
+TEST_F(Grab, TheTimelineOnDiskNamesTheFrameBeforeTheSlowerStepsOfTheGrabRun)
+{
+    // Read when the frame enters the frame list, the first step after the frame files: a stop from there
+    // on (undo copies, thumbnails, the project save, the cache) must find the frame in the .xsq.
+    QStringList seen;
+    const QMetaObject::Connection watch = QObject::connect(&model::frames(), &model::FrameList::listChanged, [&] {
+        if (seen.size() < SequenceFrameCount + 1)
+            seen << QString::fromUtf8(testkit::ReadFile(f_xseq->XSequenceFile()));
+    });
+    for (int i = 0; i < 3; ++i) {
+        Form1->GrabFrame1Click();
+        ASSERT_EQ(SequenceFrameCount, i + 1);
+        ASSERT_EQ(seen.size(), i + 1);
+        const QString name = QString("walk%1.jpg").arg(i + 1, 4, 10, QChar('0'));
+        EXPECT_TRUE(seen[i].contains(name)) << S(seen[i]);
+        // What was written early is the timeline the grab ends with.
+        EXPECT_EQ(S(seen[i]), S(QString::fromUtf8(testkit::ReadFile(f_xseq->XSequenceFile()))));
+    }
+    QObject::disconnect(watch);
+    EXPECT_EQ(f_xseq->kvo_xseq->rowCount(), 3);
 }
 
 TEST_F(Grab, AGrabStartsTheShotSoundAndTheFrameGrabbedSoundWithPlayWave)

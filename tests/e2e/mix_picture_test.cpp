@@ -419,9 +419,14 @@ TEST(MixPictureOnScreen, TheMainMonitorShowsTheLiveAndStoredFramesAsThePictureSt
     // Live Only: the red card fills the monitor, at the size the window gives it, under the safe area a new
     // project shows; Safe Area takes the safe area away.
     ASSERT_EQ(S(testkit::RemoteMenu("CameraOnly1")), "DONE");
-    QRect monitor;
-    for (QDeadlineTimer deadline(30000); !deadline.hasExpired() && monitor.width() < kW; QThread::msleep(200))
+    // Read once the layout settled: the same place on two screens in a row.
+    x.waitForStillWindows();
+    QRect monitor, before;
+    for (QDeadlineTimer deadline(30000); !deadline.hasExpired() && (monitor.width() < kW || monitor != before);
+         QThread::msleep(200)) {
+        before = monitor;
         monitor = MonitorOn(Screen(x));
+    }
     ASSERT_GE(monitor.width(), kW) << "the monitor shows no live picture";
     ASSERT_GE(monitor.height(), kH);
     EXPECT_NEAR(double(monitor.width()) / monitor.height(), double(kW) / kH, 0.02);
