@@ -133,6 +133,97 @@ Result DecodeJpeg(const QByteArray& data, QImage& out, JpegMode mode, QSize atLe
     return Result::Success();
 }
 
+const uchar* Yuv420::Plane(int plane) const
+{
+    qsizetype offset = 0;
+    for (int i = 0; i < plane; ++i)
+        offset += qsizetype(PlaneWidth(i)) * PlaneHeight(i);
+    return reinterpret_cast<const uchar*>(planes.constData()) + offset;
+}
+
+namespace {
+
+// Allocates out's planes for a width x height picture; false when the size is outside the limits.
+bool MakePlanes(Yuv420& out, int width, int height, unsigned char* planes[3], int strides[3])
+{
+    if (!WithinLimits(width, height))
+        return false;
+    out.width = width;
+    out.height = height;
+    qsizetype bytes = 0;
+    for (int i = 0; i < 3; ++i)
+        bytes += qsizetype(out.PlaneWidth(i)) * out.PlaneHeight(i);
+    out.planes = QByteArray(bytes, Qt::Uninitialized);
+    if (out.planes.size() != bytes)
+        return false;
+    auto* at = reinterpret_cast<unsigned char*>(out.planes.data());
+    for (int i = 0; i < 3; ++i) {
+        planes[i] = at;
+        strides[i] = out.PlaneWidth(i);
+        at += qsizetype(out.PlaneWidth(i)) * out.PlaneHeight(i);
+    }
+    return true;
+}
+
+}  // namespace
+
+Result DecodeJpegYuv420(const QByteArray& data, Yuv420& out, JpegMode mode)
+{
+    tjhandle tj = DecompressorHandle().get();
+    if (!tj)
+        return Refused(ErrorText(nullptr));
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data.constData());
+    const auto size = static_cast<unsigned long>(data.size());
+    int width = 0, height = 0, subsampling = 0, colorspace = 0;
+    if (data.isEmpty() || tjDecompressHeader3(tj, bytes, size, &width, &height, &subsampling, &colorspace) != 0)
+        return Refused(data.isEmpty() ? DamagedText("JPEG") : ErrorText(tj));
+    if (subsampling != TJSAMP_420 || colorspace != TJCS_YCbCr)
+        return {Result::Status::NoCodec, QString("The JPEG is not 4:2:0 colour.")};
+    if (!DataCanHold(width, height, 12, data.size(), kJpegPacking))
+        return Refused(DamagedText("JPEG"));
+    Yuv420 picture;
+    unsigned char* planes[3];
+    int strides[3];
+    if (!MakePlanes(picture, width, height, planes, strides))
+        return Refused(DamagedText("JPEG"));
+    const int flags = mode == JpegMode::Strict ? TJFLAG_STOPONWARNING : 0;
+    if (tjDecompressToYUVPlanes(tj, bytes, size, planes, width, strides, height, flags) != 0) {
+        const bool warning = tjGetErrorCode(tj) == TJERR_WARNING;
+        if (!warning)
+            return Refused(ErrorText(tj));
+        if (mode == JpegMode::Strict)
+            return Refused(kJpegWarningsText);
+        Renew();
+    }
+    out = std::move(picture);
+    return Result::Success();
+}
+
+Result ToYuv420(const QImage& image, Yuv420& out)
+{
+    if (image.isNull())
+        return Result::Failure("There is no picture to convert.");
+    tjhandle tj = Compressor();
+    if (!tj)
+        return Result::Failure(ErrorText(nullptr));
+    QImage source = image;
+    int pixelFormat = TJPF_BGR;
+    if (image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32)
+        pixelFormat = TJPF_BGRX;
+    else
+        source = AsBgr888(image);
+    Yuv420 picture;
+    unsigned char* planes[3];
+    int strides[3];
+    if (!MakePlanes(picture, source.width(), source.height(), planes, strides))
+        return Result::Failure("The picture is too large.");
+    if (tjEncodeYUVPlanes(tj, source.constBits(), source.width(), int(source.bytesPerLine()), source.height(),
+                          pixelFormat, planes, strides, TJSAMP_420, 0) != 0)
+        return Result::Failure(ErrorText(tj));
+    out = std::move(picture);
+    return Result::Success();
+}
+
 Result EncodeJpeg(const QImage& image, int quality, QByteArray& out)
 {
     // The format's frame header holds up to 65535, the library writes up to 65500.

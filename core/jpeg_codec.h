@@ -25,6 +25,25 @@ Result DecodeJpeg(const QByteArray& data, QImage& out, JpegMode mode, QSize atLe
 // The picture size a JPEG's header gives; an empty size when the header cannot be read.
 QSize JpegSize(const QByteArray& data);
 
+// A picture as full-range Y, Cb and Cr planes with the chroma halved both ways, as JPEG and MJPEG code it.
+// Each plane is tightly packed: Y is width x height, Cb and Cr are ((width + 1) / 2) x ((height + 1) / 2).
+struct Yuv420 {
+    int width = 0, height = 0;
+    QByteArray planes;  // Y, then Cb, then Cr
+
+    bool isNull() const { return planes.isEmpty(); }
+    int PlaneWidth(int plane) const { return plane == 0 ? width : (width + 1) / 2; }
+    int PlaneHeight(int plane) const { return plane == 0 ? height : (height + 1) / 2; }
+    const uchar* Plane(int plane) const;
+};
+
+// Decodes a 4:2:0 colour JPEG straight into its planes, skipping the colour conversion. A picture of
+// another subsampling or colour space is refused with status NoCodec (the caller decodes it to RGB).
+Result DecodeJpegYuv420(const QByteArray& data, Yuv420& out, JpegMode mode);
+
+// A 32-bit or 24-bit picture in 4:2:0 planes, through the library's vector colour conversion.
+Result ToYuv420(const QImage& image, Yuv420& out);
+
 // Baseline colour JPEG with 2x2 chroma subsampling at quality 0-100.
 Result EncodeJpeg(const QImage& image, int quality, QByteArray& out);
 
