@@ -11,7 +11,6 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
-#include <libavutil/imgutils.h>
 #include <libavutil/opt.h>
 #include <libswscale/swscale.h>
 }
@@ -25,7 +24,7 @@ extern "C" {
 #include <functional>
 #include <future>
 #include <limits>
-#include <mutex>
+#include <array>
 
 namespace avisink {
 
@@ -54,52 +53,46 @@ QString AvError(int code)
     return QString::fromUtf8(text);
 }
 
-// One coder of the workers: its own context and picture, used by one frame at a time.
-struct Coder {
-    AVCodecContext* context = nullptr;
-    AVFrame* frame = nullptr;
-    qint64 count = 0;  // its own frames: a context wants rising times, while its frames' places interleave
-    ~Coder()
-    {
-        avcodec_free_context(&context);
-        av_frame_free(&frame);
-    }
-};
-
 // What a worker made of one frame: its packet, or why there is none.
 struct Coded {
     AVPacket* packet = nullptr;
     QString error;
 };
 
-Coded CodeFrame(Coder& coder, const imagecodec::Yuv420& yuv, qint64 pts)
+// The quantiser scales the MPEG intra matrix, one table for all components, the DC step fixed at 8: the
+// tables libavcodec's MJPEG encoder writes for the same quantiser, so the quality mapping stays.
+std::array<quint16, 64> MjpegTable(int quantiser)
+{
+    static constexpr quint16 kIntra[64] = {
+        8,  16, 19, 22, 26, 27, 29, 34, 16, 16, 22, 24, 27, 29, 34, 37, 19, 22, 26, 27, 29, 34, 34, 38,
+        22, 22, 26, 27, 29, 34, 37, 40, 22, 26, 27, 29, 32, 35, 40, 48, 26, 27, 29, 32, 35, 40, 48, 58,
+        26, 27, 29, 34, 38, 46, 56, 69, 27, 29, 35, 38, 46, 56, 69, 83,
+    };
+    std::array<quint16, 64> table{};
+    table[0] = 8;
+    for (size_t i = 1; i < 64; ++i)
+        table[i] = quint16(std::clamp((kIntra[i] * quantiser) >> 3, 1, 255));
+    return table;
+}
+
+Coded CodeFrame(const imagecodec::Yuv420& yuv, const std::array<quint16, 64>& table, qint64 pts)
 {
     Coded out;
-    int r = av_frame_make_writable(coder.frame);
-    if (r < 0) {
-        out.error = AvError(r);
-        return out;
-    }
-    for (int i = 0; i < 3; ++i)
-        av_image_copy_plane(coder.frame->data[i], coder.frame->linesize[i], yuv.Plane(i), yuv.PlaneWidth(i),
-                            yuv.PlaneWidth(i), yuv.PlaneHeight(i));
-    coder.frame->pts = coder.count++;
-    if ((r = avcodec_send_frame(coder.context, coder.frame)) < 0) {
-        out.error = "The codec failed: " + AvError(r);
+    QByteArray jpeg;
+    if (const imagecodec::Result r = imagecodec::EncodeJpegYuv420(yuv, table, jpeg); !r.ok()) {
+        out.error = "The codec failed: " + r.error;
         return out;
     }
     out.packet = av_packet_alloc();
-    if (!out.packet) {
+    if (!out.packet || av_new_packet(out.packet, int(jpeg.size())) < 0) {
+        av_packet_free(&out.packet);
         out.error = "Out of memory";
         return out;
     }
-    if ((r = avcodec_receive_packet(coder.context, out.packet)) < 0) {
-        av_packet_free(&out.packet);
-        out.error = "The codec failed: " + AvError(r);
-        return out;
-    }
+    std::memcpy(out.packet->data, jpeg.constData(), size_t(jpeg.size()));
     out.packet->pts = out.packet->dts = pts;
     out.packet->duration = 1;
+    out.packet->flags |= AV_PKT_FLAG_KEY;
     return out;
 }
 
@@ -157,12 +150,11 @@ struct TAviWriter_2::State {
     AVRational timeBase{1, 25};
     qint64 frames = 0;
 
-    // MJPEG codes every frame on its own, so whole frames are coded on workers, each with a coder of its
-    // own, and their packets are written in the frames' order.
+    // MJPEG codes every frame on its own, so whole frames are coded on workers, by libjpeg-turbo's vector
+    // code, and their packets are written in the frames' order.
     bool parallel = false;
-    std::vector<std::unique_ptr<Coder>> coders;
-    std::vector<Coder*> freeCoders;
-    std::mutex coderMutex;
+    std::array<quint16, 64> mjpegTable{};
+    int workers = 1;
     QThreadPool pool;
     std::deque<std::future<Coded>> inFlight;
     qint64 submitted = 0;
@@ -204,8 +196,6 @@ struct TAviWriter_2::State {
         }
         inFlight.clear();
         pool.waitForDone();
-        freeCoders.clear();
-        coders.clear();
         int closed = 0;
         if (format && open && !(format->oformat->flags & AVFMT_NOFILE))
             closed = avio_closep(&format->pb);
@@ -388,17 +378,18 @@ struct TAviWriter_2::State {
             return Fail(QString("The codec %1 is not installed").arg(row.name));
         parallel = found->id == AV_CODEC_ID_MJPEG;
         if (parallel) {
-            const int count = std::clamp(QThread::idealThreadCount(), 1, 16);
-            for (int i = 0; i < count; ++i) {
-                auto coder = std::make_unique<Coder>();
-                if (!(coder->context = NewContext(found, false)) || !(coder->frame = NewFrame(coder->context->pix_fmt)))
-                    return false;
-                freeCoders.push_back(coder.get());
-                coders.push_back(std::move(coder));
-            }
-            pool.setMaxThreadCount(count);
-            const int r = avcodec_parameters_from_context(video->codecpar, coders.front()->context);
-            return r < 0 ? Fail(AvError(r)) : true;
+            // The stream's parameters are the encoder's own, as if it coded the frames.
+            AVCodecContext* context = NewContext(found, false);
+            if (!context)
+                return false;
+            const int r = avcodec_parameters_from_context(video->codecpar, context);
+            avcodec_free_context(&context);
+            if (r < 0)
+                return Fail(AvError(r));
+            mjpegTable = MjpegTable(Quantiser(quality));
+            workers = std::clamp(QThread::idealThreadCount(), 1, 16);
+            pool.setMaxThreadCount(workers);
+            return true;
         }
         if (!(encoder = NewContext(found, true)))
             return false;
@@ -430,27 +421,14 @@ struct TAviWriter_2::State {
     }
 
     // Hands one frame to the workers; a few frames per worker are in hand at most, so memory stays bounded.
-    bool Submit(std::function<Coded(Coder&)> work)
+    bool Submit(std::function<Coded()> work)
     {
-        while (inFlight.size() >= 2 * coders.size())
+        while (inFlight.size() >= size_t(2 * workers))
             if (!WriteOldest())
                 return false;
         auto promise = std::make_shared<std::promise<Coded>>();
         inFlight.push_back(promise->get_future());
-        pool.start([this, promise, work = std::move(work)] {
-            Coder* coder;
-            {
-                std::lock_guard lock(coderMutex);
-                coder = freeCoders.back();
-                freeCoders.pop_back();
-            }
-            Coded coded = work(*coder);
-            {
-                std::lock_guard lock(coderMutex);
-                freeCoders.push_back(coder);
-            }
-            promise->set_value(std::move(coded));
-        });
+        pool.start([promise, work = std::move(work)] { promise->set_value(work()); });
         ++submitted;
         while (!inFlight.empty() && inFlight.front().wait_for(std::chrono::seconds(0)) == std::future_status::ready)
             if (!WriteOldest())
@@ -562,11 +540,11 @@ bool TAviWriter_2::AddFrame(const QImage& frame)
         return s.Fail(s.error.isEmpty() ? "The video is not started" : s.error);
     if (s.parallel) {
         const qint64 pts = s.submitted;
-        return s.Submit([&s, frame, pts](Coder& coder) {
+        return s.Submit([&s, frame, pts] {
             imagecodec::Yuv420 yuv;
             if (const imagecodec::Result r = imagecodec::ToYuv420(s.Fitted(frame), yuv); !r.ok())
                 return Coded{nullptr, r.error};
-            return CodeFrame(coder, yuv, pts);
+            return CodeFrame(yuv, s.mjpegTable, pts);
         });
     }
     const QImage fitted = s.Fitted(frame);
@@ -616,7 +594,7 @@ bool TAviWriter_2::AddFrame(const imagecodec::Yuv420& frame)
     if (frame.width != s.width || frame.height != s.height)
         return s.Fail("The frame is not of the video's size");
     const qint64 pts = s.submitted;
-    return s.Submit([frame, pts](Coder& coder) { return CodeFrame(coder, frame, pts); });
+    return s.Submit([&s, frame, pts] { return CodeFrame(frame, s.mjpegTable, pts); });
 }
 
 bool TAviWriter_2::FinaliseVideo()
