@@ -212,3 +212,5 @@ private:
     void ApplyProjectSettings(const QStringList& lines, bool previewOnly);
     void ApplySettings();
 };
+
+extern Tf_io* f_io;  // the program's one Tf_io, made by app/
