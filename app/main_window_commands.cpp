@@ -1,6 +1,7 @@
 // The File, Project, Sequences, Rotoscopes and Workspace commands that hand their work to another window:
 // containers, auto grab, forced folder sources, the script export's guards, locks and workspaces.
 #include "app/main_window.h"
+#include "app/main_window_messages.h"
 
 #include "core/list_view.h"
 #include "core/my_dialogs.h"
@@ -28,14 +29,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+using namespace mainwindow;
+
 namespace {
 
 bool TimeLapseWorking() { return TimeLapseState == 3; }
-
-void Inform(const QString& text)
-{
-    myDialogs::MessageDlgWithForm(text, myDialogs::mtInformation, myDialogs::mbOKOnly, MessageForm, 0);
-}
 
 void InvertCheck(TForm1* form, mainmenu::MenuId name)
 {
@@ -102,14 +100,8 @@ void TForm1::ExportAsPremiereProject1Click()
 {
     if (TimeLapseWorking())
         return;
-    if (SequenceFrameCount == 0) {
-        Inform("No active (or empty) sequence.");
+    if (!SequenceHasFrames())
         return;
-    }
-    if (FrameListCount == 0) {
-        Inform("Empty sequence.");
-        return;
-    }
     if (f_properties && f_properties->rb_folder->isChecked() && LiveSourceOn) {
         if (FolderStreamCount > 1) {
             Inform("Please select Folder Monitor sequence (F) first.");

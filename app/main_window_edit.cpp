@@ -1,6 +1,7 @@
 // The main window's frame edits: copy and paste through the clipboard, deleting the last grab or frame,
 // and replacing, deleting, inserting and duplicating frames of the current sequence with their undo lines.
 #include "app/main_window.h"
+#include "app/main_window_messages.h"
 
 #include "app/grabber_info_window.h"
 #include "capture/capture_window.h"
@@ -34,11 +35,10 @@
 
 using namespace myDialogs;
 
+using namespace mainwindow;
+
 namespace {
 
-void Inform(const QString& text) { MessageDlgWithForm(text, mtInformation, mbOKOnly, MessageForm, 0); }
-void Fail(const QString& text) { MessageDlgWithForm(text, mtError, mbOKOnly, MessageForm, 0); }
-bool Confirm(const QString& text) { return MessageDlgWithForm(text, mtConfirmation, mbYesNo, MessageForm, 0) == mrYes; }
 
 bool Checked(const QAbstractButton* box) { return box && box->isChecked(); }
 
@@ -156,14 +156,8 @@ void TForm1::Pastereplace1Click() { PasteFromClipboard(2); }
 
 void TForm1::DeleteLastGrab1Click()
 {
-    if (SequenceFrameCount == 0) {
-        Inform("No active (or empty) sequence.");
+    if (!SequenceHasFrames())
         return;
-    }
-    if (FrameListCount == 0) {
-        Inform("Empty sequence.");
-        return;
-    }
     if (!LastGrabDeletable) {
         Inform("X-Sequence changed since the last grab. The operation can't be performed.");
         return;
@@ -177,14 +171,8 @@ void TForm1::DeleteLastGrab2Click() { DeleteLastGrab1Click(); }
 
 void TForm1::DeleteLastFrame1Click()
 {
-    if (SequenceFrameCount == 0) {
-        Inform("No active (or empty) sequence.");
+    if (!SequenceHasFrames())
         return;
-    }
-    if (FrameListCount == 0) {
-        Inform("Empty sequence.");
-        return;
-    }
     if (f_xseq)
         f_xseq->DeleteLastFrame();
     HalfMixReset();

@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "app/main_window_messages.h"
 
 #include "app/grabber_info_window.h"
 #include "capture/cam_remote_window.h"
@@ -45,6 +46,8 @@
 #include <QSerialPort>
 #include <QTabWidget>
 #include <QTimer>
+
+using namespace mainwindow;
 
 namespace {
 
@@ -409,14 +412,8 @@ void TForm1::ExportXSequenceasFramesSequence1Click()
 {
     if (TimeLapseState == 3)
         return;
-    if (SequenceFrameCount == 0) {
-        Box("No active (or empty) sequence.", mtInformation);
+    if (!SequenceHasFrames())
         return;
-    }
-    if (FrameListCount == 0) {
-        Box("Empty sequence.", mtInformation);
-        return;
-    }
     if (f_windowMIX)
         f_windowMIX->ForceFolderForExport();
     if (f_expFrames)

@@ -1,6 +1,7 @@
 // The undo log: each line is read once into a command that knows how to take its change back; Undo
 // replays the last line and drops it.
 #include "app/main_window.h"
+#include "app/main_window_messages.h"
 
 #include "core/my_dialogs.h"
 #include "core/program_state.h"
@@ -22,6 +23,8 @@ using namespace myDialogs;
 using undo_records::Kind;
 using undo_records::Record;
 
+using namespace mainwindow;
+
 namespace {
 
 bool Checked(TForm1* form, mainmenu::MenuId name)
@@ -36,8 +39,16 @@ void History(const QString& line)
         f_prjHistory->AddEntry(line);
 }
 
-bool Confirm(const QString& text) { return MessageDlgWithForm(text, mtConfirmation, mbYesNo, MessageForm, 0) == mrYes; }
-void Fail(const QString& text) { MessageDlgWithForm(text, mtError, mbOKOnly, MessageForm, 0); }
+// Frames came back into the list: the views follow and the project keeps the list.
+void FrameListRestored(TForm1& form)
+{
+    form.FrameFilesChanged();
+    form.ShowFrameCounts();
+    form.UpdateSequenceLineAndSlider();
+    if (f_windowMIX)
+        f_windowMIX->ShowStoredFrame();
+    f_io->SaveProject();
+}
 
 frame_ops::FrameNaming CurrentNaming()
 {
@@ -170,12 +181,7 @@ public:
         }
         form.lb_files = r.frameList;
         SequenceFrameCount += int(d_.names.size());
-        form.FrameFilesChanged();
-        form.ShowFrameCounts();
-        form.UpdateSequenceLineAndSlider();
-        if (f_windowMIX)
-            f_windowMIX->ShowStoredFrame();
-        f_io->SaveProject();
+        FrameListRestored(form);
         return Outcome::Done;
     }
 
@@ -203,12 +209,7 @@ public:
         SequenceFrameCount = qMax(0, SequenceFrameCount - gap_.count);
         LastFrameNumber = qMax(0, LastFrameNumber - gap_.count);
         History(duplicate_ ? "Undo duplicate frame" : "Undo insert frame");
-        form.FrameFilesChanged();
-        form.ShowFrameCounts();
-        form.UpdateSequenceLineAndSlider();
-        if (f_windowMIX)
-            f_windowMIX->ShowStoredFrame();
-        f_io->SaveProject();
+        FrameListRestored(form);
         return Outcome::Done;
     }
 

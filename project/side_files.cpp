@@ -438,6 +438,8 @@ platform::FileResult SaveCaptureDevice(const CaptureDeviceFile& file, int stream
     const QString name = CaptureDeviceFileName(stream);
     platform::FileResult result = platform::FileResult::success();
     for (const QString& folder : {programFolder, projectFolder}) {
+        if (folder.isEmpty())
+            continue;  // no folder is not the working folder
         const platform::FileResult saved = text_file::SaveBytes(path_codec::Join(folder, name), bytes);
         if (!saved && result)
             result = saved;

@@ -20,8 +20,8 @@ QList<Job> Plan(const QString& frameFile, bool forced, const QList<Stream>& stre
     QList<Job> jobs;
     QList<int> skippedKinds;
     for (const Stream& s : streams) {
-        if (skippedKinds.contains(s.kind))
-            continue;
+        if (skippedKinds.contains(s.kind) || s.thumbFolder.isEmpty())
+            continue;  // without its folder a thumbnail would land in the working folder
         const QString target = ThumbnailFileOf(s.thumbFolder, frameFile);
         if (!forced && exists(target)) {
             skippedKinds << s.kind;

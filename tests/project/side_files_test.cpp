@@ -302,6 +302,20 @@ TEST(CaptureDeviceFile, EveryReadIsCheckedAgainstTheFileSize)
     EXPECT_EQ(cutName->deviceName, QString(127, u'a') + QString(64, QChar(0x0142)));
 }
 
+// Without a project open the device is kept in the program folder only, never in the working folder.
+TEST(CaptureDeviceFile, AnEmptyFolderIsSkippedOnSaving)
+{
+    const QString program = testkit::MakeFolder(testkit::TestFolder() + "program");
+    const QString work = testkit::MakeFolder(testkit::TestFolder() + "work");
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(work));
+    const bool saved = SaveCaptureDevice(SampleDevice("Alone"), 0, program, QString()).ok;
+    QDir::setCurrent(before);
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(QFile::exists(program + "capdev0.inf"));
+    EXPECT_TRUE(QDir(work).isEmpty());
+}
+
 TEST(CaptureDeviceFile, LoadPrefersTheProjectFolderAndDeletesUnreadableFiles)
 {
     const QString program = testkit::MakeFolder(testkit::TestFolder() + "program");

@@ -59,6 +59,12 @@ TEST(Thumbnails, PlanSkipsAKindWithAThumbnailAndStopsAtAMissingSource)
         EXPECT_EQ(S(jobs.join(" ")), c.jobs);
     }
     EXPECT_EQ(S(thumbnails::ThumbnailFileOf("t/", "a.tif*")), "t/a.jpg");
+
+    // A stream without a thumbnail folder (no project open) gets none.
+    const auto all = [](const QString&) { return true; };
+    const QList<thumbnails::Job> unplaced = thumbnails::Plan("a.tif", true, {{"v1/", "", false, 0}, {"p1/", "ts1/", true, 1}}, all);
+    ASSERT_EQ(unplaced.size(), 1);
+    EXPECT_EQ(S(unplaced[0].target), "ts1/a.jpg");
 }
 
 TEST(Thumbnails, MadeFromAFullFrameAt160x120WithItsColour)
