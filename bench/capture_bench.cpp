@@ -11,6 +11,7 @@
 // decides the rate when each has a processor.
 #include "capture/ffmpeg_stream.h"
 #include "capture/live_source.h"
+#include "platform/device_inputs.h"
 #include "platform/memory_info.h"
 
 #include <QCoreApplication>
@@ -29,7 +30,6 @@
 
 extern "C" {
 #include <libavcodec/avcodec.h>
-#include <libavdevice/avdevice.h>
 #include <libavformat/avformat.h>
 }
 
@@ -100,7 +100,7 @@ class GraphDecoder {
 public:
     GraphDecoder()
     {
-        avdevice_register_all();
+        platform::RegisterDeviceInputs();
         if (avformat_open_input(&input_, kGraph, av_find_input_format("lavfi"), nullptr) < 0 ||
             avformat_find_stream_info(input_, nullptr) < 0)
             return;

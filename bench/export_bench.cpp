@@ -1,15 +1,40 @@
-// An export of 250 full-HD JPEG frames, transformed at their own size, to an MJPEG AVI and to PNG files.
-// The frames are written into export_bench_data/frames/ beside this program; export_bench.ref.sh runs
-// the ffmpeg command line and ImageMagick's mogrify on the same files.
+// An export of 250 full-HD JPEG frames, transformed at their own size, to an MJPEG AVI with the sound track
+// (through the export window, as a user starts it) and to PNG files. The frames and the track are written
+// into export_bench_data/ beside this program; export_bench.ref.sh runs the ffmpeg command line and
+// ImageMagick's mogrify on the same files.
+#include "app/forms.h"
+#include "app/main_window.h"
+#include "app/startup.h"
+#include "core/dialog_responder.h"
 #include "core/image_file_io.h"
+#include "core/my_dialogs.h"
+#include "core/program_state.h"
+#include "core/startup_rules.h"
 #include "export/avi_sink.h"
 #include "export/export_run.h"
+#include "export/export_window.h"
+#include "project/persistence_window.h"
+#include "project/settings_window.h"
+#include "timeline/audio_track_window.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtEndian>
 #include <benchmark/benchmark.h>
+
+#include <chrono>
 
 #include <algorithm>
 #include <cmath>
@@ -99,10 +124,99 @@ void Run(benchmark::State& state, const exportrun::ExportJob& job)
                                                     benchmark::Counter::kIsRate);
 }
 
+// Ten seconds of 44.1 kHz stereo 16-bit sound, the length of the frames at 25 fps.
+QString SoundTrack()
+{
+    const QString path = DataFolder() + "s.wav";
+    if (QFileInfo::exists(path))
+        return path;
+    const int rate = 44100, seconds = kFrames / 25;
+    const qint64 bytes = qint64(rate) * seconds * 4;
+    QByteArray wav(44 + bytes, 0);
+    char* d = wav.data();
+    std::memcpy(d, "RIFF", 4);
+    qToLittleEndian<quint32>(quint32(36 + bytes), d + 4);
+    std::memcpy(d + 8, "WAVEfmt ", 8);
+    qToLittleEndian<quint32>(16, d + 16);
+    qToLittleEndian<quint16>(1, d + 20);
+    qToLittleEndian<quint16>(2, d + 22);
+    qToLittleEndian<quint32>(rate, d + 24);
+    qToLittleEndian<quint32>(rate * 4, d + 28);
+    qToLittleEndian<quint16>(4, d + 32);
+    qToLittleEndian<quint16>(16, d + 34);
+    std::memcpy(d + 36, "data", 4);
+    qToLittleEndian<quint32>(quint32(bytes), d + 40);
+    for (qint64 i = 0; i < bytes / 2; ++i)
+        qToLittleEndian<qint16>(qint16(8000.0 * std::sin(double(i / 2) * 440.0 * 2 * M_PI / rate)), d + 44 + 2 * i);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(wav) != wav.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+// The program's windows made as start-up makes them, the frames as the current sequence and the track
+// open in the audio window; the export is started from the main menu's command with the export button.
 void BM_ExportMjpegAvi(benchmark::State& state)
 {
-    QDir().mkpath(DataFolder() + "avi/");
-    Run(state, Job("AVI", DataFolder() + "avi/clip"));
+    const QString out = DataFolder() + "avi/";
+    QDir().mkpath(out);
+    myDialogs::Responder().SetAnswer(startup::ResolutionWarningText, myDialogs::mbOK);
+    startup::CreateProgramWindows();
+    Form1->lb_files = Frames();
+    FrameListCount = SequenceFrameCount = kFrames;
+    FirstFrameNumber = 1;
+    ProjectName = "Bench";
+    CurrentSequence.name = "frames";
+    CurrentSequence.file.Extension = ".jpg";
+    CurrentSequence.file.Width = kWidth;
+    CurrentSequence.file.Height = kHeight;
+    CurrentSequenceFolder = VideoFolders[0] = DataFolder() + "frames/";
+    f_properties->cb_playbackFPS->setCurrentText("25");
+    ProjectFolder = DataFolder() + "project/";
+    QDir().mkpath(ProjectFolder);
+    f_io->m_audioscopes = QStringList{SoundTrack()};
+    f_audioscope->OpenDialog->FileName = SoundTrack();
+    f_audioscope->FileOpenClick();
+    if (!AudioOpened) {
+        state.SkipWithError("the sound track does not open");
+        return;
+    }
+    QString failure;
+    QTimer::singleShot(0, f_expFrames, [&] {
+        Tf_expFrames* w = f_expFrames;
+        w->rb_transform->click();
+        w->cb_presets->setCurrentIndex(0);
+        w->cb_lockAsp->setChecked(false);
+        w->e_tw->setText(QString::number(kWidth));
+        w->e_th->setText(QString::number(kHeight));
+        w->e_faw->setText("16");
+        w->e_fah->setText("9");
+        w->cb_formats->setCurrentText("AVI");
+        w->rse_blackBefore->setValue(0);
+        w->rse_blackAfter->setValue(0);
+        w->cb_aviCompressors->setCurrentIndex(1);  // MJPEG
+        w->rse_AVIQ->setValue(100);
+        w->cb_playbackFPS->setCurrentText("25");
+        w->cb_insertAudio->setChecked(true);
+        for (auto _ : state) {
+            state.PauseTiming();
+            QFile::remove(out + "clip.avi");
+            myDialogs::Responder().SetFileAnswer("Save As", out + "clip");
+            state.ResumeTiming();
+            w->b_export->click();
+            if (w->l_exportEnd->text() != QString("Export finished: %1 frames in %2clip.avi").arg(kFrames).arg(out)) {
+                failure = w->l_exportEnd->text();
+                break;
+            }
+        }
+        w->b_cancel->click();
+    });
+    Form1->ExportXSequenceasFramesSequence1Click();
+    startup::DestroyWindows();
+    if (!failure.isNull())
+        state.SkipWithError(("export failed: " + failure).toStdString().c_str());
+    state.counters["frames/s"] = benchmark::Counter(double(kFrames) * double(state.iterations()),
+                                                    benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ExportMjpegAvi)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
@@ -117,8 +231,19 @@ BENCHMARK(BM_ExportPng)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // The program's own folders and settings in a scratch place, its windows off screen.
+    QTemporaryDir home;
+    for (const char* name : {"ZOETRIX_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"}) {
+        const QString folder = home.path() + "/" + name;
+        QDir().mkpath(folder);
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv(name, QFile::encodeName(folder));
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     Frames();
+    SoundTrack();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

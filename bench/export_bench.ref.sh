@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# One run of the same two exports by outside tools, on the frames export_bench wrote: the ffmpeg command
-# line to an MJPEG AVI at quantiser 2 (our quality 100), and to PNG files by ffmpeg and by ImageMagick's
-# mogrify. Prints "<benchmark> <tool> <seconds> s" lines for bench/ref_compare.py.
+# One run of the same two exports by outside tools, on the frames and the sound track export_bench wrote:
+# the ffmpeg command line to an MJPEG AVI at quantiser 2 (our quality 100) with the track as PCM (as ours
+# writes it), and to PNG files by ffmpeg and by ImageMagick's mogrify. Prints "<benchmark> <tool> <seconds> s" lines for bench/ref_compare.py.
 set -euo pipefail
 build=${1:-build-bench}
 data="$build/bench/export_bench_data"
-if [ ! -d "$data/frames" ]; then
-  echo "$data/frames is missing: run $build/bench/export_bench first" >&2
+if [ ! -d "$data/frames" ] || [ ! -f "$data/s.wav" ]; then
+  echo "$data/frames or s.wav is missing: run $build/bench/export_bench first" >&2
   exit 1
 fi
 scratch=$(mktemp -d)
@@ -24,7 +24,7 @@ timed() {
 
 if command -v ffmpeg >/dev/null; then
   timed BM_ExportMjpegAvi ffmpeg ffmpeg -y -loglevel error -framerate 25 -i "$data/frames/f%04d.jpg" \
-    -c:v mjpeg -q:v 2 -qmin 2 -qmax 2 "$scratch/out/clip.avi"
+    -i "$data/s.wav" -c:v mjpeg -q:v 2 -qmin 2 -qmax 2 -c:a pcm_s16le "$scratch/out/clip.avi"
   timed BM_ExportPng ffmpeg ffmpeg -y -loglevel error -i "$data/frames/f%04d.jpg" "$scratch/out/clip%04d.png"
 fi
 if command -v mogrify >/dev/null; then

@@ -1,11 +1,11 @@
 #include "capture/dv_devices.h"
+#include "platform/device_inputs.h"
 
 #include "capture/ffmpeg_stream.h"
 
 #include <mutex>
 
 extern "C" {
-#include <libavdevice/avdevice.h>
 #include <libavformat/avformat.h>
 }
 
@@ -37,8 +37,10 @@ public:
 
 std::optional<videodevices::Device> FindDvDevice(QString& why)
 {
-    static std::once_flag registered;
-    std::call_once(registered, [] { avdevice_register_all(); });
+    if (const QString missing = platform::RegisterDeviceInputs(); !missing.isEmpty()) {
+        why = missing;
+        return std::nullopt;
+    }
     const AVInputFormat* input = av_find_input_format(kInput);
     AVFormatContext* context = nullptr;
     // The input's "auto" takes the first camcorder it finds on any port; opening it is the only way to ask.

@@ -1,8 +1,8 @@
 #include "capture/ffmpeg_stream.h"
+#include "platform/device_inputs.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
-#include <libavdevice/avdevice.h>
 #include <libavformat/avformat.h>
 #include <libavutil/imgutils.h>
 #include <libavutil/opt.h>
@@ -65,11 +65,12 @@ public:
 
     bool Open(const QString& format, const QString& address, const OpenRequest& request, QString& error)
     {
-        static std::once_flag registered;
-        std::call_once(registered, [] {
-            avdevice_register_all();
-            av_log_set_level(AV_LOG_ERROR);
-        });
+        static std::once_flag quiet;
+        std::call_once(quiet, [] { av_log_set_level(AV_LOG_ERROR); });
+        if (const QString why = platform::RegisterDeviceInputs(); !why.isEmpty()) {
+            error = why;
+            return false;
+        }
         const AVInputFormat* inputFormat = av_find_input_format(format.toUtf8().constData());
         if (!inputFormat) {
             error = "FFmpeg has no input " + format;

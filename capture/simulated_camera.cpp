@@ -1,4 +1,5 @@
 #include "capture/simulated_camera.h"
+#include "platform/device_inputs.h"
 
 #include "core/jpeg_codec.h"
 
@@ -14,7 +15,6 @@
 
 extern "C" {
 #include <libavcodec/avcodec.h>
-#include <libavdevice/avdevice.h>
 #include <libavformat/avformat.h>
 #include <libavutil/imgutils.h>
 #include <libswscale/swscale.h>
@@ -120,11 +120,10 @@ public:
 private:
     bool Open(const QString& graph)
     {
-        static std::once_flag registered;
-        std::call_once(registered, [] {
-            avdevice_register_all();
-            av_log_set_level(AV_LOG_ERROR);
-        });
+        static std::once_flag quiet;
+        std::call_once(quiet, [] { av_log_set_level(AV_LOG_ERROR); });
+        if (!platform::RegisterDeviceInputs().isEmpty())
+            return false;
         const AVInputFormat* lavfi = av_find_input_format("lavfi");
         if (!lavfi || avformat_open_input(&input_, graph.toUtf8().constData(), lavfi, nullptr) < 0)
             return false;

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QSize>
 
+#include <array>
+
 namespace imagecodec {
 
 // Strict decoding refuses a picture the decoder warns about (damaged or cut short); tolerant decoding
@@ -24,6 +26,29 @@ Result DecodeJpeg(const QByteArray& data, QImage& out, JpegMode mode, QSize atLe
 
 // The picture size a JPEG's header gives; an empty size when the header cannot be read.
 QSize JpegSize(const QByteArray& data);
+
+// A picture as full-range Y, Cb and Cr planes with the chroma halved both ways, as JPEG and MJPEG code it.
+// Each plane is tightly packed, in the library's plane sizes: Y rounded up to even sides, Cb and Cr half.
+struct Yuv420 {
+    int width = 0, height = 0;
+    QByteArray planes;  // Y, then Cb, then Cr
+
+    bool isNull() const { return planes.isEmpty(); }
+    int PlaneWidth(int plane) const { return (width + 1) / 2 * (plane == 0 ? 2 : 1); }
+    int PlaneHeight(int plane) const { return (height + 1) / 2 * (plane == 0 ? 2 : 1); }
+    const uchar* Plane(int plane) const;
+};
+
+// Decodes a 4:2:0 colour JPEG straight into its planes, skipping the colour conversion. A picture of
+// another subsampling or colour space is refused with status NoCodec (the caller decodes it to RGB).
+Result DecodeJpegYuv420(const QByteArray& data, Yuv420& out, JpegMode mode);
+
+// A 32-bit or 24-bit picture in 4:2:0 planes, through the library's vector colour conversion.
+Result ToYuv420(const QImage& image, Yuv420& out);
+
+// A baseline JPEG of 4:2:0 planes, as a motion-JPEG frame is coded: one quantisation table (in natural
+// order, values 1..255) for all three components, Huffman tables made for the picture.
+Result EncodeJpegYuv420(const Yuv420& picture, const std::array<quint16, 64>& table, QByteArray& out);
 
 // Baseline colour JPEG with 2x2 chroma subsampling at quality 0-100.
 Result EncodeJpeg(const QImage& image, int quality, QByteArray& out);

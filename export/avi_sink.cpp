@@ -4,6 +4,8 @@
 
 #include <QFile>
 #include <QPainter>
+#include <QThread>
+#include <QThreadPool>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -15,9 +17,14 @@ extern "C" {
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <deque>
+#include <functional>
+#include <future>
 #include <limits>
+#include <array>
 
 namespace avisink {
 
@@ -44,6 +51,49 @@ QString AvError(int code)
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
     av_strerror(code, text, sizeof text);
     return QString::fromUtf8(text);
+}
+
+// What a worker made of one frame: its packet, or why there is none.
+struct Coded {
+    AVPacket* packet = nullptr;
+    QString error;
+};
+
+// The quantiser scales the MPEG intra matrix, one table for all components, the DC step fixed at 8: the
+// tables libavcodec's MJPEG encoder writes for the same quantiser, so the quality mapping stays.
+std::array<quint16, 64> MjpegTable(int quantiser)
+{
+    static constexpr quint16 kIntra[64] = {
+        8,  16, 19, 22, 26, 27, 29, 34, 16, 16, 22, 24, 27, 29, 34, 37, 19, 22, 26, 27, 29, 34, 34, 38,
+        22, 22, 26, 27, 29, 34, 37, 40, 22, 26, 27, 29, 32, 35, 40, 48, 26, 27, 29, 32, 35, 40, 48, 58,
+        26, 27, 29, 34, 38, 46, 56, 69, 27, 29, 35, 38, 46, 56, 69, 83,
+    };
+    std::array<quint16, 64> table{};
+    table[0] = 8;
+    for (size_t i = 1; i < 64; ++i)
+        table[i] = quint16(std::clamp((kIntra[i] * quantiser) >> 3, 1, 255));
+    return table;
+}
+
+Coded CodeFrame(const imagecodec::Yuv420& yuv, const std::array<quint16, 64>& table, qint64 pts)
+{
+    Coded out;
+    QByteArray jpeg;
+    if (const imagecodec::Result r = imagecodec::EncodeJpegYuv420(yuv, table, jpeg); !r.ok()) {
+        out.error = "The codec failed: " + r.error;
+        return out;
+    }
+    out.packet = av_packet_alloc();
+    if (!out.packet || av_new_packet(out.packet, int(jpeg.size())) < 0) {
+        av_packet_free(&out.packet);
+        out.error = "Out of memory";
+        return out;
+    }
+    std::memcpy(out.packet->data, jpeg.constData(), size_t(jpeg.size()));
+    out.packet->pts = out.packet->dts = pts;
+    out.packet->duration = 1;
+    out.packet->flags |= AV_PKT_FLAG_KEY;
+    return out;
 }
 
 }  // namespace
@@ -100,6 +150,15 @@ struct TAviWriter_2::State {
     AVRational timeBase{1, 25};
     qint64 frames = 0;
 
+    // MJPEG codes every frame on its own, so whole frames are coded on workers, by libjpeg-turbo's vector
+    // code, and their packets are written in the frames' order.
+    bool parallel = false;
+    std::array<quint16, 64> mjpegTable{};
+    int workers = 1;
+    QThreadPool pool;
+    std::deque<std::future<Coded>> inFlight;
+    qint64 submitted = 0;
+
     AVStream* audio = nullptr;
     audiotrack::WavInfo wav;
     QFile waveFile;
@@ -130,6 +189,13 @@ struct TAviWriter_2::State {
     // Returns what closing the file answered (negative when its last bytes could not be written).
     int Close()
     {
+        // The workers are done with the coders before anything they use is freed.
+        for (std::future<Coded>& pending : inFlight) {
+            Coded coded = pending.get();
+            av_packet_free(&coded.packet);
+        }
+        inFlight.clear();
+        pool.waitForDone();
         int closed = 0;
         if (format && open && !(format->oformat->flags & AVFMT_NOFILE))
             closed = avio_closep(&format->pb);
@@ -244,60 +310,130 @@ struct TAviWriter_2::State {
         return true;
     }
 
+    // A context of the codec for the video's size and quality, opened; null after a failure.
+    AVCodecContext* NewContext(const AVCodec* found, bool sliced)
+    {
+        AVCodecContext* context = avcodec_alloc_context3(found);
+        if (!context) {
+            Fail("Out of memory");
+            return nullptr;
+        }
+        context->width = width;
+        context->height = height;
+        context->time_base = timeBase;
+        context->framerate = av_inv_q(timeBase);
+        context->max_b_frames = 0;  // AVI keeps no presentation times
+        context->gop_size = 12;
+        switch (found->id) {
+        case AV_CODEC_ID_MJPEG:
+            context->pix_fmt = AV_PIX_FMT_YUVJ420P;
+            break;
+        case AV_CODEC_ID_HUFFYUV:
+            context->pix_fmt = AV_PIX_FMT_RGB24;
+            break;
+        default:
+            context->pix_fmt = AV_PIX_FMT_YUV420P;
+            break;
+        }
+        if (found->id == AV_CODEC_ID_MJPEG || found->id == AV_CODEC_ID_MPEG4) {
+            context->flags |= AV_CODEC_FLAG_QSCALE;
+            context->global_quality = FF_QP2LAMBDA * Quantiser(quality);
+        } else if (found->id == AV_CODEC_ID_H264) {
+            av_opt_set_int(context->priv_data, "crf", RateFactor(quality), 0);
+        }
+        if (format->oformat->flags & AVFMT_GLOBALHEADER)
+            context->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+        // Slices of one frame on every core: the packets still come out one per frame, in order.
+        context->thread_count = sliced ? 0 : 1;
+        context->thread_type = FF_THREAD_SLICE;
+        if (const int r = avcodec_open2(context, found, nullptr); r < 0) {
+            avcodec_free_context(&context);
+            Fail("The codec cannot take this picture: " + AvError(r));
+        }
+        return context;
+    }
+
+    AVFrame* NewFrame(AVPixelFormat pixelFormat)
+    {
+        AVFrame* frame = av_frame_alloc();
+        if (!frame) {
+            Fail("Out of memory");
+            return nullptr;
+        }
+        frame->format = pixelFormat;
+        frame->width = width;
+        frame->height = height;
+        if (const int r = av_frame_get_buffer(frame, 0); r < 0) {
+            av_frame_free(&frame);
+            Fail(AvError(r));
+        }
+        return frame;
+    }
+
     bool OpenEncoder()
     {
         const CodecRow& row = kRows[codec];
         const AVCodec* found = avcodec_find_encoder_by_name(row.encoder);
         if (!found)
             return Fail(QString("The codec %1 is not installed").arg(row.name));
-        encoder = avcodec_alloc_context3(found);
-        if (!encoder)
-            return Fail("Out of memory");
-        encoder->width = width;
-        encoder->height = height;
-        encoder->time_base = timeBase;
-        encoder->framerate = av_inv_q(timeBase);
-        encoder->max_b_frames = 0;  // AVI keeps no presentation times
-        encoder->gop_size = 12;
-        switch (found->id) {
-        case AV_CODEC_ID_MJPEG:
-            encoder->pix_fmt = AV_PIX_FMT_YUVJ420P;
-            break;
-        case AV_CODEC_ID_HUFFYUV:
-            encoder->pix_fmt = AV_PIX_FMT_RGB24;
-            break;
-        default:
-            encoder->pix_fmt = AV_PIX_FMT_YUV420P;
-            break;
+        parallel = found->id == AV_CODEC_ID_MJPEG;
+        if (parallel) {
+            // The stream's parameters are the encoder's own, as if it coded the frames.
+            AVCodecContext* context = NewContext(found, false);
+            if (!context)
+                return false;
+            const int r = avcodec_parameters_from_context(video->codecpar, context);
+            avcodec_free_context(&context);
+            if (r < 0)
+                return Fail(AvError(r));
+            mjpegTable = MjpegTable(Quantiser(quality));
+            workers = std::clamp(QThread::idealThreadCount(), 1, 16);
+            pool.setMaxThreadCount(workers);
+            return true;
         }
-        if (found->id == AV_CODEC_ID_MJPEG || found->id == AV_CODEC_ID_MPEG4) {
-            encoder->flags |= AV_CODEC_FLAG_QSCALE;
-            encoder->global_quality = FF_QP2LAMBDA * Quantiser(quality);
-        } else if (found->id == AV_CODEC_ID_H264) {
-            av_opt_set_int(encoder->priv_data, "crf", RateFactor(quality), 0);
-        }
-        if (format->oformat->flags & AVFMT_GLOBALHEADER)
-            encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-        // Slices of one frame on every core: the packets still come out one per frame, in order.
-        encoder->thread_count = 0;
-        encoder->thread_type = FF_THREAD_SLICE;
-        int r = avcodec_open2(encoder, found, nullptr);
-        if (r < 0)
-            return Fail("The codec cannot take this picture: " + AvError(r));
-        r = avcodec_parameters_from_context(video->codecpar, encoder);
+        if (!(encoder = NewContext(found, true)))
+            return false;
+        const int r = avcodec_parameters_from_context(video->codecpar, encoder);
         if (r < 0)
             return Fail(AvError(r));
-        picture = av_frame_alloc();
-        if (!picture)
-            return Fail("Out of memory");
-        picture->format = encoder->pix_fmt;
-        picture->width = width;
-        picture->height = height;
-        if ((r = av_frame_get_buffer(picture, 0)) < 0)
-            return Fail(AvError(r));
+        if (!(picture = NewFrame(encoder->pix_fmt)))
+            return false;
         scaler = sws_getContext(width, height, AV_PIX_FMT_BGRA, width, height, encoder->pix_fmt, SWS_BICUBIC, nullptr,
                                 nullptr, nullptr);
         return scaler ? true : Fail("No picture converter");
+    }
+
+    // Writes the oldest frame in the workers' hands once it is coded, and the sound up to its end.
+    bool WriteOldest()
+    {
+        Coded coded = inFlight.front().get();
+        inFlight.pop_front();
+        if (!coded.error.isEmpty()) {
+            av_packet_free(&coded.packet);
+            return Fail(coded.error);
+        }
+        av_packet_move_ref(packet, coded.packet);
+        av_packet_free(&coded.packet);
+        if (!Write(video, timeBase))
+            return false;
+        ++frames;
+        return WriteAudio(false);
+    }
+
+    // Hands one frame to the workers; a few frames per worker are in hand at most, so memory stays bounded.
+    bool Submit(std::function<Coded()> work)
+    {
+        while (inFlight.size() >= size_t(2 * workers))
+            if (!WriteOldest())
+                return false;
+        auto promise = std::make_shared<std::promise<Coded>>();
+        inFlight.push_back(promise->get_future());
+        pool.start([promise, work = std::move(work)] { promise->set_value(work()); });
+        ++submitted;
+        while (!inFlight.empty() && inFlight.front().wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+            if (!WriteOldest())
+                return false;
+        return true;
     }
 
     bool Drain(bool flushing)
@@ -342,6 +478,7 @@ void TAviWriter_2::ClearWaveFile() { d->wavePath.clear(); }
 void TAviWriter_2::SetStretch(bool stretch) { d->stretch = stretch; }
 QString TAviWriter_2::LastError() const { return d->error; }
 int TAviWriter_2::FramesWritten() const { return int(d->frames); }
+bool TAviWriter_2::TakesYuv420() const { return std::strcmp(kRows[d->codec].encoder, "mjpeg") == 0; }
 
 bool TAviWriter_2::InitVideo(const QImage& firstFrame)
 {
@@ -401,6 +538,15 @@ bool TAviWriter_2::AddFrame(const QImage& frame)
     State& s = *d;
     if (s.failed || !s.format || s.finalised)
         return s.Fail(s.error.isEmpty() ? "The video is not started" : s.error);
+    if (s.parallel) {
+        const qint64 pts = s.submitted;
+        return s.Submit([&s, frame, pts] {
+            imagecodec::Yuv420 yuv;
+            if (const imagecodec::Result r = imagecodec::ToYuv420(s.Fitted(frame), yuv); !r.ok())
+                return Coded{nullptr, r.error};
+            return CodeFrame(yuv, s.mjpegTable, pts);
+        });
+    }
     const QImage fitted = s.Fitted(frame);
     if (s.codec == 0) {
         const int rowBytes = (s.width * 3 + 3) / 4 * 4;
@@ -438,6 +584,19 @@ bool TAviWriter_2::AddFrame(const QImage& frame)
     return s.WriteAudio(false);
 }
 
+bool TAviWriter_2::AddFrame(const imagecodec::Yuv420& frame)
+{
+    State& s = *d;
+    if (s.failed || !s.format || s.finalised)
+        return s.Fail(s.error.isEmpty() ? "The video is not started" : s.error);
+    if (!s.parallel)
+        return s.Fail("The codec takes no 4:2:0 planes");
+    if (frame.width != s.width || frame.height != s.height)
+        return s.Fail("The frame is not of the video's size");
+    const qint64 pts = s.submitted;
+    return s.Submit([&s, frame, pts] { return CodeFrame(frame, s.mjpegTable, pts); });
+}
+
 bool TAviWriter_2::FinaliseVideo()
 {
     State& s = *d;
@@ -446,6 +605,9 @@ bool TAviWriter_2::FinaliseVideo()
     if (s.finalised)
         return true;
     s.finalised = true;
+    while (!s.inFlight.empty())
+        if (!s.WriteOldest())
+            return false;
     if (s.encoder) {
         const int r = avcodec_send_frame(s.encoder, nullptr);
         if (r < 0 && r != AVERROR_EOF)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/jpeg_codec.h"
 #include "export/export_plan.h"
 
 #include <QImage>
@@ -32,6 +33,8 @@ int RateFactor(int quality);
 // The writer of one AVI file, driven in the export's call order: file name, size, frame time and rate,
 // quality, wave file or none, stretch, InitVideo with the first frame, AddFrame per frame, FinaliseVideo,
 // WriteFile. A failing call returns false and keeps its reason in LastError; later calls then fail too.
+// MJPEG frames are coded on worker threads, several at once, and written in their order; a frame's
+// failure may be reported by a later call.
 class TAviWriter_2 {
 public:
     TAviWriter_2();
@@ -53,6 +56,10 @@ public:
     // Opens the file; without a size set, the first frame's size is taken.
     bool InitVideo(const QImage& firstFrame);
     bool AddFrame(const QImage& frame);
+    // A frame of the target size already in 4:2:0 planes, for a codec that TakesYuv420: no colour conversion.
+    bool AddFrame(const imagecodec::Yuv420& frame);
+    // Whether the chosen codec codes full-range 4:2:0 planes (MJPEG), as JPEG files hold them.
+    bool TakesYuv420() const;
     bool FinaliseVideo();
     bool WriteFile();  // the rest of the sound, the index, then the file is closed
 

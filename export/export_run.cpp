@@ -1,6 +1,7 @@
 #include "export/export_run.h"
 
 #include "core/image_file_io.h"
+#include "core/jpeg_codec.h"
 #include "core/talmo_str.h"
 #include "export/avi_sink.h"
 
@@ -96,11 +97,18 @@ private:
     QString failure_;
 };
 
-// The source pictures of the next frames are decoded on worker threads while the loop encodes the
-// frame in hand, so an AVI pass keeps more than one core busy.
+// A source picture made ready for the writer: transformed to the target, or, when nothing would change
+// it, its JPEG planes as they are for a writer that codes such planes.
+struct Prepared {
+    QImage picture;
+    imagecodec::Yuv420 yuv;
+};
+
+// The source pictures of the next frames are decoded and transformed on worker threads while the loop
+// writes the frame in hand, so a pass keeps more than one core busy.
 class Prefetch {
 public:
-    explicit Prefetch(std::function<QImage(const QString&)> load) : load_(std::move(load)) {}
+    explicit Prefetch(std::function<Prepared(const QString&)> load) : load_(std::move(load)) {}
 
     void Want(const QString& path)
     {
@@ -108,19 +116,19 @@ public:
             pending_.emplace(path, std::async(std::launch::async, load_, path));
     }
     // The picture when it was wanted; a failed load throws here, where the loop would have loaded it.
-    std::optional<QImage> Take(const QString& path)
+    std::optional<Prepared> Take(const QString& path)
     {
         const auto it = pending_.find(path);
         if (it == pending_.end())
             return std::nullopt;
-        std::future<QImage> picture = std::move(it->second);
+        std::future<Prepared> picture = std::move(it->second);
         pending_.erase(it);
         return picture.get();
     }
 
 private:
-    std::function<QImage(const QString&)> load_;
-    std::map<QString, std::future<QImage>> pending_;
+    std::function<Prepared(const QString&)> load_;
+    std::map<QString, std::future<Prepared>> pending_;
 };
 
 class Run {
@@ -141,6 +149,8 @@ private:
     std::optional<Outcome> StartAvi(int pass);
     std::optional<Outcome> Pass(int pass, int& done, int total);
     QImage Load(const QString& path) const;
+    // A source picture cropped, resized and turned for a w x h target.
+    Prepared Prepare(const QString& path, int w, int h, bool planesTaken) const;
 
     const ExportJob& job_;
     const ExportHost& host_;
@@ -178,6 +188,35 @@ QImage Run::Load(const QString& path) const
     const auto r = ImageFileIO::LoadImageFile(picture, path);
     Must(r.ok(), "Cannot read " + path);
     return picture;
+}
+
+Prepared Run::Prepare(const QString& path, int w, int h, bool planesTaken) const
+{
+    Prepared ready;
+    const QString extension = QFileInfo(path).suffix().toLower();
+    if (extension == "jpg" || extension == "jpeg") {
+        QFile file(path);
+        Must(file.open(QIODevice::ReadOnly), "Cannot read " + path);
+        const QByteArray data = file.readAll();
+        Must(file.error() == QFileDevice::NoError, "Cannot read " + path);
+        if (planesTaken) {
+            const QSize size = imagecodec::JpegSize(data);
+            if (size == QSize(w, h) && exporttransforms::FitSourceRect(w, h, job_.aspect) == QRect(0, 0, w, h)) {
+                const imagecodec::Result r = imagecodec::DecodeJpegYuv420(data, ready.yuv, imagecodec::JpegMode::Strict);
+                if (r.ok())
+                    return ready;
+                Must(r.status == imagecodec::Result::Status::NoCodec, "Cannot read " + path);
+            }
+        }
+        // Decoded straight to 32 bits, the format every transform works in.
+        Must(imagecodec::DecodeJpeg(data, ready.picture, imagecodec::JpegMode::Strict, {}, QImage::Format_RGB32).ok(),
+             "Cannot read " + path);
+    } else {
+        ready.picture = Load(path);
+    }
+    ready.picture = exporttransforms::CropAndResize(ready.picture, w, h, job_.aspect, job_.correction);
+    exporttransforms::RotateFlip(ready.picture, job_.rotate180, job_.flipHorizontal);
+    return ready;
 }
 
 std::optional<Outcome> Run::StartAvi(int pass)
@@ -236,7 +275,10 @@ std::optional<Outcome> Run::Pass(int pass, int& done, int total)
     bool asked = false;
     ImageFileIO::JpegQuality = quint8(std::clamp(job_.jpgQ, 0, 100));
     FileWriter writer;
-    Prefetch prefetch([this](const QString& path) { return Load(path); });
+    // Frames that nothing changes go to an MJPEG writer as the planes their JPEG files hold.
+    const bool planesTaken = Avi() && avi_->TakesYuv420() && !job_.correction.on && !job_.rotate180 &&
+                             !job_.flipHorizontal && !job_.printFrames && !job_.anaglyph;
+    Prefetch prefetch([this, w, h, planesTaken](const QString& path) { return Prepare(path, w, h, planesTaken); });
     const int ahead = std::max(1, QThread::idealThreadCount());
 
     for (int i = 0, n = 0; i < shape_.perPass; ++i, ++n) {
@@ -280,6 +322,7 @@ std::optional<Outcome> Run::Pass(int pass, int& done, int total)
             Must(CopyReplacing(source, target), "Cannot copy " + source + " to " + target);
         } else {
             QImage work;
+            imagecodec::Yuv420 planes;
             if (slot.kind == FrameKind::Title) {
                 if (title.isNull()) {
                     const QImage slatePicture =
@@ -308,19 +351,22 @@ std::optional<Outcome> Run::Pass(int pass, int& done, int total)
                     const QImage l = Load(left);
                     work = exporttransforms::MakeAnaglyph(l, right.isEmpty() ? l : Load(right), job_.anaglyphMode,
                                                           job_.convergence);
+                    work = exporttransforms::CropAndResize(work, w, h, job_.aspect, job_.correction);
+                    exporttransforms::RotateFlip(work, job_.rotate180, job_.flipHorizontal);
                 } else {
-                    const std::optional<QImage> ready = prefetch.Take(source);
-                    work = ready ? *ready : Load(source);
+                    std::optional<Prepared> ready = prefetch.Take(source);
+                    if (!ready)
+                        ready = Prepare(source, w, h, planesTaken);
+                    work = std::move(ready->picture);
+                    planes = std::move(ready->yuv);
                 }
-                work = exporttransforms::CropAndResize(work, w, h, job_.aspect, job_.correction);
-                exporttransforms::RotateFlip(work, job_.rotate180, job_.flipHorizontal);
                 if (job_.printFrames)
                     exporttransforms::PrintFrameNumber(work, slot.printedNumber, job_.digits);
             }
             if (Avi()) {
                 if (i == 0)
                     Must(avi_->InitVideo(work), avi_->LastError());
-                Must(avi_->AddFrame(work), avi_->LastError());
+                Must(planes.isNull() ? avi_->AddFrame(work) : avi_->AddFrame(planes), avi_->LastError());
             } else if (slate) {
                 // Slate and black frames go through their temporary file, so they share the copies' format.
                 Must(ImageFileIO::SaveImageFile(work, source).ok(), "Cannot write " + source);

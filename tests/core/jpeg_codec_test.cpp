@@ -179,3 +179,48 @@ TEST(JpegCodec, IndependentReaderReadsOurFiles)
     EXPECT_EQ(mode, "RGB");
     EXPECT_LE(MeanDifference(read, source), 3.0);
 }
+
+// 4:2:0 planes straight from a JPEG and back into one, at sizes whose rows and columns end inside a block.
+TEST(JpegCodec, PlanesRoundTripAtSizesOffTheBlockGrid)
+{
+    std::array<quint16, 64> fine;
+    fine.fill(1);
+    for (QSize size : {QSize(64, 48), QSize(33, 17), QSize(1, 1)}) {
+        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+        const QImage source = BlockImage(size.width(), size.height(), 8);
+        const QByteArray first = Encode(source);
+        QImage firstDecoded;
+        ASSERT_TRUE(DecodeJpeg(first, firstDecoded, JpegMode::Strict, {}, QImage::Format_RGB32).ok());
+        Yuv420 planes;
+        ASSERT_TRUE(DecodeJpegYuv420(first, planes, JpegMode::Strict).ok());
+        EXPECT_EQ(planes.width, size.width());
+        EXPECT_EQ(planes.height, size.height());
+        Yuv420 converted;
+        ASSERT_TRUE(ToYuv420(source, converted).ok());
+        ASSERT_EQ(converted.planes.size(), planes.planes.size());
+        QByteArray again;
+        ASSERT_TRUE(EncodeJpegYuv420(planes, fine, again).ok());
+        EXPECT_EQ(FrameMarker(again), 0xC0);
+        QImage decoded;
+        ASSERT_TRUE(DecodeJpeg(again, decoded, JpegMode::Strict, {}, QImage::Format_RGB32).ok());
+        // The planes are the file's own samples: coding them again finely changes next to nothing.
+        EXPECT_LE(MeanDifference(decoded, firstDecoded), 1.5);
+    }
+}
+
+TEST(JpegCodec, PlanesAreRefusedForOtherSamplingsAndDamagedFiles)
+{
+    Yuv420 planes;
+    if (picturetools::HaveConvert()) {
+        const QString path = testkit::TestFolder() + "full.jpg";
+        ASSERT_TRUE(picturetools::ConvertWrite(BlockImage(32, 32), path, {"-quality", "95", "-sampling-factor", "1x1"}));
+        EXPECT_EQ(DecodeJpegYuv420(testkit::ReadFile(path), planes, JpegMode::Strict).status, Result::Status::NoCodec);
+    }
+    const QByteArray whole = Encode(testkit::PatternImage(64, 64));
+    const Result cut = DecodeJpegYuv420(whole.left(whole.size() / 2), planes, JpegMode::Strict);
+    EXPECT_EQ(cut.status, Result::Status::Failed);
+    EXPECT_EQ(DecodeJpegYuv420("not a picture", planes, JpegMode::Strict).status, Result::Status::Failed);
+    EXPECT_TRUE(planes.isNull());
+    QByteArray out;
+    EXPECT_FALSE(EncodeJpegYuv420(planes, {}, out).ok());
+}

@@ -160,6 +160,61 @@ TEST(AviSink, EncodedCodecsReadBackAtTheirRate)
     }
 }
 
+// MJPEG frames are coded several at once: many frames of distinct colours, from pictures and from planes,
+// still come out in the order they were given.
+TEST(AviSink, MjpegFramesFromPicturesAndPlanesKeepTheirOrder)
+{
+    const QString path = testkit::TestFolder() + "order.avi";
+    TAviWriter_2 writer;
+    writer.SetFileName(path);
+    writer.SetSize(48, 32);
+    writer.SetFrameTime(1000, 25000);
+    writer.SetQuality(10000);
+    writer.SetCodec(1);
+    ASSERT_TRUE(writer.TakesYuv420());
+    ASSERT_TRUE(writer.InitVideo(QImage())) << writer.LastError().toStdString();
+    const int count = 60;
+    for (int i = 0; i < count; ++i) {
+        const QImage frame = Frame(48, 32, qRgb(4 * i, 240 - 4 * i, 128));
+        if (i % 2) {
+            imagecodec::Yuv420 planes;
+            ASSERT_TRUE(imagecodec::ToYuv420(frame, planes).ok());
+            ASSERT_TRUE(writer.AddFrame(planes)) << writer.LastError().toStdString();
+        } else {
+            ASSERT_TRUE(writer.AddFrame(frame)) << writer.LastError().toStdString();
+        }
+    }
+    ASSERT_TRUE(writer.FinaliseVideo()) << writer.LastError().toStdString();
+    ASSERT_TRUE(writer.WriteFile()) << writer.LastError().toStdString();
+    const aviprobe::Probe probe = aviprobe::Read(path);
+    EXPECT_EQ(probe.videoCodec, "mjpeg");
+    ASSERT_EQ(probe.pictures.size(), size_t(count));
+    for (int i = 0; i < count; ++i)
+        EXPECT_TRUE(Near(probe.pictures[size_t(i)].pixel(24, 20), qRgb(4 * i, 240 - 4 * i, 128), 6)) << i;
+}
+
+TEST(AviSink, PlanesAreRefusedByOtherCodecsAndAtAnotherSize)
+{
+    const QString folder = testkit::TestFolder();
+    imagecodec::Yuv420 planes;
+    ASSERT_TRUE(imagecodec::ToYuv420(Frame(16, 16, 0), planes).ok());
+    TAviWriter_2 raw;
+    raw.SetFileName(folder + "raw.avi");
+    raw.SetSize(16, 16);
+    EXPECT_FALSE(raw.TakesYuv420());
+    ASSERT_TRUE(raw.InitVideo(QImage()));
+    EXPECT_FALSE(raw.AddFrame(planes));
+    EXPECT_FALSE(raw.LastError().isEmpty());
+
+    TAviWriter_2 other;
+    other.SetFileName(folder + "other.avi");
+    other.SetSize(32, 16);
+    other.SetCodec(1);
+    ASSERT_TRUE(other.InitVideo(QImage()));
+    EXPECT_FALSE(other.AddFrame(planes));
+    EXPECT_FALSE(other.AddFrame(Frame(32, 16, 0))) << "a failure stays";
+}
+
 TEST(AviSink, FailuresAreReported)
 {
     const QString folder = testkit::TestFolder();

@@ -180,6 +180,49 @@ TEST(ExportRun, UncompressedAviWithSound)
     EXPECT_FALSE(QFileInfo::exists(out + "clip.avi"));
 }
 
+// JPEG frames that nothing changes go to an MJPEG file as their own planes; a turn or another size takes
+// the transformed way. Either way each frame arrives in its place, the right way up.
+TEST(ExportRun, MjpegAviOfJpegFramesKeepsTheirOrderWhetherTransformedOrNot)
+{
+    const Sequence seq(".jpg");
+    const struct {
+        const char* name;
+        bool rotate;
+        int width, height;
+    } cases[] = {{"as they are", false, 64, 48}, {"turned", true, 64, 48}, {"halved", false, 32, 24}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString out = testkit::TestFolder() + c.name + "/";
+        ExportJob job = BaseJob(seq, out);
+        job.pass.copyMode = false;
+        job.format = "AVI";
+        job.codec = 1;  // MJPEG
+        job.fpsText = job.projectFpsText = "25";
+        job.rotate180 = c.rotate;
+        job.width = c.width;
+        job.height = c.height;
+        job.frameList = seq.list + seq.list;  // more frames than the writer has in hand at once
+        job.rseTo = int(job.frameList.size());
+        Answers answers;
+        const ExportResult r = RunExport(job, answers.host());
+        ASSERT_EQ(r.outcome, Outcome::Done) << r.error.toStdString();
+        const aviprobe::Probe probe = aviprobe::Read(out + "clip.avi");
+        EXPECT_EQ(r.lastTarget, out + "clip.avi");
+        EXPECT_EQ(probe.videoCodec, "mjpeg");
+        EXPECT_EQ(probe.width, c.width);
+        ASSERT_EQ(probe.pictures.size(), 10u);
+        for (size_t i = 0; i < 10; ++i) {
+            const QImage& picture = probe.pictures[i];
+            EXPECT_TRUE(Near(Centre(picture), kColours[i % 5], 12)) << i;
+            const int whiteRow = c.rotate ? picture.height() - 1 : 0;
+            // The white row shares its chroma with the row beside it (and is blended when halved): only that
+            // it is the brighter edge is sure.
+            const int opposite = picture.height() - 1 - whiteRow;
+            EXPECT_GT(qGray(picture.pixel(c.width / 2, whiteRow)), qGray(picture.pixel(c.width / 2, opposite)) + 15) << i;
+        }
+    }
+}
+
 TEST(ExportRun, CopyModeCopiesAndAsksBeforeReplacing)
 {
     const Sequence seq(".jpg");
