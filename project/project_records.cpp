@@ -557,11 +557,13 @@ QStringList ListFolderFiles(const QString& folder, const QStringList& extensions
     return found.sorted();
 }
 
-void ScanSequenceFolder(const QString& firstFile, QStringList& fileList, TSequence& sequence)
+void ScanSequenceFolder(const QString& firstFile, QStringList& fileList, TSequence& sequence, QStringList* listed)
 {
     const QString path = path_codec::FromStored(firstFile);
     const QString folder = path_codec::FolderOf(path);
     fileList = ListFolderFiles(folder);
+    if (listed)
+        *listed = fileList;
     sequence.status = 0;
     sequence.first = -1;
     sequence.last = -1;

@@ -7,6 +7,7 @@
 #include "core/item_rows.h"
 #include "core/list_view.h"
 #include "core/my_dialogs.h"
+#include "core/path_codec.h"
 #include "core/program_log.h"
 #include "core/program_state.h"
 #include "core/talmo_str.h"
@@ -639,10 +640,15 @@ void Tf_project::ActivateSequence(int row)
             f_xseq->OpenXSequence();
     } else {
         TSequence scanned = selected;
-        project_records::ScanSequenceFolder(selected.file.Folder + firstFile, Form1->flb, scanned);
+        // The opening of the timeline below refreshes the frame list from the listing made here.
+        QStringList folderFiles;
+        project_records::ScanSequenceFolder(selected.file.Folder + firstFile, Form1->flb, scanned, &folderFiles);
+        Form1->KeepListing(path_codec::FolderOf(path_codec::FromStored(selected.file.Folder + firstFile)),
+                           startup::FrameFileExtensions(), std::move(folderFiles));
         model::frames().SetFiles(Form1->flb);
         if (f_xseq)
             f_xseq->OpenXSequence();
+        Form1->ForgetListing();
         CurrentFrame = FrameListCount;
         InstantPlaybackFrom = qMax(1, FrameListCount - InstantPlaybackLastFrames + 1);
         InstantPlaybackTo = FrameListCount;
