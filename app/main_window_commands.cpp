@@ -2,7 +2,6 @@
 // containers, auto grab, forced folder sources, the script export's guards, locks and workspaces.
 #include "app/main_window.h"
 
-#include "app/forms.h"
 #include "core/list_view.h"
 #include "core/my_dialogs.h"
 #include "core/program_state.h"

@@ -2,7 +2,6 @@
 // and replacing, deleting, inserting and duplicating frames of the current sequence with their undo lines.
 #include "app/main_window.h"
 
-#include "app/forms.h"
 #include "app/grabber_info_window.h"
 #include "capture/capture_window.h"
 #include "capture/current_source.h"

@@ -1,4 +1,3 @@
-#include "app/forms.h"
 #include "app/main_window.h"
 #include "capture/cam_remote_window.h"
 #include "capture/evf_gain_window.h"

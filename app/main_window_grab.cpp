@@ -1,7 +1,6 @@
 // The main window's grab: the grab commands, the grab routine, the time-lapse tick and the pictures that
 // arrive in the monitored folders.
 #include "app/blank_window.h"
-#include "app/forms.h"
 #include "app/grabber_info_window.h"
 #include "app/main_window.h"
 #include "capture/cam_remote_window.h"

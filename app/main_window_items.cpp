@@ -1,6 +1,5 @@
 #include "app/main_window.h"
 
-#include "app/forms.h"
 #include "app/grabber_info_window.h"
 #include "capture/cam_remote_window.h"
 #include "capture/capture_window.h"

@@ -1,6 +1,5 @@
 // The main window's creation, first show and close query, and the application's activation handlers.
 
-#include "app/forms.h"
 #include "app/grabber_info_window.h"
 #include "app/main_window.h"
 #include "capture/cam_remote_window.h"

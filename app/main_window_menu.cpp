@@ -1,10 +1,11 @@
 // The main window's menu commands: opening the menus, attaching and detaching their shortcuts, the edit
 // modes, the items that forward to other windows, Help, the title and the program log.
+#include "app/forms.h"
 #include "app/main_window.h"
 
-#include "app/forms.h"
 #include "core/cues.h"
 #include "core/main_menu_rules.h"
+#include "core/main_menu_state.h"
 #include "core/program_log.h"
 #include "core/program_state.h"
 #include "core/window_shown.h"
@@ -418,4 +419,68 @@ void TForm1::WriteLog(const QString& Text)
 {
     // The log reports nothing; a log that cannot be written is left as it is.
     program_log::Append(ProgramFolder + "logfile.txt", Text, QDateTime::currentDateTime(), QLocale::system());
+}
+
+namespace {
+
+// The menu of the main window that Form1 names.
+class MainWindowMenu final : public mainmenu::Menu {
+public:
+    bool Has(mainmenu::MenuId id) const override { return Item(id); }
+    bool Checked(mainmenu::MenuId id) const override
+    {
+        const TMenuItem* item = Item(id);
+        return item && item->isChecked();
+    }
+    void SetChecked(mainmenu::MenuId id, bool checked) override
+    {
+        if (TMenuItem* item = Item(id))
+            item->setChecked(checked);
+    }
+    bool Enabled(mainmenu::MenuId id) const override
+    {
+        const TMenuItem* item = Item(id);
+        return item && item->isEnabled();
+    }
+    void SetEnabled(mainmenu::MenuId id, bool enabled) override
+    {
+        if (TMenuItem* item = Item(id))
+            item->setEnabled(enabled);
+    }
+    bool Visible(mainmenu::MenuId id) const override
+    {
+        const TMenuItem* item = Item(id);
+        return item && item->isVisible();
+    }
+    QString Text(mainmenu::MenuId id) const override
+    {
+        const TMenuItem* item = Item(id);
+        return item ? item->text() : QString();
+    }
+    void SetText(mainmenu::MenuId id, const QString& text) override
+    {
+        if (TMenuItem* item = Item(id))
+            item->setText(text);
+    }
+    QString ShortcutText(mainmenu::MenuId id) const override
+    {
+        const TMenuItem* item = Item(id);
+        return item ? item->shortcut().toString() : QString();
+    }
+    void Click(mainmenu::MenuId id) override
+    {
+        if (TMenuItem* item = Item(id))
+            item->click();
+    }
+
+private:
+    static TMenuItem* Item(mainmenu::MenuId id) { return Form1 ? Form1->MenuItem(id) : nullptr; }
+};
+
+}  // namespace
+
+mainmenu::Menu& mainmenu::menu()
+{
+    static MainWindowMenu served;
+    return served;
 }

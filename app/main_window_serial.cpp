@@ -1,7 +1,6 @@
 // The serial remote's outgoing side: the rig commands of the hidden RS menus and "moco ready".
 #include "app/main_window.h"
 
-#include "app/forms.h"
 #include "core/my_dialogs.h"
 #include "core/program_state.h"
 #include "project/command_table.h"

@@ -2,7 +2,6 @@
 // replays the last line and drops it.
 #include "app/main_window.h"
 
-#include "app/forms.h"
 #include "core/my_dialogs.h"
 #include "core/program_state.h"
 #include "platform/file_ops.h"

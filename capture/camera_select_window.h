@@ -26,3 +26,5 @@ public:
     stillcam::DeviceInfo SelectedSource;
     QStringList DeviceNames;  // appended at each enumeration
 };
+
+extern TForm_CamSelect* Form_CamSelect;  // the program's one TForm_CamSelect, made by app/

@@ -171,3 +171,5 @@ private:
     qint32 WatchdogLastCount = 0;
     bool TwainBusy = false;  // a scan runs
 };
+
+extern Tf_camera* f_camera;  // the program's one Tf_camera, made by app/

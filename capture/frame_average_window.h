@@ -47,3 +47,5 @@ private:
     bool Ask(int number, int total);
     bool asking_ = false;
 };
+
+extern Tf_averager* f_averager;  // the program's one Tf_averager, made by app/

@@ -1,6 +1,5 @@
 #include "capture/nikon_window.h"
 
-#include "app/forms.h"
 #include "capture/cam_remote_window.h"
 #include "core/my_dialogs.h"
 #include "core/program_state.h"

@@ -101,3 +101,5 @@ private:
     void Close();
     int zoomShown_ = 0;  // the zoom step the body took last
 };
+
+extern Tf_nikon* f_nikon;  // the program's one Tf_nikon, made by app/

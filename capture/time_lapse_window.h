@@ -78,3 +78,5 @@ private:
     int blinkPhase_ = 0;
     qint64 previousFree_ = 0;
 };
+
+extern Tf_timeLapse* f_timeLapse;  // the program's one Tf_timeLapse, made by app/

@@ -23,3 +23,5 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
 };
+
+extern Tf_appErr* f_appErr;  // the program's one Tf_appErr, made by app/

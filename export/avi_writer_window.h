@@ -23,3 +23,5 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
 };
+
+extern Tf_AVIWrite* f_AVIWrite;  // the program's one Tf_AVIWrite, made by app/

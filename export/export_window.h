@@ -148,3 +148,5 @@ private:
     void ColourToControls(const exportpresets::ColourPreset& p);
     exportpresets::ColourPreset ColourFromControls() const;
 };
+
+extern Tf_expFrames* f_expFrames;  // the program's one Tf_expFrames, made by app/

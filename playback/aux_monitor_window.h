@@ -38,3 +38,5 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
+
+extern Tf_auxMonitor* f_auxMonitor;  // the program's one Tf_auxMonitor, made by app/

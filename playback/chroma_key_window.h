@@ -36,3 +36,5 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 };
+
+extern Tf_keyer* f_keyer;  // the program's one Tf_keyer, made by app/

@@ -34,3 +34,5 @@ private:
     void Redraw();
     scopes::Histograms counts_;
 };
+
+extern Tf_histogram* f_histogram;  // the program's one Tf_histogram, made by app/

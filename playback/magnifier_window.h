@@ -54,3 +54,5 @@ private:
     void ShowFetching();
     bool twainLogged_ = false;
 };
+
+extern Tf_zoom* f_zoom;  // the program's one Tf_zoom, made by app/

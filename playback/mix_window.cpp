@@ -1,6 +1,12 @@
 #include "playback/mix_window.h"
 
 #include "app/forms.h"
+#include "capture/cam_remote_window.h"
+#include "capture/evf_gain_window.h"
+#include "playback/big_timecode_window.h"
+#include "playback/histogram_window.h"
+#include "playback/rotoscope_window.h"
+#include "playback/waveform_window.h"
 #include "app/grabber_info_window.h"
 #include "app/main_window.h"
 #include "capture/capture_window.h"

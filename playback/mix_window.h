@@ -389,3 +389,5 @@ private:
     bool mouseRenderPending_ = false;
     bool mouseRenderOnion_ = false;
 };
+
+extern Tf_windowMIX* f_windowMIX;  // the program's one Tf_windowMIX, made by app/

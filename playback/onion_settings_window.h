@@ -31,3 +31,5 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
+
+extern Tf_onionSets* f_onionSets;  // the program's one Tf_onionSets, made by app/

@@ -113,3 +113,5 @@ private:
     bool pictureShown_ = false;
     bool showingFrame_ = false;
 };
+
+extern Tf_rotoWindow* f_rotoWindow;  // the program's one Tf_rotoWindow, made by app/

@@ -57,3 +57,5 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
+
+extern Tf_simplePanel* f_simplePanel;  // the program's one Tf_simplePanel, made by app/

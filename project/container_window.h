@@ -44,3 +44,5 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
 };
+
+extern Tf_container* f_container;  // the program's one Tf_container, made by app/

@@ -21,3 +21,5 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
 };
+
+extern Tf_delWS* f_delWS;  // the program's one Tf_delWS, made by app/

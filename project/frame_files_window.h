@@ -23,3 +23,5 @@ public:
                       const TSequence& sequence);
     void DuplicateFrames(int position, const TSequence& sequence, QString& payload, int n, QStringList& frameList);
 };
+
+extern Tf_SeqEdit* f_SeqEdit;  // the program's one Tf_SeqEdit, made by app/

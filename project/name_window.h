@@ -51,3 +51,5 @@ private:
     void SaveWorkspaceName(const QString& name);
     void Finish();
 };
+
+extern Tf_New* f_New;  // the program's one Tf_New, made by app/

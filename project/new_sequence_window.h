@@ -58,3 +58,5 @@ private:
     void Finish(int result);
     bool closing_ = false;
 };
+
+extern Tf_Sequence* f_Sequence;  // the program's one Tf_Sequence, made by app/

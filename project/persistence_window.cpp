@@ -1,6 +1,11 @@
 #include "project/persistence_window.h"
 
 #include "app/forms.h"
+#include "capture/cam_remote_window.h"
+#include "capture/capture_window.h"
+#include "playback/aux_monitor_window.h"
+#include "playback/big_timecode_window.h"
+#include "playback/rotoscope_window.h"
 #include "app/grabber_info_window.h"
 #include "app/main_window.h"
 #include "capture/evf_gain_window.h"

@@ -213,3 +213,5 @@ private:
     void ApplyProjectSettings(text_file::LazyLines& lines, bool previewOnly);
     void ApplySettings();
 };
+
+extern Tf_io* f_io;  // the program's one Tf_io, made by app/

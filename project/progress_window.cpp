@@ -1,6 +1,5 @@
 #include "project/progress_window.h"
 
-#include "app/forms.h"
 #include "capture/cam_remote_window.h"
 #include "core/flat_progress_bar.h"
 #include "core/program_state.h"

@@ -44,3 +44,5 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
+
+extern Tf_openPrj* f_openPrj;  // the program's one Tf_openPrj, made by app/

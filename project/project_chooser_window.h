@@ -115,3 +115,5 @@ private:
     void ShowMainWindow();
     void UpdateFinished();
 };
+
+extern Tf_gate* f_gate;  // the program's one Tf_gate, made by app/

@@ -142,3 +142,5 @@ private:
     // With markers shown, they are drawn again on the mix window's picture.
     void RedrawMarkers();
 };
+
+extern Tf_project* f_project;  // the program's one Tf_project, made by app/

@@ -420,3 +420,5 @@ private:
     // The row the RS editor is set for, or -1 when the selection is no command row.
     int SelectedCommandRow();
 };
+
+extern Tf_properties* f_properties;  // the program's one Tf_properties, made by app/

@@ -1,6 +1,5 @@
 #include "project/storage_window.h"
 
-#include "app/forms.h"
 #include "core/program_state.h"
 #include "core/talmo_str.h"
 #include "platform/drives.h"

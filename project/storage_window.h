@@ -30,3 +30,5 @@ public:
     QTimer* t_storage;                        // never ticks: on until the accept routine has completed
     bool CloseAllowed = false;
 };
+
+extern Tf_Storage* f_Storage;  // the program's one Tf_Storage, made by app/

@@ -160,3 +160,5 @@ private:
     bool loopFrame_ = false;
     int cursorX_ = -1, overviewCursorX_ = -1;
 };
+
+extern Tf_audioscope* f_audioscope;  // the program's one Tf_audioscope, made by app/

@@ -161,3 +161,5 @@ private:
     QPoint compactPos_;
     bool compactPosKnown_ = false;
 };
+
+extern Tf_xsheet* f_xsheet;  // the program's one Tf_xsheet, made by app/

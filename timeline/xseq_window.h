@@ -325,3 +325,5 @@ private:
     bool fileDamaged_ = false;  // the .xsq read had lines that hold no row: it is kept until an edit
     QString textRead_;          // the .xsq text while opening: an unchanged file is not written again
 };
+
+extern Tf_xseq* f_xseq;  // the program's one Tf_xseq, made by app/

@@ -1,6 +1,7 @@
 #include "app/forms.h"
 #include "app/main_window.h"
 #include "core/main_menu_rules.h"
+#include "core/main_menu_state.h"
 #include "core/main_menu_table.h"
 #include "core/program_state.h"
 #include "core/splash_window.h"
@@ -361,6 +362,37 @@ TEST_F(MenuCommands, ForwardedItemsWithoutTheirWindowsDoNothing)
         Item(name)->click();
     EXPECT_TRUE(xseq.calls.isEmpty());
     EXPECT_TRUE(mix.calls.isEmpty());
+}
+
+// Other windows reach the items through the menu interface: the main window's items while Form1 names
+// it, no item at all without one.
+TEST_F(MenuCommands, TheMenuInterfaceReadsAndChangesTheMainWindowsItems)
+{
+    Menu& items = menu();
+    Count("SplitView1");
+    Item(id::SplitView1)->setEnabled(true);
+    items.SetChecked(id::SplitView1, true);
+    EXPECT_TRUE(Item(id::SplitView1)->isChecked());
+    EXPECT_TRUE(items.Checked(id::SplitView1));
+    items.SetEnabled(id::SplitView1, false);
+    items.Click(id::SplitView1);
+    EXPECT_EQ(clicks["SplitView1"], 0);  // a disabled item's command does not run
+    items.SetEnabled(id::SplitView1, true);
+    items.Click(id::SplitView1);
+    EXPECT_EQ(clicks["SplitView1"], 1);
+    items.SetText(id::SplitView1, "Split");
+    EXPECT_EQ(items.Text(id::SplitView1), "Split");
+    EXPECT_EQ(items.ShortcutText(id::ResetCaptureDevice1Manual), "Ctrl+D");
+    EXPECT_TRUE(items.Has(id::SplitView1));
+
+    Form1 = nullptr;
+    EXPECT_FALSE(items.Has(id::SplitView1));
+    EXPECT_FALSE(items.Checked(id::SplitView1));
+    EXPECT_EQ(items.Text(id::SplitView1), QString());
+    items.SetChecked(id::SplitView1, false);
+    items.Click(id::SplitView1);
+    EXPECT_TRUE(Item(id::SplitView1)->isChecked());
+    EXPECT_EQ(clicks["SplitView1"], 1);
 }
 
 // Each " Alternate" item runs whatever its original runs, even a handler set after the menu was built.

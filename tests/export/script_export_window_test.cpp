@@ -1,6 +1,5 @@
 #include "export/script_export_window.h"
 
-#include "app/forms.h"
 #include "app/main_window.h"
 #include "core/dialog_responder.h"
 #include "core/program_state.h"

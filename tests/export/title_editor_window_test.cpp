@@ -1,6 +1,5 @@
 #include "export/title_editor_window.h"
 
-#include "app/forms.h"
 #include "core/dialog_responder.h"
 #include "core/ini_file.h"
 #include "core/program_state.h"

@@ -1,6 +1,7 @@
 #include "tests/playback/mix_window_fixture.h"
 
 #include "app/forms.h"
+#include "playback/mix_window.h"
 #include "app/main_window.h"
 #include "core/dialog_responder.h"
 #include "core/image_file_io.h"

@@ -1,6 +1,5 @@
 #include "project/container_window.h"
 
-#include "app/forms.h"
 #include "core/dialog_responder.h"
 #include "core/my_dialogs.h"
 #include "core/program_state.h"

@@ -1,6 +1,5 @@
 #include "project/frame_files_window.h"
 
-#include "app/forms.h"
 #include "core/flat_progress_bar.h"
 #include "core/image_file_io.h"
 #include "core/program_state.h"

@@ -1,6 +1,7 @@
 #include "project/persistence_window.h"
 
 #include "app/forms.h"
+#include "playback/magnifier_window.h"
 #include "app/main_window.h"
 #include "core/dialog_responder.h"
 #include "core/program_state.h"

@@ -4,7 +4,6 @@
 #include "core/program_state.h"
 #include "core/text_file.h"
 #include "tests/support/fakes.h"
-#include "app/forms.h"
 #include "project/persistence_window.h"
 #include "platform/file_ops.h"
 #include "project/settings_window.h"

@@ -1,6 +1,5 @@
 #include "timeline/lipsync_window.h"
 
-#include "app/forms.h"
 #include "core/dialog_responder.h"
 #include "core/list_view.h"
 #include "core/program_state.h"
