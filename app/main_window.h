@@ -14,6 +14,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -120,6 +121,11 @@ public:
     QStringList& flb = model::frames().flb;            // frame files of a folder, found with flbMask
     static inline const QString flbMask = QStringLiteral("*.bmp;*.tga;*.jpg;*.jpeg;*.tif;*.tiff;*.crw;*.cr2;*.nef");
     QStringList lb_extensions;  // the recognised frame-file extensions
+    struct Listing {
+        QString folder;
+        QStringList extensions, files;
+    };
+    std::optional<Listing> justListed_;  // see KeepListing
     QStringList lb_oskin;       // frame files of the current onion-skin picture
     QStringList lb1, lb2, lb3, lb4;  // file lists of the four watch threads
     QStringList m_undo;         // the undo log, one record per line
@@ -282,6 +288,10 @@ public:
     void AfterProjectOpen();
     // The frame counts of the current sequence are shown again; setCurrent moves to the last frame.
     void RefreshFrameList(bool setCurrent);
+    // A listing of a folder's frame files just made (ListFolderFiles with these extensions), taken by the next
+    // RefreshFrameList of that folder instead of listing it again; ForgetListing drops it.
+    void KeepListing(const QString& folder, const QStringList& extensions, QStringList files);
+    void ForgetListing();
     // After an X-Sequencer edit: the last frame is shown, or a black picture when the list is empty.
     void ShowLastFrameOrBlank();
     TOpenDialog* od = nullptr;       // sequences

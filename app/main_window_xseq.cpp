@@ -10,10 +10,22 @@
 #include "project/project_window.h"
 #include "timeline/xseq_window.h"
 
+void TForm1::KeepListing(const QString& folder, const QStringList& extensions, QStringList files)
+{
+    justListed_ = Listing{folder, extensions, std::move(files)};
+}
+
+void TForm1::ForgetListing() { justListed_.reset(); }
+
 void TForm1::RefreshFrameList(bool setCurrent)
 {
-    if (!FrameFolder.isEmpty())
+    if (justListed_ && !FrameFolder.isEmpty() && justListed_->folder == FrameFolder &&
+        justListed_->extensions == lb_extensions) {
+        flb = std::move(justListed_->files);
+    } else if (!FrameFolder.isEmpty()) {
         flb = project_records::ListFolderFiles(FrameFolder, lb_extensions);
+    }
+    justListed_.reset();
     if (f_project) {
         TListView* sequences = f_project->lv_sequences;
         if (const int row = sequences->selectedIndex(); row >= 0) {

@@ -32,6 +32,11 @@ public:
     void showNormal() override { Forward(&TForm1::showNormal); }
 
     void AfterProjectOpen() override { Forward(&TForm1::AfterProjectOpen); }
+    void KeepListing(const QString& folder, const QStringList& extensions, QStringList files) override
+    {
+        if (Form1)
+            Form1->KeepListing(folder, extensions, std::move(files));
+    }
     void UpdateTitle() override { Forward(&TForm1::UpdateTitle); }
     void PauseLiveSource() override { Forward(&TForm1::PauseLiveSource); }
     void ResumeLiveSource() override { Forward(&TForm1::ResumeLiveSource); }

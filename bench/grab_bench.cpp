@@ -1,6 +1,7 @@
 // The storing side of a grab at full HD, JPEG quality 95: the file plan, the folders and the save through
 // the program's writer, as the grab routine runs them with its waits at zero. BM_Reference_EncodeAndWrite
-// encodes the same picture with TurboJPEG alone into a reused buffer and writes the bytes to a file: the
+// encodes the same picture with TurboJPEG alone into a reused buffer and writes the bytes to a file beside
+// the target renamed over it, as the program commits a save (it does no fsync): the
 // floor of a grab that stores one frame. BM_GrabAverageAndStore adds the short average a video grab makes of
 // three live frames.
 #include "capture/grab_plan.h"
@@ -16,6 +17,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fcntl.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -100,8 +103,12 @@ void ReferenceEncodeAndWrite(benchmark::State& state)
         if (tjCompress2(tj, picture.constBits(), kWidth, int(picture.bytesPerLine()), kHeight, TJPF_BGR, &out, &size,
                         TJSAMP_420, kQuality, TJFLAG_NOREALLOC) != 0)
             state.SkipWithError("encode failed");
-        QFile file(dir.path() + QString("/walk%1.jpg").arg(last++, 5, 10, QChar('0')));
-        if (!file.open(QIODevice::WriteOnly) || file.write(reinterpret_cast<const char*>(out), qint64(size)) != qint64(size))
+        // Written beside the target and renamed over it, the way the program's save commits a file.
+        const QByteArray target = QFile::encodeName(dir.path() + QString("/walk%1.jpg").arg(last++, 5, 10, QChar('0')));
+        const QByteArray temporary = target + ".zsave";
+        const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 || ::write(fd, out, size) != ssize_t(size) || ::close(fd) != 0 ||
+            ::rename(temporary.constData(), target.constData()) != 0)
             state.SkipWithError("write failed");
     }
     tjDestroy(tj);

@@ -77,9 +77,10 @@ void BM_ProjectSettingsRead(benchmark::State& state)
 {
     Fixture& f = Data();
     for (auto _ : state) {
+        // As the project chooser reads a project's settings: the file's bytes, split only as far as needed.
         project_file::ProjectSettings settings;
-        const auto read = text_file::Read(f.projectFile);
-        benchmark::DoNotOptimize(project_file::ReadProjectSettings(read.lines, settings, false).version);
+        text_file::LazyLines lines(text_file::ReadBytes(f.projectFile).bytes);
+        benchmark::DoNotOptimize(project_file::ReadProjectSettings(lines, settings, false).version);
     }
     state.SetBytesProcessed(state.iterations() * f.bytes.size());
 }

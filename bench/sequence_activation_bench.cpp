@@ -1,5 +1,5 @@
 // Activating a sequence of 10,000 frames: its folder plan, the scan of its frame folder and the read of its
-// exposure rows; BM_Reference_ListAndReadRows lists the same folder and reads the same rows the plain way.
+// exposure rows; BM_Reference_ListAndReadRows lists the same folder and reads the same rows file the plain way.
 // The sequence lives in a temporary folder for the run only.
 #include "core/records.h"
 #include "core/text_file.h"
@@ -10,8 +10,14 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <dirent.h>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -60,12 +66,23 @@ void BM_ActivateSequence(benchmark::State& state)
     }
 }
 
+// One readdir listing of the frame folder and one read(2) of the rows file.
 void BM_Reference_ListAndReadRows(benchmark::State& state)
 {
+    const QByteArray folder = QFile::encodeName(stillFolder);
+    const QByteArray file = QFile::encodeName(rowsFile);
+    std::vector<char> buffer(size_t(QFileInfo(rowsFile).size()) + 1);
     for (auto _ : state) {
-        const QStringList listed = QDir(stillFolder).entryList(QDir::Files, QDir::Name);
-        const xseq::Parsed rows = xseq::ParseLines(ReadRows(), 1);
-        benchmark::DoNotOptimize(rows.rows.size() + listed.size());
+        DIR* d = ::opendir(folder.constData());
+        std::vector<std::string> names;
+        while (const dirent* e = ::readdir(d))
+            if (e->d_name[0] != '.')
+                names.emplace_back(e->d_name);
+        ::closedir(d);
+        const int fd = ::open(file.constData(), O_RDONLY);
+        benchmark::DoNotOptimize(::read(fd, buffer.data(), buffer.size()));
+        ::close(fd);
+        benchmark::DoNotOptimize(names.data());
     }
 }
 

@@ -2,12 +2,18 @@
 // (deep copies of prepared texts), and opening a timeline beside reading its file.
 #include "core/talmo_str.h"
 #include "core/text_file.h"
+#include "project/project_records.h"
 #include "timeline/xseq_rows.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -30,7 +36,7 @@ struct Fixture {
     QTemporaryDir dir;
     xseq::Rows rows = HeldRows(kRows);
     QStringList frameNames, clipboard, numbers;
-    QString openFile;
+    QString openFile, frameFolder;
 
     Fixture()
     {
@@ -41,7 +47,17 @@ struct Fixture {
             numbers.append(rows.numbering.Timecode(i));
         }
         openFile = dir.path() + "/shot.xsq";
-        text_file::Save(openFile, xseq::FormatLines(HeldRows(kOpenRows)));
+        const xseq::Rows open = HeldRows(kOpenRows);
+        text_file::Save(openFile, xseq::FormatLines(open));
+        // The frames the timeline names, in the folder the opening lists.
+        frameFolder = dir.path() + "/frames/";
+        QDir().mkpath(frameFolder);
+        for (const xseq::Row& row : open) {
+            const QByteArray name = QFile::encodeName(frameFolder + xseq::FileOf(row.file));
+            const int fd = ::open(name.constData(), O_WRONLY | O_CREAT, 0644);
+            if (fd >= 0)
+                ::close(fd);
+        }
     }
 };
 
@@ -124,25 +140,43 @@ static void BM_Reference_ReadXsqFile(benchmark::State& state)
 }
 BENCHMARK(BM_Reference_ReadXsqFile)->Unit(benchmark::kMillisecond);
 
-// What opening a sequence does with its .xsq: read, the check that it is text, rows, frame list,
-// renumbering, and the check whether the file needs writing again. Reading the file is timed beside it,
-// iteration by iteration, so that load from other work falls on both alike: the counter x_read is the
-// fastest opening over the fastest reading.
+// One listing of the frame folder with readdir.
+int ListPlain(const QString& folder)
+{
+    DIR* d = ::opendir(QFile::encodeName(folder).constData());
+    int n = 0;
+    while (dirent* e = ::readdir(d))
+        n += e->d_name[0] != '.';
+    ::closedir(d);
+    return n;
+}
+
+// What opening a sequence does with its .xsq: read, the check that it is text, rows, frame list (with the
+// listing of the frame folder it refreshes), renumbering, the check of the rows against that listing, whether
+// the file needs writing again, and the unused files. Reading the file and one plain listing of the folder
+// are timed beside it, iteration by iteration, so that load from other work falls on both alike: the counter
+// x_read is the fastest opening over the fastest reading and listing.
 static void BM_OpenXSequence(benchmark::State& state)
 {
     using Clock = std::chrono::steady_clock;
     double fastestRead = 1e30, fastestOpen = 1e30;
+    const QStringList extensions = startup::FrameFileExtensions();
     for (auto _ : state) {
         const auto t0 = Clock::now();
         benchmark::DoNotOptimize(text_file::Read(fixture().openFile));
+        benchmark::DoNotOptimize(ListPlain(fixture().frameFolder));
         const auto t1 = Clock::now();
         const QString text = text_file::Decode(text_file::ReadBytes(fixture().openFile).bytes);
         if (!text_file::IsText(text))
             state.SkipWithError("not text");
         xseq::Parsed parsed = xseq::ParseText(text, 1);
         const xseq::FrameList list = xseq::ApplyToFrameList(parsed.rows);
+        const QStringList folderFiles = project_records::ListFolderFiles(fixture().frameFolder, extensions);
         xseq::FinalizeAction(parsed.rows, 0, 1, kFps);
+        if (xseq::NamesMissingFrame(parsed.rows, folderFiles))
+            state.SkipWithError("a frame is missing");
         const bool changed = !xseq::SameText(parsed.rows, text);
+        benchmark::DoNotOptimize(xseq::UnusedFiles(folderFiles, list.files, ".jpg").size());
         benchmark::DoNotOptimize(list.files.size());
         benchmark::DoNotOptimize(changed);
         const auto t2 = Clock::now();

@@ -95,6 +95,96 @@ QStringList SplitLines(const QString& text)
     return lines;
 }
 
+LazyLines::LazyLines(QByteArray bytes) : bytes_(std::move(bytes))
+{
+    // The whole file decides the encoding, as Decode does; checking it writes nothing.
+    utf8_ = bytes_.isValidUtf8();
+}
+
+LazyLines::LazyLines(QStringList lines) : lines_(std::move(lines)) {}
+
+bool LazyLines::splitOne()
+{
+    const qsizetype n = bytes_.size();
+    if (next_ >= n)
+        return false;
+    const char* data = bytes_.constData();
+    const auto* lf = static_cast<const char*>(std::memchr(data + next_, '\n', size_t(n - next_)));
+    const qsizetype lfAt = lf ? lf - data : n;
+    const auto* cr = static_cast<const char*>(std::memchr(data + next_, '\r', size_t(lfAt - next_)));
+    const qsizetype end = cr ? cr - data : lfAt;
+    const QByteArray piece = QByteArray::fromRawData(data + next_, end - next_);
+    if (!utf8_) {
+        lines_.append(decodeCp1250(piece));
+    } else if (next_ == 0) {
+        // The first line decodes as the start of the file does, its byte-order mark dropped.
+        lines_.append(Decode(piece));
+    } else {
+        lines_.append(rest_.decode(piece));
+    }
+    next_ = end + 1;
+    if (cr && next_ == lfAt)
+        ++next_;  // CR LF
+    if (next_ >= n)
+        bytes_.clear();
+    return true;
+}
+
+const QString* LazyLines::line(int i)
+{
+    if (i < 0)
+        return nullptr;
+    while (i >= lines_.size())
+        if (!splitOne())
+            return nullptr;
+    return &lines_.at(i);
+}
+
+bool LazyLines::mayContain(int from, const QString& text)
+{
+    if (text.isEmpty())
+        return true;
+    for (qsizetype i = qMax(0, from); i < lines_.size(); ++i)
+        if (lines_.at(i).contains(text, Qt::CaseInsensitive))
+            return true;
+    const QByteArrayView rest = QByteArrayView(bytes_).sliced(qMin(next_, bytes_.size()));
+    const QByteArray wanted = text.toLatin1().toLower();
+    // Only the Kelvin sign and the long s fold to ASCII letters (k and s); bytes of Windows-1250 fold to none.
+    if (utf8_ && (wanted.contains('k') || wanted.contains('s')) &&
+        (rest.contains(QByteArrayView("\xE2\x84\xAA")) || rest.contains(QByteArrayView("\xC5\xBF"))))
+        return true;
+    // Each place of the text's last character is checked for the text before it.
+    const char last = wanted.back();
+    const auto folded = [](char c) { return c >= 'A' && c <= 'Z' ? char(c + 0x20) : c; };
+    const qsizetype n = wanted.size();
+    for (qsizetype at = n - 1; at < rest.size(); ++at) {
+        if (last >= 'a' && last <= 'z') {
+            if (folded(rest[at]) != last)
+                continue;
+        } else {
+            const qsizetype found = rest.sliced(at).indexOf(last);
+            if (found < 0)
+                return false;
+            at += found;
+        }
+        bool match = true;
+        for (qsizetype j = 0; j < n - 1 && match; ++j)
+            match = folded(rest[at - n + 1 + j]) == wanted[j];
+        if (match)
+            return true;
+    }
+    return false;
+}
+
+int LazyLines::count() { return int(all().size()); }
+
+const QStringList& LazyLines::all()
+{
+    while (splitOne()) {
+    }
+    return lines_;
+}
+
 QByteArray Encode(const QStringList& lines)
 {
     QByteArray bytes;
@@ -107,22 +197,44 @@ QByteArray Encode(const QStringList& lines)
 
 BytesResult ReadBytes(const QString& path)
 {
+    // Read with the system's calls: a settings file is read in little more than the time the kernel takes.
     BytesResult result;
-    QFile file(path);
-    if (!QFileInfo(path).isFile()) {
-        result.error = QStringLiteral("Cannot read \"%1\": no such file").arg(path);
+    const auto fail = [&](const QString& why) {
+        result.error = QStringLiteral("Cannot read \"%1\": %2").arg(path, why);
         return result;
+    };
+    const QByteArray name = QFile::encodeName(path);
+    // Not blocking: a pipe or device at the path is refused below, not waited on.
+    const int fd = path.isEmpty() ? -1 : ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return fail(path.isEmpty() || errno == ENOENT || errno == ENOTDIR ? QStringLiteral("no such file")
+                                                                          : QString::fromLocal8Bit(std::strerror(errno)));
+    struct stat st{};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return fail(QStringLiteral("no such file"));
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.error = QStringLiteral("Cannot read \"%1\": %2").arg(path, file.errorString());
-        return result;
+    // One byte more than the file holds, so the read that finds its end needs no bigger buffer.
+    QByteArray bytes(qsizetype(st.st_size) + 1, Qt::Uninitialized);
+    qsizetype done = 0;
+    for (;;) {
+        if (done == bytes.size())
+            bytes.resize(done + qMax<qsizetype>(4096, done / 2));  // the file grew while being read
+        const ssize_t n = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int error = errno;
+            ::close(fd);
+            return fail(QString::fromLocal8Bit(std::strerror(error)));
+        }
+        if (n == 0)
+            break;
+        done += n;
     }
-    result.bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        result.error = QStringLiteral("Cannot read \"%1\": %2").arg(path, file.errorString());
-        result.bytes.clear();
-        return result;
-    }
+    ::close(fd);
+    bytes.resize(done);
+    result.bytes = std::move(bytes);
     result.ok = true;
     return result;
 }
@@ -209,7 +321,7 @@ platform::FileResult Save(const QString& path, const QStringList& lines) { retur
 
 bool IsSectionHeader(const QString& line)
 {
-    const QString t = line.trimmed();
+    const QStringView t = QStringView(line).trimmed();
     return t.size() >= 2 && t.startsWith(u'[') && t.endsWith(u']');
 }
 

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringDecoder>
 #include <QStringList>
 
 // The program's own text files: read whole, written whole and atomically.
@@ -44,6 +45,36 @@ void ForEachLine(QStringView text, F&& f)
 }
 // UTF-8, every line followed by CR LF.
 QByteArray Encode(const QStringList& lines);
+
+// The lines of a file's bytes, decoded one at a time as a reader asks for them, equal to
+// SplitLines(Decode(bytes)): a reader that needs only the top of a long file neither decodes nor builds the
+// rest of it.
+class LazyLines {
+public:
+    explicit LazyLines(QByteArray bytes);
+    // Lines split already; nothing is left to decode.
+    explicit LazyLines(QStringList lines);
+
+    // Line i, splitting as far as it; nullptr past the last line.
+    const QString* line(int i);
+    // Splits to the end; the number of lines.
+    int count();
+    // Every line, split to the end.
+    const QStringList& all();
+    // False when no line from `from` on contains the text (ASCII), letter case ignored as QString ignores
+    // it; true when one does or may. The lines not split yet are looked at as bytes, not decoded.
+    bool mayContain(int from, const QString& text);
+
+private:
+    bool splitOne();
+
+    QByteArray bytes_;
+    qsizetype next_ = 0;  // first byte not split yet
+    bool utf8_ = true;
+    // A byte-order mark after the first line is a character of its line.
+    QStringDecoder rest_{QStringConverter::Utf8, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom};
+    QStringList lines_;
+};
 
 struct ReadResult {
     bool ok = false;

@@ -565,14 +565,22 @@ platform::FileResult Tf_io::SaveLines(const QString& file, const QStringList& li
 platform::FileResult Tf_io::ReadProjectSettings(const QString& path, bool previewOnly)
 {
     ResetForProject(false);
-    const text_file::ReadResult file = text_file::Read(path);
+    text_file::BytesResult file = text_file::ReadBytes(path);
     if (!file.ok)
         return platform::FileResult::failure(file.error);
-    ApplyProjectSettings(file.lines, previewOnly);
+    // The settings stand at the top of the file: the sequence and marker lines below are not decoded.
+    text_file::LazyLines lines(std::move(file.bytes));
+    ApplyProjectSettings(lines, previewOnly);
     return platform::FileResult::success();
 }
 
 void Tf_io::ApplyProjectSettings(const QStringList& lines, bool previewOnly)
+{
+    text_file::LazyLines split(lines);
+    ApplyProjectSettings(split, previewOnly);
+}
+
+void Tf_io::ApplyProjectSettings(text_file::LazyLines& lines, bool previewOnly)
 {
     GatherSettings();
     ReaderSteps steps(*this);

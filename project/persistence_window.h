@@ -210,6 +210,7 @@ private:
     void GatherSettings();
     // Reads [PROGRAM] and [PROJECT] of a project file's lines into the memos and applies them.
     void ApplyProjectSettings(const QStringList& lines, bool previewOnly);
+    void ApplyProjectSettings(text_file::LazyLines& lines, bool previewOnly);
     void ApplySettings();
 };
 

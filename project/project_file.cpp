@@ -219,10 +219,11 @@ std::optional<double> ToReal(const QString& text)
 // backwards, sorted once, answer every search by a binary search instead of a pass over the whole file.
 class KeyIndex {
 public:
-    explicit KeyIndex(const QStringList& lines)
+    // Lines first..last-1 of the file.
+    KeyIndex(text_file::LazyLines& lines, int first, int last)
     {
-        for (int i = 0; i < lines.size(); ++i) {
-            const QString& line = lines.at(i);
+        for (int i = first; i < last; ++i) {
+            const QString line = *lines.line(i);
             qsizetype start = 0;
             for (qsizetype eq = line.indexOf(u'='); eq >= 0; start = eq + 1, eq = line.indexOf(u'=', start)) {
                 const size_t at = folded_.size();
@@ -279,8 +280,10 @@ private:
 // Walks the file the way the settings reader does.
 class SettingsReader {
 public:
-    SettingsReader(const QStringList& lines, ProjectSettings& settings, ReaderHooks& hooks, double version)
-        : lines_(lines), keys_(lines), s_(settings), hooks_(hooks), version_(version)
+    // The keys are looked for in the first `head` lines, and further down only when they are not there.
+    SettingsReader(text_file::LazyLines& lines, int head, ProjectSettings& settings, ReaderHooks& hooks,
+                   double version)
+        : lines_(lines), head_(head), keys_(lines, 0, head), s_(settings), hooks_(hooks), version_(version)
     {
     }
 
@@ -305,8 +308,15 @@ private:
     // end when there is none, so that later forward searches find nothing until a search from the top.
     int nextLine(QStringView key)
     {
-        const int found = keys_.find(key, pos_);
-        pos_ = found < 0 ? int(lines_.size()) : found + 1;
+        int found = keys_.find(key, pos_);
+        // A key the project section does not hold (one kept only when set) is looked for further down in
+        // the file's bytes first: mostly it is nowhere, and the lines there are never built.
+        if (found < 0 && pos_ != kEnd && (rest_ || lines_.mayContain(head_, key.toString() + u'='))) {
+            if (!rest_)
+                rest_.emplace(lines_, head_, lines_.count());
+            found = rest_->find(key, pos_);
+        }
+        pos_ = found < 0 ? kEnd : found + 1;
         return found;
     }
     int topLine(QStringView key)
@@ -319,7 +329,7 @@ private:
     {
         if (line < 0)
             return std::nullopt;
-        QString value = text_file::ValueAfterEquals(lines_.at(line));
+        QString value = text_file::ValueAfterEquals(*lines_.line(line));
         return keepCase ? value : std::move(value).toLower();
     }
     std::optional<QString> next(const QString& key) { return valueAt(nextLine(key)); }
@@ -384,8 +394,11 @@ private:
     void readFolderSources();
     void readOverlaysAndOptions();
 
-    const QStringList& lines_;
+    text_file::LazyLines& lines_;
+    const int head_;
     const KeyIndex keys_;
+    std::optional<KeyIndex> rest_;  // the lines after the head, indexed at the first key not in the head
+    static constexpr int kEnd = std::numeric_limits<int>::max();  // past the last line, however many
     int pos_ = 0;  // the line the next forward search starts at
     ProjectSettings& s_;
     ReaderHooks& hooks_;
@@ -638,7 +651,7 @@ void SettingsReader::readFolderSources()
         }
         // The folder keeps its letter case: folder names on Linux are case-sensitive.
         const int line = topLine(QStringLiteral("folder_path%1").arg(n));
-        s_.WatchedFolders[n] = line < 0 ? QString() : project_records::FolderPathValue(lines_.at(line));
+        s_.WatchedFolders[n] = line < 0 ? QString() : project_records::FolderPathValue(*lines_.line(line));
         s_.properties.m_folder[n] = s_.WatchedFolders[n];
         hooks_.ClearFolderSource(n);
     }
@@ -792,32 +805,45 @@ double FileVersion(const QStringList& m_Program)
     return ToReal(eq < 0 ? line : line.mid(eq + 1)).value_or(-1);
 }
 
-ReadResult ReadProjectSettings(const QStringList& lines, ProjectSettings& settings, bool previewOnly,
+ReadResult ReadProjectSettings(text_file::LazyLines& lines, ProjectSettings& settings, bool previewOnly,
                                ReaderHooks* hooks)
 {
     ReaderHooks none;
     ReaderHooks& h = hooks ? *hooks : none;
     ReadResult result;
 
-    // [PROGRAM] runs to the next section header; a "[" inside a line does not end it.
-    const text_file::LineCursor cursor(lines);
-    int end = int(lines.size());
-    const int program = cursor.find("[PROGRAM]", 0);
-    if (program >= 0) {
-        end = cursor.sectionEnd(program);
-        for (int i = program + 1; i < end; ++i) {
-            if (!lines.at(i).isEmpty())
-                result.m_Program << lines.at(i);
+    // The lines are split only as far as the searches go: [PROGRAM] and [PROJECT] stand at the top.
+    const auto sectionEnd = [&lines](int header) {
+        int i = header + 1;
+        for (const QString* line = lines.line(i); line && !text_file::IsSectionHeader(*line); line = lines.line(++i)) {
         }
+        return i;
+    };
+    // [PROGRAM] runs to the next section header; a "[" inside a line does not end it.
+    int program = 0;
+    for (const QString* line = lines.line(0); line && !line->contains(u"[PROGRAM]"); line = lines.line(++program)) {
+    }
+    int end = program;
+    if (lines.line(program)) {
+        end = sectionEnd(program);
+        for (int i = program + 1; i < end; ++i) {
+            if (!lines.line(i)->isEmpty())
+                result.m_Program << *lines.line(i);
+        }
+    } else {
+        program = -1;
     }
     result.version = FileVersion(result.m_Program);
 
-    SettingsReader reader(lines, settings, h, result.version);
-    result.projectSection = program >= 0 && end < lines.size() && lines.at(end).trimmed() == u"[PROJECT]";
+    const QString* after = program >= 0 ? lines.line(end) : nullptr;
+    result.projectSection = after && after->trimmed() == u"[PROJECT]";
+    const int projectEnd = result.projectSection ? sectionEnd(end) : end;
+    SettingsReader reader(lines, projectEnd, settings, h, result.version);
     if (result.projectSection) {
-        for (int i = end + 1, projectEnd = cursor.sectionEnd(end); i < projectEnd; ++i) {
-            if (!lines.at(i).trimmed().isEmpty() && !IsWrittenKeyLine(lines.at(i)))
-                result.m_projectKept << lines.at(i);
+        for (int i = end + 1; i < projectEnd; ++i) {
+            const QString& line = *lines.line(i);
+            if (!line.trimmed().isEmpty() && !IsWrittenKeyLine(line))
+                result.m_projectKept << line;
         }
         reader.readProject(result, previewOnly);
     }
@@ -826,6 +852,13 @@ ReadResult ReadProjectSettings(const QStringList& lines, ProjectSettings& settin
         return result;
     reader.finish();
     return result;
+}
+
+ReadResult ReadProjectSettings(const QStringList& lines, ProjectSettings& settings, bool previewOnly,
+                               ReaderHooks* hooks)
+{
+    text_file::LazyLines split(lines);
+    return ReadProjectSettings(split, settings, previewOnly, hooks);
 }
 
 ListSection FindListSection(const QStringList& lines, const QString& header)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/text_file.h"
+
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -288,6 +290,10 @@ struct ReadResult {
 // a number ends its own group of keys; the rest keep the values they had. Preview only stops after the
 // frame rate (name and rates for the project chooser).
 ReadResult ReadProjectSettings(const QStringList& lines, ProjectSettings& settings, bool previewOnly,
+                               ReaderHooks* hooks = nullptr);
+// The same from a file's lines split as the reader goes: the lines below [PROJECT] are decoded only when a
+// key is missing above them.
+ReadResult ReadProjectSettings(text_file::LazyLines& lines, ProjectSettings& settings, bool previewOnly,
                                ReaderHooks* hooks = nullptr);
 
 // One list section of a project file for the opening: its header line, the counter of its index= line and

@@ -124,8 +124,8 @@ public:
     {
         Key key;
         const auto put = [&key](qsizetype i, char16_t unit) {
-            if (i < 8)
-                (i < 4 ? key.head0 : key.head1) |= quint64(unit) << (48 - 16 * (i % 4));
+            if (i < 4 * qsizetype(std::size(key.head)))
+                key.head[i / 4] |= quint64(unit) << (48 - 16 * (i % 4));
         };
         if (IsAscii(raw)) {
             key.at = qint32(raw_.size());
@@ -141,7 +141,7 @@ public:
         } else {
             Wide wide{QString::fromLocal8Bit(raw), {}};  // as QFile::decodeName decodes
             wide.folded = wide.name.toCaseFolded();
-            for (qsizetype i = 0; i < qMin<qsizetype>(wide.folded.size(), 8); ++i)
+            for (qsizetype i = 0; i < qMin<qsizetype>(wide.folded.size(), 4 * qsizetype(std::size(key.head))); ++i)
                 put(i, wide.folded.at(i).unicode());
             key.wide = qint32(wide_.size());
             wide_.push_back(std::move(wide));
@@ -152,10 +152,9 @@ public:
     QStringList sorted()
     {
         std::sort(keys_.begin(), keys_.end(), [this](const Key& a, const Key& b) {
-            if (a.head0 != b.head0)
-                return a.head0 < b.head0;
-            if (a.head1 != b.head1)
-                return a.head1 < b.head1;
+            for (size_t i = 0; i < a.head.size(); ++i)
+                if (a.head[i] != b.head[i])
+                    return a.head[i] < b.head[i];
             if (const int c = QAnyStringView::compare(folded(a), folded(b)); c != 0)
                 return c < 0;
             return QAnyStringView::compare(name(a), name(b)) < 0;
@@ -170,10 +169,10 @@ public:
 
 private:
     struct Key {
-        // The folded name's first eight UTF-16 units, four to a number with the first in the high bits and
-        // zeros after the end (no name holds a zero): they decide most comparisons of the sort.
-        quint64 head0 = 0;
-        quint64 head1 = 0;
+        // The folded name's first sixteen UTF-16 units, four to a number with the first in the high bits and
+        // zeros after the end (no name holds a zero): numbers compared in order decide nearly every comparison
+        // of the sort, also among names that share a long prefix ("shot_0001.jpg").
+        std::array<quint64, 4> head{};
         qint32 at = 0;     // an ASCII name's bytes in raw_, its folded bytes in folded_
         qint32 size = 0;
         qint32 wide = -1;  // another name's place in wide_
@@ -557,11 +556,13 @@ QStringList ListFolderFiles(const QString& folder, const QStringList& extensions
     return found.sorted();
 }
 
-void ScanSequenceFolder(const QString& firstFile, QStringList& fileList, TSequence& sequence)
+void ScanSequenceFolder(const QString& firstFile, QStringList& fileList, TSequence& sequence, QStringList* listed)
 {
     const QString path = path_codec::FromStored(firstFile);
     const QString folder = path_codec::FolderOf(path);
     fileList = ListFolderFiles(folder);
+    if (listed)
+        *listed = fileList;
     sequence.status = 0;
     sequence.first = -1;
     sequence.last = -1;

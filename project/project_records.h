@@ -104,8 +104,10 @@ bool RescanSequence(QStringList& memo, const QString& rowNumber, qint32 rowState
 // order (letter case ignored, as the lister sorts).
 QStringList ListFolderFiles(const QString& folder, const QStringList& extensions = startup::FrameFileExtensions());
 // Fills a sequence record from the frame files beside firstFile; fileList is re-read from that folder and
-// left holding the sequence's frame files.
-void ScanSequenceFolder(const QString& firstFile, QStringList& fileList, TSequence& sequence);
+// left holding the sequence's frame files. `listed`, when given, receives the folder's listing before that
+// choice (ListFolderFiles of the folder), for a caller that needs it too.
+void ScanSequenceFolder(const QString& firstFile, QStringList& fileList, TSequence& sequence,
+                        QStringList* listed = nullptr);
 // True when the file's lower-cased extension (with its dot) equals an item of the list, lower-cased.
 bool IsExtensionInList(const QString& fileName, const QStringList& list);
 

@@ -5,6 +5,7 @@
 #include "core/list_view.h"
 #include "core/main_menu_state.h"
 #include "core/my_dialogs.h"
+#include "core/path_codec.h"
 #include "core/program_log.h"
 #include "core/program_state.h"
 #include "core/talmo_str.h"
@@ -616,10 +617,15 @@ void Tf_project::ActivateSequence(int row)
             f_xseq->OpenXSequence();
     } else {
         TSequence scanned = selected;
-        project_records::ScanSequenceFolder(selected.file.Folder + firstFile, model::frames().flb, scanned);
+        // The opening of the timeline below refreshes the frame list from the listing made here.
+        QStringList folderFiles;
+        project_records::ScanSequenceFolder(selected.file.Folder + firstFile, model::frames().flb, scanned, &folderFiles);
+        projectHost().KeepListing(path_codec::FolderOf(path_codec::FromStored(selected.file.Folder + firstFile)),
+                                  startup::FrameFileExtensions(), std::move(folderFiles));
         model::frames().SetFiles(model::frames().flb);
         if (f_xseq)
             f_xseq->OpenXSequence();
+        Form1->ForgetListing();
         CurrentFrame = FrameListCount;
         InstantPlaybackFrom = qMax(1, FrameListCount - InstantPlaybackLastFrames + 1);
         InstantPlaybackTo = FrameListCount;

@@ -337,14 +337,30 @@ FrameList ApplyToFrameList(const Rows& rows)
 bool NamesMissingFrame(const Rows& rows, const QStringList& folderNames)
 {
     const QSet<QString> present(folderNames.begin(), folderNames.end());
-    return std::any_of(rows.begin(), rows.end(), [&](const Row& row) { return !present.contains(FileOf(row.file)); });
+    // A held frame's rows name it again and again: each name is looked up once per run.
+    QStringView previous;
+    for (const Row& row : rows) {
+        const QStringView name = QStringView(row.file).endsWith(u'*') ? QStringView(row.file).chopped(1) : QStringView(row.file);
+        if (name == previous && !previous.isNull())
+            continue;
+        if (!present.contains(name.toString()))
+            return true;
+        previous = name;
+    }
+    return false;
 }
 
 QStringList UnusedFiles(const QStringList& folderFiles, const QStringList& frameList, const QString& extension)
 {
     QSet<QString> used;
-    for (const QString& entry : frameList)
+    const QString* previous = nullptr;
+    for (const QString& entry : frameList) {
+        // The entries of a held frame follow one another; each is lower-cased once per run.
+        if (previous && *previous == entry)
+            continue;
         used.insert(entry.toLower());
+        previous = &entry;
+    }
     QStringList unused;
     for (const QString& file : folderFiles) {
         const QString name = talmo_str::ChangeExt(file, extension);

@@ -526,8 +526,9 @@ void Tf_xseq::OpenXSequence()
         ApplyToFrameList();
         FinalizeAction(0);
         // Rows naming frames that are gone stay as they are on disk until an edit, like damaged lines.
-        if (!FrameFolder.isEmpty())
-            fileDamaged_ = fileDamaged_ || xseq::NamesMissingFrame(kvo_xseq->Rows, QDir(FrameFolder).entryList(QDir::Files));
+        // The frame files were listed just now; only a row that names none of them needs the whole folder.
+        if (!FrameFolder.isEmpty() && !fileDamaged_ && (!timelineHost().Present() || xseq::NamesMissingFrame(kvo_xseq->Rows, model::frames().flb)))
+            fileDamaged_ = xseq::NamesMissingFrame(kvo_xseq->Rows, QDir(FrameFolder).entryList(QDir::Files));
         if (!fileDamaged_ && !xseq::SameText(kvo_xseq->Rows, textRead_))
             SaveXSequence(false);
     } else {

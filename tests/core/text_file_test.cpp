@@ -7,6 +7,7 @@
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 void PrintTo(const QStringList& l, std::ostream* os) { *os << '{' << l.join("}{").toStdString() << '}'; }
@@ -63,6 +64,39 @@ TEST(TextFile, DecodesUtf8AndFallsBackToWindows1250)
     EXPECT_EQ(text_file::Decode("plain ascii"), "plain ascii");
 }
 
+TEST(TextFile, LazyLinesAreTheLinesOfTheDecodedText)
+{
+    const QByteArray cases[] = {
+        "",
+        "a",
+        "a\r\nb\r\n",
+        "a\n\rb\r",
+        "\r\n\r\n",
+        "\xef\xbb\xbf[PROGRAM]\r\nx=1",               // byte-order mark at the start: dropped
+        "a\r\n\xef\xbb\xbf" "b\r\n",                  // elsewhere: a character of its line
+        "\xef\xbb\xbf\xef\xbb\xbf" "a",
+        "\xc5\x81\xc3\xb3\x64\xc5\xba\r\n\xc4\x85\xc4\x99", // UTF-8 on both lines
+        "ok\r\n\xa3\xf3\x64\x9f\r\n\xb9\xea",           // one byte of 1250 far down decides the whole file
+        "\xc5\x81\r\n\xed\xa0\x80",                   // an encoded surrogate is no UTF-8
+        "\xc5\x81\r\n\xc0\xaf",                        // nor is an overlong form
+        "a\r\n\xf0\x9f\x98\x80\rb",                    // four bytes
+    };
+    for (const QByteArray& bytes : cases) {
+        const QStringList expected = text_file::SplitLines(text_file::Decode(bytes));
+        text_file::LazyLines stepwise(bytes);
+        QStringList got;
+        for (int i = 0; const QString* line = stepwise.line(i); ++i)
+            got << *line;
+        EXPECT_EQ(got, expected) << bytes.toHex().toStdString();
+        EXPECT_EQ(stepwise.line(int(expected.size())), nullptr);
+        EXPECT_EQ(text_file::LazyLines(bytes).all(), expected) << bytes.toHex().toStdString();
+    }
+    text_file::LazyLines split(QStringList{"a", "b"});
+    EXPECT_EQ(*split.line(1), "b");
+    EXPECT_EQ(split.line(2), nullptr);
+    EXPECT_EQ(split.count(), 2);
+}
+
 TEST(TextFile, WritesUtf8WithCrLfAndReadsItBack)
 {
     const QString path = testkit::TestFolder() + "a.txt";
@@ -84,6 +118,27 @@ TEST(TextFile, ReadingAMissingFileReportsIt)
     EXPECT_TRUE(read.lines.isEmpty());
     EXPECT_TRUE(read.error.contains("none.txt"));
     EXPECT_FALSE(text_file::Read(testkit::TestFolder()).ok);  // a folder is no file
+}
+
+TEST(TextFile, ReadBytesGivesTheWholeFileAndRefusesWhatIsNoFile)
+{
+    const QString folder = testkit::TestFolder();
+    for (const qsizetype size : {qsizetype(0), qsizetype(1), qsizetype(4096), qsizetype(70001)}) {
+        QByteArray bytes(size, 'x');
+        for (qsizetype i = 0; i < size; ++i)
+            bytes[i] = char(i * 7);
+        testkit::WriteFile(folder + "b.bin", bytes);
+        const auto read = text_file::ReadBytes(folder + "b.bin");
+        ASSERT_TRUE(read.ok) << size;
+        EXPECT_EQ(read.bytes, bytes) << size;
+    }
+    // A pipe is refused at once instead of waiting for a writer.
+    const QByteArray pipe = QFile::encodeName(folder + "fifo");
+    ASSERT_EQ(::mkfifo(pipe.constData(), 0600), 0);
+    const auto fromPipe = text_file::ReadBytes(folder + "fifo");
+    EXPECT_FALSE(fromPipe.ok);
+    EXPECT_TRUE(fromPipe.error.contains("no such file")) << fromPipe.error.toStdString();
+    EXPECT_FALSE(text_file::ReadBytes(QString()).ok);
 }
 
 TEST(TextFile, SaveIntoAMissingFolderFailsWithItsReason)

@@ -480,6 +480,49 @@ TEST(ProjectFileReader, KeysAreFoundByContainsTests)
     EXPECT_EQ(u.MixValue, 100);
 }
 
+TEST(ProjectFileReader, ReadingTheFileBytesFindsWhatTheSplitLinesFind)
+{
+    // The bytes are split only as far as the reader needs; keys missing at the top are still found below.
+    const QStringList sequences{"[SEQUENCES]", "index=2", "/a/shot_seq/shot0001.jpg|1|shot|12|95|1|3|"};
+    const QStringList full = WriteProjectFile(FullSettings(), GoldenSections());
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"written file", text_file::Encode(full)},
+        {"kept key below", text_file::Encode(QStringList(full) << "x LimitEnabled=1")},
+        {"missing key below", text_file::Encode(FileWith("Praxinor=2025.07", {"holdc=20"}, {"[SEQUENCES]", "index=1",
+                                                                                         "/shots/my_hold=7"}))},
+        {"long s below", text_file::Encode(FileWith("Praxinor=2025.07", {"hold=2"},
+                                                    sequences + QStringList{QString::fromUtf8("/x/\xC5\xBF" "eqcreate=4")}))},
+        {"missing name, forward searches below",
+         text_file::Encode(FileWith("Praxinor=2025.07", {"size=1"}, sequences + QStringList{"name=x", "cfps=30"}))},
+        {"Windows-1250 below", text_file::Encode(FileWith("Praxinor=2025.07", {}, sequences)) + "\xa3\xf3\x64\x9f custmix=90\r\n"},
+        {"no [PROJECT]", text_file::Encode({"[PROGRAM]", "Praxinor=2025.07", "[SEQUENCES]", "hold=4"})},
+        {"no [PROGRAM]", text_file::Encode({"hold=4", "custmix=60"})},
+    };
+    for (const Case& c : cases) {
+        ProjectSettings fromLines, fromBytes;
+        const ReadResult a = ReadProjectSettings(text_file::SplitLines(text_file::Decode(c.bytes)), fromLines, false);
+        text_file::LazyLines lazy(c.bytes);
+        const ReadResult b = ReadProjectSettings(lazy, fromBytes, false);
+        EXPECT_EQ(a.m_Program, b.m_Program) << c.what;
+        EXPECT_EQ(a.m_projectKept, b.m_projectKept) << c.what;
+        EXPECT_EQ(a.projectSection, b.projectSection) << c.what;
+        EXPECT_EQ(WriteProjectFile(fromLines, {a.m_Program, a.m_project}), WriteProjectFile(fromBytes, {b.m_Program, b.m_project}))
+            << c.what;
+    }
+    ProjectSettings kept;
+    text_file::LazyLines lazy(cases[1].bytes);
+    ReadProjectSettings(lazy, kept, false);
+    EXPECT_TRUE(kept.properties.cb_limitsize);
+    ProjectSettings folded;
+    text_file::LazyLines foldedLines(cases[3].bytes);
+    ReadProjectSettings(foldedLines, folded, false);
+    EXPECT_EQ(folded.SequencesCreated, 4);
+}
+
 TEST(ProjectFileReader, KeysStandBeforeAnyEqualsAndFoldAsQtFoldsCase)
 {
     // The key may follow an earlier "=" of its line; the value is still all after the first "=".

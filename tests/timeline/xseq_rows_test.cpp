@@ -410,6 +410,29 @@ TEST(XSeqRows, MenuAvailability)
     EXPECT_TRUE(a.redo);
 }
 
+TEST(XSeqRows, NamesMissingFrameFindsARowWhoseFileTheFolderLacks)
+{
+    const QStringList folder{"a.jpg", "b.jpg"};
+    const struct {
+        const char* rows;
+        bool missing;
+    } cases[] = {
+        {"a a* a* b b*", false},
+        {"a.jpg a.jpg* a.jpg* b.jpg", false},
+        {"a.jpg a.jpg* c.jpg", true},                // after a held run
+        {"a.jpg a.jpg* a.jpg* b.jpg* c.jpg*", true},  // an X-frame of a missing file
+        {"c.jpg c.jpg*", true},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        Rows rows = R(c.rows);
+        for (Row& row : rows)
+            if (!row.file.endsWith(".jpg") && !row.file.endsWith(".jpg*"))
+                row.file.insert(1, ".jpg");
+        EXPECT_EQ(NamesMissingFrame(rows, folder), c.missing) << c.rows;
+    }
+}
+
 TEST(XSeqRows, UnusedFilesAreTheFolderFilesNoEntryNamesWithoutCase)
 {
     const struct {

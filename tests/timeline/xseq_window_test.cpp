@@ -213,6 +213,28 @@ TEST_F(XSequencer, DamagedFilesKeepTheirBytesUntilAnEdit)
     EXPECT_EQ(Xsq(), (QStringList{"*,1,00:00:00:00,f1.jpg,0", ",2,00:00:00:01,gone.jpg,0"})) << "an edit writes the rows";
 }
 
+TEST_F(XSequencer, RowsAreCheckedAgainstTheFolderNotAnOlderFrameList)
+{
+    QDir().mkpath(folder + "X-Files/X-Seq");
+    FrameFolder = testkit::MakeFolder(folder + "frames", {"f1.jpg", "notes.txt"});
+    struct Case {
+        QStringList frameList;  // what the frame list held before the opening
+        QByteArray bytes;
+        bool kept;
+        const char* why;
+    } cases[] = {
+        {{"f1.jpg", "gone.jpg"}, ",9,x,f1.jpg,0\r\n,9,x,gone.jpg,0\r\n", true, "a frame gone since the last listing"},
+        {{"f1.jpg"}, ",9,x,f1.jpg,0\r\n,9,x,notes.txt,0\r\n", false, "a file of the folder that is no frame"},
+        {{}, ",9,x,f1.jpg,0\r\n", false, "no frame list yet"},
+    };
+    for (const Case& c : cases) {
+        Form1->flb = c.frameList;
+        testkit::WriteFile(XsqFile(), c.bytes);
+        x()->OpenXSequence();
+        EXPECT_EQ(testkit::ReadFile(XsqFile()) == c.bytes, c.kept) << c.why;
+    }
+}
+
 TEST_F(XSequencer, ProgressWindowIsSkippedForShortListsAndUnderTheBlankWindow)
 {
     struct Case {
