@@ -37,6 +37,7 @@ public:
         if (Form1)
             Form1->KeepListing(folder, extensions, std::move(files));
     }
+    void ForgetListing() override { Forward(&TForm1::ForgetListing); }
     void UpdateTitle() override { Forward(&TForm1::UpdateTitle); }
     void PauseLiveSource() override { Forward(&TForm1::PauseLiveSource); }
     void ResumeLiveSource() override { Forward(&TForm1::ResumeLiveSource); }

@@ -30,6 +30,7 @@ public:
     virtual void AfterProjectOpen() = 0;
     // A folder's frame files just listed, for the next refresh of the frame list to take.
     virtual void KeepListing(const QString& folder, const QStringList& extensions, QStringList files) = 0;
+    virtual void ForgetListing() = 0;
     virtual void UpdateTitle() = 0;
     virtual void PauseLiveSource() = 0;
     virtual void ResumeLiveSource() = 0;

@@ -625,7 +625,7 @@ void Tf_project::ActivateSequence(int row)
         model::frames().SetFiles(model::frames().flb);
         if (f_xseq)
             f_xseq->OpenXSequence();
-        Form1->ForgetListing();
+        projectHost().ForgetListing();
         CurrentFrame = FrameListCount;
         InstantPlaybackFrom = qMax(1, FrameListCount - InstantPlaybackLastFrames + 1);
         InstantPlaybackTo = FrameListCount;
