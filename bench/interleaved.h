@@ -9,34 +9,45 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 namespace bench {
 
 // Other work on the machine slows single runs down; the fastest of a few repetitions is the figure to compare.
-inline double Fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+// A benchmark whose every repetition failed has no values.
+inline double Fastest(const std::vector<double>& v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
 
 struct Alternation {
     double fastestOther = 1e30, fastestRoutine = 1e30, allOther = 0, allRoutine = 0;
 };
 
+// Seconds one call of f takes; f that returns a double times itself (leaving out its setting up and
+// clearing away) and returns its seconds.
+template <class F>
+double Timed(F& f)
+{
+    if constexpr (std::is_same_v<std::invoke_result_t<F&>, double>) {
+        return f();
+    } else {
+        using Clock = std::chrono::steady_clock;
+        const auto t0 = Clock::now();
+        f();
+        benchmark::ClobberMemory();
+        return std::chrono::duration<double>(Clock::now() - t0).count();
+    }
+}
+
 // other, then routine, once per iteration; the routine's time is the iteration's.
 template <class Other, class Routine>
 Alternation Alternate(benchmark::State& state, Other&& other, Routine&& routine)
 {
-    using Clock = std::chrono::steady_clock;
     Alternation a;
     for (auto _ : state) {
-        const auto t0 = Clock::now();
-        other();
-        benchmark::ClobberMemory();
-        const auto t1 = Clock::now();
-        routine();
-        benchmark::ClobberMemory();
-        const auto t2 = Clock::now();
-        const double own = std::chrono::duration<double>(t2 - t1).count();
-        const double before = std::chrono::duration<double>(t1 - t0).count();
+        const double before = Timed(other);
+        const double own = Timed(routine);
         a.fastestOther = std::min(a.fastestOther, before);
         a.allOther += before;
         a.allRoutine += own;
@@ -59,7 +70,7 @@ void Interleaved(benchmark::State& state, long long bytes, int copies, Routine&&
                 std::memcpy(to[i].data(), from[i].data(), size_t(bytes));
         },
         routine);
-    state.SetBytesProcessed(qint64(state.iterations()) * bytes * copies);
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes * copies);
     state.counters["x_memcpy"] = a.fastestRoutine / a.fastestOther;
     state.counters["x_memcpy_all"] = a.allRoutine / a.allOther;
     state.counters["best_per_s"] = 1.0 / a.fastestRoutine;

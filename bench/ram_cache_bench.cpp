@@ -1,7 +1,7 @@
 // The RAM player's cache fill of 250 full-HD JPEG frames, at full and half size, on the decode pool;
 // BM_Reference_SequentialDecode decodes the same files one after the other at full size on one thread,
-// BM_Reference_ParallelDecode on every core, the plain way. ram_cache_bench.ref.sh times ffmpeg decoding
-// the same files when it is installed.
+// BM_Reference_ParallelDecode with a TurboJPEG loop on every core. ram_cache_bench.ref.sh times ffmpeg
+// decoding the same files when it is installed.
 // Then the player at its limit of 200 full-HD frames: a grabbed frame joining it (beside the preparation
 // of the grabbed picture alone, BM_Reference_PrepareGrabbed), and the peak memory of filling it against
 // the bytes of the frames themselves.
@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QImage>
 #include <benchmark/benchmark.h>
+#include <turbojpeg.h>
 
 #include <algorithm>
 #include <atomic>
@@ -95,8 +96,8 @@ void ReferenceSequentialDecode(benchmark::State& state)
     state.counters["frames/s"] = benchmark::Counter(kFrames, benchmark::Counter::kIsIterationInvariantRate);
 }
 
-// The same decodes on every core, one file at a time from a shared counter: the work of a fill, done
-// the plain way.
+// The same files decoded on every core by a plain TurboJPEG loop, one file at a time from a shared
+// counter, each into a new 32-bit picture as the cache keeps it: the work of a fill, done the plain way.
 void ReferenceParallelDecode(benchmark::State& state)
 {
     const int threads = std::max(1, int(std::thread::hardware_concurrency()));
@@ -105,11 +106,23 @@ void ReferenceParallelDecode(benchmark::State& state)
         std::vector<std::thread> workers;
         for (int t = 0; t < threads; ++t)
             workers.emplace_back([&] {
+                tjhandle tj = tjInitDecompress();
                 for (int i = next++; i < files.size(); i = next++) {
-                    QImage picture;
-                    failed += !ImageFileIO::LoadImageFile(picture, files[i]).ok();
+                    QFile file(files[i]);
+                    const QByteArray jpeg = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+                    const auto* bytes = reinterpret_cast<const unsigned char*>(jpeg.constData());
+                    int width = 0, height = 0, subsampling = 0, colours = 0;
+                    if (tjDecompressHeader3(tj, bytes, (unsigned long)jpeg.size(), &width, &height, &subsampling,
+                                            &colours) != 0) {
+                        ++failed;
+                        continue;
+                    }
+                    QImage picture(width, height, QImage::Format_RGB32);
+                    failed += tjDecompress2(tj, bytes, (unsigned long)jpeg.size(), picture.bits(), width,
+                                            int(picture.bytesPerLine()), height, TJPF_BGRX, 0) != 0;
                     benchmark::DoNotOptimize(picture);
                 }
+                tjDestroy(tj);
             });
         for (std::thread& worker : workers)
             worker.join();

@@ -19,12 +19,31 @@ options=(
   --benchmark_out_format=json
 )
 
+# The benches that show windows (the playback tick, start-up to the chooser) need an X server: all run on a
+# private one, so that nothing shows on a desktop and every program started is on the same server.
+# -displayfd: the server picks a free display and writes its number when it is ready.
+x_ready=$(mktemp -u)
+mkfifo "$x_ready"
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$x_ready" 2>"$out/Xvfb.log" &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null' EXIT
+display=
+read -r -t 30 display <"$x_ready"
+rm -f "$x_ready"
+if [ -z "$display" ]; then
+  echo "Xvfb did not start (see $out/Xvfb.log); the benches that show windows will fail" >&2
+else
+  export DISPLAY=":$display"
+fi
+unset WAYLAND_DISPLAY
+
+echo "load: $(uptime)"
 failed=()
 for exe in "$build"/bench/*_bench; do
   [ -x "$exe" ] || continue
   name=$(basename "$exe")
   ref="$source_dir/bench/$name.ref.sh"
-  echo "== $name"
+  echo "== $name ($(uptime | sed 's/.*load/load/'))"
   if [ ! -x "$ref" ]; then
     "$exe" "${options[@]}" --benchmark_repetitions=$repetitions --benchmark_display_aggregates_only=true \
       --benchmark_out="$out/$name.json" || failed+=("$name")
