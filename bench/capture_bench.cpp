@@ -8,7 +8,7 @@
 // another makes the decoding thread's next writes to that memory slower, and this shows how much on the
 // machine at hand. On a loaded machine the two threads of the first get a larger share of the processors
 // than the one of the reference, so compare the processor times as well: the slower of the two threads
-// decides the rate when each has a processor.
+// decides the rate when each has a processor. BM_Delivered30fpsFor60s holds a graph to 30 fps for a minute.
 #include "capture/ffmpeg_stream.h"
 #include "capture/live_source.h"
 #include "platform/device_inputs.h"
@@ -19,8 +19,10 @@
 #include <QEventLoop>
 #include <QImage>
 #include <QMetaObject>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 #include <atomic>
+#include <cmath>
 #include <condition_variable>
 #include <cstdint>
 #include <ctime>
@@ -93,6 +95,69 @@ void BM_DeliveredToGui(benchmark::State& state)
     state.counters["fps"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
     state.counters["gui_us_per_frame"] = frames ? double(totalGuiNs) / 1000.0 / double(frames) : 0.0;
     state.counters["cpu_us_per_frame"] = frames ? streamUs / double(frames) : 0.0;
+}
+
+// A paced 30 fps graph for 60 s, as a camera delivers it, the GUI thread taking each picture as above.
+// Counters: dropped (frames whose time stamps lie between the first and the last taken that were not
+// taken), fps (taken per second of wall time) and gui_core_percent (the GUI thread's processor time over
+// the wall time, its event loop included).
+void BM_Delivered30fpsFor60s(benchmark::State& state)
+{
+    constexpr double kRate = 30, kSeconds = 60;
+    QString error;
+    auto stream = capture::OpenFfmpegStream("lavfi", "testsrc2=size=1920x1080:rate=30", {}, true, error);
+    if (!stream) {
+        state.SkipWithError(error.toStdString().c_str());
+        return;
+    }
+    QImage taken;
+    qint64 delivered = 0;
+    double firstTime = -1, lastTime = 0;
+    QElapsedTimer wall;
+    double guiStart = 0;
+    QEventLoop loop;
+    auto take = [&] {
+        if (const QImage* frame = stream->NewestFrame()) {
+            const double time = stream->NewestFrameTime();
+            taken = *frame;
+            stream->FrameDone();
+            if (firstTime < 0) {
+                firstTime = time;
+                wall.start();
+                guiStart = CpuUs(CLOCK_THREAD_CPUTIME_ID);
+            }
+            lastTime = time;
+            ++delivered;
+        }
+        if (firstTime >= 0 && wall.elapsed() >= qint64(kSeconds * 1000))
+            loop.quit();
+    };
+    stream->Start([&] { QMetaObject::invokeMethod(&loop, take, Qt::QueuedConnection); }, [&] {
+        QMetaObject::invokeMethod(&loop, [&] { loop.quit(); }, Qt::QueuedConnection);
+    });
+    // A stream that stops delivering ends the run instead of holding it.
+    bool late = false;
+    QTimer::singleShot(int(kSeconds * 1000) + 30000, &loop, [&] {
+        late = true;
+        loop.quit();
+    });
+    for (auto _ : state) {
+        loop.exec();
+        if (stream->Lost() || late)
+            state.SkipWithError(late ? "the stream stopped delivering" : "the graph ended");
+    }
+    const double guiUs = CpuUs(CLOCK_THREAD_CPUTIME_ID) - guiStart;
+    const double wallUs = double(wall.nsecsElapsed()) / 1000.0;
+    stream->Stop();
+    QCoreApplication::sendPostedEvents();
+    const qint64 expected = qint64(std::llround((lastTime - firstTime) * kRate)) + 1;
+    state.counters["dropped"] = double(expected - delivered);
+    state.counters["fps"] = wallUs > 0 ? double(delivered) / wallUs * 1e6 : 0;
+    state.counters["gui_core_percent"] = wallUs > 0 ? 100 * guiUs / wallUs : 0;
+    if (expected != delivered)
+        state.SetLabel("frames dropped");
+    else if (guiUs > 0.2 * wallUs)
+        state.SetLabel("the GUI thread above 20 % of a core");
 }
 
 // FFmpeg reading and decoding kGraph on the calling thread, as a program with nothing else to do would.
@@ -226,6 +291,7 @@ void BM_Reference_DecodeGraphReadOnAnotherThread(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_DeliveredToGui)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Delivered30fpsFor60s)->Iterations(1)->Repetitions(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_Reference_DecodeGraph)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Reference_DecodeGraphReadOnAnotherThread)->Unit(benchmark::kMillisecond)->UseRealTime();
 
