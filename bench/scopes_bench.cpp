@@ -62,7 +62,9 @@ BENCHMARK(BM_HistogramAndWaveform)->Unit(benchmark::kMillisecond);
 // The clip the reference script decodes too: 250 full-HD H.264 frames, a key frame every 50.
 QString Clip()
 {
-    const QString path = QDir::currentPath() + "/scopes_bench_clip.mp4";
+    const QString folder = QCoreApplication::applicationDirPath() + "/scopes_bench_data";
+    QDir().mkpath(folder);
+    const QString path = folder + "/clip.mp4";
     if (!QFileInfo::exists(path))
         QProcess::execute("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", "testsrc2=size=1920x1080:rate=25",
                                      "-frames:v", "250", "-c:v", "libx264", "-g", "50", "-pix_fmt", "yuv420p", path});

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# ffmpeg decoding the clip scopes_bench made: all of it, and 50 frames from its key frame at 4 s.
+# ffmpeg decoding the clip scopes_bench made beside itself: all of it, and 50 frames from its key frame at 4 s.
 # Prints "<benchmark> <tool> <seconds> s" lines for bench/ref_compare.py.
 set -euo pipefail
-clip=${1:-scopes_bench_clip.mp4}
+build=${1:-build-bench}
+clip="$build/bench/scopes_bench_data/clip.mp4"
 command -v ffmpeg >/dev/null || exit 0
 [ -f "$clip" ] || { echo "$clip is missing: run scopes_bench first" >&2; exit 1; }
 time_of() {
