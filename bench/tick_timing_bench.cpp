@@ -1,7 +1,8 @@
 // The RAM player's tick at 25 fps over 1,500 ticks, idle and with a full-HD live render running on the
 // same thread at 30 fps: how far each interval is from 40 ms (p50, p99, worst) and how far the last tick
-// has drifted from the first plus 1,499 periods. Run it on a display (xvfb-run for a headless machine).
-// The reference is a bare precise QTimer of 40 ms on the same thread, measured in the same run.
+// has drifted from the first plus 1,499 periods. The player shows full-HD frames in a 960x540 window, so it
+// needs a display (scripts/bench.sh gives it one). The reference is a bare precise QTimer of 40 ms on the
+// same thread, idle and beside the same live render, measured in the same run.
 #include "bench/noise_picture.h"
 #include "core/image_file_io.h"
 #include "playback/mix_picture.h"
@@ -80,6 +81,22 @@ void Report(benchmark::State& state, const Timing& t)
         state.SetLabel("p99 deviation above 2 ms");
 }
 
+// Runs loop until it quits, or fails the benchmark when it is still running well after kTicks periods.
+void RunTicks(benchmark::State& state, QEventLoop& loop)
+{
+    bool late = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        late = true;
+        loop.quit();
+    });
+    guard.start(2 * kTicks * kDelay + 30000);
+    loop.exec();
+    if (late)
+        state.SkipWithError("the ticks stopped");
+}
+
 std::unique_ptr<QTemporaryDir> frames;
 std::unique_ptr<TRAMPlayer> player;
 
@@ -89,7 +106,7 @@ void LoadPlayer()
     QStringList names;
     for (int i = 0; i < 10; ++i) {
         const QString name = QString("%1.jpg").arg(i, 5, 10, QChar('0'));
-        (void)ImageFileIO::SaveImageFile(Noise(960, 540, quint32(i + 10)), frames->path() + "/" + name);
+        (void)ImageFileIO::SaveImageFile(Noise(1920, 1080, quint32(i + 10)), frames->path() + "/" + name);
         names << name;
     }
     player = std::make_unique<TRAMPlayer>();
@@ -123,10 +140,11 @@ void PlayTicks(benchmark::State& state, bool withLive)
         if (withLive)
             live.Start();
         player->Play();
-        loop.exec();
+        RunTicks(state, loop);
         player->Stop();
         live.Stop();
-        Report(state, Measure(stamps));
+        if (stamps.size() > 1)
+            Report(state, Measure(stamps));
     }
 }
 
@@ -148,9 +166,10 @@ void ReferenceTimer(benchmark::State& state, bool withLive)
         if (withLive)
             live.Start();
         timer.start(kDelay);
-        loop.exec();
+        RunTicks(state, loop);
         live.Stop();
-        Report(state, Measure(stamps));
+        if (stamps.size() > 1)
+            Report(state, Measure(stamps));
     }
 }
 
