@@ -1,7 +1,7 @@
 // An export of 250 full-HD JPEG frames, transformed at their own size, to an MJPEG AVI with the sound track
 // (through the export window, as a user starts it) and to PNG files. The frames and the track are written
-// into export_bench_data/ beside this program; export_bench.ref.sh runs the ffmpeg command line and
-// ImageMagick's mogrify on the same files.
+// into export_bench_data/ beside this program; export_bench.ref.sh runs the ffmpeg command line on the
+// same files.
 #include "app/forms.h"
 #include "app/main_window.h"
 #include "app/startup.h"

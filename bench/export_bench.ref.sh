@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # One run of the same two exports by outside tools, on the frames and the sound track export_bench wrote:
 # the ffmpeg command line to an MJPEG AVI at quantiser 2 (our quality 100) with the track as PCM (as ours
-# writes it), and to PNG files by ffmpeg and by ImageMagick's mogrify. Prints "<benchmark> <tool> <seconds> s" lines for bench/ref_compare.py.
+# writes it), and to PNG files by ffmpeg (or ImageMagick's mogrify). Prints "<benchmark> <tool> <seconds> s"
+# lines for bench/ref_compare.py.
 set -euo pipefail
 build=${1:-build-bench}
 data="$build/bench/export_bench_data"
@@ -27,6 +28,8 @@ if command -v ffmpeg >/dev/null; then
     -i "$data/s.wav" -c:v mjpeg -q:v 2 -qmin 2 -qmax 2 -c:a pcm_s16le "$scratch/out/clip.avi"
   timed BM_ExportPng ffmpeg ffmpeg -y -loglevel error -i "$data/frames/f%04d.jpg" "$scratch/out/clip%04d.png"
 fi
-if command -v mogrify >/dev/null; then
+# ImageMagick writes the PNG files about ten times slower than ffmpeg, so it is the reference only without
+# ffmpeg.
+if ! command -v ffmpeg >/dev/null && command -v mogrify >/dev/null; then
   timed BM_ExportPng mogrify mogrify -path "$scratch/out" -format png "$data"/frames/*.jpg
 fi
