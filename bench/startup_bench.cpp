@@ -1,9 +1,9 @@
 // Start-up of the program until its project chooser is mapped on the X server (DISPLAY), beside a minimal
-// Qt 6 widgets program until its one window is mapped, started in turn on the same server (counter x_ref:
-// our fastest start over the reference's fastest, x_ref_all the same over all starts, x_ref_cpu our
-// processor time until then over the reference's). Both run in the same
-// private folders; the program's first start, which makes its folders and settings, is not timed. A start
-// that maps no such window within kStartLimitMs, or ends before, fails the bench instead of waiting on.
+// Qt 6 widgets program until its one window is mapped, started in turn on the same server. Counters: x_ref,
+// our fastest start over the reference's fastest; x_ref_all, the same over all starts; x_ref_cpu, our
+// processor time until the window is mapped over the reference's. Both run in the same private folders;
+// the program's first start, which makes its folders and settings, is not timed. A start that maps no such
+// window within kStartLimitMs, or ends before, fails the bench instead of waiting on.
 #include "bench/interleaved.h"
 
 #include <QDir>
