@@ -13,7 +13,6 @@ class MainWindowCaptureHost final : public CaptureHost {
 public:
     bool Present() const override { return Form1 != nullptr; }
 
-    QImage& Image1() override { return Form1 ? Form1->Image1 : spare_.Image1; }
     QImage& fi_shot() override { return Form1 ? Form1->fi_shot : spare_.fi_shot; }
     QStringList& m_captureDevs() override { return Form1 ? Form1->m_captureDevs : spare_.m_captureDevs; }
     bool& LastGrabStored() override { return Form1 ? Form1->LastGrabStored : spare_.LastGrabStored; }
@@ -21,16 +20,6 @@ public:
     QTimer* Timer1() override { return Form1 ? Form1->Timer1 : nullptr; }
     QTimer* t_Grabber() override { return Form1 ? Form1->t_Grabber : nullptr; }
 
-    void PauseLiveSource() override
-    {
-        if (Form1)
-            Form1->PauseLiveSource();
-    }
-    void ResumeLiveSource() override
-    {
-        if (Form1)
-            Form1->ResumeLiveSource();
-    }
     void SendSerialCommand(const QString& Name, const QString& Argument) override
     {
         if (Form1)
@@ -123,7 +112,6 @@ public:
 private:
     // What the capture windows write while there is no main window, so that nothing dereferences it.
     struct {
-        QImage Image1;
         QImage fi_shot;
         QStringList m_captureDevs;
         bool LastGrabStored = false;

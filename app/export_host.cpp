@@ -8,16 +8,6 @@ namespace {
 class MainWindowExportHost final : public ExportHost {
 public:
     bool Present() const override { return Form1 != nullptr; }
-    void PauseLiveSource() override
-    {
-        if (Form1)
-            Form1->PauseLiveSource();
-    }
-    void ResumeLiveSource() override
-    {
-        if (Form1)
-            Form1->ResumeLiveSource();
-    }
 };
 
 }  // namespace

@@ -163,9 +163,10 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName("Form1");
     setWindowTitle("Zoetrix");
-    // A new main window starts with no frames listed.
+    // A new main window starts with no frames listed and no picture.
     lb_files.clear();
     flb.clear();
+    Image1 = QImage();
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(102, 102, 102));
     setPalette(pal);
@@ -182,6 +183,9 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     t_Grabber = new QTimer(this);
     t_Grabber->setObjectName("t_Grabber");
     t_Grabber->setInterval(30);
+
+    connect(&model::live(), &model::Live::pauseRequested, this, &TForm1::PauseLiveSource);
+    connect(&model::live(), &model::Live::resumeRequested, this, &TForm1::ResumeLiveSource);
 
     BuildMainMenu();
     CreateMarkers();

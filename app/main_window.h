@@ -4,6 +4,7 @@
 #include "platform/wave_output.h"
 #include "core/main_menu_ids.h"
 #include "model/frame_list.h"
+#include "model/live.h"
 
 #include <QAction>
 #include <QHash>
@@ -130,7 +131,7 @@ public:
     QStringList lb1, lb2, lb3, lb4;  // file lists of the four watch threads
     QStringList m_undo;         // the undo log, one record per line
     QStringList m_captureDevs;  // names of the capture devices found
-    QImage Image1;       // the current source picture
+    QImage& Image1 = model::live().Image1;  // the current source picture
     QImage i_import;     // split-view tiling and imports
     QImage i_clipboard;  // clipboard paste and picture loading
     QImage i_stemp;      // temporary picture
@@ -182,6 +183,7 @@ public:
     void ApplicationEvents1Activate();
     // The application lost the focus while minimised: the small floating windows close until then.
     void ApplicationEvents1Deactivate();
+    // The device work of model::live()'s Pause and Resume, done on its signals.
     void PauseLiveSource();
     void ResumeLiveSource();
     // The mix picture's height in the default layout: the capture height for a 720 wide capture, else 576.

@@ -52,7 +52,7 @@ void TForm1::OpenContainer1Click()
     if (f_io)
         f_io->SaveProject();
     OpenedFromContainer = true;
-    PauseLiveSource();
+    model::live().Pause();
     if (f_container)
         f_container->exec();
     if (f_openPrj)

@@ -116,17 +116,17 @@ void TForm1::PasteFromClipboard(int Mode)
         Inform("No active sequence.");
         return;
     }
-    PauseLiveSource();
+    model::live().Pause();
     i_clipboard = QApplication::clipboard()->image();
     if (i_clipboard.isNull()) {
         Fail("Cannot paste. Wrong clipboard format.");
-        ResumeLiveSource();
+        model::live().Resume();
         return;
     }
     const TCurrSeq source = CurrentSource();
     if (i_clipboard.width() != source.Width || i_clipboard.height() != source.Height) {
         Fail("Wrong image size.");
-        ResumeLiveSource();
+        model::live().Resume();
         return;
     }
     i_clipboard = i_clipboard.convertToFormat(QImage::Format_BGR888);
@@ -145,7 +145,7 @@ void TForm1::PasteFromClipboard(int Mode)
     PasteMode = 0;
     if (!LastGrabStored)
         Fail("Cannot paste. Wrong clipboard format.");
-    ResumeLiveSource();
+    model::live().Resume();
 }
 
 void TForm1::Pasteinsert1Click() { PasteFromClipboard(0); }

@@ -375,7 +375,7 @@ void TForm1::Button2Click()
                 }
                 if (!ClipboardGrab) {
                     if (Checked(f_averager->cb_averager) && !DslrSource) {
-                        ResumeLiveSource();
+                        model::live().Resume();
                         GrabWait(600);
                         if (SetupMode == 1)
                             f_averager->AverageFrames(Image1, false);
@@ -385,7 +385,7 @@ void TForm1::Button2Click()
                     } else {
                         GrabWait(200);
                         if (!DslrSource) {
-                            ResumeLiveSource();
+                            model::live().Resume();
                             GrabWait(1000);
                             const bool manual = f_averager->cb_manualAverage->isChecked();
                             f_averager->cb_manualAverage->setChecked(false);
@@ -422,7 +422,7 @@ void TForm1::Button2Click()
         }
 
         if (folder) {
-            PauseLiveSource();
+            model::live().Pause();
             for (int i = 0; i < m; ++i) {
                 CurrentFolderStream = i;
                 if (!ClipboardGrab) {
@@ -605,8 +605,8 @@ void TForm1::Button2Click()
 void TForm1::Button3Click()
 {
     if (!MultiGrabOpen && LiveSourceOn) {
-        PauseLiveSource();
-        ResumeLiveSource();
+        model::live().Pause();
+        model::live().Resume();
     }
 }
 
@@ -730,7 +730,7 @@ void TForm1::FileArrived(int Index, int Width, int Height)
         }
         if (Width != f_io->Settings.FolderRefWidth[i] || Height != f_io->Settings.FolderRefHeight[i]) {
             if (DslrSource)
-                ResumeLiveSource();
+                model::live().Resume();
             folder->setPbsStatus(pbsDiffSize);
             CloseBlank();
             if (f_openPrj)

@@ -127,12 +127,12 @@ int TForm1::LoadSequence(const QString& path, const QString& name, int number, i
     project_records::ScanSequenceFolder(file, flb, record);
     if (flb.isEmpty() || !ImageFileIO::LoadImageFile(i_import, record.file.Folder + flb.first()).ok()) {
         Box("Sequence type is not supported.", mtInformation);
-        ResumeLiveSource();
+        model::live().Resume();
         return -1;
     }
     if (f_project->lv_sequences->findBySubItem(1, record.file.Folder) >= 0) {
         Box("Sequence already imported.", mtInformation);
-        ResumeLiveSource();
+        model::live().Resume();
         return -1;
     }
 
@@ -165,7 +165,7 @@ int TForm1::LoadBackground(TBackground& background, int number)
     }
     if (!ImageFileIO::LoadImageFile(i_import, background.path).ok()) {
         Box("Background type is not supported.", mtError);
-        ResumeLiveSource();
+        model::live().Resume();
         return -1;
     }
     const QString given = background.name;
@@ -194,7 +194,7 @@ int TForm1::LoadRotoscope(TRotoscope& rotoscope, int number)
     f_rotoWindow->VideoFile = rotoscope.path;
     if (!f_rotoWindow->LoadVideo()) {
         Box(Tf_rotoWindow::LoadErrorText(f_rotoWindow->LoadError, "AVI codec not supported"), mtError);
-        ResumeLiveSource();
+        model::live().Resume();
         return -1;
     }
     f_rotoWindow->ShowFrameAt(0);
@@ -236,14 +236,14 @@ void TForm1::New1Click()
     f_project->UpdatePopupMenus();
     SplitViewOff(this);
     if (DslrSource && !EVFLiveActive)
-        ResumeLiveSource();
+        model::live().Resume();
 }
 
 void TForm1::OpenSequence1Click()
 {
     if (TimeLapseState == 3)
         return;
-    PauseLiveSource();
+    model::live().Pause();
     TOpenDialog* dialog = Dialog(od, this, "Import Sequence", QString());
     dialog->FileName = "*.*";
     if (dialog->Execute()) {
@@ -256,7 +256,7 @@ void TForm1::OpenSequence1Click()
             refusal = "Sequence type is not supported.";
         if (!refusal.isEmpty()) {
             Box(refusal, mtError);
-            ResumeLiveSource();
+            model::live().Resume();
             return;
         }
         const int c = LoadSequence(file, "", -1, 0, 90, 1, 3);
@@ -267,7 +267,7 @@ void TForm1::OpenSequence1Click()
             CurrentSequence.file.Folder.clear();
         }
     }
-    ResumeLiveSource();
+    model::live().Resume();
     f_project->UpdatePopupMenus();
 }
 
@@ -275,7 +275,7 @@ void TForm1::Importbackground1Click()
 {
     if (TimeLapseState == 3)
         return;
-    PauseLiveSource();
+    model::live().Pause();
     QSize remembered(-1, -1);
     TOpenDialog* dialog = Dialog(od_back, this, "Import Background", QString());
     dialog->Options |= ofAllowMultiSelect;
@@ -342,7 +342,7 @@ void TForm1::Importbackground1Click()
     }
     f_xseq->HideProgress();
     f_resizer->cb_same->hide();
-    ResumeLiveSource();
+    model::live().Resume();
     f_project->UpdatePopupMenus();
 }
 
@@ -350,10 +350,10 @@ void TForm1::ImportRotoscope1Click()
 {
     if (TimeLapseState == 3)
         return;
-    PauseLiveSource();
+    model::live().Pause();
     const auto refuse = [this](const QString& text, TMsgDlgType kind) {
         Box(text, kind);
-        ResumeLiveSource();
+        model::live().Resume();
     };
     if (f_project->lv_rotoscope->findBySubItem(0, CurrentSequence.name) >= 0) {
         refuse("Sequence has rotoscope already assigned.\n\rTo assign new remove existing.", mtInformation);
@@ -381,7 +381,7 @@ void TForm1::ImportRotoscope1Click()
             f_resizer->AskImportSize(size.width(), size.height(), answer);
             size = answer.size();
             if (size.width() == 0) {
-                ResumeLiveSource();
+                model::live().Resume();
                 return;
             }
         }
@@ -400,7 +400,7 @@ void TForm1::ImportRotoscope1Click()
             History("Import rotoscope: " + Quoted(record.name));
         }
     }
-    ResumeLiveSource();
+    model::live().Resume();
     f_project->UpdatePopupMenus();
     repaint();
 }

@@ -223,7 +223,7 @@ void TForm1::FormCloseQuery(bool& CanClose)
     }
     PlaybackRunning = false;
     Closing = true;
-    PauseLiveSource();
+    model::live().Pause();
     if (ActiveRamPlayer && ActiveRamPlayer->Playing) {
         ActiveRamPlayer->Stop();
         ActiveRamPlayer->hide();
@@ -233,7 +233,7 @@ void TForm1::FormCloseQuery(bool& CanClose)
         MessageDlgWithForm("Leave the application?", mtConfirmation, mbYesNo, MessageForm, 0) != mrYes) {
         CanClose = false;
         Closing = false;
-        ResumeLiveSource();
+        model::live().Resume();
         return;
     }
     if (ProjectOpen && f_prjHistory)

@@ -416,8 +416,8 @@ void TForm1::CreateWatchFolders()
             FileArrived(index, Width, Height);
         };
         folder->OnStatus = [this, index](qint32 Step) { FolderStatusChanged(index, Step); };
-        folder->PauseLive = [this] { PauseLiveSource(); };
-        folder->ResumeLive = [this] { ResumeLiveSource(); };
+        folder->PauseLive = [] { model::live().Pause(); };
+        folder->ResumeLive = [] { model::live().Resume(); };
         folder->OnUnreadable = [this](const QString& file) { WriteLog("Picture file cannot be read: " + file); };
         WatchFolders[n] = folder.get();
         watchFolders_[n] = std::move(folder);

@@ -243,11 +243,11 @@ void TForm1::t_Grabber2Timer()
                      QString::number(CaptureHeight));
         return;
     }
-    PauseLiveSource();
+    model::live().Pause();
     FreeFrameBuffers();
     CreateBitmaps();
     if (f_properties && f_properties->rb_video->isChecked())
-        ResumeLiveSource();
+        model::live().Resume();
 }
 
 void TForm1::grabberBuffer(const QImage& sample)
@@ -475,14 +475,14 @@ void TForm1::ComposeVideoSplitView()
         CurrentVideoStream = i;
         LastVideoStream = -1;
         f_windowMIX->SelectLiveSource();
-        ResumeLiveSource();
+        model::live().Resume();
         platform::Delay(DslrSource ? 500 : 1000);
         if (i == 0) {
             w = CaptureWidth;
             h = CaptureHeight;
             i_import = framebuffers::NewBuffer(QSize(w, h));
         }
-        PauseLiveSource();
+        model::live().Pause();
         platform::Delay(300);
         if (!i_import.isNull() && !Image1.isNull())
             StretchInto(i_import, Image1, SplitTile(w, h, std::min(VideoStreamCount, 4), i));

@@ -139,13 +139,13 @@ void TForm1::ApplySqueezeMode()
         CheckItem(this, item);
         return;
     }
-    PauseLiveSource();
+    model::live().Pause();
     CheckItem(this, item);
     SqueezeMode43 = SqueezeMode == 1;
     SqueezeMode169 = SqueezeMode == 2;
     SqueezeModeAnamorphic = SqueezeMode == 3;
     LayOutMonitors();
-    ResumeLiveSource();
+    model::live().Resume();
     if (f_windowMIX)
         f_windowMIX->mi_pauseClick();
     platform::Delay(100);

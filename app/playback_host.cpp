@@ -15,7 +15,6 @@ class MainWindowPlaybackHost final : public PlaybackHost {
 public:
     bool Present() const override { return Form1 != nullptr; }
 
-    QImage& Image1() override { return Form1 ? Form1->Image1 : spareImage1_; }
     QImage& fi_shot() override { return Form1 ? Form1->fi_shot : spareShot_; }
     QImage& WorkDIB() override { return Form1 ? Form1->WorkDIB : spareWork_; }
     QImage& i_drawBoard() override { return Form1 ? Form1->i_drawBoard : spareBoard_; }
@@ -51,8 +50,6 @@ public:
     void ComposeVideoSplitView() override { Forward(&TForm1::ComposeVideoSplitView); }
     void ComposeFolderSplitView() override { Forward(&TForm1::ComposeFolderSplitView); }
     void CreateBitmaps() override { Forward(&TForm1::CreateBitmaps); }
-    void PauseLiveSource() override { Forward(&TForm1::PauseLiveSource); }
-    void ResumeLiveSource() override { Forward(&TForm1::ResumeLiveSource); }
     void FindRamPlayer() override { Forward(&TForm1::FindRamPlayer); }
     void SetMixWindowZoom(double Factor) override
     {
@@ -104,7 +101,6 @@ private:
             (Form1->*command)();
     }
 
-    QImage spareImage1_;
     QImage spareShot_;
     QImage spareWork_;
     QImage spareBoard_;

@@ -39,8 +39,6 @@ public:
     }
     void ForgetListing() override { Forward(&TForm1::ForgetListing); }
     void UpdateTitle() override { Forward(&TForm1::UpdateTitle); }
-    void PauseLiveSource() override { Forward(&TForm1::PauseLiveSource); }
-    void ResumeLiveSource() override { Forward(&TForm1::ResumeLiveSource); }
     void FindRamPlayer() override { Forward(&TForm1::FindRamPlayer); }
     bool KillProcessesByName(const QString& ExeName) override
     {

@@ -62,16 +62,6 @@ public:
         if (Form1)
             Form1->GrabberMode1Click();
     }
-    void PauseLiveSource() override
-    {
-        if (Form1)
-            Form1->PauseLiveSource();
-    }
-    void ResumeLiveSource() override
-    {
-        if (Form1)
-            Form1->ResumeLiveSource();
-    }
     void ResetCaptureDevice1Click() override
     {
         if (Form1)

@@ -9,16 +9,6 @@ namespace {
 class MainWindowTimelineHost final : public TimelineHost {
 public:
     bool Present() const override { return Form1 != nullptr; }
-    void PauseLiveSource() override
-    {
-        if (Form1)
-            Form1->PauseLiveSource();
-    }
-    void ResumeLiveSource() override
-    {
-        if (Form1)
-            Form1->ResumeLiveSource();
-    }
     void DetachMenuShortcuts() override
     {
         if (Form1)

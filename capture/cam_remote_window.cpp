@@ -16,6 +16,7 @@
 #include "core/my_dialogs.h"
 #include "core/program_state.h"
 #include "core/text_file.h"
+#include "model/live.h"
 #include "platform/delay.h"
 #include "playback/mix_picture.h"
 #include "playback/magnifier_window.h"
@@ -730,7 +731,7 @@ void Tf_camRemote::SpeedButton2Click()
         cb_showDOF->setChecked(false);
         if (Master)
             Master->SetEvfZoom(false);
-        captureHost().ResumeLiveSource();
+        model::live().Resume();
         for (int i = 0; i < 6; ++i)
             platform::Delay(10);
     }
@@ -867,9 +868,10 @@ void Tf_camRemote::ShootMultiExposure()
         if (i > 0 && LiveSourceOn && QFile::exists(mex) && captureHost().Present()) {
             QImage picture;
             if (ImageFileIO::LoadImageFile(picture, mex).ok()) {
-                captureHost().Image1() = picture.scaled(captureHost().Image1().size().isEmpty() ? picture.size() : captureHost().Image1().size(),
-                                               Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-                captureHost().fi_shot() = captureHost().Image1().copy();
+                QImage& main = model::live().Image1;
+                main = picture.scaled(main.size().isEmpty() ? picture.size() : main.size(), Qt::IgnoreAspectRatio,
+                                      Qt::SmoothTransformation);
+                captureHost().fi_shot() = main.copy();
             }
             QFile::remove(mex);
         }
@@ -1221,7 +1223,7 @@ void Tf_camRemote::RenderEVFFrame(const QByteArray& Stream, const TRect& ZoomRec
     EVFImageSize = full;
     EVFCoordSize = CoordSize;
     if (LiveSourceOn && captureHost().Present()) {
-        QImage& main = captureHost().Image1();
+        QImage& main = model::live().Image1;
         if (main.size() == target.size() && main.format() == QImage::Format_BGR888)
             mixpicture::StretchInto(main, target.convertToFormat(QImage::Format_BGR888), main.rect());
         else

@@ -13,7 +13,6 @@ public:
     virtual ~CaptureHost() = default;
     virtual bool Present() const = 0;  // the main window exists
 
-    virtual QImage& Image1() = 0;
     virtual QImage& fi_shot() = 0;
     virtual QStringList& m_captureDevs() = 0;
     virtual bool& LastGrabStored() = 0;
@@ -21,8 +20,6 @@ public:
     virtual QTimer* Timer1() = 0;     // null without a main window
     virtual QTimer* t_Grabber() = 0;  // null without a main window
 
-    virtual void PauseLiveSource() = 0;
-    virtual void ResumeLiveSource() = 0;
     virtual void SendSerialCommand(const QString& Name, const QString& Argument = QString()) = 0;
     virtual void WriteLog(const QString& Text) = 0;
     virtual void RefreshScopes() = 0;

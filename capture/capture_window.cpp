@@ -15,6 +15,7 @@
 #include "core/splash_window.h"
 #include "core/window_shown.h"
 #include "export/avi_writer_window.h"
+#include "model/live.h"
 #include "platform/delay.h"
 #include "platform/program_folder.h"
 #include "platform/v4l2.h"
@@ -495,11 +496,11 @@ void Tf_camera::ShowStillSource()
         const QImage shown = folder->Image32.scaled(preview, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                                  .convertToFormat(QImage::Format_BGR888);
         i_stillPrev->Show(shown);
-        captureHost().Image1() = shown;
+        model::live().Image1 = shown;
     } else if (i_stillPrev->Picture.isNull()) {
         i_stillPrev->Picture = QImage(qMax(1, CaptureWidth), qMax(1, CaptureHeight), QImage::Format_BGR888);
         i_stillPrev->Picture.fill(Qt::black);
-        captureHost().Image1() = i_stillPrev->Picture.copy();
+        model::live().Image1 = i_stillPrev->Picture.copy();
     }
     i_stillPrev->update();
     captureHost().RefreshScopes();

@@ -7,6 +7,7 @@
 #include "core/my_dialogs.h"
 #include "core/program_state.h"
 #include "model/frame_list.h"
+#include "model/live.h"
 #include "playback/mix_window.h"
 #include "playback/ram_player.h"
 #include "playback/ram_player_window.h"
@@ -127,7 +128,7 @@ void Tf_MultiGrab::p()
         rse_count->setMaximum(30);
         rse_count->setValue(rse_counts[size_t(CheckedPreset())]->value());
     }
-    captureHost().PauseLiveSource();
+    model::live().Pause();
     MultiGrabOpen = true;
     l_counter->setText(QString::number(rse_count->value()));
     show();
@@ -145,7 +146,7 @@ void Tf_MultiGrab::b_cancelClick()
 void Tf_MultiGrab::closeEvent(QCloseEvent* event)
 {
     MultiGrabOpen = false;
-    captureHost().ResumeLiveSource();
+    model::live().Resume();
     QDialog::closeEvent(event);
 }
 
@@ -176,7 +177,7 @@ void Tf_MultiGrab::GrabRun(int count)
                 box << file;
                 const QCheckBox* live = f_ramPlayer ? f_ramPlayer->cb_live : nullptr;
                 player->AppendGrabbedFrame(dir, box, InstantPlaybackLastFrames, live && live->isChecked(),
-                                           &captureHost().Image1());
+                                           &model::live().Image1);
             }
         }
         if (stop_)

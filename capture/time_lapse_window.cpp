@@ -9,6 +9,7 @@
 #include "core/program_state.h"
 #include "core/spin_edit.h"
 #include "core/talmo_str.h"
+#include "model/live.h"
 #include "playback/mix_window.h"
 #include "project/history_window.h"
 #include "project/project_window.h"
@@ -251,7 +252,7 @@ void Tf_timeLapse::b_tlStartClick()
 {
     const bool video = f_properties->rb_video->isChecked() || f_properties->cb_vRef->isChecked();
     if (video && LiveSourceOn)
-        captureHost().ResumeLiveSource();
+        model::live().Resume();
     if (f_properties->rb_folder->isChecked())
         captureHost().ResetFolderMonitors1Click();
     SetStatusLamp(2);

@@ -2,6 +2,8 @@
 
 #include "core/project_place.h"
 
+#include <vector>
+
 namespace {
 
 // Every variable with its initial value: resetting the program is assigning a fresh one.
@@ -76,21 +78,13 @@ struct ProgramState {
     qint32 CachedFolderStream = 0;
     std::array<qint32, 4> VideoStreamDevices{};
     std::array<QString, 4> VideoDeviceNames{};
-    std::array<quint8, 4> SourceDeviceState{};
     qint32 CaptureDevice = 0;  // the main window's creation sets -1
     QString CurrentDeviceName;
     std::array<qint32, 11> CrossbarSelection{};  // the capture window's creation sets -1
     std::array<qint32, 11> CrossbarSelection2{};
-    bool DslrSource = false;
-    bool LiveSourceOn = false;
-    bool LiveSourceOnSaved = false;
-    bool LiveStreamRunning = false;
-    bool EVFLiveActive = false;
     bool LiveMixOn = true;
     bool DvVcrMode = false;
     bool VideoInputPagesAvailable = false;
-    bool CaptureDeviceTimedOut = true;
-    qint32 VideoFrameCount = 0;
     std::array<qint32, 4> VideoStreamWidths{};
     std::array<qint32, 4> VideoStreamHeights{};
     qint32 CaptureWidth = 0;  // 720 x 576 after the main window's creation
@@ -259,21 +253,13 @@ qint32& CachedVideoStream = state.CachedVideoStream;
 qint32& CachedFolderStream = state.CachedFolderStream;
 std::array<qint32, 4>& VideoStreamDevices = state.VideoStreamDevices;
 std::array<QString, 4>& VideoDeviceNames = state.VideoDeviceNames;
-std::array<quint8, 4>& SourceDeviceState = state.SourceDeviceState;
 qint32& CaptureDevice = state.CaptureDevice;
 QString& CurrentDeviceName = state.CurrentDeviceName;
 std::array<qint32, 11>& CrossbarSelection = state.CrossbarSelection;
 std::array<qint32, 11>& CrossbarSelection2 = state.CrossbarSelection2;
-bool& DslrSource = state.DslrSource;
-bool& LiveSourceOn = state.LiveSourceOn;
-bool& LiveSourceOnSaved = state.LiveSourceOnSaved;
-bool& LiveStreamRunning = state.LiveStreamRunning;
-bool& EVFLiveActive = state.EVFLiveActive;
 bool& LiveMixOn = state.LiveMixOn;
 bool& DvVcrMode = state.DvVcrMode;
 bool& VideoInputPagesAvailable = state.VideoInputPagesAvailable;
-bool& CaptureDeviceTimedOut = state.CaptureDeviceTimedOut;
-qint32& VideoFrameCount = state.VideoFrameCount;
 std::array<qint32, 4>& VideoStreamWidths = state.VideoStreamWidths;
 std::array<qint32, 4>& VideoStreamHeights = state.VideoStreamHeights;
 qint32& CaptureWidth = state.CaptureWidth;
@@ -368,9 +354,24 @@ qint32& AudioSyncOffset = state.AudioSyncOffset;
 bool& AudioOpened = state.AudioOpened;
 QRecursiveMutex WatchFolderLock;
 
+namespace {
+std::vector<void (*)()>& StateResets()
+{
+    static std::vector<void (*)()> resets;
+    return resets;
+}
+}  // namespace
+
+void AddStateReset(void (*reset)())
+{
+    StateResets().push_back(reset);
+}
+
 void ResetProgramState()
 {
     state = ProgramState{};
+    for (void (*reset)() : StateResets())
+        reset();
     project_place::Commit({});
     project_place::SetLocation({});
     // The frame list's counts belong to the frame list, which clears its entries itself.

@@ -20,6 +20,8 @@ class Tmarkers;
 // Restores every variable to its initial value. Objects the pointers own are not freed: their owners do
 // that before.
 void ResetProgramState();
+// A part of the model that holds some of these variables has ResetProgramState run its `reset` too.
+void AddStateReset(void (*reset)());
 
 // --- Program, user and start-up
 extern QString& ProgramFolder;      // the program folder
@@ -99,23 +101,24 @@ extern qint32& CachedVideoStream;   // stream the frame cache was loaded from
 extern qint32& CachedFolderStream;
 extern std::array<qint32, 4>& VideoStreamDevices;  // device list index per video stream
 extern std::array<QString, 4>& VideoDeviceNames;   // device name per video stream
-extern std::array<quint8, 4>& SourceDeviceState;   // 1 none or failed, 2 live, 3 remembered device not found
 extern qint32& CaptureDevice;       // list index of the open capture device, -1 for none
 extern QString& CurrentDeviceName;
 extern std::array<qint32, 11>& CrossbarSelection;   // crossbar input routed, per device
 extern std::array<qint32, 11>& CrossbarSelection2;  // crossbar output routed, per device
+extern bool& LiveMixOn;             // mirror of the mix window's Live check
+extern bool& DvVcrMode;             // the video device is driven as a DV camcorder
+extern bool& VideoInputPagesAvailable;  // the crossbar has property pages
+extern std::array<qint32, 4>& VideoStreamWidths;  // capture size per video stream
+extern std::array<qint32, 4>& VideoStreamHeights;
+// The live source's state, held by model::Live (model/live.h).
+extern std::array<quint8, 4>& SourceDeviceState;   // 1 none or failed, 2 live, 3 remembered device not found
 extern bool& DslrSource;            // the selected video device is camera live view
 extern bool& LiveSourceOn;          // the live source is the one shown
 extern bool& LiveSourceOnSaved;     // LiveSourceOn kept across a grab
 extern bool& LiveStreamRunning;     // live pictures are arriving
 extern bool& EVFLiveActive;         // camera live-view frames are arriving
-extern bool& LiveMixOn;             // mirror of the mix window's Live check
-extern bool& DvVcrMode;             // the video device is driven as a DV camcorder
-extern bool& VideoInputPagesAvailable;  // the crossbar has property pages
 extern bool& CaptureDeviceTimedOut;     // no video frame in the last watchdog period
 extern qint32& VideoFrameCount;         // video frames received
-extern std::array<qint32, 4>& VideoStreamWidths;  // capture size per video stream
-extern std::array<qint32, 4>& VideoStreamHeights;
 
 // --- Picture geometry and display
 extern qint32& CaptureWidth;   // size of the current source picture and of all frame buffers

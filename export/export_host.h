@@ -6,8 +6,6 @@ class ExportHost {
 public:
     virtual ~ExportHost() = default;
     virtual bool Present() const = 0;  // the main window exists
-    virtual void PauseLiveSource() = 0;
-    virtual void ResumeLiveSource() = 0;
 };
 
 ExportHost& exportHost();

@@ -15,6 +15,7 @@
 #include "export/export_plan.h"
 #include "export/export_run.h"
 #include "export/title_editor_window.h"
+#include "model/live.h"
 #include "platform/disk_space.h"
 #include "platform/shell.h"
 #include "playback/ram_player.h"
@@ -1175,7 +1176,7 @@ void Tf_expFrames::b_exportClick()
     LongOperationRunning = true;
     LastTarget.clear();
     l_exportEnd->clear();
-    exportHost().PauseLiveSource();
+    model::live().Pause();
 
     SourceExt = exportplan::SourceExt(CurrentSequence.file.Extension, cb_Prev->isChecked(), folderType, LiveSourceOn);
 
@@ -1308,7 +1309,7 @@ void Tf_expFrames::b_exportClick()
     if (f_xseq)
         f_xseq->HideProgress();
     LongOperationRunning = false;
-    exportHost().ResumeLiveSource();
+    model::live().Resume();
     QFile::remove(ProgramFolder + "title" + SourceExt);
     QFile::remove(ProgramFolder + "black" + SourceExt);
     p_exportTrans->setEnabled(true);

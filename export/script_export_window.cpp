@@ -8,7 +8,7 @@
 #include "core/program_state.h"
 #include "core/talmo_str.h"
 #include "core/text_file.h"
-#include "export/export_host.h"
+#include "model/live.h"
 #include "project/persistence_window.h"
 #include "project/settings_window.h"
 #include "timeline/xseq_list.h"
@@ -39,13 +39,13 @@ int Tell(const QString& text, myDialogs::TMsgDlgType kind = myDialogs::mtInforma
 struct LongOperation {
     LongOperation()
     {
-        exportHost().PauseLiveSource();
+        model::live().Pause();
         LongOperationRunning = true;
     }
     ~LongOperation()
     {
         LongOperationRunning = false;
-        exportHost().ResumeLiveSource();
+        model::live().Resume();
     }
 };
 

@@ -3,6 +3,7 @@
 #include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
 #include "core/program_state.h"
+#include "model/live.h"
 #include "playback/playback_host.h"
 #include "playback/waveform_window.h"
 
@@ -90,7 +91,7 @@ void Tf_histogram::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (ProjectOpen && playbackHost().Present())
-        DrawHistogram(playbackHost().Image1());
+        DrawHistogram(model::live().Image1);
 }
 
 void Tf_histogram::closeEvent(QCloseEvent* event)

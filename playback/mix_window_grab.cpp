@@ -12,6 +12,7 @@
 #include "core/my_dialogs.h"
 #include "core/program_state.h"
 #include "core/window_shown.h"
+#include "model/live.h"
 #include "platform/delay.h"
 #include "playback/big_timecode_window.h"
 #include "playback/magnifier_window.h"
@@ -148,7 +149,7 @@ bool Tf_windowMIX::CheckBeforeGrab()
         break;
     case grabplan::GrabCheck::AskNewSequence:
         if (DslrSource)
-            playbackHost().PauseLiveSource();
+            model::live().Pause();
         if (MessageDlg("No active sequence.  Create new?", mtConfirmation, mbYesNo, 0) == mrYes) {
             playbackHost().New1Click();
             pass = f_project->ActiveSequenceIndex() >= 0;
@@ -266,7 +267,7 @@ void Tf_windowMIX::b_grabClick()
         player->Stop();
         if (VideoOrReference() && LiveSourceOn) {
             platform::Delay(500);
-            playbackHost().Image1() = f_camera->CurrentPicture().convertToFormat(QImage::Format_BGR888);
+            model::live().Image1 = f_camera->CurrentPicture().convertToFormat(QImage::Format_BGR888);
         }
     }
     for (QLabel* label : {l_currSeqFrame, f_bigTC ? f_bigTC->l_bFr : nullptr,
@@ -307,11 +308,11 @@ void Tf_windowMIX::b_grabClick()
     }
     if (!playing && VideoType() && LiveSourceOn) {
         cb_live->setChecked(true);
-        playbackHost().ResumeLiveSource();
+        model::live().Resume();
     }
     if (playing && InstantPlaybackAfterGrab) {
         if (Checked(f_camera->cb_lapse))
-            playbackHost().ResumeLiveSource();
+            model::live().Resume();
         player->Stop();
         player->InvalidateCache();
         ShowPlayer();

@@ -9,6 +9,7 @@
 #include "core/program_state.h"
 #include "core/talmo_str.h"
 #include "model/frame_list.h"
+#include "model/live.h"
 #include "platform/program_folder.h"
 #include "playback/aux_monitor_window.h"
 #include "playback/big_timecode_window.h"
@@ -767,26 +768,26 @@ void Tf_windowMIX::RAMStart()
 {
     HideLoadingNotes(p_loadingRam);
     if (playbackHost().Present() && !(f_camera && f_camera->cb_lapse->isChecked()))
-        playbackHost().PauseLiveSource();
+        model::live().Pause();
 }
 
 void Tf_windowMIX::RAMStop()
 {
     if (AudioOpened && f_audioscope)
         f_audioscope->PauseButtonClick();
-    playbackHost().ResumeLiveSource();
+    model::live().Resume();
     if (f_ramPlayer && f_ramPlayer->SequenceRunning())
         f_ramPlayer->EndSequence();
 }
 
 void Tf_windowMIX::RAMStartLive()
 {
-    playbackHost().ResumeLiveSource();
+    model::live().Resume();
 }
 
 void Tf_windowMIX::RAMStopLive()
 {
-    playbackHost().PauseLiveSource();
+    model::live().Pause();
     l_currSeqFrame->clear();
     if (f_simplePanel)
         f_simplePanel->ShowLabels({}, l_currSeqTC->text(), LowDiskSpace);

@@ -15,7 +15,6 @@ public:
 
     virtual bool Present() const = 0;  // the main window exists
 
-    virtual QImage& Image1() = 0;
     virtual QImage& fi_shot() = 0;
     virtual QImage& WorkDIB() = 0;
     virtual QImage& i_drawBoard() = 0;
@@ -32,8 +31,6 @@ public:
     virtual void ComposeVideoSplitView() = 0;
     virtual void ComposeFolderSplitView() = 0;
     virtual void CreateBitmaps() = 0;
-    virtual void PauseLiveSource() = 0;
-    virtual void ResumeLiveSource() = 0;
     virtual void FindRamPlayer() = 0;
     virtual void SetMixWindowZoom(double Factor) = 0;
     virtual void ClearDrawBoard() = 0;

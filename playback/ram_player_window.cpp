@@ -7,6 +7,7 @@
 #include "core/program_state.h"
 #include "core/spin_edit.h"
 #include "model/frame_list.h"
+#include "model/live.h"
 #include "platform/memory_info.h"
 #include "playback/instant_playback_window.h"
 #include "playback/mix_window.h"
@@ -250,7 +251,7 @@ void Tf_ramPlayer::b_okClick()
     f_windowMIX->cb_live->setChecked(false);
     AppMode = 6;
     if (!cb_live->isChecked())
-        host.PauseLiveSource();
+        model::live().Pause();
     host.FindRamPlayer();
     player = CurrentRamPlayer();
     t_loader.start();
@@ -271,7 +272,7 @@ void Tf_ramPlayer::b_okClick()
     player->OnTick = [this] { FollowDialog(); };
     player->LoadRange(FrameFolder, model::frames().lb_files, rse_from->value() - FirstFrameNumber + 1,
                       rse_to->value() - FirstFrameNumber + 1, rse_step->value(),
-                      cb_live->isChecked() && LiveStreamRunning, &host.Image1());
+                      cb_live->isChecked() && LiveStreamRunning, &model::live().Image1);
 }
 
 void Tf_ramPlayer::LoadDone()
@@ -324,7 +325,7 @@ void Tf_ramPlayer::b_cancelClick()
     if (player)
         player->Clear();
     if (!Closing)
-        playbackHost().ResumeLiveSource();
+        model::live().Resume();
     EstimateFreeFrames();
     if (!busy)
         close();
@@ -388,7 +389,7 @@ void Tf_ramPlayer::PlaySequence(bool fromXseq)
     if (!player || !host.Present() || !f_windowMIX || !f_dpSets)
         return;
     if (!f_dpSets->cb_live->isChecked())
-        host.PauseLiveSource();
+        model::live().Pause();
     host.FindRamPlayer();
     player = CurrentRamPlayer();
     const int first = std::max(FrameListCount - InstantPlaybackLastFrames + 1, 1);
@@ -422,7 +423,7 @@ void Tf_ramPlayer::PlaySequence(bool fromXseq)
             StartSequence(listFirst, returnFrame);
         };
         player->LoadRange(FrameFolder, list, listFirst, listLast, 1, f_dpSets->cb_live->isChecked(),
-                          &host.Image1());
+                          &model::live().Image1);
         return;
     }
     StartSequence(listFirst, returnFrame);

@@ -3,6 +3,7 @@
 #include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
 #include "core/program_state.h"
+#include "model/live.h"
 #include "playback/playback_host.h"
 
 #include <QHBoxLayout>
@@ -113,7 +114,7 @@ void Tf_waveForm::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (ProjectOpen && playbackHost().Present())
-        SetSource(playbackHost().Image1());
+        SetSource(model::live().Image1);
 }
 
 void Tf_waveForm::closeEvent(QCloseEvent* event)

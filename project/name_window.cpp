@@ -4,12 +4,12 @@
 #include "core/my_dialogs.h"
 #include "core/program_state.h"
 #include "core/project_place.h"
+#include "model/live.h"
 #include "platform/drives.h"
 #include "project/history_window.h"
 #include "project/persistence_window.h"
 #include "project/progress_window.h"
 #include "project/project_chooser_window.h"
-#include "project/project_host.h"
 #include "project/storage_plan.h"
 #include "project/storage_window.h"
 
@@ -106,7 +106,7 @@ void Tf_New::FormShow()
     KeptLocation = ::ProjectsLocation;
     if (f_Storage)
         f_Storage->FormShow();
-    projectHost().PauseLiveSource();
+    model::live().Pause();
 
     const QList<DriveRow> rows = f_Storage ? f_Storage->lv_drives : QList<DriveRow>();
     cb_storage->setEnabled(true);
@@ -288,7 +288,7 @@ void Tf_New::hideEvent(QHideEvent* event)
     QDialog::hideEvent(event);
     ::ShortcutsDetached = false;
     if (::ProjectOpen)
-        projectHost().ResumeLiveSource();
+        model::live().Resume();
 }
 
 bool Tf_New::eventFilter(QObject* watched, QEvent* event)

@@ -7,6 +7,7 @@
 #include "core/program_state.h"
 #include "core/talmo_str.h"
 #include "model/frame_list.h"
+#include "model/live.h"
 #include "playback/mix_window.h"
 #include "playback/ram_player.h"
 #include "playback/transport_panel_window.h"
@@ -145,7 +146,7 @@ void Tf_Sequence::showEvent(QShowEvent* event)
 void Tf_Sequence::FormShow()
 {
     if (!MultiGrabOpen)
-        projectHost().PauseLiveSource();
+        model::live().Pause();
     e_startFrame->setText("1");
     Suffix = cb_suffix->isChecked() ? QStringLiteral("_seq") : QString();
     closing_ = false;
@@ -232,7 +233,7 @@ void Tf_Sequence::done(int result)
         return;
     QDialog::done(result);
     if (!MultiGrabOpen)
-        projectHost().ResumeLiveSource();
+        model::live().Resume();
 }
 
 bool Tf_Sequence::eventFilter(QObject* watched, QEvent* event)

@@ -2,6 +2,7 @@
 
 #include "capture/cam_remote_window.h"
 #include "capture/capture_window.h"
+#include "model/live.h"
 #include "playback/aux_monitor_window.h"
 #include "playback/big_timecode_window.h"
 #include "playback/rotoscope_window.h"
@@ -814,7 +815,7 @@ void Tf_io::LoadProject(const ProjectReading& reading)
         mainmenu::menu().SetChecked(mainmenu::id::ShowMarkers1, !project_opening::MarkersShown(m_project));
         mainmenu::menu().Click(mainmenu::id::ShowMarkers1);
     }
-    settingsHost().PauseLiveSource();
+    model::live().Pause();
     const project_opening::Squeeze squeeze = project_opening::SqueezeFromStored(project_opening::StoredValue(m_project, 3));
     SetCheck(squeeze.menuItem, true);
     ::SqueezeMode = squeeze.mode;
@@ -823,7 +824,7 @@ void Tf_io::LoadProject(const ProjectReading& reading)
     ::SqueezeModeAnamorphic = IsChecked(mainmenu::id::Anamorphic211);
     if (f_windowMIX)
         f_windowMIX->FormResize();
-    settingsHost().ResumeLiveSource();
+    model::live().Resume();
     if (IsChecked(mainmenu::id::ShowMarkers1) && f_windowMIX) {
         if (::Markers)
             ::Markers->DrawAll(f_windowMIX->fi_show);

@@ -10,6 +10,7 @@
 #include "core/program_state.h"
 #include "core/project_place.h"
 #include "core/text_file.h"
+#include "model/live.h"
 #include "platform/delay.h"
 #include "platform/drives.h"
 #include "playback/mix_window.h"
@@ -234,7 +235,7 @@ void Tf_gate::FormShow()
     closeAllowed_ = false;
     if (projectHost().Present()) {
         projectHost().FindRamPlayer();
-        projectHost().PauseLiveSource();
+        model::live().Pause();
     }
     rows_.clear();
     ShowRows();

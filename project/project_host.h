@@ -32,8 +32,6 @@ public:
     virtual void KeepListing(const QString& folder, const QStringList& extensions, QStringList files) = 0;
     virtual void ForgetListing() = 0;
     virtual void UpdateTitle() = 0;
-    virtual void PauseLiveSource() = 0;
-    virtual void ResumeLiveSource() = 0;
     virtual void FindRamPlayer() = 0;
     virtual bool KillProcessesByName(const QString& ExeName) = 0;
     virtual void AllocFrameBuffers(int Width, int Height) = 0;

@@ -10,6 +10,7 @@
 #include "core/program_state.h"
 #include "core/talmo_str.h"
 #include "model/frame_list.h"
+#include "model/live.h"
 #include "platform/shell.h"
 #include "playback/mix_window.h"
 #include "playback/ram_player.h"
@@ -497,7 +498,7 @@ void Tf_project::lv_sequencesDblClick()
     // 3.
     SplitViewOff();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    projectHost().PauseLiveSource();
+    model::live().Pause();
     lv_sequencesClick();
     if (AppMode != 0)
         projectHost().GrabberMode1Click();
@@ -528,7 +529,7 @@ void Tf_project::lv_sequencesDblClick()
             if (f_windowMIX)
                 f_windowMIX->sl_play->setEnabled(SequenceFrameCount >= 2);
             lv_sequences->setImageIndex(row, 0);
-            projectHost().ResumeLiveSource();
+            model::live().Resume();
             QApplication::restoreOverrideCursor();
             SelectedSequence.file.ListState = 0;
             if (!model::frames().lb_files.isEmpty() && f_io)
@@ -546,7 +547,7 @@ void Tf_project::lv_sequencesDblClick()
     if (!model::frames().lb_files.isEmpty() && f_io)
         f_io->UpdateSequenceLine(SelectedSequence, model::frames().lb_files.first());
     RescanAllSequences();
-    projectHost().ResumeLiveSource();
+    model::live().Resume();
     QApplication::restoreOverrideCursor();
     if (f_windowMIX)
         f_windowMIX->tb->setEnabled(true);
@@ -871,7 +872,7 @@ void Tf_project::lv_backgroundsDblClick()
         return;
     lv_backgroundsClick();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    projectHost().PauseLiveSource();
+    model::live().Pause();
     mainmenu::menu().Click(mainmenu::id::BackgroundsMode1);
     DeactivateAllBackgrounds();
     DeactivateAllSequences();
@@ -902,7 +903,7 @@ void Tf_project::lv_backgroundsDblClick()
     projectHost().rg_onionClick();
     if (!LiveStreamRunning)
         projectHost().t_Grabber2Timer();
-    projectHost().ResumeLiveSource();
+    model::live().Resume();
     QApplication::restoreOverrideCursor();
 }
 

@@ -36,8 +36,6 @@ public:
 
     // --- Live source and capture devices
     virtual void GrabberMode1Click() = 0;
-    virtual void PauseLiveSource() = 0;
-    virtual void ResumeLiveSource() = 0;
     virtual void ResetCaptureDevice1Click() = 0;
     virtual void MoCoReady1Click() = 0;
     virtual const QStringList& m_captureDevs() const = 0;

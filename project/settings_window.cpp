@@ -5,6 +5,7 @@
 #include "capture/device_settings_window.h"
 #include "capture/watch_folder.h"
 #include "core/list_view.h"
+#include "model/live.h"
 #include "timeline/lipsync_window.h"
 #include "core/lpt_remote.h"
 #include "core/main_menu_state.h"
@@ -1865,7 +1866,7 @@ void Tf_properties::b_releaseClick()
     }
     if (!CheckFolderMonitors(true))
         return;
-    settingsHost().PauseLiveSource();
+    model::live().Pause();
     if (f_camRemote)
         f_camRemote->SpeedButton2Click();
     if (::LiveSourceOn && f_windowMIX)

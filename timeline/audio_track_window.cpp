@@ -6,6 +6,7 @@
 #include "core/program_state.h"
 #include "core/talmo_str.h"
 #include "core/text_file.h"
+#include "model/live.h"
 #include "platform/file_ops.h"
 #include "playback/mix_window.h"
 #include "playback/ram_player.h"
@@ -1081,13 +1082,13 @@ void Tf_audioscope::changeEvent(QEvent* event)
     if (event->type() != QEvent::ActivationChange || !ProjectOpen || LongOperationRunning || !timelineHost().Present())
         return;
     if (isActiveWindow()) {
-        timelineHost().PauseLiveSource();
+        model::live().Pause();
         timelineHost().DetachMenuShortcuts();
         UpdateCaption();
         if (lipsyncRows())
             f_xsheet->FlushXSheet();
     } else {
-        timelineHost().ResumeLiveSource();
+        model::live().Resume();
         timelineHost().ApplyMenuShortcuts();
         if (lipsyncRows()) {
             if (sequenceActive())
@@ -1130,7 +1131,7 @@ void Tf_audioscope::sp_openClick()
     pick.Title = "Open File";
     if (!pick.Execute())
         return;
-    timelineHost().PauseLiveSource();
+    model::live().Pause();
     const QString target = ImportTarget(ProjectFolder, pick.FileName);
     QDir().mkpath(QFileInfo(target).absolutePath());
     bool go = true;
@@ -1144,7 +1145,7 @@ void Tf_audioscope::sp_openClick()
             const platform::FileResult copied = CopyReplacing(pick.FileName, target);
             if (!copied) {
                 Error("Audio file copy error.\n\r" + copied.error);
-                timelineHost().ResumeLiveSource();
+                model::live().Resume();
                 return;
             }
         }
@@ -1154,7 +1155,7 @@ void Tf_audioscope::sp_openClick()
         if (f_prjHistory)
             f_prjHistory->AddEntry("opening audioscope file - \"" + target + "\" (user:" + CurrentUser + ")");
     }
-    timelineHost().ResumeLiveSource();
+    model::live().Resume();
     if (go && f_windowMIX) {
         f_windowMIX->ShowStoredFrame();
         f_windowMIX->mi_liveClick();

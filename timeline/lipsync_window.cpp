@@ -7,6 +7,7 @@
 #include "core/program_state.h"
 #include "core/talmo_str.h"
 #include "core/text_file.h"
+#include "model/live.h"
 #include "platform/shell.h"
 #include "project/settings_window.h"
 #include "resources/face_pictures.h"
@@ -902,10 +903,10 @@ void Tf_xsheet::changeEvent(QEvent* event)
     if (event->type() != QEvent::ActivationChange || !ProjectOpen || LongOperationRunning)
         return;
     if (isActiveWindow()) {
-        timelineHost().PauseLiveSource();
+        model::live().Pause();
     } else {
         FlushXSheet();
-        timelineHost().ResumeLiveSource();
+        model::live().Resume();
     }
 }
 

@@ -6,8 +6,6 @@ class TimelineHost {
 public:
     virtual ~TimelineHost() = default;
     virtual bool Present() const = 0;  // the main window exists
-    virtual void PauseLiveSource() = 0;
-    virtual void ResumeLiveSource() = 0;
     // The main menu's keys off while a text field takes typed letters, and on again.
     virtual void DetachMenuShortcuts() = 0;
     virtual void ApplyMenuShortcuts() = 0;

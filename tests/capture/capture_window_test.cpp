@@ -4,6 +4,7 @@
 #include "capture/device_settings_window.h"
 #include "capture/watch_folder.h"
 #include "core/program_state.h"
+#include "model/live.h"
 #include "platform/delay.h"
 #include "playback/mix_window.h"
 #include "project/settings_window.h"
@@ -100,6 +101,22 @@ TEST_F(CaptureWindow, PauseDropsFramesTheWatchdogFiresAndResumeRunsAgain)
     EXPECT_TRUE(Form1->Timer1->isActive());
     ASSERT_TRUE(Until([] { return VideoFrameCount > 0; }));
     EXPECT_FALSE(CaptureDeviceTimedOut);
+}
+
+TEST_F(CaptureWindow, PauseAndResumeAskedOfTheModelSwitchTheGraphEachTime)
+{
+    Open("Card=testsrc2=size=320x240:rate=25");
+    ASSERT_TRUE(LiveStreamRunning);
+    model::live().Pause();
+    model::live().Pause();
+    EXPECT_FALSE(f_camera->GraphRunning());
+    model::live().Resume();
+    EXPECT_TRUE(f_camera->GraphRunning()) << "one resume after two pauses runs the graph";
+    model::live().Resume();
+    model::live().Pause();
+    EXPECT_FALSE(f_camera->GraphRunning()) << "one pause after two resumes stops it";
+    model::live().Resume();
+    EXPECT_TRUE(f_camera->GraphRunning());
 }
 
 TEST_F(CaptureWindow, ARightClickOnTheMixLiveButtonRestartsAShownLivePicture)
