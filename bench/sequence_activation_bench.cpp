@@ -45,45 +45,51 @@ void PrepareSequence(const QString& root)
         rows.write(text_file::Encode(xseq::FormatLines(xseq::FromFrameList(files, 1, 25))));
 }
 
-QStringList ReadRows()
+// The rows as the timeline's opening reads them: the bytes, the check that they are text, the rows.
+xseq::Parsed ReadRows()
 {
-    QFile f(rowsFile);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return text_file::SplitLines(text_file::Decode(f.readAll()));
+    const text_file::BytesResult file = text_file::ReadBytes(rowsFile);
+    const QString text = file.ok ? text_file::Decode(file.bytes) : QString();
+    return text_file::IsText(text) ? xseq::ParseText(text, 1) : xseq::Parsed();
+}
+
+void Activate()
+{
+    const sequence_table::SequencePaths paths =
+        sequence_table::PlanSequencePaths(sequenceFolder, QString(), false, 0, 0, sequence_table::FolderEntries);
+    QStringList listed;
+    TSequence sequence;
+    project_records::ScanSequenceFolder(paths.still[0] + FrameName(1), listed, sequence);
+    const xseq::Parsed rows = ReadRows();
+    benchmark::DoNotOptimize(rows.rows.size() + listed.size());
+}
+
+// One readdir listing of the frame folder and one read(2) of the rows file.
+void ListAndReadRows(std::vector<char>& buffer)
+{
+    DIR* d = ::opendir(QFile::encodeName(stillFolder).constData());
+    std::vector<std::string> names;
+    while (const dirent* e = ::readdir(d))
+        if (e->d_name[0] != '.')
+            names.emplace_back(e->d_name);
+    ::closedir(d);
+    const int fd = ::open(QFile::encodeName(rowsFile).constData(), O_RDONLY);
+    benchmark::DoNotOptimize(::read(fd, buffer.data(), buffer.size()));
+    ::close(fd);
+    benchmark::DoNotOptimize(names.data());
 }
 
 void BM_ActivateSequence(benchmark::State& state)
 {
-    for (auto _ : state) {
-        const sequence_table::SequencePaths paths = sequence_table::PlanSequencePaths(
-            sequenceFolder, QString(), false, 0, 0, sequence_table::FolderEntries);
-        QStringList listed;
-        TSequence sequence;
-        project_records::ScanSequenceFolder(paths.still[0] + FrameName(1), listed, sequence);
-        const xseq::Parsed rows = xseq::ParseLines(ReadRows(), 1);
-        benchmark::DoNotOptimize(rows.rows.size() + listed.size());
-    }
+    for (auto _ : state)
+        Activate();
 }
 
-// One readdir listing of the frame folder and one read(2) of the rows file.
 void BM_Reference_ListAndReadRows(benchmark::State& state)
 {
-    const QByteArray folder = QFile::encodeName(stillFolder);
-    const QByteArray file = QFile::encodeName(rowsFile);
     std::vector<char> buffer(size_t(QFileInfo(rowsFile).size()) + 1);
-    for (auto _ : state) {
-        DIR* d = ::opendir(folder.constData());
-        std::vector<std::string> names;
-        while (const dirent* e = ::readdir(d))
-            if (e->d_name[0] != '.')
-                names.emplace_back(e->d_name);
-        ::closedir(d);
-        const int fd = ::open(file.constData(), O_RDONLY);
-        benchmark::DoNotOptimize(::read(fd, buffer.data(), buffer.size()));
-        ::close(fd);
-        benchmark::DoNotOptimize(names.data());
-    }
+    for (auto _ : state)
+        ListAndReadRows(buffer);
 }
 
 }  // namespace

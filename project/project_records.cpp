@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <dirent.h>
 #include <string>
 #include <sys/stat.h>
@@ -112,87 +113,120 @@ bool IsUsableFolderName(const QString& name)
 
 bool IsAscii(QByteArrayView bytes)
 {
-    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    unsigned char any = 0;  // no early exit: the loop runs on whole vectors
+    for (const char c : bytes)
+        any |= static_cast<unsigned char>(c);
+    return any < 0x80;
 }
 
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c; }
+
 // The kept files of a folder listing, sorted as the lister sorts: by the names case-folded (as
-// QString::toCaseFolded folds them), then by the names. ASCII names, nearly all, stay bytes until they
-// are sorted and fold byte by byte; only the others are decoded and folded as QStrings.
+// QString::toCaseFolded folds them), then by the names. ASCII names, nearly all, stay bytes in one buffer
+// and fold byte by byte until they are sorted, and their QStrings are made in the sorted order; only the
+// other names are decoded and folded as QStrings.
 class FoundFiles {
 public:
+    // Room for about this many names and bytes from the start: arrays that grow while a big folder is read
+    // are copied again and again.
+    FoundFiles(qsizetype names, qsizetype bytes)
+    {
+        keys_.reserve(names);
+        raw_.reserve(bytes);
+    }
+
     void add(QByteArrayView raw)
     {
         Key key;
-        const auto put = [&key](qsizetype i, char16_t unit) {
-            if (i < 4 * qsizetype(std::size(key.head)))
-                key.head[i / 4] |= quint64(unit) << (48 - 16 * (i % 4));
-        };
+        std::array<char16_t, kHeadUnits> units{};
         if (IsAscii(raw)) {
             key.at = qint32(raw_.size());
             key.size = qint32(raw.size());
-            raw_ += raw;
-            folded_ += raw;
-            char* folded = folded_.data() + key.at;
-            for (qsizetype i = 0; i < raw.size(); ++i) {
-                if (folded[i] >= 'A' && folded[i] <= 'Z')
-                    folded[i] = char(folded[i] + ('a' - 'A'));
-                put(i, char16_t(folded[i]));
-            }
+            raw_.append(raw);
+            std::array<char, kHeadUnits> bytes{};
+            std::memcpy(bytes.data(), raw.data(), size_t(qMin<qsizetype>(raw.size(), kHeadUnits)));
+            for (size_t i = 0; i < bytes.size(); ++i)
+                units[i] = char16_t(LowerAscii(bytes[i]));
         } else {
             Wide wide{QString::fromLocal8Bit(raw), {}};  // as QFile::decodeName decodes
             wide.folded = wide.name.toCaseFolded();
-            for (qsizetype i = 0; i < qMin<qsizetype>(wide.folded.size(), 4 * qsizetype(std::size(key.head))); ++i)
-                put(i, wide.folded.at(i).unicode());
-            key.wide = qint32(wide_.size());
+            for (qsizetype i = 0; i < qMin<qsizetype>(wide.folded.size(), kHeadUnits); ++i)
+                units[size_t(i)] = wide.folded.at(i).unicode();
+            key.at = qint32(wide_.size());
+            key.size = -1;
             wide_.push_back(std::move(wide));
         }
+        for (size_t k = 0; k < key.head.size(); ++k)
+            key.head[k] = quint64(units[4 * k]) << 48 | quint64(units[4 * k + 1]) << 32 |
+                          quint64(units[4 * k + 2]) << 16 | quint64(units[4 * k + 3]);
         keys_.append(key);
     }
 
     QStringList sorted()
     {
+        if (!wide_.empty()) {
+            // Only an ASCII name compared with another name needs its folded bytes.
+            folded_ = raw_;
+            std::transform(folded_.begin(), folded_.end(), folded_.begin(), LowerAscii);
+        }
         std::sort(keys_.begin(), keys_.end(), [this](const Key& a, const Key& b) {
             for (size_t i = 0; i < a.head.size(); ++i)
                 if (a.head[i] != b.head[i])
                     return a.head[i] < b.head[i];
-            if (const int c = QAnyStringView::compare(folded(a), folded(b)); c != 0)
-                return c < 0;
-            return QAnyStringView::compare(name(a), name(b)) < 0;
+            return tie(a, b) < 0;
         });
         QStringList names;
         names.reserve(keys_.size());
         for (const Key& key : std::as_const(keys_))
-            names.append(key.wide < 0 ? QString::fromLatin1(raw_.constData() + key.at, key.size)
-                                      : std::move(wide_[size_t(key.wide)].name));
+            names.append(key.size >= 0 ? QString::fromLatin1(raw_.constData() + key.at, key.size)
+                                       : std::move(wide_[size_t(key.at)].name));
         return names;
     }
 
 private:
+    static constexpr qsizetype kHeadUnits = 16;
     struct Key {
         // The folded name's first sixteen UTF-16 units, four to a number with the first in the high bits and
         // zeros after the end (no name holds a zero): numbers compared in order decide nearly every comparison
         // of the sort, also among names that share a long prefix ("shot_0001.jpg").
-        std::array<quint64, 4> head{};
-        qint32 at = 0;     // an ASCII name's bytes in raw_, its folded bytes in folded_
-        qint32 size = 0;
-        qint32 wide = -1;  // another name's place in wide_
+        std::array<quint64, kHeadUnits / 4> head{};
+        qint32 at = 0;    // an ASCII name's bytes in raw_ (folded in folded_), another name's place in wide_
+        qint32 size = 0;  // the ASCII name's; -1 for another name
     };
     struct Wide {
         QString name;
         QString folded;
     };
 
+    // The comparison of two names whose heads are equal, so their first sixteen folded units are too.
+    int tie(const Key& a, const Key& b) const
+    {
+        if (a.size < 0 || b.size < 0) {
+            if (const int c = QAnyStringView::compare(folded(a), folded(b)); c != 0)
+                return c;
+            return QAnyStringView::compare(name(a), name(b));
+        }
+        const char* x = raw_.constData() + a.at;
+        const char* y = raw_.constData() + b.at;
+        const qint32 common = qMin(a.size, b.size);
+        for (qint32 i = kHeadUnits; i < common; ++i)
+            if (const char p = LowerAscii(x[i]), q = LowerAscii(y[i]); p != q)
+                return uchar(p) < uchar(q) ? -1 : 1;
+        if (a.size != b.size)
+            return a.size < b.size ? -1 : 1;
+        return std::memcmp(x, y, size_t(common));
+    }
     QAnyStringView folded(const Key& key) const
     {
-        if (key.wide < 0)
+        if (key.size >= 0)
             return QLatin1StringView(folded_.constData() + key.at, key.size);
-        return wide_[size_t(key.wide)].folded;
+        return wide_[size_t(key.at)].folded;
     }
     QAnyStringView name(const Key& key) const
     {
-        if (key.wide < 0)
+        if (key.size >= 0)
             return QLatin1StringView(raw_.constData() + key.at, key.size);
-        return wide_[size_t(key.wide)].name;
+        return wide_[size_t(key.at)].name;
     }
 
     QByteArray raw_;
@@ -517,25 +551,31 @@ QStringList ListFolderFiles(const QString& folder, const QStringList& extensions
         if (const QByteArray bytes = wanted.last().toUtf8(); IsAscii(bytes))
             wantedAscii.push_back(bytes);
     }
-    FoundFiles found;
     // readdir with the entry types it gives: a stat per file would cost five times the listing.
     const QByteArray encoded = QFile::encodeName(folder);
     DIR* dir = ::opendir(encoded.constData());
     if (!dir)
         return names;
+    // A folder's size grows with its entries and their names (20 bytes or more an entry on the usual file
+    // systems).
+    struct stat folderStat {};
+    const qint64 folderBytes = ::fstat(::dirfd(dir), &folderStat) == 0 ? qint64(folderStat.st_size) : 0;
+    FoundFiles found(std::clamp<qint64>(folderBytes / 20, 16, 1 << 20), std::clamp<qint64>(folderBytes, 256, 1 << 24));
     while (const dirent* entry = ::readdir(dir)) {
         if (entry->d_name[0] == '.')
             continue;  // hidden files, and "." and ".."
-        const QByteArrayView raw(entry->d_name);
-        const qsizetype dot = raw.lastIndexOf('.');
-        if (dot < 0)
+        const QByteArrayView raw(entry->d_name, qsizetype(std::strlen(entry->d_name)));
+        const void* dot = ::memrchr(raw.data(), '.', size_t(raw.size()));
+        if (!dot)
             continue;
-        const QByteArrayView extension = raw.sliced(dot);
+        const QByteArrayView extension = raw.sliced(static_cast<const char*>(dot) - raw.data());
         // An ASCII extension lower-cases byte by byte; any other goes through the decoded name.
         const auto isWanted = [&] {
             if (IsAscii(extension))
                 return std::any_of(wantedAscii.begin(), wantedAscii.end(), [&](const QByteArray& e) {
-                    return e.size() == extension.size() && extension.compare(e, Qt::CaseInsensitive) == 0;
+                    return e.size() == extension.size() &&
+                           std::equal(e.begin(), e.end(), extension.begin(),
+                                      [](char w, char c) { return w == LowerAscii(c); });
                 });
             const QString name = QFile::decodeName(entry->d_name);
             return wanted.contains(name.mid(name.lastIndexOf(u'.')).toLower());
@@ -581,30 +621,32 @@ void ScanSequenceFolder(const QString& firstFile, QStringList& fileList, TSequen
     const QString extension = sequence.file.Extension;
     qint32 firstNumber = -1;
     qint32 lastNumber = -1;
-    // The frame files move up in place over the others. The files of a folder share a few spellings of
-    // their extensions: each is lower-cased once.
-    auto kept = fileList.begin();
+    // The frame files move up in place over the others; while none is left out, the list stays shared with
+    // the listing. The files of a folder share a few spellings of their extensions: each is lower-cased once.
+    qsizetype kept = 0;
     QString spelling;
     QString lowered;
-    for (auto it = fileList.begin(); it != fileList.end(); ++it) {
-        const QStringView ext = talmo_str::SeqFileExtension(*it);
+    for (qsizetype i = 0; i < fileList.size(); ++i) {
+        const QString& file = std::as_const(fileList)[i];
+        const QStringView ext = talmo_str::SeqFileExtension(file);
         if (ext != spelling) {
             spelling = ext.toString();
             lowered = spelling.toLower();
         }
         if (lowered != extension)
             continue;
-        const qint32 number = talmo_str::SeqFrameNumber(*it, lowered.size());
+        const qint32 number = talmo_str::SeqFrameNumber(file, lowered.size());
         if (number < 0)
             continue;
-        if (kept == fileList.begin())
+        if (kept == 0)
             firstNumber = number;
         lastNumber = number;
-        if (kept != it)
-            *kept = std::move(*it);
+        if (kept != i)
+            fileList[kept] = std::move(fileList[i]);
         ++kept;
     }
-    fileList.erase(kept, fileList.end());
+    if (kept != fileList.size())
+        fileList.resize(kept);
     sequence.count = qint32(fileList.size());
     if (fileList.isEmpty())
         return;  // the first file is not among them (it was removed meanwhile)

@@ -389,6 +389,19 @@ TEST(ScanSequenceFolder, SortsOtherLettersByTheirFoldedCodesAndTiesByTheName)
                            QString::fromUtf8("\xC3\xA4rger.JPG"), QString::fromUtf8("\xC3\x89mile.jpg")}));
 }
 
+TEST(ScanSequenceFolder, SortsNamesThatShareMoreThanSixteenLettersByTheRestThenByLetterCase)
+{
+    const QString dir = testkit::MakeFolder(
+        testkit::TestFolder() + "long",
+        {"take_two_shot_0001_b.jpg", "Take_two_shot_0001_A.jpg", "take_two_shot_0001_a.jpg", "take_two_shot_0001.jpg",
+         QString::fromUtf8("take_two_shot_0001_\xC3\xA9.jpg"), "TAKE_TWO_SHOT_0001_B.jpg",
+         "take_two_shot_0001_a.jpg.jpg"});
+    EXPECT_EQ(ListFolderFiles(dir),
+              QStringList({"take_two_shot_0001.jpg", "Take_two_shot_0001_A.jpg", "take_two_shot_0001_a.jpg",
+                           "take_two_shot_0001_a.jpg.jpg", "TAKE_TWO_SHOT_0001_B.jpg", "take_two_shot_0001_b.jpg",
+                           QString::fromUtf8("take_two_shot_0001_\xC3\xA9.jpg")}));
+}
+
 TEST(ScanSequenceFolder, UnnumberedFirstFileAndEmptyFolder)
 {
     const QString dir = testkit::MakeFolder(testkit::TestFolder() + "Title Cards", {"title.bmp", "t0001.bmp"});
