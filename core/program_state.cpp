@@ -1,6 +1,6 @@
 #include "core/program_state.h"
 
-#include "core/project_place.h"
+#include <vector>
 
 namespace {
 
@@ -18,20 +18,13 @@ struct ProgramState {
     qint32 MaximizeMainOnOpen = 0;
     bool WorkspaceListLoaded = false;
     TMessageForm* MessageForm = nullptr;
-    bool ProjectOpen = false;
     bool GateActive = true;
-    QString ProjectsLocation;
-    QString ProjectName;
-    QString ProjectFolder;
-    QString ProjectFile;
     QString ProjectsRoot;
     bool OpenedFromContainer = false;
     bool XSheetRetimePending = true;
     bool ApplyingProjectSettings = false;
     bool LongOperationRunning = false;
     bool Closing = false;
-    bool GrabberReady = true;
-    quint8 AppMode = 0;
     bool PlaybackRunning = false;
     quint8 ModeBeforeMarkers = 0;
     bool XSequencerEditMode = true;
@@ -146,11 +139,10 @@ struct ProgramState {
     qint32 InstantPlaybackLastFrames = 200;
     qint32 InstantPlaybackFrom = 0;
     qint32 InstantPlaybackTo = 0;
-    TSequence CurrentSequence = TSequence();
     TSequence SelectedSequence = TSequence();
-    TBackground CurrentBackground = SelectedBackground = TBackground();
+    TBackground CurrentBackground;
     TBackground SelectedBackground;
-    TRotoscope CurrentRotoscope = SelectedRotoscope = TRotoscope();
+    TRotoscope CurrentRotoscope;
     TRotoscope SelectedRotoscope;
     bool ResizerAccepted = false;
     bool ResizeFromMenu = false;
@@ -201,20 +193,13 @@ qint32& StartupStep = state.StartupStep;
 qint32& MaximizeMainOnOpen = state.MaximizeMainOnOpen;
 bool& WorkspaceListLoaded = state.WorkspaceListLoaded;
 TMessageForm*& MessageForm = state.MessageForm;
-bool& ProjectOpen = state.ProjectOpen;
 bool& GateActive = state.GateActive;
-QString& ProjectsLocation = state.ProjectsLocation;
-QString& ProjectName = state.ProjectName;
-QString& ProjectFolder = state.ProjectFolder;
-QString& ProjectFile = state.ProjectFile;
 QString& ProjectsRoot = state.ProjectsRoot;
 bool& OpenedFromContainer = state.OpenedFromContainer;
 bool& XSheetRetimePending = state.XSheetRetimePending;
 bool& ApplyingProjectSettings = state.ApplyingProjectSettings;
 bool& LongOperationRunning = state.LongOperationRunning;
 bool& Closing = state.Closing;
-bool& GrabberReady = state.GrabberReady;
-quint8& AppMode = state.AppMode;
 bool& PlaybackRunning = state.PlaybackRunning;
 quint8& ModeBeforeMarkers = state.ModeBeforeMarkers;
 bool& XSequencerEditMode = state.XSequencerEditMode;
@@ -329,7 +314,6 @@ qint32& InstantPlaybackLiveTicks = state.InstantPlaybackLiveTicks;
 qint32& InstantPlaybackLastFrames = state.InstantPlaybackLastFrames;
 qint32& InstantPlaybackFrom = state.InstantPlaybackFrom;
 qint32& InstantPlaybackTo = state.InstantPlaybackTo;
-TSequence& CurrentSequence = state.CurrentSequence;
 TSequence& SelectedSequence = state.SelectedSequence;
 TBackground& CurrentBackground = state.CurrentBackground;
 TBackground& SelectedBackground = state.SelectedBackground;
@@ -368,11 +352,28 @@ qint32& AudioSyncOffset = state.AudioSyncOffset;
 bool& AudioOpened = state.AudioOpened;
 QRecursiveMutex WatchFolderLock;
 
+namespace {
+
+// The resets of the parts kept above core. Made on first use, since the parts register while the
+// program's files initialise.
+std::vector<void (*)()>& PartResets()
+{
+    static std::vector<void (*)()> resets;
+    return resets;
+}
+
+}  // namespace
+
+void OnResetProgramState(void (*reset)())
+{
+    PartResets().push_back(reset);
+}
+
 void ResetProgramState()
 {
     state = ProgramState{};
-    project_place::Commit({});
-    project_place::SetLocation({});
+    for (void (*reset)() : PartResets())
+        reset();
     // The frame list's counts belong to the frame list, which clears its entries itself.
     SequenceFrameCount = 0;
     FrameListCount = 0;

@@ -7,6 +7,7 @@
 #include "core/program_state.h"
 #include "core/spin_edit.h"
 #include "model/frame_list.h"
+#include "model/open_project.h"
 #include "platform/memory_info.h"
 #include "playback/instant_playback_window.h"
 #include "playback/mix_window.h"
@@ -203,7 +204,7 @@ void Tf_ramPlayer::showEvent(QShowEvent* event)
         cb_quality->setCurrentIndex(0);
     rse_last->setValue(15);
     rse_rate->setValue(std::clamp<int>(FpsBase, 1, 60));
-    AppMode = 6;
+    model::project().SetMode(6);
     p_sets->setEnabled(true);
     b_ok->setEnabled(true);
     l_loaded->setText("- ");
@@ -248,7 +249,7 @@ void Tf_ramPlayer::b_okClick()
     }
     savedMixLive_ = f_windowMIX->cb_live->isChecked();
     f_windowMIX->cb_live->setChecked(false);
-    AppMode = 6;
+    model::project().SetMode(6);
     if (!cb_live->isChecked())
         host.PauseLiveSource();
     host.FindRamPlayer();
@@ -361,7 +362,7 @@ void Tf_ramPlayer::changeEvent(QEvent* event)
 
 void Tf_ramPlayer::closeEvent(QCloseEvent* event)
 {
-    AppMode = 0;
+    model::project().SetMode(0);
     t_loader.stop();
     if (TRAMPlayer* player = CurrentRamPlayer()) {
         player->OnLoaded = {};
