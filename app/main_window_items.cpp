@@ -14,6 +14,7 @@
 #include "core/my_dialogs.h"
 #include "core/program_state.h"
 #include "core/talmo_str.h"
+#include "model/open_project.h"
 #include "platform/delay.h"
 #include "platform/drives.h"
 #include "platform/program_folder.h"
@@ -435,7 +436,7 @@ void TForm1::AfterProjectOpen()
         if (visible)
             f_timeLapse->show();
     }
-    AppMode = 0;
+    model::project().SetMode(0);
     SavedOnionMode = 4;
     f_openPrj->hide();
     ApplyMenuShortcuts();
@@ -457,7 +458,7 @@ void TForm1::AfterProjectOpen()
     f_xseq->l_frameInfo2->setText("File Name");
 
     // 3.
-    ProjectOpen = true;
+    model::project().Open();
     f_xseq->FormResize();
     f_xseq->UpdateMenusAndInfo();
     SplitViewOff(this);

@@ -17,6 +17,7 @@
 #include "export/export_window.h"
 #include "export/script_export_window.h"
 #include "export/title_editor_window.h"
+#include "model/open_project.h"
 #include "platform/delay.h"
 #include "playback/big_timecode_window.h"
 #include "playback/chroma_key_window.h"
@@ -96,7 +97,7 @@ void ReportFailedSave(const QString& what, const platform::FileResult& result)
 
 void TForm1::FormCreate()
 {
-    AppMode = 0;
+    model::project().SetMode(0);
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect screenArea = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
     if (startup::ResolutionWarningNeeded(screenArea.width()))
@@ -116,7 +117,7 @@ void TForm1::FormCreate()
     od_Markers->InitialDir = ProgramFolder;
     sd_markers->InitialDir = ProgramFolder;
 
-    AppMode = 0;
+    model::project().SetMode(0);
     CaptureWidth = 720;
     CaptureHeight = 576;
     Height16x9 = 405;

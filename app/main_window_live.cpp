@@ -10,6 +10,7 @@
 #include "core/list_view.h"
 #include "core/my_dialogs.h"
 #include "core/program_state.h"
+#include "model/open_project.h"
 #include "platform/delay.h"
 #include "playback/mix_window.h"
 #include "playback/ram_player.h"
@@ -116,7 +117,7 @@ void TForm1::ResetCaptureDevice1Click()
     QApplication::restoreOverrideCursor();
     if (f_timeLapse)
         f_timeLapse->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    GrabberReady = true;
+    model::project().SetGrabberReady(true);
 }
 
 void TForm1::ResetCaptureDevice1ManualClick()
@@ -286,7 +287,7 @@ void TForm1::GrabberMode1Click()
     PlaybackRunning = false;
     if (AppMode == 5)
         f_windowMIX->b_markerEndClick();
-    AppMode = 0;
+    model::project().SetMode(0);
     f_windowMIX->SetModeIcons(0);
     if (f_rotoWindow)
         f_rotoWindow->ClearReference();
@@ -307,7 +308,7 @@ void TForm1::BackgroundsMode1Click()
         f_windowMIX->b_markerEndClick();
     if (AppMode == 2 && f_rotoWindow)
         f_rotoWindow->ClearReference();
-    AppMode = 1;
+    model::project().SetMode(1);
     f_windowMIX->SetModeIcons(1);
     CheckItem(this, mainmenu::id::BackgroundsMode1);
     AttachShortcuts(this);
@@ -331,7 +332,7 @@ void TForm1::RotoscopeMode1Click()
     if (AppMode == 5)
         f_windowMIX->b_markerEndClick();
     if (const int row = table.findBySubItem(10, CurrentSequence.file.Folder); row >= 0) {
-        AppMode = 2;
+        model::project().SetMode(2);
         f_windowMIX->SetModeIcons(2);
         CheckItem(this, mainmenu::id::RotoscopeMode1);
         AttachShortcuts(this);

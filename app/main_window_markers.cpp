@@ -5,6 +5,7 @@
 #include "core/frame_buffers.h"
 #include "core/my_dialogs.h"
 #include "core/program_state.h"
+#include "model/open_project.h"
 #include "playback/grid_window.h"
 #include "playback/mix_window.h"
 #include "project/persistence_window.h"
@@ -109,7 +110,7 @@ void TForm1::NewMarker1Click()
     if (!Checked(this, mainmenu::id::ShowDraw1))
         ShowDraw1Click();
     ModeBeforeMarkers = AppMode;
-    AppMode = 5;
+    model::project().SetMode(5);
     if (f_windowMIX) {
         f_windowMIX->fi_showView->setCursor(Qt::CrossCursor);
         f_windowMIX->SetModeIcons(5);

@@ -23,6 +23,7 @@
 #include "export/export_window.h"
 #include "export/script_export_window.h"
 #include "export/title_editor_window.h"
+#include "model/open_project.h"
 #include "platform/memory_info.h"
 #include "platform/program_folder.h"
 #include "platform/single_instance.h"
@@ -188,7 +189,7 @@ void ApplyFixedFormats()
     QLocale::setDefault(QLocale::c());
     if (qApp)
         qApp->installEventFilter(new HintPause(qApp));
-    ProjectOpen = false;
+    model::project().Close();
 }
 
 void SetProgramFolders()

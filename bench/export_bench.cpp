@@ -13,6 +13,7 @@
 #include "export/avi_sink.h"
 #include "export/export_run.h"
 #include "export/export_window.h"
+#include "model/open_project.h"
 #include "project/persistence_window.h"
 #include "project/settings_window.h"
 #include "timeline/audio_track_window.h"
@@ -165,14 +166,13 @@ void BM_ExportMjpegAvi(benchmark::State& state)
     Form1->lb_files = Frames();
     FrameListCount = SequenceFrameCount = kFrames;
     FirstFrameNumber = 1;
-    ProjectName = "Bench";
+    model::project().Commit(project_place::Of(DataFolder(), "Bench"));
     CurrentSequence.name = "frames";
     CurrentSequence.file.Extension = ".jpg";
     CurrentSequence.file.Width = kWidth;
     CurrentSequence.file.Height = kHeight;
     CurrentSequenceFolder = VideoFolders[0] = DataFolder() + "frames/";
     f_properties->cb_playbackFPS->setCurrentText("25");
-    ProjectFolder = DataFolder() + "project/";
     QDir().mkpath(ProjectFolder);
     f_io->m_audioscopes = QStringList{SoundTrack()};
     f_audioscope->OpenDialog->FileName = SoundTrack();

@@ -11,6 +11,7 @@
 #include "core/my_dialogs.h"
 #include "core/program_state.h"
 #include "core/window_shown.h"
+#include "model/open_project.h"
 #include "platform/delay.h"
 #include "playback/mix_window.h"
 #include "project/settings_window.h"
@@ -84,7 +85,7 @@ void Tf_averager::t_averTimeTimer()
         const bool ready = GrabberReady;
         CaptureDeviceTimedOut = true;
         captureHost().ResetCaptureDevice1Click();
-        GrabberReady = ready;
+        model::project().SetGrabberReady(ready);
     }
 }
 

@@ -1,7 +1,5 @@
 #include "core/program_state.h"
 
-#include "core/project_place.h"
-
 #include <vector>
 
 namespace {
@@ -20,20 +18,13 @@ struct ProgramState {
     qint32 MaximizeMainOnOpen = 0;
     bool WorkspaceListLoaded = false;
     TMessageForm* MessageForm = nullptr;
-    bool ProjectOpen = false;
     bool GateActive = true;
-    QString ProjectsLocation;
-    QString ProjectName;
-    QString ProjectFolder;
-    QString ProjectFile;
     QString ProjectsRoot;
     bool OpenedFromContainer = false;
     bool XSheetRetimePending = true;
     bool ApplyingProjectSettings = false;
     bool LongOperationRunning = false;
     bool Closing = false;
-    bool GrabberReady = true;
-    quint8 AppMode = 0;
     bool PlaybackRunning = false;
     quint8 ModeBeforeMarkers = 0;
     bool XSequencerEditMode = true;
@@ -140,11 +131,10 @@ struct ProgramState {
     qint32 InstantPlaybackLastFrames = 200;
     qint32 InstantPlaybackFrom = 0;
     qint32 InstantPlaybackTo = 0;
-    TSequence CurrentSequence = TSequence();
     TSequence SelectedSequence = TSequence();
-    TBackground CurrentBackground = SelectedBackground = TBackground();
+    TBackground CurrentBackground;
     TBackground SelectedBackground;
-    TRotoscope CurrentRotoscope = SelectedRotoscope = TRotoscope();
+    TRotoscope CurrentRotoscope;
     TRotoscope SelectedRotoscope;
     bool ResizerAccepted = false;
     bool ResizeFromMenu = false;
@@ -195,20 +185,13 @@ qint32& StartupStep = state.StartupStep;
 qint32& MaximizeMainOnOpen = state.MaximizeMainOnOpen;
 bool& WorkspaceListLoaded = state.WorkspaceListLoaded;
 TMessageForm*& MessageForm = state.MessageForm;
-bool& ProjectOpen = state.ProjectOpen;
 bool& GateActive = state.GateActive;
-QString& ProjectsLocation = state.ProjectsLocation;
-QString& ProjectName = state.ProjectName;
-QString& ProjectFolder = state.ProjectFolder;
-QString& ProjectFile = state.ProjectFile;
 QString& ProjectsRoot = state.ProjectsRoot;
 bool& OpenedFromContainer = state.OpenedFromContainer;
 bool& XSheetRetimePending = state.XSheetRetimePending;
 bool& ApplyingProjectSettings = state.ApplyingProjectSettings;
 bool& LongOperationRunning = state.LongOperationRunning;
 bool& Closing = state.Closing;
-bool& GrabberReady = state.GrabberReady;
-quint8& AppMode = state.AppMode;
 bool& PlaybackRunning = state.PlaybackRunning;
 quint8& ModeBeforeMarkers = state.ModeBeforeMarkers;
 bool& XSequencerEditMode = state.XSequencerEditMode;
@@ -315,7 +298,6 @@ qint32& InstantPlaybackLiveTicks = state.InstantPlaybackLiveTicks;
 qint32& InstantPlaybackLastFrames = state.InstantPlaybackLastFrames;
 qint32& InstantPlaybackFrom = state.InstantPlaybackFrom;
 qint32& InstantPlaybackTo = state.InstantPlaybackTo;
-TSequence& CurrentSequence = state.CurrentSequence;
 TSequence& SelectedSequence = state.SelectedSequence;
 TBackground& CurrentBackground = state.CurrentBackground;
 TBackground& SelectedBackground = state.SelectedBackground;
@@ -355,28 +337,25 @@ bool& AudioOpened = state.AudioOpened;
 QRecursiveMutex WatchFolderLock;
 
 namespace {
-std::vector<void (*)()>& StateResets()
+
+// The resets of the parts kept above core. Made on first use, since the parts register while the
+// program's files initialise.
+std::vector<void (*)()>& PartResets()
 {
     static std::vector<void (*)()> resets;
     return resets;
 }
+
 }  // namespace
 
-void AddStateReset(void (*reset)())
+void OnResetProgramState(void (*reset)())
 {
-    StateResets().push_back(reset);
+    PartResets().push_back(reset);
 }
 
 void ResetProgramState()
 {
     state = ProgramState{};
-    for (void (*reset)() : StateResets())
+    for (void (*reset)() : PartResets())
         reset();
-    project_place::Commit({});
-    project_place::SetLocation({});
-    // The frame list's counts belong to the frame list, which clears its entries itself.
-    SequenceFrameCount = 0;
-    FrameListCount = 0;
-    CurrentFrame = 0;
-    LastFrameNumber = 0;
 }

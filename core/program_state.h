@@ -17,11 +17,11 @@ class Tmarkers;
 // thread. Integer is qint32, Byte quint8; date-times are days as double; colours are colour numbers
 // (0x00BBGGRR). Folders end in "/". Each is a member of one record of initial values (program_state.cpp).
 
-// Restores every variable to its initial value. Objects the pointers own are not freed: their owners do
-// that before.
+// Restores every variable to its initial value, those the model's parts hold included. Objects the
+// pointers own are not freed: their owners do that before.
 void ResetProgramState();
-// A part of the model that holds some of these variables has ResetProgramState run its `reset` too.
-void AddStateReset(void (*reset)());
+// `reset` runs in every ResetProgramState: a part of the state kept above core resets itself with it.
+void OnResetProgramState(void (*reset)());
 
 // --- Program, user and start-up
 extern QString& ProgramFolder;      // the program folder
@@ -38,10 +38,12 @@ extern bool& WorkspaceListLoaded;   // the workspace files were listed into the 
 extern TMessageForm*& MessageForm;  // the open message box, nullptr while none is open
 
 // --- Project and global state
+// The open project, the mode and the current sequence are held by model::OpenProject
+// (model/open_project.h): ProjectOpen, the place (ProjectName, ProjectFolder, ProjectFile), the projects
+// location the chooser lists (with "/"), AppMode, GrabberReady and CurrentSequence. All but the sequence
+// are written through its routines only.
 extern bool& ProjectOpen;
 extern bool& GateActive;                // the start-up project chooser is showing
-// The open project, as its owner project_place writes it (core/project_place.h), and the projects location
-// the chooser lists (with "/").
 extern QString& ProjectsLocation;
 extern QString& ProjectName;
 extern QString& ProjectFolder;
@@ -176,7 +178,7 @@ extern qint32& InstantPlaybackFrom;        // instant-playback range
 extern qint32& InstantPlaybackTo;
 
 // --- Sequence, frames and folders
-extern TSequence& CurrentSequence;   // the sequence being worked on
+extern TSequence& CurrentSequence;   // the sequence being worked on (model::OpenProject's)
 extern TSequence& SelectedSequence;  // the sequence row last clicked in the project window
 extern TBackground& CurrentBackground;   // the active background
 extern TBackground& SelectedBackground;  // the last clicked background

@@ -13,21 +13,12 @@ struct ProjectPlace {
     bool isEmpty() const { return name.isEmpty(); }
 };
 
-// The one owner of the open project. ProjectFolder, ProjectName and ProjectFile are its view, and
-// ProjectsLocation the location the chooser and the name dialog work in: nothing else writes them.
+// The builders of places. The open project's place is model::OpenProject's (model/open_project.h).
 namespace project_place {
 
 // Project `name` in `location` ("\" read as "/", one trailing "/"); nothing when the name is empty.
 ProjectPlace Of(const QString& location, const QString& name);
 // The project whose folder is `projectFolder` (its name is the folder's name).
 ProjectPlace OfFolder(const QString& projectFolder);
-
-// The open project's place; empty while none is open.
-ProjectPlace Current();
-// `place` becomes the open project: ProjectFolder, ProjectName and ProjectFile take its values. The chooser
-// moves ProjectsLocation on its own steps.
-void Commit(const ProjectPlace& place);
-// ProjectsLocation, normalised.
-void SetLocation(const QString& location);
 
 }  // namespace project_place

@@ -51,6 +51,11 @@ int FrameList::ApplyRows(const xseq::Rows& rows, userio::UserDialogs& dialogs, c
 
 namespace {
 FrameList TheFrameList;
+// A reset of the program state zeroes the counts; the entries are cleared by whoever shows them (Clear).
+const bool ResetRegistered = (OnResetProgramState([] {
+    TheFrameList.SequenceFrameCount = TheFrameList.FrameListCount = TheFrameList.CurrentFrame = 0;
+    TheFrameList.LastFrameNumber = 0;
+}), true);
 }  // namespace
 
 FrameList& frames()

@@ -21,7 +21,8 @@ void Live::Reset()
 
 namespace {
 Live TheLive;
-[[maybe_unused]] const bool ResetWithTheProgram = (AddStateReset([] { TheLive.Reset(); }), true);
+// A reset of the program state resets the live source's state with it.
+const bool ResetRegistered = (OnResetProgramState([] { TheLive.Reset(); }), true);
 }  // namespace
 
 Live& live()

@@ -3,6 +3,7 @@
 #include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
 #include "core/program_state.h"
+#include "model/open_project.h"
 #include "playback/mix_window.h"
 #include "playback/playback_host.h"
 #include "project/project_window.h"
@@ -111,7 +112,7 @@ void Tf_keyer::b_pickerClick()
     if (AppMode == 5 || AppMode == 6 || AppMode == 7 || !f_windowMIX)
         return;
     ModeBeforeMarkers = AppMode;
-    AppMode = 7;
+    model::project().SetMode(7);
     f_windowMIX->fi_showView->setCursor(Qt::CrossCursor);
     f_windowMIX->p_picker->show();
     f_windowMIX->p_mixerC->hide();

@@ -13,6 +13,7 @@
 #include "core/program_state.h"
 #include "core/window_shown.h"
 #include "model/live.h"
+#include "model/open_project.h"
 #include "platform/delay.h"
 #include "playback/big_timecode_window.h"
 #include "playback/magnifier_window.h"
@@ -198,9 +199,9 @@ void Tf_windowMIX::b_grabClick()
         return;
     DscPreviewGrab = false;
     if (VideoStreamCount >= 2 && (SetupMode == 1 || SetupMode == 6)) {
-        GrabberReady = false;
+        model::project().SetGrabberReady(false);
         playbackHost().ResetCaptureDevice1Click();
-        GrabberReady = true;
+        model::project().SetGrabberReady(true);
     }
     if (VideoOrReference() && !EVFLiveActive && f_camera->VideoDeviceCount < VideoStreamCount) {
         StopFolderAutograb();
@@ -251,7 +252,7 @@ void Tf_windowMIX::b_grabClick()
     if (!GrabberReady)
         return;
 
-    GrabberReady = false;
+    model::project().SetGrabberReady(false);
     if (cb_ahm->isChecked() && !cb_difference->isChecked()) {
         se->setValue(255);
         tb->setValue(255);
@@ -331,7 +332,7 @@ void Tf_windowMIX::b_grabClick()
         LiveMixOn = true;
     }
     f_xseq->UpdateMenusAndInfo();
-    GrabberReady = true;
+    model::project().SetGrabberReady(true);
     if (!playing)
         ShowStoredFrame();
     if (FrameListCount > 0 && AppMode != 4 && cb_ahm->isChecked())

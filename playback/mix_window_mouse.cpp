@@ -8,6 +8,7 @@
 #include "core/main_menu_state.h"
 #include "core/my_dialogs.h"
 #include "core/program_state.h"
+#include "model/open_project.h"
 #include "playback/chroma_key_window.h"
 #include "playback/magnifier_window.h"
 #include "playback/playback_host.h"
@@ -485,7 +486,7 @@ void Tf_windowMIX::b_CLRClick()
 void Tf_windowMIX::b_markerEndClick()
 {
     fi_showView->setCursor(Qt::ArrowCursor);
-    AppMode = ModeBeforeMarkers;
+    model::project().SetMode(ModeBeforeMarkers);
     SetModeIcons(AppMode);
     p_markers->hide();
     p_mixerC->show();
@@ -498,7 +499,7 @@ void Tf_windowMIX::b_markerEndClick()
 void Tf_windowMIX::b_cancelPickerClick()
 {
     fi_showView->setCursor(Qt::ArrowCursor);
-    AppMode = ModeBeforeMarkers;
+    model::project().SetMode(ModeBeforeMarkers);
     SetModeIcons(AppMode);
     p_picker->hide();
     p_mixerC->show();

@@ -8,6 +8,7 @@
 #include "core/spin_edit.h"
 #include "model/frame_list.h"
 #include "model/live.h"
+#include "model/open_project.h"
 #include "platform/memory_info.h"
 #include "playback/instant_playback_window.h"
 #include "playback/mix_window.h"
@@ -204,7 +205,7 @@ void Tf_ramPlayer::showEvent(QShowEvent* event)
         cb_quality->setCurrentIndex(0);
     rse_last->setValue(15);
     rse_rate->setValue(std::clamp<int>(FpsBase, 1, 60));
-    AppMode = 6;
+    model::project().SetMode(6);
     p_sets->setEnabled(true);
     b_ok->setEnabled(true);
     l_loaded->setText("- ");
@@ -249,7 +250,7 @@ void Tf_ramPlayer::b_okClick()
     }
     savedMixLive_ = f_windowMIX->cb_live->isChecked();
     f_windowMIX->cb_live->setChecked(false);
-    AppMode = 6;
+    model::project().SetMode(6);
     if (!cb_live->isChecked())
         model::live().Pause();
     host.FindRamPlayer();
@@ -362,7 +363,7 @@ void Tf_ramPlayer::changeEvent(QEvent* event)
 
 void Tf_ramPlayer::closeEvent(QCloseEvent* event)
 {
-    AppMode = 0;
+    model::project().SetMode(0);
     t_loader.stop();
     if (TRAMPlayer* player = CurrentRamPlayer()) {
         player->OnLoaded = {};

@@ -3,8 +3,8 @@
 #include "core/caption_bar.h"
 #include "core/my_dialogs.h"
 #include "core/program_state.h"
-#include "core/project_place.h"
 #include "core/text_file.h"
+#include "model/open_project.h"
 #include "project/container_plan.h"
 #include "project/persistence_window.h"
 #include "project/progress_window.h"
@@ -162,7 +162,7 @@ void Tf_container::b_okClick()
     // The version is read as the project file; ProjectFile keeps naming the project's own file, so the next
     // save makes this version the project's state. It is a copy already: the open keeps none of it.
     ::OpenedFromContainer = true;
-    const platform::FileResult opened = f_io ? f_io->OpenProject(project_place::Current(), version) : platform::FileResult::success();
+    const platform::FileResult opened = f_io ? f_io->OpenProject(model::project().Place(), version) : platform::FileResult::success();
     if (opened) {
         projectHost().AfterProjectOpen();
     } else {

@@ -5,6 +5,7 @@
 #include "core/program_state.h"
 #include "core/project_place.h"
 #include "model/live.h"
+#include "model/open_project.h"
 #include "platform/drives.h"
 #include "project/history_window.h"
 #include "project/persistence_window.h"
@@ -203,7 +204,7 @@ bool Tf_New::CreateProjectOrFolder(const QString& name)
     if (::AllDrivesListed && f_Storage) {
         const int row = cb_storage->currentIndex();
         if (row >= 0 && row < f_Storage->lv_drives.size())
-            project_place::SetLocation(
+            model::project().SetLocation(
                 NewItemLocation(true, f_Storage->lv_drives[row].drive.base, ::ProjectsRoot, ::ProjectsLocation));
     }
     const FolderPlan plan = CreateNewItemFolder(::ProjectsLocation, name, [this] {
@@ -217,16 +218,16 @@ bool Tf_New::CreateProjectOrFolder(const QString& name)
     case FolderStep::LocationFailed:
     case FolderStep::FolderFailed:
         Fail(FolderStepMessage(plan.step, name));
-        project_place::SetLocation(KeptLocation);
+        model::project().SetLocation(KeptLocation);
         return false;
     case FolderStep::Created:
         break;
     }
-    project_place::SetLocation(plan.folder);
+    model::project().SetLocation(plan.folder);
     if (Mode != ProjectMode || CreateProject(name))
         return true;
     QDir().rmdir(plan.folder);  // only while still empty
-    project_place::SetLocation(KeptLocation);
+    model::project().SetLocation(KeptLocation);
     return false;
 }
 
@@ -242,7 +243,7 @@ bool Tf_New::CreateProject(const QString& name)
     }
     // The project opens only once its file is written: a failure leaves the open project as it was.
     if (f_io && f_io->NewProject(place)) {
-        project_place::Commit(place);
+        model::project().Commit(place);
         Created = place;
         if (f_prjHistory)
             f_prjHistory->AddEntry(NewProjectHistory(name, place.file, ::CurrentUser));
@@ -258,7 +259,7 @@ bool Tf_New::CreateProject(const QString& name)
 
 void Tf_New::Button2Click()
 {
-    project_place::SetLocation(KeptLocation);
+    model::project().SetLocation(KeptLocation);
     e_project->clear();
     CloseAllowed = true;
     QDialog::reject();

@@ -3,6 +3,7 @@
 #include "capture/cam_remote_window.h"
 #include "capture/capture_window.h"
 #include "model/live.h"
+#include "model/open_project.h"
 #include "playback/aux_monitor_window.h"
 #include "playback/big_timecode_window.h"
 #include "playback/rotoscope_window.h"
@@ -751,7 +752,7 @@ platform::FileResult Tf_io::OpenProject(const ProjectPlace& place, const QString
     const ProjectReading reading = ReadProject(place, file);
     if (!reading)
         return platform::FileResult::failure(reading.error);
-    project_place::Commit(place);
+    model::project().Commit(place);
     LoadProject(reading);
     return platform::FileResult::success();
 }

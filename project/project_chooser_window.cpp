@@ -11,6 +11,7 @@
 #include "core/project_place.h"
 #include "core/text_file.h"
 #include "model/live.h"
+#include "model/open_project.h"
 #include "platform/delay.h"
 #include "platform/drives.h"
 #include "playback/mix_window.h"
@@ -219,7 +220,7 @@ Tf_gate::Tf_gate(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWi
 
     // FormCreate
     closeAllowed_ = false;
-    project_place::Commit({});
+    model::project().Commit({});
 }
 
 // --- Show
@@ -239,7 +240,7 @@ void Tf_gate::FormShow()
     }
     rows_.clear();
     ShowRows();
-    ::ProjectOpen = false;
+    model::project().Close();
     ::GateActive = true;
 
     ::ProjectsRoot = program_settings::DefaultProjectsRoot();
@@ -250,12 +251,12 @@ void Tf_gate::FormShow()
         if (::ProjectFile.isEmpty() && f_io)
             f_io->ReadProgramIni();
         const Remembered remembered = RememberedProject(f_io ? f_io->m_last.value(0) : QString());
-        project_place::SetLocation(remembered.location);
+        model::project().SetLocation(remembered.location);
         rememberedName_ = remembered.projectName;
     } else {
         if (f_Storage)
             f_Storage->Button1Click();
-        project_place::SetLocation({});
+        model::project().SetLocation({});
         if (!f_Storage || f_Storage->t_storage->isActive()) {
             // The settings file cannot be written: the program ends.
             QTimer::singleShot(0, this, [this] {
@@ -268,7 +269,7 @@ void Tf_gate::FormShow()
     FillUsers();
 
     if (::ProjectsLocation.isEmpty() || !QFileInfo(::ProjectsLocation).isDir())
-        project_place::SetLocation(platform::DefaultProjectsLocation(::ProjectsRoot));
+        model::project().SetLocation(platform::DefaultProjectsLocation(::ProjectsRoot));
 
     ::AllDrivesListed = false;
     if (IsProjectsRootOf(DriveBases(), ::ProjectsLocation, ::ProjectsRoot, Qt::CaseInsensitive)) {
@@ -334,7 +335,7 @@ void Tf_gate::ListAllDrives()
 
 void Tf_gate::ListFolder(const QString& folder)
 {
-    project_place::SetLocation(folder);  // normalised here, once for the whole listing
+    model::project().SetLocation(folder);  // normalised here, once for the whole listing
     const QString listed = ::ProjectsLocation;
     ::AllDrivesListed = false;
     const bool root = IsProjectsRootOf(DriveBases(), listed, ::ProjectsRoot, Qt::CaseSensitive);
@@ -398,7 +399,7 @@ void Tf_gate::lv_projectsClick()
     const GateRow row = rows_[index];
     b_ok->setEnabled(IsProjectRow(row));
     if (::AllDrivesListed)
-        project_place::SetLocation(row.subItems.value(1) + ::ProjectsRoot);
+        model::project().SetLocation(row.subItems.value(1) + ::ProjectsRoot);
     l_location->setText(::ProjectsLocation);
     if (IsProjectRow(row)) {
         SelectedProjectFolder = ::ProjectsLocation + row.caption;
@@ -417,7 +418,7 @@ void Tf_gate::lv_projectsDblClick()
         return;
     }
     if (::AllDrivesListed)
-        project_place::SetLocation(row.subItems.value(1) + ::ProjectsRoot);
+        model::project().SetLocation(row.subItems.value(1) + ::ProjectsRoot);
     if (IsFolderRow(row)) {
         ListFolder(::ProjectsLocation + row.caption + "/");
         l_location->setText(::ProjectsLocation);
@@ -541,8 +542,8 @@ void Tf_gate::b_okClick()
     hide();
     if (f_windowMIX)
         f_windowMIX->update();
-    project_place::SetLocation(place.location);
-    project_place::Commit(place);
+    model::project().SetLocation(place.location);
+    model::project().Commit(place);
     projectHost().UpdateTitle();
     if (f_io) {
         f_io->BuildRecentMenu(::ProjectFile);
@@ -596,12 +597,12 @@ void Tf_gate::Button3Click()
         f_io->m_Program = version;
         f_io->m_project = project;
     }
-    project_place::SetLocation(created.location);
+    model::project().SetLocation(created.location);
     if (f_io) {
         f_io->BuildRecentMenu(::ProjectFile);
         f_io->ListWorkspaces();
     }
-    ::ProjectOpen = true;
+    model::project().Open();
     ::CurrentDeviceName.clear();
     if (f_Storage)
         f_Storage->Button1Click();
@@ -653,7 +654,7 @@ void Tf_gate::Leave()
 
 void Tf_gate::b_cancelClick()
 {
-    ::ProjectOpen = true;
+    model::project().Open();
     // Back to the project that stays open: nothing waits for the chooser any more.
     ::GateActive = false;
     CloseChooser(QDialog::Rejected);

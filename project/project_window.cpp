@@ -11,6 +11,7 @@
 #include "core/talmo_str.h"
 #include "model/frame_list.h"
 #include "model/live.h"
+#include "model/open_project.h"
 #include "platform/shell.h"
 #include "playback/mix_window.h"
 #include "playback/ram_player.h"
@@ -598,7 +599,7 @@ void Tf_project::ActivateSequence(int row)
         f_xseq->kvo_xseq->clear();
     CurrentFolderStream = 0;
     CurrentVideoStream = 0;
-    GrabberReady = true;
+    model::project().SetGrabberReady(true);
     FrameFolder = video ? VideoFolders[0] : PreviewFolders[0];
     CurrentSequence = selected;
     // The row is armed below; the copies written back by later edits must say so, not the state it had.

@@ -2,6 +2,7 @@
 
 #include "core/program_state.h"
 #include "core/talmo_str.h"
+#include "model/open_project.h"
 #include "platform/drives.h"
 #include "project/persistence_window.h"
 
@@ -22,7 +23,7 @@ Tf_Storage::Tf_Storage(QWidget* parent) : QWidget(parent, Qt::Window)
     t_storage->setObjectName("t_storage");
     t_storage->start(1000);
 
-    project_place::SetLocation({});
+    model::project().SetLocation({});
     FormShow();
 }
 

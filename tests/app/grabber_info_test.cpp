@@ -16,6 +16,7 @@
 #include "playback/ram_player_window.h"
 #include "project/settings_window.h"
 #include "tests/support/fakes.h"
+#include "tests/support/open_project.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -61,7 +62,7 @@ protected:
         ResetProgramState();
         lpt_remote::SetCurrentSwitchValues({});
         LastRemoteStatus = lpt_remote::AllSwitchesUp;
-        ProjectOpen = true;
+        testkit::OpenProject();
         GrabberReady = true;
         Form1 = &form;
         f_properties = &settings;
@@ -273,7 +274,7 @@ TEST_F(GrabberInfo, PollWaitsForAnOpenProjectNoShutdownAndNoPlayingRamPlayer)
     };
     const Case cases[] = {{false, false, false}, {true, true, false}, {true, false, true}};
     for (const Case& c : cases) {
-        ProjectOpen = c.projectOpen;
+        testkit::SetProjectOpen(c.projectOpen);
         Closing = c.closing;
         player.Playing = c.playing;
         ActiveRamPlayer = &player;
@@ -436,7 +437,7 @@ TEST_F(GrabberInfo, RemoteRequestAnswersInEachProgramState)
         {"negative item", true, false, true, false, 0, -1, RemoteMenuAnswer::NoItem},
     };
     for (const Case& c : cases) {
-        ProjectOpen = c.projectOpen;
+        testkit::SetProjectOpen(c.projectOpen);
         Closing = c.closing;
         GrabberReady = c.grabberReady;
         MenuCommandLock = c.locked;
@@ -465,7 +466,7 @@ TEST_F(GrabberInfo, RemoteRequestSoundsTheCueBeforeTheCommandAndLocksWhileItRuns
 
     tones.played.clear();
     EXPECT_EQ(info.RemoteMenuRequest(0, 99), RemoteMenuAnswer::NoItem);
-    ProjectOpen = false;
+    testkit::CloseProject();
     EXPECT_EQ(info.RemoteMenuRequest(0, 0), RemoteMenuAnswer::Dropped);
     EXPECT_TRUE(tones.played.isEmpty()) << "no cue for a request that cannot run";
 }

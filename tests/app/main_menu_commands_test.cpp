@@ -13,6 +13,7 @@
 #include "project/web_addresses.h"
 #include "tests/support/fakes.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/open_project.h"
 #include "tests/support/test_env.h"
 #include "timeline/audio_track_window.h"
 #include "timeline/xseq_window.h"
@@ -453,7 +454,7 @@ TEST_F(MenuCommands, PlayAlternatesReachTheMixWindow)
 
 TEST_F(MenuCommands, EditModeSwitchesMoveTheEditKeys)
 {
-    ProjectOpen = true;
+    testkit::OpenProject();
     Count("Undo1");
     ExpectOneEditMenu(true);
 
@@ -489,7 +490,7 @@ TEST_F(MenuCommands, EditModeSwitchesMoveTheEditKeys)
 
 TEST_F(MenuCommands, DetachingStopsTheKeysUntilAttachedWithAProject)
 {
-    ProjectOpen = true;
+    testkit::OpenProject();
     Count("Play1");
     form->DetachMenuShortcuts();
     EXPECT_TRUE(ShortcutsDetached);
@@ -517,7 +518,7 @@ TEST_F(MenuCommands, AttachAndDetachWaitForTheProgramsState)
     for (const auto& c : cases) {
         Closing = c.closing;
         LongOperationRunning = c.longOperation;
-        ProjectOpen = c.projectOpen;
+        testkit::SetProjectOpen(c.projectOpen);
         ShortcutsDetached = true;
         form->ApplyMenuShortcuts();
         EXPECT_EQ(ShortcutsDetached, !c.attaches) << c.closing << c.longOperation << c.projectOpen;
@@ -531,7 +532,7 @@ TEST_F(MenuCommands, AttachingWhileTheSettingsWindowIsShownChangesNoShortcut)
 {
     Tf_properties settings;
     f_properties = &settings;
-    ProjectOpen = true;
+    testkit::OpenProject();
     Item("Play1")->setShortcutCode(Ctrl + Alt + 'P');
     settings.show();
     form->DetachMenuShortcuts();
@@ -553,7 +554,7 @@ TEST_F(MenuCommands, ACommandTableKeepsItsOwnShortcutsOnAttaching)
     Tf_io io;
     f_io = &io;
     io.lv_hotkeys.push_back({"   Play", {"Ctrl+Alt+P", "", "", "C", "0"}});
-    ProjectOpen = true;
+    testkit::OpenProject();
     Item("Play1")->setShortcutCode(Ctrl + Alt + 'P');
     form->DetachMenuShortcuts();
     form->ApplyMenuShortcuts();
@@ -573,7 +574,7 @@ TEST_F(MenuCommands, OpeningAMenuStopsPlaybackAndAttachesWithAProject)
     };
     for (const bool projectOpen : {true, false}) {
         for (const auto& m : menus) {
-            ProjectOpen = projectOpen;
+            testkit::SetProjectOpen(projectOpen);
             PlaybackRunning = true;
             ShortcutsDetached = true;
             Q_EMIT Item(m.menu)->menu()->aboutToShow();
@@ -646,7 +647,7 @@ TEST_F(MenuCommands, AboutShowsTheSplashModallyWithoutItsStatus)
 
 TEST_F(MenuCommands, TitleNamesTheProjectAndTheUser)
 {
-    ProjectName = "Clay Walk";
+    testkit::CommitProject(testkit::TestFolder() + "Clay Walk/");
     CurrentUser = "anna";
     form->UpdateTitle();
     EXPECT_EQ(form->windowTitle(), "Zoetrix - Clay Walk     (user: anna)");

@@ -14,6 +14,7 @@
 #include "project/project_window.h"
 #include "project/settings_window.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/open_project.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/test_env.h"
 #include "timeline/xseq_list.h"
@@ -88,9 +89,7 @@ protected:
     void SetUp() override
     {
         TwoDriveProgramFixture::SetUp();
-        ProjectName = "Walk";
-        ProjectFolder = testkit::MakeFolder(volB.base + "ZTXProjects/Walk");
-        ProjectFile = ProjectFolder + "Walk.kvo";
+        testkit::CommitProject(testkit::MakeFolder(volB.base + "ZTXProjects/Walk"));
         f_gate->l_location->setText(volB.base + "ZTXProjects/");
         f_gate->SelectedProjectFolder = ProjectFolder;
         f_properties->rb_folder->setChecked(true);

@@ -7,6 +7,7 @@
 #include "core/program_state.h"
 #include "core/splash_window.h"
 #include "core/startup_rules.h"
+#include "model/open_project.h"
 #include "platform/keyboard.h"
 #include "playback/aux_monitor_window.h"
 #include "playback/magnifier_window.h"
@@ -20,6 +21,7 @@
 #include "project/settings_window.h"
 #include "tests/support/fakes.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/open_project.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/test_env.h"
 #include "timeline/audio_track_window.h"
@@ -135,9 +137,8 @@ protected:
     }
     void OpenProject(const QString& file)
     {
-        ProjectOpen = true;
-        ProjectName = "Film";
-        ProjectFile = file;
+        model::project().Commit({QString(), ProjectFolder, "Film", file});
+        testkit::OpenProject();
     }
     testkit::FakeKeyboard keyboard;
     std::unique_ptr<platform::ScopedFake<platform::Keyboard>> guard;
@@ -278,7 +279,7 @@ TEST_F(FloatingWindows, KeepFormOnScreenBringsBackAWindowOffTheScreen)
 TEST_F(FloatingWindows, MinimisedProgramClosesTheSmallWindowsAndActivationBringsThemBack)
 {
     StartProgram();
-    ProjectOpen = true;
+    testkit::OpenProject();
     f_zoom->show();
     f_onionSets->show();
     Form1->showMinimized();
@@ -299,7 +300,7 @@ TEST_F(FloatingWindows, MinimisedProgramClosesTheSmallWindowsAndActivationBrings
 TEST_F(FloatingWindows, HandlersWaitDuringStartupLongOperationsAndClosing)
 {
     StartProgram();
-    ProjectOpen = true;
+    testkit::OpenProject();
     f_zoom->show();
     Form1->showMinimized();
     for (bool* flag : {&StartupInProgress, &LongOperationRunning, &Closing}) {
@@ -308,7 +309,7 @@ TEST_F(FloatingWindows, HandlersWaitDuringStartupLongOperationsAndClosing)
         EXPECT_TRUE(f_zoom->isVisible());
         *flag = false;
     }
-    ProjectOpen = false;
+    testkit::CloseProject();
     Form1->ApplicationEvents1Deactivate();
     EXPECT_TRUE(f_zoom->isVisible()) << "without a project nothing closes";
 

@@ -9,6 +9,7 @@
 #include "project/persistence_window.h"
 #include "project/project_window.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/open_project.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/test_env.h"
 #include "timeline/marker_properties_window.h"
@@ -37,10 +38,7 @@ protected:
         ProgramFixture::SetUp();
         StartProgram();
         Responder().Clear();
-        ProjectName = "Walk";
-        ProjectFolder = testkit::MakeFolder(testkit::TestFolder() + "Walk");
-        ProjectFile = ProjectFolder + "Walk.kvo";
-        ProjectOpen = true;
+        testkit::OpenProject(testkit::MakeFolder(testkit::TestFolder() + "Walk"));
         ASSERT_TRUE(f_io->SaveProject().ok);
     }
 

@@ -10,6 +10,7 @@
 #include "playback/mix_picture.h"
 #include "playback/mix_window.h"
 #include "project/settings_window.h"
+#include "tests/support/open_project.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/test_env.h"
 
@@ -29,7 +30,7 @@ protected:
         platform::SetDelayScale(0);
         StartProgram();
         myDialogs::Responder().Clear();
-        ProjectOpen = true;
+        testkit::OpenProject();
     }
     bool Checked(const char* item) { return Form1->MenuItem(mainmenu::FindMenuId(item).value())->isChecked(); }
     void Click(const char* item) { Form1->MenuItem(mainmenu::FindMenuId(item).value())->click(); }

@@ -11,6 +11,7 @@
 #include "project/settings_window.h"
 #include "tests/support/fakes.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/open_project.h"
 #include "tests/support/test_env.h"
 
 #include <QCheckBox>
@@ -38,7 +39,7 @@ protected:
     void SetUp() override
     {
         ResetProgramState();
-        ProjectOpen = true;
+        testkit::OpenProject();
         GrabberReady = true;
         Form1 = &form;
         f_properties = &settings;

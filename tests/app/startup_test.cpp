@@ -41,6 +41,7 @@
 #include "project/set_size_window.h"
 #include "project/settings_window.h"
 #include "project/storage_window.h"
+#include "tests/support/open_project.h"
 #include "timeline/audio_track_window.h"
 #include "timeline/lipsync_window.h"
 #include "timeline/marker_properties_window.h"
@@ -322,7 +323,7 @@ TEST_F(StartupRun, RemoteMenuRequestsAreAnsweredByTheGrabberInfoWindow)
     StartProgram();
     EXPECT_EQ(S(startup::AnswerExecMenu(0, 0)), "DROPPED") << "no project open";
 
-    ProjectOpen = true;
+    testkit::OpenProject();
     int clicks = 0;
     ASSERT_TRUE(Form1->SetMenuHandler(mainmenu::FindMenuId(Form1->MenuItemAt(0, 0)->objectName()).value(), [&clicks] { ++clicks; }));
     EXPECT_EQ(S(startup::AnswerExecMenu(0, 0)), "DONE");

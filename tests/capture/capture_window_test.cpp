@@ -8,6 +8,7 @@
 #include "platform/delay.h"
 #include "playback/mix_window.h"
 #include "project/settings_window.h"
+#include "tests/support/open_project.h"
 #include "tests/support/program_fixture.h"
 
 #include <QApplication>
@@ -146,7 +147,7 @@ TEST_F(CaptureWindow, ARightClickOnTheMixLiveButtonRestartsAShownLivePicture)
 TEST_F(CaptureWindow, ResetRunsOnceWhileRequested)
 {
     Open("Card=testsrc2=size=320x240:rate=25");
-    ProjectOpen = true;
+    testkit::OpenProject();
     VideoStreamCount = 1;
     CaptureDeviceTimedOut = true;
     Form1->ResetCaptureDevice1Click();
@@ -183,7 +184,7 @@ TEST_F(CaptureWindow, NoDeviceListsOnlyTheLiveView)
 TEST_F(CaptureWindow, AFolderSourceWithoutPictureShowsThePlaceholder)
 {
     StartProgram();
-    ProjectOpen = true;
+    testkit::OpenProject();
     f_properties->rb_folder->setChecked(true);
     CurrentFolderStream = 0;
     PreviewWidths[0] = 320;

@@ -4,6 +4,7 @@
 #include "core/program_state.h"
 #include "export/export_presets.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/open_project.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/test_env.h"
 
@@ -93,7 +94,7 @@ class GainWindow : public testing::Test {
 protected:
     void SetUp() override
     {
-        ProjectOpen = false;
+        testkit::CloseProject();
         window = std::make_unique<Tf_evfgain>();
     }
     std::unique_ptr<Tf_evfgain> window;

@@ -11,6 +11,7 @@
 #include "playback/mix_window.h"
 #include "project/project_window.h"
 #include "project/settings_window.h"
+#include "tests/support/open_project.h"
 #include "tests/support/test_env.h"
 #include "tests/support/program_fixture.h"
 
@@ -34,7 +35,7 @@ protected:
         platform::SetDelayScale(0);
         StartProgram();
         myDialogs::Responder().Clear();
-        ProjectOpen = true;
+        testkit::OpenProject();
     }
     bool Checked(const char* item) { return Form1->MenuItem(mainmenu::FindMenuId(item).value())->isChecked(); }
 };

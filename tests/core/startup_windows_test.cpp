@@ -2,6 +2,7 @@
 #include "core/app_error_window.h"
 #include "core/program_state.h"
 #include "core/splash_window.h"
+#include "tests/support/open_project.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -100,7 +101,7 @@ TEST_F(StartupWindows, SplashPictureClickClosesOnlyWithAProjectOpen)
     };
     for (const Case c : {Case{false, false}, Case{true, true}}) {
         SCOPED_TRACE(c.projectOpen ? "project open" : "no project");
-        ProjectOpen = c.projectOpen;
+        testkit::SetProjectOpen(c.projectOpen);
         Tf_splash splash;
         splash.show();
         Click(splash.Image1);

@@ -17,6 +17,7 @@
 #include "project/settings_window.h"
 #include "tests/export/avi_probe.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/open_project.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/program_run.h"
 #include "tests/support/test_env.h"
@@ -96,7 +97,8 @@ protected:
         Form1->lb_files = list;
         FrameListCount = SequenceFrameCount = 5;
         FirstFrameNumber = 1;
-        ProjectName = "Demo";
+        // The track's side files (its sync offset) go to the project folder.
+        testkit::CommitProject(testkit::MakeFolder(testkit::TestFolder() + "Demo/"));
         CurrentSequence.name = "shot";
         CurrentSequence.file.Extension = ".png";
         CurrentSequence.file.Width = 64;
@@ -106,8 +108,6 @@ protected:
         testkit::WriteFile(testkit::TestFolder() + "track.wav", Wave());
         f_io->m_audioscopes = QStringList{testkit::TestFolder() + "track.wav"};
         f_properties->cb_playbackFPS->setCurrentText("25");
-        // The track's side files (its sync offset) go to the project folder.
-        ProjectFolder = testkit::MakeFolder(testkit::TestFolder() + "film/");
         f_audioscope->OpenDialog->FileName = testkit::TestFolder() + "track.wav";
         f_audioscope->FileOpenClick();
         ASSERT_TRUE(AudioOpened);
@@ -279,7 +279,7 @@ TEST_F(ExportWindow, TheSlateIsTheRenderedTitleWithTheProjectName)
     titler.writeString("Last", "header", "%prj");
     titler.writeString("Last", "lines", "");
     ASSERT_TRUE(titler.save(ProgramFolder + "Titler.ini").ok);
-    ProjectName = "WWWWWWWW";
+    testkit::CommitProject(testkit::MakeFolder(testkit::TestFolder() + "WWWWWWWW"));
     const auto Near = [](QRgb a, QRgb b) {
         return std::abs(qRed(a) - qRed(b)) < 24 && std::abs(qGreen(a) - qGreen(b)) < 24 &&
                std::abs(qBlue(a) - qBlue(b)) < 24;

@@ -7,6 +7,7 @@
 #include "platform/delay.h"
 #include "playback/mix_window.h"
 #include "project/settings_window.h"
+#include "tests/support/open_project.h"
 #include "tests/support/program_fixture.h"
 
 #include <QCheckBox>
@@ -36,7 +37,7 @@ TEST_F(LivePicture, AChosenTestDeviceReachesTheMixPictureAndTheLiveButtonSwitche
     qputenv("ZOETRIX_VIDEO_DEVICES", "Black=color=black:size=160x120:rate=25;Bars=smptebars=size=320x240:rate=25");
     platform::SetDelayScale(0);
     StartProgram();
-    ProjectOpen = true;
+    testkit::OpenProject();
     f_properties->rb_video->setChecked(true);
     CurrentDeviceName = "Bars";
     f_camera->OpenCaptureDevice();

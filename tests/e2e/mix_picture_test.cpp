@@ -14,6 +14,7 @@
 #include "playback/mix_window.h"
 #include "playback/onion_settings_window.h"
 #include "project/settings_window.h"
+#include "tests/support/open_project.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/program_run.h"
 #include "tests/support/test_env.h"
@@ -138,7 +139,7 @@ TEST_F(MixPicture, TheMonitorShowsWhatThePictureStepsMakeOfTheLiveAndStoredFrame
     qputenv("ZOETRIX_VIDEO_DEVICES", "Red=color=c=red:size=64x48:rate=25");
     platform::SetDelayScale(0);
     StartProgram();
-    ProjectOpen = true;
+    testkit::OpenProject();
     GrabberReady = true;
     StoreFrames();
     f_properties->rb_video->setChecked(true);

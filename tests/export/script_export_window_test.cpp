@@ -4,6 +4,7 @@
 #include "core/dialog_responder.h"
 #include "core/program_state.h"
 #include "project/settings_window.h"
+#include "tests/support/open_project.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/test_env.h"
 #include "timeline/xseq_list.h"
@@ -47,7 +48,7 @@ protected:
         Responder().Clear();
         w = f_exportFX;
         UseFolder(testkit::TestFolder() + "Walk/");
-        ProjectName = "Demo";
+        testkit::CommitProject(testkit::TestFolder() + "Demo/");
         CurrentSequence.name = "Walk";
         CurrentSequence.file.Extension = ".png";
         CaptureWidth = 640;

@@ -7,6 +7,7 @@
 #include "core/image_file_io.h"
 #include "core/program_state.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/open_project.h"
 #include "tests/support/test_env.h"
 
 #include <QDir>
@@ -20,7 +21,7 @@ void MixWindowFixture::SetUp()
     ProgramFixture::SetUp();
     StartProgram();
     mix = f_windowMIX;
-    ProjectOpen = true;
+    testkit::OpenProject();
     GrabberReady = true;
     CaptureWidth = 40;
     CaptureHeight = 30;

@@ -14,6 +14,7 @@
 #include "playback/onion_settings_window.h"
 #include "playback/transport_panel_window.h"
 #include "project/settings_window.h"
+#include "tests/support/open_project.h"
 #include "timeline/audio_track_window.h"
 #include "tests/playback/mix_window_fixture.h"
 #include "tests/support/fixtures.h"
@@ -206,8 +207,7 @@ TEST_F(MixWindow, AWavImportedIntoTheProjectShowsTheMixAtFullLive)
     LiveSourceOn = false;
     mix->b_0->click();
     ASSERT_EQ(mix->tb->value(), 0);
-    ProjectOpen = true;
-    ProjectFolder = testkit::MakeFolder(testkit::TestFolder() + "film");
+    testkit::OpenProject(testkit::MakeFolder(testkit::TestFolder() + "film"));
     const QString wav = testkit::TestFolder() + "elsewhere/take.wav";
     testkit::WriteFile(wav, testkit::WavFile(1, 8, 8000, QByteArray(8000, '\x80')));
     Responder().SetFileAnswer("Open File", wav);

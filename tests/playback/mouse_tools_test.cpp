@@ -6,6 +6,7 @@
 #include "core/dialog_responder.h"
 #include "core/list_view.h"
 #include "core/program_state.h"
+#include "model/open_project.h"
 #include "playback/chroma_key_window.h"
 #include "playback/grid_window.h"
 #include "playback/magnifier_window.h"
@@ -211,7 +212,7 @@ protected:
     void SetUp() override
     {
         MixWindowFixture::SetUp();
-        ::ProjectFile = testkit::TestFolder() + "p.kvo";
+        model::project().Commit({testkit::TestFolder(), testkit::TestFolder(), "p", testkit::TestFolder() + "p.kvo"});
         // The display shows the 40 x 30 picture twice as large.
         mix->fi_showView->resize(80, 60);
         mix->fi_show = QImage(40, 30, QImage::Format_BGR888);
@@ -315,7 +316,8 @@ TEST_F(MouseToolsWindow, AStrokeWhoseDrawingCannotBeSavedSaysSoAndKeepsTheStroke
 {
     EnterMarkers();
     LiveSourceOn = true;
-    ::ProjectFile = testkit::TestFolder() + "missing/folder/p.kvo";
+    model::project().Commit({testkit::TestFolder() + "missing/", testkit::TestFolder() + "missing/folder/", "p",
+                             testkit::TestFolder() + "missing/folder/p.kvo"});
     myDialogs::Responder().SetAnswer("The drawing could not be saved", myDialogs::mbOK);
     Form1->i_drawBoard.fill(Qt::black);
     mix->lsb_brushClick();

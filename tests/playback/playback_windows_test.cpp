@@ -21,6 +21,7 @@
 #include "project/settings_window.h"
 #include "tests/playback/mix_window_fixture.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/open_project.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/test_env.h"
 #include "timeline/audio_track_window.h"
@@ -510,7 +511,7 @@ TEST_F(PlaybackWindows, TheRamPlayerDialogHoldsTheMenuKeysWhileActiveWithAProjec
         bool detachedWhileActive;
     } cases[] = {{true, true}, {false, false}};
     for (const auto& c : cases) {
-        ProjectOpen = c.project;
+        testkit::SetProjectOpen(c.project);
         ShortcutsDetached = false;
         f_ramPlayer->show();
         f_ramPlayer->activateWindow();

@@ -6,6 +6,7 @@
 #include "core/text_file.h"
 #include "project/persistence_window.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/open_project.h"
 #include "tests/support/test_env.h"
 
 #include <QCheckBox>
@@ -32,9 +33,7 @@ protected:
     {
         ResetProgramState();
         ProgramFolder = testkit::ProgramHome();
-        ProjectFolder = testkit::MakeFolder(testkit::TestFolder() + "Film");
-        ProjectName = "Film";
-        ProjectFile = ProjectFolder + "Film.kvo";
+        testkit::CommitProject(testkit::MakeFolder(testkit::TestFolder() + "Film"));
         for (int day = 1; day <= 12; ++day)
             testkit::WriteFile(ProjectFolder + QString("container/auto/2025-07-%1 10_00_00_Film.kvo").arg(day, 2, 10, QChar('0')),
                                "[PROGRAM]\r\nPraxinor=2025.07\r\n[PROJECT]\r\nname=Film\r\n[SEQUENCES]\r\nindex=1\r\n/p/a0001.jpg|1|day" +
@@ -78,7 +77,7 @@ TEST_F(ContainerWindow, ListsTheLastTenAutosavesOrAllOrTheUsersCopies)
     window.dr_auto->click();
     EXPECT_EQ(Rows(window.lv_container).size(), 12);
 
-    ProjectFolder = testkit::TestFolder() + "no project/";
+    testkit::CommitProject(testkit::TestFolder() + "no project/");
     window.FormShow();
     EXPECT_TRUE(Rows(window.lv_container).isEmpty());
 }

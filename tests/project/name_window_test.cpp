@@ -7,12 +7,14 @@
 #include "core/project_place.h"
 #include "core/talmo_str.h"
 #include "core/text_file.h"
+#include "model/open_project.h"
 #include "platform/drives.h"
 #include "project/history_window.h"
 #include "project/persistence_window.h"
 #include "project/progress_window.h"
 #include "project/storage_window.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/open_project.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/test_env.h"
 
@@ -219,9 +221,7 @@ TEST_F(NameDialog, ClashesAndEmptyNamesKeepTheDialogOpen)
 
 TEST_F(NameDialog, AFailedCreationShowsItsErrorAndLeavesEverythingAsItWas)
 {
-    ProjectName = "Old";
-    ProjectFolder = "/old/";
-    ProjectFile = "/old/Old.kvo";
+    model::project().Commit({"/", "/old/", "Old", "/old/Old.kvo"});
     struct Case {
         QString location;
         QString message;
@@ -249,9 +249,7 @@ TEST_F(NameDialog, AFailedCreationShowsItsErrorAndLeavesEverythingAsItWas)
 
 TEST_F(NameDialog, AProjectThatCannotBeCreatedIsUndone)
 {
-    ProjectName = "Old";
-    ProjectFolder = "/old/";
-    ProjectFile = "/old/Old.kvo";
+    model::project().Commit({"/", "/old/", "Old", "/old/Old.kvo"});
     ProjectsLocation = testkit::MakeFolder(volA.base + "ZTXProjects");
     Responder().SetAnswer("Error creating new project.", myDialogs::mbOK);
     Show(0);
@@ -311,9 +309,7 @@ TEST_F(NameDialog, WorkspaceNameAsksBeforeOverwriting)
 
 TEST_F(NameDialog, ContainerCopySavesTheProjectOnceUnderTheNewName)
 {
-    ProjectName = "Film";
-    ProjectFolder = testkit::MakeFolder(testkit::TestFolder() + "Film");
-    ProjectFile = ProjectFolder + "Film.kvo";
+    testkit::CommitProject(testkit::MakeFolder(testkit::TestFolder() + "Film"));
     ASSERT_TRUE(f_io->NewProject(project_place::OfFolder(ProjectFolder)));
     const QByteArray own = testkit::ReadFile(ProjectFile);
 
@@ -351,7 +347,7 @@ TEST_F(NameDialog, FocusInTheNameDetachesTheMenuShortcuts)
 TEST_F(NameDialog, StorageAcceptWritesTheRootAndTheLastProject)
 {
     ProjectsLocation = volA.base + "ZTXProjects/";
-    ProjectName = "Film";
+    testkit::CommitProject(volA.base + "ZTXProjects/Film/");
     CurrentUser = "Bert";
     f_io->m_lastTen = {"/x/y.kvo"};
     ASSERT_TRUE(f_Storage->t_storage->isActive());
@@ -365,7 +361,7 @@ TEST_F(NameDialog, StorageAcceptWritesTheRootAndTheLastProject)
     EXPECT_EQ(ini.value(ini.indexOf("[LAST]") + 1), volA.base + "ZTXProjects/Film.kvo");
 
     // With a settings file it is read first; the user it names stays.
-    ProjectName = "Other";
+    testkit::CommitProject(volA.base + "ZTXProjects/Other/");
     f_Storage->Button1Click();
     EXPECT_EQ(text_file::Read(ProgramFolder + "Zoetrix.ini").lines.value(ini.indexOf("[LAST]") + 1),
               volA.base + "ZTXProjects/Other.kvo");

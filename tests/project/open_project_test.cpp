@@ -18,6 +18,7 @@
 #include "project/project_window.h"
 #include "project/settings_window.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/open_project.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/test_env.h"
 
@@ -54,9 +55,7 @@ protected:
     void SetUp() override
     {
         TwoDriveProgramFixture::SetUp();
-        ProjectName = "Film";
-        ProjectFolder = testkit::MakeFolder(volB.base + "ZTXProjects/Film");
-        ProjectFile = ProjectFolder + "Film.kvo";
+        testkit::CommitProject(testkit::MakeFolder(volB.base + "ZTXProjects/Film"));
         CurrentUser = "Anna";
         f_gate->l_location->setText(volB.base + "ZTXProjects/");
     }

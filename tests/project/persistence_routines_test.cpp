@@ -9,6 +9,7 @@
 #include "project/program_settings.h"
 #include "project/settings_window.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/open_project.h"
 #include "tests/support/test_env.h"
 
 #include <QCheckBox>
@@ -347,9 +348,7 @@ TEST_F(PersistenceRoutines, ShortcutTableRoundTripKeepsEmptyRows)
 
 TEST_F(PersistenceRoutines, RecordLinesAreWrittenToTheProjectFileAndRemovedIntoUndoLines)
 {
-    ProjectName = "Walk";
-    ProjectFolder = testkit::MakeFolder(testkit::TestFolder() + "/Walk");
-    ProjectFile = ProjectFolder + "Walk.kvo";
+    testkit::CommitProject(testkit::MakeFolder(testkit::TestFolder() + "/Walk"));
     Tf_io io;
     io.AddSequenceLine("/p/a_seq/a0001.jpg", "a", 1, 10, 90, 1, 2);
     TBackground sky;
@@ -377,8 +376,7 @@ TEST_F(PersistenceRoutines, RecordLinesAreWrittenToTheProjectFileAndRemovedIntoU
 
 TEST_F(PersistenceRoutines, CameraFunctionsBesideTheProjectFile)
 {
-    ProjectFolder = testkit::MakeFolder(testkit::TestFolder() + "/Walk");
-    ProjectFile = ProjectFolder + "Walk.kvo";
+    testkit::CommitProject(testkit::MakeFolder(testkit::TestFolder() + "/Walk"));
     FolderStreamCount = 3;
     Tf_io io;
     io.LoadCameraFunctions();

@@ -6,7 +6,9 @@
 #include "core/program_state.h"
 #include "core/project_place.h"
 #include "core/text_file.h"
+#include "model/open_project.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/open_project.h"
 #include "tests/support/test_env.h"
 
 #include <QDir>
@@ -21,9 +23,7 @@ protected:
     void SetUp() override
     {
         ResetProgramState();
-        ProjectName = "Clay Walk";
-        ProjectFolder = testkit::MakeFolder(testkit::TestFolder() + "/Clay Walk");
-        ProjectFile = ProjectFolder + "Clay Walk.kvo";
+        testkit::CommitProject(testkit::MakeFolder(testkit::TestFolder() + "/Clay Walk"));
     }
     void TearDown() override
     {
@@ -136,12 +136,13 @@ TEST_F(ProjectFileWindow, FailedSaveIsReportedAndKeepsWhatIsOnDisk)
 {
     myDialogs::Responder().SetAnswer("The project file could not be saved", myDialogs::mbOK);
     // The target is a folder: the new file cannot take its place.
-    ProjectFile = testkit::MakeFolder(ProjectFolder + "taken.kvo", {"keep.txt"});
-    ProjectFile.chop(1);
+    testkit::MakeFolder(ProjectFile, {"keep.txt"});
     EXPECT_FALSE(io.SaveProject());
     EXPECT_TRUE(QFileInfo::exists(ProjectFile + "/keep.txt"));
     // No folder at all.
-    ProjectFile = ProjectFolder + "gone/Clay Walk.kvo";
+    ProjectPlace gone = model::project().Place();
+    gone.file = ProjectFolder + "gone/Clay Walk.kvo";
+    model::project().Commit(gone);
     EXPECT_FALSE(io.SaveProject());
     EXPECT_EQ(QDir(ProjectFolder).entryList(QDir::Files), QStringList{});
 

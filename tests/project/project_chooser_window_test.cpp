@@ -7,6 +7,7 @@
 #include "core/list_view.h"
 #include "core/program_state.h"
 #include "core/text_file.h"
+#include "model/open_project.h"
 #include "platform/drives.h"
 #include "project/name_window.h"
 #include "project/persistence_window.h"
@@ -128,7 +129,7 @@ protected:
             ASSERT_TRUE(f_io->SaveProgramIni());
             f_io->m_last.clear();
         }
-        ProjectFile.clear();
+        model::project().Commit({});
         f_gate->t_gate->start();
         askedAtStart = Responder().AskedBoxes().size();
     }

@@ -18,6 +18,7 @@
 #include "project/project_chooser_window.h"
 #include "project/project_file.h"
 #include "project/settings_window.h"
+#include "tests/support/open_project.h"
 #include "timeline/xseq_window.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/program_fixture.h"
@@ -95,9 +96,7 @@ protected:
     void SetUp() override
     {
         TwoDriveProgramFixture::SetUp();
-        ProjectName = "Film";
-        ProjectFolder = testkit::MakeFolder(volB.base + "ZTXProjects/Film");
-        ProjectFile = ProjectFolder + "Film.kvo";
+        testkit::CommitProject(testkit::MakeFolder(volB.base + "ZTXProjects/Film"));
         f_gate->l_location->setText(volB.base + "ZTXProjects/");
     }
     platform::FileResult Open()

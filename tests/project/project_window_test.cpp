@@ -14,6 +14,7 @@
 #include "project/project_window_markers.h"
 #include "project/settings_window.h"
 #include "project/side_files.h"
+#include "tests/support/open_project.h"
 #include "timeline/marker_properties_window.h"
 #include "timeline/markers.h"
 #include "timeline/xseq_window.h"
@@ -48,15 +49,13 @@ protected:
     void SetUp() override
     {
         TwoDriveProgramFixture::SetUp();
-        ProjectName = "Walk";
-        ProjectFolder = testkit::MakeFolder(volB.base + "ZTXProjects/Walk");
-        ProjectFile = ProjectFolder + "Walk.kvo";
+        testkit::CommitProject(testkit::MakeFolder(volB.base + "ZTXProjects/Walk"));
         ProjectsRoot = "ZTXProjects/";
         f_gate->l_location->setText(volB.base + "ZTXProjects/");
         f_gate->SelectedProjectFolder = ProjectFolder;
         f_properties->rb_folder->setChecked(true);
         f_properties->cb_justfile->setChecked(false);
-        ProjectOpen = true;
+        testkit::OpenProject();
     }
 
     // The new sequence dialog shown as the main menu shows it; act runs while it is open.

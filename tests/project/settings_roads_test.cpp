@@ -12,6 +12,7 @@
 #include "project/project_file.h"
 #include "project/settings_window.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/open_project.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/test_env.h"
 
@@ -50,10 +51,7 @@ protected:
     }
     void OpenProject()
     {
-        ProjectFolder = testkit::MakeFolder(testkit::TestFolder() + "Film");
-        ProjectName = "Film";
-        ProjectFile = ProjectFolder + "Film.kvo";
-        ProjectOpen = true;
+        testkit::OpenProject(testkit::MakeFolder(testkit::TestFolder() + "Film"));
     }
 };
 
@@ -288,7 +286,7 @@ TEST_F(SettingsRoads, EvfAutoOffAfterSixTicksOfAMinute)
     int toggles = 0;
     Form1->SetMenuHandler(mainmenu::id::EVFStartStopToggle1, [&toggles] { ++toggles; });
     Form1->MenuItem(mainmenu::id::EVFStartStopToggle1)->setChecked(true);
-    ProjectOpen = true;
+    testkit::OpenProject();
     DslrSource = true;
     f_properties->rse_EVFaOff->setValue(1);
     for (int tick = 1; tick <= 5; ++tick)

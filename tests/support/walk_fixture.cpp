@@ -8,6 +8,7 @@
 #include "playback/mix_window.h"
 #include "project/project_window.h"
 #include "project/settings_window.h"
+#include "tests/support/open_project.h"
 #include "tests/support/test_env.h"
 
 #include <QCheckBox>
@@ -25,10 +26,7 @@ void WalkFixture::StartWalk()
 {
     StartProgram();
     myDialogs::Responder().Clear();
-    ProjectName = "Walk";
-    ProjectFolder = MakeFolder(TestFolder() + "ZTXProjects/Walk");
-    ProjectFile = ProjectFolder + "Walk.kvo";
-    ProjectOpen = true;
+    OpenProject(MakeFolder(TestFolder() + "ZTXProjects/Walk"));
     GrabberReady = true;
     f_project->lv_sequences->addRow("walk", 0, QStringList(14, QString()));
     CurrentSequence.name = "walk";

@@ -8,6 +8,7 @@
 #include "platform/file_ops.h"
 #include "project/settings_window.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/open_project.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/test_env.h"
 
@@ -67,7 +68,7 @@ protected:
     void SetUp() override
     {
         SoundOut::setMaker([] { return std::make_unique<FakeOut>(); });
-        ProjectFolder = testkit::TestFolder() + "film/";
+        testkit::CommitProject(testkit::TestFolder() + "film/");
         keyboard.state = platform::CapsLockState{false, false};
         myDialogs::Responder().Clear();
         window.resize(700, 400);
@@ -263,7 +264,7 @@ TEST_F(AudioTrackWindow, SideFilesNeverFollowTheProjectFolder)
     QTest::keyClicks(window.e_comm, "k");
     ASSERT_TRUE(QFileInfo::exists(first + "v.kvs"));
 
-    ProjectFolder = testkit::TestFolder() + "other/";
+    testkit::CommitProject(testkit::TestFolder() + "other/");
     QDir().mkpath(ProjectFolder);
     window.rse_async->setValue(2);
     window.close();
@@ -312,7 +313,7 @@ TEST_F(AudioTrackWindow, EightAndTwentyFourBitTracksDrawOnTheirSide)
 
 TEST_F(AudioTrackWindow, ImportingAProjectWavOverItselfKeepsIt)
 {
-    ProjectOpen = true;
+    testkit::OpenProject();
     const QByteArray bytes = Second16();
     const QString inside = Put("take.wav", bytes);
     myDialogs::Responder().SetFileAnswer("Open File", inside);
@@ -345,7 +346,7 @@ public:
 
 TEST_F(AudioTrackWindow, AFailedImportCopyIsReportedAndChangesNothing)
 {
-    ProjectOpen = true;
+    testkit::OpenProject();
     const QByteArray bytes = Second16();
     const QString inside = Put("take.wav", bytes);
     Open(inside);
@@ -399,7 +400,7 @@ protected:
 
 TEST_F(AudioTrackInProgram, TheProjectsAudioLineOpensTheTrackAtThePlaybackRate)
 {
-    ProjectFolder = testkit::TestFolder() + "film/";
+    testkit::CommitProject(testkit::TestFolder() + "film/");
     const QString path = ProjectFolder + "Audio/s.wav";
     testkit::WriteFile(path, testkit::WavFile(2, 16, 48000, QByteArray(48000 * 4, '\0')));
     f_properties->cb_playbackFPS->setCurrentText("50");

@@ -9,6 +9,7 @@
 #include "resources/face_pictures.h"
 #include "tests/support/fakes.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/open_project.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/test_env.h"
 #include "timeline/audio_track_window.h"
@@ -53,8 +54,7 @@ protected:
         StartProgram();
         myDialogs::Responder().Clear();
         myDialogs::Responder().SetAnswer("", myDialogs::mbOK);
-        ProjectFolder = testkit::TestFolder() + "film/";
-        ProjectOpen = true;
+        testkit::OpenProject(testkit::TestFolder() + "film/");
         f_properties->cb_playbackFPS->setCurrentText("25");
         FpsBase = 25;
         sheet = f_xsheet;

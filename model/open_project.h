@@ -1,0 +1,57 @@
+#pragma once
+
+#include "core/project_place.h"
+#include "core/records.h"
+
+#include <QObject>
+#include <QString>
+
+namespace model {
+
+// The open project's values with their initial ones: a reset assigns a fresh record.
+struct OpenProjectState {
+    // The open project's place, as project_place::Of builds it, and the projects location the chooser
+    // lists and the name dialog works in (with "/").
+    QString ProjectsLocation;
+    QString ProjectName;
+    QString ProjectFolder;
+    QString ProjectFile;
+    bool ProjectOpen = false;
+    quint8 AppMode = 0;        // 0 grabber, 1 backgrounds, 2 rotoscope, 5 markers, 6 RAM player, 7 colour picker
+    bool GrabberReady = true;  // grab and edit commands may run (cleared while a grab runs)
+    TSequence CurrentSequence;  // the sequence being worked on
+};
+
+// The open project: its place, whether it is open, the mode and the current sequence. The program's
+// variables of these names are its members. All but the sequence are written through its routines only,
+// so the views that observe its signals are told.
+class OpenProject : public QObject, public OpenProjectState {
+    Q_OBJECT
+public:
+    // The open project's place; empty while none is named.
+    ProjectPlace Place() const;
+    // `place` becomes the open project's: ProjectFolder, ProjectName and ProjectFile take its values. An
+    // opening commits the place first (the reader works in it) and says it is open when it ends.
+    void Commit(const ProjectPlace& place);
+    // ProjectsLocation, normalised.
+    void SetLocation(const QString& location);
+    // An opening ended: ProjectOpen is set and `opened` is sent, also when the project was open before.
+    void Open();
+    // ProjectOpen is cleared; `closed` is sent when it was set. The place stays.
+    void Close();
+    void SetMode(quint8 mode);
+    void SetGrabberReady(bool ready);
+    // Every value its initial one, without signals.
+    void Reset();
+
+Q_SIGNALS:
+    void opened();
+    void closed();
+    // AppMode or GrabberReady changed.
+    void modeChanged();
+};
+
+// The program's open project.
+OpenProject& project();
+
+}  // namespace model

@@ -1,0 +1,137 @@
+#include "core/program_state.h"
+#include "model/open_project.h"
+#include "tests/support/open_project.h"
+
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+namespace {
+
+class OpenProjectTest : public ::testing::Test {
+protected:
+    void SetUp() override { ResetProgramState(); }
+    void TearDown() override { ResetProgramState(); }
+    model::OpenProject& project = model::project();
+};
+
+TEST_F(OpenProjectTest, TheProgramsNamesAreTheModelsMembers)
+{
+    project.Commit(project_place::Of("/p/ZTXProjects", "Walk"));
+    project.SetLocation("/p/ZTXProjects");
+    EXPECT_EQ(ProjectName, "Walk");
+    EXPECT_EQ(ProjectFolder, "/p/ZTXProjects/Walk/");
+    EXPECT_EQ(ProjectFile, "/p/ZTXProjects/Walk/Walk.kvo");
+    EXPECT_EQ(ProjectsLocation, "/p/ZTXProjects/");
+    CurrentSequence.name = "walk";
+    EXPECT_EQ(project.CurrentSequence.name, "walk");
+    project.SetMode(5);
+    EXPECT_EQ(AppMode, 5);
+}
+
+TEST_F(OpenProjectTest, ThePlaceIsReadBackFromItsFolderWhateverTheLocationDoesSince)
+{
+    const ProjectPlace walk = project_place::Of("/p/ZTXProjects/", "Walk");
+    project.Commit(walk);
+    project.SetLocation("/elsewhere");  // the chooser browses on
+    const ProjectPlace place = project.Place();
+    EXPECT_EQ(place.location, walk.location);
+    EXPECT_EQ(place.folder, walk.folder);
+    EXPECT_EQ(place.name, walk.name);
+    EXPECT_EQ(place.file, walk.file);
+
+    project.Commit({});
+    EXPECT_TRUE(project.Place().isEmpty());
+    EXPECT_TRUE(ProjectFolder.isEmpty());
+    EXPECT_TRUE(ProjectFile.isEmpty());
+}
+
+TEST_F(OpenProjectTest, OpenedIsSentForEveryOpeningAndClosedOnlyWhenOneWasOpen)
+{
+    QSignalSpy opened(&project, &model::OpenProject::opened);
+    QSignalSpy closed(&project, &model::OpenProject::closed);
+    project.Close();  // start-up: nothing was open
+    EXPECT_EQ(closed.count(), 0);
+
+    project.Open();
+    EXPECT_TRUE(ProjectOpen);
+    EXPECT_EQ(opened.count(), 1);
+    project.Open();  // a version from the container opens over the same project
+    EXPECT_EQ(opened.count(), 2);
+
+    project.Close();
+    project.Close();
+    EXPECT_FALSE(ProjectOpen);
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_EQ(opened.count(), 2);
+}
+
+// A view told of the opening finds the place already committed; a close leaves it for the chooser's Cancel.
+TEST_F(OpenProjectTest, TheHelpersOpeningCommitsThePlaceBeforeItIsOpenAndTheCloseKeepsIt)
+{
+    QString seen;
+    QObject listener;  // the connection ends with the test
+    QObject::connect(&project, &model::OpenProject::opened, &listener, [&seen] { seen = ProjectFile; });
+    const ProjectPlace place = testkit::OpenProject("/p/ZTXProjects/Film/");
+    EXPECT_EQ(seen, "/p/ZTXProjects/Film/Film.kvo");
+    EXPECT_EQ(place.name, "Film");
+    EXPECT_TRUE(ProjectOpen);
+
+    testkit::CloseProject();
+    EXPECT_FALSE(ProjectOpen);
+    EXPECT_EQ(ProjectName, "Film");
+    EXPECT_EQ(ProjectFile, "/p/ZTXProjects/Film/Film.kvo");
+}
+
+TEST_F(OpenProjectTest, ModeChangedIsSentWhenTheModeOrTheGrabGateChanges)
+{
+    QSignalSpy changed(&project, &model::OpenProject::modeChanged);
+    const struct {
+        int mode;   // -1: the grab gate is set instead
+        bool ready;
+        int sent;
+    } steps[] = {
+        {0, true, 0},   // grabber mode already
+        {5, true, 1},   // markers
+        {5, true, 1},
+        {-1, false, 2}, // a grab runs
+        {-1, false, 2},
+        {-1, true, 3},
+        {0, true, 4},
+    };
+    for (const auto& s : steps) {
+        if (s.mode >= 0)
+            project.SetMode(quint8(s.mode));
+        else
+            project.SetGrabberReady(s.ready);
+        EXPECT_EQ(changed.count(), s.sent) << s.mode << ' ' << s.ready;
+        EXPECT_EQ(GrabberReady, s.ready);
+    }
+    EXPECT_EQ(AppMode, 0);
+}
+
+TEST_F(OpenProjectTest, AResetGivesEveryValueItsFirstOneWithoutSignals)
+{
+    testkit::OpenProject("/p/ZTXProjects/Film/");
+    project.SetLocation("/p/ZTXProjects/");
+    project.SetMode(6);
+    project.SetGrabberReady(false);
+    CurrentSequence.name = "walk";
+    CurrentSequence.count = 12;
+    QSignalSpy opened(&project, &model::OpenProject::opened);
+    QSignalSpy closed(&project, &model::OpenProject::closed);
+    QSignalSpy changed(&project, &model::OpenProject::modeChanged);
+
+    ResetProgramState();
+    EXPECT_FALSE(ProjectOpen);
+    EXPECT_TRUE(ProjectName.isEmpty());
+    EXPECT_TRUE(ProjectFolder.isEmpty());
+    EXPECT_TRUE(ProjectFile.isEmpty());
+    EXPECT_TRUE(ProjectsLocation.isEmpty());
+    EXPECT_EQ(AppMode, 0);
+    EXPECT_TRUE(GrabberReady);
+    EXPECT_TRUE(CurrentSequence.name.isEmpty());
+    EXPECT_EQ(CurrentSequence.count, TSequence().count);
+    EXPECT_EQ(opened.count() + closed.count() + changed.count(), 0);
+}
+
+}  // namespace
