@@ -26,6 +26,21 @@ TEST(PicturePool, BigPicturesReuseTheBufferOnceTheLastCopyIsGone)
     EXPECT_EQ(copy.pixel(2999, 1999), qRgb(255, 0, 0));
 }
 
+TEST(PicturePool, FullHdPicturesOfBothDepthsAreRecycled)
+{
+    for (QImage::Format format : {QImage::Format_BGR888, QImage::Format_RGB32}) {
+        const uchar* first = nullptr;
+        {
+            QImage picture = PooledPicture(1920, 1080, format);
+            ASSERT_FALSE(picture.isNull());
+            picture.fill(Qt::green);  // every byte is there to be written
+            EXPECT_EQ(picture.pixel(1919, 1079), qRgb(0, 255, 0));
+            first = picture.constBits();
+        }
+        EXPECT_EQ(PooledPicture(1920, 1080, format).constBits(), first);
+    }
+}
+
 TEST(PicturePool, ABufferFarTooBigIsNotHandedToASmallerPicture)
 {
     const uchar* big = nullptr;
