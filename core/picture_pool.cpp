@@ -11,11 +11,13 @@
 namespace imagecodec {
 namespace {
 
-// From a full-HD picture in 24 bits up; smaller ones come from the ordinary allocator.
-constexpr std::size_t kPoolFrom = std::size_t(4) << 20;
+// From about one huge page up (a full-HD frame at half size in 32 bits); smaller pictures come from the
+// ordinary allocator.
+constexpr std::size_t kPoolFrom = std::size_t(31) << 16;
 constexpr std::size_t kHeader = 64;  // the block's Header, and data kept 64-byte aligned
 // Blocks are mappings of their own that start on a huge page: a fresh picture then takes a few page faults
-// instead of thousands. They end on an ordinary page, so a frame costs at most 4 KB more than its pixels.
+// instead of thousands. A block ends on a huge page when that adds at most 1/32 of its length, else on an
+// ordinary page.
 constexpr std::size_t kHugePage = std::size_t(2) << 20;
 constexpr std::size_t kPage = 4096;
 constexpr std::size_t kMaxFreeBlocks = 4;
@@ -39,7 +41,9 @@ void* Map(std::size_t bytes)
 {
     if (bytes > SIZE_MAX - kHeader - 2 * kHugePage)
         return nullptr;
-    const std::size_t length = (kHeader + bytes + kPage - 1) / kPage * kPage;
+    const std::size_t pages = (kHeader + bytes + kPage - 1) / kPage * kPage;
+    const std::size_t hugePages = (pages + kHugePage - 1) / kHugePage * kHugePage;
+    const std::size_t length = hugePages - pages <= pages / 32 ? hugePages : pages;
     void* mapped = mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED)
         return nullptr;
