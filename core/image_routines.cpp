@@ -183,31 +183,37 @@ template <class V, int Mode>
     // Per lane pair: (blue, green) and (red, 0) weights of the level, and of the broadcast rest 3 R + 3 G + 2 B.
     const T levelBg = V::Words(Mode == 1 ? 73 << 8 | 14 : 1 << 8 | 1), levelR = V::Words(Mode == 1 ? 37 : 1);
     const T restBg = V::Words(3 << 8 | 2), restR = V::Words(3);
-    // Signed compares: every level is below 32768.
+    // Signed compares: every level is below 32768. Most groups are decided by the broadcast level without its
+    // rest (3 R + 3 G + 2 B) div 8, which adds 0 to 255: no pixel of the group is under when none is below
+    // 2000 without it, nor over when none is above 29499 - 255.
     const T underLimit = V::Words(Mode == 1 ? 2000 : 15), overLimit = V::Words(Mode == 1 ? 29499 : 758);
+    const T nearOverLimit = V::Words(Mode == 1 ? 29499 - 255 : 758);
     int p = 0;
     for (; n - p >= kStep; p += kStep) {
         const uint8_t* from = s + qsizetype(p) * 3;
         uint8_t* to = d + qsizetype(p) * 3;
         const T part[3] = {V::Load(from, 0), V::Load(from, 1), V::Load(from, 2)};
-        T under[2], over[2];
+        T bg[2], r[2], level[2];
         for (int h = 0; h < 2; ++h) {
             // Pixels 0-7 lie in parts 0 and 1, pixels 8-15 in parts 1 and 2.
-            const T bg = V::Or(V::Shuffle(part[h], V::Table(t.pairs[h][0][h])),
-                               V::Shuffle(part[h + 1], V::Table(t.pairs[h][0][h + 1])));
-            const T r = V::Or(V::Shuffle(part[h], V::Table(t.pairs[h][1][h])),
-                              V::Shuffle(part[h + 1], V::Table(t.pairs[h][1][h + 1])));
-            T level = V::Add(V::MulAdd(bg, levelBg), V::MulAdd(r, levelR));
-            if constexpr (Mode == 1)
-                level = V::Add(level, V::Shift3(V::Add(V::MulAdd(bg, restBg), V::MulAdd(r, restR))));
-            under[h] = V::Greater(underLimit, level);
-            over[h] = V::Greater(level, overLimit);
+            bg[h] = V::Or(V::Shuffle(part[h], V::Table(t.pairs[h][0][h])),
+                          V::Shuffle(part[h + 1], V::Table(t.pairs[h][0][h + 1])));
+            r[h] = V::Or(V::Shuffle(part[h], V::Table(t.pairs[h][1][h])),
+                         V::Shuffle(part[h + 1], V::Table(t.pairs[h][1][h + 1])));
+            level[h] = V::Add(V::MulAdd(bg[h], levelBg), V::MulAdd(r[h], levelR));
         }
-        const T u = V::Pack(under[0], under[1]), o = V::Pack(over[0], over[1]);
+        T u = V::Pack(V::Greater(underLimit, level[0]), V::Greater(underLimit, level[1]));
+        T o = V::Pack(V::Greater(level[0], nearOverLimit), V::Greater(level[1], nearOverLimit));
         if (V::None(V::Or(u, o))) {
             for (int k = 0; k < 3; ++k)
                 V::Store(to, k, part[k]);
             continue;
+        }
+        if constexpr (Mode == 1) {
+            for (int h = 0; h < 2; ++h)
+                level[h] = V::Add(level[h], V::Shift3(V::Add(V::MulAdd(bg[h], restBg), V::MulAdd(r[h], restR))));
+            u = V::Pack(V::Greater(underLimit, level[0]), V::Greater(underLimit, level[1]));
+            o = V::Pack(V::Greater(level[0], overLimit), V::Greater(level[1], overLimit));
         }
         for (int k = 0; k < 3; ++k) {
             const T spread = V::Table(t.spread[k]);
