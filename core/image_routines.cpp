@@ -77,6 +77,181 @@ ZOETRIX_PIXEL_INLINE void Broadcast16(uint16_t r, uint16_t g, uint16_t b, bool& 
     over = quarter >= 59000;
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#define ZOETRIX_WARN_VECTORS 1
+// The warning of 3-byte pixels, 16 at a time (one 48-byte group per 128-bit lane; the AVX2 form takes two
+// groups a vector). Each pixel's bytes are shuffled into two 16-bit lanes, (blue, green) and (red, 0), whose
+// multiply-adds give the broadcast sum div 8 exactly: sum = 8 (37 R + 73 G + 14 B) + (3 R + 3 G + 2 B), so
+// it is below 16000 or at least 236000 exactly when sum div 8 is below 2000 or at least 29500 (and still
+// cameras add the three bytes). A group with no pixel outside the limits is stored as it came. Returns the
+// pixels done.
+namespace warn3 {
+
+struct Tables {
+    // pairs[h][y][k]: for the pixels 8 h .. 8 h + 7, the bytes of the group's 16-byte part k that go into
+    // the lanes (blue, green) (y = 0) or (red, 0) (y = 1); 0x80 leaves a zero.
+    alignas(16) uint8_t pairs[2][2][3][16];
+    alignas(16) uint8_t spread[3][16];  // the pixel of each byte of part k
+    alignas(16) uint8_t under[3][16];   // the colours painted, byte by byte of each part
+    alignas(16) uint8_t over[3][16];
+};
+constexpr Tables MakeTables()
+{
+    Tables t{};
+    constexpr uint8_t kUnder[3] = {250, 50, 50}, kOver[3] = {50, 50, 250};  // blue, green, red
+    for (int k = 0; k < 3; ++k)
+        for (int i = 0; i < 16; ++i) {
+            for (int h = 0; h < 2; ++h) {
+                const int pixel = 8 * h + i / 2;
+                const int byteOf[2] = {3 * pixel + (i & 1), i & 1 ? -1 : 3 * pixel + 2};
+                for (int y = 0; y < 2; ++y) {
+                    const int at = byteOf[y] - 16 * k;
+                    t.pairs[h][y][k][i] = byteOf[y] >= 0 && at >= 0 && at < 16 ? uint8_t(at) : 0x80;
+                }
+            }
+            t.spread[k][i] = uint8_t((16 * k + i) / 3);
+            t.under[k][i] = kUnder[(16 * k + i) % 3];
+            t.over[k][i] = kOver[(16 * k + i) % 3];
+        }
+    return t;
+}
+alignas(64) inline constexpr Tables kTables = MakeTables();
+
+#define ZOETRIX_SSSE3 __attribute__((target("ssse3")))
+#define ZOETRIX_AVX2 __attribute__((target("avx2")))
+
+// The SSSE3 and AVX2 forms share one body over these few operations.
+struct V128 {
+    using T = __m128i;
+    static constexpr int kGroups = 1;
+    ZOETRIX_SSSE3 static T Table(const uint8_t* t) { return _mm_load_si128(reinterpret_cast<const T*>(t)); }
+    ZOETRIX_SSSE3 static T Load(const uint8_t* s, int k) { return _mm_loadu_si128(reinterpret_cast<const T*>(s + 16 * k)); }
+    ZOETRIX_SSSE3 static void Store(uint8_t* d, int k, T v) { _mm_storeu_si128(reinterpret_cast<T*>(d + 16 * k), v); }
+    ZOETRIX_SSSE3 static T Shuffle(T v, T m) { return _mm_shuffle_epi8(v, m); }
+    ZOETRIX_SSSE3 static T Or(T a, T b) { return _mm_or_si128(a, b); }
+    ZOETRIX_SSSE3 static T And(T a, T b) { return _mm_and_si128(a, b); }
+    ZOETRIX_SSSE3 static T AndNot(T a, T b) { return _mm_andnot_si128(a, b); }
+    ZOETRIX_SSSE3 static T Words(int v) { return _mm_set1_epi16(short(v)); }
+    ZOETRIX_SSSE3 static T MulAdd(T bytes, T weights) { return _mm_maddubs_epi16(bytes, weights); }
+    ZOETRIX_SSSE3 static T Add(T a, T b) { return _mm_add_epi16(a, b); }
+    ZOETRIX_SSSE3 static T Shift3(T a) { return _mm_srli_epi16(a, 3); }
+    ZOETRIX_SSSE3 static T Greater(T a, T b) { return _mm_cmpgt_epi16(a, b); }
+    ZOETRIX_SSSE3 static T Pack(T low, T high) { return _mm_packs_epi16(low, high); }
+    ZOETRIX_SSSE3 static bool None(T v) { return _mm_movemask_epi8(v) == 0; }
+};
+
+struct V256 {
+    using T = __m256i;
+    static constexpr int kGroups = 2;
+    ZOETRIX_AVX2 static T Table(const uint8_t* t)
+    {
+        return _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(t)));
+    }
+    // Part k of the first group in the low lane, of the second (48 bytes on) in the high lane.
+    ZOETRIX_AVX2 static T Load(const uint8_t* s, int k)
+    {
+        return _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(s + 48 + 16 * k),
+                                   reinterpret_cast<const __m128i*>(s + 16 * k));
+    }
+    ZOETRIX_AVX2 static void Store(uint8_t* d, int k, T v)
+    {
+        _mm256_storeu2_m128i(reinterpret_cast<__m128i*>(d + 48 + 16 * k), reinterpret_cast<__m128i*>(d + 16 * k), v);
+    }
+    ZOETRIX_AVX2 static T Shuffle(T v, T m) { return _mm256_shuffle_epi8(v, m); }
+    ZOETRIX_AVX2 static T Or(T a, T b) { return _mm256_or_si256(a, b); }
+    ZOETRIX_AVX2 static T And(T a, T b) { return _mm256_and_si256(a, b); }
+    ZOETRIX_AVX2 static T AndNot(T a, T b) { return _mm256_andnot_si256(a, b); }
+    ZOETRIX_AVX2 static T Words(int v) { return _mm256_set1_epi16(short(v)); }
+    ZOETRIX_AVX2 static T MulAdd(T bytes, T weights) { return _mm256_maddubs_epi16(bytes, weights); }
+    ZOETRIX_AVX2 static T Add(T a, T b) { return _mm256_add_epi16(a, b); }
+    ZOETRIX_AVX2 static T Shift3(T a) { return _mm256_srli_epi16(a, 3); }
+    ZOETRIX_AVX2 static T Greater(T a, T b) { return _mm256_cmpgt_epi16(a, b); }
+    // Lane by lane, as the groups lie, so each lane's pixels stay in order.
+    ZOETRIX_AVX2 static T Pack(T low, T high) { return _mm256_packs_epi16(low, high); }
+    ZOETRIX_AVX2 static bool None(T v) { return _mm256_movemask_epi8(v) == 0; }
+};
+
+// Built only inlined into the functions of V's instructions below, so no vector crosses a call.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+template <class V, int Mode>
+[[gnu::always_inline]] inline int Pixels(uint8_t* __restrict d, const uint8_t* __restrict s, int n)
+{
+    using T = typename V::T;
+    constexpr int kStep = 16 * V::kGroups;
+    const Tables& t = kTables;
+    // Per lane pair: (blue, green) and (red, 0) weights of the level, and of the broadcast rest 3 R + 3 G + 2 B.
+    const T levelBg = V::Words(Mode == 1 ? 73 << 8 | 14 : 1 << 8 | 1), levelR = V::Words(Mode == 1 ? 37 : 1);
+    const T restBg = V::Words(3 << 8 | 2), restR = V::Words(3);
+    // Signed compares: every level is below 32768. Most groups are decided by the broadcast level without its
+    // rest (3 R + 3 G + 2 B) div 8, which adds 0 to 255: no pixel of the group is under when none is below
+    // 2000 without it, nor over when none is above 29499 - 255.
+    const T underLimit = V::Words(Mode == 1 ? 2000 : 15), overLimit = V::Words(Mode == 1 ? 29499 : 758);
+    const T nearOverLimit = V::Words(Mode == 1 ? 29499 - 255 : 758);
+    int p = 0;
+    for (; n - p >= kStep; p += kStep) {
+        const uint8_t* from = s + qsizetype(p) * 3;
+        uint8_t* to = d + qsizetype(p) * 3;
+        const T part[3] = {V::Load(from, 0), V::Load(from, 1), V::Load(from, 2)};
+        T bg[2], r[2], level[2];
+        for (int h = 0; h < 2; ++h) {
+            // Pixels 0-7 lie in parts 0 and 1, pixels 8-15 in parts 1 and 2.
+            bg[h] = V::Or(V::Shuffle(part[h], V::Table(t.pairs[h][0][h])),
+                          V::Shuffle(part[h + 1], V::Table(t.pairs[h][0][h + 1])));
+            r[h] = V::Or(V::Shuffle(part[h], V::Table(t.pairs[h][1][h])),
+                         V::Shuffle(part[h + 1], V::Table(t.pairs[h][1][h + 1])));
+            level[h] = V::Add(V::MulAdd(bg[h], levelBg), V::MulAdd(r[h], levelR));
+        }
+        T u = V::Pack(V::Greater(underLimit, level[0]), V::Greater(underLimit, level[1]));
+        T o = V::Pack(V::Greater(level[0], nearOverLimit), V::Greater(level[1], nearOverLimit));
+        if (V::None(V::Or(u, o))) {
+            for (int k = 0; k < 3; ++k)
+                V::Store(to, k, part[k]);
+            continue;
+        }
+        if constexpr (Mode == 1) {
+            for (int h = 0; h < 2; ++h)
+                level[h] = V::Add(level[h], V::Shift3(V::Add(V::MulAdd(bg[h], restBg), V::MulAdd(r[h], restR))));
+            u = V::Pack(V::Greater(underLimit, level[0]), V::Greater(underLimit, level[1]));
+            o = V::Pack(V::Greater(level[0], overLimit), V::Greater(level[1], overLimit));
+        }
+        for (int k = 0; k < 3; ++k) {
+            const T spread = V::Table(t.spread[k]);
+            const T uk = V::Shuffle(u, spread), ok = V::Shuffle(o, spread);
+            const T kept = V::AndNot(V::Or(uk, ok), part[k]);
+            V::Store(to, k, V::Or(kept, V::Or(V::And(uk, V::Table(t.under[k])), V::And(ok, V::Table(t.over[k])))));
+        }
+    }
+    return p;
+}
+#pragma GCC diagnostic pop
+
+template <int Mode>
+ZOETRIX_SSSE3 __attribute__((noinline)) int PixelsSsse3(uint8_t* __restrict d, const uint8_t* __restrict s, int n)
+{
+    return Pixels<V128, Mode>(d, s, n);
+}
+
+template <int Mode>
+ZOETRIX_AVX2 __attribute__((noinline)) int PixelsAvx2(uint8_t* __restrict d, const uint8_t* __restrict s, int n)
+{
+    return Pixels<V256, Mode>(d, s, n);
+}
+
+template <int Mode>
+inline int Vectors(uint8_t* __restrict d, const uint8_t* __restrict s, int n)
+{
+    static const int level = __builtin_cpu_supports("avx2") ? 2 : __builtin_cpu_supports("ssse3") ? 1 : 0;
+    if (level == 2)
+        return PixelsAvx2<Mode>(d, s, n);
+    if (level == 1)
+        return PixelsSsse3<Mode>(d, s, n);
+    return 0;
+}
+
+}  // namespace warn3
+#endif
+
 template <int S, int D, int Mode>
 ZOETRIX_PIXEL_INLINE void WarnPixels(uint8_t* __restrict d, const uint8_t* __restrict s, int n)
 {
@@ -90,7 +265,12 @@ ZOETRIX_PIXEL_INLINE void WarnPixels(uint8_t* __restrict d, const uint8_t* __res
             StoreWord(d, p, under ? kBlue : over ? kRed : color);
         }
     } else {
-        for (int p = 0; p < n; ++p) {
+        int p = 0;
+#ifdef ZOETRIX_WARN_VECTORS
+        if constexpr (S == 3 && D == 3)
+            p = warn3::Vectors<Mode>(d, s, n);
+#endif
+        for (; p < n; ++p) {
             const Bgr c = LoadBgr<S>(s, p);
             bool under, over;
             if constexpr (Mode == 1)

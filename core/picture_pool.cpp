@@ -1,5 +1,8 @@
 #include "core/picture_pool.h"
 
+#include <sys/mman.h>
+
+#include <cstdint>
 #include <cstdlib>
 #include <iterator>
 #include <mutex>
@@ -8,8 +11,15 @@
 namespace imagecodec {
 namespace {
 
-constexpr std::size_t kPoolFrom = std::size_t(8) << 20;
-constexpr std::size_t kHeader = 64;  // the block's capacity, and data kept 64-byte aligned
+// From about one huge page up (a full-HD frame at half size in 32 bits); smaller pictures come from the
+// ordinary allocator.
+constexpr std::size_t kPoolFrom = std::size_t(31) << 16;
+constexpr std::size_t kHeader = 64;  // the block's Header, and data kept 64-byte aligned
+// Blocks are mappings of their own that start on a huge page: a fresh picture then takes a few page faults
+// instead of thousands. A block ends on a huge page when that adds at most 1/32 of its length, else on an
+// ordinary page.
+constexpr std::size_t kHugePage = std::size_t(2) << 20;
+constexpr std::size_t kPage = 4096;
 constexpr std::size_t kMaxFreeBlocks = 4;
 constexpr std::size_t kMaxFreeBytes = std::size_t(512) << 20;
 
@@ -17,6 +27,53 @@ struct Block {
     void* memory;
     std::size_t capacity;  // bytes after the header
 };
+
+struct Header {
+    std::size_t capacity;  // bytes after the header
+    bool mapped;           // a mapping of its own (capacity + kHeader long), else from the heap
+};
+static_assert(sizeof(Header) <= kHeader);
+
+Header& HeaderOf(void* memory) { return *static_cast<Header*>(memory); }
+
+// A mapping holding the header and bytes; nullptr when memory is short.
+void* Map(std::size_t bytes)
+{
+    if (bytes > SIZE_MAX - kHeader - 2 * kHugePage)
+        return nullptr;
+    const std::size_t pages = (kHeader + bytes + kPage - 1) / kPage * kPage;
+    const std::size_t hugePages = (pages + kHugePage - 1) / kHugePage * kHugePage;
+    const std::size_t length = hugePages - pages <= pages / 32 ? hugePages : pages;
+    void* mapped = mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        return nullptr;
+    // The aligned part of a mapping one huge page longer is kept.
+    auto* start = static_cast<char*>(mapped);
+    const std::size_t head = (kHugePage - reinterpret_cast<std::uintptr_t>(start) % kHugePage) % kHugePage;
+    char* aligned = start + head;
+    if (head > 0)
+        munmap(start, head);
+    munmap(aligned + length, kHugePage - head);
+    madvise(aligned, length, MADV_HUGEPAGE);  // where huge pages are off, ordinary pages serve
+    HeaderOf(aligned) = {length - kHeader, true};
+    return aligned;
+}
+
+void* FromHeap(std::size_t bytes)
+{
+    void* memory = std::aligned_alloc(kHeader, (kHeader + bytes + kHeader - 1) / kHeader * kHeader);
+    if (memory)
+        HeaderOf(memory) = {bytes, false};
+    return memory;
+}
+
+void Drop(void* memory)
+{
+    if (HeaderOf(memory).mapped)
+        munmap(memory, HeaderOf(memory).capacity + kHeader);
+    else
+        std::free(memory);
+}
 
 struct Pool {
     std::mutex lock;
@@ -34,7 +91,9 @@ Pool& ThePool()
 // A block whose capacity covers bytes without wasting more than a quarter; a fresh one otherwise.
 void* Acquire(std::size_t bytes)
 {
-    if (bytes >= kPoolFrom) {
+    if (bytes < kPoolFrom)
+        return FromHeap(bytes);
+    {
         Pool& pool = ThePool();
         std::lock_guard guard(pool.lock);
         // Newest first: its pages are the likeliest to be still in the caches.
@@ -47,19 +106,16 @@ void* Acquire(std::size_t bytes)
             }
         }
     }
-    void* memory = std::aligned_alloc(kHeader, (kHeader + bytes + kHeader - 1) / kHeader * kHeader);
-    if (memory)
-        *static_cast<std::size_t*>(memory) = bytes;
-    return memory;
+    return Map(bytes);
 }
 
 void Release(void* memory)
 {
     if (!memory)
         return;
-    const std::size_t capacity = *static_cast<std::size_t*>(memory);
+    const std::size_t capacity = HeaderOf(memory).capacity;
     std::vector<void*> dropped;
-    if (capacity >= kPoolFrom && capacity <= kMaxFreeBytes) {
+    if (HeaderOf(memory).mapped && capacity <= kMaxFreeBytes) {
         Pool& pool = ThePool();
         std::lock_guard guard(pool.lock);
         while (!pool.free.empty() &&
@@ -74,7 +130,7 @@ void Release(void* memory)
         dropped.push_back(memory);
     }
     for (void* block : dropped)
-        std::free(block);
+        Drop(block);
 }
 
 }  // namespace

@@ -30,6 +30,8 @@ void ApplyGeometry(QImage& picture, const FrameFx& fx, double maskScale)
         picture.mirror(true, true);
     if (fx.FlipH)
         picture.mirror(true, false);
+    if (fx.MaskH <= 0 && fx.MaskW <= 0)
+        return;  // no bars: a painter would only copy a picture that shares its pixels
     const int w = picture.width(), h = picture.height();
     const int maskH = int(fx.MaskH * maskScale), maskW = int(fx.MaskW * maskScale);
     QPainter painter(&picture);
@@ -76,13 +78,17 @@ void ApplyColorFx(QImage& picture, const FrameFx& fx)
     }
 }
 
-QImage Prepare(const QImage& loaded, QSize sourceSize, const FrameFx& fx)
+namespace {
+
+// Prepare on a picture of the caller's own: one already in the cache's format and size becomes the frame
+// itself, with no copy.
+QImage PrepareOwn(QImage loaded, QSize sourceSize, const FrameFx& fx)
 {
     if (loaded.isNull())
         return {};
     const QSize target = CachedSize(sourceSize.isEmpty() ? loaded.size() : sourceSize, fx.QualityDiv);
     QImage frame = loaded.size() == target
-                       ? loaded.convertToFormat(QImage::Format_RGB32)
+                       ? std::move(loaded).convertToFormat(QImage::Format_RGB32)
                        : loaded.scaled(target, Qt::IgnoreAspectRatio,
                                        fx.StretchFilter != sfNearest ? Qt::SmoothTransformation : Qt::FastTransformation)
                              .convertToFormat(QImage::Format_RGB32);
@@ -90,6 +96,17 @@ QImage Prepare(const QImage& loaded, QSize sourceSize, const FrameFx& fx)
         return {};
     ApplyGeometry(frame, fx, double(target.width()) / std::max(sourceSize.width(), 1));
     ApplyColorFx(frame, fx);
+    return frame;
+}
+
+}  // namespace
+
+QImage Prepare(const QImage& loaded, QSize sourceSize, const FrameFx& fx)
+{
+    QImage frame = PrepareOwn(loaded, sourceSize, fx);
+    // The cached frame keeps pixels of its own, apart from the caller's picture (a live buffer, say).
+    if (!frame.isNull() && frame.constBits() == loaded.constBits())
+        frame = frame.copy();
     return frame;
 }
 
@@ -149,7 +166,7 @@ QImage LoadFrame(const QString& fileName, const FrameFx& fx)
         full = loaded.size();
     if (fx.FxDo3DAnaglyph)
         MakeAnaglyph(loaded, fileName, fx, atLeast);
-    return Prepare(loaded, full, fx);
+    return PrepareOwn(std::move(loaded), full, fx);
 }
 
 struct CacheFill::Shared {

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -398,6 +400,46 @@ TEST(CaptureCopies, ExposureWarningOfWideRowsMatchesItsRule)
                 ASSERT_EQ(destination.pixel(x, y), expected) << mode << " at " << x << "," << y << " of " << std::hex << in;
             }
     }
+}
+
+// Blocks of every width around the 16- and 32-pixel runs, at odd offsets in both pictures and between every
+// pair of formats, each pixel a colour at or beside a limit; the pixels around the block stay.
+TEST(CaptureCopies, ExposureWarningAtOddWidthsAndOffsets)
+{
+    const QRgb edges[] = {
+        qRgb(53, 0, 0),       qRgb(54, 0, 0),       qRgb(255, 255, 89),  qRgb(255, 255, 88), qRgb(15, 15, 15),
+        qRgb(16, 16, 16),     qRgb(235, 235, 235),  qRgb(236, 236, 236), qRgb(4, 4, 4),      qRgb(5, 5, 5),
+        qRgb(0, 0, 14),       qRgb(0, 0, 15),       qRgb(252, 252, 252), qRgb(253, 253, 253), qRgb(255, 255, 249),
+        qRgb(255, 255, 248),  qRgb(128, 128, 128),
+    };
+    constexpr int kEdges = int(std::size(edges));
+    const QRgb blue = qRgb(50, 50, 250), red = qRgb(250, 50, 50), around = qRgb(1, 2, 3);
+    const auto expected = [&](int mode, QRgb in) {
+        const int r = qRed(in), g = qGreen(in), b = qBlue(in);
+        const int level = mode == 1 ? (299 * r + 587 * g + 114 * b) / 1000 : (r + g + b) / 3;
+        const bool under = mode == 1 ? level < 16 : level < 5, over = mode == 1 ? level > 235 : level > 252;
+        return under ? blue : over ? red : qRgb(r, g, b);
+    };
+    const std::pair<QImage::Format, QImage::Format> formats[] = {{kBgr24, kBgr24}, {kBgr24, kRgb32}, {kRgb32, kBgr24}};
+    for (int mode : {1, 2})
+        for (const auto& [from, into] : formats)
+            for (int width : {1, 2, 5, 15, 16, 17, 31, 32, 33, 47, 48, 49, 63, 64, 65, 97, 191})
+                for (int offset : {0, 1, 2}) {
+                    const ScopedWarningMode warning{quint8(mode)};
+                    QImage source(width + offset + 1, 2, from);
+                    for (int y = 0; y < 2; ++y)
+                        for (int x = 0; x < source.width(); ++x)
+                            source.setPixel(x, y, edges[(7 * x + 3 * y + width) % kEdges]);
+                    QImage destination = Filled(width + 3, 2, around, into);
+                    ASSERT_TRUE(CopyFromCaptureDIB(destination, source, 1, 2, width, 0, offset, 0));
+                    for (int y = 0; y < 2; ++y)
+                        for (int x = 0; x < destination.width(); ++x) {
+                            const bool inside = x >= 1 && x <= width;
+                            const QRgb want = inside ? expected(mode, source.pixel(x - 1 + offset, y)) : around;
+                            ASSERT_EQ(destination.pixel(x, y), want) << "mode " << mode << " width " << width << " offset "
+                                                                     << offset << " at " << x << "," << y;
+                        }
+                }
 }
 
 TEST(CaptureCopies, FourthByteOfA32BitDestinationStays)

@@ -26,6 +26,30 @@ TEST(PicturePool, BigPicturesReuseTheBufferOnceTheLastCopyIsGone)
     EXPECT_EQ(copy.pixel(2999, 1999), qRgb(255, 0, 0));
 }
 
+TEST(PicturePool, FullHdPicturesAtFullAndHalfSizeAreRecycled)
+{
+    struct Case {
+        int width, height;
+        QImage::Format format;
+    };
+    const Case cases[] = {
+        {1920, 1080, QImage::Format_BGR888},
+        {1920, 1080, QImage::Format_RGB32},
+        {960, 540, QImage::Format_RGB32},
+    };
+    for (const Case& c : cases) {
+        const uchar* first = nullptr;
+        {
+            QImage picture = PooledPicture(c.width, c.height, c.format);
+            ASSERT_FALSE(picture.isNull());
+            picture.fill(Qt::green);  // every byte is there to be written
+            EXPECT_EQ(picture.pixel(c.width - 1, c.height - 1), qRgb(0, 255, 0));
+            first = picture.constBits();
+        }
+        EXPECT_EQ(PooledPicture(c.width, c.height, c.format).constBits(), first) << c.width;
+    }
+}
+
 TEST(PicturePool, ABufferFarTooBigIsNotHandedToASmallerPicture)
 {
     const uchar* big = nullptr;

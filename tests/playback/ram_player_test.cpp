@@ -259,3 +259,16 @@ TEST(RamFrames, GeometryAndNeutralColour)
     ramframes::ApplyColorFx(grey, fx);
     EXPECT_EQ(qRed(grey.pixel(0, 0)), 120);
 }
+
+TEST(RamFrames, AGrabbedPictureBecomesAFrameOfItsOwnPixels)
+{
+    const QImage live = testkit::PatternImage(8, 6, QImage::Format_RGB32);
+    for (bool mirrored : {false, true}) {
+        ramframes::FrameFx fx;
+        fx.FlipH = mirrored;
+        const QImage frame = ramframes::Prepare(live, live.size(), fx);
+        ASSERT_EQ(frame.size(), live.size());
+        EXPECT_NE(frame.constBits(), live.constBits());
+        EXPECT_EQ(frame.pixel(0, 0), live.pixel(mirrored ? 7 : 0, 0));
+    }
+}
