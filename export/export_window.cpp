@@ -15,6 +15,7 @@
 #include "export/export_plan.h"
 #include "export/export_run.h"
 #include "export/title_editor_window.h"
+#include "platform/delay.h"
 #include "platform/disk_space.h"
 #include "platform/shell.h"
 #include "playback/ram_player.h"
@@ -25,7 +26,6 @@
 #include "timeline/audio_track_window.h"
 #include "timeline/xseq_window.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -1272,7 +1272,7 @@ void Tf_expFrames::b_exportClick()
         host.progress = [](int done, int) {
             if (f_xseq)
                 f_xseq->SetProgress(done);
-            QApplication::processEvents();
+            platform::ProcessPendingEvents();
         };
         host.preview = [this](int frame) { sl_play->setValue(std::max(0, frame)); };
 

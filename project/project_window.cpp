@@ -10,6 +10,7 @@
 #include "core/program_state.h"
 #include "core/talmo_str.h"
 #include "model/frame_list.h"
+#include "platform/delay.h"
 #include "platform/shell.h"
 #include "playback/mix_window.h"
 #include "playback/ram_player.h"
@@ -813,7 +814,7 @@ bool Tf_project::UpdatePreviews(int stream, bool forced)
         preview_build::Jobs(model::frames().flb, StillFolders[i], PreviewFolders[i]), ProxyWidth, quality, [](int done) {
             if (f_xseq)
                 f_xseq->SetProgress(done);
-            QApplication::processEvents();
+            platform::ProcessPendingEvents();
             return !f_xseq || f_xseq->ActionRunning;
         });
     if (f_xseq)
