@@ -510,10 +510,10 @@ TEST_F(Chooser, ARemoteCommandArrivingWhileTheProjectOpensIsDropped)
     int whileOpen = 0;
     for (const Delivery& d : deliveries) {
         whileOpen += d.projectOpen ? 1 : 0;
-        EXPECT_EQ(d.answer, "DROPPED") << "project open: " << d.projectOpen;
+        EXPECT_EQ(d.answer, QString("DROPPED")) << "project open: " << d.projectOpen;
     }
     EXPECT_GT(whileOpen, 0) << "the open waited after it had marked the project open";
-    EXPECT_EQ(startup::AnswerExecMenu(0, 1), "DONE") << "once the open has finished";
+    EXPECT_EQ(startup::AnswerExecMenu(0, 1), QString("DONE")) << "once the open has finished";
 }
 
 TEST_F(Chooser, OkRefusesAFileThatIsNotAProjectFileAndNeverWritesIt)
