@@ -10,6 +10,7 @@
 #include "core/talmo_str.h"
 #include "core/window_shown.h"
 #include "model/frame_list.h"
+#include "platform/delay.h"
 #include "platform/disk_space.h"
 #include "platform/memory_info.h"
 #include "platform/switch_box.h"
@@ -219,7 +220,8 @@ void Tf_info::t_infoTimer()
     }
     update();
 
-    if (!GrabberReady || !f_properties || !f_properties->cb_rc->isChecked())
+    // Inside a wait another step is still running; the status is read again once it has finished.
+    if (!GrabberReady || platform::Waiting() || !f_properties || !f_properties->cb_rc->isChecked())
         return;
     const std::optional<quint8> status = platform::SwitchBox::current().readStatus();
     if (!status)
@@ -302,7 +304,9 @@ void Tf_info::RunRemoteCommand(const lpt_remote::Action& action)
 grabber_info::RemoteMenuAnswer Tf_info::execmenu(int top, int item)
 {
     using grabber_info::RemoteMenuAnswer;
-    if (MenuCommandLock || !GrabberReady)
+    // A command that arrives inside a wait would run in the middle of the step that waits (an open, an
+    // export, a device reset), so it is dropped as during a grab.
+    if (MenuCommandLock || !GrabberReady || platform::Waiting())
         return RemoteMenuAnswer::Dropped;
     const MenuCommandGuard lock;
     return Form1 && Form1->execMenu(top, item) ? RemoteMenuAnswer::Done : RemoteMenuAnswer::NoItem;

@@ -49,7 +49,7 @@ public:
     void SetLastGrabTime();
 
     // The remote menu message: clicks item `item` of top-level menu `top` (hidden items and separators
-    // count) under MenuCommandLock; dropped while a grab or another remote command runs.
+    // count) under MenuCommandLock; dropped while a grab, another remote command or a wait of any step runs.
     grabber_info::RemoteMenuAnswer execmenu(int top, int item);
     // One remote menu request from outside the program: dropped while closing or without a project,
     // no item when the position is outside the menu; otherwise the remote cue sounds and execmenu runs.

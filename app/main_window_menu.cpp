@@ -10,6 +10,7 @@
 #include "core/program_state.h"
 #include "core/window_shown.h"
 #include "core/splash_window.h"
+#include "platform/delay.h"
 #include "platform/program_folder.h"
 #include "capture/cam_remote_window.h"
 #include "capture/evf_gain_window.h"
@@ -33,7 +34,6 @@
 #include "timeline/lipsync_window.h"
 #include "timeline/xseq_window.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QLabel>
 #include <QLocale>
@@ -78,7 +78,7 @@ void TForm1::Window1Click() { MenuOpened(); }
 void TForm1::Help1Click()
 {
     MenuOpened();
-    QCoreApplication::processEvents();
+    platform::ProcessPendingEvents();
 }
 
 void TForm1::Edit2Click()

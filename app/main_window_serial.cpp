@@ -3,11 +3,11 @@
 
 #include "core/my_dialogs.h"
 #include "core/program_state.h"
+#include "platform/delay.h"
 #include "project/command_table.h"
 #include "project/persistence_window.h"
 #include "project/settings_window.h"
 
-#include <QCoreApplication>
 #include <QPushButton>
 #include <QSerialPort>
 #include <QTimer>
@@ -57,7 +57,7 @@ void TForm1::MoCoReady1Click()
         return;
     if (auto* ok = ::MessageForm->findChild<QPushButton*>("OK"))
         ok->click();
-    QCoreApplication::processEvents();
+    platform::ProcessPendingEvents();
 }
 
 void TForm1::MocoReadyAlternate1Click() { MoCoReady1Click(); }

@@ -607,7 +607,7 @@ void Tf_camera::AcquireTwainPreview()
         return platform::Scanner::current().Acquire(picture, error);
     });
     while (scan.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
-        QCoreApplication::processEvents();
+        platform::ProcessPendingEvents();
     const platform::Scanner::Outcome outcome = scan.get();
     b_getprev->setEnabled(true);
     TwainBusy = false;

@@ -17,7 +17,6 @@
 #include "project/settings_window.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -127,7 +126,7 @@ void Tf_averager::AverageFrames(QImage& image, bool forced)
     const auto waitForFrame = [&] {
         qint32 now = FrameCount();
         while (!AverageStopped && now == seen) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+            platform::ProcessPendingEvents(20);
             now = FrameCount();
         }
         seen = now;

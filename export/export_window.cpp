@@ -16,6 +16,7 @@
 #include "export/export_run.h"
 #include "export/title_editor_window.h"
 #include "model/live.h"
+#include "platform/delay.h"
 #include "platform/disk_space.h"
 #include "platform/shell.h"
 #include "playback/ram_player.h"
@@ -26,7 +27,6 @@
 #include "timeline/audio_track_window.h"
 #include "timeline/xseq_window.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -1273,7 +1273,7 @@ void Tf_expFrames::b_exportClick()
         host.progress = [](int done, int) {
             if (f_xseq)
                 f_xseq->SetProgress(done);
-            QApplication::processEvents();
+            platform::ProcessPendingEvents();
         };
         host.preview = [this](int frame) { sl_play->setValue(std::max(0, frame)); };
 

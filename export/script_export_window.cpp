@@ -9,12 +9,12 @@
 #include "core/talmo_str.h"
 #include "core/text_file.h"
 #include "model/live.h"
+#include "platform/delay.h"
 #include "project/persistence_window.h"
 #include "project/settings_window.h"
 #include "timeline/xseq_list.h"
 #include "timeline/xseq_window.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -242,7 +242,7 @@ bool Tf_exportFX::WriteScript(const QString& fileName, const QString& sequenceNa
         f_xseq->SetProgress(rows - 1);
         f_xseq->ShowProgress(action, "Saving...", true, rows - 1);
     }
-    QApplication::processEvents();
+    platform::ProcessPendingEvents();
     const platform::FileResult saved = text_file::Save(fileName, lb_jsxOut);
     if (f_xseq)
         f_xseq->HideProgress();

@@ -5,21 +5,46 @@
 #include <QThread>
 #include <atomic>
 #include <cmath>
+#include <utility>
 
 namespace platform {
 
 namespace {
 std::atomic<double> g_scale{1.0};
+// GUI thread only, as the pumps.
+int g_depth = 0;
+std::function<void()> g_hook;
+bool g_inHook = false;
 }
 
 void SetDelayScale(double scale) { g_scale = scale < 0 ? 0 : scale; }
 double DelayScale() { return g_scale; }
 
-void ProcessPendingEvents()
+void ProcessPendingEvents(int maxMs)
 {
-    if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
+    if (!QCoreApplication::instance() || QThread::currentThread() != QCoreApplication::instance()->thread())
+        return;
+    struct Depth {
+        Depth() { ++g_depth; }
+        ~Depth() { --g_depth; }
+    } depth;
+    // A pump the hook itself causes does not run it again.
+    if (g_hook && !g_inHook) {
+        g_inHook = true;
+        struct Out {
+            ~Out() { g_inHook = false; }
+        } out;
+        g_hook();
+    }
+    if (maxMs > 0)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, maxMs);
+    else
         QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
+
+bool Waiting() { return g_depth > 0; }
+
+void SetWaitHook(std::function<void()> hook) { g_hook = std::move(hook); }
 
 void Delay(int ms)
 {

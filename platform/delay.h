@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 namespace platform {
 
 // Every fixed wait of the program goes through here. The scale multiplies each wait;
@@ -10,7 +12,15 @@ double DelayScale();
 // Waits ms (times the scale) while processing the application's pending events.
 void Delay(int ms);
 
-// Processes all pending events of the application once.
-void ProcessPendingEvents();
+// Processes all pending events of the application once; with maxMs, goes on while events keep coming,
+// at most that long.
+void ProcessPendingEvents(int maxMs = 0);
+
+// True while one of the above pumps events: the step that waits has not finished, so a command from
+// outside (the socket, the serial port, the switch box) arriving now must not start in its middle.
+bool Waiting();
+
+// Tests: runs inside every pump, where an event from outside would be delivered; empty removes it.
+void SetWaitHook(std::function<void()> hook);
 
 }  // namespace platform

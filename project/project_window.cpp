@@ -12,6 +12,7 @@
 #include "model/frame_list.h"
 #include "model/live.h"
 #include "model/open_project.h"
+#include "platform/delay.h"
 #include "platform/shell.h"
 #include "playback/mix_window.h"
 #include "playback/ram_player.h"
@@ -815,7 +816,7 @@ bool Tf_project::UpdatePreviews(int stream, bool forced)
         preview_build::Jobs(model::frames().flb, StillFolders[i], PreviewFolders[i]), ProxyWidth, quality, [](int done) {
             if (f_xseq)
                 f_xseq->SetProgress(done);
-            QApplication::processEvents();
+            platform::ProcessPendingEvents();
             return !f_xseq || f_xseq->ActionRunning;
         });
     if (f_xseq)

@@ -24,11 +24,11 @@
 #include "timeline/xseq_list.h"
 #include "core/list_view.h"
 #include "core/decode_pool.h"
+#include "platform/delay.h"
 #include "platform/file_ops.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QPainter>
 #include <QRadioButton>
 #include <QCheckBox>
@@ -2027,7 +2027,7 @@ int Tf_xseq::MakeThumbnails(const QStringList& files, const QList<bool>& forced)
                 f_openPrj->l_info->setText("Frame " + QString::number(handled) + " of " + QString::number(count));
             SetProgress(handled);
         }
-        QCoreApplication::processEvents();
+        platform::ProcessPendingEvents();
         if (!ActionRunning)
             shared->stop = true;
     }

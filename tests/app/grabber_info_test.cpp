@@ -7,6 +7,7 @@
 #include "core/program_state.h"
 #include "core/talmo_str.h"
 #include "model/frame_list.h"
+#include "platform/delay.h"
 #include "platform/disk_space.h"
 #include "platform/memory_info.h"
 #include "platform/switch_box.h"
@@ -469,6 +470,37 @@ TEST_F(GrabberInfo, RemoteRequestSoundsTheCueBeforeTheCommandAndLocksWhileItRuns
     testkit::CloseProject();
     EXPECT_EQ(info.RemoteMenuRequest(0, 0), RemoteMenuAnswer::Dropped);
     EXPECT_TRUE(tones.played.isEmpty()) << "no cue for a request that cannot run";
+}
+
+// A step that waits still runs: what the socket, the serial port (both through execmenu) or the switch box
+// brings inside the wait must not start; the same arrivals run once the step has finished.
+TEST_F(GrabberInfo, NoRemoteCommandStartsInsideAWait)
+{
+    CountClicks("OpennewProject1");
+    UseSwitchBox({0, 1, 2, 3});
+    box.status = 111;  // switch 1 down: Grab Frame
+    const auto arrive = [this] { return std::vector{info.RemoteMenuRequest(0, 0), info.execmenu(0, 0)}; };
+    std::vector<RemoteMenuAnswer> inside;
+    bool waiting = false;
+    platform::SetWaitHook([&] {
+        waiting = platform::Waiting();
+        inside = arrive();
+        info.t_infoTimer();
+    });
+    platform::ProcessPendingEvents();
+    platform::SetWaitHook({});
+    EXPECT_TRUE(waiting);
+    EXPECT_EQ(inside, (std::vector{RemoteMenuAnswer::Dropped, RemoteMenuAnswer::Dropped}));
+    EXPECT_EQ(clicks["OpennewProject1"], 0);
+    EXPECT_EQ(box.reads, 0) << "the switch box is not read inside a wait";
+    EXPECT_EQ(LastRemoteStatus, lpt_remote::AllSwitchesUp);
+    EXPECT_FALSE(MenuCommandLock);
+
+    EXPECT_EQ(arrive(), (std::vector{RemoteMenuAnswer::Done, RemoteMenuAnswer::Done}));
+    EXPECT_EQ(clicks["OpennewProject1"], 2);
+    info.t_infoTimer();
+    EXPECT_EQ(box.reads, 1);
+    EXPECT_EQ(LastRemoteStatus, 111);
 }
 
 TEST_F(GrabberInfo, AFailingCommandReleasesTheLock)

@@ -4,6 +4,7 @@
 #include "core/list_view.h"
 #include "core/my_dialogs.h"
 #include "core/program_state.h"
+#include "platform/delay.h"
 #include "platform/serial_port.h"
 #include "platform/tone_output.h"
 #include "project/command_table.h"
@@ -233,6 +234,29 @@ TEST_F(SerialRemote, ACommandThePollStartedNeitherRestartsNorReentersIt)
     EXPECT_EQ(Received("S1!\r\n"), QByteArray("S1!\r\n"));
     EXPECT_FALSE(pollRanDuringTheCommand);
     EXPECT_TRUE(settings.t_serial->isActive()) << "the tick resumes the poll when it ends";
+}
+
+// The poll can tick inside a wait of a running step: the text it takes there is dropped, not kept for later.
+TEST_F(SerialRemote, ATextTakenInsideAWaitIsDroppedNotKept)
+{
+    settings.FillShortcutLists(0);
+    SetRs("   Switch1", "S1?", "S1!");
+    int runs = 0;
+    form.SetMenuHandler(mainmenu::id::Switch1toggle, [&] { ++runs; });
+    ConnectRig();
+    settings.t_serial->stop();  // the tick below is the one that takes the text
+    Send("S1?\r\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settings.serialPieces->hasPiece(); }, kWaitMs));
+    settings.t_serial->start();
+    platform::SetWaitHook([&] { settings.t_serialTimer(); });
+    platform::ProcessPendingEvents();
+    platform::SetWaitHook({});
+    EXPECT_FALSE(settings.serialPieces->hasPiece()) << "the poll took the text";
+    EXPECT_EQ(runs, 0);
+    EXPECT_FALSE(MenuCommandLock);
+
+    Send("S1?\r\n");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return runs == 1; }, kWaitMs)) << "a text outside a wait runs, once";
 }
 
 TEST_F(SerialRemote, WithThePortClosedThePollStopsAndSendingSendsNothing)

@@ -5,8 +5,11 @@
 #include "tests/support/fixtures.h"
 #include "tests/support/test_env.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 TEST(ProgramFolder, RuleTakesHomeThenXdgNeverTheExecutablesFolder)
 {
@@ -83,4 +86,28 @@ TEST(Delay, ScaleZeroDoesNotWait)
     t.start();
     platform::Delay(60000);
     EXPECT_LT(t.elapsed(), 5000);
+}
+
+TEST(Delay, WaitingHoldsWhileAWaitPumpsAndTheHookRunsOncePerPump)
+{
+    platform::SetDelayScale(0);
+    EXPECT_FALSE(platform::Waiting());
+    std::optional<bool> waitingInEvent;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [&] { waitingInEvent = platform::Waiting(); }, Qt::QueuedConnection);
+    int hooks = 0;
+    bool waitingInHook = false;
+    platform::SetWaitHook([&] {
+        ++hooks;
+        waitingInHook = platform::Waiting();
+        platform::ProcessPendingEvents();  // a pump of the hook's own
+    });
+    platform::Delay(0);
+    platform::SetWaitHook({});
+    EXPECT_EQ(hooks, 1) << "a pump the hook causes does not run it again";
+    EXPECT_TRUE(waitingInHook);
+    EXPECT_EQ(waitingInEvent, std::optional<bool>(true)) << "the event was delivered by the wait";
+    EXPECT_FALSE(platform::Waiting());
+    platform::ProcessPendingEvents();
+    EXPECT_EQ(hooks, 1) << "no hook after it was removed";
 }

@@ -2,12 +2,15 @@
 
 #include "app/forms.h"
 #include "app/main_window.h"
+#include "app/startup.h"
 #include "core/caption_bar.h"
 #include "core/dialog_responder.h"
 #include "core/list_view.h"
 #include "core/program_state.h"
 #include "core/text_file.h"
+#include "core/image_file_io.h"
 #include "model/open_project.h"
+#include "platform/delay.h"
 #include "platform/drives.h"
 #include "project/name_window.h"
 #include "project/persistence_window.h"
@@ -477,6 +480,41 @@ TEST_F(Chooser, OkOpensTheSelectedProject)
     EXPECT_EQ(LastLines(), QStringList{rootB + "clay.kvo"});
     EXPECT_TRUE(Form1->isEnabled());
     EXPECT_TRUE(Form1->isVisible());
+}
+
+// The open waits while it resets the devices and lists the armed sequence again; a socket command that
+// arrives in one of those waits is dropped instead of running in the middle of the open.
+TEST_F(Chooser, ARemoteCommandArrivingWhileTheProjectOpensIsDropped)
+{
+    const QString frames = testkit::MakeFolder(rootB + "clay/walk/@Still_01");
+    for (const char* name : {"walk00001.bmp", "walk00002.bmp", "walk00003.bmp"})
+        ASSERT_TRUE(ImageFileIO::SaveImageFile(testkit::PatternImage(64, 48), frames + name).ok());
+    MakeProject(rootB, "clay", {frames + "walk00001.bmp|1|walk|3|95|1|0|"});  // state 0: armed
+    Start({});
+    ShowChooser();
+    Select("clay");
+    f_gate->cb_users->setCurrentIndex(0);
+    struct Delivery {
+        bool projectOpen;
+        QString answer;
+    };
+    QList<Delivery> deliveries;
+    platform::SetWaitHook([&] {
+        // A separator of the File menu: a command that does nothing when it runs.
+        deliveries.append({ProjectOpen, startup::AnswerExecMenu(0, 1)});
+    });
+    f_gate->b_ok->click();
+    platform::SetWaitHook({});
+    EXPECT_TRUE(AskedTexts().isEmpty()) << AskedTexts().join('|').toStdString();
+    ASSERT_TRUE(ProjectOpen);
+    EXPECT_EQ(SequenceFrameCount, 3) << "the armed sequence was listed";
+    int whileOpen = 0;
+    for (const Delivery& d : deliveries) {
+        whileOpen += d.projectOpen ? 1 : 0;
+        EXPECT_EQ(d.answer, QString("DROPPED")) << "project open: " << d.projectOpen;
+    }
+    EXPECT_GT(whileOpen, 0) << "the open waited after it had marked the project open";
+    EXPECT_EQ(startup::AnswerExecMenu(0, 1), QString("DONE")) << "once the open has finished";
 }
 
 TEST_F(Chooser, OkRefusesAFileThatIsNotAProjectFileAndNeverWritesIt)
