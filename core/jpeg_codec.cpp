@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <jpeglib.h>
@@ -58,6 +59,32 @@ QString ErrorText(tjhandle handle)
     return QString::fromLatin1(tjGetErrorStr2(handle));
 }
 
+// The header of data: the failure when there is no decompressor or data is no JPEG.
+std::optional<Result> ReadHeader(tjhandle tj, const QByteArray& data, int& width, int& height, int& subsampling,
+                                 int& colorspace)
+{
+    if (!tj)
+        return Refused(ErrorText(nullptr));
+    if (data.isEmpty())
+        return Refused(DamagedText("JPEG"));
+    if (tjDecompressHeader3(tj, reinterpret_cast<const unsigned char*>(data.constData()),
+                            static_cast<unsigned long>(data.size()), &width, &height, &subsampling, &colorspace) != 0)
+        return Refused(ErrorText(tj));
+    return std::nullopt;
+}
+
+// After a decode that did not succeed: a warning still leaves a whole picture behind, which only the strict
+// mode refuses; nothing when the picture stands.
+std::optional<Result> Failed(tjhandle tj, JpegMode mode)
+{
+    if (tjGetErrorCode(tj) != TJERR_WARNING)
+        return Refused(ErrorText(tj));
+    if (mode == JpegMode::Strict)
+        return Refused(kJpegWarningsText);
+    Renew();
+    return std::nullopt;
+}
+
 tjscalingfactor ScaleFor(QSize full, QSize atLeast)
 {
     tjscalingfactor best{1, 1};
@@ -105,13 +132,11 @@ QSize JpegSize(const QByteArray& data)
 Result DecodeJpeg(const QByteArray& data, QImage& out, JpegMode mode, QSize atLeast, QImage::Format format)
 {
     tjhandle tj = DecompressorHandle().get();
-    if (!tj)
-        return Refused(ErrorText(nullptr));
     const auto* bytes = reinterpret_cast<const unsigned char*>(data.constData());
     const auto size = static_cast<unsigned long>(data.size());
     int width = 0, height = 0, subsampling = 0, colorspace = 0;
-    if (data.isEmpty() || tjDecompressHeader3(tj, bytes, size, &width, &height, &subsampling, &colorspace) != 0)
-        return Refused(data.isEmpty() ? DamagedText("JPEG") : ErrorText(tj));
+    if (std::optional<Result> refused = ReadHeader(tj, data, width, height, subsampling, colorspace))
+        return *refused;
     const int components = colorspace == TJCS_GRAY ? 1 : colorspace == TJCS_CMYK || colorspace == TJCS_YCCK ? 4 : 3;
     if (!DataCanHold(width, height, 8 * components, data.size(), kJpegPacking))
         return Refused(DamagedText("JPEG"));
@@ -127,13 +152,8 @@ Result DecodeJpeg(const QByteArray& data, QImage& out, JpegMode mode, QSize atLe
     const int flags = mode == JpegMode::Strict ? TJFLAG_STOPONWARNING : 0;
     if (tjDecompress2(tj, bytes, size, picture.bits(), picture.width(), int(picture.bytesPerLine()), picture.height(),
                       rgb32 ? TJPF_BGRX : TJPF_BGR, flags) != 0) {
-        // A warning still leaves a whole picture behind; only the strict mode refuses it.
-        const bool warning = tjGetErrorCode(tj) == TJERR_WARNING;
-        if (!warning)
-            return Refused(ErrorText(tj));
-        if (mode == JpegMode::Strict)
-            return Refused(kJpegWarningsText);
-        Renew();
+        if (std::optional<Result> refused = Failed(tj, mode))
+            return *refused;
     }
     out = std::move(picture);
     return Result::Success();
@@ -176,13 +196,11 @@ bool MakePlanes(Yuv420& out, int width, int height, unsigned char* planes[3], in
 Result DecodeJpegYuv420(const QByteArray& data, Yuv420& out, JpegMode mode)
 {
     tjhandle tj = DecompressorHandle().get();
-    if (!tj)
-        return Refused(ErrorText(nullptr));
     const auto* bytes = reinterpret_cast<const unsigned char*>(data.constData());
     const auto size = static_cast<unsigned long>(data.size());
     int width = 0, height = 0, subsampling = 0, colorspace = 0;
-    if (data.isEmpty() || tjDecompressHeader3(tj, bytes, size, &width, &height, &subsampling, &colorspace) != 0)
-        return Refused(data.isEmpty() ? DamagedText("JPEG") : ErrorText(tj));
+    if (std::optional<Result> refused = ReadHeader(tj, data, width, height, subsampling, colorspace))
+        return *refused;
     if (subsampling != TJSAMP_420 || colorspace != TJCS_YCbCr)
         return {Result::Status::NoCodec, QString("The JPEG is not 4:2:0 colour.")};
     if (!DataCanHold(width, height, 12, data.size(), kJpegPacking))
@@ -194,12 +212,8 @@ Result DecodeJpegYuv420(const QByteArray& data, Yuv420& out, JpegMode mode)
         return Refused(DamagedText("JPEG"));
     const int flags = mode == JpegMode::Strict ? TJFLAG_STOPONWARNING : 0;
     if (tjDecompressToYUVPlanes(tj, bytes, size, planes, width, strides, height, flags) != 0) {
-        const bool warning = tjGetErrorCode(tj) == TJERR_WARNING;
-        if (!warning)
-            return Refused(ErrorText(tj));
-        if (mode == JpegMode::Strict)
-            return Refused(kJpegWarningsText);
-        Renew();
+        if (std::optional<Result> refused = Failed(tj, mode))
+            return *refused;
     }
     out = std::move(picture);
     return Result::Success();
