@@ -1,7 +1,8 @@
 // The RAM player's cache fill of 250 full-HD JPEG frames, at full and half size, on the decode pool;
 // BM_Reference_SequentialDecode decodes the same files one after the other at full size on one thread,
-// BM_Reference_ParallelDecode with a TurboJPEG loop on every core. ram_cache_bench.ref.sh times ffmpeg
-// decoding the same files when it is installed.
+// BM_Reference_ParallelDecode with a TurboJPEG loop on every core (BM_Reference_ParallelDecodeKept keeping
+// its pictures, as the cache does). ram_cache_bench.ref.sh times ffmpeg decoding the same files when it is
+// installed.
 // Then the player at its limit of 200 full-HD frames: a grabbed frame joining it (beside the preparation
 // of the grabbed picture alone, BM_Reference_PrepareGrabbed), and the peak memory of filling it against
 // the bytes of the frames themselves.
@@ -98,10 +99,13 @@ void ReferenceSequentialDecode(benchmark::State& state)
 
 // The same files decoded on every core by a plain TurboJPEG loop, one file at a time from a shared
 // counter, each into a new 32-bit picture as the cache keeps it: the work of a fill, done the plain way.
-void ReferenceParallelDecode(benchmark::State& state)
+// With `keep` the pictures stay until the loop ends, as the cache's do, so their memory is fresh each time
+// as the cache's is; without it each is freed at once and the next reuses its pages.
+void ReferenceParallelDecode(benchmark::State& state, bool keep)
 {
     const int threads = std::max(1, int(std::thread::hardware_concurrency()));
     for (auto _ : state) {
+        std::vector<QImage> kept(keep ? size_t(files.size()) : 0);
         std::atomic<int> next{0}, failed{0};
         std::vector<std::thread> workers;
         for (int t = 0; t < threads; ++t)
@@ -121,6 +125,8 @@ void ReferenceParallelDecode(benchmark::State& state)
                     failed += tjDecompress2(tj, bytes, (unsigned long)jpeg.size(), picture.bits(), width,
                                             int(picture.bytesPerLine()), height, TJPF_BGRX, 0) != 0;
                     benchmark::DoNotOptimize(picture);
+                    if (keep)
+                        kept[size_t(i)] = std::move(picture);
                 }
                 tjDestroy(tj);
             });
@@ -257,7 +263,10 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("BM_Reference_SequentialDecode/1920x1080", ReferenceSequentialDecode)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
-    benchmark::RegisterBenchmark("BM_Reference_ParallelDecode/1920x1080", ReferenceParallelDecode)
+    benchmark::RegisterBenchmark("BM_Reference_ParallelDecode/1920x1080", ReferenceParallelDecode, false)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("BM_Reference_ParallelDecodeKept/1920x1080", ReferenceParallelDecode, true)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
     benchmark::RegisterBenchmark("BM_PeakMemory/200x1920x1080", PeakMemory)->Iterations(1)->Repetitions(1);
