@@ -22,84 +22,23 @@ public:
 
     void SendSerialCommand(const QString& Name, const QString& Argument) override
     {
-        if (Form1)
-            Form1->SendSerialCommand(Name, Argument);
+        ForwardToForm1(&TForm1::SendSerialCommand, Name, Argument);
     }
-    void WriteLog(const QString& Text) override
-    {
-        if (Form1)
-            Form1->WriteLog(Text);
-    }
-    void RefreshScopes() override
-    {
-        if (Form1)
-            Form1->RefreshScopes();
-    }
-    void t_Grabber2Timer() override
-    {
-        if (Form1)
-            Form1->t_Grabber2Timer();
-    }
-    void grabberBuffer(const QImage& sample) override
-    {
-        if (Form1)
-            Form1->grabberBuffer(sample);
-    }
-    void CreateBitmaps() override
-    {
-        if (Form1)
-            Form1->CreateBitmaps();
-    }
-    void FreeFrameBuffers() override
-    {
-        if (Form1)
-            Form1->FreeFrameBuffers();
-    }
-    void PlayWave(int Index, bool Loop) override
-    {
-        if (Form1)
-            Form1->PlayWave(Index, Loop);
-    }
-    void StopWave(int Index) override
-    {
-        if (Form1)
-            Form1->StopWave(Index);
-    }
-    void InsertFrameDo(int Count) override
-    {
-        if (Form1)
-            Form1->InsertFrameDo(Count);
-    }
-    void DeleteFrameDo(int Count) override
-    {
-        if (Form1)
-            Form1->DeleteFrameDo(Count);
-    }
-    void DuplicateFrameDo(int Count) override
-    {
-        if (Form1)
-            Form1->DuplicateFrameDo(Count);
-    }
-    void GrabDSCPreview1Click() override
-    {
-        if (Form1)
-            Form1->GrabDSCPreview1Click();
-    }
-    void CameraPreview1Click() override
-    {
-        if (Form1)
-            Form1->CameraPreview1Click();
-    }
-    void ResetCaptureDevice1Click() override
-    {
-        if (Form1)
-            Form1->ResetCaptureDevice1Click();
-    }
-    void ResetFolderMonitors1Click() override
-    {
-        if (Form1)
-            Form1->ResetFolderMonitors1Click();
-    }
+    void WriteLog(const QString& Text) override { ForwardToForm1(&TForm1::WriteLog, Text); }
+    void RefreshScopes() override { ForwardToForm1(&TForm1::RefreshScopes); }
+    void t_Grabber2Timer() override { ForwardToForm1(&TForm1::t_Grabber2Timer); }
+    void grabberBuffer(const QImage& sample) override { ForwardToForm1(&TForm1::grabberBuffer, sample); }
+    void CreateBitmaps() override { ForwardToForm1(&TForm1::CreateBitmaps); }
+    void FreeFrameBuffers() override { ForwardToForm1(&TForm1::FreeFrameBuffers); }
+    void PlayWave(int Index, bool Loop) override { ForwardToForm1(&TForm1::PlayWave, Index, Loop); }
+    void StopWave(int Index) override { ForwardToForm1(&TForm1::StopWave, Index); }
+    void InsertFrameDo(int Count) override { ForwardToForm1(&TForm1::InsertFrameDo, Count); }
+    void DeleteFrameDo(int Count) override { ForwardToForm1(&TForm1::DeleteFrameDo, Count); }
+    void DuplicateFrameDo(int Count) override { ForwardToForm1(&TForm1::DuplicateFrameDo, Count); }
+    void GrabDSCPreview1Click() override { ForwardToForm1(&TForm1::GrabDSCPreview1Click); }
+    void CameraPreview1Click() override { ForwardToForm1(&TForm1::CameraPreview1Click); }
+    void ResetCaptureDevice1Click() override { ForwardToForm1(&TForm1::ResetCaptureDevice1Click); }
+    void ResetFolderMonitors1Click() override { ForwardToForm1(&TForm1::ResetFolderMonitors1Click); }
 
     bool InfoPresent() const override { return f_info != nullptr; }
     QString InfoGrabbedText() const override { return f_info ? f_info->l_grabbed->text() : QString(); }

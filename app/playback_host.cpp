@@ -21,42 +21,25 @@ public:
     bool& LastGrabStored() override { return Form1 ? Form1->LastGrabStored : spareFlag_; }
     QStringList& m_captureDevs() override { return Form1 ? Form1->m_captureDevs : spareList_; }
 
-    void WriteLog(const QString& Text) override
-    {
-        if (Form1)
-            Form1->WriteLog(Text);
-    }
-    void ApplyMenuShortcuts() override
-    {
-        if (Form1)
-            Form1->ApplyMenuShortcuts();
-    }
-    void DetachMenuShortcuts() override
-    {
-        if (Form1)
-            Form1->DetachMenuShortcuts();
-    }
+    void WriteLog(const QString& Text) override { ForwardToForm1(&TForm1::WriteLog, Text); }
+    void ApplyMenuShortcuts() override { ForwardToForm1(&TForm1::ApplyMenuShortcuts); }
+    void DetachMenuShortcuts() override { ForwardToForm1(&TForm1::DetachMenuShortcuts); }
     void KeepFormOnScreen(QWidget* Form, bool Force) override
     {
-        if (Form1)
-            Form1->KeepFormOnScreen(Form, Force);
+        ForwardToForm1(&TForm1::KeepFormOnScreen, Form, Force);
     }
     bool BuildOnionPicture(QImage& Picture, const QStringList& Files, int Levels, int Position) override
     {
         return Form1 && Form1->BuildOnionPicture(Picture, Files, Levels, Position);
     }
-    void t_Grabber2Timer() override { Forward(&TForm1::t_Grabber2Timer); }
-    void rg_onionClick() override { Forward(&TForm1::rg_onionClick); }
-    void ComposeVideoSplitView() override { Forward(&TForm1::ComposeVideoSplitView); }
-    void ComposeFolderSplitView() override { Forward(&TForm1::ComposeFolderSplitView); }
-    void CreateBitmaps() override { Forward(&TForm1::CreateBitmaps); }
-    void FindRamPlayer() override { Forward(&TForm1::FindRamPlayer); }
-    void SetMixWindowZoom(double Factor) override
-    {
-        if (Form1)
-            Form1->SetMixWindowZoom(Factor);
-    }
-    void ClearDrawBoard() override { Forward(&TForm1::ClearDrawBoard); }
+    void t_Grabber2Timer() override { ForwardToForm1(&TForm1::t_Grabber2Timer); }
+    void rg_onionClick() override { ForwardToForm1(&TForm1::rg_onionClick); }
+    void ComposeVideoSplitView() override { ForwardToForm1(&TForm1::ComposeVideoSplitView); }
+    void ComposeFolderSplitView() override { ForwardToForm1(&TForm1::ComposeFolderSplitView); }
+    void CreateBitmaps() override { ForwardToForm1(&TForm1::CreateBitmaps); }
+    void FindRamPlayer() override { ForwardToForm1(&TForm1::FindRamPlayer); }
+    void SetMixWindowZoom(double Factor) override { ForwardToForm1(&TForm1::SetMixWindowZoom, Factor); }
+    void ClearDrawBoard() override { ForwardToForm1(&TForm1::ClearDrawBoard); }
     void SendSerialCommand(const QString& Name) override
     {
         if (Form1)
@@ -67,17 +50,17 @@ public:
         if (Form1)
             Form1->PlayWave(Index);
     }
-    void Button2Click() override { Forward(&TForm1::Button2Click); }
-    void Button3Click() override { Forward(&TForm1::Button3Click); }
-    void GrabFrame1Click() override { Forward(&TForm1::GrabFrame1Click); }
-    void GrabDSCPreview1Click() override { Forward(&TForm1::GrabDSCPreview1Click); }
-    void New1Click() override { Forward(&TForm1::New1Click); }
-    void ResetCaptureDevice1Click() override { Forward(&TForm1::ResetCaptureDevice1Click); }
-    void ResetFolderMonitors1Click() override { Forward(&TForm1::ResetFolderMonitors1Click); }
-    void CameraRefresh1Click() override { Forward(&TForm1::CameraRefresh1Click); }
-    void DiskPlaybackSettings1Click() override { Forward(&TForm1::DiskPlaybackSettings1Click); }
-    void ToggleVF1Click() override { Forward(&TForm1::ToggleVF1Click); }
-    void ShowGrid1Click() override { Forward(&TForm1::ShowGrid1Click); }
+    void Button2Click() override { ForwardToForm1(&TForm1::Button2Click); }
+    void Button3Click() override { ForwardToForm1(&TForm1::Button3Click); }
+    void GrabFrame1Click() override { ForwardToForm1(&TForm1::GrabFrame1Click); }
+    void GrabDSCPreview1Click() override { ForwardToForm1(&TForm1::GrabDSCPreview1Click); }
+    void New1Click() override { ForwardToForm1(&TForm1::New1Click); }
+    void ResetCaptureDevice1Click() override { ForwardToForm1(&TForm1::ResetCaptureDevice1Click); }
+    void ResetFolderMonitors1Click() override { ForwardToForm1(&TForm1::ResetFolderMonitors1Click); }
+    void CameraRefresh1Click() override { ForwardToForm1(&TForm1::CameraRefresh1Click); }
+    void DiskPlaybackSettings1Click() override { ForwardToForm1(&TForm1::DiskPlaybackSettings1Click); }
+    void ToggleVF1Click() override { ForwardToForm1(&TForm1::ToggleVF1Click); }
+    void ShowGrid1Click() override { ForwardToForm1(&TForm1::ShowGrid1Click); }
 
     void UpdateInfo(int number) override
     {
@@ -95,12 +78,6 @@ public:
     }
 
 private:
-    static void Forward(void (TForm1::*command)())
-    {
-        if (Form1)
-            (Form1->*command)();
-    }
-
     QImage spareShot_;
     QImage spareWork_;
     QImage spareBoard_;

@@ -23,50 +23,44 @@ public:
     QTimer*& t_Grabber() override { return Form1 ? Form1->t_Grabber : spareTimer_; }
 
     QRect frameGeometry() const override { return Form1 ? Form1->frameGeometry() : QRect(); }
-    void setEnabled(bool enabled) override
-    {
-        if (Form1)
-            Form1->setEnabled(enabled);
-    }
-    void showMaximized() override { Forward(&TForm1::showMaximized); }
-    void showNormal() override { Forward(&TForm1::showNormal); }
+    void setEnabled(bool enabled) override { ForwardToForm1(&TForm1::setEnabled, enabled); }
+    void showMaximized() override { ForwardToForm1(&TForm1::showMaximized); }
+    void showNormal() override { ForwardToForm1(&TForm1::showNormal); }
 
-    void AfterProjectOpen() override { Forward(&TForm1::AfterProjectOpen); }
+    void AfterProjectOpen() override { ForwardToForm1(&TForm1::AfterProjectOpen); }
     void KeepListing(const QString& folder, const QStringList& extensions, QStringList files) override
     {
-        if (Form1)
-            Form1->KeepListing(folder, extensions, std::move(files));
+        ForwardToForm1(&TForm1::KeepListing, folder, extensions, std::move(files));
     }
-    void ForgetListing() override { Forward(&TForm1::ForgetListing); }
-    void UpdateTitle() override { Forward(&TForm1::UpdateTitle); }
-    void FindRamPlayer() override { Forward(&TForm1::FindRamPlayer); }
+    void ForgetListing() override { ForwardToForm1(&TForm1::ForgetListing); }
+    void UpdateTitle() override { ForwardToForm1(&TForm1::UpdateTitle); }
+    void FindRamPlayer() override { ForwardToForm1(&TForm1::FindRamPlayer); }
     bool KillProcessesByName(const QString& ExeName) override
     {
         return Form1 && Form1->KillProcessesByName(ExeName);
     }
     void AllocFrameBuffers(int Width, int Height) override
     {
-        if (Form1)
-            Form1->AllocFrameBuffers(Width, Height);
+        ForwardToForm1(&TForm1::AllocFrameBuffers, Width, Height);
     }
     bool BuildOnionPicture(QImage& Picture, const QStringList& Files, int Levels, int Position) override
     {
         return Form1 && Form1->BuildOnionPicture(Picture, Files, Levels, Position);
     }
-    void t_Grabber2Timer() override { Forward(&TForm1::t_Grabber2Timer); }
-    void rg_onionClick() override { Forward(&TForm1::rg_onionClick); }
-    void ApplyMenuShortcuts() override { Forward(&TForm1::ApplyMenuShortcuts); }
-    void DetachMenuShortcuts() override { Forward(&TForm1::DetachMenuShortcuts); }
-    void SwitchtoXPictureEditModeClick() override { Forward(&TForm1::SwitchtoXPictureEditModeClick); }
-    void GrabberMode1Click() override { Forward(&TForm1::GrabberMode1Click); }
-    void RotoscopeMode1Click() override { Forward(&TForm1::RotoscopeMode1Click); }
-    void RAMPlayer1Click() override { Forward(&TForm1::RAMPlayer1Click); }
-    void New1Click() override { Forward(&TForm1::New1Click); }
-    void OpenSequence1Click() override { Forward(&TForm1::OpenSequence1Click); }
-    void Importbackground1Click() override { Forward(&TForm1::Importbackground1Click); }
-    void ResetCaptureDevice1Click() override { Forward(&TForm1::ResetCaptureDevice1Click); }
-    void Settings1Click() override { Forward(&TForm1::Settings1Click); }
-    void Project2Click() override { Forward(&TForm1::Project2Click); }
+    void t_Grabber2Timer() override { ForwardToForm1(&TForm1::t_Grabber2Timer); }
+    void rg_onionClick() override { ForwardToForm1(&TForm1::rg_onionClick); }
+    void ApplyMenuShortcuts() override { ForwardToForm1(&TForm1::ApplyMenuShortcuts); }
+    void DetachMenuShortcuts() override { ForwardToForm1(&TForm1::DetachMenuShortcuts); }
+    void SwitchtoXPictureEditModeClick() override { ForwardToForm1(&TForm1::SwitchtoXPictureEditModeClick); }
+    void GrabberMode1Click() override { ForwardToForm1(&TForm1::GrabberMode1Click); }
+    void RotoscopeMode1Click() override { ForwardToForm1(&TForm1::RotoscopeMode1Click); }
+    void RAMPlayer1Click() override { ForwardToForm1(&TForm1::RAMPlayer1Click); }
+    void New1Click() override { ForwardToForm1(&TForm1::New1Click); }
+    void OpenSequence1Click() override { ForwardToForm1(&TForm1::OpenSequence1Click); }
+    void Importbackground1Click() override { ForwardToForm1(&TForm1::Importbackground1Click); }
+    void ResetCaptureDevice1Click() override { ForwardToForm1(&TForm1::ResetCaptureDevice1Click); }
+    void Settings1Click() override { ForwardToForm1(&TForm1::Settings1Click); }
+    void Project2Click() override { ForwardToForm1(&TForm1::Project2Click); }
 
     void RemoveWorkspaceItem(const QString& name) override
     {
@@ -89,13 +83,6 @@ public:
     }
 
 private:
-    template <typename Routine>
-    static void Forward(Routine routine)
-    {
-        if (Form1)
-            (Form1->*routine)();
-    }
-
     QImage spareShot_;
     QStringList spareUndo_;
     QStringList spareDevs_;

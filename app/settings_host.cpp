@@ -13,16 +13,8 @@ class MainWindowSettingsHost final : public SettingsHost {
 public:
     bool Present() const override { return Form1; }
 
-    void FreeFrameBuffers() override
-    {
-        if (Form1)
-            Form1->FreeFrameBuffers();
-    }
-    void CreateBitmaps() override
-    {
-        if (Form1)
-            Form1->CreateBitmaps();
-    }
+    void FreeFrameBuffers() override { ForwardToForm1(&TForm1::FreeFrameBuffers); }
+    void CreateBitmaps() override { ForwardToForm1(&TForm1::CreateBitmaps); }
     QImage& ShotBuffer() override { return Form1 ? Form1->ShotBuffer : NoImage(); }
     QImage& fi_shot() override { return Form1 ? Form1->fi_shot : NoImage(); }
     QImage& i_drawBoard() override { return Form1 ? Form1->i_drawBoard : NoImage(); }
@@ -31,47 +23,15 @@ public:
         if (Form1)
             Form1->update();
     }
-    void ShowSafeArea() override
-    {
-        if (Form1)
-            Form1->ShowSafeArea();
-    }
-    void SetMaskMode() override
-    {
-        if (Form1)
-            Form1->SetMaskMode();
-    }
-    void UpdateMaskGeometry() override
-    {
-        if (Form1)
-            Form1->UpdateMaskGeometry();
-    }
-    void UpdateTitle() override
-    {
-        if (Form1)
-            Form1->UpdateTitle();
-    }
-    void SetIgnoreThumbnails(bool Value) override
-    {
-        if (Form1)
-            Form1->SetIgnoreThumbnails(Value);
-    }
+    void ShowSafeArea() override { ForwardToForm1(&TForm1::ShowSafeArea); }
+    void SetMaskMode() override { ForwardToForm1(&TForm1::SetMaskMode); }
+    void UpdateMaskGeometry() override { ForwardToForm1(&TForm1::UpdateMaskGeometry); }
+    void UpdateTitle() override { ForwardToForm1(&TForm1::UpdateTitle); }
+    void SetIgnoreThumbnails(bool Value) override { ForwardToForm1(&TForm1::SetIgnoreThumbnails, Value); }
 
-    void GrabberMode1Click() override
-    {
-        if (Form1)
-            Form1->GrabberMode1Click();
-    }
-    void ResetCaptureDevice1Click() override
-    {
-        if (Form1)
-            Form1->ResetCaptureDevice1Click();
-    }
-    void MoCoReady1Click() override
-    {
-        if (Form1)
-            Form1->MoCoReady1Click();
-    }
+    void GrabberMode1Click() override { ForwardToForm1(&TForm1::GrabberMode1Click); }
+    void ResetCaptureDevice1Click() override { ForwardToForm1(&TForm1::ResetCaptureDevice1Click); }
+    void MoCoReady1Click() override { ForwardToForm1(&TForm1::MoCoReady1Click); }
     const QStringList& m_captureDevs() const override
     {
         static const QStringList none;
@@ -98,36 +58,16 @@ public:
         return Form1 ? Form1->LoadRotoscope(rotoscope, number) : -1;
     }
 
-    void PlayWave(int Index, bool Loop) override
-    {
-        if (Form1)
-            Form1->PlayWave(Index, Loop);
-    }
+    void PlayWave(int Index, bool Loop) override { ForwardToForm1(&TForm1::PlayWave, Index, Loop); }
     bool LoadWaveFile(int Index, const QString& FileName) override
     {
         return !Form1 || Form1->LoadWaveFile(Index, FileName);
     }
-    void ReloadWaveList(int Index) override
-    {
-        if (Form1)
-            Form1->ReloadWaveList(Index);
-    }
-    void WriteLog(const QString& Text) override
-    {
-        if (Form1)
-            Form1->WriteLog(Text);
-    }
+    void ReloadWaveList(int Index) override { ForwardToForm1(&TForm1::ReloadWaveList, Index); }
+    void WriteLog(const QString& Text) override { ForwardToForm1(&TForm1::WriteLog, Text); }
 
-    void ApplyMenuShortcuts() override
-    {
-        if (Form1)
-            Form1->ApplyMenuShortcuts();
-    }
-    void DetachMenuShortcuts() override
-    {
-        if (Form1)
-            Form1->DetachMenuShortcuts();
-    }
+    void ApplyMenuShortcuts() override { ForwardToForm1(&TForm1::ApplyMenuShortcuts); }
+    void DetachMenuShortcuts() override { ForwardToForm1(&TForm1::DetachMenuShortcuts); }
     std::vector<command_table::MenuView> MenuViews() const override
     {
         std::vector<command_table::MenuView> menu;

@@ -9,36 +9,12 @@ namespace {
 class MainWindowTimelineHost final : public TimelineHost {
 public:
     bool Present() const override { return Form1 != nullptr; }
-    void DetachMenuShortcuts() override
-    {
-        if (Form1)
-            Form1->DetachMenuShortcuts();
-    }
-    void ApplyMenuShortcuts() override
-    {
-        if (Form1)
-            Form1->ApplyMenuShortcuts();
-    }
-    void t_Grabber2Timer() override
-    {
-        if (Form1)
-            Form1->t_Grabber2Timer();
-    }
-    void RefreshFrameList(bool setCurrent) override
-    {
-        if (Form1)
-            Form1->RefreshFrameList(setCurrent);
-    }
-    void ShowLastFrameOrBlank() override
-    {
-        if (Form1)
-            Form1->ShowLastFrameOrBlank();
-    }
-    void SwitchtoXSequencerEditModeClick() override
-    {
-        if (Form1)
-            Form1->SwitchtoXSequencerEditModeClick();
-    }
+    void DetachMenuShortcuts() override { ForwardToForm1(&TForm1::DetachMenuShortcuts); }
+    void ApplyMenuShortcuts() override { ForwardToForm1(&TForm1::ApplyMenuShortcuts); }
+    void t_Grabber2Timer() override { ForwardToForm1(&TForm1::t_Grabber2Timer); }
+    void RefreshFrameList(bool setCurrent) override { ForwardToForm1(&TForm1::RefreshFrameList, setCurrent); }
+    void ShowLastFrameOrBlank() override { ForwardToForm1(&TForm1::ShowLastFrameOrBlank); }
+    void SwitchtoXSequencerEditModeClick() override { ForwardToForm1(&TForm1::SwitchtoXSequencerEditModeClick); }
     bool BlankShown() const override { return f_blank && f_blank->isVisible(); }
 };
 
