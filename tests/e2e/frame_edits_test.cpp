@@ -9,10 +9,12 @@
 #include "tests/support/test_env.h"
 #include "tests/support/xvfb.h"
 
+#include <QDeadlineTimer>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -26,7 +28,8 @@ TEST(FrameEditsProgram, DeleteLastFrameIsUndoneAndAClipboardPictureIsAppended)
     ASSERT_TRUE(x.running());
     qputenv("ZOETRIX_VIDEO_DEVICES", "Test Card=testsrc2=size=64x48:rate=25");
     QProcessEnvironment env = x.environment();
-    testkit::AnswerBoxes(env, "Leave the application? => Yes\nPlease wait for grabbing finish. => OK\n");
+    testkit::AnswerBoxes(env, "Leave the application? => Yes\nPlease wait for grabbing finish. => OK\n"
+                              "Cannot paste. Wrong clipboard format. => OK\n");
     {
         QProcess program;
         testkit::StartProgram(program, env);
@@ -80,6 +83,11 @@ TEST(FrameEditsProgram, DeleteLastFrameIsUndoneAndAClipboardPictureIsAppended)
     int exitCode = -1;
     x.run("xclip", {"-selection", "clipboard", "-t", "image/png", "-i", png}, &exitCode);
     ASSERT_EQ(exitCode, 0);
+    // xclip's parent exits before its child owns the selection: paste once the picture is offered.
+    QDeadlineTimer offered(20000);
+    while (!x.run("xclip", {"-selection", "clipboard", "-t", "TARGETS", "-o"}).contains("image/png") &&
+           !offered.hasExpired())
+        QThread::msleep(50);
     ASSERT_EQ(S(testkit::RemoteMenu("Pasteinsert1")), "DONE");
     const QStringList pasted = rows();
     ASSERT_EQ(pasted.size(), 4) << S(pasted.join(" / "));
