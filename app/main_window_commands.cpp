@@ -9,6 +9,7 @@
 #include "core/window_shown.h"
 #include "capture/capture_window.h"
 #include "export/script_export_window.h"
+#include "model/options.h"
 #include "playback/aux_monitor_window.h"
 #include "playback/mix_window.h"
 #include "playback/ram_player.h"
@@ -20,7 +21,6 @@
 #include "project/persistence_window.h"
 #include "project/progress_window.h"
 #include "project/project_window.h"
-#include "project/settings_window.h"
 #include "project/storage_plan.h"
 
 #include <QCheckBox>
@@ -102,7 +102,7 @@ void TForm1::ExportAsPremiereProject1Click()
         return;
     if (!SequenceHasFrames())
         return;
-    if (f_properties && f_properties->rb_folder->isChecked() && LiveSourceOn) {
+    if (model::options().FolderSource() && LiveSourceOn) {
         if (FolderStreamCount > 1) {
             Inform("Please select Folder Monitor sequence (F) first.");
             return;

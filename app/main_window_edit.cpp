@@ -14,6 +14,7 @@
 #include "core/list_view.h"
 #include "core/my_dialogs.h"
 #include "core/program_state.h"
+#include "model/options.h"
 #include "playback/mix_window.h"
 #include "playback/ram_player.h"
 #include "playback/transport_panel_window.h"
@@ -130,7 +131,7 @@ void TForm1::PasteFromClipboard(int Mode)
         return;
     }
     i_clipboard = i_clipboard.convertToFormat(QImage::Format_BGR888);
-    const bool folderSource = f_properties && (Checked(f_properties->rb_folder) || Checked(f_properties->rb_twain));
+    const bool folderSource = model::options().FolderSource() || model::options().TwainSource();
     if (folderSource) {
         if (TWatchFolder* watch = WatchFolders[size_t(qBound(0, CurrentFolderStream, 3))])
             watch->Image32 = i_clipboard;
@@ -187,7 +188,7 @@ bool FrameEditAllowed() { return TimeLapseState != 3 && (AppMode == 0 || AppMode
 // A command that takes a new picture from a video source needs its live stream.
 bool VideoPictureAvailable()
 {
-    if (f_properties && Checked(f_properties->rb_video) && !LiveStreamRunning) {
+    if (model::options().VideoSource() && !LiveStreamRunning) {
         Fail("No camcorder detected.");
         return false;
     }

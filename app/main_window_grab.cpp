@@ -16,6 +16,7 @@
 #include "core/list_view.h"
 #include "core/my_dialogs.h"
 #include "core/program_state.h"
+#include "model/options.h"
 #include "platform/delay.h"
 #include "playback/mix_window.h"
 #include "playback/ram_player.h"
@@ -56,7 +57,7 @@ bool Checked(const QAbstractButton* button) { return button && button->isChecked
 
 bool VideoSetup()
 {
-    return Checked(f_properties->rb_video) || Checked(f_properties->cb_vRef);
+    return model::options().VideoSource() || model::options().LiveReference();
 }
 
 // The waits of the grab that "Prevent black frames" lengthens.
@@ -176,7 +177,7 @@ void TForm1::GrabFrame1Click()
                            MessageForm, 0);
         return;
     }
-    if (Checked(f_properties->rb_folder)) {
+    if (model::options().FolderSource()) {
         ResetFolderMonitors1Click();
         f_windowMIX->b_autograb->setChecked(true);
         f_camera->cb_autoPGrab->setChecked(true);
@@ -193,7 +194,7 @@ void TForm1::GrabFrame1Click()
 
 void TForm1::GrabDSCPreview1Click()
 {
-    if (!GrabberReady || !Checked(f_properties->rb_folder) || !ShootCameras(true))
+    if (!GrabberReady || !model::options().FolderSource() || !ShootCameras(true))
         return;
     DscPreviewAv = f_camRemote->AvComboBox->currentIndex();
     DscPreviewTv = f_camRemote->TvComboBox->currentIndex();
@@ -261,8 +262,8 @@ void TForm1::Button2Click()
     f_project->lv_sequences->selectRow(CurrentSequence.row);
 
     const bool video = VideoSetup();
-    const bool folder = Checked(f_properties->rb_folder);
-    const bool twain = Checked(f_properties->rb_twain) && !folder;
+    const bool folder = model::options().FolderSource();
+    const bool twain = model::options().TwainSource() && !folder;
     const bool justFile = Checked(f_properties->cb_justfile);
     const bool blank = Checked(f_properties->cb_blank);
     const int n = qBound(1, VideoStreamCount, 4);
@@ -277,10 +278,10 @@ void TForm1::Button2Click()
     const QString name = grabplan::FrameName(CurrentSequence.file.Prefix, LastFrameNumber,
                                              CurrentSequence.file.DigitCount, CurrentSequence.file.Extension);
     grabplan::GrabSetup setup;
-    setup.video = Checked(f_properties->rb_video);
+    setup.video = model::options().VideoSource();
     setup.folder = folder;
     setup.twain = twain;
-    setup.liveRef = Checked(f_properties->cb_vRef);
+    setup.liveRef = model::options().LiveReference();
     setup.justFile = justFile;
     setup.videoStreams = n;
     setup.folderStreams = m;
@@ -426,7 +427,7 @@ void TForm1::Button2Click()
             for (int i = 0; i < m; ++i) {
                 CurrentFolderStream = i;
                 if (!ClipboardGrab) {
-                    if (Checked(f_properties->cb_vRef))
+                    if (model::options().LiveReference())
                         f_windowMIX->SelectFolderSource();
                     else
                         f_camera->ShowStillSource();
@@ -582,7 +583,7 @@ void TForm1::Button2Click()
 
     TRAMPlayer* player = ActiveRamPlayer;
     if (LastGrabStored && player && player->CachedCount > 0) {
-        const bool fromVideo = Checked(f_properties->rb_video) || LiveSourceOn;
+        const bool fromVideo = model::options().VideoSource() || LiveSourceOn;
         const bool split = MenuItem(mainmenu::id::SplitView1) && MenuItem(mainmenu::id::SplitView1)->isChecked();
         const QString dir = fromVideo ? (split ? VideoSplitViewFolder : VideoFolders[size_t(qBound(0, CachedVideoStream, 3))])
                                       : (split ? FolderSplitViewFolder
@@ -634,7 +635,7 @@ void TForm1::TimeLapse1Click()
 {
     if (TimeLapseState == 3)
         return;
-    f_timeLapse->b_tlStart->setEnabled(!(Checked(f_properties->rb_video) && !LiveStreamRunning));
+    f_timeLapse->b_tlStart->setEnabled(!(model::options().VideoSource() && !LiveStreamRunning));
     if (AppMode != 0) {
         if (MessageDlg("Program is not in Grabber Mode.  Switch?", mtConfirmation, mbYesNo, 0) != mrYes)
             return;
@@ -767,7 +768,7 @@ bool TForm1::AllFoldersAcquired()
     if (SequenceFrameCount > 0 && AppMode != 2 && f_windowMIX->cb_ahm->isChecked())
         f_windowMIX->se->setValue(128);
     bool ready = true;
-    if (Checked(f_properties->cb_vRef))
+    if (model::options().LiveReference())
         ready = SourceDeviceState[size_t(qBound(0, CurrentVideoStream, 3))] == 2;
     if (DscPreviewGrab)
         for (int i = 0; i < m; ++i)

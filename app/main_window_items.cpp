@@ -15,6 +15,7 @@
 #include "core/program_state.h"
 #include "core/talmo_str.h"
 #include "model/open_project.h"
+#include "model/options.h"
 #include "platform/delay.h"
 #include "platform/drives.h"
 #include "platform/program_folder.h"
@@ -226,7 +227,7 @@ void TForm1::New1Click()
 {
     if (TimeLapseState == 3)
         return;
-    if (f_properties->rb_video->isChecked() && !LiveStreamRunning && !DslrSource) {
+    if (model::options().VideoSource() && !LiveStreamRunning && !DslrSource) {
         Box("No camcorder.", mtInformation);
         return;
     }
@@ -251,7 +252,7 @@ void TForm1::OpenSequence1Click()
         const QString file = dialog->FileName;
         const QString ext = "." + QFileInfo(file).suffix().toLower();
         QString refusal;
-        if ((ext == ".crw" || ext == ".cr2") && f_properties->rb_video->isChecked())
+        if ((ext == ".crw" || ext == ".cr2") && model::options().VideoSource())
             refusal = "Sequence type is valid for folder source only.";
         else if (!project_records::IsExtensionInList(file, lb_extensions))
             refusal = "Sequence type is not supported.";
@@ -466,7 +467,7 @@ void TForm1::AfterProjectOpen()
 
     // 4. The live source the settings choose.
     TMenuItem* splitView = Item(this, mainmenu::id::SplitView1);
-    if (f_properties->rb_video->isChecked() || f_properties->cb_vRef->isChecked()) {
+    if (model::options().VideoSource() || model::options().LiveReference()) {
         for (int i = 0; i < 4; ++i) {
             CurrentVideoStream = i;
             CaptureDevice = VideoStreamDevices[size_t(i)];
@@ -526,7 +527,7 @@ void TForm1::AfterProjectOpen()
     f_rotoWindow->ClearReference();
 
     // 10. - 13. Folder monitors and cameras.
-    if (f_properties->rb_folder->isChecked() && !f_properties->CheckFolderMonitors(false))
+    if (model::options().FolderSource() && !f_properties->CheckFolderMonitors(false))
         Settings1Click();
     ApplicationEvents1Activate();
     if (SetupMode >= 2 && SetupMode <= 4) {

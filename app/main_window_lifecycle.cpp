@@ -18,6 +18,7 @@
 #include "export/script_export_window.h"
 #include "export/title_editor_window.h"
 #include "model/open_project.h"
+#include "model/options.h"
 #include "platform/delay.h"
 #include "playback/big_timecode_window.h"
 #include "playback/chroma_key_window.h"
@@ -275,7 +276,7 @@ void TForm1::FormCloseQuery(bool& CanClose)
                 [] { f_io->SaveWorkspace(users::WorkspaceFileOf(SettingsFolder, CurrentUser), QString()); });
 
     platform::Delay(500);
-    if (!(f_properties && f_properties->rb_video->isChecked()))
+    if (!model::options().VideoSource())
         Guarded("stopping the folder monitors", [this] { StopWatchFolders(); });
 
     CanClose = true;

@@ -11,6 +11,7 @@
 #include "core/my_dialogs.h"
 #include "core/program_state.h"
 #include "model/open_project.h"
+#include "model/options.h"
 #include "platform/delay.h"
 #include "playback/mix_window.h"
 #include "playback/ram_player.h"
@@ -33,7 +34,7 @@ namespace {
 
 bool VideoChosen()
 {
-    return f_properties && (f_properties->rb_video->isChecked() || f_properties->cb_vRef->isChecked());
+    return model::options().VideoSource() || model::options().LiveReference();
 }
 
 // Shows or hides a window and checks its menu item to match.
@@ -128,7 +129,7 @@ void TForm1::ResetCaptureDevice1ManualClick()
         f_openPrj->hide();
     CaptureDeviceTimedOut = true;
     VideoFrameCount = 0;
-    if (DslrSource || (f_properties && f_properties->rb_folder->isChecked())) {
+    if (DslrSource || model::options().FolderSource()) {
         if (f_camRemote)
             f_camRemote->b_resetClick();
         ResetFolderMonitors1Click();

@@ -14,6 +14,7 @@
 #include "core/talmo_str.h"
 #include "core/my_dialogs.h"
 #include "core/program_state.h"
+#include "model/options.h"
 #include "platform/program_folder.h"
 #include "playback/aux_monitor_window.h"
 #include "playback/chroma_key_window.h"
@@ -246,13 +247,13 @@ void TForm1::t_Grabber2Timer()
     model::live().Pause();
     FreeFrameBuffers();
     CreateBitmaps();
-    if (f_properties && f_properties->rb_video->isChecked())
+    if (model::options().VideoSource())
         model::live().Resume();
 }
 
 void TForm1::grabberBuffer(const QImage& sample)
 {
-    if (f_properties && !f_properties->rb_video->isChecked() && !LiveSourceOn)
+    if (model::options().Known() && !model::options().VideoSource() && !LiveSourceOn)
         return;
     if (!DslrSource) {
         if (Image1.size() == sample.size() && Image1.format() == sample.format())
@@ -322,7 +323,7 @@ bool TForm1::BuildOnionPicture(QImage& Picture, const QStringList& Files, int Le
 
     const int w = CaptureWidth, h = CaptureHeight;
     const bool grabberOrExternal = AppMode == 0 || external;
-    const bool previews = (f_properties && !f_properties->rb_video->isChecked()) || Checked(this, mainmenu::id::SplitView1);
+    const bool previews = (model::options().Known() && !model::options().VideoSource()) || Checked(this, mainmenu::id::SplitView1);
     // The layers oldest first; their files decode in parallel, the composition stays in order.
     struct Load {
         QString path;
@@ -394,7 +395,7 @@ bool TForm1::BuildOnionPicture(QImage& Picture, const QStringList& Files, int Le
         }
         check.picture = loads.front().picture.size();
         check.sequence = QSize(CurrentSequence.file.Width, CurrentSequence.file.Height);
-        check.folderSource = f_properties && f_properties->rb_folder->isChecked();
+        check.folderSource = model::options().FolderSource();
         check.liveSourceOn = LiveSourceOn;
         check.captureWidth = CaptureWidth;
         check.widthLimit = WidthLimit;
@@ -440,7 +441,7 @@ void TForm1::rg_onionClick()
     if (!mix)
         return;
     OnionLevel = mix->OnionIndex() + 1;
-    const bool video = f_properties && f_properties->rb_video->isChecked();
+    const bool video = model::options().VideoSource();
     if ((!video || LiveStreamRunning) && GrabberReady && SequenceFrameCount > 0 && mix->cb_ahm->isChecked()) {
         const int value = mix->cb_difference->isChecked() ? 128 : MixValue;
         mix->se->setValue(value);
@@ -448,7 +449,7 @@ void TForm1::rg_onionClick()
     }
     if ((OnionLevel > 0 && SequenceFrameCount > 0) || AppMode == 1 || AppMode == 2)
         BuildOnionPicture(fi_shot, lb_files, OnionLevel, CurrentFrame);
-    if (!(LiveStreamRunning && f_properties && !f_properties->cb_vRef->isChecked()))
+    if (!(LiveStreamRunning && model::options().Known() && !model::options().LiveReference()))
         t_Grabber2Timer();
 }
 
@@ -535,6 +536,6 @@ void TForm1::DiskPlaybackSettings1Click()
 
 void TForm1::ToggleVF1Click()
 {
-    if (f_windowMIX && f_properties && f_properties->rb_folder->isChecked() && f_properties->cb_vRef->isChecked())
+    if (f_windowMIX && model::options().FolderSource() && model::options().LiveReference())
         f_windowMIX->ToggleLiveFolder();
 }

@@ -17,6 +17,7 @@
 #include "core/program_state.h"
 #include "core/text_file.h"
 #include "model/live.h"
+#include "model/options.h"
 #include "platform/delay.h"
 #include "playback/mix_picture.h"
 #include "playback/magnifier_window.h"
@@ -1086,7 +1087,7 @@ void Tf_camRemote::SetAFFrame(int X, int Y)
 
 void Tf_camRemote::Disconnected()
 {
-    if (!f_properties || !f_properties->rb_folder->isChecked())
+    if (!model::options().FolderSource())
         return;
     LiveStreamRunning = false;
     SourceDeviceState[size_t(std::clamp(CurrentVideoStream, 0, 3))] = 1;
@@ -1459,7 +1460,7 @@ void Tf_camRemote::SortTestShots(int column)
 void Tf_camRemote::kvo_tsDblClick()
 {
     const int row = kvo_ts->selectedIndex();
-    if (row < 0 || !f_properties || !f_properties->rb_folder->isChecked())
+    if (row < 0 || !model::options().FolderSource())
         return;
     TWatchFolder* folder = WatchFolders[size_t(std::clamp(CurrentFolderStream, 0, 3))];
     if (!folder)

@@ -16,6 +16,7 @@
 #include "core/window_shown.h"
 #include "export/avi_writer_window.h"
 #include "model/live.h"
+#include "model/options.h"
 #include "platform/delay.h"
 #include "platform/program_folder.h"
 #include "platform/v4l2.h"
@@ -170,7 +171,7 @@ void Tf_camera::OpenCaptureDevice()
 {
     if (LongOperationRunning || !f_properties)
         return;
-    if (!(f_properties->rb_video->isChecked() || f_properties->cb_vRef->isChecked()) ||
+    if (!(model::options().VideoSource() || model::options().LiveReference()) ||
         !f_properties->cb_Preview->isChecked())
         return;
     const size_t stream = size_t(qBound(0, CurrentVideoStream, 3));
@@ -372,7 +373,7 @@ bool Tf_camera::BuildGraph(qint32 index, bool byName)
 
 void Tf_camera::StopVideoGraph()
 {
-    if (LongOperationRunning || !(f_properties && f_properties->rb_video->isChecked()))
+    if (LongOperationRunning || !model::options().VideoSource())
         return;
     if (Stream) {
         Stream->Stop();
@@ -474,7 +475,7 @@ void Tf_camera::FilterGraphGraphDeviceLost()
         f_windowMIX->ShowDeviceLost(true);
     DSVideoWindow1->Picture.fill(Qt::black);
     DSVideoWindow1->update();
-    if (f_properties && f_properties->rb_folder->isChecked())
+    if (model::options().FolderSource())
         for (TWatchFolder* folder : WatchFolders)
             if (folder)
                 folder->setPbsStatus(pbsEmpty);
@@ -484,7 +485,7 @@ void Tf_camera::ShowStillSource()
 {
     if (!ProjectOpen)
         return;
-    const bool still = f_properties && (f_properties->rb_folder->isChecked() || f_properties->rb_twain->isChecked());
+    const bool still = model::options().FolderSource() || model::options().TwainSource();
     if (still) {
         const size_t i = size_t(qBound(0, CurrentFolderStream, 3));
         TWatchFolder* folder = WatchFolders[i];
@@ -521,11 +522,11 @@ void Tf_camera::GetCurrentSource(bool UseFolderSize, TCurrSeq& Seq)
 {
     using currentsource::Kind;
     currentsource::Inputs in;
-    if (f_properties)
-        in.kind = f_properties->rb_twain->isChecked()    ? Kind::Twain
-                  : f_properties->rb_folder->isChecked() ? Kind::Folder
-                                                         : Kind::Video;
-    in.liveReference = f_properties && f_properties->cb_vRef->isChecked();
+    if (model::options().Known())
+        in.kind = model::options().TwainSource()    ? Kind::Twain
+                  : model::options().FolderSource() ? Kind::Folder
+                                                    : Kind::Video;
+    in.liveReference = model::options().LiveReference();
     in.liveSourceOn = LiveSourceOn;
     in.useFolderSize = UseFolderSize;
     in.videoStream = CurrentVideoStream;
@@ -565,7 +566,7 @@ void Tf_camera::FormResize()
         picture->setGeometry((panel->width() - width) / 2, (panel->height() - height) / 2, width, height);
     };
     p_DSView->setGeometry(p_cam->rect());
-    const bool video = (f_properties && f_properties->rb_video->isChecked()) || LiveSourceOn;
+    const bool video = model::options().VideoSource() || LiveSourceOn;
     if (video) {
         i_stillPrev->setGeometry(0, 0, 0, 0);
         if (DslrSource)

@@ -8,12 +8,12 @@
 #include "core/program_state.h"
 #include "model/frame_list.h"
 #include "model/live.h"
+#include "model/options.h"
 #include "playback/mix_window.h"
 #include "playback/ram_player.h"
 #include "playback/ram_player_window.h"
 #include "playback/transport_panel_window.h"
 #include "project/project_window.h"
-#include "project/settings_window.h"
 #include "timeline/xseq_list.h"
 #include "timeline/xseq_window.h"
 
@@ -168,7 +168,7 @@ void Tf_MultiGrab::GrabRun(int count)
             f_xseq->kvo_xseq->Rows.push_back({QString(), file + "*", false});
             TRAMPlayer* player = ActiveRamPlayer;
             if (player && player->CachedCount > 0) {
-                const bool video = f_properties->rb_video->isChecked() || LiveSourceOn;
+                const bool video = model::options().VideoSource() || LiveSourceOn;
                 const bool split = mainmenu::menu().Checked(mainmenu::id::SplitView1);
                 const QString dir = video ? (split ? VideoSplitViewFolder : VideoFolders[size_t(qBound(0, CachedVideoStream, 3))])
                                           : (split ? FolderSplitViewFolder

@@ -10,10 +10,10 @@
 #include "core/spin_edit.h"
 #include "core/talmo_str.h"
 #include "model/live.h"
+#include "model/options.h"
 #include "playback/mix_window.h"
 #include "project/history_window.h"
 #include "project/project_window.h"
-#include "project/settings_window.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -250,10 +250,10 @@ void Tf_timeLapse::t_tlTimer()
 
 void Tf_timeLapse::b_tlStartClick()
 {
-    const bool video = f_properties->rb_video->isChecked() || f_properties->cb_vRef->isChecked();
+    const bool video = model::options().VideoSource() || model::options().LiveReference();
     if (video && LiveSourceOn)
         model::live().Resume();
-    if (f_properties->rb_folder->isChecked())
+    if (model::options().FolderSource())
         captureHost().ResetFolderMonitors1Click();
     SetStatusLamp(2);
     f_prjHistory->AddEntry("Time lapse set. Append to sequence: \"" + CurrentSequence.name + "\"\r\n" +
@@ -275,7 +275,7 @@ void Tf_timeLapse::b_tlStartClick()
     TimeLapseNextTime = grabplan::ToDays(first);
     if (cb_tlSetStart->isChecked())
         l_tlNext->setText(DateTimeText(first));
-    if (f_properties->rb_folder->isChecked()) {
+    if (model::options().FolderSource()) {
         captureHost().Timer1()->start();
         f_windowMIX->b_autograb->setChecked(true);
         f_camera->cb_autoPGrab->setChecked(true);

@@ -16,6 +16,7 @@
 #include "export/export_run.h"
 #include "export/title_editor_window.h"
 #include "model/live.h"
+#include "model/options.h"
 #include "platform/delay.h"
 #include "platform/disk_space.h"
 #include "platform/shell.h"
@@ -496,7 +497,7 @@ void Tf_expFrames::FormShow()
         rse_step->setRange(1, std::max(1, FrameListCount));
     }
 
-    const bool folderType = f_properties && f_properties->rb_folder->isChecked();
+    const bool folderType = model::options().FolderSource();
     const QString prefix = !folderType ? "HQ " : DslrSource ? "EVF " : "Ref ";
     DisableAnaglyph();
     const int seqW = CurrentSequence.file.Width, seqH = CurrentSequence.file.Height;
@@ -623,7 +624,7 @@ bool Tf_expFrames::AnaglyphOption() const
 
 void Tf_expFrames::cb_formatsChange()
 {
-    const bool folderType = f_properties && f_properties->rb_folder->isChecked();
+    const bool folderType = model::options().FolderSource();
     exportpresets::ModeInputs in;
     in.transformed = rb_transform->isChecked();
     in.format = cb_formats->currentText();
@@ -951,7 +952,7 @@ void Tf_expFrames::sl_playChange()
 {
     const int value = sl_play->value();
     const int entry = ExportFromIndex + value * ExportStep - 1;
-    const bool videoType = f_properties && f_properties->rb_video->isChecked();
+    const bool videoType = model::options().VideoSource();
     const QString folder = videoType ? VideoThumbFolders[std::clamp(CurrentVideoStream, 0, 3)]
                                      : StillThumbFolders[std::clamp(CurrentFolderStream, 0, 3)];
     const QString thumb =
@@ -1165,7 +1166,7 @@ void Tf_expFrames::b_exportClick()
     Exporting = true;
     for (QPushButton* b : {b_export, b_cancel, b_playAVI})
         b->setEnabled(false);
-    const bool folderType = f_properties && f_properties->rb_folder->isChecked();
+    const bool folderType = model::options().FolderSource();
 
     QFile::remove(ProgramFolder + "title.jpg");
     QFile::remove(ProgramFolder + "black.jpg");

@@ -9,9 +9,9 @@
 #include "core/talmo_str.h"
 #include "core/text_file.h"
 #include "model/live.h"
+#include "model/options.h"
 #include "platform/delay.h"
 #include "project/persistence_window.h"
-#include "project/settings_window.h"
 #include "timeline/xseq_list.h"
 #include "timeline/xseq_window.h"
 
@@ -125,7 +125,7 @@ void Tf_exportFX::showEvent(QShowEvent* event)
 
 void Tf_exportFX::FormShow()
 {
-    if (f_properties && f_properties->rb_folder->isChecked() && f_io) {
+    if (model::options().FolderSource() && f_io) {
         QStringList layers;
         f_io->ListHdriLayers(layers);
         QSignalBlocker quiet(cmb_MEXLayer);

@@ -7,6 +7,7 @@
 #include "core/main_menu_state.h"
 #include "core/program_state.h"
 #include "model/frame_list.h"
+#include "model/options.h"
 #include "playback/big_timecode_window.h"
 #include "playback/mix_window.h"
 #include "playback/mouse_tools.h"
@@ -14,7 +15,6 @@
 #include "playback/playback_host.h"
 #include "playback/transport_panel_window.h"
 #include "project/project_window.h"
-#include "project/settings_window.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -33,8 +33,8 @@ bool Checked(mainmenu::MenuId name)
 }
 
 bool FullLive() { return f_windowMIX && f_windowMIX->tb->value() == f_windowMIX->tb->maximum(); }
-bool TwainType() { return f_properties && f_properties->rb_twain->isChecked(); }
-bool FolderType() { return f_properties && f_properties->rb_folder->isChecked(); }
+bool TwainType() { return model::options().TwainSource(); }
+bool FolderType() { return model::options().FolderSource(); }
 
 }  // namespace
 
@@ -99,7 +99,7 @@ void Tf_zoom::ZoomAt(int x, int y)
         source = fi_still.size();
     } else if (FolderType()) {
         source = fi_still.size();
-        if (f_properties->cb_vRef->isChecked() && LiveSourceOn) {
+        if (model::options().LiveReference() && LiveSourceOn) {
             const size_t stream = size_t(std::clamp(CurrentVideoStream, 0, 3));
             source = QSize(VideoStreamWidths[stream], VideoStreamHeights[stream]);
         }
@@ -243,7 +243,7 @@ void Tf_zoom::FollowShownFrame()
     const TWatchFolder* folder = WatchFolders[size_t(std::clamp(CurrentFolderStream, 0, 3))];
     if (folder && folder->pbsStatus() == pbsGrabbing)
         return;
-    if ((f_properties && f_properties->rb_video->isChecked()) || LiveSourceOn) {
+    if (model::options().VideoSource() || LiveSourceOn) {
         ZoomUsesStillPicture = false;
     } else {
         ZoomUsesStillPicture = true;

@@ -10,6 +10,7 @@
 #include "core/my_dialogs.h"
 #include "core/program_state.h"
 #include "model/frame_list.h"
+#include "model/options.h"
 #include "playback/aux_monitor_window.h"
 #include "playback/big_timecode_window.h"
 #include "playback/chroma_key_window.h"
@@ -125,7 +126,7 @@ void ClickMenu(mainmenu::MenuId name)
     mainmenu::menu().Click(name);
 }
 
-bool VideoSourceType() { return f_properties && f_properties->rb_video->isChecked(); }
+bool VideoSourceType() { return model::options().VideoSource(); }
 
 // The mix and onion controls act only on a sequence with frames, or in rotoscope mode.
 bool Guard() { return SequenceFrameCount > 0 || AppMode == 2; }
@@ -848,13 +849,13 @@ void Tf_windowMIX::SelectFolderSource()
         f_simplePanel->lsb_VFToggle->setChecked(true);
     LiveSourceOn = false;
     const int stream = std::clamp(CurrentFolderStream, 0, 3);
-    const bool twain = f_properties && f_properties->rb_twain->isChecked();
+    const bool twain = model::options().TwainSource();
     const TWatchFolder* watcher = WatchFolders[size_t(stream)];
     if (f_camera && f_properties)
         f_camera->setWindowTitle(twain ? "Source: TWAIN - " + f_properties->l_TwainDev->text()
                                        : "Source: " + (watcher ? watcher->FindPath() : QString()));
     FrameFolder = MenuChecked(mainmenu::id::SplitView1) ? FolderSplitViewFolder : PreviewFolders[size_t(stream)];
-    if (f_properties && f_properties->rb_folder->isChecked()) {
+    if (model::options().FolderSource()) {
         // The preview keeps the aspect of the stream's pictures, or of the last scanned one.
         const auto measured = f_io ? f_io->Settings.FolderStreamSizes[size_t(stream)]
                                    : project_file::ProjectSettings::Size{};
@@ -908,8 +909,8 @@ void Tf_windowMIX::ToggleStoredLive()
 
 void Tf_windowMIX::UpdateSourceButtons()
 {
-    const bool stillType = f_properties && !f_properties->rb_video->isChecked();
-    const bool videoReference = f_properties && f_properties->cb_vRef->isChecked();
+    const bool stillType = model::options().Known() && !model::options().VideoSource();
+    const bool videoReference = model::options().LiveReference();
     const QList<QToolButton*> buttons = LiveButtons();
     for (int stream = 0; stream < std::clamp(VideoStreamCount, 0, 4); ++stream) {
         if (stillType && !videoReference)
@@ -927,9 +928,9 @@ void Tf_windowMIX::ResetSourceButtons()
         SetButtonFaces(b, 0, 0);
         b->setToolTip({});
     }
-    const bool video = f_properties && f_properties->rb_video->isChecked();
-    const bool videoReference = f_properties && f_properties->cb_vRef->isChecked();
-    const bool folder = f_properties && f_properties->rb_folder->isChecked();
+    const bool video = model::options().VideoSource();
+    const bool videoReference = model::options().LiveReference();
+    const bool folder = model::options().FolderSource();
     if (video || videoReference) {
         const QList<QToolButton*> buttons = LiveButtons();
         for (int i = 0; i < std::clamp(VideoStreamCount, 0, 4); ++i) {

@@ -14,6 +14,7 @@
 #include "core/window_shown.h"
 #include "model/live.h"
 #include "model/open_project.h"
+#include "model/options.h"
 #include "platform/delay.h"
 #include "playback/big_timecode_window.h"
 #include "playback/magnifier_window.h"
@@ -43,9 +44,9 @@ namespace {
 using namespace myDialogs;
 
 bool Checked(const QAbstractButton* button) { return button && button->isChecked(); }
-bool VideoType() { return Checked(f_properties->rb_video); }
-bool FolderType() { return Checked(f_properties->rb_folder); }
-bool VideoOrReference() { return VideoType() || Checked(f_properties->cb_vRef); }
+bool VideoType() { return model::options().VideoSource(); }
+bool FolderType() { return model::options().FolderSource(); }
+bool VideoOrReference() { return VideoType() || model::options().LiveReference(); }
 bool MenuChecked(mainmenu::MenuId name)
 {
     return mainmenu::menu().Checked(name);
@@ -210,7 +211,7 @@ void Tf_windowMIX::b_grabClick()
                    mtInformation, mbOKOnly, 0);
         return;
     }
-    if (FolderType() || Checked(f_properties->rb_twain)) {
+    if (FolderType() || model::options().TwainSource()) {
         std::vector<quint8> statuses;
         for (int i = 0; i < qBound(1, FolderStreamCount, 4); ++i)
             statuses.push_back(WatchFolders[size_t(i)] ? quint8(WatchFolders[size_t(i)]->pbsStatus()) : quint8(pbsEmpty));

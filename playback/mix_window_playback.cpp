@@ -9,6 +9,7 @@
 #include "core/program_state.h"
 #include "core/talmo_str.h"
 #include "model/frame_list.h"
+#include "model/options.h"
 #include "model/live.h"
 #include "platform/program_folder.h"
 #include "playback/aux_monitor_window.h"
@@ -515,13 +516,13 @@ void Tf_windowMIX::StartInstantPlaybackOnce()
 
 void Tf_windowMIX::ForceFolderForPlayback()
 {
-    if (LiveSourceOn && f_properties && f_properties->rb_folder->isChecked() && MenuChecked(mainmenu::id::ForceFolderPlayback1))
+    if (LiveSourceOn && model::options().FolderSource() && MenuChecked(mainmenu::id::ForceFolderPlayback1))
         SwitchToFolderSource();
 }
 
 void Tf_windowMIX::ForceFolderForExport()
 {
-    if (LiveSourceOn && f_properties && f_properties->rb_folder->isChecked() && MenuChecked(mainmenu::id::ForceFolderExport1))
+    if (LiveSourceOn && model::options().FolderSource() && MenuChecked(mainmenu::id::ForceFolderExport1))
         SwitchToFolderSource();
 }
 

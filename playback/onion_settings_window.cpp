@@ -3,10 +3,10 @@
 #include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
 #include "core/program_state.h"
+#include "model/options.h"
 #include "playback/mix_controls.h"
 #include "playback/mix_window.h"
 #include "playback/playback_host.h"
-#include "project/settings_window.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -18,7 +18,7 @@
 
 namespace {
 
-bool VideoSourceType() { return f_properties && f_properties->rb_video->isChecked(); }
+bool VideoSourceType() { return model::options().VideoSource(); }
 
 }  // namespace
 

@@ -3,10 +3,10 @@
 #include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
 #include "model/frame_list.h"
+#include "model/options.h"
 #include "playback/mix_window.h"
 #include "playback/playback_host.h"
 #include "playback/slider_strips.h"
-#include "project/settings_window.h"
 
 #include <QBoxLayout>
 #include <QButtonGroup>
@@ -190,11 +190,11 @@ void Tf_simplePanel::b_autograbClick()
 
 void Tf_simplePanel::lsb_VFToggleClick()
 {
-    if (!f_properties || f_properties->rb_video->isChecked()) {
+    if (!model::options().Known() || model::options().VideoSource()) {
         lsb_VFToggle->setChecked(false);
         return;
     }
-    if (f_properties->rb_folder->isChecked() && !f_properties->cb_vRef->isChecked()) {
+    if (model::options().FolderSource() && !model::options().LiveReference()) {
         lsb_VFToggle->setChecked(true);
         return;
     }

@@ -8,6 +8,7 @@
 #include "core/talmo_str.h"
 #include "model/frame_list.h"
 #include "model/live.h"
+#include "model/options.h"
 #include "playback/mix_window.h"
 #include "playback/ram_player.h"
 #include "playback/transport_panel_window.h"
@@ -46,7 +47,7 @@ using namespace myDialogs;
 
 void Box(const QString& text) { MessageDlgWithForm(text, mtInformation, mbOKOnly, MessageForm, 0); }
 
-bool VideoSource() { return f_properties && f_properties->rb_video->isChecked(); }
+bool VideoSource() { return model::options().VideoSource(); }
 bool OriginalImages() { return f_properties && f_properties->cb_justfile->isChecked(); }
 
 }  // namespace
@@ -259,7 +260,7 @@ void Tf_Sequence::Button2Click()
     if (!f_project || !f_io || !projectHost().Present())
         return;
     const bool video = VideoSource();
-    const bool reference = f_properties && f_properties->cb_vRef->isChecked();
+    const bool reference = model::options().LiveReference();
     // 1. - 2.
     if (e_startFrame->text().isEmpty())
         e_startFrame->setText("1");

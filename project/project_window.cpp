@@ -12,6 +12,7 @@
 #include "model/frame_list.h"
 #include "model/live.h"
 #include "model/open_project.h"
+#include "model/options.h"
 #include "platform/delay.h"
 #include "platform/shell.h"
 #include "playback/mix_window.h"
@@ -138,8 +139,8 @@ QStringList Column(const TListView* list, int k)
     return column;
 }
 
-bool VideoSource() { return f_properties && f_properties->rb_video->isChecked(); }
-bool VideoReference() { return f_properties && f_properties->cb_vRef->isChecked(); }
+bool VideoSource() { return model::options().VideoSource(); }
+bool VideoReference() { return model::options().LiveReference(); }
 
 void EnableMainItem(mainmenu::MenuId name, bool enabled) { mainmenu::menu().SetEnabled(name, enabled); }
 

@@ -6,6 +6,7 @@
 #include "capture/watch_folder.h"
 #include "core/list_view.h"
 #include "model/live.h"
+#include "model/options.h"
 #include "timeline/lipsync_window.h"
 #include "core/lpt_remote.h"
 #include "core/main_menu_state.h"
@@ -969,6 +970,22 @@ SourceKind Tf_properties::Source() const
 void Tf_properties::SetSource(SourceKind kind)
 {
     (kind == SourceKind::Folder ? rb_folder : kind == SourceKind::Twain ? rb_twain : rb_video)->setChecked(true);
+}
+
+void Tf_properties::PublishOptions()
+{
+    publishing_ = true;
+    // A radio button's toggle comes when its group's check has already moved: Source() is the new kind.
+    const auto publish = [this] { model::options().Set(Source(), cb_vRef->isChecked()); };
+    for (QAbstractButton* box : std::initializer_list<QAbstractButton*>{rb_video, rb_twain, rb_folder, cb_vRef})
+        connect(box, &QAbstractButton::toggled, this, publish);
+    publish();
+}
+
+Tf_properties::~Tf_properties()
+{
+    if (publishing_)
+        model::options().Reset();
 }
 
 // --- Show, OK, Cancel

@@ -34,11 +34,17 @@ namespace platform {
 class SerialPieces;
 }
 
-// The settings window: its controls are the program's options.
+// The settings window: its controls are the program's options; the program's one publishes those the
+// other windows read to model::options().
 class Tf_properties : public QDialog {
     Q_OBJECT
 public:
     explicit Tf_properties(QWidget* parent = nullptr);
+    ~Tf_properties() override;
+
+    // This is the program's settings window: its source kind and live reference go to model::options()
+    // now and at every change, until it is destroyed.
+    void PublishOptions();
 
     QLabel* l_header;
     QTabWidget* PageControl1;
@@ -417,6 +423,7 @@ private:
     // The last open failed only because the device is absent (unplugged): the user's choice of the
     // remote stays, so a later start opens it again.
     bool remotePortMissing_ = false;
+    bool publishing_ = false;  // PublishOptions was called
     // The row the RS editor is set for, or -1 when the selection is no command row.
     int SelectedCommandRow();
 };

@@ -9,6 +9,7 @@
 #include "core/talmo_str.h"
 #include "core/text_file.h"
 #include "model/frame_list.h"
+#include "model/options.h"
 #include "playback/instant_playback_window.h"
 #include "playback/mix_window.h"
 #include "playback/ram_player.h"
@@ -1939,8 +1940,8 @@ void Tf_xseq::p_varBarClick()
 
 QString Tf_xseq::ShownThumbFolder() const
 {
-    const bool video = f_properties && f_properties->rb_video->isChecked();
-    const bool reference = f_properties && f_properties->cb_vRef->isChecked();
+    const bool video = model::options().VideoSource();
+    const bool reference = model::options().LiveReference();
     if (video || (reference && LiveSourceOn))
         return VideoThumbFolders[size_t(std::clamp(CurrentVideoStream, 0, 3))];
     return StillThumbFolders[size_t(std::clamp(CurrentFolderStream, 0, 3))];
@@ -1948,7 +1949,7 @@ QString Tf_xseq::ShownThumbFolder() const
 
 QString Tf_xseq::UnusedThumbFolder() const
 {
-    if (f_properties && f_properties->rb_video->isChecked())
+    if (model::options().VideoSource())
         return VideoThumbFolders[size_t(std::clamp(CurrentVideoStream, 0, 3))];
     return StillThumbFolders[size_t(std::clamp(CurrentFolderStream, 0, 3))];
 }
@@ -1958,11 +1959,11 @@ QList<thumbnails::Stream> Tf_xseq::ThumbnailStreams() const
     QList<thumbnails::Stream> streams;
     if (!f_properties)
         return streams;
-    const bool reference = f_properties->cb_vRef->isChecked();
-    if (f_properties->rb_video->isChecked() || reference)
+    const bool reference = model::options().LiveReference();
+    if (model::options().VideoSource() || reference)
         for (int k = 0; k < std::clamp(VideoStreamCount, 0, 4); ++k)
             streams.append({VideoFolders[size_t(k)], VideoThumbFolders[size_t(k)], reference, 0});
-    if (f_properties->rb_folder->isChecked() || f_properties->rb_twain->isChecked())
+    if (model::options().FolderSource() || model::options().TwainSource())
         for (int k = 0; k < std::clamp(FolderStreamCount, 0, 4); ++k)
             streams.append({PreviewFolders[size_t(k)], StillThumbFolders[size_t(k)], true, 1});
     return streams;

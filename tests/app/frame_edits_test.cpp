@@ -5,6 +5,7 @@
 #include "core/image_file_io.h"
 #include "core/list_view.h"
 #include "core/program_state.h"
+#include "model/open_project.h"
 #include "playback/mix_window.h"
 #include "project/persistence_window.h"
 #include "project/project_window.h"
@@ -264,7 +265,7 @@ TEST_F(FrameEdits, EditsWithoutFramesOrInTheWrongStateDoNothing)
     } cases[] = {
         {"time lapse working", [] { TimeLapseState = 3; }, {}},
         {"playback running", [] { PlaybackRunning = true; }, {}},
-        {"markers mode", [] { AppMode = 5; }, {}},
+        {"markers mode", [] { model::project().SetMode(5); }, {}},
         {"no frames", [] { SequenceFrameCount = 0; }, {"No active (or empty) sequence.", "No active (or empty) sequence.", "No active (or empty) sequence."}},
     };
     for (const auto& c : cases) {
@@ -279,7 +280,7 @@ TEST_F(FrameEdits, EditsWithoutFramesOrInTheWrongStateDoNothing)
         EXPECT_EQ(AskedTexts(), c.asked);
         TimeLapseState = 0;
         PlaybackRunning = false;
-        AppMode = 0;
+        model::project().SetMode(0);
         SequenceFrameCount = frames;
         ExpectListRowsAndFolderAgree(kThree);
         EXPECT_TRUE(Form1->m_undo.isEmpty());

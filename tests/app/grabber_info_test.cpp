@@ -7,6 +7,7 @@
 #include "core/program_state.h"
 #include "core/talmo_str.h"
 #include "model/frame_list.h"
+#include "model/open_project.h"
 #include "platform/delay.h"
 #include "platform/disk_space.h"
 #include "platform/memory_info.h"
@@ -64,9 +65,10 @@ protected:
         lpt_remote::SetCurrentSwitchValues({});
         LastRemoteStatus = lpt_remote::AllSwitchesUp;
         testkit::OpenProject();
-        GrabberReady = true;
+        model::project().SetGrabberReady(true);
         Form1 = &form;
         f_properties = &settings;
+        settings.PublishOptions();
         f_ramPlayer = &ramDialog;
         f_windowMIX = &mix;
         f_info = &info;
@@ -293,10 +295,10 @@ TEST_F(GrabberInfo, SwitchBoxIsReadOnlyWhenInUseAndNoGrabRuns)
     info.t_infoTimer();
     EXPECT_EQ(box.reads, 0) << "Use LPT remote controller is off";
     UseSwitchBox({0, 1, 2, 3});
-    GrabberReady = false;
+    model::project().SetGrabberReady(false);
     info.t_infoTimer();
     EXPECT_EQ(box.reads, 0);
-    GrabberReady = true;
+    model::project().SetGrabberReady(true);
     box.status = std::nullopt;  // no port
     info.t_infoTimer();
     EXPECT_EQ(box.reads, 1);
@@ -412,7 +414,7 @@ TEST_F(GrabberInfo, ExecMenuClicksTheItemAtTheTwoPositions)
     EXPECT_EQ(info.execmenu(99, 0), RemoteMenuAnswer::NoItem);
     EXPECT_FALSE(MenuCommandLock);
 
-    GrabberReady = false;  // a grab runs
+    model::project().SetGrabberReady(false);  // a grab runs
     EXPECT_EQ(info.execmenu(0, 0), RemoteMenuAnswer::Dropped);
     EXPECT_EQ(clicks["OpennewProject1"], 1);
 }
@@ -440,7 +442,7 @@ TEST_F(GrabberInfo, RemoteRequestAnswersInEachProgramState)
     for (const Case& c : cases) {
         testkit::SetProjectOpen(c.projectOpen);
         Closing = c.closing;
-        GrabberReady = c.grabberReady;
+        model::project().SetGrabberReady(c.grabberReady);
         MenuCommandLock = c.locked;
         clicks.clear();
         EXPECT_EQ(info.RemoteMenuRequest(c.top, c.item), c.answer) << c.state;

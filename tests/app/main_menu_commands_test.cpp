@@ -532,6 +532,7 @@ TEST_F(MenuCommands, AttachingWhileTheSettingsWindowIsShownChangesNoShortcut)
 {
     Tf_properties settings;
     f_properties = &settings;
+    settings.PublishOptions();
     testkit::OpenProject();
     Item("Play1")->setShortcutCode(Ctrl + Alt + 'P');
     settings.show();

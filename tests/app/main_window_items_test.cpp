@@ -4,6 +4,7 @@
 #include "core/image_file_io.h"
 #include "core/list_view.h"
 #include "core/program_state.h"
+#include "model/open_project.h"
 #include "platform/drives.h"
 #include "playback/mix_window.h"
 #include "playback/transport_panel_window.h"
@@ -473,7 +474,7 @@ TEST_F(MainWindowItems, SelectingARowMakesItTheSelectedRecord)
 
 TEST_F(MainWindowItems, AfterProjectOpenLeavesGrabberModeAndReArmsTheArmedSequence)
 {
-    AppMode = 2;
+    model::project().SetMode(2);
     GateActive = true;
     FrameListCount = 5;
     f_xseq->kvo_xseq->Rows = xseq::FromFrameList({"row.jpg"}, 1, 24);

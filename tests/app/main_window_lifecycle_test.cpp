@@ -146,7 +146,7 @@ protected:
 
 TEST_F(MainWindowClose, WaitsWhileAGrabRuns)
 {
-    GrabberReady = false;
+    model::project().SetGrabberReady(false);
     Responder().SetAnswer("Please wait for grabbing finish.", myDialogs::mbOK);
     EXPECT_FALSE(Close());
     EXPECT_FALSE(Closing);

@@ -5,6 +5,7 @@
 #include "core/list_view.h"
 #include "core/program_state.h"
 #include "core/text_file.h"
+#include "model/open_project.h"
 #include "playback/mix_window.h"
 #include "project/persistence_window.h"
 #include "project/project_window.h"
@@ -206,11 +207,11 @@ TEST_F(MarkerCommands, ATimeLapseAtWorkStopsTheMarkerCommands)
 
 TEST_F(MarkerCommands, NewMarkerEntersTheMarkerModeExceptInTheColourPicker)
 {
-    AppMode = 7;
+    model::project().SetMode(7);
     Click("NewMarker1");
     EXPECT_EQ(AppMode, 7);
 
-    AppMode = 1;
+    model::project().SetMode(1);
     Item("ShowMarkers1")->setChecked(false);
     Item("ShowDraw1")->setChecked(false);
     Click("NewMarker1");

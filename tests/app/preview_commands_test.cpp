@@ -5,6 +5,7 @@
 #include "core/dialog_responder.h"
 #include "core/image_routines.h"
 #include "core/program_state.h"
+#include "model/open_project.h"
 #include "platform/delay.h"
 #include "playback/chroma_key_window.h"
 #include "playback/mix_picture.h"
@@ -140,7 +141,7 @@ TEST_F(PreviewCommands, OnionLevelKeysNeedFramesInGrabberModeOrARotoscope)
         EXPECT_TRUE((f_windowMIX->*c.button)->isChecked()) << c.item;
         EXPECT_EQ(OnionLevel, c.index + 1);
     }
-    AppMode = 1;
+    model::project().SetMode(1);
     Click("OnionSkinLevel21");
     EXPECT_EQ(f_windowMIX->OnionIndex(), 5);
 }

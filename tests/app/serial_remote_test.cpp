@@ -4,6 +4,7 @@
 #include "core/list_view.h"
 #include "core/my_dialogs.h"
 #include "core/program_state.h"
+#include "model/open_project.h"
 #include "platform/delay.h"
 #include "platform/serial_port.h"
 #include "platform/tone_output.h"
@@ -41,9 +42,10 @@ protected:
     {
         ResetProgramState();
         testkit::OpenProject();
-        GrabberReady = true;
+        model::project().SetGrabberReady(true);
         Form1 = &form;
         f_properties = &settings;
+        settings.PublishOptions();
         f_io = &io;
         f_info = &info;
         info.t_info->stop();

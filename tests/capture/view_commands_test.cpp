@@ -6,6 +6,7 @@
 #include "core/image_file_io.h"
 #include "core/list_view.h"
 #include "core/program_state.h"
+#include "model/open_project.h"
 #include "platform/delay.h"
 #include "platform/sane_scanner.h"
 #include "playback/mix_window.h"
@@ -69,7 +70,7 @@ TEST_F(ViewCommands, DifferenceKeyThatCannotComeOnLeavesEverythingOff)
     EXPECT_FALSE(Checked("DifferenceKey1"));
     EXPECT_FALSE(f_windowMIX->b_st_diff->isChecked());
 
-    AppMode = 6;
+    model::project().SetMode(6);
     SequenceFrameCount = 3;
     Form1->DifferenceKey1Click();
     EXPECT_FALSE(Checked("DifferenceKey1"));
@@ -140,7 +141,7 @@ TEST_F(ViewCommands, ModeCommandsMoveBetweenTheWorkingModes)
     // Deactivating the sequences writes a project file this test does not have.
     myDialogs::Responder().SetAnswer("The project file could not be saved", myDialogs::mbOK);
     SequenceFrameCount = 0;
-    AppMode = 5;
+    model::project().SetMode(5);
     CurrentSequence.file.Folder = testkit::TestFolder() + "seq/";
     Form1->BackgroundsMode1Click();
     EXPECT_EQ(AppMode, 1);
@@ -158,7 +159,7 @@ TEST_F(ViewCommands, ModeCommandsMoveBetweenTheWorkingModes)
     Form1->BackgroundsMode1Click();
     EXPECT_EQ(AppMode, 0);
     TimeLapseState = 0;
-    AppMode = 6;
+    model::project().SetMode(6);
     Form1->BackgroundsMode1Click();
     EXPECT_EQ(AppMode, 6);
 }
@@ -188,7 +189,7 @@ TEST_F(ViewCommands, RotoscopeModeNeedsAClipOfTheCurrentSequence)
     EXPECT_EQ(CurrentRotoscope.sequenceFolder, CurrentSequence.file.Folder);
 
     // Without a clip of the current sequence the mode stays.
-    AppMode = 1;
+    model::project().SetMode(1);
     CurrentSequence.file.Folder = testkit::TestFolder() + "third/";
     Form1->RotoscopeMode1Click();
     EXPECT_EQ(AppMode, 1);
@@ -265,8 +266,8 @@ TEST_F(ScannerSource, AScanBecomesFolderSourceOnesPictureAndIsShown)
 
 TEST_F(ScannerSource, AutoGrabPreviewGrabsTheScan)
 {
-    GrabberReady = true;
-    AppMode = 0;
+    model::project().SetGrabberReady(true);
+    model::project().SetMode(0);
     f_properties->rb_twain->setChecked(true);
     f_camera->cb_autoPGrab->setChecked(true);
     myDialogs::Responder().SetAnswer("No active sequence.", myDialogs::mbNo);

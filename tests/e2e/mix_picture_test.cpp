@@ -9,6 +9,7 @@
 #include "core/image_file_io.h"
 #include "core/program_state.h"
 #include "core/text_file.h"
+#include "model/open_project.h"
 #include "platform/delay.h"
 #include "playback/mix_picture.h"
 #include "playback/mix_window.h"
@@ -140,7 +141,7 @@ TEST_F(MixPicture, TheMonitorShowsWhatThePictureStepsMakeOfTheLiveAndStoredFrame
     platform::SetDelayScale(0);
     StartProgram();
     testkit::OpenProject();
-    GrabberReady = true;
+    model::project().SetGrabberReady(true);
     StoreFrames();
     f_properties->rb_video->setChecked(true);
     CurrentDeviceName = "Red";

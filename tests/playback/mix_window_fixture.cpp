@@ -1,6 +1,7 @@
 #include "tests/playback/mix_window_fixture.h"
 
 #include "app/forms.h"
+#include "model/open_project.h"
 #include "playback/mix_window.h"
 #include "app/main_window.h"
 #include "core/dialog_responder.h"
@@ -22,7 +23,7 @@ void MixWindowFixture::SetUp()
     StartProgram();
     mix = f_windowMIX;
     testkit::OpenProject();
-    GrabberReady = true;
+    model::project().SetGrabberReady(true);
     CaptureWidth = 40;
     CaptureHeight = 30;
     CurrentSequence.file.Width = 40;

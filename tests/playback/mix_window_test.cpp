@@ -8,6 +8,7 @@
 #include "core/image_file_io.h"
 #include "core/image_routines.h"
 #include "core/program_state.h"
+#include "model/open_project.h"
 #include "playback/chroma_key_window.h"
 #include "playback/mix_controls.h"
 #include "playback/mix_picture.h"
@@ -382,7 +383,7 @@ TEST_F(MixWindow, OnionButtonsSetTheLevel)
     mix->lsb_ol3->click();
     EXPECT_EQ(mix->OnionIndex(), 2);
     EXPECT_EQ(OnionLevel, 3);
-    AppMode = 1;  // backgrounds mode leaves the level
+    model::project().SetMode(1);  // backgrounds mode leaves the level
     mix->lsb_ol5->click();
     EXPECT_EQ(OnionLevel, 3);
 }

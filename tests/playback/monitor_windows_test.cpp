@@ -5,6 +5,7 @@
 #include "core/program_state.h"
 #include "core/dialog_responder.h"
 #include "core/list_view.h"
+#include "model/open_project.h"
 #include "playback/histogram_window.h"
 #include "playback/rotoscope_window.h"
 #include "playback/waveform_window.h"
@@ -118,7 +119,7 @@ protected:
     {
         roto->VideoFile = clip;
         ASSERT_TRUE(roto->LoadVideo());
-        AppMode = 2;
+        model::project().SetMode(2);
         FrameListCount = frames;
         CurrentRotoscope.frameCount = roto->VideoFrameCount;
         CurrentRotoscope.sync = sync;
@@ -219,7 +220,7 @@ TEST_F(RotoscopeWindow, OutsideRotoscopeModeTheButtonsDoNothing)
 {
     roto->VideoFile = clip;
     ASSERT_TRUE(roto->LoadVideo());
-    AppMode = 0;
+    model::project().SetMode(0);
     ReferencePosition = 3;
     ReferenceFrameCount = 30;
     for (QPushButton* b : {roto->mi_next, roto->mi_prev, roto->mi_first, roto->mi_last, roto->mi_gosync, roto->mi_set_sync})

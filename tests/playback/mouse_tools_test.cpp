@@ -361,7 +361,7 @@ TEST_F(MouseToolsWindow, BrushArrowsStopAtTheirLimits)
 
 TEST_F(MouseToolsWindow, ACtrlDragOfTheBackgroundRendersOncePerShownFrame)
 {
-    AppMode = 1;
+    model::project().SetMode(1);
     CurrentBackground.x = 5;
     CurrentBackground.y = 0;
     mix->fi_showMouseDown(Qt::LeftButton, {}, {10, 10});
@@ -383,12 +383,12 @@ TEST_F(MouseToolsWindow, ACtrlDragOfTheBackgroundRendersOncePerShownFrame)
 TEST_F(MouseToolsWindow, ThePickerSetsTheKeyColourAndEndsRefusedInMarkersAndPlayerModes)
 {
     for (const int refused : {5, 6}) {
-        AppMode = quint8(refused);
+        model::project().SetMode(quint8(refused));
         f_keyer->b_picker->click();
         EXPECT_EQ(AppMode, refused);
         EXPECT_FALSE(mix->p_picker->isVisibleTo(mix));
     }
-    AppMode = 0;
+    model::project().SetMode(0);
     f_keyer->cb_invert->setChecked(true);
     f_keyer->b_picker->click();
     EXPECT_EQ(AppMode, 7);
@@ -413,7 +413,7 @@ TEST_F(MouseToolsWindow, ThePickerSetsTheKeyColourAndEndsRefusedInMarkersAndPlay
 
 TEST_F(MouseToolsWindow, ExitMarkersRestoresTheModeAndSavesTheDrawing)
 {
-    AppMode = 0;
+    model::project().SetMode(0);
     EnterMarkers();
     mix->b_markerEnd->click();
     EXPECT_EQ(AppMode, 0);

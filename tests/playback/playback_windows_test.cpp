@@ -1,5 +1,6 @@
 // The playback windows in the running program: the mix window's transport, the transport panel, the big
 // timecode, the auxiliary monitor, and what the render draws from the main menu.
+#include "model/open_project.h"
 #include "playback/mix_window.h"
 
 #include "app/forms.h"
@@ -295,7 +296,7 @@ TEST_F(PlaybackWindows, TheShownFrameSelectsItsRowAndMovesTheSound)
         EXPECT_EQ(f_audioscope->rse_scrub->value(), c.scrub) << c.frame;
     }
     f_ramPlayer->hide();
-    AppMode = 0;
+    model::project().SetMode(0);
     AudioOpened = false;
     mix->LiveOffset = 0;
 }
@@ -523,7 +524,7 @@ TEST_F(PlaybackWindows, TheRamPlayerDialogHoldsTheMenuKeysWhileActiveWithAProjec
         EXPECT_FALSE(ShortcutsDetached) << c.project;
         f_ramPlayer->hide();
     }
-    AppMode = 0;
+    model::project().SetMode(0);
 }
 
 }  // namespace

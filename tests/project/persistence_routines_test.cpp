@@ -133,6 +133,7 @@ TEST_F(PersistenceRoutines, UpdateCheckOptionIsTheSettingsWindowsBox)
 {
     Tf_properties properties;
     f_properties = &properties;
+    properties.PublishOptions();
     EXPECT_TRUE(properties.cb_checkUpdate->isChecked()) << "on by default";
     properties.cb_checkUpdate->setChecked(false);
     Tf_io io;

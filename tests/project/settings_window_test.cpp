@@ -3,6 +3,7 @@
 #include "core/lpt_remote.h"
 #include "core/list_view.h"
 #include "core/program_state.h"
+#include "model/options.h"
 #include "project/project_file.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/test_env.h"
@@ -22,6 +23,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -317,4 +319,45 @@ TEST(SettingsWindow, AnAbsentRemotePortKeepsTheRemoteChosen)
         window.ShowSerialSettings(c.port);
         EXPECT_EQ(window.cb_RS->isChecked(), c.shown);
     }
+}
+
+// Only the program's window publishes; it publishes at every change, the new kind already while the old
+// button is released, and takes its options back when it goes.
+TEST(SettingsWindow, ThePublishingWindowsSourceAndLiveReferenceAreTheOptions)
+{
+    model::Options& options = model::options();
+    ASSERT_FALSE(options.Known());
+    {
+        Tf_properties window;
+        EXPECT_FALSE(options.Known());
+        window.PublishOptions();
+        EXPECT_TRUE(options.VideoSource());
+        QString seenAtRelease;
+        QObject::connect(window.rb_video, &QAbstractButton::toggled, [&](bool on) {
+            if (!on)
+                seenAtRelease = options.FolderSource() ? "folder" : "other";
+        });
+        const struct {
+            std::function<void()> change;
+            bool video, twain, folder, reference;
+        } cases[] = {
+            {[&] { window.rb_folder->setChecked(true); }, false, false, true, false},
+            {[&] { window.cb_vRef->setChecked(true); }, false, false, true, true},
+            {[&] { window.rb_twain->click(); }, false, true, false, true},
+            {[&] { window.cb_vRef->setChecked(false); }, false, true, false, false},
+            {[&] { window.rb_video->setChecked(true); }, true, false, false, false},
+        };
+        int n = 0;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(n++);
+            c.change();
+            EXPECT_EQ(options.VideoSource(), c.video);
+            EXPECT_EQ(options.TwainSource(), c.twain);
+            EXPECT_EQ(options.FolderSource(), c.folder);
+            EXPECT_EQ(options.LiveReference(), c.reference);
+        }
+        EXPECT_EQ(seenAtRelease, "folder");
+    }
+    EXPECT_FALSE(options.Known());
+    EXPECT_FALSE(options.LiveReference());
 }

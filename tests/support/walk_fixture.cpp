@@ -4,6 +4,7 @@
 #include "core/dialog_responder.h"
 #include "core/list_view.h"
 #include "core/program_state.h"
+#include "model/open_project.h"
 #include "platform/delay.h"
 #include "playback/mix_window.h"
 #include "project/project_window.h"
@@ -27,7 +28,7 @@ void WalkFixture::StartWalk()
     StartProgram();
     myDialogs::Responder().Clear();
     OpenProject(MakeFolder(TestFolder() + "ZTXProjects/Walk"));
-    GrabberReady = true;
+    model::project().SetGrabberReady(true);
     f_project->lv_sequences->addRow("walk", 0, QStringList(14, QString()));
     CurrentSequence.name = "walk";
     CurrentSequence.row = 0;
