@@ -10,6 +10,7 @@
 #include "core/talmo_str.h"
 #include "core/window_shown.h"
 #include "model/frame_list.h"
+#include "model/options.h"
 #include "platform/delay.h"
 #include "platform/disk_space.h"
 #include "platform/memory_info.h"
@@ -57,9 +58,9 @@ QLabel* Label(QWidget* parent, const char* name, const QString& text, const QRec
 // The playback rate of the settings window; the FPS base while its text is no rate.
 double PlaybackRate()
 {
-    if (f_properties) {
+    if (model::options().Known()) {
         bool ok = false;
-        const double rate = f_properties->cb_playbackFPS->currentText().toDouble(&ok);
+        const double rate = model::options().Values().cb_playbackFPS.toDouble(&ok);
         if (ok && rate > 0)
             return rate;
     }
@@ -72,8 +73,8 @@ lpt_remote::CueSettings CueSettingsNow()
     settings.timeLapseVisible = Shown(f_timeLapse);
     if (f_properties) {
         settings.soundAtRemote = f_properties->cb_rcSound->isChecked();
-        settings.pcBeep = f_properties->cb_pc->isChecked();
-        settings.soundAtTimeLapse = f_properties->cb_tl->isChecked();
+        settings.pcBeep = model::options().Values().cb_pc;
+        settings.soundAtTimeLapse = model::options().Values().cb_tl;
     }
     return settings;
 }

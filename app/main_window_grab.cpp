@@ -167,7 +167,7 @@ void TForm1::GrabFrame1Click()
 {
     if (!GrabberReady || (f_openPrj && f_openPrj->isVisible()))
         return;
-    if (Checked(f_properties->cb_file)) {
+    if (model::options().Values().cb_file) {
         PlayWave(0);
         platform::Delay(10);
     }
@@ -188,7 +188,7 @@ void TForm1::GrabFrame1Click()
             ResetFolderMonitors1Click();
     }
     f_windowMIX->b_grabManualClick();
-    if (Checked(f_properties->cb_UseMulti) && WatchFolders[0])
+    if (model::options().Values().cb_UseMulti && WatchFolders[0])
         WatchFolders[0]->setPbsStatus(pbsReady);
 }
 
@@ -228,7 +228,7 @@ bool TForm1::ShootCameras(bool Preview)
                    mtInformation, mbOKOnly, 0);
         return false;
     }
-    if (Checked(f_properties->cb_UseMulti)) {
+    if (model::options().Values().cb_UseMulti) {
         if (RemoteShootState == 1)
             return false;
         if (cameras >= 2) {
@@ -241,7 +241,7 @@ bool TForm1::ShootCameras(bool Preview)
         }
     }
     const QString text = Preview ? "shooting preview..." : "shooting...";
-    if (!Checked(f_properties->cb_blank) && f_openPrj) {
+    if (!model::options().Values().cb_blank && f_openPrj) {
         f_openPrj->setWindowTitle("DSLR " + text);
         f_openPrj->l_barinfo->setText("DSLR " + text);
         f_openPrj->l_info->setText(text);
@@ -264,8 +264,8 @@ void TForm1::Button2Click()
     const bool video = VideoSetup();
     const bool folder = model::options().FolderSource();
     const bool twain = model::options().TwainSource() && !folder;
-    const bool justFile = Checked(f_properties->cb_justfile);
-    const bool blank = Checked(f_properties->cb_blank);
+    const bool justFile = model::options().Values().cb_justfile;
+    const bool blank = model::options().Values().cb_blank;
     const int n = qBound(1, VideoStreamCount, 4);
     const int m = qBound(1, FolderStreamCount, 4);
 
@@ -287,7 +287,7 @@ void TForm1::Button2Click()
     setup.folderStreams = m;
     setup.name = name;
     setup.sequenceQuality = CurrentSequence.file.Quality;
-    setup.previewQuality = f_properties->rs_prevJPEGQ->value();
+    setup.previewQuality = model::options().Values().rs_prevJPEGQ;
     setup.videoFolders = VideoFolders;
     setup.previewFolders = PreviewFolders;
     setup.stillFolders = StillFolders;
@@ -316,7 +316,7 @@ void TForm1::Button2Click()
                 failure = "Cannot create the folder " + path;
                 return GrabEnd::Failed;
             }
-        if (folder && Checked(f_properties->cb_UseMulti))
+        if (folder && model::options().Values().cb_UseMulti)
             if (const platform::FileResult saved = f_io->SaveSequenceExposures(); !saved) {
                 failure = saved.error;
                 return GrabEnd::Failed;
@@ -500,7 +500,7 @@ void TForm1::Button2Click()
         model::frames().Append(name);
         GrabWait(200);
         f_xseq->AddCapturedFrame(name, PasteMode);
-        if (Checked(f_properties->cb_pc))
+        if (model::options().Values().cb_pc)
             PlayCue(0);
 
         ++SequenceFrameCount;
@@ -719,7 +719,7 @@ void TForm1::FileArrived(int Index, int Width, int Height)
         if (wasPlaying)
             player->Stop();
         platform::Delay(300);
-        if (Checked(f_properties->cb_justfile) &&
+        if (model::options().Values().cb_justfile &&
             CurrentSequence.file.Extension.toLower() != ExtensionOf(folder->FileName())) {
             // The original cannot be stored under the sequence's extension: the picture is refused.
             if (f_openPrj)

@@ -123,10 +123,10 @@ RenderValues RenderValuesNow(const TForm1* form)
     v.maskOpacity = MaskOpacityNow();
     v.safe.shown = mix->cb_safe->isChecked();
     if (f_properties) {
-        v.safe.titleSafe = f_properties->cb_titlesafe->isChecked();
-        v.safe.centerCross = f_properties->cb_centercross->isChecked();
-        v.safe.centerLines = f_properties->cb_centerlines->isChecked();
-        v.safe.contour = f_properties->cb_bContour->isChecked();
+        v.safe.titleSafe = model::options().Values().cb_titlesafe;
+        v.safe.centerCross = model::options().Values().cb_centercross;
+        v.safe.centerLines = model::options().Values().cb_centerlines;
+        v.safe.contour = model::options().Values().cb_bContour;
     }
     v.safe.color = SafeAreaColor(CurrentFrame == FrameListCount || mix->tb->value() == 255, LiveSourceOn);
     v.audioscopeHint = AudioscopeHintNow(form);

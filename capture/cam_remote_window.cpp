@@ -739,7 +739,7 @@ void Tf_camRemote::SpeedButton2Click()
     SetDestinationFolder(CurrentCamera == 100 ? 0 : CurrentCamera);
     CameraConnect(cb_all->isChecked() ? 0 : (CurrentCamera == 100 ? 0 : CurrentCamera));
     RemoteShootState = 0;
-    const bool multi = f_properties && f_properties->cb_UseMulti->isChecked() && !f_properties->isVisible();
+    const bool multi = f_properties && model::options().Values().cb_UseMulti && !f_properties->isVisible();
     if (!multi) {
         Shoot();
         return;
@@ -843,7 +843,7 @@ void Tf_camRemote::ShootMultiExposure()
         f_openPrj->pb_open->SetPosition(i);
         f_openPrj->l_barinfo->setText(rows->caption(i));
         f_openPrj->l_info->setText("Multi-exposure... (" + status + ")");
-        if (!f_properties->cb_blank->isChecked()) {
+        if (!model::options().Values().cb_blank) {
             f_openPrj->show();
             f_openPrj->raise();
         }
@@ -1521,7 +1521,7 @@ void Tf_camRemote::b_applySetsClick()
     RefreshCameraProperties();
     HighlightAutoWB();
     // 4.
-    if (f_properties && f_properties->cb_UseMulti->isChecked() && f_properties->cb_MultishotsNum->currentIndex() == 0) {
+    if (f_properties && model::options().Values().cb_UseMulti && f_properties->cb_MultishotsNum->currentIndex() == 0) {
         const int tv = f_properties->cb_ExpTV->findText(l_tv->text(), Qt::MatchFixedString);
         if (tv >= 0) {
             f_properties->cb_ExpTV->setCurrentIndex(tv);

@@ -403,7 +403,7 @@ void Tf_camera::RunGraph()
 
 void Tf_camera::SetFrameFormat(int Height)
 {
-    const double setting = f_properties ? f_properties->rse_FPSBase->value() : 24;
+    const double setting = model::options().Known() ? model::options().Values().rse_FPSBase : 24;
     const videodevices::FrameFormat format = videodevices::FrameFormatFor(CaptureWidth, Height, setting, CaptureFps);
     CaptureWidth = format.width;
     CaptureHeight = Height == 0 ? format.height : CaptureHeight;

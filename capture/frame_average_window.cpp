@@ -12,9 +12,9 @@
 #include "core/program_state.h"
 #include "core/window_shown.h"
 #include "model/open_project.h"
+#include "model/options.h"
 #include "platform/delay.h"
 #include "playback/mix_window.h"
-#include "project/settings_window.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -111,12 +111,12 @@ void Tf_averager::AverageFrames(QImage& image, bool forced)
     pb_aver->setRange(0, averager.Frames() - 1);
     pb_aver->setValue(0);
     t_averTime->start();
-    const bool sound = f_properties && captureHost().Present()
-                       && cue_sounds::AveragingSound(f_properties->cb_aver->isChecked(),
-                                                     f_properties->cb_file->isChecked(), forced, Shown(f_timeLapse),
-                                                     f_properties->cb_tl->isChecked());
+    const model::OptionValues& options = model::options().Values();
+    const bool sound = model::options().Known() && captureHost().Present()
+                       && cue_sounds::AveragingSound(options.cb_aver, options.cb_file, forced, Shown(f_timeLapse),
+                                                     options.cb_tl);
     if (sound) {
-        if (f_properties->cb_pc->isChecked())
+        if (options.cb_pc)
             PlayCue(1);
         captureHost().PlayWave(2, true);
     }

@@ -858,7 +858,7 @@ void Tf_expFrames::FillTitlerMacros()
     f.framesToExport = l_frexp->text();
     f.frameCount = ExportFrameCount;
     const exportplan::Rate projectRate =
-        exportplan::ParseRate(f_properties ? f_properties->cb_playbackFPS->currentText() : QString("24"));
+        exportplan::ParseRate(model::options().Known() ? model::options().Values().cb_playbackFPS : QString("24"));
     f.projectFps = projectRate.den ? double(projectRate.num) / double(projectRate.den) : 24;
     f.aspectW = e_faw->text();
     f.aspectH = e_fah->text();
@@ -1247,7 +1247,7 @@ void Tf_expFrames::b_exportClick()
             job.waveFile = SoundTrackFile();
             job.audioSyncOffset = AudioSyncOffset;
         }
-        job.projectFpsText = f_properties ? f_properties->cb_playbackFPS->currentText() : job.fpsText;
+        job.projectFpsText = model::options().Known() ? model::options().Values().cb_playbackFPS : job.fpsText;
         job.programFolder = ProgramFolder;
         // The slate is the title rendered for this export, without the editing guides.
         if (f_titler && job.pass.leadingTitle) {

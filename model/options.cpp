@@ -2,22 +2,17 @@
 
 namespace model {
 
-void Options::Set(SourceKind source, bool liveReference)
+void Options::Set(const OptionValues& values)
 {
-    if (source_ == source && liveReference_ == liveReference)
+    if (values_ == values)
         return;
-    source_ = source;
-    liveReference_ = liveReference;
+    values_ = values;
     Q_EMIT changed();
 }
 
 void Options::Reset()
 {
-    if (!source_ && !liveReference_)
-        return;
-    source_.reset();
-    liveReference_ = false;
-    Q_EMIT changed();
+    Set(OptionValues{});
 }
 
 Options& options()

@@ -675,11 +675,12 @@ void Tf_windowMIX::b_st_averageClick()
 
 void Tf_windowMIX::ShowOverlayMenu(QPoint at)
 {
-    if (f_properties) {
-        TitleSafe1->setChecked(f_properties->cb_titlesafe->isChecked());
-        CenterCross1->setChecked(f_properties->cb_centercross->isChecked());
-        CenterLines1->setChecked(f_properties->cb_centerlines->isChecked());
-        BlackContour1->setChecked(f_properties->cb_bContour->isChecked());
+    if (model::options().Known()) {
+        const model::OptionValues& options = model::options().Values();
+        TitleSafe1->setChecked(options.cb_titlesafe);
+        CenterCross1->setChecked(options.cb_centercross);
+        CenterLines1->setChecked(options.cb_centerlines);
+        BlackContour1->setChecked(options.cb_bContour);
     }
     pm_overlay->popup(QPoint(at.x() + p_mixerC->x() + x() + 10, at.y() + height() + y() - 150));
 }
@@ -705,7 +706,7 @@ void Tf_windowMIX::UpdateToggleButtons()
 void Tf_windowMIX::SetModeIcons(int Mode)
 {
     static constexpr int kModes[] = {0, 1, 2, 4, 5, 6};
-    const bool shown = f_properties && f_properties->cb_progBut->isChecked();
+    const bool shown = model::options().Values().cb_progBut;
     int face = shown ? sl_play->property("faceNormal").toInt() : 0;
     if (shown)
         for (int i = 0; i < 6; ++i)

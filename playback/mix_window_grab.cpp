@@ -182,7 +182,7 @@ void Tf_windowMIX::b_grabManualClick()
         HideEvfOff();
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (Checked(f_properties->cb_blank) &&
+    if (model::options().Values().cb_blank &&
         playbackHost().ShowBlank(QApplication::primaryScreen() ? QApplication::primaryScreen()->geometry() : QRect()))
         platform::Delay(1000);
     f_camRemote->SpeedButton2Click();
@@ -215,7 +215,7 @@ void Tf_windowMIX::b_grabClick()
         std::vector<quint8> statuses;
         for (int i = 0; i < qBound(1, FolderStreamCount, 4); ++i)
             statuses.push_back(WatchFolders[size_t(i)] ? quint8(WatchFolders[size_t(i)]->pbsStatus()) : quint8(pbsEmpty));
-        switch (grabplan::CheckFolders(statuses, CurrentFolderStream, Checked(f_properties->cb_justfile))) {
+        switch (grabplan::CheckFolders(statuses, CurrentFolderStream, model::options().Values().cb_justfile)) {
         case grabplan::FolderRefusal::None:
             break;
         case grabplan::FolderRefusal::EmptyOrReset:
@@ -342,14 +342,14 @@ void Tf_windowMIX::b_grabClick()
         return;
     LastGrabDeletable = true;
     playbackHost().SendSerialCommand("Grab Finished");
-    if (f_properties && cue_sounds::FrameGrabbedSound(Checked(f_properties->cb_file), Shown(f_timeLapse),
-                                                      Checked(f_properties->cb_tl)))
+    const model::OptionValues& options = model::options().Values();
+    if (model::options().Known() && cue_sounds::FrameGrabbedSound(options.cb_file, Shown(f_timeLapse), options.cb_tl))
         playbackHost().PlayWave(3);
 }
 
 void Tf_windowMIX::GrabAndLog()
 {
-    if (Checked(f_properties->cb_showAver) && Checked(f_averager->cb_averager) && !f_averager->isVisible())
+    if (model::options().Values().cb_showAver && Checked(f_averager->cb_averager) && !f_averager->isVisible())
         f_averager->show();
     QString camera;
     if ((SetupMode == 2 || SetupMode == 3 || SetupMode == 4) && f_camRemote)

@@ -27,7 +27,6 @@
 #include "playback/transport_panel_window.h"
 #include "project/gate_listing.h"
 #include "project/project_window.h"
-#include "project/settings_window.h"
 #include "timeline/audio_track_window.h"
 #include "timeline/lipsync_window.h"
 #include "timeline/xseq_list.h"
@@ -70,7 +69,7 @@ bool MenuChecked(mainmenu::MenuId name)
 // The frames per second the timecode counts in: the settings' playback rate, else the project's.
 int TimecodeRate()
 {
-    const int rate = f_properties && f_properties->cb_playbackFPS ? f_properties->cb_playbackFPS->currentText().toInt() : 0;
+    const int rate = model::options().Known() ? model::options().Values().cb_playbackFPS.toInt() : 0;
     return rate > 0 ? rate : std::max<int>(FpsBase, 1);
 }
 
@@ -185,7 +184,7 @@ void Tf_windowMIX::UpdateFrameDisplay(int Frame, int Count)
         if (Frame == 0 && Count > 0)
             Frame = 1;
         QString mark;
-        if (f_properties && f_properties->cb_pDir->isChecked()) {
+        if (model::options().Values().cb_pDir) {
             mark = LastDirectionMark = mixcontrols::DirectionMark(Frame, LastShownFrame, LastDirectionMark);
             LastShownFrame = Frame;
         }

@@ -6,13 +6,13 @@
 #include "core/main_menu_state.h"
 #include "core/program_state.h"
 #include "core/talmo_str.h"
+#include "model/options.h"
 #include "playback/mix_window.h"
 #include "playback/picture_view.h"
 #include "playback/playback_host.h"
 #include "playback/rotoscope_rules.h"
 #include "project/persistence_window.h"
 #include "project/project_window.h"
-#include "project/settings_window.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -313,7 +313,7 @@ void Tf_rotoWindow::UpdateStatus(int n, int total)
     const QString suffix = PlaybackRunning
                                ? " (" + QString::number(VideoFps, 'g', QLocale::FloatingPointShortest) + ")"
                                : " [" + QString::number(FpsBase) + "]";
-    double rate = f_properties ? f_properties->cb_playbackFPS->currentText().toDouble() : 0;
+    double rate = model::options().Known() ? model::options().Values().cb_playbackFPS.toDouble() : 0;
     if (rate <= 0)
         rate = FpsBase > 0 ? FpsBase : 25;
     l_currSeqTC->setText(talmo_str::FramesToTimecodeF(k, rate) + suffix);

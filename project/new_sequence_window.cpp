@@ -48,7 +48,7 @@ using namespace myDialogs;
 void Box(const QString& text) { MessageDlgWithForm(text, mtInformation, mbOKOnly, MessageForm, 0); }
 
 bool VideoSource() { return model::options().VideoSource(); }
-bool OriginalImages() { return f_properties && f_properties->cb_justfile->isChecked(); }
+bool OriginalImages() { return model::options().Values().cb_justfile; }
 
 }  // namespace
 
@@ -355,7 +355,7 @@ void Tf_Sequence::Button2Click()
     history += ")";
     if (f_prjHistory) {
         f_prjHistory->AddEntry(history);
-        if (f_properties && f_properties->cb_UseMulti->isChecked())
+        if (model::options().Values().cb_UseMulti)
             f_prjHistory->AddEntry("Multiexposure is set on. Deatils in the: " + CurrentSequenceFolder + prefix +
                                    ".mex");
     }

@@ -29,7 +29,6 @@
 #include "project/project_window_markers.h"
 #include "project/side_files.h"
 #include "project/sequence_table.h"
-#include "project/settings_window.h"
 #include "timeline/audio_track_window.h"
 #include "timeline/lipsync_window.h"
 #include "timeline/marker_properties_window.h"
@@ -351,7 +350,7 @@ void Tf_project::UpdatePopupMenus()
 void Tf_project::UpdateCaption()
 {
     int width = CaptureWidth, height = CaptureHeight;
-    if (f_properties && !VideoSource()) {
+    if (model::options().Known() && !VideoSource()) {
         // TWAIN delivers as folder stream 1; a folder source shows stream F1's picture size.
         width = PreviewWidths[0] > 0 ? PreviewWidths[0] : CaptureWidth;
         height = PreviewHeights[0] > 0 ? PreviewHeights[0] : CaptureHeight;
@@ -809,7 +808,7 @@ bool Tf_project::UpdatePreviews(int stream, bool forced)
         QDir().mkpath(PreviewFolders[i]);
     if (SequenceFrameCount == 0 || model::frames().flb.isEmpty())
         return true;
-    const int quality = f_properties ? f_properties->rs_prevJPEGQ->value() : 90;
+    const int quality = model::options().Known() ? model::options().Values().rs_prevJPEGQ : 90;
     if (f_xseq)
         f_xseq->ShowProgress("Update preview files: " + CurrentSequence.name, "Updating...", false,
                              int(model::frames().flb.size()) - 1);

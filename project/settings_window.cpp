@@ -51,6 +51,8 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <utility>
+#include <vector>
 
 using project_file::SourceKind;
 using namespace myDialogs;
@@ -972,13 +974,46 @@ void Tf_properties::SetSource(SourceKind kind)
     (kind == SourceKind::Folder ? rb_folder : kind == SourceKind::Twain ? rb_twain : rb_video)->setChecked(true);
 }
 
+namespace {
+
+// The option boxes other windows read, each with its value in the published options.
+std::vector<std::pair<bool model::OptionValues::*, QAbstractButton*>> OptionBoxes(const Tf_properties& w)
+{
+    using V = model::OptionValues;
+    return {{&V::cb_vRef, w.cb_vRef},           {&V::cb_justfile, w.cb_justfile},   {&V::cb_UseMulti, w.cb_UseMulti},
+            {&V::cb_blank, w.cb_blank},         {&V::cb_showAver, w.cb_showAver},   {&V::cb_file, w.cb_file},
+            {&V::cb_pc, w.cb_pc},               {&V::cb_tl, w.cb_tl},               {&V::cb_aver, w.cb_aver},
+            {&V::cb_pDir, w.cb_pDir},           {&V::cb_progBut, w.cb_progBut},     {&V::cb_titlesafe, w.cb_titlesafe},
+            {&V::cb_centercross, w.cb_centercross}, {&V::cb_centerlines, w.cb_centerlines},
+            {&V::cb_bContour, w.cb_bContour}};
+}
+
+}  // namespace
+
+model::OptionValues Tf_properties::ShownOptions() const
+{
+    model::OptionValues values;
+    values.source = Source();
+    values.cb_playbackFPS = cb_playbackFPS->currentText();
+    values.rse_FPSBase = rse_FPSBase->value();
+    values.rs_prevJPEGQ = rs_prevJPEGQ->value();
+    for (const auto& [value, box] : OptionBoxes(*this))
+        values.*value = box->isChecked();
+    return values;
+}
+
 void Tf_properties::PublishOptions()
 {
     publishing_ = true;
     // A radio button's toggle comes when its group's check has already moved: Source() is the new kind.
-    const auto publish = [this] { model::options().Set(Source(), cb_vRef->isChecked()); };
-    for (QAbstractButton* box : std::initializer_list<QAbstractButton*>{rb_video, rb_twain, rb_folder, cb_vRef})
-        connect(box, &QAbstractButton::toggled, this, publish);
+    const auto publish = [this] { model::options().Set(ShownOptions()); };
+    for (QAbstractButton* source : std::initializer_list<QAbstractButton*>{rb_video, rb_twain, rb_folder})
+        connect(source, &QAbstractButton::toggled, this, publish);
+    for (const auto& box : OptionBoxes(*this))
+        connect(box.second, &QAbstractButton::toggled, this, publish);
+    connect(cb_playbackFPS, &QComboBox::currentTextChanged, this, publish);
+    connect(rse_FPSBase, &QDoubleSpinBox::valueChanged, this, publish);
+    connect(rs_prevJPEGQ, &QSlider::valueChanged, this, publish);
     publish();
 }
 

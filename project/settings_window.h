@@ -1,6 +1,7 @@
 #pragma once
 
 #include "capture/device_settings_window.h"
+#include "model/options.h"
 #include "project/command_table.h"
 #include "project/program_settings.h"
 #include "project/project_file.h"
@@ -42,9 +43,10 @@ public:
     explicit Tf_properties(QWidget* parent = nullptr);
     ~Tf_properties() override;
 
-    // This is the program's settings window: its source kind and live reference go to model::options()
-    // now and at every change, until it is destroyed.
+    // This is the program's settings window: the values other windows read go to model::options() now
+    // and at every change, until it is destroyed.
     void PublishOptions();
+    model::OptionValues ShownOptions() const;
 
     QLabel* l_header;
     QTabWidget* PageControl1;

@@ -7,13 +7,13 @@
 #include "core/talmo_str.h"
 #include "core/text_file.h"
 #include "model/live.h"
+#include "model/options.h"
 #include "platform/file_ops.h"
 #include "playback/mix_window.h"
 #include "playback/ram_player.h"
 #include "project/history_window.h"
 #include "project/persistence_window.h"
 #include "project/project_window.h"
-#include "project/settings_window.h"
 #include "timeline/audio_side_files.h"
 #include "timeline/lipsync_window.h"
 #include "timeline/timeline_host.h"
@@ -506,7 +506,7 @@ void Tf_audioscope::FileCloseClick()
 
 void Tf_audioscope::UpdateCaption()
 {
-    const QString rateText = f_properties ? f_properties->cb_playbackFPS->currentText() : QString();
+    const QString rateText = model::options().Known() ? model::options().Values().cb_playbackFPS : QString();
     setWindowTitle("Audioscope - " + AudioFile + " (rate: " + rateText + ")");
 }
 

@@ -8,8 +8,8 @@
 #include "core/talmo_str.h"
 #include "core/text_file.h"
 #include "model/live.h"
+#include "model/options.h"
 #include "platform/shell.h"
-#include "project/settings_window.h"
 #include "resources/face_pictures.h"
 #include "timeline/audio_track_window.h"
 #include "timeline/timeline_host.h"
@@ -381,7 +381,7 @@ void Tf_xsheet::ClearRows()
 
 void Tf_xsheet::FillRows(qint64 n)
 {
-    const double rate = f_properties ? f_properties->cb_playbackFPS->currentText().toDouble() : 25.0;
+    const double rate = model::options().Known() ? model::options().Values().cb_playbackFPS.toDouble() : 25.0;
     if (FpsBase > 0)
         fpsBase_ = FpsBase;
     const int fpsBase = fpsBase_;
@@ -880,7 +880,7 @@ void Tf_xsheet::Print1Click()
     info.projectName = ProjectName;
     info.projectFolder = ProjectFolder;
     info.user = CurrentUser;
-    info.fpsBase = f_properties ? f_properties->rse_FPSBase->value() : double(FpsBase);
+    info.fpsBase = model::options().Known() ? model::options().Values().rse_FPSBase : double(FpsBase);
     info.pageFps = FpsBase;
     info.sequence = CurrentSequence.name;
     info.wav = AudioFile;

@@ -19,7 +19,6 @@
 #include "project/progress_window.h"
 #include "project/project_records.h"
 #include "project/project_window.h"
-#include "project/settings_window.h"
 #include "project/widget_dialogs.h"
 #include "timeline/timeline_host.h"
 #include "timeline/xseq_list.h"
@@ -458,7 +457,7 @@ bool Tf_xseq::XSequenceFileExists() const
 double Tf_xseq::PlaybackRate() const
 {
     bool ok = false;
-    const double rate = f_properties ? f_properties->cb_playbackFPS->currentText().toDouble(&ok) : 0.0;
+    const double rate = model::options().Known() ? model::options().Values().cb_playbackFPS.toDouble(&ok) : 0.0;
     return ok ? rate : double(FpsBase);
 }
 
@@ -1957,7 +1956,7 @@ QString Tf_xseq::UnusedThumbFolder() const
 QList<thumbnails::Stream> Tf_xseq::ThumbnailStreams() const
 {
     QList<thumbnails::Stream> streams;
-    if (!f_properties)
+    if (!model::options().Known())
         return streams;
     const bool reference = model::options().LiveReference();
     if (model::options().VideoSource() || reference)
@@ -1972,7 +1971,7 @@ QList<thumbnails::Stream> Tf_xseq::ThumbnailStreams() const
 void Tf_xseq::MakeThumbnail(const QString& file, bool forced)
 {
     // The quality goes with the call: the JPEG quality of the frames themselves is left alone.
-    const int quality = f_properties ? f_properties->rs_prevJPEGQ->value() : 90;
+    const int quality = model::options().Known() ? model::options().Values().rs_prevJPEGQ : 90;
     const QList<thumbnails::Stream> streams = ThumbnailStreams();
     for (const thumbnails::Stream& s : streams)
         if (!s.thumbFolder.isEmpty() && !QFileInfo(s.thumbFolder).isDir())
@@ -1991,7 +1990,7 @@ void Tf_xseq::MakeThumbnail(const QString& file, bool forced)
 
 int Tf_xseq::MakeThumbnails(const QStringList& files, const QList<bool>& forced)
 {
-    const int quality = f_properties ? f_properties->rs_prevJPEGQ->value() : 90;
+    const int quality = model::options().Known() ? model::options().Values().rs_prevJPEGQ : 90;
     const QList<thumbnails::Stream> streams = ThumbnailStreams();
     for (const thumbnails::Stream& s : streams)
         if (!s.thumbFolder.isEmpty() && !QFileInfo(s.thumbFolder).isDir())

@@ -14,18 +14,22 @@ TEST(Options, ChangedFollowsRealChangesOnly)
     QObject::connect(&options, &model::Options::changed, [&] { ++told; });
     options.Reset();
     EXPECT_EQ(told, 0);
-    options.Set(Kind::Video, false);
+    model::OptionValues values;
+    values.source = Kind::Video;
+    options.Set(values);
     EXPECT_EQ(told, 1);
     EXPECT_TRUE(options.Known());
-    options.Set(Kind::Video, false);
+    options.Set(values);
     EXPECT_EQ(told, 1);
-    options.Set(Kind::Video, true);
+    values.cb_playbackFPS = "25";
+    options.Set(values);
     EXPECT_EQ(told, 2);
+    EXPECT_EQ(options.Values().cb_playbackFPS, "25");
     options.Reset();
     EXPECT_EQ(told, 3);
     EXPECT_FALSE(options.Known());
     EXPECT_FALSE(options.VideoSource());
-    EXPECT_FALSE(options.LiveReference());
+    EXPECT_EQ(options.Values(), model::OptionValues{});
 }
 
 }  // namespace

@@ -323,7 +323,7 @@ TEST(SettingsWindow, AnAbsentRemotePortKeepsTheRemoteChosen)
 
 // Only the program's window publishes; it publishes at every change, the new kind already while the old
 // button is released, and takes its options back when it goes.
-TEST(SettingsWindow, ThePublishingWindowsSourceAndLiveReferenceAreTheOptions)
+TEST(SettingsWindow, ThePublishingWindowsControlsAreTheOptions)
 {
     model::Options& options = model::options();
     ASSERT_FALSE(options.Known());
@@ -357,7 +357,16 @@ TEST(SettingsWindow, ThePublishingWindowsSourceAndLiveReferenceAreTheOptions)
             EXPECT_EQ(options.LiveReference(), c.reference);
         }
         EXPECT_EQ(seenAtRelease, "folder");
+        // Each kind of control publishes: a box, the rate list, the base rate and the quality slider.
+        window.cb_justfile->setChecked(!window.cb_justfile->isChecked());
+        window.cb_playbackFPS->setCurrentText("12");
+        window.rse_FPSBase->setValue(30);
+        window.rs_prevJPEGQ->setValue(55);
+        EXPECT_EQ(options.Values().cb_justfile, window.cb_justfile->isChecked());
+        EXPECT_EQ(options.Values().cb_playbackFPS, "12");
+        EXPECT_EQ(options.Values().rse_FPSBase, 30);
+        EXPECT_EQ(options.Values().rs_prevJPEGQ, 55);
+        EXPECT_TRUE(options.Values() == window.ShownOptions());
     }
-    EXPECT_FALSE(options.Known());
-    EXPECT_FALSE(options.LiveReference());
+    EXPECT_TRUE(options.Values() == model::OptionValues{});
 }
