@@ -1,6 +1,5 @@
 // The playback windows in the running program: the mix window's transport, the transport panel, the big
 // timecode, the auxiliary monitor, and what the render draws from the main menu.
-#include "model/open_project.h"
 #include "playback/mix_window.h"
 
 #include "app/forms.h"
@@ -11,6 +10,7 @@
 #include "core/list_view.h"
 #include "core/program_state.h"
 #include "model/frame_list.h"
+#include "model/open_project.h"
 #include "playback/aux_monitor_window.h"
 #include "playback/big_timecode_window.h"
 #include "playback/instant_playback_window.h"
