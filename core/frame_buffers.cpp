@@ -1,6 +1,7 @@
 #include "core/frame_buffers.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace framebuffers {
@@ -15,14 +16,22 @@ bool ClearOnCreate(bool splitViewComposing, int videoStreamCount, bool captureDe
     return !splitViewComposing && (videoStreamCount > 1 || (!captureDeviceFound && !evfLiveActive));
 }
 
-QImage NewBuffer(QSize size)
+QImage NewBuffer(QSize size) { return ZeroedPicture(size, QImage::Format_BGR888); }
+
+QImage ZeroedPicture(QSize size, QImage::Format format)
 {
     if (size.width() < 1 || size.height() < 1)
         return {};
-    QImage buffer(size, QImage::Format_BGR888);
-    if (!buffer.isNull())
-        buffer.fill(Qt::black);
-    return buffer;
+    // Lines of whole 32-bit words, as QImage's own.
+    const qsizetype bits = qsizetype(size.width()) * QImage::toPixelFormat(format).bitsPerPixel();
+    const qsizetype bytesPerLine = (bits + 31) / 32 * 4;
+    void* memory = std::calloc(size_t(bytesPerLine), size_t(size.height()));
+    if (!memory)
+        return {};
+    QImage picture(static_cast<uchar*>(memory), size.width(), size.height(), bytesPerLine, format, std::free, memory);
+    if (picture.isNull())
+        std::free(memory);
+    return picture;
 }
 
 QImage Resized(const QImage& picture, QSize size, bool clear)

@@ -23,6 +23,11 @@ bool ClearOnCreate(bool splitViewComposing, int videoStreamCount, bool captureDe
 // A new 24-bit picture, black; a null picture when it cannot be made (a size below 1 x 1, no memory).
 QImage NewBuffer(QSize size);
 
+// A picture of zero bytes (black, or transparent where there is alpha), laid out as QImage lays out its
+// own; null when it cannot be made. Its memory comes zeroed, so pages nobody draws on are never touched:
+// filling the start-up's buffers cost a sixth of the start-up in page faults.
+QImage ZeroedPicture(QSize size, QImage::Format format);
+
 // The picture at a new size, 24-bit: black when clear, else its old pixels at the top left and black
 // beyond them. Null when it cannot be made.
 QImage Resized(const QImage& picture, QSize size, bool clear);

@@ -1,5 +1,6 @@
 #include "playback/field_filter_window.h"
 
+#include "core/frame_buffers.h"
 #include "core/program_state.h"
 #include "playback/field_filter.h"
 
@@ -11,10 +12,8 @@ Tf_filter::Tf_filter(QWidget* parent) : QWidget(parent, Qt::Window)
     setWindowTitle("Filter");
     setAttribute(Qt::WA_QuitOnClose, false);
     const QSize capture(std::max(1, CaptureWidth), std::max(1, CaptureHeight));
-    for (QImage* field : {&i32_upper, &i32_lower}) {
-        *field = QImage(capture, QImage::Format_ARGB32);
-        field->fill(Qt::transparent);
-    }
+    for (QImage* field : {&i32_upper, &i32_lower})
+        *field = framebuffers::ZeroedPicture(capture, QImage::Format_ARGB32);
 }
 
 void Tf_filter::SplitFields(const QImage& loader) { fieldfilter::SplitFields(loader, i32_upper, i32_lower); }

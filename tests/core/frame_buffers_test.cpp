@@ -4,6 +4,7 @@
 #include "core/program_state.h"
 #include "tests/support/fixtures.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace framebuffers;
@@ -63,6 +64,28 @@ TEST(FrameBufferRules, NewBufferIsBlack24BitOrNullWhenImpossible)
     EXPECT_TRUE(AllBlack(buffer));
     EXPECT_TRUE(NewBuffer({0, 3}).isNull());
     EXPECT_TRUE(NewBuffer({-1, 576}).isNull());
+}
+
+// Zeroed pictures are laid out as QImage lays out its own, and a copy that is drawn on leaves the
+// original as it was.
+TEST(FrameBufferRules, ZeroedPicturesAreZeroBytesLaidOutAsQImagesOwn)
+{
+    for (const QImage::Format format : {QImage::Format_BGR888, QImage::Format_ARGB32, QImage::Format_Grayscale8}) {
+        SCOPED_TRACE(int(format));
+        const QImage zeroed = ZeroedPicture({5, 3}, format);
+        ASSERT_FALSE(zeroed.isNull());
+        EXPECT_EQ(zeroed.format(), format);
+        EXPECT_EQ(zeroed.size(), QSize(5, 3));
+        EXPECT_EQ(zeroed.bytesPerLine(), QImage(5, 3, format).bytesPerLine());
+        EXPECT_EQ(std::count(zeroed.constBits(), zeroed.constBits() + zeroed.sizeInBytes(), uchar(0)),
+                  zeroed.sizeInBytes());
+        const QRgb before = zeroed.pixel(4, 2);
+        QImage drawn = zeroed;
+        drawn.setPixel(4, 2, qRgb(255, 255, 255));
+        EXPECT_EQ(zeroed.pixel(4, 2), before);
+        EXPECT_NE(drawn.pixel(4, 2), before);
+    }
+    EXPECT_TRUE(ZeroedPicture({3, 0}, QImage::Format_ARGB32).isNull());
 }
 
 TEST(FrameBufferRules, ResizedKeepsTheTopLeftUnlessCleared)
