@@ -55,11 +55,6 @@ using namespace myDialogs;
 
 bool Checked(const QAbstractButton* button) { return button && button->isChecked(); }
 
-bool VideoSetup()
-{
-    return model::options().VideoSource() || model::options().LiveReference();
-}
-
 // The waits of the grab that "Prevent black frames" lengthens.
 void GrabWait(int longMs)
 {
@@ -261,7 +256,7 @@ void TForm1::Button2Click()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     f_project->lv_sequences->selectRow(CurrentSequence.row);
 
-    const bool video = VideoSetup();
+    const bool video = model::options().VideoInUse();
     const bool folder = model::options().FolderSource();
     const bool twain = model::options().TwainSource() && !folder;
     const bool justFile = model::options().Values().cb_justfile;
@@ -690,7 +685,7 @@ void TForm1::FileArrived(int Index, int Width, int Height)
     CurrentFolderStream = Index;
     TRAMPlayer* player = ActiveRamPlayer;
     const bool wasPlaying = player && player->Playing;
-    if (!folder->FLTestMode && (!VideoSetup() || !LiveSourceOn)) {
+    if (!folder->FLTestMode && (!model::options().VideoInUse() || !LiveSourceOn)) {
         f_windowMIX->SelectFolderSource();
         CurrentFolderStream = rememberedStream;
     }

@@ -467,7 +467,7 @@ void TForm1::AfterProjectOpen()
 
     // 4. The live source the settings choose.
     TMenuItem* splitView = Item(this, mainmenu::id::SplitView1);
-    if (model::options().VideoSource() || model::options().LiveReference()) {
+    if (model::options().VideoInUse()) {
         for (int i = 0; i < 4; ++i) {
             CurrentVideoStream = i;
             CaptureDevice = VideoStreamDevices[size_t(i)];

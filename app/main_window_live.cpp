@@ -32,11 +32,6 @@
 
 namespace {
 
-bool VideoChosen()
-{
-    return model::options().VideoSource() || model::options().LiveReference();
-}
-
 // Shows or hides a window and checks its menu item to match.
 void ToggleWindow(TForm1* form, mainmenu::MenuId item, QWidget* window)
 {
@@ -51,7 +46,7 @@ void ToggleWindow(TForm1* form, mainmenu::MenuId item, QWidget* window)
 
 void TForm1::PauseLiveSource()
 {
-    if (!VideoChosen() || MultiGrabOpen)
+    if (!model::options().VideoInUse() || MultiGrabOpen)
         return;
     if (DslrSource && ProjectOpen && !Closing && f_camRemote)
         f_camRemote->PauseEVF();
@@ -61,7 +56,7 @@ void TForm1::PauseLiveSource()
 
 void TForm1::ResumeLiveSource()
 {
-    if (!VideoChosen())
+    if (!model::options().VideoInUse())
         return;
     if (DslrSource && ProjectOpen && !Closing && f_camRemote)
         f_camRemote->ResumeEVF();
@@ -105,7 +100,7 @@ void TForm1::ResetCaptureDevice1Click()
     } else if (f_properties) {
         f_properties->ApplyCaptureSource();
     }
-    if (VideoChosen() && f_windowMIX)
+    if (model::options().VideoInUse() && f_windowMIX)
         f_windowMIX->cb_live->setChecked(true);
     if (f_windowMIX)
         f_windowMIX->UpdateToggleButtons();

@@ -171,7 +171,7 @@ void Tf_camera::OpenCaptureDevice()
 {
     if (LongOperationRunning || !f_properties)
         return;
-    if (!(model::options().VideoSource() || model::options().LiveReference()) ||
+    if (!model::options().VideoInUse() ||
         !f_properties->cb_Preview->isChecked())
         return;
     const size_t stream = size_t(qBound(0, CurrentVideoStream, 3));

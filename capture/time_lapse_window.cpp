@@ -250,7 +250,7 @@ void Tf_timeLapse::t_tlTimer()
 
 void Tf_timeLapse::b_tlStartClick()
 {
-    const bool video = model::options().VideoSource() || model::options().LiveReference();
+    const bool video = model::options().VideoInUse();
     if (video && LiveSourceOn)
         model::live().Resume();
     if (model::options().FolderSource())

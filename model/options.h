@@ -51,6 +51,8 @@ public:
     bool TwainSource() const { return values_.source == SourceKind::Twain; }
     bool FolderSource() const { return values_.source == SourceKind::Folder; }
     bool LiveReference() const { return values_.cb_vRef; }
+    // The video source delivers pictures: it is the source, or a still source's live reference.
+    bool VideoInUse() const { return VideoSource() || LiveReference(); }
 
     // `changed` follows a real change only.
     void Set(const OptionValues& values);

@@ -33,8 +33,6 @@ bool Checked(mainmenu::MenuId name)
 }
 
 bool FullLive() { return f_windowMIX && f_windowMIX->tb->value() == f_windowMIX->tb->maximum(); }
-bool TwainType() { return model::options().TwainSource(); }
-bool FolderType() { return model::options().FolderSource(); }
 
 }  // namespace
 
@@ -95,9 +93,9 @@ void Tf_zoom::ZoomAt(int x, int y)
     Tf_windowMIX* mix = f_windowMIX;
     const bool evfFull = DslrSource && FullLive() && cb_EVF100->isChecked();
     QSize source(CaptureWidth, CaptureHeight);
-    if (TwainType()) {
+    if (model::options().TwainSource()) {
         source = fi_still.size();
-    } else if (FolderType()) {
+    } else if (model::options().FolderSource()) {
         source = fi_still.size();
         if (model::options().LiveReference() && LiveSourceOn) {
             const size_t stream = size_t(std::clamp(CurrentVideoStream, 0, 3));
@@ -147,7 +145,7 @@ void Tf_zoom::b_getprevClick()
 {
     if (!isVisible() || !ProjectOpen || Closing)
         return;
-    if (FolderType() || TwainType()) {
+    if (model::options().FolderSource() || model::options().TwainSource()) {
         if (FullLive()) {
             ShowFetching();
             if (f_camera)

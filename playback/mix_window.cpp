@@ -126,8 +126,6 @@ void ClickMenu(mainmenu::MenuId name)
     mainmenu::menu().Click(name);
 }
 
-bool VideoSourceType() { return model::options().VideoSource(); }
-
 // The mix and onion controls act only on a sequence with frames, or in rotoscope mode.
 bool Guard() { return SequenceFrameCount > 0 || AppMode == 2; }
 
@@ -468,7 +466,7 @@ void Tf_windowMIX::ApplyPreset(int preset)
     se->setValue(PresetMixValue(p));
     if (cb_difference->isChecked())
         return;  // Half Mix with the difference key sets the value only
-    if (p == FullLive && VideoSourceType()) {
+    if (p == FullLive && model::options().VideoSource()) {
         cb_live->setChecked(true);
         LiveMixOn = true;
         UpdateToggleButtons();
@@ -524,7 +522,7 @@ void Tf_windowMIX::seChange()
 
 void Tf_windowMIX::tbMouseUp()
 {
-    if (!VideoSourceType() && !LiveSourceOn) {
+    if (!model::options().VideoSource() && !LiveSourceOn) {
         Rebuild(OnionLevel);
         Render();
     }
@@ -587,7 +585,7 @@ void Tf_windowMIX::cb_differenceClick()
 {
     if (AppMode == 6)
         return;
-    const bool usable = SequenceFrameCount > 0 && (!VideoSourceType() || LiveStreamRunning);
+    const bool usable = SequenceFrameCount > 0 && (!model::options().VideoSource() || LiveStreamRunning);
     if (!usable) {
         cb_difference->setChecked(false);
         SetMenuChecked(mainmenu::id::DifferenceKey1, false);

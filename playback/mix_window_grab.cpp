@@ -44,9 +44,6 @@ namespace {
 using namespace myDialogs;
 
 bool Checked(const QAbstractButton* button) { return button && button->isChecked(); }
-bool VideoType() { return model::options().VideoSource(); }
-bool FolderType() { return model::options().FolderSource(); }
-bool VideoOrReference() { return VideoType() || model::options().LiveReference(); }
 bool MenuChecked(mainmenu::MenuId name)
 {
     return mainmenu::menu().Checked(name);
@@ -105,7 +102,7 @@ void Tf_windowMIX::b_grabMouseUp(Qt::MouseButton Button)
 
 void Tf_windowMIX::StopFolderAutograb()
 {
-    if (FolderType() && Checked(f_camera->cb_autoPGrab)) {
+    if (model::options().FolderSource() && Checked(f_camera->cb_autoPGrab)) {
         playbackHost().ResetFolderMonitors1Click();
         b_autograb->setChecked(false);
         b_autograbClick();
@@ -116,7 +113,7 @@ bool Tf_windowMIX::CheckBeforeGrab()
 {
     const TWatchFolder* folder = CurrentWatchFolder();
     grabplan::GrabCheckInput in;
-    in.videoOrLiveRef = VideoOrReference();
+    in.videoOrLiveRef = model::options().VideoInUse();
     in.videoDeviceCount = f_camera->VideoDeviceCount;
     in.dslrLiveView = DslrSource;
     in.evfLiveActive = EVFLiveActive;
@@ -125,7 +122,7 @@ bool Tf_windowMIX::CheckBeforeGrab()
     in.currentFolderEmpty = folder && folder->pbsStatus() == pbsEmpty;
     in.activeSequence = f_project->ActiveSequenceIndex() >= 0;
     in.autoGrab = Checked(f_camera->cb_autoPGrab);
-    in.videoSourceType = VideoType();
+    in.videoSourceType = model::options().VideoSource();
 
     bool pass = true;
     switch (grabplan::CheckBeforeGrab(in)) {
@@ -172,7 +169,7 @@ void Tf_windowMIX::b_grabManualClick()
     LiveSourceOnSaved = LiveSourceOn;
     if (QSerialPort* port = f_properties->ZTXSerialPort1; port && port->isOpen())
         port->clear(QSerialPort::AllDirections);
-    if (!FolderType() || SetupMode == 5 || SetupMode == 6) {
+    if (!model::options().FolderSource() || SetupMode == 5 || SetupMode == 6) {
         b_grabClick();
         return;
     }
@@ -204,14 +201,14 @@ void Tf_windowMIX::b_grabClick()
         playbackHost().ResetCaptureDevice1Click();
         model::project().SetGrabberReady(true);
     }
-    if (VideoOrReference() && !EVFLiveActive && f_camera->VideoDeviceCount < VideoStreamCount) {
+    if (model::options().VideoInUse() && !EVFLiveActive && f_camera->VideoDeviceCount < VideoStreamCount) {
         StopFolderAutograb();
         MessageDlg("Not all video devices are connected (" + QString::number(f_camera->VideoDeviceCount) + "/" +
                        QString::number(VideoStreamCount) + ").",
                    mtInformation, mbOKOnly, 0);
         return;
     }
-    if (FolderType() || model::options().TwainSource()) {
+    if (model::options().FolderSource() || model::options().TwainSource()) {
         std::vector<quint8> statuses;
         for (int i = 0; i < qBound(1, FolderStreamCount, 4); ++i)
             statuses.push_back(WatchFolders[size_t(i)] ? quint8(WatchFolders[size_t(i)]->pbsStatus()) : quint8(pbsEmpty));
@@ -267,7 +264,7 @@ void Tf_windowMIX::b_grabClick()
             playing = false;
         }
         player->Stop();
-        if (VideoOrReference() && LiveSourceOn) {
+        if (model::options().VideoInUse() && LiveSourceOn) {
             platform::Delay(500);
             model::live().Image1 = f_camera->CurrentPicture().convertToFormat(QImage::Format_BGR888);
         }
@@ -298,7 +295,7 @@ void Tf_windowMIX::b_grabClick()
             playbackHost().ComposeVideoSplitView();
         else
             SelectLiveSource();
-    } else if (FolderType()) {
+    } else if (model::options().FolderSource()) {
         if (MenuChecked(mainmenu::id::SplitView1))
             playbackHost().ComposeFolderSplitView();
         else
@@ -308,7 +305,7 @@ void Tf_windowMIX::b_grabClick()
         LiveStreamRunning = false;
         playbackHost().t_Grabber2Timer();
     }
-    if (!playing && VideoType() && LiveSourceOn) {
+    if (!playing && model::options().VideoSource() && LiveSourceOn) {
         cb_live->setChecked(true);
         model::live().Resume();
     }
@@ -322,7 +319,7 @@ void Tf_windowMIX::b_grabClick()
     }
     if (f_zoom && f_zoom->isVisible())
         f_zoom->b_getprevClick();
-    if (FolderType()) {
+    if (model::options().FolderSource()) {
         const QList<QToolButton*> buttons = FolderButtons();
         for (int i = 0; i < 4; ++i)
             if (WatchFolders[size_t(i)] && WatchFolders[size_t(i)]->pbsStatus() == pbsGrabbed)
@@ -358,7 +355,7 @@ void Tf_windowMIX::GrabAndLog()
                            ", hold: " + QString::number(HoldFrames) + " " + camera);
     playbackHost().Button2Click();
     playbackHost().Button3Click();
-    if (FolderType())
+    if (model::options().FolderSource())
         for (int i = 0; i < qBound(1, FolderStreamCount, 4); ++i)
             if (WatchFolders[size_t(i)])
                 WatchFolders[size_t(i)]->setPbsStatus(pbsGrabbed);

@@ -16,12 +16,6 @@
 #include <QSlider>
 #include <QSpinBox>
 
-namespace {
-
-bool VideoSourceType() { return model::options().VideoSource(); }
-
-}  // namespace
-
 Tf_onionSets::Tf_onionSets(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
@@ -68,7 +62,7 @@ void Tf_onionSets::rx_osOpacityChange()
     }
     if (!playbackHost().Present())
         return;
-    if (VideoSourceType())
+    if (model::options().VideoSource())
         playbackHost().rg_onionClick();
     if ((!LiveStreamRunning || !LiveSourceOn) && SequenceFrameCount > 0) {
         playbackHost().rg_onionClick();
@@ -78,7 +72,7 @@ void Tf_onionSets::rx_osOpacityChange()
 
 void Tf_onionSets::rx_osOpacityMouseUp()
 {
-    if (!VideoSourceType())
+    if (!model::options().VideoSource())
         playbackHost().rg_onionClick();
 }
 

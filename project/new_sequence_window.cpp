@@ -47,9 +47,6 @@ using namespace myDialogs;
 
 void Box(const QString& text) { MessageDlgWithForm(text, mtInformation, mbOKOnly, MessageForm, 0); }
 
-bool VideoSource() { return model::options().VideoSource(); }
-bool OriginalImages() { return model::options().Values().cb_justfile; }
-
 }  // namespace
 
 Tf_Sequence::Tf_Sequence(QWidget* parent)
@@ -158,11 +155,11 @@ void Tf_Sequence::FormShow()
 
     const QSignalBlocker block(cb_fformat);
     cb_fformat->clear();
-    cb_fformat->addItems(sequence_table::FormatList(VideoSource()));
+    cb_fformat->addItems(sequence_table::FormatList(model::options().VideoSource()));
     const int index = f_io ? f_io->Settings.SequenceFormatIndex : 0;
     cb_fformat->setCurrentIndex(index >= 0 && index < cb_fformat->count() ? index : 0);
     cb_fformat->setEnabled(true);
-    if (OriginalImages()) {
+    if (model::options().Values().cb_justfile) {
         cb_fformat->insertItem(4, "Original Format");
         cb_fformat->setCurrentIndex(4);
         cb_fformat->setEnabled(false);
@@ -259,7 +256,7 @@ void Tf_Sequence::Button2Click()
 {
     if (!f_project || !f_io || !projectHost().Present())
         return;
-    const bool video = VideoSource();
+    const bool video = model::options().VideoSource();
     const bool reference = model::options().LiveReference();
     // 1. - 2.
     if (e_startFrame->text().isEmpty())
@@ -326,7 +323,7 @@ void Tf_Sequence::Button2Click()
     ++SequenceCount;
     if (formatIndex > 3 && !video && f_properties)
         f_properties->cb_justfile->setChecked(true);
-    const bool original = OriginalImages();
+    const bool original = model::options().Values().cb_justfile;
     const QString extension = sequence_table::FormatExtension(formatIndex, original, OriginalExtension);
     int width = CaptureWidth, height = CaptureHeight;
     if (!video && PreviewWidths[0] > 0) {

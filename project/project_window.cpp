@@ -138,9 +138,6 @@ QStringList Column(const TListView* list, int k)
     return column;
 }
 
-bool VideoSource() { return model::options().VideoSource(); }
-bool VideoReference() { return model::options().LiveReference(); }
-
 void EnableMainItem(mainmenu::MenuId name, bool enabled) { mainmenu::menu().SetEnabled(name, enabled); }
 
 void SetMainCaption(mainmenu::MenuId name, const QString& caption) { mainmenu::menu().SetText(name, caption); }
@@ -350,7 +347,7 @@ void Tf_project::UpdatePopupMenus()
 void Tf_project::UpdateCaption()
 {
     int width = CaptureWidth, height = CaptureHeight;
-    if (model::options().Known() && !VideoSource()) {
+    if (model::options().Known() && !model::options().VideoSource()) {
         // TWAIN delivers as folder stream 1; a folder source shows stream F1's picture size.
         width = PreviewWidths[0] > 0 ? PreviewWidths[0] : CaptureWidth;
         height = PreviewHeights[0] > 0 ? PreviewHeights[0] : CaptureHeight;
@@ -484,8 +481,8 @@ void Tf_project::lv_sequencesClick()
 
 void Tf_project::lv_sequencesDblClick()
 {
-    const bool video = VideoSource();
-    const bool reference = VideoReference();
+    const bool video = model::options().VideoSource();
+    const bool reference = model::options().LiveReference();
     // 1. Told, not refused: the sequence still opens for reviewing.
     if ((video || reference) && projectHost().Present() && projectHost().m_captureDevs().isEmpty() && !DslrSource)
         Box("Please connect capture device first", mtInformation);
@@ -563,8 +560,8 @@ void Tf_project::lv_sequencesDblClick()
 
 void Tf_project::ActivateSequence(int row)
 {
-    const bool video = VideoSource();
-    const bool reference = VideoReference();
+    const bool video = model::options().VideoSource();
+    const bool reference = model::options().LiveReference();
     const TSequence selected = SelectedSequence;
     // The frames are listed before anything changes, so that a folder that cannot be read leaves the program
     // as it was.
@@ -787,7 +784,7 @@ void Tf_project::OpenFolder1Click()
 
 void Tf_project::CheckPreviews(int stream)
 {
-    if (VideoSource() || !projectHost().Present())
+    if (model::options().VideoSource() || !projectHost().Present())
         return;
     const size_t i = size_t(stream);
     if (!QFileInfo(PreviewFolders[i]).isDir()) {
@@ -801,7 +798,7 @@ void Tf_project::CheckPreviews(int stream)
 
 bool Tf_project::UpdatePreviews(int stream, bool forced)
 {
-    if (VideoSource() || !projectHost().Present())
+    if (model::options().VideoSource() || !projectHost().Present())
         return true;
     const size_t i = size_t(stream);
     if (forced || !QFileInfo(PreviewFolders[i]).isDir())
@@ -833,7 +830,7 @@ bool Tf_project::UpdatePreviews(int stream, bool forced)
 
 void Tf_project::CheckReference(int stream)
 {
-    if (VideoSource() || !projectHost().Present())
+    if (model::options().VideoSource() || !projectHost().Present())
         return;
     const size_t i = size_t(stream);
     if (!QFileInfo(VideoFolders[i]).isDir()) {

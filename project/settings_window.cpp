@@ -52,7 +52,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <utility>
-#include <vector>
 
 using project_file::SourceKind;
 using namespace myDialogs;
@@ -977,15 +976,24 @@ void Tf_properties::SetSource(SourceKind kind)
 namespace {
 
 // The option boxes other windows read, each with its value in the published options.
-std::vector<std::pair<bool model::OptionValues::*, QAbstractButton*>> OptionBoxes(const Tf_properties& w)
+std::array<std::pair<bool model::OptionValues::*, QAbstractButton*>, 15> OptionBoxes(const Tf_properties& w)
 {
     using V = model::OptionValues;
-    return {{&V::cb_vRef, w.cb_vRef},           {&V::cb_justfile, w.cb_justfile},   {&V::cb_UseMulti, w.cb_UseMulti},
-            {&V::cb_blank, w.cb_blank},         {&V::cb_showAver, w.cb_showAver},   {&V::cb_file, w.cb_file},
-            {&V::cb_pc, w.cb_pc},               {&V::cb_tl, w.cb_tl},               {&V::cb_aver, w.cb_aver},
-            {&V::cb_pDir, w.cb_pDir},           {&V::cb_progBut, w.cb_progBut},     {&V::cb_titlesafe, w.cb_titlesafe},
-            {&V::cb_centercross, w.cb_centercross}, {&V::cb_centerlines, w.cb_centerlines},
-            {&V::cb_bContour, w.cb_bContour}};
+    return {{{&V::cb_vRef, w.cb_vRef},
+             {&V::cb_justfile, w.cb_justfile},
+             {&V::cb_UseMulti, w.cb_UseMulti},
+             {&V::cb_blank, w.cb_blank},
+             {&V::cb_showAver, w.cb_showAver},
+             {&V::cb_file, w.cb_file},
+             {&V::cb_pc, w.cb_pc},
+             {&V::cb_tl, w.cb_tl},
+             {&V::cb_aver, w.cb_aver},
+             {&V::cb_pDir, w.cb_pDir},
+             {&V::cb_progBut, w.cb_progBut},
+             {&V::cb_titlesafe, w.cb_titlesafe},
+             {&V::cb_centercross, w.cb_centercross},
+             {&V::cb_centerlines, w.cb_centerlines},
+             {&V::cb_bContour, w.cb_bContour}}};
 }
 
 }  // namespace
