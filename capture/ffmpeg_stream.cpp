@@ -109,14 +109,14 @@ public:
             return false;
         }
         decoder_ = avcodec_alloc_context3(codec);
-        const int lowres = std::clamp(request.lowres, 0, int(codec->max_lowres));
-        if (decoder_)
-            decoder_->lowres = lowres;
+        // A smaller picture is scaled from the whole one: the DV decoder's own reduced decoding writes
+        // past its frame buffers.
+        shift_ = std::clamp(request.lowres, 0, int(codec->max_lowres));
         if (avcodec_parameters_to_context(decoder_, stream->codecpar) < 0 || (r = avcodec_open2(decoder_, codec, nullptr)) < 0) {
             error = "the decoder did not open";
             return false;
         }
-        size_ = QSize(stream->codecpar->width >> lowres, stream->codecpar->height >> lowres);
+        size_ = QSize(stream->codecpar->width >> shift_, stream->codecpar->height >> shift_);
         packet_ = av_packet_alloc();
         frame_ = av_frame_alloc();
         pending_ = av_frame_alloc();
@@ -281,7 +281,7 @@ private:
     {
         if (paused_)
             return;
-        TakeFreePicture(QSize(frame->width, frame->height));
+        TakeFreePicture(QSize(frame->width >> shift_, frame->height >> shift_));
         if (back_.isNull() || !Convert(frame))
             return;
         {
@@ -335,10 +335,10 @@ private:
             av_opt_set_int(scaler_, "srcw", frame->width, 0);
             av_opt_set_int(scaler_, "srch", frame->height, 0);
             av_opt_set_int(scaler_, "src_format", format, 0);
-            av_opt_set_int(scaler_, "dstw", frame->width, 0);
-            av_opt_set_int(scaler_, "dsth", frame->height, 0);
+            av_opt_set_int(scaler_, "dstw", frame->width >> shift_, 0);
+            av_opt_set_int(scaler_, "dsth", frame->height >> shift_, 0);
             av_opt_set_int(scaler_, "dst_format", AV_PIX_FMT_BGR24, 0);
-            av_opt_set_int(scaler_, "sws_flags", SWS_POINT, 0);
+            av_opt_set_int(scaler_, "sws_flags", shift_ ? SWS_AREA : SWS_POINT, 0);
             if (sws_init_context(scaler_, nullptr, nullptr) < 0) {
                 sws_freeContext(std::exchange(scaler_, nullptr));
                 return false;
@@ -372,6 +372,7 @@ private:
     QSize scalerSize_;
     int scalerFormat_ = -1;
     int stream_ = -1;
+    int shift_ = 0;  // pictures are 1/2^shift_ of the decoded size
     double timeBase_ = 0;
     QSize size_;
 
