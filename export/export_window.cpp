@@ -4,7 +4,7 @@
 #include "capture/current_source.h"
 #include "capture/evf_gain_window.h"
 #include "core/ini_file.h"
-#include "core/list_view.h"
+#include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
 #include "core/my_dialogs.h"
 #include "core/program_state.h"
@@ -23,8 +23,6 @@
 #include "playback/ram_player.h"
 #include "model/frame_list.h"
 #include "playback/ram_player_window.h"
-#include "project/persistence_window.h"
-#include "project/settings_window.h"
 #include "timeline/audio_track_window.h"
 #include "timeline/xseq_window.h"
 
@@ -533,9 +531,8 @@ void Tf_expFrames::FormShow()
 
     {
         QSignalBlocker b(cmb_MEXLayer);
-        if (folderType && f_io) {
-            QStringList layers;
-            f_io->ListHdriLayers(layers);
+        QStringList layers;
+        if (folderType && exportHost().ListHdriLayers(layers)) {
             cmb_MEXLayer->clear();
             cmb_MEXLayer->addItems(layers);
             cmb_MEXLayer->setCurrentIndex(0);
@@ -1229,8 +1226,8 @@ void Tf_expFrames::b_exportClick()
         job.anaglyphMode = AnaglyphMode;
         job.convergence = rs_anaConv->value();
         job.swapLR = cb_swapLR->isChecked();
-        if (job.anaglyph && f_properties && f_properties->lv_exposures->rowCount() > 0)
-            job.rightEyeFolder = f_properties->lv_exposures->caption(0);
+        if (job.anaglyph)
+            job.rightEyeFolder = exportHost().FirstExposureFolder();
         if (cmb_MEXLayer->isEnabled() && cmb_MEXLayer->count() > 1) {
             if (cmb_MEXLayer->currentIndex() == 0)
                 for (int i = 1; i < cmb_MEXLayer->count(); ++i)

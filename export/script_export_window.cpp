@@ -3,15 +3,16 @@
 #include "capture/capture_window.h"
 #include "capture/current_source.h"
 #include "core/image_file_io.h"
+#include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
 #include "core/my_dialogs.h"
 #include "core/program_state.h"
 #include "core/talmo_str.h"
 #include "core/text_file.h"
+#include "export/export_host.h"
 #include "model/live.h"
 #include "model/options.h"
 #include "platform/delay.h"
-#include "project/persistence_window.h"
 #include "timeline/xseq_list.h"
 #include "timeline/xseq_window.h"
 
@@ -125,9 +126,8 @@ void Tf_exportFX::showEvent(QShowEvent* event)
 
 void Tf_exportFX::FormShow()
 {
-    if (model::options().FolderSource() && f_io) {
-        QStringList layers;
-        f_io->ListHdriLayers(layers);
+    QStringList layers;
+    if (model::options().FolderSource() && exportHost().ListHdriLayers(layers)) {
         QSignalBlocker quiet(cmb_MEXLayer);
         cmb_MEXLayer->clear();
         cmb_MEXLayer->addItems(layers);

@@ -9,11 +9,7 @@
 #include "model/live.h"
 #include "model/options.h"
 #include "platform/file_ops.h"
-#include "playback/mix_window.h"
-#include "playback/ram_player.h"
 #include "project/history_window.h"
-#include "project/persistence_window.h"
-#include "project/project_window.h"
 #include "timeline/audio_side_files.h"
 #include "timeline/lipsync_window.h"
 #include "timeline/timeline_host.h"
@@ -585,7 +581,7 @@ void Tf_audioscope::updatePosition()
                int(Trunc(double(CurrentAudioFrame) * s)));
     if (!e_comm->hasFocus())
         e_comm->setText(HintAt(hints_, CurrentAudioFrame));
-    if (lipsyncRows() && !(f_windowMIX && f_windowMIX->RAM && f_windowMIX->RAM->Playing)) {
+    if (lipsyncRows() && !timelineHost().MixRamPlaying()) {
         f_xsheet->ShowFrame(CurrentAudioFrame - AudioSyncOffset);
         if (!f_xsheet->isActiveWindow())
             f_xsheet->SetCurrentRow(CurrentAudioFrame);
@@ -877,7 +873,7 @@ void Tf_audioscope::syncChanged(int value)
 
 bool Tf_audioscope::sequenceActive() const
 {
-    return f_project && f_xseq && f_project->ActiveSequenceIndex() >= 0;
+    return f_xseq && timelineHost().ActiveSequenceIndex() >= 0;
 }
 
 QString Tf_audioscope::sequenceKey() const
@@ -1150,14 +1146,13 @@ void Tf_audioscope::sp_openClick()
             }
         }
         FileCloseClick();
-        if (f_io)
-            f_io->OpenAudioscope(target);
+        timelineHost().OpenAudioscope(target);
         if (f_prjHistory)
             f_prjHistory->AddEntry("opening audioscope file - \"" + target + "\" (user:" + CurrentUser + ")");
     }
     model::live().Resume();
-    if (go && f_windowMIX) {
-        f_windowMIX->ShowStoredFrame();
-        f_windowMIX->mi_liveClick();
+    if (go) {
+        timelineHost().ShowStoredFrame();
+        timelineHost().mi_liveClick();
     }
 }

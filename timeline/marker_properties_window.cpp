@@ -5,8 +5,6 @@
 #include "core/main_menu_state.h"
 #include "core/my_dialogs.h"
 #include "core/program_state.h"
-#include "playback/mix_window.h"
-#include "project/persistence_window.h"
 #include "timeline/markers.h"
 #include "timeline/timeline_host.h"
 
@@ -207,24 +205,21 @@ void Tf_MarkerPrefs::b_okClick()
     int made = 0, leftOut = 0;
     const QList<marker_plans::GridPoint> points = marker_plans::GridPoints(CaptureWidth, CaptureHeight, grid.X, grid.Y);
     for (qsizetype i = 0; i < points.size(); ++i) {
-        if (!::Markers || !f_io || ::Markers->Count >= Tmarkers::kCapacity) {
-            ++leftOut;
-            continue;
-        }
         TMarker m = grid;
         m.X = points[i].x;
         m.Y = points[i].y;
-        f_io->AddMarker(m);
+        if (!::Markers || ::Markers->Count >= Tmarkers::kCapacity || !timelineHost().AddMarker(m)) {
+            ++leftOut;
+            continue;
+        }
         ++MarkerCount;
         ++made;
         const bool columnDone = i + 1 == points.size() || points[i + 1].x != points[i].x;
-        if (columnDone && mainmenu::menu().Checked(mainmenu::id::ShowMarkers1) && f_windowMIX) {
-            ::Markers->DrawAll(f_windowMIX->fi_show);
-            f_windowMIX->update();
-        }
+        if (columnDone && mainmenu::menu().Checked(mainmenu::id::ShowMarkers1))
+            timelineHost().DrawMarkersOnMix();
     }
-    if (made > 0 && f_io)
-        f_io->StoreMarkers();
+    if (made > 0)
+        timelineHost().StoreMarkers();
     accept();
     if (leftOut > 0)
         myDialogs::MessageDlg(QStringLiteral("%1 grid markers were made and %2 left out: a project holds at most %3 "

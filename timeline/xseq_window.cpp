@@ -10,16 +10,7 @@
 #include "core/text_file.h"
 #include "model/frame_list.h"
 #include "model/options.h"
-#include "playback/instant_playback_window.h"
-#include "playback/mix_window.h"
-#include "playback/ram_player.h"
-#include "playback/ram_player_window.h"
-#include "playback/transport_panel_window.h"
-#include "project/persistence_window.h"
-#include "project/progress_window.h"
 #include "project/project_records.h"
-#include "project/project_window.h"
-#include "project/widget_dialogs.h"
 #include "timeline/timeline_host.h"
 #include "timeline/xseq_list.h"
 #include "core/list_view.h"
@@ -67,12 +58,6 @@ void EnableMain(mainmenu::MenuId name, bool enabled)
     mainmenu::menu().SetEnabled(name, enabled);
 }
 
-void SetTimelineChanged(bool changed)
-{
-    if (f_windowMIX)
-        f_windowMIX->TimelineChanged = changed;
-}
-
 // Renames in place: the edited text goes to the window, which decides what the row is called.
 class RenameDelegate : public QStyledItemDelegate {
 public:
@@ -95,12 +80,6 @@ private:
     std::function<void()> started_;
     std::function<void(int, const QString&)> done_;
 };
-
-bool RamPlaying()
-{
-    const TRAMPlayer* player = CurrentRamPlayer();
-    return player && player->Playing;
-}
 
 }  // namespace
 
@@ -378,7 +357,7 @@ Tf_xseq::Tf_xseq(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOn
     connect(kvo_xseq, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         UpdateMenusAndInfo();
         if (kvo_xseq->contextMenuPolicy() == Qt::CustomContextMenu && xseq::Availability({kvo_xseq->rowCount(),
-                f_project && f_project->ActiveSequenceIndex() >= 0}).popup)
+                timelineHost().ActiveSequenceIndex() >= 0}).popup)
             pm_xseq->popup(kvo_xseq->mapToGlobal(at));
     });
 
@@ -395,25 +374,30 @@ void Tf_xseq::ShowProgress(const QString& action, const QString& info, bool forc
         return;
     if (timelineHost().BlankShown())
         return;
-    WidgetDialogs(f_openPrj).ProgressBegin(action, info, max);
+    timelineHost().ProgramDialogs()->ProgressBegin(action, info, max);
 }
 
 void Tf_xseq::SetProgress(int position)
 {
-    WidgetDialogs(f_openPrj).ProgressStep(position);
+    timelineHost().ProgramDialogs()->ProgressStep(position);
 }
 
 void Tf_xseq::HideProgress()
 {
-    WidgetDialogs(f_openPrj).ProgressEnd();
+    timelineHost().ProgramDialogs()->ProgressEnd();
 }
 
 namespace {
 
 // The X-Sequencer's own progress rules (small lists show none), with the program's boxes.
-class XseqDialogs : public WidgetDialogs {
+class XseqDialogs : public userio::UserDialogs {
 public:
-    explicit XseqDialogs(Tf_xseq& xseq) : WidgetDialogs(f_openPrj), xseq_(xseq) {}
+    explicit XseqDialogs(Tf_xseq& xseq) : boxes_(timelineHost().ProgramDialogs()), xseq_(xseq) {}
+    int Ask(const QString& text, myDialogs::TMsgDlgType kind, myDialogs::TMsgDlgButtons buttons) override
+    {
+        return boxes_->Ask(text, kind, buttons);
+    }
+    void Inform(const QString& text, myDialogs::TMsgDlgType kind) override { boxes_->Inform(text, kind); }
     void ProgressBegin(const QString& action, const QString& info, int max) override
     {
         xseq_.ShowProgress(action, info, false, max);
@@ -422,6 +406,7 @@ public:
     void ProgressEnd() override { xseq_.HideProgress(); }
 
 private:
+    std::unique_ptr<userio::UserDialogs> boxes_;
     Tf_xseq& xseq_;
 };
 
@@ -569,14 +554,12 @@ void Tf_xseq::ApplyToFrameList()
         return;
     XseqDialogs dialogs(*this);
     SelectedCount = model::frames().ApplyRows(kvo_xseq->Rows, dialogs, CurrentSequence.name);
-    if (f_windowMIX)
-        f_windowMIX->UpdateFrameDisplay(CurrentFrame, FrameListCount);
+    timelineHost().UpdateFrameDisplay(CurrentFrame, FrameListCount);
     if (kvo_xseq->Rows.empty())
         return;
     CurrentSequence.length = FrameListCount;
     if (!model::frames().flb.isEmpty()) {
-        if (f_io)
-            f_io->UpdateSequenceLine(CurrentSequence, model::frames().flb.first());
+        timelineHost().UpdateSequenceLine(CurrentSequence, model::frames().flb.first());
         timelineHost().RefreshFrameList(false);
     }
 }
@@ -738,7 +721,7 @@ void Tf_xseq::Undo1Click()
 {
     HistoryBack();
     FormResize();
-    SetTimelineChanged(true);
+    timelineHost().SetTimelineChanged(true);
     UpdateMenusAndInfo();
     timelineHost().ShowLastFrameOrBlank();
 }
@@ -747,7 +730,7 @@ void Tf_xseq::Redo1Click()
 {
     HistoryForward();
     FormResize();
-    SetTimelineChanged(true);
+    timelineHost().SetTimelineChanged(true);
     UpdateMenusAndInfo();
     timelineHost().ShowLastFrameOrBlank();
 }
@@ -770,7 +753,7 @@ void Tf_xseq::lb_histDblClick()
     }
     CheckUnusedFiles();
     FinalizeAction(0);
-    SetTimelineChanged(true);
+    timelineHost().SetTimelineChanged(true);
     FormResize();
 }
 
@@ -880,7 +863,7 @@ void Tf_xseq::DeleteSelection()
     FinalizeAction(0);
     HideProgress();
     DrawFilmstrip();
-    SetTimelineChanged(true);
+    timelineHost().SetTimelineChanged(true);
 }
 
 void Tf_xseq::Paste(xseq::PasteMode mode, bool reversed)
@@ -901,7 +884,7 @@ void Tf_xseq::Paste(xseq::PasteMode mode, bool reversed)
     if (!append)
         CheckUnusedFiles();
     DrawFilmstrip();
-    SetTimelineChanged(true);
+    timelineHost().SetTimelineChanged(true);
     if (!append) {
         ClearSelection1Click();
         RestoreView();
@@ -980,10 +963,11 @@ void Tf_xseq::FindBookmark(bool downward)
 
 void Tf_xseq::RestartLoopPlayback()
 {
-    SetTimelineChanged(true);
-    if (RamPlaying() && CurrentRamPlayer()->Loop && f_windowMIX) {
+    TimelineHost& host = timelineHost();
+    host.SetTimelineChanged(true);
+    if (host.RamPlaying() && host.RamLoop() && host.MixPresent()) {
         PlaybackRunning = false;
-        f_windowMIX->mi_playLoopClick();
+        host.mi_playLoopClick();
     }
 }
 
@@ -1019,7 +1003,7 @@ void Tf_xseq::UpdateMenusAndInfo()
 {
     xseq::MenuFacts facts;
     facts.rows = kvo_xseq->rowCount();
-    facts.activeSequence = f_project && f_project->ActiveSequenceIndex() >= 0;
+    facts.activeSequence = timelineHost().ActiveSequenceIndex() >= 0;
     facts.selected = SelectedCount;
     facts.clipboardEmpty = lb_xsClipboard.isEmpty();
     facts.current = kvo_xseq->currentRow() >= 0;
@@ -1072,13 +1056,11 @@ void Tf_xseq::UpdateMenusAndInfo()
     kvo_xseq->setRowHeight(FilmstripShown ? 40 : 13);
     kvo_xseq->FpsBase = FpsBase;
 
-    const bool timelineChanged = f_windowMIX && f_windowMIX->TimelineChanged;
-    if ((RamPlaying() && timelineChanged) || !LiveStreamRunning) {
-        if (TRAMPlayer* player = CurrentRamPlayer())
-            player->InvalidateCache();
-        SetTimelineChanged(false);
-        if (f_windowMIX)
-            f_windowMIX->update();
+    TimelineHost& host = timelineHost();
+    if ((host.RamPlaying() && host.TimelineChanged()) || !LiveStreamRunning) {
+        host.InvalidateRamCache();
+        host.SetTimelineChanged(false);
+        host.RepaintMix();
     }
 }
 
@@ -1103,9 +1085,9 @@ void Tf_xseq::SelectFrameXframes1Click()
 
 void Tf_xseq::Copy1Click()
 {
-    if (PlayFromXseq && RamPlaying()) {
-        CurrentRamPlayer()->Stop();
-        CurrentRamPlayer()->InvalidateCache();
+    if (PlayFromXseq && timelineHost().RamPlaying()) {
+        timelineHost().StopRamPlayer();
+        timelineHost().InvalidateRamCache();
     }
     CopySelection();
     UpdateMenusAndInfo();
@@ -1123,9 +1105,9 @@ void Tf_xseq::FinishDelete()
 
 void Tf_xseq::Cut1Click()
 {
-    if (PlayFromXseq && RamPlaying()) {
-        CurrentRamPlayer()->Stop();
-        CurrentRamPlayer()->InvalidateCache();
+    if (PlayFromXseq && timelineHost().RamPlaying()) {
+        timelineHost().StopRamPlayer();
+        timelineHost().InvalidateRamCache();
     }
     SaveView();
     PushUndo();
@@ -1145,8 +1127,7 @@ void Tf_xseq::Delete1Click()
     FinishDelete();
     RestoreView();
     timelineHost().ShowLastFrameOrBlank();
-    if (f_windowMIX)
-        f_windowMIX->rg_onionClick();
+    timelineHost().rg_onionClick();
     kvo_xseqDblClick();
 }
 
@@ -1215,11 +1196,11 @@ void Tf_xseq::AddVFrametoAll1Click()
     SaveXSequence(true);
     ApplyToFrameList();
     FinalizeAction(0);
-    SetTimelineChanged(true);
+    timelineHost().SetTimelineChanged(true);
     RestoreView();
     DrawFilmstrip();
-    if (RamPlaying())
-        CurrentRamPlayer()->Stop();
+    if (timelineHost().RamPlaying())
+        timelineHost().StopRamPlayer();
     UpdateMenusAndInfo();
 }
 
@@ -1237,11 +1218,11 @@ void Tf_xseq::RemoveOneVframefromAll1Click()
     SaveXSequence(true);
     ApplyToFrameList();
     FinalizeAction(0);
-    SetTimelineChanged(true);
+    timelineHost().SetTimelineChanged(true);
     RestoreView();
     DrawFilmstrip();
-    if (RamPlaying())
-        CurrentRamPlayer()->Stop();
+    if (timelineHost().RamPlaying())
+        timelineHost().StopRamPlayer();
     UpdateMenusAndInfo();
 }
 
@@ -1348,8 +1329,7 @@ void Tf_xseq::kvo_xseqDblClick()
     if (kvo_xseq->Rows.empty())
         return;
     CurrentFrame = kvo_xseq->currentRow() + 1;
-    if (f_windowMIX)
-        f_windowMIX->mi_pauseClick();
+    timelineHost().mi_pauseClick();
 }
 
 // --- Window
@@ -1588,10 +1568,8 @@ void Tf_xseq::OpeningSteps()
     FinalizeAction(0);
     DrawFilmstrip();
     HideProgress();
-    if (f_dpSets)
-        f_dpSets->b_freeRamClick();
-    if (f_windowMIX)
-        f_windowMIX->mi_pauseClick();
+    timelineHost().b_freeRamClick();
+    timelineHost().mi_pauseClick();
     UpdateMenusAndInfo();
 }
 
@@ -1631,7 +1609,7 @@ void Tf_xseq::SwitchToBuiltInVariant()
 
 void Tf_xseq::UpdateBinMenus()
 {
-    const bool active = RootIsSequence() && f_project && f_project->ActiveSequenceIndex() >= 0;
+    const bool active = RootIsSequence() && timelineHost().ActiveSequenceIndex() >= 0;
     const int bin = lv_fld->selectedIndex();
     const QString binId = BinIdAt(bin);
     NewBin1->setEnabled(active);
@@ -1758,7 +1736,7 @@ void Tf_xseq::DuplicateVariant1Click()
 
 void Tf_xseq::SnapshotVariant()
 {
-    if (!RootIsSequence() || !f_project || f_project->ActiveSequenceIndex() < 0)
+    if (!RootIsSequence() || timelineHost().ActiveSequenceIndex() < 0)
         return;
     const QString id = AddVariantEntry(CurrentVariantName + " " + xseq::ShortStamp(Ids.now()));
     SaveXSequence(false);
@@ -1770,7 +1748,7 @@ void Tf_xseq::SnapshotVariant()
 
 void Tf_xseq::SplitVariant()
 {
-    if (!RootIsSequence() || !f_project || f_project->ActiveSequenceIndex() < 0)
+    if (!RootIsSequence() || timelineHost().ActiveSequenceIndex() < 0)
         return;
     const int at = kvo_xseq->currentRow();
     const int rows = kvo_xseq->rowCount();
@@ -1797,8 +1775,7 @@ void Tf_xseq::SplitVariant()
     ApplyToFrameList();
     FinalizeAction(0);
     UpdateMenusAndInfo();
-    if (TRAMPlayer* player = CurrentRamPlayer())
-        player->InvalidateCache();
+    timelineHost().InvalidateRamCache();
     DrawFilmstrip();
 }
 
@@ -1820,8 +1797,7 @@ void Tf_xseq::JoinVariants(bool insert)
     FinalizeAction(0);
     SaveXSequence(true);
     UpdateMenusAndInfo();
-    if (TRAMPlayer* player = CurrentRamPlayer())
-        player->InvalidateCache();
+    timelineHost().InvalidateRamCache();
 }
 
 void Tf_xseq::Appendtocurrent1Click() { JoinVariants(false); }
@@ -2023,8 +1999,7 @@ int Tf_xseq::MakeThumbnails(const QStringList& files, const QList<bool>& forced)
     while (!shared->finished.tryAcquire(workers, 0)) {
         if (shared->done.tryAcquire(1, 20)) {
             ++handled;
-            if (f_openPrj)
-                f_openPrj->l_info->setText("Frame " + QString::number(handled) + " of " + QString::number(count));
+            timelineHost().SetProgressInfo("Frame " + QString::number(handled) + " of " + QString::number(count));
             SetProgress(handled);
         }
         platform::ProcessPendingEvents();
