@@ -3,8 +3,22 @@
 #include "app/forms.h"
 #include "app/grabber_info_window.h"
 #include "app/main_window.h"
+#include "core/flat_progress_bar.h"
+#include "core/list_view.h"
+#include "project/persistence_window.h"
+#include "project/progress_window.h"
+#include "project/project_window.h"
+#include "project/settings_window.h"
 
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
 #include <QTimer>
 
 namespace {
@@ -46,6 +60,149 @@ public:
     {
         if (f_info)
             f_info->l_dur->setText(text);
+    }
+
+    int ActiveSequenceIndex() const override { return f_project ? f_project->ActiveSequenceIndex() : -1; }
+    int ArmedSequenceIndex() const override { return f_project ? f_project->ArmedSequenceIndex() : -1; }
+    int ReviewSequenceIndex() const override { return f_project ? f_project->ReviewSequenceIndex() : -1; }
+    void UpdateCaption() override
+    {
+        if (f_project)
+            f_project->UpdateCaption();
+    }
+    void ShowSequencesPage() override
+    {
+        if (f_project)
+            f_project->pc_project->setCurrentIndex(0);
+    }
+    void EnableSequenceList() override
+    {
+        if (f_project)
+            f_project->lv_sequences->setEnabled(true);
+    }
+
+    bool SettingsPresent() const override { return f_properties != nullptr; }
+    bool SettingsShown() const override { return f_properties && f_properties->isVisible(); }
+    bool PreviewChecked() const override { return f_properties && f_properties->cb_Preview->isChecked(); }
+    bool VCRCamChecked() const override { return f_properties && f_properties->cb_VCRCam->isChecked(); }
+    int DvResolution() const override { return f_properties ? f_properties->rg_dvresButtons->checkedId() : -1; }
+    void SetVideoInputEnabled(bool enabled) override
+    {
+        if (f_properties)
+            f_properties->b_vInput->setEnabled(enabled);
+    }
+    void SetVideoInputs(const QStringList& names, int current) override
+    {
+        if (!f_properties)
+            return;
+        f_properties->cb_input->clear();
+        f_properties->cb_input->addItems(names);
+        if (!names.isEmpty())
+            f_properties->cb_input->setCurrentIndex(current);
+    }
+    void SetCurrentCameraName(const QString& name) override
+    {
+        if (f_properties)
+            f_properties->l_propCurrCam->setText(name);
+    }
+    void SetCameraNames(const QStringList& names) override
+    {
+        if (!f_properties)
+            return;
+        const std::array<QComboBox*, 4> lists{f_properties->cb_camF1, f_properties->cb_camF2,
+                                             f_properties->cb_camF3, f_properties->cb_camF4};
+        for (int n = 0; n < 4; ++n) {
+            const QSignalBlocker quiet(lists[n]);
+            lists[n]->clear();
+            if (n == 0 || names.size() > n) {
+                lists[n]->addItems(names);
+                lists[n]->setCurrentIndex(names.isEmpty() ? -1 : n);
+            }
+        }
+    }
+    qint32 CameraBinding(int stream) const override
+    {
+        return f_properties ? f_properties->CameraBinding[size_t(stream)] : -1;
+    }
+    void SyncCameraControls() override
+    {
+        if (f_properties)
+            f_properties->SyncCameraControls();
+    }
+    QList<side_files::ExposureRow> ExposureRows() const override
+    {
+        QList<side_files::ExposureRow> rows;
+        if (f_properties)
+            for (int r = 0; r < f_properties->lv_exposures->rowCount(); ++r)
+                rows.append({f_properties->lv_exposures->caption(r), f_properties->lv_exposures->subItem(r, 0)});
+        return rows;
+    }
+    bool ExposureManual() const override { return f_properties && f_properties->rb_exposureManual->isChecked(); }
+    double ExposureDelay() const override { return f_properties ? f_properties->se_exposureDelay->value() : 0; }
+    void SetExposuresFromTv(const QString& tv) override
+    {
+        if (!f_properties || f_properties->cb_MultishotsNum->currentIndex() != 0)
+            return;
+        const int found = f_properties->cb_ExpTV->findText(tv, Qt::MatchFixedString);
+        if (found < 0)
+            return;
+        f_properties->cb_ExpTV->setCurrentIndex(found);
+        f_properties->b_setNumExposureClick();
+    }
+
+    std::array<project_file::ProjectSettings::Size, 4> FolderStreamSizes() const override
+    {
+        return f_io ? f_io->Settings.FolderStreamSizes : std::array<project_file::ProjectSettings::Size, 4>{};
+    }
+    void LoadCameraFunctions() override
+    {
+        if (f_io)
+            f_io->LoadCameraFunctions();
+    }
+
+    bool ProgressShown() const override { return f_openPrj && f_openPrj->isVisible(); }
+    QString ProgressInfo() const override { return f_openPrj ? f_openPrj->l_info->text() : QString(); }
+    void SetProgressInfo(const QString& text) override
+    {
+        if (f_openPrj)
+            f_openPrj->l_info->setText(text);
+    }
+    void SetProgressBarInfo(const QString& text) override
+    {
+        if (f_openPrj)
+            f_openPrj->l_barinfo->setText(text);
+    }
+    void SetProgressTime(const QString& text) override
+    {
+        if (f_openPrj)
+            f_openPrj->l_time->setText(text);
+    }
+    void SetProgressTitle(const QString& title) override
+    {
+        if (f_openPrj)
+            f_openPrj->setWindowTitle(title);
+    }
+    void SetProgressMax(int value) override
+    {
+        if (f_openPrj)
+            f_openPrj->pb_open->SetMax(value);
+    }
+    void SetProgressPosition(int value) override
+    {
+        if (f_openPrj)
+            f_openPrj->pb_open->SetPosition(value);
+    }
+    void ShowProgress() override
+    {
+        if (!f_openPrj)
+            return;
+        f_openPrj->show();
+        f_openPrj->raise();
+    }
+    void CloseProgress() override
+    {
+        if (f_openPrj)
+            f_openPrj->close();
     }
 
 private:

@@ -22,10 +22,6 @@
 #include "playback/mix_picture.h"
 #include "playback/magnifier_window.h"
 #include "playback/mix_window.h"
-#include "project/persistence_window.h"
-#include "project/progress_window.h"
-#include "project/project_window.h"
-#include "project/settings_window.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -110,11 +106,8 @@ QString Shortcut()
 
 void ShowProgress(const QString& info)
 {
-    if (!f_openPrj)
-        return;
-    f_openPrj->l_info->setText(info);
-    f_openPrj->show();
-    f_openPrj->raise();
+    captureHost().SetProgressInfo(info);
+    captureHost().ShowProgress();
 }
 
 struct TableOf {
@@ -423,8 +416,7 @@ void Tf_camRemote::CameraConnect(int Index)
     if (listed) {
         lb_canons->setCurrentRow(Index);
         const QString name = CameraName(Index);
-        if (f_properties)
-            f_properties->l_propCurrCam->setText(name);
+        captureHost().SetCurrentCameraName(name);
         ShowProgress("Connecting to the camera... (" + name + ")");
         CameraSDK = name.toLower().contains("nikon") ? 2 : 1;
         ConnectSequence(Index);
@@ -442,10 +434,10 @@ void Tf_camRemote::CameraConnect(int Index)
         Master->OnProgress = [this](int percent) { ShowCopyProgress(percent); };
         Master->OnDownloadProgress = [this](int percent) {
             ProgressBar1->SetPosition(percent);
-            if (f_openPrj && f_openPrj->isVisible()) {
-                f_openPrj->pb_open->SetMax(200);
-                f_openPrj->pb_open->SetPosition(percent);
-                f_openPrj->l_info->setText("Copying from camera...");
+            if (captureHost().ProgressShown()) {
+                captureHost().SetProgressMax(200);
+                captureHost().SetProgressPosition(percent);
+                captureHost().SetProgressInfo("Copying from camera...");
             }
         };
         SpeedButton1->setEnabled(true);
@@ -462,8 +454,8 @@ void Tf_camRemote::CameraConnect(int Index)
         SpeedButton1->setEnabled(false);
     }
     // The connecting note goes once the camera answered; a grab waits while the progress window shows.
-    if (listed && f_openPrj && f_openPrj->l_info->text().startsWith("Connecting to the camera..."))
-        f_openPrj->close();
+    if (listed && captureHost().ProgressInfo().startsWith("Connecting to the camera..."))
+        captureHost().CloseProgress();
 }
 
 void Tf_camRemote::ConnectSequence(int Index)
@@ -496,21 +488,10 @@ void Tf_camRemote::ListCameras()
     lb_canons->clear();
     if (Master)
         lb_canons->addItems(Master->CameraNames);
-    if (!f_properties)
+    if (!captureHost().SettingsPresent())
         return;
-    const QStringList names = Master ? Master->CameraNames : QStringList();
-    const std::array<QComboBox*, 4> lists{f_properties->cb_camF1, f_properties->cb_camF2, f_properties->cb_camF3,
-                                         f_properties->cb_camF4};
-    for (int n = 0; n < 4; ++n) {
-        const QSignalBlocker quiet(lists[n]);
-        lists[n]->clear();
-        if (n == 0 || names.size() > n) {
-            lists[n]->addItems(names);
-            lists[n]->setCurrentIndex(names.isEmpty() ? -1 : n);
-        }
-    }
-    if (f_io)
-        f_io->LoadCameraFunctions();
+    captureHost().SetCameraNames(Master ? Master->CameraNames : QStringList());
+    captureHost().LoadCameraFunctions();
 }
 
 namespace {
@@ -627,8 +608,7 @@ void Tf_camRemote::ShowPropertyValue(quint32 Id)
             l_AEMode->setText(list->currentText());
     }
     platform::Delay(50);
-    if (f_properties)
-        f_properties->SyncCameraControls();
+    captureHost().SyncCameraControls();
 }
 
 void Tf_camRemote::HighlightAutoWB() { Label6->setStyleSheet(lb_wb->text() == "Auto" ? kYellow : QString()); }
@@ -711,9 +691,9 @@ void Tf_camRemote::SetDestinationFolder(int n)
 {
     // The folder source whose binding names camera n.
     int stream = std::clamp(n, 0, 3);
-    if (f_properties)
+    if (captureHost().SettingsPresent())
         for (int s = 0; s < 4; ++s)
-            if (f_properties->CameraBinding[size_t(s)] == n)
+            if (captureHost().CameraBinding(s) == n)
                 stream = s;
     const TWatchFolder* folder = WatchFolders[size_t(stream)];
     Edit1->setText(folder ? folder->FindPath() : QString());
@@ -739,7 +719,8 @@ void Tf_camRemote::SpeedButton2Click()
     SetDestinationFolder(CurrentCamera == 100 ? 0 : CurrentCamera);
     CameraConnect(cb_all->isChecked() ? 0 : (CurrentCamera == 100 ? 0 : CurrentCamera));
     RemoteShootState = 0;
-    const bool multi = f_properties && model::options().Values().cb_UseMulti && !f_properties->isVisible();
+    const bool multi =
+        captureHost().SettingsPresent() && model::options().Values().cb_UseMulti && !captureHost().SettingsShown();
     if (!multi) {
         Shoot();
         return;
@@ -748,19 +729,19 @@ void Tf_camRemote::SpeedButton2Click()
         Shoot();
         return;
     }
-    TListView* rows = f_properties->lv_exposures;
-    if (rows->rowCount() == 0)
+    const QList<side_files::ExposureRow> rows = captureHost().ExposureRows();
+    if (rows.isEmpty())
         return;
     RemoteShootState = 1;
     if (Master)
         Master->ExposureIndex = 0;
-    SelectTv(rows->subItem(0, 0));
+    SelectTv(rows[0].tv);
     const QString still = StillFolders[0];
     QDir().mkpath(still);
-    for (int r = 0; r + 1 < rows->rowCount(); ++r) {
-        QDir().mkpath(still + rows->caption(r));
+    for (int r = 0; r + 1 < rows.size(); ++r) {
+        QDir().mkpath(still + rows[r].exposure);
         if (r == 0)
-            QDir().mkpath(PreviewFolders[0] + rows->caption(r));
+            QDir().mkpath(PreviewFolders[0] + rows[r].exposure);
     }
     ShootMultiExposure();
 }
@@ -777,8 +758,7 @@ bool Tf_camRemote::Shoot()
     EVFLiveActive = false;
     DSLRShotPending = false;
     Disconnected();
-    if (f_openPrj)
-        f_openPrj->close();
+    captureHost().CloseProgress();
     MessageDlg(kvo_remote::ShotFailedText(error, Shortcut()), mtInformation, mbOKOnly, 0);
     return false;
 }
@@ -809,9 +789,9 @@ void Tf_camRemote::NextCamera()
 void Tf_camRemote::ShowCopyProgress(int Percent)
 {
     ProgressBar1->SetPosition(100 + Percent);
-    if (f_openPrj && f_openPrj->isVisible()) {
-        f_openPrj->l_info->setText("Acquiring...");
-        f_openPrj->pb_open->SetPosition(100 + Percent);
+    if (captureHost().ProgressShown()) {
+        captureHost().SetProgressInfo("Acquiring...");
+        captureHost().SetProgressPosition(100 + Percent);
     }
 }
 
@@ -827,28 +807,24 @@ bool Tf_camRemote::SelectTv(const QString& tv)
 
 void Tf_camRemote::ShootMultiExposure()
 {
-    TListView* rows = f_properties ? f_properties->lv_exposures : nullptr;
-    const int n = rows ? rows->rowCount() : 0;
+    const QList<side_files::ExposureRow> rows = captureHost().ExposureRows();
+    const int n = int(rows.size());
     const int i = Master ? Master->ExposureIndex : n;
     if (i >= n || RemoteShootState != 1) {
         EndMultiExposure(false);
         platform::Delay(200);
         return;
     }
-    const QString status = "  " + QString::number(i + 1) + " of " + QString::number(n) + "    " + rows->caption(i) +
-                           "    Tv: " + rows->subItem(i, 0) + "  ";
-    if (f_openPrj) {
-        f_openPrj->setWindowTitle("DSLR shooting...");
-        f_openPrj->pb_open->SetMax(n - 1);
-        f_openPrj->pb_open->SetPosition(i);
-        f_openPrj->l_barinfo->setText(rows->caption(i));
-        f_openPrj->l_info->setText("Multi-exposure... (" + status + ")");
-        if (!model::options().Values().cb_blank) {
-            f_openPrj->show();
-            f_openPrj->raise();
-        }
-    }
-    Edit1->setText(StillFolders[0] + rows->caption(i) + "/");
+    const QString status = "  " + QString::number(i + 1) + " of " + QString::number(n) + "    " + rows[i].exposure +
+                           "    Tv: " + rows[i].tv + "  ";
+    captureHost().SetProgressTitle("DSLR shooting...");
+    captureHost().SetProgressMax(n - 1);
+    captureHost().SetProgressPosition(i);
+    captureHost().SetProgressBarInfo(rows[i].exposure);
+    captureHost().SetProgressInfo("Multi-exposure... (" + status + ")");
+    if (!model::options().Values().cb_blank)
+        captureHost().ShowProgress();
+    Edit1->setText(StillFolders[0] + rows[i].exposure + "/");
     if (i == n - 1)
         SetDestinationFolder(0);
     if (captureHost().Present()) {
@@ -857,14 +833,14 @@ void Tf_camRemote::ShootMultiExposure()
         else
             captureHost().SendSerialCommand("Set Exposure", QString::number(i));
     }
-    if (!SelectTv(rows->subItem(i, 0))) {
+    if (!SelectTv(rows[i].tv)) {
         MessageDlg("No matched Tv (" + status + ").\rChange exposure level increments in the camera (1/3-stop or 1/2-stop).",
                    mtInformation, mbOKOnly, 0);
         return;
     }
     if (!DslrSource)
         platform::Delay(500);
-    if (f_properties->rb_exposureManual->isChecked()) {
+    if (captureHost().ExposureManual()) {
         const QString mex = ProgramFolder + "mex.bmp";
         if (i > 0 && LiveSourceOn && QFile::exists(mex) && captureHost().Present()) {
             QImage picture;
@@ -883,16 +859,13 @@ void Tf_camRemote::ShootMultiExposure()
         if (LiveSourceOn && f_camera && !f_camera->EVFBitmap.isNull())
             if (const auto saved = ImageFileIO::SaveImageFile(f_camera->EVFBitmap, mex); !saved.ok() && captureHost().Present())
                 captureHost().WriteLog("The live-view picture cannot be kept for the next exposure: " + saved.error);
-    } else if (const int delay = int(f_properties->se_exposureDelay->value()); delay > 0) {
+    } else if (const int delay = int(captureHost().ExposureDelay()); delay > 0) {
         for (int s = delay; s >= 1 && RemoteShootState != 2; --s) {
-            if (f_openPrj)
-                f_openPrj->l_time->setText("Preroll: " + QString::number(s) + " s");
+            captureHost().SetProgressTime("Preroll: " + QString::number(s) + " s");
             platform::Delay(1000);
         }
-        if (f_openPrj) {
-            f_openPrj->l_time->clear();
-            f_openPrj->l_info->setText("Shooting...");
-        }
+        captureHost().SetProgressTime(QString());
+        captureHost().SetProgressInfo("Shooting...");
     }
     Shoot();
     if (Master)
@@ -907,12 +880,9 @@ bool Tf_camRemote::EndMultiExposure(bool Ask)
         captureHost().SendSerialCommand("Break Exposures");
     }
     RemoteShootState = Ask ? 2 : 0;
-    if (f_properties && f_properties->lv_exposures->rowCount() > 0) {
-        TListView* rows = f_properties->lv_exposures;
-        SelectTv(rows->subItem(rows->rowCount() - 1, 0));
-    }
-    if (f_openPrj)
-        f_openPrj->close();
+    if (const QList<side_files::ExposureRow> rows = captureHost().ExposureRows(); !rows.isEmpty())
+        SelectTv(rows.last().tv);
+    captureHost().CloseProgress();
     return true;
 }
 
@@ -1021,7 +991,7 @@ void Tf_camRemote::DownloadPicture(const TCameraMessage& message)
     plan.cameraNumber = CurrentCamera == 100 || CurrentCamera == 200 ? 0 : CurrentCamera;
     plan.remoteShootState = RemoteShootState;
     plan.exposureIndex = Master->ExposureIndex;
-    plan.exposureRows = f_properties ? f_properties->lv_exposures->rowCount() : 0;
+    plan.exposureRows = int(captureHost().ExposureRows().size());
     plan.sequenceName = CurrentSequence.name;
     plan.lastFrameNumber = LastFrameNumber;
     plan.digitCount = CurrentSequence.file.DigitCount > 0 ? CurrentSequence.file.DigitCount : 4;
@@ -1029,8 +999,7 @@ void Tf_camRemote::DownloadPicture(const TCameraMessage& message)
     DSLRShotPending = false;
     if (error != stillcam::Ok) {
         LastDownload.clear();
-        if (f_openPrj)
-            f_openPrj->close();
+        captureHost().CloseProgress();
         if (RemoteShootState == 1)
             EndMultiExposure(false);
         ProgressBar1->SetPosition(0);
@@ -1095,7 +1064,7 @@ void Tf_camRemote::Disconnected()
         f_windowMIX->UpdateSourceButtons();
         f_windowMIX->ShowDeviceLost(true);
     }
-    f_properties->l_propCurrCam->setText("-");
+    captureHost().SetCurrentCameraName("-");
     lb_canons->clear();
 }
 
@@ -1321,11 +1290,9 @@ void Tf_camRemote::AddTestShot(int n)
             captureHost().WriteLog("Test shot thumbnail cannot be saved: " + thumbnail + ": " + saved.error);
     }
 
-    const int sequence = f_project ? f_project->ActiveSequenceIndex() : -1;
-    const size_t i = size_t(std::clamp(n, 0, 3));
-    const QString size = f_io ? QString("%1 x %2").arg(f_io->Settings.FolderStreamSizes[i].width)
-                                    .arg(f_io->Settings.FolderStreamSizes[i].height)
-                              : QString("0 x 0");
+    const int sequence = captureHost().ActiveSequenceIndex();
+    const auto folderSize = captureHost().FolderStreamSizes()[size_t(std::clamp(n, 0, 3))];
+    const QString size = QString("%1 x %2").arg(folderSize.width).arg(folderSize.height);
     const int camera = CurrentCamera == 100 || CurrentCamera == 200 ? lb_canons->currentRow() : CurrentCamera;
     kvo_ts->addRow(CameraName(camera), -1,
                    {sequence >= 0 ? CurrentSequence.name : QString("-"),
@@ -1521,13 +1488,8 @@ void Tf_camRemote::b_applySetsClick()
     RefreshCameraProperties();
     HighlightAutoWB();
     // 4.
-    if (f_properties && model::options().Values().cb_UseMulti && f_properties->cb_MultishotsNum->currentIndex() == 0) {
-        const int tv = f_properties->cb_ExpTV->findText(l_tv->text(), Qt::MatchFixedString);
-        if (tv >= 0) {
-            f_properties->cb_ExpTV->setCurrentIndex(tv);
-            f_properties->b_setNumExposureClick();
-        }
-    }
+    if (model::options().Values().cb_UseMulti)
+        captureHost().SetExposuresFromTv(l_tv->text());
 }
 
 void Tf_camRemote::Deleteselected1Click()

@@ -22,9 +22,6 @@
 #include "platform/v4l2.h"
 #include "playback/magnifier_window.h"
 #include "playback/mix_window.h"
-#include "project/persistence_window.h"
-#include "project/project_window.h"
-#include "project/settings_window.h"
 #include "project/side_files.h"
 
 #include <QButtonGroup>
@@ -144,7 +141,7 @@ Tf_camera::Tf_camera(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Customi
     CrossbarSelection2.fill(-1);
     CrossbarInput.fill(-1);
     CrossbarOutput.fill(-1);
-    if (f_properties && f_properties->cb_VCRCam->isChecked())
+    if (captureHost().VCRCamChecked())
         setMinimumWidth(280);
 }
 
@@ -169,10 +166,9 @@ void Tf_camera::resizeEvent(QResizeEvent* event)
 
 void Tf_camera::OpenCaptureDevice()
 {
-    if (LongOperationRunning || !f_properties)
+    if (LongOperationRunning || !captureHost().SettingsPresent())
         return;
-    if (!model::options().VideoInUse() ||
-        !f_properties->cb_Preview->isChecked())
+    if (!model::options().VideoInUse() || !captureHost().PreviewChecked())
         return;
     const size_t stream = size_t(qBound(0, CurrentVideoStream, 3));
 
@@ -314,7 +310,7 @@ bool Tf_camera::BuildGraph(qint32 index, bool byName)
     const videodevices::Device& device = Devices[size_t(index)];
     DvVcrMode = false;
     VideoInputPagesAvailable = false;
-    f_properties->b_vInput->setEnabled(false);
+    captureHost().SetVideoInputEnabled(false);
     if (Shown(f_splash))
         f_splash->ShowStatus("Preparing capture device (" + device.name + ") ...");
     if (Stream) {
@@ -330,26 +326,25 @@ bool Tf_camera::BuildGraph(qint32 index, bool byName)
         crossbar::TCrossbar& inputs = *DeviceCrossbars[size_t(index)];
         inputs.GetInputCount(CrossbarRouteCount);
         VideoInputPagesAvailable = CrossbarRouteCount > 0;
-        f_properties->b_vInput->setEnabled(VideoInputPagesAvailable);
-        f_properties->cb_input->clear();
+        captureHost().SetVideoInputEnabled(VideoInputPagesAvailable);
+        QStringList names;
         qint32 tuner = -1;
         for (qint32 i = 0; i < CrossbarRouteCount; ++i) {
             QString name;
             qint32 type = 0;
             inputs.GetInputName(i, name);
             inputs.GetInputType(i, type);
-            f_properties->cb_input->addItem(name);
+            names << name;
             if (type == 1 && tuner < 0)
                 tuner = i;
         }
-        if (CrossbarRouteCount > 0)
-            f_properties->cb_input->setCurrentIndex(qMax(0, tuner));
+        captureHost().SetVideoInputs(names, qMax(0, tuner));
         ApplyStoredSetup(index, byName, request);
     } else if (byName) {
         CurrentDeviceName.clear();
     }
     if (device.format == "iec61883")
-        request.lowres = videodevices::DvLowres(f_properties->rg_dvresButtons->checkedId());
+        request.lowres = videodevices::DvLowres(captureHost().DvResolution());
 
     QString error;
     Stream = capture::OpenDevice(device, request, error);
@@ -362,7 +357,7 @@ bool Tf_camera::BuildGraph(qint32 index, bool byName)
         [this] { QMetaObject::invokeMethod(this, &Tf_camera::FilterGraphGraphDeviceLost, Qt::QueuedConnection); });
     // A DV camcorder on the IEEE 1394 bus: its tape is driven from the transport panel.
     DvDevice = device.format == "iec61883";
-    if (DvDevice && DvTransportEnabled && f_properties->cb_VCRCam->isChecked()) {
+    if (DvDevice && DvTransportEnabled && captureHost().VCRCamChecked()) {
         QString why;
         StartTransport(dvtransport::OpenTransport(device.address, &why));
         if (!DvVcrMode && captureHost().Present())
@@ -411,8 +406,7 @@ void Tf_camera::SetFrameFormat(int Height)
     Height4x3 = format.height4x3;
     FpsBase = format.fpsBase;
     captureHost().SetInfoDurationCaption("Duration (" + QString::number(FpsBase) + " fps):");
-    if (f_project)
-        f_project->UpdateCaption();
+    captureHost().UpdateCaption();
 }
 
 bool Tf_camera::SkipLiveFrame()
@@ -535,11 +529,11 @@ void Tf_camera::GetCurrentSource(bool UseFolderSize, TCurrSeq& Seq)
     in.captureHeight = CaptureHeight;
     in.twainWidth = TwainWidth;
     in.twainHeight = TwainHeight;
-    if (f_io)
-        for (size_t n = 0; n < 4; ++n) {
-            in.folderStreamSizes[n] = f_io->Settings.FolderStreamSizes[n].width;
-            in.folderStreamSizes[n + 4] = f_io->Settings.FolderStreamSizes[n].height;
-        }
+    const auto folderSizes = captureHost().FolderStreamSizes();
+    for (size_t n = 0; n < 4; ++n) {
+        in.folderStreamSizes[n] = folderSizes[n].width;
+        in.folderStreamSizes[n + 4] = folderSizes[n].height;
+    }
     in.videoStreamWidths = VideoStreamWidths;
     in.videoStreamHeights = VideoStreamHeights;
     in.previewWidths = PreviewWidths;
@@ -648,11 +642,13 @@ void Tf_camera::TwainImageAcquired()
 
 void Tf_camera::ConvertExposureFrame(const QString& FileName, qint32 Index)
 {
-    if (Index < 0 || Index > 3 || !f_properties || f_properties->lv_exposures->rowCount() == 0)
+    if (Index < 0 || Index > 3)
+        return;
+    const QList<side_files::ExposureRow> exposures = captureHost().ExposureRows();
+    if (exposures.isEmpty())
         return;
     const size_t i = size_t(Index);
-    const auto files = stillsource::ExposureFrame(StillFolders[i], PreviewFolders[i],
-                                                  f_properties->lv_exposures->caption(0), FileName,
+    const auto files = stillsource::ExposureFrame(StillFolders[i], PreviewFolders[i], exposures[0].exposure, FileName,
                                                   [](const QString& path) { return QFileInfo(path).isFile(); });
     if (!files)
         return;

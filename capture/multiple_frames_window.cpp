@@ -13,7 +13,6 @@
 #include "playback/ram_player.h"
 #include "playback/ram_player_window.h"
 #include "playback/transport_panel_window.h"
-#include "project/project_window.h"
 #include "timeline/xseq_list.h"
 #include "timeline/xseq_window.h"
 
@@ -211,7 +210,7 @@ void Tf_MultiGrab::GrabRun(int count)
 
 void Tf_MultiGrab::b_okClick()
 {
-    if (f_project->ArmedSequenceIndex() < 0 && f_project->ReviewSequenceIndex() < 0) {
+    if (captureHost().ArmedSequenceIndex() < 0 && captureHost().ReviewSequenceIndex() < 0) {
         myDialogs::MessageDlg("No sequence is activated.", myDialogs::mtInformation, myDialogs::mbOKOnly, 0);
         return;
     }

@@ -13,7 +13,6 @@
 #include "model/options.h"
 #include "playback/mix_window.h"
 #include "project/history_window.h"
-#include "project/project_window.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -354,8 +353,7 @@ void Tf_timeLapse::showEvent(QShowEvent* event)
     }
     TimeLapseGrabCount = 0;
     t_tl->start();
-    if (f_project)
-        f_project->pc_project->setCurrentIndex(0);
+    captureHost().ShowSequencesPage();
     QWidget::showEvent(event);
 }
 
@@ -371,8 +369,7 @@ void Tf_timeLapse::closeEvent(QCloseEvent* event)
     t_tl->stop();
     if (f_windowMIX)
         f_windowMIX->b_grab->setEnabled(true);
-    if (f_project)
-        f_project->lv_sequences->setEnabled(true);
+    captureHost().EnableSequenceList();
     if (LiveAvailable() && f_windowMIX)
         f_windowMIX->tb->setEnabled(true);
     QWidget::closeEvent(event);
