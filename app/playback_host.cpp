@@ -3,10 +3,21 @@
 #include "app/forms.h"
 #include "app/grabber_info_window.h"
 #include "app/main_window.h"
+#include "capture/cam_remote_window.h"
+#include "capture/capture_window.h"
+#include "capture/evf_gain_window.h"
+#include "capture/frame_average_window.h"
+#include "core/list_view.h"
+#include "core/records.h"
+#include "project/persistence_window.h"
+#include "project/project_window.h"
+#include "project/settings_window.h"
 
+#include <QCheckBox>
 #include <QImage>
 #include <QLabel>
 #include <QStringList>
+#include <QTabWidget>
 
 namespace {
 
@@ -75,6 +86,175 @@ public:
         f_blank->setGeometry(geometry);
         f_blank->show();
         return true;
+    }
+
+    // Reached in other windows (display side)
+    // Settings window
+    void SetOverlayChecked(Overlay box, bool checked) override
+    {
+        if (!f_properties)
+            return;
+        QCheckBox* const boxes[] = {f_properties->cb_titlesafe, f_properties->cb_centercross,
+                                    f_properties->cb_centerlines, f_properties->cb_bContour};
+        if (QCheckBox* setting = boxes[int(box)])
+            setting->setChecked(checked);
+    }
+    // Capture window
+    void SetAutoGrabChecked(bool checked) override
+    {
+        if (f_camera)
+            f_camera->cb_autoPGrab->setChecked(checked);
+    }
+    QSize TwainPictureSize() const override
+    {
+        return f_camera ? QSize(f_camera->TwainWidth, f_camera->TwainHeight) : QSize();
+    }
+    void ShowSourceCaption(bool twain, const QString& folder) override
+    {
+        if (f_camera && f_properties)
+            f_camera->setWindowTitle(twain ? "Source: TWAIN - " + f_properties->l_TwainDev->text()
+                                           : "Source: " + folder);
+    }
+    void ShowCaptureStillSource() override
+    {
+        if (!f_camera)
+            return;
+        f_camera->FormResize();
+        f_camera->ShowStillSource();
+    }
+    // Frame averager
+    void SetAveragerChecked(bool checked) override
+    {
+        if (f_averager)
+            f_averager->cb_averager->setChecked(checked);
+    }
+    // Camera remote and EVF gain
+    std::optional<QSize> EVFCoordSize() const override
+    {
+        return f_camRemote ? std::optional(f_camRemote->EVFCoordSize) : std::nullopt;
+    }
+    void SetAFFrame(int X, int Y) override
+    {
+        if (f_camRemote)
+            f_camRemote->SetAFFrame(X, Y);
+    }
+    void SetShowZoomChecked(bool checked) override
+    {
+        if (f_camRemote && f_camRemote->cb_showzoom)
+            f_camRemote->cb_showzoom->setChecked(checked);
+    }
+    QWidget* CamRemoteWindow() const override { return f_camRemote; }
+    QWidget* EvfGainWindow() const override { return f_evfgain; }
+    // Project window
+    std::optional<int> ActiveSequenceIndex() const override
+    {
+        return f_project ? std::optional(f_project->ActiveSequenceIndex()) : std::nullopt;
+    }
+    int SelectMarkerRow(int index, bool extend) override
+    {
+        if (!f_project)
+            return 0;
+        f_project->pc_project->setCurrentIndex(3);
+        TListView* rows = f_project->lv_markers;
+        const int row = rows->findBySubItem(3, QString::number(index));
+        if (row >= 0) {
+            if (!extend)
+                rows->clearSelection();
+            rows->topLevelItem(row)->setSelected(true);
+            rows->setCurrentItem(rows->topLevelItem(row), 0, QItemSelectionModel::NoUpdate);
+        }
+        return int(rows->selectedItems().size());
+    }
+    std::optional<QList<int>> SelectedMarkerIndexes() const override
+    {
+        if (!f_project)
+            return std::nullopt;
+        QList<int> indexes;
+        for (QTreeWidgetItem* item : f_project->lv_markers->selectedItems()) {
+            bool ok = false;
+            const int index = item->text(4).toInt(&ok);
+            if (ok)
+                indexes << index;
+        }
+        return indexes;
+    }
+    void ShowMarkerPosition(int index, int X, int Y) override
+    {
+        if (!f_project)
+            return;
+        TListView* rows = f_project->lv_markers;
+        const int row = rows->findBySubItem(3, QString::number(index));
+        if (row >= 0) {
+            rows->setSubItem(row, 0, QString::number(X));
+            rows->setSubItem(row, 1, QString::number(Y));
+        }
+    }
+    void ShowBackgroundPosition(const TBackground& background) override
+    {
+        if (!f_project)
+            return;
+        TListView* rows = f_project->lv_backgrounds;
+        const int row = rows->findBySubItem(0, background.path);
+        if (row >= 0) {
+            rows->setSubItem(row, 5, QString::number(background.x));
+            rows->setSubItem(row, 6, QString::number(background.y));
+        }
+    }
+    void SetActiveRotoscopeSubItem(int column, const QString& text) override
+    {
+        if (f_project)
+            if (const int row = f_project->ActiveRotoscopeIndex(); row >= 0)
+                f_project->lv_rotoscope->setSubItem(row, column, text);
+    }
+    void lv_rotoscopeClick() override
+    {
+        if (f_project)
+            f_project->lv_rotoscopeClick();
+    }
+    void UpdatePopupMenus() override
+    {
+        if (f_project)
+            f_project->UpdatePopupMenus();
+    }
+    void SetMarkerProperties1Click() override
+    {
+        if (f_project)
+            f_project->SetMarkerProperties1Click();
+    }
+    // Persistence window
+    QSize FolderStreamSize(int stream) const override
+    {
+        if (!f_io)
+            return QSize();
+        const auto& size = f_io->Settings.FolderStreamSizes[size_t(stream)];
+        return QSize(size.width, size.height);
+    }
+    bool AddMarker(const TMarker& marker) override
+    {
+        if (!f_io)
+            return false;
+        f_io->AddMarker(marker);
+        return true;
+    }
+    void StoreMarkers() override
+    {
+        if (f_io)
+            f_io->StoreMarkers();
+    }
+    void SaveDrawBoard() override
+    {
+        if (f_io)
+            f_io->SaveDrawBoard();
+    }
+    void UpdateBackgroundLine(const TBackground& background) override
+    {
+        if (f_io)
+            f_io->UpdateBackgroundLine(background);
+    }
+    void UpdateRotoscopeLine(const TRotoscope& rotoscope) override
+    {
+        if (f_io)
+            f_io->UpdateRotoscopeLine(rotoscope);
     }
 
 private:

@@ -6,7 +6,6 @@
 #include "model/open_project.h"
 #include "playback/mix_window.h"
 #include "playback/playback_host.h"
-#include "project/project_window.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -116,8 +115,7 @@ void Tf_keyer::b_pickerClick()
     f_windowMIX->fi_showView->setCursor(Qt::CrossCursor);
     f_windowMIX->p_picker->show();
     f_windowMIX->p_mixerC->hide();
-    if (f_project)
-        f_project->UpdatePopupMenus();
+    playbackHost().UpdatePopupMenus();
 }
 
 void Tf_keyer::showEvent(QShowEvent* event)

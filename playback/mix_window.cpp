@@ -1,9 +1,5 @@
 #include "playback/mix_window.h"
 
-#include "capture/cam_remote_window.h"
-#include "capture/capture_window.h"
-#include "capture/evf_gain_window.h"
-#include "capture/frame_average_window.h"
 #include "capture/watch_folder.h"
 #include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
@@ -24,10 +20,7 @@
 #include "playback/rotoscope_window.h"
 #include "playback/transport_panel_window.h"
 #include "playback/waveform_window.h"
-#include "project/persistence_window.h"
-#include "project/project_window.h"
 #include "project/sequence_table.h"
-#include "project/settings_window.h"
 #include "timeline/lipsync_window.h"
 
 #include <QAction>
@@ -362,22 +355,23 @@ Tf_windowMIX::Tf_windowMIX(QWidget* parent) : QWidget(parent, Qt::Window | Qt::C
             [this](QPoint at) { pm_automix->popup(tb->mapToGlobal(at)); });
     pm_overlay = new QMenu(this);
     pm_overlay->setObjectName("pm_overlay");
-    auto overlayItem = [this](const char* name, const QString& caption, QCheckBox* setting) {
+    using Overlay = PlaybackHost::Overlay;
+    auto overlayItem = [this](const char* name, const QString& caption, std::optional<Overlay> setting) {
         QAction* action = pm_overlay->addAction(caption);
         action->setObjectName(name);
         action->setCheckable(true);
         connect(action, &QAction::triggered, this, [this, setting](bool checked) {
             if (setting)
-                setting->setChecked(checked);
+                playbackHost().SetOverlayChecked(*setting, checked);
             RecomposeStored();
         });
         return action;
     };
-    TitleSafe1 = overlayItem("TitleSafe1", "Title Safe", f_properties ? f_properties->cb_titlesafe : nullptr);
-    CenterCross1 = overlayItem("CenterCross1", "Center Cross", f_properties ? f_properties->cb_centercross : nullptr);
-    CenterLines1 = overlayItem("CenterLines1", "Center Lines", f_properties ? f_properties->cb_centerlines : nullptr);
-    BlackContour1 = overlayItem("BlackContour1", "Black Contour", f_properties ? f_properties->cb_bContour : nullptr);
-    Mask1 = overlayItem("Mask1", "Mask", nullptr);
+    TitleSafe1 = overlayItem("TitleSafe1", "Title Safe", Overlay::TitleSafe);
+    CenterCross1 = overlayItem("CenterCross1", "Center Cross", Overlay::CenterCross);
+    CenterLines1 = overlayItem("CenterLines1", "Center Lines", Overlay::CenterLines);
+    BlackContour1 = overlayItem("BlackContour1", "Black Contour", Overlay::BlackContour);
+    Mask1 = overlayItem("Mask1", "Mask", std::nullopt);
     Mask1->setEnabled(false);
     popMarker = new QMenu(this);
     popMarker->setObjectName("popMarker");
@@ -532,7 +526,8 @@ void Tf_windowMIX::SetcurrentMixvalueforAutomix1Click() { MixValue = tb->value()
 
 void Tf_windowMIX::AutoMixValue()
 {
-    if (AppMode != 2 && ProjectOpen && f_project && f_project->ActiveSequenceIndex() < 0) {
+    const auto active = playbackHost().ActiveSequenceIndex();
+    if (AppMode != 2 && ProjectOpen && active && *active < 0) {
         tb->setValue(255);
         tb->setEnabled(false);
         return;
@@ -667,8 +662,7 @@ void Tf_windowMIX::b_st_chrClick()
 
 void Tf_windowMIX::b_st_averageClick()
 {
-    if (f_averager)
-        f_averager->cb_averager->setChecked(b_st_average->isChecked());
+    playbackHost().SetAveragerChecked(b_st_average->isChecked());
 }
 
 void Tf_windowMIX::ShowOverlayMenu(QPoint at)
@@ -750,8 +744,7 @@ void Tf_windowMIX::rsb_cHoldDownClick()
 
 void Tf_windowMIX::b_autograbClick()
 {
-    if (f_camera)
-        f_camera->cb_autoPGrab->setChecked(b_autograb->isChecked());
+    playbackHost().SetAutoGrabChecked(b_autograb->isChecked());
     if (f_simplePanel)
         f_simplePanel->b_autograb->setChecked(b_autograb->isChecked());
 }
@@ -850,17 +843,12 @@ void Tf_windowMIX::SelectFolderSource()
     const int stream = std::clamp(CurrentFolderStream, 0, 3);
     const bool twain = model::options().TwainSource();
     const TWatchFolder* watcher = WatchFolders[size_t(stream)];
-    if (f_camera && f_properties)
-        f_camera->setWindowTitle(twain ? "Source: TWAIN - " + f_properties->l_TwainDev->text()
-                                       : "Source: " + (watcher ? watcher->FindPath() : QString()));
+    playbackHost().ShowSourceCaption(twain, watcher ? watcher->FindPath() : QString());
     FrameFolder = MenuChecked(mainmenu::id::SplitView1) ? FolderSplitViewFolder : PreviewFolders[size_t(stream)];
     if (model::options().FolderSource()) {
         // The preview keeps the aspect of the stream's pictures, or of the last scanned one.
-        const auto measured = f_io ? f_io->Settings.FolderStreamSizes[size_t(stream)]
-                                   : project_file::ProjectSettings::Size{};
-        const QSize picture = measured.height >= 1 ? QSize(measured.width, measured.height)
-                              : f_camera        ? QSize(f_camera->TwainWidth, f_camera->TwainHeight)
-                                                : QSize();
+        const QSize measured = playbackHost().FolderStreamSize(stream);
+        const QSize picture = measured.height() >= 1 ? measured : playbackHost().TwainPictureSize();
         if (const auto height = sequence_table::PreviewHeightAt(PreviewWidths[size_t(stream)], picture))
             PreviewHeights[size_t(stream)] = *height;
     }
@@ -878,10 +866,7 @@ void Tf_windowMIX::SelectFolderSource()
     if (!PlaybackRunning)
         ShowStoredFrame();
     // The capture window and the main monitor show the stream's picture, or the placeholder before one came.
-    if (f_camera) {
-        f_camera->FormResize();
-        f_camera->ShowStillSource();
-    }
+    playbackHost().ShowCaptureStillSource();
 }
 
 void Tf_windowMIX::ToggleLiveFolder()
@@ -1090,8 +1075,8 @@ void Tf_windowMIX::ShowLoadingRam()
 void Tf_windowMIX::BringToolWindowsToFront()
 {
     for (QWidget* tool : std::initializer_list<QWidget*>{(QWidget*)f_bigTC, (QWidget*)f_zoom, (QWidget*)f_xsheet,
-                                                         (QWidget*)f_rotoWindow, (QWidget*)f_camRemote,
-                                                         (QWidget*)f_keyer, (QWidget*)f_evfgain,
+                                                         (QWidget*)f_rotoWindow, playbackHost().CamRemoteWindow(),
+                                                         (QWidget*)f_keyer, playbackHost().EvfGainWindow(),
                                                          (QWidget*)f_simplePanel, (QWidget*)f_histogram,
                                                          (QWidget*)f_waveForm})
         if (tool && tool->isVisible())

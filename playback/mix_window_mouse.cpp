@@ -2,8 +2,6 @@
 // camera's AF frame and the magnifier.
 #include "playback/mix_window.h"
 
-#include "capture/cam_remote_window.h"
-#include "core/list_view.h"
 #include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
 #include "core/my_dialogs.h"
@@ -12,8 +10,6 @@
 #include "playback/chroma_key_window.h"
 #include "playback/magnifier_window.h"
 #include "playback/playback_host.h"
-#include "project/persistence_window.h"
-#include "project/project_window.h"
 #include "timeline/markers.h"
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -22,8 +18,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QSlider>
 #include <QSpinBox>
-#include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -195,9 +191,9 @@ void Tf_windowMIX::fi_showMouseDown(Qt::MouseButton Button, Qt::KeyboardModifier
     if (Button == Qt::LeftButton && !markers && MenuChecked(mainmenu::id::EVFZoomFrame1)) {
         AFFrameDrag = true;
         AFFramePoint = p;
-        if (f_camRemote)
-            if (const auto af = mousetools::AFFramePosition(CameraSDK, p, fi_show.size(), f_camRemote->EVFCoordSize))
-                f_camRemote->SetAFFrame(af->x(), af->y());
+        if (const auto coords = playbackHost().EVFCoordSize())
+            if (const auto af = mousetools::AFFramePosition(CameraSDK, p, fi_show.size(), *coords))
+                playbackHost().SetAFFrame(af->x(), af->y());
     }
 
     if (CrossHair(fi_showView)) {
@@ -210,10 +206,9 @@ void Tf_windowMIX::fi_showMouseDown(Qt::MouseButton Button, Qt::KeyboardModifier
             NewMarker.Color = quint32(qRed(col_marker.rgb())) | quint32(qGreen(col_marker.rgb())) << 8 |
                               quint32(qBlue(col_marker.rgb())) << 16;
             NewMarker.Visible = true;
-            if (f_io) {
-                f_io->AddMarker(NewMarker);
+            if (playbackHost().AddMarker(NewMarker)) {
                 ++MarkerCount;
-                f_io->StoreMarkers();
+                playbackHost().StoreMarkers();
             }
             if (::Markers && MenuChecked(mainmenu::id::ShowMarkers1))
                 ::Markers->DrawAll(fi_show);
@@ -246,19 +241,9 @@ void Tf_windowMIX::fi_showMouseDown(Qt::MouseButton Button, Qt::KeyboardModifier
         return;
     LastPicturePoint = QPoint(DraggedMarker.X, DraggedMarker.Y);
     const bool extend = Shift & (Qt::ShiftModifier | Qt::ControlModifier);
-    if (f_project) {
-        f_project->pc_project->setCurrentIndex(3);
-        TListView* rows = f_project->lv_markers;
-        const int row = rows->findBySubItem(3, QString::number(DraggedMarker.Index));
-        if (row >= 0) {
-            if (!extend)
-                rows->clearSelection();
-            rows->topLevelItem(row)->setSelected(true);
-            rows->setCurrentItem(rows->topLevelItem(row), 0, QItemSelectionModel::NoUpdate);
-        }
-        if (Button == Qt::RightButton && !extend && rows->selectedItems().size() == 1)
-            popMarker->popup(QCursor::pos());
-    }
+    const int selected = playbackHost().SelectMarkerRow(DraggedMarker.Index, extend);
+    if (Button == Qt::RightButton && !extend && selected == 1)
+        popMarker->popup(QCursor::pos());
     if (Button == Qt::RightButton)
         DraggedMarker.Index = -1;
 }
@@ -278,16 +263,8 @@ void Tf_windowMIX::fi_showMouseMove(Qt::KeyboardModifiers Shift, QPoint at)
         if (!by.isNull()) {
             CurrentBackground.x += by.x();
             CurrentBackground.y += by.y();
-            if (f_project) {
-                TListView* rows = f_project->lv_backgrounds;
-                const int row = rows->findBySubItem(0, CurrentBackground.path);
-                if (row >= 0) {
-                    rows->setSubItem(row, 5, QString::number(CurrentBackground.x));
-                    rows->setSubItem(row, 6, QString::number(CurrentBackground.y));
-                }
-            }
-            if (f_io)
-                f_io->UpdateBackgroundLine(CurrentBackground);
+            playbackHost().ShowBackgroundPosition(CurrentBackground);
+            playbackHost().UpdateBackgroundLine(CurrentBackground);
             RequestMouseRender(true);
         }
         DragStart = x;
@@ -314,23 +291,10 @@ void Tf_windowMIX::fi_showMouseMove(Qt::KeyboardModifiers Shift, QPoint at)
             RequestMouseRender(false);
         }
     } else if (DraggedMarker.Index >= 0 && ::Markers && MouseIsDown) {
-        TListView* rows = f_project ? f_project->lv_markers : nullptr;
-        auto showRow = [rows](const TMarker& marker, int index) {
-            if (!rows)
-                return;
-            const int row = rows->findBySubItem(3, QString::number(index));
-            if (row >= 0) {
-                rows->setSubItem(row, 0, QString::number(marker.X));
-                rows->setSubItem(row, 1, QString::number(marker.Y));
-            }
-        };
-        if ((Shift & (Qt::ShiftModifier | Qt::ControlModifier)) && rows && LastPicturePoint.x() >= 0) {
+        const auto selected = playbackHost().SelectedMarkerIndexes();
+        if ((Shift & (Qt::ShiftModifier | Qt::ControlModifier)) && selected && LastPicturePoint.x() >= 0) {
             const QPoint by = p - LastPicturePoint;
-            for (QTreeWidgetItem* item : rows->selectedItems()) {
-                bool ok = false;
-                const int index = item->text(4).toInt(&ok);
-                if (!ok)
-                    continue;
+            for (const int index : *selected) {
                 TMarker marker;
                 marker.Index = -1;
                 ::Markers->Get(index, marker);
@@ -338,14 +302,14 @@ void Tf_windowMIX::fi_showMouseMove(Qt::KeyboardModifiers Shift, QPoint at)
                 marker.Y += by.y();
                 marker.Visible = true;
                 ::Markers->Put(index, marker);
-                showRow(marker, index);
+                playbackHost().ShowMarkerPosition(index, marker.X, marker.Y);
             }
         } else {
             DraggedMarker.X = p.x();
             DraggedMarker.Y = p.y();
             ::Markers->Put(DraggedMarker.Index, DraggedMarker);
             ::Markers->DrawAll(fi_show);
-            showRow(DraggedMarker, DraggedMarker.Index);
+            playbackHost().ShowMarkerPosition(DraggedMarker.Index, DraggedMarker.X, DraggedMarker.Y);
         }
         MarkerDragged = true;
         if (!(LiveStreamRunning && LiveSourceOn))
@@ -372,10 +336,10 @@ void Tf_windowMIX::fi_showMouseUp()
         DrawLinePending = false;
         RequestMouseRender(false);
     }
-    if (DraggedMarker.Index >= 0 && MarkerDragged && f_io)
-        f_io->StoreMarkers();
-    if (AppMode == 5 && (MarkerTool == 1 || MarkerTool == 2) && f_io)
-        f_io->SaveDrawBoard();
+    if (DraggedMarker.Index >= 0 && MarkerDragged)
+        playbackHost().StoreMarkers();
+    if (AppMode == 5 && (MarkerTool == 1 || MarkerTool == 2))
+        playbackHost().SaveDrawBoard();
     DraggedMarker.Index = -1;
     MarkerDragged = false;
 }
@@ -432,8 +396,7 @@ void Tf_windowMIX::fi_showDblClick()
 
 void Tf_windowMIX::fi_showMouseWheel(bool up)
 {
-    if (f_camRemote && f_camRemote->cb_showzoom)
-        f_camRemote->cb_showzoom->setChecked(up);
+    playbackHost().SetShowZoomChecked(up);
 }
 
 void Tf_windowMIX::lsb_crossClick()
@@ -490,10 +453,8 @@ void Tf_windowMIX::b_markerEndClick()
     SetModeIcons(AppMode);
     p_markers->hide();
     p_mixerC->show();
-    if (f_io)
-        f_io->SaveDrawBoard();
-    if (f_project)
-        f_project->UpdatePopupMenus();
+    playbackHost().SaveDrawBoard();
+    playbackHost().UpdatePopupMenus();
 }
 
 void Tf_windowMIX::b_cancelPickerClick()
@@ -507,6 +468,5 @@ void Tf_windowMIX::b_cancelPickerClick()
 
 void Tf_windowMIX::MarkerProperties1Click()
 {
-    if (f_project)
-        f_project->SetMarkerProperties1Click();
+    playbackHost().SetMarkerProperties1Click();
 }

@@ -1,7 +1,6 @@
 #include "playback/rotoscope_window.h"
 
 #include "core/image_file_io.h"
-#include "core/list_view.h"
 #include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
 #include "core/program_state.h"
@@ -11,8 +10,6 @@
 #include "playback/picture_view.h"
 #include "playback/playback_host.h"
 #include "playback/rotoscope_rules.h"
-#include "project/persistence_window.h"
-#include "project/project_window.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -391,14 +388,10 @@ void Tf_rotoWindow::SetSync()
     if (AppMode != 2)
         return;
     CurrentRotoscope.sync = rotoscope::SyncOffset(ReferencePosition, CurrentFrame, FrameListCount);
-    if (f_project)
-        if (const int row = f_project->ActiveRotoscopeIndex(); row >= 0)
-            f_project->lv_rotoscope->setSubItem(row, 7, QString::number(CurrentRotoscope.sync));
+    playbackHost().SetActiveRotoscopeSubItem(7, QString::number(CurrentRotoscope.sync));
     DrawFrameMarks(false);
-    if (f_io)
-        f_io->UpdateRotoscopeLine(CurrentRotoscope);
-    if (f_project)
-        f_project->lv_rotoscopeClick();
+    playbackHost().UpdateRotoscopeLine(CurrentRotoscope);
+    playbackHost().lv_rotoscopeClick();
     if (f_windowMIX)
         f_windowMIX->mi_pauseClick();
 }
@@ -431,13 +424,9 @@ void Tf_rotoWindow::b_stepOKClick()
     if (AppMode != 2)
         return;
     CurrentRotoscope.step = rse_step->value();
-    if (f_project)
-        if (const int row = f_project->ActiveRotoscopeIndex(); row >= 0)
-            f_project->lv_rotoscope->setSubItem(row, 9, QString::number(CurrentRotoscope.step));
-    if (f_io)
-        f_io->UpdateRotoscopeLine(CurrentRotoscope);
-    if (f_project)
-        f_project->lv_rotoscopeClick();
+    playbackHost().SetActiveRotoscopeSubItem(9, QString::number(CurrentRotoscope.step));
+    playbackHost().UpdateRotoscopeLine(CurrentRotoscope);
+    playbackHost().lv_rotoscopeClick();
     p_step->hide();
     if (f_windowMIX)
         f_windowMIX->mi_pauseClick();
