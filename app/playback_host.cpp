@@ -7,15 +7,22 @@
 #include "capture/capture_window.h"
 #include "capture/evf_gain_window.h"
 #include "capture/frame_average_window.h"
+#include "capture/multiple_frames_window.h"
+#include "capture/time_lapse_window.h"
 #include "core/list_view.h"
 #include "core/records.h"
+#include "core/window_shown.h"
 #include "project/persistence_window.h"
+#include "project/progress_window.h"
 #include "project/project_window.h"
 #include "project/settings_window.h"
 
 #include <QCheckBox>
 #include <QImage>
 #include <QLabel>
+#include <QSerialPort>
+#include <QSize>
+#include <QSpinBox>
 #include <QStringList>
 #include <QTabWidget>
 
@@ -255,6 +262,80 @@ public:
     {
         if (f_io)
             f_io->UpdateRotoscopeLine(rotoscope);
+    }
+
+    // Reached in other windows (grab and play side)
+    // Capture window
+    bool AutoGrabPreview() const override { return f_camera && f_camera->cb_autoPGrab->isChecked(); }
+    bool TimeLapseArmed() const override { return f_camera && f_camera->cb_lapse->isChecked(); }
+    int VideoDeviceCount() const override { return f_camera ? f_camera->VideoDeviceCount : 0; }
+    QImage CurrentPicture() const override { return f_camera ? f_camera->CurrentPicture() : QImage(); }
+    std::optional<QImage> StillPreview() const override
+    {
+        if (!f_camera)
+            return std::nullopt;
+        return f_camera->i_stillPrev->Picture;
+    }
+    std::optional<QSize> CurrentSourceSize() const override
+    {
+        if (!f_camera)
+            return std::nullopt;
+        TCurrSeq source;
+        f_camera->GetCurrentSource(false, source);
+        return QSize(source.Width, source.Height);
+    }
+    // Camera remote
+    void StartEVF() override
+    {
+        if (f_camRemote)
+            f_camRemote->StartEVF();
+    }
+    void SpeedButton2Click() override
+    {
+        if (f_camRemote)
+            f_camRemote->SpeedButton2Click();
+    }
+    QString CameraText() const override { return f_camRemote ? f_camRemote->CameraText() : QString(); }
+    // Multiple frames window
+    void SetMultiGrabCount(int Count) override
+    {
+        if (f_MultiGrab)
+            f_MultiGrab->rse_count->setValue(Count);
+    }
+    void MultiGrabOkClick() override
+    {
+        if (f_MultiGrab)
+            f_MultiGrab->b_okClick();
+    }
+    // Frame averager
+    void ShowFrameAverager() override
+    {
+        if (f_averager && f_averager->cb_averager->isChecked() && !f_averager->isVisible())
+            f_averager->show();
+    }
+    // Time lapse window
+    bool TimeLapseShown() const override { return Shown(f_timeLapse); }
+    // Progress window
+    void CloseProgress() override
+    {
+        if (f_openPrj)
+            f_openPrj->hide();
+    }
+    // Project window
+    bool SequenceArmedOrReviewed() const override
+    {
+        return f_project && (f_project->ArmedSequenceIndex() >= 0 || f_project->ReviewSequenceIndex() >= 0);
+    }
+    // Settings window
+    void b_oFolderClick() override
+    {
+        if (f_properties)
+            f_properties->b_oFolderClick();
+    }
+    void ClearSerialPort() override
+    {
+        if (QSerialPort* port = f_properties ? f_properties->ZTXSerialPort1 : nullptr; port && port->isOpen())
+            port->clear(QSerialPort::AllDirections);
     }
 
 private:

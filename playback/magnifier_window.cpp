@@ -1,6 +1,5 @@
 #include "playback/magnifier_window.h"
 
-#include "capture/capture_window.h"
 #include "capture/watch_folder.h"
 #include "core/image_file_io.h"
 #include "core/main_menu_ids.h"
@@ -14,7 +13,6 @@
 #include "playback/picture_view.h"
 #include "playback/playback_host.h"
 #include "playback/transport_panel_window.h"
-#include "project/project_window.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -131,7 +129,7 @@ void Tf_zoom::ZoomAt(int x, int y)
 void Tf_zoom::ShowFetching()
 {
     setWindowTitle("Zoom...");
-    if (!f_project || f_project->ActiveSequenceIndex() < 0)
+    if (playbackHost().ActiveSequenceIndex() < 0)
         return;
     if (f_windowMIX)
         f_windowMIX->l_currSeqFrame->setText("Zoom...");
@@ -148,8 +146,8 @@ void Tf_zoom::b_getprevClick()
     if (model::options().FolderSource() || model::options().TwainSource()) {
         if (FullLive()) {
             ShowFetching();
-            if (f_camera)
-                i_stemp = f_camera->i_stillPrev->Picture;
+            if (const std::optional<QImage> still = playbackHost().StillPreview())
+                i_stemp = *still;
             LastStillFile.clear();
         } else if (ZoomLastFrame != CurrentFrame) {
             if (FrameListCount == 0 || !playbackHost().Present() || model::frames().lb_files.isEmpty()) {
@@ -179,8 +177,8 @@ void Tf_zoom::b_getprevClick()
             twainLogged_ = true;
         }
         ShowFetching();
-        if (f_camera)
-            i_stemp = f_camera->i_stillPrev->Picture;
+        if (const std::optional<QImage> still = playbackHost().StillPreview())
+            i_stemp = *still;
     }
     PrepareStill();
     if (f_windowMIX) {

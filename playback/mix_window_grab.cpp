@@ -1,17 +1,11 @@
 // The mix window's grab buttons and the checks before a grab.
-#include "capture/cam_remote_window.h"
-#include "capture/capture_window.h"
-#include "capture/frame_average_window.h"
 #include "capture/grab_plan.h"
-#include "capture/multiple_frames_window.h"
-#include "capture/time_lapse_window.h"
 #include "capture/watch_folder.h"
 #include "core/cue_sounds.h"
 #include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
 #include "core/my_dialogs.h"
 #include "core/program_state.h"
-#include "core/window_shown.h"
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/options.h"
@@ -24,9 +18,6 @@
 #include "playback/ram_player_window.h"
 #include "playback/transport_panel_window.h"
 #include "project/history_window.h"
-#include "project/progress_window.h"
-#include "project/project_window.h"
-#include "project/settings_window.h"
 #include "timeline/xseq_window.h"
 
 #include <QApplication>
@@ -35,7 +26,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSerialPort>
 #include <QSlider>
 #include <QSpinBox>
 
@@ -43,16 +33,9 @@ namespace {
 
 using namespace myDialogs;
 
-bool Checked(const QAbstractButton* button) { return button && button->isChecked(); }
 bool MenuChecked(mainmenu::MenuId name)
 {
     return mainmenu::menu().Checked(name);
-}
-
-void CloseProgress()
-{
-    if (f_openPrj)
-        f_openPrj->hide();
 }
 
 TWatchFolder* CurrentWatchFolder() { return WatchFolders[size_t(qBound(0, CurrentFolderStream, 3))]; }
@@ -102,7 +85,7 @@ void Tf_windowMIX::b_grabMouseUp(Qt::MouseButton Button)
 
 void Tf_windowMIX::StopFolderAutograb()
 {
-    if (model::options().FolderSource() && Checked(f_camera->cb_autoPGrab)) {
+    if (model::options().FolderSource() && playbackHost().AutoGrabPreview()) {
         playbackHost().ResetFolderMonitors1Click();
         b_autograb->setChecked(false);
         b_autograbClick();
@@ -114,14 +97,14 @@ bool Tf_windowMIX::CheckBeforeGrab()
     const TWatchFolder* folder = CurrentWatchFolder();
     grabplan::GrabCheckInput in;
     in.videoOrLiveRef = model::options().VideoInUse();
-    in.videoDeviceCount = f_camera->VideoDeviceCount;
+    in.videoDeviceCount = playbackHost().VideoDeviceCount();
     in.dslrLiveView = DslrSource;
     in.evfLiveActive = EVFLiveActive;
     in.currentDeviceLive = SourceDeviceState[size_t(qBound(0, CurrentVideoStream, 3))] == 2;
     in.setupMode = SetupMode;
     in.currentFolderEmpty = folder && folder->pbsStatus() == pbsEmpty;
-    in.activeSequence = f_project->ActiveSequenceIndex() >= 0;
-    in.autoGrab = Checked(f_camera->cb_autoPGrab);
+    in.activeSequence = playbackHost().ActiveSequenceIndex() >= 0;
+    in.autoGrab = playbackHost().AutoGrabPreview();
     in.videoSourceType = model::options().VideoSource();
 
     bool pass = true;
@@ -143,7 +126,7 @@ bool Tf_windowMIX::CheckBeforeGrab()
                        "on, if you want to add the image automatically to an active sequence.\rSelect 'Retry' if "
                        "you want to open the monitored folder.",
                        mtInformation, mbOKRetry, 0) == mrRetry)
-            f_properties->b_oFolderClick();
+            playbackHost().b_oFolderClick();
         pass = false;
         break;
     case grabplan::GrabCheck::AskNewSequence:
@@ -151,14 +134,14 @@ bool Tf_windowMIX::CheckBeforeGrab()
             model::live().Pause();
         if (MessageDlg("No active sequence.  Create new?", mtConfirmation, mbYesNo, 0) == mrYes) {
             playbackHost().New1Click();
-            pass = f_project->ActiveSequenceIndex() >= 0;
+            pass = playbackHost().ActiveSequenceIndex() >= 0;
         } else {
             pass = false;
         }
         break;
     }
     if (!pass)
-        CloseProgress();
+        playbackHost().CloseProgress();
     return pass;
 }
 
@@ -167,22 +150,21 @@ void Tf_windowMIX::b_grabManualClick()
     if (!CheckBeforeGrab())
         return;
     LiveSourceOnSaved = LiveSourceOn;
-    if (QSerialPort* port = f_properties->ZTXSerialPort1; port && port->isOpen())
-        port->clear(QSerialPort::AllDirections);
+    playbackHost().ClearSerialPort();
     if (!model::options().FolderSource() || SetupMode == 5 || SetupMode == 6) {
         b_grabClick();
         return;
     }
     // A still camera in a folder setup: the picture arrives later through the watched folder.
     if (SetupMode == 3 && !MenuChecked(mainmenu::id::EVFStartStopToggle1)) {
-        f_camRemote->StartEVF();
+        playbackHost().StartEVF();
         HideEvfOff();
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (model::options().Values().cb_blank &&
         playbackHost().ShowBlank(QApplication::primaryScreen() ? QApplication::primaryScreen()->geometry() : QRect()))
         platform::Delay(1000);
-    f_camRemote->SpeedButton2Click();
+    playbackHost().SpeedButton2Click();
     QApplication::restoreOverrideCursor();
 }
 
@@ -201,10 +183,10 @@ void Tf_windowMIX::b_grabClick()
         playbackHost().ResetCaptureDevice1Click();
         model::project().SetGrabberReady(true);
     }
-    if (model::options().VideoInUse() && !EVFLiveActive && f_camera->VideoDeviceCount < VideoStreamCount) {
+    if (model::options().VideoInUse() && !EVFLiveActive && playbackHost().VideoDeviceCount() < VideoStreamCount) {
         StopFolderAutograb();
-        MessageDlg("Not all video devices are connected (" + QString::number(f_camera->VideoDeviceCount) + "/" +
-                       QString::number(VideoStreamCount) + ").",
+        MessageDlg("Not all video devices are connected (" + QString::number(playbackHost().VideoDeviceCount()) +
+                       "/" + QString::number(VideoStreamCount) + ").",
                    mtInformation, mbOKOnly, 0);
         return;
     }
@@ -217,8 +199,8 @@ void Tf_windowMIX::b_grabClick()
             break;
         case grabplan::FolderRefusal::EmptyOrReset:
             if (MessageDlg(FolderHint, mtWarning, mbOKRetry, 0) == mrRetry)
-                f_properties->b_oFolderClick();
-            CloseProgress();
+                playbackHost().b_oFolderClick();
+            playbackHost().CloseProgress();
             return;
         case grabplan::FolderRefusal::AlreadyGrabbed: {
             const bool frames = FrameListCount > 0;
@@ -229,16 +211,16 @@ void Tf_windowMIX::b_grabClick()
                        : MessageDlg("Image from monitored folder already grabbed. Grab again?", mtWarning, mbYesNo, 0);
             if (answer != mrNo) {
                 MultiFrameOperation = answer == mrOk ? 5 : 0;
-                f_MultiGrab->rse_count->setValue(HoldFrames);
-                f_MultiGrab->b_okClick();
+                playbackHost().SetMultiGrabCount(HoldFrames);
+                playbackHost().MultiGrabOkClick();
             }
-            CloseProgress();
+            playbackHost().CloseProgress();
             playbackHost().ResetFolderMonitors1Click();
             return;
         }
         case grabplan::FolderRefusal::DiffSize:
             StopFolderAutograb();
-            if (!Checked(f_camera->cb_autoPGrab))
+            if (!playbackHost().AutoGrabPreview())
                 MessageDlg("Image in monitored folder has a different size.", mtWarning, mbOKOnly, 0);
             return;
         case grabplan::FolderRefusal::DiffFormat:
@@ -266,7 +248,7 @@ void Tf_windowMIX::b_grabClick()
         player->Stop();
         if (model::options().VideoInUse() && LiveSourceOn) {
             platform::Delay(500);
-            model::live().Image1 = f_camera->CurrentPicture().convertToFormat(QImage::Format_BGR888);
+            model::live().Image1 = playbackHost().CurrentPicture().convertToFormat(QImage::Format_BGR888);
         }
     }
     for (QLabel* label : {l_currSeqFrame, f_bigTC ? f_bigTC->l_bFr : nullptr,
@@ -284,9 +266,9 @@ void Tf_windowMIX::b_grabClick()
         if (!playing)
             playbackHost().rg_onionClick();
     } else if (!(folder && folder->pbsStatus() == pbsDiffSize)) {
-        f_MultiGrab->rse_count->setValue(HoldFrames);
+        playbackHost().SetMultiGrabCount(HoldFrames);
         MultiFrameOperation = 4;
-        f_MultiGrab->b_okClick();
+        playbackHost().MultiGrabOkClick();
     }
     const bool stored = playbackHost().LastGrabStored();
 
@@ -310,7 +292,7 @@ void Tf_windowMIX::b_grabClick()
         model::live().Resume();
     }
     if (playing && InstantPlaybackAfterGrab) {
-        if (Checked(f_camera->cb_lapse))
+        if (playbackHost().TimeLapseArmed())
             model::live().Resume();
         player->Stop();
         player->InvalidateCache();
@@ -340,17 +322,18 @@ void Tf_windowMIX::b_grabClick()
     LastGrabDeletable = true;
     playbackHost().SendSerialCommand("Grab Finished");
     const model::OptionValues& options = model::options().Values();
-    if (model::options().Known() && cue_sounds::FrameGrabbedSound(options.cb_file, Shown(f_timeLapse), options.cb_tl))
+    if (model::options().Known() &&
+        cue_sounds::FrameGrabbedSound(options.cb_file, playbackHost().TimeLapseShown(), options.cb_tl))
         playbackHost().PlayWave(3);
 }
 
 void Tf_windowMIX::GrabAndLog()
 {
-    if (model::options().Values().cb_showAver && Checked(f_averager->cb_averager) && !f_averager->isVisible())
-        f_averager->show();
+    if (model::options().Values().cb_showAver)
+        playbackHost().ShowFrameAverager();
     QString camera;
-    if ((SetupMode == 2 || SetupMode == 3 || SetupMode == 4) && f_camRemote)
-        camera = f_camRemote->CameraText();
+    if (SetupMode == 2 || SetupMode == 3 || SetupMode == 4)
+        camera = playbackHost().CameraText();
     f_prjHistory->AddEntry(CurrentSequence.name + ": grab frame - " + QString::number(SequenceFrameCount + 1) +
                            ", hold: " + QString::number(HoldFrames) + " " + camera);
     playbackHost().Button2Click();

@@ -1,7 +1,6 @@
 // The mix window's transport: stepping, the play slider, the play buttons and the RAM player's events.
 #include "playback/mix_window.h"
 
-#include "capture/capture_window.h"
 #include "core/image_file_io.h"
 #include "core/list_view.h"
 #include "core/main_menu_ids.h"
@@ -26,7 +25,6 @@
 #include "playback/slider_strips.h"
 #include "playback/transport_panel_window.h"
 #include "project/gate_listing.h"
-#include "project/project_window.h"
 #include "timeline/audio_track_window.h"
 #include "timeline/lipsync_window.h"
 #include "timeline/xseq_list.h"
@@ -54,11 +52,6 @@ QToolButton* TransportButton(QWidget* parent, const char* name, const char* capt
     button->setText(caption);
     button->setToolTip(hint);
     return button;
-}
-
-bool SequenceArmedOrReviewed()
-{
-    return f_project && (f_project->ArmedSequenceIndex() >= 0 || f_project->ReviewSequenceIndex() >= 0);
 }
 
 bool MenuChecked(mainmenu::MenuId name)
@@ -236,7 +229,7 @@ void Tf_windowMIX::ShowStoredFrame()
 {
     PlaybackRunning = false;
     MultiGrabOpen = false;
-    if (GateActive || (AppMode != 2 && (!f_project || f_project->ActiveSequenceIndex() < 0)))
+    if (GateActive || (AppMode != 2 && playbackHost().ActiveSequenceIndex() < 0))
         return;
     sl_play->blockSignals(true);
     model::frames().Changed();
@@ -277,7 +270,7 @@ void Tf_windowMIX::b_firstClick()
     }
     if (PlaybackRunning)
         mi_pauseClick();
-    if (!SequenceArmedOrReviewed())
+    if (!playbackHost().SequenceArmedOrReviewed())
         return;
     LiveOffset = 0;
     CurrentFrame = FrameListCount > 0 ? 1 : 0;
@@ -295,7 +288,7 @@ void Tf_windowMIX::b_lastClick()
     }
     if (PlaybackRunning)
         mi_pauseClick();
-    if (!SequenceArmedOrReviewed())
+    if (!playbackHost().SequenceArmedOrReviewed())
         return;
     LiveOffset = 0;
     CurrentFrame = FrameListCount;
@@ -313,7 +306,7 @@ void Tf_windowMIX::b_prevClick()
     }
     if (PlaybackRunning)
         mi_pauseClick();
-    if (!SequenceArmedOrReviewed() || CurrentFrame < 1)
+    if (!playbackHost().SequenceArmedOrReviewed() || CurrentFrame < 1)
         return;
     const QStringList& files = model::frames().lb_files;
     if (SkipXFrames && CurrentFrame >= 2 && CurrentFrame <= files.size()) {
@@ -342,7 +335,7 @@ void Tf_windowMIX::b_nextClick()
     }
     if (PlaybackRunning)
         mi_pauseClick();
-    if (!SequenceArmedOrReviewed())
+    if (!playbackHost().SequenceArmedOrReviewed())
         return;
     const QStringList& files = model::frames().lb_files;
     if (MenuChecked(mainmenu::id::AutoHalfmix1) && CurrentFrame == FrameListCount) {
@@ -497,7 +490,7 @@ void Tf_windowMIX::StartInstantPlaybackOnce()
         player->Play();
         return;
     }
-    if (PlaybackRunning || AppMode == 1 || !f_project || f_project->ActiveSequenceIndex() < 0 || FrameListCount < 2)
+    if (PlaybackRunning || AppMode == 1 || playbackHost().ActiveSequenceIndex() < 0 || FrameListCount < 2)
         return;
     if (AppMode != 0 && AppMode != 2)
         return;
@@ -659,7 +652,7 @@ void Tf_windowMIX::sl_playMouseUp(int x, Qt::KeyboardModifiers modifiers)
         SliderDragging = false;
         return;
     }
-    if (SequenceArmedOrReviewed()) {
+    if (playbackHost().SequenceArmedOrReviewed()) {
         // A click without a drag jumps to the frame under the pointer, as a drag ending there would.
         const int frame = SliderMoved ? sl_play->value() + 1
                                       : int(qint64(sl_play->maximum()) * std::max(x, 0) / std::max(sl_play->width(), 1)) + 1;
@@ -758,7 +751,7 @@ void Tf_windowMIX::sl_playKeyUp()
         return;
     if (PlaybackRunning)
         mi_pauseClick();
-    if (sl_play->value() + 1 != CurrentFrame && SequenceArmedOrReviewed()) {
+    if (sl_play->value() + 1 != CurrentFrame && playbackHost().SequenceArmedOrReviewed()) {
         CurrentFrame = sl_play->value() + 1;
         ShowStoredFrame();
     }
@@ -767,7 +760,7 @@ void Tf_windowMIX::sl_playKeyUp()
 void Tf_windowMIX::RAMStart()
 {
     HideLoadingNotes(p_loadingRam);
-    if (playbackHost().Present() && !(f_camera && f_camera->cb_lapse->isChecked()))
+    if (playbackHost().Present() && !playbackHost().TimeLapseArmed())
         model::live().Pause();
 }
 

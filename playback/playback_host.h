@@ -79,7 +79,8 @@ public:
     virtual void SetShowZoomChecked(bool checked) = 0;
     virtual QWidget* CamRemoteWindow() const = 0;
     virtual QWidget* EvfGainWindow() const = 0;
-    // Project window: its sequence, marker, background and rotoscope tables.
+    // Project window: its sequence, marker, background and rotoscope tables. The active sequence's row is
+    // -1 without one, and nothing without the window, which also compares below 0.
     virtual std::optional<int> ActiveSequenceIndex() const = 0;
     // Shows the marker's row on the markers page, selected alone or added to the selection; gives the
     // number of selected rows.
@@ -98,6 +99,35 @@ public:
     virtual void SaveDrawBoard() = 0;
     virtual void UpdateBackgroundLine(const TBackground& background) = 0;
     virtual void UpdateRotoscopeLine(const TRotoscope& rotoscope) = 0;
+
+    // Reached in other windows (grab and play side)
+    // Capture window: its check boxes read false, its counts 0 and its pictures null without it.
+    virtual bool AutoGrabPreview() const = 0;
+    virtual bool TimeLapseArmed() const = 0;
+    virtual int VideoDeviceCount() const = 0;
+    virtual QImage CurrentPicture() const = 0;
+    // The still source's preview picture; nothing without the window.
+    virtual std::optional<QImage> StillPreview() const = 0;
+    // The current source's frame size; nothing without the window.
+    virtual std::optional<QSize> CurrentSourceSize() const = 0;
+    // Camera remote; its camera's name is empty without it.
+    virtual void StartEVF() = 0;
+    virtual void SpeedButton2Click() = 0;
+    virtual QString CameraText() const = 0;
+    // Multiple frames window: its count, and its OK that grabs them.
+    virtual void SetMultiGrabCount(int Count) = 0;
+    virtual void MultiGrabOkClick() = 0;
+    // Frame averager: shown when averaging is on and it is hidden.
+    virtual void ShowFrameAverager() = 0;
+    // Time lapse window.
+    virtual bool TimeLapseShown() const = 0;
+    // Progress window.
+    virtual void CloseProgress() = 0;
+    // Project window: false without it.
+    virtual bool SequenceArmedOrReviewed() const = 0;
+    // Settings window: its monitored folder opened, its serial port's buffers emptied while it is open.
+    virtual void b_oFolderClick() = 0;
+    virtual void ClearSerialPort() = 0;
 };
 
 PlaybackHost& playbackHost();

@@ -1,6 +1,5 @@
 #include "playback/ram_player_window.h"
 
-#include "capture/capture_window.h"
 #include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
 #include "core/my_dialogs.h"
@@ -15,7 +14,6 @@
 #include "playback/playback_host.h"
 #include "playback/ram_play.h"
 #include "playback/ram_player.h"
-#include "project/project_window.h"
 #include "timeline/xseq_window.h"
 
 #include <QApplication>
@@ -148,12 +146,11 @@ void Tf_ramPlayer::EstimateFreeFrames()
     RamQualityDivisor = std::max(RamQualityDivisor, 1);
     // Without an armed or reviewed sequence the capture size, else the current source's.
     int width = CaptureWidth, height = CaptureHeight;
-    if (f_project && f_camera && (f_project->ArmedSequenceIndex() >= 0 || f_project->ReviewSequenceIndex() >= 0)) {
-        TCurrSeq source;
-        f_camera->GetCurrentSource(false, source);
-        width = source.Width;
-        height = source.Height;
-    }
+    if (playbackHost().SequenceArmedOrReviewed())
+        if (const std::optional<QSize> source = playbackHost().CurrentSourceSize()) {
+            width = source->width();
+            height = source->height();
+        }
     const platform::MemoryStatus memory = platform::MemoryInfo::current().query();
     FreeFrames = ramplay::FreeFrames(memory.ok ? memory.availableBytes : 0, width, height, RamQualityDivisor);
     l_free->setText(ramplay::FreeFramesText(FreeFrames));
