@@ -65,11 +65,7 @@ public:
     int ActiveSequenceIndex() const override { return f_project ? f_project->ActiveSequenceIndex() : -1; }
     int ArmedSequenceIndex() const override { return f_project ? f_project->ArmedSequenceIndex() : -1; }
     int ReviewSequenceIndex() const override { return f_project ? f_project->ReviewSequenceIndex() : -1; }
-    void UpdateCaption() override
-    {
-        if (f_project)
-            f_project->UpdateCaption();
-    }
+    void UpdateCaption() override { ForwardTo(f_project, &Tf_project::UpdateCaption); }
     void ShowSequencesPage() override
     {
         if (f_project)
@@ -124,11 +120,7 @@ public:
     {
         return f_properties ? f_properties->CameraBinding[size_t(stream)] : -1;
     }
-    void SyncCameraControls() override
-    {
-        if (f_properties)
-            f_properties->SyncCameraControls();
-    }
+    void SyncCameraControls() override { ForwardTo(f_properties, &Tf_properties::SyncCameraControls); }
     QList<side_files::ExposureRow> ExposureRows() const override
     {
         QList<side_files::ExposureRow> rows;
@@ -154,11 +146,7 @@ public:
     {
         return f_io ? f_io->Settings.FolderStreamSizes : std::array<project_file::ProjectSettings::Size, 4>{};
     }
-    void LoadCameraFunctions() override
-    {
-        if (f_io)
-            f_io->LoadCameraFunctions();
-    }
+    void LoadCameraFunctions() override { ForwardTo(f_io, &Tf_io::LoadCameraFunctions); }
 
     bool ProgressShown() const override { return f_openPrj && f_openPrj->isVisible(); }
     QString ProgressInfo() const override { return f_openPrj ? f_openPrj->l_info->text() : QString(); }
@@ -179,8 +167,7 @@ public:
     }
     void SetProgressTitle(const QString& title) override
     {
-        if (f_openPrj)
-            f_openPrj->setWindowTitle(title);
+        ForwardTo(f_openPrj, &Tf_openPrj::setWindowTitle, title);
     }
     void SetProgressMax(int value) override
     {
@@ -199,11 +186,7 @@ public:
         f_openPrj->show();
         f_openPrj->raise();
     }
-    void CloseProgress() override
-    {
-        if (f_openPrj)
-            f_openPrj->close();
-    }
+    void CloseProgress() override { ForwardTo(f_openPrj, &Tf_openPrj::close); }
 
 private:
     // What the capture windows write while there is no main window, so that nothing dereferences it.

@@ -7,10 +7,17 @@ class TForm1;
 
 extern TForm1* Form1;
 
-// A host's call of a main-window routine: nothing while there is no main window.
+// A host's call of a window's routine: nothing while that window is not there.
+template <typename Target, typename Window, typename Result, typename... Params, typename... Args>
+void ForwardTo(Target* window, Result (Window::*routine)(Params...), Args&&... args)
+{
+    if (window)
+        (window->*routine)(std::forward<Args>(args)...);
+}
+
+// The same for the main window.
 template <typename Window, typename... Params, typename... Args>
 void ForwardToForm1(void (Window::*routine)(Params...), Args&&... args)
 {
-    if (Form1)
-        (Form1->*routine)(std::forward<Args>(args)...);
+    ForwardTo(Form1, routine, std::forward<Args>(args)...);
 }

@@ -80,11 +80,7 @@ public:
     void ToggleVF1Click() override { ForwardToForm1(&TForm1::ToggleVF1Click); }
     void ShowGrid1Click() override { ForwardToForm1(&TForm1::ShowGrid1Click); }
 
-    void UpdateInfo(int number) override
-    {
-        if (f_info)
-            f_info->UpdateInfo(number);
-    }
+    void UpdateInfo(int number) override { ForwardTo(f_info, &Tf_info::UpdateInfo, number); }
     QString GrabbedText() const override { return f_info ? f_info->l_grabbed->text() : QStringLiteral("0"); }
     bool ShowBlank(const QRect& geometry) override
     {
@@ -140,11 +136,7 @@ public:
     {
         return f_camRemote ? std::optional(f_camRemote->EVFCoordSize) : std::nullopt;
     }
-    void SetAFFrame(int X, int Y) override
-    {
-        if (f_camRemote)
-            f_camRemote->SetAFFrame(X, Y);
-    }
+    void SetAFFrame(int X, int Y) override { ForwardTo(f_camRemote, &Tf_camRemote::SetAFFrame, X, Y); }
     void SetShowZoomChecked(bool checked) override
     {
         if (f_camRemote && f_camRemote->cb_showzoom)
@@ -213,11 +205,7 @@ public:
             if (const int row = f_project->ActiveRotoscopeIndex(); row >= 0)
                 f_project->lv_rotoscope->setSubItem(row, column, text);
     }
-    void lv_rotoscopeClick() override
-    {
-        if (f_project)
-            f_project->lv_rotoscopeClick();
-    }
+    void lv_rotoscopeClick() override { ForwardTo(f_project, &Tf_project::lv_rotoscopeClick); }
     void UpdatePopupMenus() override
     {
         if (f_project)
@@ -225,8 +213,7 @@ public:
     }
     void SetMarkerProperties1Click() override
     {
-        if (f_project)
-            f_project->SetMarkerProperties1Click();
+        ForwardTo(f_project, &Tf_project::SetMarkerProperties1Click);
     }
     // Persistence window
     QSize FolderStreamSize(int stream) const override
@@ -243,11 +230,7 @@ public:
         f_io->AddMarker(marker);
         return true;
     }
-    void StoreMarkers() override
-    {
-        if (f_io)
-            f_io->StoreMarkers();
-    }
+    void StoreMarkers() override { ForwardTo(f_io, &Tf_io::StoreMarkers); }
     void SaveDrawBoard() override
     {
         if (f_io)
@@ -255,8 +238,7 @@ public:
     }
     void UpdateBackgroundLine(const TBackground& background) override
     {
-        if (f_io)
-            f_io->UpdateBackgroundLine(background);
+        ForwardTo(f_io, &Tf_io::UpdateBackgroundLine, background);
     }
     void UpdateRotoscopeLine(const TRotoscope& rotoscope) override
     {
@@ -285,11 +267,7 @@ public:
         return QSize(source.Width, source.Height);
     }
     // Camera remote
-    void StartEVF() override
-    {
-        if (f_camRemote)
-            f_camRemote->StartEVF();
-    }
+    void StartEVF() override { ForwardTo(f_camRemote, &Tf_camRemote::StartEVF); }
     void SpeedButton2Click() override
     {
         if (f_camRemote)
@@ -302,11 +280,7 @@ public:
         if (f_MultiGrab)
             f_MultiGrab->rse_count->setValue(Count);
     }
-    void MultiGrabOkClick() override
-    {
-        if (f_MultiGrab)
-            f_MultiGrab->b_okClick();
-    }
+    void MultiGrabOkClick() override { ForwardTo(f_MultiGrab, &Tf_MultiGrab::b_okClick); }
     // Frame averager
     void ShowFrameAverager() override
     {
@@ -316,22 +290,14 @@ public:
     // Time lapse window
     bool TimeLapseShown() const override { return Shown(f_timeLapse); }
     // Progress window
-    void CloseProgress() override
-    {
-        if (f_openPrj)
-            f_openPrj->hide();
-    }
+    void CloseProgress() override { ForwardTo(f_openPrj, &Tf_openPrj::hide); }
     // Project window
     bool SequenceArmedOrReviewed() const override
     {
         return f_project && (f_project->ArmedSequenceIndex() >= 0 || f_project->ReviewSequenceIndex() >= 0);
     }
     // Settings window
-    void b_oFolderClick() override
-    {
-        if (f_properties)
-            f_properties->b_oFolderClick();
-    }
+    void b_oFolderClick() override { ForwardTo(f_properties, &Tf_properties::b_oFolderClick); }
     void ClearSerialPort() override
     {
         if (QSerialPort* port = f_properties ? f_properties->ZTXSerialPort1 : nullptr; port && port->isOpen())

@@ -102,11 +102,7 @@ public:
     bool InfoPresent() const override { return f_info; }
     QSpinBox* rse_infoFPS() override { return f_info ? f_info->rse_infoFPS : nullptr; }
     QLabel* l_grabbed() override { return f_info ? f_info->l_grabbed : nullptr; }
-    void PlayRemoteCue() override
-    {
-        if (f_info)
-            f_info->PlayRemoteCue();
-    }
+    void PlayRemoteCue() override { ForwardTo(f_info, &Tf_info::PlayRemoteCue); }
     void execmenu(int top, int item) override
     {
         if (f_info)

@@ -18,14 +18,6 @@
 
 namespace {
 
-// A call of another window's routine: nothing while that window is not there.
-template <typename Window, typename Result, typename... Params, typename... Args>
-void ForwardTo(Window* window, Result (Window::*routine)(Params...), Args&&... args)
-{
-    if (window)
-        (window->*routine)(std::forward<Args>(args)...);
-}
-
 class MainWindowTimelineHost final : public TimelineHost {
 public:
     bool Present() const override { return Form1 != nullptr; }
