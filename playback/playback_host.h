@@ -61,8 +61,8 @@ public:
     // The blank window over the given area; false without that window.
     virtual bool ShowBlank(const QRect& geometry) = 0;
 
-    // Reached in other windows (display side). Without the window a routine reaches, commands do nothing
-    // and values are empty (none, for an optional).
+    // Reached in other windows (display side)
+    // Without the window a routine reaches, commands do nothing and values are empty (none, for an optional).
     // Settings window: its overlay boxes.
     enum class Overlay { TitleSafe, CenterCross, CenterLines, BlackContour };
     virtual void SetOverlayChecked(Overlay box, bool checked) = 0;
@@ -71,7 +71,7 @@ public:
     virtual QSize TwainPictureSize() const = 0;
     virtual void ShowSourceCaption(bool twain, const QString& folder) = 0;
     virtual void ShowCaptureStillSource() = 0;  // laid out again, showing the still source
-    // Frame averager.
+    // Frame averager
     virtual void SetAveragerChecked(bool checked) = 0;
     // Camera remote and EVF gain; the windows themselves only to raise them.
     virtual std::optional<QSize> EVFCoordSize() const = 0;
