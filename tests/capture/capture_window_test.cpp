@@ -148,6 +148,8 @@ TEST_F(CaptureWindow, ResetRunsOnceWhileRequested)
 {
     Open("Card=testsrc2=size=320x240:rate=25");
     testkit::OpenProject();
+    // The no-frames watchdog would find a starved test (a loaded machine) timed out again.
+    f_camera->DevCapTimeOutTimer->stop();
     VideoStreamCount = 1;
     CaptureDeviceTimedOut = true;
     Form1->ResetCaptureDevice1Click();
