@@ -69,8 +69,8 @@ public:
     // cb_input lists the open device's inputs, `current` selected when there are any.
     virtual void SetVideoInputs(const QStringList& names, int current) = 0;
     virtual void SetCurrentCameraName(const QString& name) = 0;  // l_propCurrCam
-    // The four camera lists hold the listed cameras, list n preselecting camera n; lists past the second
-    // camera stay empty while there are fewer cameras.
+    // The four camera lists hold the listed cameras, list n preselecting camera n; list n > 0 stays empty
+    // unless more than n cameras are listed.
     virtual void SetCameraNames(const QStringList& names) = 0;
     virtual qint32 CameraBinding(int stream) const = 0;  // -1 without the window
     virtual void SyncCameraControls() = 0;
