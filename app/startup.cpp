@@ -19,7 +19,6 @@
 #include "core/program_state.h"
 #include "core/splash_window.h"
 #include "core/startup_rules.h"
-#include "export/avi_sink.h"
 #include "export/avi_writer_window.h"
 #include "export/export_window.h"
 #include "export/script_export_window.h"
@@ -67,7 +66,6 @@
 #include <QFileInfo>
 #include <QHelpEvent>
 #include <QLocale>
-#include <QThreadPool>
 #include <QTimer>
 #include <QToolTip>
 #include <clocale>
@@ -379,10 +377,6 @@ int RunProgram(int& argc, char** argv)
         instance->onRaise = BringMainWindowForward;
         instance->onExecMenu = AnswerExecMenu;
 
-        // The export window lists the codecs FFmpeg has, and asking loads FFmpeg, which keeps the loader
-        // busy for a while: that happens on a worker while the windows are made. The window waits only
-        // if it comes first.
-        QThreadPool::globalInstance()->start([] { avisink::CodecList(); });
         MakeMainWindow();
     } catch (...) {
         ShowStartingError(StartingErrorText1);

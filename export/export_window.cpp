@@ -246,9 +246,6 @@ Tf_expFrames::Tf_expFrames(QWidget* parent) : QDialog(parent, Qt::Dialog)
     options->addRow("JPG Quality:", rse_jpgQ);
     cb_aviCompressors = new QComboBox(p_exportTrans);
     cb_aviCompressors->setObjectName("cb_aviCompressors");
-    for (const avisink::Codec& codec : avisink::CodecList())
-        cb_aviCompressors->addItem(codec.name, codec.fourcc);
-    cb_aviCompressors->setCurrentIndex(0);
     b_AVISettings = Button(p_exportTrans, "b_AVISettings", "Settings");
     auto* codecRow = new QHBoxLayout;
     codecRow->addWidget(cb_aviCompressors);
@@ -463,8 +460,21 @@ void Tf_expFrames::done(int result)
 
 QString Tf_expFrames::ExportIni() const { return ProgramFolder + "export.ini"; }
 
+// Asking FFmpeg for its encoders loads it, so the list is filled when the window is first shown, not
+// when the program starts.
+void Tf_expFrames::FillCodecList()
+{
+    if (cb_aviCompressors->count() > 0)
+        return;
+    const QSignalBlocker quiet(cb_aviCompressors);
+    for (const avisink::Codec& codec : avisink::CodecList())
+        cb_aviCompressors->addItem(codec.name, codec.fourcc);
+    cb_aviCompressors->setCurrentIndex(0);
+}
+
 void Tf_expFrames::FormShow()
 {
+    FillCodecList();
     {
         QSignalBlocker b(sl_play);
         sl_play->setValue(0);

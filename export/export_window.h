@@ -88,6 +88,7 @@ public:
     QImage i32_prevSrc;
 
     // --- Handlers
+    void FillCodecList();
     void FormShow();
     void FormClose();
     void rb_originalClick();
