@@ -62,6 +62,28 @@ TEST(Startup, ProgramShowsItsMainWindowAndTheChooserUnderX)
     EXPECT_TRUE(testkit::WaitForExit(program, 20000));
 }
 
+// FFmpeg and the libraries it pulls in are loaded when a clip, a stream or an export first needs them.
+TEST(Startup, TheChooserComesUpWithoutLoadingFFmpeg)
+{
+    testkit::Xvfb x;
+    ASSERT_TRUE(x.running()) << "Xvfb did not start";
+
+    QProcess program;
+    program.setProcessEnvironment(x.environment());
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(ZOETRIX_BINARY, {});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    ASSERT_FALSE(x.waitForWindow(ChooserTitle).isEmpty()) << "the project chooser did not open";
+
+    QFile maps(QString("/proc/%1/maps").arg(program.processId()));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    const QByteArray mapped = maps.readAll();
+    for (const char* library : {"/libavformat.so", "/libavcodec.so", "/libswscale.so", "/libavutil.so"})
+        EXPECT_FALSE(mapped.contains(library)) << library << " is loaded at start";
+
+    Stop(program);
+}
+
 TEST(Startup, FirstStartMakesTheFoldersAndTakesTheDefaultUsersLayout)
 {
     // No Zoetrix.ini: the user is Default, whose layout places the main window.
