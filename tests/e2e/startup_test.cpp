@@ -44,15 +44,21 @@ QSet<QString> VisibleWindows(const testkit::Xvfb& x)
     return QSet<QString>(ids.begin(), ids.end());
 }
 
+// The program started on the server, as a user starts it.
+void StartOn(const testkit::Xvfb& x, QProcess& program)
+{
+    program.setProcessEnvironment(x.environment());
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(ZOETRIX_BINARY, {});
+}
+
 TEST(Startup, ProgramShowsItsMainWindowAndTheChooserUnderX)
 {
     testkit::Xvfb x;
     ASSERT_TRUE(x.running()) << "Xvfb did not start";
 
     QProcess program;
-    program.setProcessEnvironment(x.environment());
-    program.setProcessChannelMode(QProcess::ForwardedChannels);
-    program.start(ZOETRIX_BINARY, {});
+    StartOn(x, program);
     ASSERT_TRUE(program.waitForStarted(10000));
 
     EXPECT_FALSE(x.waitForWindow("^Zoetrix").isEmpty()) << "no main window appeared";
@@ -69,9 +75,7 @@ TEST(Startup, TheChooserComesUpWithoutLoadingFFmpeg)
     ASSERT_TRUE(x.running()) << "Xvfb did not start";
 
     QProcess program;
-    program.setProcessEnvironment(x.environment());
-    program.setProcessChannelMode(QProcess::ForwardedChannels);
-    program.start(ZOETRIX_BINARY, {});
+    StartOn(x, program);
     ASSERT_TRUE(program.waitForStarted(10000));
     ASSERT_FALSE(x.waitForWindow(ChooserTitle).isEmpty()) << "the project chooser did not open";
 
