@@ -131,64 +131,78 @@ public:
     // are copied again and again.
     FoundFiles(qsizetype names, qsizetype bytes)
     {
-        keys_.reserve(names);
-        raw_.reserve(bytes);
+        raw_.clear();
+        keys_.clear();
+        keys_.reserve(size_t(names));
+        raw_.reserve(size_t(bytes));
     }
 
     void add(QByteArrayView raw)
     {
         Key key;
-        std::array<char16_t, kHeadUnits> units{};
         if (IsAscii(raw)) {
             key.at = qint32(raw_.size());
             key.size = qint32(raw.size());
-            raw_.append(raw);
-            std::array<char, kHeadUnits> bytes{};
-            std::memcpy(bytes.data(), raw.data(), size_t(qMin<qsizetype>(raw.size(), kHeadUnits)));
-            for (size_t i = 0; i < bytes.size(); ++i)
-                units[i] = char16_t(LowerAscii(bytes[i]));
+            raw_.append(raw.data(), size_t(raw.size()));
         } else {
             Wide wide{QString::fromLocal8Bit(raw), {}};  // as QFile::decodeName decodes
             wide.folded = wide.name.toCaseFolded();
-            for (qsizetype i = 0; i < qMin<qsizetype>(wide.folded.size(), kHeadUnits); ++i)
-                units[size_t(i)] = wide.folded.at(i).unicode();
             key.at = qint32(wide_.size());
             key.size = -1;
             wide_.push_back(std::move(wide));
         }
-        for (size_t k = 0; k < key.head.size(); ++k)
-            key.head[k] = quint64(units[4 * k]) << 48 | quint64(units[4 * k + 1]) << 32 |
-                          quint64(units[4 * k + 2]) << 16 | quint64(units[4 * k + 3]);
-        keys_.append(key);
+        keys_.push_back(key);
     }
 
     QStringList sorted()
     {
         if (!wide_.empty()) {
             // Only an ASCII name compared with another name needs its folded bytes.
-            folded_ = raw_;
+            folded_ = QByteArray(raw_.data(), qsizetype(raw_.size()));
             std::transform(folded_.begin(), folded_.end(), folded_.begin(), LowerAscii);
         }
-        std::sort(keys_.begin(), keys_.end(), [this](const Key& a, const Key& b) {
-            for (size_t i = 0; i < a.head.size(); ++i)
-                if (a.head[i] != b.head[i])
-                    return a.head[i] < b.head[i];
-            return tie(a, b) < 0;
-        });
+        setHeads();
+        radixSort();
+        // Names whose heads are equal are ordered by the rest of them.
+        for (auto run = keys_.begin(); run != keys_.end();) {
+            const auto end = std::find_if(run + 1, keys_.end(), [&](const Key& k) { return k.head != run->head; });
+            if (end - run > 1)
+                std::sort(run, end, [this](const Key& a, const Key& b) { return tie(a, b) < 0; });
+            run = end;
+        }
+        // The ASCII names' QStrings share one block, each its own part of it ending in a zero as every QString
+        // does: one allocation, not one a name (in a big folder most of the listing's time went to those and
+        // to the fresh pages they took). A name changed later detaches as a shared QString does.
+        qsizetype units = 0;
+        for (const Key& key : keys_)
+            units += key.size >= 0 ? key.size + 1 : 0;
+        QString block(units, Qt::Uninitialized);
+        QStringPrivate& shared = block.data_ptr();
+        if (const qsizetype ascii = qsizetype(keys_.size() - wide_.size()); ascii > 0)
+            shared.d_ptr()->ref_.fetchAndAddRelaxed(int(ascii));
+        char16_t* out = shared.data();
         QStringList names;
-        names.reserve(keys_.size());
-        for (const Key& key : std::as_const(keys_))
-            names.append(key.size >= 0 ? QString::fromLatin1(raw_.constData() + key.at, key.size)
-                                       : std::move(wide_[size_t(key.at)].name));
+        names.reserve(qsizetype(keys_.size()));
+        for (const Key& key : keys_) {
+            if (key.size < 0) {
+                names.append(std::move(wide_[size_t(key.at)].name));
+                continue;
+            }
+            const char* from = raw_.data() + key.at;
+            std::transform(from, from + key.size, out, [](char c) { return char16_t(c); });
+            names.append(QString(QStringPrivate(shared.d_ptr(), out, key.size)));
+            out += key.size;
+            *out++ = u'\0';
+        }
         return names;
     }
 
 private:
-    static constexpr qsizetype kHeadUnits = 16;
+    static constexpr qsizetype kHeadUnits = 8;
     struct Key {
-        // The folded name's first sixteen UTF-16 units, four to a number with the first in the high bits and
-        // zeros after the end (no name holds a zero): numbers compared in order decide nearly every comparison
-        // of the sort, also among names that share a long prefix ("shot_0001.jpg").
+        // The folded name's kHeadUnits UTF-16 units after the prefix all the names share, four to a number
+        // with the first in the high bits and zeros after the end (no name holds a zero): the numbers decide
+        // nearly every place in the order, also among names that share a long prefix ("shot_0001.jpg").
         std::array<quint64, kHeadUnits / 4> head{};
         qint32 at = 0;    // an ASCII name's bytes in raw_ (folded in folded_), another name's place in wide_
         qint32 size = 0;  // the ASCII name's; -1 for another name
@@ -198,7 +212,67 @@ private:
         QString folded;
     };
 
-    // The comparison of two names whose heads are equal, so their first sixteen folded units are too.
+    qsizetype foldedSize(const Key& key) const { return key.size >= 0 ? key.size : wide_[size_t(key.at)].folded.size(); }
+    // Folded unit i of a name, i below its folded size.
+    char16_t unit(const Key& key, qsizetype i) const
+    {
+        return key.size >= 0 ? char16_t(LowerAscii(raw_[key.at + i])) : wide_[size_t(key.at)].folded[i].unicode();
+    }
+
+    // The shared prefix, then every name's head after it.
+    void setHeads()
+    {
+        if (keys_.empty())
+            return;
+        const Key& first = keys_.front();
+        prefix_ = foldedSize(first);
+        for (const Key& key : keys_) {
+            const qsizetype n = std::min(prefix_, foldedSize(key));
+            qsizetype i = 0;
+            while (i < n && unit(key, i) == unit(first, i))
+                ++i;
+            prefix_ = i;
+        }
+        for (Key& key : keys_) {
+            std::array<char16_t, kHeadUnits> units{};
+            const qsizetype n = std::min(kHeadUnits, foldedSize(key) - prefix_);
+            for (qsizetype i = 0; i < n; ++i)
+                units[size_t(i)] = unit(key, prefix_ + i);
+            for (size_t k = 0; k < key.head.size(); ++k)
+                key.head[k] = quint64(units[4 * k]) << 48 | quint64(units[4 * k + 1]) << 32 |
+                              quint64(units[4 * k + 2]) << 16 | quint64(units[4 * k + 3]);
+        }
+    }
+
+    // Least significant byte first, a counting pass per byte of the heads; bytes that are the same in every
+    // head (the high bytes of ASCII letters, the dot of the extension) take no pass. Without comparisons
+    // the sort mispredicts no branch, which is most of a comparison sort's time on names in hash order.
+    void radixSort()
+    {
+        if (keys_.size() < 2)
+            return;
+        std::array<quint64, kHeadUnits / 4> differ{};
+        for (const Key& key : keys_)
+            for (size_t k = 0; k < differ.size(); ++k)
+                differ[k] |= key.head[k] ^ keys_.front().head[k];
+        other_.resize(keys_.size());
+        for (size_t k = differ.size(); k-- > 0;) {
+            for (int shift = 0; shift < 64; shift += 8) {
+                if (((differ[k] >> shift) & 0xFF) == 0)
+                    continue;
+                std::array<size_t, 257> start{};
+                for (const Key& key : keys_)
+                    ++start[((key.head[k] >> shift) & 0xFF) + 1];
+                for (size_t b = 1; b < start.size(); ++b)
+                    start[b] += start[b - 1];
+                for (const Key& key : keys_)
+                    other_[start[(key.head[k] >> shift) & 0xFF]++] = key;
+                keys_.swap(other_);
+            }
+        }
+    }
+
+    // The comparison of two names whose heads are equal, so their folded units up to the head's end are too.
     int tie(const Key& a, const Key& b) const
     {
         if (a.size < 0 || b.size < 0) {
@@ -206,10 +280,10 @@ private:
                 return c;
             return QAnyStringView::compare(name(a), name(b));
         }
-        const char* x = raw_.constData() + a.at;
-        const char* y = raw_.constData() + b.at;
+        const char* x = raw_.data() + a.at;
+        const char* y = raw_.data() + b.at;
         const qint32 common = qMin(a.size, b.size);
-        for (qint32 i = kHeadUnits; i < common; ++i)
+        for (qint32 i = qint32(prefix_ + kHeadUnits); i < common; ++i)
             if (const char p = LowerAscii(x[i]), q = LowerAscii(y[i]); p != q)
                 return uchar(p) < uchar(q) ? -1 : 1;
         if (a.size != b.size)
@@ -225,14 +299,29 @@ private:
     QAnyStringView name(const Key& key) const
     {
         if (key.size >= 0)
-            return QLatin1StringView(raw_.constData() + key.at, key.size);
+            return QLatin1StringView(raw_.data() + key.at, key.size);
         return wide_[size_t(key.at)].name;
     }
 
-    QByteArray raw_;
+    // The arrays that grow with the folder, kept from one listing to the next on each thread: a big folder's
+    // arrays freed and taken again come back as fresh pages on every listing, and on a loaded machine their
+    // faults cost more than the listing itself.
+    struct Scratch {
+        std::string raw;
+        std::vector<Key> keys, other;
+    };
+    static Scratch& scratch()
+    {
+        static thread_local Scratch s;
+        return s;
+    }
+
+    std::string& raw_ = scratch().raw;
+    std::vector<Key>& keys_ = scratch().keys;
+    std::vector<Key>& other_ = scratch().other;  // the radix sort's second array
     QByteArray folded_;
     std::vector<Wide> wide_;
-    QList<Key> keys_;
+    qsizetype prefix_ = 0;  // folded units every name begins with
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -400,6 +401,72 @@ TEST(ScanSequenceFolder, SortsNamesThatShareMoreThanSixteenLettersByTheRestThenB
               QStringList({"take_two_shot_0001.jpg", "Take_two_shot_0001_A.jpg", "take_two_shot_0001_a.jpg",
                            "take_two_shot_0001_a.jpg.jpg", "TAKE_TWO_SHOT_0001_B.jpg", "take_two_shot_0001_b.jpg",
                            QString::fromUtf8("take_two_shot_0001_\xC3\xA9.jpg")}));
+}
+
+// The order is decided mostly on the letters after the prefix every name of the folder shares: the cases put
+// names of other lengths and digit counts, letters beyond the first few after that prefix, letters outside
+// ASCII in it and after it, and names equal but for letter case against that.
+TEST(ScanSequenceFolder, SortsByTheFoldedNamesAfterTheirSharedPrefix)
+{
+    const auto u = [](const char* utf8) { return QString::fromUtf8(utf8); };
+    struct Case {
+        QStringList names;  // in the order expected
+    };
+    const Case cases[] = {
+        {{"a.jpg", "A1.jpg", "a1.jpg", "a10.jpg", "a2.jpg"}},
+        {{"f_000001.jpg", "f_1.jpg", "f_10.jpg", "f_100000.jpg", "f_9.jpg"}},
+        {{"a_001.jpg", "a_01.jpg", "a_1.jpg"}},
+        {{"ab.jpg", "ab.jpg.jpg"}},
+        {{"A.jpg", "B.jpg", "b.jpg"}},
+        {{"s.jpg", "SHOT_0001_take_a.jpg", "shot_0001_take_a.jpg", "shot_0001_take_b.jpg", "shot_0001_take_b1.jpg"}},
+        {{"x_E.jpg", "x_e.jpg", "x_z.jpg", u("x_\xC3\x89.jpg"), u("x_\xC3\xA9.jpg")}},
+        {{u("\xC3\xA9t\xC3\xA9_1.jpg"), u("\xC3\x89t\xC3\xA9_10.jpg"), u("\xC3\xA9t\xC3\xA9_2.jpg")}},
+        {{"k_z.jpg", u("k_\xC5\x81.jpg"), u("k_\xC5\x82.jpg"), u("k_\xC5\xBA.jpg")}},
+        {{"only_0001.jpg"}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        QStringList shuffled = c.names;
+        std::reverse(shuffled.begin(), shuffled.end());
+        const QString dir = testkit::MakeFolder(testkit::TestFolder() + QString("order%1").arg(n++), shuffled);
+        EXPECT_EQ(ListFolderFiles(dir), c.names);
+    }
+}
+
+TEST(ScanSequenceFolder, SortsAManyNamedFolderAsNamesComparedOneByOne)
+{
+    // Prefixes of other lengths and letter cases, numbers of other digit counts, a few names outside ASCII.
+    const QStringList stems = {"take_", "Take_", "take_b_", "t", "TAKE_long_name_of_a_shot_",
+                               QString::fromUtf8("take_\xC3\xA9_"), QString::fromUtf8("\xC5\x81\xC3\xB3d\xC5\xBA_")};
+    QStringList names;
+    for (int i = 0; i < 3000; ++i) {
+        const int number = (i * 7919) % 100003;
+        names << stems[i % stems.size()] + QString::number(number).rightJustified(1 + i % 6, u'0') + ".jpg";
+    }
+    names.removeDuplicates();
+    const QString dir = testkit::MakeFolder(testkit::TestFolder() + "many", names);
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        const int c = a.toCaseFolded().compare(b.toCaseFolded());
+        return c != 0 ? c < 0 : a < b;
+    });
+    EXPECT_EQ(ListFolderFiles(dir), names);
+}
+
+// The listed names share one allocation; each must still act as a string of its own.
+TEST(ScanSequenceFolder, ListedNamesChangeAndOutliveTheListOnTheirOwn)
+{
+    const QString dir = testkit::MakeFolder(testkit::TestFolder() + "own", {"a_0001.jpg", "a_0002.jpg", "a_0003.jpg"});
+    QStringList names = ListFolderFiles(dir);
+    ASSERT_EQ(names.size(), 3);
+    for (const QString& name : names)
+        EXPECT_EQ(name.utf16()[name.size()], 0) << name.toStdString();
+    names[0] += "_and_more_than_before";
+    names[1][0] = u'b';
+    EXPECT_EQ(names, QStringList({"a_0001.jpg_and_more_than_before", "b_0002.jpg", "a_0003.jpg"}));
+    QString last = ListFolderFiles(dir).last();  // the rest of the list is gone
+    last.prepend(u'x');
+    last.append(u'y');
+    EXPECT_EQ(last, "xa_0003.jpgy");
 }
 
 TEST(ScanSequenceFolder, UnnumberedFirstFileAndEmptyFolder)
