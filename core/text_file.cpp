@@ -76,10 +76,11 @@ bool IsText(const QString& text)
     const char16_t* p = reinterpret_cast<const char16_t*>(text.utf16());
     for (qsizetype start = 0; start < text.size(); start += Block) {
         const qsizetype end = std::min(text.size(), start + Block);
-        bool other = false;
+        // Integer flags, not bools joined by && and ||: the compiler turns the loop into vector code.
+        unsigned other = 0;
         for (qsizetype i = start; i < end; ++i)
-            other |= (p[i] < 0x20 && p[i] != u'\n' && p[i] != u'\r') || p[i] >= 0x7F;
-        if (other && !std::all_of(text.begin() + start, text.begin() + end, allowed))
+            other |= unsigned(char16_t(p[i] - 0x20) >= 0x5F) & unsigned(p[i] != u'\n') & unsigned(p[i] != u'\r');
+        if (other != 0 && !std::all_of(text.begin() + start, text.begin() + end, allowed))
             return false;
     }
     return true;

@@ -712,17 +712,25 @@ void ScanSequenceFolder(const QString& firstFile, QStringList& fileList, TSequen
     qint32 lastNumber = -1;
     // The frame files move up in place over the others; while none is left out, the list stays shared with
     // the listing. The files of a folder share a few spellings of their extensions: each is lower-cased once.
+    // A name that ends in the spelling of the name before has that extension (a spelling holds one dot, at
+    // its start, and no separator), so only a new spelling is looked for in the name.
     qsizetype kept = 0;
     QString spelling;
     QString lowered;
+    bool wanted = false;
     for (qsizetype i = 0; i < fileList.size(); ++i) {
         const QString& file = std::as_const(fileList)[i];
-        const QStringView ext = talmo_str::SeqFileExtension(file);
-        if (ext != spelling) {
-            spelling = ext.toString();
-            lowered = spelling.toLower();
+        const bool sameSpelling = !spelling.isEmpty() && file.size() >= spelling.size() &&
+                                  std::equal(spelling.cbegin(), spelling.cend(), file.cend() - spelling.size());
+        if (!sameSpelling) {
+            const QStringView ext = talmo_str::SeqFileExtension(file);
+            if (ext != spelling) {
+                spelling = ext.toString();
+                lowered = spelling.toLower();
+                wanted = lowered == extension;
+            }
         }
-        if (lowered != extension)
+        if (!wanted)
             continue;
         const qint32 number = talmo_str::SeqFrameNumber(file, lowered.size());
         if (number < 0)

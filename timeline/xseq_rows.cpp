@@ -177,6 +177,12 @@ bool IsFrameName(QStringView name)
 {
     if (name.isEmpty() || name == u"." || name == u"..")
         return false;
+    // Printable ASCII without a separator, nearly every name, passes without a branch per character.
+    unsigned other = 0;
+    for (const QChar c : name)
+        other |= unsigned(char16_t(c.unicode() - 0x20) >= 0x5F) | unsigned(c == u'/') | unsigned(c == u'\\');
+    if (other == 0)
+        return true;
     for (QChar c : name) {
         if (c == u'/' || c == u'\\')
             return false;
@@ -208,25 +214,22 @@ bool ReadLine(Parsed& parsed, QStringView line)
         ++parsed.skipped;
         return true;
     }
-    Row row;
     const QStringView file = line.sliced(c3 + 1, last - c3 - 1);
     // The X-frames of an exposure repeat one text: they share one string.
-    if (!parsed.rows.empty() && parsed.rows.back().file == file) {
-        row.file = parsed.rows.back().file;
-    } else {
-        if (!IsFrameName(file.chopped(file.endsWith(u'*') ? 1 : 0))) {
-            ++parsed.skipped;
-            return true;
-        }
-        row.file = file.toString();
+    const bool repeated = !parsed.rows.empty() && parsed.rows.back().file == file;
+    if (!repeated && !IsFrameName(file.chopped(file.endsWith(u'*') ? 1 : 0))) {
+        ++parsed.skipped;
+        return true;
     }
+    // Made in place: a row moved into the vector is two strings moved and two destroyed.
+    Row& row = parsed.rows.emplace_back();
+    row.file = repeated ? parsed.rows[parsed.rows.size() - 2].file : file.toString();
     const QStringView caption = line.first(c1);
     if (caption == Star)
         row.caption = Star;
     else if (caption == Join)
         row.caption = Join;
     row.marked = line.sliced(last + 1) == u"1";
-    parsed.rows.push_back(std::move(row));
     return true;
 }
 

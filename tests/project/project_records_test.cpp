@@ -360,6 +360,18 @@ TEST(ScanSequenceFolder, KeepsTheNumberedFilesOfTheFirstFilesType)
     EXPECT_EQ(s.file.Quality, 90);
 }
 
+TEST(ScanSequenceFolder, KeepsTheFilesOfTheExtensionInAnySpellingAmongOthers)
+{
+    const QString dir = testkit::MakeFolder(testkit::TestFolder() + "spellings",
+                                            {"a0001.jpg", "a0002.jpeg", "a0003.JPG", "a0004.tif", "a0005.jpg"});
+    TSequence s;
+    QStringList list;
+    ScanSequenceFolder(dir + "a0001.jpg", list, s);
+    EXPECT_EQ(list, QStringList({"a0001.jpg", "a0003.JPG", "a0005.jpg"}));
+    EXPECT_EQ(s.first, 1);
+    EXPECT_EQ(s.last, 5);
+}
+
 TEST(ScanSequenceFolder, ListsInNameOrderWithoutCaseAndSkipsHiddenFiles)
 {
     const QString dir = testkit::MakeFolder(testkit::TestFolder() + "shots",

@@ -166,6 +166,9 @@ TEST(XSeqFile, DamagedLinesAreSkippedAndTheReadableRowsKept)
         {",1,00:00:00:00,../../etc/passwd,0", false, "a path out of the folder"},
         {",1,00:00:00:00,sub\\a.jpg,0", false, "a folder separator"},
         {",1,00:00:00:00,..*,0", false, "the parent folder"},
+        {",1,00:00:00:00,a\x01.jpg,0", false, "a control character"},
+        {",1,00:00:00:00,a\x7f.jpg,0", false, "the delete character"},
+        {",1,00:00:00:00,\xC3\xA9t\xC3\xA9.jpg,0", true, "letters outside ASCII"},
         {"x,1,00:00:00:00,b.JPG,", true, "unknown caption and a cut flag: no bookmark, not marked"},
     };
     for (const Case& c : cases) {
