@@ -1,6 +1,7 @@
 // Project lines, marker files and the sequence folder scan, each beside a plain read, write or listing of
 // the same bytes or folder.
 #include "core/text_file.h"
+#include "platform/memory_info.h"
 #include "project/project_records.h"
 #include "project/side_files.h"
 
@@ -184,6 +185,7 @@ BENCHMARK(BM_ScanSequenceFolder)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    platform::KeepPictureMemory();  // as the program does; the reference gets it too
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     fixture();

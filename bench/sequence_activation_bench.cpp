@@ -3,6 +3,7 @@
 // The sequence lives in a temporary folder for the run only.
 #include "core/records.h"
 #include "core/text_file.h"
+#include "platform/memory_info.h"
 #include "project/project_records.h"
 #include "project/sequence_table.h"
 #include "timeline/xseq_rows.h"
@@ -99,6 +100,7 @@ BENCHMARK(BM_Reference_ListAndReadRows)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    platform::KeepPictureMemory();  // as the program does; the reference gets it too
     QCoreApplication app(argc, argv);
     QTemporaryDir root;
     if (!root.isValid())

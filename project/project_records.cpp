@@ -303,22 +303,9 @@ private:
         return wide_[size_t(key.at)].name;
     }
 
-    // The arrays that grow with the folder, kept from one listing to the next on each thread: a big folder's
-    // arrays freed and taken again come back as fresh pages on every listing, and on a loaded machine their
-    // faults cost more than the listing itself.
-    struct Scratch {
-        std::string raw;
-        std::vector<Key> keys, other;
-    };
-    static Scratch& scratch()
-    {
-        static thread_local Scratch s;
-        return s;
-    }
-
-    std::string& raw_ = scratch().raw;
-    std::vector<Key>& keys_ = scratch().keys;
-    std::vector<Key>& other_ = scratch().other;  // the radix sort's second array
+    std::string raw_;
+    std::vector<Key> keys_;
+    std::vector<Key> other_;  // the radix sort's second array
     QByteArray folded_;
     std::vector<Wide> wide_;
     qsizetype prefix_ = 0;  // folded units every name begins with
