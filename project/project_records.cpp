@@ -131,8 +131,6 @@ public:
     // are copied again and again.
     FoundFiles(qsizetype names, qsizetype bytes)
     {
-        raw_.clear();
-        keys_.clear();
         keys_.reserve(size_t(names));
         raw_.reserve(size_t(bytes));
     }
@@ -637,6 +635,7 @@ QStringList ListFolderFiles(const QString& folder, const QStringList& extensions
     struct stat folderStat {};
     const qint64 folderBytes = ::fstat(::dirfd(dir), &folderStat) == 0 ? qint64(folderStat.st_size) : 0;
     FoundFiles found(std::clamp<qint64>(folderBytes / 20, 16, 1 << 20), std::clamp<qint64>(folderBytes, 256, 1 << 24));
+    std::string lastWanted;
     while (const dirent* entry = ::readdir(dir)) {
         if (entry->d_name[0] == '.')
             continue;  // hidden files, and "." and ".."
@@ -645,8 +644,12 @@ QStringList ListFolderFiles(const QString& folder, const QStringList& extensions
         if (!dot)
             continue;
         const QByteArrayView extension = raw.sliced(static_cast<const char*>(dot) - raw.data());
-        // An ASCII extension lower-cases byte by byte; any other goes through the decoded name.
+        // The files of a folder share a few spellings of their extensions: one that was wanted a moment ago
+        // still is. Else an ASCII extension lower-cases byte by byte; any other goes through the decoded name.
         const auto isWanted = [&] {
+            if (extension.size() == qsizetype(lastWanted.size()) &&
+                std::equal(extension.begin(), extension.end(), lastWanted.begin()))
+                return true;
             if (IsAscii(extension))
                 return std::any_of(wantedAscii.begin(), wantedAscii.end(), [&](const QByteArray& e) {
                     return e.size() == extension.size() &&
@@ -658,6 +661,7 @@ QStringList ListFolderFiles(const QString& folder, const QStringList& extensions
         };
         if (!isWanted())
             continue;
+        lastWanted.assign(extension.data(), size_t(extension.size()));
         if (entry->d_type != DT_REG) {
             struct stat st;
             const QByteArray full = encoded + '/' + entry->d_name;
