@@ -181,7 +181,13 @@ public:
         char16_t* out = shared.data();
         QStringList names;
         names.reserve(qsizetype(keys_.size()));
-        for (const Key& key : keys_) {
+        // The names' bytes lie in the folder's order, far apart in a big folder: the bytes a few names on
+        // are asked for early, so that the memory is read at once for several names, not waited for by each.
+        constexpr size_t kAhead = 16;
+        for (size_t i = 0; i < keys_.size(); ++i) {
+            const Key& key = keys_[i];
+            if (i + kAhead < keys_.size() && keys_[i + kAhead].size >= 0)
+                __builtin_prefetch(raw_.data() + keys_[i + kAhead].at);
             if (key.size < 0) {
                 names.append(std::move(wide_[size_t(key.at)].name));
                 continue;
