@@ -169,8 +169,9 @@ public:
             run = end;
         }
         // The ASCII names' QStrings share one block, each its own part of it ending in a zero as every QString
-        // does: one allocation, not one a name (in a big folder most of the listing's time went to those and
-        // to the fresh pages they took). A name changed later detaches as a shared QString does.
+        // does: one allocation, not one a name (their allocations and frees were a quarter of a big folder's
+        // listing). The block holds a reference for every name; a name changed later detaches as a shared
+        // QString does, and the last name dropped frees the block.
         qsizetype units = 0;
         for (const Key& key : keys_)
             units += key.size >= 0 ? key.size + 1 : 0;
