@@ -163,7 +163,9 @@ public:
         radixSort();
         // Names whose heads are equal are ordered by the rest of them.
         for (auto run = keys_.begin(); run != keys_.end();) {
-            const auto end = std::find_if(run + 1, keys_.end(), [&](const Key& k) { return k.head != run->head; });
+            const auto end = std::find_if(run + 1, keys_.end(), [&](const Key& k) {
+                return k.head[0] != run->head[0] || k.head[1] != run->head[1];  // no library call a name
+            });
             if (end - run > 1)
                 std::sort(run, end, [this](const Key& a, const Key& b) { return tie(a, b) < 0; });
             run = end;
@@ -209,6 +211,7 @@ private:
         // with the first in the high bits and zeros after the end (no name holds a zero): the numbers decide
         // nearly every place in the order, also among names that share a long prefix ("shot_0001.jpg").
         std::array<quint64, kHeadUnits / 4> head{};
+        static_assert(kHeadUnits / 4 == 2, "the runs of equal heads compare two numbers");
         qint32 at = 0;    // an ASCII name's bytes in raw_ (folded in folded_), another name's place in wide_
         qint32 size = 0;  // the ASCII name's; -1 for another name
     };
@@ -241,8 +244,16 @@ private:
         for (Key& key : keys_) {
             std::array<char16_t, kHeadUnits> units{};
             const qsizetype n = std::min(kHeadUnits, foldedSize(key) - prefix_);
-            for (qsizetype i = 0; i < n; ++i)
-                units[size_t(i)] = unit(key, prefix_ + i);
+            if (key.size >= 0) {
+                // Copied whole and folded in one go, a loop the compiler makes vector code of.
+                std::array<char, kHeadUnits> bytes{};
+                std::memcpy(bytes.data(), raw_.data() + key.at + prefix_, size_t(n));
+                for (size_t i = 0; i < bytes.size(); ++i)
+                    units[i] = char16_t(LowerAscii(bytes[i]));
+            } else {
+                for (qsizetype i = 0; i < n; ++i)
+                    units[size_t(i)] = unit(key, prefix_ + i);
+            }
             for (size_t k = 0; k < key.head.size(); ++k)
                 key.head[k] = quint64(units[4 * k]) << 48 | quint64(units[4 * k + 1]) << 32 |
                               quint64(units[4 * k + 2]) << 16 | quint64(units[4 * k + 3]);
