@@ -25,7 +25,6 @@ TWaveForm::TWaveForm(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFixedSize(scopes::kScopeWidth, scopes::kScopeHeight);
-    scopes::DrawWaveform(Bitmap, QImage(), WFType);
 }
 
 void TWaveForm::Redraw()
@@ -34,13 +33,18 @@ void TWaveForm::Redraw()
     update();
 }
 
-void TWaveForm::paintEvent(QPaintEvent*) { PaintBitmap(this, Bitmap); }
+// Until a picture is drawn the empty scope shows; it is drawn at the first paint, not when the program starts.
+void TWaveForm::paintEvent(QPaintEvent*)
+{
+    if (Bitmap.isNull())
+        scopes::DrawWaveform(Bitmap, QImage(), WFType);
+    PaintBitmap(this, Bitmap);
+}
 
 TVectorsope::TVectorsope(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFixedSize(scopes::kScopeWidth, scopes::kScopeHeight);
-    scopes::DrawVectorscope(Bitmap, QImage(), Gain);
 }
 
 void TVectorsope::Redraw()
@@ -49,7 +53,12 @@ void TVectorsope::Redraw()
     update();
 }
 
-void TVectorsope::paintEvent(QPaintEvent*) { PaintBitmap(this, Bitmap); }
+void TVectorsope::paintEvent(QPaintEvent*)
+{
+    if (Bitmap.isNull())
+        scopes::DrawVectorscope(Bitmap, QImage(), Gain);
+    PaintBitmap(this, Bitmap);
+}
 
 Tf_waveForm::Tf_waveForm(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint)
 {
