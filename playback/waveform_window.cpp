@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace {
@@ -85,7 +86,11 @@ Tf_waveForm::Tf_waveForm(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Win
     rb_yw = radio("rb_yw", "Y Waveform");
     rb_rgb = radio("rb_rgb", "RGB Parade");
     rb_vs = radio("rb_vs", "Vectorscope");
-    rb_yw->setChecked(true);
+    {
+        // The starting choice is what the controls already show; its scope is drawn at the first paint.
+        const QSignalBlocker quiet(rb_yw);
+        rb_yw->setChecked(true);
+    }
     auto* column = new QVBoxLayout(this);
     column->addWidget(WaveForm1);
     column->addWidget(Vectorscope1);
