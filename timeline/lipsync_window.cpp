@@ -1,5 +1,6 @@
 #include "timeline/lipsync_window.h"
 
+#include "core/frame_buffers.h"
 #include "core/list_view.h"
 #include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
@@ -271,8 +272,7 @@ Tf_xsheet::Tf_xsheet(QWidget* parent) : QWidget(parent, Qt::Window)
     }
     pc_parts->setFixedWidth(220);
 
-    preview_ = QImage(face_pictures::Width, face_pictures::Height, QImage::Format_RGB32);
-    preview_.fill(Qt::black);
+    preview_ = framebuffers::ZeroedPicture({face_pictures::Width, face_pictures::Height}, QImage::Format_RGB32);
     i_xsheet = new FacePreview(this);
     i_xsheet->setObjectName("i_xsheet");
     l_face = new QLabel(i_xsheet);
