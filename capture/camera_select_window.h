@@ -25,6 +25,12 @@ public:
     std::vector<stillcam::DeviceInfo> DeviceRecords;
     stillcam::DeviceInfo SelectedSource;
     QStringList DeviceNames;  // appended at each enumeration
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    bool listed_ = false;
 };
 
 extern TForm_CamSelect* Form_CamSelect;  // the program's one TForm_CamSelect, made by app/

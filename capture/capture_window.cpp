@@ -6,6 +6,7 @@
 #include "capture/still_source.h"
 #include "capture/v4l2_crossbar.h"
 #include "capture/watch_folder.h"
+#include "core/frame_buffers.h"
 #include "core/image_file_io.h"
 #include "core/list_view.h"
 #include "core/main_menu_ids.h"
@@ -77,8 +78,7 @@ Tf_camera::Tf_camera(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Customi
     DSVideoWindow1->setObjectName("DSVideoWindow1");
     i_stillPrev = new TPictureBox(p_cam);
     i_stillPrev->setObjectName("i_stillPrev");
-    EVFBitmap = QImage(720, 480, QImage::Format_RGB32);
-    EVFBitmap.fill(Qt::black);
+    EVFBitmap = framebuffers::ZeroedPicture({720, 480}, QImage::Format_RGB32);
     p_noCamcorder = new QLabel("No Camcorder", p_cam);
     p_noCamcorder->setObjectName("p_noCamcorder");
     p_noCamcorder->setAutoFillBackground(true);

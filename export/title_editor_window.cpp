@@ -1,5 +1,6 @@
 #include "export/title_editor_window.h"
 
+#include "core/frame_buffers.h"
 #include "core/image_file_io.h"
 #include "core/ini_file.h"
 #include "core/my_dialogs.h"
@@ -138,8 +139,7 @@ Tf_titler::Tf_titler(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowS
     const int width = titleslate::FrameWidth(FrameAspect);
     p_titler->resize(width, kPanelHeight);
     l_mixer->resize(width, kPanelHeight);
-    i_mixer = QImage(width, kPanelHeight, QImage::Format_RGB32);
-    i_mixer.fill(Qt::black);
+    i_mixer = framebuffers::ZeroedPicture({width, kPanelHeight}, QImage::Format_RGB32);
     l_mixer->setPixmap(QPixmap::fromImage(i_mixer));
 }
 

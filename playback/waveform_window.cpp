@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace {
@@ -25,7 +26,6 @@ TWaveForm::TWaveForm(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFixedSize(scopes::kScopeWidth, scopes::kScopeHeight);
-    scopes::DrawWaveform(Bitmap, QImage(), WFType);
 }
 
 void TWaveForm::Redraw()
@@ -34,13 +34,18 @@ void TWaveForm::Redraw()
     update();
 }
 
-void TWaveForm::paintEvent(QPaintEvent*) { PaintBitmap(this, Bitmap); }
+// Until a picture is drawn the empty scope shows; it is drawn at the first paint, not when the program starts.
+void TWaveForm::paintEvent(QPaintEvent*)
+{
+    if (Bitmap.isNull())
+        scopes::DrawWaveform(Bitmap, QImage(), WFType);
+    PaintBitmap(this, Bitmap);
+}
 
 TVectorsope::TVectorsope(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFixedSize(scopes::kScopeWidth, scopes::kScopeHeight);
-    scopes::DrawVectorscope(Bitmap, QImage(), Gain);
 }
 
 void TVectorsope::Redraw()
@@ -49,7 +54,12 @@ void TVectorsope::Redraw()
     update();
 }
 
-void TVectorsope::paintEvent(QPaintEvent*) { PaintBitmap(this, Bitmap); }
+void TVectorsope::paintEvent(QPaintEvent*)
+{
+    if (Bitmap.isNull())
+        scopes::DrawVectorscope(Bitmap, QImage(), Gain);
+    PaintBitmap(this, Bitmap);
+}
 
 Tf_waveForm::Tf_waveForm(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint)
 {
@@ -76,7 +86,11 @@ Tf_waveForm::Tf_waveForm(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Win
     rb_yw = radio("rb_yw", "Y Waveform");
     rb_rgb = radio("rb_rgb", "RGB Parade");
     rb_vs = radio("rb_vs", "Vectorscope");
-    rb_yw->setChecked(true);
+    {
+        // The starting choice is what the controls already show; its scope is drawn at the first paint.
+        const QSignalBlocker quiet(rb_yw);
+        rb_yw->setChecked(true);
+    }
     auto* column = new QVBoxLayout(this);
     column->addWidget(WaveForm1);
     column->addWidget(Vectorscope1);

@@ -279,4 +279,14 @@ QVector<QImage> LoadFolder(const QString& folder)
     return pictures;
 }
 
+const QVector<QImage>& FaceList::pictures() const
+{
+    if (!pictures_) {
+        pictures_ = LoadFolder(folder_);
+        if (pictures_->isEmpty())
+            pictures_ = Drawn();
+    }
+    return *pictures_;
+}
+
 }  // namespace face_pictures

@@ -1,5 +1,6 @@
 #include "timeline/lipsync_window.h"
 
+#include "core/frame_buffers.h"
 #include "core/list_view.h"
 #include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
@@ -135,7 +136,7 @@ private:
 // The face preview: the composed picture; a click toggles the labels, the right button the compact window.
 class FacePreview : public QWidget {
 public:
-    FacePreview(const QImage& image, Tf_xsheet* owner) : QWidget(owner), image_(image), owner_(owner)
+    explicit FacePreview(Tf_xsheet* owner) : QWidget(owner), owner_(owner)
     {
         setFixedSize(face_pictures::Width, face_pictures::Height);
     }
@@ -144,7 +145,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
-        p.drawImage(0, 0, image_);
+        p.drawImage(0, 0, owner_->Preview());
     }
     void mousePressEvent(QMouseEvent* e) override
     {
@@ -155,7 +156,6 @@ protected:
     }
 
 private:
-    const QImage& image_;
     Tf_xsheet* owner_;
 };
 
@@ -272,9 +272,8 @@ Tf_xsheet::Tf_xsheet(QWidget* parent) : QWidget(parent, Qt::Window)
     }
     pc_parts->setFixedWidth(220);
 
-    preview_ = QImage(face_pictures::Width, face_pictures::Height, QImage::Format_RGB32);
-    preview_.fill(Qt::black);
-    i_xsheet = new FacePreview(preview_, this);
+    preview_ = framebuffers::ZeroedPicture({face_pictures::Width, face_pictures::Height}, QImage::Format_RGB32);
+    i_xsheet = new FacePreview(this);
     i_xsheet->setObjectName("i_xsheet");
     l_face = new QLabel(i_xsheet);
     l_face->setObjectName("l_face");
@@ -317,10 +316,7 @@ Tf_xsheet::Tf_xsheet(QWidget* parent) : QWidget(parent, Qt::Window)
     layout->addWidget(kvo_xsheet, 1);
 
     // The stock faces: a folder of the program's own pictures when there is one, else the drawn ones.
-    bl_xsheet = face_pictures::LoadFolder(ProgramFolder + "xsheet/");
-    if (bl_xsheet.isEmpty())
-        bl_xsheet = face_pictures::Drawn();
-    ComposeFace();
+    bl_xsheet = face_pictures::FaceList(ProgramFolder + "xsheet/");
     kvo_xsheet->setFocus();
     // Cells changed since the last deactivation are not lost when the program ends.
     connect(qApp, &QCoreApplication::aboutToQuit, this, &Tf_xsheet::FlushXSheet);
@@ -548,6 +544,7 @@ void Tf_xsheet::PreviewListRow(Part part, int listRow)
         only.drawExpression = true;
         break;
     }
+    ComposeOwedFace();
     lipsync::ComposeFace(preview_, bl_xsheet, only);
     i_xsheet->update();
 }
@@ -826,8 +823,15 @@ void Tf_xsheet::ShowFrame(qint64 f)
 
 void Tf_xsheet::ComposeFace()
 {
+    faceOwed_ = false;
     lipsync::ComposeFace(preview_, bl_xsheet, state_);
     i_xsheet->update();
+}
+
+void Tf_xsheet::ComposeOwedFace()
+{
+    if (faceOwed_)
+        ComposeFace();
 }
 
 void Tf_xsheet::ToggleLabels()

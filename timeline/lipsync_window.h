@@ -1,5 +1,6 @@
 #pragma once
 
+#include "resources/face_pictures.h"
 #include "timeline/lipsync_face.h"
 #include "timeline/lipsync_sheet.h"
 
@@ -59,7 +60,7 @@ public:
     QLineEdit* e_comment = nullptr;
     QMenu* pm_parts = nullptr;
     QStringList m_xHead;         // the print header template
-    QVector<QImage> bl_xsheet;   // the face pictures, in number order
+    face_pictures::FaceList bl_xsheet;  // the face pictures, in number order
 
     // --- State
     bool RangeActive = false;
@@ -120,7 +121,11 @@ public:
     int XSheetUndoStep() const { return undo_.step(); }
     const lipsync::UndoStore& UndoData() const { return undo_; }
     const lipsync::FaceClipboard& Clipboard() const { return clipboard_; }
-    const QImage& Preview() const { return preview_; }
+    const QImage& Preview()
+    {
+        ComposeOwedFace();
+        return preview_;
+    }
     const lipsync::PreviewState& PreviewStateNow() const { return state_; }
     // The five held texts of the shown frame: mouth, eyes, eyebrows, expression, comment.
     const std::array<QString, 5>& HeldTexts() const { return held_; }
@@ -135,6 +140,8 @@ protected:
 
 private:
     void ComposeFace();
+    // The start face, composed when first seen rather than when the window is made.
+    void ComposeOwedFace();
     void SaveUndoCells(qint64 row, lipsync::Part part);
     void SetCell(qint64 row, lipsync::Part part, const QString& text, int id);
     // The rows an edit works on: the selected ones, else the current row made the selection.
@@ -152,6 +159,7 @@ private:
     lipsync::SheetModel* model_ = nullptr;
     lipsync::PreviewState state_;
     QImage preview_;
+    bool faceOwed_ = true;
     std::array<QString, 5> held_;
     int fpsBase_ = 25;
     qint64 anchor_ = 0;

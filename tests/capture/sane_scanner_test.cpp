@@ -18,8 +18,10 @@ namespace {
 // after sane_exit unloads it.
 void KeepTestBackendLoaded()
 {
+    // The program binds SANE on first use, so the library is found by its soname.
+    void* library = dlopen(ZOETRIX_SANE_SONAME, RTLD_NOW | RTLD_NODELETE);
     Dl_info info{};
-    if (!dladdr(reinterpret_cast<void*>(&sane_init), &info) || !info.dli_fname)
+    if (!library || !dladdr(dlsym(library, "sane_init"), &info) || !info.dli_fname)
         return;
     const QString backend = QFileInfo(QString::fromLocal8Bit(info.dli_fname)).dir().filePath("sane/libsane-test.so.1");
     dlopen(QFile::encodeName(backend).constData(), RTLD_NOW | RTLD_NODELETE);

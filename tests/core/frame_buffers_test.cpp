@@ -70,7 +70,8 @@ TEST(FrameBufferRules, NewBufferIsBlack24BitOrNullWhenImpossible)
 // original as it was.
 TEST(FrameBufferRules, ZeroedPicturesAreZeroBytesLaidOutAsQImagesOwn)
 {
-    for (const QImage::Format format : {QImage::Format_BGR888, QImage::Format_ARGB32, QImage::Format_Grayscale8}) {
+    for (const QImage::Format format :
+         {QImage::Format_BGR888, QImage::Format_ARGB32, QImage::Format_RGB32, QImage::Format_Grayscale8}) {
         SCOPED_TRACE(int(format));
         const QImage zeroed = ZeroedPicture({5, 3}, format);
         ASSERT_FALSE(zeroed.isNull());
@@ -86,6 +87,7 @@ TEST(FrameBufferRules, ZeroedPicturesAreZeroBytesLaidOutAsQImagesOwn)
         EXPECT_NE(drawn.pixel(4, 2), before);
     }
     EXPECT_TRUE(ZeroedPicture({3, 0}, QImage::Format_ARGB32).isNull());
+    EXPECT_EQ(ZeroedPicture({2, 2}, QImage::Format_RGB32).pixel(1, 1), qRgb(0, 0, 0)) << "black without alpha";
 }
 
 TEST(FrameBufferRules, ResizedKeepsTheTopLeftUnlessCleared)

@@ -95,4 +95,19 @@ TEST(LipsyncFace, FolderPicturesGoInNumberOrderAndGapsShift)
     EXPECT_TRUE(face_pictures::LoadFolder(folder + "none/").isEmpty());
 }
 
+TEST(LipsyncFace, AFaceListReadsItsFolderOnFirstUseElseDraws)
+{
+    const QString folder = testkit::TestFolder() + "late xsheet/";
+    QDir().mkpath(folder);
+    const face_pictures::FaceList late(folder);
+    const face_pictures::FaceList none(folder + "none/");
+    // Written after the list was made and before it is first used: the list has them.
+    const QVector<QImage>& drawn = face_pictures::Drawn();
+    ASSERT_TRUE(drawn[4].save(folder + "01.jpg"));
+    ASSERT_EQ(late.size(), 1);
+    EXPECT_EQ(late[0].size(), drawn[4].size());
+    ASSERT_EQ(none.size(), face_pictures::Count);
+    EXPECT_EQ(none[12], drawn[12]);
+}
+
 }  // namespace

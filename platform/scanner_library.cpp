@@ -1,0 +1,82 @@
+// The SANE routines the scanner calls, bound on first use. libsane is not linked: it and the libraries it
+// pulls in (libusb, libxml2) cost every start the loader's time, while only a scan uses them. The first
+// call loads it by its soname and resolves every routine below; each definition then calls through its
+// pointer.
+//
+// As in media_libraries.cpp, the definitions are hidden, so that the backends libsane loads never bind
+// to them, and they are checked against SANE's declarations.
+
+#include <sane/sane.h>
+
+#include <QtGlobal>
+
+#include <dlfcn.h>
+
+#include <array>
+
+// X(return type, name, parameters, arguments)
+#define ZOETRIX_SANE_ROUTINES(X)                                                                           \
+    X(void, sane_cancel, (SANE_Handle handle), (handle))                                                   \
+    X(void, sane_close, (SANE_Handle handle), (handle))                                                    \
+    X(SANE_Status, sane_control_option,                                                                    \
+      (SANE_Handle handle, SANE_Int option, SANE_Action action, void* value, SANE_Int* info),              \
+      (handle, option, action, value, info))                                                               \
+    X(void, sane_exit, (void), ())                                                                         \
+    X(SANE_Status, sane_get_devices, (const SANE_Device*** devices, SANE_Bool localOnly), (devices, localOnly)) \
+    X(const SANE_Option_Descriptor*, sane_get_option_descriptor, (SANE_Handle handle, SANE_Int option),    \
+      (handle, option))                                                                                    \
+    X(SANE_Status, sane_get_parameters, (SANE_Handle handle, SANE_Parameters * parameters),               \
+      (handle, parameters))                                                                                \
+    X(SANE_Status, sane_init, (SANE_Int * version, SANE_Auth_Callback authorize), (version, authorize))    \
+    X(SANE_Status, sane_open, (SANE_String_Const name, SANE_Handle * handle), (name, handle))              \
+    X(SANE_Status, sane_read, (SANE_Handle handle, SANE_Byte * data, SANE_Int most, SANE_Int * length),    \
+      (handle, data, most, length))                                                                        \
+    X(SANE_Status, sane_start, (SANE_Handle handle), (handle))                                             \
+    X(SANE_String_Const, sane_strstatus, (SANE_Status status), (status))
+
+namespace {
+
+enum Routine {
+#define ZOETRIX_SANE_INDEX(type, name, params, args) name##_index,
+    ZOETRIX_SANE_ROUTINES(ZOETRIX_SANE_INDEX)
+#undef ZOETRIX_SANE_INDEX
+        RoutineCount
+};
+
+constexpr const char* routineNames[RoutineCount] = {
+#define ZOETRIX_SANE_NAME(type, name, params, args) #name,
+    ZOETRIX_SANE_ROUTINES(ZOETRIX_SANE_NAME)
+#undef ZOETRIX_SANE_NAME
+};
+
+using Routines = std::array<void*, RoutineCount>;
+
+// A missing library or routine ends the program, as it did when the loader found them missing at start.
+Routines Load()
+{
+    // Kept for the life of the program, as a linked library is.
+    void* library = dlopen(ZOETRIX_SANE_SONAME, RTLD_NOW | RTLD_NODELETE);
+    if (!library)
+        qFatal("Cannot load the scanner library %s: %s", ZOETRIX_SANE_SONAME, dlerror());
+    Routines routines{};
+    for (int r = 0; r < RoutineCount; ++r)
+        if (!(routines[r] = dlsym(library, routineNames[r])))
+            qFatal("The scanner library has no routine %s", routineNames[r]);
+    return routines;
+}
+
+void* Resolved(Routine routine)
+{
+    static const Routines routines = Load();
+    return routines[routine];
+}
+
+}  // namespace
+
+#define ZOETRIX_SANE_FORWARD(type, name, params, args)                           \
+    extern "C" __attribute__((visibility("hidden"))) type name params           \
+    {                                                                            \
+        return reinterpret_cast<decltype(&::name)>(Resolved(name##_index)) args; \
+    }
+ZOETRIX_SANE_ROUTINES(ZOETRIX_SANE_FORWARD)
+#undef ZOETRIX_SANE_FORWARD
