@@ -40,8 +40,8 @@ extern TMessageForm*& MessageForm;  // the open message box, nullptr while none 
 // --- Project and global state
 // The open project, the mode and the current sequence are held by model::OpenProject
 // (model/open_project.h): ProjectOpen, the place (ProjectName, ProjectFolder, ProjectFile), the projects
-// location the chooser lists (with "/"), AppMode, GrabberReady and CurrentSequence. All but the sequence
-// are written through its routines only.
+// location the chooser lists (with "/"), AppMode, GrabberReady and CurrentSequence. They are written
+// through its routines only.
 extern bool& ProjectOpen;
 extern bool& GateActive;                // the start-up project chooser is showing
 extern QString& ProjectsLocation;
