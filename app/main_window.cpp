@@ -7,6 +7,7 @@
 #include "core/list_view.h"
 #include "core/my_dialogs.h"
 #include "core/program_state.h"
+#include "model/open_project.h"
 #include "playback/aux_monitor_window.h"
 #include "playback/mix_window.h"
 #include "playback/ram_player.h"
@@ -308,7 +309,7 @@ void TForm1::Settings1Click()
 {
     if (TimeLapseState == 3)
         return;
-    ::CurrentSequence.file.Folder.clear();
+    model::project().ClearSequenceFolder();
     const int row = f_project->ActiveSequenceIndex();
     if (row >= 0)
         f_project->lv_sequences->setImageIndex(row, 1);

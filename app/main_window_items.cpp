@@ -266,7 +266,7 @@ void TForm1::OpenSequence1Click()
             AddSequenceLine(file, SelectedSequence.name, c, SelectedSequence.count, 90, 1, 3);
             History("Import sequence: " + Quoted(file));
             f_project->DeactivateAllSequences();
-            CurrentSequence.file.Folder.clear();
+            model::project().ClearSequenceFolder();
         }
     }
     model::live().Resume();
@@ -463,7 +463,7 @@ void TForm1::AfterProjectOpen()
     f_xseq->FormResize();
     f_xseq->UpdateMenusAndInfo();
     SplitViewOff(this);
-    CurrentSequence.name = "-";
+    model::project().SetSequenceName("-");
 
     // 4. The live source the settings choose.
     TMenuItem* splitView = Item(this, mainmenu::id::SplitView1);

@@ -310,7 +310,7 @@ void TForm1::BackgroundsMode1Click()
     AttachShortcuts(this);
     if (f_project)
         f_project->DeactivateAllSequences();
-    CurrentSequence.file.Folder.clear();
+    model::project().ClearSequenceFolder();
 }
 
 void TForm1::RotoscopeMode1Click()

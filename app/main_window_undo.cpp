@@ -5,6 +5,7 @@
 
 #include "core/my_dialogs.h"
 #include "core/program_state.h"
+#include "model/open_project.h"
 #include "platform/file_ops.h"
 #include "playback/mix_window.h"
 #include "project/frame_ops.h"
@@ -255,7 +256,7 @@ void TForm1::Undo1Click()
         m_undo.clear();
     else
         m_undo.removeLast();
-    CurrentSequence.count = SequenceFrameCount;
+    model::project().SetSequenceCount(SequenceFrameCount);
     if (f_project)
         f_project->ShowSequenceInfo(CurrentSequence);
     if (m_undo.isEmpty())

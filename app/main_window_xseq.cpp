@@ -5,6 +5,7 @@
 #include "core/image_routines.h"
 #include "core/list_view.h"
 #include "core/program_state.h"
+#include "model/open_project.h"
 #include "playback/mix_window.h"
 #include "project/project_records.h"
 #include "project/project_window.h"
@@ -33,8 +34,8 @@ void TForm1::RefreshFrameList(bool setCurrent)
             sequences->setSubItem(row, 11, QString::number(FrameListCount));
         }
     }
-    CurrentSequence.count = SequenceFrameCount;
-    CurrentSequence.length = FrameListCount;
+    model::project().SetSequenceCount(SequenceFrameCount);
+    model::project().SetSequenceLength(FrameListCount);
     if (setCurrent)
         CurrentFrame = FrameListCount;
     if (f_project)

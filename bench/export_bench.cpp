@@ -167,10 +167,12 @@ void BM_ExportMjpegAvi(benchmark::State& state)
     FrameListCount = SequenceFrameCount = kFrames;
     FirstFrameNumber = 1;
     model::project().Commit(project_place::Of(DataFolder(), "Bench"));
-    CurrentSequence.name = "frames";
-    CurrentSequence.file.Extension = ".jpg";
-    CurrentSequence.file.Width = kWidth;
-    CurrentSequence.file.Height = kHeight;
+    TSequence sequence = CurrentSequence;
+    sequence.name = "frames";
+    sequence.file.Extension = ".jpg";
+    sequence.file.Width = kWidth;
+    sequence.file.Height = kHeight;
+    model::project().SetCurrentSequence(sequence);
     CurrentSequenceFolder = VideoFolders[0] = DataFolder() + "frames/";
     f_properties->cb_playbackFPS->setCurrentText("25");
     QDir().mkpath(ProjectFolder);

@@ -57,18 +57,7 @@ struct ProgramState {
     bool DscPreviewGrab = false;
     qint32 DscPreviewAv = 0;
     qint32 DscPreviewTv = 0;
-    qint32 VideoStreamCount = 1;
-    qint32 FolderStreamCount = 1;
-    qint32 CurrentVideoStream = 0;
-    qint32 CurrentFolderStream = 0;
-    qint32 ChosenVideoStream = 0;
-    qint32 ChosenFolderStream = 0;
     std::array<TWatchFolder*, 4> WatchFolders{};
-    qint32 LastVideoStream = -1;
-    qint32 CachedVideoStream = 0;
-    qint32 CachedFolderStream = 0;
-    std::array<qint32, 4> VideoStreamDevices{};
-    std::array<QString, 4> VideoDeviceNames{};
     qint32 CaptureDevice = 0;  // the main window's creation sets -1
     QString CurrentDeviceName;
     std::array<qint32, 11> CrossbarSelection{};  // the capture window's creation sets -1
@@ -76,8 +65,6 @@ struct ProgramState {
     bool LiveMixOn = true;
     bool DvVcrMode = false;
     bool VideoInputPagesAvailable = false;
-    std::array<qint32, 4> VideoStreamWidths{};
-    std::array<qint32, 4> VideoStreamHeights{};
     qint32 CaptureWidth = 0;  // 720 x 576 after the main window's creation
     qint32 CaptureHeight = 0;
     qint32 Height16x9 = 0;
@@ -224,18 +211,7 @@ quint8& RemoteShootState = state.RemoteShootState;
 bool& DscPreviewGrab = state.DscPreviewGrab;
 qint32& DscPreviewAv = state.DscPreviewAv;
 qint32& DscPreviewTv = state.DscPreviewTv;
-qint32& VideoStreamCount = state.VideoStreamCount;
-qint32& FolderStreamCount = state.FolderStreamCount;
-qint32& CurrentVideoStream = state.CurrentVideoStream;
-qint32& CurrentFolderStream = state.CurrentFolderStream;
-qint32& ChosenVideoStream = state.ChosenVideoStream;
-qint32& ChosenFolderStream = state.ChosenFolderStream;
 std::array<TWatchFolder*, 4>& WatchFolders = state.WatchFolders;
-qint32& LastVideoStream = state.LastVideoStream;
-qint32& CachedVideoStream = state.CachedVideoStream;
-qint32& CachedFolderStream = state.CachedFolderStream;
-std::array<qint32, 4>& VideoStreamDevices = state.VideoStreamDevices;
-std::array<QString, 4>& VideoDeviceNames = state.VideoDeviceNames;
 qint32& CaptureDevice = state.CaptureDevice;
 QString& CurrentDeviceName = state.CurrentDeviceName;
 std::array<qint32, 11>& CrossbarSelection = state.CrossbarSelection;
@@ -243,8 +219,6 @@ std::array<qint32, 11>& CrossbarSelection2 = state.CrossbarSelection2;
 bool& LiveMixOn = state.LiveMixOn;
 bool& DvVcrMode = state.DvVcrMode;
 bool& VideoInputPagesAvailable = state.VideoInputPagesAvailable;
-std::array<qint32, 4>& VideoStreamWidths = state.VideoStreamWidths;
-std::array<qint32, 4>& VideoStreamHeights = state.VideoStreamHeights;
 qint32& CaptureWidth = state.CaptureWidth;
 qint32& CaptureHeight = state.CaptureHeight;
 qint32& Height16x9 = state.Height16x9;

@@ -40,8 +40,8 @@ extern TMessageForm*& MessageForm;  // the open message box, nullptr while none 
 // --- Project and global state
 // The open project, the mode and the current sequence are held by model::OpenProject
 // (model/open_project.h): ProjectOpen, the place (ProjectName, ProjectFolder, ProjectFile), the projects
-// location the chooser lists (with "/"), AppMode, GrabberReady and CurrentSequence. All but the sequence
-// are written through its routines only.
+// location the chooser lists (with "/"), AppMode, GrabberReady and CurrentSequence. They are written
+// through its routines only.
 extern bool& ProjectOpen;
 extern bool& GateActive;                // the start-up project chooser is showing
 extern QString& ProjectsLocation;
@@ -90,19 +90,8 @@ extern quint8& RemoteShootState;   // 0 idle, 1 shooting a multi-exposure series
 extern bool& DscPreviewGrab;       // the next still picture is grabbed from the preview
 extern qint32& DscPreviewAv;       // Av and Tv list positions kept for a preview grab
 extern qint32& DscPreviewTv;
-extern qint32& VideoStreamCount;   // video streams V1-V4 in use (1..4)
-extern qint32& FolderStreamCount;  // folder streams F1-F4 in use (1..4)
-extern qint32& CurrentVideoStream;  // active stream 0..3
-extern qint32& CurrentFolderStream;
-extern qint32& ChosenVideoStream;   // stream the monitor last switched to
-extern qint32& ChosenFolderStream;
 extern std::array<TWatchFolder*, 4>& WatchFolders;  // monitors of the folder streams F1-F4
 extern QRecursiveMutex WatchFolderLock;            // shared by the main window and the four watch threads
-extern qint32& LastVideoStream;     // stream whose device was last connected, -1 after a reset
-extern qint32& CachedVideoStream;   // stream the frame cache was loaded from
-extern qint32& CachedFolderStream;
-extern std::array<qint32, 4>& VideoStreamDevices;  // device list index per video stream
-extern std::array<QString, 4>& VideoDeviceNames;   // device name per video stream
 extern qint32& CaptureDevice;       // list index of the open capture device, -1 for none
 extern QString& CurrentDeviceName;
 extern std::array<qint32, 11>& CrossbarSelection;   // crossbar input routed, per device
@@ -110,6 +99,18 @@ extern std::array<qint32, 11>& CrossbarSelection2;  // crossbar output routed, p
 extern bool& LiveMixOn;             // mirror of the mix window's Live check
 extern bool& DvVcrMode;             // the video device is driven as a DV camcorder
 extern bool& VideoInputPagesAvailable;  // the crossbar has property pages
+// The capture streams, held by model::CaptureStreams (model/capture_streams.h).
+extern qint32& VideoStreamCount;   // video streams V1-V4 in use (1..4)
+extern qint32& FolderStreamCount;  // folder streams F1-F4 in use (1..4)
+extern qint32& CurrentVideoStream;  // active stream 0..3
+extern qint32& CurrentFolderStream;
+extern qint32& ChosenVideoStream;   // stream the monitor last switched to
+extern qint32& ChosenFolderStream;
+extern qint32& LastVideoStream;     // stream whose device was last connected, -1 after a reset
+extern qint32& CachedVideoStream;   // stream the frame cache was loaded from
+extern qint32& CachedFolderStream;
+extern std::array<qint32, 4>& VideoStreamDevices;  // device list index per video stream
+extern std::array<QString, 4>& VideoDeviceNames;   // device name per video stream
 extern std::array<qint32, 4>& VideoStreamWidths;  // capture size per video stream
 extern std::array<qint32, 4>& VideoStreamHeights;
 // The live source's state, held by model::Live (model/live.h).

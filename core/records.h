@@ -19,6 +19,7 @@ struct TSequence {
     qint32 row = 0;            // the main window's: the sequence's row in the project window's table
     qint32 number = 0;         // the sequence's number in the project
     qint32 previewIndex = 0;   // the main window's: its picture in the project window's preview list
+    bool operator==(const TSequence&) const = default;
 };
 
 // One background picture.

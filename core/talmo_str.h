@@ -31,6 +31,7 @@ struct TSeqFile {
     qint32 Quality = 0;
     qint32 StartFrame = 0;
     qint32 ListState = 0;
+    bool operator==(const TSeqFile&) const = default;
 };
 
 // The space of the volume that holds a path.

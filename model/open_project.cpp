@@ -53,6 +53,42 @@ void OpenProject::SetGrabberReady(bool ready)
     Q_EMIT modeChanged();
 }
 
+void OpenProject::SetCurrentSequence(const TSequence& sequence)
+{
+    if (CurrentSequence == sequence)
+        return;
+    CurrentSequence = sequence;
+    Q_EMIT sequenceChanged();
+}
+
+void OpenProject::SetSequenceName(const QString& name)
+{
+    TSequence sequence = CurrentSequence;
+    sequence.name = name;
+    SetCurrentSequence(sequence);
+}
+
+void OpenProject::SetSequenceCount(qint32 count)
+{
+    TSequence sequence = CurrentSequence;
+    sequence.count = count;
+    SetCurrentSequence(sequence);
+}
+
+void OpenProject::SetSequenceLength(qint32 length)
+{
+    TSequence sequence = CurrentSequence;
+    sequence.length = length;
+    SetCurrentSequence(sequence);
+}
+
+void OpenProject::ClearSequenceFolder()
+{
+    TSequence sequence = CurrentSequence;
+    sequence.file.Folder.clear();
+    SetCurrentSequence(sequence);
+}
+
 void OpenProject::Reset()
 {
     static_cast<OpenProjectState&>(*this) = OpenProjectState();

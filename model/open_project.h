@@ -23,8 +23,8 @@ struct OpenProjectState {
 };
 
 // The open project: its place, whether it is open, the mode and the current sequence. The program's
-// variables of these names are its members. All but the sequence are written through its routines only,
-// so the views that observe its signals are told.
+// variables of these names are its members. They are written through its routines only, so the views
+// that observe its signals are told.
 class OpenProject : public QObject, public OpenProjectState {
     Q_OBJECT
 public:
@@ -41,6 +41,15 @@ public:
     void Close();
     void SetMode(quint8 mode);
     void SetGrabberReady(bool ready);
+    // `sequence` becomes the current sequence.
+    void SetCurrentSequence(const TSequence& sequence);
+    // One value of the current sequence: its name, its frame count (frame files found) and its length
+    // (entries of its frame list as last applied).
+    void SetSequenceName(const QString& name);
+    void SetSequenceCount(qint32 count);
+    void SetSequenceLength(qint32 length);
+    // The current sequence's folder is cleared: no sequence is armed for grabbing.
+    void ClearSequenceFolder();
     // Every value its initial one, without signals.
     void Reset();
 
@@ -49,6 +58,8 @@ Q_SIGNALS:
     void closed();
     // AppMode or GrabberReady changed.
     void modeChanged();
+    // A value of CurrentSequence changed.
+    void sequenceChanged();
 };
 
 // The program's open project.

@@ -6,6 +6,7 @@
 #include "core/my_dialogs.h"
 #include "core/program_state.h"
 #include "model/frame_list.h"
+#include "model/open_project.h"
 #include "model/options.h"
 #include "playback/aux_monitor_window.h"
 #include "playback/big_timecode_window.h"
@@ -421,6 +422,8 @@ Tf_windowMIX::Tf_windowMIX(QWidget* parent) : QWidget(parent, Qt::Window | Qt::C
     connect(tb, &QSlider::sliderReleased, this, &Tf_windowMIX::tbMouseUp);
     connect(se, &QSpinBox::valueChanged, this, &Tf_windowMIX::seChange);
     connect(rs_onionOpacity, &QSlider::valueChanged, this, &Tf_windowMIX::rs_onionOpacityChange);
+    // The caption names the current sequence.
+    connect(&model::project(), &model::OpenProject::sequenceChanged, this, &Tf_windowMIX::UpdateCaption);
 
     // FormCreate: the brush-size sample.
     DrawBrushSizeSample();

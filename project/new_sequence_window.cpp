@@ -8,6 +8,7 @@
 #include "core/talmo_str.h"
 #include "model/frame_list.h"
 #include "model/live.h"
+#include "model/open_project.h"
 #include "model/options.h"
 #include "playback/mix_window.h"
 #include "playback/ram_player.h"
@@ -340,7 +341,7 @@ void Tf_Sequence::Button2Click()
     table->setFocus();
     f_project->lv_sequencesClick();
     // 12.
-    CurrentSequence = SelectedSequence;
+    model::project().SetCurrentSequence(SelectedSequence);
 
     // 13.
     if (f_windowMIX)

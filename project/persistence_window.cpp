@@ -718,7 +718,7 @@ void Tf_io::ResetGrabberView()
     }
     Settings.mix.rg_onion = 0;
     ::OnionLevel = 1;
-    ::CurrentSequence.name.clear();
+    model::project().SetSequenceName(QString());
     // Last: the slider's reset above shows its position, which writes the counts into the caption.
     if (Tf_windowMIX* mix = f_windowMIX)
         mix->setWindowTitle("Mix window");

@@ -514,10 +514,7 @@ void Tf_project::lv_sequencesDblClick()
         if (f_windowMIX)
             f_windowMIX->sl_play->setEnabled(false);
         lv_sequences->setImageIndex(row, 1);
-        CurrentSequence = TSequence();
-        // The caption names the armed sequence; none is armed now.
-        if (f_windowMIX)
-            f_windowMIX->UpdateCaption();
+        model::project().SetCurrentSequence(TSequence());
     } else if (state == 1) {
         // 5.
         if (f_windowMIX && f_windowMIX->RAM && f_windowMIX->RAM->CachedCount > 0)
@@ -599,9 +596,10 @@ void Tf_project::ActivateSequence(int row)
     CurrentVideoStream = 0;
     model::project().SetGrabberReady(true);
     FrameFolder = video ? VideoFolders[0] : PreviewFolders[0];
-    CurrentSequence = selected;
     // The row is armed below; the copies written back by later edits must say so, not the state it had.
-    CurrentSequence.file.ListState = SelectedSequence.file.ListState = sequence_table::Armed;
+    TSequence armed = selected;
+    armed.file.ListState = SelectedSequence.file.ListState = sequence_table::Armed;
+    model::project().SetCurrentSequence(armed);
     OriginalExtension = selected.file.Extension;
     PlaybackRunning = false;
     FirstFrameNumber = selected.file.StartFrame;
@@ -640,7 +638,7 @@ void Tf_project::ActivateSequence(int row)
         }
         projectHost().SetGrabbedText(N(SequenceFrameCount));
     }
-    CurrentSequence.length = SelectedSequence.length;
+    model::project().SetSequenceLength(SelectedSequence.length);
     if (f_windowMIX)
         f_windowMIX->UpdateFrameDisplay(CurrentFrame, FrameListCount);
     if (LiveSourceOn && !LiveStreamRunning) {
@@ -880,7 +878,7 @@ void Tf_project::lv_backgroundsDblClick()
     CurrentFrame = 1;
     projectHost().SetGrabbedText("0");
     CurrentBackground = SelectedBackground;
-    CurrentSequence.file.Folder.clear();
+    model::project().ClearSequenceFolder();
     model::frames().lb_files = QStringList{SelectedBackground.path};
     projectHost().m_undo().clear();
     EnableMainItem(mainmenu::id::Undo1, false);

@@ -9,6 +9,7 @@
 #include "core/talmo_str.h"
 #include "core/text_file.h"
 #include "model/frame_list.h"
+#include "model/open_project.h"
 #include "model/options.h"
 #include "project/project_records.h"
 #include "timeline/timeline_host.h"
@@ -557,7 +558,7 @@ void Tf_xseq::ApplyToFrameList()
     timelineHost().UpdateFrameDisplay(CurrentFrame, FrameListCount);
     if (kvo_xseq->Rows.empty())
         return;
-    CurrentSequence.length = FrameListCount;
+    model::project().SetSequenceLength(FrameListCount);
     if (!model::frames().flb.isEmpty()) {
         timelineHost().UpdateSequenceLine(CurrentSequence, model::frames().flb.first());
         timelineHost().RefreshFrameList(false);

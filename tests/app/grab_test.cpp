@@ -22,6 +22,7 @@
 #include "project/settings_window.h"
 #include "tests/support/fakes.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/open_project.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/walk_fixture.h"
 #include "tests/support/test_env.h"
@@ -474,7 +475,7 @@ TEST_F(FolderGrab, ThumbnailsAndPicturesOfAnotherSizeAreRefused)
 
 TEST_F(FolderGrab, AnOriginalOfAnotherExtensionIsNotGrabbed)
 {
-    CurrentSequence.file.Extension = ".tif";
+    testkit::EditCurrentSequence([](TSequence& s) { s.file.Extension = ".tif"; });
     f_properties->rb_folderMove->setChecked(true);
     Arrive("IMG_0003.jpg");
     ASSERT_TRUE(Until([] { return WatchFolders[0]->pbsStatus() == pbsDiffFormat; }));

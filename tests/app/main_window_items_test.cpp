@@ -376,7 +376,7 @@ TEST_F(MainWindowItems, LoadedBackgroundKeepsItsNameAndNumber)
 
 TEST_F(MainWindowItems, RotoscopeImportIsRefusedForASequenceThatHasOne)
 {
-    CurrentSequence.name = "walk";
+    model::project().SetSequenceName("walk");
     Sequences()->addRow("walk", 0, {"3", "/p/walk/"});
     f_project->lv_rotoscope->addRow("ref.avi", 1, {"walk", "/p/ref.avi"});
     const QString text = "Sequence has rotoscope already assigned.\n\rTo assign new remove existing.";
@@ -391,7 +391,7 @@ TEST_F(MainWindowItems, RotoscopeImportNeedsAnActiveSequenceAndAPlayableClip)
 {
     const QString clip = testkit::TestFolder() + "ref.avi";
     testkit::WriteFile(clip, "RIFF");
-    CurrentSequence.name = "walk";
+    model::project().SetSequenceName("walk");
     Sequences()->addRow("walk", 1, {"3", "/p/walk/"});
     Responder().SetAnswer("No active sequence.", myDialogs::mbOK);
     Form1->ImportRotoscope1Click();

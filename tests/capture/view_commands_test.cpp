@@ -142,7 +142,7 @@ TEST_F(ViewCommands, ModeCommandsMoveBetweenTheWorkingModes)
     myDialogs::Responder().SetAnswer("The project file could not be saved", myDialogs::mbOK);
     SequenceFrameCount = 0;
     model::project().SetMode(5);
-    CurrentSequence.file.Folder = testkit::TestFolder() + "seq/";
+    testkit::EditCurrentSequence([](TSequence& s) { s.file.Folder = testkit::TestFolder() + "seq/"; });
     Form1->BackgroundsMode1Click();
     EXPECT_EQ(AppMode, 1);
     EXPECT_TRUE(Checked("BackgroundsMode1"));
@@ -171,7 +171,7 @@ TEST_F(ViewCommands, RotoscopeModeNeedsAClipOfTheCurrentSequence)
     EXPECT_EQ(testkit::AskedTexts(), QStringList{"Please load the Rotoscope file first."});
     EXPECT_EQ(AppMode, 0);
 
-    CurrentSequence.file.Folder = testkit::TestFolder() + "seq/";
+    testkit::EditCurrentSequence([](TSequence& s) { s.file.Folder = testkit::TestFolder() + "seq/"; });
     TListView& table = *f_project->lv_rotoscope;
     const QStringList other{"other", "/clips/o.avi", "1", "1", "0", "320", "240", "0", "10", "1", testkit::TestFolder() + "else/"};
     QStringList mine = other;
@@ -190,7 +190,7 @@ TEST_F(ViewCommands, RotoscopeModeNeedsAClipOfTheCurrentSequence)
 
     // Without a clip of the current sequence the mode stays.
     model::project().SetMode(1);
-    CurrentSequence.file.Folder = testkit::TestFolder() + "third/";
+    testkit::EditCurrentSequence([](TSequence& s) { s.file.Folder = testkit::TestFolder() + "third/"; });
     Form1->RotoscopeMode1Click();
     EXPECT_EQ(AppMode, 1);
 }

@@ -29,20 +29,6 @@ void Change(std::array<T, N>& v)
         Change(e);
 }
 
-bool operator==(const talmo_str::TSeqFile& a, const talmo_str::TSeqFile& b)
-{
-    return a.FrameNumber == b.FrameNumber && a.DigitCount == b.DigitCount && a.FileNumber == b.FileNumber &&
-           a.Width == b.Width && a.Height == b.Height && a.Folder == b.Folder && a.FolderName == b.FolderName &&
-           a.Prefix == b.Prefix && a.Extension == b.Extension && a.Quality == b.Quality &&
-           a.StartFrame == b.StartFrame && a.ListState == b.ListState;
-}
-bool operator==(const TSequence& a, const TSequence& b)
-{
-    return a.name == b.name && a.file == b.file && a.first == b.first && a.last == b.last && a.count == b.count &&
-           a.length == b.length && a.status == b.status && a.row == b.row && a.number == b.number &&
-           a.previewIndex == b.previewIndex;
-}
-
 struct Variable {
     const char* name;
     std::function<bool()> hasInitialValue;

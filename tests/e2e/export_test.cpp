@@ -99,10 +99,12 @@ protected:
         FirstFrameNumber = 1;
         // The track's side files (its sync offset) go to the project folder.
         testkit::CommitProject(testkit::MakeFolder(testkit::TestFolder() + "Demo/"));
-        CurrentSequence.name = "shot";
-        CurrentSequence.file.Extension = ".png";
-        CurrentSequence.file.Width = 64;
-        CurrentSequence.file.Height = 48;
+        testkit::EditCurrentSequence([](TSequence& s) {
+            s.name = "shot";
+            s.file.Extension = ".png";
+            s.file.Width = 64;
+            s.file.Height = 48;
+        });
         CurrentSequenceFolder = frames;
         VideoFolders[0] = frames;
         testkit::WriteFile(testkit::TestFolder() + "track.wav", Wave());

@@ -70,8 +70,10 @@ protected:
         }
         SequenceFrameCount = FrameListCount = 2;
         CurrentFrame = 2;
-        CurrentSequence.file.Width = kW;
-        CurrentSequence.file.Height = kH;
+        testkit::EditCurrentSequence([](TSequence& s) {
+            s.file.Width = kW;
+            s.file.Height = kH;
+        });
     }
 
     // The onion picture of the newest levels stored frames with the overlays the controls ask for.

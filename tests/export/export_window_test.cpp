@@ -3,6 +3,7 @@
 #include "app/forms.h"
 #include "app/main_window.h"
 #include "core/program_state.h"
+#include "tests/support/open_project.h"
 #include "tests/support/program_fixture.h"
 
 #include <QCheckBox>
@@ -28,9 +29,11 @@ protected:
                            "a0006.jpg", "a0007.jpg", "a0008.jpg", "a0009.jpg", "a0010.jpg"};
         FrameListCount = 10;
         FirstFrameNumber = 1;
-        CurrentSequence.file.Extension = ".jpg";
-        CurrentSequence.file.Width = 720;
-        CurrentSequence.file.Height = 576;
+        testkit::EditCurrentSequence([](TSequence& s) {
+            s.file.Extension = ".jpg";
+            s.file.Width = 720;
+            s.file.Height = 576;
+        });
         w = f_expFrames;
         w->FormShow();
         w->rb_transform->click();

@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 #include "core/dialog_responder.h"
 #include "core/program_state.h"
+#include "model/open_project.h"
 #include "project/settings_window.h"
 #include "tests/support/open_project.h"
 #include "tests/support/program_fixture.h"
@@ -49,8 +50,10 @@ protected:
         w = f_exportFX;
         UseFolder(testkit::TestFolder() + "Walk/");
         testkit::CommitProject(testkit::TestFolder() + "Demo/");
-        CurrentSequence.name = "Walk";
-        CurrentSequence.file.Extension = ".png";
+        testkit::EditCurrentSequence([](TSequence& s) {
+            s.name = "Walk";
+            s.file.Extension = ".png";
+        });
         CaptureWidth = 640;
         CaptureHeight = 480;
         FpsBase = 24;
@@ -214,7 +217,7 @@ TEST_F(ScriptExport, TheScriptBuildsTheCompositionInTheCompositingProgram)
     };
     for (const Case& c : cases) {
         UseFolder(testkit::TestFolder() + c.folderName + "/");
-        CurrentSequence.name = c.sequenceName;
+        model::project().SetSequenceName(c.sequenceName);
         testkit::WritePicture(frames + "f1.png", testkit::SolidImage(64, 48, Qt::red));
         SetRows({"f1.png", "f1.png*", "f1.png*", "f2.png", "f3.png", "f3.png*"});
         const QString target = testkit::TestFolder() + "comp.jsx";

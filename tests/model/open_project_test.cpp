@@ -3,6 +3,7 @@
 #include "tests/support/open_project.h"
 
 #include <QSignalSpy>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -22,8 +23,9 @@ TEST_F(OpenProjectTest, TheProgramsNamesAreTheModelsMembers)
     EXPECT_EQ(ProjectFolder, "/p/ZTXProjects/Walk/");
     EXPECT_EQ(ProjectFile, "/p/ZTXProjects/Walk/Walk.kvo");
     EXPECT_EQ(ProjectsLocation, "/p/ZTXProjects/");
-    CurrentSequence.name = "walk";
+    project.SetSequenceName("walk");
     EXPECT_EQ(project.CurrentSequence.name, "walk");
+    EXPECT_EQ(&CurrentSequence, &project.CurrentSequence);
     project.SetMode(5);
     EXPECT_EQ(AppMode, 5);
 }
@@ -109,17 +111,55 @@ TEST_F(OpenProjectTest, ModeChangedIsSentWhenTheModeOrTheGrabGateChanges)
     EXPECT_EQ(AppMode, 0);
 }
 
+// The mix window's caption follows the current sequence; a write of the value it has says nothing.
+TEST_F(OpenProjectTest, SequenceChangedIsSentOnlyWhenAValueOfTheCurrentSequenceChanges)
+{
+    TSequence walk;
+    walk.name = "walk";
+    walk.count = 4;
+    walk.length = 6;
+    walk.file.Folder = "/p/walk/";
+    QSignalSpy changed(&project, &model::OpenProject::sequenceChanged);
+    const struct {
+        const char* step;
+        std::function<void()> write;
+        int sent;
+    } steps[] = {
+        {"made current", [&] { project.SetCurrentSequence(walk); }, 1},
+        {"made current again", [&] { project.SetCurrentSequence(walk); }, 1},
+        {"same count", [&] { project.SetSequenceCount(4); }, 1},
+        {"count", [&] { project.SetSequenceCount(5); }, 2},
+        {"same length", [&] { project.SetSequenceLength(6); }, 2},
+        {"length", [&] { project.SetSequenceLength(9); }, 3},
+        {"same name", [&] { project.SetSequenceName("walk"); }, 3},
+        {"name", [&] { project.SetSequenceName("-"); }, 4},
+        {"folder cleared", [&] { project.ClearSequenceFolder(); }, 5},
+        {"folder cleared again", [&] { project.ClearSequenceFolder(); }, 5},
+    };
+    for (const auto& s : steps) {
+        s.write();
+        EXPECT_EQ(changed.count(), s.sent) << s.step;
+    }
+    // Each routine changed its value only.
+    walk.name = "-";
+    walk.count = 5;
+    walk.length = 9;
+    walk.file.Folder.clear();
+    EXPECT_EQ(CurrentSequence, walk);
+}
+
 TEST_F(OpenProjectTest, AResetGivesEveryValueItsFirstOneWithoutSignals)
 {
     testkit::OpenProject("/p/ZTXProjects/Film/");
     project.SetLocation("/p/ZTXProjects/");
     project.SetMode(6);
     project.SetGrabberReady(false);
-    CurrentSequence.name = "walk";
-    CurrentSequence.count = 12;
+    project.SetSequenceName("walk");
+    project.SetSequenceCount(12);
     QSignalSpy opened(&project, &model::OpenProject::opened);
     QSignalSpy closed(&project, &model::OpenProject::closed);
     QSignalSpy changed(&project, &model::OpenProject::modeChanged);
+    QSignalSpy sequenceChanged(&project, &model::OpenProject::sequenceChanged);
 
     ResetProgramState();
     EXPECT_FALSE(ProjectOpen);
@@ -132,6 +172,7 @@ TEST_F(OpenProjectTest, AResetGivesEveryValueItsFirstOneWithoutSignals)
     EXPECT_TRUE(CurrentSequence.name.isEmpty());
     EXPECT_EQ(CurrentSequence.count, TSequence().count);
     EXPECT_EQ(opened.count() + closed.count() + changed.count(), 0);
+    EXPECT_EQ(sequenceChanged.count(), 0);
 }
 
 }  // namespace

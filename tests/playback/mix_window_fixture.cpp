@@ -26,8 +26,10 @@ void MixWindowFixture::SetUp()
     model::project().SetGrabberReady(true);
     CaptureWidth = 40;
     CaptureHeight = 30;
-    CurrentSequence.file.Width = 40;
-    CurrentSequence.file.Height = 30;
+    EditCurrentSequence([](TSequence& s) {
+        s.file.Width = 40;
+        s.file.Height = 30;
+    });
     Form1->CreateBitmaps();
     Form1->Image1.fill(QColor(200, 0, 0));
     folder = TestFolder() + "frames/";

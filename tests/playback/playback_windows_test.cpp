@@ -307,8 +307,10 @@ TEST_F(PlaybackWindows, PlaybackKeepsThePictureShapeAndPauseGivesTheLiveCheckBac
 {
     CaptureWidth = 1280;
     CaptureHeight = 720;
-    CurrentSequence.file.Width = 1280;
-    CurrentSequence.file.Height = 720;
+    testkit::EditCurrentSequence([](TSequence& s) {
+        s.file.Width = 1280;
+        s.file.Height = 720;
+    });
     Form1->CreateBitmaps();
     mix->show();
     mix->resize(1200, 700);

@@ -3,6 +3,7 @@
 #include "core/flat_progress_bar.h"
 #include "core/image_file_io.h"
 #include "core/program_state.h"
+#include "model/open_project.h"
 #include "project/progress_window.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/test_env.h"
@@ -19,7 +20,7 @@ protected:
     {
         progress = std::make_unique<Tf_openPrj>();
         f_openPrj = progress.get();
-        CurrentSequence.name = "Walk";
+        model::project().SetSequenceName("Walk");
         folder = testkit::MakeFolder(testkit::TestFolder() + "Walk/");
         for (int i = 1; i <= 3; ++i) {
             const QString name = QString("w%1.png").arg(i, 3, 10, QChar('0'));

@@ -9,6 +9,7 @@
 #include "core/program_state.h"
 #include "core/project_place.h"
 #include "core/text_file.h"
+#include "model/open_project.h"
 #include "platform/drives.h"
 #include "playback/mix_window.h"
 #include "project/container_plan.h"
@@ -399,7 +400,7 @@ TEST_F(OpenProject, TheGrabberViewGoesBackToIdle)
     mix->setWindowTitle("Mix window - walk");
     OnionLevel = 4;
     SequenceFrameCount = 9;
-    CurrentSequence.name = "walk";
+    model::project().SetSequenceName("walk");
     f_info->l_grabbed->setText("9 (9)");
 
     f_io->ResetGrabberView();

@@ -4,6 +4,7 @@
 #include "core/image_file_io.h"
 #include "core/list_view.h"
 #include "core/program_state.h"
+#include "model/open_project.h"
 #include "playback/mix_window.h"
 #include "project/import_size_window.h"
 #include "project/new_sequence_window.h"
@@ -330,7 +331,7 @@ TEST_F(ProjectWindow, BadFoldersAndFramesAreReportedTheRowKeptAndNothingDeleted)
         const QString first = MakeFrames(frames, 2, {64, 48});
         Table()->clearRows();
         ASSERT_GE(Form1->LoadSequence(first, c.label, 1, 0, 90, 1, 1), 0);
-        CurrentSequence = TSequence();
+        model::project().SetCurrentSequence(TSequence());
         Responder().Clear();
         if (c.message)
             Responder().SetAnswer(c.message, myDialogs::mbOK);

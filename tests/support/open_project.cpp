@@ -1,5 +1,6 @@
 #include "tests/support/open_project.h"
 
+#include "core/program_state.h"
 #include "model/open_project.h"
 
 namespace testkit {
@@ -31,6 +32,13 @@ void CloseProject()
 void SetProjectOpen(bool open)
 {
     open ? OpenProject() : CloseProject();
+}
+
+void EditCurrentSequence(const std::function<void(TSequence&)>& edit)
+{
+    TSequence sequence = CurrentSequence;
+    edit(sequence);
+    model::project().SetCurrentSequence(sequence);
 }
 
 }  // namespace testkit

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "core/project_place.h"
+#include "core/records.h"
+
+#include <functional>
 
 namespace testkit {
 
@@ -15,5 +18,7 @@ void OpenProject();
 void CloseProject();
 // OpenProject() or CloseProject().
 void SetProjectOpen(bool open);
+// The current sequence becomes what `edit` makes of it, set through the model as the windows set it.
+void EditCurrentSequence(const std::function<void(TSequence&)>& edit);
 
 }  // namespace testkit

@@ -30,13 +30,15 @@ void WalkFixture::StartWalk()
     OpenProject(MakeFolder(TestFolder() + "ZTXProjects/Walk"));
     model::project().SetGrabberReady(true);
     f_project->lv_sequences->addRow("walk", 0, QStringList(14, QString()));
-    CurrentSequence.name = "walk";
-    CurrentSequence.row = 0;
-    CurrentSequence.file.Prefix = "walk";
-    CurrentSequence.file.DigitCount = 4;
-    CurrentSequence.file.Extension = ".jpg";
-    CurrentSequence.file.Quality = 95;
-    CurrentSequence.file.StartFrame = 1;
+    EditCurrentSequence([](TSequence& s) {
+        s.name = "walk";
+        s.row = 0;
+        s.file.Prefix = "walk";
+        s.file.DigitCount = 4;
+        s.file.Extension = ".jpg";
+        s.file.Quality = 95;
+        s.file.StartFrame = 1;
+    });
     CurrentSequenceFolder = ProjectFolder + "walk_seq/";
 }
 

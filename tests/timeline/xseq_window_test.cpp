@@ -9,11 +9,13 @@
 #include "core/list_view.h"
 #include "core/program_state.h"
 #include "core/text_file.h"
+#include "model/open_project.h"
 #include "project/persistence_window.h"
 #include "project/progress_window.h"
 #include "project/project_window.h"
 #include "project/settings_window.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/open_project.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/test_env.h"
 #include "timeline/xseq_list.h"
@@ -55,7 +57,7 @@ protected:
         folder = testkit::TestFolder() + "shot/";
         QDir().mkpath(folder + "X-Files");
         CurrentSequenceFolder = folder;
-        CurrentSequence.name = "shot";
+        model::project().SetSequenceName("shot");
         f_project->lv_sequences->addRow("shot", 0, {"3", folder});
         Form1->lb_files = {"f1.jpg", "f2.jpg", "f3.jpg"};
     }
@@ -378,7 +380,7 @@ TEST_F(XSequencer, AFrameOnDiskThatNoRowNamesIsOfferedBack)
 {
     x()->OpenXSequence();
     ASSERT_EQ(Files(x()), "f1.jpg f2.jpg f3.jpg");
-    CurrentSequence.file.Extension = ".jpg";
+    testkit::EditCurrentSequence([](TSequence& s) { s.file.Extension = ".jpg"; });
     Form1->flb = {"f1.jpg", "f2.jpg", "f3.jpg", "f4.jpg"};
     x()->OpenXSequence();
     ASSERT_EQ(x()->lb_unused->count(), 1);
