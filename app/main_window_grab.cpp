@@ -1,5 +1,5 @@
-// The main window's grab: the grab commands, the grab routine, the time-lapse tick and the pictures that
-// arrive in the monitored folders.
+// The main window's grab: the grab commands, the grab routine (its steps on the windows and its result;
+// model::Grab runs it), the time-lapse tick and the pictures that arrive in the monitored folders.
 #include "app/blank_window.h"
 #include "app/grabber_info_window.h"
 #include "app/main_window.h"
@@ -10,12 +10,12 @@
 #include "capture/multiple_frames_window.h"
 #include "capture/time_lapse_window.h"
 #include "capture/watch_folder.h"
-#include "core/cues.h"
 #include "core/flat_progress_bar.h"
 #include "core/image_file_io.h"
 #include "core/list_view.h"
 #include "core/my_dialogs.h"
 #include "core/program_state.h"
+#include "model/grab.h"
 #include "model/options.h"
 #include "platform/delay.h"
 #include "playback/mix_window.h"
@@ -26,6 +26,7 @@
 #include "project/persistence_window.h"
 #include "project/progress_window.h"
 #include "project/sequence_table.h"
+#include "project/widget_dialogs.h"
 #include "project/project_window.h"
 #include "project/settings_window.h"
 #include "timeline/audio_track_window.h"
@@ -37,9 +38,7 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -54,12 +53,6 @@ namespace {
 using namespace myDialogs;
 
 bool Checked(const QAbstractButton* button) { return button && button->isChecked(); }
-
-// The waits of the grab that "Prevent black frames" lengthens.
-void GrabWait(int longMs)
-{
-    platform::Delay(Checked(f_properties->cb_preventBlack) ? longMs : 50);
-}
 
 using grabplan::FromDays;
 
@@ -81,36 +74,6 @@ void CloseBlank()
     }
 }
 
-// The current live picture into Image1: camera live view, or the newest video sample.
-void TakeLivePicture(TForm1* form)
-{
-    const QImage& live = DslrSource ? f_camera->EVFBitmap : f_camera->CurrentPicture();
-    if (!live.isNull())
-        form->Image1 = live.convertToFormat(QImage::Format_BGR888);
-}
-
-// A copy that replaces its target; a file is never copied onto itself.
-bool CopyOver(const QString& source, const QString& target, QString& error)
-{
-    if (QFileInfo(source).canonicalFilePath() == QFileInfo(target).canonicalFilePath())
-        return true;
-    const QString temporary = target + ".part";
-    QFile::remove(temporary);
-    QFile file(source);
-    if (!file.copy(temporary)) {
-        error = "Cannot copy " + source + " to " + target + ": " + file.errorString();
-        QFile::remove(temporary);
-        return false;
-    }
-    QFile::remove(target);
-    if (!QFile::rename(temporary, target)) {
-        error = "Cannot write " + target;
-        QFile::remove(temporary);
-        return false;
-    }
-    return true;
-}
-
 bool Save(const QImage& picture, const QString& path, int quality, QString& error)
 {
     ImageFileIO::JpegQuality = quint8(qBound(0, quality, 100));
@@ -126,13 +89,10 @@ void StretchInto(QImage& target, const QImage& picture, const QRect& rect)
     painter.drawImage(rect, picture);
 }
 
-const grabplan::PlannedFile* Planned(const std::vector<grabplan::PlannedFile>& plan, grabplan::FileKind kind,
-                                     int stream)
+bool SplitViewChecked(const TForm1& form)
 {
-    for (const grabplan::PlannedFile& file : plan)
-        if (file.kind == kind && file.stream == stream)
-            return &file;
-    return nullptr;
+    const TMenuItem* item = form.MenuItem(mainmenu::id::SplitView1);
+    return item && item->isChecked();
 }
 
 QAbstractButton* FolderButton(int index)
@@ -148,13 +108,141 @@ void FolderFaces(int index, int first)
     f_windowMIX->SetButtonFaces(FolderButton(index), first + 7 * index, first + 28 + 7 * index);
 }
 
-QString ExtensionOf(const QString& name)
+// The windows follow a stored frame: the play slider, the shot picture, the grab button, the sequence's row
+// and the time lapse.
+void ShowStoredFrame(TForm1& form, const model::GrabResult& grab)
 {
-    const QString suffix = QFileInfo(name).suffix().toLower();
-    return suffix.isEmpty() ? QString() : "." + suffix;
+    f_windowMIX->sl_play->blockSignals(true);
+    f_windowMIX->sl_play->setValue(CurrentFrame - 1);
+    f_windowMIX->sl_play->blockSignals(false);
+    f_windowMIX->sl_play->setEnabled(SequenceFrameCount > 1);
+    f_windowMIX->UpdateFrameDisplay(CurrentFrame, FrameListCount);
+    f_windowMIX->update();
+    f_windowMIX->cb_difference->setEnabled(true);
+
+    // The shot picture: the grabbed frame with the safe area, for the onion skin.
+    if (!form.Image1.isNull() && !form.fi_shot.isNull()) {
+        QImage shot = form.Image1.scaled(form.fi_shot.size()).convertToFormat(form.fi_shot.format());
+        form.DrawAudioscopeHint(shot);
+        if (f_xsheet && f_audioscope && f_xsheet->RowCount() > 0)
+            f_xsheet->ShowFrame(qint64(f_audioscope->rse_grab->value()) + AudioSyncOffset);
+        if (Checked(f_windowMIX->cb_safe)) {
+            QPainter painter(&shot);
+            painter.setPen(QColor(192, 192, 192));
+            const int sw = CaptureWidth / 20, sh = CaptureHeight / 20;
+            painter.drawRect(QRect(QPoint(sw, sh), QPoint(CaptureWidth - sw - 1, CaptureHeight - sh - 1)));
+        }
+        form.fi_shot = shot;
+    }
+
+    if (!Checked(f_camera->cb_lapse))
+        f_windowMIX->b_grab->setEnabled(true);
+    const int row = CurrentSequence.row;
+    if (row >= 0 && row < f_project->lv_sequences->rowCount()) {
+        f_project->lv_sequences->setSubItem(row, 0, QString::number(SequenceFrameCount));
+        f_project->lv_sequences->setSubItem(row, 3,
+                                            QString::number(f_project->lv_sequences->subItem(row, 3).toInt() + 1));
+    }
+    if (grab.stopTimeLapse)
+        f_timeLapse->b_tlStopClick();
+    if (grab.timeLapseStarted) {
+        form.TimeLapseDiskCapacity = f_timeLapse->UpdateDiskCapacity(FrameFolder + grab.name);
+        f_prjHistory->AddEntry("Time lapse start.");
+    }
 }
 
-enum class GrabEnd { Stored, Abandoned, Failed };
+// The grab's steps on the program's windows, devices and pictures.
+class WindowGrabSteps : public model::GrabSteps {
+public:
+    explicit WindowGrabSteps(TForm1& form) : form_(form) {}
+
+    bool PreventBlackFrames() override { return Checked(f_properties->cb_preventBlack); }
+    bool AveragerOn() override { return Checked(f_averager->cb_averager); }
+    bool TimeLapseOn() override { return Checked(f_camera->cb_lapse); }
+    bool SplitView() override { return SplitViewChecked(form_); }
+    std::optional<QString> ArrivedFile(int stream) override
+    {
+        const TWatchFolder* watch = WatchFolders[size_t(stream)];
+        if (!watch)
+            return std::nullopt;
+        return watch->FindPath() + watch->FileName();
+    }
+
+    void Wait(int ms) override { platform::Delay(ms); }
+    void ShowBlank() override { ::ShowBlank(); }
+    void CloseBlank() override { ::CloseBlank(); }
+    void TakeLivePicture() override
+    {
+        const QImage& live = DslrSource ? f_camera->EVFBitmap : f_camera->CurrentPicture();
+        if (!live.isNull())
+            form_.Image1 = live.convertToFormat(QImage::Format_BGR888);
+    }
+    void AddSequenceLine(const QString& path, const QString& name, int number, int length, int quality,
+                         int start) override
+    {
+        form_.AddSequenceLine(path, name, number, length, quality, start, 0);
+    }
+    platform::FileResult SaveSequenceExposures() override { return f_io->SaveSequenceExposures(); }
+    void SelectLiveSource() override { f_windowMIX->SelectLiveSource(); }
+    void SelectFolderSource() override { f_windowMIX->SelectFolderSource(); }
+    void ShowStillSource() override { f_camera->ShowStillSource(); }
+    void AverageFrames(bool forced) override
+    {
+        if (!forced) {
+            f_averager->AverageFrames(form_.Image1, false);
+            return;
+        }
+        const bool manual = f_averager->cb_manualAverage->isChecked();
+        f_averager->cb_manualAverage->setChecked(false);
+        f_averager->AverageFrames(form_.Image1, true);
+        f_averager->cb_manualAverage->setChecked(manual);
+    }
+    bool AverageStopped() override { return f_averager->AverageStopped; }
+    void RenderMix() override { form_.t_Grabber2Timer(); }
+    bool SavePicture(const QString& path, int quality, QString& error) override
+    {
+        return Save(form_.Image1, path, quality, error);
+    }
+    bool SaveDelivered(int stream, const QString& path, int quality, QString& error) override
+    {
+        const TWatchFolder* watch = WatchFolders[size_t(stream)];
+        form_.i_clipboard = watch ? watch->Image32 : QImage();
+        const bool saved = Save(form_.i_clipboard, path, quality, error);
+        form_.i_clipboard = QImage(1, 1, QImage::Format_BGR888);
+        return saved;
+    }
+    void StartTiles(const QSize& size) override
+    {
+        form_.i_import = QImage(size, QImage::Format_BGR888);
+        form_.i_import.fill(Qt::black);
+    }
+    void AddTile(const QRect& tile) override { StretchInto(form_.i_import, form_.Image1, tile); }
+    bool SaveTiles(const QString& path, int quality, QString& error) override
+    {
+        const bool saved = Save(form_.i_import, path, quality, error);
+        form_.i_import = QImage(1, 1, QImage::Format_BGR888);
+        return saved;
+    }
+    void StoreCapturedFrame(const QString& name) override { f_xseq->StoreCapturedFrame(name, PasteMode); }
+    void AddCapturedFrame(const QString& name) override { f_xseq->AddCapturedFrame(name, PasteMode); }
+    // The sequence's picture in the project window comes from its first frame.
+    void ShowSequencePicture() override
+    {
+        const QImage& image = form_.Image1;
+        if (f_project->pc_project->currentIndex() != 0 || image.isNull() || image.height() <= 0)
+            return;
+        f_project->i_prev.fill(Qt::black);
+        const int pw = f_project->i_prev.width();
+        const int ph = int(pw / (double(image.width()) / image.height()));
+        StretchInto(f_project->i_prev, image, QRect(0, (f_project->i_prev.height() - ph) / 2, pw, ph));
+        const int index = CurrentSequence.previewIndex;
+        if (index >= 0 && index < f_project->il_prevList.size())
+            f_project->il_prevList[index] = f_project->i_prev.copy();
+    }
+
+private:
+    TForm1& form_;
+};
 
 }  // namespace
 
@@ -250,322 +338,26 @@ bool TForm1::ShootCameras(bool Preview)
 
 void TForm1::Button2Click()
 {
-    using grabplan::FileKind;
     LastGrabStored = false;
     EvfIdleTicks = 0;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     f_project->lv_sequences->selectRow(CurrentSequence.row);
-
-    const bool video = model::options().VideoInUse();
-    const bool folder = model::options().FolderSource();
-    const bool twain = model::options().TwainSource() && !folder;
-    const bool justFile = model::options().Values().cb_justfile;
     const bool blank = model::options().Values().cb_blank;
-    const int n = qBound(1, VideoStreamCount, 4);
-    const int m = qBound(1, FolderStreamCount, 4);
 
-    if (!ClipboardGrab && blank && video) {
-        ShowBlank();
-        platform::Delay(300);
-        TakeLivePicture(this);
-    }
+    WindowGrabSteps steps(*this);
+    WidgetDialogs dialogs(f_openPrj);
+    const model::GrabResult grab = model::Grab(steps, dialogs, LastStoredOriginals, TimeLapseDueTime);
+    LastStoredOriginals = grab.LastStoredOriginals;
+    CopiedOriginals = grab.CopiedOriginals;
 
-    const QString name = grabplan::FrameName(CurrentSequence.file.Prefix, LastFrameNumber,
-                                             CurrentSequence.file.DigitCount, CurrentSequence.file.Extension);
-    grabplan::GrabSetup setup;
-    setup.video = model::options().VideoSource();
-    setup.folder = folder;
-    setup.twain = twain;
-    setup.liveRef = model::options().LiveReference();
-    setup.justFile = justFile;
-    setup.videoStreams = n;
-    setup.folderStreams = m;
-    setup.name = name;
-    setup.sequenceQuality = CurrentSequence.file.Quality;
-    setup.previewQuality = model::options().Values().rs_prevJPEGQ;
-    setup.videoFolders = VideoFolders;
-    setup.previewFolders = PreviewFolders;
-    setup.stillFolders = StillFolders;
-    setup.videoSplitFolder = VideoSplitViewFolder;
-    setup.folderSplitFolder = FolderSplitViewFolder;
-    for (int i = 0; i < m; ++i)
-        if (const TWatchFolder* watch = WatchFolders[size_t(i)])
-            setup.arrivedExtensions[size_t(i)] = ExtensionOf(watch->FileName());
-    const std::vector<grabplan::PlannedFile> plan = grabplan::PlanGrab(setup);
-
-    const bool liveSourceOn = LiveSourceOn;
-    QString videoToCache, folderToCache;
-    QString failure;
-    for (QStringList& copied : CopiedOriginals)
-        copied.clear();
-
-    const GrabEnd end = [&]() -> GrabEnd {
-        if (SequenceFrameCount == 0) {
-            AddSequenceLine(CaptureFolder + name, CurrentSequence.name, LastSequenceNumber, FrameListCount,
-                            CurrentSequence.file.Quality, CurrentSequence.file.StartFrame, 0);
-        }
-        QStringList folders = grabplan::PlannedFolders(plan);
-        folders.prepend(CurrentSequenceFolder);
-        for (const QString& path : folders)
-            if (!path.isEmpty() && !QDir().mkpath(path)) {
-                failure = "Cannot create the folder " + path;
-                return GrabEnd::Failed;
-            }
-        if (folder && model::options().Values().cb_UseMulti)
-            if (const platform::FileResult saved = f_io->SaveSequenceExposures(); !saved) {
-                failure = saved.error;
-                return GrabEnd::Failed;
-            }
-
-        // The camera's own files, copied untouched with their companions.
-        if (justFile && folder) {
-            for (int i = 0; i < m; ++i) {
-                const TWatchFolder* watch = WatchFolders[size_t(i)];
-                const grabplan::PlannedFile* target = Planned(plan, FileKind::StillCopy, i);
-                if (!watch || !target)
-                    continue;
-                const QString source = watch->FindPath() + watch->FileName();
-                const QString original = QFile::exists(source) ? source : LastStoredOriginals[size_t(i)];
-                if (original.isEmpty() || !QFile::exists(original)) {
-                    failure = "The picture " + source + " is gone.";
-                    return GrabEnd::Failed;
-                }
-                if (!CopyOver(original, target->path, failure))
-                    return GrabEnd::Failed;
-                if (original == source)
-                    CopiedOriginals[size_t(i)] << source;
-                LastStoredOriginals[size_t(i)] = original;
-                for (const char* ext : {".nef", ".tif"}) {
-                    const QString companion = grabplan::WithExtension(original, ext);
-                    if (!QFile::exists(companion))
-                        continue;
-                    platform::Delay(2000);
-                    if (!CopyOver(companion, grabplan::WithExtension(target->path, ext), failure))
-                        return GrabEnd::Failed;
-                    if (original == source)
-                        CopiedOriginals[size_t(i)] << companion;
-                }
-            }
-            platform::Delay(500);
-        }
-
-        int w = CaptureWidth, h = CaptureHeight;
-        if (video) {
-            for (int i = 0; i < n; ++i) {
-                CurrentVideoStream = i;
-                if (!(n == 1 && LiveSourceOn)) {
-                    f_windowMIX->SelectLiveSource();
-                    GrabWait(500);
-                    if (SourceDeviceState[size_t(i)] != 2) {
-                        CloseBlank();
-                        MessageDlg("Not all video devices are connected (disconnected: " +
-                                       VideoDeviceNames[size_t(i)] + ").",
-                                   mtInformation, mbOKOnly, 0);
-                        return GrabEnd::Abandoned;
-                    }
-                    TakeLivePicture(this);
-                }
-                if (i == 0) {
-                    w = CaptureWidth;
-                    h = CaptureHeight;
-                }
-                if (!ClipboardGrab) {
-                    if (Checked(f_averager->cb_averager) && !DslrSource) {
-                        model::live().Resume();
-                        GrabWait(600);
-                        if (SetupMode == 1)
-                            f_averager->AverageFrames(Image1, false);
-                        if (f_averager->AverageStopped)
-                            return GrabEnd::Abandoned;
-                        GrabWait(200);
-                    } else {
-                        GrabWait(200);
-                        if (!DslrSource) {
-                            model::live().Resume();
-                            GrabWait(1000);
-                            const bool manual = f_averager->cb_manualAverage->isChecked();
-                            f_averager->cb_manualAverage->setChecked(false);
-                            if (SetupMode == 1)
-                                f_averager->AverageFrames(Image1, true);
-                            f_averager->cb_manualAverage->setChecked(manual);
-                        }
-                        GrabWait(200);
-                    }
-                    t_Grabber2Timer();
-                }
-                const grabplan::PlannedFile* file = Planned(plan, FileKind::Video, i);
-                if (!file || !Save(Image1, file->path, file->quality, failure))
-                    return GrabEnd::Failed;
-                if (i == CachedVideoStream)
-                    videoToCache = file->path;
-                if (n > 1) {
-                    if (i == 0) {
-                        i_import = QImage(qMax(1, w), qMax(1, h), QImage::Format_BGR888);
-                        i_import.fill(Qt::black);
-                    }
-                    StretchInto(i_import, Image1, grabplan::TileRect(n, i, w, h));
-                }
-            }
-            if (n > 1) {
-                const grabplan::PlannedFile* split = Planned(plan, FileKind::VideoSplit, 0);
-                const bool saved = Save(i_import, split->path, split->quality, failure);
-                i_import = QImage(1, 1, QImage::Format_BGR888);
-                if (!saved)
-                    return GrabEnd::Failed;
-                if (MenuItem(mainmenu::id::SplitView1) && MenuItem(mainmenu::id::SplitView1)->isChecked())
-                    videoToCache = split->path;
-            }
-        }
-
-        if (folder) {
-            model::live().Pause();
-            for (int i = 0; i < m; ++i) {
-                CurrentFolderStream = i;
-                if (!ClipboardGrab) {
-                    if (model::options().LiveReference())
-                        f_windowMIX->SelectFolderSource();
-                    else
-                        f_camera->ShowStillSource();
-                }
-                if (i == 0) {
-                    w = CaptureWidth;
-                    h = CaptureHeight;
-                }
-                const grabplan::PlannedFile* preview = Planned(plan, FileKind::Preview, i);
-                if (!Save(Image1, preview->path, preview->quality, failure))
-                    return GrabEnd::Failed;
-                if (i == ChosenFolderStream)
-                    folderToCache = preview->path;
-                if (m > 1) {
-                    if (i == 0) {
-                        i_import = QImage(qMax(1, w), qMax(1, h), QImage::Format_BGR888);
-                        i_import.fill(Qt::black);
-                    }
-                    StretchInto(i_import, Image1, grabplan::TileRect(m, i, w, h));
-                }
-                if (const grabplan::PlannedFile* still = Planned(plan, FileKind::Still, i)) {
-                    const TWatchFolder* watch = WatchFolders[size_t(i)];
-                    i_clipboard = watch ? watch->Image32 : QImage();
-                    const bool saved = Save(i_clipboard, still->path, still->quality, failure);
-                    i_clipboard = QImage(1, 1, QImage::Format_BGR888);
-                    if (!saved)
-                        return GrabEnd::Failed;
-                    if (watch && QFile::exists(watch->FindPath() + watch->FileName()))
-                        CopiedOriginals[size_t(i)] << watch->FindPath() + watch->FileName();
-                }
-            }
-            if (m > 1) {
-                const grabplan::PlannedFile* split = Planned(plan, FileKind::FolderSplit, 0);
-                const bool saved = Save(i_import, split->path, split->quality, failure);
-                i_import = QImage(1, 1, QImage::Format_BGR888);
-                if (!saved)
-                    return GrabEnd::Failed;
-                if (MenuItem(mainmenu::id::SplitView1) && MenuItem(mainmenu::id::SplitView1)->isChecked())
-                    folderToCache = split->path;
-            }
-        } else if (twain) {
-            const grabplan::PlannedFile* preview = Planned(plan, FileKind::TwainPreview, 0);
-            const grabplan::PlannedFile* still = Planned(plan, FileKind::TwainStill, 0);
-            if (!Save(Image1, preview->path, preview->quality, failure))
-                return GrabEnd::Failed;
-            i_import = WatchFolders[0] ? WatchFolders[0]->Image32 : QImage();
-            if (!Save(i_import, still->path, still->quality, failure))
-                return GrabEnd::Failed;
-        }
-
-        // Listed on disk before the slower steps: a stop from here on leaves no stored frame unlisted.
-        f_xseq->StoreCapturedFrame(name, PasteMode);
-
-        // The sequence's picture in the project window comes from its first frame.
-        if (SequenceFrameCount == 0 && f_project->pc_project->currentIndex() == 0 && !Image1.isNull() &&
-            Image1.height() > 0) {
-            f_project->i_prev.fill(Qt::black);
-            const int pw = f_project->i_prev.width();
-            const int ph = int(pw / (double(Image1.width()) / Image1.height()));
-            StretchInto(f_project->i_prev, Image1, QRect(0, (f_project->i_prev.height() - ph) / 2, pw, ph));
-            const int index = CurrentSequence.previewIndex;
-            if (index >= 0 && index < f_project->il_prevList.size())
-                f_project->il_prevList[index] = f_project->i_prev.copy();
-        }
-
-        LiveSourceOn = m > 1 && folder ? LiveSourceOnSaved : liveSourceOn;
-        CurrentVideoStream = ChosenVideoStream;
-        CurrentFolderStream = ChosenFolderStream;
-
-        model::frames().Append(name);
-        GrabWait(200);
-        f_xseq->AddCapturedFrame(name, PasteMode);
-        if (model::options().Values().cb_pc)
-            PlayCue(0);
-
-        ++SequenceFrameCount;
-        ++LastFrameNumber;
-        ++CurrentSequence.count;
-        if (PasteMode == 0)
-            CurrentFrame = FrameListCount;
-
-        f_windowMIX->sl_play->blockSignals(true);
-        f_windowMIX->sl_play->setValue(CurrentFrame - 1);
-        f_windowMIX->sl_play->blockSignals(false);
-        if (SequenceFrameCount > 1) {
-            f_windowMIX->sl_play->setEnabled(true);
-            InstantPlaybackTo = FrameListCount;
-            InstantPlaybackFrom = qMax(1, FrameListCount - InstantPlaybackLastFrames + 1);
-        } else {
-            f_windowMIX->sl_play->setEnabled(false);
-        }
-        f_windowMIX->UpdateFrameDisplay(CurrentFrame, FrameListCount);
-        f_windowMIX->update();
-        f_windowMIX->cb_difference->setEnabled(true);
-
-        if (!Checked(f_averager->cb_averager) && TimeLapseDueTime > 0 &&
-            grabplan::OnTime(FromDays(LastLiveFrameTime), FromDays(TimeLapseDueTime)))
-            ++TimeLapseOnTimeCount;
-        if (Checked(f_camera->cb_lapse))
-            ++TimeLapseGrabCount;
-
-        // The shot picture: the grabbed frame with the safe area, for the onion skin.
-        if (!Image1.isNull() && !fi_shot.isNull()) {
-            QImage shot = Image1.scaled(fi_shot.size()).convertToFormat(fi_shot.format());
-            DrawAudioscopeHint(shot);
-            if (f_xsheet && f_audioscope && f_xsheet->RowCount() > 0)
-                f_xsheet->ShowFrame(qint64(f_audioscope->rse_grab->value()) + AudioSyncOffset);
-            if (Checked(f_windowMIX->cb_safe)) {
-                QPainter painter(&shot);
-                painter.setPen(QColor(192, 192, 192));
-                const int sw = CaptureWidth / 20, sh = CaptureHeight / 20;
-                painter.drawRect(QRect(QPoint(sw, sh), QPoint(CaptureWidth - sw - 1, CaptureHeight - sh - 1)));
-            }
-            fi_shot = shot;
-        }
-
-        if (!Checked(f_camera->cb_lapse))
-            f_windowMIX->b_grab->setEnabled(true);
-        const int row = CurrentSequence.row;
-        if (row >= 0 && row < f_project->lv_sequences->rowCount()) {
-            f_project->lv_sequences->setSubItem(row, 0, QString::number(SequenceFrameCount));
-            f_project->lv_sequences->setSubItem(row, 3,
-                                                QString::number(f_project->lv_sequences->subItem(row, 3).toInt() + 1));
-        }
-        if (Checked(f_camera->cb_lapse) && TimeLapseGrabCount == TimeLapseFrameLimit)
-            f_timeLapse->b_tlStopClick();
-        if (TimeLapseGrabCount == 1) {
-            TimeLapseDiskCapacity = f_timeLapse->UpdateDiskCapacity(FrameFolder + name);
-            f_prjHistory->AddEntry("Time lapse start.");
-        }
-        return GrabEnd::Stored;
-    }();
-
-    if (end == GrabEnd::Abandoned) {
+    if (grab.end == model::GrabEnd::Abandoned) {
         CloseBlank();
         QApplication::restoreOverrideCursor();
         return;
     }
-    if (end == GrabEnd::Failed) {
-        CloseBlank();
-        MessageDlg("The frame could not be stored.\r" + failure, mtError, mbOKOnly, 0);
-    }
-    LastGrabStored = end == GrabEnd::Stored;
+    if (grab.end == model::GrabEnd::Stored)
+        ShowStoredFrame(*this, grab);
+    LastGrabStored = grab.end == model::GrabEnd::Stored;
 
     f_project->lv_sequencesClick();
     if (f_info)
@@ -579,11 +371,11 @@ void TForm1::Button2Click()
     TRAMPlayer* player = ActiveRamPlayer;
     if (LastGrabStored && player && player->CachedCount > 0) {
         const bool fromVideo = model::options().VideoSource() || LiveSourceOn;
-        const bool split = MenuItem(mainmenu::id::SplitView1) && MenuItem(mainmenu::id::SplitView1)->isChecked();
+        const bool split = SplitViewChecked(*this);
         const QString dir = fromVideo ? (split ? VideoSplitViewFolder : VideoFolders[size_t(qBound(0, CachedVideoStream, 3))])
                                       : (split ? FolderSplitViewFolder
                                                : PreviewFolders[size_t(qBound(0, CachedFolderStream, 3))]);
-        const QString picture = fromVideo ? videoToCache : folderToCache;
+        const QString picture = fromVideo ? grab.videoToCache : grab.folderToCache;
         if (!picture.isEmpty() && ImageFileIO::LoadImageFile(i_clipboard, picture).ok()) {
             Image1 = i_clipboard;
             const QCheckBox* live = f_ramPlayer ? f_ramPlayer->cb_live : nullptr;
@@ -695,7 +487,7 @@ void TForm1::FileArrived(int Index, int Width, int Height)
         // The first picture after a source setup measures the folder's pictures.
         const int height = Height == 0 ? 1 : Height;
         f_io->Settings.FolderStreamSizes[i] = {Width, height};
-        OriginalExtension = ExtensionOf(folder->FileName());
+        OriginalExtension = grabplan::ExtensionOf(folder->FileName());
         if (OriginalExtension == ".crw" || OriginalExtension == ".cr2")
             f_properties->cb_justfile->setChecked(true);
         PreviewWidths[i] = qMin(ProxyWidth, Width);
@@ -715,7 +507,7 @@ void TForm1::FileArrived(int Index, int Width, int Height)
             player->Stop();
         platform::Delay(300);
         if (model::options().Values().cb_justfile &&
-            CurrentSequence.file.Extension.toLower() != ExtensionOf(folder->FileName())) {
+            CurrentSequence.file.Extension.toLower() != grabplan::ExtensionOf(folder->FileName())) {
             // The original cannot be stored under the sequence's extension: the picture is refused.
             if (f_openPrj)
                 f_openPrj->hide();

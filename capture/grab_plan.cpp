@@ -22,6 +22,12 @@ QString WithExtension(const QString& name, const QString& ext)
     return (dot > slash ? name.left(dot) : name) + ext;
 }
 
+QString ExtensionOf(const QString& name)
+{
+    const QString suffix = QFileInfo(name).suffix().toLower();
+    return suffix.isEmpty() ? QString() : "." + suffix;
+}
+
 namespace {
 
 int Streams(int count) { return qBound(1, count, 4); }

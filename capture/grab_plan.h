@@ -16,6 +16,8 @@ namespace grabplan {
 QString FrameName(const QString& prefix, qint32 lastFrameNumber, qint32 digits, const QString& ext);
 // The name with its extension (from the last dot) replaced by ext (with its dot).
 QString WithExtension(const QString& name, const QString& ext);
+// The lower-case extension of a file name with its dot; empty without one.
+QString ExtensionOf(const QString& name);
 
 enum class FileKind {
     Video,        // picture of a video stream

@@ -24,6 +24,8 @@ TEST(GrabPlan, FrameNamesCountOnAndKeepTheDigits)
     EXPECT_EQ(S(FrameName("w", 99999, 5, ".tif")), "w100000.tif") << "more digits than the count";
     EXPECT_EQ(S(WithExtension("a.b/walk0001.bmp", ".jpg")), "a.b/walk0001.jpg");
     EXPECT_EQ(S(WithExtension("a.b/walk", ".jpg")), "a.b/walk.jpg");
+    EXPECT_EQ(S(ExtensionOf("/cam/IMG_0001.CR2")), ".cr2") << "the arrived file decides the copy's extension";
+    EXPECT_EQ(S(ExtensionOf("/cam.d/IMG_0001")), "");
 }
 
 // A grey picture from rows of values, top row first.
