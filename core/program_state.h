@@ -179,7 +179,7 @@ extern qint32& InstantPlaybackFrom;        // instant-playback range
 extern qint32& InstantPlaybackTo;
 
 // --- Sequence, frames and folders
-extern TSequence& CurrentSequence;   // the sequence being worked on (model::OpenProject's)
+extern const TSequence& CurrentSequence;   // the sequence being worked on (model::OpenProject's)
 extern TSequence& SelectedSequence;  // the sequence row last clicked in the project window
 extern TBackground& CurrentBackground;   // the active background
 extern TBackground& SelectedBackground;  // the last clicked background

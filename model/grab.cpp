@@ -6,6 +6,7 @@
 #include "core/user_dialogs.h"
 #include "model/frame_list.h"
 #include "model/live.h"
+#include "model/open_project.h"
 #include "model/options.h"
 
 #include <QDir>
@@ -160,7 +161,7 @@ private:
 
         ++list.SequenceFrameCount;
         ++list.LastFrameNumber;
-        ++CurrentSequence.count;
+        model::project().SetSequenceCount(CurrentSequence.count + 1);
         if (PasteMode == 0)
             list.CurrentFrame = list.FrameListCount;
         if (list.SequenceFrameCount > 1) {

@@ -116,4 +116,4 @@ constinit QString& ProjectFile = model::TheOpenProject.ProjectFile;
 constinit bool& ProjectOpen = model::TheOpenProject.ProjectOpen;
 constinit quint8& AppMode = model::TheOpenProject.AppMode;
 constinit bool& GrabberReady = model::TheOpenProject.GrabberReady;
-constinit TSequence& CurrentSequence = model::TheOpenProject.CurrentSequence;
+constinit const TSequence& CurrentSequence = model::TheOpenProject.CurrentSequence;

@@ -1,4 +1,5 @@
 #include "core/program_state.h"
+#include "model/open_project.h"
 
 #include <gtest/gtest.h>
 #include <functional>
@@ -193,7 +194,13 @@ std::vector<Variable> Catalogue()
         V("InstantPlaybackFrom", InstantPlaybackFrom, 0),
         V("InstantPlaybackTo", InstantPlaybackTo, 0),
 
-        V("CurrentSequence", CurrentSequence, TSequence()),
+        // Written through the open project only.
+        {"CurrentSequence", [] { return CurrentSequence == TSequence(); },
+         [] {
+             TSequence changed = CurrentSequence;
+             Change(changed);
+             model::project().SetCurrentSequence(changed);
+         }},
         V("SelectedSequence", SelectedSequence, TSequence()),
         V("SequenceFrameCount", SequenceFrameCount, 0),
         V("FrameListCount", FrameListCount, 0),

@@ -5,6 +5,7 @@
 #include "model/live.h"
 #include "model/options.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/open_project.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/test_env.h"
 
@@ -116,12 +117,14 @@ protected:
         VideoSplitViewFolder = CurrentSequenceFolder + "vsplit/";
         FolderSplitViewFolder = CurrentSequenceFolder + "fsplit/";
         CaptureFolder = VideoFolders[0];
-        CurrentSequence.name = "walk";
-        CurrentSequence.file.Prefix = "walk";
-        CurrentSequence.file.DigitCount = 4;
-        CurrentSequence.file.Extension = ".jpg";
-        CurrentSequence.file.Quality = 80;
-        CurrentSequence.file.StartFrame = 1;
+        testkit::EditCurrentSequence([](TSequence& sequence) {
+            sequence.name = "walk";
+            sequence.file.Prefix = "walk";
+            sequence.file.DigitCount = 4;
+            sequence.file.Extension = ".jpg";
+            sequence.file.Quality = 80;
+            sequence.file.StartFrame = 1;
+        });
         LastSequenceNumber = 3;
         VideoStreamCount = 1;
         FolderStreamCount = 1;
