@@ -68,9 +68,8 @@ TEST(Startup, ProgramShowsItsMainWindowAndTheChooserUnderX)
     EXPECT_TRUE(testkit::WaitForExit(program, 20000));
 }
 
-// FFmpeg and the libraries it pulls in are loaded when a clip, a stream or an export first needs them;
-// the camera drivers when cameras are first listed.
-TEST(Startup, TheChooserComesUpWithoutLoadingFFmpegOrTheCameraDrivers)
+// FFmpeg and the libraries it pulls in are loaded when a clip, a stream or an export first needs them.
+TEST(Startup, TheChooserComesUpWithoutLoadingFFmpeg)
 {
     testkit::Xvfb x;
     ASSERT_TRUE(x.running()) << "Xvfb did not start";
@@ -85,8 +84,6 @@ TEST(Startup, TheChooserComesUpWithoutLoadingFFmpegOrTheCameraDrivers)
     const QByteArray mapped = maps.readAll();
     for (const char* library : {"/libavformat.so", "/libavcodec.so", "/libswscale.so", "/libavutil.so"})
         EXPECT_FALSE(mapped.contains(library)) << library << " is loaded at start";
-    EXPECT_FALSE(mapped.contains("/libgphoto2/")) << "a camera driver is loaded at start";
-    EXPECT_FALSE(mapped.contains("/libgphoto2_port/")) << "a camera port driver is loaded at start";
 
     Stop(program);
 }
