@@ -5,7 +5,6 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 TForm_CamSelect::TForm_CamSelect(QWidget* parent) : QDialog(parent, Qt::Dialog)
@@ -27,20 +26,11 @@ TForm_CamSelect::TForm_CamSelect(QWidget* parent) : QDialog(parent, Qt::Dialog)
     layout->addLayout(buttons);
     connect(Button_OK, &QPushButton::clicked, this, &TForm_CamSelect::Button_OKClick);
     connect(Button_Cancel, &QPushButton::clicked, this, &QDialog::reject);
-}
-
-// Listing the cameras loads every camera driver, so the listing made at creation waits for the first show
-// (or the first listing asked for) instead of slowing the program's start.
-void TForm_CamSelect::showEvent(QShowEvent* event)
-{
-    if (!listed_)
-        EnumerateDevices();
-    QDialog::showEvent(event);
+    EnumerateDevices();
 }
 
 void TForm_CamSelect::EnumerateDevices()
 {
-    listed_ = true;
     appmaster::RegisterBackends();
     const stillcam::CameraList cameras = stillcam::ListCameras();
     if (cameras.empty()) {

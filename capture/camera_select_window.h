@@ -25,12 +25,6 @@ public:
     std::vector<stillcam::DeviceInfo> DeviceRecords;
     stillcam::DeviceInfo SelectedSource;
     QStringList DeviceNames;  // appended at each enumeration
-
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
-    bool listed_ = false;
 };
 
 extern TForm_CamSelect* Form_CamSelect;  // the program's one TForm_CamSelect, made by app/
