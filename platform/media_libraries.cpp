@@ -20,11 +20,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-#include <QtGlobal>
-
-#include <dlfcn.h>
-
-#include <array>
+#include "platform/bound_routines.h"
 
 // X(return type, name, parameters, arguments)
 #define ZOETRIX_MEDIA_ROUTINES(X)                                                                          \
@@ -133,33 +129,9 @@ constexpr const char* routineNames[RoutineCount] = {
 constexpr const char* sonames[] = {ZOETRIX_AVUTIL_SONAME, ZOETRIX_SWSCALE_SONAME, ZOETRIX_AVCODEC_SONAME,
                                    ZOETRIX_AVFORMAT_SONAME};
 
-using Routines = std::array<void*, RoutineCount>;
-
-// Loads the libraries and resolves every routine; a missing library or routine ends the program, as it
-// did when the loader found them missing at start.
-Routines Load()
-{
-    std::array<void*, std::size(sonames)> libraries{};
-    for (std::size_t i = 0; i < libraries.size(); ++i) {
-        // Kept for the life of the program: streams and codecs point into them.
-        libraries[i] = dlopen(sonames[i], RTLD_NOW | RTLD_NODELETE);
-        if (!libraries[i])
-            qFatal("Cannot load the media library %s: %s", sonames[i], dlerror());
-    }
-    Routines routines{};
-    for (int r = 0; r < RoutineCount; ++r) {
-        for (void* library : libraries)
-            if ((routines[r] = dlsym(library, routineNames[r])))
-                break;
-        if (!routines[r])
-            qFatal("The media libraries have no routine %s", routineNames[r]);
-    }
-    return routines;
-}
-
 void* Resolved(Routine routine)
 {
-    static const Routines routines = Load();
+    static const std::vector<void*> routines = platform::BindRoutines(sonames, routineNames, "media");
     return routines[routine];
 }
 

@@ -8,11 +8,7 @@
 
 #include <sane/sane.h>
 
-#include <QtGlobal>
-
-#include <dlfcn.h>
-
-#include <array>
+#include "platform/bound_routines.h"
 
 // X(return type, name, parameters, arguments)
 #define ZOETRIX_SANE_ROUTINES(X)                                                                           \
@@ -49,25 +45,11 @@ constexpr const char* routineNames[RoutineCount] = {
 #undef ZOETRIX_SANE_NAME
 };
 
-using Routines = std::array<void*, RoutineCount>;
-
-// A missing library or routine ends the program, as it did when the loader found them missing at start.
-Routines Load()
-{
-    // Kept for the life of the program, as a linked library is.
-    void* library = dlopen(ZOETRIX_SANE_SONAME, RTLD_NOW | RTLD_NODELETE);
-    if (!library)
-        qFatal("Cannot load the scanner library %s: %s", ZOETRIX_SANE_SONAME, dlerror());
-    Routines routines{};
-    for (int r = 0; r < RoutineCount; ++r)
-        if (!(routines[r] = dlsym(library, routineNames[r])))
-            qFatal("The scanner library has no routine %s", routineNames[r]);
-    return routines;
-}
+constexpr const char* sonames[] = {ZOETRIX_SANE_SONAME};
 
 void* Resolved(Routine routine)
 {
-    static const Routines routines = Load();
+    static const std::vector<void*> routines = platform::BindRoutines(sonames, routineNames, "scanner");
     return routines[routine];
 }
 

@@ -210,8 +210,9 @@ TEST(Settings, TwoFolderStreamsSetUpInTheWindowAreKeptInTheProjectAndShownAfterA
         // Before any picture OK refuses; the streams got their folders in the project meanwhile.
         testkit::Keys(x, settings.id, {"alt+o"});
         ASSERT_NE(settings.closed.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+        // A loaded machine may still be working through the keys: wait for the folders, up to a limit.
         for (const QString& folder : folders)
-            ASSERT_TRUE(QFileInfo(folder).isDir()) << S(folder);
+            ASSERT_TRUE(testkit::Until([&] { return QFileInfo(folder).isDir(); }, 60000)) << S(folder);
         // Each stream measures the first picture that arrives and the project keeps its size; OK before
         // that would take the pictures still on their way as known ones. (The focused count box blinks, so
         // the window's look never settles.)
