@@ -4,11 +4,14 @@
 
 #include <dlfcn.h>
 
+#include <vector>
+
 namespace platform {
 
-std::vector<void*> BindRoutines(std::span<const char* const> sonames, std::span<const char* const> names,
-                                const char* what)
+void BindRoutines(std::span<const char* const> sonames, std::span<const char* const> names, const char* what,
+                  std::span<void*> routines)
 {
+    Q_ASSERT(routines.size() == names.size());
     std::vector<void*> libraries;
     for (const char* soname : sonames) {
         // Kept loaded: streams, codecs and backends point into them.
@@ -17,7 +20,6 @@ std::vector<void*> BindRoutines(std::span<const char* const> sonames, std::span<
             qFatal("Cannot load the %s library %s: %s", what, soname, dlerror());
         libraries.push_back(library);
     }
-    std::vector<void*> routines(names.size());
     for (std::size_t r = 0; r < names.size(); ++r) {
         for (void* library : libraries)
             if ((routines[r] = dlsym(library, names[r])))
@@ -25,7 +27,6 @@ std::vector<void*> BindRoutines(std::span<const char* const> sonames, std::span<
         if (!routines[r])
             qFatal("The %s libraries have no routine %s", what, names[r]);
     }
-    return routines;
 }
 
 }  // namespace platform

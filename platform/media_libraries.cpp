@@ -22,6 +22,8 @@ extern "C" {
 
 #include "platform/bound_routines.h"
 
+#include <array>
+
 // X(return type, name, parameters, arguments)
 #define ZOETRIX_MEDIA_ROUTINES(X)                                                                          \
     X(AVBufferRef*, av_buffer_create,                                                                      \
@@ -131,7 +133,11 @@ constexpr const char* sonames[] = {ZOETRIX_AVUTIL_SONAME, ZOETRIX_SWSCALE_SONAME
 
 void* Resolved(Routine routine)
 {
-    static const std::vector<void*> routines = platform::BindRoutines(sonames, routineNames, "media");
+    static const std::array<void*, RoutineCount> routines = [] {
+        std::array<void*, RoutineCount> bound{};
+        platform::BindRoutines(sonames, routineNames, "media", bound);
+        return bound;
+    }();
     return routines[routine];
 }
 

@@ -10,6 +10,8 @@
 
 #include "platform/bound_routines.h"
 
+#include <array>
+
 // X(return type, name, parameters, arguments)
 #define ZOETRIX_SANE_ROUTINES(X)                                                                           \
     X(void, sane_cancel, (SANE_Handle handle), (handle))                                                   \
@@ -49,7 +51,11 @@ constexpr const char* sonames[] = {ZOETRIX_SANE_SONAME};
 
 void* Resolved(Routine routine)
 {
-    static const std::vector<void*> routines = platform::BindRoutines(sonames, routineNames, "scanner");
+    static const std::array<void*, RoutineCount> routines = [] {
+        std::array<void*, RoutineCount> bound{};
+        platform::BindRoutines(sonames, routineNames, "scanner", bound);
+        return bound;
+    }();
     return routines[routine];
 }
 
