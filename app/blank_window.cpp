@@ -1,7 +1,7 @@
 #include "app/blank_window.h"
 
 #include "capture/cam_remote_window.h"
-#include "core/program_state.h"
+#include "model/program_state.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

@@ -3,6 +3,8 @@
 #include "app/forms.h"
 #include "app/grabber_info_window.h"
 #include "app/main_window.h"
+#include "app/splash_window.h"
+#include "core/window_shown.h"
 #include "core/flat_progress_bar.h"
 #include "core/list_view.h"
 #include "project/persistence_window.h"
@@ -60,6 +62,11 @@ public:
     {
         if (f_info)
             f_info->l_dur->setText(text);
+    }
+    void ShowSplashStatus(const QString& text) override
+    {
+        if (Shown(f_splash))
+            f_splash->ShowStatus(text);
     }
 
     int ActiveSequenceIndex() const override { return f_project ? f_project->ActiveSequenceIndex() : -1; }

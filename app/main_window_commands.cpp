@@ -5,11 +5,11 @@
 
 #include "core/list_view.h"
 #include "core/my_dialogs.h"
-#include "core/program_state.h"
 #include "core/window_shown.h"
 #include "capture/capture_window.h"
 #include "export/script_export_window.h"
 #include "model/options.h"
+#include "model/program_state.h"
 #include "playback/aux_monitor_window.h"
 #include "playback/mix_window.h"
 #include "playback/ram_player.h"

@@ -1,7 +1,7 @@
 #include "app/main_window.h"
 #include "capture/cam_remote_window.h"
 #include "capture/evf_gain_window.h"
-#include "core/program_state.h"
+#include "model/program_state.h"
 #include "playback/mix_window.h"
 
 #include <QCheckBox>

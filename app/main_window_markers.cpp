@@ -4,8 +4,8 @@
 
 #include "core/frame_buffers.h"
 #include "core/my_dialogs.h"
-#include "core/program_state.h"
 #include "model/open_project.h"
+#include "model/program_state.h"
 #include "playback/grid_window.h"
 #include "playback/mix_window.h"
 #include "project/persistence_window.h"

@@ -2,7 +2,7 @@
 
 // The main window's message boxes, and the check its sequence commands share.
 #include "core/my_dialogs.h"
-#include "core/program_state.h"
+#include "model/program_state.h"
 
 namespace mainwindow {
 

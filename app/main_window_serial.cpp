@@ -2,7 +2,7 @@
 #include "app/main_window.h"
 
 #include "core/my_dialogs.h"
-#include "core/program_state.h"
+#include "model/program_state.h"
 #include "platform/delay.h"
 #include "project/command_table.h"
 #include "project/persistence_window.h"

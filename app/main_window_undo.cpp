@@ -4,8 +4,8 @@
 #include "app/main_window_messages.h"
 
 #include "core/my_dialogs.h"
-#include "core/program_state.h"
 #include "model/open_project.h"
+#include "model/program_state.h"
 #include "platform/file_ops.h"
 #include "playback/mix_window.h"
 #include "project/frame_ops.h"

@@ -5,7 +5,7 @@
 #include "capture/evf_gain_window.h"
 #include "capture/frame_average_window.h"
 #include "core/image_routines.h"
-#include "core/program_state.h"
+#include "model/program_state.h"
 #include "platform/delay.h"
 #include "playback/aux_monitor_window.h"
 #include "playback/chroma_key_window.h"

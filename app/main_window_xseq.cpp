@@ -4,8 +4,8 @@
 
 #include "core/image_routines.h"
 #include "core/list_view.h"
-#include "core/program_state.h"
 #include "model/open_project.h"
+#include "model/program_state.h"
 #include "playback/mix_window.h"
 #include "project/project_records.h"
 #include "project/project_window.h"

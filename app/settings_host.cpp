@@ -12,6 +12,7 @@ namespace {
 class MainWindowSettingsHost final : public SettingsHost {
 public:
     bool Present() const override { return Form1; }
+    QWidget* MainWindow() override { return Form1; }
 
     void FreeFrameBuffers() override { ForwardToForm1(&TForm1::FreeFrameBuffers); }
     void CreateBitmaps() override { ForwardToForm1(&TForm1::CreateBitmaps); }

@@ -4,6 +4,7 @@
 #include "app/forms.h"
 #include "app/grabber_info_window.h"
 #include "app/main_window.h"
+#include "app/splash_window.h"
 #include "capture/cam_remote_window.h"
 #include "capture/camera_select_window.h"
 #include "capture/capture_window.h"
@@ -16,14 +17,13 @@
 #include "core/grabber_info.h"
 #include "core/my_dialogs.h"
 #include "core/program_log.h"
-#include "core/program_state.h"
-#include "core/splash_window.h"
 #include "core/startup_rules.h"
 #include "export/avi_writer_window.h"
 #include "export/export_window.h"
 #include "export/script_export_window.h"
 #include "export/title_editor_window.h"
 #include "model/open_project.h"
+#include "model/program_state.h"
 #include "platform/memory_info.h"
 #include "platform/program_folder.h"
 #include "platform/single_instance.h"
@@ -284,6 +284,7 @@ void RunWindowSteps()
 
 void CreateProgramWindows()
 {
+    myDialogs::SetProjectFolderSource([] { return ProjectFolder; });
     SetProgramFolders();
     ReadStartupSettings();
     MakeMainWindow();

@@ -3,7 +3,7 @@
 #include "app/blank_window.h"
 #include "app/forms.h"
 #include "app/main_window.h"
-#include "core/program_state.h"
+#include "model/program_state.h"
 #include "playback/instant_playback_window.h"
 #include "playback/mix_window.h"
 #include "playback/ram_player.h"

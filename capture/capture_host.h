@@ -50,6 +50,9 @@ public:
     virtual QString InfoGrabbedText() const = 0;
     virtual void SetInfoDurationCaption(const QString& text) = 0;
 
+    // The splash window's status line while the splash shows; nothing otherwise.
+    virtual void ShowSplashStatus(const QString& text) = 0;
+
     // The project window (f_project): without it the indexes are -1.
     virtual int ActiveSequenceIndex() const = 0;
     virtual int ArmedSequenceIndex() const = 0;

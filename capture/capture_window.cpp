@@ -12,12 +12,11 @@
 #include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
 #include "core/my_dialogs.h"
-#include "core/program_state.h"
-#include "core/splash_window.h"
 #include "core/window_shown.h"
 #include "export/avi_writer_window.h"
 #include "model/live.h"
 #include "model/options.h"
+#include "model/program_state.h"
 #include "platform/delay.h"
 #include "platform/program_folder.h"
 #include "platform/v4l2.h"
@@ -182,8 +181,7 @@ void Tf_camera::OpenCaptureDevice()
     setMinimumWidth(280);
     if (width() == 330)
         resize(280, height());
-    if (Shown(f_splash))
-        f_splash->ShowStatus("Looking for DV camcorder ...");
+    captureHost().ShowSplashStatus("Looking for DV camcorder ...");
     LiveStreamRunning = false;
 
     // 2.
@@ -311,8 +309,7 @@ bool Tf_camera::BuildGraph(qint32 index, bool byName)
     DvVcrMode = false;
     VideoInputPagesAvailable = false;
     captureHost().SetVideoInputEnabled(false);
-    if (Shown(f_splash))
-        f_splash->ShowStatus("Preparing capture device (" + device.name + ") ...");
+    captureHost().ShowSplashStatus("Preparing capture device (" + device.name + ") ...");
     if (Stream) {
         Stream->Stop();
         Stream.reset();

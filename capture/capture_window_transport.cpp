@@ -1,7 +1,7 @@
 #include "capture/capture_window.h"
 
-#include "core/program_state.h"
 #include "core/talmo_str.h"
+#include "model/program_state.h"
 
 #include <QApplication>
 #include <QButtonGroup>

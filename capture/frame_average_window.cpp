@@ -9,10 +9,10 @@
 #include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
 #include "core/my_dialogs.h"
-#include "core/program_state.h"
 #include "core/window_shown.h"
 #include "model/open_project.h"
 #include "model/options.h"
+#include "model/program_state.h"
 #include "platform/delay.h"
 #include "playback/mix_window.h"
 

@@ -2,7 +2,7 @@
 
 #include "capture/cam_remote_window.h"
 #include "core/my_dialogs.h"
-#include "core/program_state.h"
+#include "model/program_state.h"
 #include "platform/delay.h"
 
 #include <QComboBox>

@@ -6,11 +6,11 @@
 #include "capture/frame_average_window.h"
 #include "capture/grab_plan.h"
 #include "core/list_view.h"
-#include "core/program_state.h"
 #include "core/spin_edit.h"
 #include "core/talmo_str.h"
 #include "model/live.h"
 #include "model/options.h"
+#include "model/program_state.h"
 #include "playback/mix_window.h"
 #include "project/history_window.h"
 

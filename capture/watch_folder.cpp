@@ -2,7 +2,6 @@
 
 #include "core/image_file_io.h"
 #include "core/program_log.h"
-#include "core/program_state.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -181,6 +180,8 @@ std::unique_ptr<Services> RealServices()
 }
 
 }  // namespace watchfolder
+
+QRecursiveMutex WatchFolderLock;
 
 TWatchFolder::TWatchFolder(std::unique_ptr<watchfolder::Services> services) : services_(std::move(services)) {}
 

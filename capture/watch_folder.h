@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QImage>
+#include <QRecursiveMutex>
 #include <QString>
 #include <QtGlobal>
 #include <atomic>
@@ -76,6 +77,9 @@ public:
 std::unique_ptr<Services> RealServices();
 
 }  // namespace watchfolder
+
+// Held by the four watch threads while each reports a step to the GUI thread: one report at a time.
+extern QRecursiveMutex WatchFolderLock;
 
 // One monitored folder: a thread polls it once a second, waits until a new picture file is written,
 // loads it on the GUI thread and reports it.

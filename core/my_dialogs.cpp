@@ -1,6 +1,5 @@
 #include "core/my_dialogs.h"
 
-#include "core/program_state.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -20,6 +19,8 @@
 using namespace myDialogs;
 
 namespace {
+
+QString (*ProjectFolderSource)() = nullptr;
 
 QRect screenArea(const QWidget* w)
 {
@@ -140,7 +141,8 @@ bool TOpenDialog::run(bool save)
         dialog->selectNameFilter(filters[std::clamp(FilterIndex - 1, 0, int(filters.size()) - 1)]);
     }
     // Never the working folder the program was started from.
-    dialog->setDirectory(myDialogs::DialogStartFolder(InitialDir, myDialogs::LastDialogFolder(), ::ProjectFolder));
+    dialog->setDirectory(myDialogs::DialogStartFolder(InitialDir, myDialogs::LastDialogFolder(),
+                                                  ProjectFolderSource ? ProjectFolderSource() : QString()));
     if (!FileName.isEmpty())
         dialog->selectFile(FileName);
     dialog->setDefaultSuffix(DefaultSuffix(DefaultExt));
@@ -176,6 +178,8 @@ QString DialogStartFolder(const QString& initialDir, const QString& lastUsed, co
 }
 
 QString LastDialogFolder() { return LastFolder(); }
+
+void SetProjectFolderSource(QString (*projectFolder)()) { ProjectFolderSource = projectFolder; }
 
 void RememberDialogFolder(const QString& chosenFile)
 {

@@ -107,6 +107,8 @@ QString FileDialogTitle(const QString& title, bool save);
 QString DialogStartFolder(const QString& initialDir, const QString& lastUsed, const QString& projectFolder);
 // The folder of the last file chosen in a file dialog of this run; empty before the first.
 QString LastDialogFolder();
+// Where file dialogs learn the open project's folder; none until the program gives it.
+void SetProjectFolderSource(QString (*projectFolder)());
 void RememberDialogFolder(const QString& chosenFile);
 
 // The window a box or file dialog belongs to: owner, else the active window, else the main window.

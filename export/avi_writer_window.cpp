@@ -1,7 +1,7 @@
 #include "export/avi_writer_window.h"
 
-#include "core/program_state.h"
 #include "export/picture_transforms.h"
+#include "model/program_state.h"
 
 #include <QCloseEvent>
 

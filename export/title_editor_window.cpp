@@ -4,8 +4,8 @@
 #include "core/image_file_io.h"
 #include "core/ini_file.h"
 #include "core/my_dialogs.h"
-#include "core/program_state.h"
 #include "export/title_slate.h"
+#include "model/program_state.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "model/capture_streams.h"
 
-#include "core/program_state.h"
+#include "model/program_state.h"
 
 namespace model {
 

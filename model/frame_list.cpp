@@ -1,7 +1,7 @@
 #include "model/frame_list.h"
 
-#include "core/program_state.h"
 #include "core/user_dialogs.h"
+#include "model/program_state.h"
 
 namespace model {
 

@@ -2,12 +2,12 @@
 
 #include "capture/grab_plan.h"
 #include "core/cues.h"
-#include "core/program_state.h"
 #include "core/user_dialogs.h"
 #include "model/frame_list.h"
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/options.h"
+#include "model/program_state.h"
 
 #include <QDir>
 #include <QFile>

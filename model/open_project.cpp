@@ -1,7 +1,7 @@
 #include "model/open_project.h"
 
 #include "core/path_codec.h"
-#include "core/program_state.h"
+#include "model/program_state.h"
 
 namespace model {
 

@@ -2,7 +2,7 @@
 
 #include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
-#include "core/program_state.h"
+#include "model/program_state.h"
 #include "playback/mix_window.h"
 
 #include <QActionGroup>

@@ -2,8 +2,8 @@
 
 #include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
-#include "core/program_state.h"
 #include "model/open_project.h"
+#include "model/program_state.h"
 #include "playback/mix_window.h"
 #include "playback/playback_host.h"
 

@@ -1,7 +1,7 @@
 #include "playback/field_filter_window.h"
 
 #include "core/frame_buffers.h"
-#include "core/program_state.h"
+#include "model/program_state.h"
 #include "playback/field_filter.h"
 
 #include <algorithm>

@@ -2,8 +2,8 @@
 
 #include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
-#include "core/program_state.h"
 #include "model/live.h"
+#include "model/program_state.h"
 #include "playback/playback_host.h"
 #include "playback/waveform_window.h"
 

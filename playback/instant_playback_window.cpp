@@ -1,7 +1,7 @@
 #include "playback/instant_playback_window.h"
 
-#include "core/program_state.h"
 #include "model/frame_list.h"
+#include "model/program_state.h"
 #include "playback/mix_window.h"
 #include "playback/playback_host.h"
 #include "playback/ram_play.h"

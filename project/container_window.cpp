@@ -2,9 +2,9 @@
 
 #include "core/caption_bar.h"
 #include "core/my_dialogs.h"
-#include "core/program_state.h"
 #include "core/text_file.h"
 #include "model/open_project.h"
+#include "model/program_state.h"
 #include "project/container_plan.h"
 #include "project/persistence_window.h"
 #include "project/progress_window.h"

@@ -2,7 +2,7 @@
 
 #include "core/flat_progress_bar.h"
 #include "core/image_file_io.h"
-#include "core/program_state.h"
+#include "model/program_state.h"
 #include "project/frame_ops.h"
 #include "project/history_window.h"
 #include "project/progress_window.h"

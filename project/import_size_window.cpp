@@ -1,7 +1,7 @@
 #include "project/import_size_window.h"
 
 #include "core/item_rows.h"
-#include "core/program_state.h"
+#include "model/program_state.h"
 #include "project/project_host.h"
 
 #include <QCheckBox>

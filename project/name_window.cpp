@@ -2,10 +2,10 @@
 
 #include "core/flat_progress_bar.h"
 #include "core/my_dialogs.h"
-#include "core/program_state.h"
 #include "core/project_place.h"
 #include "model/live.h"
 #include "model/open_project.h"
+#include "model/program_state.h"
 #include "platform/drives.h"
 #include "project/history_window.h"
 #include "project/persistence_window.h"

@@ -4,6 +4,7 @@
 #include "capture/capture_window.h"
 #include "model/live.h"
 #include "model/open_project.h"
+#include "model/program_state.h"
 #include "playback/aux_monitor_window.h"
 #include "playback/big_timecode_window.h"
 #include "playback/rotoscope_window.h"
@@ -17,7 +18,6 @@
 #include "core/list_view.h"
 #include "core/my_dialogs.h"
 #include "core/path_codec.h"
-#include "core/program_state.h"
 #include "core/text_file.h"
 #include "export/export_window.h"
 #include "model/frame_list.h"
@@ -268,11 +268,13 @@ const ProgramMenuCheck kProgramMenuChecks[] = {
     {mainmenu::id::AutoHalfmix1, &Program::AutoHalfmix1},
 };
 
-// Each workspace section's window, by objectName.
+// Each workspace section's window: the main window, the others by objectName.
 QWidget* WorkspaceWindow(const char* section)
 {
+    if (qstrcmp(section, "MAIN") == 0)
+        return settingsHost().MainWindow();
     static const QHash<QString, QString> kWindows = {
-        {"MAIN", "Form1"},          {"CAMERA", "f_camera"},     {"MIXER", "f_windowMIX"},
+        {"CAMERA", "f_camera"},     {"MIXER", "f_windowMIX"},
         {"AUXMON", "f_auxMonitor"}, {"PROJECT", "f_project"},   {"INFO", "f_info"},
         {"AUDIOSCOPE", "f_audioscope"}, {"XSheet", "f_xsheet"}, {"XSeq", "f_xseq"},
         {"ZOOM", "f_zoom"},         {"ONION", "f_onionSets"},   {"Averager", "f_averager"},

@@ -2,7 +2,7 @@
 
 #include "capture/cam_remote_window.h"
 #include "core/flat_progress_bar.h"
-#include "core/program_state.h"
+#include "model/program_state.h"
 #include "timeline/xseq_window.h"
 
 #include <QCloseEvent>

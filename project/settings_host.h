@@ -10,6 +10,7 @@
 class QImage;
 class QLabel;
 class QSpinBox;
+class QWidget;
 struct TBackground;
 struct TRotoscope;
 
@@ -20,6 +21,7 @@ public:
     virtual ~SettingsHost() = default;
 
     virtual bool Present() const = 0;  // the main window exists
+    virtual QWidget* MainWindow() = 0;  // nullptr without it
 
     // --- Pictures and frame buffers
     virtual void FreeFrameBuffers() = 0;

@@ -1,8 +1,8 @@
 #include "project/storage_window.h"
 
-#include "core/program_state.h"
 #include "core/talmo_str.h"
 #include "model/open_project.h"
+#include "model/program_state.h"
 #include "platform/drives.h"
 #include "project/persistence_window.h"
 

@@ -4,7 +4,7 @@
 #include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
 #include "core/my_dialogs.h"
-#include "core/program_state.h"
+#include "model/program_state.h"
 #include "timeline/markers.h"
 #include "timeline/timeline_host.h"
 

@@ -5,7 +5,7 @@
 #include "capture/frame_average_window.h"
 #include "core/dialog_responder.h"
 #include "core/list_view.h"
-#include "core/program_state.h"
+#include "model/program_state.h"
 #include "playback/aux_monitor_window.h"
 #include "playback/big_timecode_window.h"
 #include "playback/chroma_key_window.h"

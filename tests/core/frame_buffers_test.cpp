@@ -1,7 +1,7 @@
 #include "app/main_window.h"
 #include "core/dialog_responder.h"
 #include "core/frame_buffers.h"
-#include "core/program_state.h"
+#include "model/program_state.h"
 #include "tests/support/fixtures.h"
 
 #include <algorithm>

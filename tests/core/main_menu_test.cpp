@@ -1,7 +1,7 @@
 #include "app/main_window.h"
 #include "core/main_menu_ids.h"
 #include "core/my_dialogs.h"
-#include "core/program_state.h"
+#include "model/program_state.h"
 #include "project/web_addresses.h"
 #include "tests/support/fixtures.h"
 

@@ -1,5 +1,5 @@
 #include "core/my_dialogs.h"
-#include "core/program_state.h"
+#include "model/program_state.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/test_env.h"
 

@@ -1,7 +1,7 @@
 #include "app/blank_window.h"
+#include "app/splash_window.h"
 #include "core/app_error_window.h"
-#include "core/program_state.h"
-#include "core/splash_window.h"
+#include "model/program_state.h"
 #include "tests/support/open_project.h"
 
 #include <QApplication>

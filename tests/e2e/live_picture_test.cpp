@@ -3,7 +3,7 @@
 #include "app/forms.h"
 #include "app/main_window.h"
 #include "capture/capture_window.h"
-#include "core/program_state.h"
+#include "model/program_state.h"
 #include "platform/delay.h"
 #include "playback/mix_window.h"
 #include "project/settings_window.h"

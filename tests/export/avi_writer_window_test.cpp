@@ -1,6 +1,6 @@
 #include "export/avi_writer_window.h"
 
-#include "core/program_state.h"
+#include "model/program_state.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "app/forms.h"
 #include "app/main_window.h"
-#include "core/program_state.h"
+#include "model/program_state.h"
 #include "tests/support/open_project.h"
 #include "tests/support/program_fixture.h"
 

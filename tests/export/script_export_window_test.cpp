@@ -2,8 +2,8 @@
 
 #include "app/main_window.h"
 #include "core/dialog_responder.h"
-#include "core/program_state.h"
 #include "model/open_project.h"
+#include "model/program_state.h"
 #include "project/settings_window.h"
 #include "tests/support/open_project.h"
 #include "tests/support/program_fixture.h"

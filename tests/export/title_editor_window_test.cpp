@@ -2,9 +2,9 @@
 
 #include "core/dialog_responder.h"
 #include "core/ini_file.h"
-#include "core/program_state.h"
 #include "core/text_file.h"
 #include "export/title_slate.h"
+#include "model/program_state.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/test_env.h"

@@ -1,5 +1,5 @@
-#include "core/program_state.h"
 #include "model/capture_streams.h"
+#include "model/program_state.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "core/program_state.h"
 #include "model/frame_list.h"
+#include "model/program_state.h"
 #include "tests/support/scripted_dialogs.h"
 
 #include <QSignalSpy>

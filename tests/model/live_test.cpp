@@ -1,5 +1,5 @@
-#include "core/program_state.h"
 #include "model/live.h"
+#include "model/program_state.h"
 
 #include <QString>
 #include <gtest/gtest.h>

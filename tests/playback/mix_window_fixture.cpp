@@ -1,11 +1,11 @@
 #include "tests/playback/mix_window_fixture.h"
 
 #include "app/forms.h"
+#include "model/program_state.h"
 #include "playback/mix_window.h"
 #include "app/main_window.h"
 #include "core/dialog_responder.h"
 #include "core/image_file_io.h"
-#include "core/program_state.h"
 #include "model/open_project.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/open_project.h"

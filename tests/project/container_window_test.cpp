@@ -2,8 +2,8 @@
 
 #include "core/dialog_responder.h"
 #include "core/my_dialogs.h"
-#include "core/program_state.h"
 #include "core/text_file.h"
+#include "model/program_state.h"
 #include "project/persistence_window.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/open_project.h"

@@ -3,7 +3,7 @@
 #include "app/forms.h"
 #include "app/main_window.h"
 #include "core/my_dialogs.h"
-#include "core/program_state.h"
+#include "model/program_state.h"
 #include "project/persistence_window.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/test_env.h"

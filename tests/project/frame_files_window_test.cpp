@@ -2,8 +2,8 @@
 
 #include "core/flat_progress_bar.h"
 #include "core/image_file_io.h"
-#include "core/program_state.h"
 #include "model/open_project.h"
+#include "model/program_state.h"
 #include "project/progress_window.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/test_env.h"

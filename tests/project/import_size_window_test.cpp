@@ -1,6 +1,6 @@
 #include "project/import_size_window.h"
 
-#include "core/program_state.h"
+#include "model/program_state.h"
 
 #include <QCheckBox>
 #include <QLabel>

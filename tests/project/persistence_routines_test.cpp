@@ -1,10 +1,10 @@
 #include "project/persistence_window.h"
 
 #include "app/forms.h"
+#include "model/program_state.h"
 #include "playback/magnifier_window.h"
 #include "app/main_window.h"
 #include "core/dialog_responder.h"
-#include "core/program_state.h"
 #include "core/text_file.h"
 #include "project/program_settings.h"
 #include "project/settings_window.h"

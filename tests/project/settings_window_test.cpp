@@ -2,8 +2,8 @@
 
 #include "core/lpt_remote.h"
 #include "core/list_view.h"
-#include "core/program_state.h"
 #include "model/options.h"
+#include "model/program_state.h"
 #include "project/project_file.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/test_env.h"

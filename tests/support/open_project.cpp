@@ -1,7 +1,7 @@
 #include "tests/support/open_project.h"
 
-#include "core/program_state.h"
 #include "model/open_project.h"
+#include "model/program_state.h"
 
 namespace testkit {
 

@@ -2,8 +2,8 @@
 
 #include "app/startup.h"
 #include "core/dialog_responder.h"
-#include "core/program_state.h"
 #include "core/startup_rules.h"
+#include "model/program_state.h"
 #include "tests/support/test_env.h"
 
 namespace testkit {

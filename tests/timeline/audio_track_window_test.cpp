@@ -1,8 +1,8 @@
 #include "timeline/audio_track_window.h"
 
 #include "core/dialog_responder.h"
-#include "core/program_state.h"
 #include "core/text_file.h"
+#include "model/program_state.h"
 #include "tests/support/fakes.h"
 #include "project/persistence_window.h"
 #include "platform/file_ops.h"

@@ -2,8 +2,8 @@
 
 #include "core/dialog_responder.h"
 #include "core/list_view.h"
-#include "core/program_state.h"
 #include "core/text_file.h"
+#include "model/program_state.h"
 #include "project/persistence_window.h"
 #include "project/settings_window.h"
 #include "resources/face_pictures.h"

@@ -3,7 +3,6 @@
 #include "core/records.h"
 
 #include <QPoint>
-#include <QRecursiveMutex>
 #include <QString>
 #include <QtGlobal>
 #include <array>
@@ -13,9 +12,10 @@ class TRAMPlayer;
 class TWatchFolder;
 class Tmarkers;
 
-// Program-wide variables of the main window's module, read and written by every window on the GUI
-// thread. Integer is qint32, Byte quint8; date-times are days as double; colours are colour numbers
-// (0x00BBGGRR). Folders end in "/". Each is a member of one record of initial values (program_state.cpp).
+// The program-wide variables, read and written by the windows on the GUI thread. Those of the open
+// project, the frame list, the live source and the capture streams are members of their model parts;
+// the rest are members of one record of initial values (program_state.cpp). Integer is qint32, Byte
+// quint8; date-times are days as double; colours are colour numbers (0x00BBGGRR). Folders end in "/".
 
 // Restores every variable to its initial value, those the model's parts hold included. Objects the
 // pointers own are not freed: their owners do that before.
@@ -91,7 +91,6 @@ extern bool& DscPreviewGrab;       // the next still picture is grabbed from the
 extern qint32& DscPreviewAv;       // Av and Tv list positions kept for a preview grab
 extern qint32& DscPreviewTv;
 extern std::array<TWatchFolder*, 4>& WatchFolders;  // monitors of the folder streams F1-F4
-extern QRecursiveMutex WatchFolderLock;            // shared by the main window and the four watch threads
 extern qint32& CaptureDevice;       // list index of the open capture device, -1 for none
 extern QString& CurrentDeviceName;
 extern std::array<qint32, 11>& CrossbarSelection;   // crossbar input routed, per device

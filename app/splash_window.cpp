@@ -1,6 +1,6 @@
-#include "core/splash_window.h"
+#include "app/splash_window.h"
 
-#include "core/program_state.h"
+#include "model/program_state.h"
 
 #include <QGuiApplication>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "core/program_state.h"
+#include "model/program_state.h"
 
 #include <vector>
 
@@ -308,7 +308,6 @@ qint64& AudioFrameCount = state.AudioFrameCount;
 qint64& CurrentAudioFrame = state.CurrentAudioFrame;
 qint32& AudioSyncOffset = state.AudioSyncOffset;
 bool& AudioOpened = state.AudioOpened;
-QRecursiveMutex WatchFolderLock;
 
 namespace {
 
