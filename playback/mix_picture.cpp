@@ -70,11 +70,20 @@ void HLine(QImage& picture, int x1, int x2, int y, quint32 color)
 void VLine(QImage& picture, int x, int y1, int y2, quint32 color)
 {
     const int bytes = ColorBytes(picture);
-    if (!bytes || y1 == y2)
+    if (!bytes || y1 == y2 || x < 0 || x >= picture.width())
         return;
-    const int step = y1 < y2 ? 1 : -1;
-    for (int y = y1; y != y2; y += step)
-        PutPixel(picture, bytes, x, y, color);
+    // From y1 towards y2, y2 itself left out: rows [y1, y2) going down, (y2, y1] going up.
+    const int top = std::max(y1 < y2 ? y1 : y2 + 1, 0);
+    const int bottom = std::min(y1 < y2 ? y2 : y1 + 1, picture.height());
+    if (top >= bottom)
+        return;
+    const qsizetype stride = picture.bytesPerLine();
+    uchar* p = picture.bits() + qsizetype(top) * stride + qsizetype(x) * bytes;
+    for (int y = top; y < bottom; ++y, p += stride) {
+        p[0] = uchar(color);
+        p[1] = uchar(color >> 8);
+        p[2] = uchar(color >> 16);
+    }
 }
 
 void Frame(QImage& picture, int x1, int y1, int x2, int y2, quint32 color, int width)
@@ -143,26 +152,27 @@ void DarkenRect(QImage& picture, int x, int y, int columns, int rows, int percen
     const int bytes = ColorBytes(picture);
     if (!bytes)
         return;
-    const int p = percent & 0xFF;
-    std::array<uint8_t, 256> table;
-    for (int v = 0; v < 256; ++v)
-        table[size_t(v)] = uint8_t(std::min(255, v * p / 100));
+    // v * p fits 16 bits, so the compiler divides whole vectors of bytes at once.
+    const uint16_t p = uint16_t(percent & 0xFF);
+    const auto darken = [p](uint8_t v) {
+        const uint16_t d = uint16_t(uint16_t(v * p) / 100);
+        return uint8_t(d > 255 ? 255 : d);
+    };
     const int x1 = std::max(x, 0), x2 = std::min(x + columns, picture.width());
     const int y1 = std::max(y, 0), y2 = std::min(y + rows, picture.height());
-    for (int r = y1; r < y2; ++r) {
-        uchar* row = picture.scanLine(r);
+    if (x1 >= x2 || y1 >= y2)
+        return;
+    const qsizetype stride = picture.bytesPerLine();
+    uchar* row = picture.bits() + qsizetype(y1) * stride;
+    const qsizetype first = qsizetype(x1) * bytes, end = qsizetype(x2) * bytes;
+    for (int r = y1; r < y2; ++r, row += stride) {
         if (bytes == 3) {
-            uchar* s = row + qsizetype(x1) * 3;
-            uchar* e = row + qsizetype(x2) * 3;
-            for (; s < e; ++s)
-                *s = table[*s];
+            for (qsizetype i = first; i < end; ++i)
+                row[i] = darken(row[i]);
         } else {
-            for (int c = x1; c < x2; ++c) {
-                uchar* px = row + qsizetype(c) * 4;
-                px[0] = table[px[0]];
-                px[1] = table[px[1]];
-                px[2] = table[px[2]];
-            }
+            // The fourth byte of a 32-bit pixel stays as it is.
+            for (qsizetype i = first; i < end; ++i)
+                row[i] = (i & 3) == 3 ? row[i] : darken(row[i]);
         }
     }
 }

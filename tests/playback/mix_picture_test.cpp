@@ -203,6 +203,44 @@ TEST(MixPictureDarken, MultipliesEachChannelAndClips)
     EXPECT_EQ(At(bright, 0, 0), quint32(255 << 16 | 15 << 8));
 }
 
+TEST(MixPictureDarken, ThirtyTwoBitPixelsKeepTheirFourthByte)
+{
+    QImage picture(6, 2, QImage::Format_ARGB32);
+    picture.fill(qRgba(200, 101, 3, 77));
+    DarkenRect(picture, 1, 0, 4, 1, 30);
+    EXPECT_EQ(picture.pixel(1, 0), qRgba(60, 30, 0, 77));
+    EXPECT_EQ(picture.pixel(4, 0), qRgba(60, 30, 0, 77));
+    EXPECT_EQ(picture.pixel(0, 0), qRgba(200, 101, 3, 77));
+    EXPECT_EQ(picture.pixel(5, 0), qRgba(200, 101, 3, 77));
+    EXPECT_EQ(picture.pixel(2, 1), qRgba(200, 101, 3, 77));
+}
+
+TEST(MixPictureLines, AVerticalLineLeavesOutItsEndInEitherDirectionAndClips)
+{
+    struct Case {
+        int x, y1, y2;
+        std::vector<int> rows;  // the rows of column x that are drawn
+    };
+    const Case cases[] = {
+        {2, 1, 4, {1, 2, 3}},   // down: y2 left out
+        {2, 4, 1, {2, 3, 4}},   // up: y2 left out
+        {2, -3, 2, {0, 1}},     // clipped at the top
+        {2, 9, 3, {4, 5}},      // clipped at the bottom
+        {6, 0, 5, {}},          // outside the picture
+        {2, 3, 3, {}},
+    };
+    for (const Case& c : cases) {
+        QImage picture = Black(6, 6);
+        VLine(picture, c.x, c.y1, c.y2, 0x00FF00);
+        std::vector<int> rows;
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 6; ++x)
+                if (At(picture, x, y) != 0)
+                    rows.push_back(x == c.x ? y : -100 - x);
+        EXPECT_EQ(rows, c.rows) << c.x << " " << c.y1 << " " << c.y2;
+    }
+}
+
 TEST(MixPictureDarken, MaskBarsFollowTheirKind)
 {
     QImage h = Solid(20, 20, 100, 100, 100);
