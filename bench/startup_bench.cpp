@@ -1,5 +1,7 @@
 // Start-up of the program until its project chooser is mapped on the X server (DISPLAY), beside a minimal
-// Qt 6 widgets program until its one window is mapped, started in turn on the same server. Counters: x_ref,
+// Qt 6 widgets program until its one window is mapped, started in turn on the same server. Two cases: a
+// user without a saved window layout, whose start lays the windows out by default (a step that waits
+// 500 ms), and a user with one (startup_layout.aws, saved by the program at an exit). Counters: x_ref,
 // our fastest start over the reference's fastest; x_ref_all, the same over all starts; x_ref_cpu, our
 // processor time until the window is mapped over the reference's. Both run in the same private folders;
 // the program's first start, which makes its folders and settings, is not timed. A start that maps no such
@@ -8,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -231,8 +234,23 @@ double TimedStart(benchmark::State& state, const char* program, const std::strin
     return seconds;
 }
 
-void BM_StartToChooser(benchmark::State& state)
+// The current user's window layout: the one the program saved, or none; false when it could not be placed.
+bool PlaceLayout(bool saved)
 {
+    const QString layout = root->path() + "/zoetrix_home/settings/Default/Workspace.aws";
+    QFile::remove(layout);
+    if (!saved)
+        return true;
+    QDir().mkpath(QFileInfo(layout).path());
+    return QFile::copy(QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/startup_layout.aws", layout);
+}
+
+void BM_StartToChooser(benchmark::State& state, bool savedLayout)
+{
+    if (!PlaceLayout(savedLayout)) {
+        state.SkipWithError("the saved layout could not be placed");
+        return;
+    }
     if (!watch->ok()) {
         state.SkipWithError("no X server: DISPLAY names none that answers");
         return;
@@ -263,10 +281,12 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    benchmark::RegisterBenchmark("BM_StartToChooser", BM_StartToChooser)
-        ->Iterations(10)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
+    for (const bool saved : {false, true})
+        benchmark::RegisterBenchmark(saved ? "BM_StartToChooser/saved_layout" : "BM_StartToChooser/no_layout",
+                                     BM_StartToChooser, saved)
+            ->Iterations(10)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     watch.reset();
