@@ -363,8 +363,12 @@ int ReconcileVariants(VariantStore& store, const QString& rootFolder)
         named << v.id;
     for (const QString& name : QDir(xseq).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
         const QString path = xseq + name;
-        if (!IsDirectory(path))
+        if (!IsDirectory(path)) {
+            // A link in the place of a temporary folder: the link goes, never what it points to.
+            if (name.endsWith(Temporary) && RemoveFileOrLink(path))
+                log("Saving the variant " + name.chopped(Temporary.size()), "a link stood for its temporary folder; it is removed");
             continue;
+        }
         if (name.endsWith(Temporary)) {
             const QString id = name.chopped(Temporary.size());
             const bool finish = named.contains(id) && !QFileInfo::exists(xseq + id);

@@ -870,3 +870,29 @@ TEST_F(Variants, RestoreKeepsTheTrashOpenAndTheOpenVariantsBinMarked)
     EXPECT_FALSE(x()->lv_fld->topLevelItem(1)->font(0).bold());
     EXPECT_EQ(Ini().readInteger("View", "currvaridx", -1), 2);
 }
+
+// A Variants.ini naming a variant outside the sequence opens the built-in variant, and the edits stay in
+// the sequence.
+TEST_F(XSequencer, AVariantNamedOutsideTheSequenceIsNeverWrittenTo)
+{
+    const QString outside = testkit::TestFolder() + "outside/";
+    testkit::WriteFile(folder + "Variants.ini", "[View]\r\nsCurrVar=../../../outside/evilvar\r\ncurrVarName=Evil\r\n"
+                                                "[../../../outside/evilvar]\r\nname=Evil\r\nparent=main\r\n");
+    testing::internal::CaptureStderr();
+    x()->SetRootFolder(folder);
+    f_project->SetSequencePaths(folder);
+    x()->OpenXSequence();
+    for (const char* file : {"f4.jpg", "f5.jpg"})
+        x()->AddCapturedFrame(file, 0);
+    x()->kvo_xseq->setCurrentRow(1);
+    x()->b_addXClick();
+    x()->Undo1Click();
+    x()->SnapshotVariant();
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("[../../../outside/evilvar]"), std::string::npos) << log;
+    EXPECT_EQ(S(x()->CurrentVariantId), "main");
+    EXPECT_EQ(S(XSeqSubFolder), "X-Files/X-Seq/");
+    EXPECT_EQ(x()->lv_var->rowCount(), 2) << "Initial and the duplicate";
+    EXPECT_FALSE(QFileInfo::exists(outside));
+    EXPECT_EQ(Xsq().size(), 5);
+}
