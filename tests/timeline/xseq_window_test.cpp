@@ -18,6 +18,8 @@
 #include "tests/support/open_project.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/test_env.h"
+#include "timeline/audio_output.h"
+#include "timeline/audio_track_window.h"
 #include "timeline/xseq_list.h"
 
 #include <QAbstractButton>
@@ -31,6 +33,7 @@
 #include <QPushButton>
 #include <QCheckBox>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -895,4 +898,45 @@ TEST_F(XSequencer, AVariantNamedOutsideTheSequenceIsNeverWrittenTo)
     EXPECT_EQ(x()->lv_var->rowCount(), 2) << "Initial and the duplicate";
     EXPECT_FALSE(QFileInfo::exists(outside));
     EXPECT_EQ(Xsq().size(), 5);
+}
+
+namespace {
+
+class SilentOut final : public audiotrack::SoundOut {
+public:
+    void start(const QByteArray&, const QAudioFormat&, qint64, bool) override {}
+    void stop() override {}
+    bool playing() override { return false; }
+    qint64 position() override { return 0; }
+    void setVolume(double) override {}
+};
+
+}  // namespace
+
+// Each variant keeps its own sync offset of the sound track: opening it shows that offset.
+TEST_F(Variants, OpeningAVariantShowsItsOwnSyncOffset)
+{
+    audiotrack::SoundOut::setMaker([] { return std::make_unique<SilentOut>(); });
+    testkit::CommitProject(testkit::TestFolder() + "film/");
+    const QString wav = ProjectFolder + "Audio/voice.wav";
+    testkit::WriteFile(wav, testkit::WavFile(1, 8, 44100, QByteArray(40 * 1764, char(0x80))));
+    ASSERT_TRUE(f_io->OpenAudioscope(wav));
+    x()->kvo_xseq->setCurrentRow(2);
+    x()->SplitVariant();
+    const QString split = Captions(x()->lv_var).last();
+
+    f_audioscope->SeekToFrame(7);
+    f_audioscope->sb_setSyncClick();
+    ASSERT_EQ(f_audioscope->rse_async->value(), 7);
+    Open(split);
+    f_audioscope->SeekToFrame(3);
+    f_audioscope->sb_setSyncClick();
+    ASSERT_EQ(AudioSyncOffset, 3);
+    for (const auto& [variant, offset] : {std::pair{QString("Initial"), 7}, {split, 3}, {QString("Initial"), 7}}) {
+        Open(variant);
+        EXPECT_EQ(f_audioscope->rse_async->value(), offset) << S(variant);
+        EXPECT_EQ(AudioSyncOffset, offset) << S(variant);
+        EXPECT_EQ(text_file::Read(ProjectFolder + "voice.kvi").lines, QStringList{QString::number(offset)});
+    }
+    audiotrack::SoundOut::setMaker({});
 }
