@@ -823,6 +823,9 @@ void Tf_xsheet::ShowFrame(qint64 f)
 
 void Tf_xsheet::ComposeFace()
 {
+    // Parts a row does not draw show what was drawn before: the first face is drawn over the start face.
+    if (faceOwed_)
+        lipsync::ComposeFace(preview_, bl_xsheet, PreviewState{});
     faceOwed_ = false;
     lipsync::ComposeFace(preview_, bl_xsheet, state_);
     i_xsheet->update();
