@@ -349,6 +349,7 @@ void Tf_xsheet::OpenXSheet(const QString& file, qint64 n, int fpsBase)
     ClearRows();
     undo_.reset();
     QStringList problems;
+    text_file::RemoveStraySaves(file);
     const OpenReport report = sheet_.open(file, std::max<qint64>(0, n));
     const QString message = OpenMessage(file, report);
     if (!message.isEmpty())
