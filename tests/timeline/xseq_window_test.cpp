@@ -940,3 +940,34 @@ TEST_F(Variants, OpeningAVariantShowsItsOwnSyncOffset)
     }
     audiotrack::SoundOut::setMaker({});
 }
+
+// An open after kills during saves: the temporary files are gone, a variant whose entry was written opens
+// with its rows, and one whose rows were never written is listed nowhere.
+TEST_F(Variants, AnOpenAfterKilledSavesListsOnlyWholeVariants)
+{
+    const QString xseq = folder + "X-Files/X-Seq/";
+    ini_file::IniFile ini = Ini();
+    ini.writeString("varKilled", "name", "Killed");
+    ini.writeString("varKilled", "parent", "main");
+    ini.writeString("varEmpty", "name", "Empty");
+    ini.writeString("varEmpty", "parent", "main");
+    ASSERT_TRUE(ini.save(folder + "Variants.ini"));
+    testkit::WriteFile(xseq + "varKilled.zsave/shot.xsq", ",1,x,f4.jpg,0\r\n,2,x,f5.jpg,0\r\n");
+    testkit::MakeFolder(xseq + "varEmpty");
+    testkit::MakeFolder(xseq + "var2026030412", {"shot.xsq.zsave"});
+    for (const char* name : {"shot.xsq.zsave", "00001_undo_shot.xsq.zsave", "shot_history.xsq.zsave"})
+        testkit::WriteFile(xseq + name, "");
+    testkit::WriteFile(folder + "Variants.ini.zsave", "");
+
+    testing::internal::CaptureStderr();
+    x()->SetRootFolder(folder);
+    x()->OpenXSequence();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Captions(x()->lv_var), (QStringList{"Initial", "Killed"}));
+    EXPECT_EQ(testkit::FilesIn(xseq), QStringList{"shot.xsq"});
+    EXPECT_FALSE(QFileInfo::exists(folder + "Variants.ini.zsave"));
+    EXPECT_EQ(QDir(xseq).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"varKilled"});
+    EXPECT_FALSE(Ini().hasSection("varEmpty"));
+    Open("Killed");
+    EXPECT_EQ(Files(x()), "f4.jpg f5.jpg");
+}
