@@ -423,3 +423,43 @@ TEST(XSequencerProgram, SplitAndQuickDuplicateLeaveVariantsAndThumbnailsOnDisk)
 }
 
 }  // namespace
+
+namespace {
+
+// A sequence whose Variants.ini cannot be written (a folder stands in its place): the project opens again,
+// the timeline takes grabs, each failed save is logged, and the program ends normally.
+TEST(XSequencerProgram, AProjectWhoseVariantsFileIsAFolderOpensAndWorks)
+{
+    testkit::Xvfb x;
+    ASSERT_TRUE(x.running());
+    QString projectFolder;
+    {
+        QProcess program;
+        ASSERT_FALSE(StartWalkProgram(x, program, projectFolder).isEmpty());
+        ASSERT_EQ(S(testkit::RemoteMenu("GrabFrame1")), "DONE");
+        testkit::ExitThroughTheSocket(program);
+    }
+    const QFileInfo historyList = HistoryListIn(projectFolder);
+    ASSERT_TRUE(historyList.isFile()) << "no history list";
+    const QString sequenceFolder = QDir::cleanPath(historyList.path() + "/../..") + "/";
+    QFile::remove(sequenceFolder + "Variants.ini");
+    ASSERT_TRUE(QDir().mkpath(sequenceFolder + "Variants.ini"));
+
+    QProcess program;
+    QProcessEnvironment env = x.environment();
+    testkit::AnswerBoxes(env, "Leave the application? => Yes\n");
+    testkit::StartProgram(program, env);
+    testkit::OpenLastProject(x, program, ChooserTitle, MainTitle);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    EXPECT_EQ(S(testkit::RemoteMenu("SequencerXSheet1")), "DONE");
+    ASSERT_EQ(S(testkit::RemoteMenu("GrabFrame1")), "DONE");
+    const QString xsq = historyList.path() + "/" + historyList.fileName().chopped(int(QString("_history.xsq").size())) + ".xsq";
+    EXPECT_EQ(text_file::Read(xsq).lines.size(), 2) << "the second grab is in the timeline";
+    const QString errors = testkit::ExitThroughTheSocket(program);
+    EXPECT_TRUE(errors.contains("Zoetrix: Writing " + sequenceFolder + "Variants.ini failed: ")) << S(errors);
+    EXPECT_FALSE(errors.contains("terminate called")) << S(errors);
+    EXPECT_TRUE(QFileInfo(sequenceFolder + "Variants.ini").isDir());
+}
+
+}  // namespace
