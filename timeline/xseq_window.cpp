@@ -670,7 +670,9 @@ void Tf_xseq::PushUndo()
     XHistory.folder = XSeqFolder();
     XHistory.prefix = CurrentSequenceBaseName();
     const qsizetype before = XHistory.entries.size();
-    xseq::PushUndo(XHistory, kvo_xseq->Rows);
+    if (!xseq::PushUndo(XHistory, kvo_xseq->Rows))
+        program_log::LogFailure("Writing the history step " + QString::number(XHistory.step) + " in " + XHistory.folder,
+                                "the undo file or the history list could not be written");
     if (XHistory.entries.size() > before)
         lb_hist->addItem(XHistory.entries.last());
 }

@@ -971,3 +971,17 @@ TEST_F(Variants, AnOpenAfterKilledSavesListsOnlyWholeVariants)
     Open("Killed");
     EXPECT_EQ(Files(x()), "f4.jpg f5.jpg");
 }
+
+// A history step that cannot be written is logged; the edit itself goes on.
+TEST_F(XSequencer, AHistoryStepThatCannotBeWrittenIsLogged)
+{
+    x()->OpenXSequence();
+    ASSERT_TRUE(QDir().mkpath(folder + "X-Files/X-Seq/" + xseq::UndoFileName(1, "shot")));
+    testing::internal::CaptureStderr();
+    x()->AddCapturedFrame("f4.jpg", 0);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("Zoetrix: Writing the history step 1 in " + S(folder) + "X-Files/X-Seq/ failed: "),
+              std::string::npos) << log;
+    EXPECT_EQ(Files(x()), "f1.jpg f2.jpg f3.jpg f4.jpg");
+    EXPECT_EQ(Xsq().size(), 4);
+}
