@@ -29,15 +29,6 @@ namespace {
 
 void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
-class NoSound final : public audiotrack::SoundOut {
-public:
-    void start(const QByteArray&, const QAudioFormat&, qint64, bool) override {}
-    void stop() override {}
-    bool playing() override { return false; }
-    qint64 position() override { return 0; }
-    void setVolume(double) override {}
-};
-
 QByteArray Bytes(const QString& path)
 {
     QFile f(path);
@@ -50,7 +41,7 @@ protected:
     void SetUp() override
     {
         ProgramFixture::SetUp();
-        audiotrack::SoundOut::setMaker([] { return std::make_unique<NoSound>(); });
+        audiotrack::SoundOut::setMaker([] { return std::make_unique<testkit::SilentSound>(); });
         StartProgram();
         myDialogs::Responder().Clear();
         myDialogs::Responder().SetAnswer("", myDialogs::mbOK);

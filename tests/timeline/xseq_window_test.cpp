@@ -14,6 +14,7 @@
 #include "project/progress_window.h"
 #include "project/project_window.h"
 #include "project/settings_window.h"
+#include "tests/support/fakes.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/open_project.h"
 #include "tests/support/program_fixture.h"
@@ -900,23 +901,10 @@ TEST_F(XSequencer, AVariantNamedOutsideTheSequenceIsNeverWrittenTo)
     EXPECT_EQ(Xsq().size(), 5);
 }
 
-namespace {
-
-class SilentOut final : public audiotrack::SoundOut {
-public:
-    void start(const QByteArray&, const QAudioFormat&, qint64, bool) override {}
-    void stop() override {}
-    bool playing() override { return false; }
-    qint64 position() override { return 0; }
-    void setVolume(double) override {}
-};
-
-}  // namespace
-
 // Each variant keeps its own sync offset of the sound track: opening it shows that offset.
 TEST_F(Variants, OpeningAVariantShowsItsOwnSyncOffset)
 {
-    audiotrack::SoundOut::setMaker([] { return std::make_unique<SilentOut>(); });
+    audiotrack::SoundOut::setMaker([] { return std::make_unique<testkit::SilentSound>(); });
     testkit::CommitProject(testkit::TestFolder() + "film/");
     const QString wav = ProjectFolder + "Audio/voice.wav";
     testkit::WriteFile(wav, testkit::WavFile(1, 8, 44100, QByteArray(40 * 1764, char(0x80))));
