@@ -76,11 +76,15 @@ bool IsEmptyFolder(const QString& folder)
     return QDir(folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden);
 }
 
-// The entry of that name in the folder, found without case; the name itself when there is none.
+// The entry of that name in the folder, found without case (the name is no pattern: "*" or "?" in it
+// match only themselves); the name itself when there is none.
 QString ChildOf(const QString& folder, const QString& name)
 {
-    const QStringList found = QDir(folder).entryList({name}, QDir::Dirs | QDir::NoDotAndDotDot);
-    return found.isEmpty() ? name : found.first();
+    const QStringList found = QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString& entry : found)
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return entry;
+    return name;
 }
 
 QString FirstFile(const QString& folder, const QString& pattern)

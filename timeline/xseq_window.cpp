@@ -1798,7 +1798,7 @@ void Tf_xseq::SplitVariant()
         return;
     const QString current = XSequenceFile();
     if (!SaveRows(current, 0, at - 1)) {
-        myDialogs::MessageDlgWithForm("The split variant could not be written:\r" + current, myDialogs::mtInformation,
+        myDialogs::MessageDlgWithForm("The rows before the split could not be written:\r" + current, myDialogs::mtInformation,
                                       myDialogs::mbOKOnly, MessageForm, 0);
         return;
     }

@@ -204,6 +204,9 @@ TEST(XSeqBins, SectionsThatWouldLeaveTheFolderAreNoVariants)
     EXPECT_FALSE(store.Variant("../../../../outside/evilvar"));
     EXPECT_FALSE(store.Variant("/tmp/evilvar"));
     EXPECT_EQ(store.Variants().size(), 1);
+    testkit::MakeFolder(root + "X-Files/X-Seq/var1");
+    EXPECT_EQ(S(xseq::VariantFolderOf(root, "var*")), S(root + "X-Files/X-Seq/var*/")) << "an id is no pattern";
+    EXPECT_EQ(S(xseq::VariantFolderOf(root, "VAR1")), S(root + "X-Files/X-Seq/var1/"));
 }
 
 // Lying numbers of the view and the counters read as their defaults; sound ones as they stand.
