@@ -123,9 +123,10 @@ bool ParseId(const QString& value, Part part, int& id)
 {
     bool ok = false;
     const int v = value.trimmed().toInt(&ok);
-    if (ok && IsKnownId(part, v))
+    ok = ok && IsKnownId(part, v);
+    if (ok)
         id = v;
-    return ok && IsKnownId(part, v);
+    return ok;
 }
 
 QVector<Part> PartsOf(Part part)
