@@ -51,10 +51,7 @@ public:
     void InsertFrameDo(int Count) override { ForwardToForm1(&TForm1::InsertFrameDo, Count); }
     void DeleteFrameDo(int Count) override { ForwardToForm1(&TForm1::DeleteFrameDo, Count); }
     void DuplicateFrameDo(int Count) override { ForwardToForm1(&TForm1::DuplicateFrameDo, Count); }
-    void GrabDSCPreview1Click() override { ForwardToForm1(&TForm1::GrabDSCPreview1Click); }
-    void CameraPreview1Click() override { ForwardToForm1(&TForm1::CameraPreview1Click); }
     void ResetCaptureDevice1Click() override { ForwardToForm1(&TForm1::ResetCaptureDevice1Click); }
-    void ResetFolderMonitors1Click() override { ForwardToForm1(&TForm1::ResetFolderMonitors1Click); }
 
     bool InfoPresent() const override { return f_info != nullptr; }
     QString InfoGrabbedText() const override { return f_info ? f_info->l_grabbed->text() : QString(); }

@@ -1,32 +1,66 @@
 #include "export/export_host.h"
 
 #include "app/forms.h"
-#include "app/main_window.h"
+#include "capture/capture_window.h"
+#include "capture/evf_gain_window.h"
 #include "core/list_view.h"
-#include "project/persistence_window.h"
+#include "playback/ram_player.h"
+#include "playback/ram_player_window.h"
 #include "project/settings_window.h"
+#include "timeline/audio_track_window.h"
+#include "timeline/xseq_list.h"
+#include "timeline/xseq_window.h"
+
+#include <QCheckBox>
 
 namespace {
 
 class MainWindowExportHost final : public ExportHost {
 public:
-    bool Present() const override { return Form1 != nullptr; }
-
-    // The persistence window
-    bool ListHdriLayers(QStringList& list) override
+    TCurrSeq CurrentSource() const override
     {
-        if (!f_io)
-            return false;
-        f_io->ListHdriLayers(list);
-        return true;
+        TCurrSeq current;
+        if (f_camera)
+            f_camera->GetCurrentSource(false, current);
+        return current;
     }
 
-    // The settings window
+    QStringList SequencerFiles() const override
+    {
+        QStringList files;
+        if (f_xseq)
+            for (const xseq::Row& row : f_xseq->kvo_xseq->Rows)
+                files << row.file;
+        return files;
+    }
+    QString CurrentBinName() const override { return f_xseq ? f_xseq->CurrentBinName : QString("Initial"); }
+    QString CurrentVariantName() const override
+    {
+        return f_xseq ? f_xseq->CurrentVariantName : QString("Initial");
+    }
+
+    bool SoundTrackOpen() const override { return f_audioscope && f_audioscope->AudioStream; }
+
+    std::optional<LiveViewGain> LiveViewCorrection() const override
+    {
+        if (!f_evfgain)
+            return std::nullopt;
+        return LiveViewGain{f_evfgain->cb_gain->isChecked(), f_evfgain->Preset()};
+    }
+
     QString FirstExposureFolder() const override
     {
         if (!f_properties || f_properties->lv_exposures->rowCount() == 0)
             return QString();
         return f_properties->lv_exposures->caption(0);
+    }
+
+    void ReleaseRamPlayer() override
+    {
+        if (TRAMPlayer* ram = CurrentRamPlayer()) {
+            ram->Stop();
+            ram->Clear();
+        }
     }
 };
 

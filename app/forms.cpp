@@ -145,3 +145,9 @@ Tf_titler* f_titler = nullptr;
 Tf_evfgain* f_evfgain = nullptr;
 Tf_simplePanel* f_simplePanel = nullptr;
 Tf_nikon* f_nikon = nullptr;
+
+void WireWindows()
+{
+    if (f_expFrames)
+        f_expFrames->SetTitleEditor(f_titler);
+}

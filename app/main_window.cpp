@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "app/blank_window.h"
 #include "app/forms.h"
 #include "capture/watch_folder.h"
 #include "core/frame_buffers.h"
@@ -8,18 +9,22 @@
 #include "core/my_dialogs.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
+#include "model/progress.h"
 #include "playback/aux_monitor_window.h"
 #include "playback/mix_window.h"
 #include "playback/ram_player.h"
 #include "playback/ram_player_window.h"
 #include "project/persistence_window.h"
 #include "project/program_settings.h"
+#include "project/progress_window.h"
 #include "project/project_window.h"
 #include "project/settings_window.h"
 #include "project/web_addresses.h"
+#include "project/widget_dialogs.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMetaMethod>
@@ -187,10 +192,28 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
 
     connect(&model::live(), &model::Live::pauseRequested, this, &TForm1::PauseLiveSource);
     connect(&model::live(), &model::Live::resumeRequested, this, &TForm1::ResumeLiveSource);
+    FollowProgress();
 
     BuildMainMenu();
     CreateMarkers();
     qApp->installEventFilter(this);
+}
+
+// Long operations show their progress in the progress window, except under the blank full-screen window.
+void TForm1::FollowProgress()
+{
+    const auto& progress = model::progress();
+    connect(&progress, &model::Progress::showRequested, this, [](const QString& action, const QString& info, int max) {
+        if (!f_blank || !f_blank->isVisible())
+            WidgetDialogs(f_openPrj).ProgressBegin(action, info, max);
+    });
+    connect(&progress, &model::Progress::positionRequested, this,
+            [](int position) { WidgetDialogs(f_openPrj).ProgressStep(position); });
+    connect(&progress, &model::Progress::infoRequested, this, [](const QString& info) {
+        if (f_openPrj)
+            f_openPrj->l_info->setText(info);
+    });
+    connect(&progress, &model::Progress::hideRequested, this, [] { WidgetDialogs(f_openPrj).ProgressEnd(); });
 }
 
 void TForm1::BuildMainMenu()

@@ -606,6 +606,7 @@ private:
     void StopWatchFolders();  // tells the folder monitors to exit, then stops and joins their threads
 
     void BuildMainMenu();
+    void FollowProgress();
     // View commands: an onion level's button (0..5), the automix after the split view, a mask choice.
     void OnionSkinLevel(int index);
     void SplitViewAutomix();

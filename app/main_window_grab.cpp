@@ -14,6 +14,7 @@
 #include "core/image_file_io.h"
 #include "core/list_view.h"
 #include "core/my_dialogs.h"
+#include "core/project_history.h"
 #include "model/grab.h"
 #include "model/options.h"
 #include "model/program_state.h"
@@ -147,7 +148,7 @@ void ShowStoredFrame(TForm1& form, const model::GrabResult& grab)
         f_timeLapse->b_tlStopClick();
     if (grab.timeLapseStarted) {
         form.TimeLapseDiskCapacity = f_timeLapse->UpdateDiskCapacity(FrameFolder + grab.name);
-        f_prjHistory->AddEntry("Time lapse start.");
+        history::log().AddEntry("Time lapse start.");
     }
 }
 

@@ -12,10 +12,12 @@
 #include "core/item_rows.h"
 #include "core/list_view.h"
 #include "core/my_dialogs.h"
+#include "core/project_history.h"
 #include "core/talmo_str.h"
 #include "model/open_project.h"
 #include "model/options.h"
 #include "model/program_state.h"
+#include "model/progress.h"
 #include "platform/delay.h"
 #include "platform/drives.h"
 #include "platform/program_folder.h"
@@ -62,8 +64,7 @@ void Box(const QString& text, TMsgDlgType kind)
 
 void History(const QString& line)
 {
-    if (f_prjHistory)
-        f_prjHistory->AddEntry(line);
+    history::log().AddEntry(line);
 }
 
 bool Exists(const QString& path) { return !path.isEmpty() && QFileInfo(path).isFile(); }
@@ -285,12 +286,12 @@ void TForm1::Importbackground1Click()
     if (dialog->Execute()) {
         const QStringList files = dialog->Files;
         if (files.size() > 1)
-            f_xseq->ShowProgress("Import Background Image", "Importing...", true, int(files.size()));
+            model::progress().Show("Import Background Image", "Importing...", true, int(files.size()));
         const QSize capture(CaptureWidth, CaptureHeight);
         bool cancelled = false;
         for (int i = 0; i < files.size(); ++i) {
             const QString& file = files[i];
-            f_xseq->SetProgress(i);
+            model::progress().SetPosition(i);
             if (!project_records::IsExtensionInList(file, lb_extensions) ||
                 !ImageFileIO::LoadImageFile(i_import, file).ok()) {
                 Box("Background type is not supported (" + file + ").", mtError);
@@ -342,7 +343,7 @@ void TForm1::Importbackground1Click()
             }
         }
     }
-    f_xseq->HideProgress();
+    model::progress().Hide();
     f_resizer->cb_same->hide();
     model::live().Resume();
     f_project->UpdatePopupMenus();

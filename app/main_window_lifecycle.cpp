@@ -1,5 +1,6 @@
 // The main window's creation, first show and close query, and the application's activation handlers.
 
+#include "app/forms.h"
 #include "app/grabber_info_window.h"
 #include "app/main_window.h"
 #include "app/splash_window.h"
@@ -11,6 +12,7 @@
 #include "core/cue_sounds.h"
 #include "core/frame_buffers.h"
 #include "core/my_dialogs.h"
+#include "core/project_history.h"
 #include "core/startup_rules.h"
 #include "core/window_shown.h"
 #include "export/export_window.h"
@@ -238,8 +240,8 @@ void TForm1::FormCloseQuery(bool& CanClose)
         model::live().Resume();
         return;
     }
-    if (ProjectOpen && f_prjHistory)
-        f_prjHistory->AddEntry(startup::ExitHistoryLine());
+    if (ProjectOpen)
+        history::log().AddEntry(startup::ExitHistoryLine());
 
     if (f_camRemote)
         f_camRemote->StopEVF();

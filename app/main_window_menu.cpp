@@ -472,6 +472,11 @@ public:
         if (TMenuItem* item = Item(id))
             item->click();
     }
+    void Run(mainmenu::MenuId id) override
+    {
+        if (TMenuItem* item = Item(id); item && item->onClick)
+            item->onClick();
+    }
 
 private:
     static TMenuItem* Item(mainmenu::MenuId id) { return Form1 ? Form1->MenuItem(id) : nullptr; }

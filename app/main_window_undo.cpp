@@ -4,6 +4,7 @@
 #include "app/main_window_messages.h"
 
 #include "core/my_dialogs.h"
+#include "core/project_history.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
 #include "platform/file_ops.h"
@@ -36,8 +37,7 @@ bool Checked(TForm1* form, mainmenu::MenuId name)
 
 void History(const QString& line)
 {
-    if (f_prjHistory)
-        f_prjHistory->AddEntry(line);
+    history::log().AddEntry(line);
 }
 
 // Frames came back into the list: the views follow and the project keeps the list.

@@ -70,15 +70,8 @@ public:
     }
     void Button2Click() override { ForwardToForm1(&TForm1::Button2Click); }
     void Button3Click() override { ForwardToForm1(&TForm1::Button3Click); }
-    void GrabFrame1Click() override { ForwardToForm1(&TForm1::GrabFrame1Click); }
-    void GrabDSCPreview1Click() override { ForwardToForm1(&TForm1::GrabDSCPreview1Click); }
-    void New1Click() override { ForwardToForm1(&TForm1::New1Click); }
     void ResetCaptureDevice1Click() override { ForwardToForm1(&TForm1::ResetCaptureDevice1Click); }
-    void ResetFolderMonitors1Click() override { ForwardToForm1(&TForm1::ResetFolderMonitors1Click); }
     void CameraRefresh1Click() override { ForwardToForm1(&TForm1::CameraRefresh1Click); }
-    void DiskPlaybackSettings1Click() override { ForwardToForm1(&TForm1::DiskPlaybackSettings1Click); }
-    void ToggleVF1Click() override { ForwardToForm1(&TForm1::ToggleVF1Click); }
-    void ShowGrid1Click() override { ForwardToForm1(&TForm1::ShowGrid1Click); }
 
     void UpdateInfo(int number) override { ForwardTo(f_info, &Tf_info::UpdateInfo, number); }
     QString GrabbedText() const override { return f_info ? f_info->l_grabbed->text() : QStringLiteral("0"); }

@@ -51,16 +51,7 @@ public:
     void rg_onionClick() override { ForwardToForm1(&TForm1::rg_onionClick); }
     void ApplyMenuShortcuts() override { ForwardToForm1(&TForm1::ApplyMenuShortcuts); }
     void DetachMenuShortcuts() override { ForwardToForm1(&TForm1::DetachMenuShortcuts); }
-    void SwitchtoXPictureEditModeClick() override { ForwardToForm1(&TForm1::SwitchtoXPictureEditModeClick); }
-    void GrabberMode1Click() override { ForwardToForm1(&TForm1::GrabberMode1Click); }
-    void RotoscopeMode1Click() override { ForwardToForm1(&TForm1::RotoscopeMode1Click); }
-    void RAMPlayer1Click() override { ForwardToForm1(&TForm1::RAMPlayer1Click); }
-    void New1Click() override { ForwardToForm1(&TForm1::New1Click); }
-    void OpenSequence1Click() override { ForwardToForm1(&TForm1::OpenSequence1Click); }
-    void Importbackground1Click() override { ForwardToForm1(&TForm1::Importbackground1Click); }
     void ResetCaptureDevice1Click() override { ForwardToForm1(&TForm1::ResetCaptureDevice1Click); }
-    void Settings1Click() override { ForwardToForm1(&TForm1::Settings1Click); }
-    void Project2Click() override { ForwardToForm1(&TForm1::Project2Click); }
 
     void RemoveWorkspaceItem(const QString& name) override
     {

@@ -30,9 +30,7 @@ public:
     void UpdateTitle() override { ForwardToForm1(&TForm1::UpdateTitle); }
     void SetIgnoreThumbnails(bool Value) override { ForwardToForm1(&TForm1::SetIgnoreThumbnails, Value); }
 
-    void GrabberMode1Click() override { ForwardToForm1(&TForm1::GrabberMode1Click); }
     void ResetCaptureDevice1Click() override { ForwardToForm1(&TForm1::ResetCaptureDevice1Click); }
-    void MoCoReady1Click() override { ForwardToForm1(&TForm1::MoCoReady1Click); }
     const QStringList& m_captureDevs() const override
     {
         static const QStringList none;

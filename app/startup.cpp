@@ -96,6 +96,7 @@ void Make(T*& global)
         delete global;
         global = nullptr;
     });
+    WireWindows();
 }
 
 template <class T>

@@ -26,7 +26,6 @@ public:
     void t_Grabber2Timer() override { ForwardToForm1(&TForm1::t_Grabber2Timer); }
     void RefreshFrameList(bool setCurrent) override { ForwardToForm1(&TForm1::RefreshFrameList, setCurrent); }
     void ShowLastFrameOrBlank() override { ForwardToForm1(&TForm1::ShowLastFrameOrBlank); }
-    void SwitchtoXSequencerEditModeClick() override { ForwardToForm1(&TForm1::SwitchtoXSequencerEditModeClick); }
     bool BlankShown() const override { return f_blank && f_blank->isVisible(); }
 
     // The mix window

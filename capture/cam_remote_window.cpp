@@ -1518,7 +1518,7 @@ void Tf_camRemote::Deleteselected1Click()
 
 void Tf_camRemote::b_testShotClick()
 {
-    captureHost().GrabDSCPreview1Click();
+    mainmenu::menu().Run(mainmenu::id::GrabDSCPreview1);
 }
 
 

@@ -40,10 +40,7 @@ public:
     virtual void InsertFrameDo(int Count) = 0;
     virtual void DeleteFrameDo(int Count) = 0;
     virtual void DuplicateFrameDo(int Count) = 0;
-    virtual void GrabDSCPreview1Click() = 0;
-    virtual void CameraPreview1Click() = 0;
     virtual void ResetCaptureDevice1Click() = 0;
-    virtual void ResetFolderMonitors1Click() = 0;
 
     // Grabber Info (f_info): whether it exists, its grabbed-frames text, and its duration caption set.
     virtual bool InfoPresent() const = 0;

@@ -154,7 +154,7 @@ void Tf_camera::closeEvent(QCloseEvent* event)
 {
     // Closing goes through the menu command; the window itself never closes.
     event->ignore();
-    captureHost().CameraPreview1Click();
+    mainmenu::menu().Run(mainmenu::id::CameraPreview1);
 }
 
 void Tf_camera::resizeEvent(QResizeEvent* event)

@@ -5,7 +5,10 @@
 #include "capture/capture_window.h"
 #include "capture/frame_average_window.h"
 #include "capture/grab_plan.h"
+#include "core/main_menu_ids.h"
+#include "core/main_menu_state.h"
 #include "core/list_view.h"
+#include "core/project_history.h"
 #include "core/spin_edit.h"
 #include "core/talmo_str.h"
 #include "model/live.h"
@@ -253,12 +256,12 @@ void Tf_timeLapse::b_tlStartClick()
     if (video && LiveSourceOn)
         model::live().Resume();
     if (model::options().FolderSource())
-        captureHost().ResetFolderMonitors1Click();
+        mainmenu::menu().Run(mainmenu::id::ResetFolderMonitors1);
     SetStatusLamp(2);
-    f_prjHistory->AddEntry("Time lapse set. Append to sequence: \"" + CurrentSequence.name + "\"\r\n" +
-                           "  Time lapse interval: " + QString::number(rse_intD->value()) + " days, " +
-                           QString::number(rse_intH->value()) + " hours, " + QString::number(rse_intM->value()) +
-                           " minutes, " + QString::number(rse_intS->value()) + " seconds, user: " + CurrentUser);
+    history::log().AddEntry("Time lapse set. Append to sequence: \"" + CurrentSequence.name + "\"\r\n" +
+                            "  Time lapse interval: " + QString::number(rse_intD->value()) + " days, " +
+                            QString::number(rse_intH->value()) + " hours, " + QString::number(rse_intM->value()) +
+                            " minutes, " + QString::number(rse_intS->value()) + " seconds, user: " + CurrentUser);
     // The interval of the fields as they are now, whether or not a status tick has run since they changed.
     TimeLapseInterval =
         double(grabplan::IntervalSeconds(rse_intD->value(), rse_intH->value(), rse_intM->value(), rse_intS->value())) /
@@ -291,7 +294,7 @@ void Tf_timeLapse::b_tlStopClick()
 {
     const quint8 state = TimeLapseState;
     if (state != 0 && state != 1)
-        f_prjHistory->AddEntry("Time lapse stop. Grabbed " + QString::number(TimeLapseGrabCount) + " frame(s).");
+        history::log().AddEntry("Time lapse stop. Grabbed " + QString::number(TimeLapseGrabCount) + " frame(s).");
     t_tl->stop();
     if (captureHost().Present()) {
         captureHost().t_Grabber()->stop();

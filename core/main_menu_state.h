@@ -23,6 +23,8 @@ public:
     virtual QString ShortcutText(MenuId id) const = 0;  // "Ctrl+D", empty without a shortcut
     // Runs the item's command as a click does: only when the item is enabled.
     virtual void Click(MenuId id) = 0;
+    // Runs the item's command as the program gives it, whether or not the item is enabled.
+    virtual void Run(MenuId id) = 0;
 };
 
 // The program's menu, served by the main window (app/ defines it).

@@ -1,8 +1,6 @@
 #include "export/export_window.h"
 
-#include "capture/capture_window.h"
 #include "capture/current_source.h"
-#include "capture/evf_gain_window.h"
 #include "core/ini_file.h"
 #include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
@@ -20,11 +18,9 @@
 #include "platform/delay.h"
 #include "platform/disk_space.h"
 #include "platform/shell.h"
-#include "playback/ram_player.h"
+#include "project/side_files.h"
 #include "model/frame_list.h"
-#include "playback/ram_player_window.h"
-#include "timeline/audio_track_window.h"
-#include "timeline/xseq_window.h"
+#include "model/progress.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -132,7 +128,7 @@ int Number(const QLineEdit* e) { return e->text().toInt(); }
 // The audio window's track while it has one open; the sync offset belongs to that track.
 QString SoundTrackFile()
 {
-    if (!f_audioscope || !f_audioscope->AudioStream || AudioFile.isEmpty())
+    if (!exportHost().SoundTrackOpen() || AudioFile.isEmpty())
         return QString();
     const QString path = AudioFolder + AudioFile;
     return QFileInfo::exists(path) ? path : QString();
@@ -541,10 +537,9 @@ void Tf_expFrames::FormShow()
 
     {
         QSignalBlocker b(cmb_MEXLayer);
-        QStringList layers;
-        if (folderType && exportHost().ListHdriLayers(layers)) {
+        if (folderType) {
             cmb_MEXLayer->clear();
-            cmb_MEXLayer->addItems(layers);
+            cmb_MEXLayer->addItems(side_files::ListHdriLayers(CurrentSequenceFolder));
             cmb_MEXLayer->setCurrentIndex(0);
             const bool several = cmb_MEXLayer->count() > 1;
             cmb_MEXLayer->setEnabled(several && cb_HQ->isChecked());
@@ -844,8 +839,8 @@ void Tf_expFrames::b_resetClick()
 void Tf_expFrames::b_settitleClick()
 {
     FillTitlerMacros();
-    if (f_titler)
-        f_titler->exec();
+    if (titler_)
+        titler_->exec();
 }
 
 void Tf_expFrames::cb_printFramesClick()
@@ -856,11 +851,16 @@ void Tf_expFrames::cb_printFramesClick()
     cb_printFrames->setPalette(p);
 }
 
+void Tf_expFrames::SetTitleEditor(Tf_titler* titler)
+{
+    titler_ = titler;
+}
+
 void Tf_expFrames::FillTitlerMacros()
 {
-    if (!f_titler)
+    if (!titler_)
         return;
-    f_titler->LoadLastTemplate();
+    titler_->LoadLastTemplate();
     titlermacros::ExportFacts f;
     f.framesToExport = l_frexp->text();
     f.frameCount = ExportFrameCount;
@@ -887,16 +887,14 @@ void Tf_expFrames::FillTitlerMacros()
     f.to = rse_to->value();
     f.step = rse_step->value();
     f.user = CurrentUser;
-    if (f_xseq) {
-        f.binName = f_xseq->CurrentBinName;
-        f.variantName = f_xseq->CurrentVariantName;
-    }
+    f.binName = exportHost().CurrentBinName();
+    f.variantName = exportHost().CurrentVariantName();
     f.now = QDateTime::currentDateTime();
-    f_titler->SetMacroValues(titlermacros::MakeTitler(f));
+    titler_->SetMacroValues(titlermacros::MakeTitler(f));
     const int fah = Number(e_fah);
-    f_titler->FrameAspect = fah ? double(Number(e_faw)) / fah : f_titler->FrameAspect;
-    f_titler->ShowGuides = false;
-    f_titler->ApplyAspect();
+    titler_->FrameAspect = fah ? double(Number(e_faw)) / fah : titler_->FrameAspect;
+    titler_->ShowGuides = false;
+    titler_->ApplyAspect();
 }
 
 // --- Codec
@@ -963,7 +961,7 @@ void Tf_expFrames::sl_playChange()
     const QString folder = videoType ? VideoThumbFolders[std::clamp(CurrentVideoStream, 0, 3)]
                                      : StillThumbFolders[std::clamp(CurrentFolderStream, 0, 3)];
     const QString thumb =
-        exportHost().Present() && entry >= 0 && entry < model::frames().lb_files.size()
+        entry >= 0 && entry < model::frames().lb_files.size()
             ? folder + talmo_str::ChangeExt(model::frames().lb_files[entry], ".jpg")
             : QString();
     const int seqW = CurrentSequence.file.Width, seqH = CurrentSequence.file.Height;
@@ -1060,19 +1058,20 @@ void Tf_expFrames::b_saveClick()
 
 void Tf_expFrames::b_evfCopyClick()
 {
-    if (!f_evfgain)
+    const std::optional<ExportHost::LiveViewGain> live = exportHost().LiveViewCorrection();
+    if (!live)
         return;
     CorrectionUpdatesOn = false;
-    cb_gain->setChecked(f_evfgain->cb_gain->isChecked());
-    rs_br->setValue(f_evfgain->rs_br->value());
-    rs_cn->setValue(f_evfgain->rs_cn->value());
-    rs_st->setValue(f_evfgain->rs_st->value());
-    rs_r->setValue(f_evfgain->rs_r->value());
-    rs_g->setValue(f_evfgain->rs_g->value());
-    rs_b->setValue(f_evfgain->rs_b->value());
-    cb_3Dana->setChecked(f_evfgain->cb_3dAna->isChecked());
-    rs_anaConv->setValue(f_evfgain->rs_anaConv->value());
-    cb_swapLR->setChecked(f_evfgain->cb_swapLR->isChecked());
+    cb_gain->setChecked(live->on);
+    rs_br->setValue(live->values.brightness);
+    rs_cn->setValue(live->values.contrast);
+    rs_st->setValue(live->values.saturation);
+    rs_r->setValue(live->values.gammaR);
+    rs_g->setValue(live->values.gammaG);
+    rs_b->setValue(live->values.gammaB);
+    cb_3Dana->setChecked(live->values.anaglyph);
+    rs_anaConv->setValue(live->values.convergence);
+    cb_swapLR->setChecked(live->values.swapLR);
     SelectAnaglyphMode(cb_AnaglOp->currentIndex());
     CorrectionUpdatesOn = true;
     UpdateCorrectionLabels();
@@ -1177,10 +1176,7 @@ void Tf_expFrames::b_exportClick()
 
     QFile::remove(ProgramFolder + "title.jpg");
     QFile::remove(ProgramFolder + "black.jpg");
-    if (TRAMPlayer* ram = CurrentRamPlayer()) {
-        ram->Stop();
-        ram->Clear();
-    }
+    exportHost().ReleaseRamPlayer();
     LongOperationRunning = true;
     LastTarget.clear();
     l_exportEnd->clear();
@@ -1188,20 +1184,16 @@ void Tf_expFrames::b_exportClick()
 
     SourceExt = exportplan::SourceExt(CurrentSequence.file.Extension, cb_Prev->isChecked(), folderType, LiveSourceOn);
 
-    TCurrSeq current;
-    if (f_camera)
-        f_camera->GetCurrentSource(false, current);
+    const TCurrSeq current = exportHost().CurrentSource();
     sd->FileName = exportplan::ProposedName(ProjectName, CurrentSequence.name, current.Tag,
-                                            f_xseq ? f_xseq->CurrentBinName : QString("Initial"),
-                                            f_xseq ? f_xseq->CurrentVariantName : QString("Initial"));
+                                            exportHost().CurrentBinName(), exportHost().CurrentVariantName());
     sd->Filter = "*.*|*.*";
-    if (f_xseq)
-        f_xseq->ActionRunning = true;
+    model::progress().SetActionRunning(true);
 
     bool browse = false;
     if (sd->Execute()) {
         exportrun::ExportJob job;
-        job.frameList = exportHost().Present() ? model::frames().lb_files : QStringList();
+        job.frameList = model::frames().lb_files;
         job.sourceFolder = cb_Prev->isChecked() ? PreviewFolders[std::clamp(CurrentFolderStream, 0, 3)]
                                                 : current.Folder;
         job.sourceExt = SourceExt;
@@ -1257,30 +1249,28 @@ void Tf_expFrames::b_exportClick()
         job.projectFpsText = model::options().Known() ? model::options().Values().cb_playbackFPS : job.fpsText;
         job.programFolder = ProgramFolder;
         // The slate is the title rendered for this export, without the editing guides.
-        if (f_titler && job.pass.leadingTitle) {
+        if (titler_ && job.pass.leadingTitle) {
             FillTitlerMacros();
-            job.titlePicture = f_titler->i_mixer;
+            job.titlePicture = titler_->i_mixer;
         }
 
         exportrun::ExportHost host;
         host.confirm = [](const QString& q) {
             return Ask(q, myDialogs::mtConfirmation, myDialogs::mbYesNo) == myDialogs::mrYes;
         };
-        host.running = [] { return !f_xseq || f_xseq->ActionRunning; };
+        host.running = [] { return model::progress().ActionRunning(); };
         host.freeBytes = [](const QString& path) {
             const platform::DiskSpaceInfo info = platform::DiskSpace::current().query(QFileInfo(path).absolutePath());
             return info.ok ? info.freeBytes : qint64(-1);
         };
         host.started = [this](int total) {
-            if (f_xseq)
-                f_xseq->ShowProgress("Export Frames " + CurrentSequence.name, "Exporting...", true, total);
+            model::progress().Show("Export Frames " + CurrentSequence.name, "Exporting...", true, total);
             p_exportTrans->setEnabled(false);
             if (rb_transform->isChecked())
                 sl_play->setValue(0);
         };
         host.progress = [](int done, int) {
-            if (f_xseq)
-                f_xseq->SetProgress(done);
+            model::progress().SetPosition(done);
             platform::ProcessPendingEvents();
         };
         host.preview = [this](int frame) { sl_play->setValue(std::max(0, frame)); };
@@ -1314,8 +1304,7 @@ void Tf_expFrames::b_exportClick()
     }
 
     // However the export ended, the program is given back.
-    if (f_xseq)
-        f_xseq->HideProgress();
+    model::progress().Hide();
     LongOperationRunning = false;
     model::live().Resume();
     QFile::remove(ProgramFolder + "title" + SourceExt);

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QImage>
+#include <QPointer>
 #include <QString>
 
 class QCheckBox;
@@ -16,6 +17,7 @@ class QRadioButton;
 class QSlider;
 class QSpinBox;
 class TSaveDialog;
+class Tf_titler;
 
 // Module values of the export: the range of the frame list it covers.
 extern int ExportFromIndex;   // 1-based position in the frame list
@@ -128,6 +130,8 @@ public:
     void EnableAnaglyph();
     void DisableAnaglyph();
     void FillTitlerMacros();
+    // The title editor whose picture is the slate; without one no slate is made.
+    void SetTitleEditor(Tf_titler* titler);
 
     // The export.ini values as the controls hold them, and back.
     exportpresets::ExportSettings Settings() const;
@@ -148,6 +152,8 @@ private:
     QString ExportIni() const;
     void ColourToControls(const exportpresets::ColourPreset& p);
     exportpresets::ColourPreset ColourFromControls() const;
+
+    QPointer<Tf_titler> titler_;
 };
 
 extern Tf_expFrames* f_expFrames;  // the program's one Tf_expFrames, made by app/

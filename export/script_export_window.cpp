@@ -1,6 +1,5 @@
 #include "export/script_export_window.h"
 
-#include "capture/capture_window.h"
 #include "capture/current_source.h"
 #include "core/image_file_io.h"
 #include "core/main_menu_ids.h"
@@ -12,9 +11,9 @@
 #include "model/live.h"
 #include "model/options.h"
 #include "model/program_state.h"
+#include "model/progress.h"
 #include "platform/delay.h"
-#include "timeline/xseq_list.h"
-#include "timeline/xseq_window.h"
+#include "project/side_files.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -126,11 +125,10 @@ void Tf_exportFX::showEvent(QShowEvent* event)
 
 void Tf_exportFX::FormShow()
 {
-    QStringList layers;
-    if (model::options().FolderSource() && exportHost().ListHdriLayers(layers)) {
+    if (model::options().FolderSource()) {
         QSignalBlocker quiet(cmb_MEXLayer);
         cmb_MEXLayer->clear();
-        cmb_MEXLayer->addItems(layers);
+        cmb_MEXLayer->addItems(side_files::ListHdriLayers(CurrentSequenceFolder));
         cmb_MEXLayer->setCurrentIndex(0);
         cmb_MEXLayer->setEnabled(cmb_MEXLayer->count() > 1);
     } else {
@@ -168,14 +166,8 @@ void Tf_exportFX::b_exportClick()
 {
     {
         const LongOperation running;
-        QStringList files;
-        if (f_xseq)
-            for (const xseq::Row& row : f_xseq->kvo_xseq->Rows)
-                files << row.file;
-
-        TCurrSeq current;
-        if (f_camera)
-            f_camera->GetCurrentSource(false, current);
+        const QStringList files = exportHost().SequencerFiles();
+        const TCurrSeq current = exportHost().CurrentSource();
         sd->FileName = fxscript::ProposedName(ProjectName, CurrentSequence.name, current.Tag);
         if (files.isEmpty()) {
             Tell("The X-Sequence has no frames to export.");
@@ -226,8 +218,7 @@ bool Tf_exportFX::WriteScript(const QString& fileName, const QString& sequenceNa
 {
     const QString action = "Exporting to AfterEffects script: " + sequenceName;
     const int rows = int(files.size());
-    if (f_xseq)
-        f_xseq->ShowProgress(action, "Adding frames...", true, rows - 1);
+    model::progress().Show(action, "Adding frames...", true, rows - 1);
     if (Mode() == fxscript::PlaybackMode::HD)
         cb_169->setChecked(false);
     fxscript::ScriptValues values;
@@ -238,14 +229,11 @@ bool Tf_exportFX::WriteScript(const QString& fileName, const QString& sequenceNa
     values.pixelAspect = fxscript::PixelAspect(Mode(), cb_169->isChecked(), values.timeBase);
     values.folder = folder;
     lb_jsxOut = fxscript::BuildScript(values, files, lb_jsx);
-    if (f_xseq) {
-        f_xseq->SetProgress(rows - 1);
-        f_xseq->ShowProgress(action, "Saving...", true, rows - 1);
-    }
+    model::progress().SetPosition(rows - 1);
+    model::progress().Show(action, "Saving...", true, rows - 1);
     platform::ProcessPendingEvents();
     const platform::FileResult saved = text_file::Save(fileName, lb_jsxOut);
-    if (f_xseq)
-        f_xseq->HideProgress();
+    model::progress().Hide();
     if (!saved)
         Tell("The script could not be saved: " + fileName + "\n\r" + saved.error, myDialogs::mtError);
     return saved.ok;

@@ -135,8 +135,8 @@ void Tf_grid::b_okClick()
     GridColor = ChosenColour();
     accept();
     if (mainmenu::menu().Checked(mainmenu::id::ShowGrid1)) {
-        playbackHost().ShowGrid1Click();
-        playbackHost().ShowGrid1Click();
+        mainmenu::menu().Run(mainmenu::id::ShowGrid1);
+        mainmenu::menu().Run(mainmenu::id::ShowGrid1);
     }
 }
 

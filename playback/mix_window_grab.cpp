@@ -5,6 +5,7 @@
 #include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
 #include "core/my_dialogs.h"
+#include "core/project_history.h"
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/options.h"
@@ -78,15 +79,15 @@ void Tf_windowMIX::b_grabMouseUp(Qt::MouseButton Button)
 {
     BringToolWindowsToFront();
     if (Button == Qt::LeftButton)
-        playbackHost().GrabFrame1Click();
+        mainmenu::menu().Run(mainmenu::id::GrabFrame1);
     else if (Button == Qt::RightButton)
-        playbackHost().GrabDSCPreview1Click();
+        mainmenu::menu().Run(mainmenu::id::GrabDSCPreview1);
 }
 
 void Tf_windowMIX::StopFolderAutograb()
 {
     if (model::options().FolderSource() && playbackHost().AutoGrabPreview()) {
-        playbackHost().ResetFolderMonitors1Click();
+        mainmenu::menu().Run(mainmenu::id::ResetFolderMonitors1);
         b_autograb->setChecked(false);
         b_autograbClick();
     }
@@ -133,7 +134,7 @@ bool Tf_windowMIX::CheckBeforeGrab()
         if (DslrSource)
             model::live().Pause();
         if (MessageDlg("No active sequence.  Create new?", mtConfirmation, mbYesNo, 0) == mrYes) {
-            playbackHost().New1Click();
+            mainmenu::menu().Run(mainmenu::id::New1);
             pass = playbackHost().ActiveSequenceIndex() >= 0;
         } else {
             pass = false;
@@ -215,7 +216,7 @@ void Tf_windowMIX::b_grabClick()
                 playbackHost().MultiGrabOkClick();
             }
             playbackHost().CloseProgress();
-            playbackHost().ResetFolderMonitors1Click();
+            mainmenu::menu().Run(mainmenu::id::ResetFolderMonitors1);
             return;
         }
         case grabplan::FolderRefusal::DiffSize:
@@ -334,8 +335,8 @@ void Tf_windowMIX::GrabAndLog()
     QString camera;
     if (SetupMode == 2 || SetupMode == 3 || SetupMode == 4)
         camera = playbackHost().CameraText();
-    f_prjHistory->AddEntry(CurrentSequence.name + ": grab frame - " + QString::number(SequenceFrameCount + 1) +
-                           ", hold: " + QString::number(HoldFrames) + " " + camera);
+    history::log().AddEntry(CurrentSequence.name + ": grab frame - " + QString::number(SequenceFrameCount + 1) +
+                            ", hold: " + QString::number(HoldFrames) + " " + camera);
     playbackHost().Button2Click();
     playbackHost().Button3Click();
     if (model::options().FolderSource())

@@ -689,7 +689,7 @@ void Tf_windowMIX::PlayButtonMouseDown(Qt::MouseButton button, Qt::KeyboardModif
                                        void (Tf_windowMIX::*click)())
 {
     if (button == Qt::RightButton) {
-        playbackHost().DiskPlaybackSettings1Click();
+        mainmenu::menu().Run(mainmenu::id::DiskPlaybackSettings1);
         return;
     }
     if (button != Qt::LeftButton)

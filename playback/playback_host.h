@@ -44,15 +44,8 @@ public:
     virtual void PlayWave(int Index) = 0;
     virtual void Button2Click() = 0;
     virtual void Button3Click() = 0;
-    virtual void GrabFrame1Click() = 0;
-    virtual void GrabDSCPreview1Click() = 0;
-    virtual void New1Click() = 0;
     virtual void ResetCaptureDevice1Click() = 0;
-    virtual void ResetFolderMonitors1Click() = 0;
     virtual void CameraRefresh1Click() = 0;
-    virtual void DiskPlaybackSettings1Click() = 0;
-    virtual void ToggleVF1Click() = 0;
-    virtual void ShowGrid1Click() = 0;
 
     // Grabber Info: its counts brought up to the sequence's frames, and its grabbed-frames text ("0"
     // without that window).

@@ -198,7 +198,7 @@ void Tf_simplePanel::lsb_VFToggleClick()
         lsb_VFToggle->setChecked(true);
         return;
     }
-    playbackHost().ToggleVF1Click();
+    mainmenu::menu().Run(mainmenu::id::ToggleVF1);
 }
 
 void Tf_simplePanel::ShowLabels(const QString& frame, const QString& timecode, bool lowDisk)

@@ -2,6 +2,7 @@
 
 #include "core/flat_progress_bar.h"
 #include "core/image_file_io.h"
+#include "core/project_history.h"
 #include "model/program_state.h"
 #include "project/frame_ops.h"
 #include "project/history_window.h"
@@ -57,8 +58,8 @@ void Apply(const frame_ops::EditResult& result, QString& payload, QStringList& f
 {
     payload = result.payload;
     frameList = result.frameList;
-    if (!result.history.isEmpty() && f_prjHistory)
-        f_prjHistory->AddEntry(result.history);
+    if (!result.history.isEmpty())
+        history::log().AddEntry(result.history);
 }
 
 }  // namespace

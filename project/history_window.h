@@ -26,5 +26,3 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
 };
-
-extern Tf_prjHistory* f_prjHistory;  // the program's one Tf_prjHistory, made by app/

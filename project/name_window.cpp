@@ -2,6 +2,7 @@
 
 #include "core/flat_progress_bar.h"
 #include "core/my_dialogs.h"
+#include "core/project_history.h"
 #include "core/project_place.h"
 #include "model/live.h"
 #include "model/open_project.h"
@@ -192,8 +193,7 @@ void Tf_New::SaveContainerCopy(const QString& name)
         return;
     if (!f_io->SaveProjectAs(file))  // reports its own failure
         return;
-    if (f_prjHistory)
-        f_prjHistory->AddEntry(ContainerCopyHistory(file));
+    history::log().AddEntry(ContainerCopyHistory(file));
     Finish();
 }
 
@@ -245,8 +245,7 @@ bool Tf_New::CreateProject(const QString& name)
     if (f_io && f_io->NewProject(place)) {
         model::project().Commit(place);
         Created = place;
-        if (f_prjHistory)
-            f_prjHistory->AddEntry(NewProjectHistory(name, place.file, ::CurrentUser));
+        history::log().AddEntry(NewProjectHistory(name, place.file, ::CurrentUser));
         if (f_gate)
             f_gate->WriteFolderDesktopIni(place.folder, true);
         return true;

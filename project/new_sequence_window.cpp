@@ -4,6 +4,7 @@
 #include "core/list_view.h"
 #include "core/my_dialogs.h"
 #include "core/path_codec.h"
+#include "core/project_history.h"
 #include "core/talmo_str.h"
 #include "model/frame_list.h"
 #include "model/live.h"
@@ -351,12 +352,10 @@ void Tf_Sequence::Button2Click()
     if (formatIndex == 2)
         history += ", quality: " + (original ? QStringLiteral("original") : QString::number(rs_JPEGQ->value()));
     history += ")";
-    if (f_prjHistory) {
-        f_prjHistory->AddEntry(history);
-        if (model::options().Values().cb_UseMulti)
-            f_prjHistory->AddEntry("Multiexposure is set on. Deatils in the: " + CurrentSequenceFolder + prefix +
-                                   ".mex");
-    }
+    history::log().AddEntry(history);
+    if (model::options().Values().cb_UseMulti)
+        history::log().AddEntry("Multiexposure is set on. Deatils in the: " + CurrentSequenceFolder + prefix +
+                                ".mex");
     // 15.
     SequenceFrameCount = 0;
     LastFrameNumber = 0;

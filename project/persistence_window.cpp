@@ -14,10 +14,12 @@
 #include "capture/watch_folder.h"
 #include "core/flat_progress_bar.h"
 #include "core/image_file_io.h"
+#include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
 #include "core/list_view.h"
 #include "core/my_dialogs.h"
 #include "core/path_codec.h"
+#include "core/project_history.h"
 #include "core/text_file.h"
 #include "export/export_window.h"
 #include "model/frame_list.h"
@@ -559,8 +561,7 @@ platform::FileResult Tf_io::SaveLines(const QString& file, const QStringList& li
     if (!saved)
         myDialogs::MessageDlg("The project file could not be saved; the file on disk is unchanged.\r" + saved.error,
                               myDialogs::mtError, myDialogs::mbOKOnly, 0);
-    if (f_prjHistory)
-        f_prjHistory->SaveHistory();
+    history::log().Save();
     if (f_project)
         f_project->UpdatePopupMenus();
     return saved;
@@ -691,7 +692,7 @@ void Tf_io::ResetForProject(bool full)
 void Tf_io::ResetGrabberView()
 {
     if (SettingsHost& host = settingsHost(); host.Present()) {
-        host.GrabberMode1Click();
+        mainmenu::menu().Run(mainmenu::id::GrabberMode1);
         // The black buffer copied into both pictures leaves each black at its own size and format.
         FillBlack(host.ShotBuffer());
         FillBlack(host.fi_shot());
@@ -792,10 +793,8 @@ void Tf_io::LoadProject(const ProjectReading& reading)
     }
     m_all = lines;
     AddToLastTen(file);
-    if (f_prjHistory) {
-        f_prjHistory->LoadHistory();
-        f_prjHistory->AddEntry(project_opening::HistoryLine(file, ::CurrentUser));
-    }
+    history::log().Load();
+    history::log().AddEntry(project_opening::HistoryLine(file, ::CurrentUser));
 
     if (!::OpenedFromContainer) {
         const QString copy = project_opening::AutoCopyPath(reading.place.folder, file, QDateTime::currentDateTime(),
@@ -838,7 +837,7 @@ void Tf_io::LoadProject(const ProjectReading& reading)
         if (QSpinBox* fps = settingsHost().rse_infoFPS())
             fps->setValue(*rate);
     }
-    settingsHost().GrabberMode1Click();
+    mainmenu::menu().Run(mainmenu::id::GrabberMode1);
     if (f_project) {
         f_project->lv_sequences->update();
         f_project->pc_project->setCurrentIndex(0);
@@ -1134,8 +1133,8 @@ qint32 Tf_io::RenameSequence(TSequence& sequence, const QString& newName, const 
 {
     const project_records::SequenceRename r =
         project_records::RenameSequence(m_sequences, sequence, newName, tableFolders);
-    if (!r.historyLine.isEmpty() && f_prjHistory)
-        f_prjHistory->AddEntry(r.historyLine);
+    if (!r.historyLine.isEmpty())
+        history::log().AddEntry(r.historyLine);
     if (r.result == 0)
         SaveProject();
     return r.result;
@@ -1144,8 +1143,8 @@ qint32 Tf_io::RenameSequence(TSequence& sequence, const QString& newName, const 
 qint32 Tf_io::RenameBackground(TBackground& background, const QString& newName)
 {
     const QString history = project_records::RenameBackground(m_backgrounds, background, newName);
-    if (!history.isEmpty() && f_prjHistory)
-        f_prjHistory->AddEntry(history);
+    if (!history.isEmpty())
+        history::log().AddEntry(history);
     SaveProject();
     return 0;
 }
@@ -1155,8 +1154,7 @@ QString Tf_io::Removed(const project_records::Removal& removal)
     mainmenu::menu().SetEnabled(mainmenu::id::Undo1, true);
     if (!removal.found)
         return {};
-    if (f_prjHistory)
-        f_prjHistory->AddEntry(removal.historyLine);
+    history::log().AddEntry(removal.historyLine);
     SaveProject();
     return removal.undoLine;
 }

@@ -3,6 +3,7 @@
 #include "capture/cam_remote_window.h"
 #include "core/flat_progress_bar.h"
 #include "model/program_state.h"
+#include "model/progress.h"
 #include "timeline/xseq_window.h"
 
 #include <QCloseEvent>
@@ -108,22 +109,19 @@ void Tf_openPrj::FormKeyDown(int Key)
 {
     if (Key != EscapeKey)
         return;
-    if (f_xseq)
-        f_xseq->ActionRunning = false;
+    model::progress().SetActionRunning(false);
     if (RemoteShootState == 1 && f_camRemote)
         f_camRemote->EndMultiExposure(false);
 }
 
 void Tf_openPrj::FormMouseDown()
 {
-    if (f_xseq)
-        f_xseq->ActionRunning = false;
+    model::progress().SetActionRunning(false);
 }
 
 void Tf_openPrj::Panel1Click()
 {
-    if (f_xseq)
-        f_xseq->ActionRunning = false;
+    model::progress().SetActionRunning(false);
     close();
 }
 

@@ -4,6 +4,7 @@
 #include "core/caption_bar.h"
 #include "core/image_file_io.h"
 #include "core/list_view.h"
+#include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
 #include "core/my_dialogs.h"
 #include "core/path_codec.h"
@@ -613,7 +614,7 @@ void Tf_gate::Button3Click()
         f_properties->rb_WZvideoClick();
     if (projectHost().Present()) {
         projectHost().AfterProjectOpen();
-        projectHost().Settings1Click();
+        mainmenu::menu().Run(mainmenu::id::Settings1);
     }
 }
 

@@ -40,16 +40,7 @@ public:
     virtual void rg_onionClick() = 0;
     virtual void ApplyMenuShortcuts() = 0;
     virtual void DetachMenuShortcuts() = 0;
-    virtual void SwitchtoXPictureEditModeClick() = 0;
-    virtual void GrabberMode1Click() = 0;
-    virtual void RotoscopeMode1Click() = 0;
-    virtual void RAMPlayer1Click() = 0;
-    virtual void New1Click() = 0;
-    virtual void OpenSequence1Click() = 0;
-    virtual void Importbackground1Click() = 0;
     virtual void ResetCaptureDevice1Click() = 0;
-    virtual void Settings1Click() = 0;
-    virtual void Project2Click() = 0;
 
     // Takes the Workspace menu's item of a saved workspace of that name out of the menu (the first shown
     // one; the built-in layouts stay).

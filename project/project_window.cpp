@@ -3,16 +3,19 @@
 #include "core/image_file_io.h"
 #include "core/item_rows.h"
 #include "core/list_view.h"
+#include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
 #include "core/my_dialogs.h"
 #include "core/path_codec.h"
 #include "core/program_log.h"
+#include "core/project_history.h"
 #include "core/talmo_str.h"
 #include "model/frame_list.h"
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/options.h"
 #include "model/program_state.h"
+#include "model/progress.h"
 #include "platform/delay.h"
 #include "platform/shell.h"
 #include "playback/mix_window.h"
@@ -115,8 +118,7 @@ bool Ask(const QString& text)
 
 void History(const QString& line)
 {
-    if (f_prjHistory)
-        f_prjHistory->AddEntry(line);
+    history::log().AddEntry(line);
 }
 
 QString N(qint64 value) { return QString::number(value); }
@@ -168,7 +170,7 @@ void SplitViewOff()
 // The main window's picture edit mode, as the removals leave it.
 void PictureEditMode()
 {
-    projectHost().SwitchtoXPictureEditModeClick();
+    mainmenu::menu().Run(mainmenu::id::SwitchtoXPictureEditMode);
 }
 
 bool MenuChecked(mainmenu::MenuId name)
@@ -260,9 +262,9 @@ Tf_project::Tf_project(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Windo
     connect(Arm1, &QAction::triggered, this, &Tf_project::Arm1Click);
     connect(Lock1, &QAction::triggered, this, &Tf_project::Lock1Click);
     connect(SetStartFrame1, &QAction::triggered, this, &Tf_project::SetStartFrame1Click);
-    connect(Newsequenmce1, &QAction::triggered, this, [] { projectHost().New1Click(); });
-    connect(InsertSequence1, &QAction::triggered, this, [] { projectHost().OpenSequence1Click(); });
-    connect(RAMPlayer1, &QAction::triggered, this, [] { projectHost().RAMPlayer1Click(); });
+    connect(Newsequenmce1, &QAction::triggered, this, [] { mainmenu::menu().Run(mainmenu::id::New1); });
+    connect(InsertSequence1, &QAction::triggered, this, [] { mainmenu::menu().Run(mainmenu::id::OpenSequence1); });
+    connect(RAMPlayer1, &QAction::triggered, this, [] { mainmenu::menu().Run(mainmenu::id::RAMPlayer1); });
     // The export commands are the main menu's.
     connect(ExportXSequenceasFramesSequence1, &QAction::triggered, this,
             [] { mainmenu::menu().Click(mainmenu::id::ExportXSequenceasFramesSequence1); });
@@ -283,7 +285,7 @@ Tf_project::Tf_project(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Windo
     connect(Resize1, &QAction::triggered, this, &Tf_project::Resize1Click);
     connect(renameBack, &QAction::triggered, this, &Tf_project::renameBackClick);
     connect(removeback, &QAction::triggered, this, &Tf_project::removebackClick);
-    connect(ImportBackground1, &QAction::triggered, this, [] { projectHost().Importbackground1Click(); });
+    connect(ImportBackground1, &QAction::triggered, this, [] { mainmenu::menu().Run(mainmenu::id::Importbackground1); });
 
     pm_rotoscopes = new QMenu(this);
     pm_rotoscopes->setObjectName("pm_rotoscopes");
@@ -291,7 +293,7 @@ Tf_project::Tf_project(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Windo
     SetSyncPoint1 = Item(pm_rotoscopes, "SetSyncPoint1", "&Set Sync Point");
     Resize2 = Item(pm_rotoscopes, "Resize2", "Resize");
     removeRoto = Item(pm_rotoscopes, "removeRoto", "Remo&ve");
-    connect(Activate1, &QAction::triggered, this, [] { projectHost().RotoscopeMode1Click(); });
+    connect(Activate1, &QAction::triggered, this, [] { mainmenu::menu().Run(mainmenu::id::RotoscopeMode1); });
     connect(SetSyncPoint1, &QAction::triggered, this, [] { mainmenu::menu().Click(mainmenu::id::SetSyncPoint1); });
     connect(Resize2, &QAction::triggered, this, &Tf_project::Resize2Click);
     connect(removeRoto, &QAction::triggered, this, &Tf_project::removeRotoClick);
@@ -500,7 +502,7 @@ void Tf_project::lv_sequencesDblClick()
     model::live().Pause();
     lv_sequencesClick();
     if (AppMode != 0)
-        projectHost().GrabberMode1Click();
+        mainmenu::menu().Run(mainmenu::id::GrabberMode1);
     DeactivateAllRotoscopes();
     if (f_windowMIX) {
         f_windowMIX->p_onion->setEnabled(true);
@@ -804,18 +806,15 @@ bool Tf_project::UpdatePreviews(int stream, bool forced)
     if (SequenceFrameCount == 0 || model::frames().flb.isEmpty())
         return true;
     const int quality = model::options().Known() ? model::options().Values().rs_prevJPEGQ : 90;
-    if (f_xseq)
-        f_xseq->ShowProgress("Update preview files: " + CurrentSequence.name, "Updating...", false,
-                             int(model::frames().flb.size()) - 1);
+    model::progress().Show("Update preview files: " + CurrentSequence.name, "Updating...", false,
+                           int(model::frames().flb.size()) - 1);
     const preview_build::Outcome outcome = preview_build::Build(
         preview_build::Jobs(model::frames().flb, StillFolders[i], PreviewFolders[i]), ProxyWidth, quality, [](int done) {
-            if (f_xseq)
-                f_xseq->SetProgress(done);
+            model::progress().SetPosition(done);
             platform::ProcessPendingEvents();
-            return !f_xseq || f_xseq->ActionRunning;
+            return model::progress().ActionRunning();
         });
-    if (f_xseq)
-        f_xseq->HideProgress();
+    model::progress().Hide();
     if (!outcome.size.isEmpty()) {
         PreviewWidths[i] = outcome.size.width();
         PreviewHeights[i] = outcome.size.height();
@@ -1225,7 +1224,7 @@ void Tf_project::closeEvent(QCloseEvent* event)
 {
     // The close box toggles the window through the main menu's command.
     event->ignore();
-    projectHost().Project2Click();
+    mainmenu::menu().Run(mainmenu::id::Project2);
 }
 
 void Tf_project::changeEvent(QEvent* event)

@@ -37,9 +37,7 @@ public:
     virtual void SetIgnoreThumbnails(bool Value) = 0;
 
     // --- Live source and capture devices
-    virtual void GrabberMode1Click() = 0;
     virtual void ResetCaptureDevice1Click() = 0;
-    virtual void MoCoReady1Click() = 0;
     virtual const QStringList& m_captureDevs() const = 0;
 
     // --- Project rows and the undo log; each Load gives -1 without a main window

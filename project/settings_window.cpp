@@ -13,6 +13,7 @@
 #include "core/main_menu_state.h"
 #include "core/my_dialogs.h"
 #include "core/numbers.h"
+#include "core/project_history.h"
 #include "core/talmo_str.h"
 #include "platform/delay.h"
 #include "platform/file_ops.h"
@@ -1228,8 +1229,7 @@ void EnableItem(mainmenu::MenuId name, bool enabled)
 
 void History(const QString& text)
 {
-    if (f_prjHistory)
-        f_prjHistory->AddEntry(text);
+    history::log().AddEntry(text);
 }
 
 void ClearWatchedFolders()

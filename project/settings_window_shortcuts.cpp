@@ -2,6 +2,8 @@
 // port settings and its poll.
 #include "project/settings_window.h"
 
+#include "core/main_menu_ids.h"
+#include "core/main_menu_state.h"
 #include "core/list_view.h"
 #include "core/main_menu_table.h"
 #include "core/my_dialogs.h"
@@ -618,7 +620,7 @@ void Tf_properties::RunSerialPiece(const QByteArray& piece)
     settingsHost().PlayRemoteCue();
     const QString command = name.trimmed().toLower();
     if (command == "moco ready" || command == "moco ready alternate") {
-        settingsHost().MoCoReady1Click();
+        mainmenu::menu().Run(mainmenu::id::MoCoReady1);
         return;
     }
     settingsHost().execmenu(at->top, at->item);

@@ -3,6 +3,7 @@
 #include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
 #include "core/numbers.h"
+#include "core/project_history.h"
 #include "core/talmo_str.h"
 #include "core/program_log.h"
 #include "core/text_file.h"
@@ -1157,8 +1158,7 @@ void Tf_audioscope::sp_openClick()
         }
         FileCloseClick();
         timelineHost().OpenAudioscope(target);
-        if (f_prjHistory)
-            f_prjHistory->AddEntry("opening audioscope file - \"" + target + "\" (user:" + CurrentUser + ")");
+        history::log().AddEntry("opening audioscope file - \"" + target + "\" (user:" + CurrentUser + ")");
     }
     model::live().Resume();
     if (go) {

@@ -18,7 +18,6 @@ public:
     virtual void t_Grabber2Timer() = 0;  // draws the main picture again
     virtual void RefreshFrameList(bool setCurrent) = 0;
     virtual void ShowLastFrameOrBlank() = 0;
-    virtual void SwitchtoXSequencerEditModeClick() = 0;
     virtual bool BlankShown() const = 0;  // the blank window covers the screen
 
     // The mix window; false without it.

@@ -11,6 +11,7 @@
 #include "model/open_project.h"
 #include "model/options.h"
 #include "model/program_state.h"
+#include "model/progress.h"
 #include "project/project_records.h"
 #include "timeline/audio_track_window.h"
 #include "timeline/timeline_host.h"
@@ -368,33 +369,12 @@ Tf_xseq::Tf_xseq(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOn
 
 // --- Progress
 
-void Tf_xseq::ShowProgress(const QString& action, const QString& info, bool force, int max)
-{
-    // Set even when the window is skipped, so that a loop testing the flag does not stop at once.
-    ActionRunning = true;
-    if (!force && FrameListCount > 0 && FrameListCount < 300)
-        return;
-    if (timelineHost().BlankShown())
-        return;
-    timelineHost().ProgramDialogs()->ProgressBegin(action, info, max);
-}
-
-void Tf_xseq::SetProgress(int position)
-{
-    timelineHost().ProgramDialogs()->ProgressStep(position);
-}
-
-void Tf_xseq::HideProgress()
-{
-    timelineHost().ProgramDialogs()->ProgressEnd();
-}
-
 namespace {
 
-// The X-Sequencer's own progress rules (small lists show none), with the program's boxes.
+// The program's progress rules (small lists show none), with the program's boxes.
 class XseqDialogs : public userio::UserDialogs {
 public:
-    explicit XseqDialogs(Tf_xseq& xseq) : boxes_(timelineHost().ProgramDialogs()), xseq_(xseq) {}
+    XseqDialogs() : boxes_(timelineHost().ProgramDialogs()) {}
     int Ask(const QString& text, myDialogs::TMsgDlgType kind, myDialogs::TMsgDlgButtons buttons) override
     {
         return boxes_->Ask(text, kind, buttons);
@@ -402,14 +382,13 @@ public:
     void Inform(const QString& text, myDialogs::TMsgDlgType kind) override { boxes_->Inform(text, kind); }
     void ProgressBegin(const QString& action, const QString& info, int max) override
     {
-        xseq_.ShowProgress(action, info, false, max);
+        model::progress().Show(action, info, false, max);
     }
-    void ProgressStep(int position) override { xseq_.SetProgress(position); }
-    void ProgressEnd() override { xseq_.HideProgress(); }
+    void ProgressStep(int position) override { model::progress().SetPosition(position); }
+    void ProgressEnd() override { model::progress().Hide(); }
 
 private:
     std::unique_ptr<userio::UserDialogs> boxes_;
-    Tf_xseq& xseq_;
 };
 
 }  // namespace
@@ -502,7 +481,7 @@ void Tf_xseq::OpenXSequence()
     SelectedCount = 0;
     FrameListCount = 0;
     const QStringList frames = timelineHost().Present() ? model::frames().lb_files : QStringList();
-    ShowProgress("Open X-Sequence: " + CurrentSequence.name, "Opening...", false, int(frames.size()) - 1);
+    model::progress().Show("Open X-Sequence: " + CurrentSequence.name, "Opening...", false, int(frames.size()) - 1);
     bool usable = false;
     if (XSequenceFileExists()) {
         ReloadRows();
@@ -534,7 +513,7 @@ void Tf_xseq::OpenXSequence()
     LoadHistory();
     UpdateMenusAndInfo();
     CheckUnusedFiles();
-    HideProgress();
+    model::progress().Hide();
     FormResize();
 }
 
@@ -543,18 +522,18 @@ void Tf_xseq::FinalizeAction(int from)
     if (kvo_xseq->Rows.empty())
         return;
     const int rows = kvo_xseq->rowCount();
-    ShowProgress("Finalize action: " + CurrentSequence.name, "Finalizing...", false, 2 * rows - 2 * from - 2);
+    model::progress().Show("Finalize action: " + CurrentSequence.name, "Finalizing...", false, 2 * rows - 2 * from - 2);
     xseq::FinalizeAction(kvo_xseq->Rows, from, FirstFrameNumber, PlaybackRate());
-    SetProgress(2 * (rows - from));
+    model::progress().SetPosition(2 * (rows - from));
     kvo_xseq->rowsChanged();
-    HideProgress();
+    model::progress().Hide();
 }
 
 void Tf_xseq::ApplyToFrameList()
 {
     if (!timelineHost().Present())
         return;
-    XseqDialogs dialogs(*this);
+    XseqDialogs dialogs;
     SelectedCount = model::frames().ApplyRows(kvo_xseq->Rows, dialogs, CurrentSequence.name);
     timelineHost().UpdateFrameDisplay(CurrentFrame, FrameListCount);
     if (kvo_xseq->Rows.empty())
@@ -816,20 +795,20 @@ void Tf_xseq::SelectAllRows()
 {
     if (kvo_xseq->Rows.empty())
         return;
-    ShowProgress("Select all", "Selecting...", false, kvo_xseq->rowCount() - 1);
+    model::progress().Show("Select all", "Selecting...", false, kvo_xseq->rowCount() - 1);
     SelectedCount = xseq::SelectAll(kvo_xseq->Rows);
     kvo_xseq->viewport()->update();
-    HideProgress();
+    model::progress().Hide();
 }
 
 void Tf_xseq::UnselectAll()
 {
     if (kvo_xseq->Rows.empty())
         return;
-    ShowProgress("Clear selection", "Clearing...", false, kvo_xseq->rowCount() - 1);
+    model::progress().Show("Clear selection", "Clearing...", false, kvo_xseq->rowCount() - 1);
     SelectedCount = xseq::UnselectAll(kvo_xseq->Rows);
     kvo_xseq->viewport()->update();
-    HideProgress();
+    model::progress().Hide();
 }
 
 void Tf_xseq::SelectExposure()
@@ -838,7 +817,7 @@ void Tf_xseq::SelectExposure()
     if (kvo_xseq->currentRow() >= 0) {
         SelectedCount += xseq::SelectExposure(kvo_xseq->Rows, kvo_xseq->currentRow());
         kvo_xseq->viewport()->update();
-        HideProgress();
+        model::progress().Hide();
         SaveXSequence(true);
         DrawFilmstrip();
     }
@@ -849,23 +828,23 @@ void Tf_xseq::CopySelection()
 {
     if (SelectedCount == 0)
         return;
-    ShowProgress("Copy selection: " + CurrentSequence.name, "Copying...", false, SelectedCount);
+    model::progress().Show("Copy selection: " + CurrentSequence.name, "Copying...", false, SelectedCount);
     xseq::Clip clip = xseq::CopySelection(kvo_xseq->Rows);
     lb_xsClipboard = std::move(clip.entries);
     SelectionRowIndexes = std::move(clip.rowIndexes);
-    HideProgress();
+    model::progress().Hide();
 }
 
 void Tf_xseq::DeleteSelection()
 {
     if (SelectedCount == 0)
         return;
-    ShowProgress("Delete selection: " + CurrentSequence.name, "Deleting...", false, SelectedCount);
+    model::progress().Show("Delete selection: " + CurrentSequence.name, "Deleting...", false, SelectedCount);
     kvo_xseq->Rows = xseq::DeleteSelection(std::move(kvo_xseq->Rows));
     SelectedCount = 0;
     RowsChanged();
     FinalizeAction(0);
-    HideProgress();
+    model::progress().Hide();
     DrawFilmstrip();
     timelineHost().SetTimelineChanged(true);
 }
@@ -878,11 +857,11 @@ void Tf_xseq::Paste(xseq::PasteMode mode, bool reversed)
     PushUndo();
     const int position = std::max(kvo_xseq->currentRow(), 0);
     const int from = PasteFinalizeFrom(mode);
-    ShowProgress("Paste clipboard: " + CurrentSequence.name, "Pasting...", false, kvo_xseq->rowCount() - 2);
+    model::progress().Show("Paste clipboard: " + CurrentSequence.name, "Pasting...", false, kvo_xseq->rowCount() - 2);
     kvo_xseq->Rows = xseq::Paste(std::move(kvo_xseq->Rows), position, lb_xsClipboard, mode, reversed);
     RowsChanged();
     FinalizeAction(from);
-    HideProgress();
+    model::progress().Hide();
     ApplyToFrameList();
     SaveXSequence(true);
     if (!append)
@@ -921,7 +900,7 @@ void Tf_xseq::AddXFramesCommand()
 {
     PushUndo();
     if (SelectedCount > 0) {
-        ShowProgress("Add X-Frame for selection: " + CurrentSequence.name, "Adding...", false,
+        model::progress().Show("Add X-Frame for selection: " + CurrentSequence.name, "Adding...", false,
                      kvo_xseq->rowCount() - 1);
         kvo_xseq->Rows = xseq::AddXFramesToMarked(kvo_xseq->Rows, HoldStep);
         RowsChanged();
@@ -930,7 +909,7 @@ void Tf_xseq::AddXFramesCommand()
     } else if (kvo_xseq->currentRow() >= 0) {
         AddXFrames(kvo_xseq->currentRow(), HoldStep);
     }
-    HideProgress();
+    model::progress().Hide();
     SaveXSequence(true);
     DrawFilmstrip();
     UpdateMenusAndInfo();
@@ -940,7 +919,7 @@ void Tf_xseq::RemoveXFramesCommand()
 {
     PushUndo();
     if (SelectedCount > 0) {
-        ShowProgress("Remove X-Frame from selection: " + CurrentSequence.name, "Removing...", false,
+        model::progress().Show("Remove X-Frame from selection: " + CurrentSequence.name, "Removing...", false,
                      kvo_xseq->rowCount() - 1);
         kvo_xseq->Rows = xseq::RemoveXFramesFromMarked(kvo_xseq->Rows, HoldStep);
         RowsChanged();
@@ -950,7 +929,7 @@ void Tf_xseq::RemoveXFramesCommand()
         RemoveXFrames(kvo_xseq->currentRow(), HoldStep);
         FinalizeAction(0);
     }
-    HideProgress();
+    model::progress().Hide();
     SaveXSequence(true);
     DrawFilmstrip();
     UpdateMenusAndInfo();
@@ -1191,12 +1170,12 @@ void Tf_xseq::AddVFrametoAll1Click()
     lb_xtemp.clear();
     SaveView();
     PushUndo();
-    ShowProgress("Add one X-frame to all: " + CurrentSequence.name, "Adding pass 1...", false,
+    model::progress().Show("Add one X-frame to all: " + CurrentSequence.name, "Adding pass 1...", false,
                  kvo_xseq->rowCount() - 1);
     kvo_xseq->Rows = xseq::AddOneXFrameToAll(kvo_xseq->Rows, FirstFrameNumber, PlaybackRate());
     SelectedCount = 0;
     RowsChanged();
-    HideProgress();
+    model::progress().Hide();
     SaveXSequence(true);
     ApplyToFrameList();
     FinalizeAction(0);
@@ -1214,11 +1193,11 @@ void Tf_xseq::RemoveOneVframefromAll1Click()
         return;
     PushUndo();
     SaveView();
-    ShowProgress("Remove one X-frame from all: " + CurrentSequence.name, "Removing...", false,
+    model::progress().Show("Remove one X-frame from all: " + CurrentSequence.name, "Removing...", false,
                  kvo_xseq->rowCount() - 1);
     kvo_xseq->Rows = xseq::RemoveOneXFrameFromAll(kvo_xseq->Rows);
     RowsChanged();
-    HideProgress();
+    model::progress().Hide();
     SaveXSequence(true);
     ApplyToFrameList();
     FinalizeAction(0);
@@ -1366,7 +1345,7 @@ void Tf_xseq::changeEvent(QEvent* event)
         return;
     if (isActiveWindow()) {
         if (mainmenu::menu().Visible(mainmenu::id::Edit1))
-            timelineHost().SwitchtoXSequencerEditModeClick();
+            mainmenu::menu().Run(mainmenu::id::SwitchtoXSequencerEditMode);
         timelineHost().ApplyMenuShortcuts();
         lastClickedRow_ = kvo_xseq->currentRow();
     } else if (SequenceFrameCount != 0 && !fileDamaged_) {
@@ -1571,7 +1550,7 @@ void Tf_xseq::OpeningSteps()
 {
     SaveXSequence(false);
     const int frames = timelineHost().Present() ? int(model::frames().lb_files.size()) : 0;
-    ShowProgress("Open Variant", "Opening...", false, frames - 1);
+    model::progress().Show("Open Variant", "Opening...", false, frames - 1);
     const QString folder = xseq::VariantFolderOf(CurrentSequenceFolder, VariantFolderId());
     XSeqSubFolder = folder.mid(CurrentSequenceFolder.size());
     // The rows of another variant never stand in for a variant whose file is missing.
@@ -1583,7 +1562,7 @@ void Tf_xseq::OpeningSteps()
     LoadHistory();
     FinalizeAction(0);
     DrawFilmstrip();
-    HideProgress();
+    model::progress().Hide();
     timelineHost().b_freeRamClick();
     timelineHost().mi_pauseClick();
     // Each variant keeps its own sync offset of the sound track.
@@ -2039,11 +2018,11 @@ int Tf_xseq::MakeThumbnails(const QStringList& files, const QList<bool>& forced)
     while (!shared->finished.tryAcquire(workers, 0)) {
         if (shared->done.tryAcquire(1, 20)) {
             ++handled;
-            timelineHost().SetProgressInfo("Frame " + QString::number(handled) + " of " + QString::number(count));
-            SetProgress(handled);
+            model::progress().SetInfo("Frame " + QString::number(handled) + " of " + QString::number(count));
+            model::progress().SetPosition(handled);
         }
         platform::ProcessPendingEvents();
-        if (!ActionRunning)
+        if (!model::progress().ActionRunning())
             shared->stop = true;
     }
     handled += shared->done.available();
@@ -2087,7 +2066,7 @@ void Tf_xseq::UpdateThumbnails1Click()
 {
     if (!timelineHost().Present())
         return;
-    ShowProgress("Update thumbnails for: " + CurrentSequence.name, QString(), true, int(model::frames().flb.size()) - 1);
+    model::progress().Show("Update thumbnails for: " + CurrentSequence.name, QString(), true, int(model::frames().flb.size()) - 1);
     QStringList files;
     QList<bool> forced;
     if (SelectedCount > 0) {
@@ -2103,7 +2082,7 @@ void Tf_xseq::UpdateThumbnails1Click()
         forced = QList<bool>(files.size(), true);
     }
     MakeThumbnails(files, forced);
-    HideProgress();
+    model::progress().Hide();
     if (CurrentFrame > 0 && CurrentFrame <= kvo_xseq->rowCount()) {
         kvo_xseq->setCurrentRow(CurrentFrame - 1);
         kvo_xseq->scrollToRow(CurrentFrame - 1);
@@ -2113,8 +2092,8 @@ void Tf_xseq::UpdateThumbnails1Click()
 
 void Tf_xseq::UpdateThumbnailsforUnusedFiles1Click()
 {
-    ActionRunning = true;
-    ShowProgress("Update thumbnails for Unused Files in: " + CurrentSequence.name, QString(), true,
+    model::progress().SetActionRunning(true);
+    model::progress().Show("Update thumbnails for Unused Files in: " + CurrentSequence.name, QString(), true,
                  lb_unused->count() - 1);
     if (SelectedCount == 0) {
         QStringList files;
@@ -2122,7 +2101,7 @@ void Tf_xseq::UpdateThumbnailsforUnusedFiles1Click()
             files << lb_unused->item(i)->text();
         MakeThumbnails(files, QList<bool>(files.size(), false));
     }
-    HideProgress();
+    model::progress().Hide();
 }
 
 void Tf_xseq::ShowFilmstripe1Click()
@@ -2144,10 +2123,10 @@ void Tf_xseq::CheckUnusedFiles()
 {
     if (!timelineHost().Present() || (kvo_xseq->Rows.empty() && XHistory.entries.isEmpty()))
         return;
-    ShowProgress("Check for unused files", "Checking...", false, int(model::frames().flb.size()) - 1);
+    model::progress().Show("Check for unused files", "Checking...", false, int(model::frames().flb.size()) - 1);
     lb_unused->clear();
     lb_unused->addItems(xseq::UnusedFiles(model::frames().flb, model::frames().lb_files, CurrentSequence.file.Extension));
-    HideProgress();
+    model::progress().Hide();
 }
 
 void Tf_xseq::b_chkUnClick()

@@ -23,19 +23,11 @@ class TListView;
 class TXSeqList;
 
 // The X-Sequencer window: the exposure rows of the current sequence, the source of the frame list that
-// playback and export walk. Its ActionRunning flag is the one stop flag of every long operation.
+// playback and export walk.
 class Tf_xseq : public QWidget {
     Q_OBJECT
 public:
     explicit Tf_xseq(QWidget* parent = nullptr);
-
-    // --- Progress of long operations, for the whole program. Lists of 1 to 299 frames run without the
-    // window unless forced, and so does everything while the blank full-screen window shows.
-    void ShowProgress(const QString& action, const QString& info, bool force, int max);
-    void HideProgress();
-    void SetProgress(int position);
-    // Set when a long operation starts; its loop stops when it has been cleared.
-    bool ActionRunning = false;
 
     // --- Rows, files and the frame list
     TXSeqList* kvo_xseq;

@@ -396,6 +396,22 @@ TEST_F(MenuCommands, TheMenuInterfaceReadsAndChangesTheMainWindowsItems)
     EXPECT_EQ(clicks["SplitView1"], 1);
 }
 
+// The program gives an item's command through the menu as it would call the command itself: a disabled
+// item's as well, the handler in the table whatever it is; nothing without a main window.
+TEST_F(MenuCommands, RunGivesTheCommandWhetherTheItemIsEnabledOrNot)
+{
+    Menu& items = menu();
+    Count("GrabFrame1");
+    for (const bool enabled : {true, false}) {
+        items.SetEnabled(id::GrabFrame1, enabled);
+        items.Run(id::GrabFrame1);
+    }
+    EXPECT_EQ(clicks["GrabFrame1"], 2);
+    Form1 = nullptr;
+    items.Run(id::GrabFrame1);
+    EXPECT_EQ(clicks["GrabFrame1"], 2);
+}
+
 // Each " Alternate" item runs whatever its original runs, even a handler set after the menu was built.
 TEST_F(MenuCommands, AlternatesRunTheCommandOfTheirOriginal)
 {

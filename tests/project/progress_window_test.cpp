@@ -3,7 +3,7 @@
 #include "capture/cam_remote_window.h"
 #include "core/flat_progress_bar.h"
 #include "model/program_state.h"
-#include "timeline/xseq_window.h"
+#include "model/progress.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -20,16 +20,15 @@ class ProgressWindow : public testing::Test {
 protected:
     void SetUp() override
     {
-        f_xseq = &xseq;
         f_camRemote = &camRemote;
         window.Now = [this] { return clock; };
     }
     void TearDown() override
     {
         window.hide();
-        f_xseq = nullptr;
         f_camRemote = nullptr;
         RemoteShootState = 0;
+        model::progress().SetActionRunning(false);
         while (QApplication::overrideCursor())
             QApplication::restoreOverrideCursor();
     }
@@ -51,7 +50,6 @@ protected:
         QApplication::sendEvent(window.Panel1, &release);
     }
 
-    Tf_xseq xseq;
     Tf_camRemote camRemote;
     Tf_openPrj window;
     double clock = 45000.25;
@@ -119,22 +117,21 @@ TEST_F(ProgressWindow, BarStepsDriveTheEstimateEveryThirdStep)
 
 TEST_F(ProgressWindow, EscapeClearsTheStopFlagOtherKeysDoNot)
 {
-    xseq.ActionRunning = true;
+    model::progress().SetActionRunning(true);
     PressKey(Qt::Key_Return);
     PressKey(Qt::Key_Space);
-    EXPECT_TRUE(xseq.ActionRunning);
+    EXPECT_TRUE(model::progress().ActionRunning());
     PressKey(Qt::Key_Escape);
-    EXPECT_FALSE(xseq.ActionRunning);
+    EXPECT_FALSE(model::progress().ActionRunning());
 
-    xseq.ActionRunning = true;
+    model::progress().SetActionRunning(true);
     RemoteShootState = 1;  // a DSLR series is told to end as well
     window.FormKeyDown(27);
-    EXPECT_FALSE(xseq.ActionRunning);
+    EXPECT_FALSE(model::progress().ActionRunning());
 }
 
 TEST_F(ProgressWindow, HandlersCopeWithWindowsNotCreated)
 {
-    f_xseq = nullptr;
     f_camRemote = nullptr;
     RemoteShootState = 1;
     window.FormKeyDown(27);
@@ -147,14 +144,14 @@ TEST_F(ProgressWindow, HandlersCopeWithWindowsNotCreated)
 
 TEST_F(ProgressWindow, MouseDownAndPanelClickInterrupt)
 {
-    xseq.ActionRunning = true;
+    model::progress().SetActionRunning(true);
     window.FormMouseDown();
-    EXPECT_FALSE(xseq.ActionRunning);
+    EXPECT_FALSE(model::progress().ActionRunning());
 
     window.show();
-    xseq.ActionRunning = true;
+    model::progress().SetActionRunning(true);
     ClickPanel1();
-    EXPECT_FALSE(xseq.ActionRunning);
+    EXPECT_FALSE(model::progress().ActionRunning());
     EXPECT_FALSE(window.isVisible());
 }
 

@@ -10,6 +10,7 @@
 #include "core/text_file.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
+#include "model/progress.h"
 #include "project/persistence_window.h"
 #include "project/progress_window.h"
 #include "project/project_window.h"
@@ -255,15 +256,15 @@ TEST_F(XSequencer, ProgressWindowIsSkippedForShortListsAndUnderTheBlankWindow)
     for (const Case& c : cases) {
         FrameListCount = c.frames;
         f_blank->setVisible(c.blank);
-        x()->ActionRunning = false;
-        x()->ShowProgress("Action", "Info", c.force, 0);
+        model::progress().SetActionRunning(false);
+        model::progress().Show("Action", "Info", c.force, 0);
         EXPECT_EQ(f_openPrj->isVisible(), c.shown) << c.frames << " " << c.force << " " << c.blank;
-        EXPECT_TRUE(x()->ActionRunning) << "a loop after a skipped window does not stop at once";
+        EXPECT_TRUE(model::progress().ActionRunning()) << "a loop after a skipped window does not stop at once";
         if (c.shown) {
             EXPECT_EQ(S(f_openPrj->l_barinfo->text()), "Action");
             EXPECT_EQ(S(f_openPrj->l_info->text()), "Info");
         }
-        x()->HideProgress();
+        model::progress().Hide();
         EXPECT_FALSE(f_openPrj->isVisible());
     }
     f_blank->hide();
@@ -626,7 +627,7 @@ TEST_F(Thumbs, UpdateRemakesEveryThumbnailOrOnlyTheMissingOnesOfMarkedRows)
     x()->UpdateThumbnails1Click();
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(Near(Thumb(i), colours[i])) << i;
-    EXPECT_FALSE(x()->ActionRunning && f_openPrj->isVisible()) << "the progress window is closed";
+    EXPECT_FALSE(model::progress().ActionRunning() && f_openPrj->isVisible()) << "the progress window is closed";
 
     QFile::remove(StillThumbFolders[0] + "f2.jpg");
     Preview(0, Qt::white);
@@ -656,7 +657,7 @@ TEST_F(Thumbs, AStopEndsTheUpdateWithTheWorkersDone)
     for (const QString& name : many)
         ASSERT_TRUE(ImageFileIO::SaveImageFile(picture, PreviewFolders[0] + name).ok());
     Form1->flb = many;
-    QTimer::singleShot(0, x(), [this] { x()->ActionRunning = false; });
+    QTimer::singleShot(0, x(), [] { model::progress().SetActionRunning(false); });
     x()->UpdateThumbnails1Click();
     const int made = int(QDir(StillThumbFolders[0]).entryList({"m*.jpg"}, QDir::Files).size());
     EXPECT_LT(made, 300);
