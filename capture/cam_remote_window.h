@@ -21,6 +21,7 @@ class QTimer;
 class QToolButton;
 class TFlatProgressBar;
 class TListView;
+class Tf_nikon;
 
 // The DSLR remote window: camera connection, shutter and the multi-exposure series.
 class Tf_camRemote : public QWidget {
@@ -103,6 +104,9 @@ public:
     void ShowPropertyValue(quint32 Id);
     // Reads the connected camera's shooting settings again.
     void RefreshCameraProperties();
+    // A Nikon body's settings as the Nikon window holds them: its AE label, Av, Tv and ISO lists, white
+    // balance, image quality and focus mode.
+    void ShowNikonSettings();
     // Marks an automatic white balance.
     void HighlightAutoWB();
     void AvComboBoxChange();
@@ -214,6 +218,11 @@ private:
     void Dispatch(const TCameraMessage& message);
     void DownloadPicture(const TCameraMessage& message);
     void ApplyListChoice(QComboBox* list, quint32 id);
+    // The Av, Tv and ISO lists take the Nikon window's, and the AE label its mode; the image-quality list
+    // stays empty.
+    void MirrorNikonLists();
+    // A Nikon choice goes to the Nikon window's list at the same position and through its change handler.
+    void PassToNikon(QComboBox* list, QComboBox* nikonList, void (Tf_nikon::*change)());
     void StepWhiteBalance(int delta);
     void StepImageQuality(int delta);
     QString CameraName(int index) const;

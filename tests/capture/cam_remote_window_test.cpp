@@ -767,6 +767,197 @@ TEST_F(NikonRemote, AnAnnouncedPictureCountsInTheCaptionAndAWaitingReleaseCounts
     DSLRShotPending = false;
 }
 
+// The remote window's items of a list, for comparing with the Nikon window's.
+QStringList Items(const QComboBox* list)
+{
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i)
+        items << list->itemText(i);
+    return items;
+}
+
+TEST_F(NikonRemote, TheRemoteListsMirrorTheNikonWindowAndAChoiceGoesThroughIt)
+{
+    ASSERT_EQ(CameraSDK, 2);
+    for (const auto& [remote, nikon] : {std::pair{f_camRemote->AvComboBox, f_nikon->cb_av},
+                                        std::pair{f_camRemote->TvComboBox, f_nikon->cb_tv},
+                                        std::pair{f_camRemote->ISOComboBox, f_nikon->cb_iso}}) {
+        EXPECT_EQ(Items(remote), Items(nikon)) << S(remote->objectName());
+        EXPECT_EQ(remote->currentIndex(), nikon->currentIndex()) << S(remote->objectName());
+    }
+    EXPECT_EQ(f_camRemote->IQComboBox->count(), 0) << "a Nikon body's quality is not a list here";
+    EXPECT_EQ(S(f_camRemote->l_AEMode->text()), "M");
+    EXPECT_TRUE(f_camRemote->Label8->styleSheet().contains("#404040;")) << "manual: not highlighted";
+    EXPECT_EQ(S(f_camRemote->lb_wb->text()), "Auto");
+    EXPECT_EQ(kvo_remote::WhiteBalanceIndex, 0);
+    EXPECT_TRUE(f_camRemote->Label6->styleSheet().contains("#ffff00"));
+    EXPECT_EQ(S(f_camRemote->l_focusMode->text()), "Auto (One-shot)");
+    EXPECT_EQ(kvo_remote::ImageQualityIndex, 0) << "Large Fine, no size list";
+    EXPECT_EQ(f_camRemote->li_imgQMain->property("icon").toInt(), 10) << "the Nikon icons start at 10";
+    EXPECT_EQ(S(f_properties->AvComboBox->currentText()), "5.6") << "the settings window copies the lists";
+
+    // A choice in the remote window is the Nikon window's choice.
+    f_camRemote->AvComboBox->setCurrentIndex(f_camRemote->AvComboBox->findText("8"));
+    f_camRemote->AvComboBoxChange();
+    EXPECT_EQ(RawValue(stillcam::kAv), 0x38);
+    EXPECT_EQ(S(f_nikon->cb_av->currentText()), "8");
+    f_camRemote->TvComboBox->setCurrentIndex(f_camRemote->TvComboBox->findText("1/60"));
+    f_camRemote->TvComboBoxChange();
+    EXPECT_EQ(RawValue(stillcam::kTv), 0x68);
+    f_camRemote->ISOComboBox->setCurrentIndex(f_camRemote->ISOComboBox->findText("200"));
+    f_camRemote->ISOComboBoxChange();
+    EXPECT_EQ(RawValue(stillcam::kIsoSpeed), 0x50);
+    // The quality and mode lists are the Canon path's: nothing reaches a Nikon body through them.
+    f_camRemote->AeModeComboBox->setCurrentIndex(f_camRemote->AeModeComboBox->findText("Av"));
+    f_camRemote->AeModeComboBoxChange();
+    EXPECT_EQ(RawValue(stillcam::kAEModeSelect), 3);
+
+    // A list the body cannot change is disabled here too, and a Canon body's lists are enabled again.
+    f_nikon->cb_iso->setEnabled(false);
+    f_camRemote->RefreshCameraProperties();
+    EXPECT_FALSE(f_camRemote->ISOComboBox->isEnabledTo(f_camRemote->Panel1));
+    qputenv("ZOETRIX_STILL_CAMERAS", "Body=canon:testsrc2=size=400x300:rate=25");
+    f_camRemote->CurrentCamera = 100;
+    Connect();
+    ASSERT_EQ(CameraSDK, 1);
+    EXPECT_TRUE(f_camRemote->ISOComboBox->isEnabledTo(f_camRemote->Panel1));
+    EXPECT_EQ(f_camRemote->AvComboBox->count(), 19);
+}
+
+TEST_F(NikonRemote, AMakersModeOtherThanManualAsksForTheModeRing)
+{
+    for (const auto& [mode, warned] : {std::pair{0u, true}, std::pair{3u, false}}) {
+        Responder().Clear();
+        {
+            TAppMaster setter(nullptr, 0);
+            ASSERT_EQ(setter.SetProperty(stillcam::kAEModeSelect, mode), stillcam::Ok);
+        }
+        f_nikon->ReadSettings();
+        Connect();
+        ASSERT_EQ(CameraSDK, 2);
+        EXPECT_EQ(AskedTexts().join("|").contains(kManualMode), warned) << "mode " << mode;
+        EXPECT_EQ(f_camRemote->Label8->styleSheet().contains("#ffff00"), warned) << "mode " << mode;
+    }
+}
+
+TEST_F(NikonRemote, WhiteBalanceStepsWalkTheNikonList)
+{
+    struct Step {
+        void (Tf_camRemote::*step)();
+        int index;
+        const char* shown;
+    };
+    const Step steps[] = {{&Tf_camRemote::sb_wbTopClick, 1, "Daylight"},
+                          {&Tf_camRemote::sb_wbTopClick, 2, "Cloudy"},
+                          {&Tf_camRemote::sb_wbBottomClick, 1, "Daylight"},
+                          {&Tf_camRemote::sb_wbBottomClick, 0, "Auto"},
+                          {&Tf_camRemote::sb_wbBottomClick, 0, "Auto"}};
+    for (const Step& step : steps) {
+        (f_camRemote->*step.step)();
+        EXPECT_EQ(f_nikon->cb_wb->currentIndex(), step.index) << step.shown;
+        EXPECT_EQ(RawValue(stillcam::kWhiteBalance), camcodes::WhiteBalances()[step.index].code) << step.shown;
+        EXPECT_EQ(S(f_camRemote->lb_wb->text()), step.shown);
+        EXPECT_EQ(kvo_remote::WhiteBalanceIndex, step.index);
+        EXPECT_EQ(f_camRemote->Label6->styleSheet().contains("#ffff00"), step.index == 0) << step.shown;
+    }
+    // The list's last entry is its end; a disabled list does not move.
+    const int last = f_nikon->cb_wb->count() - 1;
+    f_nikon->cb_wb->setCurrentIndex(last - 1);
+    f_nikon->cb_wbChange();
+    f_camRemote->sb_wbTopClick();
+    f_camRemote->sb_wbTopClick();
+    EXPECT_EQ(f_nikon->cb_wb->currentIndex(), last);
+    f_nikon->cb_wb->setCurrentIndex(0);
+    f_nikon->cb_wbChange();
+    f_nikon->cb_wb->setEnabled(false);
+    f_camRemote->sb_wbTopClick();
+    EXPECT_EQ(RawValue(stillcam::kWhiteBalance), 0) << "a disabled list sends nothing";
+}
+
+TEST_F(NikonRemote, ImageQualityWalksQualityAndSizeAsOneIndex)
+{
+    TellNikon("offer 0x110\n");
+    f_nikon->ReadSettings();
+    ASSERT_EQ(f_nikon->cb_ims->count(), 3);
+    ASSERT_EQ(Items(f_nikon->cb_imq),
+              QStringList({"Large Fine", "Large Normal", "Middle Fine", "Small Fine", "RAW"}));
+    EXPECT_EQ(kvo_remote::ImageQualityIndex, 0);
+    const quint32 large = (4288u << 16) | 2848, middle = (3216u << 16) | 2136, small = (2144u << 16) | 1424;
+    struct Step {
+        bool up;
+        int index;
+        quint32 quality, size;
+    };
+    // Up is one index on (the next quality, then the next size); below 0 the fourth quality, the size kept.
+    const Step steps[] = {{true, 1, 0x12FF0F, large},    {true, 2, 0x113FF0F, large}, {true, 3, 0x13FF0F, middle},
+                          {true, 4, 0x12FF0F, middle},   {false, 3, 0x13FF0F, middle}, {false, 2, 0x113FF0F, large},
+                          {false, 1, 0x12FF0F, large},   {false, 0, 0x13FF0F, large},  {false, -1, 0x213FF0F, large},
+                          {false, -1, 0x213FF0F, large}, {true, 0, 0x13FF0F, large}};
+    for (const Step& step : steps) {
+        if (step.up)
+            f_camRemote->sb_imageTopClick();
+        else
+            f_camRemote->sb_imageBottomClick();
+        EXPECT_EQ(kvo_remote::ImageQualityIndex, step.index);
+        EXPECT_EQ(RawValue(stillcam::kImageQuality), step.quality) << "to " << step.index;
+        EXPECT_EQ(RawValue(stillcam::kImageSize), step.size) << "to " << step.index;
+        EXPECT_EQ(f_camRemote->li_imgQMain->property("icon").toInt(), step.index + 10);
+    }
+    // The walk ends at the smallest size's third quality.
+    for (int i = 0; i < 10; ++i)
+        f_camRemote->sb_imageTopClick();
+    EXPECT_EQ(kvo_remote::ImageQualityIndex, 8);
+    EXPECT_EQ(RawValue(stillcam::kImageQuality), 0x113FF0F);
+    EXPECT_EQ(RawValue(stillcam::kImageSize), small);
+}
+
+TEST_F(NikonRemote, FocusStepsMoveTheNikonFocusRing)
+{
+    f_camRemote->cb_lock->setChecked(false);
+    Responder().SetAnswer("No Live View enabled", myDialogs::mbOK);
+    f_camRemote->b_fFar2->click();
+    EXPECT_TRUE(f_nikon->Body) << "the body takes the move";
+    // A body gone since: the Nikon window finds out through the move and says the camera is lost.
+    TellNikon("vanish\n");
+    f_camRemote->b_fNear1->click();
+    EXPECT_FALSE(f_nikon->Body);
+    EXPECT_EQ(S(f_properties->l_propCurrCam->text()), "-");
+}
+
+TEST_F(NikonRemote, ATestShotsWhiteBalanceIsChosenInTheNikonList)
+{
+    const QString shots = testkit::MakeFolder(ProjectFolder + "@TestShots");
+    testshots::Table table;
+    table.captions = testshots::Captions();
+    table.widths = testshots::Widths();
+    table.rows << QStringList{"Nikon D90 #1", "walk", "2026-01-01 10:00:00", "0", shots + "DSC_0001.JPG", "10", "0",
+                              "cloudy", "8", "1/60", "200", "300 x 200", "0", "0"};
+    table.images << -1;
+    text_file::Save(shots + "testshots.inf", testshots::Write(table));
+    f_camRemote->LoadTestShots();
+    f_camRemote->kvo_ts->selectRow(0);
+    Responder().SetAnswer("Are you sure to apply camera settings?", myDialogs::mbYes);
+    f_camRemote->b_applySetsClick();
+    EXPECT_EQ(RawValue(stillcam::kWhiteBalance), 2) << "the Nikon list's entry of that name, in any case";
+    EXPECT_EQ(S(f_camRemote->lb_wb->text()), "Cloudy");
+    EXPECT_EQ(RawValue(stillcam::kAv), 0x38);
+    EXPECT_EQ(RawValue(stillcam::kTv), 0x68);
+    EXPECT_EQ(RawValue(stillcam::kIsoSpeed), 0x50);
+}
+
+TEST_F(CameraRemote, ASimulatedNikonBodyIsListedAsANikonWhateverItsName)
+{
+    qputenv("ZOETRIX_STILL_CAMERAS", "Studio=nikon:testsrc2=size=300x200:rate=25;Other=canon:testsrc2=size=64x48");
+    Connect();
+    ASSERT_EQ(f_camRemote->lb_canons->count(), 2);
+    EXPECT_EQ(S(f_camRemote->lb_canons->item(0)->text()), "Nikon Studio #1");
+    EXPECT_EQ(S(f_camRemote->lb_canons->item(1)->text()), "Other #2");
+    EXPECT_EQ(CameraSDK, 2);
+    ASSERT_TRUE(f_nikon->Body) << "the enumeration connects the Nikon window";
+    EXPECT_EQ(S(f_nikon->GetCameraName()), "Nikon Nikon Studio");
+    EXPECT_EQ(S(f_camRemote->AvComboBox->currentText()), "5.6");
+}
+
 TEST(NikonSettings, FocusMovesAndOfferedQualitiesMapAsTheWindowNeeds)
 {
     struct Move {
