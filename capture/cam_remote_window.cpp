@@ -844,8 +844,13 @@ void Tf_camRemote::SpeedButton2Click()
     if (DslrSource && (cb_showzoom->isChecked() || cb_showDOF->isChecked())) {
         cb_showzoom->setChecked(false);
         cb_showDOF->setChecked(false);
-        if (Master)
+        if (CameraSDK == 2) {
+            if (f_nikon)
+                f_nikon->SetLiveViewZoom(false);
+        } else if (Master) {
             Master->SetEvfZoom(false);
+        }
+        ApplyDOFPreview();
         model::live().Resume();
         for (int i = 0; i < 6; ++i)
             platform::Delay(10);

@@ -363,6 +363,23 @@ TEST_F(CameraLiveView, ZoomAndDepthOfFieldReachTheBodyAndZoomChangesTheShownArea
     EXPECT_FALSE(f_camRemote->cb_showDOF->isChecked()) << "only with camera live view as the source";
 }
 
+TEST_F(CameraLiveView, AReleaseSwitchesZoomAndDepthOfFieldOffOnTheBody)
+{
+    Connect();
+    ASSERT_TRUE(Until([] { return EVFLiveActive; }));
+    Form1->EVFDOFToggle1Click();
+    f_camRemote->ToggleEVFZoom();
+    ASSERT_EQ(RawValue(stillcam::kEvfDepthOfFieldPreview), 1);
+    ASSERT_TRUE(Until([] { return f_camRemote->EVFZoom == 10; }));
+
+    f_camRemote->cb_all->setChecked(false);
+    f_camRemote->SpeedButton2Click();
+    EXPECT_FALSE(f_camRemote->cb_showDOF->isChecked());
+    EXPECT_FALSE(f_camRemote->cb_showzoom->isChecked());
+    EXPECT_EQ(RawValue(stillcam::kEvfDepthOfFieldPreview), 0) << "the body is told, not only the box";
+    EXPECT_TRUE(Until([] { return f_camRemote->EVFZoom == 1; })) << "the zoom goes with the next frame";
+}
+
 TEST_F(CameraLiveView, DroppedAndDamagedFramesChangeNothing)
 {
     f_windowMIX->cb_live->setChecked(false);
@@ -648,6 +665,24 @@ TEST_F(NikonRemote, TheZoomListFollowsTheLiveViewZoomAndReachesTheBody)
     EXPECT_EQ(S(f_nikon->cb_zoom->currentText()), "10x") << "a new reading keeps the step taken";
     f_nikon->SetLiveViewZoom(false);
     EXPECT_EQ(bodyZoom(), 1);
+}
+
+TEST_F(NikonRemote, AReleaseSwitchesTheZoomOffThroughTheNikonWindow)
+{
+    const auto bodyZoom = [] {
+        stillcam::EvfFrame frame;
+        const stillcam::CameraList bodies = stillcam::ListCameras();
+        return !bodies.empty() && bodies[0]->DownloadEvfImage(frame) == stillcam::Ok ? frame.zoom : -1;
+    };
+    DslrSource = true;
+    f_camRemote->ToggleEVFZoom();
+    ASSERT_EQ(bodyZoom(), 10);
+    f_camRemote->cb_all->setChecked(false);
+    f_camRemote->SpeedButton2Click();
+    EXPECT_FALSE(f_camRemote->cb_showzoom->isChecked());
+    EXPECT_EQ(bodyZoom(), 1);
+    EXPECT_EQ(S(f_nikon->cb_zoom->currentText()), "1x");
+    DslrSource = false;
 }
 
 TEST_F(NikonRemote, ABodyThatVanishesEmptiesTheListsAndIsReportedLost)
