@@ -49,6 +49,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 using namespace myDialogs;
 
@@ -1317,8 +1318,20 @@ void Tf_camRemote::EVFTimerTimer()
         EVFLiveActive = false;
         StartEVF();
     }
-    if (CameraSDK != 2 && Master)
+    if (CameraSDK != 2 && Master) {
         Master->DownloadEVFImage();
+        // A body without the setting says so once; the box goes back to what the body shows.
+        switch (std::exchange(Master->LackedEvfSetting, 0)) {
+        case stillcam::kEvfZoom:
+            cb_showzoom->setChecked(false);
+            MessageDlg("The camera has no live-view zoom.", mtInformation, mbOKOnly, 0);
+            break;
+        case stillcam::kEvfZoomPosition:
+            MessageDlg("The camera cannot move its live-view zoom area.", mtInformation, mbOKOnly, 0);
+            break;
+        default: break;
+        }
+    }
 }
 
 void Tf_camRemote::ShowEVFFrame()
@@ -1375,8 +1388,13 @@ void Tf_camRemote::ToggleEVFZoom()
 
 void Tf_camRemote::ApplyDOFPreview()
 {
-    if (CameraSDK != 2 && Master)
-        Master->SetProperty(stillcam::kEvfDepthOfFieldPreview, cb_showDOF->isChecked() ? 1 : 0);
+    if (CameraSDK == 2 || !Master)
+        return;
+    const bool on = cb_showDOF->isChecked();
+    if (Master->SetProperty(stillcam::kEvfDepthOfFieldPreview, on ? 1 : 0) == stillcam::ErrUnsupported && on) {
+        cb_showDOF->setChecked(false);
+        MessageDlg("The camera has no depth-of-field preview.", mtInformation, mbOKOnly, 0);
+    }
 }
 
 void Tf_camRemote::LoadTestShots()

@@ -151,6 +151,9 @@ public:
     QPoint ZoomExtent;
     QSize CoordSize;
     qint32 ExposureIndex = 0;
+    // A live-view setting sent with a fetch that the body lacks (kEvfZoom, kEvfZoomPosition; 0 none), kept
+    // for the window to say.
+    quint32 LackedEvfSetting = 0;
     QString OwnerText;
     std::function<QTime()> Clock;  // the time of day downloads are named by
 

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QPoint>
 #include <QBuffer>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -192,6 +193,13 @@ public:
 
     Error SetProperty(quint32 id, quint32 value) override
     {
+        if (id == kEvfZoom || id == kEvfDepthOfFieldPreview)
+            return worker_.Run([&] {
+                const Error error = SetLiveView(id, qint32(value), 0);
+                if (error == Ok && id == kEvfZoom)
+                    zoom_ = qint32(value);
+                return error;
+            });
         const Error error = worker_.Run([&] {
             WidgetPtr widget;
             QString name;
@@ -226,7 +234,17 @@ public:
         });
     }
 
-    Error SetPointProperty(quint32, qint32, qint32) override { return ErrUnsupported; }
+    Error SetPointProperty(quint32 id, qint32 x, qint32 y) override
+    {
+        if (id != kEvfZoomPosition)
+            return ErrUnsupported;
+        return worker_.Run([&] {
+            const Error error = SetLiveView(id, x, y);
+            if (error == Ok)
+                zoomAt_ = {x, y};
+            return error;
+        });
+    }
 
     Error GetPropertyDesc(quint32 id, PropertyDesc& desc) override
     {
@@ -372,6 +390,10 @@ public:
             const QSize picture = QImageReader(&buffer, "jpeg").size();
             frame.coordWidth = picture.width();
             frame.coordHeight = picture.height();
+            // The preview carries no zoom: the frame says what the body last took.
+            frame.zoom = zoom_;
+            frame.zoomX = zoomAt_.x();
+            frame.zoomY = zoomAt_.y();
             return Ok;
         });
     }
@@ -427,6 +449,8 @@ private:
             context_ = nullptr;
         }
         objects_.clear();
+        zoom_ = 1;
+        zoomAt_ = {};
     }
 
     // The first widget of the property's names the body has.
@@ -510,6 +534,50 @@ private:
             result = gp_camera_set_single_config(camera_, name.toUtf8().constData(), widget, context_);
         const Error error = Failure(result);
         return error == ErrInternal ? ErrRefused : error;
+    }
+
+    // A live-view setting through its widget; a body without one lacks it.
+    Error SetLiveView(quint32 id, qint32 value, qint32 y)
+    {
+        WidgetPtr widget;
+        QString name;
+        if (const Error error = Find(id, widget, &name); error != Ok)
+            return error;
+        const auto write = gphotomap::LiveViewWrite(id, Shape(widget.get(), name), value, y);
+        if (!write)
+            return ErrRefused;
+        CameraWidgetType type;
+        gp_widget_get_type(widget.get(), &type);
+        if (type == GP_WIDGET_TOGGLE) {
+            const int on = write->number != 0 ? 1 : 0;
+            if (gp_widget_set_value(widget.get(), &on) < GP_OK)
+                return ErrRefused;
+        } else if (type == GP_WIDGET_RANGE) {
+            if (gp_widget_set_value(widget.get(), &write->number) < GP_OK)
+                return ErrRefused;
+        } else {
+            return Store(widget.get(), name, write->text);
+        }
+        const Error error = Failure(gp_camera_set_single_config(camera_, name.toUtf8().constData(), widget.get(), context_));
+        return error == ErrInternal ? ErrRefused : error;
+    }
+
+    static gphotomap::WidgetShape Shape(CameraWidget* widget, const QString& name)
+    {
+        CameraWidgetType type = GP_WIDGET_WINDOW;
+        gp_widget_get_type(widget, &type);
+        gphotomap::WidgetShape shape{name, gphotomap::WidgetKind::Other, {}};
+        switch (type) {
+        case GP_WIDGET_TEXT: shape.kind = gphotomap::WidgetKind::Text; break;
+        case GP_WIDGET_RANGE: shape.kind = gphotomap::WidgetKind::Range; break;
+        case GP_WIDGET_TOGGLE: shape.kind = gphotomap::WidgetKind::Toggle; break;
+        case GP_WIDGET_RADIO: shape.kind = gphotomap::WidgetKind::Radio; break;
+        case GP_WIDGET_MENU: shape.kind = gphotomap::WidgetKind::Menu; break;
+        default: break;
+        }
+        if (type == GP_WIDGET_RADIO || type == GP_WIDGET_MENU)
+            shape.choices = Choices(widget);
+        return shape;
     }
 
     Error DriveLens(quint32 step)
@@ -611,6 +679,8 @@ private:
     GPContext* context_ = nullptr;
     std::map<quint64, Object> objects_;
     quint32 saveTo_ = 1;
+    qint32 zoom_ = 1;
+    QPoint zoomAt_;
     quint64 shots_ = 0, handles_ = 0;
     std::mutex sinkMutex_;
     EventSink sink_;

@@ -380,6 +380,117 @@ TEST_F(CameraLiveView, AReleaseSwitchesZoomAndDepthOfFieldOffOnTheBody)
     EXPECT_TRUE(Until([] { return f_camRemote->EVFZoom == 1; })) << "the zoom goes with the next frame";
 }
 
+// A body with live view but without zoom, zoom position or depth-of-field preview, in manual mode.
+class PlainLiveViewBody final : public stillcam::Camera {
+public:
+    explicit PlainLiveViewBody(QString name) : name_(std::move(name))
+    {
+        QImage picture(96, 64, QImage::Format_RGB32);
+        picture.fill(qRgb(20, 160, 40));
+        EXPECT_TRUE(imagecodec::EncodeJpeg(picture, 90, jpeg_).ok());
+    }
+    stillcam::DeviceInfo Info() const override { return {"plain", name_, 1}; }
+    stillcam::Error OpenSession() override { return stillcam::Ok; }
+    stillcam::Error CloseSession() override { return stillcam::Ok; }
+    void SetEventSink(stillcam::EventSink) override {}
+    stillcam::Error GetProperty(quint32 id, qint64& value) override
+    {
+        value = id == stillcam::kAEModeSelect ? 3 : 0;
+        return stillcam::Ok;
+    }
+    stillcam::Error GetStringProperty(quint32, QString&) override { return stillcam::ErrUnsupported; }
+    stillcam::Error SetProperty(quint32 id, quint32) override
+    {
+        return id == stillcam::kEvfZoom || id == stillcam::kEvfDepthOfFieldPreview ? stillcam::ErrUnsupported
+                                                                                    : stillcam::Ok;
+    }
+    stillcam::Error SetStringProperty(quint32, const QString&) override { return stillcam::ErrUnsupported; }
+    stillcam::Error SetPointProperty(quint32, qint32, qint32) override { return stillcam::ErrUnsupported; }
+    stillcam::Error GetPropertyDesc(quint32, stillcam::PropertyDesc&) override { return stillcam::ErrUnsupported; }
+    stillcam::Error SendStatusCommand(quint32) override { return stillcam::Ok; }
+    stillcam::Error SendCommand(quint32, quint32) override { return stillcam::Ok; }
+    stillcam::Error SetCapacity(qint64, qint32, bool) override { return stillcam::Ok; }
+    stillcam::Error GetDirectoryItemInfo(const stillcam::DirectoryItem&, stillcam::DirectoryItemInfo&) override
+    {
+        return stillcam::ErrInternal;
+    }
+    stillcam::Error Download(const stillcam::DirectoryItem&, const QString&, const stillcam::Progress&) override
+    {
+        return stillcam::ErrInternal;
+    }
+    stillcam::Error DownloadComplete(const stillcam::DirectoryItem&) override { return stillcam::Ok; }
+    stillcam::Error DownloadEvfImage(stillcam::EvfFrame& frame) override
+    {
+        frame.jpeg = jpeg_;
+        frame.coordWidth = 96;
+        frame.coordHeight = 64;
+        return stillcam::Ok;
+    }
+
+private:
+    QString name_;
+    QByteArray jpeg_;
+};
+
+// Lists one plain body of that name for as long as it lives.
+class PlainBodyListed {
+public:
+    explicit PlainBodyListed(const QString& name)
+    {
+        struct PlainBackend final : stillcam::Backend {
+            QString name;
+            stillcam::CameraList List() override { return {std::make_shared<PlainLiveViewBody>(name)}; }
+        };
+        auto backend = std::make_shared<PlainBackend>();
+        backend->name = name;
+        stillcam::ClearBackends();
+        stillcam::RegisterBackend(backend);
+        qunsetenv("ZOETRIX_STILL_CAMERAS");
+    }
+    ~PlainBodyListed() { stillcam::ClearBackends(); }
+};
+
+TEST_F(CameraLiveView, ABodyWithoutZoomOrDepthOfFieldSaysSo)
+{
+    const PlainBodyListed listed("Plain");
+    Connect();
+    ASSERT_EQ(S(f_camRemote->lb_canons->item(0)->text()), "Plain #1");
+    ASSERT_TRUE(Until([] { return EVFLiveActive; }));
+
+    const char* noZoom = "The camera has no live-view zoom.";
+    Responder().SetAnswer(noZoom, myDialogs::mbOK);
+    Form1->EVFZoomToggle1Click();
+    ASSERT_TRUE(Until([&] { return AskedTexts().join("|").contains(noZoom); }));
+    EXPECT_FALSE(f_camRemote->cb_showzoom->isChecked()) << "the box shows what the body does";
+    EXPECT_EQ(f_camRemote->Master->Zoom, 1);
+    EXPECT_EQ(AskedTexts().count(noZoom), 1) << "said once";
+
+    const char* noArea = "The camera cannot move its live-view zoom area.";
+    Responder().SetAnswer(noArea, myDialogs::mbOK);
+    f_camRemote->SetAFFrame(40, 30);
+    ASSERT_TRUE(Until([&] { return AskedTexts().join("|").contains(noArea); }));
+
+    const char* noDof = "The camera has no depth-of-field preview.";
+    Responder().SetAnswer(noDof, myDialogs::mbOK);
+    Form1->EVFDOFToggle1Click();
+    EXPECT_TRUE(AskedTexts().join("|").contains(noDof));
+    EXPECT_FALSE(f_camRemote->cb_showDOF->isChecked());
+    EXPECT_EQ(AskedTexts().size(), 3) << S(AskedTexts().join(" / "));
+}
+
+TEST_F(CameraLiveView, ANikonBodyWithoutAnAFFrameSaysSo)
+{
+    const PlainBodyListed listed("Nikon Plain");
+    Connect();
+    ASSERT_EQ(CameraSDK, 2);
+    ASSERT_TRUE(f_nikon->Body);
+    const char* noFrame = "The camera cannot move its AF frame.";
+    Responder().SetAnswer(noFrame, myDialogs::mbOK);
+    f_camRemote->SetAFFrame(40, 30);
+    EXPECT_TRUE(AskedTexts().join("|").contains(noFrame)) << S(AskedTexts().join(" / "));
+    EXPECT_TRUE(f_nikon->Body) << "a missing setting is no lost body";
+}
+
 TEST_F(CameraLiveView, DroppedAndDamagedFramesChangeNothing)
 {
     f_windowMIX->cb_live->setChecked(false);
