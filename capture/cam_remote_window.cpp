@@ -129,6 +129,10 @@ QString kvo_remote::ShotFailedText(stillcam::Error error, const QString& shortcu
 {
     switch (error) {
     case stillcam::ErrDeviceBusy: return "The camera is busy. Release again when it is ready.";
+    case stillcam::ErrInUse:
+        return "The camera is in use by another program. Close the program that holds it (a photo import or a "
+               "file window showing the camera) and reconnect (" +
+               shortcut + ").";
     case stillcam::ErrCardFull: return "The camera cannot store the picture: its card is full.";
     default: return NoCameraText(shortcut);
     }
@@ -449,7 +453,9 @@ void Tf_camRemote::CameraConnect(int Index)
         const TCamera* camera = Master->GetCamera();
         const bool manual = CameraSDK == 2 ? NikonManualMode()
                                            : camera && camcodes::ManualMode(camera->GetPropertyValue(stillcam::kAEModeSelect));
-        if (camera && !manual)
+        if (Master->OpenError == stillcam::ErrInUse)
+            MessageDlg(kvo_remote::ShotFailedText(stillcam::ErrInUse, Shortcut()), mtInformation, mbOKOnly, 0);
+        else if (camera && !manual)
             MessageDlg("Set camera mode ring to manual (M).\n\rFor remote focus pulling switch lens to autofocus (AF).\n\r"
                        "In Camera Menu Set Live View shoot. to Enable, AF mode to Quick mode.\n\rReconnect camera using " +
                            Shortcut() + " shortcut.",

@@ -304,7 +304,8 @@ Error TAppMaster::SetEventHandlers()
 
 void TAppMaster::OpenSession()
 {
-    if (CameraRef && CameraRef->OpenSession() == Ok)
+    OpenError = CameraRef ? CameraRef->OpenSession() : Ok;
+    if (CameraRef && OpenError == Ok)
         SessionOpen = true;
 }
 

@@ -136,6 +136,7 @@ public:
     bool SdkReady = false;
     std::unique_ptr<TCamera> Camera;
     bool SessionOpen = false;
+    stillcam::Error OpenError = stillcam::Ok;  // what the body answered the last OpenSession
     bool Legacy = false;
     std::shared_ptr<stillcam::Camera> CameraRef;
     QStringList CameraNames;

@@ -142,6 +142,7 @@ public:
     {
         return worker_.Run([this] {
             Close();
+            absent_ = ErrDisconnected;
             return Ok;
         });
     }
@@ -266,7 +267,7 @@ public:
     // libgphoto2 locks and unlocks the body's controls around each operation itself.
     Error SendStatusCommand(quint32) override
     {
-        return worker_.Run([this] { return camera_ ? Ok : ErrDisconnected; });
+        return worker_.Run([this] { return camera_ ? Ok : absent_; });
     }
 
     Error SendCommand(quint32 command, quint32 parameter) override
@@ -274,7 +275,7 @@ public:
         std::vector<DirectoryItem> items;
         const Error error = worker_.Run([&] {
             if (!camera_)
-                return ErrDisconnected;
+                return absent_;
             if (command == kExtendShutDownTimer || (command == kPressShutterButton && parameter == kShutterOff))
                 return Ok;
             if (command == kDriveLensEvf)
@@ -291,7 +292,7 @@ public:
     // The host's free space is the body's business under libgphoto2: nothing to announce.
     Error SetCapacity(qint64, qint32, bool) override
     {
-        return worker_.Run([this] { return camera_ ? Ok : ErrDisconnected; });
+        return worker_.Run([this] { return camera_ ? Ok : absent_; });
     }
 
     Error GetDirectoryItemInfo(const DirectoryItem& item, DirectoryItemInfo& info) override
@@ -299,7 +300,7 @@ public:
         return worker_.Run([&] {
             const auto found = objects_.find(item.handle);
             if (!camera_ || found == objects_.end())
-                return camera_ ? ErrInternal : ErrDisconnected;
+                return camera_ ? ErrInternal : absent_;
             CameraFileInfo fileInfo{};
             const QByteArray folder = found->second.folder.toUtf8(), name = found->second.name.toUtf8();
             int result = gp_camera_file_get_info(camera_, folder.constData(), name.constData(), &fileInfo, context_);
@@ -321,7 +322,7 @@ public:
         const Error fetched = worker_.Run([&] {
             const auto found = objects_.find(item.handle);
             if (!camera_ || found == objects_.end())
-                return camera_ ? ErrInternal : ErrDisconnected;
+                return camera_ ? ErrInternal : absent_;
             if (const Error error = Fetch(found->second); error != Ok)
                 return error;
             bytes = found->second.bytes;
@@ -374,7 +375,7 @@ public:
     {
         return worker_.Run([&] {
             if (!camera_)
-                return ErrDisconnected;
+                return absent_;
             CameraFile* raw = nullptr;
             if (gp_file_new(&raw) < GP_OK)
                 return ErrInternal;
@@ -426,14 +427,18 @@ private:
         if (result >= GP_OK)
             result = gp_camera_set_port_info(camera_, portInfo);
         if (result >= GP_OK)
-            result = gp_camera_init(camera_, context_);
+            result = SessionStart::current().Init(camera_, context_);
         if (portList)
             gp_port_info_list_free(portList);
         if (result < GP_OK) {
             Close();
-            // A body that cannot be reached is gone, whatever libgphoto2 calls the failure.
-            return result == GP_ERROR_CAMERA_BUSY ? ErrDeviceBusy : ErrDisconnected;
+            // A body that cannot be reached is gone, whatever libgphoto2 calls the failure; one another
+            // program holds stays so until it is opened.
+            const Error error = gphotomap::ErrorOf(result);
+            absent_ = error == ErrInUse ? ErrInUse : ErrDisconnected;
+            return error == ErrDeviceBusy || error == ErrInUse ? error : ErrDisconnected;
         }
+        absent_ = ErrDisconnected;
         return Ok;
     }
 
@@ -457,7 +462,7 @@ private:
     Error Find(quint32 id, WidgetPtr& widget, QString* found = nullptr)
     {
         if (!camera_)
-            return ErrDisconnected;
+            return absent_;
         for (const QString& name : gphotomap::WidgetNames(id)) {
             CameraWidget* raw = nullptr;
             const int result = gp_camera_get_single_config(camera_, name.toUtf8().constData(), &raw, context_);
@@ -470,7 +475,7 @@ private:
             if (raw)
                 gp_widget_free(raw);
             const Error error = gphotomap::ErrorOf(result);
-            if (error == ErrDisconnected || error == ErrDeviceBusy)
+            if (error == ErrDisconnected || error == ErrDeviceBusy || error == ErrInUse)
                 return error;
         }
         // libgphoto2 reports a widget it could not read from a body that has gone like one the body lacks.
@@ -681,6 +686,7 @@ private:
     quint32 saveTo_ = 1;
     qint32 zoom_ = 1;
     QPoint zoomAt_;
+    Error absent_ = ErrDisconnected;  // what a call without an open session answers
     quint64 shots_ = 0, handles_ = 0;
     std::mutex sinkMutex_;
     EventSink sink_;
@@ -805,6 +811,15 @@ private:
 };
 
 }  // namespace
+
+SessionStart& SessionStart::real()
+{
+    struct Library final : SessionStart {
+        int Init(::_Camera* camera, ::_GPContext* context) override { return gp_camera_init(camera, context); }
+    };
+    static Library library;
+    return library;
+}
 
 std::shared_ptr<stillcam::Backend> Backend()
 {

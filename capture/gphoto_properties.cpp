@@ -444,6 +444,10 @@ Error ErrorOf(int gphotoResult)
     switch (gphotoResult) {
     case GP_ERROR_NOT_SUPPORTED: return ErrUnsupported;
     case GP_ERROR_CAMERA_BUSY: return ErrDeviceBusy;
+    // Another program (often the desktop's photo import) has claimed the USB device or locked the port.
+    case GP_ERROR_IO_USB_CLAIM:
+    case GP_ERROR_IO_LOCK:
+        return ErrInUse;
     case GP_ERROR_NO_SPACE: return ErrCardFull;
     case GP_ERROR_CANCEL: return ErrCancelled;
     case GP_ERROR_BAD_PARAMETERS: return ErrRefused;
@@ -452,7 +456,6 @@ Error ErrorOf(int gphotoResult)
     case GP_ERROR_IO_READ:
     case GP_ERROR_IO_WRITE:
     case GP_ERROR_IO_USB_FIND:
-    case GP_ERROR_IO_USB_CLAIM:
     case GP_ERROR_TIMEOUT:
     case GP_ERROR_MODEL_NOT_FOUND:
         return ErrDisconnected;

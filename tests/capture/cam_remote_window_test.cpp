@@ -34,6 +34,7 @@
 #include <QSpinBox>
 #include <QTimer>
 #include <QRect>
+#include <atomic>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -380,36 +381,44 @@ TEST_F(CameraLiveView, AReleaseSwitchesZoomAndDepthOfFieldOffOnTheBody)
     EXPECT_TRUE(Until([] { return f_camRemote->EVFZoom == 1; })) << "the zoom goes with the next frame";
 }
 
-// A body with live view but without zoom, zoom position or depth-of-field preview, in manual mode.
+// A body with live view but without zoom, zoom position or depth-of-field preview, in manual mode. While
+// held is set another program holds it: it does not open, and nothing reaches it before it has.
 class PlainLiveViewBody final : public stillcam::Camera {
 public:
-    explicit PlainLiveViewBody(QString name) : name_(std::move(name))
+    explicit PlainLiveViewBody(QString name, std::shared_ptr<std::atomic<bool>> held = nullptr)
+        : name_(std::move(name)), held_(std::move(held))
     {
         QImage picture(96, 64, QImage::Format_RGB32);
         picture.fill(qRgb(20, 160, 40));
         EXPECT_TRUE(imagecodec::EncodeJpeg(picture, 90, jpeg_).ok());
     }
     stillcam::DeviceInfo Info() const override { return {"plain", name_, 1}; }
-    stillcam::Error OpenSession() override { return stillcam::Ok; }
+    stillcam::Error OpenSession() override
+    {
+        open_ = !(held_ && *held_);
+        return Gate();
+    }
     stillcam::Error CloseSession() override { return stillcam::Ok; }
     void SetEventSink(stillcam::EventSink) override {}
     stillcam::Error GetProperty(quint32 id, qint64& value) override
     {
         value = id == stillcam::kAEModeSelect ? 3 : 0;
-        return stillcam::Ok;
+        return Gate();
     }
     stillcam::Error GetStringProperty(quint32, QString&) override { return stillcam::ErrUnsupported; }
     stillcam::Error SetProperty(quint32 id, quint32) override
     {
+        if (const stillcam::Error error = Gate())
+            return error;
         return id == stillcam::kEvfZoom || id == stillcam::kEvfDepthOfFieldPreview ? stillcam::ErrUnsupported
                                                                                     : stillcam::Ok;
     }
     stillcam::Error SetStringProperty(quint32, const QString&) override { return stillcam::ErrUnsupported; }
     stillcam::Error SetPointProperty(quint32, qint32, qint32) override { return stillcam::ErrUnsupported; }
     stillcam::Error GetPropertyDesc(quint32, stillcam::PropertyDesc&) override { return stillcam::ErrUnsupported; }
-    stillcam::Error SendStatusCommand(quint32) override { return stillcam::Ok; }
-    stillcam::Error SendCommand(quint32, quint32) override { return stillcam::Ok; }
-    stillcam::Error SetCapacity(qint64, qint32, bool) override { return stillcam::Ok; }
+    stillcam::Error SendStatusCommand(quint32) override { return Gate(); }
+    stillcam::Error SendCommand(quint32, quint32) override { return Gate(); }
+    stillcam::Error SetCapacity(qint64, qint32, bool) override { return Gate(); }
     stillcam::Error GetDirectoryItemInfo(const stillcam::DirectoryItem&, stillcam::DirectoryItemInfo&) override
     {
         return stillcam::ErrInternal;
@@ -421,6 +430,8 @@ public:
     stillcam::Error DownloadComplete(const stillcam::DirectoryItem&) override { return stillcam::Ok; }
     stillcam::Error DownloadEvfImage(stillcam::EvfFrame& frame) override
     {
+        if (const stillcam::Error error = Gate())
+            return error;
         frame.jpeg = jpeg_;
         frame.coordWidth = 96;
         frame.coordHeight = 64;
@@ -428,21 +439,27 @@ public:
     }
 
 private:
+    stillcam::Error Gate() const { return held_ && !open_ ? stillcam::ErrInUse : stillcam::Ok; }
+
     QString name_;
     QByteArray jpeg_;
+    std::shared_ptr<std::atomic<bool>> held_;
+    bool open_ = false;
 };
 
 // Lists one plain body of that name for as long as it lives.
 class PlainBodyListed {
 public:
-    explicit PlainBodyListed(const QString& name)
+    explicit PlainBodyListed(const QString& name, std::shared_ptr<std::atomic<bool>> held = nullptr)
     {
         struct PlainBackend final : stillcam::Backend {
             QString name;
-            stillcam::CameraList List() override { return {std::make_shared<PlainLiveViewBody>(name)}; }
+            std::shared_ptr<std::atomic<bool>> held;
+            stillcam::CameraList List() override { return {std::make_shared<PlainLiveViewBody>(name, held)}; }
         };
         auto backend = std::make_shared<PlainBackend>();
         backend->name = name;
+        backend->held = std::move(held);
         stillcam::ClearBackends();
         stillcam::RegisterBackend(backend);
         qunsetenv("ZOETRIX_STILL_CAMERAS");
@@ -489,6 +506,41 @@ TEST_F(CameraLiveView, ANikonBodyWithoutAnAFFrameSaysSo)
     f_camRemote->SetAFFrame(40, 30);
     EXPECT_TRUE(AskedTexts().join("|").contains(noFrame)) << S(AskedTexts().join(" / "));
     EXPECT_TRUE(f_nikon->Body) << "a missing setting is no lost body";
+}
+
+TEST_F(CameraRemote, ABodyAnotherProgramHoldsIsReportedInUseInPlainWords)
+{
+    const char* inUse = "The camera is in use by another program.";
+    for (const char* name : {"Plain", "Nikon Plain"}) {
+        SCOPED_TRACE(name);
+        const auto held = std::make_shared<std::atomic<bool>>(true);
+        const PlainBodyListed listed(name, held);
+        Responder().Clear();
+        Responder().SetAnswer(inUse, myDialogs::mbOK);
+        f_camRemote->b_resetClick();
+        // Said once at connecting, instead of the mode-ring advice.
+        ASSERT_EQ(AskedTexts().size(), 1) << S(AskedTexts().join(" / "));
+        EXPECT_TRUE(AskedTexts()[0].startsWith(inUse)) << S(AskedTexts()[0]);
+        EXPECT_TRUE(AskedTexts()[0].contains("and reconnect (")) << "with the reconnect key";
+        // Live view asks without a word, and a grab says the same and stores nothing.
+        f_camRemote->StartEVF();
+        for (int i = 0; i < 5; ++i)
+            f_camRemote->EVFTimerTimer();
+        EXPECT_EQ(AskedTexts().size(), 1) << S(AskedTexts().join(" / "));
+        Form1->GrabFrame1Click();
+        ASSERT_TRUE(Until([&] { return AskedTexts().size() == 2; }));
+        EXPECT_TRUE(AskedTexts()[1].startsWith(inUse)) << S(AskedTexts()[1]);
+        EXPECT_EQ(SequenceFrameCount, 0);
+        EXPECT_FALSE(DSLRShotPending);
+
+        // Once the other program lets go a reconnect opens the body.
+        *held = false;
+        Responder().Clear();
+        f_camRemote->b_resetClick();
+        EXPECT_TRUE(AskedTexts().isEmpty()) << S(AskedTexts().join(" / "));
+        ASSERT_TRUE(f_camRemote->Master);
+        EXPECT_TRUE(f_camRemote->Master->SessionOpen);
+    }
 }
 
 TEST_F(CameraLiveView, DroppedAndDamagedFramesChangeNothing)

@@ -13,6 +13,7 @@
 #include <arpa/inet.h>
 #include <atomic>
 #include <condition_variable>
+#include <gphoto2/gphoto2.h>
 #include <gtest/gtest.h>
 #include <map>
 #include <mutex>
@@ -649,6 +650,85 @@ TEST(GPhotoCameraPtpIp, ABodyThatGoesAwayIsReportedGone)
     EXPECT_EQ(body->SetProperty(kAv, 0x38), ErrDisconnected);
     EXPECT_EQ(body->SendCommand(kPressShutterButton, kShutterCompletelyNonAF), ErrDisconnected);
     EXPECT_EQ(body->CloseSession(), Ok);
+}
+
+// Another program holds the body: libgphoto2's start of a session fails with the given result while held,
+// then starts as usual.
+class HeldBody final : public gphotocam::SessionStart {
+public:
+    explicit HeldBody(int result) : result_(result) { install(this); }
+    ~HeldBody() override { install(nullptr); }
+    int Init(::_Camera* camera, ::_GPContext* context) override
+    {
+        return held ? result_ : real().Init(camera, context);
+    }
+    std::atomic<bool> held = true;
+
+private:
+    int result_;
+};
+
+TEST(GPhotoCameraPtpIp, ABodyAnotherProgramHoldsIsReportedInUseUntilItOpens)
+{
+    struct Case {
+        int result;
+        Error error;  // what the opening and every later call answer
+    };
+    const Case cases[] = {{GP_ERROR_IO_USB_CLAIM, ErrInUse},
+                          {GP_ERROR_IO_LOCK, ErrInUse},
+                          {GP_ERROR_CAMERA_BUSY, ErrDeviceBusy},
+                          {GP_ERROR_IO, ErrDisconnected}};
+    for (const Case& c : cases) {
+        PtpIpCamera fixture("x");
+        Env ptpip("ZOETRIX_GPHOTO_PTPIP", QString("127.0.0.1:%1:%1").arg(fixture.port()));
+        HeldBody holder(c.result);
+        const auto body = BodyOn(fixture.port());
+        ASSERT_TRUE(body);
+        EXPECT_EQ(body->OpenSession(), c.error) << c.result;
+        // Without a session every call answers at once what kept it from opening (a busy body is gone).
+        const Error later = c.error == ErrInUse ? ErrInUse : ErrDisconnected;
+        qint64 value = 0;
+        EXPECT_EQ(body->GetProperty(kAv, value), later) << c.result;
+        EXPECT_EQ(body->SetProperty(kAv, 0x38), later) << c.result;
+        EXPECT_EQ(body->SetCapacity(0x7FFFFFFF, 4096, true), later) << c.result;
+        EXPECT_EQ(body->SendCommand(kPressShutterButton, kShutterCompletelyNonAF), later) << c.result;
+        EvfFrame frame;
+        EXPECT_EQ(body->DownloadEvfImage(frame), later) << c.result;
+
+        // Once the other program lets go the body opens and answers.
+        holder.held = false;
+        ASSERT_EQ(body->OpenSession(), Ok) << c.result;
+        ASSERT_EQ(body->GetProperty(kAv, value), Ok) << c.result;
+        EXPECT_EQ(value, 0x30);
+        EXPECT_EQ(body->CloseSession(), Ok);
+        EXPECT_EQ(body->GetProperty(kAv, value), ErrDisconnected) << "closed, the body is no longer held";
+    }
+}
+
+// The session controller keeps what the body answered its opening, and a release fails the same way.
+TEST(GPhotoCameraPtpIp, TheSessionControllerKeepsTheOpeningsAnswer)
+{
+    PtpIpCamera fixture("x");
+    Env ptpip("ZOETRIX_GPHOTO_PTPIP", QString("127.0.0.1:%1:%1").arg(fixture.port()));
+    ClearBackends();
+    HeldBody holder(GP_ERROR_IO_USB_CLAIM);
+    {
+        TAppMaster master([](const TCameraMessage&) {}, 0);
+        master.SetEventHandlers();
+        master.OpenSession();
+        EXPECT_FALSE(master.SessionOpen);
+        EXPECT_EQ(master.OpenError, ErrInUse);
+        EXPECT_EQ(master.TakePicture(), ErrInUse);
+        EXPECT_FALSE(fixture.SawOperation(0x1002)) << "the body itself was never opened";
+        master.CloseSession();
+    }
+    holder.held = false;
+    TAppMaster master([](const TCameraMessage&) {}, 0);
+    master.OpenSession();
+    EXPECT_TRUE(master.SessionOpen);
+    EXPECT_EQ(master.OpenError, Ok);
+    master.CloseSession();
+    ClearBackends();
 }
 
 // The session controller drives a libgphoto2 body as it drives a simulated one: listed by its model, the

@@ -301,6 +301,8 @@ TEST(GPhotoProperties, LibraryResultsBecomeTheLayersErrors)
         {GP_OK, Ok},
         {5, Ok},
         {GP_ERROR_CAMERA_BUSY, ErrDeviceBusy},
+        {GP_ERROR_IO_USB_CLAIM, ErrInUse},
+        {GP_ERROR_IO_LOCK, ErrInUse},
         {GP_ERROR_NO_SPACE, ErrCardFull},
         {GP_ERROR_NOT_SUPPORTED, ErrUnsupported},
         {GP_ERROR_CANCEL, ErrCancelled},
