@@ -46,6 +46,8 @@
 #include <QDoubleSpinBox>
 #include <QSpinBox>
 #include <QTimer>
+#include <QCloseEvent>
+#include <QMouseEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -295,6 +297,7 @@ Tf_camRemote::Tf_camRemote(QWidget* parent) : QWidget(parent, Qt::Window)
     kvo_ts->header()->setSectionsClickable(true);
     connect(kvo_ts->header(), &QHeaderView::sectionClicked, this, &Tf_camRemote::SortTestShots);
     connect(kvo_ts->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { DrawTestShotStrip(); });
+    i32_ts->installEventFilter(this);
 
     auto* settings = new QGridLayout(Panel1);
     settings->addWidget(new QLabel("Av:", Panel1), 0, 0);
@@ -1482,6 +1485,8 @@ void Tf_camRemote::AddTestShot(int n)
     DrawTestShotStrip();
     SaveTestShots();
     platform::Delay(10);
+    // The wait lets the camera's messages in: the Av shown is the list's as it now stands.
+    l_av->setText(AvComboBox->currentText());
 }
 
 QString Tf_camRemote::TestShotCell(int row, int column) const
@@ -1525,10 +1530,7 @@ void Tf_camRemote::DrawTestShotStrip()
         i32_ts->setPixmap(QPixmap::fromImage(TestShotStrip));
         return;
     }
-    const QTreeWidgetItem* topItem = kvo_ts->itemAt(0, 0);
-    const int top = topItem ? kvo_ts->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(topItem)) : 0;
-    const int rowHeight = std::max(1, kvo_ts->visualItemRect(kvo_ts->topLevelItem(0)).height());
-    const int header = kvo_ts->header()->height();
+    const auto [top, rowHeight, header] = TestShotStripLayout();
     const int fit = std::max(1, (kvo_ts->viewport()->height()) / rowHeight);
     const int shown = std::min(fit, rows - std::max(0, top));
     if (shown < fit)
@@ -1541,6 +1543,49 @@ void Tf_camRemote::DrawTestShotStrip()
     }
     painter.end();
     i32_ts->setPixmap(QPixmap::fromImage(TestShotStrip));
+}
+
+Tf_camRemote::StripLayout Tf_camRemote::TestShotStripLayout() const
+{
+    StripLayout layout;
+    if (kvo_ts->rowCount() == 0)
+        return layout;
+    const QTreeWidgetItem* topItem = kvo_ts->itemAt(0, 0);
+    layout.top = topItem ? kvo_ts->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(topItem)) : 0;
+    layout.rowHeight = std::max(1, kvo_ts->visualItemRect(kvo_ts->topLevelItem(0)).height());
+    layout.header = kvo_ts->header()->height();
+    return layout;
+}
+
+void Tf_camRemote::TestShotStripPressed(int y)
+{
+    const StripLayout layout = TestShotStripLayout();
+    const int offset = testshots::StripRow(y, layout.header, layout.rowHeight);
+    const int row = layout.top + offset;
+    if (offset < 0 || row >= kvo_ts->rowCount())
+        return;
+    kvo_ts->selectRow(row);
+    if (std::exchange(StripShowArmed, false))
+        kvo_tsDblClick();
+}
+
+bool Tf_camRemote::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool press = event->type() == QEvent::MouseButtonPress, doubleClick = event->type() == QEvent::MouseButtonDblClick;
+    if (watched == i32_ts && (press || doubleClick)) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton && press)
+            TestShotStripPressed(int(mouse->position().y()));
+        else if (mouse->button() == Qt::LeftButton)
+            StripShowArmed = true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Tf_camRemote::closeEvent(QCloseEvent* event)
+{
+    SaveTestShots();
+    QWidget::closeEvent(event);
 }
 
 void Tf_camRemote::ShowTestShot(int row)

@@ -213,7 +213,21 @@ public:
     // The path of the last picture the window downloaded (empty after a failure).
     QString LastDownload;
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    struct StripLayout {
+        int top = 0;        // the list's top visible row
+        int rowHeight = 1;  // one row's height, as the strip draws it
+        int header = 0;     // the list's header height
+    };
+    StripLayout TestShotStripLayout() const;
+    // A press on the strip selects the row drawn there; after a double click on the strip it also shows it.
+    void TestShotStripPressed(int y);
+    bool StripShowArmed = false;
+
     void Post(const TCameraMessage& message);
     void Dispatch(const TCameraMessage& message);
     void DownloadPicture(const TCameraMessage& message);

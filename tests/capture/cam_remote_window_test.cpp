@@ -25,9 +25,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -1293,6 +1295,109 @@ TEST_F(TestShots, ApplyCopiesTheMatchingSettingsAndSkipsWhatTheCameraLacks)
     EXPECT_EQ(RawValue(stillcam::kWhiteBalance), wb) << "Flash is not among the first twelve balances";
     EXPECT_EQ(RawValue(stillcam::kTv), tv) << "a Tv the body's list lacks changes nothing";
     EXPECT_EQ(tvChanges, 0);
+}
+
+// The strip's row r, as the window now lays it out: its middle.
+int StripRowMiddle(int r)
+{
+    const int rowHeight = f_camRemote->kvo_ts->visualItemRect(f_camRemote->kvo_ts->topLevelItem(0)).height();
+    return f_camRemote->kvo_ts->header()->height() + 7 + r * rowHeight + rowHeight / 2;
+}
+
+void OnStrip(QEvent::Type type, int y)
+{
+    const QPointF at(20, y);
+    QMouseEvent event(type, at, f_camRemote->i32_ts->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(f_camRemote->i32_ts, &event);
+}
+
+TEST_F(TestShots, APressOnTheStripSelectsTheRowDrawnThereAndAfterADoubleClickShowsIt)
+{
+    const QColor colours[] = {Qt::red, Qt::green, Qt::blue};
+    const QStringList balances = {"Daylight", "Cloudy", "Shade"};
+    QList<std::pair<QString, QString>> rows;
+    for (int r = 0; r < 3; ++r) {
+        const QString name = QString("IMG_000%1.jpg").arg(r + 1);
+        Picture(shots + name, colours[r]);
+        Picture(shots + testshots::ThumbnailName(name), colours[r]);
+        rows << std::pair{shots + name, balances[r]};
+    }
+    WriteList(rows);
+    f_camRemote->SmallWindow = false;  // the large window, with the list
+    f_camRemote->SetWindowHeight();
+    f_camRemote->show();
+    QCoreApplication::processEvents();
+    f_camRemote->LoadTestShots();
+    ASSERT_EQ(f_camRemote->kvo_ts->rowCount(), 3);
+    TWatchFolder* folder = WatchFolders[size_t(CurrentFolderStream)];
+    folder->Image32 = QImage();
+
+    for (const int r : {2, 0, 1}) {
+        const int y = StripRowMiddle(r);
+        ASSERT_EQ(f_camRemote->TestShotStrip.pixel(30, y), colours[r].rgb()) << "row " << r << " is drawn at " << y;
+        OnStrip(QEvent::MouseButtonPress, y);
+        OnStrip(QEvent::MouseButtonRelease, y);
+        EXPECT_EQ(f_camRemote->kvo_ts->selectedIndex(), r);
+        EXPECT_EQ(S(f_camRemote->l_wb->text()), S(balances[r])) << "the row is shown beside the list";
+    }
+    OnStrip(QEvent::MouseButtonPress, StripRowMiddle(3));
+    EXPECT_EQ(f_camRemote->kvo_ts->selectedIndex(), 1) << "below the last row nothing changes";
+    EXPECT_TRUE(folder->Image32.isNull()) << "a press only selects";
+
+    // A double click arms the strip: the next press shows its row's picture, once.
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                                    QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease})
+        OnStrip(type, StripRowMiddle(0));
+    EXPECT_TRUE(folder->Image32.isNull());
+    OnStrip(QEvent::MouseButtonPress, StripRowMiddle(2));
+    // The pictures are JPEG: blue within a few levels.
+    const auto blue = [folder] {
+        const QRgb shown = folder->Image32.pixel(90, 60);
+        return qBlue(shown) > 240 && qRed(shown) < 16 && qGreen(shown) < 16;
+    };
+    ASSERT_FALSE(folder->Image32.isNull());
+    EXPECT_TRUE(blue());
+    OnStrip(QEvent::MouseButtonPress, StripRowMiddle(1));
+    EXPECT_EQ(f_camRemote->kvo_ts->selectedIndex(), 1);
+    EXPECT_TRUE(blue()) << "the next press only selects again";
+    f_camRemote->hide();
+}
+
+TEST_F(TestShots, ClosingTheWindowSavesTheList)
+{
+    WriteList({{shots + "IMG_0001.jpg", "Shade"}, {shots + "IMG_0002.jpg", "Cloudy"}});
+    f_camRemote->LoadTestShots();
+    f_camRemote->show();
+    f_camRemote->SortTestShots(7);
+    f_camRemote->kvo_ts->setColumnWidth(1, 77);
+    f_camRemote->close();
+    const auto file = text_file::Read(shots + "testshots.inf");
+    ASSERT_TRUE(file.ok);
+    const std::optional<testshots::Table> saved = testshots::Read(file.lines);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->widths.value(1), 77);
+    ASSERT_EQ(saved->rows.size(), 2);
+    EXPECT_EQ(S(saved->rows[0].value(7)), "Cloudy") << "in the order the list shows";
+    EXPECT_EQ(S(saved->rows[1].value(7)), "Shade");
+}
+
+TEST_F(TestShots, ATestShotListsItsSettingsAndShowsTheAvListAsItStandsAfterTheWait)
+{
+    Connect();
+    const QString shotAv = f_camRemote->AvComboBox->currentText();
+    const int later = f_camRemote->AvComboBox->currentIndex() == 0 ? 1 : 0;
+    const QString laterAv = f_camRemote->AvComboBox->itemText(later);
+    ASSERT_NE(S(shotAv), S(laterAv));
+    // The list moves while the shot is stored, as a message from the camera would move it.
+    QObject::connect(f_camRemote->kvo_ts, &QTreeWidget::itemSelectionChanged, f_camRemote, [later] {
+        QMetaObject::invokeMethod(f_camRemote->AvComboBox, [later] { f_camRemote->AvComboBox->setCurrentIndex(later); },
+                                  Qt::QueuedConnection);
+    }, Qt::SingleShotConnection);
+    Form1->GrabDSCPreview1Click();
+    ASSERT_TRUE(Until([] { return f_camRemote->kvo_ts->rowCount() == 1; })) << S(AskedTexts().join(" / "));
+    EXPECT_EQ(S(f_camRemote->TestShotCell(0, 8)), S(shotAv)) << "the row keeps the Av it was shot with";
+    EXPECT_EQ(S(f_camRemote->l_av->text()), S(laterAv));
+    EXPECT_EQ(SequenceFrameCount, 0) << "a test shot is no frame";
 }
 
 }  // namespace
