@@ -454,8 +454,9 @@ void Tf_camRemote::CameraConnect(int Index)
         platform::Delay(10);
         // The mode's code, not its label: "Movie" holds an m too.
         const TCamera* camera = Master->GetCamera();
-        const bool manual = CameraSDK == 2 ? NikonManualMode()
-                                           : camera && camcodes::ManualMode(camera->GetPropertyValue(stillcam::kAEModeSelect));
+        const bool manual = CameraSDK == 2
+                                ? NikonManualMode()
+                                : camera && camcodes::ManualMode(camera->GetPropertyValue(stillcam::kAEModeSelect));
         if (Master->OpenError == stillcam::ErrInUse)
             MessageDlg(kvo_remote::ShotFailedText(stillcam::ErrInUse, Shortcut()), mtInformation, mbOKOnly, 0);
         else if (camera && !manual)
@@ -536,7 +537,6 @@ void MirrorList(QComboBox* to, const QComboBox* from)
     to->setCurrentIndex(from->currentIndex());
     to->setEnabled(from->isEnabled());
 }
-
 
 }  // namespace
 
@@ -1571,8 +1571,8 @@ void Tf_camRemote::TestShotStripPressed(int y)
 
 bool Tf_camRemote::eventFilter(QObject* watched, QEvent* event)
 {
-    const bool press = event->type() == QEvent::MouseButtonPress, doubleClick = event->type() == QEvent::MouseButtonDblClick;
-    if (watched == i32_ts && (press || doubleClick)) {
+    const bool press = event->type() == QEvent::MouseButtonPress;
+    if (watched == i32_ts && (press || event->type() == QEvent::MouseButtonDblClick)) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton && press)
             TestShotStripPressed(int(mouse->position().y()));

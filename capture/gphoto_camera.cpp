@@ -563,7 +563,8 @@ private:
         } else {
             return Store(widget.get(), name, write->text);
         }
-        const Error error = Failure(gp_camera_set_single_config(camera_, name.toUtf8().constData(), widget.get(), context_));
+        const Error error =
+            Failure(gp_camera_set_single_config(camera_, name.toUtf8().constData(), widget.get(), context_));
         return error == ErrInternal ? ErrRefused : error;
     }
 

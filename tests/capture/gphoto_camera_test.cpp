@@ -334,7 +334,7 @@ private:
         b.u16s({0x4002, 0x400D});
         b.u16s(properties);
         b.u16s({0x3801}).u16s({0x3801});
-        b.str(nikon_ ? "Nikon Corporation" : "Loopback Maker").str(nikon_ ? "D90" : "Loopback Body").str("1.0").str("0042");
+        b.str(nikon_ ? "Nikon Corporation" : "Loopback Maker").str("Loopback Body").str("1.0").str("0042");
         return b.data;
     }
     static void Value(Bytes& b, quint16 type, quint32 value)

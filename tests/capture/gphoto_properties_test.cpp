@@ -292,7 +292,9 @@ TEST(GPhotoProperties, ASwitchFindsTheWidgetsOwnWordsForOnAndOff)
         EXPECT_EQ(LiveViewWrite(kEvfDepthOfFieldPreview, {"depthoffield", c.kind, c.choices}, c.value), c.write)
             << c.choices.join(",").toStdString() << " " << c.value;
     // A ratio list with one named entry has nothing to zoom to.
-    EXPECT_FALSE(LiveViewWrite(kEvfZoom, {"liveviewimagezoomratio", WidgetKind::Radio, {"Entire Display", "Unknown value 0002"}}, 10));
+    EXPECT_FALSE(LiveViewWrite(kEvfZoom,
+                               {"liveviewimagezoomratio", WidgetKind::Radio, {"Entire Display", "Unknown value 0002"}},
+                               10));
 }
 
 TEST(GPhotoProperties, LibraryResultsBecomeTheLayersErrors)

@@ -52,53 +52,60 @@ int Coloured(const QImage& picture)
     return coloured;
 }
 
-// A project "Demo" whose source is the camera's live view, its pictures arriving in the watched folder, made
-// by one run of the program.
-void MakeLiveViewProject(const testkit::Xvfb& x, const QString& watched)
-{
-    QProcess maker;
-    QProcessEnvironment env = x.environment();
-    testkit::AnswerBoxes(env, Answers);
-    testkit::StartProgram(maker, env);
-    testkit::MakeProjectWithKeys(x, maker, ChooserTitle, "Demo",
-                                 {{"source", "f"},
-                                  {"sourcemode", "3"},
-                                  {"liveref", "1"},
-                                  {"refdevs_cnt", "1"},
-                                  {"refdev0", "EVF Live View"},
-                                  {"folder_cnt", "1"},
-                                  {"folder_path0", watched + "|"},
-                                  {"folder_mode", "c"},
-                                  {"folder_original", "1"},
-                                  {"origext", ".jpg"},
-                                  {"folder_ignthb", "0"},
-                                  {"gflwidth0", "1056"},
-                                  {"gflheight0", "704"}});
-}
+// The program on a project "Demo" whose source is the simulated body's live view, its pictures arriving in
+// the watched folder, with a new sequence.
+class CameraLiveView : public ::testing::Test {
+protected:
+    void Start(const QString& cameras)
+    {
+        qputenv("ZOETRIX_STILL_CAMERAS", cameras.toUtf8());
+        qputenv("ZOETRIX_STILL_CAMERA_CONTROL", control.toUtf8());
+        ASSERT_TRUE(x.running());
+        {
+            QProcess maker;
+            QProcessEnvironment env = x.environment();
+            testkit::AnswerBoxes(env, Answers);
+            testkit::StartProgram(maker, env);
+            testkit::MakeProjectWithKeys(x, maker, ChooserTitle, "Demo",
+                                         {{"source", "f"},
+                                          {"sourcemode", "3"},
+                                          {"liveref", "1"},
+                                          {"refdevs_cnt", "1"},
+                                          {"refdev0", "EVF Live View"},
+                                          {"folder_cnt", "1"},
+                                          {"folder_path0", watched + "|"},
+                                          {"folder_mode", "c"},
+                                          {"folder_original", "1"},
+                                          {"origext", ".jpg"},
+                                          {"folder_ignthb", "0"},
+                                          {"gflwidth0", "1056"},
+                                          {"gflheight0", "704"}});
+        }
+        if (HasFatalFailure())
+            return;
+        QProcessEnvironment env = x.environment();
+        testkit::AnswerBoxes(env, Answers);
+        testkit::StartProgram(program, env);
+        testkit::OpenLastProject(x, program, ChooserTitle, "^Zoetrix - Demo");
+        testkit::NewSequenceThroughTheMenu(x, program);
+    }
+    void TearDown() override
+    {
+        qunsetenv("ZOETRIX_STILL_CAMERAS");
+        qunsetenv("ZOETRIX_STILL_CAMERA_CONTROL");
+    }
 
-// The program on that project, with a new sequence.
-void StartOnTheProject(const testkit::Xvfb& x, QProcess& program)
-{
-    QProcessEnvironment env = x.environment();
-    testkit::AnswerBoxes(env, Answers);
-    testkit::StartProgram(program, env);
-    testkit::OpenLastProject(x, program, ChooserTitle, "^Zoetrix - Demo");
-    testkit::NewSequenceThroughTheMenu(x, program);
-}
-
-TEST(CameraLiveView, TheMovingPictureIsShownZoomedOnCommandAndRunsOnAfterAGrab)
-{
     const QString watched = testkit::MakeFolder(testkit::TestFolder() + "Camera Drop");
     const QString control = testkit::MakeFolder(testkit::TestFolder() + "control");
-    qputenv("ZOETRIX_STILL_CAMERAS", "Studio=canon:testsrc2=size=1056x704:rate=25");
-    qputenv("ZOETRIX_STILL_CAMERA_CONTROL", control.toUtf8());
     testkit::Xvfb x;
-    ASSERT_TRUE(x.running());
-    MakeLiveViewProject(x, watched);
+    QProcess program;
+};
+
+TEST_F(CameraLiveView, TheMovingPictureIsShownZoomedOnCommandAndRunsOnAfterAGrab)
+{
+    Start("Studio=canon:testsrc2=size=1056x704:rate=25");
     if (HasFatalFailure())
         return;
-    QProcess program;
-    StartOnTheProject(x, program);
 
     const QString mix = x.waitForWindow("^Mix window - ", 30000);
     ASSERT_FALSE(mix.isEmpty());
@@ -140,25 +147,15 @@ TEST(CameraLiveView, TheMovingPictureIsShownZoomedOnCommandAndRunsOnAfterAGrab)
     })) << S(QDir(shots).entryList().join(",")) << "\n" << S(QString::fromUtf8(program.readAllStandardError()));
 
     testkit::ExitThroughTheSocket(program);
-    qunsetenv("ZOETRIX_STILL_CAMERAS");
-    qunsetenv("ZOETRIX_STILL_CAMERA_CONTROL");
 }
 
 // A Nikon body goes through its own window: the remote window's lists hold what the body holds (a test
 // shot's row records them), its live view is in the mix window, and three grabs become three frames.
-TEST(CameraLiveView, ANikonBodysListsAreFilledItsLiveViewShowsAndItsGrabsAreStored)
+TEST_F(CameraLiveView, ANikonBodysListsAreFilledItsLiveViewShowsAndItsGrabsAreStored)
 {
-    const QString watched = testkit::MakeFolder(testkit::TestFolder() + "Camera Drop");
-    const QString control = testkit::MakeFolder(testkit::TestFolder() + "control");
-    qputenv("ZOETRIX_STILL_CAMERAS", "Studio=nikon:testsrc2=size=1056x704:rate=25");
-    qputenv("ZOETRIX_STILL_CAMERA_CONTROL", control.toUtf8());
-    testkit::Xvfb x;
-    ASSERT_TRUE(x.running());
-    MakeLiveViewProject(x, watched);
+    Start("Studio=nikon:testsrc2=size=1056x704:rate=25");
     if (HasFatalFailure())
         return;
-    QProcess program;
-    StartOnTheProject(x, program);
 
     const QString mix = x.waitForWindow("^Mix window - ", 30000);
     ASSERT_FALSE(mix.isEmpty());
@@ -184,8 +181,6 @@ TEST(CameraLiveView, ANikonBodysListsAreFilledItsLiveViewShowsAndItsGrabsAreStor
         return !row.isEmpty();
     })) << S(QDir(shots).entryList().join(",")) << "\n" << S(QString::fromUtf8(program.readAllStandardError()));
     testkit::ExitThroughTheSocket(program);
-    qunsetenv("ZOETRIX_STILL_CAMERAS");
-    qunsetenv("ZOETRIX_STILL_CAMERA_CONTROL");
 
     // The camera, then the white balance, Av, Tv and ISO as the lists showed them, and the body's quality.
     EXPECT_EQ(S(row.value(0)), "Nikon Studio #1");
