@@ -388,7 +388,10 @@ TEST_F(ExportWindow, SettingsAreWrittenOnCloseAndReadOnShow)
         EXPECT_EQ(w->cb_formats->currentText(), "BMP");
         EXPECT_EQ(w->rse_jpgQ->value(), 90);
         EXPECT_EQ(w->rse_AVIQ->value(), 100);
-        EXPECT_EQ(w->cb_presets->currentText(), "HDTV 24");
+        EXPECT_EQ(w->cb_presets->currentText(), "Custom") << "the project's own size and rate";
+        EXPECT_EQ(w->e_tw->text(), "64");
+        EXPECT_EQ(w->e_th->text(), "48");
+        EXPECT_EQ(w->cb_playbackFPS->currentText(), "25");
         EXPECT_EQ(w->l_frexp->text(), "5");
         Transformed(w, "JPG");
         w->rse_jpgQ->setValue(70);
