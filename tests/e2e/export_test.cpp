@@ -695,3 +695,53 @@ TEST(ExportProgram, TheSlateShowsTheTitleWithTheProjectName)
             difference += std::abs(qGray(slate.pixel(col, y)) - qGray(expected.pixel(col, y)));
     EXPECT_LT(double(difference) / (640 * 480), 2.0) << "the slate differs from the title's own picture";
 }
+
+TEST(ExportProgram, AnExportWithTheFirstValuesKeepsTheProjectsSizeAndRate)
+{
+    testkit::Xvfb x;
+    ASSERT_TRUE(x.running());
+    qputenv("ZOETRIX_VIDEO_DEVICES", "Test Card=testsrc2=size=1280x720:rate=25");
+    MakeTestCardDemo(x, {{"playfps", QString::number(project_file::PlaybackRates().indexOf("25"))}});
+    if (HasFatalFailure())
+        return;
+    const QString ini = qEnvironmentVariable("ZOETRIX_HOME") + "/export.ini";
+    const QString out = testkit::TestFolder() + "out/";
+    QDir().mkpath(out);
+    {
+        QProcess program;
+        StartUnderX(program, x);
+        OpenDemo(x, program);
+        testkit::NewSequenceThroughTheMenu(x, program);
+        for (int grab = 0; grab < 2; ++grab)
+            ASSERT_EQ(S(testkit::RemoteMenu("GrabFrame1")), "DONE");
+
+        // The exporter seen and closed as it opens: what it keeps leaves the size to the project.
+        auto answer = std::async(std::launch::async,
+                                 [] { return testkit::RemoteMenu("ExportXSequenceasFramesSequence1"); });
+        const QString window = x.waitForWindow("^X-Sequence Exporter$");
+        ASSERT_FALSE(window.isEmpty()) << S(program.readAllStandardError());
+        x.waitForStillWindows();
+        testkit::Keys(x, window, {"Escape"});
+        ASSERT_EQ(S(answer.get()), "DONE");
+        ASSERT_TRUE(testkit::Until([&] { return QFileInfo::exists(ini); }));
+
+        // The user then chooses a transformed AVI and nothing else.
+        ini_file::IniFile settings;
+        ASSERT_TRUE(settings.load(ini));
+        EXPECT_EQ(S(settings.readString("Exporter", "tw")), "");
+        settings.writeBool("Exporter", "mode", false);
+        settings.writeInteger("Exporter", "formatIdx", 5);  // AVI
+        ASSERT_TRUE(settings.save(ini));
+        ExportAs(x, program, out + "clip", out + "clip.avi");
+        testkit::ExitThroughTheMenu(x, program, "^Zoetrix - Demo");
+    }
+    qunsetenv("ZOETRIX_VIDEO_DEVICES");
+
+    QProcess probe;
+    probe.start("ffprobe", {"-v", "error", "-select_streams", "v:0", "-show_entries",
+                            "stream=width,height,r_frame_rate", "-of", "default=noprint_wrappers=1", out + "clip.avi"});
+    ASSERT_TRUE(probe.waitForFinished(60000));
+    const QStringList stream = QString::fromUtf8(probe.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(stream, (QStringList{"width=1280", "height=720", "r_frame_rate=25/1"}))
+        << S(QString::fromUtf8(probe.readAllStandardError()));
+}
