@@ -36,9 +36,10 @@ inline void AnswerBoxes(QProcessEnvironment& env, const QByteArray& lines)
     env.insert("ZOETRIX_AUTOANSWER", file);
 }
 
-// Starts the program; its standard error is kept for the test to read. Its sanitizers leave alone the
-// memory the desktop libraries keep for the process's life, so a leak shows in the exit status.
-inline void StartProgram(QProcess& program, QProcessEnvironment env)
+// Starts the program (the built one unless another is given); its standard error is kept for the test to
+// read. Its sanitizers leave alone the memory the desktop libraries keep for the process's life, so a leak
+// shows in the exit status.
+inline void StartProgram(QProcess& program, QProcessEnvironment env, const QString& binary = ZOETRIX_BINARY)
 {
     env.insert("ASAN_OPTIONS", "detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0");
     env.insert("LSAN_OPTIONS",
@@ -46,7 +47,7 @@ inline void StartProgram(QProcess& program, QProcessEnvironment env)
     env.insert("UBSAN_OPTIONS", "print_stacktrace=1:halt_on_error=1");
     program.setProcessEnvironment(env);
     program.setProcessChannelMode(QProcess::SeparateChannels);
-    program.start(ZOETRIX_BINARY, {});
+    program.start(binary, {});
     ASSERT_TRUE(program.waitForStarted(10000));
 }
 
