@@ -1247,7 +1247,10 @@ bool Tf_properties::ApplySource()
             cb_capDevices->currentIndex() >= 0 && !settings_plan::IsLiveViewDevice(cb_capDevices->currentText()))
             b_setCurrClick();
         if (::ProjectOpen && rb_cap1->text() == "No Device" && ::SetupMode != 3) {
-            Box("Please 'Set' video source first.", mtInformation);
+            QStringList listed;
+            for (int i = 0; i < cb_capDevices->count(); ++i)
+                listed << cb_capDevices->itemText(i);
+            Box(settings_plan::NoVideoSourceText(listed), mtInformation);
             ShowPanels(true, false, false);
             const QPoint at = mapToGlobal(QPoint(0, 0));
             QCursor::setPos(at.x() + PageControl1->x() + p_svideo->x() + b_setCurr->x() + 10, at.y() + 160);

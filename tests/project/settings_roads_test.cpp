@@ -10,6 +10,7 @@
 #include "project/persistence_window.h"
 #include "project/program_settings.h"
 #include "project/project_file.h"
+#include "project/settings_plan.h"
 #include "project/settings_window.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/open_project.h"
@@ -185,8 +186,9 @@ TEST_F(SettingsRoads, ShowingSettingsWithoutACameraBindsNoDevice)
     EXPECT_EQ(f_properties->cb_capDevices->itemText(0), "EVF Live View");
 }
 
-// OK with a device shown in the list and none bound to V1 binds the shown one, as Set would; with only
-// the live-view entry shown the user is still asked to Set a source.
+// OK with a device shown in the list and none bound to V1 binds the shown one, as Set would; with the
+// live-view entry shown the user is asked to Set a source, or told that no camera was found when the list
+// holds nothing else.
 TEST_F(SettingsRoads, OkBindsTheDeviceTheListShowsForAnEmptyFirstStream)
 {
     OpenProject();
@@ -194,14 +196,17 @@ TEST_F(SettingsRoads, OkBindsTheDeviceTheListShowsForAnEmptyFirstStream)
         QStringList devices;
         QString shown, bound;
         bool asked;
+        bool noCamera;
     };
     const Case cases[] = {
-        {{"Bench Cam", "EVF Live View"}, "Bench Cam", "Bench Cam", false},
-        {{"EVF Live View"}, "EVF Live View", "No Device", true},
+        {{"Bench Cam", "EVF Live View"}, "Bench Cam", "Bench Cam", false, false},
+        {{"Bench Cam", "EVF Live View"}, "EVF Live View", "No Device", true, false},
+        {{"EVF Live View"}, "EVF Live View", "No Device", false, true},
     };
     for (const Case& c : cases) {
         Responder().Clear();
         Responder().SetAnswer("Please 'Set' video source first.", myDialogs::mbOK);
+        Responder().SetAnswer("No camera was found", myDialogs::mbOK);
         Form1->m_captureDevs = c.devices;
         CaptureDevice = 0;
         CurrentVideoStream = 0;
@@ -214,7 +219,10 @@ TEST_F(SettingsRoads, OkBindsTheDeviceTheListShowsForAnEmptyFirstStream)
         f_properties->Button1Click();
         EXPECT_EQ(f_properties->rb_cap1->text(), c.bound) << c.shown.toStdString();
         EXPECT_EQ(Asked("Please 'Set' video source first."), c.asked) << c.shown.toStdString();
+        EXPECT_EQ(Asked(settings_plan::NoVideoSourceText({"EVF Live View"})), c.noCamera) << c.shown.toStdString();
     }
+    EXPECT_TRUE(settings_plan::NoVideoSourceText({"EVF Live View"})
+                    .contains("ZOETRIX_VIDEO_DEVICES=\"Test Card=testsrc2=size=1280x720:rate=25\""));
 }
 
 // A project in the scanner mode shows the scanner's panel with its Test Acquire when Settings opens.
