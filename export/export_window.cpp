@@ -355,13 +355,17 @@ Tf_expFrames::Tf_expFrames(QWidget* parent) : QDialog(parent, Qt::Dialog)
     b_cancel = Button(this, "b_cancel", "Cancel");
     l_exportEnd = Label(this, "l_exportEnd", "");
     l_exportEnd->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    l_exportEnd->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);  // a long path never widens the window
+    // On a line of its own under the buttons and wrapped, so it is read whole; a long path never widens the
+    // window.
+    l_exportEnd->setWordWrap(true);
+    l_exportEnd->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Minimum);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(b_playAVI);
-    buttons->addWidget(l_exportEnd, 1);
+    buttons->addStretch(1);
     buttons->addWidget(b_export);
     buttons->addWidget(b_cancel);
     left->addLayout(buttons);
+    left->addWidget(l_exportEnd);
 
     sd = new TSaveDialog(this);
     sd->OwnerWindow = this;
@@ -1222,7 +1226,7 @@ void Tf_expFrames::b_exportClick()
     sd->FileName = exportplan::ProposedName(ProjectName, CurrentSequence.name, current.Tag,
                                             f_xseq ? f_xseq->CurrentBinName : QString("Initial"),
                                             f_xseq ? f_xseq->CurrentVariantName : QString("Initial"));
-    sd->Filter = "*.*|*.*";
+    sd->Filter = exportplan::SaveFilter(rb_original->isChecked(), cb_formats->currentText(), SourceExt);
     if (f_xseq)
         f_xseq->ActionRunning = true;
 

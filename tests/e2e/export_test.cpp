@@ -27,6 +27,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QDir>
 #include <QMap>
@@ -183,6 +184,27 @@ TEST_F(ExportWindow, UncompressedAviWithSoundLedAndFollowedByBlack)
 }
 
 // The audio window's sync offset moves the sound: a negative one delays it, a positive one skips into it.
+TEST_F(ExportWindow, TheSaveDialogOffersTheFormatAndTheEndOfTheExportIsReadWhole)
+{
+    myDialogs::Responder().SetFileAnswer("Save As", out + "take.png");
+    WithWindow([&](Tf_expFrames* w) {
+        Transformed(w, "PNG");
+        w->rb_original->click();  // the compact window, where the end is narrowest
+        w->rb_transform->setChecked(true);
+        w->cb_formatsChange();
+        w->b_export->click();
+        EXPECT_EQ(w->sd->Filter, "PNG pictures|*.png|All files|*.*");
+        QCoreApplication::processEvents();
+        const QLabel* end = w->l_exportEnd;
+        ASSERT_TRUE(end->text().startsWith("Export finished: ")) << end->text().toStdString();
+        ASSERT_TRUE(end->isVisible());
+        const QRect needed = end->fontMetrics().boundingRect(QRect(0, 0, end->contentsRect().width(), 100000),
+                                                             Qt::TextWordWrap, end->text());
+        EXPECT_LE(needed.width(), end->contentsRect().width());
+        EXPECT_LE(needed.height(), end->contentsRect().height()) << "the end of the export is cut off";
+    });
+}
+
 TEST_F(ExportWindow, TheSoundFollowsTheAudioWindowsSyncOffset)
 {
     const struct {
