@@ -58,6 +58,13 @@ using namespace myDialogs;
 
 namespace {
 
+// The mix window's timecode names the FPS base: it shows a new one at once, not at the next frame shown.
+void ShowFpsBase()
+{
+    if (f_windowMIX && ::ProjectOpen)
+        f_windowMIX->UpdateFrameDisplay(::CurrentFrame, ::FrameListCount);
+}
+
 template <typename T, typename... Args>
 T* Named(QWidget* parent, const QString& name, Args&&... args)
 {
@@ -1140,6 +1147,7 @@ void Tf_properties::Button1Click()
         ::FpsBase = quint8(settings_plan::FpsBaseOf(rse_FPSBase->value()));
         ::InstantPlaybackFps = ::FpsBase;
         ::CaptureFps = ::FpsBase;
+        ShowFpsBase();
     }
     if (::ProjectOpen) {
         if (rb_video->isChecked()) {
@@ -2057,6 +2065,7 @@ void Tf_properties::rse_FPSBaseChange()
         rse_FPSBase->setValue(base);
     ::FpsBase = quint8(base);
     ::CaptureFps = base;
+    ShowFpsBase();
 }
 
 void Tf_properties::tm_evfoffTimer()

@@ -10,6 +10,7 @@
 #include "project/persistence_window.h"
 #include "project/program_settings.h"
 #include "project/project_file.h"
+#include "playback/mix_window.h"
 #include "project/settings_plan.h"
 #include "project/settings_window.h"
 #include "tests/support/fixtures.h"
@@ -223,6 +224,29 @@ TEST_F(SettingsRoads, OkBindsTheDeviceTheListShowsForAnEmptyFirstStream)
     }
     EXPECT_TRUE(settings_plan::NoVideoSourceText({"EVF Live View"})
                     .contains("ZOETRIX_VIDEO_DEVICES=\"Test Card=testsrc2=size=1280x720:rate=25\""));
+}
+
+// The mix window's timecode names the new FPS base as soon as the settings window takes it.
+TEST_F(SettingsRoads, TheTimecodeShowsANewFpsBaseAtOnce)
+{
+    OpenProject();
+    GrabberReady = true;
+    f_windowMIX->UpdateFrameDisplay(CurrentFrame, FrameListCount);
+    ASSERT_TRUE(f_windowMIX->l_currSeqTC->text().endsWith("[24]")) << f_windowMIX->l_currSeqTC->text().toStdString();
+    f_properties->rse_FPSBase->setValue(25);
+    f_properties->rse_FPSBaseChange();
+    EXPECT_TRUE(f_windowMIX->l_currSeqTC->text().endsWith("[25]")) << f_windowMIX->l_currSeqTC->text().toStdString();
+
+    // OK with a device bound.
+    Form1->m_captureDevs = {"Bench Cam", "EVF Live View"};
+    CaptureDevice = 0;
+    f_properties->rb_video->setChecked(true);
+    f_properties->FillDeviceList();
+    f_properties->cb_capDevices->setCurrentText("Bench Cam");
+    f_properties->rse_FPSBase->setValue(30);
+    f_properties->Button1Click();
+    ASSERT_FALSE(f_properties->isVisible());
+    EXPECT_TRUE(f_windowMIX->l_currSeqTC->text().endsWith("[30]")) << f_windowMIX->l_currSeqTC->text().toStdString();
 }
 
 // A project in the scanner mode shows the scanner's panel with its Test Acquire when Settings opens.
