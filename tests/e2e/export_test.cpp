@@ -507,15 +507,7 @@ void ExportAs(const testkit::Xvfb& x, QProcess& program, const QString& name, co
     testkit::Keys(x, window, {"shift+Tab", "shift+Tab", "space"});
     const QString save = x.waitForWindow("^Save As");
     ASSERT_FALSE(save.isEmpty()) << S(program.readAllStandardError());
-    testkit::Keys(x, save, {"ctrl+a"});
-    testkit::Type(x, save, name);
-    // The name box's completer may still be listing the folder when Return comes, and takes it: Return again.
-    const auto closed = [&] { return x.findWindows("^Save As").isEmpty(); };
-    for (int press = 0; press < 3 && !closed(); ++press) {
-        testkit::Keys(x, save, {"Return"});
-        testkit::Until(closed, 5000);
-    }
-    ASSERT_TRUE(closed()) << "the save dialog stayed open";
+    ASSERT_TRUE(testkit::SaveAsThroughTheDialog(x, save, name)) << "the save dialog stayed open";
     EXPECT_TRUE(testkit::Until([&] { return QFileInfo::exists(lastFile); }, 120000)) << S(lastFile);
     x.waitForStillWindows();
     testkit::Keys(x, window, {"Escape"});

@@ -253,6 +253,15 @@ QFileInfo HistoryListIn(const QString& projectFolder)
     return found.hasNext() ? QFileInfo(found.next()) : QFileInfo();
 }
 
+// The row file of the sequence, beside its history list; empty when there is none.
+QString RowFileIn(const QString& projectFolder)
+{
+    const QFileInfo historyList = HistoryListIn(projectFolder);
+    if (!historyList.isFile())
+        return {};
+    return historyList.path() + "/" + historyList.fileName().chopped(int(QString("_history.xsq").size())) + ".xsq";
+}
+
 // The same road in the built program: the rows on disk after each step.
 TEST(XSequencerProgram, GrabHoldUndoRedoLeaveTheRowsOnDisk)
 {
@@ -381,10 +390,8 @@ TEST(XSequencerProgram, TheCompositingScriptOfAHeldSequenceNamesEveryFrameInOrde
     ASSERT_FALSE(sequencer.isEmpty());
     for (int i = 0; i < 3; ++i)
         ASSERT_EQ(S(testkit::RemoteMenu("GrabFrame1")), "DONE");
-    const QFileInfo historyList = HistoryListIn(projectFolder);
-    ASSERT_TRUE(historyList.isFile()) << "no history list";
-    const QString xsq = historyList.path() + "/" + historyList.fileName().chopped(int(QString("_history.xsq").size())) +
-                        ".xsq";
+    const QString xsq = RowFileIn(projectFolder);
+    ASSERT_FALSE(xsq.isEmpty()) << "no history list";
     x.run("xdotool", {"mousemove", "--window", sequencer, "20", "80", "click", "1"});
     ASSERT_EQ(S(testkit::RemoteMenu("XFrameEdit21")), "DONE");
     ASSERT_EQ(S(testkit::RemoteMenu("AddXFrames1")), "DONE");
@@ -404,15 +411,7 @@ TEST(XSequencerProgram, TheCompositingScriptOfAHeldSequenceNamesEveryFrameInOrde
     testkit::Keys(x, exporter, {"Return"});
     const QString save = x.waitForWindow("^Save As");
     ASSERT_FALSE(save.isEmpty()) << S(program.readAllStandardError());
-    testkit::Keys(x, save, {"ctrl+a"});
-    testkit::Type(x, save, script);
-    // The name box's completer may still be listing the folder when Return comes, and takes it: Return again.
-    const auto closed = [&] { return x.findWindows("^Save As").isEmpty(); };
-    for (int press = 0; press < 3 && !closed(); ++press) {
-        testkit::Keys(x, save, {"Return"});
-        testkit::Until(closed, 5000);
-    }
-    ASSERT_TRUE(closed()) << "the save dialog stayed open";
+    ASSERT_TRUE(testkit::SaveAsThroughTheDialog(x, save, script)) << "the save dialog stayed open";
     EXPECT_EQ(S(answer.get()), "DONE");
     ASSERT_TRUE(QFileInfo::exists(script));
 

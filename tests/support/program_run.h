@@ -201,6 +201,21 @@ inline void NewSequenceThroughTheMenu(const Xvfb& x, QProcess& program)
     EXPECT_EQ(answer.get().toStdString(), "DONE");
 }
 
+// Types a full file name into the open "Save As" dialog and presses Return until the dialog closes: its name
+// box's completer may still be listing the folder when Return comes, and takes it. False when it stayed open.
+inline bool SaveAsThroughTheDialog(const Xvfb& x, const QString& save, const QString& name)
+{
+    Keys(x, save, {"ctrl+a"});
+    Type(x, save, name);
+    const auto closed = [&] { return x.findWindows("^Save As").isEmpty(); };
+    for (int press = 0; press < 3 && !closed(); ++press) {
+        Keys(x, save, {"Return"});
+        for (QDeadlineTimer deadline(5000); !closed() && !deadline.hasExpired();)
+            QThread::msleep(100);
+    }
+    return closed();
+}
+
 // Polls a condition of the program seen from outside (its files, its windows) until it holds, up to ms.
 inline bool Until(const std::function<bool()>& done, int ms = 20000)
 {
