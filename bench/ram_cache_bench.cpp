@@ -1,7 +1,8 @@
 // The RAM player's cache fill of 250 full-HD JPEG frames, at full and half size, on the decode pool;
 // BM_Reference_SequentialDecode decodes the same files one after the other at full size on one thread,
 // BM_Reference_ParallelDecode with a TurboJPEG loop on every core (BM_Reference_ParallelDecodeKept keeping
-// its pictures, as the cache does). ram_cache_bench.ref.sh times ffmpeg decoding the same files when it is
+// its pictures, as the cache does; BM_Reference_ParallelDecodeIntoReady, the fair loop, into pictures made
+// before timing). ram_cache_bench.ref.sh times ffmpeg decoding the same files when it is
 // installed.
 // Then the player at its limit of 200 full-HD frames: a grabbed frame joining it (beside the preparation
 // of the grabbed picture alone, BM_Reference_PrepareGrabbed), and the peak memory of filling it against
@@ -127,6 +128,52 @@ void ReferenceParallelDecode(benchmark::State& state, bool keep)
                     benchmark::DoNotOptimize(picture);
                     if (keep)
                         kept[size_t(i)] = std::move(picture);
+                }
+                tjDestroy(tj);
+            });
+        for (std::thread& worker : workers)
+            worker.join();
+        if (failed > 0)
+            state.SkipWithError("a frame did not load");
+    }
+    state.counters["frames/s"] = benchmark::Counter(kFrames, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// The fair loop: the same TurboJPEG loop on every core, into pictures allocated and written once before
+// timing, so that no run pays for fresh memory; what a fill costs beyond it is the fill's own.
+void ReferenceParallelDecodeIntoReady(benchmark::State& state)
+{
+    const int threads = std::max(1, int(std::thread::hardware_concurrency()));
+    std::vector<QByteArray> jpegs;
+    std::vector<QImage> pictures;
+    {
+        tjhandle tj = tjInitDecompress();
+        for (const QString& name : files) {
+            QFile file(name);
+            jpegs.push_back(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+            int width = 0, height = 0, subsampling = 0, colours = 0;
+            const auto* bytes = reinterpret_cast<const unsigned char*>(jpegs.back().constData());
+            tjDecompressHeader3(tj, bytes, (unsigned long)jpegs.back().size(), &width, &height, &subsampling, &colours);
+            pictures.emplace_back(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
+            pictures.back().fill(0);
+        }
+        tjDestroy(tj);
+    }
+    for (auto _ : state) {
+        std::atomic<int> next{0}, failed{0};
+        std::vector<std::thread> workers;
+        for (int t = 0; t < threads; ++t)
+            workers.emplace_back([&] {
+                tjhandle tj = tjInitDecompress();
+                for (int i = next++; i < files.size(); i = next++) {
+                    // The file is read in the loop, as a fill reads it.
+                    QFile file(files[i]);
+                    const QByteArray jpeg = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+                    QImage& picture = pictures[size_t(i)];
+                    failed += tjDecompress2(tj, reinterpret_cast<const unsigned char*>(jpeg.constData()),
+                                            (unsigned long)jpeg.size(), picture.bits(), picture.width(),
+                                            int(picture.bytesPerLine()), picture.height(), TJPF_BGRX, 0) != 0;
+                    benchmark::DoNotOptimize(picture);
                 }
                 tjDestroy(tj);
             });
@@ -267,6 +314,9 @@ int main(int argc, char** argv)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
     benchmark::RegisterBenchmark("BM_Reference_ParallelDecodeKept/1920x1080", ReferenceParallelDecode, true)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("BM_Reference_ParallelDecodeIntoReady/1920x1080", ReferenceParallelDecodeIntoReady)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
     benchmark::RegisterBenchmark("BM_PeakMemory/200x1920x1080", PeakMemory)->Iterations(1)->Repetitions(1);

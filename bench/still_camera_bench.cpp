@@ -1,9 +1,9 @@
 // A still camera's release at 1920x1280 until the frame is on disk: the session controller releases the
 // simulated body, downloads the picture beside the target, copies it into place with its sync, and the
-// stored file's preview is decoded as the window shows it. BM_Reference_WriteSyncAndPreview writes the same
-// JPEG bytes to a file with the same sync and decodes the same preview with TurboJPEG alone.
-// BM_SimulatedBodyRelease is the simulated body's own share (it renders and encodes each picture), which a
-// real body spends inside the camera.
+// stored file's preview is decoded as the window shows it. BM_Reference_WriteSyncAndPreview does the
+// simulated body's own work too (it renders and encodes each picture, which a real body spends inside the
+// camera; BM_SimulatedBodyRelease alone), then writes the same JPEG bytes to a file with the same sync and
+// decodes the same preview with TurboJPEG alone.
 #include "capture/camera_session.h"
 #include "capture/simulated_camera.h"
 #include "core/jpeg_codec.h"
@@ -103,7 +103,16 @@ void ReferenceWriteSyncAndPreview(benchmark::State& state)
     tjhandle tj = tjInitDecompress();
     std::vector<unsigned char> pixels(size_t(kPreview.width()) * size_t(kPreview.height()) * 3);
     const QString path = dir.path() + "/frame.jpg";
+    Session body;
     for (auto _ : state) {
+        // The simulated body's own work, as the release above has it.
+        body.posted.clear();
+        if (body.master->TakePicture() != stillcam::Ok || body.posted.empty()) {
+            state.SkipWithError("release failed");
+            break;
+        }
+        for (const TCameraMessage& m : body.posted)
+            m.camera->DownloadComplete(m.item);
         QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(jpeg) != jpeg.size() || !file.commit())
             state.SkipWithError("write failed");
