@@ -9,6 +9,7 @@
 #include "capture/watch_folder.h"
 #include "core/list_view.h"
 #include "core/my_dialogs.h"
+#include "core/program_log.h"
 #include "model/open_project.h"
 #include "model/options.h"
 #include "model/program_state.h"
@@ -82,7 +83,12 @@ void TForm1::ResetCaptureDevices(bool sleeping)
     if (ProjectOpen) {
         captureResetRunning_ = true;
         LastVideoStream = CurrentVideoStream;
-        ReopenVideoStreams(0, LiveSourceOn, CurrentVideoStream, sleeping);
+        try {
+            ReopenVideoStreams(0, LiveSourceOn, CurrentVideoStream, sleeping);
+        } catch (...) {
+            captureResetRunning_ = false;
+            throw;
+        }
         return;
     }
     if (f_properties)
@@ -109,9 +115,18 @@ void TForm1::ReopenVideoStreams(qint32 i, bool liveSourceOn, qint32 stream, bool
         if (sleeping) {
             platform::Sleep(500);
             next();
-        } else {
-            platform::After(500, this, next);
+            return;
         }
+        platform::After(500, this, [this, next] {
+            try {
+                next();
+            } catch (...) {
+                // Nobody is left to take it: the devices come back at the next reset.
+                program_log::LogCaught("Resetting the capture devices");
+                captureResetRunning_ = false;
+                QApplication::restoreOverrideCursor();
+            }
+        });
         return;
     }
     LiveSourceOn = liveSourceOn;

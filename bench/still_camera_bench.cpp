@@ -37,6 +37,16 @@ struct Session {
         master->OpenSession();
         master->SetSaveToHost();
     }
+    // The simulated body's own work for one release: it renders and encodes the picture.
+    bool BodyRelease()
+    {
+        posted.clear();
+        if (master->TakePicture() != stillcam::Ok || posted.empty())
+            return false;
+        for (const TCameraMessage& m : posted)
+            m.camera->DownloadComplete(m.item);
+        return true;
+    }
     bool Release(const QString& folder, QString& stored)
     {
         posted.clear();
@@ -74,13 +84,10 @@ void SimulatedBodyRelease(benchmark::State& state)
 {
     Session session;
     for (auto _ : state) {
-        session.posted.clear();
-        if (session.master->TakePicture() != stillcam::Ok || session.posted.empty()) {
+        if (!session.BodyRelease()) {
             state.SkipWithError("release failed");
             break;
         }
-        for (const TCameraMessage& m : session.posted)
-            m.camera->DownloadComplete(m.item);
     }
 }
 
@@ -106,13 +113,10 @@ void ReferenceWriteSyncAndPreview(benchmark::State& state)
     Session body;
     for (auto _ : state) {
         // The simulated body's own work, as the release above has it.
-        body.posted.clear();
-        if (body.master->TakePicture() != stillcam::Ok || body.posted.empty()) {
+        if (!body.BodyRelease()) {
             state.SkipWithError("release failed");
             break;
         }
-        for (const TCameraMessage& m : body.posted)
-            m.camera->DownloadComplete(m.item);
         QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(jpeg) != jpeg.size() || !file.commit())
             state.SkipWithError("write failed");
