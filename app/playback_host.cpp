@@ -70,7 +70,8 @@ public:
     }
     void Button2Click() override { ForwardToForm1(&TForm1::Button2Click); }
     void Button3Click() override { ForwardToForm1(&TForm1::Button3Click); }
-    void ResetCaptureDevice1Click() override { ForwardToForm1(&TForm1::ResetCaptureDevice1Click); }
+    // The mix window resets the devices inside its grab, which goes on with them open.
+    void ResetCaptureDevice1Click() override { ForwardToForm1(&TForm1::ResetCaptureDevices, true); }
     void CameraRefresh1Click() override { ForwardToForm1(&TForm1::CameraRefresh1Click); }
 
     void UpdateInfo(int number) override { ForwardTo(f_info, &Tf_info::UpdateInfo, number); }
