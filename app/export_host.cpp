@@ -4,6 +4,7 @@
 #include "capture/capture_window.h"
 #include "capture/evf_gain_window.h"
 #include "core/list_view.h"
+#include "playback/mix_window.h"
 #include "playback/ram_player.h"
 #include "playback/ram_player_window.h"
 #include "project/settings_window.h"
@@ -57,7 +58,7 @@ public:
 
     void ReleaseRamPlayer() override
     {
-        if (TRAMPlayer* ram = CurrentRamPlayer()) {
+        if (TRAMPlayer* ram = CurrentRamPlayer(f_windowMIX)) {
             ram->Stop();
             ram->Clear();
         }

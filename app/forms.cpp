@@ -146,8 +146,29 @@ Tf_evfgain* f_evfgain = nullptr;
 Tf_simplePanel* f_simplePanel = nullptr;
 Tf_nikon* f_nikon = nullptr;
 
+namespace {
+
+// Gives each window of the list that is made the folder's windows.
+template <typename Windows, typename... Window>
+void Give(const Windows& windows, Window*... window)
+{
+    ((window ? window->SetWindows(windows) : void()), ...);
+}
+
+}  // namespace
+
 void WireWindows()
 {
-    if (f_expFrames)
-        f_expFrames->SetTitleEditor(f_titler);
+    Give(ProjectWindows{f_container, f_delWS, f_foldSet, f_gate, f_io, f_New, f_openPrj, f_project, f_resizer,
+                        f_SeqEdit, f_Sequence, f_Storage},
+         f_container, f_delWS, f_SeqEdit, f_New, f_Sequence, f_io, f_gate, f_project, f_properties, f_Storage);
+    Give(ExportWindows{f_AVIWrite, f_expFrames, f_exportFX, f_titler}, f_expFrames);
+    Give(CaptureWindows{f_averager, f_camRemote, Form_CamSelect, f_camera, f_evfgain, f_MultiGrab, f_nikon,
+                        f_timeLapse},
+         f_camRemote, f_camera, f_averager, f_nikon, f_timeLapse);
+    Give(PlaybackWindows{f_auxMonitor, f_bigTC, f_dpSets, f_filter, f_grid, f_histogram, f_keyer, f_onionSets,
+                         f_ramPlayer, f_rotoWindow, f_simplePanel, f_waveForm, f_windowMIX, f_zoom},
+         f_auxMonitor, f_bigTC, f_keyer, f_histogram, f_dpSets, f_zoom, f_windowMIX, f_onionSets, f_ramPlayer,
+         f_rotoWindow, f_simplePanel);
+    Give(TimelineWindows{f_audioscope, f_MarkerPrefs, f_xseq, f_xsheet}, f_audioscope, f_xseq, f_xsheet);
 }

@@ -356,7 +356,7 @@ void TForm1::RAMPlayer1Click()
         myDialogs::MessageDlg("No active (or empty) sequence.", myDialogs::mtInformation, myDialogs::mbOKOnly, 0);
         return;
     }
-    if (TRAMPlayer* player = CurrentRamPlayer())
+    if (TRAMPlayer* player = CurrentRamPlayer(f_windowMIX))
         player->InvalidateCache();
     f_ramPlayer->show();
     f_ramPlayer->raise();

@@ -62,16 +62,16 @@ public:
     // The RAM player in use
     bool RamPlaying() const override
     {
-        const TRAMPlayer* player = CurrentRamPlayer();
+        const TRAMPlayer* player = CurrentRamPlayer(f_windowMIX);
         return player && player->Playing;
     }
     bool RamLoop() const override
     {
-        const TRAMPlayer* player = CurrentRamPlayer();
+        const TRAMPlayer* player = CurrentRamPlayer(f_windowMIX);
         return player && player->Loop;
     }
-    void StopRamPlayer() override { ForwardTo(CurrentRamPlayer(), &TRAMPlayer::Stop); }
-    void InvalidateRamCache() override { ForwardTo(CurrentRamPlayer(), &TRAMPlayer::InvalidateCache); }
+    void StopRamPlayer() override { ForwardTo(CurrentRamPlayer(f_windowMIX), &TRAMPlayer::Stop); }
+    void InvalidateRamCache() override { ForwardTo(CurrentRamPlayer(f_windowMIX), &TRAMPlayer::InvalidateCache); }
 
     // The instant playback settings
     void b_freeRamClick() override { ForwardTo(f_dpSets, &Tf_dpSets::b_freeRamClick); }

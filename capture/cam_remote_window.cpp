@@ -113,10 +113,10 @@ void ShowProgress(const QString& info)
     captureHost().ShowProgress();
 }
 
-bool NikonManualMode()
+bool NikonManualMode(const Tf_nikon* nikon)
 {
-    return f_nikon && f_nikon->cb_mode->currentIndex() >= 0 &&
-           camcodes::ManualMode(f_nikon->cb_mode->currentData().value<quint32>());
+    return nikon && nikon->cb_mode->currentIndex() >= 0 &&
+           camcodes::ManualMode(nikon->cb_mode->currentData().value<quint32>());
 }
 
 }  // namespace
@@ -432,8 +432,8 @@ void Tf_camRemote::CameraConnect(int Index)
         mainmenu::menu().SetEnabled(mainmenu::id::EVFDOFToggle1, CameraSDK == 1);
         mainmenu::menu().SetChecked(mainmenu::id::EVFDOFToggle1, false);
         cb_showDOF->setChecked(false);
-        if (CameraSDK == 1 && Form_CamSelect)
-            Form_CamSelect->EnumerateDevices();
+        if (CameraSDK == 1 && windows_.camSelect)
+            windows_.camSelect->EnumerateDevices();
     }
     Resetting = false;
     if (SetupMode == 3 || DslrSource)
@@ -455,7 +455,7 @@ void Tf_camRemote::CameraConnect(int Index)
         // The mode's code, not its label: "Movie" holds an m too.
         const TCamera* camera = Master->GetCamera();
         const bool manual = CameraSDK == 2
-                                ? NikonManualMode()
+                                ? NikonManualMode(windows_.nikon)
                                 : camera && camcodes::ManualMode(camera->GetPropertyValue(stillcam::kAEModeSelect));
         if (Master->OpenError == stillcam::ErrInUse)
             MessageDlg(kvo_remote::ShotFailedText(stillcam::ErrInUse, Shortcut()), mtInformation, mbOKOnly, 0);
@@ -475,8 +475,8 @@ void Tf_camRemote::CameraConnect(int Index)
 void Tf_camRemote::ConnectSequence(int Index)
 {
     if (CameraSDK == 2) {
-        if (f_nikon)
-            f_nikon->Connect();
+        if (windows_.nikon)
+            windows_.nikon->Connect();
         MirrorNikonLists();
     } else {
         FillAeModeList();
@@ -496,8 +496,8 @@ void Tf_camRemote::ConnectSequence(int Index)
     Master->SetSaveToHost();
     Master->OwnerText = "~~ NO NAME ~~";
     if (Index == -1) {
-        if (f_nikon)
-            f_nikon->Connect();
+        if (windows_.nikon)
+            windows_.nikon->Connect();
         ListCameras();
     } else {
         RefreshCameraProperties();
@@ -657,32 +657,32 @@ void Tf_camRemote::HighlightAutoWB()
 
 void Tf_camRemote::MirrorNikonLists()
 {
-    if (!f_nikon)
+    if (!windows_.nikon)
         return;
-    MirrorList(AvComboBox, f_nikon->cb_av);
-    MirrorList(TvComboBox, f_nikon->cb_tv);
-    MirrorList(ISOComboBox, f_nikon->cb_iso);
+    MirrorList(AvComboBox, windows_.nikon->cb_av);
+    MirrorList(TvComboBox, windows_.nikon->cb_tv);
+    MirrorList(ISOComboBox, windows_.nikon->cb_iso);
     {
         const QSignalBlocker quiet(IQComboBox);
         IQComboBox->clear();
     }
-    l_AEMode->setText(f_nikon->cb_mode->currentText());
-    Label8->setStyleSheet(NikonManualMode() ? kGrey : kYellow);
+    l_AEMode->setText(windows_.nikon->cb_mode->currentText());
+    Label8->setStyleSheet(NikonManualMode(windows_.nikon) ? kGrey : kYellow);
 }
 
 void Tf_camRemote::ShowNikonSettings()
 {
-    if (!f_nikon)
+    if (!windows_.nikon)
         return;
     MirrorNikonLists();
-    lb_wb->setText(f_nikon->cb_wb->currentText());
-    WhiteBalanceIndex = f_nikon->cb_wb->currentIndex();
+    lb_wb->setText(windows_.nikon->cb_wb->currentText());
+    WhiteBalanceIndex = windows_.nikon->cb_wb->currentIndex();
     HighlightAutoWB();
-    ImageQualityIndex = camcodes::NikonQualityIndex(f_nikon->cb_imq->currentIndex(), f_nikon->cb_ims->currentIndex());
+    ImageQualityIndex = camcodes::NikonQualityIndex(windows_.nikon->cb_imq->currentIndex(), windows_.nikon->cb_ims->currentIndex());
     li_imgQMain->setProperty("icon", ImageQualityIndex + 10);
-    li_imgQMain->setText(f_nikon->cb_imq->currentText());
+    li_imgQMain->setText(windows_.nikon->cb_imq->currentText());
     Label7->setStyleSheet(SetupMode == 3 || DslrSource ? kFocusGreen : kYellow);
-    const QString focus = f_nikon->cb_AF->currentText();
+    const QString focus = windows_.nikon->cb_AF->currentText();
     l_focusMode->setText(focus == "MF" ? QString("Manual") : focus);
     if (l_focusMode->text() == "Manual")
         Label7->setStyleSheet(kGrey);
@@ -703,19 +703,19 @@ void Tf_camRemote::ApplyListChoice(QComboBox* list, quint32 id)
 
 void Tf_camRemote::PassToNikon(QComboBox* list, QComboBox* nikonList, void (Tf_nikon::*change)())
 {
-    if (!f_nikon || list->currentIndex() < 0 || list->currentIndex() >= nikonList->count())
+    if (!windows_.nikon || list->currentIndex() < 0 || list->currentIndex() >= nikonList->count())
         return;
     {
         const QSignalBlocker quiet(nikonList);
         nikonList->setCurrentIndex(list->currentIndex());
     }
-    (f_nikon->*change)();
+    (windows_.nikon->*change)();
 }
 
 void Tf_camRemote::AvComboBoxChange()
 {
     if (CameraSDK == 2)
-        PassToNikon(AvComboBox, f_nikon ? f_nikon->cb_av : nullptr, &Tf_nikon::cb_avChange);
+        PassToNikon(AvComboBox, windows_.nikon ? windows_.nikon->cb_av : nullptr, &Tf_nikon::cb_avChange);
     else
         ApplyListChoice(AvComboBox, stillcam::kAv);
 }
@@ -723,7 +723,7 @@ void Tf_camRemote::AvComboBoxChange()
 void Tf_camRemote::TvComboBoxChange()
 {
     if (CameraSDK == 2)
-        PassToNikon(TvComboBox, f_nikon ? f_nikon->cb_tv : nullptr, &Tf_nikon::cb_tvChange);
+        PassToNikon(TvComboBox, windows_.nikon ? windows_.nikon->cb_tv : nullptr, &Tf_nikon::cb_tvChange);
     else
         ApplyListChoice(TvComboBox, stillcam::kTv);
 }
@@ -731,7 +731,7 @@ void Tf_camRemote::TvComboBoxChange()
 void Tf_camRemote::ISOComboBoxChange()
 {
     if (CameraSDK == 2)
-        PassToNikon(ISOComboBox, f_nikon ? f_nikon->cb_iso : nullptr, &Tf_nikon::cb_isoChange);
+        PassToNikon(ISOComboBox, windows_.nikon ? windows_.nikon->cb_iso : nullptr, &Tf_nikon::cb_isoChange);
     else
         ApplyListChoice(ISOComboBox, stillcam::kIsoSpeed);
 }
@@ -752,7 +752,7 @@ void Tf_camRemote::AeModeComboBoxChange()
 void Tf_camRemote::StepWhiteBalance(int delta)
 {
     if (CameraSDK == 2) {
-        QComboBox* list = f_nikon ? f_nikon->cb_wb : nullptr;
+        QComboBox* list = windows_.nikon ? windows_.nikon->cb_wb : nullptr;
         if (list && list->isEnabled() && list->count() > 0) {
             const int at = std::clamp(list->currentIndex() + delta, 0, int(list->count()) - 1);
             if (at != list->currentIndex()) {
@@ -760,7 +760,7 @@ void Tf_camRemote::StepWhiteBalance(int delta)
                     const QSignalBlocker quiet(list);
                     list->setCurrentIndex(at);
                 }
-                f_nikon->cb_wbChange();
+                windows_.nikon->cb_wbChange();
             }
         }
         RefreshCameraProperties();
@@ -787,8 +787,8 @@ void Tf_camRemote::StepImageQuality(int delta)
         // Up on a Nikon body is one index on: size and quality together.
         const camcodes::NikonQualityStep step = camcodes::NikonQualityWalk(ImageQualityIndex, -delta);
         ImageQualityIndex = step.index;
-        if (f_nikon)
-            f_nikon->SetImageQuality(step.quality, step.size);
+        if (windows_.nikon)
+            windows_.nikon->SetImageQuality(step.quality, step.size);
         RefreshCameraProperties();
         HighlightAutoWB();
         return;
@@ -855,8 +855,8 @@ void Tf_camRemote::SpeedButton2Click()
         cb_showzoom->setChecked(false);
         cb_showDOF->setChecked(false);
         if (CameraSDK == 2) {
-            if (f_nikon)
-                f_nikon->SetLiveViewZoom(false);
+            if (windows_.nikon)
+                windows_.nikon->SetLiveViewZoom(false);
         } else if (Master) {
             Master->SetEvfZoom(false);
         }
@@ -874,7 +874,7 @@ void Tf_camRemote::SpeedButton2Click()
         Shoot();
         return;
     }
-    if (!(f_camera && f_camera->cb_autoPGrab->isChecked())) {
+    if (!(windows_.camera && windows_.camera->cb_autoPGrab->isChecked())) {
         Shoot();
         return;
     }
@@ -1005,8 +1005,8 @@ void Tf_camRemote::ShootMultiExposure()
                        mbOKCancel, 0) == mrCancel &&
             EndMultiExposure(true))
             return;
-        if (LiveSourceOn && f_camera && !f_camera->EVFBitmap.isNull())
-            if (const auto saved = ImageFileIO::SaveImageFile(f_camera->EVFBitmap, mex); !saved.ok() && captureHost().Present())
+        if (LiveSourceOn && windows_.camera && !windows_.camera->EVFBitmap.isNull())
+            if (const auto saved = ImageFileIO::SaveImageFile(windows_.camera->EVFBitmap, mex); !saved.ok() && captureHost().Present())
                 captureHost().WriteLog("The live-view picture cannot be kept for the next exposure: " + saved.error);
     } else if (const int delay = int(captureHost().ExposureDelay()); delay > 0) {
         for (int s = delay; s >= 1 && RemoteShootState != 2; --s) {
@@ -1056,8 +1056,8 @@ void Tf_camRemote::FocusStep(int step)
     if (!FocusAllowed())
         return;
     if (CameraSDK == 2) {
-        if (f_nikon)
-            f_nikon->MoveFocusRing(step & 0x8000 ? 1 : 0, step & 0x7FFF);
+        if (windows_.nikon)
+            windows_.nikon->MoveFocusRing(step & 0x8000 ? 1 : 0, step & 0x7FFF);
     } else if (Master) {
         Master->DriveLensEvf(step);
     }
@@ -1099,8 +1099,8 @@ void Tf_camRemote::Dispatch(const TCameraMessage& message)
     case kPropertyMessage: {
         // A Nikon body's settings are the Nikon window's to read; it shows them here.
         if (CameraSDK == 2) {
-            if (f_nikon)
-                f_nikon->SourceEvent();
+            if (windows_.nikon)
+                windows_.nikon->SourceEvent();
             break;
         }
         const quint32 id = quint32(message.lParam);
@@ -1120,8 +1120,8 @@ void Tf_camRemote::Dispatch(const TCameraMessage& message)
         break;
     }
     case kObjectMessage:
-        if (CameraSDK == 2 && f_nikon) {
-            f_nikon->Acquired();
+        if (CameraSDK == 2 && windows_.nikon) {
+            windows_.nikon->Acquired();
             // The count handles pending events: the session may have closed meanwhile.
             if (stale())
                 break;
@@ -1163,8 +1163,8 @@ void Tf_camRemote::DownloadPicture(const TCameraMessage& message)
         MessageDlg(kvo_remote::DownloadFailedText(error), mtWarning, mbOKOnly, 0);
         return;
     }
-    if (CameraSDK == 2 && f_nikon)
-        f_nikon->TransferDone(QFileInfo(LastDownload).fileName());
+    if (CameraSDK == 2 && windows_.nikon)
+        windows_.nikon->TransferDone(QFileInfo(LastDownload).fileName());
     // RAW + JPEG: the shot counts once, after its last picture.
     if (!message.item.lastOfShot)
         return;
@@ -1203,8 +1203,8 @@ void Tf_camRemote::SelectCamera(int index)
 void Tf_camRemote::SetAFFrame(int X, int Y)
 {
     if (CameraSDK == 2) {
-        if (f_nikon)
-            f_nikon->SetAFFrame(X, Y);
+        if (windows_.nikon)
+            windows_.nikon->SetAFFrame(X, Y);
         return;
     }
     if (Master)
@@ -1270,8 +1270,8 @@ void Tf_camRemote::StartEVF()
         return;
     EvfIdleTicks = 0;
     if (CameraSDK == 2) {
-        if (f_nikon)
-            f_nikon->LiveViewOn();
+        if (windows_.nikon)
+            windows_.nikon->LiveViewOn();
     } else if (Master) {
         Master->SetProperty(stillcam::kEvfMode, 1);
         Master->SetProperty(stillcam::kEvfOutputDevice, stillcam::kEvfOutputComputer);
@@ -1284,8 +1284,8 @@ void Tf_camRemote::StopEVF()
 {
     PauseEVF();
     if (CameraSDK == 2) {
-        if (f_nikon)
-            f_nikon->LiveViewOff();
+        if (windows_.nikon)
+            windows_.nikon->LiveViewOff();
     } else if (Master) {
         Master->SetProperty(stillcam::kEvfMode, 1);
         Master->SetProperty(stillcam::kEvfOutputDevice, stillcam::kEvfOutputOff);
@@ -1297,8 +1297,8 @@ void Tf_camRemote::StopEVF()
 void Tf_camRemote::PauseEVF()
 {
     if (CameraSDK == 2) {
-        if (f_nikon)
-            f_nikon->PauseLiveView();
+        if (windows_.nikon)
+            windows_.nikon->PauseLiveView();
     } else if (Master) {
         Master->PauseEvf();
     }
@@ -1308,8 +1308,8 @@ void Tf_camRemote::PauseEVF()
 void Tf_camRemote::ResumeEVF()
 {
     if (CameraSDK == 2) {
-        if (f_nikon)
-            f_nikon->ResumeLiveView();
+        if (windows_.nikon)
+            windows_.nikon->ResumeLiveView();
     } else if (Master) {
         Master->ResumeEvf();
     }
@@ -1352,11 +1352,11 @@ void Tf_camRemote::ShowEVFFrame()
 void Tf_camRemote::RenderEVFFrame(const QByteArray& Stream, const TRect& ZoomRect, QSize CoordSize, int Zoom)
 {
     // Frames nobody sees are not decoded.
-    if (!f_camera || f_camera->SkipLiveFrame())
+    if (!windows_.camera || windows_.camera->SkipLiveFrame())
         return;
     QImage frame;
     QSize full;
-    QImage& target = f_camera->EVFBitmap;
+    QImage& target = windows_.camera->EVFBitmap;
     if (!liveview::RenderEvfPicture(Stream, frame, full, target))
         return;
     EVFImageSize = full;
@@ -1388,8 +1388,8 @@ void Tf_camRemote::ToggleEVFZoom()
 {
     cb_showzoom->setChecked(!cb_showzoom->isChecked());
     if (CameraSDK == 2) {
-        if (f_nikon)
-            f_nikon->SetLiveViewZoom(cb_showzoom->isChecked());
+        if (windows_.nikon)
+            windows_.nikon->SetLiveViewZoom(cb_showzoom->isChecked());
     } else if (Master) {
         Master->SetEvfZoom(cb_showzoom->isChecked());
     }
@@ -1657,15 +1657,15 @@ void Tf_camRemote::kvo_tsDblClick()
     folder->Image32 = picture;
     if (LiveSourceOn && f_windowMIX)
         f_windowMIX->SwitchToFolderSource();
-    if (f_camera)
-        f_camera->ShowStillSource();
+    if (windows_.camera)
+        windows_.camera->ShowStillSource();
     if (f_windowMIX)
         f_windowMIX->b_100Click();
 }
 
 void Tf_camRemote::b_applySetsClick()
 {
-    if (CameraSDK == 2 ? !(f_nikon && f_nikon->Body) : !Master || !Master->GetCamera()) {
+    if (CameraSDK == 2 ? !(windows_.nikon && windows_.nikon->Body) : !Master || !Master->GetCamera()) {
         MessageDlg("No camera connected.", mtInformation, mbOKOnly, 0);
         return;
     }
@@ -1681,13 +1681,13 @@ void Tf_camRemote::b_applySetsClick()
         return;
     // 1. The white balance: a Nikon body's own list, else the table's first 12 rows only.
     if (CameraSDK == 2) {
-        const int at = f_nikon->cb_wb->findText(l_wb->text(), Qt::MatchFixedString);
+        const int at = windows_.nikon->cb_wb->findText(l_wb->text(), Qt::MatchFixedString);
         if (at >= 0) {
             {
-                const QSignalBlocker quiet(f_nikon->cb_wb);
-                f_nikon->cb_wb->setCurrentIndex(at);
+                const QSignalBlocker quiet(windows_.nikon->cb_wb);
+                windows_.nikon->cb_wb->setCurrentIndex(at);
             }
-            f_nikon->cb_wbChange();
+            windows_.nikon->cb_wbChange();
         }
     } else {
         const camcodes::Table& balances = camcodes::WhiteBalances();

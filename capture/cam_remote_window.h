@@ -2,6 +2,7 @@
 
 #include "capture/camera_codes.h"
 #include "capture/camera_session.h"
+#include "capture/capture_windows.h"
 
 #include <QImage>
 #include <QSize>
@@ -28,6 +29,8 @@ class Tf_camRemote : public QWidget {
     Q_OBJECT
 public:
     explicit Tf_camRemote(QWidget* parent = nullptr);
+    // The capture windows made so far, given by app/.
+    void SetWindows(const CaptureWindows& windows) { windows_ = windows; }
     ~Tf_camRemote() override;
 
     QListWidget* lb_canons;
@@ -244,6 +247,7 @@ private:
 
     bool dispatching_ = false;
     std::deque<TCameraMessage> deferred_;
+    CaptureWindows windows_;
 };
 
 namespace kvo_remote {

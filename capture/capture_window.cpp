@@ -449,8 +449,8 @@ void Tf_camera::FilterGraphGraphDeviceLost()
     StopVideoGraph();
     StopTransport();
     TapePresent = false;
-    if (TimeLapseState != 0 && f_timeLapse)
-        f_timeLapse->b_tlStopClick();
+    if (TimeLapseState != 0 && windows_.timeLapse)
+        windows_.timeLapse->b_tlStopClick();
     VideoDeviceCount = qMax(0, VideoDeviceCount - 1);
     SourceDeviceState[size_t(qBound(0, CurrentVideoStream, 3))] = 1;
     captureHost().ResetCaptureDevice1Click();

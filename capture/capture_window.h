@@ -1,5 +1,6 @@
 #pragma once
 
+#include "capture/capture_windows.h"
 #include "capture/crossbar.h"
 #include "capture/current_source.h"
 #include "capture/live_source.h"
@@ -42,6 +43,8 @@ class Tf_camera : public QWidget {
     Q_OBJECT
 public:
     explicit Tf_camera(QWidget* parent = nullptr);
+    // The capture windows made so far, given by app/.
+    void SetWindows(const CaptureWindows& windows) { windows_ = windows; }
     ~Tf_camera() override;
 
     QWidget* p_cam;
@@ -170,6 +173,7 @@ private:
     std::unique_ptr<capture::LiveSource> Stream;
     qint32 WatchdogLastCount = 0;
     bool TwainBusy = false;  // a scan runs
+    CaptureWindows windows_;
 };
 
 extern Tf_camera* f_camera;  // the program's one Tf_camera, made by app/

@@ -29,7 +29,7 @@ void CheckMenuItem(mainmenu::MenuId id, bool on)
 
 void EmptyRamCache()
 {
-    if (TRAMPlayer* ram = CurrentRamPlayer()) {
+    if (TRAMPlayer* ram = CurrentRamPlayer(f_windowMIX)) {
         ram->Stop();
         ram->Clear();
     }

@@ -60,7 +60,7 @@ Tf_averager::Tf_averager(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Win
     grid->addWidget(b_averCancel, 3, 0);
     grid->addWidget(FlatButton1, 3, 1);
 
-    CurrentFrame = [] { return f_camera ? f_camera->CurrentPicture() : QImage(); };
+    CurrentFrame = [this] { return windows_.camera ? windows_.camera->CurrentPicture() : QImage(); };
     FrameCount = [] { return VideoFrameCount; };
 
     connect(rse_averLevel, &QSpinBox::valueChanged, this, [this] { pb_aver->setValue(0); });
@@ -113,7 +113,7 @@ void Tf_averager::AverageFrames(QImage& image, bool forced)
     t_averTime->start();
     const model::OptionValues& options = model::options().Values();
     const bool sound = model::options().Known() && captureHost().Present()
-                       && cue_sounds::AveragingSound(options.cb_aver, options.cb_file, forced, Shown(f_timeLapse),
+                       && cue_sounds::AveragingSound(options.cb_aver, options.cb_file, forced, Shown(windows_.timeLapse),
                                                      options.cb_tl);
     if (sound) {
         if (options.cb_pc)

@@ -1,5 +1,7 @@
 #pragma once
 
+
+#include "capture/capture_windows.h"
 #include <QImage>
 #include <QWidget>
 #include <functional>
@@ -16,6 +18,8 @@ class Tf_averager : public QWidget {
     Q_OBJECT
 public:
     explicit Tf_averager(QWidget* parent = nullptr);
+    // The capture windows made so far, given by app/.
+    void SetWindows(const CaptureWindows& windows) { windows_ = windows; }
 
     QCheckBox* cb_averager;       // "Average"
     QCheckBox* cb_manualAverage;  // "Manual"
@@ -46,6 +50,7 @@ protected:
 private:
     bool Ask(int number, int total);
     bool asking_ = false;
+    CaptureWindows windows_;
 };
 
 extern Tf_averager* f_averager;  // the program's one Tf_averager, made by app/

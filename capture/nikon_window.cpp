@@ -261,8 +261,8 @@ void Tf_nikon::ReadSettings()
         return;
     }
     // The remote window shows what this body holds while it is the connected camera.
-    if (CameraSDK == 2 && f_camRemote)
-        f_camRemote->ShowNikonSettings();
+    if (CameraSDK == 2 && windows_.camRemote)
+        windows_.camRemote->ShowNikonSettings();
 }
 
 QString Tf_nikon::GetCameraName() const { return l_nkcam->text(); }
@@ -445,7 +445,7 @@ void Tf_nikon::SetImageQuality(int quality, int size)
 
 void Tf_nikon::FetchLiveView()
 {
-    if (CameraSDK != 2 || LiveViewState != 1 || !Body || !f_camRemote)
+    if (CameraSDK != 2 || LiveViewState != 1 || !Body || !windows_.camRemote)
         return;
     stillcam::EvfFrame frame;
     if (Body->DownloadEvfImage(frame) != stillcam::Ok || !kvo_nikon::UsableJpeg(frame.jpeg))
@@ -453,7 +453,7 @@ void Tf_nikon::FetchLiveView()
     const std::optional<QRect> af = kvo_nikon::AfFrame(frame);
     if (!af)
         return;
-    f_camRemote->RenderEVFFrame(frame.jpeg, {af->left(), af->top(), af->right(), af->bottom()},
+    windows_.camRemote->RenderEVFFrame(frame.jpeg, {af->left(), af->top(), af->right(), af->bottom()},
                                 {frame.coordWidth, frame.coordHeight}, 0);
 }
 
@@ -487,8 +487,8 @@ void Tf_nikon::Lost()
     for (QComboBox* list : {cb_av, cb_tv, cb_iso, cb_wb, cb_mode, cb_imq, cb_ims, cb_AF, cb_zoom, cb_lvaf})
         Empty(list);
     if (CameraSDK == 2) {
-        if (f_camRemote)
-            f_camRemote->Disconnected();
+        if (windows_.camRemote)
+            windows_.camRemote->Disconnected();
         EVFLiveActive = false;
         DSLRShotPending = false;
     }

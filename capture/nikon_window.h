@@ -1,6 +1,7 @@
 #pragma once
 
 #include "capture/camera_codes.h"
+#include "capture/capture_windows.h"
 #include "platform/still_camera.h"
 
 #include <QDialog>
@@ -53,6 +54,8 @@ class Tf_nikon : public QDialog {
     Q_OBJECT
 public:
     explicit Tf_nikon(QWidget* parent = nullptr);
+    // The capture windows made so far, given by app/.
+    void SetWindows(const CaptureWindows& windows) { windows_ = windows; }
     ~Tf_nikon() override;
 
     // Connects the first listed Nikon body; nothing when one is connected.
@@ -121,6 +124,7 @@ private:
     void Close();
     int zoomShown_ = 0;  // the zoom step the body took last
     bool pumping_ = false;  // a caption count is running: the poll waits
+    CaptureWindows windows_;
 };
 
 extern Tf_nikon* f_nikon;  // the program's one Tf_nikon, made by app/

@@ -138,7 +138,7 @@ Tf_timeLapse::Tf_timeLapse(QWidget* parent) : QWidget(parent, Qt::Window | Qt::W
 
 bool Tf_timeLapse::LiveAvailable() const
 {
-    return LiveStreamRunning || (f_camRemote && f_camRemote->isVisible());
+    return LiveStreamRunning || (windows_.camRemote && windows_.camRemote->isVisible());
 }
 
 void Tf_timeLapse::SetStatusLamp(int State)
@@ -193,7 +193,7 @@ void Tf_timeLapse::t_tlTimer()
         SetStatusLamp(blinkPhase_ == 0 ? 4 : 3);
         blinkPhase_ = (blinkPhase_ + 1) % 3;
     }
-    if ((f_averager && f_averager->Averaging) || Closing)
+    if ((windows_.averager && windows_.averager->Averaging) || Closing)
         return;
     const QDateTime now = Now();
     l_tlTime->setText(DateTimeText(now));
@@ -205,7 +205,7 @@ void Tf_timeLapse::t_tlTimer()
                                       QString::number(TimeLapseFrameLimit) + ")");
         l_tlNext->setText(DateTimeText(grabplan::FromDays(TimeLapseNextTime)));
     }
-    if (f_camera && f_camera->cb_lapse->isChecked())
+    if (windows_.camera && windows_.camera->cb_lapse->isChecked())
         return;
     cb_tlSetStart->setEnabled(true);
     cb_tlSetStop->setEnabled(true);
@@ -271,7 +271,7 @@ void Tf_timeLapse::b_tlStartClick()
     b_tlCancel->setEnabled(false);
     b_tlStart->setEnabled(false);
     b_tlStop->setEnabled(true);
-    f_camera->cb_lapse->setChecked(true);
+    windows_.camera->cb_lapse->setChecked(true);
     const QDateTime now = Now();
     const QDateTime first = grabplan::FirstShot(cb_tlSetStart->isChecked(), StartTime(), now);
     TimeLapseNextTime = grabplan::ToDays(first);
@@ -280,7 +280,7 @@ void Tf_timeLapse::b_tlStartClick()
     if (model::options().FolderSource()) {
         captureHost().Timer1()->start();
         f_windowMIX->b_autograb->setChecked(true);
-        f_camera->cb_autoPGrab->setChecked(true);
+        windows_.camera->cb_autoPGrab->setChecked(true);
     }
     if (!cb_tlSetStart->isChecked())
         l_tlStart->setText(DateTimeText(now));
@@ -300,8 +300,8 @@ void Tf_timeLapse::b_tlStopClick()
         captureHost().t_Grabber()->stop();
         captureHost().Timer1()->setInterval(5000);
     }
-    if (f_camera)
-        f_camera->cb_lapse->setChecked(false);
+    if (windows_.camera)
+        windows_.camera->cb_lapse->setChecked(false);
     for (QSpinBox* spin : {rse_intD, rse_intH, rse_intM, rse_intS})
         spin->setEnabled(true);
     TimeLapseGrabCount = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+
+#include "capture/capture_windows.h"
 #include <QDateTime>
 #include <functional>
 #include <QWidget>
@@ -17,6 +19,8 @@ class Tf_timeLapse : public QWidget {
     Q_OBJECT
 public:
     explicit Tf_timeLapse(QWidget* parent = nullptr);
+    // The capture windows made so far, given by app/.
+    void SetWindows(const CaptureWindows& windows) { windows_ = windows; }
 
     QWidget* p_dioda;  // the status lamp
     QLabel* l_dioda;
@@ -77,6 +81,7 @@ private:
     bool LiveAvailable() const;
     int blinkPhase_ = 0;
     qint64 previousFree_ = 0;
+    CaptureWindows windows_;
 };
 
 extern Tf_timeLapse* f_timeLapse;  // the program's one Tf_timeLapse, made by app/

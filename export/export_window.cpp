@@ -849,8 +849,8 @@ void Tf_expFrames::b_resetClick()
 void Tf_expFrames::b_settitleClick()
 {
     FillTitlerMacros();
-    if (titler_)
-        titler_->exec();
+    if (windows_.titler)
+        windows_.titler->exec();
 }
 
 void Tf_expFrames::cb_printFramesClick()
@@ -861,16 +861,11 @@ void Tf_expFrames::cb_printFramesClick()
     cb_printFrames->setPalette(p);
 }
 
-void Tf_expFrames::SetTitleEditor(Tf_titler* titler)
-{
-    titler_ = titler;
-}
-
 void Tf_expFrames::FillTitlerMacros()
 {
-    if (!titler_)
+    if (!windows_.titler)
         return;
-    titler_->LoadLastTemplate();
+    windows_.titler->LoadLastTemplate();
     titlermacros::ExportFacts f;
     f.framesToExport = l_frexp->text();
     f.frameCount = ExportFrameCount;
@@ -900,11 +895,11 @@ void Tf_expFrames::FillTitlerMacros()
     f.binName = exportHost().CurrentBinName();
     f.variantName = exportHost().CurrentVariantName();
     f.now = QDateTime::currentDateTime();
-    titler_->SetMacroValues(titlermacros::MakeTitler(f));
+    windows_.titler->SetMacroValues(titlermacros::MakeTitler(f));
     const int fah = Number(e_fah);
-    titler_->FrameAspect = fah ? double(Number(e_faw)) / fah : titler_->FrameAspect;
-    titler_->ShowGuides = false;
-    titler_->ApplyAspect();
+    windows_.titler->FrameAspect = fah ? double(Number(e_faw)) / fah : windows_.titler->FrameAspect;
+    windows_.titler->ShowGuides = false;
+    windows_.titler->ApplyAspect();
 }
 
 // --- Codec
@@ -1281,9 +1276,9 @@ void Tf_expFrames::b_exportClick()
         job.projectFpsText = model::options().Known() ? model::options().Values().cb_playbackFPS : job.fpsText;
         job.programFolder = ProgramFolder;
         // The slate is the title rendered for this export, without the editing guides.
-        if (titler_ && job.pass.leadingTitle) {
+        if (windows_.titler && job.pass.leadingTitle) {
             FillTitlerMacros();
-            job.titlePicture = titler_->i_mixer;
+            job.titlePicture = windows_.titler->i_mixer;
         }
 
         exportrun::ExportHost host;

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "export/export_presets.h"
+#include "export/export_windows.h"
 #include "export/picture_transforms.h"
 
 #include <QDialog>
 #include <QImage>
-#include <QPointer>
 #include <QString>
 
 class QCheckBox;
@@ -17,7 +17,6 @@ class QRadioButton;
 class QSlider;
 class QSpinBox;
 class TSaveDialog;
-class Tf_titler;
 
 // Module values of the export: the range of the frame list it covers.
 extern int ExportFromIndex;   // 1-based position in the frame list
@@ -31,6 +30,8 @@ class Tf_expFrames : public QDialog {
     Q_OBJECT
 public:
     explicit Tf_expFrames(QWidget* parent = nullptr);
+    // The export windows made so far, given by app/.
+    void SetWindows(const ExportWindows& windows) { windows_ = windows; }
 
     // --- Mode, stream, range
     QRadioButton *rb_original, *rb_transform;
@@ -130,8 +131,6 @@ public:
     void EnableAnaglyph();
     void DisableAnaglyph();
     void FillTitlerMacros();
-    // The title editor whose picture is the slate; without one no slate is made.
-    void SetTitleEditor(Tf_titler* titler);
 
     // The export.ini values as the controls hold them, and back.
     exportpresets::ExportSettings Settings() const;
@@ -157,8 +156,7 @@ private:
     QString ExportIni() const;
     void ColourToControls(const exportpresets::ColourPreset& p);
     exportpresets::ColourPreset ColourFromControls() const;
-
-    QPointer<Tf_titler> titler_;
+    ExportWindows windows_;
 };
 
 extern Tf_expFrames* f_expFrames;  // the program's one Tf_expFrames, made by app/

@@ -84,8 +84,8 @@ void Tf_auxMonitor::FormResize()
     }
     RAM->setGeometry(FitPicture(p_show->size(), played));
     CentreNotes();
-    if (f_windowMIX)
-        f_windowMIX->BringToolWindowsToFront();
+    if (windows_.mix)
+        windows_.mix->BringToolWindowsToFront();
 }
 
 void Tf_auxMonitor::fi_showDblClick()
@@ -117,8 +117,8 @@ void Tf_auxMonitor::resizeEvent(QResizeEvent* event)
 void Tf_auxMonitor::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (f_windowMIX && ProjectOpen)
-        f_windowMIX->RecomposeStored();
+    if (windows_.mix && ProjectOpen)
+        windows_.mix->RecomposeStored();
 }
 
 bool Tf_auxMonitor::eventFilter(QObject* watched, QEvent* event)
@@ -126,8 +126,8 @@ bool Tf_auxMonitor::eventFilter(QObject* watched, QEvent* event)
     if (watched == fi_showView) {
         if (event->type() == QEvent::MouseButtonDblClick)
             fi_showDblClick();
-        else if (event->type() == QEvent::MouseButtonPress && f_windowMIX)
-            f_windowMIX->BringToolWindowsToFront();
+        else if (event->type() == QEvent::MouseButtonPress && windows_.mix)
+            windows_.mix->BringToolWindowsToFront();
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+
+#include "playback/playback_windows.h"
 #include <QImage>
 #include <QWidget>
 
@@ -12,6 +14,8 @@ class Tf_auxMonitor : public QWidget {
     Q_OBJECT
 public:
     explicit Tf_auxMonitor(QWidget* parent = nullptr);
+    // The playback windows made so far, given by app/.
+    void SetWindows(const PlaybackWindows& windows) { windows_ = windows; }
 
     QWidget* p_show;       // the black picture panel
     QImage fi_show;        // the render's picture, copied in while the window is visible
@@ -37,6 +41,8 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+private:
+    PlaybackWindows windows_;
 };
 
 extern Tf_auxMonitor* f_auxMonitor;  // the program's one Tf_auxMonitor, made by app/

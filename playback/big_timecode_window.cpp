@@ -125,10 +125,10 @@ void Tf_bigTC::resizeEvent(QResizeEvent* event)
 void Tf_bigTC::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (f_windowMIX)
-        f_windowMIX->UpdateFrameDisplay(CurrentFrame, FrameListCount);
-    ShowLabels(f_windowMIX ? f_windowMIX->l_currSeqFrame->text() : l_bFr->text(),
-               f_windowMIX ? f_windowMIX->l_currSeqTC->text() : l_bTC->text(), LowDiskSpace);
+    if (windows_.mix)
+        windows_.mix->UpdateFrameDisplay(CurrentFrame, FrameListCount);
+    ShowLabels(windows_.mix ? windows_.mix->l_currSeqFrame->text() : l_bFr->text(),
+               windows_.mix ? windows_.mix->l_currSeqTC->text() : l_bTC->text(), LowDiskSpace);
     FormResize();
 }
 

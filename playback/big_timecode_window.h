@@ -1,5 +1,7 @@
 #pragma once
 
+
+#include "playback/playback_windows.h"
 #include <QWidget>
 
 class QLabel;
@@ -11,6 +13,8 @@ class Tf_bigTC : public QWidget {
     Q_OBJECT
 public:
     explicit Tf_bigTC(QWidget* parent = nullptr);
+    // The playback windows made so far, given by app/.
+    void SetWindows(const PlaybackWindows& windows) { windows_ = windows; }
 
     QLabel* l_bFr;  // the frame label
     QLabel* l_bTC;  // the timecode label
@@ -36,6 +40,7 @@ protected:
 
 private:
     QMenu* menu_;
+    PlaybackWindows windows_;
 };
 
 // The font heights of the two labels for a client height and option: 0 both, else one label alone.

@@ -101,20 +101,20 @@ void Tf_keyer::UpdateKeyer()
 void Tf_keyer::cb_keyerClick()
 {
     UpdateKeyer();
-    if (f_windowMIX)
-        f_windowMIX->UpdateToggleButtons();
+    if (windows_.mix)
+        windows_.mix->UpdateToggleButtons();
 }
 
 void Tf_keyer::b_pickerClick()
 {
     // Markers and the picker own the mouse; the RAM player dialog's mode would be lost under the picker.
-    if (AppMode == 5 || AppMode == 6 || AppMode == 7 || !f_windowMIX)
+    if (AppMode == 5 || AppMode == 6 || AppMode == 7 || !windows_.mix)
         return;
     ModeBeforeMarkers = AppMode;
     model::project().SetMode(7);
-    f_windowMIX->fi_showView->setCursor(Qt::CrossCursor);
-    f_windowMIX->p_picker->show();
-    f_windowMIX->p_mixerC->hide();
+    windows_.mix->fi_showView->setCursor(Qt::CrossCursor);
+    windows_.mix->p_picker->show();
+    windows_.mix->p_mixerC->hide();
     playbackHost().UpdatePopupMenus();
 }
 

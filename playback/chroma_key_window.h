@@ -1,5 +1,7 @@
 #pragma once
 
+
+#include "playback/playback_windows.h"
 #include <QWidget>
 
 class QCheckBox;
@@ -12,6 +14,8 @@ class Tf_keyer : public QWidget {
     Q_OBJECT
 public:
     explicit Tf_keyer(QWidget* parent = nullptr);
+    // The playback windows made so far, given by app/.
+    void SetWindows(const PlaybackWindows& windows) { windows_ = windows; }
 
     QCheckBox* cb_keyer;   // "Chroma Key"
     QCheckBox* cb_invert;  // key colour and tolerance complemented
@@ -35,6 +39,8 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+private:
+    PlaybackWindows windows_;
 };
 
 extern Tf_keyer* f_keyer;  // the program's one Tf_keyer, made by app/

@@ -68,11 +68,11 @@ Tf_histogram::Tf_histogram(QWidget* parent) : QWidget(parent, Qt::Window | Qt::W
 void Tf_histogram::FeedScopes(const QImage& picture)
 {
     const bool histogram = isVisible();
-    const bool waveform = f_waveForm && f_waveForm->isVisible();
+    const bool waveform = windows_.waveForm && windows_.waveForm->isVisible();
     if (histogram)
         DrawHistogram(picture);
     if (waveform)
-        f_waveForm->SetSource(picture);
+        windows_.waveForm->SetSource(picture);
 }
 
 void Tf_histogram::DrawHistogram(const QImage& bitmap)

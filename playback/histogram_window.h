@@ -1,5 +1,6 @@
 #pragma once
 
+#include "playback/playback_windows.h"
 #include "playback/scopes.h"
 
 #include <QImage>
@@ -12,6 +13,8 @@ class Tf_histogram : public QWidget {
     Q_OBJECT
 public:
     explicit Tf_histogram(QWidget* parent = nullptr);
+    // The playback windows made so far, given by app/.
+    void SetWindows(const PlaybackWindows& windows) { windows_ = windows; }
 
     // The colour curves drawn over the luminance histogram; the project file keeps them.
     QCheckBox* cb_r;
@@ -33,6 +36,7 @@ private:
     // Redraws the last counts, so a colour box takes effect without a new picture.
     void Redraw();
     scopes::Histograms counts_;
+    PlaybackWindows windows_;
 };
 
 extern Tf_histogram* f_histogram;  // the program's one Tf_histogram, made by app/

@@ -110,17 +110,17 @@ void Tf_dpSets::FormShow()
 void Tf_dpSets::cb_qualityChange()
 {
     RamQualityDivisor = QualityDivisor(cb_quality->currentIndex(), rse_qcus->value());
-    if (TRAMPlayer* player = CurrentRamPlayer())
+    if (TRAMPlayer* player = CurrentRamPlayer(windows_.mix))
         player->QualityDiv = RamQualityDivisor;
-    if (!isVisible() || !f_ramPlayer || !playbackHost().Present())
+    if (!isVisible() || !windows_.ramPlayer || !playbackHost().Present())
         return;
-    f_ramPlayer->EstimateFreeFrames();
-    l_free->setText(f_ramPlayer->l_free->text());
+    windows_.ramPlayer->EstimateFreeFrames();
+    l_free->setText(windows_.ramPlayer->l_free->text());
     const int count = FrameListCount;
     const int toLoad = ramplay::CountUniqueFiles(model::frames().lb_files, std::max(count - rse_last->value() + 1, 1), count,
-                                                 1, CurrentRamPlayer() ? CurrentRamPlayer()->Ext : QString());
+                                                 1, CurrentRamPlayer(windows_.mix) ? CurrentRamPlayer(windows_.mix)->Ext : QString());
     l_toload->setText(QString::number(toLoad));
-    l_toload->setStyleSheet(toLoad > f_ramPlayer->FreeFrames ? "color: red" : "color: black");
+    l_toload->setStyleSheet(toLoad > windows_.ramPlayer->FreeFrames ? "color: red" : "color: black");
 }
 
 void Tf_dpSets::b_okClick()
@@ -135,9 +135,9 @@ void Tf_dpSets::b_okClick()
     InstantPlaybackAddLive = cb_live->isChecked();
     InstantPlaybackLiveTicks = rse_livetime->value();
     InstantPlaybackAfterGrab = cb_contGrab->isChecked();
-    if (f_windowMIX)
-        f_windowMIX->UpdateFrameDisplay(CurrentFrame, FrameListCount);
-    if (TRAMPlayer* player = CurrentRamPlayer()) {
+    if (windows_.mix)
+        windows_.mix->UpdateFrameDisplay(CurrentFrame, FrameListCount);
+    if (TRAMPlayer* player = CurrentRamPlayer(windows_.mix)) {
         if (player->Playing) {
             player->Stop();
             player->hide();
@@ -153,7 +153,7 @@ void Tf_dpSets::b_okClick()
 
 void Tf_dpSets::b_freeRamClick()
 {
-    if (TRAMPlayer* player = CurrentRamPlayer()) {
+    if (TRAMPlayer* player = CurrentRamPlayer(windows_.mix)) {
         player->Stop();
         player->Clear();
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+
+#include "playback/playback_windows.h"
 #include <QDialog>
 
 class QCheckBox;
@@ -13,6 +15,8 @@ class Tf_dpSets : public QDialog {
     Q_OBJECT
 public:
     explicit Tf_dpSets(QWidget* parent = nullptr);
+    // The playback windows made so far, given by app/.
+    void SetWindows(const PlaybackWindows& windows) { windows_ = windows; }
 
     QSpinBox* rse_last;
     QSpinBox* rse_drate;
@@ -38,6 +42,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+private:
+    PlaybackWindows windows_;
 };
 
 // The cache divisor of a resolution choice: Full 1, Half 2, Quarter 4, Custom the custom value.

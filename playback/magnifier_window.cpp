@@ -30,7 +30,7 @@ bool Checked(mainmenu::MenuId name)
     return mainmenu::menu().Checked(name);
 }
 
-bool FullLive() { return f_windowMIX && f_windowMIX->tb->value() == f_windowMIX->tb->maximum(); }
+bool FullLive(const Tf_windowMIX* mix) { return mix && mix->tb->value() == mix->tb->maximum(); }
 
 }  // namespace
 
@@ -86,10 +86,10 @@ void Tf_zoom::SetFactor(double factor) { rse_zoomf->setValue(mousetools::ClampZo
 
 void Tf_zoom::ZoomAt(int x, int y)
 {
-    if (!ProjectOpen || Closing || !f_windowMIX)
+    if (!ProjectOpen || Closing || !windows_.mix)
         return;
-    Tf_windowMIX* mix = f_windowMIX;
-    const bool evfFull = DslrSource && FullLive() && cb_EVF100->isChecked();
+    Tf_windowMIX* mix = windows_.mix;
+    const bool evfFull = DslrSource && FullLive(windows_.mix) && cb_EVF100->isChecked();
     QSize source(CaptureWidth, CaptureHeight);
     if (model::options().TwainSource()) {
         source = fi_still.size();
@@ -113,7 +113,7 @@ void Tf_zoom::ZoomAt(int x, int y)
     const QImage* picture = &mix->fi_show;
     if (ZoomUsesStillPicture) {
         picture = &fi_still;
-        kind = FullLive() ? mousetools::ZoomSource::Preview : mousetools::ZoomSource::Stored;
+        kind = FullLive(windows_.mix) ? mousetools::ZoomSource::Preview : mousetools::ZoomSource::Stored;
     } else if (evfFull) {
         picture = &fi_still;
     }
@@ -131,12 +131,12 @@ void Tf_zoom::ShowFetching()
     setWindowTitle("Zoom...");
     if (playbackHost().ActiveSequenceIndex() < 0)
         return;
-    if (f_windowMIX)
-        f_windowMIX->l_currSeqFrame->setText("Zoom...");
-    if (f_simplePanel)
-        f_simplePanel->l_currSeqFrame->setText("Zoom...");
-    if (f_bigTC)
-        f_bigTC->l_bFr->setText("ZOOM");
+    if (windows_.mix)
+        windows_.mix->l_currSeqFrame->setText("Zoom...");
+    if (windows_.simplePanel)
+        windows_.simplePanel->l_currSeqFrame->setText("Zoom...");
+    if (windows_.bigTC)
+        windows_.bigTC->l_bFr->setText("ZOOM");
 }
 
 void Tf_zoom::b_getprevClick()
@@ -144,7 +144,7 @@ void Tf_zoom::b_getprevClick()
     if (!isVisible() || !ProjectOpen || Closing)
         return;
     if (model::options().FolderSource() || model::options().TwainSource()) {
-        if (FullLive()) {
+        if (FullLive(windows_.mix)) {
             ShowFetching();
             if (const std::optional<QImage> still = playbackHost().StillPreview())
                 i_stemp = *still;
@@ -181,9 +181,9 @@ void Tf_zoom::b_getprevClick()
             i_stemp = *still;
     }
     PrepareStill();
-    if (f_windowMIX) {
-        f_windowMIX->UpdateFrameDisplay(CurrentFrame, FrameListCount);
-        f_windowMIX->fi_showView->update();
+    if (windows_.mix) {
+        windows_.mix->UpdateFrameDisplay(CurrentFrame, FrameListCount);
+        windows_.mix->fi_showView->update();
     }
     rse_zoomfChange();
 }
@@ -223,9 +223,9 @@ void Tf_zoom::rse_zoomfChange()
 
 void Tf_zoom::ZoomAgain()
 {
-    if (!f_windowMIX)
+    if (!windows_.mix)
         return;
-    const QPoint last = f_windowMIX->ZoomLastMouse;
+    const QPoint last = windows_.mix->ZoomLastMouse;
     if (ZoomLocked)
         ZoomAt(ZoomPointX, ZoomPointY);
     else if (last.x() > 0 && last.y() > 0)
@@ -251,13 +251,13 @@ void Tf_zoom::FollowShownFrame()
 
 void Tf_zoom::cb_EVF100Click()
 {
-    if (cb_EVF100->isChecked() && f_windowMIX)
-        f_windowMIX->tb->setValue(f_windowMIX->tb->maximum());
+    if (cb_EVF100->isChecked() && windows_.mix)
+        windows_.mix->tb->setValue(windows_.mix->tb->maximum());
 }
 
 void Tf_zoom::TakeEvfFrame(const QImage& frame)
 {
-    if (isVisible() && cb_EVF100->isChecked() && FullLive())
+    if (isVisible() && cb_EVF100->isChecked() && FullLive(windows_.mix))
         i_stemp = frame;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+
+#include "playback/playback_windows.h"
 #include <QImage>
 #include <QString>
 #include <QWidget>
@@ -13,6 +15,8 @@ class Tf_zoom : public QWidget {
     Q_OBJECT
 public:
     explicit Tf_zoom(QWidget* parent = nullptr);
+    // The playback windows made so far, given by app/.
+    void SetWindows(const PlaybackWindows& windows) { windows_ = windows; }
 
     QImage fi_zoom;        // the enlarged picture, the size of its view
     QWidget* fi_zoomView;  // paints fi_zoom
@@ -55,6 +59,7 @@ private:
     // "Zoom..." here and on the frame labels while the still is fetched.
     void ShowFetching();
     bool twainLogged_ = false;
+    PlaybackWindows windows_;
 };
 
 extern Tf_zoom* f_zoom;  // the program's one Tf_zoom, made by app/

@@ -93,13 +93,13 @@ QLabel* CentredNote(QWidget* parent, const char* name, const QString& text)
 }
 
 // A note centred on the picture here and on the auxiliary monitor.
-void ShowNote(QWidget* panel, QLabel* mixNote, QLabel* auxNote)
+void ShowNote(QWidget* panel, QLabel* mixNote, Tf_auxMonitor* aux, QLabel* auxNote)
 {
     mixNote->move((panel->width() - mixNote->width()) / 2, (panel->height() - mixNote->height()) / 2);
     mixNote->show();
     mixNote->raise();
     if (auxNote) {
-        f_auxMonitor->CentreNotes();
+        aux->CentreNotes();
         auxNote->show();
         auxNote->raise();
     }
@@ -478,12 +478,12 @@ void Tf_windowMIX::ApplyPreset(int preset)
     ZoomUsesStillPicture = true;
     if (p != FullLive)
         ZoomLastFrame = -1;
-    if (f_zoom)
-        f_zoom->b_getprevClick();
+    if (windows_.zoom)
+        windows_.zoom->b_getprevClick();
     Rebuild(OnionLevel);
     Render();
-    if (f_zoom && f_zoom->ZoomLocked)
-        f_zoom->ZoomAt(ZoomPointX, ZoomPointY);
+    if (windows_.zoom && windows_.zoom->ZoomLocked)
+        windows_.zoom->ZoomAt(ZoomPointX, ZoomPointY);
 }
 
 void Tf_windowMIX::b_0Click() { ApplyPreset(FullStored); }
@@ -556,8 +556,8 @@ void Tf_windowMIX::rsb_oslUpClick()
 {
     OnionCustomLevel = StepCustom(OnionCustomLevel, +1);
     SetButtonFaces(lsb_olC, CustomFaceUp(OnionCustomLevel), CustomFaceDown(OnionCustomLevel));
-    if (f_onionSets)
-        f_onionSets->rse_onionCL->setValue(OnionCustomLevel);
+    if (windows_.onionSets)
+        windows_.onionSets->rse_onionCL->setValue(OnionCustomLevel);
     if (lsb_olC->isChecked())
         rg_onionClick();
 }
@@ -566,8 +566,8 @@ void Tf_windowMIX::rsb_oslDownClick()
 {
     OnionCustomLevel = StepCustom(OnionCustomLevel, -1);
     SetButtonFaces(lsb_olC, CustomFaceUp(OnionCustomLevel), CustomFaceDown(OnionCustomLevel));
-    if (f_onionSets)
-        f_onionSets->rse_onionCL->setValue(OnionCustomLevel);
+    if (windows_.onionSets)
+        windows_.onionSets->rse_onionCL->setValue(OnionCustomLevel);
     if (lsb_olC->isChecked())
         rg_onionClick();
 }
@@ -575,8 +575,8 @@ void Tf_windowMIX::rsb_oslDownClick()
 void Tf_windowMIX::rs_onionOpacityChange()
 {
     l_opacity->setText(QString::number(rs_onionOpacity->value()) + " %");
-    if (f_onionSets)
-        f_onionSets->rx_osOpacity->setValue(rs_onionOpacity->value());
+    if (windows_.onionSets)
+        windows_.onionSets->rx_osOpacity->setValue(rs_onionOpacity->value());
 }
 
 void Tf_windowMIX::cb_differenceClick()
@@ -657,10 +657,10 @@ void Tf_windowMIX::b_st_diffClick() { ClickMenu(mainmenu::id::DifferenceKey1); }
 
 void Tf_windowMIX::b_st_chrClick()
 {
-    if (!f_keyer)
+    if (!windows_.keyer)
         return;
-    f_keyer->cb_keyer->setChecked(b_st_chr->isChecked());
-    f_keyer->UpdateKeyer();
+    windows_.keyer->cb_keyer->setChecked(b_st_chr->isChecked());
+    windows_.keyer->UpdateKeyer();
 }
 
 void Tf_windowMIX::b_st_averageClick()
@@ -686,8 +686,8 @@ void Tf_windowMIX::UpdateToggleButtons()
     b_st_live->setChecked(cb_live->isChecked());
     b_st_diff->setChecked(cb_difference->isChecked());
     b_st_auto->setChecked(cb_ahm->isChecked());
-    if (f_keyer)
-        b_st_chr->setChecked(f_keyer->cb_keyer->isChecked());
+    if (windows_.keyer)
+        b_st_chr->setChecked(windows_.keyer->cb_keyer->isChecked());
     const QList<QToolButton*> holds{lsb_Hold1, lsb_Hold2, lsb_Hold3, lsb_Hold4, lsb_Hold5};
     if (HoldFrames >= 1 && HoldFrames <= 5)
         holds[HoldFrames - 1]->setChecked(true);
@@ -716,8 +716,8 @@ void Tf_windowMIX::SetModeIcons(int Mode)
 void Tf_windowMIX::HoldButton(QToolButton* button, int frames)
 {
     button->setChecked(true);
-    if (f_simplePanel)
-        if (auto* twin = f_simplePanel->findChild<QToolButton*>(button->objectName()))
+    if (windows_.simplePanel)
+        if (auto* twin = windows_.simplePanel->findChild<QToolButton*>(button->objectName()))
             twin->setChecked(true);
     HoldFrames = frames;
 }
@@ -748,8 +748,8 @@ void Tf_windowMIX::rsb_cHoldDownClick()
 void Tf_windowMIX::b_autograbClick()
 {
     playbackHost().SetAutoGrabChecked(b_autograb->isChecked());
-    if (f_simplePanel)
-        f_simplePanel->b_autograb->setChecked(b_autograb->isChecked());
+    if (windows_.simplePanel)
+        windows_.simplePanel->b_autograb->setChecked(b_autograb->isChecked());
 }
 
 // --- Sources
@@ -800,8 +800,8 @@ void Tf_windowMIX::SelectLiveSource()
 {
     if (!LiveSourceOn || b_st_live->isChecked())
         cb_live->setChecked(true);
-    if (f_simplePanel)
-        f_simplePanel->lsb_VFToggle->setChecked(false);
+    if (windows_.simplePanel)
+        windows_.simplePanel->lsb_VFToggle->setChecked(false);
     const int stream = std::clamp(CurrentVideoStream, 0, 3);
     CaptureDevice = VideoStreamDevices[size_t(stream)];
     LiveSourceOn = true;
@@ -840,8 +840,8 @@ void Tf_windowMIX::SwitchToFolderSource()
 void Tf_windowMIX::SelectFolderSource()
 {
     cb_live->setChecked(false);
-    if (f_simplePanel)
-        f_simplePanel->lsb_VFToggle->setChecked(true);
+    if (windows_.simplePanel)
+        windows_.simplePanel->lsb_VFToggle->setChecked(true);
     LiveSourceOn = false;
     const int stream = std::clamp(CurrentFolderStream, 0, 3);
     const bool twain = model::options().TwainSource();
@@ -1051,37 +1051,38 @@ void Tf_windowMIX::ShowDeviceLost(bool Visible)
     const QString text = DeviceLostText(mainmenu::menu().ShortcutText(mainmenu::id::ResetCaptureDevice1Manual));
     l_lostInfo->setText(text);
     p_devlost->setVisible(Visible);
-    if (f_auxMonitor) {
-        f_auxMonitor->l_lostInfo->setText(text);
-        f_auxMonitor->p_devlost->setVisible(Visible);
+    if (windows_.auxMonitor) {
+        windows_.auxMonitor->l_lostInfo->setText(text);
+        windows_.auxMonitor->p_devlost->setVisible(Visible);
     }
     HideEvfOff();
 }
 
 void Tf_windowMIX::ShowEvfOff()
 {
-    ShowNote(p_show, p_EVFoff, f_auxMonitor ? f_auxMonitor->p_EVFoff : nullptr);
+    ShowNote(p_show, p_EVFoff, windows_.auxMonitor, windows_.auxMonitor ? windows_.auxMonitor->p_EVFoff : nullptr);
 }
 
 void Tf_windowMIX::HideEvfOff()
 {
     p_EVFoff->hide();
-    if (f_auxMonitor)
-        f_auxMonitor->p_EVFoff->hide();
+    if (windows_.auxMonitor)
+        windows_.auxMonitor->p_EVFoff->hide();
 }
 
 void Tf_windowMIX::ShowLoadingRam()
 {
-    ShowNote(p_show, p_loadingRam, f_auxMonitor ? f_auxMonitor->p_loadingRam : nullptr);
+    ShowNote(p_show, p_loadingRam, windows_.auxMonitor,
+             windows_.auxMonitor ? windows_.auxMonitor->p_loadingRam : nullptr);
 }
 
 void Tf_windowMIX::BringToolWindowsToFront()
 {
-    for (QWidget* tool : std::initializer_list<QWidget*>{(QWidget*)f_bigTC, (QWidget*)f_zoom, (QWidget*)f_xsheet,
-                                                         (QWidget*)f_rotoWindow, playbackHost().CamRemoteWindow(),
-                                                         (QWidget*)f_keyer, playbackHost().EvfGainWindow(),
-                                                         (QWidget*)f_simplePanel, (QWidget*)f_histogram,
-                                                         (QWidget*)f_waveForm})
+    for (QWidget* tool : std::initializer_list<QWidget*>{windows_.bigTC.data(), windows_.zoom.data(), (QWidget*)f_xsheet,
+                                                         windows_.rotoWindow.data(), playbackHost().CamRemoteWindow(),
+                                                         windows_.keyer.data(), playbackHost().EvfGainWindow(),
+                                                         windows_.simplePanel.data(), windows_.histogram.data(),
+                                                         windows_.waveForm.data()})
         if (tool && tool->isVisible())
             tool->raise();
 }

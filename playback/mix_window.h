@@ -2,6 +2,7 @@
 
 #include "core/records.h"
 #include "playback/mouse_tools.h"
+#include "playback/playback_windows.h"
 
 #include <QColor>
 #include <QImage>
@@ -39,6 +40,8 @@ class Tf_windowMIX : public QWidget {
     Q_OBJECT
 public:
     explicit Tf_windowMIX(QWidget* parent = nullptr);
+    // The playback windows made so far, given by app/.
+    void SetWindows(const PlaybackWindows& windows) { windows_ = windows; }
 
     QImage fi_show;  // the shown picture
     QWidget* p_show;      // the picture panel (black)
@@ -388,6 +391,7 @@ private:
     void ShowPickedColour(QPoint picture);
     bool mouseRenderPending_ = false;
     bool mouseRenderOnion_ = false;
+    PlaybackWindows windows_;
 };
 
 extern Tf_windowMIX* f_windowMIX;  // the program's one Tf_windowMIX, made by app/

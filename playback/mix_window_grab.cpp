@@ -171,7 +171,7 @@ void Tf_windowMIX::b_grabManualClick()
 
 void Tf_windowMIX::b_grabClick()
 {
-    TRAMPlayer* player = CurrentRamPlayer();
+    TRAMPlayer* player = CurrentRamPlayer(this);
     if (!GrabberReady || (AppMode != 0 && AppMode != 2) || (PlaybackRunning && !(player && player->Playing)))
         return;
     if (LiveSourceOn && MenuChecked(mainmenu::id::SplitView1))
@@ -252,8 +252,8 @@ void Tf_windowMIX::b_grabClick()
             model::live().Image1 = playbackHost().CurrentPicture().convertToFormat(QImage::Format_BGR888);
         }
     }
-    for (QLabel* label : {l_currSeqFrame, f_bigTC ? f_bigTC->l_bFr : nullptr,
-                          f_simplePanel ? f_simplePanel->l_currSeqFrame : nullptr})
+    for (QLabel* label : {l_currSeqFrame, windows_.bigTC ? windows_.bigTC->l_bFr : nullptr,
+                          windows_.simplePanel ? windows_.simplePanel->l_currSeqFrame : nullptr})
         if (label) {
             label->setText("Grab ...");
             label->repaint();
@@ -300,8 +300,8 @@ void Tf_windowMIX::b_grabClick()
         ShowPlayer();
         player->Play();
     }
-    if (f_zoom && f_zoom->isVisible())
-        f_zoom->b_getprevClick();
+    if (windows_.zoom && windows_.zoom->isVisible())
+        windows_.zoom->b_getprevClick();
     if (model::options().FolderSource()) {
         const QList<QToolButton*> buttons = FolderButtons();
         for (int i = 0; i < 4; ++i)

@@ -33,7 +33,7 @@ bool MenuChecked(mainmenu::MenuId name)
 
 bool CrossHair(const QWidget* view) { return view->cursor().shape() == Qt::CrossCursor; }
 
-bool ZoomShown() { return f_zoom && f_zoom->isVisible(); }
+bool ZoomShown(const Tf_zoom* zoom) { return zoom && zoom->isVisible(); }
 
 QLabel* Label(QWidget* parent, const char* name, const QString& text)
 {
@@ -165,8 +165,8 @@ void Tf_windowMIX::fi_showMouseDown(Qt::MouseButton Button, Qt::KeyboardModifier
 {
     BringToolWindowsToFront();
     const bool markers = AppMode == 5;
-    if (Button == Qt::RightButton && !markers && f_zoom) {
-        f_zoom->ZoomLocked = !f_zoom->ZoomLocked;
+    if (Button == Qt::RightButton && !markers && windows_.zoom) {
+        windows_.zoom->ZoomLocked = !windows_.zoom->ZoomLocked;
         ZoomPointX = at.x();
         ZoomPointY = at.y();
     }
@@ -213,8 +213,8 @@ void Tf_windowMIX::fi_showMouseDown(Qt::MouseButton Button, Qt::KeyboardModifier
             if (::Markers && MenuChecked(mainmenu::id::ShowMarkers1))
                 ::Markers->DrawAll(fi_show);
             fi_showView->update();
-            if (ZoomShown())
-                f_zoom->ZoomAt(at.x(), at.y());
+            if (ZoomShown(windows_.zoom))
+                windows_.zoom->ZoomAt(at.x(), at.y());
         }
         if (markers) {
             DrawLineStart = p;
@@ -222,12 +222,12 @@ void Tf_windowMIX::fi_showMouseDown(Qt::MouseButton Button, Qt::KeyboardModifier
         }
         if (AppMode == 7 && Button == Qt::LeftButton) {
             ShowPickedColour(p);
-            if (f_keyer) {
+            if (windows_.keyer) {
                 const QColor picked = p_color->palette().color(QPalette::Window);
-                f_keyer->rs_r->setValue(picked.red());
-                f_keyer->rs_g->setValue(picked.green());
-                f_keyer->rs_b->setValue(picked.blue());
-                f_keyer->cb_invert->setChecked(false);
+                windows_.keyer->rs_r->setValue(picked.red());
+                windows_.keyer->rs_g->setValue(picked.green());
+                windows_.keyer->rs_b->setValue(picked.blue());
+                windows_.keyer->cb_invert->setChecked(false);
             }
             b_cancelPickerClick();
         }
@@ -317,11 +317,11 @@ void Tf_windowMIX::fi_showMouseMove(Qt::KeyboardModifiers Shift, QPoint at)
     }
     LastPicturePoint = p;
 
-    if (f_zoom) {
-        if (f_zoom->ZoomLocked)
-            f_zoom->ZoomAt(ZoomPointX, ZoomPointY);
-        else if (at != ZoomLastMouse && ZoomShown())
-            f_zoom->ZoomAt(at.x(), at.y());
+    if (windows_.zoom) {
+        if (windows_.zoom->ZoomLocked)
+            windows_.zoom->ZoomAt(ZoomPointX, ZoomPointY);
+        else if (at != ZoomLastMouse && ZoomShown(windows_.zoom))
+            windows_.zoom->ZoomAt(at.x(), at.y());
     }
     ZoomLastMouse = at;
 }

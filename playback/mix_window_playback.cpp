@@ -67,11 +67,11 @@ int TimecodeRate()
     return rate > 0 ? rate : std::max<int>(FpsBase, 1);
 }
 
-void HideLoadingNotes(QLabel* mixNote)
+void HideLoadingNotes(QLabel* mixNote, Tf_auxMonitor* aux)
 {
     mixNote->hide();
-    if (f_auxMonitor)
-        f_auxMonitor->p_loadingRam->hide();
+    if (aux)
+        aux->p_loadingRam->hide();
 }
 
 }  // namespace
@@ -151,7 +151,7 @@ void Tf_windowMIX::WirePlayer(TRAMPlayer* player)
 
 void Tf_windowMIX::ShowPlayer()
 {
-    TRAMPlayer* player = CurrentRamPlayer();
+    TRAMPlayer* player = CurrentRamPlayer(this);
     if (!player)
         return;
     // The played frames keep the picture's shape, as the live and stored views do.
@@ -189,7 +189,7 @@ void Tf_windowMIX::UpdateFrameDisplay(int Frame, int Count)
         frameText = number < FirstFrameNumber ? QStringLiteral("-") : mark + QString::number(number);
         tcText = talmo_str::FramesToTimecode(std::max(Frame - 1, 0), TimecodeRate()) + " [" +
                  QString::number(FpsBase) + "]";
-        const TRAMPlayer* player = CurrentRamPlayer();
+        const TRAMPlayer* player = CurrentRamPlayer(this);
         if (player && player->Playing)
             tcText += " (" + QString::number(1000 / std::max(player->Delay, 1)) + ")";
     }
@@ -201,24 +201,24 @@ void Tf_windowMIX::UpdateFrameDisplay(int Frame, int Count)
     if (f_xseq && !f_xseq->isActiveWindow() && Frame >= 1 && Frame <= f_xseq->kvo_xseq->rowCount())
         f_xseq->kvo_xseq->setCurrentRow(Frame - 1);
     if (FrameListCount > 0) {
-        if (f_ramPlayer && f_ramPlayer->isVisible())
-            RangeStripsFor(f_ramPlayer->rse_from->value() - FirstFrameNumber + 1,
-                           f_ramPlayer->rse_to->value() - FirstFrameNumber + 1);
+        if (windows_.ramPlayer && windows_.ramPlayer->isVisible())
+            RangeStripsFor(windows_.ramPlayer->rse_from->value() - FirstFrameNumber + 1,
+                           windows_.ramPlayer->rse_to->value() - FirstFrameNumber + 1);
         else
             RangeStripsFor(FrameListCount - InstantPlaybackLastFrames + 1, FrameListCount);
     }
     // The sound and the lip-sync sheet follow the shown frame; the live picture stands after the last.
     const int index = (Frame == -999 ? FrameListCount : Frame) - 1 + LiveOffset;
-    if (AudioOpened && f_audioscope && !(f_ramPlayer && f_ramPlayer->isVisible())) {
+    if (AudioOpened && f_audioscope && !(windows_.ramPlayer && windows_.ramPlayer->isVisible())) {
         f_audioscope->rse_grab->setValue(index);
         f_audioscope->rse_scrub->setValue(index + 1);
     }
     if (f_xsheet && f_xsheet->kvo_xsheet && f_xsheet->kvo_xsheet->rowCount() > 0)
         f_xsheet->ShowFrame(index);
-    if (f_bigTC && f_bigTC->isVisible())
-        f_bigTC->ShowLabels(frameText, tcText, LowDiskSpace);
-    if (f_simplePanel && f_simplePanel->isVisible())
-        f_simplePanel->ShowLabels(frameText, tcText, LowDiskSpace);
+    if (windows_.bigTC && windows_.bigTC->isVisible())
+        windows_.bigTC->ShowLabels(frameText, tcText, LowDiskSpace);
+    if (windows_.simplePanel && windows_.simplePanel->isVisible())
+        windows_.simplePanel->ShowLabels(frameText, tcText, LowDiskSpace);
     // The counts of the Grabber Info window, and the caption that shows them.
     playbackHost().UpdateInfo(SequenceFrameCount);
     UpdateCaption();
@@ -249,27 +249,27 @@ void Tf_windowMIX::ShowStoredFrame()
             host.BuildOnionPicture(host.fi_shot(), model::frames().lb_files, OnionLevel, CurrentFrame);
         else if (cb_ahm->isChecked() && GrabberReady)
             mi_storedClick();
-        else if (f_keyer && f_keyer->cb_keyer->isChecked())
+        else if (windows_.keyer && windows_.keyer->cb_keyer->isChecked())
             host.BuildOnionPicture(host.fi_shot(), model::frames().lb_files, OnionLevel, CurrentFrame);
         host.t_Grabber2Timer();
     }
     // A load that ended without playing leaves no note behind.
-    HideLoadingNotes(p_loadingRam);
+    HideLoadingNotes(p_loadingRam, windows_.auxMonitor);
     HideEvfOff();
-    if (f_zoom)
-        f_zoom->FollowShownFrame();
+    if (windows_.zoom)
+        windows_.zoom->FollowShownFrame();
     SliderMoved = false;
-    if (TRAMPlayer* player = CurrentRamPlayer(); player && !player->Playing)
+    if (TRAMPlayer* player = CurrentRamPlayer(this); player && !player->Playing)
         player->hide();
 }
 
 void Tf_windowMIX::b_firstClick()
 {
-    if (AppMode == 6 && f_ramPlayer) {
-        if (TRAMPlayer* player = CurrentRamPlayer())
+    if (AppMode == 6 && windows_.ramPlayer) {
+        if (TRAMPlayer* player = CurrentRamPlayer(this))
             player->Stop();
-        f_ramPlayer->b_cancel->setText("&Exit");
-        sl_play->setValue(f_ramPlayer->rse_from->value() - FirstFrameNumber);
+        windows_.ramPlayer->b_cancel->setText("&Exit");
+        sl_play->setValue(windows_.ramPlayer->rse_from->value() - FirstFrameNumber);
         return;
     }
     if (PlaybackRunning)
@@ -283,11 +283,11 @@ void Tf_windowMIX::b_firstClick()
 
 void Tf_windowMIX::b_lastClick()
 {
-    if (AppMode == 6 && f_ramPlayer) {
-        if (TRAMPlayer* player = CurrentRamPlayer())
+    if (AppMode == 6 && windows_.ramPlayer) {
+        if (TRAMPlayer* player = CurrentRamPlayer(this))
             player->Stop();
-        f_ramPlayer->b_cancel->setText("&Exit");
-        sl_play->setValue(f_ramPlayer->rse_to->value() - FirstFrameNumber);
+        windows_.ramPlayer->b_cancel->setText("&Exit");
+        sl_play->setValue(windows_.ramPlayer->rse_to->value() - FirstFrameNumber);
         return;
     }
     if (PlaybackRunning)
@@ -301,10 +301,10 @@ void Tf_windowMIX::b_lastClick()
 
 void Tf_windowMIX::b_prevClick()
 {
-    if (AppMode == 6 && f_ramPlayer) {
-        if (TRAMPlayer* player = CurrentRamPlayer())
+    if (AppMode == 6 && windows_.ramPlayer) {
+        if (TRAMPlayer* player = CurrentRamPlayer(this))
             player->Stop();
-        f_ramPlayer->b_cancel->setText("&Exit");
+        windows_.ramPlayer->b_cancel->setText("&Exit");
         sl_play->setValue(sl_play->value() - 1);
         return;
     }
@@ -330,10 +330,10 @@ void Tf_windowMIX::b_prevClick()
 
 void Tf_windowMIX::b_nextClick()
 {
-    if (AppMode == 6 && f_ramPlayer) {
-        if (TRAMPlayer* player = CurrentRamPlayer())
+    if (AppMode == 6 && windows_.ramPlayer) {
+        if (TRAMPlayer* player = CurrentRamPlayer(this))
             player->Stop();
-        f_ramPlayer->b_cancel->setText("&Exit");
+        windows_.ramPlayer->b_cancel->setText("&Exit");
         sl_play->setValue(sl_play->value() + 1);
         return;
     }
@@ -369,12 +369,12 @@ void Tf_windowMIX::mi_pauseClick()
     PlaybackRunning = false;
     mi_pause->setChecked(true);
     PlaybackReturnFrame = CurrentFrame;
-    TRAMPlayer* player = CurrentRamPlayer();
+    TRAMPlayer* player = CurrentRamPlayer(this);
     if (AppMode == 6) {
         if (player)
             player->Stop();
-        if (f_ramPlayer)
-            f_ramPlayer->b_cancel->setText("&Exit");
+        if (windows_.ramPlayer)
+            windows_.ramPlayer->b_cancel->setText("&Exit");
         return;
     }
     if (player && player->Loading()) {
@@ -383,10 +383,10 @@ void Tf_windowMIX::mi_pauseClick()
         player->Stop();
         player->hide();
     }
-    if (f_ramPlayer && f_ramPlayer->SequenceRunning()) {
+    if (windows_.ramPlayer && windows_.ramPlayer->SequenceRunning()) {
         if (player)
             player->Stop();
-        f_ramPlayer->EndSequence();
+        windows_.ramPlayer->EndSequence();
     }
     if (FrameListCount == 0)
         CurrentFrame = 0;
@@ -400,10 +400,10 @@ void Tf_windowMIX::mi_pauseClick()
 
 void Tf_windowMIX::mi_playLoopClick()
 {
-    TRAMPlayer* player = CurrentRamPlayer();
+    TRAMPlayer* player = CurrentRamPlayer(this);
     if (!player)
         return;
-    if (player->Playing || (f_ramPlayer && f_ramPlayer->SequenceRunning())) {
+    if (player->Playing || (windows_.ramPlayer && windows_.ramPlayer->SequenceRunning())) {
         player->Stop();
         mi_pauseClick();
         return;
@@ -417,7 +417,7 @@ void Tf_windowMIX::mi_playLoopClick()
 
 void Tf_windowMIX::mi_playPPClick()
 {
-    TRAMPlayer* player = CurrentRamPlayer();
+    TRAMPlayer* player = CurrentRamPlayer(this);
     if (!player)
         return;
     player->Stop();
@@ -429,7 +429,7 @@ void Tf_windowMIX::mi_playPPClick()
 
 void Tf_windowMIX::mi_playEndClick()
 {
-    TRAMPlayer* player = CurrentRamPlayer();
+    TRAMPlayer* player = CurrentRamPlayer(this);
     if (!player)
         return;
     player->Stop();
@@ -440,7 +440,7 @@ void Tf_windowMIX::mi_playEndClick()
 
 void Tf_windowMIX::mi_playRevClick()
 {
-    TRAMPlayer* player = CurrentRamPlayer();
+    TRAMPlayer* player = CurrentRamPlayer(this);
     if (!player)
         return;
     player->Stop();
@@ -452,17 +452,17 @@ void Tf_windowMIX::mi_playRevClick()
 
 void Tf_windowMIX::StartInstantPlayback()
 {
-    TRAMPlayer* player = CurrentRamPlayer();
-    if (!player || !f_dpSets || !f_ramPlayer)
+    TRAMPlayer* player = CurrentRamPlayer(this);
+    if (!player || !windows_.dpSets || !windows_.ramPlayer)
         return;
     if (AppMode == 6) {
-        f_ramPlayer->cb_qualityChange();
+        windows_.ramPlayer->cb_qualityChange();
         player->Loop = true;
-        f_ramPlayer->b_cancel->setText("&Stop");
+        windows_.ramPlayer->b_cancel->setText("&Stop");
         player->Play();
         return;
     }
-    f_dpSets->FormShow();
+    windows_.dpSets->FormShow();
     if (PlaybackRunning || AppMode == 1 || AppMode == 4 || FrameListCount < 2)
         return;
     PlaybackRunning = true;
@@ -470,27 +470,27 @@ void Tf_windowMIX::StartInstantPlayback()
     if (TimelineChanged)
         player->InvalidateCache();
     TimelineChanged = false;
-    InstantPlaybackAddLive = f_dpSets->cb_live->isChecked();
+    InstantPlaybackAddLive = windows_.dpSets->cb_live->isChecked();
     InstantPlaybackTo = FrameListCount;
     if (InstantPlaybackFrom > InstantPlaybackTo)
         InstantPlaybackFrom = FrameListCount - InstantPlaybackLastFrames + 1;
     InstantPlaybackFrom = std::max(InstantPlaybackFrom, 1);
-    player->Loop = f_dpSets->cb_loop->isChecked() || player->PingLoop;
-    f_ramPlayer->PlaySequence(PlayFromXseq);
+    player->Loop = windows_.dpSets->cb_loop->isChecked() || player->PingLoop;
+    windows_.ramPlayer->PlaySequence(PlayFromXseq);
 }
 
 void Tf_windowMIX::StartInstantPlaybackOnce()
 {
-    TRAMPlayer* player = CurrentRamPlayer();
-    if (!player || !f_dpSets || !f_ramPlayer)
+    TRAMPlayer* player = CurrentRamPlayer(this);
+    if (!player || !windows_.dpSets || !windows_.ramPlayer)
         return;
     if (AppMode == 6) {
-        f_ramPlayer->cb_qualityChange();
+        windows_.ramPlayer->cb_qualityChange();
         player->Loop = false;
-        f_ramPlayer->b_cancel->setText("&Stop");
+        windows_.ramPlayer->b_cancel->setText("&Stop");
         if (!PlayFromXseq)
-            sl_play->setValue(player->RevPlay ? f_ramPlayer->rse_to->value() - FirstFrameNumber - 2
-                                              : f_ramPlayer->rse_from->value() - FirstFrameNumber - 2);
+            sl_play->setValue(player->RevPlay ? windows_.ramPlayer->rse_to->value() - FirstFrameNumber - 2
+                                              : windows_.ramPlayer->rse_from->value() - FirstFrameNumber - 2);
         player->Play();
         return;
     }
@@ -500,14 +500,14 @@ void Tf_windowMIX::StartInstantPlaybackOnce()
         return;
     PlaybackRunning = true;
     ForceFolderForPlayback();
-    InstantPlaybackAddLive = f_dpSets->cb_live->isChecked();
+    InstantPlaybackAddLive = windows_.dpSets->cb_live->isChecked();
     if (InstantPlaybackFrom > InstantPlaybackTo)
         InstantPlaybackFrom = std::max(FrameListCount - InstantPlaybackLastFrames + 1, 1);
     player->Loop = false;
     if (TimelineChanged)
         player->InvalidateCache();
     TimelineChanged = false;
-    f_ramPlayer->PlaySequence(PlayFromXseq);
+    windows_.ramPlayer->PlaySequence(PlayFromXseq);
 }
 
 void Tf_windowMIX::ForceFolderForPlayback()
@@ -527,35 +527,35 @@ void Tf_windowMIX::BeginXseqPlayback()
     if (f_xseq)
         f_xseq->CopySelection();
     PlayFromXseq = true;
-    if (TRAMPlayer* player = CurrentRamPlayer())
+    if (TRAMPlayer* player = CurrentRamPlayer(this))
         player->InvalidateCache();
 }
 
 void Tf_windowMIX::EndXseqPlayback()
 {
     if (PlayFromXseq)
-        if (TRAMPlayer* player = CurrentRamPlayer())
+        if (TRAMPlayer* player = CurrentRamPlayer(this))
             player->InvalidateCache();
     PlayFromXseq = false;
 }
 
 void Tf_windowMIX::sl_playChange()
 {
-    if (f_simplePanel)
-        f_simplePanel->FollowSlider(sl_play->value());
+    if (windows_.simplePanel)
+        windows_.simplePanel->FollowSlider(sl_play->value());
     if (AppMode == 1)
         return;
-    TRAMPlayer* player = CurrentRamPlayer();
-    if (AppMode == 6 && player && !player->Playing && f_ramPlayer) {
-        const int from = f_ramPlayer->rse_from->value();
-        const int v = std::clamp(sl_play->value() + FirstFrameNumber - 1, from - 1, f_ramPlayer->rse_to->value() - 1);
+    TRAMPlayer* player = CurrentRamPlayer(this);
+    if (AppMode == 6 && player && !player->Playing && windows_.ramPlayer) {
+        const int from = windows_.ramPlayer->rse_from->value();
+        const int v = std::clamp(sl_play->value() + FirstFrameNumber - 1, from - 1, windows_.ramPlayer->rse_to->value() - 1);
         player->SetPosition(v - from + 1);
         if (f_audioscope)
             f_audioscope->SeekToFrame(f_audioscope->rse_async->value() + from - 1 + (v - from) + 1);
         return;
     }
-    if (AppMode == 4 && !PlaybackRunning && f_rotoWindow)
-        f_rotoWindow->ShowFrameAt(sl_play->value() + 1);
+    if (AppMode == 4 && !PlaybackRunning && windows_.rotoWindow)
+        windows_.rotoWindow->ShowFrameAt(sl_play->value() + 1);
     if (AppMode != 4)
         UpdateFrameDisplay(sl_play->value() + 1, FrameListCount);
     if (SliderDragging && AppMode != 4 && !PlaybackRunning && GrabberReady && tb->value() < tb->maximum())
@@ -599,9 +599,9 @@ void Tf_windowMIX::RangeStripsFor(int first, int last)
 {
     const quint32 track = sl_play->palette().color(QPalette::Button).rgb() & 0xFFFFFF;
     auto strip = mixcontrols::RangeStrip(sl_play->width(), FrameListCount, first, last, LowMemory, track);
-    if (f_simplePanel && f_simplePanel->isVisible())
-        f_simplePanel->sl_playStrips->SetRange(
-            mixcontrols::RangeStrip(f_simplePanel->sl_play->width(), FrameListCount, first, last, LowMemory, track));
+    if (windows_.simplePanel && windows_.simplePanel->isVisible())
+        windows_.simplePanel->sl_playStrips->SetRange(
+            mixcontrols::RangeStrip(windows_.simplePanel->sl_play->width(), FrameListCount, first, last, LowMemory, track));
     sl_playStrips->SetRange(std::move(strip));
 }
 
@@ -616,21 +616,21 @@ void Tf_windowMIX::DrawSliderBookmarks()
             selected.push_back(row.marked);
     }
     sl_playStrips->SetBookmarks(mixcontrols::BookmarkStrip(sl_play->width(), FrameListCount, selected));
-    if (f_simplePanel)
-        f_simplePanel->sl_playStrips->SetBookmarks(
-            mixcontrols::BookmarkStrip(f_simplePanel->sl_play->width(), FrameListCount, selected));
+    if (windows_.simplePanel)
+        windows_.simplePanel->sl_playStrips->SetBookmarks(
+            mixcontrols::BookmarkStrip(windows_.simplePanel->sl_play->width(), FrameListCount, selected));
 }
 
 void Tf_windowMIX::sl_playMouseDown(Qt::MouseButton, Qt::KeyboardModifiers modifiers)
 {
-    TRAMPlayer* player = CurrentRamPlayer();
+    TRAMPlayer* player = CurrentRamPlayer(this);
     if (player && player->Playing)
         player->Stop();
-    if (AppMode == 6 && f_ramPlayer) {
-        f_ramPlayer->b_cancel->setText("&Exit");
+    if (AppMode == 6 && windows_.ramPlayer) {
+        windows_.ramPlayer->b_cancel->setText("&Exit");
         if (f_audioscope) {
             f_audioscope->PauseButtonClick();
-            f_audioscope->SeekToFrame(f_audioscope->rse_async->value() + f_ramPlayer->rse_from->value() - 1 +
+            f_audioscope->SeekToFrame(f_audioscope->rse_async->value() + windows_.ramPlayer->rse_from->value() - 1 +
                                       sl_play->value() - (FirstFrameNumber - 1));
         }
     }
@@ -763,7 +763,7 @@ void Tf_windowMIX::sl_playKeyUp()
 
 void Tf_windowMIX::RAMStart()
 {
-    HideLoadingNotes(p_loadingRam);
+    HideLoadingNotes(p_loadingRam, windows_.auxMonitor);
     if (playbackHost().Present() && !playbackHost().TimeLapseArmed())
         model::live().Pause();
 }
@@ -773,8 +773,8 @@ void Tf_windowMIX::RAMStop()
     if (AudioOpened && f_audioscope)
         f_audioscope->PauseButtonClick();
     model::live().Resume();
-    if (f_ramPlayer && f_ramPlayer->SequenceRunning())
-        f_ramPlayer->EndSequence();
+    if (windows_.ramPlayer && windows_.ramPlayer->SequenceRunning())
+        windows_.ramPlayer->EndSequence();
 }
 
 void Tf_windowMIX::RAMStartLive()
@@ -786,8 +786,8 @@ void Tf_windowMIX::RAMStopLive()
 {
     model::live().Pause();
     l_currSeqFrame->clear();
-    if (f_simplePanel)
-        f_simplePanel->ShowLabels({}, l_currSeqTC->text(), LowDiskSpace);
+    if (windows_.simplePanel)
+        windows_.simplePanel->ShowLabels({}, l_currSeqTC->text(), LowDiskSpace);
 }
 
 void Tf_windowMIX::RAMLiveView()
@@ -799,6 +799,6 @@ void Tf_windowMIX::RAMLoopEnd() {}
 
 void Tf_windowMIX::RAMClick()
 {
-    if (TRAMPlayer* player = CurrentRamPlayer())
+    if (TRAMPlayer* player = CurrentRamPlayer(this))
         player->Play();
 }

@@ -56,9 +56,9 @@ void Tf_onionSets::rx_osOpacityChange()
 {
     const QString text = QString::number(rx_osOpacity->value()) + " %";
     l_opacity->setText(text);
-    if (f_windowMIX) {
-        f_windowMIX->l_opacity->setText(text);
-        f_windowMIX->rs_onionOpacity->setValue(rx_osOpacity->value());
+    if (windows_.mix) {
+        windows_.mix->l_opacity->setText(text);
+        windows_.mix->rs_onionOpacity->setValue(rx_osOpacity->value());
     }
     if (!playbackHost().Present())
         return;
@@ -81,8 +81,8 @@ void Tf_onionSets::rse_onionCLChange()
     if (rse_onionCL->value() < 6)
         return;
     OnionCustomLevel = rse_onionCL->value();
-    if (f_windowMIX)
-        f_windowMIX->SetButtonFaces(f_windowMIX->lsb_olC, mixcontrols::CustomFaceUp(OnionCustomLevel),
+    if (windows_.mix)
+        windows_.mix->SetButtonFaces(windows_.mix->lsb_olC, mixcontrols::CustomFaceUp(OnionCustomLevel),
                                     mixcontrols::CustomFaceDown(OnionCustomLevel));
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+
+#include "playback/playback_windows.h"
 #include <QWidget>
 
 class QComboBox;
@@ -12,6 +14,8 @@ class Tf_onionSets : public QWidget {
     Q_OBJECT
 public:
     explicit Tf_onionSets(QWidget* parent = nullptr);
+    // The playback windows made so far, given by app/.
+    void SetWindows(const PlaybackWindows& windows) { windows_ = windows; }
 
     QComboBox* cb_osModes;  // blend mode, in the order of mixpicture::BlendMode
     QSlider* rx_osOpacity;  // 0..100 per cent
@@ -30,6 +34,8 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+private:
+    PlaybackWindows windows_;
 };
 
 extern Tf_onionSets* f_onionSets;  // the program's one Tf_onionSets, made by app/

@@ -28,11 +28,11 @@
 int RamQualityDivisor = 1;
 int PlaybackReturnFrame = 0;
 
-TRAMPlayer* CurrentRamPlayer()
+TRAMPlayer* CurrentRamPlayer(const Tf_windowMIX* mix)
 {
     if (ActiveRamPlayer)
         return ActiveRamPlayer;
-    return f_windowMIX ? f_windowMIX->RAM : nullptr;
+    return mix ? mix->RAM : nullptr;
 }
 
 namespace {
@@ -159,7 +159,7 @@ void Tf_ramPlayer::EstimateFreeFrames()
 void Tf_ramPlayer::cb_qualityChange()
 {
     RamQualityDivisor = QualityDivisor(cb_quality->currentIndex(), rse_qcus->value());
-    if (TRAMPlayer* player = CurrentRamPlayer())
+    if (TRAMPlayer* player = CurrentRamPlayer(windows_.mix))
         player->QualityDiv = RamQualityDivisor;
     if (!isVisible() || !playbackHost().Present())
         return;
@@ -196,7 +196,7 @@ void Tf_ramPlayer::n_setLastClick()
 void Tf_ramPlayer::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (TRAMPlayer* player = CurrentRamPlayer())
+    if (TRAMPlayer* player = CurrentRamPlayer(windows_.mix))
         player->Stop();
     if (cb_quality->currentIndex() < 0)
         cb_quality->setCurrentIndex(0);
@@ -223,7 +223,7 @@ void Tf_ramPlayer::showEvent(QShowEvent* event)
 
 void Tf_ramPlayer::PrepareLoad(TRAMPlayer* player, bool smooth)
 {
-    f_windowMIX->WirePlayer(player);
+    windows_.mix->WirePlayer(player);
     player->MaskH = MaskChoice >= 1 ? MaskHeight : 0;
     player->MaskW = MaskChoice >= 1 ? MaskWidth : 0;
     player->StretchFilter = smooth ? ramframes::sfSpline : ramframes::sfNearest;
@@ -235,9 +235,9 @@ void Tf_ramPlayer::PrepareLoad(TRAMPlayer* player, bool smooth)
 
 void Tf_ramPlayer::b_okClick()
 {
-    TRAMPlayer* player = CurrentRamPlayer();
+    TRAMPlayer* player = CurrentRamPlayer(windows_.mix);
     PlaybackHost& host = playbackHost();
-    if (!player || !host.Present() || !f_windowMIX)
+    if (!player || !host.Present() || !windows_.mix)
         return;
     // A start below the first frame names no file.
     if (rse_from->value() < FirstFrameNumber) {
@@ -245,24 +245,24 @@ void Tf_ramPlayer::b_okClick()
                               myDialogs::mbOKOnly, 0);
         return;
     }
-    savedMixLive_ = f_windowMIX->cb_live->isChecked();
-    f_windowMIX->cb_live->setChecked(false);
+    savedMixLive_ = windows_.mix->cb_live->isChecked();
+    windows_.mix->cb_live->setChecked(false);
     model::project().SetMode(6);
     if (!cb_live->isChecked())
         model::live().Pause();
     host.FindRamPlayer();
-    player = CurrentRamPlayer();
+    player = CurrentRamPlayer(windows_.mix);
     t_loader.start();
     b_ok->setEnabled(false);
     p_sets->setEnabled(false);
     b_cancel->setText("&Stop");
     l_loaded->setText("loading ...");
-    savedMixCaption_ = f_windowMIX->windowTitle();
-    f_windowMIX->setWindowTitle("Loading RAM Buffer ...");
-    f_windowMIX->l_currSeqFrame->setText("RAM...");
+    savedMixCaption_ = windows_.mix->windowTitle();
+    windows_.mix->setWindowTitle("Loading RAM Buffer ...");
+    windows_.mix->l_currSeqFrame->setText("RAM...");
     QApplication::setOverrideCursor(Qt::WaitCursor);
     PrepareLoad(player, cb_smooth->isChecked());
-    f_windowMIX->ShowPlayer();
+    windows_.mix->ShowPlayer();
     player->Loop = cb_loop->isChecked();
     player->Delay = ramplay::DelayForRate(rse_rate->value(), FpsBase);
     player->LiveTicks = std::max(InstantPlaybackLiveTicks, 1);
@@ -275,8 +275,8 @@ void Tf_ramPlayer::b_okClick()
 
 void Tf_ramPlayer::LoadDone()
 {
-    TRAMPlayer* player = CurrentRamPlayer();
-    f_windowMIX->setWindowTitle(savedMixCaption_);
+    TRAMPlayer* player = CurrentRamPlayer(windows_.mix);
+    windows_.mix->setWindowTitle(savedMixCaption_);
     t_loader.stop();
     l_loaded->setText(QString::number(player->CachedCount - (cb_live->isChecked() ? 1 : 0)));
     QApplication::restoreOverrideCursor();
@@ -290,28 +290,28 @@ void Tf_ramPlayer::LoadDone()
 
 void Tf_ramPlayer::FollowDialog()
 {
-    TRAMPlayer* player = CurrentRamPlayer();
+    TRAMPlayer* player = CurrentRamPlayer(windows_.mix);
     if (AppMode != 6 || !player)
         return;
     const int p = rse_step->value() * player->Position + rse_from->value() - FirstFrameNumber + 1;
     if (p < FrameListCount)
-        f_windowMIX->cb_live->setChecked(false);
+        windows_.mix->cb_live->setChecked(false);
     if (player->Playing)
-        f_windowMIX->sl_play->setValue(p - 1);
+        windows_.mix->sl_play->setValue(p - 1);
 }
 
 void Tf_ramPlayer::t_loaderTimer()
 {
     if (Closing)
         return;
-    if (TRAMPlayer* player = CurrentRamPlayer())
+    if (TRAMPlayer* player = CurrentRamPlayer(windows_.mix))
         l_loaded->setText(QString("loading (%1) ...").arg(player->Bitmaps.size()));
 }
 
 void Tf_ramPlayer::b_cancelClick()
 {
     t_loader.stop();
-    TRAMPlayer* player = CurrentRamPlayer();
+    TRAMPlayer* player = CurrentRamPlayer(windows_.mix);
     const bool busy = player && (player->Loading() || player->Playing);
     if (busy) {
         player->Stop();
@@ -331,7 +331,7 @@ void Tf_ramPlayer::b_cancelClick()
 
 void Tf_ramPlayer::b_freeRamClick()
 {
-    TRAMPlayer* player = CurrentRamPlayer();
+    TRAMPlayer* player = CurrentRamPlayer(windows_.mix);
     if (player && player->Playing)
         b_cancelClick();
     if (player)
@@ -362,7 +362,7 @@ void Tf_ramPlayer::closeEvent(QCloseEvent* event)
 {
     model::project().SetMode(0);
     t_loader.stop();
-    if (TRAMPlayer* player = CurrentRamPlayer()) {
+    if (TRAMPlayer* player = CurrentRamPlayer(windows_.mix)) {
         player->OnLoaded = {};
         player->OnTick = {};
         player->CancelLoad();
@@ -372,9 +372,9 @@ void Tf_ramPlayer::closeEvent(QCloseEvent* event)
     }
     if (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
-    if (f_windowMIX) {
-        f_windowMIX->cb_live->setChecked(savedMixLive_);
-        f_windowMIX->ShowStoredFrame();
+    if (windows_.mix) {
+        windows_.mix->cb_live->setChecked(savedMixLive_);
+        windows_.mix->ShowStoredFrame();
     }
     b_cancel->setText("&Exit");
     QDialog::closeEvent(event);
@@ -382,14 +382,14 @@ void Tf_ramPlayer::closeEvent(QCloseEvent* event)
 
 void Tf_ramPlayer::PlaySequence(bool fromXseq)
 {
-    TRAMPlayer* player = CurrentRamPlayer();
+    TRAMPlayer* player = CurrentRamPlayer(windows_.mix);
     PlaybackHost& host = playbackHost();
-    if (!player || !host.Present() || !f_windowMIX || !f_dpSets)
+    if (!player || !host.Present() || !windows_.mix || !windows_.dpSets)
         return;
-    if (!f_dpSets->cb_live->isChecked())
+    if (!windows_.dpSets->cb_live->isChecked())
         model::live().Pause();
     host.FindRamPlayer();
-    player = CurrentRamPlayer();
+    player = CurrentRamPlayer(windows_.mix);
     const int first = std::max(FrameListCount - InstantPlaybackLastFrames + 1, 1);
     int returnFrame = player->RevPlay ? first : FrameListCount;
     // From the X-Sequencer its copied rows play, all of them.
@@ -402,25 +402,25 @@ void Tf_ramPlayer::PlaySequence(bool fromXseq)
     returnFrame = std::clamp(returnFrame, 1, std::max(FrameListCount, 1));
     player->Delay = ramplay::DelayForRate(InstantPlaybackFps, FpsBase);
     player->LiveTicks = std::max(InstantPlaybackLiveTicks, 1);
-    PrepareLoad(player, f_dpSets->cb_smooth->isChecked());
+    PrepareLoad(player, windows_.dpSets->cb_smooth->isChecked());
     sequenceRunning_ = true;
     sequenceFirst_ = first;
     player->OnTick = [this] { FollowSequence(); };
     if (player->CachedCount == 0 || player->ReloadNeeded) {
         CachedVideoStream = CurrentVideoStream;
         CachedFolderStream = CurrentFolderStream;
-        f_windowMIX->ShowPlayer();
-        savedMixCaption_ = f_windowMIX->windowTitle();
-        f_windowMIX->setWindowTitle("Loading RAM Buffer ...");
-        f_windowMIX->l_currSeqFrame->setText("RAM...");
+        windows_.mix->ShowPlayer();
+        savedMixCaption_ = windows_.mix->windowTitle();
+        windows_.mix->setWindowTitle("Loading RAM Buffer ...");
+        windows_.mix->l_currSeqFrame->setText("RAM...");
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        f_windowMIX->ShowLoadingRam();
+        windows_.mix->ShowLoadingRam();
         player->OnLoaded = [this, listFirst, returnFrame] {
             QApplication::restoreOverrideCursor();
-            f_windowMIX->setWindowTitle(savedMixCaption_);
+            windows_.mix->setWindowTitle(savedMixCaption_);
             StartSequence(listFirst, returnFrame);
         };
-        player->LoadRange(FrameFolder, list, listFirst, listLast, 1, f_dpSets->cb_live->isChecked(),
+        player->LoadRange(FrameFolder, list, listFirst, listLast, 1, windows_.dpSets->cb_live->isChecked(),
                           &model::live().Image1);
         return;
     }
@@ -429,15 +429,15 @@ void Tf_ramPlayer::PlaySequence(bool fromXseq)
 
 void Tf_ramPlayer::StartSequence(int first, int returnFrame)
 {
-    TRAMPlayer* player = CurrentRamPlayer();
+    TRAMPlayer* player = CurrentRamPlayer(windows_.mix);
     player->OnLoaded = {};
     if (player->RevPlay)
         player->SetPosition(first < CurrentFrame ? CurrentFrame - first : player->StopFrame);
     else
         player->SetPosition(CurrentFrame < FrameListCount ? CurrentFrame - first : 0);
-    f_windowMIX->ShowPlayer();
+    windows_.mix->ShowPlayer();
     PlaybackReturnFrame = returnFrame;
-    f_windowMIX->LiveOffset = 1;
+    windows_.mix->LiveOffset = 1;
     player->Play();
     if (!player->Playing)
         EndSequence();
@@ -445,7 +445,7 @@ void Tf_ramPlayer::StartSequence(int first, int returnFrame)
 
 void Tf_ramPlayer::FollowSequence()
 {
-    TRAMPlayer* player = CurrentRamPlayer();
+    TRAMPlayer* player = CurrentRamPlayer(windows_.mix);
     if (!sequenceRunning_ || !player || player->Position > player->StopFrame)
         return;
     const int position = player->Position;
@@ -453,13 +453,13 @@ void Tf_ramPlayer::FollowSequence()
     const bool fromRows = sequenceFromXseq_ && position >= 0 && position < rows.size();
     const int shown = fromRows ? 1 + rows[position].toInt() : sequenceFirst_ + position;
     CurrentFrame = std::min(shown, FrameListCount);
-    f_windowMIX->sl_play->blockSignals(true);
-    f_windowMIX->sl_play->setValue(CurrentFrame - 1);
-    f_windowMIX->sl_play->blockSignals(false);
-    if (!f_windowMIX->l_currSeqFrame->text().contains("l ", Qt::CaseInsensitive))
-        f_windowMIX->UpdateFrameDisplay(CurrentFrame, FrameListCount);
+    windows_.mix->sl_play->blockSignals(true);
+    windows_.mix->sl_play->setValue(CurrentFrame - 1);
+    windows_.mix->sl_play->blockSignals(false);
+    if (!windows_.mix->l_currSeqFrame->text().contains("l ", Qt::CaseInsensitive))
+        windows_.mix->UpdateFrameDisplay(CurrentFrame, FrameListCount);
     if (CurrentFrame < FrameListCount)
-        f_windowMIX->cb_live->setChecked(f_dpSets->cb_live->isChecked() && (LiveStreamRunning || EVFLiveActive));
+        windows_.mix->cb_live->setChecked(windows_.dpSets->cb_live->isChecked() && (LiveStreamRunning || EVFLiveActive));
 }
 
 void Tf_ramPlayer::EndSequence()
@@ -468,22 +468,22 @@ void Tf_ramPlayer::EndSequence()
         return;
     sequenceRunning_ = false;
     PlaybackRunning = false;
-    TRAMPlayer* player = CurrentRamPlayer();
+    TRAMPlayer* player = CurrentRamPlayer(windows_.mix);
     if (player)
         player->OnTick = {};
-    f_windowMIX->LiveOffset = 0;
-    if (f_dpSets->cb_live->isChecked() && CurrentFrame == FrameListCount) {
+    windows_.mix->LiveOffset = 0;
+    if (windows_.dpSets->cb_live->isChecked() && CurrentFrame == FrameListCount) {
         if (player)
             player->hide();
-        f_windowMIX->LiveOffset = 1;
-        f_windowMIX->tb->setValue(f_windowMIX->tb->maximum());
-        f_windowMIX->UpdateFrameDisplay(-999, FrameListCount);
+        windows_.mix->LiveOffset = 1;
+        windows_.mix->tb->setValue(windows_.mix->tb->maximum());
+        windows_.mix->UpdateFrameDisplay(-999, FrameListCount);
     } else {
         if (CurrentFrame != PlaybackReturnFrame)
             CurrentFrame = PlaybackReturnFrame;
-        f_windowMIX->ShowStoredFrame();
+        windows_.mix->ShowStoredFrame();
     }
     // The playback cleared the Live check for its stored frames; the user's choice comes back with it.
-    f_windowMIX->cb_live->setChecked(LiveMixOn);
-    f_windowMIX->UpdateToggleButtons();
+    windows_.mix->cb_live->setChecked(LiveMixOn);
+    windows_.mix->UpdateToggleButtons();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+
+#include "playback/playback_windows.h"
 #include <QDialog>
 #include <QTimer>
 
@@ -16,6 +18,8 @@ class Tf_ramPlayer : public QDialog {
     Q_OBJECT
 public:
     explicit Tf_ramPlayer(QWidget* parent = nullptr);
+    // The playback windows made so far, given by app/.
+    void SetWindows(const PlaybackWindows& windows) { windows_ = windows; }
 
     QComboBox* cb_quality;
     QSpinBox* rse_qcus;
@@ -79,10 +83,11 @@ private:
     int sequenceFirst_ = 1;
     QString savedMixCaption_;
     bool savedMixLive_ = false;
+    PlaybackWindows windows_;
 };
 
-// The RAM player in use: ActiveRamPlayer, else the mix window's.
-TRAMPlayer* CurrentRamPlayer();
+// The RAM player in use: ActiveRamPlayer, else the mix window's (none without it).
+TRAMPlayer* CurrentRamPlayer(const Tf_windowMIX* mix);
 
 extern int RamQualityDivisor;    // the cache divisor last chosen in either dialog
 extern int PlaybackReturnFrame;  // the frame an instant playback returns to

@@ -172,9 +172,9 @@ Tf_rotoWindow::Tf_rotoWindow(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::W
     playTimer_->setTimerType(Qt::PreciseTimer);
     playTimer_->setInterval(33);
     connect(playTimer_, &QTimer::timeout, this, &Tf_rotoWindow::PlayTick);
-    connect(this, &Tf_rotoWindow::FrameShown, this, [] {
-        if (AppMode == 2 && !PlaybackRunning && f_windowMIX)
-            f_windowMIX->RecomposeStored();
+    connect(this, &Tf_rotoWindow::FrameShown, this, [this] {
+        if (AppMode == 2 && !PlaybackRunning && windows_.mix)
+            windows_.mix->RecomposeStored();
     });
 
     auto* column = new QVBoxLayout(this);
@@ -392,8 +392,8 @@ void Tf_rotoWindow::SetSync()
     DrawFrameMarks(false);
     playbackHost().UpdateRotoscopeLine(CurrentRotoscope);
     playbackHost().lv_rotoscopeClick();
-    if (f_windowMIX)
-        f_windowMIX->mi_pauseClick();
+    if (windows_.mix)
+        windows_.mix->mi_pauseClick();
 }
 
 void Tf_rotoWindow::GoToSync()
@@ -406,8 +406,8 @@ void Tf_rotoWindow::GoToSync()
     CurrentFrame = t.currentFrame;
     ShowFrameAt(ReferencePosition);
     mi_pauseClick();
-    if (f_windowMIX)
-        f_windowMIX->mi_pauseClick();
+    if (windows_.mix)
+        windows_.mix->mi_pauseClick();
 }
 
 void Tf_rotoWindow::b_setStepClick()
@@ -428,8 +428,8 @@ void Tf_rotoWindow::b_stepOKClick()
     playbackHost().UpdateRotoscopeLine(CurrentRotoscope);
     playbackHost().lv_rotoscopeClick();
     p_step->hide();
-    if (f_windowMIX)
-        f_windowMIX->mi_pauseClick();
+    if (windows_.mix)
+        windows_.mix->mi_pauseClick();
 }
 
 void Tf_rotoWindow::mi_firstClick()
@@ -547,8 +547,8 @@ void Tf_rotoWindow::showEvent(QShowEvent* event)
     mainmenu::menu().SetChecked(mainmenu::id::Rotoscope2, true);
     if (AppMode == 2) {
         InitPlayerControls();
-        if (f_windowMIX)
-            f_windowMIX->mi_pauseClick();
+        if (windows_.mix)
+            windows_.mix->mi_pauseClick();
     }
     p_step->hide();
     playbackHost().KeepFormOnScreen(this, false);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "playback/clip_reader.h"
+#include "playback/playback_windows.h"
 
 #include <QImage>
 #include <QString>
@@ -25,6 +26,8 @@ class Tf_rotoWindow : public QWidget {
     Q_OBJECT
 public:
     explicit Tf_rotoWindow(QWidget* parent = nullptr);
+    // The playback windows made so far, given by app/.
+    void SetWindows(const PlaybackWindows& windows) { windows_ = windows; }
     ~Tf_rotoWindow() override;
 
     QString VideoFile;        // the clip LoadVideo opens
@@ -112,6 +115,7 @@ private:
     int pending_ = -1;  // the frame ShowFrameAt waits for
     bool pictureShown_ = false;
     bool showingFrame_ = false;
+    PlaybackWindows windows_;
 };
 
 extern Tf_rotoWindow* f_rotoWindow;  // the program's one Tf_rotoWindow, made by app/

@@ -22,7 +22,7 @@
 namespace {
 
 // The mix window's play slider takes the panel's events only while it is enabled.
-bool MixSliderEnabled() { return f_windowMIX && f_windowMIX->sl_play->isEnabled(); }
+bool MixSliderEnabled(const Tf_windowMIX* mix) { return mix && mix->sl_play->isEnabled(); }
 
 }  // namespace
 
@@ -60,8 +60,8 @@ Tf_simplePanel::Tf_simplePanel(QWidget* parent) : QWidget(parent, Qt::Window | Q
     tb->installEventFilter(this);
     tb->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(tb, &QWidget::customContextMenuRequested, this, [this](QPoint at) {
-        if (f_windowMIX && f_windowMIX->pm_automix)
-            f_windowMIX->pm_automix->popup(tb->mapToGlobal(at));
+        if (windows_.mix && windows_.mix->pm_automix)
+            windows_.mix->pm_automix->popup(tb->mapToGlobal(at));
     });
 
     // Each button forwards to the mix window's handler of the same role.
@@ -72,9 +72,9 @@ Tf_simplePanel::Tf_simplePanel(QWidget* parent) : QWidget(parent, Qt::Window | Q
         b->setText(caption);
         b->setToolTip(hint);
         if (handler)
-            connect(b, &QToolButton::clicked, this, [handler] {
-                if (f_windowMIX)
-                    (f_windowMIX->*handler)();
+            connect(b, &QToolButton::clicked, this, [this, handler] {
+                if (windows_.mix)
+                    (windows_.mix->*handler)();
             });
         return b;
     };
@@ -128,8 +128,8 @@ Tf_simplePanel::Tf_simplePanel(QWidget* parent) : QWidget(parent, Qt::Window | Q
 
     connect(sl_play, &QSlider::valueChanged, this, [this] { sl_playChange(); });
     connect(tb, &QSlider::valueChanged, this, [this] {
-        if (f_windowMIX)
-            f_windowMIX->tb->setValue(tb->value());
+        if (windows_.mix)
+            windows_.mix->tb->setValue(tb->value());
     });
     connect(b_autograb, &QPushButton::clicked, this, [this] { b_autograbClick(); });
     connect(lsb_VFToggle, &QPushButton::clicked, this, [this] { lsb_VFToggleClick(); });
@@ -149,43 +149,43 @@ void Tf_simplePanel::FollowSlider(int value)
 
 void Tf_simplePanel::sl_playChange()
 {
-    if (MixSliderEnabled())
-        f_windowMIX->sl_play->setValue(sl_play->value());
+    if (MixSliderEnabled(windows_.mix))
+        windows_.mix->sl_play->setValue(sl_play->value());
 }
 
 void Tf_simplePanel::sl_playMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
 {
-    if (MixSliderEnabled())
-        f_windowMIX->sl_playMouseDown(button, modifiers);
+    if (MixSliderEnabled(windows_.mix))
+        windows_.mix->sl_playMouseDown(button, modifiers);
 }
 
 void Tf_simplePanel::sl_playMouseMove()
 {
-    if (MixSliderEnabled())
-        f_windowMIX->sl_playMouseMove();
+    if (MixSliderEnabled(windows_.mix))
+        windows_.mix->sl_playMouseMove();
 }
 
 void Tf_simplePanel::sl_playMouseUp(int x, Qt::KeyboardModifiers modifiers)
 {
     // The click's place counts in the mix window's slider, as a proportion of its own.
-    if (MixSliderEnabled())
-        f_windowMIX->sl_playMouseUp(int(qint64(x) * f_windowMIX->sl_play->width() / std::max(sl_play->width(), 1)),
+    if (MixSliderEnabled(windows_.mix))
+        windows_.mix->sl_playMouseUp(int(qint64(x) * windows_.mix->sl_play->width() / std::max(sl_play->width(), 1)),
                                     modifiers);
     sl_play->clearFocus();
 }
 
 void Tf_simplePanel::sl_playKeyUp()
 {
-    if (MixSliderEnabled())
-        f_windowMIX->sl_playKeyUp();
+    if (MixSliderEnabled(windows_.mix))
+        windows_.mix->sl_playKeyUp();
 }
 
 void Tf_simplePanel::b_autograbClick()
 {
-    if (!f_windowMIX)
+    if (!windows_.mix)
         return;
-    f_windowMIX->b_autograb->setChecked(b_autograb->isChecked());
-    f_windowMIX->b_autograbClick();
+    windows_.mix->b_autograb->setChecked(b_autograb->isChecked());
+    windows_.mix->b_autograbClick();
 }
 
 void Tf_simplePanel::lsb_VFToggleClick()
@@ -211,7 +211,7 @@ void Tf_simplePanel::ShowLabels(const QString& frame, const QString& timecode, b
 
 bool Tf_simplePanel::eventFilter(QObject* watched, QEvent* event)
 {
-    if (!f_windowMIX)
+    if (!windows_.mix)
         return false;
     auto* mouse = dynamic_cast<QMouseEvent*>(event);
     if (watched == sl_play) {
@@ -219,24 +219,24 @@ bool Tf_simplePanel::eventFilter(QObject* watched, QEvent* event)
         case QEvent::MouseButtonPress: sl_playMouseDown(mouse->button(), mouse->modifiers()); break;
         case QEvent::MouseMove: sl_playMouseMove(); break;
         case QEvent::MouseButtonRelease: sl_playMouseUp(int(mouse->position().x()), mouse->modifiers()); break;
-        case QEvent::MouseButtonDblClick: f_windowMIX->sl_playDblClick(); break;
+        case QEvent::MouseButtonDblClick: windows_.mix->sl_playDblClick(); break;
         case QEvent::KeyRelease: sl_playKeyUp(); break;
         default: break;
         }
         return false;
     }
     if (watched == tb && event->type() == QEvent::MouseButtonRelease) {
-        f_windowMIX->tbMouseUp();
+        windows_.mix->tbMouseUp();
         return false;
     }
     // A play button's press is the mix window's button's.
-    const std::pair<QObject*, QToolButton*> buttons[] = {{mi_play, f_windowMIX->mi_play},
-                                                         {mi_playLoop, f_windowMIX->mi_playLoop},
-                                                         {mi_playPP, f_windowMIX->mi_playPP},
-                                                         {mi_playRev, f_windowMIX->mi_playRev}};
+    const std::pair<QObject*, QToolButton*> buttons[] = {{mi_play, windows_.mix->mi_play},
+                                                         {mi_playLoop, windows_.mix->mi_playLoop},
+                                                         {mi_playPP, windows_.mix->mi_playPP},
+                                                         {mi_playRev, windows_.mix->mi_playRev}};
     for (const auto& [button, mixButton] : buttons)
         if (watched == button)
-            return f_windowMIX->TransportEvent(mixButton, event);
+            return windows_.mix->TransportEvent(mixButton, event);
     return false;
 }
 

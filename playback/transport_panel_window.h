@@ -1,5 +1,7 @@
 #pragma once
 
+
+#include "playback/playback_windows.h"
 #include <QWidget>
 
 class QLabel;
@@ -14,6 +16,8 @@ class Tf_simplePanel : public QWidget {
     Q_OBJECT
 public:
     explicit Tf_simplePanel(QWidget* parent = nullptr);
+    // The playback windows made so far, given by app/.
+    void SetWindows(const PlaybackWindows& windows) { windows_ = windows; }
 
     QPushButton* lsb_VFToggle;  // the view-finder toggle, down while the live source is off
     QLabel* l_currSeqFrame;
@@ -56,6 +60,8 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+private:
+    PlaybackWindows windows_;
 };
 
 extern Tf_simplePanel* f_simplePanel;  // the program's one Tf_simplePanel, made by app/

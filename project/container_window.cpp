@@ -146,7 +146,7 @@ void Tf_container::lv_containerSelectItem()
         myDialogs::MessageDlg(file.error, myDialogs::mtError, myDialogs::mbOKOnly, 0);
         return;
     }
-    const container_plan::Preview preview = container_plan::PreviewOf(m_all, f_io ? f_io->FileVersion() : 0);
+    const container_plan::Preview preview = container_plan::PreviewOf(m_all, windows_.io ? windows_.io->FileVersion() : 0);
     m_contents->setPlainText(preview.lines.join(u'\n'));
     if (!preview.error.isEmpty())
         myDialogs::MessageDlg(preview.error, myDialogs::mtError, myDialogs::mbOKOnly, 0);
@@ -162,15 +162,15 @@ void Tf_container::b_okClick()
     // The version is read as the project file; ProjectFile keeps naming the project's own file, so the next
     // save makes this version the project's state. It is a copy already: the open keeps none of it.
     ::OpenedFromContainer = true;
-    const platform::FileResult opened = f_io ? f_io->OpenProject(model::project().Place(), version) : platform::FileResult::success();
+    const platform::FileResult opened = windows_.io ? windows_.io->OpenProject(model::project().Place(), version) : platform::FileResult::success();
     if (opened) {
         projectHost().AfterProjectOpen();
     } else {
         ::OpenedFromContainer = false;
         myDialogs::MessageDlg(opened.error, myDialogs::mtError, myDialogs::mbOKOnly, 0);
     }
-    if (f_openPrj)
-        f_openPrj->hide();
+    if (windows_.openPrj)
+        windows_.openPrj->hide();
 }
 
 void Tf_container::Button2Click()

@@ -1,5 +1,7 @@
 #pragma once
 
+
+#include "project/project_windows.h"
 #include <QDialog>
 #include <QString>
 #include <QStringList>
@@ -17,6 +19,8 @@ class Tf_container : public QDialog {
     Q_OBJECT
 public:
     explicit Tf_container(QWidget* parent = nullptr);
+    // The project windows made so far, given by app/.
+    void SetWindows(const ProjectWindows& windows) { windows_ = windows; }
 
     // (Re)fills the list of the chosen subfolder.
     void FormShow();
@@ -43,6 +47,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+private:
+    ProjectWindows windows_;
 };
 
 extern Tf_container* f_container;  // the program's one Tf_container, made by app/

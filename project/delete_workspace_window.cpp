@@ -51,18 +51,18 @@ void Tf_delWS::b_delClick()
     const QString name = cb_ws->currentText();
     if (myDialogs::MessageDlg(storage_plan::DeleteWorkspacePrompt + name, myDialogs::mtConfirmation,
                               myDialogs::mbYesNo, 0) == myDialogs::mrYes &&
-        f_io) {
+        windows_.io) {
         // A file that cannot be deleted keeps its menu item and its entry, so that nothing claims it is gone.
-        if (const platform::FileResult deleted = storage_plan::DeleteWorkspace(f_io->m_workspace, name); !deleted) {
+        if (const platform::FileResult deleted = storage_plan::DeleteWorkspace(windows_.io->m_workspace, name); !deleted) {
             myDialogs::MessageDlg(deleted.error, myDialogs::mtError, myDialogs::mbOKOnly, 0);
         } else {
             projectHost().RemoveWorkspaceItem(name);
             cb_ws->removeItem(cb_ws->currentIndex());
-            if (const platform::FileResult saved = f_io->SaveProgramIni(); !saved)
+            if (const platform::FileResult saved = windows_.io->SaveProgramIni(); !saved)
                 myDialogs::MessageDlg(saved.error, myDialogs::mtError, myDialogs::mbOKOnly, 0);
         }
     }
-    if (f_io && f_io->m_workspace.isEmpty())
+    if (windows_.io && windows_.io->m_workspace.isEmpty())
         mainmenu::menu().SetEnabled(mainmenu::id::Delete1, false);
     accept();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+
+#include "project/project_windows.h"
 #include <QDialog>
 
 class QComboBox;
@@ -10,6 +12,8 @@ class Tf_delWS : public QDialog {
     Q_OBJECT
 public:
     explicit Tf_delWS(QWidget* parent = nullptr);
+    // The project windows made so far, given by app/.
+    void SetWindows(const ProjectWindows& windows) { windows_ = windows; }
 
     void FormShow();
     void b_delClick();
@@ -20,6 +24,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+private:
+    ProjectWindows windows_;
 };
 
 extern Tf_delWS* f_delWS;  // the program's one Tf_delWS, made by app/

@@ -13,28 +13,28 @@
 
 namespace {
 
-void ShowProgress(const QString& barLabel)
+void ShowProgress(Tf_openPrj* window, const QString& barLabel)
 {
-    if (!f_openPrj)
+    if (!window)
         return;
-    f_openPrj->l_barinfo->setText(barLabel);
-    f_openPrj->show();
-    f_openPrj->repaint();
+    window->l_barinfo->setText(barLabel);
+    window->show();
+    window->repaint();
 }
 
 // Info text and bar range per phase, bar position per step.
-frame_ops::ProgressSink ProgressWindowSink()
+frame_ops::ProgressSink ProgressWindowSink(Tf_openPrj* window)
 {
     frame_ops::ProgressSink sink;
-    if (!f_openPrj)
+    if (!window)
         return sink;
-    sink.phase = [](const QString& info, int min, int max) {
-        f_openPrj->l_info->setText(info);
-        f_openPrj->pb_open->SetMin(min);
-        f_openPrj->pb_open->SetMax(max);
-        f_openPrj->repaint();
+    sink.phase = [window](const QString& info, int min, int max) {
+        window->l_info->setText(info);
+        window->pb_open->SetMin(min);
+        window->pb_open->SetMax(max);
+        window->repaint();
     };
-    sink.step = [](int position) { f_openPrj->pb_open->SetPosition(position); };
+    sink.step = [window](int position) { window->pb_open->SetPosition(position); };
     return sink;
 }
 
@@ -73,12 +73,12 @@ Tf_SeqEdit::Tf_SeqEdit(QWidget* parent) : QWidget(parent, Qt::Window)
 void Tf_SeqEdit::DeleteFrames(int position, const QString& frameFolder, QString& payload, int n,
                               QStringList& frameList)
 {
-    ShowProgress(QStringLiteral("Deleting frame."));
+    ShowProgress(windows_.openPrj, QStringLiteral("Deleting frame."));
     Apply(frame_ops::DeleteFrames(position, frameFolder, n, frameList, CurrentSequence.name,
-                                  QDateTime::currentDateTime(), ProgressWindowSink()),
+                                  QDateTime::currentDateTime(), ProgressWindowSink(windows_.openPrj)),
           payload, frameList);
-    if (f_openPrj)
-        f_openPrj->close();
+    if (windows_.openPrj)
+        windows_.openPrj->close();
 }
 
 void Tf_SeqEdit::ReplaceFrame(const QImage& image, int position, QString& payload, QStringList& frameList,
@@ -92,19 +92,19 @@ void Tf_SeqEdit::ReplaceFrame(const QImage& image, int position, QString& payloa
 void Tf_SeqEdit::InsertFrames(const QImage& image, int position, QString& payload, int n, QStringList& frameList,
                               const TSequence& sequence)
 {
-    ShowProgress(QStringLiteral("Inserting frame."));
+    ShowProgress(windows_.openPrj, QStringLiteral("Inserting frame."));
     if (sequence.file.Quality >= 1 && sequence.file.Quality <= 100)
         ImageFileIO::JpegQuality = quint8(sequence.file.Quality);
     Apply(frame_ops::InsertFrames(ImageWriter(image), position, n, frameList, NamingOf(sequence), sequence.file.Folder,
-                                  CurrentSequence.name, ProgressWindowSink()),
+                                  CurrentSequence.name, ProgressWindowSink(windows_.openPrj)),
           payload, frameList);
 }
 
 void Tf_SeqEdit::DuplicateFrames(int position, const TSequence& sequence, QString& payload, int n,
                                  QStringList& frameList)
 {
-    ShowProgress(QStringLiteral("Dublicating frame."));
+    ShowProgress(windows_.openPrj, QStringLiteral("Dublicating frame."));
     Apply(frame_ops::DuplicateFrames(position, n, frameList, NamingOf(sequence), sequence.file.Folder,
-                                     CurrentSequence.name, ProgressWindowSink()),
+                                     CurrentSequence.name, ProgressWindowSink(windows_.openPrj)),
           payload, frameList);
 }

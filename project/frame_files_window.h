@@ -1,5 +1,7 @@
 #pragma once
 
+
+#include "project/project_windows.h"
 #include <QImage>
 #include <QString>
 #include <QStringList>
@@ -13,6 +15,8 @@ class Tf_SeqEdit : public QWidget {
     Q_OBJECT
 public:
     explicit Tf_SeqEdit(QWidget* parent = nullptr);
+    // The project windows made so far, given by app/.
+    void SetWindows(const ProjectWindows& windows) { windows_ = windows; }
 
     // The progress window is closed on every way out.
     void DeleteFrames(int position, const QString& frameFolder, QString& payload, int n, QStringList& frameList);
@@ -22,6 +26,8 @@ public:
     void InsertFrames(const QImage& image, int position, QString& payload, int n, QStringList& frameList,
                       const TSequence& sequence);
     void DuplicateFrames(int position, const TSequence& sequence, QString& payload, int n, QStringList& frameList);
+private:
+    ProjectWindows windows_;
 };
 
 extern Tf_SeqEdit* f_SeqEdit;  // the program's one Tf_SeqEdit, made by app/

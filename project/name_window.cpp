@@ -108,11 +108,11 @@ void Tf_New::FormShow()
     CloseAllowed = false;
     Created = {};
     KeptLocation = ::ProjectsLocation;
-    if (f_Storage)
-        f_Storage->FormShow();
+    if (windows_.storage)
+        windows_.storage->FormShow();
     model::live().Pause();
 
-    const QList<DriveRow> rows = f_Storage ? f_Storage->lv_drives : QList<DriveRow>();
+    const QList<DriveRow> rows = windows_.storage ? windows_.storage->lv_drives : QList<DriveRow>();
     cb_storage->setEnabled(true);
     cb_storage->clear();
     cb_storage->setPlaceholderText({});
@@ -175,11 +175,11 @@ void Tf_New::SaveWorkspaceName(const QString& name)
         myDialogs::MessageDlg(WorkspaceExistsMessage, myDialogs::mtConfirmation, myDialogs::mbYesNo, 0) !=
             myDialogs::mrYes)
         return;
-    if (f_io) {
-        f_io->AddWorkspaceFile(file);
+    if (windows_.io) {
+        windows_.io->AddWorkspaceFile(file);
         if (!existed)
-            f_io->AddWorkspaceMenuItem(file);
-        if (const platform::FileResult saved = f_io->SaveProgramIni(); !saved)
+            windows_.io->AddWorkspaceMenuItem(file);
+        if (const platform::FileResult saved = windows_.io->SaveProgramIni(); !saved)
             Fail(saved.error);
     }
     Finish();
@@ -193,9 +193,9 @@ void Tf_New::SaveContainerCopy(const QString& name)
         Inform(ContainerFileExistsMessage(name));
         return;
     }
-    if (!f_io)
+    if (!windows_.io)
         return;
-    if (!f_io->SaveProjectAs(file))  // reports its own failure
+    if (!windows_.io->SaveProjectAs(file))  // reports its own failure
         return;
     history::log().AddEntry(ContainerCopyHistory(file));
     Finish();
@@ -205,15 +205,15 @@ void Tf_New::SaveContainerCopy(const QString& name)
 // message, puts the location back and leaves the dialog open with nothing further created.
 bool Tf_New::CreateProjectOrFolder(const QString& name)
 {
-    if (::AllDrivesListed && f_Storage) {
+    if (::AllDrivesListed && windows_.storage) {
         const int row = cb_storage->currentIndex();
-        if (row >= 0 && row < f_Storage->lv_drives.size())
+        if (row >= 0 && row < windows_.storage->lv_drives.size())
             model::project().SetLocation(
-                NewItemLocation(true, f_Storage->lv_drives[row].drive.base, ::ProjectsRoot, ::ProjectsLocation));
+                NewItemLocation(true, windows_.storage->lv_drives[row].drive.base, ::ProjectsRoot, ::ProjectsLocation));
     }
     const FolderPlan plan = CreateNewItemFolder(::ProjectsLocation, name, [this] {
-        if (Mode == ProjectMode && f_Storage)
-            f_Storage->Button1Click();
+        if (Mode == ProjectMode && windows_.storage)
+            windows_.storage->Button1Click();
     });
     switch (plan.step) {
     case FolderStep::Exists:
@@ -238,25 +238,25 @@ bool Tf_New::CreateProjectOrFolder(const QString& name)
 bool Tf_New::CreateProject(const QString& name)
 {
     const ProjectPlace place = project_place::OfFolder(::ProjectsLocation);
-    if (f_openPrj) {
-        f_openPrj->l_info->setText("Creating new project ...");
-        f_openPrj->pb_open->SetPosition(0);
-        f_openPrj->setWindowTitle("Creating project: " + name);
-        f_openPrj->l_barinfo->setText("Creating project: " + name);
-        f_openPrj->show();
+    if (windows_.openPrj) {
+        windows_.openPrj->l_info->setText("Creating new project ...");
+        windows_.openPrj->pb_open->SetPosition(0);
+        windows_.openPrj->setWindowTitle("Creating project: " + name);
+        windows_.openPrj->l_barinfo->setText("Creating project: " + name);
+        windows_.openPrj->show();
     }
     // The project opens only once its file is written: a failure leaves the open project as it was.
-    if (f_io && f_io->NewProject(place)) {
+    if (windows_.io && windows_.io->NewProject(place)) {
         model::project().Commit(place);
         Created = place;
         history::log().AddEntry(NewProjectHistory(name, place.file, ::CurrentUser));
-        if (f_gate)
-            f_gate->WriteFolderDesktopIni(place.folder, true);
+        if (windows_.gate)
+            windows_.gate->WriteFolderDesktopIni(place.folder, true);
         return true;
     }
     Fail(ProjectErrorMessage);
-    if (f_openPrj)
-        f_openPrj->hide();
+    if (windows_.openPrj)
+        windows_.openPrj->hide();
     return false;
 }
 

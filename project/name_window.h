@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/project_place.h"
+#include "project/project_windows.h"
 
 #include <QDialog>
 #include <QString>
@@ -16,6 +17,8 @@ class Tf_New : public QDialog {
     Q_OBJECT
 public:
     explicit Tf_New(QWidget* parent = nullptr);
+    // The project windows made so far, given by app/.
+    void SetWindows(const ProjectWindows& windows) { windows_ = windows; }
 
     void FormShow();
     void Button1Click();  // OK
@@ -50,6 +53,7 @@ private:
     void SaveContainerCopy(const QString& name);
     void SaveWorkspaceName(const QString& name);
     void Finish();
+    ProjectWindows windows_;
 };
 
 extern Tf_New* f_New;  // the program's one Tf_New, made by app/

@@ -158,7 +158,7 @@ void Tf_Sequence::FormShow()
     const QSignalBlocker block(cb_fformat);
     cb_fformat->clear();
     cb_fformat->addItems(sequence_table::FormatList(model::options().VideoSource()));
-    const int index = f_io ? f_io->Settings.SequenceFormatIndex : 0;
+    const int index = windows_.io ? windows_.io->Settings.SequenceFormatIndex : 0;
     cb_fformat->setCurrentIndex(index >= 0 && index < cb_fformat->count() ? index : 0);
     cb_fformat->setEnabled(true);
     if (model::options().Values().cb_justfile) {
@@ -256,7 +256,7 @@ bool Tf_Sequence::eventFilter(QObject* watched, QEvent* event)
 
 void Tf_Sequence::Button2Click()
 {
-    if (!f_project || !f_io || !projectHost().Present())
+    if (!windows_.project || !windows_.io || !projectHost().Present())
         return;
     const bool video = model::options().VideoSource();
     const bool reference = model::options().LiveReference();
@@ -272,8 +272,8 @@ void Tf_Sequence::Button2Click()
         sequenceFolder, QString(), LiveSourceOn, 0, 0, sequence_table::FolderEntries);
     const QString framesFolder = video ? plan.video[0] : plan.still[0];
     QStringList tableFolders;
-    for (int row = 0; row < f_project->lv_sequences->rowCount(); ++row)
-        tableFolders << f_project->lv_sequences->subItem(row, 1);
+    for (int row = 0; row < windows_.project->lv_sequences->rowCount(); ++row)
+        tableFolders << windows_.project->lv_sequences->subItem(row, 1);
     const bool folderExists = QFileInfo::exists(sequenceFolder);
     if (const QString refusal = sequence_table::NewSequenceRefusal(prefix, framesFolder, tableFolders, folderExists);
         !refusal.isEmpty()) {
@@ -296,9 +296,9 @@ void Tf_Sequence::Button2Click()
     CurrentSequenceFolder = sequenceFolder;
     if (f_xseq)
         f_xseq->SetRootFolder(CurrentSequenceFolder);
-    f_project->SetSequencePaths(CurrentSequenceFolder);
+    windows_.project->SetSequencePaths(CurrentSequenceFolder);
     const int formatIndex = cb_fformat->currentIndex();
-    f_io->Settings.SequenceFormatIndex = formatIndex;
+    windows_.io->Settings.SequenceFormatIndex = formatIndex;
     FrameFolder = video ? VideoFolders[0] : reference ? VideoFolders[0] : PreviewFolders[0];
     CaptureFolder = video ? VideoFolders[0] : StillFolders[0];
 
@@ -306,19 +306,19 @@ void Tf_Sequence::Button2Click()
     model::frames().flb = project_records::ListFolderFiles(FrameFolder, projectHost().lb_extensions());
     CurrentFolderStream = 0;
     CurrentVideoStream = 0;
-    f_project->DeactivateAllSequences();
+    windows_.project->DeactivateAllSequences();
 
     // 9.
-    f_project->i_prev.fill(Qt::black);
+    windows_.project->i_prev.fill(Qt::black);
     {
-        QPainter painter(&f_project->i_prev);
+        QPainter painter(&windows_.project->i_prev);
         painter.setPen(Qt::white);
         QFont font = painter.font();
         font.setPixelSize(12);
         painter.setFont(font);
         painter.drawText(QPoint(5, 5 + 12), "New sequence");
     }
-    f_project->il_prevList.append(f_project->i_prev);
+    windows_.project->il_prevList.append(windows_.project->i_prev);
 
     // 10. - 11.
     ++LastSequenceNumber;
@@ -333,14 +333,14 @@ void Tf_Sequence::Button2Click()
         height = PreviewHeights[0];
     }
     const QString quality = original ? QStringLiteral("101") : QString::number(rs_JPEGQ->value());
-    TListView* table = f_project->lv_sequences;
+    TListView* table = windows_.project->lv_sequences;
     const int row = table->addRow(caption, 1,
                                   {"0", CaptureFolder, "0", "0", prefix, extension, "5", QString::number(LastSequenceNumber),
                                    QString::number(SequenceCount), QString::number(width), QString::number(height), "0",
                                    quality, QString::number(FirstFrameNumber)});
     table->selectRow(row);
     table->setFocus();
-    f_project->lv_sequencesClick();
+    windows_.project->lv_sequencesClick();
     // 12.
     model::project().SetCurrentSequence(SelectedSequence);
 
@@ -373,7 +373,7 @@ void Tf_Sequence::Button2Click()
     // 17.
     if (reference && f_windowMIX)
         f_windowMIX->SelectLiveSource();
-    f_project->lv_sequencesDblClick();
+    windows_.project->lv_sequencesDblClick();
     if (f_windowMIX) {
         if (f_windowMIX->RAM)
             f_windowMIX->RAM->Stop();
@@ -384,6 +384,6 @@ void Tf_Sequence::Button2Click()
         f_windowMIX->UpdateToggleButtons();
     }
     // 18.
-    if (f_gate)
-        f_gate->WriteFolderDesktopIni(CurrentSequenceFolder, false);
+    if (windows_.gate)
+        windows_.gate->WriteFolderDesktopIni(CurrentSequenceFolder, false);
 }

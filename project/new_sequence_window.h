@@ -1,5 +1,7 @@
 #pragma once
 
+
+#include "project/project_windows.h"
 #include <QDialog>
 
 class QCheckBox;
@@ -15,6 +17,8 @@ class Tf_Sequence : public QDialog {
     Q_OBJECT
 public:
     explicit Tf_Sequence(QWidget* parent = nullptr);
+    // The project windows made so far, given by app/.
+    void SetWindows(const ProjectWindows& windows) { windows_ = windows; }
 
     QLabel* gsCap;
     QLineEdit* e_sequencename;  // "Sequence name:"
@@ -57,6 +61,7 @@ private:
     void EnableQuality(bool enabled);
     void Finish(int result);
     bool closing_ = false;
+    ProjectWindows windows_;
 };
 
 extern Tf_Sequence* f_Sequence;  // the program's one Tf_Sequence, made by app/

@@ -390,11 +390,11 @@ void FillBlack(QImage& picture)
 }
 
 // The drives a path is looked for on: the data storage form's list, else the drives now.
-QList<platform::Drive> KnownDrives()
+QList<platform::Drive> KnownDrives(const Tf_Storage* storage)
 {
     QList<platform::Drive> drives;
-    if (f_Storage)
-        for (const storage_plan::DriveRow& row : f_Storage->lv_drives)
+    if (storage)
+        for (const storage_plan::DriveRow& row : storage->lv_drives)
             drives << row.drive;
     return drives.isEmpty() ? platform::Drives::current().list() : drives;
 }
@@ -562,8 +562,8 @@ platform::FileResult Tf_io::SaveLines(const QString& file, const QStringList& li
         myDialogs::MessageDlg("The project file could not be saved; the file on disk is unchanged.\r" + saved.error,
                               myDialogs::mtError, myDialogs::mbOKOnly, 0);
     history::log().Save();
-    if (f_project)
-        f_project->UpdatePopupMenus();
+    if (windows_.project)
+        windows_.project->UpdatePopupMenus();
     return saved;
 }
 
@@ -627,24 +627,24 @@ void Tf_io::ResetForProject(bool full)
         f_properties->cb_UseMulti->setChecked(false);
     Settings.evfGain.cb_gain = false;
 
-    if (f_project) {
-        for (TListView* list : {f_project->lv_sequences, f_project->lv_backgrounds, f_project->lv_rotoscope,
-                                f_project->lv_markers})
+    if (windows_.project) {
+        for (TListView* list : {windows_.project->lv_sequences, windows_.project->lv_backgrounds, windows_.project->lv_rotoscope,
+                                windows_.project->lv_markers})
             list->clearRows();
-        f_project->m_info->clear();
-        f_project->il_prevList.clear();
-        f_project->il_BackPrev.clear();
-        f_project->il_RotoPrev.clear();
-        FillBlack(f_project->i_prev);
-        f_project->update();
+        windows_.project->m_info->clear();
+        windows_.project->il_prevList.clear();
+        windows_.project->il_BackPrev.clear();
+        windows_.project->il_RotoPrev.clear();
+        FillBlack(windows_.project->i_prev);
+        windows_.project->update();
     }
 
     ResetGrabberView();
 
     if (::Markers)
         ::Markers->Clear();
-    if (f_project)
-        f_project->il_markerCol.clear();
+    if (windows_.project)
+        windows_.project->il_markerCol.clear();
 
     ::LastSequenceNumber = 0;
     ::SequenceCount = 0;
@@ -744,7 +744,7 @@ Tf_io::ProjectReading Tf_io::ReadProject(const ProjectPlace& place, const QStrin
     reading.place = place;
     reading.file = path;
     if (!QFileInfo(reading.file).isFile())
-        reading.file = platform::OnDriveOf(KnownDrives(), path, f_gate ? f_gate->l_location->text() : QString());
+        reading.file = platform::OnDriveOf(KnownDrives(windows_.storage), path, windows_.gate ? windows_.gate->l_location->text() : QString());
     text_file::BytesResult bytes = text_file::ReadBytes(reading.file);
     if (!bytes.ok) {
         reading.error = bytes.error;
@@ -776,9 +776,9 @@ void Tf_io::LoadProject(const ProjectReading& reading)
     ResetForProject(true);
     ::LongOperationRunning = true;
     ::XSheetRetimePending = true;
-    if (f_project && !f_project->i_prev.isNull()) {
-        FillBlack(f_project->i_prev);
-        f_project->update();
+    if (windows_.project && !windows_.project->i_prev.isNull()) {
+        FillBlack(windows_.project->i_prev);
+        windows_.project->update();
     }
     if (settingsHost().Present())
         settingsHost().m_undo().clear();
@@ -793,7 +793,7 @@ void Tf_io::LoadProject(const ProjectReading& reading)
     ::FrameListCount = 0;
     ::LastFrameNumber = 0;
 
-    if (Tf_openPrj* progress = f_openPrj) {
+    if (Tf_openPrj* progress = windows_.openPrj) {
         const QString caption = project_opening::OpeningCaption(reading.place.name);
         progress->setWindowTitle(caption);
         progress->l_barinfo->setText(caption);
@@ -847,9 +847,9 @@ void Tf_io::LoadProject(const ProjectReading& reading)
             fps->setValue(*rate);
     }
     mainmenu::menu().Run(mainmenu::id::GrabberMode1);
-    if (f_project) {
-        f_project->lv_sequences->update();
-        f_project->pc_project->setCurrentIndex(0);
+    if (windows_.project) {
+        windows_.project->lv_sequences->update();
+        windows_.project->pc_project->setCurrentIndex(0);
     }
     if (f_windowMIX)
         f_windowMIX->SetButtonFaces(f_windowMIX->lsb_olC, ::OnionCustomLevel - 1, ::OnionCustomLevel + 98);
@@ -858,14 +858,14 @@ void Tf_io::LoadProject(const ProjectReading& reading)
     SetCheck(mainmenu::id::ChromaKey1, f_keyer && f_keyer->isVisible());
     LoadProjectExposures();
     LoadCameraFunctions();
-    if (f_project)
-        f_project->UpdatePopupMenus();
+    if (windows_.project)
+        windows_.project->UpdatePopupMenus();
 }
 
 void Tf_io::LoadSection(project_opening::Section section)
 {
     using project_opening::Section;
-    Tf_openPrj* progress = f_openPrj;
+    Tf_openPrj* progress = windows_.openPrj;
     if (progress) {
         progress->l_barinfo->setText(project_opening::BarLabel(section));
         progress->pb_open->SetPosition(0);
@@ -957,12 +957,12 @@ void Tf_io::AddMarker(TMarker marker)
     marker.Deleted = false;
     if (::Markers)
         ::Markers->AddOrReplace(marker);
-    if (!f_project)
+    if (!windows_.project)
         return;
-    f_project->il_markerCol << side_files::MarkerSwatch(marker.Color);
+    windows_.project->il_markerCol << side_files::MarkerSwatch(marker.Color);
     const side_files::MarkerRow row = side_files::MarkerTableRow(marker, ::Markers ? ::Markers->Count - 1 : -1);
-    const int at = f_project->lv_markers->addRow(row.caption, int(f_project->il_markerCol.size()) - 1, row.subItems);
-    if (QTreeWidgetItem* item = f_project->lv_markers->topLevelItem(at))
+    const int at = windows_.project->lv_markers->addRow(row.caption, int(windows_.project->il_markerCol.size()) - 1, row.subItems);
+    if (QTreeWidgetItem* item = windows_.project->lv_markers->topLevelItem(at))
         item->setCheckState(0, row.checked ? Qt::Checked : Qt::Unchecked);
 }
 
@@ -993,7 +993,7 @@ bool Tf_io::OpenAudioscope(const QString& path)
         f_xsheet->ClearRows();
         f_xsheet->OpenXSheet(side_files::LipsyncSheetPath(ProjectFolder, AudioFile), AudioFrameCount, FpsBase);
     };
-    AudioOpened = side_files::OpenAudioscope(path, f_gate ? f_gate->l_location->text() : QString(), m_audioscopes,
+    AudioOpened = side_files::OpenAudioscope(path, windows_.gate ? windows_.gate->l_location->text() : QString(), m_audioscopes,
                                              hooks);
     return AudioOpened;
 }
@@ -1008,9 +1008,9 @@ platform::FileResult Tf_io::LoadMarkers(const QString& file, bool replace)
         return platform::FileResult::failure(text);
     }
     if (replace) {
-        if (f_project) {
-            f_project->lv_markers->clear();
-            f_project->il_markerCol.clear();
+        if (windows_.project) {
+            windows_.project->lv_markers->clear();
+            windows_.project->il_markerCol.clear();
         }
         if (::Markers)
             ::Markers->Clear();
@@ -1053,7 +1053,7 @@ platform::FileResult Tf_io::SaveMarkers(const QString& file, bool all)
 
 QString Tf_io::DrawBoardName() const
 {
-    const bool active = f_project && f_project->ActiveSequenceIndex() >= 0;
+    const bool active = windows_.project && windows_.project->ActiveSequenceIndex() >= 0;
     return side_files::DrawBoardFile(::ProjectFile, active ? ::CurrentSequence.name : QString());
 }
 
@@ -1075,7 +1075,7 @@ void Tf_io::LoadDrawBoard()
 {
     if (!settingsHost().Present() || ::ProjectFile.isEmpty())
         return;
-    const bool active = f_project && f_project->ActiveSequenceIndex() >= 0;
+    const bool active = windows_.project && windows_.project->ActiveSequenceIndex() >= 0;
     const QString file = side_files::DrawBoardToLoad(::ProjectFile, active, ::CurrentSequence.name);
     if (file.isEmpty())
         return;

@@ -6,6 +6,7 @@
 #include "project/project_records.h"
 #include "project/project_file.h"
 #include "project/project_opening.h"
+#include "project/project_windows.h"
 #include "project/shortcut_file.h"
 #include "project/side_files.h"
 #include "project/users.h"
@@ -23,6 +24,8 @@ class Tf_io : public QWidget {
     Q_OBJECT
 public:
     explicit Tf_io(QWidget* parent = nullptr);
+    // The project windows made so far, given by app/.
+    void SetWindows(const ProjectWindows& windows) { windows_ = windows; }
 
     // --- Section memos of the open project file
     QStringList m_Program;      // the [PROGRAM] lines as last read; line 0 is the version line
@@ -212,6 +215,7 @@ private:
     void ApplyProjectSettings(const QStringList& lines, bool previewOnly);
     void ApplyProjectSettings(text_file::LazyLines& lines, bool previewOnly);
     void ApplySettings();
+    ProjectWindows windows_;
 };
 
 extern Tf_io* f_io;  // the program's one Tf_io, made by app/

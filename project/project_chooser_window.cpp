@@ -57,11 +57,11 @@ namespace {
 
 using namespace gate_listing;
 
-QList<platform::Drive> StorageDrives()
+QList<platform::Drive> StorageDrives(const Tf_Storage* storage)
 {
     QList<platform::Drive> drives;
-    if (f_Storage)
-        for (const storage_plan::DriveRow& row : f_Storage->lv_drives)
+    if (storage)
+        for (const storage_plan::DriveRow& row : storage->lv_drives)
             drives.append(row.drive);
     return drives;
 }
@@ -249,16 +249,16 @@ void Tf_gate::FormShow()
 
     rememberedName_.clear();
     if (QFileInfo::exists(::ProgramFolder + "Zoetrix.ini")) {
-        if (::ProjectFile.isEmpty() && f_io)
-            f_io->ReadProgramIni();
-        const Remembered remembered = RememberedProject(f_io ? f_io->m_last.value(0) : QString());
+        if (::ProjectFile.isEmpty() && windows_.io)
+            windows_.io->ReadProgramIni();
+        const Remembered remembered = RememberedProject(windows_.io ? windows_.io->m_last.value(0) : QString());
         model::project().SetLocation(remembered.location);
         rememberedName_ = remembered.projectName;
     } else {
-        if (f_Storage)
-            f_Storage->Button1Click();
+        if (windows_.storage)
+            windows_.storage->Button1Click();
         model::project().SetLocation({});
-        if (!f_Storage || f_Storage->t_storage->isActive()) {
+        if (!windows_.storage || windows_.storage->t_storage->isActive()) {
             // The settings file cannot be written: the program ends.
             QTimer::singleShot(0, this, [this] {
                 CloseChooser(QDialog::Rejected);
@@ -302,7 +302,7 @@ void Tf_gate::FormShow()
 
 void Tf_gate::FillUsers()
 {
-    const users::UserChoice choice = f_io ? f_io->cb_users : users::FillUserLists({}, ::CurrentUser);
+    const users::UserChoice choice = windows_.io ? windows_.io->cb_users : users::FillUserLists({}, ::CurrentUser);
     cb_users->clear();
     cb_users->addItems(choice.items.isEmpty() ? QStringList{"Default"} : choice.items);
     cb_users->setCurrentIndex(qBound(0, choice.selected, cb_users->count() - 1));
@@ -313,14 +313,14 @@ void Tf_gate::FillUsers()
 QStringList Tf_gate::DriveBases() const
 {
     QStringList bases;
-    for (const platform::Drive& drive : StorageDrives())
+    for (const platform::Drive& drive : StorageDrives(windows_.storage))
         bases.append(drive.base);
     return bases;
 }
 
 QString Tf_gate::DriveBaseOf(const QString& folder) const
 {
-    const QList<platform::Drive> drives = StorageDrives();
+    const QList<platform::Drive> drives = StorageDrives(windows_.storage);
     const int index = platform::DriveIndexOfPath(drives, folder);
     return index < 0 ? QString() : drives[index].base;
 }
@@ -350,8 +350,8 @@ void Tf_gate::ListFolder(const QString& folder)
     for (const GateRow& row : rows) {
         if (!IsProjectRow(row))
             continue;
-        if (::ProjectFile.isEmpty() && f_io)
-            f_io->ReadProjectSettings(ProjectFileIn(listed, row.caption), true);
+        if (::ProjectFile.isEmpty() && windows_.io)
+            windows_.io->ReadProjectSettings(ProjectFileIn(listed, row.caption), true);
         WriteFolderDesktopIni(listed + row.caption + "/", true);
     }
     rows_.append(rows);
@@ -465,7 +465,7 @@ void Tf_gate::lb_lseqsSelect()
     if (folder.isEmpty())
         return;
     if (!QFileInfo(folder).isDir())
-        folder = platform::OnDriveOf(StorageDrives(), folder, l_location->text());
+        folder = platform::OnDriveOf(StorageDrives(windows_.storage), folder, l_location->text());
     const QString thumbnails = ThumbnailFolder(folder);
     if (thumbnails.isEmpty())
         return;
@@ -528,7 +528,7 @@ void Tf_gate::b_okClick()
         return;
     }
     // A file that cannot open leaves the open project, the user and the chooser as they were.
-    const Tf_io::ProjectReading reading = f_io ? f_io->ReadProject(place, place.file) : Tf_io::ProjectReading();
+    const Tf_io::ProjectReading reading = windows_.io ? windows_.io->ReadProject(place, place.file) : Tf_io::ProjectReading();
     if (!reading) {
         myDialogs::MessageDlg(reading.error, myDialogs::mtError, myDialogs::mbOKOnly, 0);
         ListAgain();
@@ -537,8 +537,8 @@ void Tf_gate::b_okClick()
 
     t_gate->stop();
     ::FirstFrameNumber = 1;
-    if (f_io)
-        f_io->SwitchUser(cb_users->currentText());
+    if (windows_.io)
+        windows_.io->SwitchUser(cb_users->currentText());
     ::CaptureFps = -1;
     hide();
     if (f_windowMIX)
@@ -546,16 +546,16 @@ void Tf_gate::b_okClick()
     model::project().SetLocation(place.location);
     model::project().Commit(place);
     projectHost().UpdateTitle();
-    if (f_io) {
-        f_io->BuildRecentMenu(::ProjectFile);
-        f_io->ListWorkspaces();
+    if (windows_.io) {
+        windows_.io->BuildRecentMenu(::ProjectFile);
+        windows_.io->ListWorkspaces();
     }
-    if (f_Storage)
-        f_Storage->Button1Click();
+    if (windows_.storage)
+        windows_.storage->Button1Click();
     if (f_audioscope)
         f_audioscope->FileCloseClick();
-    if (f_io)
-        f_io->LoadProject(reading);
+    if (windows_.io)
+        windows_.io->LoadProject(reading);
     CloseChooser(QDialog::Accepted);
     if (projectHost().Present()) {
         projectHost().AfterProjectOpen();
@@ -576,37 +576,37 @@ void Tf_gate::ShowMainWindow()
 
 void Tf_gate::Button3Click()
 {
-    if (!f_New)
+    if (!windows_.newProject)
         return;
-    f_New->Mode = storage_plan::ProjectMode;
-    f_New->exec();
+    windows_.newProject->Mode = storage_plan::ProjectMode;
+    windows_.newProject->exec();
     // A creation that failed or was cancelled opened nothing.
-    const ProjectPlace created = f_New->Created;
+    const ProjectPlace created = windows_.newProject->Created;
     if (created.isEmpty())
         return;
     l_location->setText(::ProjectsLocation);
 
-    if (f_io)
-        f_io->SwitchUser(cb_users->currentText());
+    if (windows_.io)
+        windows_.io->SwitchUser(cb_users->currentText());
     if (f_audioscope)
         f_audioscope->FileCloseClick();
-    if (f_io) {
+    if (windows_.io) {
         // The reset empties the memos the new file was just written from; without its version and name
         // lines the next save would write the project nameless.
-        const QStringList version = f_io->m_Program, project = f_io->m_project;
-        f_io->ResetForProject(true);
-        f_io->m_Program = version;
-        f_io->m_project = project;
+        const QStringList version = windows_.io->m_Program, project = windows_.io->m_project;
+        windows_.io->ResetForProject(true);
+        windows_.io->m_Program = version;
+        windows_.io->m_project = project;
     }
     model::project().SetLocation(created.location);
-    if (f_io) {
-        f_io->BuildRecentMenu(::ProjectFile);
-        f_io->ListWorkspaces();
+    if (windows_.io) {
+        windows_.io->BuildRecentMenu(::ProjectFile);
+        windows_.io->ListWorkspaces();
     }
     model::project().Open();
     ::CurrentDeviceName.clear();
-    if (f_Storage)
-        f_Storage->Button1Click();
+    if (windows_.storage)
+        windows_.storage->Button1Click();
     t_gate->stop();
     projectHost().setEnabled(true);
     CloseChooser(QDialog::Accepted);
@@ -620,12 +620,12 @@ void Tf_gate::Button3Click()
 
 void Tf_gate::Button4Click()
 {
-    if (!f_New)
+    if (!windows_.newProject)
         return;
     const QString kept = ::ProjectsLocation;
-    f_New->Mode = storage_plan::FolderMode;
-    f_New->exec();
-    if (f_New->e_project->text().isEmpty() || ::ProjectsLocation == kept)
+    windows_.newProject->Mode = storage_plan::FolderMode;
+    windows_.newProject->exec();
+    if (windows_.newProject->e_project->text().isEmpty() || ::ProjectsLocation == kept)
         return;
     if (::AllDrivesListed)
         rows_.clear();

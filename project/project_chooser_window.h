@@ -1,6 +1,7 @@
 #pragma once
 
 #include "project/gate_listing.h"
+#include "project/project_windows.h"
 
 #include <QDialog>
 #include <QImage>
@@ -26,6 +27,8 @@ class Tf_gate : public QDialog {
     Q_OBJECT
 public:
     explicit Tf_gate(QWidget* parent = nullptr);
+    // The project windows made so far, given by app/.
+    void SetWindows(const ProjectWindows& windows) { windows_ = windows; }
 
     TCaptionBar* p_caption;
     QLabel* l_location;  // the listed folder, "-" while all drives are listed
@@ -114,6 +117,7 @@ private:
     void CloseChooser(int result);
     void ShowMainWindow();
     void UpdateFinished();
+    ProjectWindows windows_;
 };
 
 extern Tf_gate* f_gate;  // the program's one Tf_gate, made by app/

@@ -185,10 +185,10 @@ void RenderWithoutLive()
         projectHost().t_Grabber2Timer();
 }
 
-void StoreMarkers()
+void StoreMarkers(Tf_io* io)
 {
-    if (f_io)
-        f_io->StoreMarkers();
+    if (io)
+        io->StoreMarkers();
 }
 
 }  // namespace
@@ -337,10 +337,10 @@ Tf_project::Tf_project(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Windo
 
 void Tf_project::UpdatePopupMenus()
 {
-    if (!f_io)
+    if (!windows_.io)
         return;
-    const bool sections[] = {!f_io->m_sequences.isEmpty(), !f_io->m_backgrounds.isEmpty(),
-                             !f_io->m_rotoscopes.isEmpty(), !f_io->m_markers.isEmpty()};
+    const bool sections[] = {!windows_.io->m_sequences.isEmpty(), !windows_.io->m_backgrounds.isEmpty(),
+                             !windows_.io->m_rotoscopes.isEmpty(), !windows_.io->m_markers.isEmpty()};
     QMenu* menus[] = {pm_sequences, pm_backgrounds, pm_rotoscopes, pm_markers};
     for (int i = 0; i < 4; ++i)
         menus[i]->setProperty("autoPopup", sections[i]);
@@ -367,11 +367,11 @@ void Tf_project::DeactivateAllSequences()
     for (int row = 0; row < lv_sequences->rowCount(); ++row) {
         if (lv_sequences->imageIndex(row) != 3)
             lv_sequences->setImageIndex(row, 1);
-        if (f_io)
-            f_io->RescanSequence(lv_sequences->subItem(row, 7), lv_sequences->imageIndex(row));
+        if (windows_.io)
+            windows_.io->RescanSequence(lv_sequences->subItem(row, 7), lv_sequences->imageIndex(row));
     }
-    if (f_io)
-        f_io->SaveProject();
+    if (windows_.io)
+        windows_.io->SaveProject();
 }
 
 void Tf_project::DeactivateAllBackgrounds()
@@ -390,14 +390,14 @@ void Tf_project::DeactivateAllRotoscopes()
 
 void Tf_project::RescanAllSequences()
 {
-    if (!f_io)
+    if (!windows_.io)
         return;
     bool changed = false;
     for (int row = 0; row < lv_sequences->rowCount(); ++row)
-        changed |= f_io->RescanSequence(lv_sequences->subItem(row, 7), lv_sequences->imageIndex(row));
+        changed |= windows_.io->RescanSequence(lv_sequences->subItem(row, 7), lv_sequences->imageIndex(row));
     // While a project is read its sections are still filling; a save then would write them away.
     if (changed && !LongOperationRunning)
-        f_io->SaveProject();
+        windows_.io->SaveProject();
 }
 
 void Tf_project::SetSequencePaths(const QString& folder)
@@ -530,8 +530,8 @@ void Tf_project::lv_sequencesDblClick()
             model::live().Resume();
             QApplication::restoreOverrideCursor();
             SelectedSequence.file.ListState = 0;
-            if (!model::frames().lb_files.isEmpty() && f_io)
-                f_io->UpdateSequenceLine(SelectedSequence, model::frames().lb_files.first());
+            if (!model::frames().lb_files.isEmpty() && windows_.io)
+                windows_.io->UpdateSequenceLine(SelectedSequence, model::frames().lb_files.first());
             RescanAllSequences();
             return;
         }
@@ -542,16 +542,16 @@ void Tf_project::lv_sequencesDblClick()
     if (f_xsheet && f_audioscope && f_xsheet->RowCount() > 0)
         f_xsheet->ShowFrame(qint64(f_audioscope->re_off->value()) + AudioSyncOffset);
     SelectedSequence.file.ListState = lv_sequences->imageIndex(row);
-    if (!model::frames().lb_files.isEmpty() && f_io)
-        f_io->UpdateSequenceLine(SelectedSequence, model::frames().lb_files.first());
+    if (!model::frames().lb_files.isEmpty() && windows_.io)
+        windows_.io->UpdateSequenceLine(SelectedSequence, model::frames().lb_files.first());
     RescanAllSequences();
     model::live().Resume();
     QApplication::restoreOverrideCursor();
     if (f_windowMIX)
         f_windowMIX->tb->setEnabled(true);
-    if (f_io) {
-        f_io->LoadSequenceExposures();
-        f_io->LoadDrawBoard();
+    if (windows_.io) {
+        windows_.io->LoadSequenceExposures();
+        windows_.io->LoadDrawBoard();
     }
     if (f_audioscope)
         f_audioscope->LoadSequenceSync();
@@ -631,8 +631,8 @@ void Tf_project::ActivateSequence(int row)
         InstantPlaybackTo = FrameListCount;
         SelectedSequence.length = FrameListCount;
         lv_sequences->setSubItem(row, 11, N(FrameListCount));
-        if (f_io && !model::frames().lb_files.isEmpty())
-            f_io->UpdateSequenceLine(SelectedSequence, model::frames().lb_files.first());
+        if (windows_.io && !model::frames().lb_files.isEmpty())
+            windows_.io->UpdateSequenceLine(SelectedSequence, model::frames().lb_files.first());
         if (f_windowMIX) {
             f_windowMIX->sl_play->setValue(model::frames().SliderTop());
             f_windowMIX->sl_play->setEnabled(true);
@@ -723,10 +723,10 @@ void Tf_project::e_seqNameKey(bool enter)
     const int row = lv_sequences->selectedIndex();
     if (enter && row >= 0 && SeqNameMode == NameEdit::Rename) {
         const QString name = sequence_table::SafeName(e_seqName->text());
-        if (!name.isEmpty() && f_io) {
+        if (!name.isEmpty() && windows_.io) {
             TSequence renamed = SelectedSequence;
             const QString oldFolder = renamed.file.Folder;
-            if (f_io->RenameSequence(renamed, name, Column(lv_sequences, 1)) == -1) {
+            if (windows_.io->RenameSequence(renamed, name, Column(lv_sequences, 1)) == -1) {
                 Box("Cannot rename sequence. Please choose other name.", mtInformation);
             } else {
                 // The row keeps its folder: nothing on disk is renamed, and grabs go where the frames are.
@@ -737,7 +737,7 @@ void Tf_project::e_seqNameKey(bool enter)
                     lv_rotoscope->setSubItem(r, 0, name);
                     lv_rotoscope->selectRow(r);
                     lv_rotoscopeClick();
-                    f_io->UpdateRotoscopeLine(SelectedRotoscope);
+                    windows_.io->UpdateRotoscopeLine(SelectedRotoscope);
                 }
             }
             lv_sequencesClick();
@@ -760,15 +760,15 @@ void Tf_project::Delete1Click()
     const int row = lv_sequences->selectedIndex();
     if (row < 0 || !Ask("Remove sequence: " + SelectedSequence.name + " ?"))
         return;
-    if (f_io) {
-        const QString undo = f_io->RemoveSequence(SelectedSequence);
+    if (windows_.io) {
+        const QString undo = windows_.io->RemoveSequence(SelectedSequence);
         if (!undo.isEmpty() && projectHost().Present())
             projectHost().m_undo().append(undo);
     }
     lv_sequences->removeRow(row);
     ClearPreview();
-    if (f_io)
-        f_io->ResetGrabberView();
+    if (windows_.io)
+        windows_.io->ResetGrabberView();
     PictureEditMode();
     lv_sequencesClick();
     SelectSequenceWhenNone();
@@ -821,7 +821,7 @@ bool Tf_project::UpdatePreviews(int stream, bool forced)
     }
     if (outcome.failed)
         Box("Update preview operation failed.", mtError);
-    ImageFileIO::JpegQuality = quint8(f_Sequence ? f_Sequence->rs_JPEGQ->value() : 90);
+    ImageFileIO::JpegQuality = quint8(windows_.sequence ? windows_.sequence->rs_JPEGQ->value() : 90);
     return !outcome.failed && !outcome.stopped;
 }
 
@@ -913,8 +913,8 @@ void Tf_project::e_backNameKey(bool enter)
         return;
     const QString name = sequence_table::SafeName(e_backName->text());
     const int row = lv_backgrounds->selectedIndex();
-    if (!name.isEmpty() && row >= 0 && f_io) {
-        if (f_io->RenameBackground(SelectedBackground, name) == -1)
+    if (!name.isEmpty() && row >= 0 && windows_.io) {
+        if (windows_.io->RenameBackground(SelectedBackground, name) == -1)
             myDialogs::ShowMessage("Cannot rename backgrounds. Please choose other name.");
         else
             lv_backgrounds->setCaption(row, SelectedBackground.name);
@@ -925,17 +925,17 @@ void Tf_project::e_backNameKey(bool enter)
 void Tf_project::Resize1Click()
 {
     const int row = lv_backgrounds->selectedIndex();
-    if (row < 0 || !f_resizer || !f_io)
+    if (row < 0 || !windows_.resizer || !windows_.io)
         return;
     TBackground& b = SelectedBackground;
     QRect answer;
-    f_resizer->AskResize(b.width, b.height, answer);
+    windows_.resizer->AskResize(b.width, b.height, answer);
     if (answer.width() <= 0)
         return;
     const QString from = N(b.width) + "x" + N(b.height);
     b.width = answer.width();
     b.height = answer.height();
-    f_io->RenameBackground(b, b.name);
+    windows_.io->RenameBackground(b, b.name);
     lv_backgrounds->setSubItem(row, 3, N(b.width));
     lv_backgrounds->setSubItem(row, 4, N(b.height));
     lv_backgroundsDblClick();
@@ -953,8 +953,8 @@ void Tf_project::removebackClick()
             ++row;
             continue;
         }
-        if (f_io) {
-            const QString undo = f_io->RemoveBackground(lv_backgrounds->subItem(row, 0));
+        if (windows_.io) {
+            const QString undo = windows_.io->RemoveBackground(lv_backgrounds->subItem(row, 0));
             if (!undo.isEmpty() && projectHost().Present())
                 projectHost().m_undo().append(undo);
         }
@@ -1004,10 +1004,10 @@ void Tf_project::Resize2Click()
         Box("No active rotoscope.", mtInformation);
         return;
     }
-    if (!f_resizer || !f_io)
+    if (!windows_.resizer || !windows_.io)
         return;
     QRect answer;
-    f_resizer->AskResize(CurrentRotoscope.width, CurrentRotoscope.height, answer);
+    windows_.resizer->AskResize(CurrentRotoscope.width, CurrentRotoscope.height, answer);
     if (answer.width() <= 0)
         return;
     const QString from = N(CurrentRotoscope.width) + "x" + N(CurrentRotoscope.height);
@@ -1015,7 +1015,7 @@ void Tf_project::Resize2Click()
     CurrentRotoscope.height = answer.height();
     lv_rotoscope->setSubItem(row, 5, N(answer.width()));
     lv_rotoscope->setSubItem(row, 6, N(answer.height()));
-    f_io->UpdateRotoscopeLine(CurrentRotoscope);
+    windows_.io->UpdateRotoscopeLine(CurrentRotoscope);
     lv_rotoscopeClick();
     if (f_windowMIX && f_windowMIX->RAM)
         f_windowMIX->RAM->Stop();
@@ -1028,8 +1028,8 @@ void Tf_project::removeRotoClick()
     const int row = lv_rotoscope->selectedIndex();
     if (row < 0 || !Ask("Remove selected rotoscope?"))
         return;
-    if (f_io) {
-        const QString undo = f_io->RemoveRotoscope(lv_rotoscope->subItem(row, 1));
+    if (windows_.io) {
+        const QString undo = windows_.io->RemoveRotoscope(lv_rotoscope->subItem(row, 1));
         if (!undo.isEmpty() && projectHost().Present())
             projectHost().m_undo().append(undo);
     }
@@ -1075,7 +1075,7 @@ void Tf_project::lv_markersCheck(QTreeWidgetItem* item)
         projectHost().BuildOnionPicture(projectHost().fi_shot(), model::frames().lb_files, OnionLevel, CurrentFrame);
     }
     RenderWithoutLive();
-    StoreMarkers();
+    StoreMarkers(windows_.io);
 }
 
 void Tf_project::SetMarkerProperties1Click()
@@ -1115,7 +1115,7 @@ void Tf_project::SetMarkerProperties1Click()
         for (int k = 0; k < 3; ++k)
             lv_markers->setSubItem(row, k, shownRow.subItems[k]);
     }
-    StoreMarkers();
+    StoreMarkers(windows_.io);
     RenderWithoutLive();
 }
 
@@ -1133,7 +1133,7 @@ void Tf_project::ShowSelectedMarkers(bool visible)
         item->setCheckState(0, visible ? Qt::Checked : Qt::Unchecked);
     }
     RedrawMarkers();
-    StoreMarkers();
+    StoreMarkers(windows_.io);
 }
 
 void Tf_project::removeMarkerClick()
@@ -1161,7 +1161,7 @@ void Tf_project::removeMarkerClick()
         projectHost().m_undo().append(marker_rows::RemovalUndoLine(removed));
         EnableMainItem(mainmenu::id::Undo1, true);
     }
-    StoreMarkers();
+    StoreMarkers(windows_.io);
     PictureEditMode();
     RedrawMarkers();
 }

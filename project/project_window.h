@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/records.h"
+#include "project/project_windows.h"
 
 #include <QImage>
 #include <QList>
@@ -22,6 +23,8 @@ class Tf_project : public QWidget {
     Q_OBJECT
 public:
     explicit Tf_project(QWidget* parent = nullptr);
+    // The project windows made so far, given by app/.
+    void SetWindows(const ProjectWindows& windows) { windows_ = windows; }
 
     // Pages: 0 Sequences, 1 Backgrounds, 2 Rotoscopes, 3 Markers.
     QTabWidget* pc_project;
@@ -141,6 +144,7 @@ private:
     int MarkerIndex(int row) const;
     // With markers shown, they are drawn again on the mix window's picture.
     void RedrawMarkers();
+    ProjectWindows windows_;
 };
 
 extern Tf_project* f_project;  // the program's one Tf_project, made by app/

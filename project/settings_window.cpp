@@ -107,43 +107,43 @@ void CopyList(const QComboBox* from, QComboBox* to)
 
 // The source values the persistence window keeps for the project file (folder paths and sizes, TWAIN
 // picture); a window made on its own keeps them itself.
-project_file::ProjectSettings& Record()
+project_file::ProjectSettings& Record(Tf_io* io)
 {
     static project_file::ProjectSettings own;
-    return f_io ? f_io->Settings : own;
+    return io ? io->Settings : own;
 }
 
 // The folder sources' measured picture sizes and the reference sizes grabs compare with, kept in the record.
-project_file::ProjectSettings::Size MeasuredSize(int n)
+project_file::ProjectSettings::Size MeasuredSize(const project_file::ProjectSettings& record, int n)
 {
-    return Record().FolderStreamSizes[size_t(n)];
+    return record.FolderStreamSizes[size_t(n)];
 }
 
-void SetMeasuredSize(int n, project_file::ProjectSettings::Size size)
+void SetMeasuredSize(project_file::ProjectSettings& record, int n, project_file::ProjectSettings::Size size)
 {
-    Record().FolderStreamSizes[size_t(n)] = size;
+    record.FolderStreamSizes[size_t(n)] = size;
 }
 
-void SetReferenceSize(int n, project_file::ProjectSettings::Size size)
+void SetReferenceSize(project_file::ProjectSettings& record, int n, project_file::ProjectSettings::Size size)
 {
-    Record().FolderRefWidth[size_t(n)] = size.width;
-    Record().FolderRefHeight[size_t(n)] = size.height;
+    record.FolderRefWidth[size_t(n)] = size.width;
+    record.FolderRefHeight[size_t(n)] = size.height;
 }
 
 // Folder stream n watches path (empty: nothing); its watcher looks there from now on.
-void SetWatchedFolder(int n, const QString& path)
+void SetWatchedFolder(project_file::ProjectSettings& record, int n, const QString& path)
 {
-    Record().WatchedFolders[size_t(n)] = path;
+    record.WatchedFolders[size_t(n)] = path;
     if (TWatchFolder* folder = ::WatchFolders[size_t(n)])
         folder->SetFindPath(path);
 }
 
 // The user list as the persistence window keeps it.
-void FillUsers(QListWidget* list)
+void FillUsers(QListWidget* list, const Tf_io* io)
 {
     list->clear();
-    if (f_io)
-        list->addItems(f_io->lb_Users);
+    if (io)
+        list->addItems(io->lb_Users);
 }
 
 }  // namespace
@@ -420,7 +420,7 @@ Tf_properties::Tf_properties(QWidget* parent)
     p_sTwain->hide();
     connect(b_twainTest, &QPushButton::clicked, this, &Tf_properties::b_twainTestClick);
     connect(Button3, &QPushButton::clicked, this, [this] {
-        project_file::ProjectSettings& record = Record();
+        project_file::ProjectSettings& record = Record(windows_.io);
         record.TwainWidth = record.TwainHeight = record.TwainDepth = 0;
         record.TwainDpi = 0;
     });
@@ -1049,13 +1049,13 @@ void Tf_properties::FormShow()
     Kept.lowDisk = ::LowDiskWarning;
     Kept.proxyW = e_proxyW->text();
     Kept.proxyH = e_proxyH->text();
-    ShowSerialSettings(f_io ? f_io->SerialSettings.Port : ZTXSerialPort1->portName());
+    ShowSerialSettings(windows_.io ? windows_.io->SerialSettings.Port : ZTXSerialPort1->portName());
     if (cb_RS->isChecked())
         t_serial->start();
     cb_backup->setChecked(rb_folderCopy->isChecked());
     Kept.folderMove = rb_folderMove->isChecked();
-    if (f_io && std::is_permutation(f_io->cb_camF.begin(), f_io->cb_camF.end(), CameraBinding.begin()))
-        CameraBinding = f_io->cb_camF;
+    if (windows_.io && std::is_permutation(windows_.io->cb_camF.begin(), windows_.io->cb_camF.end(), CameraBinding.begin()))
+        CameraBinding = windows_.io->cb_camF;
     ShowCameraBinding();
     SyncCameraControls();
     SelectSetupMode(::SetupMode);
@@ -1066,7 +1066,7 @@ void Tf_properties::FormShow()
     FillShortcutLists(5);
     cb_kvoTitle->setChecked(::ShowTitleBar);
     ShowLowWarnings();
-    FillUsers(lb_Users);
+    FillUsers(lb_Users, windows_.io);
     l_currUser->setText(::CurrentUser);
     // Each source shows its own panel: a TWAIN source keeps its Test Acquire within reach.
     if (rb_folder->isChecked())
@@ -1138,10 +1138,10 @@ void Tf_properties::Button1Click()
         f_windowMIX->ResetSourceButtons();
     if (::ProjectOpen) {
         SaveCommandTable();
-        if (f_io) {
-            f_io->cb_camF = CameraBinding;
-            f_io->SaveProjectExposures();
-            f_io->SaveCameraFunctions();
+        if (windows_.io) {
+            windows_.io->cb_camF = CameraBinding;
+            windows_.io->SaveProjectExposures();
+            windows_.io->SaveCameraFunctions();
         }
     }
     if (!::ApplyingProjectSettings) {
@@ -1155,8 +1155,8 @@ void Tf_properties::Button1Click()
             ::CaptureDevice = cb_capDevices->currentIndex();
             ::CurrentDeviceName.clear();
             ApplyCaptureSource();
-            if (f_project)
-                f_project->update();
+            if (windows_.project)
+                windows_.project->update();
         } else if (f_windowMIX) {
             if (cb_vRef->isChecked())
                 f_windowMIX->b_liveClick();
@@ -1174,8 +1174,8 @@ void Tf_properties::Button1Click()
     }
     unsetCursor();
     if (::ProjectOpen) {
-        if (f_project)
-            f_project->UpdateCaption();
+        if (windows_.project)
+            windows_.project->UpdateCaption();
         if (f_windowMIX)
             f_windowMIX->UpdateSourceButtons();
     }
@@ -1206,9 +1206,9 @@ void Tf_properties::b_closeClick()
     cb_backup->setChecked(!Kept.folderMove);
     if (rb_folder->isChecked())
         for (int n = 0; n < 4; ++n)
-            SetMeasuredSize(n, Kept.folderSizes[size_t(n)]);
-    if (f_io)
-        f_io->SaveProgramIni();
+            SetMeasuredSize(Record(windows_.io), n, Kept.folderSizes[size_t(n)]);
+    if (windows_.io)
+        windows_.io->SaveProgramIni();
     if (f_windowMIX) {
         if (rb_video->isChecked() || cb_vRef->isChecked())
             f_windowMIX->SelectLiveSource();
@@ -1219,12 +1219,12 @@ void Tf_properties::b_closeClick()
     ::ShowTitleBar = cb_kvoTitle->isChecked();
     settingsHost().SetIgnoreThumbnails(cb_ignorethb->isChecked());
     if (::ProjectOpen) {
-        if (f_project)
-            f_project->UpdateCaption();
+        if (windows_.project)
+            windows_.project->UpdateCaption();
         if (f_windowMIX)
             f_windowMIX->UpdateSourceButtons();
-        if (f_io)
-            f_io->SaveProjectExposures();
+        if (windows_.io)
+            windows_.io->SaveProjectExposures();
     }
     hide();
 }
@@ -1240,10 +1240,10 @@ void History(const QString& text)
     history::log().AddEntry(text);
 }
 
-void ClearWatchedFolders()
+void ClearWatchedFolders(project_file::ProjectSettings& record)
 {
     for (int n = 0; n < 4; ++n)
-        SetWatchedFolder(n, {});
+        SetWatchedFolder(record, n, {});
 }
 }  // namespace
 
@@ -1284,7 +1284,7 @@ bool Tf_properties::ApplyVideoSource()
     Kept.source = SourceKind::Video;
     if (f_windowMIX)
         f_windowMIX->cb_live->setEnabled(true);
-    ClearWatchedFolders();
+    ClearWatchedFolders(Record(windows_.io));
     if (::ProjectOpen && ::VideoStreamCount > 1) {
         rb_cap1->setChecked(true);
         std::array<QString, 4> captions;
@@ -1300,7 +1300,7 @@ bool Tf_properties::ApplyTwainSource()
 {
     EnableItem(mainmenu::id::ToggleVF1, false);
     cb_justfile->setChecked(false);
-    project_file::ProjectSettings& record = Record();
+    project_file::ProjectSettings& record = Record(windows_.io);
     if (record.TwainWidth == 0) {
         Box("Please Test Acquire first.", mtInformation);
         return false;
@@ -1317,25 +1317,25 @@ bool Tf_properties::ApplyTwainSource()
         f_windowMIX->cb_live->setEnabled(false);
     }
     ::FolderStreamCount = 1;
-    ClearWatchedFolders();
+    ClearWatchedFolders(Record(windows_.io));
     History("Set TWAIN Source - " + l_TwainDev->text());
     return true;
 }
 
 bool Tf_properties::ApplyFolderSource()
 {
-    project_file::ProjectSettings& record = Record();
+    project_file::ProjectSettings& record = Record(windows_.io);
     if (::ProjectOpen) {
         if (!CheckFolderMonitors(true))
             return false;
         bool ready = true;
         for (int n = 0; n < std::clamp(::FolderStreamCount, 1, 4); ++n) {
-            SetReferenceSize(n, MeasuredSize(n));
+            SetReferenceSize(Record(windows_.io), n, MeasuredSize(Record(windows_.io), n));
             if (TWatchFolder* folder = ::WatchFolders[size_t(n)]) {
                 folder->SetEnter(true);
                 folder->setPbsStatus(pbsReady);
             }
-            if (MeasuredSize(n).width == 0)
+            if (MeasuredSize(Record(windows_.io), n).width == 0)
                 ready = false;
         }
         if (!ready) {
@@ -1357,7 +1357,7 @@ bool Tf_properties::ApplyFolderSource()
     EnableItem(mainmenu::id::ResetFolderMonitors1, true);
     std::array<project_file::ProjectSettings::Size, 4> measured;
     for (int n = 0; n < 4; ++n)
-        measured[size_t(n)] = MeasuredSize(n);
+        measured[size_t(n)] = MeasuredSize(Record(windows_.io), n);
     QString history = settings_plan::FolderSourceHistory(::FolderStreamCount, record.WatchedFolders, measured);
     if (cb_vRef->isChecked()) {
         EnableItem(mainmenu::id::ToggleVF1, true);
@@ -1582,7 +1582,7 @@ void Tf_properties::rb_folderClick()
     rb_folder->setChecked(true);
     ShowPanels(false, true, false);
     if (f_camera)
-        f_camera->setWindowTitle("Source: " + Record().WatchedFolders[std::clamp(::CurrentFolderStream, 0, 3)]);
+        f_camera->setWindowTitle("Source: " + Record(windows_.io).WatchedFolders[std::clamp(::CurrentFolderStream, 0, 3)]);
     b_setDevice->setEnabled(true);
 }
 
@@ -1628,7 +1628,7 @@ void Tf_properties::SelectStreamDevice()
         Streams()[n]->setText(::VideoDeviceNames[n]);
     }
     for (int n = 0; n < 4; ++n)
-        Kept.folderSizes[size_t(n)] = MeasuredSize(n);
+        Kept.folderSizes[size_t(n)] = MeasuredSize(Record(windows_.io), n);
 }
 
 void Tf_properties::UpdateStreamCounts()
@@ -1691,8 +1691,8 @@ void Tf_properties::b_setCurrClick()
     platform::Delay(200);
     ApplyCaptureSource();
     settingsHost().ResetCaptureDevice1Click();
-    if (f_io)
-        f_io->SaveCaptureDevice();
+    if (windows_.io)
+        windows_.io->SaveCaptureDevice();
 }
 
 void Tf_properties::b_refreshClick()
@@ -1759,7 +1759,7 @@ void Tf_properties::ApplyCaptureSource()
         else if (rb_twain->isChecked())
             source = "TWAIN - " + l_TwainDev->text();
         else
-            source = Record().WatchedFolders[0];
+            source = Record(windows_.io).WatchedFolders[0];
         f_camera->setWindowTitle("Source: " + source);
         f_camera->SetFrameFormat(::CaptureHeight);
     }
@@ -1775,7 +1775,7 @@ void Tf_properties::RefreshFolderStream(int stream)
     const int n = stream - 1;
     Widths()[n]->setText("-");
     Heights()[n]->setText("-");
-    const QString path = Record().WatchedFolders[n];
+    const QString path = Record(windows_.io).WatchedFolders[n];
     Folders()[n]->setPlainText(path.isEmpty() ? "-" : path);
     b_oFolder->setEnabled(true);
     // The next picture in the folder only measures the stream's pictures; those already there are known.
@@ -1791,8 +1791,8 @@ void Tf_properties::RefreshFolderStream(int stream)
 void Tf_properties::UpdateFolderWarning()
 {
     const int n = std::clamp(::CurrentFolderStream, 0, 3);
-    SetMeasuredSize(n, {});
-    const QString path = Record().WatchedFolders[n];
+    SetMeasuredSize(Record(windows_.io), n, {});
+    const QString path = Record(windows_.io).WatchedFolders[n];
     if (!path.isEmpty())
         b_oFolder->setEnabled(true);
     Warnings()[n]->setText(settings_plan::FolderWarning(path, FolderExists(path)));
@@ -1802,18 +1802,18 @@ void Tf_properties::b_sfolderClick()
 {
     const int n = std::clamp(::CurrentFolderStream, 0, 3);
     const QString memo = Folders()[n]->toPlainText();
-    const QString start = memo != "-" && !memo.isEmpty() ? memo : Record().WatchedFolders[n];
+    const QString start = memo != "-" && !memo.isEmpty() ? memo : Record(windows_.io).WatchedFolders[n];
     const QString chosen = QFileDialog::getExistingDirectory(this, "Browse for Folder Monitor path", start);
     if (chosen.isEmpty())
         return;
-    SetWatchedFolder(n, platform::WithSlash(QDir::fromNativeSeparators(chosen)));
+    SetWatchedFolder(Record(windows_.io), n, platform::WithSlash(QDir::fromNativeSeparators(chosen)));
     RefreshFolderStream(n + 1);
     UpdateFolderWarning();
 }
 
 void Tf_properties::b_oFolderClick()
 {
-    const QString path = Record().WatchedFolders[std::clamp(::CurrentFolderStream, 0, 3)];
+    const QString path = Record(windows_.io).WatchedFolders[std::clamp(::CurrentFolderStream, 0, 3)];
     if (FolderExists(path))
         platform::Shell::current().openFile(path);
 }
@@ -1824,7 +1824,7 @@ void Tf_properties::b_twainTestClick()
     ::FolderStreamCount = 1;
     if (f_camera)
         f_camera->GetTwainPreview();
-    project_file::ProjectSettings& record = Record();
+    project_file::ProjectSettings& record = Record(windows_.io);
     l_twainW->setNum(record.TwainWidth);
     l_twainH->setNum(record.TwainHeight);
     l_twainD->setNum(record.TwainDepth);
@@ -1845,7 +1845,7 @@ void Tf_properties::b_twainTestClick()
 
 bool Tf_properties::CheckFolderMonitors(bool silent)
 {
-    project_file::ProjectSettings& record = Record();
+    project_file::ProjectSettings& record = Record(windows_.io);
     const QList<int> missing = settings_plan::MissingFolderStreams(record.WatchedFolders, ::FolderStreamCount, FolderExists);
     if (missing.isEmpty())
         return true;
@@ -1855,7 +1855,7 @@ bool Tf_properties::CheckFolderMonitors(bool silent)
     for (int n : missing) {
         const QString folder = settings_plan::MonitorFolder(::ProjectFolder, n);
         QDir().mkpath(folder);
-        SetWatchedFolder(n - 1, folder);
+        SetWatchedFolder(Record(windows_.io), n - 1, folder);
         RefreshFolderStream(n);
     }
     UpdateFolderWarning();
@@ -2129,43 +2129,43 @@ void Tf_properties::lb_UsersClick()
 
 void Tf_properties::b_addUserClick()
 {
-    if (e_newuser->text().isEmpty() || !f_io)
+    if (e_newuser->text().isEmpty() || !windows_.io)
         return;
-    f_io->AddUser(e_newuser->text());
-    FillUsers(lb_Users);
+    windows_.io->AddUser(e_newuser->text());
+    FillUsers(lb_Users, windows_.io);
 }
 
 void Tf_properties::SaveCommandTable()
 {
-    if (!f_io)
+    if (!windows_.io)
         return;
     StoreShortcutNotes();
     SplitShortcutGroups();
-    f_io->SaveListView(f_io->lv_hotkeys, ::ShortcutsFile);
+    windows_.io->SaveListView(windows_.io->lv_hotkeys, ::ShortcutsFile);
     FillShortcutLists(1);
 }
 
 void Tf_properties::b_switchUserClick()
 {
     QListWidgetItem* selected = lb_Users->currentItem();
-    if (!selected || !f_io || selected->text() == ::CurrentUser)
+    if (!selected || !windows_.io || selected->text() == ::CurrentUser)
         return;
     SaveCommandTable();
-    f_io->SaveWorkspace(users::WorkspaceFileOf(::SettingsFolder, ::CurrentUser), {});
-    f_io->SwitchUser(selected->text());
+    windows_.io->SaveWorkspace(users::WorkspaceFileOf(::SettingsFolder, ::CurrentUser), {});
+    windows_.io->SwitchUser(selected->text());
     raise();
 }
 
 void Tf_properties::b_renameUserClick()
 {
     QListWidgetItem* selected = lb_Users->currentItem();
-    if (!selected || !f_io)
+    if (!selected || !windows_.io)
         return;
     const QString oldName = selected->text();
     const QString newName = e_newuser->text();
     if (newName == oldName)
         return;
-    if (const std::optional<QString> refusal = settings_plan::RenameUserRefusal(newName, f_io->lb_Users)) {
+    if (const std::optional<QString> refusal = settings_plan::RenameUserRefusal(newName, windows_.io->lb_Users)) {
         Box(*refusal, mtWarning);
         return;
     }
@@ -2177,11 +2177,11 @@ void Tf_properties::b_renameUserClick()
         Box("The user could not be renamed.\r" + moved.error, mtWarning);
         return;
     }
-    f_io->lb_Users.removeAll(oldName);
-    f_io->ListUsers();
-    FillUsers(lb_Users);
+    windows_.io->lb_Users.removeAll(oldName);
+    windows_.io->ListUsers();
+    FillUsers(lb_Users, windows_.io);
     if (oldName == ::CurrentUser)
-        f_io->SwitchUser(newName);
+        windows_.io->SwitchUser(newName);
     raise();
 }
 

@@ -5,6 +5,7 @@
 #include "project/command_table.h"
 #include "project/program_settings.h"
 #include "project/project_file.h"
+#include "project/project_windows.h"
 #include "project/settings_plan.h"
 #include "project/side_files.h"
 
@@ -41,6 +42,8 @@ class Tf_properties : public QDialog {
     Q_OBJECT
 public:
     explicit Tf_properties(QWidget* parent = nullptr);
+    // The project windows made so far, given by app/.
+    void SetWindows(const ProjectWindows& windows) { windows_ = windows; }
     ~Tf_properties() override;
 
     // This is the program's settings window: the values other windows read go to model::options() now
@@ -428,6 +431,7 @@ private:
     bool publishing_ = false;  // PublishOptions was called
     // The row the RS editor is set for, or -1 when the selection is no command row.
     int SelectedCommandRow();
+    ProjectWindows windows_;
 };
 
 extern Tf_properties* f_properties;  // the program's one Tf_properties, made by app/

@@ -222,14 +222,14 @@ bool Tf_properties::eventFilter(QObject* watched, QEvent* event)
 
 void Tf_properties::MergeShortcutGroups(bool restoreNotes)
 {
-    if (!f_io)
+    if (!windows_.io)
         return;
     // Without a shortcut file the lists start as the menu is.
     if (lve[0].empty() && lve[1].empty() && lve[2].empty())
         lve = command_table::ReadMenu(settingsHost().MenuViews());
-    f_io->lv_hotkeys = command_table::Merge(lve);
+    windows_.io->lv_hotkeys = command_table::Merge(lve);
     if (cb_menus->count() == 0)
-        for (const Row& row : f_io->lv_hotkeys)
+        for (const Row& row : windows_.io->lv_hotkeys)
             if (command_table::IsHeaderRow(row))
                 cb_menus->addItem(row.caption.mid(1));
     if (cb_menus->count() > 0)
@@ -277,7 +277,7 @@ void Tf_properties::FillShortcutLists(int mode)
 
 void Tf_properties::ApplyMenuShortcuts(int mode)
 {
-    if (!settingsHost().Present() || !f_io)
+    if (!settingsHost().Present() || !windows_.io)
         return;
     if (mode == 2) {
         const std::vector<command_table::MenuView> menu = settingsHost().MenuViews();
@@ -288,26 +288,26 @@ void Tf_properties::ApplyMenuShortcuts(int mode)
         return;
     }
     for (const command_table::Assignment& a :
-         command_table::Assignments(f_io->lv_hotkeys, settingsHost().MenuViews(), mode == 1))
+         command_table::Assignments(windows_.io->lv_hotkeys, settingsHost().MenuViews(), mode == 1))
         settingsHost().SetShortcutCodeAt(a.at.top, a.at.item, a.code);
 }
 
 void Tf_properties::StoreShortcutNotes()
 {
-    if (f_io)
-        command_table::StoreNotes(f_io->lv_hotkeys, lb_midi);
+    if (windows_.io)
+        command_table::StoreNotes(windows_.io->lv_hotkeys, lb_midi);
 }
 
 void Tf_properties::RestoreShortcutNotes()
 {
-    if (f_io)
-        command_table::RestoreNotes(f_io->lv_hotkeys, lb_midi);
+    if (windows_.io)
+        command_table::RestoreNotes(windows_.io->lv_hotkeys, lb_midi);
 }
 
 void Tf_properties::SplitShortcutGroups()
 {
-    if (f_io)
-        lve = command_table::Split(f_io->lv_hotkeys);
+    if (windows_.io)
+        lve = command_table::Split(windows_.io->lv_hotkeys);
 }
 
 void Tf_properties::ShowCommandTable()
@@ -315,9 +315,9 @@ void Tf_properties::ShowCommandTable()
     const int selected = lv_hotkeys->selectedIndex();
     const QSignalBlocker quiet(lv_hotkeys);
     lv_hotkeys->clearRows();
-    if (!f_io)
+    if (!windows_.io)
         return;
-    for (const Row& row : f_io->lv_hotkeys)
+    for (const Row& row : windows_.io->lv_hotkeys)
         lv_hotkeys->addRow(row.caption, -1, QStringList(row.subItems.begin(), row.subItems.end()));
     if (selected >= 0 && selected < lv_hotkeys->rowCount())
         lv_hotkeys->selectRow(selected);
@@ -326,7 +326,7 @@ void Tf_properties::ShowCommandTable()
 int Tf_properties::SelectedCommandRow()
 {
     const int row = lv_hotkeys->selectedIndex();
-    if (!f_io || row < 0 || row >= int(f_io->lv_hotkeys.size()) || !command_table::IsCommandRow(f_io->lv_hotkeys[row]))
+    if (!windows_.io || row < 0 || row >= int(windows_.io->lv_hotkeys.size()) || !command_table::IsCommandRow(windows_.io->lv_hotkeys[row]))
         return -1;
     return row;
 }
@@ -363,9 +363,9 @@ void Tf_properties::SelectKey(int code)
 void Tf_properties::lv_hotkeysClick()
 {
     const int row = lv_hotkeys->selectedIndex();
-    if (!f_io || row < 0 || row >= int(f_io->lv_hotkeys.size()))
+    if (!windows_.io || row < 0 || row >= int(windows_.io->lv_hotkeys.size()))
         return;
-    const Row& r = f_io->lv_hotkeys[row];
+    const Row& r = windows_.io->lv_hotkeys[row];
     SelectKey(command_table::KeyCode(r.subItems[command_table::ShortcutText]));
     e_RSIn->setText(r.subItems[command_table::RsIn]);
     e_RSOut->setText(r.subItems[command_table::RsOut]);
@@ -379,7 +379,7 @@ void Tf_properties::b_setHotClick()
         Box("No function selected.", mtInformation);
         return;
     }
-    auto& table = f_io->lv_hotkeys;
+    auto& table = windows_.io->lv_hotkeys;
     const QString shortcut = l_change->text();
     const int other = command_table::Conflict(table, row, command_table::ShortcutText, shortcut);
     if (other >= 0) {
@@ -401,18 +401,18 @@ void Tf_properties::b_blearHotClick()
         Box("No function selected.", mtInformation);
         return;
     }
-    f_io->lv_hotkeys[row].subItems[command_table::ShortcutText].clear();
-    f_io->lv_hotkeys[row].subItems[command_table::Mark] = "C";
+    windows_.io->lv_hotkeys[row].subItems[command_table::ShortcutText].clear();
+    windows_.io->lv_hotkeys[row].subItems[command_table::Mark] = "C";
     ShowCommandTable();
 }
 
 void Tf_properties::cb_menusChange()
 {
-    if (!f_io)
+    if (!windows_.io)
         return;
     const QString chosen = cb_menus->currentText();
-    for (int row = 0; row < int(f_io->lv_hotkeys.size()); ++row) {
-        if (f_io->lv_hotkeys[row].caption.mid(1) != chosen)
+    for (int row = 0; row < int(windows_.io->lv_hotkeys.size()); ++row) {
+        if (windows_.io->lv_hotkeys[row].caption.mid(1) != chosen)
             continue;
         lv_hotkeys->selectRow(row);
         lv_hotkeys->scrollToItem(lv_hotkeys->topLevelItem(row), QAbstractItemView::PositionAtTop);
@@ -423,10 +423,10 @@ void Tf_properties::cb_menusChange()
 
 void Tf_properties::l_findMenuClick()
 {
-    if (!f_io)
+    if (!windows_.io)
         return;
     QStringList lines;
-    for (const Row& row : f_io->lv_hotkeys) {
+    for (const Row& row : windows_.io->lv_hotkeys) {
         QStringList fields{CsvField(row.caption)};
         for (const QString& s : row.subItems)
             fields << CsvField(s);
@@ -437,10 +437,10 @@ void Tf_properties::l_findMenuClick()
 
 void Tf_properties::sb_print_shortutsClick()
 {
-    if (!f_io)
+    if (!windows_.io)
         return;
     const QString file = ::ProgramFolder + "Zoetrix_shortcuts.htm";
-    const platform::FileResult saved = text_file::Save(file, command_table::ShortcutListHtml(f_io->lv_hotkeys));
+    const platform::FileResult saved = text_file::Save(file, command_table::ShortcutListHtml(windows_.io->lv_hotkeys));
     if (!saved.ok) {
         Box(saved.error, mtError);
         return;
@@ -466,7 +466,7 @@ void Tf_properties::b_setNoteClick()
         return;
     }
     // A No to either question leaves every row as it was.
-    command_table::Table table = f_io->lv_hotkeys;
+    command_table::Table table = windows_.io->lv_hotkeys;
     const std::pair<int, bool> columns[] = {{command_table::RsIn, true}, {command_table::RsOut, false}};
     for (const auto& [column, incoming] : columns) {
         const int other = command_table::Conflict(table, row, column, incoming ? in : out);
@@ -481,7 +481,7 @@ void Tf_properties::b_setNoteClick()
     table[row].subItems[command_table::RsIn] = in;
     table[row].subItems[command_table::RsOut] = out;
     table[row].subItems[command_table::Mark] = "C";
-    f_io->lv_hotkeys = std::move(table);
+    windows_.io->lv_hotkeys = std::move(table);
     ShowCommandTable();
 }
 
@@ -494,7 +494,7 @@ void Tf_properties::b_clearNoteClick()
         Box("No function selected.", mtInformation);
         return;
     }
-    Row& r = f_io->lv_hotkeys[row];
+    Row& r = windows_.io->lv_hotkeys[row];
     r.subItems[command_table::RsIn].clear();
     r.subItems[command_table::RsOut].clear();
     r.subItems[command_table::Mark] = "C";
@@ -505,7 +505,7 @@ void Tf_properties::b_clearNoteClick()
 
 void Tf_properties::ShowSerialSettings(const QString& port)
 {
-    program_settings::SerialPortSettings settings = f_io ? f_io->SerialSettings : program_settings::SerialPortSettings{};
+    program_settings::SerialPortSettings settings = windows_.io ? windows_.io->SerialSettings : program_settings::SerialPortSettings{};
     settings.Port = port;
     QStringList ports;
     for (int i = 0; i < CBPort->count(); ++i)
@@ -548,9 +548,9 @@ bool Tf_properties::ApplySerialSettings()
         return false;
     }
     ZTXSerialPort1->close();
-    if (f_io) {
-        f_io->SerialSettings = settings;
-        f_io->SerialSettingsKnown = true;
+    if (windows_.io) {
+        windows_.io->SerialSettings = settings;
+        windows_.io->SerialSettingsKnown = true;
     }
     if (cb_RS->isChecked())
         OpenRemotePort(settings);
@@ -567,8 +567,8 @@ void Tf_properties::cb_RSClick()
 {
     if (!cb_RS->isChecked())
         ZTXSerialPort1->close();
-    else if (f_io)
-        OpenRemotePort(f_io->SerialSettings);
+    else if (windows_.io)
+        OpenRemotePort(windows_.io->SerialSettings);
 }
 
 void Tf_properties::PurgeRemotePort()
@@ -601,7 +601,7 @@ void Tf_properties::t_serialTimer()
     serialTickRunning_ = true;
     // Every piece that came in since the last tick is served now, so noise ahead of a command never
     // delays it by a tick per piece.
-    while (f_io && serialPieces->hasPiece() && !::Closing && ZTXSerialPort1->isOpen())
+    while (windows_.io && serialPieces->hasPiece() && !::Closing && ZTXSerialPort1->isOpen())
         RunSerialPiece(serialPieces->takePiece());
 }
 
@@ -610,11 +610,11 @@ void Tf_properties::RunSerialPiece(const QByteArray& piece)
     if (ActiveRamPlayer && ActiveRamPlayer->Playing && f_windowMIX)
         f_windowMIX->mi_pauseClick();
     const QString text = command_table::IncomingText(piece);
-    const int row = command_table::RowOfIncoming(f_io->lv_hotkeys, text);
+    const int row = command_table::RowOfIncoming(windows_.io->lv_hotkeys, text);
     if (row < 0)
         return;
-    const QString name = f_io->lv_hotkeys[row].caption;
-    const auto at = command_table::RowPosition(f_io->lv_hotkeys, row, settingsHost().MenuViews());
+    const QString name = windows_.io->lv_hotkeys[row].caption;
+    const auto at = command_table::RowPosition(windows_.io->lv_hotkeys, row, settingsHost().MenuViews());
     if (!at || !settingsHost().InfoPresent())
         return;
     settingsHost().PlayRemoteCue();

@@ -35,22 +35,22 @@ void Tf_Storage::FormShow()
 
 void Tf_Storage::Button1Click()
 {
-    if (!f_io)
+    if (!windows_.io)
         return;
     if (QFileInfo::exists(::ProgramFolder + "Zoetrix.ini")) {
-        if (!f_io->ReadProgramIni())
+        if (!windows_.io->ReadProgramIni())
             return;
     } else {
         ::CurrentUser = QStringLiteral("Default");
-        f_io->FillUserLists();
-        f_io->m_lastTen.clear();
-        f_io->m_workspace.clear();
+        windows_.io->FillUserLists();
+        windows_.io->m_lastTen.clear();
+        windows_.io->m_workspace.clear();
     }
     const storage_plan::StorageLists lists =
         storage_plan::AcceptedLists(::ProjectsRoot, ::ProjectsLocation, ::ProjectName);
-    f_io->m_projects = lists.projects;
-    f_io->m_last = lists.last;
-    if (!f_io->SaveProgramIni())
+    windows_.io->m_projects = lists.projects;
+    windows_.io->m_last = lists.last;
+    if (!windows_.io->SaveProgramIni())
         return;
     t_storage->stop();
     CloseAllowed = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "project/project_windows.h"
 #include "project/storage_plan.h"
 
 #include <QList>
@@ -19,6 +20,8 @@ class Tf_Storage : public QWidget {
     Q_OBJECT
 public:
     explicit Tf_Storage(QWidget* parent = nullptr);
+    // The project windows made so far, given by app/.
+    void SetWindows(const ProjectWindows& windows) { windows_ = windows; }
 
     // (Re)builds the drive list.
     void FormShow();
@@ -29,6 +32,8 @@ public:
     QLabel* l_prjFree;                        // the free space of all drives
     QTimer* t_storage;                        // never ticks: on until the accept routine has completed
     bool CloseAllowed = false;
+private:
+    ProjectWindows windows_;
 };
 
 extern Tf_Storage* f_Storage;  // the program's one Tf_Storage, made by app/

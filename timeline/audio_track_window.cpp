@@ -342,16 +342,16 @@ ViewGeometry Tf_audioscope::geometry() const
 
 bool Tf_audioscope::lipsyncSelection(qint64& first, qint64& last) const
 {
-    if (!f_xsheet || !f_xsheet->RangeActive)
+    if (!windows_.xsheet || !windows_.xsheet->RangeActive)
         return false;
-    first = f_xsheet->RangeFirst;
-    last = f_xsheet->RangeLast;
+    first = windows_.xsheet->RangeFirst;
+    last = windows_.xsheet->RangeLast;
     return true;
 }
 
 bool Tf_audioscope::lipsyncRows() const
 {
-    return f_xsheet && f_xsheet->RowCount() > 0;
+    return windows_.xsheet && windows_.xsheet->RowCount() > 0;
 }
 
 QString Tf_audioscope::sidePath(const QString& ext) const
@@ -600,9 +600,9 @@ void Tf_audioscope::updatePosition()
     if (!e_comm->hasFocus())
         e_comm->setText(HintAt(hints_, CurrentAudioFrame));
     if (lipsyncRows() && !timelineHost().MixRamPlaying()) {
-        f_xsheet->ShowFrame(CurrentAudioFrame - AudioSyncOffset);
-        if (!f_xsheet->isActiveWindow())
-            f_xsheet->SetCurrentRow(CurrentAudioFrame);
+        windows_.xsheet->ShowFrame(CurrentAudioFrame - AudioSyncOffset);
+        if (!windows_.xsheet->isActiveWindow())
+            windows_.xsheet->SetCurrentRow(CurrentAudioFrame);
     }
 }
 
@@ -650,7 +650,7 @@ void Tf_audioscope::RedrawWaveform()
             const qint64 x = Trunc(double(i) * p), right = Trunc(double(x) + p), k = off + i;
             if (k - AudioSyncOffset == scrubFrame)
                 painter.fillRect(int(x), 0, int(right - x), height, kLightGrey);
-            if (f_xsheet && f_xsheet->IsSelected(k))
+            if (windows_.xsheet && windows_.xsheet->IsSelected(k))
                 painter.fillRect(int(x), 0, int(right - x), height, kSelected);
             if (k == AudioSyncOffset)
                 painter.fillRect(int(x + 2), g.m1, int(right - 2 - x - 2), height - 2 * g.m1, kSync);
@@ -874,7 +874,7 @@ void Tf_audioscope::scrubChanged(int value)
     setPosition(FramePosition(wav_, rate(), ScrubAudioFrame(value, AudioSyncOffset)));
     RedrawWaveform();
     updatePosition();
-    if (isVisible() && (isActiveWindow() || (f_xsheet && f_xsheet->isActiveWindow())))
+    if (isVisible() && (isActiveWindow() || (windows_.xsheet && windows_.xsheet->isActiveWindow())))
         PlayFrame(value);
     e_comm->setText(HintAt(hints_, CurrentAudioFrame));
 }
@@ -891,13 +891,13 @@ void Tf_audioscope::syncChanged(int value)
 
 bool Tf_audioscope::sequenceActive() const
 {
-    return f_xseq && timelineHost().ActiveSequenceIndex() >= 0;
+    return windows_.xseq && timelineHost().ActiveSequenceIndex() >= 0;
 }
 
 QString Tf_audioscope::sequenceKey() const
 {
-    return SequenceKey(CurrentSequence.file.Folder, CurrentSequence.file.Prefix, f_xseq->CurrentBinName,
-                       f_xseq->CurrentVariantName);
+    return SequenceKey(CurrentSequence.file.Folder, CurrentSequence.file.Prefix, windows_.xseq->CurrentBinName,
+                       windows_.xseq->CurrentVariantName);
 }
 
 void Tf_audioscope::saveKvt()
@@ -948,7 +948,7 @@ void Tf_audioscope::SpeedButton3Click()
 void Tf_audioscope::renumberLipsync()
 {
     if (lipsyncRows())
-        f_xsheet->FillRows(f_xsheet->RowCount() - 1);
+        windows_.xsheet->FillRows(windows_.xsheet->RowCount() - 1);
 }
 
 void Tf_audioscope::LoadSequenceSync()
@@ -965,7 +965,7 @@ void Tf_audioscope::hintEdited(const QString& text)
     qint64 first = 0, last = -1;
     if (lipsyncSelection(first, last)) {
         for (qint64 k = first; k <= last; ++k)
-            if (f_xsheet->IsSelected(k))
+            if (windows_.xsheet->IsSelected(k))
                 SetHint(hints_, k, text);
     } else {
         SetHint(hints_, CurrentAudioFrame, text);
@@ -1019,14 +1019,14 @@ void Tf_audioscope::WavePressed(int x, Qt::MouseButton button, Qt::KeyboardModif
     const bool shift = keys & Qt::ShiftModifier;
     const bool rows = lipsyncRows();
     if (rows)
-        f_xsheet->SetCurrentRow(CurrentAudioFrame);
+        windows_.xsheet->SetCurrentRow(CurrentAudioFrame);
     if (rows && button == Qt::LeftButton && !shift) {
-        f_xsheet->ClearSelection();
-        f_xsheet->SetAnchor(CurrentAudioFrame);
+        windows_.xsheet->ClearSelection();
+        windows_.xsheet->SetAnchor(CurrentAudioFrame);
     } else if (rows && shift && (button == Qt::LeftButton || button == Qt::RightButton)) {
         if (button == Qt::LeftButton)
-            f_xsheet->ClearSelection();
-        f_xsheet->SelectRows(f_xsheet->Anchor(), CurrentAudioFrame, button == Qt::LeftButton);
+            windows_.xsheet->ClearSelection();
+        windows_.xsheet->SelectRows(windows_.xsheet->Anchor(), CurrentAudioFrame, button == Qt::LeftButton);
     } else if (button == Qt::RightButton && !shift) {
         qint64 first = 0, last = 0;
         if (lipsyncSelection(first, last)) {
@@ -1107,14 +1107,14 @@ void Tf_audioscope::changeEvent(QEvent* event)
         timelineHost().DetachMenuShortcuts();
         UpdateCaption();
         if (lipsyncRows())
-            f_xsheet->FlushXSheet();
+            windows_.xsheet->FlushXSheet();
     } else {
         model::live().Resume();
         timelineHost().ApplyMenuShortcuts();
         if (lipsyncRows()) {
             if (sequenceActive())
-                f_xsheet->ShowFrame(Trunc(double(rse_grab->value()) + AudioSyncOffset));
-            f_xsheet->FlushXSheet();
+                windows_.xsheet->ShowFrame(Trunc(double(rse_grab->value()) + AudioSyncOffset));
+            windows_.xsheet->FlushXSheet();
         }
         saveAudioSettings();
     }

@@ -4,6 +4,7 @@
 #include "core/my_dialogs.h"
 #include "timeline/audio_output.h"
 #include "timeline/audio_track.h"
+#include "timeline/timeline_windows.h"
 
 #include <QImage>
 #include <QStringList>
@@ -32,6 +33,8 @@ class Tf_audioscope : public QWidget {
 public:
     explicit Tf_audioscope(QWidget* parent = nullptr);
     ~Tf_audioscope() override;
+    // The timeline windows made so far, given by app/.
+    void SetWindows(const TimelineWindows& windows) { windows_ = windows; }
 
     TOpenDialog* OpenDialog;  // the file FileOpenClick opens
 
@@ -161,6 +164,7 @@ private:
     bool following_ = false;
     bool loopFrame_ = false;
     int cursorX_ = -1, overviewCursorX_ = -1;
+    TimelineWindows windows_;
 };
 
 extern Tf_audioscope* f_audioscope;  // the program's one Tf_audioscope, made by app/

@@ -750,8 +750,8 @@ void Tf_xsheet::SheetMouseDown(qint64 row, int column, Qt::MouseButton button, Q
 
 void Tf_xsheet::SheetMouseUp()
 {
-    if (f_audioscope)
-        f_audioscope->RedrawWaveform();
+    if (windows_.audioscope)
+        windows_.audioscope->RedrawWaveform();
 }
 
 void Tf_xsheet::RowChanged(qint64 row) { ShowRowAndScrub(row); }
@@ -761,8 +761,8 @@ void Tf_xsheet::ShowRowAndScrub(qint64 row)
     if (row < 0 || row >= RowCount())
         return;
     ShowFrame(row - AudioSyncOffset);
-    if (isActiveWindow() && f_audioscope)
-        f_audioscope->rse_scrub->setValue(int(row - AudioSyncOffset + 1));
+    if (isActiveWindow() && windows_.audioscope)
+        windows_.audioscope->rse_scrub->setValue(int(row - AudioSyncOffset + 1));
 }
 
 // --- The face

@@ -3,6 +3,7 @@
 #include "resources/face_pictures.h"
 #include "timeline/lipsync_face.h"
 #include "timeline/lipsync_sheet.h"
+#include "timeline/timeline_windows.h"
 
 #include <QImage>
 #include <QPoint>
@@ -50,6 +51,8 @@ class Tf_xsheet : public QWidget {
 public:
     explicit Tf_xsheet(QWidget* parent = nullptr);
     ~Tf_xsheet() override;
+    // The timeline windows made so far, given by app/.
+    void SetWindows(const TimelineWindows& windows) { windows_ = windows; }
 
     // --- Controls
     TSheetView* kvo_xsheet = nullptr;
@@ -168,6 +171,7 @@ private:
     QSize normalSize_;
     QPoint compactPos_;
     bool compactPosKnown_ = false;
+    TimelineWindows windows_;
 };
 
 extern Tf_xsheet* f_xsheet;  // the program's one Tf_xsheet, made by app/

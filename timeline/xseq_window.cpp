@@ -1566,8 +1566,8 @@ void Tf_xseq::OpeningSteps()
     timelineHost().b_freeRamClick();
     timelineHost().mi_pauseClick();
     // Each variant keeps its own sync offset of the sound track.
-    if (f_audioscope)
-        f_audioscope->LoadSequenceSync();
+    if (windows_.audioscope)
+        windows_.audioscope->LoadSequenceSync();
     UpdateMenusAndInfo();
 }
 

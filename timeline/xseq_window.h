@@ -1,5 +1,6 @@
 #pragma once
 
+#include "timeline/timeline_windows.h"
 #include "timeline/xseq_bins.h"
 #include "timeline/xseq_history.h"
 #include "timeline/xseq_rows.h"
@@ -28,6 +29,8 @@ class Tf_xseq : public QWidget {
     Q_OBJECT
 public:
     explicit Tf_xseq(QWidget* parent = nullptr);
+    // The timeline windows made so far, given by app/.
+    void SetWindows(const TimelineWindows& windows) { windows_ = windows; }
 
     // --- Rows, files and the frame list
     TXSeqList* kvo_xseq;
@@ -329,6 +332,7 @@ private:
     bool altCleared_ = false;  // the Alt-press cleared the marks
     bool fileDamaged_ = false;  // the .xsq read had lines that hold no row: it is kept until an edit
     QString textRead_;          // the .xsq text while opening: an unchanged file is not written again
+    TimelineWindows windows_;
 };
 
 extern Tf_xseq* f_xseq;  // the program's one Tf_xseq, made by app/

@@ -83,7 +83,7 @@ protected:
         f_windowMIX->StartInstantPlaybackOnce();
         EXPECT_TRUE(Until([] { return !PlaybackRunning; })) << "the playback ends";
         QStringList order;
-        const TRAMPlayer* player = CurrentRamPlayer();
+        const TRAMPlayer* player = CurrentRamPlayer(f_windowMIX);
         for (int entry : player->PlayList())
             order.append(QFileInfo(player->FileList().value(entry)).fileName());
         return order;

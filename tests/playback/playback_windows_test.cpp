@@ -445,10 +445,10 @@ TEST_F(PlaybackWindows, TheAuxMonitorShowsTheRenderAndGivesThePlayerBackWhenClos
 
     Item("RAMPlaybackonAuxialryMonitor1")->setChecked(true);
     Form1->FindRamPlayer();
-    EXPECT_EQ(CurrentRamPlayer(), f_auxMonitor->RAM);
+    EXPECT_EQ(CurrentRamPlayer(f_windowMIX), f_auxMonitor->RAM);
     f_auxMonitor->close();
     EXPECT_FALSE(Item("RAMPlaybackonAuxialryMonitor1")->isChecked());
-    EXPECT_EQ(CurrentRamPlayer(), mix->RAM);
+    EXPECT_EQ(CurrentRamPlayer(f_windowMIX), mix->RAM);
 
     f_auxMonitor->show();
     f_auxMonitor->resize(1000, 300);
