@@ -1,5 +1,6 @@
 // The File, Project, Sequences, Rotoscopes and Workspace commands that hand their work to another window:
 // containers, auto grab, forced folder sources, the script export's guards, locks and workspaces.
+#include "app/forms.h"
 #include "app/main_window.h"
 #include "app/main_window_messages.h"
 

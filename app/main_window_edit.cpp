@@ -1,5 +1,6 @@
 // The main window's frame edits: copy and paste through the clipboard, deleting the last grab or frame,
 // and replacing, deleting, inserting and duplicating frames of the current sequence with their undo lines.
+#include "app/forms.h"
 #include "app/main_window.h"
 #include "app/main_window_messages.h"
 

@@ -1,6 +1,7 @@
 // The main window's grab: the grab commands, the grab routine (its steps on the windows and its result;
 // model::Grab runs it), the time-lapse tick and the pictures that arrive in the monitored folders.
 #include "app/blank_window.h"
+#include "app/forms.h"
 #include "app/grabber_info_window.h"
 #include "app/main_window.h"
 #include "capture/cam_remote_window.h"

@@ -1,3 +1,4 @@
+#include "app/forms.h"
 #include "app/main_window.h"
 #include "app/main_window_messages.h"
 

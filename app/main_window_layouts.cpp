@@ -1,6 +1,7 @@
 // The three built-in window layouts of the Workspace menu.
 #include "app/main_window.h"
 
+#include "app/forms.h"
 #include "app/grabber_info_window.h"
 #include "app/splash_window.h"
 #include "capture/cam_remote_window.h"

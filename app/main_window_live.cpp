@@ -1,4 +1,5 @@
 // The main window's switches of the live source, its device reset and the windows it shows.
+#include "app/forms.h"
 #include "app/grabber_info_window.h"
 #include "app/main_window.h"
 #include "capture/cam_remote_window.h"

@@ -2,6 +2,7 @@
 // switches of markers, drawing and grid.
 #include "app/main_window.h"
 
+#include "app/forms.h"
 #include "core/frame_buffers.h"
 #include "core/my_dialogs.h"
 #include "model/open_project.h"

@@ -2,6 +2,7 @@
 // playback/mix_picture and hands the result to the mix window.
 #include "app/main_window.h"
 
+#include "app/forms.h"
 #include "capture/cam_remote_window.h"
 #include "capture/capture_window.h"
 #include "capture/evf_gain_window.h"

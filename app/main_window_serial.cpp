@@ -1,6 +1,7 @@
 // The serial remote's outgoing side: the rig commands of the hidden RS menus and "moco ready".
 #include "app/main_window.h"
 
+#include "app/forms.h"
 #include "core/my_dialogs.h"
 #include "model/program_state.h"
 #include "platform/delay.h"

@@ -1,5 +1,6 @@
 // The undo log: each line is read once into a command that knows how to take its change back; Undo
 // replays the last line and drops it.
+#include "app/forms.h"
 #include "app/main_window.h"
 #include "app/main_window_messages.h"
 

@@ -2,6 +2,7 @@
 // and averager switches, squeeze and mask previews, orientation, overlays and the anaglyph preview.
 #include "app/main_window.h"
 
+#include "app/forms.h"
 #include "capture/evf_gain_window.h"
 #include "capture/frame_average_window.h"
 #include "core/image_routines.h"

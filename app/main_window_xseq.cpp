@@ -2,6 +2,7 @@
 // after an edit, and the window's menu toggle.
 #include "app/main_window.h"
 
+#include "app/forms.h"
 #include "core/image_routines.h"
 #include "core/list_view.h"
 #include "model/open_project.h"

@@ -26,5 +26,3 @@ public:
     stillcam::DeviceInfo SelectedSource;
     QStringList DeviceNames;  // appended at each enumeration
 };
-
-extern TForm_CamSelect* Form_CamSelect;  // the program's one TForm_CamSelect, made by app/

@@ -126,5 +126,3 @@ private:
     bool pumping_ = false;  // a caption count is running: the poll waits
     CaptureWindows windows_;
 };
-
-extern Tf_nikon* f_nikon;  // the program's one Tf_nikon, made by app/

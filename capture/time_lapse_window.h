@@ -83,5 +83,3 @@ private:
     qint64 previousFree_ = 0;
     CaptureWindows windows_;
 };
-
-extern Tf_timeLapse* f_timeLapse;  // the program's one Tf_timeLapse, made by app/

@@ -23,5 +23,3 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
 };
-
-extern Tf_appErr* f_appErr;  // the program's one Tf_appErr, made by app/

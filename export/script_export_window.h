@@ -43,5 +43,3 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
 };
-
-extern Tf_exportFX* f_exportFX;  // the program's one Tf_exportFX, made by app/

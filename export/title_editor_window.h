@@ -75,5 +75,3 @@ private:
     void ShowMacroValues();
     QWidget* area_;
 };
-
-extern Tf_titler* f_titler;  // the program's one Tf_titler, made by app/

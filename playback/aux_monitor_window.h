@@ -44,5 +44,3 @@ protected:
 private:
     PlaybackWindows windows_;
 };
-
-extern Tf_auxMonitor* f_auxMonitor;  // the program's one Tf_auxMonitor, made by app/

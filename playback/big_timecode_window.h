@@ -49,5 +49,3 @@ struct BigTCHeights {
     int timecode;
 };
 BigTCHeights BigTCFontHeights(int clientHeight, int option);
-
-extern Tf_bigTC* f_bigTC;  // the program's one Tf_bigTC, made by app/

@@ -16,5 +16,3 @@ public:
     // Writes the blended fields back into that picture.
     void MergeFields(QImage& loader);
 };
-
-extern Tf_filter* f_filter;  // the program's one Tf_filter, made by app/

@@ -63,5 +63,3 @@ protected:
 private:
     PlaybackWindows windows_;
 };
-
-extern Tf_simplePanel* f_simplePanel;  // the program's one Tf_simplePanel, made by app/

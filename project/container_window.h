@@ -50,5 +50,3 @@ protected:
 private:
     ProjectWindows windows_;
 };
-
-extern Tf_container* f_container;  // the program's one Tf_container, made by app/

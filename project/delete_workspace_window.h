@@ -27,5 +27,3 @@ protected:
 private:
     ProjectWindows windows_;
 };
-
-extern Tf_delWS* f_delWS;  // the program's one Tf_delWS, made by app/

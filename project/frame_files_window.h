@@ -29,5 +29,3 @@ public:
 private:
     ProjectWindows windows_;
 };
-
-extern Tf_SeqEdit* f_SeqEdit;  // the program's one Tf_SeqEdit, made by app/

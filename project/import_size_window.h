@@ -41,5 +41,3 @@ private:
 
     double lockAspect_ = 1.0;  // custom width / custom height while "Lock" is checked
 };
-
-extern Tf_resizer* f_resizer;  // the program's one Tf_resizer, made by app/

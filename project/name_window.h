@@ -55,5 +55,3 @@ private:
     void Finish();
     ProjectWindows windows_;
 };
-
-extern Tf_New* f_New;  // the program's one Tf_New, made by app/

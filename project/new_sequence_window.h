@@ -63,5 +63,3 @@ private:
     bool closing_ = false;
     ProjectWindows windows_;
 };
-
-extern Tf_Sequence* f_Sequence;  // the program's one Tf_Sequence, made by app/

@@ -217,5 +217,3 @@ private:
     void ApplySettings();
     ProjectWindows windows_;
 };
-
-extern Tf_io* f_io;  // the program's one Tf_io, made by app/

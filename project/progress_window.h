@@ -44,5 +44,3 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
-
-extern Tf_openPrj* f_openPrj;  // the program's one Tf_openPrj, made by app/

@@ -119,5 +119,3 @@ private:
     void UpdateFinished();
     ProjectWindows windows_;
 };
-
-extern Tf_gate* f_gate;  // the program's one Tf_gate, made by app/

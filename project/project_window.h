@@ -146,5 +146,3 @@ private:
     void RedrawMarkers();
     ProjectWindows windows_;
 };
-
-extern Tf_project* f_project;  // the program's one Tf_project, made by app/

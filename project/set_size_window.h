@@ -48,5 +48,3 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
 };
-
-extern Tf_foldSet* f_foldSet;  // the program's one Tf_foldSet, made by app/

@@ -35,5 +35,3 @@ public:
 private:
     ProjectWindows windows_;
 };
-
-extern Tf_Storage* f_Storage;  // the program's one Tf_Storage, made by app/

@@ -72,6 +72,7 @@ protected:
         f_ramPlayer = &ramDialog;
         f_windowMIX = &mix;
         f_info = &info;
+        WireWindows();
         info.t_info->stop();  // ticks come from the tests
     }
 

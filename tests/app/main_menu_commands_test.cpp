@@ -121,6 +121,7 @@ protected:
         f_xseq = &xseq;
         f_windowMIX = &mix;
         f_audioscope = &audioscope;
+        WireWindows();
     }
     void TearDown() override
     {
@@ -360,6 +361,7 @@ TEST_F(MenuCommands, ForwardedItemsWithoutTheirWindowsDoNothing)
 {
     f_xseq = nullptr;
     f_windowMIX = nullptr;
+    WireWindows();
     Item("Cut1")->setEnabled(true);
     for (const char* name : {"Cut1", "Play2", "NextFframeskipxframes1", "Hold1", "PausePlay1"})
         Item(name)->click();

@@ -48,6 +48,7 @@ protected:
         settings.PublishOptions();
         f_io = &io;
         f_info = &info;
+        WireWindows();
         info.t_info->stop();
         myDialogs::Responder().Clear();
         myDialogs::Responder().SetUnexpected(myDialogs::DialogResponder::Unexpected::FailWithCancel);

@@ -1,5 +1,6 @@
 #include "export/script_export_window.h"
 
+#include "app/forms.h"
 #include "app/main_window.h"
 #include "core/dialog_responder.h"
 #include "model/open_project.h"

@@ -1,5 +1,6 @@
 #include "export/title_editor_window.h"
 
+#include "app/forms.h"
 #include "core/dialog_responder.h"
 #include "core/ini_file.h"
 #include "core/text_file.h"

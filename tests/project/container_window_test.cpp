@@ -1,5 +1,6 @@
 #include "project/container_window.h"
 
+#include "app/forms.h"
 #include "core/dialog_responder.h"
 #include "core/my_dialogs.h"
 #include "core/text_file.h"
@@ -42,6 +43,7 @@ protected:
                            "[PROGRAM]\r\nPraxinor=2025.07\r\n[PROJECT]\r\nname=Film\r\n[SEQUENCES]\r\nindex=2\r\n/p/a0001.jpg|1|a|10|95|1|0|\r\n"
                            "/p/b0001.jpg|x|b|10|95|1|0|\r\n[BACKGROUNDS]\r\nindex=0\r\n");
         f_io = &io;
+        window.SetWindows({.io = &io});
     }
     void TearDown() override
     {

@@ -25,6 +25,7 @@ protected:
         Form1 = &form;
         f_io = &io;
         f_delWS = &dialog;
+        WireWindows();
         for (const char* name : {"Mine", "Notebook"}) {
             io.m_workspace.append(WorkspacesFolder + name + ".aws");
             io.AddWorkspaceMenuItem(WorkspacesFolder + name + ".aws");

@@ -1,5 +1,6 @@
 #include "project/frame_files_window.h"
 
+#include "app/forms.h"
 #include "core/flat_progress_bar.h"
 #include "core/image_file_io.h"
 #include "model/open_project.h"
@@ -20,6 +21,7 @@ protected:
     {
         progress = std::make_unique<Tf_openPrj>();
         f_openPrj = progress.get();
+        window.SetWindows({.openPrj = progress.get()});
         model::project().SetSequenceName("Walk");
         folder = testkit::MakeFolder(testkit::TestFolder() + "Walk/");
         for (int i = 1; i <= 3; ++i) {

@@ -71,11 +71,14 @@ protected:
         f_openPrj = progress.get();
         storage = std::make_unique<Tf_Storage>();
         f_Storage = storage.get();
+        f_New = &dialog;
+        WireWindows();
         ProjectsLocation.clear();
         AllDrivesListed = false;
     }
     void TearDown() override
     {
+        f_New = nullptr;
         f_Storage = nullptr;
         f_openPrj = nullptr;
         f_prjHistory = nullptr;
@@ -267,6 +270,7 @@ TEST_F(NameDialog, AProjectThatCannotBeCreatedIsUndone)
     Show(0);
     dialog.setResult(0);
     f_io = nullptr;  // nothing can write the project file
+    WireWindows();
     Ok("Film");
     EXPECT_EQ(AskedTexts(), QStringList{"Error creating new project."});
     EXPECT_EQ(dialog.result(), 0);

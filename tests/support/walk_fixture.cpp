@@ -1,5 +1,6 @@
 #include "tests/support/walk_fixture.h"
 
+#include "app/forms.h"
 #include "capture/capture_window.h"
 #include "core/dialog_responder.h"
 #include "core/list_view.h"

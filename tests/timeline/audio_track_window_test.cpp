@@ -1,5 +1,6 @@
 #include "timeline/audio_track_window.h"
 
+#include "app/forms.h"
 #include "core/dialog_responder.h"
 #include "core/text_file.h"
 #include "model/program_state.h"

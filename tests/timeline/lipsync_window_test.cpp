@@ -1,5 +1,6 @@
 #include "timeline/lipsync_window.h"
 
+#include "app/forms.h"
 #include "core/dialog_responder.h"
 #include "core/list_view.h"
 #include "core/text_file.h"
