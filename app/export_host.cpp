@@ -3,10 +3,8 @@
 #include "app/forms.h"
 #include "capture/capture_window.h"
 #include "capture/evf_gain_window.h"
+#include "capture/monitor.h"
 #include "core/list_view.h"
-#include "playback/mix_window.h"
-#include "playback/ram_player.h"
-#include "playback/ram_player_window.h"
 #include "project/settings_window.h"
 #include "timeline/audio_track_window.h"
 #include "timeline/xseq_list.h"
@@ -58,10 +56,7 @@ public:
 
     void ReleaseRamPlayer() override
     {
-        if (TRAMPlayer* ram = CurrentRamPlayer(f_windowMIX)) {
-            ram->Stop();
-            ram->Clear();
-        }
+        capture::monitor().ReleaseRamPlayer();
     }
 };
 

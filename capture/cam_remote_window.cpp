@@ -4,6 +4,7 @@
 #include "capture/capture_host.h"
 #include "capture/capture_window.h"
 #include "capture/live_view.h"
+#include "capture/monitor.h"
 #include "capture/nikon_window.h"
 #include "capture/test_shots.h"
 #include "capture/watch_folder.h"
@@ -20,8 +21,6 @@
 #include "model/program_state.h"
 #include "platform/delay.h"
 #include "playback/mix_picture.h"
-#include "playback/magnifier_window.h"
-#include "playback/mix_window.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -1217,10 +1216,8 @@ void Tf_camRemote::Disconnected()
         return;
     LiveStreamRunning = false;
     SourceDeviceState[size_t(std::clamp(CurrentVideoStream, 0, 3))] = 1;
-    if (f_windowMIX) {
-        f_windowMIX->UpdateSourceButtons();
-        f_windowMIX->ShowDeviceLost(true);
-    }
+    capture::monitor().ShowSourceStates();
+    capture::monitor().ShowDeviceLost(true);
     captureHost().SetCurrentCameraName("-");
     lb_canons->clear();
 }
@@ -1367,16 +1364,13 @@ void Tf_camRemote::RenderEVFFrame(const QByteArray& Stream, const TRect& ZoomRec
             mixpicture::StretchInto(main, target.convertToFormat(QImage::Format_BGR888), main.rect());
         else
             main = target.convertToFormat(QImage::Format_BGR888);
-        if (f_zoom)
-            f_zoom->TakeEvfFrame(frame);
+        capture::monitor().MagnifyLiveViewFrame(frame);
         captureHost().RefreshScopes();
     }
     if (!EVFLiveActive) {
         SourceDeviceState[size_t(std::clamp(CurrentVideoStream, 0, 3))] = 2;
-        if (f_windowMIX) {
-            f_windowMIX->UpdateSourceButtons();
-            f_windowMIX->ShowDeviceLost(false);
-        }
+        capture::monitor().ShowSourceStates();
+        capture::monitor().ShowDeviceLost(false);
     }
     EVFLiveActive = true;
     LiveStreamRunning = true;
@@ -1655,12 +1649,11 @@ void Tf_camRemote::kvo_tsDblClick()
     if (!loaded)
         return;
     folder->Image32 = picture;
-    if (LiveSourceOn && f_windowMIX)
-        f_windowMIX->SwitchToFolderSource();
+    if (LiveSourceOn)
+        capture::monitor().SwitchToFolderSource();
     if (windows_.camera)
         windows_.camera->ShowStillSource();
-    if (f_windowMIX)
-        f_windowMIX->b_100Click();
+    capture::monitor().ShowSourceAlone();
 }
 
 void Tf_camRemote::b_applySetsClick()

@@ -2,6 +2,7 @@
 
 #include "capture/cam_remote_window.h"
 #include "capture/capture_host.h"
+#include "capture/monitor.h"
 #include "capture/time_lapse_window.h"
 #include "capture/still_source.h"
 #include "capture/v4l2_crossbar.h"
@@ -20,8 +21,6 @@
 #include "platform/delay.h"
 #include "platform/program_folder.h"
 #include "platform/v4l2.h"
-#include "playback/magnifier_window.h"
-#include "playback/mix_window.h"
 #include "project/side_files.h"
 
 #include <QButtonGroup>
@@ -172,9 +171,8 @@ void Tf_camera::OpenCaptureDevice()
     const size_t stream = size_t(qBound(0, CurrentVideoStream, 3));
 
     // 1.
-    const bool live = f_windowMIX && f_windowMIX->cb_live->isChecked();
-    if (f_windowMIX)
-        f_windowMIX->cb_live->setChecked(false);
+    const bool live = capture::monitor().LiveTaken();
+    capture::monitor().SetLiveTaken(false);
     kvo_remote::UpdateEVFSourceFlag();
     DvDevice = false;
     UseStreamConfig = false;
@@ -199,8 +197,7 @@ void Tf_camera::OpenCaptureDevice()
         p_noCamcorder->show();
         CaptureDevice = -1;
         SourceDeviceState.fill(1);
-        if (f_windowMIX)
-            f_windowMIX->UpdateSourceButtons();
+        capture::monitor().ShowSourceStates();
     } else {
         // 4.
         const bool byName = !CurrentDeviceName.isEmpty();
@@ -209,10 +206,8 @@ void Tf_camera::OpenCaptureDevice()
         if (choice.state == 2) {
             if (!DslrSource)
                 SourceDeviceState[stream] = 2;
-            if (f_windowMIX) {
-                f_windowMIX->ShowDeviceLost(false);
-                f_windowMIX->UpdateSourceButtons();
-            }
+            capture::monitor().ShowDeviceLost(false);
+            capture::monitor().ShowSourceStates();
             VideoDeviceNames[stream] = captureHost().m_captureDevs().value(CaptureDevice);
         } else if (choice.state == 3) {
             SourceDeviceState[stream] = 3;
@@ -223,8 +218,7 @@ void Tf_camera::OpenCaptureDevice()
                 found = Stream->FrameSize();
             else {
                 SourceDeviceState[stream] = 1;
-                if (f_windowMIX)
-                    f_windowMIX->UpdateSourceButtons();
+                capture::monitor().ShowSourceStates();
                 found = QSize(720, 576);
             }
         }
@@ -245,8 +239,7 @@ void Tf_camera::OpenCaptureDevice()
     CaptureWidth = qMax(0, found.width());
     CaptureHeight = qMax(0, found.height());
     SetFrameFormat(CaptureHeight);
-    if (f_windowMIX)
-        f_windowMIX->cb_live->setChecked(live);
+    capture::monitor().SetLiveTaken(live);
     p_noCamcorder->hide();
     SafeMarginX = CaptureWidth / 20;
     SafeMarginY = CaptureHeight / 20;
@@ -259,8 +252,7 @@ void Tf_camera::OpenCaptureDevice()
         if (EVFLiveActive)
             SourceDeviceState[stream] = 2;
     }
-    if (f_windowMIX)
-        f_windowMIX->UpdateSourceButtons();
+    capture::monitor().ShowSourceStates();
     FormResize();
 }
 
@@ -412,7 +404,7 @@ bool Tf_camera::SkipLiveFrame()
     ++VideoFrameCount;
     const qint32 folder = qBound(0, CurrentFolderStream, 3);
     return Closing || Shown(f_AVIWrite) || (!DslrSource && mainmenu::menu().Checked(mainmenu::id::SplitView1)) ||
-           (f_windowMIX && !f_windowMIX->cb_live->isChecked()) ||
+           capture::monitor().LiveLeftOut() ||
            (WatchFolders[size_t(folder)] && WatchFolders[size_t(folder)]->pbsStatus() == pbsTransferring);
 }
 
@@ -462,8 +454,7 @@ void Tf_camera::FilterGraphGraphDeviceLost()
     FormResize();
     p_noCamcorder->show();
     p_noCamcorder->raise();
-    if (f_windowMIX)
-        f_windowMIX->ShowDeviceLost(true);
+    capture::monitor().ShowDeviceLost(true);
     DSVideoWindow1->Picture.fill(Qt::black);
     DSVideoWindow1->update();
     if (model::options().FolderSource())
@@ -500,13 +491,8 @@ void Tf_camera::ShowStillSource()
     // The magnifier shows the new still when the mix shows the source alone.
     const TWatchFolder* current = WatchFolders[size_t(qBound(0, CurrentFolderStream, 3))];
     const bool grabbing = current && current->pbsStatus() == pbsGrabbing && SequenceFrameCount != 0;
-    if (f_zoom && f_zoom->isVisible() && f_windowMIX && f_windowMIX->tb->value() == f_windowMIX->tb->maximum() &&
-        !grabbing) {
-        ZoomLastFrame = -1;
-        f_zoom->b_getprevClick();
-        ZoomUsesStillPicture = true;
-        f_zoom->ZoomAgain();
-    }
+    if (!grabbing)
+        capture::monitor().MagnifyNewStill();
 }
 
 void Tf_camera::GetCurrentSource(bool UseFolderSize, TCurrSeq& Seq)
@@ -633,8 +619,8 @@ void Tf_camera::TwainImageAcquired()
     TwainDib = {};
     folder->setPbsStatus(pbsAcquired);
     ShowStillSource();
-    if (cb_autoPGrab->isChecked() && f_windowMIX)
-        f_windowMIX->b_grabClick();
+    if (cb_autoPGrab->isChecked())
+        capture::monitor().Grab();
 }
 
 void Tf_camera::ConvertExposureFrame(const QString& FileName, qint32 Index)

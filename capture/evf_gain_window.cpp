@@ -1,13 +1,11 @@
 #include "capture/evf_gain_window.h"
 
 #include "capture/capture_host.h"
+#include "capture/monitor.h"
 #include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
 #include "core/my_dialogs.h"
 #include "model/program_state.h"
-#include "playback/mix_window.h"
-#include "playback/ram_player.h"
-#include "playback/ram_player_window.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,14 +23,6 @@ namespace {
 void CheckMenuItem(mainmenu::MenuId id, bool on)
 {
     mainmenu::menu().SetChecked(id, on);
-}
-
-void EmptyRamCache()
-{
-    if (TRAMPlayer* ram = CurrentRamPlayer(f_windowMIX)) {
-        ram->Stop();
-        ram->Clear();
-    }
 }
 
 bool LiveStreaming() { return LiveStreamRunning && LiveSourceOn; }
@@ -159,15 +149,14 @@ void Tf_evfgain::UpdateLabels()
 
 void Tf_evfgain::ShowStoredAgain()
 {
-    if (f_windowMIX)
-        f_windowMIX->ShowStoredFrame();
+    capture::monitor().ShowStoredFrame();
 }
 
 void Tf_evfgain::rs_stChanged()
 {
     if (!ProjectOpen)
         return;
-    EmptyRamCache();
+    capture::monitor().ReleaseRamPlayer();
     ShowStoredAgain();
 }
 
@@ -206,7 +195,7 @@ void Tf_evfgain::cb_gainClick()
 {
     CheckMenuItem(mainmenu::id::EVFGainToggle1, cb_gain->isChecked());
     CheckMenuItem(mainmenu::id::N3DAnaglyphPreviewToggle1, cb_3dAna->isChecked());
-    EmptyRamCache();
+    capture::monitor().ReleaseRamPlayer();
     UpdateLabels();
     if (!LiveStreaming())
         ShowStoredAgain();
@@ -218,7 +207,7 @@ void Tf_evfgain::cb_AnaglOpChange()
     AnaglyphOption = quint8(index >= 0 && index <= 4 ? index : 4);
     if (!ProjectOpen)
         return;
-    EmptyRamCache();
+    capture::monitor().ReleaseRamPlayer();
     ShowStoredAgain();
 }
 
@@ -231,7 +220,7 @@ void Tf_evfgain::rs_anaConvChange()
 
 void Tf_evfgain::cb_swapLRClick()
 {
-    EmptyRamCache();
+    capture::monitor().ReleaseRamPlayer();
     ShowStoredAgain();
 }
 

@@ -3,6 +3,7 @@
 #include "capture/capture_host.h"
 #include "capture/capture_window.h"
 #include "capture/grab_plan.h"
+#include "capture/monitor.h"
 #include "capture/time_lapse_window.h"
 #include "core/cue_sounds.h"
 #include "core/cues.h"
@@ -14,7 +15,6 @@
 #include "model/options.h"
 #include "model/program_state.h"
 #include "platform/delay.h"
-#include "playback/mix_window.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -65,10 +65,7 @@ Tf_averager::Tf_averager(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Win
 
     connect(rse_averLevel, &QSpinBox::valueChanged, this, [this] { pb_aver->setValue(0); });
     for (QCheckBox* box : {cb_averager, cb_manualAverage})
-        connect(box, &QCheckBox::clicked, this, [] {
-            if (f_windowMIX)
-                f_windowMIX->UpdateToggleButtons();
-        });
+        connect(box, &QCheckBox::clicked, this, [] { capture::monitor().ShowToggleButtons(); });
     for (QPushButton* stop : {b_averCancel, FlatButton1})
         connect(stop, &QPushButton::clicked, this, [this] { AverageStopped = true; });
     connect(t_averTime, &QTimer::timeout, this, &Tf_averager::t_averTimeTimer);
@@ -132,8 +129,8 @@ void Tf_averager::AverageFrames(QImage& image, bool forced)
         seen = now;
     };
     waitForFrame();
-    if (manual && f_windowMIX)
-        f_windowMIX->se->setValue(MixValue);
+    if (manual)
+        capture::monitor().SetMixValue(MixValue);
     while (!AverageStopped && !averager.Done()) {
         if (manual && !Ask(averager.Taken() + 1, averager.Frames())) {
             AverageStopped = true;

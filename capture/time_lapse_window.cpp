@@ -5,6 +5,7 @@
 #include "capture/capture_window.h"
 #include "capture/frame_average_window.h"
 #include "capture/grab_plan.h"
+#include "capture/monitor.h"
 #include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
 #include "core/list_view.h"
@@ -14,7 +15,6 @@
 #include "model/live.h"
 #include "model/options.h"
 #include "model/program_state.h"
-#include "playback/mix_window.h"
 #include "project/history_window.h"
 
 #include <QCheckBox>
@@ -267,7 +267,7 @@ void Tf_timeLapse::b_tlStartClick()
         double(grabplan::IntervalSeconds(rse_intD->value(), rse_intH->value(), rse_intM->value(), rse_intS->value())) /
         86400.0;
     captureHost().Timer1()->setInterval(1000);
-    f_windowMIX->SetOnionIndex(0);
+    capture::monitor().SetOnionIndex(0);
     b_tlCancel->setEnabled(false);
     b_tlStart->setEnabled(false);
     b_tlStop->setEnabled(true);
@@ -279,7 +279,7 @@ void Tf_timeLapse::b_tlStartClick()
         l_tlNext->setText(DateTimeText(first));
     if (model::options().FolderSource()) {
         captureHost().Timer1()->start();
-        f_windowMIX->b_autograb->setChecked(true);
+        capture::monitor().SetAutoGrab(true);
         windows_.camera->cb_autoPGrab->setChecked(true);
     }
     if (!cb_tlSetStart->isChecked())
@@ -317,8 +317,7 @@ void Tf_timeLapse::b_tlStopClick()
     l_tlDropped->setText("0");
     l_tlNext->setText("-");
     l_tlLast->setText("-");
-    if (f_windowMIX)
-        f_windowMIX->b_grab->setEnabled(true);
+    capture::monitor().EnableGrab();
     cb_tlSetStart->setEnabled(true);
     cb_tlSetStop->setEnabled(true);
     b_tlStart->setEnabled(true);
@@ -370,10 +369,9 @@ void Tf_timeLapse::closeEvent(QCloseEvent* event)
 {
     b_tlStopClick();
     t_tl->stop();
-    if (f_windowMIX)
-        f_windowMIX->b_grab->setEnabled(true);
+    capture::monitor().EnableGrab();
     captureHost().EnableSequenceList();
-    if (LiveAvailable() && f_windowMIX)
-        f_windowMIX->tb->setEnabled(true);
+    if (LiveAvailable())
+        capture::monitor().EnableMixSlider();
     QWidget::closeEvent(event);
 }

@@ -261,6 +261,16 @@ void Tf_zoom::TakeEvfFrame(const QImage& frame)
         i_stemp = frame;
 }
 
+void Tf_zoom::TakeNewStill()
+{
+    if (!isVisible() || !FullLive(windows_.mix))
+        return;
+    ZoomLastFrame = -1;
+    b_getprevClick();
+    ZoomUsesStillPicture = true;
+    ZoomAgain();
+}
+
 void Tf_zoom::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);

@@ -47,6 +47,8 @@ public:
     void cb_EVF100Click();
     // A full-resolution frame of the camera's live view: the still while "EVF 100% " shows it at full live.
     void TakeEvfFrame(const QImage& frame);
+    // A new still of the source: fetched and zoomed again while the mix shows the source alone.
+    void TakeNewStill();
 
 protected:
     void showEvent(QShowEvent* event) override;

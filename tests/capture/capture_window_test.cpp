@@ -7,6 +7,7 @@
 #include "model/open_project.h"
 #include "model/program_state.h"
 #include "platform/delay.h"
+#include "playback/magnifier_window.h"
 #include "playback/mix_window.h"
 #include "project/settings_window.h"
 #include "tests/support/open_project.h"
@@ -227,6 +228,29 @@ TEST_F(CaptureWindow, AFolderSourceWithoutPictureShowsThePlaceholder)
     EXPECT_EQ(f_camera->i_stillPrev->Picture.size(), QSize(320, 240));
     EXPECT_EQ(f_camera->i_stillPrev->Picture.pixelColor(1, 1), QColor(153, 153, 153));
     EXPECT_EQ(Form1->Image1.size(), QSize(320, 240));
+}
+
+TEST_F(CaptureWindow, ANewStillIsMagnifiedOnlyWhileTheMixShowsTheSourceAlone)
+{
+    StartProgram();
+    testkit::OpenProject();
+    f_properties->rb_folder->setChecked(true);
+    CurrentFolderStream = 0;
+    PreviewWidths[0] = 320;
+    PreviewHeights[0] = 240;
+    f_zoom->show();
+    struct Case {
+        bool sourceAlone;
+        bool magnified;
+    };
+    for (const Case c : {Case{false, false}, Case{true, true}}) {
+        f_windowMIX->tb->setValue(c.sourceAlone ? f_windowMIX->tb->maximum() : f_windowMIX->tb->minimum());
+        ZoomUsesStillPicture = false;
+        ZoomLastFrame = 7;
+        f_camera->ShowStillSource();
+        EXPECT_EQ(ZoomUsesStillPicture, c.magnified) << c.sourceAlone;
+        EXPECT_EQ(ZoomLastFrame, c.magnified ? -1 : 7) << c.sourceAlone;
+    }
 }
 
 TEST_F(CaptureWindow, TheCloseBoxHidesTheWindowThroughTheMenuCommand)
