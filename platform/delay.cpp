@@ -20,6 +20,10 @@ bool g_inHook = false;
 void SetDelayScale(double scale) { g_scale = scale < 0 ? 0 : scale; }
 double DelayScale() { return g_scale; }
 
+namespace {
+qint64 Scaled(int ms) { return ms <= 0 ? 0 : std::llround(ms * DelayScale()); }
+}
+
 void ProcessPendingEvents(int maxMs)
 {
     if (!QCoreApplication::instance() || QThread::currentThread() != QCoreApplication::instance()->thread())
@@ -48,7 +52,7 @@ void SetWaitHook(std::function<void()> hook) { g_hook = std::move(hook); }
 
 void Delay(int ms)
 {
-    const qint64 scaled = ms <= 0 ? 0 : std::llround(ms * DelayScale());
+    const qint64 scaled = Scaled(ms);
     QDeadlineTimer deadline(scaled, Qt::PreciseTimer);
     do {
         ProcessPendingEvents();
@@ -57,6 +61,12 @@ void Delay(int ms)
             break;
         QThread::msleep(static_cast<unsigned long>(std::min<qint64>(left, 10)));
     } while (true);
+}
+
+void Sleep(int ms)
+{
+    if (const qint64 scaled = Scaled(ms); scaled > 0)
+        QThread::msleep(static_cast<unsigned long>(scaled));
 }
 
 }  // namespace platform

@@ -12,6 +12,9 @@ double DelayScale();
 // Waits ms (times the scale) while processing the application's pending events.
 void Delay(int ms);
 
+// Sleeps ms (times the scale) and processes nothing: what arrives meanwhile is handled afterwards.
+void Sleep(int ms);
+
 // Processes all pending events of the application once; with maxMs, goes on while events keep coming,
 // at most that long.
 void ProcessPendingEvents(int maxMs = 0);

@@ -108,6 +108,41 @@ TEST_F(Grab, ThreeGrabsStoreFramesOneToThreeOfTheLiveSource)
     EXPECT_TRUE(LastGrabDeletable);
 }
 
+// Live pictures keep coming while a grab averages and stores: each chance the program gives them (every
+// pump of events) brings a red one. The stored frame is still the average of the frames taken.
+TEST_F(Grab, AnAveragedFrameIsStoredEvenWhileLivePicturesKeepComing)
+{
+    const auto grey = [](int k) {
+        QImage image(320, 240, QImage::Format_BGR888);
+        image.fill(QColor(40 * k, 40 * k, 40 * k));
+        return image;
+    };
+    grabplan::Averager average(4);
+    for (int k = 1; k <= 4; ++k)
+        average.Add(grey(k));
+    const QColor expected = average.Result().pixelColor(160, 120);
+    int frames = 0, taken = 0;
+    f_averager->FrameCount = [&frames] { return ++frames; };
+    f_averager->CurrentFrame = [&] { return grey(1 + taken++ % 4); };
+    f_averager->cb_averager->setChecked(true);
+    f_averager->rse_averLevel->setValue(4);
+    QImage red(320, 240, QImage::Format_BGR888);
+    red.fill(Qt::red);
+    platform::SetWaitHook([&red] { Form1->grabberBuffer(red); });
+    Form1->GrabFrame1Click();
+    platform::SetWaitHook({});
+    ASSERT_EQ(SequenceFrameCount, 1) << S(AskedTexts().join(" / "));
+    EXPECT_EQ(taken, 4);
+    QImage stored;
+    ASSERT_TRUE(ImageFileIO::LoadImageFile(stored, VideoFolders[0] + "walk0001.jpg").ok());
+    for (const QPoint at : {QPoint(0, 0), QPoint(160, 120), QPoint(319, 239)}) {
+        const QColor colour = stored.pixelColor(at);
+        EXPECT_NEAR(colour.red(), expected.red(), 4) << at.x() << "," << at.y();
+        EXPECT_NEAR(colour.green(), expected.green(), 4) << at.x() << "," << at.y();
+        EXPECT_NEAR(colour.blue(), expected.blue(), 4) << at.x() << "," << at.y();
+    }
+}
+
 TEST_F(Grab, TheTimelineOnDiskNamesTheFrameBeforeTheSlowerStepsOfTheGrabRun)
 {
     // Read when the frame enters the frame list, the first step after the frame files: a stop from there
