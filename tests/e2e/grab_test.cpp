@@ -1,5 +1,6 @@
 // Grabbing as a person grabs, in the built program under a private X server: from a test device, from a
 // monitored folder, and onto a disk that takes no more.
+#include "capture/live_source.h"
 #include "core/image_file_io.h"
 #include "core/text_file.h"
 #include "tests/support/fixtures.h"
@@ -17,6 +18,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QThread>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -146,6 +148,67 @@ TEST(Grab, ThreeGrabsFromATestDeviceStoreFramesOneToThree)
         expected << QFileInfo(naming.of(number)).fileName();
     }
     EXPECT_EQ(testkit::FilesIn(naming.folder), expected);
+}
+
+// The colours of the test card's time box, the black box at its top left whose digits change every frame.
+int TimeBoxColours(const QImage& picture)
+{
+    QSet<QRgb> colours;
+    for (int y = 2; y < 34; ++y)
+        for (int x = 2; x < 98; ++x)
+            colours << (picture.pixel(x, y) & 0xF0F0F0);
+    return int(colours.size());
+}
+
+// "Average" over ten frames: the stored frames are blends of the frames the box showed, so their box holds
+// more colours than any single frame of the card. Live pictures keep arriving all along.
+TEST(Grab, AnAveragedGrabStoresTheAverageOfTheFrames)
+{
+    testkit::Xvfb x;
+    ASSERT_TRUE(x.running());
+    const QString graph = "testsrc2=size=320x240:rate=25";
+    qputenv("ZOETRIX_VIDEO_DEVICES", ("Test Card=" + graph).toUtf8());
+    QMap<QString, QString> keys = VideoSource;
+    keys.insert("average", "1");
+    keys.insert("averlevel", "10");
+    MakeDemo(x, keys);
+    if (HasFatalFailure())
+        return;
+    QProcess program;
+    Start(program, x.environment());
+    testkit::OpenLastProject(x, program, ChooserTitle, "^Zoetrix - Demo");
+    testkit::NewSequenceThroughTheMenu(x, program);
+    for (int grab = 1; grab <= 3; ++grab)
+        EXPECT_EQ(S(testkit::RemoteMenu("GrabFrame1")), "DONE");
+    EXPECT_FALSE(MixCaption(x, 3).isEmpty()) << S(Titles(x, "^Mix window"));
+    testkit::ExitThroughTheSocket(program);
+    qunsetenv("ZOETRIX_VIDEO_DEVICES");
+
+    // Single frames of the same card as the program receives them, stored as it stores its frames.
+    QString error;
+    const auto stream = capture::OpenDevice({"Test Card", "lavfi", graph}, {}, error);
+    ASSERT_TRUE(stream) << S(error);
+    stream->Start([] {}, [] {});
+    ImageFileIO::JpegQuality = 90;  // a new sequence's
+    int single = 0;
+    for (int n = 0; n < 50; ++n) {
+        ASSERT_TRUE(testkit::Until([&] { return stream->NewestFrame() != nullptr; }, 60000));
+        const QString file = testkit::TestFolder() + "single.jpg";
+        ASSERT_TRUE(ImageFileIO::SaveImageFile(*stream->NewestFrame(), file).ok());
+        stream->FrameDone();
+        QImage stored;
+        ASSERT_TRUE(ImageFileIO::LoadImageFile(stored, file).ok());
+        single = std::max(single, TimeBoxColours(stored));
+    }
+    stream->Stop();
+    const QStringList lines = SequenceLines();
+    ASSERT_EQ(lines.size(), 1);
+    const FrameName naming = NamingOf(lines[0]);
+    for (int number = 1; number <= 3; ++number) {
+        QImage picture;
+        ASSERT_TRUE(ImageFileIO::LoadImageFile(picture, naming.of(number)).ok()) << S(naming.of(number));
+        EXPECT_GT(TimeBoxColours(picture), single) << "frame " << number << " is a single frame";
+    }
 }
 
 // A project monitoring the folder watched for pictures of the size given, with auto-grab and the original
