@@ -1046,8 +1046,6 @@ void Tf_properties::FormShow()
         t_serial->start();
     cb_backup->setChecked(rb_folderCopy->isChecked());
     Kept.folderMove = rb_folderMove->isChecked();
-    if (f_io && std::is_permutation(f_io->cb_camF.begin(), f_io->cb_camF.end(), CameraBinding.begin()))
-        CameraBinding = f_io->cb_camF;
     ShowCameraBinding();
     SyncCameraControls();
     SelectSetupMode(::SetupMode);
@@ -1131,7 +1129,8 @@ void Tf_properties::Button1Click()
     if (::ProjectOpen) {
         SaveCommandTable();
         if (f_io) {
-            f_io->cb_camF = CameraBinding;
+            for (int n = 0; n < 4; ++n)
+                f_io->cb_camF[size_t(n)] = Cameras()[n]->currentIndex();
             f_io->SaveProjectExposures();
             f_io->SaveCameraFunctions();
         }
@@ -1849,6 +1848,12 @@ bool Tf_properties::CheckFolderMonitors(bool silent)
     }
     UpdateFolderWarning();
     return true;
+}
+
+void Tf_properties::TakeCameraFunctions(const std::array<qint32, 4>& items)
+{
+    CameraBinding = settings_plan::BindingOf(items);
+    ShowCameraBinding();
 }
 
 void Tf_properties::ShowCameraBinding()

@@ -10,8 +10,8 @@
 #include <QFileInfo>
 #include <QtEndian>
 
-#include <cstring>
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace side_files {
@@ -282,6 +282,22 @@ CameraFunctionsRead ReadCameraFunctions(const QString& path, const std::array<qi
         return result;
     }
     return ParseCameraFunctions(read.lines, current);
+}
+
+CameraFunctionsRead KeepListedCameras(CameraFunctionsRead read, int listedCameras)
+{
+    std::array<qint32, 4> sorted = read.items;
+    std::sort(sorted.begin(), sorted.end());
+    if (!read.exists || !read.error.isEmpty() || sorted != std::array<qint32, 4>{0, 1, 2, 3})
+        return read;
+    read.mappedCount = 0;
+    for (qint32& item : read.items) {
+        if (item >= listedCameras)
+            item = -1;
+        else
+            ++read.mappedCount;
+    }
+    return read;
 }
 
 platform::FileResult WriteCameraFunctions(const QString& path, const std::array<qint32, 4>& items)

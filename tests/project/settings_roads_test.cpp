@@ -2,9 +2,12 @@
 // Show, OK and Cancel, and the capture setup.
 #include "app/forms.h"
 #include "app/main_window.h"
+#include "capture/cam_remote_window.h"
 #include "capture/capture_window.h"
+#include "capture/simulated_camera.h"
 #include "capture/watch_folder.h"
 #include "core/dialog_responder.h"
+#include "core/project_place.h"
 #include "core/text_file.h"
 #include "model/program_state.h"
 #include "project/persistence_window.h"
@@ -279,6 +282,74 @@ TEST_F(SettingsRoads, OtherStillCameraGivesFoldersOnlyToStreamsWithout)
     EXPECT_EQ(f_io->Settings.WatchedFolders[1], ProjectFolder + "FolderMonitor2/");
     EXPECT_EQ(WatchFolders[1]->FindPath(), ProjectFolder + "FolderMonitor2/");
     EXPECT_EQ(f_io->Settings.FolderRefWidth[1], 1200) << "the grab compares with the kept size";
+}
+
+// OK stores which listed camera feeds each folder stream; after the project is opened again the grab
+// finds as many cameras bound as are listed, and the settings window binds them as before.
+TEST_F(SettingsRoads, TheStoredCameraBindingAllowsGrabsAfterTheProjectIsOpenedAgain)
+{
+    struct Case {
+        int cameras;
+        QString written;  // the .cam file before the re-open; empty: the one OK wrote
+        QStringList stored;
+        std::array<qint32, 4> binding;
+    };
+    const Case cases[] = {
+        {1, "", {"0", "-1", "-1", "-1"}, {0, 1, 2, 3}},
+        {2, "", {"1", "0", "-1", "-1"}, {1, 0, 2, 3}},
+        {4, "", {"1", "0", "2", "3"}, {1, 0, 2, 3}},
+        // As earlier versions stored the binding: all four cameras, whatever was listed.
+        {1, "0\r\n1\r\n2\r\n3\r\n", {}, {0, 1, 2, 3}},
+        {2, "1\r\n0\r\n2\r\n3\r\n", {}, {1, 0, 2, 3}},
+    };
+    OpenProject();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cameras);
+        SCOPED_TRACE(c.written.toStdString());
+        simcam::Reset();
+        QStringList bodies;
+        for (int n = 1; n <= c.cameras; ++n)
+            bodies << QString("Body%1=canon:color=gray:size=64x48:rate=25").arg(n);
+        qputenv("ZOETRIX_STILL_CAMERAS", bodies.join(';').toUtf8());
+        Responder().Clear();
+        f_camRemote->b_resetClick();
+        ASSERT_EQ(f_camRemote->lb_canons->count(), c.cameras);
+        f_properties->SetupModeClick(2);
+        f_properties->rsb_fsrc->setValue(c.cameras);
+        f_properties->FormShow();
+        if (c.cameras > 1) {
+            // F2 takes the second camera's place with the first.
+            f_properties->cb_camF2->setCurrentIndex(0);
+            Q_EMIT f_properties->cb_camF2->activated(0);
+        }
+        f_properties->show();
+        ASSERT_TRUE(f_properties->CheckFolderMonitors(true));
+        for (int n = 0; n < 4; ++n)
+            f_io->Settings.FolderStreamSizes[size_t(n)] = {64, 48};
+        f_properties->Button1Click();
+        ASSERT_FALSE(f_properties->isVisible()) << testkit::AskedTexts().join(" / ").toStdString();
+        const QString cam = ProjectFolder + "Film.cam";
+        if (c.written.isEmpty())
+            EXPECT_EQ(text_file::Read(cam).lines, c.stored);
+        else
+            testkit::WriteFile(cam, c.written.toUtf8());
+        f_io->m_project = {"Film"};
+        ASSERT_TRUE(f_io->SaveProject());
+
+        f_properties->CameraBinding = {3, 2, 1, 0};
+        const platform::FileResult opened = f_io->OpenProject(project_place::OfFolder(ProjectFolder), ProjectFile);
+        ASSERT_TRUE(opened.ok) << opened.error.toStdString();
+        EXPECT_EQ(f_properties->CameraBinding, c.binding);
+        const std::array<QComboBox*, 4> lists{f_properties->cb_camF1, f_properties->cb_camF2, f_properties->cb_camF3,
+                                             f_properties->cb_camF4};
+        for (int n = 0; n < 4; ++n)
+            EXPECT_EQ(lists[size_t(n)]->currentIndex(), n < c.cameras ? c.binding[size_t(n)] : -1) << n;
+        Responder().Clear();
+        EXPECT_TRUE(Form1->ShootCameras(false)) << testkit::AskedTexts().join(" / ").toStdString();
+        EXPECT_EQ(MappedCameraCount, c.cameras);
+    }
+    qunsetenv("ZOETRIX_STILL_CAMERAS");
+    simcam::Reset();
 }
 
 TEST_F(SettingsRoads, EvfAutoOffAfterSixTicksOfAMinute)

@@ -237,6 +237,36 @@ TEST(CameraFunctions, FileRoundTripAndMissingFile)
     EXPECT_EQ(read.mappedCount, 2);
 }
 
+TEST(CameraFunctions, AFileHoldingAllFourCamerasKeepsThoseListedNow)
+{
+    struct Case {
+        QStringList lines;
+        int listed;
+        std::array<qint32, 4> items;
+        int count;
+    };
+    const Case cases[] = {
+        {{"0", "1", "2", "3"}, 1, {0, -1, -1, -1}, 1},
+        {{"0", "1", "2", "3"}, 2, {0, 1, -1, -1}, 2},
+        {{"1", "0", "3", "2"}, 2, {1, 0, -1, -1}, 2},
+        {{"0", "1", "2", "3"}, 4, {0, 1, 2, 3}, 4},
+        {{"0", "1", "2", "3"}, 0, {-1, -1, -1, -1}, 0},
+        // What the lists held: read as it stands.
+        {{"0", "-1", "-1", "-1"}, 1, {0, -1, -1, -1}, 1},
+        {{"0", "1", "-1", "-1"}, 1, {0, 1, -1, -1}, 2},
+        {{"2", "2", "1", "1"}, 1, {2, -1, 1, -1}, 4},
+    };
+    for (const Case& c : cases) {
+        const CameraFunctionsRead r = KeepListedCameras(ParseCameraFunctions(c.lines, {}), c.listed);
+        EXPECT_EQ(r.items, c.items) << c.lines.join(",").toStdString() << " with " << c.listed;
+        EXPECT_EQ(r.mappedCount, c.count) << c.lines.join(",").toStdString() << " with " << c.listed;
+    }
+
+    const CameraFunctionsRead none = KeepListedCameras(ReadCameraFunctions("/nonexistent/A.cam", {0, 1, 2, 3}), 1);
+    EXPECT_FALSE(none.exists);
+    EXPECT_EQ(none.mappedCount, 255);
+}
+
 namespace {
 
 CaptureDeviceFile SampleDevice(const QString& name)
