@@ -238,12 +238,13 @@ std::array<qint32, 4> RebindCameras(const std::array<qint32, 4>& kept, const std
     return binding;
 }
 
-std::array<qint32, 4> BindingOf(const std::array<qint32, 4>& items)
+std::array<qint32, 4> BindingOf(const std::array<qint32, 4>& items, int listedCameras)
 {
     std::array<qint32, 4> binding{-1, -1, -1, -1};
     std::array<bool, 4> taken{};
+    const int listed = std::clamp(listedCameras, 0, 4);
     for (int i = 0; i < 4; ++i)
-        if (items[i] >= 0 && items[i] <= 3 && !taken[size_t(items[i])]) {
+        if (items[i] >= 0 && items[i] < listed && !taken[size_t(items[i])]) {
             binding[i] = items[i];
             taken[size_t(items[i])] = true;
         }

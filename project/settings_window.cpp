@@ -1852,7 +1852,7 @@ bool Tf_properties::CheckFolderMonitors(bool silent)
 
 void Tf_properties::TakeCameraFunctions(const std::array<qint32, 4>& items)
 {
-    CameraBinding = settings_plan::BindingOf(items);
+    CameraBinding = settings_plan::BindingOf(items, ListedCameras());
     ShowCameraBinding();
 }
 

@@ -31,6 +31,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QToolButton>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -284,9 +285,69 @@ TEST_F(SettingsRoads, OtherStillCameraGivesFoldersOnlyToStreamsWithout)
     EXPECT_EQ(f_io->Settings.FolderRefWidth[1], 1200) << "the grab compares with the kept size";
 }
 
+// An open project in the DSLR setup with simulated bodies listed in the remote window.
+class CameraBindings : public SettingsRoads {
+protected:
+    void SetUp() override
+    {
+        SettingsRoads::SetUp();
+        OpenProject();
+        f_io->m_project = {"Film"};
+    }
+    void TearDown() override
+    {
+        qunsetenv("ZOETRIX_STILL_CAMERAS");
+        simcam::Reset();
+        SettingsRoads::TearDown();
+    }
+    void ListCameras(int count)
+    {
+        simcam::Reset();
+        QStringList bodies;
+        for (int n = 1; n <= count; ++n)
+            bodies << QString("Body%1=canon:color=gray:size=64x48:rate=25").arg(n);
+        qputenv("ZOETRIX_STILL_CAMERAS", bodies.join(';').toUtf8());
+        Responder().Clear();
+        f_camRemote->b_resetClick();
+        ASSERT_EQ(f_camRemote->lb_canons->count(), count);
+    }
+    // The project file saved and opened again from the chooser, which closes the project first.
+    void Reopen()
+    {
+        ASSERT_TRUE(f_io->SaveProject());
+        f_properties->CameraBinding = {3, 2, 1, 0};
+        testkit::CloseProject();
+        const platform::FileResult opened = f_io->OpenProject(project_place::OfFolder(ProjectFolder), ProjectFile);
+        ASSERT_TRUE(opened.ok) << opened.error.toStdString();
+        testkit::OpenProject();
+    }
+    std::array<int, 4> ListItems() const
+    {
+        return {f_properties->cb_camF1->currentIndex(), f_properties->cb_camF2->currentIndex(),
+                f_properties->cb_camF3->currentIndex(), f_properties->cb_camF4->currentIndex()};
+    }
+    QString CamFile() const { return ProjectFolder + "Film.cam"; }
+    // Settings shown, the DSLR setup with this many folder streams chosen (and whatever `choose` does), and
+    // OK, once every stream measured a picture.
+    void ConfirmDslrSetup(int streams, const std::function<void()>& choose = {})
+    {
+        f_properties->SetupModeClick(2);
+        f_properties->rsb_fsrc->setValue(streams);
+        f_properties->FormShow();
+        if (choose)
+            choose();
+        f_properties->show();
+        ASSERT_TRUE(f_properties->CheckFolderMonitors(true));
+        for (int n = 0; n < 4; ++n)
+            f_io->Settings.FolderStreamSizes[size_t(n)] = {64, 48};
+        f_properties->Button1Click();
+        ASSERT_FALSE(f_properties->isVisible()) << testkit::AskedTexts().join(" / ").toStdString();
+    }
+};
+
 // OK stores which listed camera feeds each folder stream; after the project is opened again the grab
 // finds as many cameras bound as are listed, and the settings window binds them as before.
-TEST_F(SettingsRoads, TheStoredCameraBindingAllowsGrabsAfterTheProjectIsOpenedAgain)
+TEST_F(CameraBindings, TheStoredBindingAllowsGrabsAfterTheProjectIsOpenedAgain)
 {
     struct Case {
         int cameras;
@@ -302,54 +363,72 @@ TEST_F(SettingsRoads, TheStoredCameraBindingAllowsGrabsAfterTheProjectIsOpenedAg
         {1, "0\r\n1\r\n2\r\n3\r\n", {}, {0, 1, 2, 3}},
         {2, "1\r\n0\r\n2\r\n3\r\n", {}, {1, 0, 2, 3}},
     };
-    OpenProject();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cameras);
         SCOPED_TRACE(c.written.toStdString());
-        simcam::Reset();
-        QStringList bodies;
-        for (int n = 1; n <= c.cameras; ++n)
-            bodies << QString("Body%1=canon:color=gray:size=64x48:rate=25").arg(n);
-        qputenv("ZOETRIX_STILL_CAMERAS", bodies.join(';').toUtf8());
-        Responder().Clear();
-        f_camRemote->b_resetClick();
-        ASSERT_EQ(f_camRemote->lb_canons->count(), c.cameras);
-        f_properties->SetupModeClick(2);
-        f_properties->rsb_fsrc->setValue(c.cameras);
-        f_properties->FormShow();
-        if (c.cameras > 1) {
-            // F2 takes the second camera's place with the first.
-            f_properties->cb_camF2->setCurrentIndex(0);
-            Q_EMIT f_properties->cb_camF2->activated(0);
-        }
-        f_properties->show();
-        ASSERT_TRUE(f_properties->CheckFolderMonitors(true));
-        for (int n = 0; n < 4; ++n)
-            f_io->Settings.FolderStreamSizes[size_t(n)] = {64, 48};
-        f_properties->Button1Click();
-        ASSERT_FALSE(f_properties->isVisible()) << testkit::AskedTexts().join(" / ").toStdString();
-        const QString cam = ProjectFolder + "Film.cam";
+        ListCameras(c.cameras);
+        ConfirmDslrSetup(c.cameras, [&c] {
+            if (c.cameras > 1) {
+                // F2 takes the second camera's place with the first.
+                f_properties->cb_camF2->setCurrentIndex(0);
+                Q_EMIT f_properties->cb_camF2->activated(0);
+            }
+        });
         if (c.written.isEmpty())
-            EXPECT_EQ(text_file::Read(cam).lines, c.stored);
+            EXPECT_EQ(text_file::Read(CamFile()).lines, c.stored);
         else
-            testkit::WriteFile(cam, c.written.toUtf8());
-        f_io->m_project = {"Film"};
-        ASSERT_TRUE(f_io->SaveProject());
+            testkit::WriteFile(CamFile(), c.written.toUtf8());
 
-        f_properties->CameraBinding = {3, 2, 1, 0};
-        const platform::FileResult opened = f_io->OpenProject(project_place::OfFolder(ProjectFolder), ProjectFile);
-        ASSERT_TRUE(opened.ok) << opened.error.toStdString();
+        Reopen();
         EXPECT_EQ(f_properties->CameraBinding, c.binding);
-        const std::array<QComboBox*, 4> lists{f_properties->cb_camF1, f_properties->cb_camF2, f_properties->cb_camF3,
-                                             f_properties->cb_camF4};
         for (int n = 0; n < 4; ++n)
-            EXPECT_EQ(lists[size_t(n)]->currentIndex(), n < c.cameras ? c.binding[size_t(n)] : -1) << n;
+            EXPECT_EQ(ListItems()[size_t(n)], n < c.cameras ? c.binding[size_t(n)] : -1) << n;
         Responder().Clear();
         EXPECT_TRUE(Form1->ShootCameras(false)) << testkit::AskedTexts().join(" / ").toStdString();
         EXPECT_EQ(MappedCameraCount, c.cameras);
     }
-    qunsetenv("ZOETRIX_STILL_CAMERAS");
-    simcam::Reset();
+}
+
+// A cut or foreign file is reported and binds the cameras in their order, a file naming a camera that is
+// gone binds the listed one in its place, and one that bound more cameras than are listed says so at the
+// grab. The project opens each time.
+TEST_F(CameraBindings, ABadFileIsReportedOrLeftToTheGrabsCountAndTheProjectOpens)
+{
+    ListCameras(1);
+    ConfirmDslrSetup(1);
+    const QString unreadable = "The camera bindings in " + CamFile() + " could not be read whole";
+    const QString notAll = "Not all cameras connected (1 of 2).";
+    struct Case {
+        const char* what;
+        QByteArray file;
+        QString asked;  // at the open, or at the grab when it refuses
+        bool grabs;
+    };
+    const Case cases[] = {
+        {"cut", "0\r\n-1", unreadable, true},
+        {"empty", "", unreadable, true},
+        {"foreign", "[PROJECT]\r\nname=Film\r\n", unreadable, true},
+        {"binary", QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0\0", 12) + QByteArray(3000, '\xff'), unreadable, true},
+        {"a camera that is gone", "3\r\n-1\r\n-1\r\n-1\r\n", "", true},
+        {"two cameras bound", "0\r\n1\r\n-1\r\n-1\r\n", notAll, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testkit::WriteFile(CamFile(), c.file);
+        Responder().Clear();
+        Responder().SetAnswer(unreadable, myDialogs::mbOK);
+        Responder().SetAnswer(notAll, myDialogs::mbOK);
+        Reopen();
+        EXPECT_EQ(f_properties->CameraBinding, (std::array<qint32, 4>{0, 1, 2, 3}));
+        EXPECT_EQ(ListItems()[0], 0);
+        f_camRemote->SetDestinationFolder(0);
+        EXPECT_EQ(f_camRemote->Edit1->text(), WatchFolders[0]->FindPath()) << "the camera feeds F1";
+        EXPECT_EQ(Form1->ShootCameras(false), c.grabs);
+        const QStringList asked = testkit::AskedTexts();
+        ASSERT_EQ(asked.size(), c.asked.isEmpty() ? 0 : 1) << asked.join(" / ").toStdString();
+        if (!c.asked.isEmpty())
+            EXPECT_TRUE(asked[0].startsWith(c.asked)) << asked[0].toStdString();
+    }
 }
 
 TEST_F(SettingsRoads, EvfAutoOffAfterSixTicksOfAMinute)
