@@ -8,7 +8,10 @@
 #include "model/live.h"
 #include "model/options.h"
 #include "model/program_state.h"
+#include "timeline/audio_track_window.h"
 #include "timeline/lipsync_window.h"
+#include "timeline/xseq_list.h"
+#include "timeline/xseq_window.h"
 #include "core/lpt_remote.h"
 #include "core/main_menu_state.h"
 #include "core/my_dialogs.h"
@@ -1100,6 +1103,8 @@ void Tf_properties::Button1Click()
     ::ProxyHeight = sizes.proxyHeight;
     ::PreviewWidths = sizes.widths;
     ::PreviewHeights = sizes.heights;
+    if (f_audioscope)
+        f_audioscope->UpdateCaption();
     setCursor(Qt::WaitCursor);
     ::CurrentFolderStream = 0;
     ::CurrentVideoStream = 0;
@@ -1136,7 +1141,11 @@ void Tf_properties::Button1Click()
         }
     }
     if (!::ApplyingProjectSettings) {
+        const quint8 base = ::FpsBase;
         ::FpsBase = quint8(settings_plan::FpsBaseOf(rse_FPSBase->value()));
+        // The X-Sequencer's timecodes follow the new base.
+        if (f_xseq && f_xseq->kvo_xseq->rowCount() > 0 && ::FpsBase != base)
+            f_xseq->OpenXSequence();
         ::InstantPlaybackFps = ::FpsBase;
         ::CaptureFps = ::FpsBase;
     }
@@ -1187,6 +1196,8 @@ void Tf_properties::b_closeClick()
     ShowLowWarnings();
     e_proxyW->setText(Kept.proxyW);
     e_proxyH->setText(Kept.proxyH);
+    if (f_audioscope)
+        f_audioscope->UpdateCaption();
     SetSource(Kept.source);
     if (QAbstractButton* dv = rg_dvresButtons->button(Kept.dvResolution))
         dv->setChecked(true);

@@ -18,6 +18,10 @@
 #include "tests/support/open_project.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/test_env.h"
+#include "model/open_project.h"
+#include "timeline/xseq_window.h"
+#include "timeline/xseq_list.h"
+#include "timeline/audio_track_window.h"
 
 #include <QPushButton>
 #include <QCheckBox>
@@ -25,6 +29,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSpinBox>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -37,6 +43,8 @@
 namespace {
 
 using myDialogs::Responder;
+
+std::string S(const QString& text) { return text.toStdString(); }
 
 class SettingsRoads : public testkit::ProgramFixture {
 protected:
@@ -283,6 +291,72 @@ TEST_F(SettingsRoads, OtherStillCameraGivesFoldersOnlyToStreamsWithout)
     EXPECT_EQ(f_io->Settings.WatchedFolders[1], ProjectFolder + "FolderMonitor2/");
     EXPECT_EQ(WatchFolders[1]->FindPath(), ProjectFolder + "FolderMonitor2/");
     EXPECT_EQ(f_io->Settings.FolderRefWidth[1], 1200) << "the grab compares with the kept size";
+}
+
+// OK and Cancel show the playback rate they leave in the audio window's caption.
+TEST_F(SettingsRoads, OkAndCancelRefreshTheAudioWindowsCaption)
+{
+    AudioFile = "voice.wav";
+    f_properties->cb_playbackFPS->setCurrentText("24");
+    f_properties->FormShow();
+    f_properties->cb_playbackFPS->setCurrentText("30");
+    f_audioscope->setWindowTitle("stale");
+    f_properties->Button1Click();
+    EXPECT_EQ(S(f_audioscope->windowTitle()), "Audioscope - voice.wav (rate: 30)");
+
+    f_properties->FormShow();
+    f_properties->cb_playbackFPS->setCurrentText("25");
+    f_audioscope->setWindowTitle("stale");
+    f_properties->b_closeClick();
+    EXPECT_EQ(S(f_audioscope->windowTitle()), "Audioscope - voice.wav (rate: 30)") << "the rate OK kept";
+}
+
+// OK with a new FPS base opens the X-Sequencer's sequence again, so its timecodes follow the rate that
+// goes with it; with the base unchanged, or while a project file is read, the rows stay as they were.
+TEST_F(SettingsRoads, OkWithANewFpsBaseOpensTheXSequencerAgain)
+{
+    const QString folder = testkit::TestFolder() + "shot/";
+    QDir().mkpath(folder + "X-Files");
+    CurrentSequenceFolder = folder;
+    model::project().SetSequenceName("shot");
+    Form1->lb_files.clear();
+    for (int i = 1; i <= 30; ++i)
+        Form1->lb_files.append(QString("f%1.jpg").arg(i));
+    const QString xsq = folder + "X-Files/X-Seq/shot.xsq";
+    // A folder source: no device to open, whose format would set the base itself.
+    f_properties->rb_folder->setChecked(true);
+    struct Case {
+        const char* what;
+        double base;
+        const char* rate;
+        bool reading;
+        const char* frame30;
+    };
+    const Case cases[] = {
+        {"a new base", 30, "30", false, ",30,00:00:00:29,f30.jpg,0"},
+        {"the same base", 25, "30", false, ",30,00:00:01:05,f30.jpg,0"},
+        {"a project read", 30, "30", true, ",30,00:00:01:05,f30.jpg,0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(xsq);
+        FpsBase = 25;
+        f_properties->rse_FPSBase->setValue(25);
+        f_properties->cb_playbackFPS->setCurrentText("24");
+        f_xseq->OpenXSequence();
+        ASSERT_EQ(f_xseq->kvo_xseq->rowCount(), 30);
+        ASSERT_EQ(S(text_file::Read(xsq).lines.value(29)), ",30,00:00:01:05,f30.jpg,0") << "at 24 a second";
+
+        f_properties->FormShow();
+        FpsBase = 25;
+        CaptureFps = 25;
+        f_properties->rse_FPSBase->setValue(c.base);
+        f_properties->cb_playbackFPS->setCurrentText(c.rate);
+        ApplyingProjectSettings = c.reading;
+        f_properties->Button1Click();
+        ApplyingProjectSettings = false;
+        EXPECT_EQ(S(text_file::Read(xsq).lines.value(29)), c.frame30);
+    }
 }
 
 // An open project in the DSLR setup with simulated bodies listed in the remote window.
