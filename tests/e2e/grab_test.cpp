@@ -150,6 +150,54 @@ TEST(Grab, ThreeGrabsFromATestDeviceStoreFramesOneToThree)
     EXPECT_EQ(testkit::FilesIn(naming.folder), expected);
 }
 
+// A test device of a common webcam size, 424 x 240: its live picture keeps moving in the mix window and ten
+// grabs store ten frames of it.
+TEST(Grab, AWebcamSizedDeviceRunsLiveAndTenGrabsAreStored)
+{
+    testkit::Xvfb x;
+    ASSERT_TRUE(x.running());
+    qputenv("ZOETRIX_VIDEO_DEVICES", "Test Card=testsrc2=size=424x240:rate=25");
+    MakeDemo(x, VideoSource);
+    if (HasFatalFailure())
+        return;
+    QProcess program;
+    Start(program, x.environment());
+    testkit::OpenLastProject(x, program, ChooserTitle, "^Zoetrix - Demo");
+    testkit::NewSequenceThroughTheMenu(x, program);
+
+    const QString mix = x.waitForWindow("^Mix window");
+    ASSERT_FALSE(mix.isEmpty()) << S(QString::fromUtf8(program.readAllStandardError()));
+    QSet<size_t> looks;  // the mix window's looks seen, by their bytes
+    ASSERT_TRUE(testkit::Until(
+        [&] {
+            const QImage shot = testkit::WindowShot(x, mix);
+            if (!shot.isNull())
+                looks << qHash(QByteArrayView(shot.constBits(), shot.sizeInBytes()));
+            return looks.size() >= 30 || program.state() != QProcess::Running;
+        },
+        120000));
+    ASSERT_EQ(program.state(), QProcess::Running) << S(QString::fromUtf8(program.readAllStandardError()));
+    EXPECT_GE(looks.size(), 30) << "the live picture stands still";
+
+    for (int grab = 1; grab <= 10; ++grab) {
+        EXPECT_EQ(S(testkit::RemoteMenu("GrabFrame1")), "DONE") << "grab " << grab;
+        ASSERT_FALSE(MixCaption(x, grab).isEmpty()) << "grab " << grab << ": " << S(Titles(x, "^Mix window"));
+    }
+    testkit::ExitThroughTheSocket(program);
+    qunsetenv("ZOETRIX_VIDEO_DEVICES");
+
+    const QStringList lines = SequenceLines();
+    ASSERT_EQ(lines.size(), 1);
+    const FrameName naming = NamingOf(lines[0]);
+    for (int number = 1; number <= 10; ++number) {
+        QImage picture;
+        ASSERT_TRUE(ImageFileIO::LoadImageFile(picture, naming.of(number)).ok()) << S(naming.of(number));
+        EXPECT_EQ(picture.size(), QSize(424, 240));
+        EXPECT_GT(Colours(picture), 8) << "a picture of the test card, not a plain frame";
+    }
+    EXPECT_EQ(testkit::FilesIn(naming.folder).size(), 10);
+}
+
 // The colours of the test card's time box, the black box at its top left whose digits change every frame.
 int TimeBoxColours(const QImage& picture)
 {
