@@ -10,8 +10,8 @@
 #include <QFileInfo>
 #include <QtEndian>
 
-#include <algorithm>
 #include <cstring>
+#include <algorithm>
 #include <limits>
 
 namespace side_files {
