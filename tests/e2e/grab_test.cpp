@@ -110,18 +110,50 @@ int Colours(const QImage& picture)
 const QMap<QString, QString> VideoSource = {
     {"source", "v"}, {"sourcemode", "1"}, {"refdevs_cnt", "1"}, {"refdev0", "Test Card"}};
 
+// The project "Demo" with the test device of this graph as its video source (and the keys given), opened,
+// with a new sequence.
+void StartDeviceDemo(const testkit::Xvfb& x, QProcess& program, const QString& graph,
+                     const QMap<QString, QString>& keys = {})
+{
+    qputenv("ZOETRIX_VIDEO_DEVICES", ("Test Card=" + graph).toUtf8());
+    QMap<QString, QString> all = VideoSource;
+    all.insert(keys);
+    MakeDemo(x, all);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    Start(program, x.environment());
+    testkit::OpenLastProject(x, program, ChooserTitle, "^Zoetrix - Demo");
+    testkit::NewSequenceThroughTheMenu(x, program);
+}
+
+// The sequence's frames 1..count are pictures of the test card of this size, the first one the line's, and
+// its folder holds them alone.
+void ExpectCardFrames(int count, QSize size)
+{
+    const QStringList lines = SequenceLines();
+    ASSERT_EQ(lines.size(), 1);
+    const FrameName naming = NamingOf(lines[0]);
+    ASSERT_GT(naming.digits, 0) << S(lines[0]);
+    EXPECT_EQ(S(QFileInfo(naming.of(1)).fileName()), S(QFileInfo(lines[0].section('|', 0, 0)).fileName()));
+    QStringList expected;
+    for (int number = 1; number <= count; ++number) {
+        QImage picture;
+        ASSERT_TRUE(ImageFileIO::LoadImageFile(picture, naming.of(number)).ok()) << S(naming.of(number));
+        EXPECT_EQ(picture.size(), size);
+        EXPECT_GT(Colours(picture), 8) << "a picture of the test card, not a plain frame";
+        expected << QFileInfo(naming.of(number)).fileName();
+    }
+    EXPECT_EQ(testkit::FilesIn(naming.folder), expected);
+}
+
 TEST(Grab, ThreeGrabsFromATestDeviceStoreFramesOneToThree)
 {
     testkit::Xvfb x;
     ASSERT_TRUE(x.running());
-    qputenv("ZOETRIX_VIDEO_DEVICES", "Test Card=testsrc2=size=64x48:rate=25");
-    MakeDemo(x, VideoSource);
+    QProcess program;
+    StartDeviceDemo(x, program, "testsrc2=size=64x48:rate=25");
     if (HasFatalFailure())
         return;
-    QProcess program;
-    Start(program, x.environment());
-    testkit::OpenLastProject(x, program, ChooserTitle, "^Zoetrix - Demo");
-    testkit::NewSequenceThroughTheMenu(x, program);
     ASSERT_TRUE(SequenceLines().isEmpty()) << "no line before the first grab";
 
     for (int grab = 1; grab <= 3; ++grab) {
@@ -133,21 +165,7 @@ TEST(Grab, ThreeGrabsFromATestDeviceStoreFramesOneToThree)
     EXPECT_FALSE(MixCaption(x, 3).isEmpty()) << S(Titles(x, "^Mix window"));
     testkit::ExitThroughTheSocket(program);
     qunsetenv("ZOETRIX_VIDEO_DEVICES");
-
-    const QStringList lines = SequenceLines();
-    ASSERT_EQ(lines.size(), 1);
-    const FrameName naming = NamingOf(lines[0]);
-    ASSERT_GT(naming.digits, 0) << S(lines[0]);
-    EXPECT_EQ(S(QFileInfo(naming.of(1)).fileName()), S(QFileInfo(lines[0].section('|', 0, 0)).fileName()));
-    QStringList expected;
-    for (int number = 1; number <= 3; ++number) {
-        QImage picture;
-        ASSERT_TRUE(ImageFileIO::LoadImageFile(picture, naming.of(number)).ok()) << S(naming.of(number));
-        EXPECT_EQ(picture.size(), QSize(64, 48));
-        EXPECT_GT(Colours(picture), 8) << "a picture of the test card, not a plain frame";
-        expected << QFileInfo(naming.of(number)).fileName();
-    }
-    EXPECT_EQ(testkit::FilesIn(naming.folder), expected);
+    ExpectCardFrames(3, QSize(64, 48));
 }
 
 // A test device of a common webcam size, 424 x 240: its live picture keeps moving in the mix window and ten
@@ -156,14 +174,10 @@ TEST(Grab, AWebcamSizedDeviceRunsLiveAndTenGrabsAreStored)
 {
     testkit::Xvfb x;
     ASSERT_TRUE(x.running());
-    qputenv("ZOETRIX_VIDEO_DEVICES", "Test Card=testsrc2=size=424x240:rate=25");
-    MakeDemo(x, VideoSource);
+    QProcess program;
+    StartDeviceDemo(x, program, "testsrc2=size=424x240:rate=25");
     if (HasFatalFailure())
         return;
-    QProcess program;
-    Start(program, x.environment());
-    testkit::OpenLastProject(x, program, ChooserTitle, "^Zoetrix - Demo");
-    testkit::NewSequenceThroughTheMenu(x, program);
 
     const QString mix = x.waitForWindow("^Mix window");
     ASSERT_FALSE(mix.isEmpty()) << S(QString::fromUtf8(program.readAllStandardError()));
@@ -185,17 +199,7 @@ TEST(Grab, AWebcamSizedDeviceRunsLiveAndTenGrabsAreStored)
     }
     testkit::ExitThroughTheSocket(program);
     qunsetenv("ZOETRIX_VIDEO_DEVICES");
-
-    const QStringList lines = SequenceLines();
-    ASSERT_EQ(lines.size(), 1);
-    const FrameName naming = NamingOf(lines[0]);
-    for (int number = 1; number <= 10; ++number) {
-        QImage picture;
-        ASSERT_TRUE(ImageFileIO::LoadImageFile(picture, naming.of(number)).ok()) << S(naming.of(number));
-        EXPECT_EQ(picture.size(), QSize(424, 240));
-        EXPECT_GT(Colours(picture), 8) << "a picture of the test card, not a plain frame";
-    }
-    EXPECT_EQ(testkit::FilesIn(naming.folder).size(), 10);
+    ExpectCardFrames(10, QSize(424, 240));
 }
 
 // The colours of the test card's time box, the black box at its top left whose digits change every frame.
@@ -215,17 +219,10 @@ TEST(Grab, AnAveragedGrabStoresTheAverageOfTheFrames)
     testkit::Xvfb x;
     ASSERT_TRUE(x.running());
     const QString graph = "testsrc2=size=320x240:rate=25";
-    qputenv("ZOETRIX_VIDEO_DEVICES", ("Test Card=" + graph).toUtf8());
-    QMap<QString, QString> keys = VideoSource;
-    keys.insert("average", "1");
-    keys.insert("averlevel", "10");
-    MakeDemo(x, keys);
+    QProcess program;
+    StartDeviceDemo(x, program, graph, {{"average", "1"}, {"averlevel", "10"}});
     if (HasFatalFailure())
         return;
-    QProcess program;
-    Start(program, x.environment());
-    testkit::OpenLastProject(x, program, ChooserTitle, "^Zoetrix - Demo");
-    testkit::NewSequenceThroughTheMenu(x, program);
     for (int grab = 1; grab <= 3; ++grab)
         EXPECT_EQ(S(testkit::RemoteMenu("GrabFrame1")), "DONE");
     EXPECT_FALSE(MixCaption(x, 3).isEmpty()) << S(Titles(x, "^Mix window"));

@@ -97,17 +97,28 @@ void ExpectThreeStoredFrames()
     }
 }
 
-TEST(StillCamera, ThreeGrabsStoreThreeCameraPicturesAndAVanishedCameraIsReported)
-{
+// The simulated body "Studio" and the project made for it under a private X server.
+class StillCamera : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qputenv("ZOETRIX_STILL_CAMERAS", "Studio=canon:testsrc2=size=640x480:rate=5");
+        ASSERT_TRUE(x.running());
+        MakeCameraProject(x, watched);
+    }
+    void TearDown() override
+    {
+        qunsetenv("ZOETRIX_STILL_CAMERAS");
+        qunsetenv("ZOETRIX_STILL_CAMERA_CONTROL");
+    }
     const QString watched = testkit::MakeFolder(testkit::TestFolder() + "Camera Drop");
-    const QString control = testkit::MakeFolder(testkit::TestFolder() + "control");
-    qputenv("ZOETRIX_STILL_CAMERAS", "Studio=canon:testsrc2=size=640x480:rate=5");
-    qputenv("ZOETRIX_STILL_CAMERA_CONTROL", control.toUtf8());
     testkit::Xvfb x;
-    ASSERT_TRUE(x.running());
-    MakeCameraProject(x, watched);
-    if (HasFatalFailure())
-        return;
+};
+
+TEST_F(StillCamera, ThreeGrabsStoreThreeCameraPicturesAndAVanishedCameraIsReported)
+{
+    const QString control = testkit::MakeFolder(testkit::TestFolder() + "control");
+    qputenv("ZOETRIX_STILL_CAMERA_CONTROL", control.toUtf8());
     QProcess program;
     StartAndOpen(x, program);
     testkit::NewSequenceThroughTheMenu(x, program);
@@ -119,8 +130,6 @@ TEST(StillCamera, ThreeGrabsStoreThreeCameraPicturesAndAVanishedCameraIsReported
     testkit::WriteFile(control + "Studio.ctl", "vanish\n");
     EXPECT_EQ(S(testkit::RemoteMenu("GrabFrame1")), "DONE");
     const QString errors = testkit::ExitThroughTheSocket(program);
-    qunsetenv("ZOETRIX_STILL_CAMERAS");
-    qunsetenv("ZOETRIX_STILL_CAMERA_CONTROL");
     EXPECT_TRUE(errors.contains("auto-answer: No camera connected.")) << S(errors);
 
     ExpectThreeStoredFrames();
@@ -128,15 +137,8 @@ TEST(StillCamera, ThreeGrabsStoreThreeCameraPicturesAndAVanishedCameraIsReported
 }
 
 // Settings OK stores the camera's binding; after File > Exit and a re-open the grabs still find it.
-TEST(StillCamera, AfterSettingsOkAndAReopenTheCameraStillGrabs)
+TEST_F(StillCamera, AfterSettingsOkAndAReopenTheCameraStillGrabs)
 {
-    const QString watched = testkit::MakeFolder(testkit::TestFolder() + "Camera Drop");
-    qputenv("ZOETRIX_STILL_CAMERAS", "Studio=canon:testsrc2=size=640x480:rate=5");
-    testkit::Xvfb x;
-    ASSERT_TRUE(x.running());
-    MakeCameraProject(x, watched);
-    if (HasFatalFailure())
-        return;
     {
         QProcess program;
         StartAndOpen(x, program);
@@ -159,7 +161,6 @@ TEST(StillCamera, AfterSettingsOkAndAReopenTheCameraStillGrabs)
     testkit::NewSequenceThroughTheMenu(x, program);
     GrabThree(x, program);
     const QString errors = testkit::ExitThroughTheSocket(program);
-    qunsetenv("ZOETRIX_STILL_CAMERAS");
     EXPECT_FALSE(errors.contains("Not all cameras connected")) << S(errors);
     ExpectThreeStoredFrames();
 }
