@@ -51,9 +51,6 @@ bool Waiting() { return g_depth > 0; }
 
 void SetWaitHook(std::function<void()> hook) { g_hook = std::move(hook); }
 
-namespace {
-qint64 Scaled(int ms) { return ms <= 0 ? 0 : std::llround(ms * DelayScale()); }
-}
 
 void After(int ms, const QObject* context, std::function<void()> then)
 {
