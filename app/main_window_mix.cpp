@@ -286,6 +286,7 @@ bool TForm1::BuildOnionPicture(QImage& Picture, const QStringList& Files, int Le
     if (!GrabberReady || SplitViewComposing || !f_windowMIX)
         return true;
     Tf_windowMIX* mix = f_windowMIX;
+
     if (Levels == 6)
         Levels = OnionCustomLevel;
     if (mix->se->value() == 255 && !KeyerOn())
@@ -433,6 +434,12 @@ bool TForm1::BuildOnionPicture(QImage& Picture, const QStringList& Files, int Le
 void TForm1::DrawAudioscopeHint(QImage& Canvas)
 {
     DrawText(Canvas, AudioscopeHintNow(this));
+}
+
+void TForm1::DrawLipsyncInfo(QImage& Canvas)
+{
+    if (f_windowMIX)
+        DrawText(Canvas, LipsyncInfoNow(this));
 }
 
 void TForm1::rg_onionClick()

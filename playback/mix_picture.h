@@ -173,9 +173,9 @@ struct RenderPictures {
 };
 
 // Steps 2 to 12 of the render: the source into the render buffer, the depth-of-field note, draw board, zoom
-// frame, grid, mask, safe area, the lip-sync text, the keyer into the live side (without it the render
-// buffer and the live side trade pictures), the mix into show and its effects. False when a picture does
-// not have the render buffer's size and format.
+// frame, grid, mask, safe area, the lip-sync text, the keyer or the copy with the exposure warning into the
+// live side (without keyer and warning the render buffer and the live side trade pictures), the mix into
+// show and its effects. False when a picture does not have the render buffer's size and format.
 bool ComposeLiveAndMix(const RenderValues& values, const RenderPictures& pictures);
 // Rotation by 180 degrees (through work) and the left-right mirror of show.
 bool Orient(const RenderValues& values, QImage& show, QImage& work);

@@ -379,6 +379,54 @@ TEST(MixPictureRender, MixValueChoosesTheSides)
     EXPECT_TRUE(SamePixels(rig.live, rig.source));
 }
 
+// Sets the exposure warning for one test and turns it off again.
+struct WarningMode {
+    explicit WarningMode(quint8 mode) { SafeColorWarningMode = mode; }
+    ~WarningMode() { SafeColorWarningMode = 0; }
+};
+
+TEST(MixPictureRender, TheExposureWarningPaintsTheLiveSideAndLeavesTheSourceAlone)
+{
+    constexpr quint32 kUnder = 0x3232FA, kOver = 0xFA3232;
+    const struct {
+        quint8 mode;
+        quint32 pixel, shown;
+    } cases[] = {
+        {0, 0xFFFFFF, 0xFFFFFF}, {0, 0x000000, 0x000000},
+        {1, 0xFFFFFF, kOver},    {1, 0x000000, kUnder},   {1, 0xECECEC, kOver}, {1, 0xEBEBEB, 0xEBEBEB},
+        {1, 0x0F0F0F, kUnder},   {1, 0x101010, 0x101010}, {1, 0xC86432, 0xC86432},
+        {2, 0xFDFDFD, kOver},    {2, 0xFCFCFC, 0xFCFCFC}, {2, 0x040404, kUnder}, {2, 0x050505, 0x050505},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "mode " << int(c.mode) << std::hex << " pixel " << c.pixel);
+        const WarningMode mode(c.mode);
+        RenderRig rig;
+        Set(rig.source, 7, 5, c.pixel);
+        const QImage source = rig.source.copy();
+        RenderValues v;
+        ASSERT_TRUE(ComposeLiveAndMix(v, rig.pictures()));
+        EXPECT_EQ(At(rig.live, 7, 5), c.shown);
+        EXPECT_EQ(At(rig.live, 8, 5), 0xC86432u);  // inside the limits of every mode
+        EXPECT_TRUE(SamePixels(rig.source, source));
+        // The mix of live only shows the warning colours too (the opacity table leaves a step of 1).
+        const quint32 shown = At(rig.show, 7, 5);
+        for (int shift : {0, 8, 16})
+            EXPECT_LE(std::abs(int(shown >> shift & 0xFF) - int(c.shown >> shift & 0xFF)), 1);
+    }
+}
+
+TEST(MixPictureRender, TheKeyerTakesThePlaceOfTheWarning)
+{
+    const WarningMode mode(1);
+    RenderRig rig;
+    Set(rig.source, 3, 3, 0xFFFFFF);
+    RenderValues v;
+    v.keyer = true;
+    v.keyGreen = 250;
+    ASSERT_TRUE(ComposeLiveAndMix(v, rig.pictures()));
+    EXPECT_EQ(At(rig.live, 3, 3), 0xFFFFFFu);
+}
+
 TEST(MixPictureRender, KeyerPutsTheStoredSideWhereTheKeyColourIs)
 {
     RenderRig rig;
@@ -484,6 +532,12 @@ TEST(MixPictureRender, AllocatesNothingPerFrame)
         ASSERT_TRUE(ComposeLiveAndMix(v, rig.pictures()));
         ASSERT_TRUE(Orient(v, rig.show, rig.work));
     }
+    // The copy that paints the exposure warning allocates nothing either.
+    v.keyer = false;
+    SafeColorWarningMode = 1;
+    ASSERT_TRUE(ComposeLiveAndMix(v, rig.pictures()));
+    ASSERT_TRUE(ComposeLiveAndMix(v, rig.pictures()));
+    SafeColorWarningMode = 0;
     counting = false;
     EXPECT_EQ(allocations, 0);
 }
