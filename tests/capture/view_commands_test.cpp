@@ -195,6 +195,45 @@ TEST_F(ViewCommands, RotoscopeModeNeedsAClipOfTheCurrentSequence)
     EXPECT_EQ(AppMode, 1);
 }
 
+TEST_F(ViewCommands, GrabberAndRotoscopeModesDeactivateTheBackgroundsAndRotoscopes)
+{
+    myDialogs::Responder().SetAnswer("The project file could not be saved", myDialogs::mbOK);
+    testkit::EditCurrentSequence([](TSequence& s) { s.file.Folder = testkit::TestFolder() + "seq/"; });
+    TListView& backgrounds = *f_project->lv_backgrounds;
+    TListView& rotoscopes = *f_project->lv_rotoscope;
+    backgrounds.addRow("sky", 2, {"/p/sky.bmp", "1", "1", "320", "240", "0", "0"});
+    backgrounds.addRow("kept", 3, {"/p/kept.bmp", "2", "2", "320", "240", "0", "0"});
+    QStringList other{"other", "/clips/o.avi", "1", "1", "0", "320", "240", "0", "10", "1", testkit::TestFolder() + "else/"};
+    QStringList mine = other;
+    mine[0] = "mine";
+    mine[1] = testkit::TestFolder() + "missing.avi";
+    mine[10] = CurrentSequence.file.Folder;
+    rotoscopes.addRow("Other", 2, other);
+    rotoscopes.addRow("Mine", 1, mine);
+    const auto images = [](const TListView& table) {
+        QList<int> list;
+        for (int row = 0; row < table.rowCount(); ++row)
+            list << table.imageIndex(row);
+        return list;
+    };
+
+    // The clip's row was selected before: the mode still takes it up as the selected rotoscope.
+    rotoscopes.selectRow(1);
+    SelectedRotoscope = TRotoscope();
+    Form1->RotoscopeMode1Click();
+    ASSERT_EQ(AppMode, 2);
+    EXPECT_EQ(images(backgrounds), (QList<int>{1, 3}));
+    EXPECT_EQ(images(rotoscopes), (QList<int>{1, 2}));
+    EXPECT_EQ(SelectedRotoscope.name, "Mine");
+    EXPECT_EQ(SelectedRotoscope.sequenceFolder, CurrentSequence.file.Folder);
+
+    backgrounds.setImageIndex(0, 2);
+    Form1->GrabberMode1Click();
+    ASSERT_EQ(AppMode, 0);
+    EXPECT_EQ(images(backgrounds), (QList<int>{1, 3}));
+    EXPECT_EQ(images(rotoscopes), (QList<int>{1, 1}));
+}
+
 TEST_F(ViewCommands, SqueezeCommandsSetTheModeAndTheirRadioItem)
 {
     Form1->N169Mode1Click();
