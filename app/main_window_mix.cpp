@@ -405,8 +405,8 @@ bool TForm1::BuildOnionPicture(QImage& Picture, const QStringList& Files, int Le
             myDialogs::MessageDlg(warning, myDialogs::mtWarning, myDialogs::mbOKOnly, 0);
     }
     if (ok) {
-        LayerOverlays overlays{GridNow(this), mix->cb_safe->isChecked(), MaskNow(), MaskOpacityNow(),
-                               LipsyncInfoNow(this)};
+        LayerOverlays overlays{GridNow(this),      mix->cb_safe->isChecked(), MaskNow(), MaskOpacityNow(),
+                               AudioscopeHintNow(this), LipsyncInfoNow(this)};
         const auto mode = BlendMode(f_onionSets ? f_onionSets->cb_osModes->currentIndex() : 0);
         const int opacity = f_onionSets ? f_onionSets->rx_osOpacity->value() : 50;
         ok = ComposeOnion(layers.data(), int(layers.size()), overlays, mode, opacity, WorkBuffer, fi_temp, Picture);

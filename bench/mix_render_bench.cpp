@@ -59,7 +59,7 @@ void BM_OnionPicture5Layers1080(benchmark::State& state)
     for (const QImage& frame : frames)
         layers.push_back({&frame, QRect(0, 0, kWidth, kHeight), false});
     QImage work = Noise(30), temp = Noise(31), shot = Noise(32);
-    const LayerOverlays overlays{{true, 36, 36, kSilver, false}, true, {}, 70};
+    const LayerOverlays overlays{{true, 36, 36, kSilver, false}, true, {}, 70, {}, {}};
     bench::Interleaved(state, work.sizeInBytes(), 5, [&] {
         ComposeOnion(layers.data(), int(layers.size()), overlays, BlendMode::Normal, 50, work, temp, shot);
     });

@@ -575,6 +575,7 @@ void DrawLayerOverlays(QImage& layer, const LayerOverlays& overlays)
             Frame(layer, m.width + m.left, m.top, w - m.left - m.width + 1, h - m.top + 1, kSilver, 2);
     }
     DarkenMask(layer, overlays.mask, overlays.maskOpacity);
+    DrawText(layer, overlays.audioscopeHint);
     DrawText(layer, overlays.lipsyncInfo);
 }
 

@@ -194,13 +194,14 @@ enum class BlendMode { Normal, Lighten, Darken, Overlay, SoftLight, Additive, Su
 // shot := layer over shot in the mode at opacity percent x 255 div 100.
 bool BlendLayer(QImage& shot, const QImage& layer, BlendMode mode, int opacityPercent);
 
-// The overlays of one onion layer: grid, the safe-area frame of pen width 2, the darkened mask and the
-// lip-sync text.
+// The overlays of one onion layer: grid, the safe-area frame of pen width 2, the darkened mask, the audio
+// note and the lip-sync text.
 struct LayerOverlays {
     Grid grid;
     bool safe = false;
     Mask mask;
     int maskOpacity = 70;
+    TextOverlay audioscopeHint;
     TextOverlay lipsyncInfo;
 };
 void DrawLayerOverlays(QImage& layer, const LayerOverlays& overlays);

@@ -284,7 +284,7 @@ TEST(MixPictureOnion, EachModeIsItsBlendRoutineAtTheScaledOpacity)
 TEST(MixPictureOnion, LayerOverlaysDrawTheWideSafeFrame)
 {
     QImage layer = Black(200, 100);
-    DrawLayerOverlays(layer, {{}, true, {}, 70});
+    DrawLayerOverlays(layer, {{}, true, {}, 70, {}, {}});
     // (10, 5) .. (190, 95) with a pen of width 2: each side one pixel before its line and on it.
     for (int x : {9, 10, 100, 188, 189})
         EXPECT_EQ(At(layer, x, 4), kSilver) << x;
@@ -621,6 +621,20 @@ TEST(MixPictureText, RenderWritesTheLipsyncLineOnTheLiveSide)
     v.lipsyncInfo = LipsyncInfo("AI", 720, 576, false);
     ASSERT_TRUE(ComposeLiveAndMix(v, {&source, &board, &buffer, &live, &shot, &show}));
     EXPECT_EQ(Ink(live, 0xFFFFFF).top(), 504);
+}
+
+TEST(MixPictureText, OnionLayersCarryTheAudioNoteAndTheLipsyncLine)
+{
+    const QImage frame = Solid(720, 576, 255, 255, 255);
+    const OnionLayer layers[] = {{&frame, QRect(0, 0, 720, 576), false}};
+    QImage work = Black(720, 576), temp = Black(720, 576), shot = Black(720, 576);
+    LayerOverlays overlays;
+    overlays.audioscopeHint = AudioscopeHint({"ah"}, 0, 720, 576, false);
+    overlays.lipsyncInfo = LipsyncInfo("AI", 720, 576, false);
+    ASSERT_TRUE(ComposeOnion(layers, 1, overlays, BlendMode::Normal, 50, work, temp, shot));
+    const QRect note = Ink(shot.copy(0, 0, 720, 288), 0xFFFFFF);
+    EXPECT_EQ(note.topLeft(), QPoint(39, 31)) << "the note's black ground";
+    EXPECT_EQ(Ink(shot.copy(0, 288, 720, 288), 0xFFFFFF).top() + 288, 504) << "the lip-sync line";
 }
 
 TEST(MixPictureZoom, FrameFollowsTheCameraKind)
