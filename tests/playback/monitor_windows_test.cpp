@@ -2,6 +2,7 @@
 #include "app/forms.h"
 #include "app/main_window.h"
 #include "capture/evf_gain_window.h"
+#include "capture/frame_average_window.h"
 #include "core/dialog_responder.h"
 #include "core/list_view.h"
 #include "model/open_project.h"
@@ -10,6 +11,7 @@
 #include "playback/rotoscope_window.h"
 #include "playback/waveform_window.h"
 #include "project/project_window.h"
+#include "project/settings_window.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/test_env.h"
@@ -101,6 +103,25 @@ TEST_F(MonitorWindows, GainCorrectionsKeepTheScopesUnfed)
     Form1->Image1 = Grey();
     Form1->RefreshScopes();
     EXPECT_EQ(f_histogram->i_hist, before);
+}
+
+TEST_F(MonitorWindows, WhileFramesAreAveragedTheyReachTheScopesOnlyWithTheAveragerShown)
+{
+    Item("Histogram1")->trigger();
+    ASSERT_FALSE(f_properties->cb_showAver->isChecked());
+    f_averager->Averaging = true;
+    LastLiveFrameTime = 0;
+    const QImage before = f_histogram->i_hist.copy();
+    Form1->Image1 = Grey();
+    Form1->RefreshScopes();
+    EXPECT_EQ(f_histogram->i_hist, before);
+    EXPECT_EQ(LastLiveFrameTime, 0);
+
+    f_properties->cb_showAver->setChecked(true);
+    Form1->RefreshScopes();
+    EXPECT_NE(f_histogram->i_hist, before);
+    EXPECT_GT(LastLiveFrameTime, 0);
+    f_averager->Averaging = false;
 }
 
 class RotoscopeWindow : public MonitorWindows {
