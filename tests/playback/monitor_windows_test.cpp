@@ -8,6 +8,7 @@
 #include "model/open_project.h"
 #include "model/program_state.h"
 #include "playback/histogram_window.h"
+#include "playback/mix_window.h"
 #include "playback/rotoscope_window.h"
 #include "playback/waveform_window.h"
 #include "project/project_window.h"
@@ -22,6 +23,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QSpinBox>
 #include <gtest/gtest.h>
 
 namespace {
@@ -235,6 +237,35 @@ TEST_F(RotoscopeWindow, ShowingAFrameNeverWaits)
     EXPECT_NE(roto->I_rotoImage, before);
     roto->ShowFrameAt(-7);  // a negative clip index shows frame 0
     EXPECT_EQ(roto->PlayPosition(), 0);
+}
+
+TEST_F(RotoscopeWindow, WithALiveCameraTheStoredSideShowsTheReferenceOfTheCurrentFrame)
+{
+    Enter(0, 10);
+    CaptureWidth = CurrentRotoscope.width = 160;
+    CaptureHeight = CurrentRotoscope.height = 120;
+    SequenceFrameCount = 10;
+    model::project().SetGrabberReady(true);
+    f_windowMIX->se->setValue(128);
+    LiveStreamRunning = true;
+    LiveSourceOn = true;
+    const auto distance = [](const QImage& picture, const QImage& reference) {
+        int sum = 0;
+        for (int x = 10; x < 150; x += 7)
+            sum += std::abs(qGray(picture.pixel(x, 60)) - qGray(reference.pixel(x, 60)));
+        return sum;
+    };
+    const QImage frame0 = testkit::FfmpegFrame(clip, 0);
+    for (const int current : {6, 7}) {
+        SCOPED_TRACE(current);
+        CurrentFrame = current;  // clip frame current - 1 at step 1 and sync 0
+        Form1->BuildOnionPicture(Form1->fi_shot, Form1->lb_files, 1, CurrentFrame);
+        ASSERT_TRUE(Shown(current - 1));
+        const QImage reference = testkit::FfmpegFrame(clip, current - 1);
+        EXPECT_LT(distance(Form1->fi_shot, reference), distance(Form1->fi_shot, frame0));
+        EXPECT_LT(distance(Form1->fi_shot, reference), distance(Form1->fi_shot, testkit::FfmpegFrame(clip, current - 2)));
+    }
+    LiveStreamRunning = false;
 }
 
 TEST_F(RotoscopeWindow, OutsideRotoscopeModeTheButtonsDoNothing)
