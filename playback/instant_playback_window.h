@@ -7,6 +7,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QSpinBox;
+class TCaptionBar;
 
 // The instant playback settings: length, rate and resolution of the mix window's playback.
 class Tf_dpSets : public QDialog {
@@ -16,6 +17,7 @@ public:
 
     QSpinBox* rse_last;
     QSpinBox* rse_drate;
+    TCaptionBar* p_caption;  // moves and closes the window, which has no title bar of its own
     QComboBox* cb_quality;
     QSpinBox* rse_qcus;
     QCheckBox* cb_live;

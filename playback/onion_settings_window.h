@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class QComboBox;
+class TCaptionBar;
 class QLabel;
 class QSlider;
 class QSpinBox;
@@ -13,6 +14,7 @@ class Tf_onionSets : public QWidget {
 public:
     explicit Tf_onionSets(QWidget* parent = nullptr);
 
+    TCaptionBar* p_caption;  // moves and closes the window, which has no title bar of its own
     QComboBox* cb_osModes;  // blend mode, in the order of mixpicture::BlendMode
     QSlider* rx_osOpacity;  // 0..100 per cent
     QLabel* l_opacity;
