@@ -1,6 +1,7 @@
 // The live mix render at full HD (onion picture, keyer off, grid, safe area with contour, mask, ten
-// markers) and the onion picture of five cached frames, each beside memcpy copies of the same pictures timed
+// markers), plain and with the broadcast exposure warning, and the onion picture of five cached frames, each beside memcpy copies of the same pictures timed
 // interleaved: three frames for the render (its source, live side and result), five for the onion picture.
+#include "core/image_routines.h"
 #include "playback/mix_picture.h"
 #include "timeline/markers.h"
 
@@ -18,7 +19,7 @@ constexpr int kHeight = 1080;
 
 QImage Noise(quint32 seed) { return bench::Noise(kWidth, kHeight, seed); }
 
-void BM_Render1080(benchmark::State& state)
+void Render1080(benchmark::State& state, quint8 warning)
 {
     using namespace mixpicture;
     const QImage source = Noise(1);
@@ -41,13 +42,19 @@ void BM_Render1080(benchmark::State& state)
         m.Visible = true;
         markers.AddOrReplace(m);
     }
+    SafeColorWarningMode = warning;
     bench::Interleaved(state, source.sizeInBytes(), 3, [&] {
         ComposeLiveAndMix(v, {&source, &board, &buffer, &live, &shot, &show});
         markers.DrawAllBold(show, true);
         Orient(v, show, work);
     });
+    SafeColorWarningMode = 0;
 }
+
+void BM_Render1080(benchmark::State& state) { Render1080(state, 0); }
+void BM_Render1080_Broadcast(benchmark::State& state) { Render1080(state, 1); }
 ZOETRIX_BENCH(BM_Render1080);
+ZOETRIX_BENCH(BM_Render1080_Broadcast);
 
 void BM_OnionPicture5Layers1080(benchmark::State& state)
 {
