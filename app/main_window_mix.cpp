@@ -290,7 +290,6 @@ bool TForm1::BuildOnionPicture(QImage& Picture, const QStringList& Files, int Le
     if (!GrabberReady || SplitViewComposing || !f_windowMIX)
         return true;
     Tf_windowMIX* mix = f_windowMIX;
-
     if (Levels == 6)
         Levels = OnionCustomLevel;
     if (mix->se->value() == 255 && !KeyerOn())
@@ -409,7 +408,7 @@ bool TForm1::BuildOnionPicture(QImage& Picture, const QStringList& Files, int Le
             myDialogs::MessageDlg(warning, myDialogs::mtWarning, myDialogs::mbOKOnly, 0);
     }
     if (ok) {
-        LayerOverlays overlays{GridNow(this),      mix->cb_safe->isChecked(), MaskNow(), MaskOpacityNow(),
+        LayerOverlays overlays{GridNow(this), mix->cb_safe->isChecked(), MaskNow(), MaskOpacityNow(),
                                AudioscopeHintNow(this), LipsyncInfoNow(this)};
         const auto mode = BlendMode(f_onionSets ? f_onionSets->cb_osModes->currentIndex() : 0);
         const int opacity = f_onionSets ? f_onionSets->rx_osOpacity->value() : 50;

@@ -15,9 +15,9 @@ class Tf_dpSets : public QDialog {
 public:
     explicit Tf_dpSets(QWidget* parent = nullptr);
 
+    TCaptionBar* p_caption;  // moves and closes the window, which has no title bar of its own
     QSpinBox* rse_last;
     QSpinBox* rse_drate;
-    TCaptionBar* p_caption;  // moves and closes the window, which has no title bar of its own
     QComboBox* cb_quality;
     QSpinBox* rse_qcus;
     QCheckBox* cb_live;

@@ -3,10 +3,10 @@
 #include <QWidget>
 
 class QComboBox;
-class TCaptionBar;
 class QLabel;
 class QSlider;
 class QSpinBox;
+class TCaptionBar;
 
 // The onion-skin settings: blend mode, opacity and custom level of the onion skin.
 class Tf_onionSets : public QWidget {

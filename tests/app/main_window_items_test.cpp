@@ -530,7 +530,6 @@ TEST_F(MainWindowItems, AfterProjectOpenLeavesGrabberModeAndReArmsTheArmedSequen
                                          "Sequence folder cannot be read or holds no frames:\r\n/p/c/"}));
 }
 
-
 TEST_F(MainWindowItems, AfterProjectOpenSplitViewNeedsMoreThanOneStreamOfTheSource)
 {
     for (int n = 0; n < 4; ++n)

@@ -39,6 +39,18 @@ protected:
         testkit::OpenProject();
     }
     bool Checked(const char* item) { return Form1->MenuItem(mainmenu::FindMenuId(item).value())->isChecked(); }
+    // Rows "Other" (a clip of another sequence) and "Mine" (a clip of the current sequence, its file missing).
+    static void AddRotoscopeRows(TListView& table, int otherImage, int mineImage)
+    {
+        const QStringList other{"other", "/clips/o.avi", "1", "1", "0", "320", "240", "0", "10", "1",
+                                testkit::TestFolder() + "else/"};
+        QStringList mine = other;
+        mine[0] = "mine";
+        mine[1] = testkit::TestFolder() + "missing.avi";
+        mine[10] = CurrentSequence.file.Folder;
+        table.addRow("Other", otherImage, other);
+        table.addRow("Mine", mineImage, mine);
+    }
 };
 
 TEST_F(ViewCommands, DifferenceKeyKeepsTheOnionLevelAndTurnsAutomixOn)
@@ -173,13 +185,7 @@ TEST_F(ViewCommands, RotoscopeModeNeedsAClipOfTheCurrentSequence)
 
     testkit::EditCurrentSequence([](TSequence& s) { s.file.Folder = testkit::TestFolder() + "seq/"; });
     TListView& table = *f_project->lv_rotoscope;
-    const QStringList other{"other", "/clips/o.avi", "1", "1", "0", "320", "240", "0", "10", "1", testkit::TestFolder() + "else/"};
-    QStringList mine = other;
-    mine[0] = "mine";
-    mine[1] = testkit::TestFolder() + "missing.avi";
-    mine[10] = CurrentSequence.file.Folder;
-    table.addRow("Other", 1, other);
-    table.addRow("Mine", 1, mine);
+    AddRotoscopeRows(table, 1, 1);
     Form1->RotoscopeMode1Click();
     EXPECT_EQ(AppMode, 2);
     EXPECT_TRUE(Checked("RotoscopeMode1"));
@@ -203,13 +209,7 @@ TEST_F(ViewCommands, GrabberAndRotoscopeModesDeactivateTheBackgroundsAndRotoscop
     TListView& rotoscopes = *f_project->lv_rotoscope;
     backgrounds.addRow("sky", 2, {"/p/sky.bmp", "1", "1", "320", "240", "0", "0"});
     backgrounds.addRow("kept", 3, {"/p/kept.bmp", "2", "2", "320", "240", "0", "0"});
-    QStringList other{"other", "/clips/o.avi", "1", "1", "0", "320", "240", "0", "10", "1", testkit::TestFolder() + "else/"};
-    QStringList mine = other;
-    mine[0] = "mine";
-    mine[1] = testkit::TestFolder() + "missing.avi";
-    mine[10] = CurrentSequence.file.Folder;
-    rotoscopes.addRow("Other", 2, other);
-    rotoscopes.addRow("Mine", 1, mine);
+    AddRotoscopeRows(rotoscopes, 2, 1);
     const auto images = [](const TListView& table) {
         QList<int> list;
         for (int row = 0; row < table.rowCount(); ++row)
