@@ -508,9 +508,12 @@ bool ComposeLiveAndMix(const RenderValues& v, const RenderPictures& p)
         const quint32 key = quint32(r) << 16 | quint32(g) << 8 | quint32(b);
         if (!ChromaKey(*p.shot, *p.live, buffer, v.keyBlack, t, key, h, w, 0, 0, 0, 0))
             return false;
-    } else {
-        // The composed picture becomes the live side by trading the two buffers: no copy.
+    } else if (SafeColorWarningMode == 0) {
+        // A plain copy would change no pixel: the composed picture becomes the live side by trading the two
+        // buffers.
         p.live->swap(buffer);
+    } else if (!CopyFromCaptureDIB(*p.live, buffer, 0, h, w, 0, 0, 0)) {
+        return false;
     }
 
     if (v.anaglyph) {
@@ -586,6 +589,7 @@ void DrawLayerOverlays(QImage& rows, const LayerOverlays& overlays, int first, i
             Frame(rows, m.width + m.left, m.top - first, w - m.left - m.width + 1, h - m.top + 1 - first, kSilver, 2);
     }
     DarkenMask(rows, overlays.mask, overlays.maskOpacity, first, height);
+    DrawText(rows, overlays.audioscopeHint, first);
     DrawText(rows, overlays.lipsyncInfo, first);
 }
 
