@@ -8,6 +8,7 @@ class QCheckBox;
 class QLabel;
 class QPushButton;
 class QSlider;
+class TCaptionBar;
 
 // The chroma keyer: key colour, tolerance and key options of the render.
 class Tf_keyer : public QWidget {
@@ -17,6 +18,7 @@ public:
     // The playback windows made so far, given by app/.
     void SetWindows(const PlaybackWindows& windows) { windows_ = windows; }
 
+    TCaptionBar* p_caption;  // moves and closes the window, which has no title bar of its own
     QCheckBox* cb_keyer;   // "Chroma Key"
     QCheckBox* cb_invert;  // key colour and tolerance complemented
     QCheckBox* cb_black;   // keyed pixels black instead of the stored frame

@@ -9,6 +9,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QSpinBox;
+class TCaptionBar;
 
 // The instant playback settings: length, rate and resolution of the mix window's playback.
 class Tf_dpSets : public QDialog {
@@ -18,6 +19,7 @@ public:
     // The playback windows made so far, given by app/.
     void SetWindows(const PlaybackWindows& windows) { windows_ = windows; }
 
+    TCaptionBar* p_caption;  // moves and closes the window, which has no title bar of its own
     QSpinBox* rse_last;
     QSpinBox* rse_drate;
     QComboBox* cb_quality;

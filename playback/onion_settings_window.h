@@ -8,6 +8,7 @@ class QComboBox;
 class QLabel;
 class QSlider;
 class QSpinBox;
+class TCaptionBar;
 
 // The onion-skin settings: blend mode, opacity and custom level of the onion skin.
 class Tf_onionSets : public QWidget {
@@ -17,6 +18,7 @@ public:
     // The playback windows made so far, given by app/.
     void SetWindows(const PlaybackWindows& windows) { windows_ = windows; }
 
+    TCaptionBar* p_caption;  // moves and closes the window, which has no title bar of its own
     QComboBox* cb_osModes;  // blend mode, in the order of mixpicture::BlendMode
     QSlider* rx_osOpacity;  // 0..100 per cent
     QLabel* l_opacity;

@@ -10,6 +10,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QSpinBox;
+class TCaptionBar;
 class TRAMPlayer;
 
 // The RAM Player dialog: loads a frame range into memory and plays it in a loop. It also runs the
@@ -21,6 +22,7 @@ public:
     // The playback windows made so far, given by app/.
     void SetWindows(const PlaybackWindows& windows) { windows_ = windows; }
 
+    TCaptionBar* p_caption;  // moves and closes the window, which has no title bar of its own
     QComboBox* cb_quality;
     QSpinBox* rse_qcus;
     QSpinBox* rse_from;

@@ -46,6 +46,16 @@ protected:
         f_windowMIX->cb_live->setChecked(true);
         f_camera->OpenCaptureDevice();
     }
+    // A project whose source is the first folder stream, previewed at 320 x 240.
+    void OpenWithFolderSource()
+    {
+        StartProgram();
+        testkit::OpenProject();
+        f_properties->rb_folder->setChecked(true);
+        CurrentFolderStream = 0;
+        PreviewWidths[0] = 320;
+        PreviewHeights[0] = 240;
+    }
 };
 
 TEST_F(CaptureWindow, TestDevicesAreListedAndTheChosenOnesPicturesReachTheMainWindow)
@@ -218,12 +228,7 @@ TEST_F(CaptureWindow, NoDeviceListsOnlyTheLiveView)
 
 TEST_F(CaptureWindow, AFolderSourceWithoutPictureShowsThePlaceholder)
 {
-    StartProgram();
-    testkit::OpenProject();
-    f_properties->rb_folder->setChecked(true);
-    CurrentFolderStream = 0;
-    PreviewWidths[0] = 320;
-    PreviewHeights[0] = 240;
+    OpenWithFolderSource();
     f_camera->ShowStillSource();
     EXPECT_EQ(f_camera->i_stillPrev->Picture.size(), QSize(320, 240));
     EXPECT_EQ(f_camera->i_stillPrev->Picture.pixelColor(1, 1), QColor(153, 153, 153));
@@ -232,12 +237,7 @@ TEST_F(CaptureWindow, AFolderSourceWithoutPictureShowsThePlaceholder)
 
 TEST_F(CaptureWindow, ANewStillIsMagnifiedOnlyWhileTheMixShowsTheSourceAlone)
 {
-    StartProgram();
-    testkit::OpenProject();
-    f_properties->rb_folder->setChecked(true);
-    CurrentFolderStream = 0;
-    PreviewWidths[0] = 320;
-    PreviewHeights[0] = 240;
+    OpenWithFolderSource();
     f_zoom->show();
     struct Case {
         bool sourceAlone;
