@@ -482,8 +482,9 @@ TEST_F(Chooser, OkOpensTheSelectedProject)
     EXPECT_TRUE(Form1->isVisible());
 }
 
-// The open waits while it resets the devices and lists the armed sequence again; a socket command that
-// arrives in one of those waits is dropped instead of running in the middle of the open.
+// The open waits while it lists the armed sequence again; a socket command that arrives in that wait is
+// dropped instead of running in the middle of the open. The device reset's wait runs no event at all: the
+// reset's last steps follow it from the event loop.
 TEST_F(Chooser, ARemoteCommandArrivingWhileTheProjectOpensIsDropped)
 {
     const QString frames = testkit::MakeFolder(rootB + "clay/walk/@Still_01");
@@ -513,7 +514,7 @@ TEST_F(Chooser, ARemoteCommandArrivingWhileTheProjectOpensIsDropped)
         whileOpen += d.projectOpen ? 1 : 0;
         EXPECT_EQ(d.answer, QString("DROPPED")) << "project open: " << d.projectOpen;
     }
-    EXPECT_GT(whileOpen, 0) << "the open waited after it had marked the project open";
+    EXPECT_EQ(whileOpen, 0) << "the open ran events in a wait after it had marked the project open";
     EXPECT_EQ(startup::AnswerExecMenu(0, 1), QString("DONE")) << "once the open has finished";
 }
 
