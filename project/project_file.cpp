@@ -3,13 +3,12 @@
 #include "core/numbers.h"
 #include "core/talmo_str.h"
 #include "core/text_file.h"
+#include "project/project_file_text.h"
 #include "project/project_records.h"
-
-#include <QSet>
-#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <string>
@@ -20,6 +19,8 @@
 namespace project_file {
 
 namespace {
+
+using namespace Qt::Literals::StringLiterals;
 
 QString Bool(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
 QString Int(qint64 value) { return QString::number(value); }
@@ -191,99 +192,65 @@ const QStringList& WrittenKeys()
     return keys;
 }
 
-bool IsWrittenKeyLine(const QString& line)
+// The keys the reader looks for: those every save writes, then those kept only when set.
+const KeySet& ReaderKeys()
 {
-    static const QSet<QString> keys(WrittenKeys().cbegin(), WrittenKeys().cend());
-    const QStringView text = QStringView(line).trimmed();
-    const qsizetype eq = text.indexOf(u'=');
-    return eq > 0 && keys.contains(text.left(eq).toString().toLower());
+    static const KeySet keys(WrittenKeys() + QStringList{"limitenabled", "widthlimit"});
+    return keys;
 }
 
-std::optional<qint32> ToInt(const QString& text)
+// The reader's key before the first "=" of a line that starts with one, letter case ignored as lower-casing
+// ignores it; -1 when there is none.
+int LeadingKey(QLatin1StringView text)
 {
-    bool ok = false;
-    const int value = text.toInt(&ok, 10);
-    return ok ? std::optional<qint32>(value) : std::nullopt;
+    const QLatin1StringView t = Trimmed(text);
+    const auto* eq = static_cast<const char*>(std::memchr(t.data(), '=', size_t(t.size())));
+    return eq && eq > t.data() ? ReaderKeys().exact(QLatin1StringView(t.data(), eq)) : -1;
+}
+int LeadingKey(QStringView text)
+{
+    const QStringView t = Trimmed(text);
+    const qsizetype eq = t.indexOf(u'=');
+    return eq > 0 ? ReaderKeys().exact(QStringView(t.first(eq).toString().toLower())) : -1;
 }
 
-std::optional<double> ToReal(const QString& text)
+bool IsWrittenKeyLine(const FileLine& line)
+{
+    const int key = line.visit([](auto text) { return LeadingKey(text); });
+    return key >= 0 && key < WrittenKeys().size();
+}
+
+std::optional<double> ToReal(QStringView text)
 {
     bool ok = false;
     const double value = text.toDouble(&ok);
     return ok && std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
 }
 
-// Where the reader's keys stand. The reader finds a key by a "contains key=" test on the lines, letter case
-// ignored, from a line on. A key holds no "=", so a line that contains key + "=" has the key at the end of
-// the text between an "=" and the "=" (or the line start) before it. Those texts, case-folded and read
-// backwards, sorted once, answer every search by a binary search instead of a pass over the whole file.
-class KeyIndex {
+// A key of the reader: a literal, or a literal followed by the number of a source (0 to 3).
+class Key {
 public:
-    // Lines first..last-1 of the file.
-    KeyIndex(text_file::LazyLines& lines, int first, int last)
-    {
-        for (int i = first; i < last; ++i) {
-            const QString line = *lines.line(i);
-            qsizetype start = 0;
-            for (qsizetype eq = line.indexOf(u'='); eq >= 0; start = eq + 1, eq = line.indexOf(u'=', start)) {
-                const size_t at = folded_.size();
-                for (qsizetype j = eq; j > start; --j)
-                    folded_ += Folded(line[j - 1]);
-                texts_.push_back({at, folded_.size() - at, i});
-            }
-        }
-        std::sort(texts_.begin(), texts_.end(), [this](const Text& a, const Text& b) {
-            return std::pair(view(a), a.line) < std::pair(view(b), b.line);
-        });
-    }
-
-    // First line at or after `from` that contains key + "=", letter case ignored; -1 when none.
-    int find(QStringView key, int from) const
-    {
-        QVarLengthArray<char16_t, 32> backwards;
-        for (qsizetype j = key.size(); j > 0; --j)
-            backwards.append(Folded(key[j - 1]));
-        const std::u16string_view wanted(backwards.data(), size_t(backwards.size()));
-        int found = -1;
-        // The texts that end with the key sit together, from the first one not below it.
-        auto it = std::lower_bound(texts_.begin(), texts_.end(), wanted,
-                                   [this](const Text& t, std::u16string_view w) { return view(t) < w; });
-        for (; it != texts_.end() && view(*it).starts_with(wanted); ++it) {
-            if (it->line >= from && (found < 0 || it->line < found))
-                found = it->line;
-        }
-        return found;
-    }
+    Key(const char* text) : suffix_(KeySet::Suffix::Of(QLatin1StringView(text))) {}
+    Key(const char* text, int n) : suffix_(Numbered(text, n)) {}
+    const KeySet::Suffix& suffix() const { return suffix_; }
 
 private:
-    // The code unit as a case-insensitive comparison of QString folds it (a surrogate becomes no letter of
-    // a key in either).
-    static char16_t Folded(QChar c)
+    static KeySet::Suffix Numbered(const char* text, int n)
     {
-        const char16_t u = c.unicode();
-        if (u < 0x80)
-            return u >= u'A' && u <= u'Z' ? char16_t(u + 0x20) : u;
-        return char16_t(QChar::toCaseFolded(char32_t(u)));
+        char numbered[KeySet::kLongest + 1];
+        const size_t size = std::strlen(text);
+        std::memcpy(numbered, text, size);
+        numbered[size] = char('0' + n);
+        return KeySet::Suffix::Of(QLatin1StringView(numbered, qsizetype(size + 1)));
     }
-
-    struct Text {
-        size_t at;      // in folded_: the text folded, its last character first
-        size_t length;
-        int line;
-    };
-    std::u16string_view view(const Text& t) const { return std::u16string_view(folded_).substr(t.at, t.length); }
-
-    std::u16string folded_;
-    std::vector<Text> texts_;
+    KeySet::Suffix suffix_;
 };
 
 // Walks the file the way the settings reader does.
 class SettingsReader {
 public:
-    // The keys are looked for in the first `head` lines, and further down only when they are not there.
-    SettingsReader(text_file::LazyLines& lines, int head, ProjectSettings& settings, ReaderHooks& hooks,
-                   double version)
-        : lines_(lines), head_(head), keys_(lines, 0, head), s_(settings), hooks_(hooks), version_(version)
+    SettingsReader(const ProjectFileText& text, ProjectSettings& settings, ReaderHooks& hooks, double version)
+        : text_(text), s_(settings), hooks_(hooks), version_(version)
     {
     }
 
@@ -292,6 +259,7 @@ public:
     void finish();
 
 private:
+    using Value = std::optional<SettingValue>;
     // A value that is not a number ends the group it belongs to.
     struct GroupEnd {};
     template <typename Steps>
@@ -306,84 +274,77 @@ private:
 
     // The line of the key searched forward from the position, which moves past the line found, or to the
     // end when there is none, so that later forward searches find nothing until a search from the top.
-    int nextLine(QStringView key)
+    ProjectFileText::Found nextLine(const Key& key)
     {
-        int found = keys_.find(key, pos_);
-        // A key the project section does not hold (one kept only when set) is looked for further down in
-        // the file's bytes first: mostly it is nowhere, and the lines there are never built.
-        if (found < 0 && pos_ != kEnd && (rest_ || lines_.mayContain(head_, key.toString() + u'='))) {
-            if (!rest_)
-                rest_.emplace(lines_, head_, lines_.count());
-            found = rest_->find(key, pos_);
-        }
-        pos_ = found < 0 ? kEnd : found + 1;
+        const ProjectFileText::Found found = text_.find(key.suffix(), pos_);
+        pos_ = found ? found.after : ProjectFileText::kEnd;
         return found;
     }
-    int topLine(QStringView key)
+    ProjectFileText::Found topLine(const Key& key)
     {
-        pos_ = 0;
+        pos_ = ProjectFileText::kTop;
         return nextLine(key);
     }
-    // The value of the key's line, from the lower-cased line; nullopt when the key is missing.
-    std::optional<QString> valueAt(int line, bool keepCase = false) const
+    // The value of the key's line, lower-cased; nullopt when the key is missing.
+    Value valueAt(const ProjectFileText::Found& found, bool keepCase = false) const
     {
-        if (line < 0)
+        if (!found)
             return std::nullopt;
-        QString value = text_file::ValueAfterEquals(*lines_.line(line));
-        return keepCase ? value : std::move(value).toLower();
+        return text_.value(found, keepCase);
     }
-    std::optional<QString> next(const QString& key) { return valueAt(nextLine(key)); }
-    std::optional<QString> top(const QString& key, bool keepCase = false) { return valueAt(topLine(key), keepCase); }
-    static qint32 number(const QString& text)
+    Value next(const Key& key) { return valueAt(nextLine(key)); }
+    Value top(const Key& key, bool keepCase = false) { return valueAt(topLine(key), keepCase); }
+    static bool Is(const Value& v, const char* text) { return v && v->is(QLatin1StringView(text)); }
+    static qint32 number(const SettingValue& text)
     {
-        if (const auto value = ToInt(text))
+        if (const auto value = text.toInt())
             return *value;
         throw GroupEnd{};
     }
     // A colour's 32 bits as a signed number, or as the unsigned one that earlier saves wrote.
-    static quint32 colour(const QString& text)
+    static quint32 colour(const SettingValue& text)
     {
         bool ok = false;
-        const qint64 value = text.toLongLong(&ok, 10);
+        const qint64 value = text.toString().toLongLong(&ok, 10);
         if (!ok || value < std::numeric_limits<qint32>::min() || value > std::numeric_limits<quint32>::max())
             throw GroupEnd{};
         return quint32(value);
     }
-    static double real(const QString& text)
+    static double real(const SettingValue& text)
     {
-        if (const auto value = ToReal(text))
+        if (const auto value = ToReal(text.toString()))
             return *value;
         throw GroupEnd{};
     }
 
     // The key forms of the reader, each taking the key's line searched from the top.
-    void numberKey(const QString& key, qint32& target)
+    void numberKey(const Key& key, qint32& target)
     {
         if (const auto v = top(key))
             target = number(*v);
     }
-    void numberKey(const QString& key, double& target)
+    void numberKey(const Key& key, double& target)
     {
         if (const auto v = top(key))
             target = number(*v);
     }
     // On when the number is 1, off for any other number.
-    void oneKey(const std::optional<QString>& v, bool& target)
+    void oneKey(const Value& v, bool& target)
     {
         if (v)
             target = number(*v) == 1;
     }
     // On when the text is "1", off for any other text.
-    void textOneKey(const QString& key, bool& target)
+    void textOneKey(const Key& key, bool& target)
     {
         if (const auto v = top(key))
-            target = *v == u"1";
+            target = v->is("1"_L1);
     }
     // Only the text "0" clears it.
-    void unlessZeroKey(const QString& key, bool& target)
+    void unlessZeroKey(const Key& key, bool& target)
     {
         if (const auto v = top(key))
-            target = *v != u"0";
+            target = !v->is("0"_L1);
     }
 
     void readPlaybackRate();
@@ -394,12 +355,8 @@ private:
     void readFolderSources();
     void readOverlaysAndOptions();
 
-    text_file::LazyLines& lines_;
-    const int head_;
-    const KeyIndex keys_;
-    std::optional<KeyIndex> rest_;  // the lines after the head, indexed at the first key not in the head
-    static constexpr int kEnd = std::numeric_limits<int>::max();  // past the last line, however many
-    int pos_ = 0;  // the line the next forward search starts at
+    const ProjectFileText& text_;
+    qint64 pos_ = ProjectFileText::kTop;  // where the next forward search starts
     ProjectSettings& s_;
     ReaderHooks& hooks_;
     double version_;
@@ -408,10 +365,9 @@ private:
 void SettingsReader::readProject(ReadResult& result, bool previewOnly)
 {
     // Name, size, markers and squeeze mode stay as lines of m_project; opening applies them.
-    const QString g0[] = {"name", "size", "markers", "16_9"};
-    for (const QString& key : g0) {
-        if (const auto v = valueAt(nextLine(key), key == u"name"))
-            result.m_project << *v;
+    for (const char* key : {"name", "size", "markers", "16_9"}) {
+        if (const auto v = valueAt(nextLine(key), key == std::string_view("name")))
+            result.m_project << v->toString();
     }
     if (version_ >= 7.3) {
         group([&] {
@@ -427,7 +383,7 @@ void SettingsReader::readProject(ReadResult& result, bool previewOnly)
         return;
 
     readPlaybackRate();
-    pos_ = 0;
+    pos_ = ProjectFileText::kTop;
     if (version_ > 8.4)
         group([&] { readKeyerAndAverager(); });
 
@@ -465,7 +421,7 @@ void SettingsReader::readPlaybackRate()
         rate = qint32(fpsItem);
     // A rate that is not a number keeps the item chosen from the frame rate.
     if (const auto v = top("playfps")) {
-        if (const auto index = ToInt(*v))
+        if (const auto index = v->toInt())
             rate = *index >= 0 && *index < PlaybackRates().size() ? *index : -1;
     }
 }
@@ -477,7 +433,7 @@ void SettingsReader::readKeyerAndAverager()
     oneKey(next("chroma_inv"), k.cb_invert);
     oneKey(next("chroma_bb"), k.cb_black);
     qint32* sliders[] = {&k.rs_r, &k.rs_g, &k.rs_b, &k.rs_t};
-    const QString sliderKeys[] = {"chroma_r", "chroma_g", "chroma_b", "chroma_t"};
+    const char* const sliderKeys[] = {"chroma_r", "chroma_g", "chroma_b", "chroma_t"};
     for (int i = 0; i < 4; ++i) {
         if (const auto v = next(sliderKeys[i]))
             *sliders[i] = number(*v);
@@ -499,7 +455,7 @@ void SettingsReader::readProxyGridAndOnion()
     s_.ProxyWidth = 720;
     s_.ProxyHeight = 480;
     if (const auto v = top("proxyw"))
-        s_.ProxyWidth = ToInt(*v).value_or(720);
+        s_.ProxyWidth = v->toInt().value_or(720);
     s_.ProxyWidth = qBound(720, s_.ProxyWidth, 1920);
     s_.ProxyHeight = qint32(Trunc(s_.ProxyWidth / 1.5));
     s_.properties.e_proxyW = QString::number(s_.ProxyWidth);
@@ -546,8 +502,9 @@ void SettingsReader::readSources()
 {
     auto& p = s_.properties;
     if (const auto v = top("liveref"))
-        p.cb_vRef = *v == u"1";
-    const QString source = top("source").value_or(QString());
+        p.cb_vRef = v->is("1"_L1);
+    const auto sourceValue = top("source");
+    const QString source = sourceValue ? sourceValue->toString() : QString();
     if (source == u"t")
         p.source = SourceKind::Twain;
     else if (source == u"f")
@@ -559,7 +516,7 @@ void SettingsReader::readSources()
     if (const auto v = top("twain_dpi"))
         s_.TwainDpi = real(*v);
 
-    p.rb_folderMove = top("folder_mode") == QStringLiteral("m");
+    p.rb_folderMove = Is(top("folder_mode"), "m");
     for (int n = 0; n < 4; ++n) {
         s_.WatchedFolders[n].clear();
         s_.VideoDeviceNames[n].clear();
@@ -567,10 +524,10 @@ void SettingsReader::readSources()
     readFolderSources();
 
     for (int n = 0; n < 4; ++n) {
-        if (const auto v = top(QStringLiteral("refdev%1").arg(n), true))
-            s_.VideoDeviceNames[n] = v->compare(u"eos live view", Qt::CaseInsensitive) == 0
+        if (const auto v = top(Key("refdev", n), true))
+            s_.VideoDeviceNames[n] = v->toString().compare(u"eos live view", Qt::CaseInsensitive) == 0
                                          ? QStringLiteral("EVF Live View")
-                                         : *v;
+                                         : v->toString();
     }
 
     if (const auto v = top("sourcemode")) {
@@ -637,8 +594,8 @@ void SettingsReader::readFolderSources()
 {
     for (int n = 0; n < 4; ++n) {
         auto& size = s_.FolderStreamSizes[n];
-        numberKey(QStringLiteral("gflwidth%1").arg(n), size.width);
-        numberKey(QStringLiteral("gflheight%1").arg(n), size.height);
+        numberKey(Key("gflwidth", n), size.width);
+        numberKey(Key("gflheight", n), size.height);
         s_.FolderRefWidth[n] = size.width;
         s_.FolderRefHeight[n] = size.height;
         if (size.height > 0) {
@@ -650,8 +607,8 @@ void SettingsReader::readFolderSources()
             }
         }
         // The folder keeps its letter case: folder names on Linux are case-sensitive.
-        const int line = topLine(QStringLiteral("folder_path%1").arg(n));
-        s_.WatchedFolders[n] = line < 0 ? QString() : project_records::FolderPathValue(*lines_.line(line));
+        const ProjectFileText::Found line = topLine(Key("folder_path", n));
+        s_.WatchedFolders[n] = line ? project_records::FolderPathValue(text_.line(line).toString()) : QString();
         s_.properties.m_folder[n] = s_.WatchedFolders[n];
         hooks_.ClearFolderSource(n);
     }
@@ -674,7 +631,7 @@ void SettingsReader::readOverlaysAndOptions()
     p.rse_EVFaOff = 5;
     e.cb_3dAna = false;
 
-    if (top("safearea") == QStringLiteral("0")) {
+    if (Is(top("safearea"), "0")) {
         m.SafeArea1 = !m.SafeArea1;
         hooks_.SafeArea1Click();
     }
@@ -735,15 +692,15 @@ void SettingsReader::readOverlaysAndOptions()
     textOneKey("hist_g", s_.histogram.cb_g);
     textOneKey("hist_b", s_.histogram.cb_b);
     if (const auto v = top("waveform")) {
-        if (*v == u"lum")
+        if (v->is("lum"_L1))
             s_.waveForm.kind = WaveformKind::Luminance;
-        else if (*v == u"rgb")
+        else if (v->is("rgb"_L1))
             s_.waveForm.kind = WaveformKind::RgbParade;
-        else if (*v == u"vec")
+        else if (v->is("vec"_L1))
             s_.waveForm.kind = WaveformKind::Vectorscope;
     }
     if (const auto v = top("origext"))
-        s_.OriginalExtension = *v;
+        s_.OriginalExtension = v->toString();
     textOneKey("roto_extonly", m.Useexternalwindowonly1);
     textOneKey("roto_frame", m.useRotoFrame);
     textOneKey("force_folder", m.ForceFolderPlayback1);
@@ -812,38 +769,21 @@ ReadResult ReadProjectSettings(text_file::LazyLines& lines, ProjectSettings& set
     ReaderHooks& h = hooks ? *hooks : none;
     ReadResult result;
 
-    // The lines are split only as far as the searches go: [PROGRAM] and [PROJECT] stand at the top.
-    const auto sectionEnd = [&lines](int header) {
-        int i = header + 1;
-        for (const QString* line = lines.line(i); line && !text_file::IsSectionHeader(*line); line = lines.line(++i)) {
-        }
-        return i;
-    };
-    // [PROGRAM] runs to the next section header; a "[" inside a line does not end it.
-    int program = 0;
-    for (const QString* line = lines.line(0); line && !line->contains(u"[PROGRAM]"); line = lines.line(++program)) {
-    }
-    int end = program;
-    if (lines.line(program)) {
-        end = sectionEnd(program);
-        for (int i = program + 1; i < end; ++i) {
-            if (!lines.line(i)->isEmpty())
-                result.m_Program << *lines.line(i);
-        }
-    } else {
-        program = -1;
+    // The file is walked once; of its lines only those of [PROGRAM] and [PROJECT] are made.
+    const ProjectFileText text(lines, ReaderKeys());
+    for (const FileLine& line : text.programLines()) {
+        QString program = line.toString();
+        if (!program.isEmpty())
+            result.m_Program << std::move(program);
     }
     result.version = FileVersion(result.m_Program);
-
-    const QString* after = program >= 0 ? lines.line(end) : nullptr;
-    result.projectSection = after && after->trimmed() == u"[PROJECT]";
-    const int projectEnd = result.projectSection ? sectionEnd(end) : end;
-    SettingsReader reader(lines, projectEnd, settings, h, result.version);
+    result.projectSection = text.projectSection();
+    SettingsReader reader(text, settings, h, result.version);
     if (result.projectSection) {
-        for (int i = end + 1; i < projectEnd; ++i) {
-            const QString& line = *lines.line(i);
-            if (!line.trimmed().isEmpty() && !IsWrittenKeyLine(line))
-                result.m_projectKept << line;
+        for (const FileLine& line : text.projectLines()) {
+            const bool blank = line.visit([](auto t) { return Trimmed(t).isEmpty(); });
+            if (!blank && !IsWrittenKeyLine(line))
+                result.m_projectKept << line.toString();
         }
         reader.readProject(result, previewOnly);
     }
