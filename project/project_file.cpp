@@ -201,12 +201,6 @@ const KeySet& ReaderKeys()
 
 // The reader's key before the first "=" of a line that starts with one, letter case ignored as lower-casing
 // ignores it; -1 when there is none.
-int LeadingKey(QLatin1StringView text)
-{
-    const QLatin1StringView t = Trimmed(text);
-    const auto* eq = static_cast<const char*>(std::memchr(t.data(), '=', size_t(t.size())));
-    return eq && eq > t.data() ? ReaderKeys().exact(QLatin1StringView(t.data(), eq)) : -1;
-}
 int LeadingKey(QStringView text)
 {
     const QStringView t = Trimmed(text);
@@ -216,33 +210,56 @@ int LeadingKey(QStringView text)
 
 bool IsWrittenKeyLine(const FileLine& line)
 {
-    const int key = line.visit([](auto text) { return LeadingKey(text); });
+    const int key = line.key() != FileLine::kUnknown ? line.key() : LeadingKey(line.toString());
     return key >= 0 && key < WrittenKeys().size();
 }
 
 std::optional<double> ToReal(QStringView text)
 {
+    // Plain decimals of at most 15 digits are exact in a double, as is their power of ten, so one
+    // division rounds them as the full conversion does; any other form is read by it.
+    const qsizetype sign = !text.isEmpty() && (text[0] == u'-' || text[0] == u'+');
+    qint64 digits = 0;
+    int count = 0, decimals = -1;
+    bool plain = text.size() > sign;
+    for (qsizetype i = sign; i < text.size() && plain; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= u'0' && c <= u'9') {
+            digits = digits * 10 + (c - u'0');
+            ++count;
+            if (decimals >= 0)
+                ++decimals;
+        } else {
+            plain = c == u'.' && decimals < 0 && count > 0 && i + 1 < text.size();
+            decimals = 0;
+        }
+    }
+    if (plain && count <= 15) {
+        constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        const double value = double(digits) / kPowers[qMax(decimals, 0)];
+        return text[0] == u'-' ? -value : value;
+    }
     bool ok = false;
     const double value = text.toDouble(&ok);
     return ok && std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
 }
 
-// A key of the reader: a literal, or a literal followed by the number of a source (0 to 3).
+// A key of the reader, made when the program is compiled; Numbered adds the number of a source (0 to 3).
 class Key {
 public:
-    Key(const char* text) : suffix_(KeySet::Suffix::Of(QLatin1StringView(text))) {}
-    Key(const char* text, int n) : suffix_(Numbered(text, n)) {}
-    const KeySet::Suffix& suffix() const { return suffix_; }
-
-private:
-    static KeySet::Suffix Numbered(const char* text, int n)
+    consteval Key(const char* text) : suffix_(KeySet::Suffix::Of(text)) {}
+    static Key Numbered(const char* text, int n)
     {
         char numbered[KeySet::kLongest + 1];
         const size_t size = std::strlen(text);
         std::memcpy(numbered, text, size);
         numbered[size] = char('0' + n);
-        return KeySet::Suffix::Of(QLatin1StringView(numbered, qsizetype(size + 1)));
+        return Key(KeySet::Suffix::Of(std::string_view(numbered, size + 1)));
     }
+    const KeySet::Suffix& suffix() const { return suffix_; }
+
+private:
+    explicit Key(KeySet::Suffix suffix) : suffix_(suffix) {}
     KeySet::Suffix suffix_;
 };
 
@@ -365,8 +382,9 @@ private:
 void SettingsReader::readProject(ReadResult& result, bool previewOnly)
 {
     // Name, size, markers and squeeze mode stay as lines of m_project; opening applies them.
-    for (const char* key : {"name", "size", "markers", "16_9"}) {
-        if (const auto v = valueAt(nextLine(key), key == std::string_view("name")))
+    const Key g0[] = {"name", "size", "markers", "16_9"};
+    for (const Key& key : g0) {
+        if (const auto v = valueAt(nextLine(key), &key == g0))
             result.m_project << v->toString();
     }
     if (version_ >= 7.3) {
@@ -433,7 +451,7 @@ void SettingsReader::readKeyerAndAverager()
     oneKey(next("chroma_inv"), k.cb_invert);
     oneKey(next("chroma_bb"), k.cb_black);
     qint32* sliders[] = {&k.rs_r, &k.rs_g, &k.rs_b, &k.rs_t};
-    const char* const sliderKeys[] = {"chroma_r", "chroma_g", "chroma_b", "chroma_t"};
+    const Key sliderKeys[] = {"chroma_r", "chroma_g", "chroma_b", "chroma_t"};
     for (int i = 0; i < 4; ++i) {
         if (const auto v = next(sliderKeys[i]))
             *sliders[i] = number(*v);
@@ -524,7 +542,7 @@ void SettingsReader::readSources()
     readFolderSources();
 
     for (int n = 0; n < 4; ++n) {
-        if (const auto v = top(Key("refdev", n), true))
+        if (const auto v = top(Key::Numbered("refdev", n), true))
             s_.VideoDeviceNames[n] = v->toString().compare(u"eos live view", Qt::CaseInsensitive) == 0
                                          ? QStringLiteral("EVF Live View")
                                          : v->toString();
@@ -594,8 +612,8 @@ void SettingsReader::readFolderSources()
 {
     for (int n = 0; n < 4; ++n) {
         auto& size = s_.FolderStreamSizes[n];
-        numberKey(Key("gflwidth", n), size.width);
-        numberKey(Key("gflheight", n), size.height);
+        numberKey(Key::Numbered("gflwidth", n), size.width);
+        numberKey(Key::Numbered("gflheight", n), size.height);
         s_.FolderRefWidth[n] = size.width;
         s_.FolderRefHeight[n] = size.height;
         if (size.height > 0) {
@@ -607,7 +625,7 @@ void SettingsReader::readFolderSources()
             }
         }
         // The folder keeps its letter case: folder names on Linux are case-sensitive.
-        const ProjectFileText::Found line = topLine(Key("folder_path", n));
+        const ProjectFileText::Found line = topLine(Key::Numbered("folder_path", n));
         s_.WatchedFolders[n] = line ? project_records::FolderPathValue(text_.line(line).toString()) : QString();
         s_.properties.m_folder[n] = s_.WatchedFolders[n];
         hooks_.ClearFolderSource(n);

@@ -1,13 +1,46 @@
 #include "project/project_file_text.h"
 
 #include <QByteArrayView>
+#include <QVarLengthArray>
 
 #include <cstring>
 #include <optional>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace project_file {
 
 namespace {
+
+// Where the line of bytes that starts at `at` ends (its CR or LF, or n), with the places of its "=" signs
+// and whether a byte of it is beyond ASCII. Sixteen bytes are looked at in each step where the processor has
+// vectors for it.
+qsizetype ScanLine(const char* data, qsizetype at, qsizetype n, QVarLengthArray<qsizetype, 8>& equals, bool& high)
+{
+    qsizetype i = at;
+#ifdef __SSE2__
+    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), eq = _mm_set1_epi8('=');
+    for (; i + 16 <= n; i += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        const unsigned ends = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, lf), _mm_cmpeq_epi8(block, cr))));
+        // The bytes before the line's end, all sixteen when it ends further on.
+        const unsigned in = ends ? (1u << __builtin_ctz(ends)) - 1 : 0xFFFFu;
+        high = high || (unsigned(_mm_movemask_epi8(block)) & in);
+        for (unsigned signs = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, eq))) & in; signs; signs &= signs - 1)
+            equals.append(i + __builtin_ctz(signs));
+        if (ends)
+            return i + __builtin_ctz(ends);
+    }
+#endif
+    for (; i < n && data[i] != '\n' && data[i] != '\r'; ++i) {
+        high = high || uchar(data[i]) >= 0x80;
+        if (data[i] == '=')
+            equals.append(i);
+    }
+    return i;
+}
 
 bool IsAscii(QByteArrayView bytes)
 {
@@ -30,9 +63,9 @@ bool IsHeader(const FileLine& line)
 KeySet::KeySet(const QStringList& keys) : count_(int(keys.size()))
 {
     bits_ = 4;
-    while ((size_t(1) << bits_) < size_t(keys.size()) * 4)
+    while ((size_t(1) << bits_) < size_t(keys.size()) * 2)
         ++bits_;
-    table_.resize(size_t(1) << bits_);
+    slots_.assign(size_t(1) << bits_, -1);
     std::vector<Suffix> walked;
     for (int k = 0; k < keys.size(); ++k) {
         const QByteArray key = keys.at(k).toLatin1();
@@ -42,12 +75,13 @@ KeySet::KeySet(const QStringList& keys) : count_(int(keys.size()))
             if (c >= 'a' && c <= 'z')
                 chars_[uchar(c - 0x20)] = c;
         }
-        const Suffix suffix = Suffix::Of(QLatin1StringView(key));
+        const Suffix suffix = Suffix::Of(std::string_view(key.constData(), size_t(key.size())));
         lengths_ |= uint32_t(1) << suffix.length_;
         size_t slot = Slot(suffix.bytes_, bits_);
-        while (table_[slot].key >= 0)
-            slot = (slot + 1) & (table_.size() - 1);
-        table_[slot] = {suffix.bytes_, k};
+        while (slots_[slot] >= 0)
+            slot = (slot + 1) & (slots_.size() - 1);
+        slots_[slot] = int16_t(k);
+        texts_.push_back(suffix.bytes_);
         walked.push_back(suffix);
     }
     endKeys_.resize(walked.size());
@@ -165,7 +199,7 @@ void ProjectFileText::indexLine(QStringView line, qint64 number)
             if (!c || !walked.add(c))
                 break;
         }
-        keys_.forEachKey(walked, [&](int key) { addHit(key, number, number, number); });
+        keys_.forEachKey(walked, [&](int key) { addHit(key, {number, number, number, 0}); });
     }
 }
 
@@ -179,63 +213,88 @@ bool ProjectFileText::utf8() const
 
 void ProjectFileText::readBytes()
 {
-    const char* data = bytes_.constData();
     const qsizetype n = bytes_.size();
+    // The lines below the [PROGRAM] line are split as far as its section and [PROJECT] go, and walked line
+    // by line; before and after them only the "=" signs are looked for.
     const qsizetype programAt = bytes_.indexOf("[PROGRAM]");
     program_ = programAt >= 0;
+    const qsizetype head = program_ ? text_file::FindLineEnd(bytes_, programAt).next : n;
+    hits_.reserve(256);
+    walkEquals(0, head);
+    qsizetype at = head;
     if (program_) {
-        qsizetype begin = programAt;
-        while (begin > 0 && data[begin - 1] != '\n' && data[begin - 1] != '\r')
-            --begin;
-        qsizetype at = text_file::FindLineEnd(bytes_, begin).next;
         programLines_.reserve(16);
         projectLines_.reserve(128);
         readSections([&](std::vector<FileLine>& into) {
             if (at >= n)
                 return false;
-            const text_file::LineEnd end = text_file::FindLineEnd(bytes_, at);
-            into.push_back(byteLine(at, end.end));
-            at = end.next;
+            // One pass over the line: where it ends, its "=" signs and whether it is ASCII.
+            const char* data = bytes_.constData();
+            QVarLengthArray<qsizetype, 8> equals;
+            bool high = false;
+            const qsizetype end = ScanLine(data, at, n, equals, high);
+            FileLine& line = into.emplace_back(high ? FileLine(text_file::DecodeLine(QByteArrayView(data + at, data + end),
+                                                                                    utf8(), at == 0))
+                                                    : FileLine(QLatin1StringView(data + at, data + end)));
+            Span span{at, end, equals.isEmpty() ? -1 : equals[0] + 1};
+            for (const qsizetype eq : equals) {
+                const auto [key, begin] = walkBytes(eq, span);
+                // The key the line starts with, blanks before it left out (ASCII lines only): only blanks stand
+                // before the key characters, so this is the line's first "=".
+                if (!high && key >= 0 && Trimmed(QLatin1StringView(data + at, data + begin)).isEmpty())
+                    line.key_ = key;
+            }
+            at = qMin(n, end + (end + 1 < n && data[end] == '\r' && data[end + 1] == '\n' ? 2 : 1));
             return true;
         });
     }
+    walkEquals(at, n);
+}
 
-    // Each "=" ends the keys its line holds there: the text before it is walked back through the keys.
-    for (const char* found = data; (found = static_cast<const char*>(std::memchr(found, '=', size_t(data + n - found))));
-         ++found) {
-        const qsizetype eq = found - data;
-        KeySet::Suffix walked;
-        qsizetype p = eq;
-        while (p > 0) {
-            const uchar b = uchar(data[p - 1]);
-            char c = keys_.keyChar(b);
-            qsizetype width = 1;
-            // Of the letters beyond ASCII only the long s and the Kelvin sign fold to ASCII letters (s and
-            // k); no byte of Windows-1250 does.
-            if (!c && b == 0xBF && p >= 2 && uchar(data[p - 2]) == 0xC5 && utf8()) {
-                c = keys_.keyChar(u's');
-                width = 2;
-            } else if (!c && b == 0xAA && p >= 3 && uchar(data[p - 2]) == 0x84 && uchar(data[p - 3]) == 0xE2 && utf8()) {
-                c = keys_.keyChar(u'k');
-                width = 3;
-            }
-            if (!c || !walked.add(c))
-                break;
-            p -= width;
+void ProjectFileText::walkEquals(qint64 from, qint64 to)
+{
+    const char* data = bytes_.constData();
+    for (const char* eq = data + from; (eq = static_cast<const char*>(std::memchr(eq, '=', size_t(data + to - eq)))); ++eq)
+        walkBytes(eq - data, {});
+}
+
+std::pair<int, qint64> ProjectFileText::walkBytes(qint64 eq, Span line)
+{
+    const char* data = bytes_.constData();
+    KeySet::Suffix walked;
+    qsizetype p = eq;
+    while (p > 0) {
+        const uchar b = uchar(data[p - 1]);
+        char c = keys_.keyChar(b);
+        qsizetype width = 1;
+        // Of the letters beyond ASCII only the long s and the Kelvin sign fold to ASCII letters (s and k); no
+        // byte of Windows-1250 does.
+        if (!c && b == 0xBF && p >= 2 && uchar(data[p - 2]) == 0xC5 && utf8()) {
+            c = keys_.keyChar(u's');
+            width = 2;
+        } else if (!c && b == 0xAA && p >= 3 && uchar(data[p - 2]) == 0x84 && uchar(data[p - 3]) == 0xE2 && utf8()) {
+            c = keys_.keyChar(u'k');
+            width = 3;
         }
-        qsizetype begin = -1, end = -1;
-        keys_.forEachKey(walked, [&](int key) {
-            if (begin < 0) {
-                begin = p;
-                while (begin > 0 && data[begin - 1] != '\n' && data[begin - 1] != '\r')
-                    --begin;
-                end = eq;
-                while (end < n && data[end] != '\n' && data[end] != '\r')
-                    ++end;
-            }
-            addHit(key, eq, begin, end);
-        });
+        if (!c || !walked.add(c))
+            break;
+        p -= width;
     }
+    const int whole = keys_.forEachKey(walked, [&](int key) {
+        if (line.begin < 0) {
+            const qsizetype n = bytes_.size();
+            line.begin = p;
+            while (line.begin > 0 && data[line.begin - 1] != '\n' && data[line.begin - 1] != '\r')
+                --line.begin;
+            line.end = eq;
+            while (line.end < n && data[line.end] != '\n' && data[line.end] != '\r')
+                ++line.end;
+        }
+        if (line.value < 0)
+            line.value = static_cast<const char*>(std::memchr(data + line.begin, '=', size_t(eq + 1 - line.begin))) - data + 1;
+        addHit(key, {eq, line.begin, line.end, line.value});
+    });
+    return {whole, p};
 }
 
 FileLine ProjectFileText::byteLine(qint64 begin, qint64 end) const
@@ -246,10 +305,10 @@ FileLine ProjectFileText::byteLine(qint64 begin, qint64 end) const
     return FileLine(text_file::DecodeLine(bytes, utf8(), begin == 0));
 }
 
-void ProjectFileText::addHit(int key, qint64 at, qint64 begin, qint64 end)
+void ProjectFileText::addHit(int key, const Hit& found)
 {
     const int hit = int(hits_.size());
-    hits_.push_back({at, begin, end});
+    hits_.push_back(found);
     int& last = last_[size_t(key)];
     (last < 0 ? first_[size_t(key)] : hits_[size_t(last)].next) = hit;
     last = hit;
@@ -280,9 +339,7 @@ SettingValue ProjectFileText::value(const Found& found, bool keepCase) const
         const QStringView line = lines_->at(hit.begin);
         return SettingValue(line.sliced(line.indexOf(u'=') + 1), keepCase);
     }
-    const char* data = bytes_.constData();
-    const auto* eq = static_cast<const char*>(std::memchr(data + hit.begin, '=', size_t(hit.end - hit.begin)));
-    const QByteArrayView text(eq + 1, data + hit.end);
+    const QByteArrayView text(bytes_.constData() + hit.value, bytes_.constData() + hit.end);
     if (IsAscii(text))
         return SettingValue(QLatin1StringView(text.data(), text.size()), keepCase);
     return SettingValue(QStringView(text_file::DecodeLine(text, utf8(), false)), keepCase);

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -31,15 +32,15 @@ public:
     class Suffix {
     public:
         // A key, or a text of key characters in lower case.
-        static Suffix Of(QLatin1StringView text)
+        static constexpr Suffix Of(std::string_view text)
         {
             Suffix s;
-            for (qsizetype i = text.size(); i > 0 && s.add(text.data()[i - 1]);)
+            for (size_t i = text.size(); i > 0 && s.add(text[i - 1]);)
                 --i;
             return s;
         }
         // One more character (a key character, folded) before those walked; false when no key is that long.
-        bool add(char c)
+        constexpr bool add(char c)
         {
             if (length_ == kLongest)
                 return false;
@@ -69,27 +70,28 @@ public:
     {
         if (!((lengths_ >> suffix.length_) & 1))
             return -1;
-        for (size_t slot = Slot(suffix.bytes_, bits_);; slot = (slot + 1) & (table_.size() - 1)) {
-            const Entry& e = table_[slot];
-            if (e.key < 0 || e.bytes == suffix.bytes_)
-                return e.key;
+        for (size_t slot = Slot(suffix.bytes_, bits_);; slot = (slot + 1) & (slots_.size() - 1)) {
+            const int key = slots_[slot];
+            if (key < 0 || texts_[size_t(key)] == suffix.bytes_)
+                return key;
         }
     }
     // f(key) for every key a text ends with, given its end walked back as far as it holds characters of
-    // keys (at most kLongest).
+    // keys (at most kLongest); the key that is the whole of it, or -1.
     template <typename F>
-    void forEachKey(const Suffix& walked, F&& f) const
+    int forEachKey(const Suffix& walked, F&& f) const
     {
         // Mostly the text is one key: the keys it ends with are that key's own.
         if (const int key = keyOf(walked); key >= 0) {
             f(key);
             for (const int16_t shorter : endKeys_[size_t(key)])
                 f(shorter);
-            return;
+            return key;
         }
         for (int length = 1; length < walked.length_; ++length)
             if (const int key = keyOf(walked.first(length)); key >= 0)
                 f(key);
+        return -1;
     }
     // The key that is exactly the text (ASCII letters in either case), or -1.
     template <typename View>
@@ -110,13 +112,10 @@ private:
         return size_t((uint64_t(bytes) * 0x9E3779B97F4A7C15ull + uint64_t(bytes >> 64) * 0xC2B2AE3D27D4EB4Full) >>
                       (64 - bits));
     }
-    struct Entry {
-        unsigned __int128 bytes = 0;  // no key is empty, and no character is zero
-        int key = -1;
-    };
-    std::vector<Entry> table_;  // open addressing
+    std::vector<int16_t> slots_;              // open addressing by the hash of the text: key numbers, -1 free
+    std::vector<unsigned __int128> texts_;    // per key, its Suffix
     std::vector<std::vector<int16_t>> endKeys_;  // per key, the shorter keys it ends with
-    int bits_ = 0;              // the table holds 2^bits entries
+    int bits_ = 0;              // there are 2^bits slots
     int count_ = 0;
     uint32_t lengths_ = 0;      // bit n: some key has n characters
     char chars_[128] = {};
@@ -139,7 +138,9 @@ inline QStringView Trimmed(QStringView text) { return text.trimmed(); }
 // One line of a project file: ASCII bytes of the file viewed where they stand, or the line decoded.
 class FileLine {
 public:
-    explicit FileLine(QLatin1StringView ascii) : ascii_(ascii) {}
+    static constexpr int kUnknown = -2;
+
+    explicit FileLine(QLatin1StringView ascii) : ascii_(ascii), key_(-1) {}
     explicit FileLine(QString text) : text_(std::move(text)) {}
 
     QString toString() const { return ascii_.data() ? QString(ascii_) : text_; }
@@ -149,10 +150,15 @@ public:
     {
         return ascii_.data() ? f(ascii_) : f(QStringView(text_));
     }
+    // The reader's key that is the line's text before its first "=", blanks around it left out (letter case
+    // ignored); -1 for none; kUnknown when the line was not walked as ASCII bytes.
+    int key() const { return key_; }
 
 private:
+    friend class ProjectFileText;
     QLatin1StringView ascii_;
     QString text_;
+    int key_ = kUnknown;
 };
 
 // A value as the reader parses and compares it: the text after its line's first "=", lower-cased unless
@@ -206,10 +212,21 @@ private:
         qint64 at;     // a line number, or the byte of the "=" in the file
         qint64 begin;  // the line: its number, or its bytes begin..end
         qint64 end;
+        qint64 value;  // in bytes: where the text after its line's first "=" begins
         int next = -1;  // the next hit of the same key
     };
-    void addHit(int key, qint64 at, qint64 begin, qint64 end);
+    // Where a line of bytes stands, and the byte after its first "="; -1 while not known.
+    struct Span {
+        qint64 begin = -1;
+        qint64 end = -1;
+        qint64 value = -1;
+    };
+    void addHit(int key, const Hit& hit);
     void readBytes();
+    // The keys before the "=" at the byte eq, in the line given or one looked for; the key that is all the
+    // key characters before the "=", and where they begin.
+    std::pair<int, qint64> walkBytes(qint64 eq, Span line);
+    void walkEquals(qint64 from, qint64 to);
     void readLines(const QStringList& lines);
     void indexLine(QStringView line, qint64 number);
     // nextLine(lines) appends the line after the last one read to lines; false past the last line.
