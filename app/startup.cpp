@@ -8,6 +8,7 @@
 #include "capture/cam_remote_window.h"
 #include "capture/camera_select_window.h"
 #include "capture/capture_window.h"
+#include "capture/gphoto_camera.h"
 #include "capture/evf_gain_window.h"
 #include "capture/frame_average_window.h"
 #include "capture/multiple_frames_window.h"
@@ -349,6 +350,7 @@ int RunProgram(int& argc, char** argv)
 
     std::unique_ptr<platform::SingleInstance> instance;
     std::unique_ptr<platform::FileLock> folderLock;
+    std::jthread cameraDetection;
     try {
         ApplyFixedFormats();
         QApplication::setApplicationName(ProgramTitle);
@@ -379,6 +381,9 @@ int RunProgram(int& argc, char** argv)
         instance->onRaise = BringMainWindowForward;
         instance->onExecMenu = AnswerExecMenu;
 
+        // The camera selection lists the bodies when it is made, in the last window step; their detection,
+        // which loads every camera driver, runs beside the steps before it.
+        cameraDetection = gphotocam::DetectAhead();
         MakeMainWindow();
     } catch (...) {
         ShowStartingError(StartingErrorText1);

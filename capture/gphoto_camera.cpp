@@ -785,6 +785,35 @@ std::vector<Port> Detected()
     return ports;
 }
 
+// A detection started ahead of the first listing (DetectAhead), whose bodies that listing takes.
+struct Ahead {
+    std::mutex mutex;
+    std::condition_variable done;
+    bool running = false;
+    std::optional<std::vector<Port>> ports;
+};
+
+Ahead& AheadDetection()
+{
+    static Ahead ahead;
+    return ahead;
+}
+
+// What a detection started ahead found, once; else a detection now.
+std::vector<Port> DetectedForListing()
+{
+    Ahead& ahead = AheadDetection();
+    std::unique_lock lock(ahead.mutex);
+    ahead.done.wait(lock, [&] { return !ahead.running; });
+    if (ahead.ports) {
+        std::vector<Port> ports = std::move(*ahead.ports);
+        ahead.ports.reset();
+        return ports;
+    }
+    lock.unlock();
+    return Detected();
+}
+
 class GPhotoBackend final : public stillcam::Backend {
 public:
     stillcam::CameraList List() override
@@ -793,7 +822,7 @@ public:
         if (!simcam::ParseEntries(env.value("ZOETRIX_STILL_CAMERAS")).empty())
             return {};
         std::vector<Port> ports = ParsePtpIpPorts(env.value("ZOETRIX_GPHOTO_PTPIP"));
-        for (Port& port : Detected())
+        for (Port& port : DetectedForListing())
             ports.push_back(std::move(port));
         stillcam::CameraList listed;
         std::lock_guard lock(mutex_);
@@ -820,6 +849,24 @@ SessionStart& SessionStart::real()
     };
     static Library library;
     return library;
+}
+
+std::jthread DetectAhead()
+{
+    if (!simcam::ParseEntries(QProcessEnvironment::systemEnvironment().value("ZOETRIX_STILL_CAMERAS")).empty())
+        return {};
+    Ahead& ahead = AheadDetection();
+    {
+        std::lock_guard lock(ahead.mutex);
+        ahead.running = true;
+    }
+    return std::jthread([&ahead] {
+        std::vector<Port> ports = Detected();
+        std::lock_guard lock(ahead.mutex);
+        ahead.ports = std::move(ports);
+        ahead.running = false;
+        ahead.done.notify_all();
+    });
 }
 
 std::shared_ptr<stillcam::Backend> Backend()
