@@ -28,6 +28,7 @@
 #include "platform/device_inputs.h"
 #include "platform/memory_info.h"
 #include "platform/program_folder.h"
+#include "platform/serial_port.h"
 #include "platform/single_instance.h"
 #include "playback/aux_monitor_window.h"
 #include "playback/big_timecode_window.h"
@@ -350,7 +351,7 @@ int RunProgram(int& argc, char** argv)
 
     std::unique_ptr<platform::SingleInstance> instance;
     std::unique_ptr<platform::FileLock> folderLock;
-    std::jthread cameraDetection;
+    std::jthread cameraDetection, portListing;
     try {
         ApplyFixedFormats();
         QApplication::setApplicationName(ProgramTitle);
@@ -381,8 +382,10 @@ int RunProgram(int& argc, char** argv)
         instance->onRaise = BringMainWindowForward;
         instance->onExecMenu = AnswerExecMenu;
 
-        // The camera selection lists the bodies when it is made, in the last window step; their detection,
-        // which loads every camera driver, runs beside the steps before it.
+        // The settings window lists the serial ports and the camera selection the bodies when they are
+        // made, in the later window steps; the listings (the bodies' loads every camera driver) run beside
+        // the steps before them.
+        portListing = platform::ListSerialPortsAhead();
         cameraDetection = gphotocam::DetectAhead();
         MakeMainWindow();
     } catch (...) {

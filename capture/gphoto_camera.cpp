@@ -3,6 +3,7 @@
 #include "capture/camera_codes.h"
 #include "capture/gphoto_properties.h"
 #include "capture/simulated_camera.h"
+#include "platform/ahead.h"
 
 #include <QDir>
 #include <QFile>
@@ -786,32 +787,10 @@ std::vector<Port> Detected()
 }
 
 // A detection started ahead of the first listing (DetectAhead), whose bodies that listing takes.
-struct Ahead {
-    std::mutex mutex;
-    std::condition_variable done;
-    bool running = false;
-    std::optional<std::vector<Port>> ports;
-};
-
-Ahead& AheadDetection()
+platform::AheadResult<std::vector<Port>>& AheadDetection()
 {
-    static Ahead ahead;
+    static platform::AheadResult<std::vector<Port>> ahead;
     return ahead;
-}
-
-// What a detection started ahead found, once; else a detection now.
-std::vector<Port> DetectedForListing()
-{
-    Ahead& ahead = AheadDetection();
-    std::unique_lock lock(ahead.mutex);
-    ahead.done.wait(lock, [&] { return !ahead.running; });
-    if (ahead.ports) {
-        std::vector<Port> ports = std::move(*ahead.ports);
-        ahead.ports.reset();
-        return ports;
-    }
-    lock.unlock();
-    return Detected();
 }
 
 class GPhotoBackend final : public stillcam::Backend {
@@ -822,7 +801,8 @@ public:
         if (!simcam::ParseEntries(env.value("ZOETRIX_STILL_CAMERAS")).empty())
             return {};
         std::vector<Port> ports = ParsePtpIpPorts(env.value("ZOETRIX_GPHOTO_PTPIP"));
-        for (Port& port : DetectedForListing())
+        std::optional<std::vector<Port>> detected = AheadDetection().take();
+        for (Port& port : detected ? *detected : Detected())
             ports.push_back(std::move(port));
         stillcam::CameraList listed;
         std::lock_guard lock(mutex_);
@@ -855,18 +835,7 @@ std::jthread DetectAhead()
 {
     if (!simcam::ParseEntries(QProcessEnvironment::systemEnvironment().value("ZOETRIX_STILL_CAMERAS")).empty())
         return {};
-    Ahead& ahead = AheadDetection();
-    {
-        std::lock_guard lock(ahead.mutex);
-        ahead.running = true;
-    }
-    return std::jthread([&ahead] {
-        std::vector<Port> ports = Detected();
-        std::lock_guard lock(ahead.mutex);
-        ahead.ports = std::move(ports);
-        ahead.running = false;
-        ahead.done.notify_all();
-    });
+    return AheadDetection().start(Detected);
 }
 
 std::shared_ptr<stillcam::Backend> Backend()
