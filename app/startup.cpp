@@ -382,12 +382,14 @@ int RunProgram(int& argc, char** argv)
         instance->onRaise = BringMainWindowForward;
         instance->onExecMenu = AnswerExecMenu;
 
+        MakeMainWindow();
         // The settings window lists the serial ports and the camera selection the bodies when they are
         // made, in the later window steps; the listings (the bodies' loads every camera driver) run beside
-        // the steps before them.
+        // the steps before them. Not before the main window: its menu bar connects to the session bus,
+        // which may start a bus by a fork, and a fork while another thread allocates can leave the child
+        // stuck on a lock that thread held.
         portListing = platform::ListSerialPortsAhead();
         cameraDetection = gphotocam::DetectAhead();
-        MakeMainWindow();
     } catch (...) {
         ShowStartingError(StartingErrorText1);
         DestroyWindows();
