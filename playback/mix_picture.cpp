@@ -655,7 +655,7 @@ bool ComposeOnion(const OnionLayer* layers, int count, const LayerOverlays& over
     // Text is drawn by a painter, which is set up again for each band: with text the band is the picture,
     // composed in place.
     constexpr qsizetype kBandBytes = 128 * 1024;
-    const int bandRows = overlays.lipsyncInfo.shown
+    const int bandRows = overlays.lipsyncInfo.shown || overlays.audioscopeHint.shown
                              ? h
                              : int(std::clamp<qsizetype>(kBandBytes / work.bytesPerLine(), 1, h));
     const bool buffered = bandRows < h;
