@@ -8,6 +8,8 @@
 #include "core/my_dialogs.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
+#include "model/session.h"
+#include "model/startup.h"
 #include "playback/aux_monitor_window.h"
 #include "playback/mix_window.h"
 #include "playback/ram_player.h"
@@ -278,7 +280,7 @@ bool TForm1::SetMenuHandler(mainmenu::MenuId id, std::function<void()> handler)
 
 bool TForm1::RunShortcut(int code)
 {
-    if (code == 0 || ShortcutsDetached)
+    if (code == 0 || model::session().ShortcutsDetached())
         return false;
     for (TMenuItem* item : itemsInOrder_) {
         if (item->shortcutCode() == code && item->isEnabled()) {
@@ -357,7 +359,7 @@ void TForm1::ReportIfFailed(bool ok)
 {
     if (!ok)
         myDialogs::MessageDlgWithForm(framebuffers::CreateFailedText, myDialogs::mtInformation, myDialogs::mbOKOnly,
-                                      MessageForm, 0);
+                                      model::PublishMessageForm, 0);
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include "core/list_view.h"
 #include "core/text_file.h"
 #include "model/program_state.h"
+#include "model/session.h"
 #include "playback/instant_playback_window.h"
 #include "playback/mix_window.h"
 #include "playback/ram_player.h"
@@ -59,7 +60,7 @@ protected:
     QStringList Played()
     {
         f_windowMIX->StartInstantPlaybackOnce();
-        EXPECT_TRUE(Until([] { return !PlaybackRunning; })) << "the playback ends";
+        EXPECT_TRUE(Until([] { return !model::session().PlaybackRunning(); })) << "the playback ends";
         QStringList order;
         const TRAMPlayer* player = CurrentRamPlayer();
         for (int entry : player->PlayList())

@@ -213,7 +213,7 @@ TEST_F(MixWindow, AWavImportedIntoTheProjectShowsTheMixAtFullLive)
     testkit::WriteFile(wav, testkit::WavFile(1, 8, 8000, QByteArray(8000, '\x80')));
     Responder().SetFileAnswer("Open File", wav);
     f_audioscope->sp_openClick();
-    EXPECT_TRUE(QFileInfo::exists(ProjectFolder + "Audio/take.wav"));
+    EXPECT_TRUE(QFileInfo::exists(model::project().ProjectFolder() + "Audio/take.wav"));
     EXPECT_EQ(mix->tb->value(), 255);
 }
 

@@ -10,6 +10,7 @@
 #include "core/text_file.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
+#include "model/startup.h"
 #include "project/persistence_window.h"
 #include "project/progress_window.h"
 #include "project/project_window.h"
@@ -107,11 +108,11 @@ TEST_F(XSequencer, AFirstOpenWritesTheTimecodesAtThePlaybackRateOnce)
 
 TEST_F(XSequencer, NoSequenceIsNeverWrittenTo)
 {
-    CurrentSequenceFolder = ProgramFolder;
+    CurrentSequenceFolder = model::startup().ProgramFolder();
     x()->OpenXSequence();
     x()->SaveXSequence(true);
     x()->PushUndo();
-    EXPECT_FALSE(QFileInfo::exists(ProgramFolder + XSeqSubFolder));
+    EXPECT_FALSE(QFileInfo::exists(model::startup().ProgramFolder() + XSeqSubFolder));
     CurrentSequenceFolder.clear();
     x()->SaveXSequence(false);
     EXPECT_FALSE(QFileInfo::exists(XSeqSubFolder));
@@ -443,10 +444,11 @@ TEST_F(Variants, AFreshSequenceHasTheBuiltInBinsAndNothingIsWrittenWithoutOne)
     EXPECT_EQ(Captions(x()->lv_fld), (QStringList{"Initial", "Trash"}));
     EXPECT_EQ(Captions(x()->lv_var), QStringList{"Initial"});
     EXPECT_EQ(S(x()->l_currVar->text()), "Variant: Initial / Initial");
-    EXPECT_FALSE(QFileInfo::exists(ProgramFolder + "Variants.ini")) << "the window was made without a sequence";
-    x()->SetRootFolder(ProgramFolder);
+    EXPECT_FALSE(QFileInfo::exists(model::startup().ProgramFolder() + "Variants.ini"))
+        << "the window was made without a sequence";
+    x()->SetRootFolder(model::startup().ProgramFolder());
     x()->p_varBarClick();
-    EXPECT_FALSE(QFileInfo::exists(ProgramFolder + "Variants.ini"));
+    EXPECT_FALSE(QFileInfo::exists(model::startup().ProgramFolder() + "Variants.ini"));
 }
 
 TEST_F(Variants, SplitKeepsTheRowsAboveAndGivesTheRestToANewVariant)
