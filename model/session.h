@@ -19,7 +19,7 @@ struct SessionState {
     bool XSequencerEditMode = true;    // edit keys act on the X-Sequencer rather than on pictures
     bool ShortcutsDetached = false;    // the main menu is detached: its shortcuts do not fire
     bool MultiGrabOpen = false;        // the multiple-frames dialog is open
-    quint8 MultiFrameOperation = 0;    // 0 grab again, 1 insert, 2 delete, 3 duplicate, 4 grab with hold, 5 hold rows only
+    quint8 MultiFrameOperation = 0;    // 0 grab again, 1 insert, 2 delete, 3 duplicate, 4 hold grab, 5 hold rows
     bool ClipboardGrab = false;        // the next grab stores the pasted picture
     quint8 PasteMode = 0;              // next stored frame: 0 append, 1 insert at the row, 2 replace the row's file
     bool LastGrabDeletable = false;    // Delete Last Grab is allowed

@@ -418,4 +418,19 @@ TEST_F(AudioTrackInProgram, TheProjectsAudioLineOpensTheTrackAtThePlaybackRate)
     EXPECT_FALSE(AudioOpened);
 }
 
+// A save of a side file cut short leaves its temporary file; the next open of the track removes it and
+// keeps the files themselves.
+TEST_F(AudioTrackInProgram, AnOpenRemovesTheTemporaryFilesOfCutShortSaves)
+{
+    testkit::CommitProject(testkit::TestFolder() + "film/");
+    const QString path = model::project().ProjectFolder() + "Audio/s.wav";
+    testkit::WriteFile(path, testkit::WavFile(1, 8, 44100, QByteArray(10 * 1764, char(0x80))));
+    testkit::WriteFile(model::project().ProjectFolder() + "s.kvi", "4\r\n");
+    for (const char* name : {"s.kvs.zsave", "s.kvi.zsave", "s.kvt.zsave", "s.xsh.zsave"})
+        testkit::WriteFile(model::project().ProjectFolder() + name, "");
+    ASSERT_TRUE(f_io->OpenAudioscope(path));
+    EXPECT_EQ(testkit::FilesIn(model::project().ProjectFolder()), QStringList{"s.kvi"});
+    EXPECT_EQ(AudioSyncOffset, 4);
+}
+
 }  // namespace
