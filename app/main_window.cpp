@@ -189,6 +189,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
 
     connect(&model::live(), &model::Live::pauseRequested, this, &TForm1::PauseLiveSource);
     connect(&model::live(), &model::Live::resumeRequested, this, &TForm1::ResumeLiveSource);
+    // The title names the project each opening ends with.
+    connect(&model::project(), &model::OpenProject::opened, this, &TForm1::UpdateTitle);
 
     BuildMainMenu();
     CreateMarkers();

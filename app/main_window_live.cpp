@@ -286,7 +286,6 @@ void TForm1::GrabberMode1Click()
     if (model::project().AppMode() == 5)
         f_windowMIX->b_markerEndClick();
     model::project().SetMode(0);
-    f_windowMIX->SetModeIcons(0);
     if (f_rotoWindow)
         f_rotoWindow->ClearReference();
     CheckItem(this, mainmenu::id::GrabberMode1);
@@ -310,7 +309,6 @@ void TForm1::BackgroundsMode1Click()
     if (model::project().AppMode() == 2 && f_rotoWindow)
         f_rotoWindow->ClearReference();
     model::project().SetMode(1);
-    f_windowMIX->SetModeIcons(1);
     CheckItem(this, mainmenu::id::BackgroundsMode1);
     AttachShortcuts(this);
     if (f_project)
@@ -336,7 +334,6 @@ void TForm1::RotoscopeMode1Click()
         f_windowMIX->b_markerEndClick();
     if (const int row = table.findBySubItem(10, model::project().CurrentSequence().file.Folder); row >= 0) {
         model::project().SetMode(2);
-        f_windowMIX->SetModeIcons(2);
         CheckItem(this, mainmenu::id::RotoscopeMode1);
         AttachShortcuts(this);
         table.setImageIndex(row, 2);

@@ -425,6 +425,9 @@ Tf_windowMIX::Tf_windowMIX(QWidget* parent) : QWidget(parent, Qt::Window | Qt::C
     connect(rs_onionOpacity, &QSlider::valueChanged, this, &Tf_windowMIX::rs_onionOpacityChange);
     // The caption names the current sequence.
     connect(&model::project(), &model::OpenProject::sequenceChanged, this, &Tf_windowMIX::UpdateCaption);
+    // The play slider's face shows the mode.
+    connect(&model::project(), &model::OpenProject::modeChanged, this,
+            [this] { SetModeIcons(model::project().AppMode()); });
 
     // FormCreate: the brush-size sample.
     DrawBrushSizeSample();

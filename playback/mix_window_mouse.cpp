@@ -451,7 +451,6 @@ void Tf_windowMIX::b_markerEndClick()
 {
     fi_showView->setCursor(Qt::ArrowCursor);
     model::project().SetMode(model::session().ModeBeforeMarkers());
-    SetModeIcons(model::project().AppMode());
     p_markers->hide();
     p_mixerC->show();
     playbackHost().SaveDrawBoard();
@@ -462,7 +461,6 @@ void Tf_windowMIX::b_cancelPickerClick()
 {
     fi_showView->setCursor(Qt::ArrowCursor);
     model::project().SetMode(model::session().ModeBeforeMarkers());
-    SetModeIcons(model::project().AppMode());
     p_picker->hide();
     p_mixerC->show();
 }

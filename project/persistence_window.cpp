@@ -1420,8 +1420,6 @@ platform::FileResult Tf_io::AddUser(const QString& name)
 void Tf_io::SwitchUser(const QString& name)
 {
     model::startup().SetCurrentUser(users::SafeUserName(name));
-    if (f_properties)
-        f_properties->l_currUser->setText(model::startup().CurrentUser());
     settingsHost().UpdateTitle();
     if (!users::EnsureUserFolder(model::startup().SettingsFolder(), model::startup().CurrentUser()))
         return;

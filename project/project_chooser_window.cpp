@@ -548,7 +548,6 @@ void Tf_gate::b_okClick()
         f_windowMIX->update();
     model::project().SetLocation(place.location);
     model::project().Commit(place);
-    projectHost().UpdateTitle();
     if (f_io) {
         f_io->BuildRecentMenu(model::project().ProjectFile());
         f_io->ListWorkspaces();

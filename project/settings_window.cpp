@@ -759,6 +759,9 @@ Tf_properties::Tf_properties(QWidget* parent)
     QWidget* usersPage = pages[settings_plan::UsersPage];
     QFormLayout* usersForm = pageForms[settings_plan::UsersPage];
     l_currUser = Named<QLabel>(usersPage, "l_currUser");
+    l_currUser->setText(model::startup().CurrentUser());
+    connect(&model::startup(), &model::Startup::userChanged, l_currUser,
+            [this] { l_currUser->setText(model::startup().CurrentUser()); });
     lb_Users = Named<QListWidget>(usersPage, "lb_Users");
     lb_Users->setSortingEnabled(true);
     e_newuser = Named<QLineEdit>(usersPage, "e_newuser");
@@ -1062,7 +1065,6 @@ void Tf_properties::FormShow()
     cb_kvoTitle->setChecked(model::startup().ShowTitleBar());
     ShowLowWarnings();
     FillUsers(lb_Users);
-    l_currUser->setText(model::startup().CurrentUser());
     // Each source shows its own panel: a TWAIN source keeps its Test Acquire within reach.
     if (rb_folder->isChecked())
         ShowPanels(false, true, false);

@@ -656,6 +656,21 @@ TEST_F(MenuCommands, TitleNamesTheProjectAndTheUser)
     EXPECT_EQ(form->windowTitle(), "Zoetrix - Clay Walk     (user: anna)");
 }
 
+// Nobody renews the title after an opening: it names the project each opening ends with.
+TEST_F(MenuCommands, TheTitleFollowsEachOpening)
+{
+    const QString before = form->windowTitle();
+    model::startup().SetCurrentUser("bert");
+    testkit::CommitProject(testkit::TestFolder() + "Clay Walk/");
+    EXPECT_EQ(form->windowTitle(), before) << "the place is committed, the opening has not ended";
+    testkit::OpenProject();
+    EXPECT_EQ(form->windowTitle(), "Zoetrix - Clay Walk     (user: bert)");
+
+    testkit::CloseProject();
+    testkit::OpenProject(testkit::TestFolder() + "Dog Run/");
+    EXPECT_EQ(form->windowTitle(), "Zoetrix - Dog Run     (user: bert)");
+}
+
 TEST_F(MenuCommands, WriteLogStartsTheLogOnceAndAppends)
 {
     const QString log = testkit::ProgramHome() + "logfile.txt";
