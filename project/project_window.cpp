@@ -524,10 +524,13 @@ void Tf_project::lv_sequencesDblClick()
             // Already the current sequence: only armed again.
             if (f_windowMIX)
                 f_windowMIX->sl_play->setEnabled(SequenceFrameCount >= 2);
-            lv_sequences->setImageIndex(row, 0);
+            lv_sequences->setImageIndex(row, sequence_table::Armed);
             model::live().Resume();
             QApplication::restoreOverrideCursor();
-            SelectedSequence.file.ListState = 0;
+            // The current sequence is a copy of the row made before it was armed; the X-Sequencer writes
+            // that copy back, so it must say armed too.
+            SelectedSequence.file.ListState = sequence_table::Armed;
+            model::project().SetSequenceState(sequence_table::Armed);
             if (!model::frames().lb_files.isEmpty() && f_io)
                 f_io->UpdateSequenceLine(SelectedSequence, model::frames().lb_files.first());
             RescanAllSequences();

@@ -265,6 +265,23 @@ TEST_F(ProjectWindow, AnArmedSequenceIsStoredArmedByLaterTimelineEdits)
     EXPECT_EQ(line->state, 0) << S(f_io->m_sequences.first());
 }
 
+// A new sequence is armed as it opens; the copy the program works on says so, so the first grab's line and
+// every later write of it by the X-Sequencer keep it armed for the next start.
+TEST_F(ProjectWindow, ANewSequenceStaysArmedWhenTheTimelineWritesItsLineBack)
+{
+    NewSequence("Shot");
+    ASSERT_EQ(Table()->imageIndex(0), 0);
+    EXPECT_EQ(CurrentSequence.file.ListState, 0);
+
+    const QString frame = "Shot00001.bmp";
+    f_io->AddSequenceLine(CaptureFolder + frame, CurrentSequence.name, LastSequenceNumber, 1, 90, 1, 0);
+    f_io->UpdateSequenceLine(CurrentSequence, frame);
+    ASSERT_EQ(f_io->m_sequences.size(), 1);
+    const auto line = project_records::ParseSequenceLine(f_io->m_sequences.first());
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->state, 0) << S(f_io->m_sequences.first());
+}
+
 TEST_F(ProjectWindow, ActivationFindsFoldersWithoutCaseAndRebuildsMissingPreviews)
 {
     const QString folder = ProjectFolder + "Walk_seq/";
