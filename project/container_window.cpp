@@ -167,7 +167,8 @@ void Tf_container::b_okClick()
         projectHost().AfterProjectOpen();
     } else {
         ::OpenedFromContainer = false;
-        myDialogs::MessageDlg(opened.error, myDialogs::mtError, myDialogs::mbOKOnly, 0);
+        if (!opened.error.isEmpty())
+            myDialogs::MessageDlg(opened.error, myDialogs::mtError, myDialogs::mbOKOnly, 0);
     }
     if (f_openPrj)
         f_openPrj->hide();

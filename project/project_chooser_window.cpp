@@ -529,7 +529,8 @@ void Tf_gate::b_okClick()
     // A file that cannot open leaves the open project, the user and the chooser as they were.
     const Tf_io::ProjectReading reading = f_io ? f_io->ReadProject(place, place.file) : Tf_io::ProjectReading();
     if (!reading) {
-        myDialogs::MessageDlg(reading.error, myDialogs::mtError, myDialogs::mbOKOnly, 0);
+        if (!reading.error.isEmpty())
+            myDialogs::MessageDlg(reading.error, myDialogs::mtError, myDialogs::mbOKOnly, 0);
         ListAgain();
         return;
     }

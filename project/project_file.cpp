@@ -290,17 +290,21 @@ public:
     void readProject(ReadResult& result, bool previewOnly);
     // What follows, with or without a [PROJECT] section.
     void finish();
+    // What kept the reader from taking every setting.
+    const QStringList& unread() const { return unread_; }
 
 private:
     // A value that is not a number ends the group it belongs to.
     struct GroupEnd {};
     template <typename Steps>
-    static void group(Steps steps)
+    void group(Steps steps)
     {
         try {
             steps();
         } catch (const GroupEnd&) {
-            // Not a failure: the group ends at its first value that is no number.
+            // Not a failure: the group ends at its first value that is no number. The settings after it
+            // keep the values they had, so the file was not read whole.
+            unread_ << "the value of " + lastKey_ + " is not a number";
         }
     }
 
@@ -308,6 +312,7 @@ private:
     // end when there is none, so that later forward searches find nothing until a search from the top.
     int nextLine(QStringView key)
     {
+        lastKey_ = key.toString();
         int found = keys_.find(key, pos_);
         // A key the project section does not hold (one kept only when set) is looked for further down in
         // the file's bytes first: mostly it is nowhere, and the lines there are never built.
@@ -403,6 +408,8 @@ private:
     ProjectSettings& s_;
     ReaderHooks& hooks_;
     double version_;
+    QString lastKey_;  // the key searched last, whose value a group may end at
+    QStringList unread_;
 };
 
 void SettingsReader::readProject(ReadResult& result, bool previewOnly)
@@ -775,7 +782,11 @@ QStringList ProjectKeyLines(const ProjectSettings& settings, const QStringList& 
 QStringList WriteProjectFile(const ProjectSettings& settings, const ProjectSections& sections)
 {
     QStringList lines;
-    lines << "[PROGRAM]" << VersionLine << sections.m_Program.mid(1);
+    // Every [PROGRAM] line as it was read, the version line replaced by the current one.
+    QStringList program = sections.m_Program;
+    if (!program.isEmpty())
+        program.removeAt(VersionLineIndex(program));
+    lines << "[PROGRAM]" << VersionLine << program;
     lines << "[PROJECT]" << ProjectKeyLines(settings, sections.m_project) << sections.m_projectKept;
     const auto list = [&lines](const char* header, qint64 index, const QStringList& memo) {
         lines << QString::fromLatin1(header) << QStringLiteral("index=%1").arg(index) << memo;
@@ -796,9 +807,20 @@ QStringList NewProjectFile(const ProjectSettings& settings, const QString& proje
     return WriteProjectFile(settings, sections);
 }
 
+int VersionLineIndex(const QStringList& m_Program)
+{
+    const QString key = ProgramTag + u'=';
+    if (m_Program.isEmpty() || m_Program.first().startsWith(key, Qt::CaseInsensitive))
+        return 0;
+    for (int i = 1; i < m_Program.size(); ++i)
+        if (m_Program.at(i).startsWith(key, Qt::CaseInsensitive))
+            return i;
+    return 0;
+}
+
 double FileVersion(const QStringList& m_Program)
 {
-    const QString line = m_Program.value(0);
+    const QString line = m_Program.value(VersionLineIndex(m_Program));
     if (!talmo_str::HasDigit(line))
         return 0;
     const qsizetype eq = line.indexOf(u'=');
@@ -834,9 +856,17 @@ ReadResult ReadProjectSettings(text_file::LazyLines& lines, ProjectSettings& set
         program = -1;
     }
     result.version = FileVersion(result.m_Program);
+    if (program < 0)
+        result.unread << "it has no [PROGRAM] section";
+    else if (result.m_Program.isEmpty())
+        result.unread << "it has no version line";
+    else if (result.version < 0 || !talmo_str::HasDigit(result.m_Program.value(VersionLineIndex(result.m_Program))))
+        result.unread << "its version line holds no number";
 
     const QString* after = program >= 0 ? lines.line(end) : nullptr;
     result.projectSection = after && after->trimmed() == u"[PROJECT]";
+    if (program >= 0 && !result.projectSection)
+        result.unread << "its [PROJECT] section does not follow [PROGRAM]";
     const int projectEnd = result.projectSection ? sectionEnd(end) : end;
     SettingsReader reader(lines, projectEnd, settings, h, result.version);
     if (result.projectSection) {
@@ -848,9 +878,9 @@ ReadResult ReadProjectSettings(text_file::LazyLines& lines, ProjectSettings& set
         reader.readProject(result, previewOnly);
     }
     // The chooser's preview shows name and rates and changes nothing else.
-    if (previewOnly)
-        return result;
-    reader.finish();
+    if (!previewOnly)
+        reader.finish();
+    result.unread << reader.unread();
     return result;
 }
 

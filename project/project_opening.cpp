@@ -49,6 +49,17 @@ QString EndsEarly(const QString& file, const QString& text, const QStringList& l
     return {};
 }
 
+QString NotReadWholeQuestion(const QString& file, const QStringList& lines)
+{
+    project_file::ProjectSettings scratch;
+    const QStringList unread = project_file::ReadProjectSettings(lines, scratch, false).unread;
+    if (unread.isEmpty())
+        return {};
+    return "The project file " + file + " could not be read whole: " + unread.join("; ") +
+           ".\rIf it opens, its next save writes the settings that were not read with the program's values (the "
+           "file as it is now stays in the project's container folder).\rOpen it?";
+}
+
 QString Header(Section section)
 {
     switch (section) {

@@ -24,6 +24,10 @@ QString NotAProjectFile(const QString& file, const QString& text, const QStringL
 // back without the lines it lost.
 QString EndsEarly(const QString& file, const QString& text, const QStringList& lines);
 
+// The question asked before a project file opens whose settings the reader could not take whole (its
+// saves would write the settings it did not read from the program's values); empty when it takes them all.
+QString NotReadWholeQuestion(const QString& file, const QStringList& lines);
+
 enum class Section { Sequences, Backgrounds, Rotoscopes, Audioscopes, Markers };
 
 // "[SEQUENCES]", "[BACKGROUNDS]", "[ROTOSCOPES]", "[AUDIOSCOPES]", "[MARKERS]".

@@ -731,9 +731,61 @@ TEST(ProjectFileVersion, NumberAfterTheFirstEquals)
         {{"Praxinor=2025.07"}, 2025.07}, {{"Praxinor=8.5", "Praxinor=9"}, 8.5}, {{"Praxinor"}, 0},
         {{}, 0},                          {{"Praxinor=abc1"}, -1},              {{"Version 7"}, -1},
         {{"Praxinor=7=1"}, -1},           {{"Praxinor= 9.1 "}, 9.1},
+        // A line added above the version line: the version is found by its key.
+        {{"Edited=1", "Praxinor=2025.07"}, 2025.07}, {{"build 250706", "praxinor=9.1", "Praxinor=8"}, 9.1},
+        {{"Version 7", "Note=3"}, -1},
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(FileVersion(c.program), c.version) << S(c.program.join('|'));
+}
+
+// A line above the version line takes nothing from the file: every group is read, and the save writes
+// that line back with one version line.
+TEST(ProjectFileReader, ALineAboveTheVersionLineKeepsEverySettingAndIsWrittenBack)
+{
+    QStringList file = WriteProjectFile(FullSettings(), GoldenSections());
+    file.insert(1, "Edited=by hand");
+    ProjectSettings s;
+    const ReadResult result = ReadProjectSettings(file, s, false);
+    EXPECT_DOUBLE_EQ(result.version, 2025.07);
+    EXPECT_TRUE(result.unread.isEmpty()) << S(result.unread.join("; "));
+    ProjectSettings whole;
+    ReadProjectSettings(WriteProjectFile(FullSettings(), GoldenSections()), whole, false);
+    EXPECT_TRUE(s == whole);
+
+    ProjectSections sections = GoldenSections();
+    sections.m_Program = result.m_Program;
+    const QStringList again = WriteProjectFile(s, sections);
+    EXPECT_EQ(again.mid(0, 4), (QStringList{"[PROGRAM]", "Praxinor=2025.07", "Edited=by hand", "[PROJECT]"}));
+}
+
+// What kept the reader from taking a file whole, one phrase each; a whole file, also an older one whose
+// version gates groups off, has none.
+TEST(ProjectFileReader, SaysWhatItCouldNotRead)
+{
+    const QStringList full = WriteProjectFile(FullSettings(), GoldenSections());
+    QStringList twoBad = full;
+    twoBad.replace(twoBad.indexOf("swidth=1920"), "swidth=wide");
+    twoBad.replace(twoBad.indexOf("hold=3"), "hold=x3");
+    const struct {
+        const char* what;
+        QStringList file;
+        QStringList unread;
+    } cases[] = {
+        {"whole", full, {}},
+        {"an older version", FileWith("Praxinor=8.5", {"name=a", "custmix=x"}), {}},
+        {"no [PROGRAM]", full.mid(2), {"it has no [PROGRAM] section"}},
+        {"no version line", FileWith("", {"name=a"}), {"it has no version line"}},
+        {"a version that is no number", FileWith("Praxinor=new", {"name=a"}), {"its version line holds no number"}},
+        {"[PROGRAM] not followed by [PROJECT]", QStringList{"[PROGRAM]", "Praxinor=2025.07", "[OTHER]"} + full.mid(2),
+         {"its [PROJECT] section does not follow [PROGRAM]"}},
+        {"values that are no numbers", twoBad,
+         {"the value of swidth is not a number", "the value of hold is not a number"}},
+    };
+    for (const auto& c : cases) {
+        ProjectSettings s;
+        EXPECT_EQ(ReadProjectSettings(c.file, s, false).unread, c.unread) << c.what;
+    }
 }
 
 TEST(ProjectFileSections, ListSectionsEndAtTheNextHeader)

@@ -259,3 +259,20 @@ TEST(ProjectOpening, AFileWhoseEndIsMissingIsDamaged)
             EXPECT_TRUE(fault.startsWith("The project file /p/Film.kvo is damaged: ")) << c.what;
     }
 }
+
+// A file whose settings cannot all be read asks before it opens, naming what was not read.
+TEST(ProjectOpening, AFileNotReadWholeIsAskedAbout)
+{
+    EXPECT_TRUE(NotReadWholeQuestion("/p/Film.kvo", kFile).isEmpty());
+    QStringList above = kFile;
+    above.insert(1, "Edited=1");
+    EXPECT_TRUE(NotReadWholeQuestion("/p/Film.kvo", above).isEmpty()) << "the version is found by its key";
+
+    QStringList damaged = kFile;
+    damaged.insert(4, "swidth=wide");
+    const QString question = NotReadWholeQuestion("/p/Film.kvo", damaged);
+    EXPECT_TRUE(question.startsWith("The project file /p/Film.kvo could not be read whole: the value of swidth is not "
+                                    "a number.\r"))
+        << S(question);
+    EXPECT_TRUE(question.endsWith("\rOpen it?")) << S(question);
+}
