@@ -35,7 +35,8 @@ QString InstanceFolder();
 // system drops it when the process ends, so a crashed holder leaves no lock behind.
 class FileLock {
 public:
-    enum class State { Held, Busy, Failed };
+    // Linked: a symbolic link stands at the path; it is not followed and no lock is taken.
+    enum class State { Held, Busy, Failed, Linked };
     explicit FileLock(const QString& path);
     ~FileLock();
     FileLock(const FileLock&) = delete;
@@ -66,6 +67,9 @@ public:
     bool isFirst() const { return first_; }
     // Why the lock or the server could not be made (the copy still counts as the first then).
     QString error() const { return error_; }
+    // A symbolic link stands at the lock's path: no lock and no server.
+    bool lockIsLink() const { return lock_ && lock_->state() == FileLock::State::Linked; }
+    QString lockPath() const { return serverPath_.isEmpty() ? QString() : serverPath_ + ".lock"; }
     QString serverPath() const { return serverPath_; }
 
     // First copy: RAISE brings the main window forward; EXECMENU answers with what the command did.
@@ -79,8 +83,9 @@ public:
     // there was no answer within timeoutMs.
     static QString Request(const QString& path, const QString& line, int timeoutMs);
 
-    // Connections served at once; more are closed at once, so idle peers cannot use up the process's
-    // file descriptors. A connection without a request for IdleMs is closed.
+    // Connections served at once, so idle peers cannot use up the process's file descriptors: a new
+    // client past them takes the place of the connection unused the longest (one whose command is not
+    // running), or is closed when there is none. A connection without a request for IdleMs is closed.
     static constexpr int MaxConnections = 64;
     int IdleMs = 30000;
     int connections() const { return connections_; }
@@ -91,6 +96,10 @@ private:
     void schedule(QLocalSocket* socket);
     void serve(QLocalSocket* socket);
     void release(QLocalSocket* socket);
+    // Marks the connection as the one used last.
+    void touch(QLocalSocket* socket);
+    // Closes the connection unused the longest whose command is not running; false when there is none.
+    bool dropIdlest();
     QString answer(const QString& line);
 
     bool first_ = true;
@@ -99,6 +108,7 @@ private:
     QString serverPath_;
     QLocalServer* server_ = nullptr;
     int connections_ = 0;
+    quint64 uses_ = 0;  // counts accepts and requests; a connection keeps the count of its last one
     // Serves again after the server stopped listening (an accept that failed, no file descriptor left).
     QTimer* relisten_ = nullptr;
 };

@@ -129,6 +129,36 @@ TEST(SingleInstance, ALinkedLockFileIsNotFollowed)
     SingleInstance instance("Zoetrix", folder);
     EXPECT_FALSE(instance.error().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(target)) << "the link's target is never created";
+    EXPECT_TRUE(instance.lockIsLink());
+    EXPECT_EQ(instance.lockPath(), folder + "Zoetrix.lock");
+}
+
+// A client past the cap takes the place of the connection unused the longest, so idle peers cannot keep
+// a command from being answered.
+TEST(SingleInstance, ANewClientPastTheCapTakesTheIdlestConnectionsPlace)
+{
+    SingleInstance instance("Zoetrix", testkit::TestFolder());
+    instance.IdleMs = 3600000;  // not the idle timer
+    instance.onExecMenu = [](int, int) { return QStringLiteral("DONE"); };
+    std::vector<std::unique_ptr<QLocalSocket>> idle;
+    for (int i = 0; i < SingleInstance::MaxConnections; ++i) {
+        idle.push_back(std::make_unique<QLocalSocket>());
+        idle.back()->connectToServer(instance.serverPath());
+        // Accepted one after the other, so the first is the one unused the longest.
+        QDeadlineTimer deadline(120000);
+        while (instance.connections() < i + 1 && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        ASSERT_EQ(instance.connections(), i + 1);
+    }
+    EXPECT_EQ(Ask(instance, "EXECMENU 0 0"), "DONE");
+    QDeadlineTimer deadline(120000);
+    while (idle.front()->state() != QLocalSocket::UnconnectedState && !deadline.hasExpired()) {
+        idle.front()->waitForDisconnected(5);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    EXPECT_EQ(idle.front()->state(), QLocalSocket::UnconnectedState) << "the idlest connection made room";
+    for (size_t i = 1; i < idle.size(); ++i)
+        EXPECT_EQ(idle[i]->state(), QLocalSocket::ConnectedState) << i;
 }
 
 TEST(SingleInstance, ServerAnswersEachLineAfterItsCommandRan)
