@@ -361,9 +361,21 @@ int RunProgram(int& argc, char** argv)
             instance->askFirstToRaise();
             return 0;
         }
+        // A link where the lock goes is refused: it could lead the lock anywhere, and the program would
+        // run without its command server.
+        const auto refuseLinkedLock = [](const QString& lockPath) {
+            const QString why = LinkedLockText(lockPath);
+            WarnOnStderr(why);
+            ShowStartingError(why);
+            return 1;
+        };
+        if (instance->lockIsLink())
+            return refuseLinkedLock(instance->lockPath());
         if (!instance->error().isEmpty()) {
             // Without the per-user check, a second copy must at least not share the program folder.
             folderLock = std::make_unique<platform::FileLock>(ProgramFolder + "Zoetrix.lock");
+            if (folderLock->state() == platform::FileLock::State::Linked)
+                return refuseLinkedLock(ProgramFolder + "Zoetrix.lock");
             if (folderLock->state() == platform::FileLock::State::Busy) {
                 const QString why = SecondCopyText(ProgramFolder, instance->error());
                 WarnOnStderr(why);

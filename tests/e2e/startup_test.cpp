@@ -252,6 +252,28 @@ TEST(Startup, WithoutARuntimeFolderASecondCopyOnTheSameProgramFolderIsRefused)
     Stop(first);
 }
 
+// A symbolic link where the lock file goes is never followed: the program says so and does not start,
+// rather than run without its command server.
+TEST(Startup, ALinkAtTheLockPathIsRefusedAndSaid)
+{
+    testkit::Xvfb x;
+    ASSERT_TRUE(x.running());
+    QProcessEnvironment env = x.environment();
+    const QString runtime = env.value("XDG_RUNTIME_DIR");
+    const QString target = testkit::TestFolder() + "elsewhere.lock";
+    ASSERT_TRUE(QFile::link(target, runtime + "/Zoetrix.lock"));
+    AnswerBoxes(env, "Zoetrix cannot start => OK\n");
+    QProcess program;
+    StartProgram(program, env);
+    ExpectExit(program, 1);
+    const QString errors = QString::fromUtf8(program.readAllStandardError());
+    EXPECT_TRUE(errors.contains("auto-answer: Zoetrix cannot start: its lock file " + runtime +
+                                "/Zoetrix.lock is a symbolic link"))
+        << errors.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(target)) << "the link's target is never made";
+    EXPECT_FALSE(QFileInfo::exists(runtime + "/Zoetrix")) << "no command server";
+}
+
 }  // namespace
 
 namespace {
