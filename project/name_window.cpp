@@ -207,6 +207,12 @@ bool Tf_New::CreateProjectOrFolder(const QString& name)
             model::project().SetLocation(
                 NewItemLocation(true, f_Storage->lv_drives[row].drive.base, ::ProjectsRoot, ::ProjectsLocation));
     }
+    if (const QString refused = project_place::UnkeepablePathText(project_place::Of(::ProjectsLocation, name));
+        !refused.isEmpty()) {
+        Fail(refused);
+        model::project().SetLocation(KeptLocation);
+        return false;
+    }
     const FolderPlan plan = CreateNewItemFolder(::ProjectsLocation, name, [this] {
         if (Mode == ProjectMode && f_Storage)
             f_Storage->Button1Click();

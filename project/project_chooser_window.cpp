@@ -520,6 +520,10 @@ void Tf_gate::b_okClick()
     const GateRow row = rows_[index];
     const QString location = ::AllDrivesListed ? row.subItems.value(1) + ::ProjectsRoot : ::ProjectsLocation;
     const ProjectPlace place = project_place::Of(location, row.caption);
+    if (const QString refused = project_place::UnkeepablePathText(place); !refused.isEmpty()) {
+        myDialogs::MessageDlg(refused, myDialogs::mtError, myDialogs::mbOKOnly, 0);
+        return;
+    }
     if (!QFileInfo(place.file).isFile()) {
         myDialogs::MessageDlg("The project file " + place.file + " no longer exists.", myDialogs::mtError,
                               myDialogs::mbOKOnly, 0);

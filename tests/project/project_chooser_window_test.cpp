@@ -589,6 +589,25 @@ TEST_F(Chooser, OkNeverOpensAProjectWhoseFileIsGone)
     EXPECT_TRUE(f_gate->isVisible());
 }
 
+// A project folder made outside the program with a line break in its name would split the settings file's
+// one-line entries of the last project: it is refused, and nothing is written.
+TEST_F(Chooser, OkRefusesAProjectWhosePathHoldsALineBreak)
+{
+    MakeProject(rootA, "Two\nLines");
+    Start({});
+    ShowChooser();
+    const QStringList last = LastLines();
+    Responder().SetAnswer("The project " + rootA, myDialogs::mbOK);
+    Select("Two\nLines");
+    f_gate->b_okClick();
+    EXPECT_EQ(AskedTexts(), QStringList{"The project " + rootA + "Two\nLines/ cannot be used: its path holds a line "
+                                        "break or another control character, which the program's settings cannot "
+                                        "keep. Rename the folder and try again."});
+    EXPECT_TRUE(f_gate->isVisible());
+    EXPECT_FALSE(ProjectOpen);
+    EXPECT_EQ(LastLines(), last);
+}
+
 TEST_F(Chooser, KeyboardSelectsAndOpens)
 {
     Start({});
