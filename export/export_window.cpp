@@ -1330,7 +1330,7 @@ void Tf_expFrames::b_exportClick()
 // The file manager opens at the last AVI's folder, or at the home folder after an image export.
 void Tf_expFrames::b_playAVIClick()
 {
-    platform::Shell::current().openFile(LastTarget.isEmpty() ? QDir::homePath() : QFileInfo(LastTarget).absolutePath());
+    platform::Shell::current().openFolder(LastTarget.isEmpty() ? QDir::homePath() : QFileInfo(LastTarget).absolutePath());
 }
 
 void Tf_expFrames::b_cancelClick() { close(); }

@@ -778,7 +778,7 @@ void Tf_project::Delete1Click()
 void Tf_project::OpenFolder1Click()
 {
     if (lv_sequences->selectedIndex() >= 0)
-        platform::Shell::current().openFile(SelectedSequence.file.Folder);
+        platform::Shell::current().openFolder(SelectedSequence.file.Folder);
 }
 
 // --- Previews and reference pictures

@@ -3,11 +3,17 @@
 #include "app/forms.h"
 #include "app/main_window.h"
 #include "model/program_state.h"
+#include "platform/shell.h"
+#include "tests/support/fakes.h"
+#include "tests/support/fixtures.h"
 #include "tests/support/open_project.h"
 #include "tests/support/program_fixture.h"
+#include "tests/support/test_env.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -39,6 +45,20 @@ protected:
         w->rb_transform->click();
     }
 };
+
+// After an export "open folder" opens the last AVI's folder in the file manager, or the home folder.
+TEST_F(ExportWindowControls, OpenFolderOpensTheExportsFolderInTheFileManager)
+{
+    testkit::FakeShell shell;
+    platform::ScopedFake<platform::Shell> guard(shell);
+    const QString folder = testkit::MakeFolder(testkit::TestFolder() + "films");
+    w->LastTarget = folder + "clip.avi";
+    w->b_playAVIClick();
+    w->LastTarget.clear();
+    w->b_playAVIClick();
+    EXPECT_EQ(shell.folders, (QStringList{QFileInfo(folder + "clip.avi").absolutePath(), QDir::homePath()}));
+    EXPECT_TRUE(shell.files.isEmpty());
+}
 
 TEST_F(ExportWindowControls, PresetsFillTheSizeAndTheSeparatorSelectsTheRowBelow)
 {

@@ -5,6 +5,7 @@
 #include "core/list_view.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
+#include "platform/shell.h"
 #include "playback/mix_window.h"
 #include "project/import_size_window.h"
 #include "project/new_sequence_window.h"
@@ -19,6 +20,7 @@
 #include "timeline/marker_properties_window.h"
 #include "timeline/markers.h"
 #include "timeline/xseq_window.h"
+#include "tests/support/fakes.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/test_env.h"
@@ -280,6 +282,22 @@ TEST_F(ProjectWindow, ANewSequenceStaysArmedWhenTheTimelineWritesItsLineBack)
     const auto line = project_records::ParseSequenceLine(f_io->m_sequences.first());
     ASSERT_TRUE(line);
     EXPECT_EQ(line->state, 0) << S(f_io->m_sequences.first());
+}
+
+// "Open Folder" of the sequence table and of the folder source's page open the folder in the file manager.
+TEST_F(ProjectWindow, OpenFolderOpensTheFolderInTheFileManager)
+{
+    NewSequence("Shot");
+    const QString watched = testkit::MakeFolder(testkit::TestFolder() + "drop");
+    f_io->Settings.WatchedFolders[0] = watched;
+    testkit::FakeShell shell;
+    platform::ScopedFake<platform::Shell> guard(shell);
+    Table()->selectRow(0);
+    f_project->OpenFolder1Click();
+    CurrentFolderStream = 0;
+    f_properties->b_oFolderClick();
+    EXPECT_EQ(shell.folders, (QStringList{CaptureFolder, watched}));
+    EXPECT_TRUE(shell.files.isEmpty()) << S(shell.files.join(" / "));
 }
 
 TEST_F(ProjectWindow, ActivationFindsFoldersWithoutCaseAndRebuildsMissingPreviews)
