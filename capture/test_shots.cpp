@@ -95,6 +95,15 @@ std::optional<Table> Read(const QStringList& lines)
     return table;
 }
 
+QString KeptUnreadFile(const QString& listFile) { return listFile + ".bad"; }
+
+QString UnreadText(const QString& listFile, bool kept)
+{
+    return "The test shot list " + listFile + " could not be read" +
+           (kept ? ". It is kept as " + KeptUnreadFile(listFile) + "; the list starts empty."
+                 : ", nor kept aside; the next test shot writes a new list in its place.");
+}
+
 QString ThumbnailName(const QString& pictureName)
 {
     return "T_" + QFileInfo(pictureName).completeBaseName() + ".bmp";

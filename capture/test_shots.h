@@ -26,6 +26,11 @@ QStringList Write(const Table& table);
 // The table back from those lines; nothing when the first line is not a count.
 std::optional<Table> Read(const QStringList& lines);
 
+// A list file that does not read is kept beside itself under this name, so the next save loses nothing.
+QString KeptUnreadFile(const QString& listFile);  // listFile + ".bad"
+// What the user is told about it: where it was kept, or that it could not be kept aside.
+QString UnreadText(const QString& listFile, bool kept);
+
 // The thumbnail beside a picture: "T_" + the picture's name with the extension ".bmp".
 QString ThumbnailName(const QString& pictureName);
 

@@ -199,6 +199,7 @@ TEST_F(XSequencer, DamagedFilesKeepTheirBytesUntilAnEdit)
         {",1,00:00:00:00,f1.jpg,0\n,2,00:00:00:01,f1.jpg*,0\n", "f1.jpg f1.jpg*", true, "already as written"},
         {",9,x,f1.jpg,0\r\n,9,x,f2.jpg,0\r\n", "f1.jpg f2.jpg", false, "sound but stale numbers: renumbered"},
     };
+    myDialogs::Responder().SetAnswer("The X-Sequence file", myDialogs::mbOK);
     for (const Case& c : cases) {
         testkit::WriteFile(XsqFile(), c.bytes);
         x()->OpenXSequence();
@@ -213,6 +214,32 @@ TEST_F(XSequencer, DamagedFilesKeepTheirBytesUntilAnEdit)
     x()->kvo_xseq->setCurrentRow(0);
     x()->ToggleBookmark1Click();
     EXPECT_EQ(Xsq(), (QStringList{"*,1,00:00:00:00,f1.jpg,0", ",2,00:00:00:01,gone.jpg,0"})) << "an edit writes the rows";
+}
+
+// Lines of the file that are no rows are not dropped without a word: the opening says how many.
+TEST_F(XSequencer, AnOpeningSaysHowManyLinesItCouldNotRead)
+{
+    QDir().mkpath(folder + "X-Files/X-Seq");
+    FrameFolder = testkit::MakeFolder(folder + "frames", {"f1.jpg", "f2.jpg"});
+    const struct {
+        QByteArray bytes;
+        int unread;  // 0: nothing is said
+    } cases[] = {
+        {",1,00:00:00:00,f1.jpg,0\r\n,2,00:00:00:01,f2.jpg,0\r\n", 0},
+        {",1,t,f1.jpg,0\r\n[View]\r\nSplitV=150\r\n,2,t,f2.jpg,0\r\n", 2},
+        {",1,t,f1.jpg,0\r\n,2,t,../../x.jpg,0\r\n", 1},
+    };
+    myDialogs::Responder().SetAnswer("The X-Sequence file", myDialogs::mbOK);
+    for (const auto& c : cases) {
+        testkit::WriteFile(XsqFile(), c.bytes);
+        const qsizetype asked = testkit::AskedTexts().size();
+        x()->OpenXSequence();
+        const QStringList said = testkit::AskedTexts().mid(asked);
+        EXPECT_EQ(said, c.unread ? QStringList{xseq::UnreadLinesText(XsqFile(), c.unread)} : QStringList())
+            << c.bytes.constData();
+    }
+    EXPECT_TRUE(xseq::UnreadLinesText("/p/shot.xsq", 2).startsWith(
+        "The X-Sequence file /p/shot.xsq could not be read whole: 2 lines hold no exposure row."));
 }
 
 TEST_F(XSequencer, RowsAreCheckedAgainstTheFolderNotAnOlderFrameList)
