@@ -24,6 +24,7 @@
 #include "export/title_editor_window.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
+#include "platform/delay.h"
 #include "platform/memory_info.h"
 #include "platform/program_folder.h"
 #include "platform/single_instance.h"
@@ -389,6 +390,8 @@ int RunProgram(int& argc, char** argv)
         }
         instance->onRaise = BringMainWindowForward;
         instance->onExecMenu = AnswerExecMenu;
+        // A command arriving while a step waits (a camera grab, an open, an export) runs once it is done.
+        instance->holdRequests = [] { return platform::Waiting(); };
 
         MakeMainWindow();
     } catch (...) {

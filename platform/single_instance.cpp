@@ -134,6 +134,10 @@ SingleInstance::SingleInstance(const QString& name, const QString& folder, QObje
             listen();
     });
     relisten_->start();
+    clock_.start();
+    heldTimer_ = new QTimer(this);
+    heldTimer_->setInterval(20);
+    connect(heldTimer_, &QTimer::timeout, this, &SingleInstance::serveHeld);
 }
 
 void SingleInstance::listen()
@@ -165,7 +169,7 @@ void SingleInstance::acceptConnections()
         idle->setSingleShot(true);
         idle->setInterval(IdleMs);
         connect(idle, &QTimer::timeout, socket, [socket] {
-            if (!socket->property("busy").toBool())
+            if (!socket->property("busy").toBool() && !socket->property("held").toBool())
                 socket->abort();
         });
         idle->start();
@@ -196,7 +200,8 @@ bool SingleInstance::dropIdlest()
     quint64 oldest = 0;
     for (QLocalSocket* socket : server_->findChildren<QLocalSocket*>(Qt::FindDirectChildrenOnly)) {
         const QVariant used = socket->property("used");
-        if (!used.isValid() || socket->property("busy").toBool() || socket->property("released").toBool())
+        if (!used.isValid() || socket->property("busy").toBool() || socket->property("held").toBool() ||
+            socket->property("released").toBool())
             continue;
         if (!idlest || used.toULongLong() < oldest) {
             idlest = socket;
@@ -208,6 +213,36 @@ bool SingleInstance::dropIdlest()
     idlest->abort();
     release(idlest);
     return true;
+}
+
+void SingleInstance::hold(QLocalSocket* socket)
+{
+    if (!socket->property("held").toBool()) {
+        socket->setProperty("held", true);
+        socket->setProperty("heldAt", clock_.elapsed());
+        held_ << socket;
+    }
+    heldTimer_->start();
+}
+
+void SingleInstance::serveHeld()
+{
+    while (!held_.isEmpty()) {
+        const QPointer<QLocalSocket> socket = held_.takeFirst();
+        if (socket && holdRequests && holdRequests() &&
+            clock_.elapsed() - socket->property("heldAt").toLongLong() < MaxHoldMs) {
+            held_.prepend(socket);
+            return;  // asked again at the next tick
+        }
+        if (!socket)
+            continue;
+        socket->setProperty("held", false);
+        if (socket->state() == QLocalSocket::ConnectedState)
+            serveNow(socket);
+        else
+            release(socket);
+    }
+    heldTimer_->stop();
 }
 
 void SingleInstance::release(QLocalSocket* socket)
@@ -225,6 +260,18 @@ void SingleInstance::serve(QLocalSocket* socket)
     // answers keep the order of the requests.
     if (socket->property("busy").toBool() || socket->property("released").toBool())
         return;
+    // In the middle of a step its requests wait; the queue keeps the order, so nothing is served past
+    // connections still waiting.
+    if (socket->canReadLine() &&
+        ((holdRequests && holdRequests()) || socket->property("held").toBool() || !held_.isEmpty())) {
+        hold(socket);
+        return;
+    }
+    serveNow(socket);
+}
+
+void SingleInstance::serveNow(QLocalSocket* socket)
+{
     socket->setProperty("busy", true);
     touch(socket);
     if (auto* idle = socket->findChild<QTimer*>(QStringLiteral("idle")))

@@ -7,6 +7,7 @@
 #include "core/my_dialogs.h"
 #include "core/text_file.h"
 #include "model/program_state.h"
+#include "platform/delay.h"
 #include "platform/serial_port.h"
 #include "platform/shell.h"
 #include "playback/mix_window.h"
@@ -582,7 +583,9 @@ void Tf_properties::PurgeRemotePort()
 
 void Tf_properties::t_serialTimer()
 {
-    if (!::ProjectOpen || ::Closing || isVisible() || !t_serial->isActive() || serialTickRunning_)
+    // Texts arriving while a step waits stay queued, in order, until it is done.
+    if (!::ProjectOpen || ::Closing || isVisible() || !t_serial->isActive() || serialTickRunning_ ||
+        platform::Waiting())
         return;
     t_serial->stop();
     if (!ZTXSerialPort1->isOpen())

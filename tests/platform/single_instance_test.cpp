@@ -180,6 +180,68 @@ TEST(SingleInstance, ServerAnswersEachLineAfterItsCommandRan)
     EXPECT_EQ(raised, 1);
 }
 
+// In the middle of a step requests wait, their connections kept open, and are run in the order they came
+// once it is done.
+TEST(SingleInstance, RequestsInTheMiddleOfAStepWaitAndRunInOrderAfterIt)
+{
+    SingleInstance instance("Zoetrix", testkit::TestFolder());
+    instance.IdleMs = 50;  // a waiting connection is not idle
+    bool inStep = true;
+    instance.holdRequests = [&inStep] { return inStep; };
+    QList<int> ran;
+    instance.onExecMenu = [&ran](int top, int) {
+        ran << top;
+        return QString::number(top);
+    };
+    std::vector<std::unique_ptr<QLocalSocket>> clients;
+    for (int i = 1; i <= 3; ++i) {
+        clients.push_back(std::make_unique<QLocalSocket>());
+        clients.back()->connectToServer(instance.serverPath());
+        clients.back()->write("EXECMENU " + QByteArray::number(i) + " 0\n");
+        QDeadlineTimer deadline(120000);
+        while (instance.heldConnections() < i && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        ASSERT_EQ(instance.heldConnections(), i);
+    }
+    QDeadlineTimer moment(300);
+    while (!moment.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_TRUE(ran.isEmpty()) << "nothing runs in the middle of the step";
+    for (const auto& client : clients) {
+        EXPECT_EQ(client->state(), QLocalSocket::ConnectedState);
+        EXPECT_EQ(client->bytesAvailable(), 0);
+    }
+
+    inStep = false;
+    QDeadlineTimer deadline(120000);
+    const auto answered = [&clients] {
+        for (const auto& client : clients)
+            if (!client->canReadLine())
+                return false;
+        return true;
+    };
+    while (!answered() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        for (const auto& client : clients)
+            client->waitForReadyRead(1);
+    }
+    EXPECT_EQ(ran, (QList<int>{1, 2, 3}));
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(clients[size_t(i - 1)]->readLine(), QByteArray::number(i) + "\n");
+    EXPECT_EQ(instance.heldConnections(), 0);
+}
+
+// A step that does not end does not keep a request unanswered for ever.
+TEST(SingleInstance, ARequestKeptLongerThanTheHoldIsAnsweredInTheStep)
+{
+    SingleInstance instance("Zoetrix", testkit::TestFolder());
+    instance.MaxHoldMs = 100;
+    instance.holdRequests = [] { return true; };
+    instance.onExecMenu = [](int, int) { return QStringLiteral("DROPPED"); };
+    EXPECT_EQ(Ask(instance, "EXECMENU 0 0"), "DROPPED");
+    EXPECT_EQ(instance.heldConnections(), 0);
+}
+
 TEST(SingleInstance, SeveralLinesOfOneConnectionAreAnsweredInOrder)
 {
     SingleInstance instance("Zoetrix", testkit::TestFolder());
