@@ -25,6 +25,7 @@
 #include "model/open_project.h"
 #include "model/program_state.h"
 #include "platform/delay.h"
+#include "platform/exit_signals.h"
 #include "platform/memory_info.h"
 #include "platform/program_folder.h"
 #include "platform/single_instance.h"
@@ -67,9 +68,11 @@
 #include <QFileInfo>
 #include <QHelpEvent>
 #include <QLocale>
+#include <QPointer>
 #include <QTimer>
 #include <QToolTip>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -174,6 +177,61 @@ void WarnOnStderr(const QString& text)
 {
     std::fputs(("Zoetrix: " + text + '\n').toLocal8Bit().constData(), stderr);
 }
+
+// SIGTERM or SIGINT: the program ends as File > Exit ends it, nobody there to answer. A step under way
+// (a wait, a grab) finishes first; a box or dialog that was open is cancelled, as Escape does; the exit's
+// own questions take their default answer, so the project, the timeline and the layout are saved.
+class SignalledEnd {
+public:
+    SignalledEnd() = default;
+    SignalledEnd(const SignalledEnd&) = delete;
+    SignalledEnd& operator=(const SignalledEnd&) = delete;
+    ~SignalledEnd() { delete timer_.data(); }
+
+    void begin(int signal)
+    {
+        if (timer_)
+            return;
+        WarnOnStderr(QStringLiteral("%1 received: ending as File > Exit does")
+                         .arg(signal == SIGINT ? QStringLiteral("SIGINT") : QStringLiteral("SIGTERM")));
+        timer_ = new QTimer(QCoreApplication::instance());
+        timer_->setInterval(50);
+        QObject::connect(timer_, &QTimer::timeout, [this] { step(); });
+        timer_->start();
+    }
+
+private:
+    static void nobodyAnswers()
+    {
+        myDialogs::Responder().SetUnexpected(myDialogs::DialogResponder::Unexpected::Unattended);
+    }
+
+    void step()
+    {
+        if (Closing)
+            return;  // the exit is under way
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            // Once each: the chooser's way out is queued and asks its own question.
+            if (modal == cancelled_)
+                return;
+            cancelled_ = modal;
+            if (modal == f_gate)
+                nobodyAnswers();
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->reject();
+            else
+                modal->close();
+            return;
+        }
+        if (platform::Waiting() || !GrabberReady || !Form1 || !Form1->isVisible())
+            return;
+        nobodyAnswers();
+        Form1->close();
+    }
+
+    QPointer<QTimer> timer_;
+    QPointer<QWidget> cancelled_;
+};
 
 }  // namespace
 
@@ -343,6 +401,8 @@ int RunProgram(int& argc, char** argv)
     StartupStep = 0;
     platform::KeepPictureMemory();
     QApplication app(argc, argv);
+    SignalledEnd signalledEnd;
+    const platform::ExitSignals exitSignals([&signalledEnd](int signal) { signalledEnd.begin(signal); });
 #ifdef ZOETRIX_TEST_HOOKS
     SetFailStep(FailStepFromText(qEnvironmentVariable("ZOETRIX_FAIL_STEP")));
 #endif

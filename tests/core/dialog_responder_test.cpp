@@ -109,6 +109,34 @@ TEST(ResponderMatching, ShowModeLeavesUnansweredBoxesAndFileDialogsToTheUser)
     EXPECT_EQ(responder.AnswerFileDialog("Open"), std::nullopt);
 }
 
+// Nobody there: what has an answer gets it, the rest takes its default button and no file is chosen.
+TEST(ResponderMatching, UnattendedBoxesTakeTheirDefaultButtonAndFileDialogsAreCancelled)
+{
+    DialogResponder responder;
+    responder.SetUnexpected(DialogResponder::Unexpected::Unattended);
+    responder.SetAnswer("Known", mbNo);
+    struct Case {
+        QString text;
+        TMsgDlgButtons buttons;
+        int result;
+    };
+    const Case cases[] = {
+        {"Leave the application?", mbYesNo, mrYes},
+        {"Could not save.", mbOKOnly, mrOk},
+        {"Go on?", mbOKCancel, mrOk},
+        {"Save?", ButtonSet({mbYes, mbNo, mbCancel}), mrYes},
+        {"Again?", ButtonSet({mbYes, mbNo, mbOK}), mrOk},
+        {"Abort?", ButtonSet({mbAbort, mbIgnore}), CloseResult()},  // no default at all: closed
+        {"Known question", mbYesNo, mrNo},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(responder.AnswerBox(c.text, mtConfirmation, c.buttons), c.result) << c.text.toStdString();
+    EXPECT_EQ(responder.AskedBoxes().size(), 7);
+    const auto file = responder.AnswerFileDialog("Open");
+    ASSERT_TRUE(file.has_value());
+    EXPECT_FALSE(file->accepted);
+}
+
 TEST(ResponderFile, LoadedAnswersComeAfterInProcessOnesAndAreLogged)
 {
     const QString path = testkit::TestFolder() + "answers.txt";
