@@ -1,5 +1,6 @@
 #include "project/project_file.h"
 
+#include "core/image_codec.h"
 #include "core/numbers.h"
 #include "core/talmo_str.h"
 #include "core/text_file.h"
@@ -197,6 +198,13 @@ bool IsWrittenKeyLine(const QString& line)
     const QStringView text = QStringView(line).trimmed();
     const qsizetype eq = text.indexOf(u'=');
     return eq > 0 && keys.contains(text.left(eq).toString().toLower());
+}
+
+// A picture size of the file: none (a side of 0), or one the program's pictures can have. A lying size
+// would ask for a giant buffer.
+bool PictureSize(qint32 width, qint32 height)
+{
+    return width >= 0 && height >= 0 && imagecodec::WithinLimits(std::max(width, 1), std::max(height, 1));
 }
 
 std::optional<qint32> ToInt(const QString& text)
@@ -531,6 +539,7 @@ void SettingsReader::readProxyGridAndOnion()
         numberKey("onion_clev", s_.OnionCustomLevel);
         if (s_.OnionCustomLevel == 0)
             s_.OnionCustomLevel = 6;
+        s_.OnionCustomLevel = std::clamp(s_.OnionCustomLevel, 6, 99);
         s_.onionSets.rse_onionCL = s_.OnionCustomLevel;
     });
 }
@@ -560,8 +569,13 @@ void SettingsReader::readSources()
     else if (source == u"f")
         p.source = SourceKind::Folder;
 
-    numberKey("swidth", s_.CaptureWidth);
-    numberKey("sheight", s_.CaptureHeight);
+    qint32 width = s_.CaptureWidth, height = s_.CaptureHeight;
+    numberKey("swidth", width);
+    numberKey("sheight", height);
+    if (PictureSize(width, height)) {
+        s_.CaptureWidth = width;
+        s_.CaptureHeight = height;
+    }
     numberKey("twain_depth", s_.TwainDepth);
     if (const auto v = top("twain_dpi"))
         s_.TwainDpi = real(*v);
@@ -598,6 +612,8 @@ void SettingsReader::readSources()
 
     numberKey("gtwwidth", s_.TwainWidth);
     numberKey("gtwheight", s_.TwainHeight);
+    if (!PictureSize(s_.TwainWidth, s_.TwainHeight))
+        s_.TwainWidth = s_.TwainHeight = 0;
     if (source == u"t") {
         if (version_ < 9.1) {
             s_.TwainWidth = s_.CaptureWidth;
@@ -608,11 +624,12 @@ void SettingsReader::readSources()
 
     s_.FolderStreamCount = 1;
     numberKey("folder_cnt", s_.FolderStreamCount);
-    if (s_.FolderStreamCount == 0)
+    // One to four streams of each kind.
+    if (s_.FolderStreamCount < 1 || s_.FolderStreamCount > 4)
         s_.FolderStreamCount = 1;
     s_.VideoStreamCount = 1;
     numberKey("refdevs_cnt", s_.VideoStreamCount);
-    if (s_.VideoStreamCount == 0)
+    if (s_.VideoStreamCount < 1 || s_.VideoStreamCount > 4)
         s_.VideoStreamCount = 1;
 
     if (source == u"f") {
@@ -646,6 +663,8 @@ void SettingsReader::readFolderSources()
         auto& size = s_.FolderStreamSizes[n];
         numberKey(QStringLiteral("gflwidth%1").arg(n), size.width);
         numberKey(QStringLiteral("gflheight%1").arg(n), size.height);
+        if (!PictureSize(size.width, size.height))
+            size = {};
         s_.FolderRefWidth[n] = size.width;
         s_.FolderRefHeight[n] = size.height;
         if (size.height > 0) {
@@ -709,20 +728,23 @@ void SettingsReader::readOverlaysAndOptions()
     numberKey("dvres", p.rg_dvres);
     textOneKey("dram_live", s_.InstantPlaybackAddLive);
     numberKey("dram_livetime", s_.InstantPlaybackLiveTicks);
+    s_.InstantPlaybackLiveTicks = std::clamp(s_.InstantPlaybackLiveTicks, 1, 999);
     textOneKey("dram_cgrab", s_.InstantPlaybackAfterGrab);
     textOneKey("dram_smth", s_.dpSets.cb_smooth);
     numberKey("dram_fps", s_.InstantPlaybackFps);
     numberKey("dram_last", s_.InstantPlaybackLastFrames);
+    s_.InstantPlaybackLastFrames = std::clamp(s_.InstantPlaybackLastFrames, 1, 9999);
     numberKey("dram_res", s_.dpSets.cb_quality);
     s_.xseq.HoldStep = 1;
     numberKey("xeditcounter", s_.xseq.HoldStep);
-    s_.xseq.HoldStep = qMax(1, s_.xseq.HoldStep);
+    s_.xseq.HoldStep = std::clamp(s_.xseq.HoldStep, 1, 99);
     textOneKey("folder_ignthb", p.cb_ignorethb);
     textOneKey("folder_original", p.cb_justfile);
     if (p.source != SourceKind::Folder)
         p.cb_justfile = false;
     s_.HoldFrames = 1;
     numberKey("hold", s_.HoldFrames);
+    s_.HoldFrames = std::clamp(s_.HoldFrames, 1, 99);
     s_.HoldCustomFrames = 10;
     numberKey("holdc", s_.HoldCustomFrames);
     if (s_.HoldCustomFrames < 6)
@@ -738,6 +760,9 @@ void SettingsReader::readOverlaysAndOptions()
     s_.MixValue = qBound(5, s_.MixValue, 250);
     s_.SequencesCreated = 0;
     numberKey("seqcreate", s_.SequencesCreated);
+    // Untitled_00 to Untitled_99, then round again.
+    if (s_.SequencesCreated < 0 || s_.SequencesCreated > 99)
+        s_.SequencesCreated = 0;
     textOneKey("hist_r", s_.histogram.cb_r);
     textOneKey("hist_g", s_.histogram.cb_g);
     textOneKey("hist_b", s_.histogram.cb_b);

@@ -7,6 +7,8 @@
 #include "project/program_settings.h"
 #include "project/project_file.h"
 
+#include <algorithm>
+
 namespace project_opening {
 
 QString NotAProjectFile(const QString& file, const QString& text, const QStringList& lines)
@@ -113,7 +115,9 @@ SectionCut CutSection(const QStringList& lines, Section section)
     if (!counter)
         return cut;
     cut.loads = true;
-    cut.counter = *counter;
+    // The number the next item takes counts up from here: a lying one stays where counting up cannot
+    // overflow.
+    cut.counter = std::clamp(*counter, 0, MaxCounter);
     for (const QString& line : found.lines)
         if (!line.isEmpty())
             cut.lines << line;

@@ -744,8 +744,9 @@ void Tf_project::e_seqNameKey(bool enter)
             lv_sequencesClick();
         }
     } else if (enter && row >= 0) {
+        // Frame numbers count on from the start frame: one past MaxFrameNumber would overflow them.
         const qint64 start = sequence_table::DigitsValue(e_seqName->text());
-        if (start >= 0) {
+        if (start >= 0 && start <= project_records::MaxFrameNumber) {
             SelectedSequence.file.StartFrame = qint32(start);
             lv_sequences->setSubItem(row, 13, N(start));
             FirstFrameNumber = qint32(start);

@@ -407,6 +407,60 @@ TEST(ProjectFileReader, ClampsAndDefaults)
     }
 }
 
+// Numbers a damaged or hostile file lies with, where taking them as they are would overflow a count or ask
+// for a giant picture: each is brought to what it can mean.
+TEST(ProjectFileReader, LyingNumbersAreBroughtToTheirMeaning)
+{
+    const QString huge = "2147483647", low = "-2147483648";
+    struct Case {
+        QStringList lines;
+        std::function<bool(const ProjectSettings&)> check;
+        const char* what;
+    };
+    const Case cases[] = {
+        {{"swidth=" + huge, "sheight=" + huge},
+         [](auto& s) { return s.CaptureWidth == 720 && s.CaptureHeight == 576; }, "capture size past the limits"},
+        {{"swidth=100000", "sheight=100000"},
+         [](auto& s) { return s.CaptureWidth == 720 && s.CaptureHeight == 576; }, "capture size of 10^10 pixels"},
+        {{"swidth=-640", "sheight=480"}, [](auto& s) { return s.CaptureWidth == 720; }, "negative capture width"},
+        {{"swidth=1920", "sheight=1080"},
+         [](auto& s) { return s.CaptureWidth == 1920 && s.CaptureHeight == 1080; }, "a true capture size"},
+        {{"source=t", "gtwwidth=" + huge, "gtwheight=2"},
+         [](auto& s) { return s.TwainWidth == 0 && s.TwainHeight == 0; }, "scanner size past the limits"},
+        {{"source=t", "gtwwidth=2480", "gtwheight=3508"},
+         [](auto& s) { return s.TwainWidth == 2480 && s.TwainHeight == 3508; }, "a true scanner size"},
+        {{"gflwidth2=70000", "gflheight2=70000"},
+         [](auto& s) {
+             return s.FolderStreamSizes[2].width == 0 && s.FolderStreamSizes[2].height == 0 &&
+                    s.FolderRefWidth[2] == 0 && s.PreviewWidths[2] == 720 && s.PreviewHeights[2] == 480;
+         },
+         "folder picture size past the limits"},
+        {{"gflwidth0=" + low, "gflheight0=10"},
+         [](auto& s) { return s.FolderStreamSizes[0].width == 0 && s.FolderRefHeight[0] == 0; }, "negative width"},
+        {{"folder_cnt=" + huge, "refdevs_cnt=" + low},
+         [](auto& s) { return s.FolderStreamCount == 1 && s.VideoStreamCount == 1; }, "stream counts"},
+        {{"folder_cnt=4", "refdevs_cnt=3"},
+         [](auto& s) { return s.FolderStreamCount == 4 && s.VideoStreamCount == 3; }, "true stream counts"},
+        {{"hold=" + huge}, [](auto& s) { return s.HoldFrames == 99; }, "hold past the custom hold"},
+        {{"hold=" + low}, [](auto& s) { return s.HoldFrames == 1; }, "negative hold"},
+        {{"xeditcounter=" + huge}, [](auto& s) { return s.xseq.HoldStep == 99; }, "timeline hold step"},
+        {{"onion_clev=" + huge}, [](auto& s) { return s.OnionCustomLevel == 99 && s.onionSets.rse_onionCL == 99; },
+         "onion levels"},
+        {{"onion_clev=" + low}, [](auto& s) { return s.OnionCustomLevel == 6; }, "negative onion levels"},
+        {{"seqcreate=" + huge}, [](auto& s) { return s.SequencesCreated == 0; }, "untitled counter"},
+        {{"seqcreate=-5"}, [](auto& s) { return s.SequencesCreated == 0; }, "negative untitled counter"},
+        {{"seqcreate=42"}, [](auto& s) { return s.SequencesCreated == 42; }, "a true untitled counter"},
+        {{"dram_last=" + low}, [](auto& s) { return s.InstantPlaybackLastFrames == 1; }, "frames played back"},
+        {{"dram_last=" + huge}, [](auto& s) { return s.InstantPlaybackLastFrames == 9999; }, "frames played back"},
+        {{"dram_livetime=" + huge}, [](auto& s) { return s.InstantPlaybackLiveTicks == 999; }, "live ticks"},
+    };
+    for (const Case& c : cases) {
+        ProjectSettings s;
+        ReadProjectSettings(FileWith("Praxinor=2025.07", c.lines), s, false);
+        EXPECT_TRUE(c.check(s)) << c.what;
+    }
+}
+
 TEST(ProjectFileReader, ABadNumberEndsOnlyItsGroup)
 {
     struct Case {

@@ -105,6 +105,27 @@ TEST(ProjectOpeningSections, SectionsThatLoadNothing)
     EXPECT_TRUE(empty.lines.isEmpty());
 }
 
+// The next item's number counts up from the counter: a lying one cannot make it overflow nor go below 0.
+TEST(ProjectOpeningSections, ALyingCounterIsBroughtWithinCountingRange)
+{
+    const struct {
+        QString value;
+        qint32 counter;
+    } cases[] = {
+        {"2147483647", MaxCounter},
+        {"-2147483648", 0},
+        {"-1", 0},
+        {"999999999", 999999999},
+        {"12", 12},
+    };
+    for (const auto& c : cases)
+        for (const Section section : {Section::Sequences, Section::Markers}) {
+            const SectionCut cut = CutSection({Header(section), "index=" + c.value, "a"}, section);
+            EXPECT_TRUE(cut.loads) << S(c.value);
+            EXPECT_EQ(cut.counter, c.counter) << S(c.value);
+        }
+}
+
 TEST(ProjectOpeningSections, TheAudioFileLoadsFromVersionSevenPointOne)
 {
     const QList<Section> all{Section::Sequences, Section::Backgrounds, Section::Rotoscopes, Section::Audioscopes,

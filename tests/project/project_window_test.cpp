@@ -402,6 +402,12 @@ TEST_F(ProjectWindow, StartFrameRenameAndRemoval)
     EXPECT_EQ(S(Table()->subItem(0, 13)), "12");
     EXPECT_EQ(FirstFrameNumber, 12);
     EXPECT_EQ(Table()->imageIndex(0), 0) << "deactivated and activated again";
+    // A start frame whose frames would count past the 32-bit numbers is refused.
+    f_project->SetStartFrame1Click();
+    f_project->e_seqName->setText("2147483000");
+    f_project->e_seqNameKey(true);
+    EXPECT_EQ(S(Table()->subItem(0, 13)), "12");
+    EXPECT_EQ(FirstFrameNumber, 12);
 
     // A sequence with frames and a line: renaming rewrites only the name.
     const QString first = MakeFrames(ProjectFolder + "Walk_seq/@Still_01/", 2, {64, 48});
