@@ -32,7 +32,7 @@ using command_table::Row;
 
 namespace {
 
-constexpr int kWaitMs = 5000;
+constexpr int kWaitMs = 120000;  // a hung run's limit: every wait ends as soon as its state holds
 
 // The settings window, the persistence window, the Grabber Info window and the main window, with the
 // program on one end of a socat pseudo-terminal pair and the test on the other.

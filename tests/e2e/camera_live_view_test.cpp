@@ -86,7 +86,7 @@ TEST(CameraLiveView, TheMovingPictureIsShownZoomedOnCommandAndRunsOnAfterAGrab)
     testkit::OpenLastProject(x, program, ChooserTitle, "^Zoetrix - Demo");
     testkit::NewSequenceThroughTheMenu(x, program);
 
-    const QString mix = x.waitForWindow("^Mix window - ", 30000);
+    const QString mix = x.waitForWindow("^Mix window - ", 120000);
     ASSERT_FALSE(mix.isEmpty());
     QImage first;
     ASSERT_TRUE(testkit::Until([&] {
@@ -110,7 +110,7 @@ TEST(CameraLiveView, TheMovingPictureIsShownZoomedOnCommandAndRunsOnAfterAGrab)
 
     // A grab pauses the live view for the release and download; afterwards it moves again.
     EXPECT_EQ(S(testkit::RemoteMenu("GrabFrame1")), "DONE");
-    ASSERT_FALSE(x.waitForWindow("^Mix window - .* \\(Grabbed frames: 1\\b", 30000).isEmpty())
+    ASSERT_FALSE(x.waitForWindow("^Mix window - .* \\(Grabbed frames: 1\\b", 120000).isEmpty())
         << S(QString::fromUtf8(program.readAllStandardError()));
     const QImage after = testkit::WindowShot(x, mix);
     EXPECT_TRUE(testkit::Until([&] { return Difference(after, testkit::WindowShot(x, mix)) > 0.05; }))

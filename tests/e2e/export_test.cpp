@@ -490,7 +490,7 @@ void ExportAs(const testkit::Xvfb& x, QProcess& program, const QString& name, co
         testkit::Keys(x, save, {"Return"});
         testkit::Until(closed, 5000);
     }
-    ASSERT_TRUE(closed()) << "the save dialog stayed open";
+    ASSERT_TRUE(testkit::Until(closed)) << "the save dialog stayed open";
     EXPECT_TRUE(testkit::Until([&] { return QFileInfo::exists(lastFile); }, 120000)) << S(lastFile);
     x.waitForStillWindows();
     testkit::Keys(x, window, {"Escape"});

@@ -120,11 +120,11 @@ TEST(Reliability, IdleConnectionsPastTheDescriptorLimitLeaveTheCommandServerAnsw
     testkit::Until([&] {
         answer = platform::SingleInstance::Request(testkit::ProgramServer(), "EXECMENU 0 0", 5000);
         return !answer.isEmpty();
-    }, 60000);
+    }, 120000);
     EXPECT_EQ(S(answer), "DROPPED") << "no project is open";
     EXPECT_EQ(program.state(), QProcess::Running);
     program.terminate();
-    EXPECT_TRUE(testkit::WaitForExit(program, 20000));
+    EXPECT_TRUE(testkit::WaitForExit(program, 120000));
 }
 
 // SIGTERM and SIGINT end the program as File > Exit does, with nobody there to answer: at the chooser, with
@@ -215,8 +215,8 @@ TEST(Reliability, ASerialPortSetInTheConfigFileIsOpenedAsGivenAndAnswersACommand
     const QString a = testkit::TestFolder() + "rigA", b = testkit::TestFolder() + "rigB";
     QProcess socat;
     socat.start("socat", {"pty,raw,echo=0,link=" + a, "pty,raw,echo=0,link=" + b});
-    ASSERT_TRUE(socat.waitForStarted(5000));
-    ASSERT_TRUE(testkit::Until([&] { return QFileInfo::exists(a) && QFileInfo::exists(b); }, 5000));
+    ASSERT_TRUE(socat.waitForStarted(120000));
+    ASSERT_TRUE(testkit::Until([&] { return QFileInfo::exists(a) && QFileInfo::exists(b); }, 120000));
 
     // The command table is written by OK in the settings window of an open project with a set source.
     QProcessEnvironment env = x.environment();

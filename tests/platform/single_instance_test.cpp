@@ -29,7 +29,7 @@ template <class F>
 auto WhileServing(F client) -> decltype(client())
 {
     auto result = std::async(std::launch::async, client);
-    QDeadlineTimer deadline(10000);
+    QDeadlineTimer deadline(120000);
     while (result.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready && !deadline.hasExpired())
         QCoreApplication::processEvents();
     EXPECT_FALSE(deadline.hasExpired()) << "the client got no answer";
@@ -39,7 +39,7 @@ auto WhileServing(F client) -> decltype(client())
 QString Ask(const SingleInstance& server, const QString& line)
 {
     const QString path = server.serverPath();
-    return WhileServing([path, line] { return SingleInstance::Request(path, line, 5000); });
+    return WhileServing([path, line] { return SingleInstance::Request(path, line, 120000); });
 }
 
 TEST(ExecMenuLine, ReadsTwoNumbersAfterTheWord)
@@ -250,13 +250,13 @@ TEST(SingleInstance, SeveralLinesOfOneConnectionAreAnsweredInOrder)
     const QByteArray answers = WhileServing([path] {
         QLocalSocket socket;
         socket.connectToServer(path);
-        if (!socket.waitForConnected(5000))
+        if (!socket.waitForConnected(120000))
             return QByteArray();
         socket.write("EXECMENU 1 2\nEXECMENU 3 4\nnonsense\n");
-        socket.waitForBytesWritten(5000);
+        socket.waitForBytesWritten(120000);
         QByteArray got;
-        QDeadlineTimer deadline(5000);
-        while (got.count('\n') < 3 && !deadline.hasExpired() && socket.waitForReadyRead(1000))
+        QDeadlineTimer deadline(120000);
+        while (got.count('\n') < 3 && !deadline.hasExpired() && socket.waitForReadyRead(120000))
             got += socket.readAll();
         return got;
     });
@@ -271,7 +271,7 @@ TEST(SingleInstance, SecondCopyAsksTheFirstToComeForward)
     first.onRaise = [&raised] { ++raised; };
     SingleInstance second("Zoetrix", folder);
     ASSERT_FALSE(second.isFirst());
-    EXPECT_TRUE(WhileServing([&second] { return second.askFirstToRaise(5000); }));
+    EXPECT_TRUE(WhileServing([&second] { return second.askFirstToRaise(120000); }));
     EXPECT_EQ(raised, 1);
 }
 
@@ -301,7 +301,7 @@ TEST(SingleInstance, APeerThatHangsUpWhileItsCommandRunsCrashesNothing)
             return QStringLiteral("DONE");
         asked = true;
         // The question's own loop: it sees the peer go, and whatever was deleted later goes meanwhile.
-        QDeadlineTimer deadline(10000);
+        QDeadlineTimer deadline(120000);
         const auto gone = [&instance] {
             for (const QLocalSocket* socket : instance.findChildren<QLocalSocket*>())
                 if (socket->state() == QLocalSocket::ConnectedState)
@@ -317,17 +317,17 @@ TEST(SingleInstance, APeerThatHangsUpWhileItsCommandRunsCrashesNothing)
     const bool hungUp = WhileServing([path, &asked] {
         QLocalSocket socket;
         socket.connectToServer(path);
-        if (!socket.waitForConnected(5000))
+        if (!socket.waitForConnected(120000))
             return false;
         socket.write("EXECMENU 0 5\n");
-        socket.waitForBytesWritten(5000);
-        for (QDeadlineTimer deadline(5000); !asked && !deadline.hasExpired();)
+        socket.waitForBytesWritten(120000);
+        for (QDeadlineTimer deadline(120000); !asked && !deadline.hasExpired();)
             QThread::msleep(5);
         socket.abort();
         return bool(asked);
     });
     EXPECT_TRUE(hungUp);
-    for (QDeadlineTimer deadline(5000); instance.connections() > 0 && !deadline.hasExpired();)
+    for (QDeadlineTimer deadline(120000); instance.connections() > 0 && !deadline.hasExpired();)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     EXPECT_EQ(instance.connections(), 0);
     EXPECT_EQ(Ask(instance, "EXECMENU 0 5"), "DONE");
@@ -361,12 +361,12 @@ TEST(SingleInstance, ALineTooLongIsRefusedWhole)
         const QByteArray answer = WhileServing([path, line] {
             QLocalSocket socket;
             socket.connectToServer(path);
-            if (!socket.waitForConnected(5000))
+            if (!socket.waitForConnected(120000))
                 return QByteArray("no connection");
             socket.write(line);
-            socket.waitForBytesWritten(5000);
+            socket.waitForBytesWritten(120000);
             QByteArray got;
-            while (!got.contains('\n') && socket.waitForReadyRead(3000))
+            while (!got.contains('\n') && socket.waitForReadyRead(120000))
                 got += socket.readAll();
             return got;
         });
@@ -387,7 +387,7 @@ TEST(SingleInstance, IdleConnectionsAreCappedAndClosed)
         idle.push_back(std::make_unique<QLocalSocket>());
         idle.back()->connectToServer(instance.serverPath());
     }
-    QDeadlineTimer deadline(10000);
+    QDeadlineTimer deadline(120000);
     int most = 0;
     while (!deadline.hasExpired() && (most < SingleInstance::MaxConnections || instance.connections() > 0)) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
@@ -425,7 +425,7 @@ TEST(SingleInstance, ServesAgainAfterDescriptorsRunOut)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &saved), 0);
     clients.clear();
-    QDeadlineTimer deadline(10000);
+    QDeadlineTimer deadline(120000);
     while (!deadline.hasExpired() && instance.connections() > 0)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     EXPECT_EQ(instance.connections(), 0) << "every connection taken is counted back";

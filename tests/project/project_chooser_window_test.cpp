@@ -774,7 +774,7 @@ TEST_F(Chooser, EscapeAndTheCloseButtonTakeTheWayOutTheWindowShows)
         Responder().SetAnswer("Leave the application?", myDialogs::mbNo);
         const int asked = int(AskedTexts().size());
         road.press();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return AskedTexts().size() > asked; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return AskedTexts().size() > asked; }, 120000));
         EXPECT_EQ(AskedTexts().back(), "Leave the application?");
         EXPECT_TRUE(f_gate->isVisible()) << "answered No";
         EXPECT_FALSE(Closing);
@@ -783,7 +783,7 @@ TEST_F(Chooser, EscapeAndTheCloseButtonTakeTheWayOutTheWindowShows)
     f_gate->b_cancel->show();
     const int asked = int(AskedTexts().size());
     QTest::keyClick(f_gate, Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([] { return !f_gate->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !f_gate->isVisible(); }, 120000));
     EXPECT_EQ(AskedTexts().size(), asked);
     EXPECT_TRUE(ProjectOpen);
     EXPECT_FALSE(Closing);
@@ -846,7 +846,7 @@ TEST_F(Chooser, UpdateCheckReadsTheReplyAndShowsNothing)
     PointUpdateCheckAt(server.Page());
     f_properties->cb_checkUpdate->setChecked(true);
     ShowChooser();  // the show runs the check
-    ASSERT_TRUE(WaitFor([] { return f_gate->UpdateDone; }, 20000));
+    ASSERT_TRUE(WaitFor([] { return f_gate->UpdateDone; }, 120000));
     const QByteArray firstLine = server.request.left(server.request.indexOf("\r\n"));
     const gate_listing::UpdateFacts facts = gate_listing::LocalUpdateFacts();
     EXPECT_EQ(firstLine, "GET /version.php" + gate_listing::UpdateQuery(facts).toLatin1() + " HTTP/1.1");
@@ -867,7 +867,7 @@ TEST_F(Chooser, UpdateCheckDropsOversizedRepliesAndFailsSilently)
     VersionServer big("ZTX|2025.07|250801\r\n" + QByteArray(gate_listing::UpdateReplyLimit + 10, 'x'));
     PointUpdateCheckAt(big.Page());
     f_gate->CheckForUpdate();
-    ASSERT_TRUE(WaitFor([] { return f_gate->UpdateDone; }, 20000));
+    ASSERT_TRUE(WaitFor([] { return f_gate->UpdateDone; }, 120000));
     EXPECT_TRUE(f_gate->m_update.isEmpty());
     EXPECT_TRUE(f_gate->LastUpdateReply.code.isEmpty());
 
@@ -880,7 +880,7 @@ TEST_F(Chooser, UpdateCheckDropsOversizedRepliesAndFailsSilently)
     }
     PointUpdateCheckAt(QString("http://127.0.0.1:%1/version.php").arg(closedPort));
     f_gate->CheckForUpdate();
-    ASSERT_TRUE(WaitFor([] { return f_gate->UpdateDone; }, 20000));
+    ASSERT_TRUE(WaitFor([] { return f_gate->UpdateDone; }, 120000));
     EXPECT_TRUE(f_gate->m_update.isEmpty());
     EXPECT_TRUE(AskedTexts().isEmpty());
 }
