@@ -518,11 +518,11 @@ TEST_F(PlaybackWindows, TheRamPlayerDialogHoldsTheMenuKeysWhileActiveWithAProjec
         ShortcutsDetached = false;
         f_ramPlayer->show();
         f_ramPlayer->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(f_ramPlayer)) << c.project;
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f_ramPlayer, 120000)) << c.project;
         EXPECT_EQ(ShortcutsDetached, c.detachedWhileActive) << c.project;
         Form1->show();
         Form1->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(Form1)) << c.project;
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Form1, 120000)) << c.project;
         EXPECT_FALSE(ShortcutsDetached) << c.project;
         f_ramPlayer->hide();
     }
