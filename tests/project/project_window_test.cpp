@@ -47,6 +47,15 @@ using testkit::AskedTexts;
 
 std::string S(const QString& text) { return text.toStdString(); }
 
+// The project's one sequence line, as the next start reads it, is armed.
+void ExpectTheOneLineArmed()
+{
+    ASSERT_EQ(f_io->m_sequences.size(), 1);
+    const auto line = project_records::ParseSequenceLine(f_io->m_sequences.first());
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->state, 0) << S(f_io->m_sequences.first());
+}
+
 class ProjectWindow : public testkit::TwoDriveProgramFixture {
 protected:
     void SetUp() override
@@ -261,10 +270,7 @@ TEST_F(ProjectWindow, AnArmedSequenceIsStoredArmedByLaterTimelineEdits)
     EXPECT_EQ(CurrentSequence.file.ListState, 0);
 
     f_xseq->ApplyToFrameList();
-    ASSERT_EQ(f_io->m_sequences.size(), 1);
-    const auto line = project_records::ParseSequenceLine(f_io->m_sequences.first());
-    ASSERT_TRUE(line);
-    EXPECT_EQ(line->state, 0) << S(f_io->m_sequences.first());
+    ExpectTheOneLineArmed();
 }
 
 // A new sequence is armed as it opens; the copy the program works on says so, so the first grab's line and
@@ -278,10 +284,7 @@ TEST_F(ProjectWindow, ANewSequenceStaysArmedWhenTheTimelineWritesItsLineBack)
     const QString frame = "Shot00001.bmp";
     f_io->AddSequenceLine(CaptureFolder + frame, CurrentSequence.name, LastSequenceNumber, 1, 90, 1, 0);
     f_io->UpdateSequenceLine(CurrentSequence, frame);
-    ASSERT_EQ(f_io->m_sequences.size(), 1);
-    const auto line = project_records::ParseSequenceLine(f_io->m_sequences.first());
-    ASSERT_TRUE(line);
-    EXPECT_EQ(line->state, 0) << S(f_io->m_sequences.first());
+    ExpectTheOneLineArmed();
 }
 
 // "Open Folder" of the sequence table and of the folder source's page open the folder in the file manager.
