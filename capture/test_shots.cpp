@@ -105,6 +105,11 @@ QString UnreadText(const QString& listFile, bool kept)
                  : ", nor kept aside; the next test shot writes a new list in its place.");
 }
 
+int StripRow(int y, int header, int rowHeight)
+{
+    return rowHeight > 0 ? (y - header - 7) / rowHeight : -1;
+}
+
 QString ThumbnailName(const QString& pictureName)
 {
     return "T_" + QFileInfo(pictureName).completeBaseName() + ".bmp";

@@ -30,6 +30,9 @@ std::optional<Table> Read(const QStringList& lines);
 QString KeptUnreadFile(const QString& listFile);  // listFile + ".bad"
 // What the user is told about it: where it was kept, or that it could not be kept aside.
 QString UnreadText(const QString& listFile, bool kept);
+// The strip draws one thumbnail per list row from 7 pixels below the list's header down. The row under y,
+// counted from the list's top visible row: (y - header - 7) div rowHeight, negative above the first.
+int StripRow(int y, int header, int rowHeight);
 
 // The thumbnail beside a picture: "T_" + the picture's name with the extension ".bmp".
 QString ThumbnailName(const QString& pictureName);
