@@ -6,10 +6,12 @@
 #include "core/dialog_responder.h"
 #include "core/ini_file.h"
 #include "core/image_file_io.h"
+#include "core/decode_pool.h"
 #include "core/list_view.h"
 #include "core/text_file.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
+#include "platform/delay.h"
 #include "project/persistence_window.h"
 #include "project/progress_window.h"
 #include "project/project_window.h"
@@ -34,7 +36,9 @@
 #include <QPushButton>
 #include <QCheckBox>
 #include <QRadioButton>
+#include <QSemaphore>
 #include <QSpinBox>
+#include <QThreadPool>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -683,7 +687,33 @@ TEST_F(Thumbs, AStopEndsTheUpdateWithTheWorkersDone)
     for (const QString& name : many)
         ASSERT_TRUE(ImageFileIO::SaveImageFile(picture, PreviewFolders[0] + name).ok());
     Form1->flb = many;
-    QTimer::singleShot(0, x(), [this] { x()->ActionRunning = false; });
+    // The pool's threads are held until the stop has been seen, so that no load lets the workers finish
+    // every file first: the first pump of the update stops it, a later one lets the workers go.
+    QSemaphore hold;
+    const int threads = DecodePool().maxThreadCount();
+    for (int i = 0; i < threads; ++i)
+        DecodePool().start([&hold] { hold.acquire(); });
+    bool stopped = false, released = false;
+    const auto letGo = [&] {
+        if (!released)
+            hold.release(threads);
+        released = true;
+    };
+    struct Cleanup {
+        std::function<void()> letGo;
+        ~Cleanup()
+        {
+            platform::SetWaitHook({});
+            letGo();
+            DecodePool().waitForDone();
+        }
+    } cleanup{letGo};
+    platform::SetWaitHook([&] {
+        if (stopped)
+            letGo();
+        x()->ActionRunning = false;
+        stopped = true;
+    });
     x()->UpdateThumbnails1Click();
     const int made = int(QDir(StillThumbFolders[0]).entryList({"m*.jpg"}, QDir::Files).size());
     EXPECT_LT(made, 300);
