@@ -291,7 +291,7 @@ public:
     // The keys are looked for in the first `head` lines, and further down only when they are not there.
     SettingsReader(text_file::LazyLines& lines, int head, ProjectSettings& settings, ReaderHooks& hooks,
                    double version)
-        : lines_(lines), head_(head), keys_(lines, 0, head), s_(settings), hooks_(hooks), version_(version)
+        : lines_(lines), head_(head), keys_(lines, 0, head), s_(settings), hooks_(&hooks), version_(version)
     {
     }
 
@@ -307,13 +307,43 @@ private:
     template <typename Steps>
     void group(Steps steps)
     {
+        const ProjectSettings before = s_;
+        const int startPos = pos_;
+        const int startLookups = lookups_;
         try {
             steps();
         } catch (const GroupEnd&) {
-            // Not a failure: the group ends at its first value that is no number. The settings after it
-            // keep the values they had, so the file was not read whole.
-            unread_ << "the value of " + lastKey_ + " is not a number";
+            // Not a failure: the group ends at its first value that is no number, and the settings after it
+            // keep the values they had. The file was not read whole only when it holds one of them: a save
+            // would write that one with the program's value.
+            if (laterKeysInFile(steps, before, startPos, startLookups))
+                unread_ << "the value of " + lastKey_ + " is not a number";
         }
+    }
+    // Walks the group again from its start on a copy of the settings, without hooks and taking values that
+    // are no numbers as 0, to see whether a key searched after the one that ended it stands in the file.
+    template <typename Steps>
+    bool laterKeysInFile(Steps steps, const ProjectSettings& before, int startPos, int startLookups)
+    {
+        ProjectSettings after = s_;
+        const int endPos = pos_;
+        const QString endKey = lastKey_;
+        ReaderHooks* const hooks = hooks_;
+        ReaderHooks none;
+        s_ = before;
+        pos_ = startPos;
+        endedAt_ = lookups_;
+        lookups_ = startLookups;
+        hooks_ = &none;
+        laterFound_ = false;
+        steps();
+        const bool found = laterFound_;
+        endedAt_ = -1;
+        hooks_ = hooks;
+        s_ = std::move(after);
+        pos_ = endPos;
+        lastKey_ = endKey;
+        return found;
     }
 
     // The line of the key searched forward from the position, which moves past the line found, or to the
@@ -321,6 +351,7 @@ private:
     int nextLine(QStringView key)
     {
         lastKey_ = key.toString();
+        ++lookups_;
         int found = keys_.find(key, pos_);
         // A key the project section does not hold (one kept only when set) is looked for further down in
         // the file's bytes first: mostly it is nowhere, and the lines there are never built.
@@ -330,6 +361,8 @@ private:
             found = rest_->find(key, pos_);
         }
         pos_ = found < 0 ? kEnd : found + 1;
+        if (endedAt_ >= 0 && lookups_ > endedAt_ && found >= 0)
+            laterFound_ = true;
         return found;
     }
     int topLine(QStringView key)
@@ -347,26 +380,34 @@ private:
     }
     std::optional<QString> next(const QString& key) { return valueAt(nextLine(key)); }
     std::optional<QString> top(const QString& key, bool keepCase = false) { return valueAt(topLine(key), keepCase); }
-    static qint32 number(const QString& text)
+    qint32 number(const QString& text) const
     {
         if (const auto value = ToInt(text))
             return *value;
+        return noNumber<qint32>();
+    }
+    // The end of the group, or 0 while the group is walked again.
+    template <typename T>
+    T noNumber() const
+    {
+        if (endedAt_ >= 0)
+            return T{};
         throw GroupEnd{};
     }
     // A colour's 32 bits as a signed number, or as the unsigned one that earlier saves wrote.
-    static quint32 colour(const QString& text)
+    quint32 colour(const QString& text) const
     {
         bool ok = false;
         const qint64 value = text.toLongLong(&ok, 10);
         if (!ok || value < std::numeric_limits<qint32>::min() || value > std::numeric_limits<quint32>::max())
-            throw GroupEnd{};
+            return noNumber<quint32>();
         return quint32(value);
     }
-    static double real(const QString& text)
+    double real(const QString& text) const
     {
         if (const auto value = ToReal(text))
             return *value;
-        throw GroupEnd{};
+        return noNumber<double>();
     }
 
     // The key forms of the reader, each taking the key's line searched from the top.
@@ -414,9 +455,12 @@ private:
     static constexpr int kEnd = std::numeric_limits<int>::max();  // past the last line, however many
     int pos_ = 0;  // the line the next forward search starts at
     ProjectSettings& s_;
-    ReaderHooks& hooks_;
+    ReaderHooks* hooks_;
     double version_;
     QString lastKey_;  // the key searched last, whose value a group may end at
+    int lookups_ = 0;   // key searches so far
+    int endedAt_ = -1;  // while a group is walked again: the search whose value ended it
+    bool laterFound_ = false;
     QStringList unread_;
 };
 
@@ -608,7 +652,7 @@ void SettingsReader::readSources()
             mode = 3;
         s_.SetupMode = mode;
     }
-    hooks_.SelectSetupMode(s_.SetupMode);
+    hooks_->SelectSetupMode(s_.SetupMode);
 
     numberKey("gtwwidth", s_.TwainWidth);
     numberKey("gtwheight", s_.TwainHeight);
@@ -619,7 +663,7 @@ void SettingsReader::readSources()
             s_.TwainWidth = s_.CaptureWidth;
             s_.TwainHeight = s_.CaptureHeight;
         }
-        hooks_.rb_twainClick();
+        hooks_->rb_twainClick();
     }
 
     s_.FolderStreamCount = 1;
@@ -635,13 +679,13 @@ void SettingsReader::readSources()
     if (source == u"f") {
         if (version_ < 9.1)
             s_.FolderStreamSizes[0] = {s_.CaptureWidth, s_.CaptureHeight};
-        hooks_.rb_folderClick();
+        hooks_->rb_folderClick();
     }
 
     if (source != u"v") {
-        hooks_.RecreateFrameBuffers();
+        hooks_->RecreateFrameBuffers();
         s_.ApplyingProjectSettings = true;
-        hooks_.Button1Click();
+        hooks_->Button1Click();
         p.b_oFolderEnabled = !s_.WatchedFolders[0].isEmpty();
         for (int n = 0; n < 4; ++n) {
             p.l_filewarn[n] = QStringLiteral("WAITING FOR A FILE");
@@ -654,7 +698,7 @@ void SettingsReader::readSources()
         p.l_TWAINDpi = Real(s_.TwainDpi);
     }
     if ((source == u"f" && p.cb_vRef) || source == u"v")
-        hooks_.Button1Click();
+        hooks_->Button1Click();
 }
 
 void SettingsReader::readFolderSources()
@@ -679,7 +723,7 @@ void SettingsReader::readFolderSources()
         const int line = topLine(QStringLiteral("folder_path%1").arg(n));
         s_.WatchedFolders[n] = line < 0 ? QString() : project_records::FolderPathValue(*lines_.line(line));
         s_.properties.m_folder[n] = s_.WatchedFolders[n];
-        hooks_.ClearFolderSource(n);
+        hooks_->ClearFolderSource(n);
     }
 }
 
@@ -689,7 +733,7 @@ void SettingsReader::readOverlaysAndOptions()
     auto& p = s_.properties;
     auto& e = s_.evfGain;
     numberKey("maskch", s_.MaskChoice);
-    hooks_.SetMaskMode();
+    hooks_->SetMaskMode();
 
     p.cb_titlesafe = p.cb_centercross = p.cb_centerlines = p.cb_bContour = true;
     p.rx_OverlayMaskOpacity = 70;
@@ -702,7 +746,7 @@ void SettingsReader::readOverlaysAndOptions()
 
     if (top("safearea") == QStringLiteral("0")) {
         m.SafeArea1 = !m.SafeArea1;
-        hooks_.SafeArea1Click();
+        hooks_->SafeArea1Click();
     }
     unlessZeroKey("ovl_title", p.cb_titlesafe);
     unlessZeroKey("ovl_ccross", p.cb_centercross);
@@ -722,7 +766,7 @@ void SettingsReader::readOverlaysAndOptions()
     numberKey("evfgain_gb", e.rs_b);
     textOneKey("evfgain_anagl", e.cb_3dAna);
     numberKey("evfgain_anaop", e.cb_AnaglOp);
-    hooks_.cb_AnaglOpChange();
+    hooks_->cb_AnaglOpChange();
     numberKey("evfgain_anacv", e.rs_anaConv);
     unlessZeroKey("draw", m.ShowDraw1);
     numberKey("dvres", p.rg_dvres);

@@ -291,7 +291,8 @@ struct ReadResult {
     double version = 0;
     bool projectSection = false;  // the [PROGRAM] lines were followed by [PROJECT]
     // What kept the reader from taking the settings whole (a missing version, a value that is not a
-    // number ...), one phrase each; empty when it took them all. A save writes those settings from the
+    // number where the file holds keys of its group after it ...), one phrase each; empty when it took
+    // them all. A save writes those settings from the
     // program's values, not from the file.
     QStringList unread;
 };

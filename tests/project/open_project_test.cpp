@@ -347,7 +347,7 @@ TEST_F(OpenProject, AFileNotReadWholeOpensOnlyWithTheUsersYes)
     ASSERT_TRUE(Open(ProjectFile));
     const QString other = ProjectFolder + "Other.kvo";
     const QByteArray damaged = "[PROGRAM]\r\nPraxinor=2025.07\r\n[PROJECT]\r\nname=Film\r\nswidth=wide\r\n"
-                               "[SEQUENCES]\r\nindex=0\r\n[MARKERS]\r\nindex=0\r\n";
+                               "sheight=720\r\n[SEQUENCES]\r\nindex=0\r\n[MARKERS]\r\nindex=0\r\n";
     testkit::WriteFile(other, damaged);
     const QString question = "The project file " + other + " could not be read whole: the value of swidth is not a number.";
 

@@ -840,6 +840,13 @@ TEST(ProjectFileReader, SaysWhatItCouldNotRead)
     QStringList twoBad = full;
     twoBad.replace(twoBad.indexOf("swidth=1920"), "swidth=wide");
     twoBad.replace(twoBad.indexOf("hold=3"), "hold=x3");
+    const auto withValue = [&full](const QString& key, const QString& value) {
+        QStringList file = full;
+        for (QString& line : file)
+            if (line.startsWith(key + '='))
+                line = key + '=' + value;
+        return file;
+    };
     const struct {
         const char* what;
         QStringList file;
@@ -854,6 +861,14 @@ TEST(ProjectFileReader, SaysWhatItCouldNotRead)
          {"its [PROJECT] section does not follow [PROGRAM]"}},
         {"values that are no numbers", twoBad,
          {"the value of swidth is not a number", "the value of hold is not a number"}},
+        // Nothing after the value in its group is left unread: the save loses nothing of the file.
+        {"the last value of its group no number", withValue("onion_clev", "many"), {}},
+        {"the last value of the options no number", withValue("widthlimit", "wide"), {}},
+        {"the only value of its group no number", withValue("cfps", "fast"), {}},
+        {"no key of its group after it in the file", FileWith("Praxinor=2025.07", {"name=a", "onion_opac=x"}), {}},
+        {"a key of its group after it in the file",
+         FileWith("Praxinor=2025.07", {"name=a", "onion_opac=x", "onion_clev=20"}),
+         {"the value of onion_opac is not a number"}},
     };
     for (const auto& c : cases) {
         ProjectSettings s;

@@ -394,7 +394,7 @@ TEST_F(ProjectKeys, ForeignValuesAreClampedOrDefaultedAndTheControlShowsWhatWasA
             if (line.startsWith(key))
                 line = c.line;
         WriteProject(lines);
-        // A value that is no number leaves the file not read whole: the user opens it all the same.
+        // A value that is no number ends its group before keys the file holds: the user opens it all the same.
         myDialogs::Responder().SetAnswer("The project file " + ProjectFile + " could not be read whole",
                                          myDialogs::mbYes);
         ASSERT_TRUE(Open());

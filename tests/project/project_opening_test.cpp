@@ -291,6 +291,7 @@ TEST(ProjectOpening, AFileNotReadWholeIsAskedAbout)
 
     QStringList damaged = kFile;
     damaged.insert(4, "swidth=wide");
+    damaged.insert(5, "sheight=720");  // its group ends at swidth: this one is not read
     const QString question = NotReadWholeQuestion("/p/Film.kvo", damaged);
     EXPECT_TRUE(question.startsWith("The project file /p/Film.kvo could not be read whole: the value of swidth is not "
                                     "a number.\r"))
