@@ -1,5 +1,6 @@
 #include "project/project_file.h"
 
+#include "core/image_codec.h"
 #include "core/numbers.h"
 #include "core/talmo_str.h"
 #include "core/text_file.h"
@@ -199,6 +200,13 @@ const KeySet& ReaderKeys()
     return keys;
 }
 
+// A picture size of the file: none (a side of 0), or one the program's pictures can have. A lying size
+// would ask for a giant buffer.
+bool PictureSize(qint32 width, qint32 height)
+{
+    return width >= 0 && height >= 0 && imagecodec::WithinLimits(std::max(width, 1), std::max(height, 1));
+}
+
 // The reader's key before the first "=" of a line that starts with one, letter case ignored as lower-casing
 // ignores it; -1 when there is none.
 int LeadingKey(QStringView text)
@@ -247,54 +255,100 @@ std::optional<double> ToReal(QStringView text)
 // A key of the reader, made when the program is compiled; Numbered adds the number of a source (0 to 3).
 class Key {
 public:
-    consteval Key(const char* text) : suffix_(KeySet::Suffix::Of(text)) {}
+    consteval Key(const char* text) : suffix_(KeySet::Suffix::Of(text)), text_(text) {}
     static Key Numbered(const char* text, int n)
     {
         char numbered[KeySet::kLongest + 1];
         const size_t size = std::strlen(text);
         std::memcpy(numbered, text, size);
         numbered[size] = char('0' + n);
-        return Key(KeySet::Suffix::Of(std::string_view(numbered, size + 1)));
+        return Key(KeySet::Suffix::Of(std::string_view(numbered, size + 1)), text, n);
     }
     const KeySet::Suffix& suffix() const { return suffix_; }
+    // Made only for a message: the reader compares suffixes.
+    QString toString() const
+    {
+        const QString text = QString::fromLatin1(text_);
+        return number_ < 0 ? text : text + QString::number(number_);
+    }
 
 private:
-    explicit Key(KeySet::Suffix suffix) : suffix_(suffix) {}
+    Key(KeySet::Suffix suffix, const char* text, int number) : suffix_(suffix), text_(text), number_(number) {}
     KeySet::Suffix suffix_;
+    const char* text_;
+    int number_ = -1;
 };
 
 // Walks the file the way the settings reader does.
 class SettingsReader {
 public:
     SettingsReader(const ProjectFileText& text, ProjectSettings& settings, ReaderHooks& hooks, double version)
-        : text_(text), s_(settings), hooks_(hooks), version_(version)
+        : text_(text), s_(settings), hooks_(&hooks), version_(version)
     {
     }
 
     void readProject(ReadResult& result, bool previewOnly);
     // What follows, with or without a [PROJECT] section.
     void finish();
+    // What kept the reader from taking every setting.
+    const QStringList& unread() const { return unread_; }
 
 private:
     using Value = std::optional<SettingValue>;
     // A value that is not a number ends the group it belongs to.
     struct GroupEnd {};
     template <typename Steps>
-    static void group(Steps steps)
+    void group(Steps steps)
     {
+        const ProjectSettings before = s_;
+        const qint64 startPos = pos_;
+        const int startLookups = lookups_;
         try {
             steps();
         } catch (const GroupEnd&) {
-            // Not a failure: the group ends at its first value that is no number.
+            // Not a failure: the group ends at its first value that is no number, and the settings after it
+            // keep the values they had. The file was not read whole only when it holds one of them: a save
+            // would write that one with the program's value.
+            if (laterKeysInFile(steps, before, startPos, startLookups))
+                unread_ << "the value of " + lastKey_.toString() + " is not a number";
         }
+    }
+    // Walks the group again from its start on a copy of the settings, without hooks and taking values that
+    // are no numbers as 0, to see whether a key searched after the one that ended it stands in the file.
+    template <typename Steps>
+    bool laterKeysInFile(Steps steps, const ProjectSettings& before, qint64 startPos, int startLookups)
+    {
+        ProjectSettings after = s_;
+        const qint64 endPos = pos_;
+        const Key endKey = lastKey_;
+        ReaderHooks* const hooks = hooks_;
+        ReaderHooks none;
+        s_ = before;
+        pos_ = startPos;
+        endedAt_ = lookups_;
+        lookups_ = startLookups;
+        hooks_ = &none;
+        laterFound_ = false;
+        steps();
+        const bool found = laterFound_;
+        endedAt_ = -1;
+        hooks_ = hooks;
+        s_ = std::move(after);
+        pos_ = endPos;
+        lastKey_ = endKey;
+        return found;
     }
 
     // The line of the key searched forward from the position, which moves past the line found, or to the
     // end when there is none, so that later forward searches find nothing until a search from the top.
     ProjectFileText::Found nextLine(const Key& key)
     {
+        lastKey_ = key;
+        ++lookups_;
         const ProjectFileText::Found found = text_.find(key.suffix(), pos_);
         pos_ = found ? found.after : ProjectFileText::kEnd;
+        if (endedAt_ >= 0 && lookups_ > endedAt_ && found)
+            laterFound_ = true;
         return found;
     }
     ProjectFileText::Found topLine(const Key& key)
@@ -312,26 +366,34 @@ private:
     Value next(const Key& key) { return valueAt(nextLine(key)); }
     Value top(const Key& key, bool keepCase = false) { return valueAt(topLine(key), keepCase); }
     static bool Is(const Value& v, const char* text) { return v && v->is(QLatin1StringView(text)); }
-    static qint32 number(const SettingValue& text)
+    qint32 number(const SettingValue& text) const
     {
         if (const auto value = text.toInt())
             return *value;
+        return noNumber<qint32>();
+    }
+    // The end of the group, or 0 while the group is walked again.
+    template <typename T>
+    T noNumber() const
+    {
+        if (endedAt_ >= 0)
+            return T{};
         throw GroupEnd{};
     }
     // A colour's 32 bits as a signed number, or as the unsigned one that earlier saves wrote.
-    static quint32 colour(const SettingValue& text)
+    quint32 colour(const SettingValue& text) const
     {
         bool ok = false;
         const qint64 value = text.toString().toLongLong(&ok, 10);
         if (!ok || value < std::numeric_limits<qint32>::min() || value > std::numeric_limits<quint32>::max())
-            throw GroupEnd{};
+            return noNumber<quint32>();
         return quint32(value);
     }
-    static double real(const SettingValue& text)
+    double real(const SettingValue& text) const
     {
         if (const auto value = ToReal(text.toString()))
             return *value;
-        throw GroupEnd{};
+        return noNumber<double>();
     }
 
     // The key forms of the reader, each taking the key's line searched from the top.
@@ -375,8 +437,13 @@ private:
     const ProjectFileText& text_;
     qint64 pos_ = ProjectFileText::kTop;  // where the next forward search starts
     ProjectSettings& s_;
-    ReaderHooks& hooks_;
+    ReaderHooks* hooks_;
     double version_;
+    Key lastKey_ = "";  // the key searched last, whose value a group may end at
+    int lookups_ = 0;   // key searches so far
+    int endedAt_ = -1;  // while a group is walked again: the search whose value ended it
+    bool laterFound_ = false;
+    QStringList unread_;
 };
 
 void SettingsReader::readProject(ReadResult& result, bool previewOnly)
@@ -498,6 +565,7 @@ void SettingsReader::readProxyGridAndOnion()
         numberKey("onion_clev", s_.OnionCustomLevel);
         if (s_.OnionCustomLevel == 0)
             s_.OnionCustomLevel = 6;
+        s_.OnionCustomLevel = std::clamp(s_.OnionCustomLevel, 6, 99);
         s_.onionSets.rse_onionCL = s_.OnionCustomLevel;
     });
 }
@@ -528,8 +596,13 @@ void SettingsReader::readSources()
     else if (source == u"f")
         p.source = SourceKind::Folder;
 
-    numberKey("swidth", s_.CaptureWidth);
-    numberKey("sheight", s_.CaptureHeight);
+    qint32 width = s_.CaptureWidth, height = s_.CaptureHeight;
+    numberKey("swidth", width);
+    numberKey("sheight", height);
+    if (PictureSize(width, height)) {
+        s_.CaptureWidth = width;
+        s_.CaptureHeight = height;
+    }
     numberKey("twain_depth", s_.TwainDepth);
     if (const auto v = top("twain_dpi"))
         s_.TwainDpi = real(*v);
@@ -562,37 +635,40 @@ void SettingsReader::readSources()
             mode = 3;
         s_.SetupMode = mode;
     }
-    hooks_.SelectSetupMode(s_.SetupMode);
+    hooks_->SelectSetupMode(s_.SetupMode);
 
     numberKey("gtwwidth", s_.TwainWidth);
     numberKey("gtwheight", s_.TwainHeight);
+    if (!PictureSize(s_.TwainWidth, s_.TwainHeight))
+        s_.TwainWidth = s_.TwainHeight = 0;
     if (source == u"t") {
         if (version_ < 9.1) {
             s_.TwainWidth = s_.CaptureWidth;
             s_.TwainHeight = s_.CaptureHeight;
         }
-        hooks_.rb_twainClick();
+        hooks_->rb_twainClick();
     }
 
     s_.FolderStreamCount = 1;
     numberKey("folder_cnt", s_.FolderStreamCount);
-    if (s_.FolderStreamCount == 0)
+    // One to four streams of each kind.
+    if (s_.FolderStreamCount < 1 || s_.FolderStreamCount > 4)
         s_.FolderStreamCount = 1;
     s_.VideoStreamCount = 1;
     numberKey("refdevs_cnt", s_.VideoStreamCount);
-    if (s_.VideoStreamCount == 0)
+    if (s_.VideoStreamCount < 1 || s_.VideoStreamCount > 4)
         s_.VideoStreamCount = 1;
 
     if (source == u"f") {
         if (version_ < 9.1)
             s_.FolderStreamSizes[0] = {s_.CaptureWidth, s_.CaptureHeight};
-        hooks_.rb_folderClick();
+        hooks_->rb_folderClick();
     }
 
     if (source != u"v") {
-        hooks_.RecreateFrameBuffers();
+        hooks_->RecreateFrameBuffers();
         s_.ApplyingProjectSettings = true;
-        hooks_.Button1Click();
+        hooks_->Button1Click();
         p.b_oFolderEnabled = !s_.WatchedFolders[0].isEmpty();
         for (int n = 0; n < 4; ++n) {
             p.l_filewarn[n] = QStringLiteral("WAITING FOR A FILE");
@@ -605,7 +681,7 @@ void SettingsReader::readSources()
         p.l_TWAINDpi = Real(s_.TwainDpi);
     }
     if ((source == u"f" && p.cb_vRef) || source == u"v")
-        hooks_.Button1Click();
+        hooks_->Button1Click();
 }
 
 void SettingsReader::readFolderSources()
@@ -614,6 +690,8 @@ void SettingsReader::readFolderSources()
         auto& size = s_.FolderStreamSizes[n];
         numberKey(Key::Numbered("gflwidth", n), size.width);
         numberKey(Key::Numbered("gflheight", n), size.height);
+        if (!PictureSize(size.width, size.height))
+            size = {};
         s_.FolderRefWidth[n] = size.width;
         s_.FolderRefHeight[n] = size.height;
         if (size.height > 0) {
@@ -628,7 +706,7 @@ void SettingsReader::readFolderSources()
         const ProjectFileText::Found line = topLine(Key::Numbered("folder_path", n));
         s_.WatchedFolders[n] = line ? project_records::FolderPathValue(text_.line(line).toString()) : QString();
         s_.properties.m_folder[n] = s_.WatchedFolders[n];
-        hooks_.ClearFolderSource(n);
+        hooks_->ClearFolderSource(n);
     }
 }
 
@@ -638,7 +716,7 @@ void SettingsReader::readOverlaysAndOptions()
     auto& p = s_.properties;
     auto& e = s_.evfGain;
     numberKey("maskch", s_.MaskChoice);
-    hooks_.SetMaskMode();
+    hooks_->SetMaskMode();
 
     p.cb_titlesafe = p.cb_centercross = p.cb_centerlines = p.cb_bContour = true;
     p.rx_OverlayMaskOpacity = 70;
@@ -651,7 +729,7 @@ void SettingsReader::readOverlaysAndOptions()
 
     if (Is(top("safearea"), "0")) {
         m.SafeArea1 = !m.SafeArea1;
-        hooks_.SafeArea1Click();
+        hooks_->SafeArea1Click();
     }
     unlessZeroKey("ovl_title", p.cb_titlesafe);
     unlessZeroKey("ovl_ccross", p.cb_centercross);
@@ -671,26 +749,29 @@ void SettingsReader::readOverlaysAndOptions()
     numberKey("evfgain_gb", e.rs_b);
     textOneKey("evfgain_anagl", e.cb_3dAna);
     numberKey("evfgain_anaop", e.cb_AnaglOp);
-    hooks_.cb_AnaglOpChange();
+    hooks_->cb_AnaglOpChange();
     numberKey("evfgain_anacv", e.rs_anaConv);
     unlessZeroKey("draw", m.ShowDraw1);
     numberKey("dvres", p.rg_dvres);
     textOneKey("dram_live", s_.InstantPlaybackAddLive);
     numberKey("dram_livetime", s_.InstantPlaybackLiveTicks);
+    s_.InstantPlaybackLiveTicks = std::clamp(s_.InstantPlaybackLiveTicks, 1, 999);
     textOneKey("dram_cgrab", s_.InstantPlaybackAfterGrab);
     textOneKey("dram_smth", s_.dpSets.cb_smooth);
     numberKey("dram_fps", s_.InstantPlaybackFps);
     numberKey("dram_last", s_.InstantPlaybackLastFrames);
+    s_.InstantPlaybackLastFrames = std::clamp(s_.InstantPlaybackLastFrames, 1, 9999);
     numberKey("dram_res", s_.dpSets.cb_quality);
     s_.xseq.HoldStep = 1;
     numberKey("xeditcounter", s_.xseq.HoldStep);
-    s_.xseq.HoldStep = qMax(1, s_.xseq.HoldStep);
+    s_.xseq.HoldStep = std::clamp(s_.xseq.HoldStep, 1, 99);
     textOneKey("folder_ignthb", p.cb_ignorethb);
     textOneKey("folder_original", p.cb_justfile);
     if (p.source != SourceKind::Folder)
         p.cb_justfile = false;
     s_.HoldFrames = 1;
     numberKey("hold", s_.HoldFrames);
+    s_.HoldFrames = std::clamp(s_.HoldFrames, 1, 99);
     s_.HoldCustomFrames = 10;
     numberKey("holdc", s_.HoldCustomFrames);
     if (s_.HoldCustomFrames < 6)
@@ -706,6 +787,9 @@ void SettingsReader::readOverlaysAndOptions()
     s_.MixValue = qBound(5, s_.MixValue, 250);
     s_.SequencesCreated = 0;
     numberKey("seqcreate", s_.SequencesCreated);
+    // Untitled_00 to Untitled_99, then round again.
+    if (s_.SequencesCreated < 0 || s_.SequencesCreated > 99)
+        s_.SequencesCreated = 0;
     textOneKey("hist_r", s_.histogram.cb_r);
     textOneKey("hist_g", s_.histogram.cb_g);
     textOneKey("hist_b", s_.histogram.cb_b);
@@ -750,7 +834,11 @@ QStringList ProjectKeyLines(const ProjectSettings& settings, const QStringList& 
 QStringList WriteProjectFile(const ProjectSettings& settings, const ProjectSections& sections)
 {
     QStringList lines;
-    lines << "[PROGRAM]" << VersionLine << sections.m_Program.mid(1);
+    // Every [PROGRAM] line as it was read, the version line replaced by the current one.
+    QStringList program = sections.m_Program;
+    if (!program.isEmpty())
+        program.removeAt(VersionLineIndex(program));
+    lines << "[PROGRAM]" << VersionLine << program;
     lines << "[PROJECT]" << ProjectKeyLines(settings, sections.m_project) << sections.m_projectKept;
     const auto list = [&lines](const char* header, qint64 index, const QStringList& memo) {
         lines << QString::fromLatin1(header) << QStringLiteral("index=%1").arg(index) << memo;
@@ -781,9 +869,20 @@ QStringList NewProjectFile(const ProjectSettings& settings, const QString& proje
     return WriteProjectFile(settings, sections);
 }
 
+int VersionLineIndex(const QStringList& m_Program)
+{
+    const QString key = ProgramTag + u'=';
+    if (m_Program.isEmpty() || m_Program.first().startsWith(key, Qt::CaseInsensitive))
+        return 0;
+    for (int i = 1; i < m_Program.size(); ++i)
+        if (m_Program.at(i).startsWith(key, Qt::CaseInsensitive))
+            return i;
+    return 0;
+}
+
 double FileVersion(const QStringList& m_Program)
 {
-    const QString line = m_Program.value(0);
+    const QString line = m_Program.value(VersionLineIndex(m_Program));
     if (!talmo_str::HasDigit(line))
         return 0;
     const qsizetype eq = line.indexOf(u'=');
@@ -805,7 +904,15 @@ ReadResult ReadProjectSettings(text_file::LazyLines& lines, ProjectSettings& set
             result.m_Program << std::move(program);
     }
     result.version = FileVersion(result.m_Program);
+    if (!text.program())
+        result.unread << "it has no [PROGRAM] section";
+    else if (result.m_Program.isEmpty())
+        result.unread << "it has no version line";
+    else if (result.version < 0 || !talmo_str::HasDigit(result.m_Program.value(VersionLineIndex(result.m_Program))))
+        result.unread << "its version line holds no number";
     result.projectSection = text.projectSection();
+    if (text.program() && !result.projectSection)
+        result.unread << "its [PROJECT] section does not follow [PROGRAM]";
     SettingsReader reader(text, settings, h, result.version);
     if (result.projectSection) {
         for (const FileLine& line : text.projectLines()) {
@@ -816,9 +923,9 @@ ReadResult ReadProjectSettings(text_file::LazyLines& lines, ProjectSettings& set
         reader.readProject(result, previewOnly);
     }
     // The chooser's preview shows name and rates and changes nothing else.
-    if (previewOnly)
-        return result;
-    reader.finish();
+    if (!previewOnly)
+        reader.finish();
+    result.unread << reader.unread();
     return result;
 }
 
