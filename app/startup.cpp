@@ -4,6 +4,7 @@
 #include "app/forms.h"
 #include "app/grabber_info_window.h"
 #include "app/main_window.h"
+#include "app/program_windows.h"
 #include "app/splash_window.h"
 #include "capture/cam_remote_window.h"
 #include "capture/camera_select_window.h"
@@ -187,8 +188,10 @@ void ApplyFixedFormats()
     std::setlocale(LC_NUMERIC, "C");
     std::setlocale(LC_TIME, "C");
     QLocale::setDefault(QLocale::c());
-    if (qApp)
+    if (qApp) {
         qApp->installEventFilter(new HintPause(qApp));
+        qApp->installEventFilter(new ProgramWindows(qApp));
+    }
     model::project().Close();
 }
 

@@ -311,8 +311,16 @@ void ApplyPlacement(QWidget& window, const workspace_file::Placement& stored)
     const workspace_file::Placement p = workspace_file::FitToScreens(stored, screens);
     // The stored size is the frame's; the window's own size leaves out what the frame adds.
     const QSize frame = window.frameGeometry().size() - window.geometry().size();
-    window.resize(p.Width - frame.width(), p.Height - frame.height());
-    window.move(p.Left, p.Top);
+    // A window manager keeps a maximised window's size whatever is asked, and the window would go on
+    // believing the size it asked for: one that stays maximised keeps its place, one that does not is
+    // restored before it takes the stored place.
+    const bool maximized = window.isVisible() && window.isMaximized();
+    if (!maximized || p.State != 2) {
+        if (maximized)
+            window.showNormal();
+        window.resize(p.Width - frame.width(), p.Height - frame.height());
+        window.move(p.Left, p.Top);
+    }
     if (!window.isVisible())
         return;
     if (p.State == 2)

@@ -18,6 +18,7 @@
 #include <QSet>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <optional>
 #include <signal.h>
 #include <sys/resource.h>
 
@@ -147,6 +148,125 @@ TEST(Grab, ThreeGrabsFromATestDeviceStoreFramesOneToThree)
     }
     EXPECT_EQ(testkit::FilesIn(naming.folder), expected);
 }
+
+// A window's own area on the screen, as the server has it (a window manager's frame left out).
+QRect ClientArea(const testkit::Xvfb& x, const QString& id)
+{
+    QMap<QString, int> values;
+    for (const QString& line : x.run("xwininfo", {"-id", id}).split('\n')) {
+        const QString key = line.section(':', 0, 0).trimmed();
+        values[key] = line.section(':', 1).trimmed().toInt();
+    }
+    return QRect(values["Absolute upper-left X"], values["Absolute upper-left Y"], values["Width"], values["Height"]);
+}
+
+// The centre of the first wide push button of the mix window's controls ("Grab frame", after the narrow
+// hold buttons): a face, mostly light around its caption, between two grey edges, on the rows below the
+// picture.
+std::optional<QPoint> GrabButton(const testkit::Xvfb& x, const QRect& mix, int pictureHeight)
+{
+    const QImage shot = x.screen(mix);
+    const auto edge = [](QRgb c) {
+        return std::abs(qRed(c) - 171) <= 10 && std::abs(qGreen(c) - 171) <= 10 && std::abs(qBlue(c) - 171) <= 10;
+    };
+    const auto light = [](QRgb c) { return qRed(c) > 215 && qGreen(c) > 215 && qBlue(c) > 215; };
+    QList<int> rows;
+    int left = -1, right = -1;
+    for (int y = pictureHeight; y < shot.height(); ++y) {
+        // The faces of this row: [first, last] pixel between two edges, three quarters of it light.
+        QList<std::pair<int, int>> faces;
+        int lastEdge = -1;
+        for (int i = 0; i < shot.width(); ++i) {
+            if (!edge(shot.pixel(i, y)))
+                continue;
+            if (lastEdge >= 0 && i - lastEdge > 1) {
+                int lit = 0;
+                for (int j = lastEdge + 1; j < i; ++j)
+                    lit += light(shot.pixel(j, y));
+                if (lit * 4 >= (i - lastEdge - 1) * 3)
+                    faces << std::pair{lastEdge + 1, i - 1};
+            }
+            lastEdge = i;
+        }
+        int narrow = 0;
+        bool found = false;
+        for (const auto& [from, to] : faces) {
+            const int width = to - from + 1;
+            if (width >= 12 && width < 45) {
+                ++narrow;
+            } else if (width >= 60 && width < 140 && narrow >= 6) {
+                if (rows.isEmpty() || (from == left && to == right)) {
+                    left = from;
+                    right = to;
+                    rows << y;
+                    found = true;
+                }
+                break;
+            }
+        }
+        // The caption's rows are too dark to count; the button ends a little below them.
+        if (!rows.isEmpty() && !found && y > rows.last() + 12)
+            break;
+    }
+    if (rows.size() < 6)
+        return std::nullopt;
+    return mix.topLeft() + QPoint((left + right) / 2, (rows.first() + rows.last()) / 2);
+}
+
+// Two clicks on the mix window's Grab button, 0.7 s apart as a person makes them, in the layout a first
+// start gives: neither click is lost under a window raised by the first grab, with and without a window
+// manager, and no window of that layout covers another.
+class GrabClicks : public ::testing::TestWithParam<bool> {};
+
+TEST_P(GrabClicks, TwoClicksOnTheMixWindowsGrabButtonStoreTwoFrames)
+{
+    testkit::Xvfb x;
+    ASSERT_TRUE(x.running());
+    if (GetParam())
+        ASSERT_TRUE(x.startWindowManager()) << "openbox could not be started";
+    qputenv("ZOETRIX_VIDEO_DEVICES", "Test Card=testsrc2=size=720x576:rate=25");
+    MakeDemo(x, VideoSource);
+    if (HasFatalFailure())
+        return;
+    // The layout of a first start: no layout saved yet.
+    ASSERT_TRUE(QFile::remove(testkit::ProgramHome() + "settings/Default/Workspace.aws"));
+    QProcess program;
+    Start(program, x.environment());
+    testkit::OpenLastProject(x, program, ChooserTitle, "^Zoetrix - Demo");
+    testkit::NewSequenceThroughTheMenu(x, program);
+    ASSERT_FALSE(MixCaption(x, 0).isEmpty()) << S(Titles(x, ".*"));
+    x.waitForStillWindows();
+
+    QMap<QString, QRect> areas;
+    for (const char* title : {"^Mix window", "^Source: ", "^Demo - ", "^Grabber Info$"}) {
+        const QString id = x.waitForWindow(title);
+        ASSERT_FALSE(id.isEmpty()) << title << ": " << S(Titles(x, ".*"));
+        areas[title] = ClientArea(x, id);
+        EXPECT_TRUE(QRect(0, 0, 1280, 1024).contains(areas[title])) << title << " is not wholly on the screen";
+    }
+    for (auto a = areas.begin(); a != areas.end(); ++a)
+        for (auto b = std::next(a); b != areas.end(); ++b)
+            EXPECT_FALSE(a.value().intersects(b.value())) << S(a.key()) << " and " << S(b.key()) << " overlap";
+
+    const QRect mix = areas["^Mix window"];
+    const std::optional<QPoint> grab = GrabButton(x, mix, 576);
+    ASSERT_TRUE(grab.has_value()) << "the Grab button was not found in the mix window";
+    testkit::ClickAt(x, *grab);
+    QThread::msleep(700);
+    x.run("xdotool", {"click", "1"});
+
+    EXPECT_FALSE(MixCaption(x, 2).isEmpty()) << S(Titles(x, "^Mix window"));
+    testkit::ExitThroughTheSocket(program);
+    qunsetenv("ZOETRIX_VIDEO_DEVICES");
+    const QStringList lines = SequenceLines();
+    ASSERT_EQ(lines.size(), 1);
+    const FrameName naming = NamingOf(lines[0]);
+    EXPECT_EQ(testkit::FilesIn(naming.folder),
+              (QStringList{QFileInfo(naming.of(1)).fileName(), QFileInfo(naming.of(2)).fileName()}));
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManager, GrabClicks, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "WithOne" : "WithoutOne"; });
 
 // A project monitoring the folder watched for pictures of the size given, with auto-grab and the original
 // images kept, opened from its file, with a new sequence and auto-grab on.

@@ -38,11 +38,15 @@ public:
     QImage screen(const QRect& area = {}) const;
     // The window's place on the screen; empty when it is not known.
     QRect geometry(const QString& window) const;
+    // Starts a window manager (openbox) on this server and waits until it manages windows; false when it
+    // could not be started. It ends with the server.
+    bool startWindowManager();
     // Runs a helper command on this display and returns its standard output.
     QString run(const QString& program, const QStringList& args, int* exitCode = nullptr) const;
 
 private:
     std::unique_ptr<QProcess> server_;
+    std::unique_ptr<QProcess> windowManager_;
     QString display_;
     QTemporaryDir frameBufferDir_;  // where the server keeps its screen as an XWD file
 };
