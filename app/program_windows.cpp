@@ -2,6 +2,7 @@
 
 #include "app/forms.h"
 #include "app/main_window.h"
+#include "core/window_shown.h"
 #include "platform/desktop_windows.h"
 #include "project/workspace_file.h"
 
@@ -65,8 +66,12 @@ bool ProgramWindows::eventFilter(QObject* watched, QEvent* event)
     if ((type == QEvent::Show || type == QEvent::WindowStateChange) && watched->isWidgetType()) {
         auto* window = static_cast<QWidget*>(watched);
         if (Placed(*window) && window->isVisible()) {
-            if (type == QEvent::Show)
+            if (type == QEvent::Show) {
                 OwnedByMainWindow(*window);
+                // Mapped above everything, a window shown now would cover an open menu.
+                if (QApplication::activePopupWidget())
+                    QMetaObject::invokeMethod(qApp, &KeepOpenMenuOnTop, Qt::QueuedConnection);
+            }
             FitToScreen(*window);
         }
     }

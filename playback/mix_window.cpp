@@ -4,6 +4,7 @@
 #include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
 #include "core/my_dialogs.h"
+#include "core/window_shown.h"
 #include "model/frame_list.h"
 #include "model/open_project.h"
 #include "model/options.h"
@@ -1084,6 +1085,7 @@ void Tf_windowMIX::BringToolWindowsToFront()
                                                          (QWidget*)f_waveForm})
         if (tool && tool->isVisible())
             tool->raise();
+    KeepOpenMenuOnTop();
 }
 
 int Tf_windowMIX::MonitorUnderCursor() const

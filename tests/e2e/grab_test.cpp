@@ -149,17 +149,6 @@ TEST(Grab, ThreeGrabsFromATestDeviceStoreFramesOneToThree)
     EXPECT_EQ(testkit::FilesIn(naming.folder), expected);
 }
 
-// A window's own area on the screen, as the server has it (a window manager's frame left out).
-QRect ClientArea(const testkit::Xvfb& x, const QString& id)
-{
-    QMap<QString, int> values;
-    for (const QString& line : x.run("xwininfo", {"-id", id}).split('\n')) {
-        const QString key = line.section(':', 0, 0).trimmed();
-        values[key] = line.section(':', 1).trimmed().toInt();
-    }
-    return QRect(values["Absolute upper-left X"], values["Absolute upper-left Y"], values["Width"], values["Height"]);
-}
-
 // The centre of the first wide push button of the mix window's controls ("Grab frame", after the narrow
 // hold buttons): a face, mostly light around its caption, between two grey edges, on the rows below the
 // picture.
@@ -222,8 +211,9 @@ TEST_P(GrabClicks, TwoClicksOnTheMixWindowsGrabButtonStoreTwoFrames)
 {
     testkit::Xvfb x;
     ASSERT_TRUE(x.running());
-    if (GetParam())
+    if (GetParam()) {
         ASSERT_TRUE(x.startWindowManager()) << "openbox could not be started";
+    }
     qputenv("ZOETRIX_VIDEO_DEVICES", "Test Card=testsrc2=size=720x576:rate=25");
     MakeDemo(x, VideoSource);
     if (HasFatalFailure())
@@ -241,7 +231,7 @@ TEST_P(GrabClicks, TwoClicksOnTheMixWindowsGrabButtonStoreTwoFrames)
     for (const char* title : {"^Mix window", "^Source: ", "^Demo - ", "^Grabber Info$"}) {
         const QString id = x.waitForWindow(title);
         ASSERT_FALSE(id.isEmpty()) << title << ": " << S(Titles(x, ".*"));
-        areas[title] = ClientArea(x, id);
+        areas[title] = x.geometry(id);
         EXPECT_TRUE(QRect(0, 0, 1280, 1024).contains(areas[title])) << title << " is not wholly on the screen";
     }
     for (auto a = areas.begin(); a != areas.end(); ++a)

@@ -162,13 +162,17 @@ QImage Xvfb::screen(const QRect& area) const
 
 QRect Xvfb::geometry(const QString& window) const
 {
-    // "X=..", "Y=..", "WIDTH=..", "HEIGHT=.." lines.
+    // The window's own area, a window manager's frame left out: "Absolute upper-left X:  12" and such lines.
     QMap<QString, int> values;
-    for (const QString& line : run("xdotool", {"getwindowgeometry", "--shell", window}).split('\n'))
-        values[line.section('=', 0, 0)] = line.section('=', 1).toInt();
-    if (!values.contains("WIDTH") || !values.contains("HEIGHT"))
+    for (const QString& line : run("xwininfo", {"-id", window}).split('\n')) {
+        bool number = false;
+        const int value = line.section(':', 1).trimmed().toInt(&number);
+        if (number)
+            values[line.section(':', 0, 0).trimmed()] = value;
+    }
+    if (!values.contains("Width") || !values.contains("Height"))
         return {};
-    return QRect(values["X"], values["Y"], values["WIDTH"], values["HEIGHT"]);
+    return QRect(values["Absolute upper-left X"], values["Absolute upper-left Y"], values["Width"], values["Height"]);
 }
 
 bool WaitForExit(QProcess& process, int timeoutMs)

@@ -36,7 +36,7 @@ public:
     // The area of the screen (all of it when null) as it is now, read straight from the server's frame
     // buffer: fast enough to sample a playback many times a second. Null when it cannot be read.
     QImage screen(const QRect& area = {}) const;
-    // The window's place on the screen; empty when it is not known.
+    // The window's own area on the screen, a window manager's frame left out; empty when it is not known.
     QRect geometry(const QString& window) const;
     // Starts a window manager (openbox) on this server and waits until it manages windows; false when it
     // could not be started. It ends with the server.
