@@ -180,7 +180,8 @@ public:
     void RedrawCurrent();
     // The exposure warning's radio follows SafeColorWarningMode; then the redraw.
     void SetSafeColorWarning();
-    // Once every window exists: menu checks that mirror another window's control follow it.
+    // Once every window exists: menu checks that mirror another window's control follow it, and the
+    // X-Sequencer's commands follow the armed sequence.
     void FollowWindowStates();
     // The application was activated or restored: the floating windows come back to the front.
     void ApplicationEvents1Activate();

@@ -5,15 +5,19 @@
 #include "capture/evf_gain_window.h"
 #include "capture/frame_average_window.h"
 #include "core/image_routines.h"
+#include "core/list_view.h"
 #include "model/program_state.h"
 #include "platform/delay.h"
 #include "playback/aux_monitor_window.h"
 #include "playback/chroma_key_window.h"
 #include "playback/mix_window.h"
 #include "playback/ram_player.h"
+#include "project/project_window.h"
 #include "project/settings_window.h"
+#include "timeline/xseq_window.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemModel>
 #include <QAction>
 #include <QCheckBox>
 #include <QRadioButton>
@@ -384,6 +388,16 @@ void TForm1::FollowWindowStates()
     if (f_evfgain)
         connect(f_evfgain->cb_3dAna, &QCheckBox::toggled, this,
                 [this](bool on) { CheckItem(this, mainmenu::id::N3DAnaglyphPreviewToggle1, on); });
+    // The X-Sequencer's commands need an armed sequence: they follow the sequence list's states (a sequence
+    // armed as a project opens, disarmed, removed, the list emptied as the project closes).
+    if (f_project && f_xseq) {
+        const QAbstractItemModel* sequences = f_project->lv_sequences->model();
+        const auto follow = [] { f_xseq->UpdateCommandStates(); };
+        connect(sequences, &QAbstractItemModel::dataChanged, f_xseq, follow);
+        connect(sequences, &QAbstractItemModel::rowsInserted, f_xseq, follow);
+        connect(sequences, &QAbstractItemModel::rowsRemoved, f_xseq, follow);
+        connect(sequences, &QAbstractItemModel::modelReset, f_xseq, follow);
+    }
 }
 
 void TForm1::N3DAnaglyphPreviewToggle1Click()

@@ -285,18 +285,28 @@ void RunWindowSteps()
     }
 }
 
-void CreateProgramWindows()
+namespace {
+
+// The windows after the main window, joined to each other, then the main window shown in its layout.
+void MakeWindowsAndShowLayout()
 {
-    myDialogs::SetProjectFolderSource([] { return ProjectFolder; });
-    SetProgramFolders();
-    ReadStartupSettings();
-    MakeMainWindow();
     StartupInProgress = false;
     StartupStep = 0;
     RunWindowSteps();
     Form1->FollowWindowStates();
     Form1->show();
     LoadLayout();
+}
+
+}  // namespace
+
+void CreateProgramWindows()
+{
+    myDialogs::SetProjectFolderSource([] { return ProjectFolder; });
+    SetProgramFolders();
+    ReadStartupSettings();
+    MakeMainWindow();
+    MakeWindowsAndShowLayout();
 }
 
 void DestroyWindows()
@@ -390,11 +400,7 @@ int RunProgram(int& argc, char** argv)
 
     int status = 0;
     try {
-        StartupInProgress = false;
-        StartupStep = 0;
-        RunWindowSteps();
-        Form1->show();
-        LoadLayout();
+        MakeWindowsAndShowLayout();
         f_gate->t_gate->start();
         Form1->OpenProject1Click();
         // Left without opening a project: the program ends.
