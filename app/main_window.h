@@ -181,7 +181,7 @@ public:
     // The exposure warning's radio follows SafeColorWarningMode; then the redraw.
     void SetSafeColorWarning();
     // Once every window exists: menu checks that mirror another window's control follow it, and the
-    // X-Sequencer's commands follow the armed sequence.
+    // X-Sequencer's commands and the mix window's caption follow the armed sequence.
     void FollowWindowStates();
     // The application was activated or restored: the floating windows come back to the front.
     void ApplicationEvents1Activate();

@@ -25,6 +25,7 @@
 #include <QSpinBox>
 #include <QToolButton>
 #include <array>
+#include <functional>
 
 namespace {
 
@@ -388,15 +389,21 @@ void TForm1::FollowWindowStates()
     if (f_evfgain)
         connect(f_evfgain->cb_3dAna, &QCheckBox::toggled, this,
                 [this](bool on) { CheckItem(this, mainmenu::id::N3DAnaglyphPreviewToggle1, on); });
-    // The X-Sequencer's commands need an armed sequence: they follow the sequence list's states (a sequence
-    // armed as a project opens, disarmed, removed, the list emptied as the project closes).
-    if (f_project && f_xseq) {
+    // The X-Sequencer's commands need an armed sequence and the mix window's caption names it: both follow
+    // the sequence list's states (a sequence armed as a project opens, disarmed, removed, the list emptied
+    // as the project closes).
+    if (f_project) {
         const QAbstractItemModel* sequences = f_project->lv_sequences->model();
-        const auto follow = [] { f_xseq->UpdateCommandStates(); };
-        connect(sequences, &QAbstractItemModel::dataChanged, f_xseq, follow);
-        connect(sequences, &QAbstractItemModel::rowsInserted, f_xseq, follow);
-        connect(sequences, &QAbstractItemModel::rowsRemoved, f_xseq, follow);
-        connect(sequences, &QAbstractItemModel::modelReset, f_xseq, follow);
+        const auto follow = [sequences](QObject* window, const std::function<void()>& update) {
+            connect(sequences, &QAbstractItemModel::dataChanged, window, update);
+            connect(sequences, &QAbstractItemModel::rowsInserted, window, update);
+            connect(sequences, &QAbstractItemModel::rowsRemoved, window, update);
+            connect(sequences, &QAbstractItemModel::modelReset, window, update);
+        };
+        if (f_xseq)
+            follow(f_xseq, [] { f_xseq->UpdateCommandStates(); });
+        if (f_windowMIX)
+            follow(f_windowMIX, [] { f_windowMIX->UpdateCaption(); });
     }
 }
 

@@ -112,11 +112,11 @@ public:
     {
         return f_camera ? QSize(f_camera->TwainWidth, f_camera->TwainHeight) : QSize();
     }
-    void ShowSourceCaption(bool twain, const QString& folder) override
+    void ShowSourceCaption(bool twain, const QString& source) override
     {
         if (f_camera && f_properties)
             f_camera->setWindowTitle(twain ? "Source: TWAIN - " + f_properties->l_TwainDev->text()
-                                           : "Source: " + folder);
+                                           : "Source: " + source);
     }
     void ShowCaptureStillSource() override
     {

@@ -805,6 +805,8 @@ void Tf_windowMIX::SelectLiveSource()
         f_simplePanel->lsb_VFToggle->setChecked(false);
     const int stream = std::clamp(CurrentVideoStream, 0, 3);
     CaptureDevice = VideoStreamDevices[size_t(stream)];
+    const QString& device = VideoDeviceNames[size_t(stream)];
+    playbackHost().ShowSourceCaption(false, device == "0" ? QString() : device);
     LiveSourceOn = true;
     ZoomUsesStillPicture = false;
     if (stream == LastVideoStream && playbackHost().Present()) {
@@ -949,7 +951,11 @@ void Tf_windowMIX::UpdateCaption()
     const QString grabbed = playbackHost().GrabbedText();
     const QString tag = LiveSourceOn ? "V" + QString::number(CurrentVideoStream + 1)
                                      : "F" + QString::number(CurrentFolderStream + 1);
-    setWindowTitle(MixCaption(CurrentSequence.name, grabbed, tag, QSize(CaptureWidth, CaptureHeight),
+    // Without an armed sequence (or one under review) the caption says so rather than a name of none.
+    const std::optional<int> active = playbackHost().ActiveSequenceIndex();
+    const QString sequence =
+        AppMode != 1 && active && *active < 0 ? QString("No active sequence") : CurrentSequence.name;
+    setWindowTitle(MixCaption(sequence, grabbed, tag, QSize(CaptureWidth, CaptureHeight),
                               QSize(ProxyWidth, ProxyHeight), fi_showView->size()));
 }
 
