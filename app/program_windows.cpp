@@ -63,7 +63,10 @@ void ProgramWindows::FitToScreen(QWidget& window)
 bool ProgramWindows::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
-    if ((type == QEvent::Show || type == QEvent::WindowStateChange) && watched->isWidgetType()) {
+    // A window the program makes larger while shown (a wider layout, a panel that needs room) may reach past
+    // the screen's edge as well.
+    if ((type == QEvent::Show || type == QEvent::WindowStateChange || type == QEvent::Resize) &&
+        watched->isWidgetType()) {
         auto* window = static_cast<QWidget*>(watched);
         if (Placed(*window) && window->isVisible()) {
             if (type == QEvent::Show) {

@@ -157,6 +157,10 @@ public:
     void ShowConsole(bool Shown);
     // Ends the markers mode and saves the drawing.
     void b_markerEndClick();
+    // The markers or the picker panel in the mixer controls' place, and the controls back: the window
+    // grows as far as the panel needs and, with the controls back, takes again the size it had before.
+    void ShowToolPanel(QWidget* panel);
+    void HideToolPanel(QWidget* panel);
 
 public Q_SLOTS:
     // The mix presets: stored only, more stored, half, more live, live only.
@@ -388,6 +392,7 @@ private:
     void ShowPickedColour(QPoint picture);
     bool mouseRenderPending_ = false;
     bool mouseRenderOnion_ = false;
+    QSize sizeBeforeToolPanel_;  // invalid while the mixer controls are shown
 };
 
 extern Tf_windowMIX* f_windowMIX;  // the program's one Tf_windowMIX, made by app/

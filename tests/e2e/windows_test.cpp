@@ -126,4 +126,46 @@ TEST_P(MenuOnTop, AMenuStaysAboveTheProgramsWindowsShownWhileItIsDropped)
 INSTANTIATE_TEST_SUITE_P(WindowManager, MenuOnTop, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "WithOne" : "WithoutOne"; });
 
+// Windows the program makes larger stay on the screen, and a mode gives back the size it took: the
+// exporter switched to its wide layout, and the mix window after markers mode.
+TEST(WindowSizes, TheWideExporterStaysOnTheScreenAndMarkersModeGivesTheMixWindowBackItsSize)
+{
+    testkit::Xvfb x;
+    ASSERT_TRUE(x.running());
+    QProcess program;
+    StartDemo(x, program);
+    if (HasFatalFailure())
+        return;
+    const QRect screen(0, 0, 1280, 1024);
+    const QString mix = x.waitForWindow("^Mix window - ");
+    ASSERT_FALSE(mix.isEmpty());
+    const QRect before = x.geometry(mix);
+    ASSERT_TRUE(screen.contains(before));
+
+    ASSERT_EQ(testkit::RemoteMenu("NewMarker1").toStdString(), "DONE");
+    ASSERT_EQ(testkit::RemoteMenu("GrabberMode1").toStdString(), "DONE");  // leaves markers mode
+    x.waitForStillWindows();
+    EXPECT_EQ(x.geometry(mix), before);
+
+    // The exporter needs a frame; it opens in its narrow layout, and its second radio ("Export
+    // transformed") widens it.
+    ASSERT_EQ(testkit::RemoteMenu("GrabFrame1").toStdString(), "DONE");
+    auto exported =
+        std::async(std::launch::async, [] { return testkit::RemoteMenu("ExportXSequenceasFramesSequence1"); });
+    const QString exporter = x.waitForWindow("^X-Sequence Exporter$");
+    ASSERT_FALSE(exporter.isEmpty());
+    x.waitForStillWindows();
+    const QRect narrow = x.geometry(exporter);
+    EXPECT_TRUE(screen.contains(narrow)) << narrow.x() << "," << narrow.y() << " " << narrow.width();
+    testkit::ClickAt(x, narrow.topLeft() + QPoint(18, 46));
+    EXPECT_TRUE(testkit::Until([&] { return x.geometry(exporter).width() > narrow.width(); })) << "not widened";
+    x.waitForStillWindows();
+    const QRect wide = x.geometry(exporter);
+    EXPECT_TRUE(screen.contains(wide)) << wide.x() << "," << wide.y() << " " << wide.width();
+    testkit::Keys(x, exporter, {"Escape"});
+    EXPECT_EQ(exported.get().toStdString(), "DONE");
+    testkit::ExitThroughTheSocket(program);
+    qunsetenv("ZOETRIX_VIDEO_DEVICES");
+}
+
 }  // namespace
