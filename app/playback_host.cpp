@@ -110,7 +110,7 @@ public:
     }
     QSize TwainPictureSize() const override
     {
-        return f_camera ? QSize(f_camera->TwainWidth, f_camera->TwainHeight) : QSize();
+        return f_io ? QSize(f_io->Settings.TwainWidth, f_io->Settings.TwainHeight) : QSize();
     }
     void ShowSourceCaption(bool twain, const QString& source) override
     {

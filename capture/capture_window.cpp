@@ -114,6 +114,9 @@ Tf_camera::Tf_camera(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Customi
         (*holds[i])->hide();
     }
     rb_hold1->setChecked(true);
+    // The panel has no layout of its own (its controls are centred by hand): it keeps their height.
+    p_twainCtrl->adjustSize();
+    p_TWAIN->setMinimumHeight(p_twainCtrl->height());
     p_TWAIN->hide();
     cb_lapse = new QCheckBox("time apse", this);
     cb_lapse->setObjectName("cb_lapse");
@@ -146,6 +149,7 @@ Tf_camera::Tf_camera(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Customi
 
 Tf_camera::~Tf_camera()
 {
+    disconnect(focusFollower_);
     if (Stream)
         Stream->Stop();
 }
@@ -524,8 +528,9 @@ void Tf_camera::GetCurrentSource(bool UseFolderSize, TCurrSeq& Seq)
     in.folderStream = CurrentFolderStream;
     in.captureWidth = CaptureWidth;
     in.captureHeight = CaptureHeight;
-    in.twainWidth = TwainWidth;
-    in.twainHeight = TwainHeight;
+    const CaptureHost::Scan scan = captureHost().LastScan();
+    in.twainWidth = scan.width;
+    in.twainHeight = scan.height;
     const auto folderSizes = captureHost().FolderStreamSizes();
     for (size_t n = 0; n < 4; ++n) {
         in.folderStreamSizes[n] = folderSizes[n].width;
@@ -574,6 +579,12 @@ void Tf_camera::FormResize()
     p_twainCtrl->move((p_TWAIN->width() - p_twainCtrl->width()) / 2, p_twainCtrl->y());
     p_noCamcorder->move(p_DSView->mapTo(p_cam, DSVideoWindow1->pos()));
     p_noCamcorder->adjustSize();
+}
+
+void Tf_camera::ShowScannerPanel(bool shown)
+{
+    p_TWAIN->setVisible(shown);
+    FormResize();
 }
 
 void Tf_camera::b_getprevClick()
@@ -626,10 +637,7 @@ void Tf_camera::TwainImageAcquired()
     if (!folder || TwainDib.image.isNull())
         return;
     folder->Image32 = TwainDib.image.convertToFormat(stillsource::ScannedPictureFormat(TwainDib.depth));
-    TwainWidth = folder->Image32.width();
-    TwainHeight = folder->Image32.height();
-    TwainDepth = TwainDib.depth;
-    TwainResolution = TwainDib.dpi;
+    captureHost().KeepLastScan({folder->Image32.width(), folder->Image32.height(), TwainDib.depth, TwainDib.dpi});
     TwainDib = {};
     folder->setPbsStatus(pbsAcquired);
     ShowStillSource();

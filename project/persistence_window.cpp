@@ -1210,6 +1210,9 @@ bool Tf_io::RescanSequence(const QString& rowNumber, qint32 rowState)
 platform::FileResult Tf_io::SaveCameraFunctions()
 {
     ::MappedCameraCount = static_cast<quint8>(::FolderStreamCount);
+    // Without a project the name would be a bare extension in whatever folder the program runs in.
+    if (::ProjectFile.isEmpty())
+        return platform::FileResult::success();
     return side_files::WriteCameraFunctions(side_files::CameraFunctionsPath(::ProjectFile), cb_camF);
 }
 
@@ -1248,7 +1251,7 @@ void Tf_io::LoadExposures(const QString& path)
 
 platform::FileResult Tf_io::SaveProjectExposures()
 {
-    if (!f_properties)
+    if (!f_properties || ::ProjectFile.isEmpty())
         return platform::FileResult::success();
     return side_files::WriteExposureFile(side_files::ProjectExposurePath(::ProjectFile),
                                          f_properties->ShownExposures());

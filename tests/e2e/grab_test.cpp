@@ -16,7 +16,10 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QThread>
+#include <dlfcn.h>
+#include <future>
 #include <gtest/gtest.h>
 #include <optional>
 #include <signal.h>
@@ -398,6 +401,104 @@ TEST(Grab, AFullDiskMakesTheGrabReportItsErrorAndCountNoFrame)
         const QString first = line.section('|', 0, 0);
         EXPECT_FALSE(QFileInfo::exists(first)) << S(first);
     }
+}
+
+// SANE's test backend, preloaded into the program so that it stays mapped after each scan's sane_exit:
+// what it keeps for later scans is then still in reach when the program ends, not a leak. A program built
+// with the shared sanitizer runtime needs that first.
+QString PreloadForTheTestScanner()
+{
+    QStringList preload;
+    Dl_info asan{};
+    if (void* init = dlsym(RTLD_DEFAULT, "__asan_init"); init && dladdr(init, &asan) && asan.dli_fname &&
+        QString::fromLocal8Bit(asan.dli_fname).contains("libasan"))
+        preload << QString::fromLocal8Bit(asan.dli_fname);
+    Dl_info sane{};
+    void* library = dlopen(ZOETRIX_SANE_SONAME, RTLD_NOW);
+    if (!library || !dladdr(dlsym(library, "sane_init"), &sane) || !sane.dli_fname)
+        return {};
+    const QString backend = QFileInfo(QString::fromLocal8Bit(sane.dli_fname)).dir().filePath("sane/libsane-test.so.1");
+    if (!QFileInfo::exists(backend))
+        return {};
+    return (preload << backend).join(' ');
+}
+
+// A project set to the scanner (SANE's own test backend): a Test Acquire in the settings, OK, then three
+// times Get Preview and Grab; each grab stores the picture scanned for it.
+TEST(Grab, AProjectSetToTheScannerGrabsThreeScannedFrames)
+{
+    QTemporaryDir sane;
+    ASSERT_TRUE(sane.isValid());
+    const auto write = [&](const QString& name, const QByteArray& text) {
+        QFile file(sane.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    };
+    write("dll.conf", "test\n");
+    write("test.conf", "number_of_devices 1\nmode Color\ndepth 8\nresolution 25\ntest-picture \"Color pattern\"\n");
+    testkit::Xvfb x;
+    ASSERT_TRUE(x.running());
+    QProcessEnvironment env = x.environment();
+    env.insert("SANE_CONFIG_DIR", sane.path());
+    const QString preload = PreloadForTheTestScanner();
+    ASSERT_FALSE(preload.isEmpty()) << "SANE's test backend was not found";
+    env.insert("LD_PRELOAD", preload);
+    {
+        QProcess program;
+        Start(program, env);
+        testkit::MakeProjectWithKeys(x, program, ChooserTitle, "Demo", {{"source", "t"}, {"sourcemode", "7"}});
+    }
+    if (HasFatalFailure())
+        return;
+    QProcess program;
+    QProcessEnvironment scanning = env;
+    testkit::AnswerBoxes(scanning, Answers + "Please Test Acquire first. => OK\n"
+                                            "Image from monitored folder already grabbed. => No\n");
+    testkit::StartProgram(program, scanning);
+    testkit::OpenLastProject(x, program, ChooserTitle, "^Zoetrix - Demo");
+
+    // Settings: Test Acquire, then OK, which a scan still running would refuse; a person tries again.
+    auto settingsClosed = std::async(std::launch::async, [] { return testkit::RemoteMenu("Settings1"); });
+    const QString settings = x.waitForWindow("^Settings$");
+    ASSERT_FALSE(settings.isEmpty());
+    x.waitForStillWindows();
+    testkit::ClickAt(x, x.geometry(settings).topLeft() + QPoint(359, 211));  // "Test Acquire"
+    const bool closed = testkit::Until([&] {
+        if (x.findWindows("^Settings$").isEmpty())
+            return true;
+        testkit::Keys(x, settings, {"alt+o"});
+        return testkit::Until([&] { return x.findWindows("^Settings$").isEmpty(); }, 3000);
+    }, 60000);
+    ASSERT_TRUE(closed) << "the settings did not take the scanner";
+    EXPECT_EQ(settingsClosed.get().toStdString(), "DONE");
+    testkit::NewSequenceThroughTheMenu(x, program);
+
+    const QString capture = x.waitForWindow("^Source: TWAIN");
+    ASSERT_FALSE(capture.isEmpty()) << S(Titles(x, ".*"));
+    x.waitForStillWindows();
+    for (int frame = 1; frame <= 3; ++frame) {
+        const QRect area = x.geometry(capture);
+        testkit::ClickAt(x, area.topLeft() + QPoint(area.width() / 2, area.height() - 21));  // "Get Preview"
+        // A grab before the scan has ended finds no new picture and stores nothing.
+        EXPECT_TRUE(testkit::Until([&] {
+            testkit::RemoteMenu("GrabFrame1");
+            return !x.findWindows(QString("^Mix window - .* \\(Grabbed frames: %1\\b").arg(frame)).isEmpty();
+        }, 60000)) << frame << ": " << S(Titles(x, "^Mix window"));
+    }
+    testkit::ExitThroughTheSocket(program);
+
+    const QStringList lines = SequenceLines();
+    ASSERT_EQ(lines.size(), 1);
+    const FrameName naming = NamingOf(lines[0]);
+    QStringList expected;
+    for (int number = 1; number <= 3; ++number) {
+        QImage picture;
+        ASSERT_TRUE(ImageFileIO::LoadImageFile(picture, naming.of(number)).ok()) << S(naming.of(number));
+        EXPECT_EQ(picture.size(), QSize(78, 98)) << "the scan at 25 dpi";
+        EXPECT_GT(Colours(picture), 3) << "the test pattern, not a plain frame";
+        expected << QFileInfo(naming.of(number)).fileName();
+    }
+    EXPECT_EQ(testkit::FilesIn(naming.folder), expected);
 }
 
 }  // namespace
