@@ -4,6 +4,7 @@
 #include "core/main_menu_state.h"
 #include "core/numbers.h"
 #include "core/talmo_str.h"
+#include "core/program_log.h"
 #include "core/text_file.h"
 #include "model/live.h"
 #include "model/options.h"
@@ -99,6 +100,14 @@ QSpinBox* WholeEdit(QWidget* parent, const char* name, int low = -1000000000, in
     return edit;
 }
 
+// The caption before a field or slider, which a click on it or its accelerator focuses.
+QLabel* Caption(QWidget* parent, const QString& text, QWidget* field)
+{
+    auto* label = new QLabel(text, parent);
+    label->setBuddy(field);
+    return label;
+}
+
 template <class T>
 T* Named(QWidget* parent, const char* name, const QString& text = {})
 {
@@ -156,7 +165,7 @@ Tf_audioscope::Tf_audioscope(QWidget* parent) : QWidget(parent, Qt::Window)
     OpenDialog = new TOpenDialog(this);
     OpenDialog->Filter = "Wave (*.wav)|*.wav|All files (*.*)|*.*";
     rse_afps = RealEdit(this, "rse_afps", 1, 60, 1, 25);
-    rse_async = WholeEdit(this, "rse_async");
+    rse_async = WholeEdit(this, "rse_async", -kMaxSyncOffset, kMaxSyncOffset);
     rse_scrub = WholeEdit(this, "rse_scrub");
     rse_grab = WholeEdit(this, "rse_grab");
     re_zoom = RealEdit(this, "re_zoom", 0.5, 1000, 0.1, 1);
@@ -237,9 +246,15 @@ Tf_audioscope::Tf_audioscope(QWidget* parent) : QWidget(parent, Qt::Window)
     grid->addWidget(i_wav, line++, 0, 1, 12);
     grid->addWidget(i_overall, line++, 0, 1, 12);
     grid->addWidget(sb_wav, line++, 0, 1, 12);
-    addLine({rse_afps, rse_async, sb_setSync, sb_setgrab, SpeedButton3, rse_scrub, rse_grab});
-    addLine({re_zoom, re_off, rse_yzoom, rse_bpm, rb_bpm34, rb_bpm44});
-    addLine({rs_zoomH, rs_yzoom, rs_volume, rs_freq, b_defFreq, l_fcomm, e_comm});
+    addLine({Caption(this, "FPS:", rse_afps), rse_afps, Caption(this, "Sync:", rse_async), rse_async, sb_setSync,
+             sb_setgrab, SpeedButton3, Caption(this, "Scrub:", rse_scrub), rse_scrub, Caption(this, "Grab:", rse_grab),
+             rse_grab});
+    addLine({Caption(this, "Zoom:", re_zoom), re_zoom, Caption(this, "First frame:", re_off), re_off,
+             Caption(this, "Y zoom:", rse_yzoom), rse_yzoom, Caption(this, "Beats Per Minute:", rse_bpm), rse_bpm,
+             rb_bpm34, rb_bpm44});
+    addLine({Caption(this, "Zoom", rs_zoomH), rs_zoomH, Caption(this, "Y zoom", rs_yzoom), rs_yzoom,
+             Caption(this, "Volume", rs_volume), rs_volume, Caption(this, "Frequency", rs_freq), rs_freq, b_defFreq,
+             l_fcomm, e_comm});
     auto* labelRow = new QHBoxLayout;
     for (QLabel* label : labels)
         labelRow->addWidget(label);
@@ -376,6 +391,8 @@ void Tf_audioscope::FileOpenClick()
     AudioFile = QFileInfo(file).fileName();
     AudioFolder = QFileInfo(file).absolutePath() + "/";
     sideFolder_ = ProjectFolder;
+    for (const char* ext : {".kvs", ".kvi", ".kvt"})
+        text_file::RemoveStraySaves(sidePath(ext));
 
     if (QFileInfo::exists(sidePath(".kvs"))) {
         const text_file::ReadResult read = text_file::Read(sidePath(".kvs"));
@@ -882,12 +899,19 @@ QString Tf_audioscope::sequenceKey() const
                        f_xseq->CurrentVariantName);
 }
 
+void Tf_audioscope::saveKvt()
+{
+    // No box is foreseen for this file: the failure is logged and the settings stay as they are shown.
+    if (const platform::FileResult saved = kvt_.save(sidePath(".kvt")); !saved)
+        program_log::LogFailure("Writing " + sidePath(".kvt"), saved.error);
+}
+
 void Tf_audioscope::writeSequenceOffset()
 {
     if (!sequenceActive())
         return;
     WriteSequenceOffset(kvt_, sequenceKey(), AudioSyncOffset);
-    kvt_.save(sidePath(".kvt"));
+    saveKvt();
 }
 
 void Tf_audioscope::sb_setSyncClick()
@@ -974,7 +998,7 @@ void Tf_audioscope::saveAudioSettings()
     s.cbbmp44 = rb_bpm44->isChecked();
     s.bmp = rse_bpm->value();
     WriteAudioSettings(kvt_, s);
-    kvt_.save(sidePath(".kvt"));
+    saveKvt();
 }
 
 // --- Mouse and keys

@@ -114,6 +114,23 @@ QByteArray Second16()
     return testkit::WavFile(2, 16, 48000, QByteArray(48000 * 4, '\0'));
 }
 
+TEST_F(AudioTrackWindow, EveryNumberFieldAndSliderHasItsCaption)
+{
+    const std::pair<QWidget*, const char*> captions[] = {
+        {window.rse_afps, "FPS:"},      {window.rse_async, "Sync:"},        {window.rse_scrub, "Scrub:"},
+        {window.rse_grab, "Grab:"},     {window.re_zoom, "Zoom:"},          {window.re_off, "First frame:"},
+        {window.rse_yzoom, "Y zoom:"},  {window.rse_bpm, "Beats Per Minute:"}, {window.rs_zoomH, "Zoom"},
+        {window.rs_yzoom, "Y zoom"},    {window.rs_volume, "Volume"},       {window.rs_freq, "Frequency"},
+    };
+    for (const auto& [field, text] : captions) {
+        QStringList found;
+        for (const QLabel* label : window.findChildren<QLabel*>())
+            if (label->buddy() == field && label->isVisible())
+                found << label->text();
+        EXPECT_EQ(found, QStringList{text}) << field->objectName().toStdString();
+    }
+}
+
 TEST_F(AudioTrackWindow, OpensTheTrackAndItsSideFiles)
 {
     testkit::WriteFile(ProjectFolder + "voice.kvs", "ah\r\n \r\noh\r\n");
@@ -413,6 +430,21 @@ TEST_F(AudioTrackInProgram, TheProjectsAudioLineOpensTheTrackAtThePlaybackRate)
 
     EXPECT_FALSE(f_io->OpenAudioscope(ProjectFolder + "Audio/gone.wav"));
     EXPECT_FALSE(AudioOpened);
+}
+
+// A save of a side file cut short leaves its temporary file; the next open of the track removes it and
+// keeps the files themselves.
+TEST_F(AudioTrackInProgram, AnOpenRemovesTheTemporaryFilesOfCutShortSaves)
+{
+    testkit::CommitProject(testkit::TestFolder() + "film/");
+    const QString path = ProjectFolder + "Audio/s.wav";
+    testkit::WriteFile(path, testkit::WavFile(1, 8, 44100, QByteArray(10 * 1764, char(0x80))));
+    testkit::WriteFile(ProjectFolder + "s.kvi", "4\r\n");
+    for (const char* name : {"s.kvs.zsave", "s.kvi.zsave", "s.kvt.zsave", "s.xsh.zsave"})
+        testkit::WriteFile(ProjectFolder + name, "");
+    ASSERT_TRUE(f_io->OpenAudioscope(path));
+    EXPECT_EQ(testkit::FilesIn(ProjectFolder), QStringList{"s.kvi"});
+    EXPECT_EQ(AudioSyncOffset, 4);
 }
 
 }  // namespace
