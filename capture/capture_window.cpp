@@ -100,12 +100,20 @@ Tf_camera::Tf_camera(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Customi
     connect(b_getprev, &QPushButton::clicked, this, &Tf_camera::b_getprevClick);
     cb_autoPGrab = new QCheckBox("Auto Grab Preview", p_twainCtrl);
     cb_autoPGrab->setObjectName("cb_autoPGrab");
+    twain->addWidget(cb_autoPGrab);
     cb_autoPGrab->hide();
     // The folder threads read it without touching the control.
     connect(cb_autoPGrab, &QCheckBox::toggled, this, [](bool on) {
         for (TWatchFolder* folder : WatchFolders)
             if (folder)
                 folder->SetAutoGrabPreview(on);
+    });
+    // Shown with the folder source: a click on it is one on the mix window's auto-grab button.
+    connect(cb_autoPGrab, &QCheckBox::clicked, this, [](bool on) {
+        if (!f_windowMIX)
+            return;
+        f_windowMIX->b_autograb->setChecked(on);
+        f_windowMIX->b_autograbClick();
     });
     QRadioButton** holds[] = {&rb_hold1, &rb_hold2, &rb_hold3, &rb_hold4, &rb_hold5};
     for (int i = 0; i < 5; ++i) {
@@ -581,9 +589,12 @@ void Tf_camera::FormResize()
     p_noCamcorder->adjustSize();
 }
 
-void Tf_camera::ShowScannerPanel(bool shown)
+void Tf_camera::ShowSourceControls(SourceControls controls)
 {
-    p_TWAIN->setVisible(shown);
+    b_getprev->setVisible(controls == SourceControls::Scanner);
+    cb_autoPGrab->setVisible(controls == SourceControls::Folder);
+    p_twainCtrl->adjustSize();
+    p_TWAIN->setVisible(controls != SourceControls::None);
     FormResize();
 }
 

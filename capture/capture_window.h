@@ -95,8 +95,10 @@ public:
     // The stream ended while live.
     void FilterGraphGraphDeviceLost();
     void b_getprevClick();
-    // The scanner's controls ("Get Preview") at the bottom, while the scanner is the source.
-    void ShowScannerPanel(bool shown);
+    // The source's controls at the bottom: the scanner's "Get Preview", or with the folder source the
+    // "Auto Grab Preview" check that says whether arrivals are grabbed as they come.
+    enum class SourceControls { None, Scanner, Folder };
+    void ShowSourceControls(SourceControls controls);
     // Fetches a preview picture from the scanner source and measures it.
     void GetTwainPreview();
     // Scans one picture; the GUI thread stays responsive while the scanner works.

@@ -312,6 +312,9 @@ public:
     bool CheckBeforeGrab();
     // With the folder source and auto-grab on: the folder monitors reset and auto-grab off.
     void StopFolderAutograb();
+    // In a folder monitor with auto-grab on, when every folder holds pictures not yet stored: they are
+    // queued again to be grabbed; false otherwise.
+    bool KeepFolderArrivals();
     // The user's grab: the checks, then the grab or a camera release.
     void b_grabManualClick();
     // The grab itself.

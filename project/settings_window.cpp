@@ -1283,7 +1283,7 @@ bool Tf_properties::ApplyVideoSource()
     EnableItem(mainmenu::id::ToggleVF1, false);
     Kept.source = SourceKind::Video;
     if (f_camera)
-        f_camera->ShowScannerPanel(false);
+        f_camera->ShowSourceControls(Tf_camera::SourceControls::None);
     if (f_windowMIX)
         f_windowMIX->cb_live->setEnabled(true);
     ClearWatchedFolders();
@@ -1311,7 +1311,7 @@ bool Tf_properties::ApplyTwainSource()
     ::LiveSourceOn = false;
     if (f_camera) {
         f_camera->StopVideoGraph();
-        f_camera->ShowScannerPanel(true);
+        f_camera->ShowSourceControls(Tf_camera::SourceControls::Scanner);
     }
     Kept.source = SourceKind::Twain;
     ::CaptureWidth = ::PreviewWidths[0];
@@ -1378,7 +1378,7 @@ bool Tf_properties::ApplyFolderSource()
     }
     History(history);
     if (f_camera)
-        f_camera->ShowScannerPanel(false);
+        f_camera->ShowSourceControls(Tf_camera::SourceControls::Folder);
     const int stream = std::clamp(::CurrentFolderStream, 0, 3);
     ::CaptureWidth = ::PreviewWidths[stream];
     ::CaptureHeight = ::PreviewHeights[stream];

@@ -373,6 +373,73 @@ TEST(Grab, AFolderGrabIsShownAtFullBrightness)
     testkit::ExitThroughTheSocket(program);
 }
 
+// Four pictures copied into the watched folder before the first Grab are shown one after the other; that
+// Grab stores all four, in the order they came.
+TEST(Grab, FourPicturesCopiedInBeforeTheFirstGrabAreAllStored)
+{
+    const QString watched = testkit::MakeFolder(testkit::TestFolder() + "watched");
+    testkit::Xvfb x;
+    ASSERT_TRUE(x.running());
+    MakeDemo(x, {{"source", "f"},
+                 {"sourcemode", "5"},
+                 {"folder_cnt", "1"},
+                 {"folder_path0", watched + "|"},
+                 {"folder_mode", "c"},
+                 {"folder_original", "1"},
+                 {"origext", ".jpg"},
+                 {"folder_ignthb", "0"},
+                 {"gflwidth0", "640"},
+                 {"gflheight0", "480"}});
+    if (HasFatalFailure())
+        return;
+    QProcess program;
+    Start(program, x.environment());
+    testkit::OpenLastProject(x, program, ChooserTitle, "^Zoetrix - Demo");
+    testkit::NewSequenceThroughTheMenu(x, program);
+    const QString capture = x.waitForWindow("^Source: " + QRegularExpression::escape(watched) + "$");
+    ASSERT_FALSE(capture.isEmpty()) << S(Titles(x, ".*"));
+
+    const QRgb colours[] = {qRgb(220, 30, 30), qRgb(30, 200, 30), qRgb(30, 30, 220), qRgb(230, 220, 20)};
+    std::vector<QByteArray> originals;
+    for (int i = 0; i < 4; ++i) {
+        QImage flat(640, 480, QImage::Format_RGB32);
+        flat.fill(colours[i]);
+        const QString outside = testkit::TestFolder() + QString("flat%1.jpg").arg(i + 1);
+        ASSERT_TRUE(flat.save(outside, "jpeg", 95));
+        originals.push_back(testkit::ReadFile(outside));
+        ASSERT_NO_FATAL_FAILURE(DropIntoFolder(outside, watched, QString("IMG_%1.jpg").arg(i + 1, 4, 10, QChar('0'))));
+    }
+    // The last one is on show: every one of them has been shown.
+    const auto shows = [&x, &capture](QRgb colour) {
+        const QImage shown = x.screen(x.geometry(capture));
+        int near = 0;
+        for (int y = 0; y < shown.height(); y += 4)
+            for (int x0 = 0; x0 < shown.width(); x0 += 4) {
+                const QRgb p = shown.pixel(x0, y);
+                near += std::abs(qRed(p) - qRed(colour)) <= 16 && std::abs(qGreen(p) - qGreen(colour)) <= 16 &&
+                        std::abs(qBlue(p) - qBlue(colour)) <= 16;
+            }
+        return near > 500;
+    };
+    ASSERT_TRUE(testkit::Until([&] { return shows(colours[3]); }, 60000)) << "the fourth picture was not shown";
+    EXPECT_FALSE(x.findWindows("^Mix window - .* \\(Grabbed frames: 0\\b").isEmpty()) << S(Titles(x, "^Mix window"));
+
+    EXPECT_EQ(S(testkit::RemoteMenu("GrabFrame1")), "DONE");
+    ASSERT_FALSE(x.waitForWindow("^Mix window - .* \\(Grabbed frames: 4\\b", 90000).isEmpty())
+        << S(Titles(x, "^Mix window")) << "\n" << S(QString::fromUtf8(program.readAllStandardError()));
+    testkit::ExitThroughTheSocket(program);
+
+    const QStringList lines = SequenceLines();
+    ASSERT_EQ(lines.size(), 1);
+    const FrameName naming = NamingOf(lines[0]);
+    QStringList expected;
+    for (int number = 1; number <= 4; ++number) {
+        EXPECT_EQ(testkit::ReadFile(naming.of(number)), originals[size_t(number - 1)]) << S(naming.of(number));
+        expected << QFileInfo(naming.of(number)).fileName();
+    }
+    EXPECT_EQ(testkit::FilesIn(naming.folder), expected);
+}
+
 TEST(Grab, AFullDiskMakesTheGrabReportItsErrorAndCountNoFrame)
 {
     testkit::Xvfb x;
