@@ -261,10 +261,10 @@ TEST_P(GrabClicks, TwoClicksOnTheMixWindowsGrabButtonStoreTwoFrames)
 INSTANTIATE_TEST_SUITE_P(WindowManager, GrabClicks, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "WithOne" : "WithoutOne"; });
 
-// A project monitoring the folder watched for pictures of the size given, with auto-grab and the original
-// images kept, opened from its file, with a new sequence and auto-grab on.
-void StartFolderProject(const testkit::Xvfb& x, QProcess& program, const QString& watched, bool move,
-                        QSize pictures = {640, 480})
+// A project monitoring the folder watched for pictures of the size given, the original images kept, opened
+// from its file, with a new sequence.
+void OpenFolderProject(const testkit::Xvfb& x, QProcess& program, const QString& watched, bool move,
+                       QSize pictures = {640, 480})
 {
     MakeDemo(x, {{"source", "f"},
                  {"sourcemode", "5"},
@@ -281,6 +281,15 @@ void StartFolderProject(const testkit::Xvfb& x, QProcess& program, const QString
     Start(program, x.environment());
     testkit::OpenLastProject(x, program, ChooserTitle, "^Zoetrix - Demo");
     testkit::NewSequenceThroughTheMenu(x, program);
+}
+
+// The same, with auto-grab on.
+void StartFolderProject(const testkit::Xvfb& x, QProcess& program, const QString& watched, bool move,
+                        QSize pictures = {640, 480})
+{
+    OpenFolderProject(x, program, watched, move, pictures);
+    if (::testing::Test::HasFatalFailure())
+        return;
     // Grab Frame in a folder monitor turns auto-grab on; the empty folder is only pointed out.
     EXPECT_EQ(S(testkit::RemoteMenu("GrabFrame1")), "DONE");
 }
@@ -380,22 +389,10 @@ TEST(Grab, FourPicturesCopiedInBeforeTheFirstGrabAreAllStored)
     const QString watched = testkit::MakeFolder(testkit::TestFolder() + "watched");
     testkit::Xvfb x;
     ASSERT_TRUE(x.running());
-    MakeDemo(x, {{"source", "f"},
-                 {"sourcemode", "5"},
-                 {"folder_cnt", "1"},
-                 {"folder_path0", watched + "|"},
-                 {"folder_mode", "c"},
-                 {"folder_original", "1"},
-                 {"origext", ".jpg"},
-                 {"folder_ignthb", "0"},
-                 {"gflwidth0", "640"},
-                 {"gflheight0", "480"}});
+    QProcess program;
+    OpenFolderProject(x, program, watched, false);
     if (HasFatalFailure())
         return;
-    QProcess program;
-    Start(program, x.environment());
-    testkit::OpenLastProject(x, program, ChooserTitle, "^Zoetrix - Demo");
-    testkit::NewSequenceThroughTheMenu(x, program);
     const QString capture = x.waitForWindow("^Source: " + QRegularExpression::escape(watched) + "$");
     ASSERT_FALSE(capture.isEmpty()) << S(Titles(x, ".*"));
 
