@@ -409,7 +409,7 @@ void TForm1::Button2Click()
     QApplication::restoreOverrideCursor();
     CurrentVideoStream = ChosenVideoStream;
     CurrentFolderStream = ChosenFolderStream;
-    raise();
+    BringProgramToFront();
 }
 
 void TForm1::Button3Click()

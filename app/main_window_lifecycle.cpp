@@ -22,6 +22,7 @@
 #include "model/session.h"
 #include "model/startup.h"
 #include "platform/delay.h"
+#include "platform/desktop_windows.h"
 #include "playback/big_timecode_window.h"
 #include "playback/chroma_key_window.h"
 #include "playback/histogram_window.h"
@@ -53,12 +54,14 @@
 #include "timeline/marker_properties_window.h"
 #include "timeline/xseq_window.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QGuiApplication>
 #include <QRadioButton>
 #include <QScreen>
@@ -312,6 +315,20 @@ void TForm1::KeepFormOnScreen(QWidget* Form, bool Force)
         QFile::remove(startup::DefaultWorkspaceFile(model::startup().WorkspacesFolder()));
     if (const auto position = startup::KeepOnScreenPosition(Form->frameGeometry(), layout, Force))
         Form->move(*position);
+}
+
+void TForm1::BringProgramToFront()
+{
+    QList<quintptr> above;
+    QHash<quintptr, QWidget*> windows;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window != this && window->isVisible() && window->windowHandle()) {
+            above.append(quintptr(window->winId()));
+            windows.insert(above.last(), window);
+        }
+    raise();
+    for (const quintptr id : platform::StackedBottomToTop(above))
+        windows.value(id)->raise();
 }
 
 namespace {

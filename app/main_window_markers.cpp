@@ -116,8 +116,8 @@ void TForm1::NewMarker1Click()
     model::project().SetMode(5);
     if (f_windowMIX) {
         f_windowMIX->fi_showView->setCursor(Qt::CrossCursor);
-        f_windowMIX->p_markers->show();
-        f_windowMIX->p_mixerC->hide();
+        f_windowMIX->SetModeIcons(5);
+        f_windowMIX->ShowToolPanel(f_windowMIX->p_markers);
         f_windowMIX->b_100Click();
     }
     UpdateProjectPopups();

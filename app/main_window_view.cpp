@@ -6,6 +6,7 @@
 #include "capture/evf_gain_window.h"
 #include "capture/frame_average_window.h"
 #include "core/image_routines.h"
+#include "core/list_view.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
 #include "platform/delay.h"
@@ -13,9 +14,12 @@
 #include "playback/chroma_key_window.h"
 #include "playback/mix_window.h"
 #include "playback/ram_player.h"
+#include "project/project_window.h"
 #include "project/settings_window.h"
+#include "timeline/xseq_window.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemModel>
 #include <QAction>
 #include <QCheckBox>
 #include <QRadioButton>
@@ -23,6 +27,7 @@
 #include <QSpinBox>
 #include <QToolButton>
 #include <array>
+#include <functional>
 
 namespace {
 
@@ -389,6 +394,22 @@ void TForm1::FollowWindowStates()
     if (f_evfgain)
         connect(f_evfgain->cb_3dAna, &QCheckBox::toggled, this,
                 [this](bool on) { CheckItem(this, mainmenu::id::N3DAnaglyphPreviewToggle1, on); });
+    // The X-Sequencer's commands need an armed sequence and the mix window's caption names it: both follow
+    // the sequence list's states (a sequence armed as a project opens, disarmed, removed, the list emptied
+    // as the project closes).
+    if (f_project) {
+        const QAbstractItemModel* sequences = f_project->lv_sequences->model();
+        const auto follow = [sequences](QObject* window, const std::function<void()>& update) {
+            connect(sequences, &QAbstractItemModel::dataChanged, window, update);
+            connect(sequences, &QAbstractItemModel::rowsInserted, window, update);
+            connect(sequences, &QAbstractItemModel::rowsRemoved, window, update);
+            connect(sequences, &QAbstractItemModel::modelReset, window, update);
+        };
+        if (f_xseq)
+            follow(f_xseq, [] { f_xseq->UpdateCommandStates(); });
+        if (f_windowMIX)
+            follow(f_windowMIX, [] { f_windowMIX->UpdateCaption(); });
+    }
 }
 
 void TForm1::N3DAnaglyphPreviewToggle1Click()

@@ -103,12 +103,20 @@ Tf_camera::Tf_camera(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Customi
     connect(b_getprev, &QPushButton::clicked, this, &Tf_camera::b_getprevClick);
     cb_autoPGrab = new QCheckBox("Auto Grab Preview", p_twainCtrl);
     cb_autoPGrab->setObjectName("cb_autoPGrab");
+    twain->addWidget(cb_autoPGrab);
     cb_autoPGrab->hide();
     // The folder threads read it without touching the control.
     connect(cb_autoPGrab, &QCheckBox::toggled, this, [](bool on) {
         for (TWatchFolder* folder : WatchFolders)
             if (folder)
                 folder->SetAutoGrabPreview(on);
+    });
+    // Shown with the folder source: a click on it is one on the mix window's auto-grab button.
+    connect(cb_autoPGrab, &QCheckBox::clicked, this, [](bool on) {
+        if (!f_windowMIX)
+            return;
+        f_windowMIX->b_autograb->setChecked(on);
+        f_windowMIX->b_autograbClick();
     });
     QRadioButton** holds[] = {&rb_hold1, &rb_hold2, &rb_hold3, &rb_hold4, &rb_hold5};
     for (int i = 0; i < 5; ++i) {
@@ -117,6 +125,9 @@ Tf_camera::Tf_camera(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Customi
         (*holds[i])->hide();
     }
     rb_hold1->setChecked(true);
+    // The panel has no layout of its own (its controls are centred by hand): it keeps their height.
+    p_twainCtrl->adjustSize();
+    p_TWAIN->setMinimumHeight(p_twainCtrl->height());
     p_TWAIN->hide();
     cb_lapse = new QCheckBox("time apse", this);
     cb_lapse->setObjectName("cb_lapse");
@@ -149,6 +160,7 @@ Tf_camera::Tf_camera(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Customi
 
 Tf_camera::~Tf_camera()
 {
+    disconnect(focusFollower_);
     if (Stream)
         Stream->Stop();
 }
@@ -532,8 +544,9 @@ void Tf_camera::GetCurrentSource(bool UseFolderSize, TCurrSeq& Seq)
     in.folderStream = CurrentFolderStream;
     in.captureWidth = CaptureWidth;
     in.captureHeight = CaptureHeight;
-    in.twainWidth = TwainWidth;
-    in.twainHeight = TwainHeight;
+    const CaptureHost::Scan scan = captureHost().LastScan();
+    in.twainWidth = scan.width;
+    in.twainHeight = scan.height;
     const auto folderSizes = captureHost().FolderStreamSizes();
     for (size_t n = 0; n < 4; ++n) {
         in.folderStreamSizes[n] = folderSizes[n].width;
@@ -583,6 +596,15 @@ void Tf_camera::FormResize()
     p_twainCtrl->move((p_TWAIN->width() - p_twainCtrl->width()) / 2, p_twainCtrl->y());
     p_noCamcorder->move(p_DSView->mapTo(p_cam, DSVideoWindow1->pos()));
     p_noCamcorder->adjustSize();
+}
+
+void Tf_camera::ShowSourceControls(SourceControls controls)
+{
+    b_getprev->setVisible(controls == SourceControls::Scanner);
+    cb_autoPGrab->setVisible(controls == SourceControls::Folder);
+    p_twainCtrl->adjustSize();
+    p_TWAIN->setVisible(controls != SourceControls::None);
+    FormResize();
 }
 
 void Tf_camera::b_getprevClick()
@@ -635,10 +657,7 @@ void Tf_camera::TwainImageAcquired()
     if (!folder || TwainDib.image.isNull())
         return;
     folder->Image32 = TwainDib.image.convertToFormat(stillsource::ScannedPictureFormat(TwainDib.depth));
-    TwainWidth = folder->Image32.width();
-    TwainHeight = folder->Image32.height();
-    TwainDepth = TwainDib.depth;
-    TwainResolution = TwainDib.dpi;
+    captureHost().KeepLastScan({folder->Image32.width(), folder->Image32.height(), TwainDib.depth, TwainDib.dpi});
     TwainDib = {};
     folder->setPbsStatus(pbsAcquired);
     ShowStillSource();

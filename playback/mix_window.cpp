@@ -4,6 +4,7 @@
 #include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
 #include "core/my_dialogs.h"
+#include "core/window_shown.h"
 #include "model/frame_list.h"
 #include "model/open_project.h"
 #include "model/options.h"
@@ -815,6 +816,8 @@ void Tf_windowMIX::SelectLiveSource()
         f_simplePanel->lsb_VFToggle->setChecked(false);
     const int stream = std::clamp(CurrentVideoStream, 0, 3);
     CaptureDevice = VideoStreamDevices[size_t(stream)];
+    const QString& device = VideoDeviceNames[size_t(stream)];
+    playbackHost().ShowSourceCaption(false, device == "0" ? QString() : device);
     LiveSourceOn = true;
     ZoomUsesStillPicture = false;
     if (stream == LastVideoStream && playbackHost().Present()) {
@@ -959,7 +962,12 @@ void Tf_windowMIX::UpdateCaption()
     const QString grabbed = playbackHost().GrabbedText();
     const QString tag = LiveSourceOn ? "V" + QString::number(CurrentVideoStream + 1)
                                      : "F" + QString::number(CurrentFolderStream + 1);
-    setWindowTitle(MixCaption(model::project().CurrentSequence().name, grabbed, tag, QSize(CaptureWidth, CaptureHeight),
+    // Without an armed sequence (or one under review) the caption says so rather than a name of none.
+    const std::optional<int> active = playbackHost().ActiveSequenceIndex();
+    const QString sequence = model::project().AppMode() != 1 && active && *active < 0
+                                 ? QString("No active sequence")
+                                 : model::project().CurrentSequence().name;
+    setWindowTitle(MixCaption(sequence, grabbed, tag, QSize(CaptureWidth, CaptureHeight),
                               QSize(ProxyWidth, ProxyHeight), fi_showView->size()));
 }
 
@@ -1095,6 +1103,7 @@ void Tf_windowMIX::BringToolWindowsToFront()
                                                          (QWidget*)f_waveForm})
         if (tool && tool->isVisible())
             tool->raise();
+    KeepOpenMenuOnTop();
 }
 
 int Tf_windowMIX::MonitorUnderCursor() const

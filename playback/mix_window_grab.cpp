@@ -93,6 +93,20 @@ void Tf_windowMIX::StopFolderAutograb()
     }
 }
 
+bool Tf_windowMIX::KeepFolderArrivals()
+{
+    // The pictures that came before auto-grab was on are grabbed, in order, as they are shown again.
+    if ((SetupMode != 5 && SetupMode != 6) || !playbackHost().AutoGrabPreview())
+        return false;
+    const int folders = qBound(1, FolderStreamCount, 4);
+    for (int i = 0; i < folders; ++i)
+        if (!WatchFolders[size_t(i)] || !WatchFolders[size_t(i)]->HasArrivals())
+            return false;
+    for (int i = 0; i < folders; ++i)
+        WatchFolders[size_t(i)]->KeepArrivals();
+    return true;
+}
+
 bool Tf_windowMIX::CheckBeforeGrab()
 {
     const TWatchFolder* folder = CurrentWatchFolder();
@@ -200,6 +214,10 @@ void Tf_windowMIX::b_grabClick()
         case grabplan::FolderRefusal::None:
             break;
         case grabplan::FolderRefusal::EmptyOrReset:
+            if (KeepFolderArrivals()) {
+                playbackHost().CloseProgress();
+                return;
+            }
             if (MessageDlg(FolderHint, mtWarning, mbOKRetry, 0) == mrRetry)
                 playbackHost().b_oFolderClick();
             playbackHost().CloseProgress();

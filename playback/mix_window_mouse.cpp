@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -24,6 +25,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <utility>
 
 namespace {
 
@@ -451,8 +453,8 @@ void Tf_windowMIX::b_markerEndClick()
 {
     fi_showView->setCursor(Qt::ArrowCursor);
     model::project().SetMode(model::session().ModeBeforeMarkers());
-    p_markers->hide();
-    p_mixerC->show();
+    SetModeIcons(model::project().AppMode());
+    HideToolPanel(p_markers);
     playbackHost().SaveDrawBoard();
     playbackHost().UpdatePopupMenus();
 }
@@ -461,8 +463,29 @@ void Tf_windowMIX::b_cancelPickerClick()
 {
     fi_showView->setCursor(Qt::ArrowCursor);
     model::project().SetMode(model::session().ModeBeforeMarkers());
-    p_picker->hide();
+    SetModeIcons(model::project().AppMode());
+    HideToolPanel(p_picker);
+}
+
+void Tf_windowMIX::ShowToolPanel(QWidget* panel)
+{
+    if (!sizeBeforeToolPanel_.isValid())
+        sizeBeforeToolPanel_ = size();
+    p_mixerC->hide();
+    panel->show();
+}
+
+void Tf_windowMIX::HideToolPanel(QWidget* panel)
+{
+    panel->hide();
     p_mixerC->show();
+    const QSize before = std::exchange(sizeBeforeToolPanel_, QSize());
+    if (!before.isValid() || isMaximized() || isFullScreen())
+        return;
+    // The panel's width is given up first, or the layout would keep the window as wide.
+    if (layout())
+        layout()->activate();
+    resize(before.expandedTo(minimumSizeHint()).expandedTo(minimumSize()));
 }
 
 void Tf_windowMIX::MarkerProperties1Click()

@@ -329,7 +329,11 @@ void Tf_Sequence::Button2Click()
     const bool original = model::options().Values().cb_justfile;
     const QString extension = sequence_table::FormatExtension(formatIndex, original, OriginalExtension);
     int width = CaptureWidth, height = CaptureHeight;
-    if (!video && PreviewWidths[0] > 0) {
+    if (model::options().TwainSource() && f_io && f_io->Settings.TwainWidth > 0) {
+        // The scanner's frames are stored at the size it scans.
+        width = f_io->Settings.TwainWidth;
+        height = f_io->Settings.TwainHeight;
+    } else if (!video && PreviewWidths[0] > 0) {
         width = PreviewWidths[0];
         height = PreviewHeights[0];
     }

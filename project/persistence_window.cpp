@@ -320,8 +320,16 @@ void ApplyPlacement(QWidget& window, const workspace_file::Placement& stored)
     const workspace_file::Placement p = workspace_file::FitToScreens(stored, screens);
     // The stored size is the frame's; the window's own size leaves out what the frame adds.
     const QSize frame = window.frameGeometry().size() - window.geometry().size();
-    window.resize(p.Width - frame.width(), p.Height - frame.height());
-    window.move(p.Left, p.Top);
+    // A window manager keeps a maximised window's size whatever is asked, and the window would go on
+    // believing the size it asked for: one that stays maximised keeps its place, one that does not is
+    // restored before it takes the stored place.
+    const bool maximized = window.isVisible() && window.isMaximized();
+    if (!maximized || p.State != 2) {
+        if (maximized)
+            window.showNormal();
+        window.resize(p.Width - frame.width(), p.Height - frame.height());
+        window.move(p.Left, p.Top);
+    }
     if (!window.isVisible())
         return;
     if (p.State == 2)
@@ -1230,6 +1238,9 @@ bool Tf_io::RescanSequence(const QString& rowNumber, qint32 rowState)
 platform::FileResult Tf_io::SaveCameraFunctions()
 {
     ::MappedCameraCount = static_cast<quint8>(::FolderStreamCount);
+    // Without a project the name would be a bare extension in whatever folder the program runs in.
+    if (model::project().ProjectFile().isEmpty())
+        return platform::FileResult::success();
     return side_files::WriteCameraFunctions(side_files::CameraFunctionsPath(model::project().ProjectFile()), cb_camF);
 }
 
@@ -1273,7 +1284,7 @@ void Tf_io::LoadExposures(const QString& path)
 
 platform::FileResult Tf_io::SaveProjectExposures()
 {
-    if (!f_properties)
+    if (!f_properties || model::project().ProjectFile().isEmpty())
         return platform::FileResult::success();
     return side_files::WriteExposureFile(side_files::ProjectExposurePath(model::project().ProjectFile()),
                                          f_properties->ShownExposures());

@@ -1298,6 +1298,8 @@ bool Tf_properties::ApplyVideoSource()
     EnableItem(mainmenu::id::FrameAverage1, true);
     EnableItem(mainmenu::id::ToggleVF1, false);
     Kept.source = SourceKind::Video;
+    if (f_camera)
+        f_camera->ShowSourceControls(Tf_camera::SourceControls::None);
     if (f_windowMIX)
         f_windowMIX->cb_live->setEnabled(true);
     ClearWatchedFolders();
@@ -1323,8 +1325,10 @@ bool Tf_properties::ApplyTwainSource()
     }
     EnableItem(mainmenu::id::FrameAverage1, false);
     ::LiveSourceOn = false;
-    if (f_camera)
+    if (f_camera) {
         f_camera->StopVideoGraph();
+        f_camera->ShowSourceControls(Tf_camera::SourceControls::Scanner);
+    }
     Kept.source = SourceKind::Twain;
     ::CaptureWidth = ::PreviewWidths[0];
     ::CaptureHeight = ::PreviewHeights[0];
@@ -1389,6 +1393,8 @@ bool Tf_properties::ApplyFolderSource()
         ::LiveMixOn = false;
     }
     History(history);
+    if (f_camera)
+        f_camera->ShowSourceControls(Tf_camera::SourceControls::Folder);
     const int stream = std::clamp(::CurrentFolderStream, 0, 3);
     ::CaptureWidth = ::PreviewWidths[stream];
     ::CaptureHeight = ::PreviewHeights[stream];

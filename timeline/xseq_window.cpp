@@ -1015,6 +1015,20 @@ void Tf_xseq::ShowFrameInfo(int row)
 
 void Tf_xseq::UpdateMenusAndInfo()
 {
+    UpdateCommandStates();
+    kvo_xseq->setRowHeight(FilmstripShown ? 40 : 13);
+    kvo_xseq->FpsBase = FpsBase;
+
+    TimelineHost& host = timelineHost();
+    if ((host.RamPlaying() && host.TimelineChanged()) || !LiveStreamRunning) {
+        host.InvalidateRamCache();
+        host.SetTimelineChanged(false);
+        host.RepaintMix();
+    }
+}
+
+void Tf_xseq::UpdateCommandStates()
+{
     xseq::MenuFacts facts;
     facts.rows = kvo_xseq->rowCount();
     facts.activeSequence = timelineHost().ActiveSequenceIndex() >= 0;
@@ -1067,15 +1081,6 @@ void Tf_xseq::UpdateMenusAndInfo()
 
     MarkStateinHstory1->setEnabled(a.markState);
     EnableMain(mainmenu::id::MarkCurrentStateinHstory1, a.markState);
-    kvo_xseq->setRowHeight(FilmstripShown ? 40 : 13);
-    kvo_xseq->FpsBase = FpsBase;
-
-    TimelineHost& host = timelineHost();
-    if ((host.RamPlaying() && host.TimelineChanged()) || !LiveStreamRunning) {
-        host.InvalidateRamCache();
-        host.SetTimelineChanged(false);
-        host.RepaintMix();
-    }
 }
 
 // --- Commands

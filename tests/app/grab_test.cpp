@@ -662,6 +662,44 @@ TEST_F(FolderGrab, GrabFrameResetsTheMonitorAndThePictureArrivingNextIsGrabbed)
     EXPECT_EQ(testkit::ReadFile(StillFolders[0] + "walk0002.jpg"), bytes);
 }
 
+// Pictures copied in with auto-grab off are shown one after the other; the first Grab Frame stores each of
+// them, in the order they came, and the capture window shows that auto-grab is now on.
+TEST_F(FolderGrab, PicturesShownBeforeTheFirstGrabAreAllStoredInTheOrderTheyCame)
+{
+    f_camera->cb_autoPGrab->click();
+    EXPECT_FALSE(f_windowMIX->b_autograb->isChecked()) << "the check is the mix window's button";
+    std::vector<QByteArray> pictures;
+    for (int i = 1; i <= 4; ++i) {
+        const QString name = QStringLiteral("IMG_%1.jpg").arg(i, 4, 10, QLatin1Char('0'));
+        QImage picture(400, 300, QImage::Format_RGB32);
+        picture.fill(QColor::fromHsv(i * 70, 255, 255));
+        testkit::WritePicture(testkit::TestFolder() + name, picture);
+        pictures.push_back(testkit::ReadFile(testkit::TestFolder() + name));
+        ASSERT_TRUE(QFile::rename(testkit::TestFolder() + name, watched + name));
+    }
+    ASSERT_TRUE(Until([] {
+        return WatchFolders[0]->FileName() == "IMG_0004.jpg" && WatchFolders[0]->pbsStatus() == pbsAcquired;
+    }));
+    EXPECT_EQ(SequenceFrameCount, 0);
+
+    Form1->MenuItem(mainmenu::id::GrabFrame1)->click();
+    ASSERT_TRUE(Until([] { return SequenceFrameCount == 4; })) << S(AskedTexts().join(" / "));
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_EQ(testkit::ReadFile(StillFolders[0] + QStringLiteral("walk%1.jpg").arg(i, 4, 10, QLatin1Char('0'))),
+                  pictures[size_t(i - 1)])
+            << i;
+    EXPECT_TRUE(AskedTexts().isEmpty()) << S(AskedTexts().join(" / "));
+    EXPECT_TRUE(f_camera->cb_autoPGrab->isChecked());
+    EXPECT_TRUE(f_windowMIX->b_autograb->isChecked());
+
+    // All stored: the next Grab Frame asks for a new picture.
+    Responder().SetAnswer("You are in 'Other still camera' mode", myDialogs::mbOK);
+    Form1->MenuItem(mainmenu::id::GrabFrame1)->click();
+    EXPECT_EQ(AskedTexts().size(), 1) << S(AskedTexts().join(" / "));
+    platform::Delay(1500);
+    EXPECT_EQ(SequenceFrameCount, 4);
+}
+
 }  // namespace
 
 namespace {

@@ -212,6 +212,28 @@ TEST_F(PreviewCommands, SourceCommandsOfDisabledButtonsDoNothing)
     EXPECT_EQ(CurrentVideoStream, stream);
 }
 
+// Choosing a live stream names its device in the capture window's caption, a stream of device "0" none.
+TEST_F(PreviewCommands, TheLiveSourceShownIsNamedInTheCaptureWindowsCaption)
+{
+    const struct {
+        int stream;
+        QString device, caption;
+    } cases[] = {
+        {0, "HD Webcam", "Source: HD Webcam"},
+        {1, "Capture 2", "Source: Capture 2"},
+        {0, "0", "Source: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.device.toStdString());
+        f_camera->setWindowTitle("Source: folder");
+        CurrentVideoStream = c.stream;
+        VideoDeviceNames[size_t(c.stream)] = c.device;
+        f_windowMIX->SelectLiveSource();
+        EXPECT_EQ(f_camera->windowTitle().toStdString(), c.caption.toStdString());
+        EXPECT_TRUE(LiveSourceOn);
+    }
+}
+
 TEST_F(PreviewCommands, SplitViewSwitchesTheFrameFolderAndTheRefreshItem)
 {
     LiveSourceOn = false;

@@ -6,10 +6,12 @@
 #include "core/image_file_io.h"
 #include "core/list_view.h"
 #include "model/open_project.h"
+#include "model/options.h"
 #include "model/program_state.h"
 #include "platform/delay.h"
 #include "platform/sane_scanner.h"
 #include "playback/mix_window.h"
+#include "project/persistence_window.h"
 #include "project/project_window.h"
 #include "project/settings_window.h"
 #include "tests/support/open_project.h"
@@ -20,6 +22,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -291,16 +294,39 @@ TEST_F(ScannerSource, AScanBecomesFolderSourceOnesPictureAndIsShown)
         EXPECT_EQ(WatchFolders[0]->Image32.format(), c.kept) << c.depth;
         EXPECT_EQ(WatchFolders[0]->Image32.size(), QSize(200, 100));
         EXPECT_EQ(WatchFolders[0]->pbsStatus(), pbsAcquired);
-        EXPECT_EQ(f_camera->TwainWidth, 200);
-        EXPECT_EQ(f_camera->TwainHeight, 100);
-        EXPECT_EQ(f_camera->TwainDepth, c.depth);
-        EXPECT_DOUBLE_EQ(f_camera->TwainResolution, 150);
+        // Kept where the settings window and the project file read them.
+        EXPECT_EQ(f_io->Settings.TwainWidth, 200);
+        EXPECT_EQ(f_io->Settings.TwainHeight, 100);
+        EXPECT_EQ(f_io->Settings.TwainDepth, c.depth);
+        EXPECT_DOUBLE_EQ(f_io->Settings.TwainDpi, 150);
         EXPECT_TRUE(f_camera->TwainDib.image.isNull());  // freed after conversion
         EXPECT_EQ(Form1->Image1.size(), QSize(64, 48));
         EXPECT_EQ(Form1->Image1.pixelColor(10, 10), QColor(Qt::white));
         EXPECT_TRUE(f_camera->b_getprev->isEnabled());
     }
     EXPECT_TRUE(testkit::AskedTexts().isEmpty());
+}
+
+// Test Acquire in the settings window scans through the capture window and shows the scan's size, depth
+// and resolution; OK then takes the scanner as the source instead of asking for a Test Acquire again.
+TEST_F(ScannerSource, TestAcquireShowsTheScanAndOkTakesTheScanner)
+{
+    scanner.picture.image = QImage(200, 100, QImage::Format_RGB888);
+    scanner.picture.image.fill(Qt::white);
+    scanner.picture.depth = 24;
+    scanner.picture.dpi = 300;
+    f_properties->b_twainTest->click();
+    EXPECT_EQ(scanner.scans, 1);
+    EXPECT_EQ(f_properties->l_twainW->text(), "200");
+    EXPECT_EQ(f_properties->l_twainH->text(), "100");
+    EXPECT_EQ(f_properties->l_twainD->text(), "24");
+    EXPECT_EQ(f_properties->l_TWAINDpi->text(), "300");
+    EXPECT_EQ(PreviewWidths[0], std::min(ProxyWidth, 200));
+    f_properties->Button1Click();
+    EXPECT_FALSE(testkit::AskedTexts().contains("Please Test Acquire first."))
+        << testkit::AskedTexts().join(" / ").toStdString();
+    EXPECT_TRUE(model::options().TwainSource());
+    EXPECT_FALSE(LiveSourceOn);
 }
 
 TEST_F(ScannerSource, AutoGrabPreviewGrabsTheScan)
@@ -331,7 +357,7 @@ TEST_F(ScannerSource, NoScannerOrAFailedScanIsSaidAndChangesNothing)
     EXPECT_TRUE(testkit::AskedTexts()[0].startsWith("No scanner was found."));
     EXPECT_EQ(testkit::AskedTexts()[1], "Scanning failed: paper jam");
     EXPECT_EQ(scanner.scans, 2);
-    EXPECT_EQ(f_camera->TwainWidth, 0);
+    EXPECT_EQ(f_io->Settings.TwainWidth, 0);
     EXPECT_EQ(WatchFolders[0]->Image32, before);
     EXPECT_EQ(WatchFolders[0]->pbsStatus(), pbsEmpty);
 }

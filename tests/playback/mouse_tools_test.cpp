@@ -40,6 +40,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QWheelEvent>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -411,6 +412,40 @@ TEST_F(MouseToolsWindow, ThePickerSetsTheKeyColourAndEndsRefusedInMarkersAndPlay
     EXPECT_FALSE(mix->p_picker->isVisibleTo(mix));
     EXPECT_TRUE(mix->p_mixerC->isVisibleTo(mix));
     EXPECT_EQ(mix->fi_showView->cursor().shape(), Qt::ArrowCursor);
+}
+
+// Markers and the picker take the mixer controls' place: the shown window grows no wider than the panel
+// needs and, the mode left, has the size it had before, at any size it had.
+TEST_F(MouseToolsWindow, LeavingMarkersOrThePickerGivesTheMixWindowBackItsSize)
+{
+    const struct {
+        const char* what;
+        std::function<void()> enter, leave;
+    } modes[] = {
+        {"markers", [this] { EnterMarkers(); }, [this] { mix->b_markerEnd->click(); }},
+        {"picker", [] { f_keyer->b_picker->click(); }, [this] { mix->b_cancelPicker->click(); }},
+    };
+    mix->show();
+    for (const QSize before : {QSize(768, 721), QSize(1100, 700)}) {
+        for (const auto& mode : modes) {
+            SCOPED_TRACE(std::string(mode.what) + " at " + std::to_string(before.width()));
+            mix->resize(before);
+            QApplication::processEvents();
+            ASSERT_EQ(mix->size(), before);
+            model::project().SetMode(0);
+            mode.enter();
+            QApplication::processEvents();
+            ASSERT_NE(model::project().AppMode(), 0);
+            EXPECT_LE(mix->width(), std::max(before.width(), mix->minimumSizeHint().width()))
+                << "wider than the panel needs";
+            mix->resize(mix->width() + 40, mix->height() + 30);  // the window may change meanwhile
+            QApplication::processEvents();
+            mode.leave();
+            QApplication::processEvents();
+            EXPECT_EQ(model::project().AppMode(), 0);
+            EXPECT_EQ(mix->size(), before);
+        }
+    }
 }
 
 TEST_F(MouseToolsWindow, ExitMarkersRestoresTheModeAndSavesTheDrawing)

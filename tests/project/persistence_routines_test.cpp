@@ -381,6 +381,23 @@ TEST_F(PersistenceRoutines, RecordLinesAreWrittenToTheProjectFileAndRemovedIntoU
     EXPECT_TRUE(io.RemoveBackground("/p/none.png").isEmpty());
 }
 
+// With no project open the side files have no project file to stand beside: none is written, least of all
+// into the folder the program runs in.
+TEST_F(PersistenceRoutines, WithoutAProjectNoSideFileIsWritten)
+{
+    model::project().Reset();
+    const QString running = testkit::MakeFolder(testkit::TestFolder() + "running");
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(running));
+    Tf_io io;
+    io.cb_camF = {2, -1, 0, 1};
+    EXPECT_TRUE(io.SaveCameraFunctions());
+    EXPECT_TRUE(io.SaveProjectExposures());
+    QDir::setCurrent(before);
+    EXPECT_TRUE(QDir(running).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty())
+        << QDir(running).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).join(" ").toStdString();
+}
+
 TEST_F(PersistenceRoutines, CameraFunctionsBesideTheProjectFile)
 {
     testkit::CommitProject(testkit::MakeFolder(testkit::TestFolder() + "/Walk"));

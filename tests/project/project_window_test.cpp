@@ -231,12 +231,14 @@ TEST_F(ProjectWindow, DoubleClicksArmAndDisarmLockedRowsStay)
     EXPECT_EQ(Table()->imageIndex(0), 1);
 }
 
-// The table shows each row's state in its picture, and the mix window's caption names the armed
-// sequence only while it is armed.
+// The table shows each row's state in its picture, and the mix window's caption, following the row's
+// state, names the armed sequence (or the one under review) and otherwise says that none is active.
 TEST_F(ProjectWindow, TheArmedSequenceIsShownByItsRowAndTheCaptions)
 {
     NewSequence("Shot");
     auto picture = [this] { return Table()->topLevelItem(0)->icon(0).pixmap(16, 16).toImage(); };
+    const QString named = "Mix window - Shot (", none = "Mix window - No active sequence (";
+    const QString captions[] = {named, none, named, none};
     QList<QImage> seen;
     for (const int state : {0, 1, 2, 3}) {
         Table()->setImageIndex(0, state);
@@ -245,16 +247,19 @@ TEST_F(ProjectWindow, TheArmedSequenceIsShownByItsRowAndTheCaptions)
         for (const QImage& other : seen)
             EXPECT_NE(shown, other) << "state " << state << " looks like another";
         seen << shown;
+        EXPECT_TRUE(f_windowMIX->windowTitle().startsWith(captions[state]))
+            << state << ": " << S(f_windowMIX->windowTitle());
     }
     Table()->setImageIndex(0, 0);
-    f_windowMIX->UpdateCaption();
-    ASSERT_TRUE(f_windowMIX->windowTitle().contains("Shot")) << S(f_windowMIX->windowTitle());
+    ASSERT_TRUE(f_windowMIX->windowTitle().startsWith(named)) << S(f_windowMIX->windowTitle());
     DoubleClick(0);
     EXPECT_EQ(picture(), seen[1]) << "disarmed";
-    EXPECT_FALSE(f_windowMIX->windowTitle().contains("Shot")) << S(f_windowMIX->windowTitle());
+    EXPECT_TRUE(f_windowMIX->windowTitle().startsWith(none)) << S(f_windowMIX->windowTitle());
     DoubleClick(0);
     EXPECT_EQ(picture(), seen[0]) << "armed again";
-    EXPECT_TRUE(f_windowMIX->windowTitle().contains("Shot")) << S(f_windowMIX->windowTitle());
+    EXPECT_TRUE(f_windowMIX->windowTitle().startsWith(named)) << S(f_windowMIX->windowTitle());
+    Table()->clearRows();
+    EXPECT_TRUE(f_windowMIX->windowTitle().startsWith(none)) << "no rows: " << S(f_windowMIX->windowTitle());
 }
 
 // A sequence armed from its stored inactive state stays armed in the project file when the X-Sequencer

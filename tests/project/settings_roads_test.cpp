@@ -278,6 +278,34 @@ TEST_F(SettingsRoads, TheScannerModeShowsItsPanelWithTestAcquire)
     f_properties->hide();
 }
 
+// OK shows at the capture window's foot the controls of the source chosen: the scanner's Get Preview, or
+// with a folder the Auto Grab Preview check; a video source shows neither.
+TEST_F(SettingsRoads, TheCaptureWindowShowsTheControlsOfTheSourceChosen)
+{
+    f_io->Settings.TwainWidth = 200;
+    f_io->Settings.TwainHeight = 100;
+    struct Case {
+        QRadioButton* source;
+        bool getPreview, autoGrab;
+    };
+    const Case cases[] = {
+        {f_properties->rb_twain, true, false},
+        {f_properties->rb_folder, false, true},
+        {f_properties->rb_video, false, false},
+        {f_properties->rb_folder, false, true},
+        {f_properties->rb_twain, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source->objectName().toStdString());
+        c.source->setChecked(true);
+        f_properties->Button1Click();
+        EXPECT_EQ(f_camera->p_TWAIN->isHidden(), !c.getPreview && !c.autoGrab);
+        EXPECT_EQ(f_camera->b_getprev->isHidden(), !c.getPreview);
+        EXPECT_EQ(f_camera->cb_autoPGrab->isHidden(), !c.autoGrab);
+        EXPECT_EQ(f_camera->cb_autoPGrab->text(), "Auto Grab Preview");
+    }
+}
+
 TEST_F(SettingsRoads, OtherStillCameraGivesFoldersOnlyToStreamsWithout)
 {
     OpenProject();
