@@ -8,8 +8,10 @@
 #include "core/file_stamp.h"
 #include "core/talmo_str.h"
 #include "core/window_shown.h"
+#include "model/display.h"
 #include "model/frame_list.h"
 #include "model/options.h"
+#include "model/playback.h"
 #include "model/program_state.h"
 #include "platform/delay.h"
 #include "platform/disk_space.h"
@@ -100,7 +102,7 @@ lpt_remote::CommandState CommandStateNow()
     lpt_remote::CommandState state;
     state.currentFrame = CurrentFrame;
     state.appMode = AppMode;
-    state.onionIndex = OnionLevel - 1;  // the onion choice's item index, which OnionLevel follows
+    state.onionIndex = model::display().OnionLevel() - 1;  // the onion choice's item index, which OnionLevel follows
     state.holdFrames = HoldFrames;
     state.liveSourceOn = LiveSourceOn;
     state.currentVideoStream = CurrentVideoStream;
@@ -212,7 +214,7 @@ void Tf_info::SetLastGrabTime()
 
 void Tf_info::t_infoTimer()
 {
-    if (!ProjectOpen || Closing || (ActiveRamPlayer && ActiveRamPlayer->Playing))
+    if (!ProjectOpen || Closing || (model::playback().ActiveRamPlayer() && model::playback().ActiveRamPlayer()->Playing))
         return;
     if (const auto memory = grabber_info::MemoryLabelFor(platform::MemoryInfo::current().query(), LowRamWarning)) {
         l_ram->setText(memory->text);

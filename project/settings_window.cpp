@@ -5,8 +5,10 @@
 #include "capture/device_settings_window.h"
 #include "capture/watch_folder.h"
 #include "core/list_view.h"
+#include "model/display.h"
 #include "model/live.h"
 #include "model/options.h"
+#include "model/playback.h"
 #include "model/program_state.h"
 #include "timeline/lipsync_window.h"
 #include "core/lpt_remote.h"
@@ -1104,11 +1106,9 @@ void Tf_properties::Button1Click()
     if (cb_vRef->isChecked())
         rb_folder->setChecked(true);
     const settings_plan::PreviewSizes sizes =
-        settings_plan::PreviewSizesOnOk(e_proxyW->text(), e_proxyH->text(), ::PreviewWidths, ::PreviewHeights);
-    ::ProxyWidth = sizes.proxyWidth;
-    ::ProxyHeight = sizes.proxyHeight;
-    ::PreviewWidths = sizes.widths;
-    ::PreviewHeights = sizes.heights;
+        settings_plan::PreviewSizesOnOk(e_proxyW->text(), e_proxyH->text(), model::display().PreviewWidths(), model::display().PreviewHeights());
+    model::display().SetProxySize(sizes.proxyWidth, sizes.proxyHeight);
+    model::display().SetPreviewSizes(sizes.widths, sizes.heights);
     setCursor(Qt::WaitCursor);
     ::CurrentFolderStream = 0;
     ::CurrentVideoStream = 0;
@@ -1145,7 +1145,7 @@ void Tf_properties::Button1Click()
     }
     if (!::ApplyingProjectSettings) {
         ::FpsBase = quint8(settings_plan::FpsBaseOf(rse_FPSBase->value()));
-        ::InstantPlaybackFps = ::FpsBase;
+        model::playback().SetInstantPlaybackFps(::FpsBase);
         ::CaptureFps = ::FpsBase;
         ShowFpsBase();
     }
@@ -1182,10 +1182,8 @@ void Tf_properties::Button1Click()
 
 void Tf_properties::b_closeClick()
 {
-    if (::CaptureWidth == 0)
-        ::CaptureWidth = 320;
-    if (::CaptureHeight == 0)
-        ::CaptureHeight = 240;
+    model::display().SetCaptureSize(model::display().CaptureWidth() == 0 ? 320 : model::display().CaptureWidth(),
+                                    model::display().CaptureHeight() == 0 ? 240 : model::display().CaptureHeight());
     if (!::ProjectOpen)
         rb_videoClick();
     // Every choice shown at Show comes back, the file operation included, so the save below keeps them.
@@ -1310,8 +1308,7 @@ bool Tf_properties::ApplyTwainSource()
     if (f_camera)
         f_camera->StopVideoGraph();
     Kept.source = SourceKind::Twain;
-    ::CaptureWidth = ::PreviewWidths[0];
-    ::CaptureHeight = ::PreviewHeights[0];
+    model::display().SetCaptureSize(model::display().PreviewWidths(0), model::display().PreviewHeights(0));
     if (f_windowMIX) {
         f_windowMIX->cb_live->setChecked(false);
         f_windowMIX->cb_live->setEnabled(false);
@@ -1374,8 +1371,7 @@ bool Tf_properties::ApplyFolderSource()
     }
     History(history);
     const int stream = std::clamp(::CurrentFolderStream, 0, 3);
-    ::CaptureWidth = ::PreviewWidths[stream];
-    ::CaptureHeight = ::PreviewHeights[stream];
+    model::display().SetCaptureSize(model::display().PreviewWidths(stream), model::display().PreviewHeights(stream));
     Kept.source = SourceKind::Folder;
     if (TWatchFolder* folder = ::WatchFolders[size_t(stream)])
         folder->FLTestMode = false;
@@ -1680,8 +1676,7 @@ void Tf_properties::b_setCurrClick()
     kvo_remote::UpdateEVFSourceFlag();
     Streams()[stream]->setText(settings_plan::DeviceCaption(cb_capDevices->currentText()));
     if (::DslrSource) {
-        ::CaptureWidth = 720;
-        ::CaptureHeight = 480;
+        model::display().SetCaptureSize(720, 480);
         ::CurrentDeviceName = cb_capDevices->currentText();
         if (f_windowMIX)
             f_windowMIX->SelectLiveSource();
@@ -1738,10 +1733,8 @@ void Tf_properties::ApplyCaptureSource()
         settingsHost().FreeFrameBuffers();
         settingsHost().CreateBitmaps();
     }
-    if (::CaptureWidth == 0)
-        ::CaptureWidth = 720;
-    if (::CaptureHeight == 0)
-        ::CaptureHeight = 576;
+    model::display().SetCaptureSize(model::display().CaptureWidth() == 0 ? 720 : model::display().CaptureWidth(),
+                                    model::display().CaptureHeight() == 0 ? 576 : model::display().CaptureHeight());
     if (f_windowMIX)
         f_windowMIX->FormResize();
     // A sheet opened later in a project open still needs the retime, so the flag stays until one ran.
@@ -1761,7 +1754,7 @@ void Tf_properties::ApplyCaptureSource()
         else
             source = Record().WatchedFolders[0];
         f_camera->setWindowTitle("Source: " + source);
-        f_camera->SetFrameFormat(::CaptureHeight);
+        f_camera->SetFrameFormat(model::display().CaptureHeight());
     }
 }
 
@@ -1831,10 +1824,10 @@ void Tf_properties::b_twainTestClick()
     l_TWAINDpi->setNum(record.TwainDpi);
     if (record.TwainWidth <= 0 || record.TwainHeight <= 0)
         return;
-    const qint32 width = std::min(::ProxyWidth, record.TwainWidth);
+    const qint32 width = std::min(model::display().ProxyWidth(), record.TwainWidth);
     const qint32 height = qint32(Trunc(width / (double(record.TwainWidth) / record.TwainHeight)));
-    ::PreviewWidths[0] = ::CaptureWidth = width;
-    ::PreviewHeights[0] = ::CaptureHeight = height;
+    model::display().SetPreviewSize(0, width, height);
+    model::display().SetCaptureSize(width, height);
     if (height > 0 && settingsHost().Present()) {
         settingsHost().FreeFrameBuffers();
         settingsHost().CreateBitmaps();

@@ -9,6 +9,7 @@
 #include "core/text_file.h"
 #include "model/live.h"
 #include "model/options.h"
+#include "model/playback.h"
 #include "model/program_state.h"
 #include "platform/shell.h"
 #include "resources/face_pictures.h"
@@ -388,10 +389,10 @@ void Tf_xsheet::FillRows(qint64 n)
             const QString path = sheet_.path();
             sheet_.open(path, std::max<qint64>(0, n));
         }
-        model_->renumber(AudioSyncOffset, FirstFrameNumber, rate > 0 ? rate : 25.0, fpsBase);
+        model_->renumber(AudioSyncOffset, model::playback().FirstFrameNumber(), rate > 0 ? rate : 25.0, fpsBase);
         model_->setRows(int(sheet_.rowCount()));
     } else {
-        model_->renumber(AudioSyncOffset, FirstFrameNumber, rate > 0 ? rate : 25.0, fpsBase);
+        model_->renumber(AudioSyncOffset, model::playback().FirstFrameNumber(), rate > 0 ? rate : 25.0, fpsBase);
     }
     kvo_xsheet->setUpdatesEnabled(true);
 }
@@ -892,7 +893,7 @@ void Tf_xsheet::Print1Click()
     info.pageFps = FpsBase;
     info.sequence = CurrentSequence.name;
     info.wav = AudioFile;
-    info.firstFrameNumber = FirstFrameNumber;
+    info.firstFrameNumber = model::playback().FirstFrameNumber();
     info.syncOffset = AudioSyncOffset;
     // Beside the project: the program folder is shared by every project and user.
     const QString path = QDir(ProjectFolder).filePath("xsheet.htm");

@@ -12,6 +12,7 @@
 #include "core/image_file_io.h"
 #include "core/list_view.h"
 #include "core/text_file.h"
+#include "model/display.h"
 #include "model/frame_list.h"
 #include "model/program_state.h"
 #include "platform/delay.h"
@@ -149,7 +150,7 @@ TEST_F(GrabOfBlackAndWhite, TheShotPictureCarriesTheExposureWarningAndTheLipsync
 
     // Without the warning, with the lip-sync line: the line's black ground and silver text low on the white.
     Click(mainmenu::id::off3);
-    LipsyncInfoText = "mouth A";
+    model::display().SetLipsyncInfoText("mouth A");
     Click(mainmenu::id::ShowLipsyncInfo1);
     ASSERT_TRUE(Form1->MenuItem(mainmenu::id::ShowLipsyncInfo1)->isChecked());
     Form1->GrabFrame1Click();
@@ -454,8 +455,7 @@ protected:
         StillFolders[0] = CurrentSequenceFolder + "@Still_01/";
         CaptureFolder = StillFolders[0];
         FrameFolder = PreviewFolders[0];
-        PreviewWidths[0] = 400;
-        PreviewHeights[0] = 300;
+        model::display().SetPreviewSize(0, 400, 300);
         f_io->Settings.FolderRefWidth[0] = 400;
         f_io->Settings.FolderRefHeight[0] = 300;
         watched = testkit::MakeFolder(testkit::TestFolder() + "camera");
@@ -521,7 +521,7 @@ TEST_F(FolderGrab, ThumbnailsAndPicturesOfAnotherSizeAreRefused)
     f_properties->cb_ignorethb->setChecked(false);
     WatchFolders[0]->FLTestMode = true;
     Form1->FileArrived(0, 0, 0);
-    EXPECT_EQ(PreviewHeights[0], 0);
+    EXPECT_EQ(model::display().PreviewHeights(0), 0);
     EXPECT_EQ(WatchFolders[0]->pbsStatus(), pbsAcquired);
     EXPECT_EQ(SequenceFrameCount, 0) << "a measurement is never grabbed";
 }

@@ -1,8 +1,10 @@
 #include "capture/grab_plan.h"
+#include "model/display.h"
 #include "model/frame_list.h"
 #include "model/grab.h"
 #include "model/live.h"
 #include "model/options.h"
+#include "model/playback.h"
 #include "model/program_state.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/open_project.h"
@@ -129,8 +131,7 @@ protected:
         VideoStreamCount = 1;
         FolderStreamCount = 1;
         SetupMode = 1;
-        CaptureWidth = 320;
-        CaptureHeight = 240;
+        model::display().SetCaptureSize(320, 240);
         model::live().SourceDeviceState = {2, 2, 2, 2};
         VideoDeviceNames[1] = "Cam B";
         heard[0] = QObject::connect(&model::live(), &model::Live::resumeRequested, [this] { steps.log << "resume"; });
@@ -261,7 +262,7 @@ TEST_F(GrabTest, EachSetupRunsItsStepsInOrderAndEndsAsItMust)
 TEST_F(GrabTest, TheFrameIsNamedAfterTheLastNumberAndCountedOnceStored)
 {
     LastFrameNumber = 9;
-    InstantPlaybackLastFrames = 5;
+    model::playback().SetInstantPlaybackLastFrames(5);
     model::GrabResult result = Grab();
     EXPECT_EQ(S(result.name), "walk0010.jpg");
     ASSERT_FALSE(steps.log.isEmpty());
@@ -271,7 +272,7 @@ TEST_F(GrabTest, TheFrameIsNamedAfterTheLastNumberAndCountedOnceStored)
     EXPECT_TRUE(QDir(VideoFolders[0]).exists());
     EXPECT_EQ(LastFrameNumber, 10);
     EXPECT_EQ(CurrentFrame, 1);
-    EXPECT_EQ(InstantPlaybackTo, 0) << "one frame plays nothing";
+    EXPECT_EQ(model::playback().InstantPlaybackTo(), 0) << "one frame plays nothing";
 
     // The second frame: no sequence line, no sequence picture; the instant playback ends at it.
     steps.log.clear();
@@ -282,8 +283,8 @@ TEST_F(GrabTest, TheFrameIsNamedAfterTheLastNumberAndCountedOnceStored)
     EXPECT_EQ(SequenceFrameCount, 2);
     EXPECT_EQ(CurrentSequence.count, 2);
     EXPECT_EQ(CurrentFrame, 2);
-    EXPECT_EQ(InstantPlaybackTo, 2);
-    EXPECT_EQ(InstantPlaybackFrom, 1);
+    EXPECT_EQ(model::playback().InstantPlaybackTo(), 2);
+    EXPECT_EQ(model::playback().InstantPlaybackFrom(), 1);
 
     // Inserted elsewhere: the current frame stays.
     PasteMode = 1;
@@ -291,8 +292,8 @@ TEST_F(GrabTest, TheFrameIsNamedAfterTheLastNumberAndCountedOnceStored)
     Grab();
     EXPECT_EQ(FrameListCount, 3);
     EXPECT_EQ(CurrentFrame, 1);
-    EXPECT_EQ(InstantPlaybackFrom, 1);
-    EXPECT_EQ(InstantPlaybackTo, 3);
+    EXPECT_EQ(model::playback().InstantPlaybackFrom(), 1);
+    EXPECT_EQ(model::playback().InstantPlaybackTo(), 3);
 }
 
 TEST_F(GrabTest, TheTimeLapseCountsItsFramesStopsAtItsLimitAndStartsWithItsFirst)

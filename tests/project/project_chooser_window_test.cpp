@@ -1,3 +1,4 @@
+#include "model/playback.h"
 #include "project/project_chooser_window.h"
 
 #include "app/forms.h"
@@ -479,7 +480,7 @@ TEST_F(Chooser, OkOpensTheSelectedProject)
     EXPECT_EQ(ProjectName, "clay");
     EXPECT_EQ(ProjectFile, rootB + "clay/clay.kvo");
     EXPECT_EQ(CurrentUser, "Default");
-    EXPECT_EQ(FirstFrameNumber, 1);
+    EXPECT_EQ(model::playback().FirstFrameNumber(), 1);
     EXPECT_EQ(LastLines(), QStringList{rootB + "clay.kvo"});
     EXPECT_TRUE(Form1->isEnabled());
     EXPECT_TRUE(Form1->isVisible());
