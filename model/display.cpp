@@ -4,31 +4,34 @@
 
 namespace model {
 
+namespace {
+// Assigns and says whether the value changed; several may change in one step (combine with |, not ||).
+template <typename T>
+bool Change(T& member, const T& value)
+{
+    if (member == value)
+        return false;
+    member = value;
+    return true;
+}
+}  // namespace
+
 void Display::SetCaptureSize(qint32 width, qint32 height)
 {
-    if (width == s_.CaptureWidth && height == s_.CaptureHeight)
-        return;
-    s_.CaptureWidth = width;
-    s_.CaptureHeight = height;
-    Q_EMIT captureSizeChanged();
+    if (Change(s_.CaptureWidth, width) | Change(s_.CaptureHeight, height))
+        Q_EMIT captureSizeChanged();
 }
 
 void Display::SetAspectHeights(qint32 height16x9, qint32 height4x3)
 {
-    if (height16x9 == s_.Height16x9 && height4x3 == s_.Height4x3)
-        return;
-    s_.Height16x9 = height16x9;
-    s_.Height4x3 = height4x3;
-    Q_EMIT captureSizeChanged();
+    if (Change(s_.Height16x9, height16x9) | Change(s_.Height4x3, height4x3))
+        Q_EMIT captureSizeChanged();
 }
 
 void Display::SetSafeMargins(qint32 x, qint32 y)
 {
-    if (x == s_.SafeMarginX && y == s_.SafeMarginY)
-        return;
-    s_.SafeMarginX = x;
-    s_.SafeMarginY = y;
-    Q_EMIT captureSizeChanged();
+    if (Change(s_.SafeMarginX, x) | Change(s_.SafeMarginY, y))
+        Q_EMIT captureSizeChanged();
 }
 
 void Display::SetMaskGeometry(qint32 width, qint32 height, qint32 left, qint32 top)
@@ -41,11 +44,8 @@ void Display::SetMaskGeometry(qint32 width, qint32 height, qint32 left, qint32 t
 
 void Display::SetProxySize(qint32 width, qint32 height)
 {
-    if (width == s_.ProxyWidth && height == s_.ProxyHeight)
-        return;
-    s_.ProxyWidth = width;
-    s_.ProxyHeight = height;
-    Q_EMIT proxySizeChanged();
+    if (Change(s_.ProxyWidth, width) | Change(s_.ProxyHeight, height))
+        Q_EMIT proxySizeChanged();
 }
 
 void Display::SetPreviewSize(int stream, qint32 width, qint32 height)
@@ -67,26 +67,20 @@ void Display::SetPreviewSizes(const std::array<qint32, 4>& widths, const std::ar
 
 void Display::SetOnionCustomLevel(qint32 level)
 {
-    if (level == s_.OnionCustomLevel)
-        return;
-    s_.OnionCustomLevel = level;
-    Q_EMIT onionCustomLevelChanged();
+    if (Change(s_.OnionCustomLevel, level))
+        Q_EMIT onionCustomLevelChanged();
 }
 
 void Display::SetBrushSize(qint32 size)
 {
-    if (size == s_.BrushSize)
-        return;
-    s_.BrushSize = size;
-    Q_EMIT brushSizeChanged();
+    if (Change(s_.BrushSize, size))
+        Q_EMIT brushSizeChanged();
 }
 
 void Display::SetBigTCVisOption(qint32 option)
 {
-    if (option == s_.BigTCVisOption)
-        return;
-    s_.BigTCVisOption = option;
-    Q_EMIT bigTCVisOptionChanged();
+    if (Change(s_.BigTCVisOption, option))
+        Q_EMIT bigTCVisOptionChanged();
 }
 
 namespace {
