@@ -42,6 +42,7 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QLabel>
 #include <QPainter>
@@ -51,6 +52,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -68,6 +70,12 @@ void ShowBlank()
     const QRect desktop = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry() : QRect();
     f_blank->setGeometry(0, 0, desktop.width(), desktop.height());
     f_blank->show();
+    // The grab's sleeps let no event through, so the window is drawn black now: a shown window is drawn
+    // once the window system has exposed it.
+    QDeadlineTimer deadline(2000);
+    while (!(f_blank->windowHandle() && f_blank->windowHandle()->isExposed()) && !deadline.hasExpired())
+        platform::ProcessPendingEvents(10);
+    f_blank->repaint();
 }
 
 void CloseBlank()
@@ -175,7 +183,7 @@ public:
         return watch->FindPath() + watch->FileName();
     }
 
-    void Wait(int ms) override { platform::Delay(ms); }
+    void Wait(int ms) override { platform::Sleep(ms); }
     void ShowBlank() override { ::ShowBlank(); }
     void CloseBlank() override { ::CloseBlank(); }
     void TakeLivePicture() override
@@ -371,7 +379,7 @@ void TForm1::Button2Click()
         f_info->SetLastGrabTime();
     f_windowMIX->tb->setEnabled(true);
     if (blank) {
-        platform::Delay(500);
+        platform::Sleep(500);
         CloseBlank();
     }
 

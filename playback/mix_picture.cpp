@@ -77,8 +77,9 @@ void VLine(QImage& picture, int x, int y1, int y2, quint32 color)
     const int bottom = std::min(y1 < y2 ? y2 : y1 + 1, picture.height());
     if (top >= bottom)
         return;
+    uchar* bits = picture.bits();  // first: a detached copy may have rows of another length
     const qsizetype stride = picture.bytesPerLine();
-    uchar* p = picture.bits() + qsizetype(top) * stride + qsizetype(x) * bytes;
+    uchar* p = bits + qsizetype(top) * stride + qsizetype(x) * bytes;
     for (int y = top; y < bottom; ++y, p += stride) {
         p[0] = uchar(color);
         p[1] = uchar(color >> 8);
@@ -163,8 +164,9 @@ void DarkenRect(QImage& picture, int x, int y, int columns, int rows, int percen
     const int y1 = std::max(y, 0), y2 = std::min(y + rows, picture.height());
     if (x1 >= x2 || y1 >= y2)
         return;
+    uchar* bits = picture.bits();  // first: a detached copy may have rows of another length
     const qsizetype stride = picture.bytesPerLine();
-    uchar* row = picture.bits() + qsizetype(y1) * stride;
+    uchar* row = bits + qsizetype(y1) * stride;
     const qsizetype first = qsizetype(x1) * bytes, end = qsizetype(x2) * bytes;
     for (int r = y1; r < y2; ++r, row += stride) {
         if (bytes == 3) {
@@ -355,10 +357,12 @@ bool StretchInto(QImage& destination, const QImage& source, QRect target)
     if (x2 <= x1 || y2 <= y1)
         return true;
     const bool sameWidth = sw == target.width();
+    // Writing detaches a picture that shares its pixels, and the copy may have rows of another length.
+    uchar* bits = destination.bits();
     if (sameWidth && sh == target.height() && target == destination.rect() &&
         source.bytesPerLine() == destination.bytesPerLine()) {
         // One block: a copy that large writes past the caches.
-        std::memcpy(destination.bits(), source.constBits(), size_t(destination.sizeInBytes()));
+        std::memcpy(bits, source.constBits(), size_t(destination.sizeInBytes()));
         return true;
     }
     for (int y = y1; y < y2; ++y) {

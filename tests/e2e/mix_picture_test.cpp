@@ -689,13 +689,16 @@ TEST(MixPictureOnScreen, TheBroadcastWarningPaintsTheBarsWhiteRedAndBlackBlueLiv
     x.run("xdotool", {"windowraise", mix});
     for (const char* side : {"live", "stored"}) {
         SCOPED_TRACE(side);
+        // A video grab stores a short average, blurred and sharpened again, which softens the bars' edges.
+        double least = 0.97;
         if (std::string(side) == "stored") {
             ASSERT_EQ(S(testkit::RemoteMenu("StoredOnly1")), "DONE");
+            least = 0.9;
         }
         double same = 0;
         EXPECT_TRUE(testkit::Until([&] {
             same = SameShare(plain, StillScreen(x), monitor, 12);
-            return same > 0.97;
+            return same > least;
         })) << same;
         const Warned left = WarnedPixels(plain, StillScreen(x), 30);
         EXPECT_EQ(left.over + left.under, 0);

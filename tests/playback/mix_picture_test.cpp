@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
+#include <array>
 #include <vector>
 
 // Under AddressSanitizer every allocation can be watched through its hooks.
@@ -453,6 +455,33 @@ TEST(MixPictureStretch, CopiesOrStretchesIntoTheBlock)
     EXPECT_EQ(At(target, 4, 3), 0x405060u);
     EXPECT_EQ(At(target, 5, 3), 0x010101u);
     EXPECT_EQ(CenteredRect(720, 576, 400, 300), QRect(160, 138, 400, 300));
+}
+
+// A picture that shares rows padded past its width (as the capture hands them over) is detached on writing
+// into a copy with rows of the plain length: the pixels land in the copy, and nothing is written past it.
+TEST(MixPictureStretch, WritingIntoAPictureSharingPaddedRowsUsesTheRowsOfItsCopy)
+{
+    constexpr int w = 10, h = 3, paddedStride = 64;
+    std::vector<uchar> padded(size_t(paddedStride) * h, 0);
+    const QImage shared(padded.data(), w, h, paddedStride, kBgr);
+    std::vector<uchar> sourceRows(size_t(paddedStride) * h, 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            std::copy_n(std::array<uchar, 3>{7, 8, 9}.data(), 3, &sourceRows[size_t(y) * paddedStride + x * 3]);
+    const QImage source(sourceRows.data(), w, h, paddedStride, kBgr);
+    for (bool lines : {false, true}) {
+        SCOPED_TRACE(lines ? "lines" : "block copy");
+        QImage target = shared;
+        if (lines) {
+            VLine(target, 2, 0, h, 0x112233);
+            EXPECT_EQ(At(target, 2, h - 1), 0x112233u);
+        } else {
+            ASSERT_TRUE(StretchInto(target, source, target.rect()));
+            EXPECT_EQ(At(target, w - 1, h - 1), 0x090807u);
+        }
+        EXPECT_NE(target.constBits(), padded.data());
+    }
+    EXPECT_EQ(padded, std::vector<uchar>(size_t(paddedStride) * h, 0));
 }
 
 // The render over a small picture set.
