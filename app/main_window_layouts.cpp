@@ -8,6 +8,7 @@
 #include "capture/evf_gain_window.h"
 #include "capture/frame_average_window.h"
 #include "core/window_shown.h"
+#include "model/display.h"
 #include "model/program_state.h"
 #include "platform/delay.h"
 #include "platform/desktop_windows.h"
@@ -98,7 +99,7 @@ void TForm1::DefaultLayout(std::function<void()> then)
     // 3. and 4.
     EnsureChecked(this, mainmenu::id::MixWindowPanels1);
     f_windowMIX->p_show->setMinimumWidth(720);
-    f_windowMIX->SetPictureSize(720, NotebookPictureHeight(CaptureWidth, CaptureHeight), true);
+    f_windowMIX->SetPictureSize(720, NotebookPictureHeight(model::display().CaptureWidth(), model::display().CaptureHeight()), true);
     // 5.
     const int top = style()->pixelMetric(QStyle::PM_TitleBarHeight) + (menuBar() ? menuBar()->height() : 0) + 4;
     f_windowMIX->move(2, top);

@@ -16,8 +16,10 @@
 #include "export/export_window.h"
 #include "export/script_export_window.h"
 #include "export/title_editor_window.h"
+#include "model/display.h"
 #include "model/open_project.h"
 #include "model/options.h"
+#include "model/playback.h"
 #include "model/program_state.h"
 #include "model/session.h"
 #include "model/startup.h"
@@ -124,11 +126,10 @@ void TForm1::FormCreate()
     sd_markers->InitialDir = model::startup().ProgramFolder();
 
     model::project().SetMode(0);
-    CaptureWidth = 720;
-    CaptureHeight = 576;
-    Height16x9 = 405;
+    model::display().SetCaptureSize(720, 576);
+    model::display().SetAspectHeights(405, model::display().Height4x3());
     model::startup().SetWorkspaceListLoaded(false);
-    WorkDIB = framebuffers::NewBuffer(QSize(CaptureWidth, CaptureHeight));
+    WorkDIB = framebuffers::NewBuffer(QSize(model::display().CaptureWidth(), model::display().CaptureHeight()));
 
     // Centred on the screen, unless the user's layout places it.
     QRect frame(QPoint(), size());
@@ -231,9 +232,9 @@ void TForm1::FormCloseQuery(bool& CanClose)
     model::session().SetPlaybackRunning(false);
     model::session().SetClosing(true);
     model::live().Pause();
-    if (ActiveRamPlayer && ActiveRamPlayer->Playing) {
-        ActiveRamPlayer->Stop();
-        ActiveRamPlayer->hide();
+    if (model::playback().ActiveRamPlayer() && model::playback().ActiveRamPlayer()->Playing) {
+        model::playback().ActiveRamPlayer()->Stop();
+        model::playback().ActiveRamPlayer()->hide();
         platform::ProcessPendingEvents();
     }
     if (!(f_properties && f_properties->cb_forceexit->isChecked()) &&
@@ -248,8 +249,8 @@ void TForm1::FormCloseQuery(bool& CanClose)
 
     if (f_camRemote)
         f_camRemote->StopEVF();
-    if (ActiveRamPlayer)
-        ActiveRamPlayer->Clear();
+    if (model::playback().ActiveRamPlayer())
+        model::playback().ActiveRamPlayer()->Clear();
     if (Shown(f_ramPlayer))
         f_ramPlayer->b_cancelClick();
 

@@ -14,6 +14,7 @@
 #include "core/my_dialogs.h"
 #include "core/window_shown.h"
 #include "export/avi_writer_window.h"
+#include "model/display.h"
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/options.h"
@@ -200,10 +201,12 @@ void Tf_camera::OpenCaptureDevice()
     LiveStreamRunning = false;
 
     // 2.
-    CaptureWidth = 720;
-    CaptureHeight = SqueezeMode169 ? 405 : SqueezeMode43 ? 540 : SqueezeModeAnamorphic ? 288 : 576;
-    Height16x9 = 405;
-    Height4x3 = 540;
+    const model::Display& display = model::display();
+    model::display().SetCaptureSize(720, display.SqueezeMode169()          ? 405
+                                         : display.SqueezeMode43()         ? 540
+                                         : display.SqueezeModeAnamorphic() ? 288
+                                                                           : 576);
+    model::display().SetAspectHeights(405, 540);
     QSize found;
 
     // 3.
@@ -257,16 +260,14 @@ void Tf_camera::OpenCaptureDevice()
     }
 
     // 9.
-    CaptureWidth = qMax(0, found.width());
-    CaptureHeight = qMax(0, found.height());
-    SetFrameFormat(CaptureHeight);
+    model::display().SetCaptureSize(qMax(0, found.width()), qMax(0, found.height()));
+    SetFrameFormat(model::display().CaptureHeight());
     if (f_windowMIX)
         f_windowMIX->cb_live->setChecked(live);
     p_noCamcorder->hide();
-    SafeMarginX = CaptureWidth / 20;
-    SafeMarginY = CaptureHeight / 20;
-    VideoStreamWidths[stream] = CaptureWidth;
-    VideoStreamHeights[stream] = CaptureHeight;
+    model::display().SetSafeMargins(model::display().CaptureWidth() / 20, model::display().CaptureHeight() / 20);
+    VideoStreamWidths[stream] = model::display().CaptureWidth();
+    VideoStreamHeights[stream] = model::display().CaptureHeight();
     // Live only with a stream that opened: a failed open is no live stream.
     LiveStreamRunning = LiveStreamOpen();
     if (DslrSource && EVFLiveActive)
@@ -414,11 +415,9 @@ void Tf_camera::RunGraph()
 void Tf_camera::SetFrameFormat(int Height)
 {
     const double setting = model::options().Known() ? model::options().Values().rse_FPSBase : 24;
-    const videodevices::FrameFormat format = videodevices::FrameFormatFor(CaptureWidth, Height, setting, CaptureFps);
-    CaptureWidth = format.width;
-    CaptureHeight = Height == 0 ? format.height : CaptureHeight;
-    Height16x9 = format.height16x9;
-    Height4x3 = format.height4x3;
+    const videodevices::FrameFormat format = videodevices::FrameFormatFor(model::display().CaptureWidth(), Height, setting, CaptureFps);
+    model::display().SetCaptureSize(format.width, Height == 0 ? format.height : model::display().CaptureHeight());
+    model::display().SetAspectHeights(format.height16x9, format.height4x3);
     FpsBase = format.fpsBase;
     captureHost().SetInfoDurationCaption("Duration (" + QString::number(FpsBase) + " fps):");
     captureHost().UpdateCaption();
@@ -501,7 +500,7 @@ void Tf_camera::ShowStillSource()
         TWatchFolder* folder = WatchFolders[i];
         if (!folder)
             return;
-        const QSize preview(qMax(1, PreviewWidths[i]), qMax(1, PreviewHeights[i]));
+        const QSize preview(qMax(1, model::display().PreviewWidths(i)), qMax(1, model::display().PreviewHeights(i)));
         if (folder->Image32.isNull() || folder->Image32.size() == QSize(1, 1))
             folder->Image32 = currentsource::NoImagePicture(
                 platform::ResourceFile(model::startup().ProgramFolder(), "noimage.jpg"), preview);
@@ -510,7 +509,7 @@ void Tf_camera::ShowStillSource()
         i_stillPrev->Show(shown);
         model::live().Image1 = shown;
     } else if (i_stillPrev->Picture.isNull()) {
-        i_stillPrev->Picture = QImage(qMax(1, CaptureWidth), qMax(1, CaptureHeight), QImage::Format_BGR888);
+        i_stillPrev->Picture = QImage(qMax(1, model::display().CaptureWidth()), qMax(1, model::display().CaptureHeight()), QImage::Format_BGR888);
         i_stillPrev->Picture.fill(Qt::black);
         model::live().Image1 = i_stillPrev->Picture.copy();
     }
@@ -522,9 +521,9 @@ void Tf_camera::ShowStillSource()
     const bool grabbing = current && current->pbsStatus() == pbsGrabbing && SequenceFrameCount != 0;
     if (f_zoom && f_zoom->isVisible() && f_windowMIX && f_windowMIX->tb->value() == f_windowMIX->tb->maximum() &&
         !grabbing) {
-        ZoomLastFrame = -1;
+        model::display().SetZoomLastFrame(-1);
         f_zoom->b_getprevClick();
-        ZoomUsesStillPicture = true;
+        model::display().SetZoomUsesStillPicture(true);
         f_zoom->ZoomAgain();
     }
 }
@@ -542,8 +541,8 @@ void Tf_camera::GetCurrentSource(bool UseFolderSize, TCurrSeq& Seq)
     in.useFolderSize = UseFolderSize;
     in.videoStream = CurrentVideoStream;
     in.folderStream = CurrentFolderStream;
-    in.captureWidth = CaptureWidth;
-    in.captureHeight = CaptureHeight;
+    in.captureWidth = model::display().CaptureWidth();
+    in.captureHeight = model::display().CaptureHeight();
     const CaptureHost::Scan scan = captureHost().LastScan();
     in.twainWidth = scan.width;
     in.twainHeight = scan.height;
@@ -554,8 +553,8 @@ void Tf_camera::GetCurrentSource(bool UseFolderSize, TCurrSeq& Seq)
     }
     in.videoStreamWidths = VideoStreamWidths;
     in.videoStreamHeights = VideoStreamHeights;
-    in.previewWidths = PreviewWidths;
-    in.previewHeights = PreviewHeights;
+    in.previewWidths = model::display().PreviewWidths();
+    in.previewHeights = model::display().PreviewHeights();
     in.videoFolders = VideoFolders;
     in.stillFolders = StillFolders;
     in.sequenceExt = model::project().CurrentSequence().file.Extension;
@@ -567,8 +566,8 @@ void Tf_camera::FormResize()
     if ((!model::project().ProjectOpen() && !Stream) || LongOperationRunning || model::session().Closing() ||
         !isVisible())
         return;
-    const qint32 w = CaptureWidth ? CaptureWidth : 720;
-    const qint32 h = CaptureHeight ? CaptureHeight : 576;
+    const qint32 w = model::display().CaptureWidth() ? model::display().CaptureWidth() : 720;
+    const qint32 h = model::display().CaptureHeight() ? model::display().CaptureHeight() : 576;
     const auto fit = [w, h](QWidget* picture, const QWidget* panel) {
         qint32 width = panel->width() - 4;
         qint32 height = width * h / w;
@@ -683,7 +682,7 @@ void Tf_camera::ConvertExposureFrame(const QString& FileName, qint32 Index)
     // The source area is the folder source's current picture; the rest of a larger file is left out.
     const TWatchFolder* folder = WatchFolders[i];
     const QSize area = folder && !folder->Image32.isNull() ? folder->Image32.size().boundedTo(picture.size()) : picture.size();
-    const QSize preview(qMax(1, PreviewWidths[i]), qMax(1, PreviewHeights[i]));
+    const QSize preview(qMax(1, model::display().PreviewWidths(i)), qMax(1, model::display().PreviewHeights(i)));
     const QImage stretched = picture.copy(QRect(QPoint(0, 0), area))
                                  .scaled(preview, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QDir().mkpath(QFileInfo(files->preview).path());

@@ -217,6 +217,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The custom onion button's faces show OnionCustomLevel.
+    void ShowCustomOnionLevel();
     void ApplyPreset(int preset);
     void LiveButton(QToolButton* button, int stream);
     void FolderButton(QToolButton* button, int stream);

@@ -5,9 +5,11 @@
 #include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
 #include "core/my_dialogs.h"
+#include "model/display.h"
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/options.h"
+#include "model/playback.h"
 #include "model/program_state.h"
 #include "model/session.h"
 #include "platform/delay.h"
@@ -311,7 +313,7 @@ void Tf_windowMIX::b_grabClick()
         cb_live->setChecked(true);
         model::live().Resume();
     }
-    if (playing && InstantPlaybackAfterGrab) {
+    if (playing && model::playback().InstantPlaybackAfterGrab()) {
         if (playbackHost().TimeLapseArmed())
             model::live().Resume();
         player->Stop();
@@ -336,7 +338,7 @@ void Tf_windowMIX::b_grabClick()
     if (!playing)
         ShowStoredFrame();
     if (FrameListCount > 0 && model::project().AppMode() != 4 && cb_ahm->isChecked())
-        se->setValue(cb_difference->isChecked() ? 128 : MixValue);
+        se->setValue(cb_difference->isChecked() ? 128 : model::display().MixValue());
     if (!stored)
         return;
     model::session().SetLastGrabDeletable(true);

@@ -5,6 +5,7 @@
 #include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
 #include "core/my_dialogs.h"
+#include "model/display.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
 #include "model/session.h"
@@ -131,7 +132,7 @@ QWidget* Tf_windowMIX::CreatePickerPanel()
 
 std::optional<mousetools::MappedPoint> Tf_windowMIX::MapPoint(QPoint at) const
 {
-    return mousetools::MapDisplayPoint(at, fi_showView->size(), QSize(CaptureWidth, CaptureHeight),
+    return mousetools::MapDisplayPoint(at, fi_showView->size(), QSize(model::display().CaptureWidth(), model::display().CaptureHeight()),
                                        MenuChecked(mainmenu::id::FlipHorizontal1),
                                        MenuChecked(mainmenu::id::Rotate1801));
 }
@@ -170,8 +171,7 @@ void Tf_windowMIX::fi_showMouseDown(Qt::MouseButton Button, Qt::KeyboardModifier
     const bool markers = model::project().AppMode() == 5;
     if (Button == Qt::RightButton && !markers && f_zoom) {
         f_zoom->ZoomLocked = !f_zoom->ZoomLocked;
-        ZoomPointX = at.x();
-        ZoomPointY = at.y();
+        model::display().SetZoomPoint(at.x(), at.y());
     }
     const auto mapped = MapPoint(at);
     if (!mapped)
@@ -220,7 +220,7 @@ void Tf_windowMIX::fi_showMouseDown(Qt::MouseButton Button, Qt::KeyboardModifier
                 f_zoom->ZoomAt(at.x(), at.y());
         }
         if (markers) {
-            DrawLineStart = p;
+            model::display().SetDrawLineStart(p);
             PenPosition = p;
         }
         if (model::project().AppMode() == 7 && Button == Qt::LeftButton) {
@@ -281,16 +281,16 @@ void Tf_windowMIX::fi_showMouseMove(Qt::KeyboardModifiers Shift, QPoint at)
         ShowPickedColour(p);
         if (model::project().AppMode() == 5 && LiveSourceOn && MouseIsDown && (MarkerTool == 2 || !DrawWithPen)) {
             if (DrawWithPen)
-                DrawOnBoard(PenPosition, p, col_marker, BrushSize);
+                DrawOnBoard(PenPosition, p, col_marker, model::display().BrushSize());
             else
-                DrawOnBoard(PenPosition, p, Qt::black, BrushSize + mousetools::kEraserWiden);
+                DrawOnBoard(PenPosition, p, Qt::black, model::display().BrushSize() + mousetools::kEraserWiden);
             PenPosition = p;
             RequestMouseRender(false);
         }
         if (model::project().AppMode() == 5 && MarkerTool == 1 && MouseIsDown && DrawWithPen && LiveSourceOn) {
             LineEndPending = true;
-            DrawLinePending = true;
-            DrawLineEnd = p;
+            model::display().SetDrawLinePending(true);
+            model::display().SetDrawLineEnd(p);
             RequestMouseRender(false);
         }
     } else if (DraggedMarker.Index >= 0 && ::Markers && MouseIsDown) {
@@ -322,7 +322,7 @@ void Tf_windowMIX::fi_showMouseMove(Qt::KeyboardModifiers Shift, QPoint at)
 
     if (f_zoom) {
         if (f_zoom->ZoomLocked)
-            f_zoom->ZoomAt(ZoomPointX, ZoomPointY);
+            f_zoom->ZoomAt(model::display().ZoomPointX(), model::display().ZoomPointY());
         else if (at != ZoomLastMouse && ZoomShown())
             f_zoom->ZoomAt(at.x(), at.y());
     }
@@ -334,9 +334,9 @@ void Tf_windowMIX::fi_showMouseUp()
     MouseIsDown = false;
     AFFrameDrag = false;
     if (LineEndPending) {
-        DrawOnBoard(DrawLineStart, DrawLineEnd, col_marker, BrushSize);
+        DrawOnBoard(model::display().DrawLineStart(), model::display().DrawLineEnd(), col_marker, model::display().BrushSize());
         LineEndPending = false;
-        DrawLinePending = false;
+        model::display().SetDrawLinePending(false);
         RequestMouseRender(false);
     }
     if (DraggedMarker.Index >= 0 && MarkerDragged)
@@ -422,14 +422,12 @@ void Tf_windowMIX::lsb_brushClick()
 
 void Tf_windowMIX::rsb_brushSizeUpClick()
 {
-    BrushSize = mousetools::StepBrushSize(BrushSize, +1);
-    DrawBrushSizeSample();
+    model::display().SetBrushSize(mousetools::StepBrushSize(model::display().BrushSize(), +1));
 }
 
 void Tf_windowMIX::rsb_brushSizeDownClick()
 {
-    BrushSize = mousetools::StepBrushSize(BrushSize, -1);
-    DrawBrushSizeSample();
+    model::display().SetBrushSize(mousetools::StepBrushSize(model::display().BrushSize(), -1));
 }
 
 void Tf_windowMIX::rse_sizeChange()

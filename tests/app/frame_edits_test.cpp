@@ -4,6 +4,7 @@
 #include "core/dialog_responder.h"
 #include "core/image_file_io.h"
 #include "core/list_view.h"
+#include "model/display.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
 #include "model/session.h"
@@ -47,7 +48,7 @@ protected:
             original[name] = testkit::ReadFile(folder + name);
         Responder().Clear();
         // The fixture's sequence line carries no picture size; the onion rebuild would ask about it.
-        SizeCheckDone = true;
+        model::display().SetSizeCheckDone(true);
     }
     static QImage Plain(QSize size, QColor color)
     {

@@ -5,6 +5,7 @@
 #include "core/dialog_responder.h"
 #include "core/image_file_io.h"
 #include "core/list_view.h"
+#include "model/display.h"
 #include "model/open_project.h"
 #include "model/options.h"
 #include "model/program_state.h"
@@ -69,7 +70,7 @@ TEST_F(ViewCommands, DifferenceKeyKeepsTheOnionLevelAndTurnsAutomixOn)
     EXPECT_TRUE(f_windowMIX->b_st_diff->isChecked());
     EXPECT_TRUE(f_windowMIX->cb_ahm->isChecked());
     EXPECT_TRUE(f_windowMIX->b_st_auto->isChecked());
-    EXPECT_EQ(SavedOnionMode, 3);
+    EXPECT_EQ(model::display().SavedOnionMode(), 3);
 
     f_windowMIX->SetOnionIndex(0);
     Form1->DifferenceKey1Click();
@@ -106,8 +107,7 @@ TEST_F(ViewCommands, SafeAreaFlipsOnceAndTheMixWindowFollows)
 TEST_F(ViewCommands, DoubleSizeWithA720x576SourceAndTheConsoleHidden)
 {
     LiveSourceOn = true;
-    CaptureWidth = 720;
-    CaptureHeight = 576;
+    model::display().SetCaptureSize(720, 576);
     Form1->MixWindowPanels1Click();  // the console goes
     ASSERT_FALSE(Checked("MixWindowPanels1"));
     EXPECT_FALSE(f_windowMIX->p_mixer->isVisibleTo(f_windowMIX));
@@ -128,12 +128,12 @@ TEST_F(ViewCommands, DoubleSizeWithA720x576SourceAndTheConsoleHidden)
 TEST_F(ViewCommands, WithoutALiveSourceTheMixWindowIsSizedFor720x480AndSqueezeEnds)
 {
     LiveSourceOn = false;
-    SqueezeMode169 = true;
-    SqueezeMode43 = true;
+    model::display().SetSqueezeMode169(true);
+    model::display().SetSqueezeMode43(true);
     Form1->MixWindowPanels1Click();
     Form1->SetMixWindowtoHalfSize1Click();
-    EXPECT_FALSE(SqueezeMode169);
-    EXPECT_FALSE(SqueezeMode43);
+    EXPECT_FALSE(model::display().SqueezeMode169());
+    EXPECT_FALSE(model::display().SqueezeMode43());
     EXPECT_EQ(f_windowMIX->width(), 360);
     EXPECT_EQ(f_windowMIX->height(), 240);
 }
@@ -240,10 +240,10 @@ TEST_F(ViewCommands, GrabberAndRotoscopeModesDeactivateTheBackgroundsAndRotoscop
 TEST_F(ViewCommands, SqueezeCommandsSetTheModeAndTheirRadioItem)
 {
     Form1->N169Mode1Click();
-    EXPECT_EQ(SqueezeMode, 2);
+    EXPECT_EQ(model::display().SqueezeMode(), 2);
     EXPECT_TRUE(Checked("N169Mode1"));
     Form1->Anamorphic211Click();
-    EXPECT_EQ(SqueezeMode, 3);
+    EXPECT_EQ(model::display().SqueezeMode(), 3);
     EXPECT_TRUE(Checked("Anamorphic211"));
     EXPECT_FALSE(Checked("N169Mode1"));
     EXPECT_EQ(Form1->MenuItem(mainmenu::id::Anamorphic211)->text(), "2:1 Anamorphic  (V/F)");
@@ -271,8 +271,7 @@ protected:
         ViewCommands::SetUp();
         f_properties->rb_twain->setChecked(true);
         CurrentFolderStream = 0;
-        PreviewWidths[0] = 64;
-        PreviewHeights[0] = 48;
+        model::display().SetPreviewSize(0, 64, 48);
     }
     FakeScanner scanner;
     platform::ScopedFake<platform::Scanner> guard{scanner};
@@ -366,8 +365,7 @@ TEST_F(ViewCommands, TheFirstExposureOfAFrameBecomesItsPreview)
 {
     StillFolders[0] = testkit::TestFolder() + "still/";
     PreviewFolders[0] = testkit::TestFolder() + "prev/";
-    PreviewWidths[0] = 40;
-    PreviewHeights[0] = 30;
+    model::display().SetPreviewSize(0, 40, 30);
     f_properties->lv_exposures->addRow("Exp1", 0, {"1/60"});
     ASSERT_TRUE(QDir().mkpath(StillFolders[0] + "Exp1"));
     QImage shot(80, 60, QImage::Format_BGR888);

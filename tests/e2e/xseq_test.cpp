@@ -10,6 +10,7 @@
 #include "core/list_view.h"
 #include "core/text_file.h"
 #include "model/open_project.h"
+#include "model/playback.h"
 #include "model/program_state.h"
 #include "model/session.h"
 #include "playback/instant_playback_window.h"
@@ -55,7 +56,7 @@ protected:
         StartWalkWithDevice("Test Card=testsrc2=size=64x48:rate=25");
         if (HasFatalFailure())
             return;
-        InstantPlaybackLastFrames = 100;
+        model::playback().SetInstantPlaybackLastFrames(100);
         f_dpSets->cb_live->setChecked(false);
         // As the new-sequence dialog leaves a sequence folder.
         xseqFolder = testkit::MakeFolder(CurrentSequenceFolder + "X-Files/X-Seq");

@@ -1,6 +1,7 @@
 #include "project/persistence_window.h"
 
 #include "app/forms.h"
+#include "model/display.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
 #include "model/session.h"
@@ -232,7 +233,7 @@ TEST_F(PersistenceRoutines, WorkspaceSaveAndLoadThroughTheUserFolder)
     zoom.setObjectName("f_zoom");
     zoom.setGeometry(120, 80, 300, 200);
     zoom.show();
-    BigTCVisOption = 2;
+    model::display().SetBigTCVisOption(2);
     Tf_io io;
     ASSERT_TRUE(io.SaveWorkspace(file, file));
 
@@ -248,17 +249,17 @@ TEST_F(PersistenceRoutines, WorkspaceSaveAndLoadThroughTheUserFolder)
 
     zoom.hide();
     zoom.resize(50, 50);
-    BigTCVisOption = 0;
+    model::display().SetBigTCVisOption(0);
     ASSERT_TRUE(io.LoadWorkspace(file));
     EXPECT_TRUE(zoom.isVisible());
     EXPECT_EQ(zoom.geometry().width(), 300);
     EXPECT_EQ(zoom.frameGeometry().topLeft(), QPoint(placement.Left, placement.Top));
-    EXPECT_EQ(BigTCVisOption, 2);
+    EXPECT_EQ(model::display().BigTCVisOption(), 2);
 
     // No layout yet: the defaults; a file that cannot be read changes nothing.
     ASSERT_TRUE(io.LoadWorkspace(model::startup().SettingsFolder() + "Nobody/Workspace.aws"));
     EXPECT_FALSE(zoom.isVisible());
-    EXPECT_EQ(BigTCVisOption, 0);
+    EXPECT_EQ(model::display().BigTCVisOption(), 0);
     EXPECT_EQ(model::startup().MaximizeMainOnOpen(), 1);
     zoom.show();
     EXPECT_FALSE(io.LoadWorkspace(model::startup().SettingsFolder()));
@@ -324,7 +325,7 @@ TEST_F(PersistenceRoutines, NamedWorkspacesFillTheMenuAndLoadOnClick)
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(form.MenuItem(mainmenu::id::Workspace1)->items().at(2), item);  // after the built-in layouts
     item->click();
-    EXPECT_EQ(BigTCVisOption, 3);
+    EXPECT_EQ(model::display().BigTCVisOption(), 3);
     EXPECT_EQ(model::startup().MaximizeMainOnOpen(), 0);
 
     // Listed once per run; a new file joins through AddWorkspaceFile only.

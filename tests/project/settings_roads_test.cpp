@@ -9,6 +9,7 @@
 #include "core/dialog_responder.h"
 #include "core/project_place.h"
 #include "core/text_file.h"
+#include "model/display.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
 #include "model/session.h"
@@ -174,12 +175,11 @@ TEST_F(SettingsRoads, CancelPutsBackWhatShowShowedAndTheSavedFileIsUnchanged)
 
 TEST_F(SettingsRoads, OkWithAProxyWidthThatIsNoNumberGivesDefaultPreviews)
 {
-    PreviewWidths = {1200, 1200, 1200, 1200};
-    PreviewHeights = {800, 800, 800, 800};
+    model::display().SetPreviewSizes({1200, 1200, 1200, 1200}, {800, 800, 800, 800});
     f_properties->e_proxyW->setText("");
     f_properties->Button1Click();
-    EXPECT_EQ(PreviewWidths, (std::array<qint32, 4>{720, 720, 720, 720}));
-    EXPECT_EQ(PreviewHeights, (std::array<qint32, 4>{480, 480, 480, 480}));
+    EXPECT_EQ(model::display().PreviewWidths(), (std::array<qint32, 4>{720, 720, 720, 720}));
+    EXPECT_EQ(model::display().PreviewHeights(), (std::array<qint32, 4>{480, 480, 480, 480}));
 }
 
 TEST_F(SettingsRoads, LiveViewOnTheFirstStreamIsKnownByItsName)
