@@ -320,7 +320,7 @@ TEST_F(ScannerSource, TestAcquireShowsTheScanAndOkTakesTheScanner)
     EXPECT_EQ(f_properties->l_twainH->text(), "100");
     EXPECT_EQ(f_properties->l_twainD->text(), "24");
     EXPECT_EQ(f_properties->l_TWAINDpi->text(), "300");
-    EXPECT_EQ(PreviewWidths[0], std::min(ProxyWidth, 200));
+    EXPECT_EQ(model::display().PreviewWidths(0), std::min(model::display().ProxyWidth(), 200));
     f_properties->Button1Click();
     EXPECT_FALSE(testkit::AskedTexts().contains("Please Test Acquire first."))
         << testkit::AskedTexts().join(" / ").toStdString();
