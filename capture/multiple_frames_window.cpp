@@ -9,6 +9,7 @@
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/options.h"
+#include "model/playback.h"
 #include "model/program_state.h"
 #include "model/session.h"
 #include "playback/mix_window.h"
@@ -169,7 +170,7 @@ void Tf_MultiGrab::GrabRun(int count)
                 model::project().CurrentSequence().file.Prefix, LastFrameNumber - 1,
                 model::project().CurrentSequence().file.DigitCount, model::project().CurrentSequence().file.Extension);
             f_xseq->kvo_xseq->Rows.push_back({QString(), file + "*", false});
-            TRAMPlayer* player = ActiveRamPlayer;
+            TRAMPlayer* player = model::playback().ActiveRamPlayer();
             if (player && player->CachedCount > 0) {
                 const bool video = model::options().VideoSource() || LiveSourceOn;
                 const bool split = mainmenu::menu().Checked(mainmenu::id::SplitView1);
@@ -179,7 +180,7 @@ void Tf_MultiGrab::GrabRun(int count)
                 QStringList box = model::frames().lb_files;
                 box << file;
                 const QCheckBox* live = f_ramPlayer ? f_ramPlayer->cb_live : nullptr;
-                player->AppendGrabbedFrame(dir, box, InstantPlaybackLastFrames, live && live->isChecked(),
+                player->AppendGrabbedFrame(dir, box, model::playback().InstantPlaybackLastFrames(), live && live->isChecked(),
                                            &model::live().Image1);
             }
         }
@@ -196,7 +197,7 @@ void Tf_MultiGrab::GrabRun(int count)
     if (model::session().PasteMode() == 0)
         CurrentFrame = FrameListCount;
     f_windowMIX->sl_play->setValue(CurrentFrame - 1);
-    const TRAMPlayer* player = ActiveRamPlayer;
+    const TRAMPlayer* player = model::playback().ActiveRamPlayer();
     if (!player || !player->Playing)
         f_windowMIX->ShowStoredFrame();
     f_windowMIX->tb->setEnabled(true);

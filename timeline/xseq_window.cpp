@@ -10,6 +10,7 @@
 #include "model/frame_list.h"
 #include "model/open_project.h"
 #include "model/options.h"
+#include "model/playback.h"
 #include "model/program_state.h"
 #include "model/session.h"
 #include "model/startup.h"
@@ -463,7 +464,7 @@ int Tf_xseq::LoadRows(xseq::Rows& target, const QString& path, int insertAt)
     QString text = file.ok ? text_file::Decode(file.bytes) : QString();
     if (!file.ok || !text_file::IsText(text))
         return 1;
-    xseq::Parsed parsed = xseq::ParseText(text, FirstFrameNumber);
+    xseq::Parsed parsed = xseq::ParseText(text, model::playback().FirstFrameNumber());
     textRead_ = std::move(text);
     if (target.empty()) {
         // Reloading: the rows are taken whole, not copied.
@@ -528,9 +529,9 @@ void Tf_xseq::OpenXSequence()
             SaveXSequence(false);
     } else {
         FrameListCount = int(frames.size());
-        kvo_xseq->Rows = xseq::FromFrameList(frames, FirstFrameNumber, FpsBase);
+        kvo_xseq->Rows = xseq::FromFrameList(frames, model::playback().FirstFrameNumber(), FpsBase);
         // Numbered at the playback rate before the first write, so the next open does not write it again.
-        xseq::FinalizeAction(kvo_xseq->Rows, 0, FirstFrameNumber, PlaybackRate());
+        xseq::FinalizeAction(kvo_xseq->Rows, 0, model::playback().FirstFrameNumber(), PlaybackRate());
         kvo_xseq->setCurrentRow(-1);
         RowsChanged();
         if (!fileDamaged_)
@@ -553,7 +554,7 @@ void Tf_xseq::FinalizeAction(int from)
     const int rows = kvo_xseq->rowCount();
     ShowProgress("Finalize action: " + model::project().CurrentSequence().name, "Finalizing...", false,
                  2 * rows - 2 * from - 2);
-    xseq::FinalizeAction(kvo_xseq->Rows, from, FirstFrameNumber, PlaybackRate());
+    xseq::FinalizeAction(kvo_xseq->Rows, from, model::playback().FirstFrameNumber(), PlaybackRate());
     SetProgress(2 * (rows - from));
     kvo_xseq->rowsChanged();
     HideProgress();
@@ -579,8 +580,8 @@ void Tf_xseq::FollowFrameList()
 {
     if (!timelineHost().Present())
         return;
-    xseq::Rows rows = xseq::FromFrameList(model::frames().lb_files, FirstFrameNumber, FpsBase);
-    xseq::FinalizeAction(rows, 0, FirstFrameNumber, PlaybackRate());
+    xseq::Rows rows = xseq::FromFrameList(model::frames().lb_files, model::playback().FirstFrameNumber(), FpsBase);
+    xseq::FinalizeAction(rows, 0, model::playback().FirstFrameNumber(), PlaybackRate());
     const xseq::Rows& old = kvo_xseq->Rows;
     for (size_t i = 0; i < rows.size() && i < old.size(); ++i)
         if (rows[i].file == old[i].file)
@@ -615,7 +616,7 @@ void Tf_xseq::StoreCapturedFrame(const QString& file, int mode)
         xseq::UnselectAll(rows);
     const xseq::PasteMode paste = CapturePasteMode(mode, rows);
     rows = xseq::Paste(std::move(rows), std::max(kvo_xseq->currentRow(), 0), QStringList{file}, paste, false);
-    xseq::FinalizeAction(rows, PasteFinalizeFrom(paste), FirstFrameNumber, PlaybackRate());
+    xseq::FinalizeAction(rows, PasteFinalizeFrom(paste), model::playback().FirstFrameNumber(), PlaybackRate());
     WriteXSequence(rows);
 }
 
@@ -1015,6 +1016,20 @@ void Tf_xseq::ShowFrameInfo(int row)
 
 void Tf_xseq::UpdateMenusAndInfo()
 {
+    UpdateCommandStates();
+    kvo_xseq->setRowHeight(FilmstripShown ? 40 : 13);
+    kvo_xseq->FpsBase = FpsBase;
+
+    TimelineHost& host = timelineHost();
+    if ((host.RamPlaying() && host.TimelineChanged()) || !LiveStreamRunning) {
+        host.InvalidateRamCache();
+        host.SetTimelineChanged(false);
+        host.RepaintMix();
+    }
+}
+
+void Tf_xseq::UpdateCommandStates()
+{
     xseq::MenuFacts facts;
     facts.rows = kvo_xseq->rowCount();
     facts.activeSequence = timelineHost().ActiveSequenceIndex() >= 0;
@@ -1067,15 +1082,6 @@ void Tf_xseq::UpdateMenusAndInfo()
 
     MarkStateinHstory1->setEnabled(a.markState);
     EnableMain(mainmenu::id::MarkCurrentStateinHstory1, a.markState);
-    kvo_xseq->setRowHeight(FilmstripShown ? 40 : 13);
-    kvo_xseq->FpsBase = FpsBase;
-
-    TimelineHost& host = timelineHost();
-    if ((host.RamPlaying() && host.TimelineChanged()) || !LiveStreamRunning) {
-        host.InvalidateRamCache();
-        host.SetTimelineChanged(false);
-        host.RepaintMix();
-    }
 }
 
 // --- Commands
@@ -1203,7 +1209,7 @@ void Tf_xseq::AddVFrametoAll1Click()
     PushUndo();
     ShowProgress("Add one X-frame to all: " + model::project().CurrentSequence().name, "Adding pass 1...", false,
                  kvo_xseq->rowCount() - 1);
-    kvo_xseq->Rows = xseq::AddOneXFrameToAll(kvo_xseq->Rows, FirstFrameNumber, PlaybackRate());
+    kvo_xseq->Rows = xseq::AddOneXFrameToAll(kvo_xseq->Rows, model::playback().FirstFrameNumber(), PlaybackRate());
     SelectedCount = 0;
     RowsChanged();
     HideProgress();

@@ -11,6 +11,7 @@
 #include "export/picture_transforms.h"
 #include "export/title_editor_window.h"
 #include "export/title_slate.h"
+#include "model/playback.h"
 #include "model/program_state.h"
 #include "model/startup.h"
 #include "project/persistence_window.h"
@@ -98,7 +99,7 @@ protected:
         }
         Form1->lb_files = list;
         FrameListCount = SequenceFrameCount = 5;
-        FirstFrameNumber = 1;
+        model::playback().SetFirstFrameNumber(1);
         // The track's side files (its sync offset) go to the project folder.
         testkit::CommitProject(testkit::MakeFolder(testkit::TestFolder() + "Demo/"));
         testkit::EditCurrentSequence([](TSequence& s) {
