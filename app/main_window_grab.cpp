@@ -14,6 +14,7 @@
 #include "core/image_file_io.h"
 #include "core/list_view.h"
 #include "core/my_dialogs.h"
+#include "model/frame_list.h"
 #include "model/grab.h"
 #include "model/options.h"
 #include "model/program_state.h"
@@ -113,10 +114,10 @@ void FolderFaces(int index, int first)
 void ShowStoredFrame(TForm1& form, const model::GrabResult& grab)
 {
     f_windowMIX->sl_play->blockSignals(true);
-    f_windowMIX->sl_play->setValue(CurrentFrame - 1);
+    f_windowMIX->sl_play->setValue(model::frames().CurrentFrame() - 1);
     f_windowMIX->sl_play->blockSignals(false);
-    f_windowMIX->sl_play->setEnabled(SequenceFrameCount > 1);
-    f_windowMIX->UpdateFrameDisplay(CurrentFrame, FrameListCount);
+    f_windowMIX->sl_play->setEnabled(model::frames().SequenceFrameCount() > 1);
+    f_windowMIX->UpdateFrameDisplay(model::frames().CurrentFrame(), model::frames().FrameListCount());
     f_windowMIX->update();
     f_windowMIX->cb_difference->setEnabled(true);
 
@@ -139,7 +140,7 @@ void ShowStoredFrame(TForm1& form, const model::GrabResult& grab)
         f_windowMIX->b_grab->setEnabled(true);
     const int row = CurrentSequence.row;
     if (row >= 0 && row < f_project->lv_sequences->rowCount()) {
-        f_project->lv_sequences->setSubItem(row, 0, QString::number(SequenceFrameCount));
+        f_project->lv_sequences->setSubItem(row, 0, QString::number(model::frames().SequenceFrameCount()));
         f_project->lv_sequences->setSubItem(row, 3,
                                             QString::number(f_project->lv_sequences->subItem(row, 3).toInt() + 1));
     }
@@ -379,7 +380,7 @@ void TForm1::Button2Click()
         if (!picture.isEmpty() && ImageFileIO::LoadImageFile(i_clipboard, picture).ok()) {
             Image1 = i_clipboard;
             const QCheckBox* live = f_ramPlayer ? f_ramPlayer->cb_live : nullptr;
-            player->AppendGrabbedFrame(dir, lb_files, InstantPlaybackLastFrames, live && live->isChecked(), &Image1);
+            player->AppendGrabbedFrame(dir, model::frames().lb_files(), InstantPlaybackLastFrames, live && live->isChecked(), &Image1);
         }
     }
 
@@ -552,7 +553,7 @@ bool TForm1::AllFoldersAcquired()
         if (!WatchFolders[size_t(i)] || WatchFolders[size_t(i)]->pbsStatus() != pbsAcquired)
             return false;
     bool started = false;
-    if (SequenceFrameCount > 0 && AppMode != 2 && f_windowMIX->cb_ahm->isChecked())
+    if (model::frames().SequenceFrameCount() > 0 && AppMode != 2 && f_windowMIX->cb_ahm->isChecked())
         f_windowMIX->se->setValue(128);
     bool ready = true;
     if (model::options().LiveReference())

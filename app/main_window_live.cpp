@@ -9,6 +9,7 @@
 #include "capture/watch_folder.h"
 #include "core/list_view.h"
 #include "core/my_dialogs.h"
+#include "model/frame_list.h"
 #include "model/open_project.h"
 #include "model/options.h"
 #include "model/program_state.h"
@@ -290,7 +291,7 @@ void TForm1::GrabberMode1Click()
     CheckItem(this, mainmenu::id::GrabberMode1);
     AttachShortcuts(this);
     f_windowMIX->ShowStoredFrame();
-    if (SequenceFrameCount > 0)
+    if (model::frames().SequenceFrameCount() > 0)
         f_windowMIX->b_50Click();
     else
         f_windowMIX->se->setValue(255);

@@ -9,6 +9,7 @@
 #include "core/main_menu_state.h"
 #include "core/program_log.h"
 #include "core/window_shown.h"
+#include "model/frame_list.h"
 #include "model/program_state.h"
 #include "platform/delay.h"
 #include "platform/program_folder.h"
@@ -296,8 +297,8 @@ void ToggleByWindow(TMenuItem* item, QWidget* window)
 
 void ShowPosition(bool always)
 {
-    if (f_windowMIX && (always || SequenceFrameCount > 0))
-        f_windowMIX->UpdateFrameDisplay(CurrentFrame, FrameListCount);
+    if (f_windowMIX && (always || model::frames().SequenceFrameCount() > 0))
+        f_windowMIX->UpdateFrameDisplay(model::frames().CurrentFrame(), model::frames().FrameListCount());
 }
 
 }  // namespace

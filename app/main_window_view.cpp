@@ -5,6 +5,7 @@
 #include "capture/evf_gain_window.h"
 #include "capture/frame_average_window.h"
 #include "core/image_routines.h"
+#include "model/frame_list.h"
 #include "model/program_state.h"
 #include "platform/delay.h"
 #include "playback/aux_monitor_window.h"
@@ -118,7 +119,7 @@ void TForm1::SetMaskMode()
 void TForm1::RedrawCurrent()
 {
     if (AppMode != 4 && ProjectOpen) {
-        BuildOnionPicture(fi_shot, lb_files, OnionLevel, CurrentFrame);
+        BuildOnionPicture(fi_shot, model::frames().lb_files(), OnionLevel, model::frames().CurrentFrame());
         t_Grabber2Timer();
     }
     if (ProjectOpen)
@@ -188,7 +189,7 @@ void TForm1::ShowF1Source3Click() { PressIfEnabled(f_windowMIX ? f_windowMIX->b_
 
 void TForm1::OnionSkinLevel(int index)
 {
-    if (!f_windowMIX || !((SequenceFrameCount > 0 && AppMode == 0) || CurrentRotoscope.frameCount > 0))
+    if (!f_windowMIX || !((model::frames().SequenceFrameCount() > 0 && AppMode == 0) || CurrentRotoscope.frameCount > 0))
         return;
     QToolButton* const buttons[] = {f_windowMIX->lsb_ol1, f_windowMIX->lsb_ol2, f_windowMIX->lsb_ol3,
                                     f_windowMIX->lsb_ol4, f_windowMIX->lsb_ol5, f_windowMIX->lsb_olC};
@@ -246,7 +247,7 @@ void TForm1::ToggleAverage1Click()
 
 void TForm1::SplitViewAutomix()
 {
-    if (SequenceFrameCount > 0 && f_windowMIX && f_windowMIX->cb_ahm->isChecked())
+    if (model::frames().SequenceFrameCount() > 0 && f_windowMIX && f_windowMIX->cb_ahm->isChecked())
         f_windowMIX->se->setValue(f_windowMIX->cb_difference->isChecked() ? 128 : MixValue);
 }
 

@@ -15,6 +15,7 @@
 #include "core/main_menu_state.h"
 #include "core/my_dialogs.h"
 #include "core/text_file.h"
+#include "model/frame_list.h"
 #include "model/live.h"
 #include "model/options.h"
 #include "model/program_state.h"
@@ -993,7 +994,7 @@ void Tf_camRemote::DownloadPicture(const TCameraMessage& message)
     plan.exposureIndex = Master->ExposureIndex;
     plan.exposureRows = int(captureHost().ExposureRows().size());
     plan.sequenceName = CurrentSequence.name;
-    plan.lastFrameNumber = LastFrameNumber;
+    plan.lastFrameNumber = model::frames().LastFrameNumber();
     plan.digitCount = CurrentSequence.file.DigitCount > 0 ? CurrentSequence.file.DigitCount : 4;
     const stillcam::Error error = Master->DownloadImage(message.item, Edit1->text(), plan, &LastDownload);
     DSLRShotPending = false;

@@ -122,7 +122,7 @@ void Tf_MultiGrab::p()
     if (MultiFrameOperation == 2) {
         p_del->show();
         p_counters->setEnabled(false);
-        rse_count->setMaximum(qMax(1, SequenceFrameCount + 1 - CurrentFrame));
+        rse_count->setMaximum(qMax(1, model::frames().SequenceFrameCount() + 1 - model::frames().CurrentFrame()));
     } else {
         rse_count->setMaximum(30);
         rse_count->setValue(rse_counts[size_t(CheckedPreset())]->value());
@@ -155,14 +155,14 @@ void Tf_MultiGrab::GrabRun(int count)
     int base = 0;
     for (int k = 1; k <= count; ++k) {
         if (k == 1 && MultiFrameOperation != 5) {
-            base = FrameListCount;
+            base = model::frames().FrameListCount();
             PasteMode = 0;
             f_windowMIX->GrabAndLog();
             // Holds belong to a stored frame only.
             if (!captureHost().LastGrabStored())
                 return;
         } else {
-            const QString file = grabplan::FrameName(CurrentSequence.file.Prefix, LastFrameNumber - 1,
+            const QString file = grabplan::FrameName(CurrentSequence.file.Prefix, model::frames().LastFrameNumber() - 1,
                                                      CurrentSequence.file.DigitCount, CurrentSequence.file.Extension);
             f_xseq->kvo_xseq->Rows.push_back({QString(), file + "*", false});
             TRAMPlayer* player = ActiveRamPlayer;
@@ -172,7 +172,7 @@ void Tf_MultiGrab::GrabRun(int count)
                 const QString dir = video ? (split ? VideoSplitViewFolder : VideoFolders[size_t(qBound(0, CachedVideoStream, 3))])
                                           : (split ? FolderSplitViewFolder
                                                    : PreviewFolders[size_t(qBound(0, CachedFolderStream, 3))]);
-                QStringList box = model::frames().lb_files;
+                QStringList box = model::frames().lb_files();
                 box << file;
                 const QCheckBox* live = f_ramPlayer ? f_ramPlayer->cb_live : nullptr;
                 player->AppendGrabbedFrame(dir, box, InstantPlaybackLastFrames, live && live->isChecked(),
@@ -190,8 +190,8 @@ void Tf_MultiGrab::GrabRun(int count)
     f_xseq->SaveXSequence(true);
     f_xseq->DrawFilmstrip();
     if (PasteMode == 0)
-        CurrentFrame = FrameListCount;
-    f_windowMIX->sl_play->setValue(CurrentFrame - 1);
+        model::frames().SetCurrentFrame(model::frames().FrameListCount());
+    f_windowMIX->sl_play->setValue(model::frames().CurrentFrame() - 1);
     const TRAMPlayer* player = ActiveRamPlayer;
     if (!player || !player->Playing)
         f_windowMIX->ShowStoredFrame();
@@ -201,7 +201,7 @@ void Tf_MultiGrab::GrabRun(int count)
             f_windowMIX->SelectLiveSource();
         else
             f_windowMIX->SelectFolderSource();
-        if (FrameListCount > 0)
+        if (model::frames().FrameListCount() > 0)
             f_windowMIX->b_50Click();
         else
             f_windowMIX->b_100Click();

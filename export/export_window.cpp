@@ -492,17 +492,17 @@ void Tf_expFrames::FormShow()
     }
     p_exportTrans->setEnabled(true);
 
-    const int last = FrameListCount + FirstFrameNumber - 1;
+    const int last = model::frames().FrameListCount() + FirstFrameNumber - 1;
     {
         QSignalBlocker bf(rse_from), bt(rse_to), bs(rse_step);
         rse_from->setRange(FirstFrameNumber, std::max(FirstFrameNumber, last));
-        if (FrameListCount <= 1) {
+        if (model::frames().FrameListCount() <= 1) {
             rse_to->setRange(FirstFrameNumber, std::max(FirstFrameNumber, last));
             rse_to->setValue(FirstFrameNumber);
         } else {
             rse_to->setRange(FirstFrameNumber + 1, last);
         }
-        rse_step->setRange(1, std::max(1, FrameListCount));
+        rse_step->setRange(1, std::max(1, model::frames().FrameListCount()));
     }
 
     const bool folderType = model::options().FolderSource();
@@ -529,14 +529,14 @@ void Tf_expFrames::FormShow()
     SourceWidth = HQWidth = seqW;
     SourceHeight = HQHeight = seqH;
 
-    l_seqCount->setText(QString::number(FrameListCount) + " frame" + (FrameListCount > 1 ? "s" : ""));
+    l_seqCount->setText(QString::number(model::frames().FrameListCount()) + " frame" + (model::frames().FrameListCount() > 1 ? "s" : ""));
 
-    if (FrameListCount != ExportLastListCount) {
+    if (model::frames().FrameListCount() != ExportLastListCount) {
         QSignalBlocker bf(rse_from), bt(rse_to), bs(rse_step);
         rse_from->setValue(FirstFrameNumber);
-        rse_to->setValue(FrameListCount <= 1 ? FirstFrameNumber : last);
+        rse_to->setValue(model::frames().FrameListCount() <= 1 ? FirstFrameNumber : last);
         rse_step->setValue(1);
-        ExportLastListCount = FrameListCount;
+        ExportLastListCount = model::frames().FrameListCount();
     }
 
     {
@@ -799,7 +799,7 @@ void Tf_expFrames::rb_allClick()
     {
         QSignalBlocker bf(rse_from), bt(rse_to), bs(rse_step);
         rse_from->setValue(FirstFrameNumber);
-        rse_to->setValue(FrameListCount + FirstFrameNumber - 1);
+        rse_to->setValue(model::frames().FrameListCount() + FirstFrameNumber - 1);
         rse_step->setValue(1);
     }
     UpdateFrameCount();
@@ -963,8 +963,8 @@ void Tf_expFrames::sl_playChange()
     const QString folder = videoType ? VideoThumbFolders[std::clamp(CurrentVideoStream, 0, 3)]
                                      : StillThumbFolders[std::clamp(CurrentFolderStream, 0, 3)];
     const QString thumb =
-        exportHost().Present() && entry >= 0 && entry < model::frames().lb_files.size()
-            ? folder + talmo_str::ChangeExt(model::frames().lb_files[entry], ".jpg")
+        exportHost().Present() && entry >= 0 && entry < model::frames().lb_files().size()
+            ? folder + talmo_str::ChangeExt(model::frames().lb_files()[entry], ".jpg")
             : QString();
     const int seqW = CurrentSequence.file.Width, seqH = CurrentSequence.file.Height;
     if (!thumb.isEmpty() && QFileInfo::exists(thumb) && seqH >= 1 && seqW >= 1) {
@@ -1201,7 +1201,7 @@ void Tf_expFrames::b_exportClick()
     bool browse = false;
     if (sd->Execute()) {
         exportrun::ExportJob job;
-        job.frameList = exportHost().Present() ? model::frames().lb_files : QStringList();
+        job.frameList = exportHost().Present() ? model::frames().lb_files() : QStringList();
         job.sourceFolder = cb_Prev->isChecked() ? PreviewFolders[std::clamp(CurrentFolderStream, 0, 3)]
                                                 : current.Folder;
         job.sourceExt = SourceExt;

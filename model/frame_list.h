@@ -17,32 +17,56 @@ namespace model {
 class FrameList : public QObject {
     Q_OBJECT
 public:
-    QStringList lb_files;           // the frame list: file names, without folder, one per shown frame
-    QStringList flb;                // frame files of a folder, found with flbMask
-    qint32 SequenceFrameCount = 0;  // frames grabbed in the current sequence
-    qint32 FrameListCount = 0;      // entries of lb_files
-    qint32 CurrentFrame = 0;        // 1-based frame-list position shown
-    qint32 LastFrameNumber = 0;     // number of the last frame file; the next is one higher
+    // The frame list: file names, without folder, one per shown frame.
+    const QStringList& lb_files() const { return lb_files_; }
+    // Frame files of a folder, found with flbMask.
+    const QStringList& flb() const { return flb_; }
+    // Frames grabbed in the current sequence.
+    qint32 SequenceFrameCount() const { return SequenceFrameCount_; }
+    // Entries of lb_files as last counted.
+    qint32 FrameListCount() const { return FrameListCount_; }
+    // 1-based frame-list position shown.
+    qint32 CurrentFrame() const { return CurrentFrame_; }
+    // Number of the last frame file; the next is one higher.
+    qint32 LastFrameNumber() const { return LastFrameNumber_; }
 
     // The play sliders' top position: the last frame's index, and 1 while the list is empty (the slider
     // then stays disabled on a range it can be drawn with).
-    int SliderTop() const { return FrameListCount > 0 ? FrameListCount - 1 : 1; }
+    int SliderTop() const { return FrameListCount_ > 0 ? FrameListCount_ - 1 : 1; }
 
     // The list becomes `files`; FrameListCount follows and the views are told.
     void SetFiles(const QStringList& files);
     // One file added at the end (a grab).
     void Append(const QString& file);
-    // lb_files, FrameListCount or CurrentFrame were changed in place: the views follow.
-    void Changed();
+    // The count alone: an opening counts the list as empty before it is read again.
+    void SetFrameListCount(qint32 count);
+    void SetCurrentFrame(qint32 frame);
+    void SetSequenceFrameCount(qint32 count);
+    void SetLastFrameNumber(qint32 number);
+    void SetFlb(const QStringList& files);
     // An empty list with every count at zero, as before any project is open.
     void Clear();
     // The list becomes the frames of the X-Sequencer's rows (each X-frame once more), its progress shown
     // through `dialogs`; the current frame stays within the list, 0 for no rows. Returns the marked rows.
     int ApplyRows(const xseq::Rows& rows, userio::UserDialogs& dialogs, const QString& sequenceName);
+    // The counts and the position zeroed, without signals; the entries stay for whoever shows them.
+    void Reset();
 
 Q_SIGNALS:
     // The list's entries or its count changed.
     void listChanged();
+    // CurrentFrame changed.
+    void currentFrameChanged();
+    // SequenceFrameCount changed.
+    void countsChanged();
+
+private:
+    QStringList lb_files_;
+    QStringList flb_;
+    qint32 SequenceFrameCount_ = 0;
+    qint32 FrameListCount_ = 0;
+    qint32 CurrentFrame_ = 0;
+    qint32 LastFrameNumber_ = 0;
 };
 
 // The program's frame list.

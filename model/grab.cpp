@@ -65,7 +65,7 @@ public:
             steps_.Wait(300);
             steps_.TakeLivePicture();
         }
-        result_.name = grabplan::FrameName(CurrentSequence.file.Prefix, frames().LastFrameNumber,
+        result_.name = grabplan::FrameName(CurrentSequence.file.Prefix, frames().LastFrameNumber(),
                                            CurrentSequence.file.DigitCount, CurrentSequence.file.Extension);
         Plan();
         result_.end = Store();
@@ -110,9 +110,9 @@ private:
         const Options& options = model::options();
         const bool folder = options.FolderSource();
         const bool liveSourceOn = live().LiveSourceOn;
-        if (frames().SequenceFrameCount == 0)
+        if (frames().SequenceFrameCount() == 0)
             steps_.AddSequenceLine(CaptureFolder + result_.name, CurrentSequence.name, LastSequenceNumber,
-                                   frames().FrameListCount, CurrentSequence.file.Quality,
+                                   frames().FrameListCount(), CurrentSequence.file.Quality,
                                    CurrentSequence.file.StartFrame);
         QStringList folders = grabplan::PlannedFolders(plan_);
         folders.prepend(CurrentSequenceFolder);
@@ -145,7 +145,7 @@ private:
 
         // Listed on disk before the slower steps: a stop from here on leaves no stored frame unlisted.
         steps_.StoreCapturedFrame(result_.name);
-        if (frames().SequenceFrameCount == 0)
+        if (frames().SequenceFrameCount() == 0)
             steps_.ShowSequencePicture();
 
         live().LiveSourceOn = m_ > 1 && folder ? live().LiveSourceOnSaved : liveSourceOn;
@@ -159,14 +159,14 @@ private:
         if (options.Values().cb_pc)
             PlayCue(0);
 
-        ++list.SequenceFrameCount;
-        ++list.LastFrameNumber;
+        list.SetSequenceFrameCount(list.SequenceFrameCount() + 1);
+        list.SetLastFrameNumber(list.LastFrameNumber() + 1);
         model::project().SetSequenceCount(CurrentSequence.count + 1);
         if (PasteMode == 0)
-            list.CurrentFrame = list.FrameListCount;
-        if (list.SequenceFrameCount > 1) {
-            InstantPlaybackTo = list.FrameListCount;
-            InstantPlaybackFrom = qMax(1, list.FrameListCount - InstantPlaybackLastFrames + 1);
+            list.SetCurrentFrame(list.FrameListCount());
+        if (list.SequenceFrameCount() > 1) {
+            InstantPlaybackTo = list.FrameListCount();
+            InstantPlaybackFrom = qMax(1, list.FrameListCount() - InstantPlaybackLastFrames + 1);
         }
 
         if (!steps_.AveragerOn() && dueTime_ > 0 &&

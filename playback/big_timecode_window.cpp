@@ -2,6 +2,7 @@
 
 #include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
+#include "model/frame_list.h"
 #include "model/program_state.h"
 #include "playback/mix_window.h"
 
@@ -126,7 +127,7 @@ void Tf_bigTC::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (f_windowMIX)
-        f_windowMIX->UpdateFrameDisplay(CurrentFrame, FrameListCount);
+        f_windowMIX->UpdateFrameDisplay(model::frames().CurrentFrame(), model::frames().FrameListCount());
     ShowLabels(f_windowMIX ? f_windowMIX->l_currSeqFrame->text() : l_bFr->text(),
                f_windowMIX ? f_windowMIX->l_currSeqTC->text() : l_bTC->text(), LowDiskSpace);
     FormResize();

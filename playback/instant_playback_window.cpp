@@ -116,8 +116,8 @@ void Tf_dpSets::cb_qualityChange()
         return;
     f_ramPlayer->EstimateFreeFrames();
     l_free->setText(f_ramPlayer->l_free->text());
-    const int count = FrameListCount;
-    const int toLoad = ramplay::CountUniqueFiles(model::frames().lb_files, std::max(count - rse_last->value() + 1, 1), count,
+    const int count = model::frames().FrameListCount();
+    const int toLoad = ramplay::CountUniqueFiles(model::frames().lb_files(), std::max(count - rse_last->value() + 1, 1), count,
                                                  1, CurrentRamPlayer() ? CurrentRamPlayer()->Ext : QString());
     l_toload->setText(QString::number(toLoad));
     l_toload->setStyleSheet(toLoad > f_ramPlayer->FreeFrames ? "color: red" : "color: black");
@@ -126,8 +126,8 @@ void Tf_dpSets::cb_qualityChange()
 void Tf_dpSets::b_okClick()
 {
     InstantPlaybackLastFrames = rse_last->value();
-    InstantPlaybackFrom = std::max(FrameListCount - InstantPlaybackLastFrames + 1, 1);
-    InstantPlaybackTo = FrameListCount;
+    InstantPlaybackFrom = std::max(model::frames().FrameListCount() - InstantPlaybackLastFrames + 1, 1);
+    InstantPlaybackTo = model::frames().FrameListCount();
     InstantPlaybackFps = rse_drate->value();
     InstantPlaybackLoop = cb_loop->isChecked();
     if (cb_live->isChecked() != InstantPlaybackAddLive)
@@ -136,7 +136,7 @@ void Tf_dpSets::b_okClick()
     InstantPlaybackLiveTicks = rse_livetime->value();
     InstantPlaybackAfterGrab = cb_contGrab->isChecked();
     if (f_windowMIX)
-        f_windowMIX->UpdateFrameDisplay(CurrentFrame, FrameListCount);
+        f_windowMIX->UpdateFrameDisplay(model::frames().CurrentFrame(), model::frames().FrameListCount());
     if (TRAMPlayer* player = CurrentRamPlayer()) {
         if (player->Playing) {
             player->Stop();

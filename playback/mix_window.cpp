@@ -121,7 +121,7 @@ void ClickMenu(mainmenu::MenuId name)
 }
 
 // The mix and onion controls act only on a sequence with frames, or in rotoscope mode.
-bool Guard() { return SequenceFrameCount > 0 || AppMode == 2; }
+bool Guard() { return model::frames().SequenceFrameCount() > 0 || AppMode == 2; }
 
 // A live stream shows its next frame anyway: no render needed then.
 bool LiveRendersAnyway() { return LiveStreamRunning && LiveSourceOn; }
@@ -129,7 +129,7 @@ bool LiveRendersAnyway() { return LiveStreamRunning && LiveSourceOn; }
 void Rebuild(int level)
 {
     if (playbackHost().Present())
-        playbackHost().BuildOnionPicture(playbackHost().fi_shot(), model::frames().lb_files, level, CurrentFrame);
+        playbackHost().BuildOnionPicture(playbackHost().fi_shot(), model::frames().lb_files(), level, model::frames().CurrentFrame());
 }
 
 void Render()
@@ -535,7 +535,7 @@ void Tf_windowMIX::AutoMixValue()
         tb->setEnabled(false);
         return;
     }
-    if (SequenceFrameCount > 0 && AppMode != 2 && cb_ahm->isChecked())
+    if (model::frames().SequenceFrameCount() > 0 && AppMode != 2 && cb_ahm->isChecked())
         se->setValue(cb_difference->isChecked() ? 128 : MixValue);
 }
 
@@ -583,7 +583,7 @@ void Tf_windowMIX::cb_differenceClick()
 {
     if (AppMode == 6)
         return;
-    const bool usable = SequenceFrameCount > 0 && (!model::options().VideoSource() || LiveStreamRunning);
+    const bool usable = model::frames().SequenceFrameCount() > 0 && (!model::options().VideoSource() || LiveStreamRunning);
     if (!usable) {
         cb_difference->setChecked(false);
         SetMenuChecked(mainmenu::id::DifferenceKey1, false);
@@ -619,7 +619,7 @@ void Tf_windowMIX::cb_safeClick()
     if (AppMode == 6)
         return;
     SetMenuChecked(mainmenu::id::SafeArea1, cb_safe->isChecked());
-    if (SequenceFrameCount > 0) {
+    if (model::frames().SequenceFrameCount() > 0) {
         OnionLevel = OnionIndex() + 1;
         Rebuild(OnionLevel);
         if (!LiveStreamRunning)
@@ -887,10 +887,10 @@ void Tf_windowMIX::ToggleStoredLive()
     if (se->value() > 0) {
         b_0Click();
         if (AppMode != 4)
-            UpdateFrameDisplay(CurrentFrame, FrameListCount);
+            UpdateFrameDisplay(model::frames().CurrentFrame(), model::frames().FrameListCount());
     } else {
         b_100Click();
-        UpdateFrameDisplay(-999, FrameListCount);
+        UpdateFrameDisplay(-999, model::frames().FrameListCount());
     }
 }
 

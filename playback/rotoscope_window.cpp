@@ -4,6 +4,7 @@
 #include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
 #include "core/talmo_str.h"
+#include "model/frame_list.h"
 #include "model/options.h"
 #include "model/program_state.h"
 #include "playback/mix_window.h"
@@ -387,7 +388,7 @@ void Tf_rotoWindow::SetSync()
 {
     if (AppMode != 2)
         return;
-    CurrentRotoscope.sync = rotoscope::SyncOffset(ReferencePosition, CurrentFrame, FrameListCount);
+    CurrentRotoscope.sync = rotoscope::SyncOffset(ReferencePosition, model::frames().CurrentFrame(), model::frames().FrameListCount());
     playbackHost().SetActiveRotoscopeSubItem(7, QString::number(CurrentRotoscope.sync));
     DrawFrameMarks(false);
     playbackHost().UpdateRotoscopeLine(CurrentRotoscope);
@@ -401,9 +402,9 @@ void Tf_rotoWindow::GoToSync()
     if (AppMode != 2)
         return;
     PlaybackRunning = false;
-    const rotoscope::SyncTarget t = rotoscope::GoToSyncTarget(CurrentRotoscope.sync, ReferenceFrameCount, FrameListCount);
+    const rotoscope::SyncTarget t = rotoscope::GoToSyncTarget(CurrentRotoscope.sync, ReferenceFrameCount, model::frames().FrameListCount());
     ReferencePosition = t.referencePosition;
-    CurrentFrame = t.currentFrame;
+    model::frames().SetCurrentFrame(t.currentFrame);
     ShowFrameAt(ReferencePosition);
     mi_pauseClick();
     if (f_windowMIX)

@@ -523,13 +523,13 @@ void Tf_project::lv_sequencesDblClick()
         if (!CurrentSequence.file.Folder.isEmpty() && SelectedSequence.file.Folder == CurrentSequence.file.Folder) {
             // Already the current sequence: only armed again.
             if (f_windowMIX)
-                f_windowMIX->sl_play->setEnabled(SequenceFrameCount >= 2);
+                f_windowMIX->sl_play->setEnabled(model::frames().SequenceFrameCount() >= 2);
             lv_sequences->setImageIndex(row, 0);
             model::live().Resume();
             QApplication::restoreOverrideCursor();
             SelectedSequence.file.ListState = 0;
-            if (!model::frames().lb_files.isEmpty() && f_io)
-                f_io->UpdateSequenceLine(SelectedSequence, model::frames().lb_files.first());
+            if (!model::frames().lb_files().isEmpty() && f_io)
+                f_io->UpdateSequenceLine(SelectedSequence, model::frames().lb_files().first());
             RescanAllSequences();
             return;
         }
@@ -540,8 +540,8 @@ void Tf_project::lv_sequencesDblClick()
     if (f_xsheet && f_audioscope && f_xsheet->RowCount() > 0)
         f_xsheet->ShowFrame(qint64(f_audioscope->re_off->value()) + AudioSyncOffset);
     SelectedSequence.file.ListState = lv_sequences->imageIndex(row);
-    if (!model::frames().lb_files.isEmpty() && f_io)
-        f_io->UpdateSequenceLine(SelectedSequence, model::frames().lb_files.first());
+    if (!model::frames().lb_files().isEmpty() && f_io)
+        f_io->UpdateSequenceLine(SelectedSequence, model::frames().lb_files().first());
     RescanAllSequences();
     model::live().Resume();
     QApplication::restoreOverrideCursor();
@@ -583,8 +583,8 @@ void Tf_project::ActivateSequence(int row)
     DeactivateAllBackgrounds();
     projectHost().m_undo().clear();
     EnableMainItem(mainmenu::id::Undo1, false);
-    SequenceFrameCount = selected.count;
-    LastFrameNumber = selected.last;
+    model::frames().SetSequenceFrameCount(selected.count);
+    model::frames().SetLastFrameNumber(selected.last);
     CaptureFolder = selected.file.Folder;
     CurrentSequenceFolder = WithoutStreamFolder(CaptureFolder);
     if (f_xseq)
@@ -605,42 +605,42 @@ void Tf_project::ActivateSequence(int row)
     FirstFrameNumber = selected.file.StartFrame;
     if (f_xsheet && f_xsheet->RowCount() > 0)
         f_xsheet->FillRows(f_xsheet->RowCount() - 1);
-    model::frames().lb_files.clear();
-    FrameListCount = 0;
-    CurrentFrame = 0;
+    model::frames().SetFiles({});
+    model::frames().SetCurrentFrame(0);
 
-    if (SequenceFrameCount < 1) {
-        model::frames().flb.clear();
+    if (model::frames().SequenceFrameCount() < 1) {
+        model::frames().SetFlb({});
         if (f_xseq)
             f_xseq->OpenXSequence();
     } else {
         TSequence scanned = selected;
         // The opening of the timeline below refreshes the frame list from the listing made here.
-        QStringList folderFiles;
-        project_records::ScanSequenceFolder(selected.file.Folder + firstFile, model::frames().flb, scanned, &folderFiles);
+        QStringList sequenceFiles, folderFiles;
+        project_records::ScanSequenceFolder(selected.file.Folder + firstFile, sequenceFiles, scanned, &folderFiles);
+        model::frames().SetFlb(sequenceFiles);
         projectHost().KeepListing(path_codec::FolderOf(path_codec::FromStored(selected.file.Folder + firstFile)),
                                   startup::FrameFileExtensions(), std::move(folderFiles));
-        model::frames().SetFiles(model::frames().flb);
+        model::frames().SetFiles(model::frames().flb());
         if (f_xseq)
             f_xseq->OpenXSequence();
         projectHost().ForgetListing();
-        CurrentFrame = FrameListCount;
-        InstantPlaybackFrom = qMax(1, FrameListCount - InstantPlaybackLastFrames + 1);
-        InstantPlaybackTo = FrameListCount;
-        SelectedSequence.length = FrameListCount;
-        lv_sequences->setSubItem(row, 11, N(FrameListCount));
-        if (f_io && !model::frames().lb_files.isEmpty())
-            f_io->UpdateSequenceLine(SelectedSequence, model::frames().lb_files.first());
+        model::frames().SetCurrentFrame(model::frames().FrameListCount());
+        InstantPlaybackFrom = qMax(1, model::frames().FrameListCount() - InstantPlaybackLastFrames + 1);
+        InstantPlaybackTo = model::frames().FrameListCount();
+        SelectedSequence.length = model::frames().FrameListCount();
+        lv_sequences->setSubItem(row, 11, N(model::frames().FrameListCount()));
+        if (f_io && !model::frames().lb_files().isEmpty())
+            f_io->UpdateSequenceLine(SelectedSequence, model::frames().lb_files().first());
         if (f_windowMIX) {
             f_windowMIX->sl_play->setValue(model::frames().SliderTop());
             f_windowMIX->sl_play->setEnabled(true);
             f_windowMIX->tb->setEnabled(true);
         }
-        projectHost().SetGrabbedText(N(SequenceFrameCount));
+        projectHost().SetGrabbedText(N(model::frames().SequenceFrameCount()));
     }
     model::project().SetSequenceLength(SelectedSequence.length);
     if (f_windowMIX)
-        f_windowMIX->UpdateFrameDisplay(CurrentFrame, FrameListCount);
+        f_windowMIX->UpdateFrameDisplay(model::frames().CurrentFrame(), model::frames().FrameListCount());
     if (LiveSourceOn && !LiveStreamRunning) {
         CaptureWidth = selected.file.Width;
         CaptureHeight = selected.file.Height;
@@ -789,7 +789,7 @@ void Tf_project::CheckPreviews(int stream)
         UpdatePreviews(stream, false);
         return;
     }
-    if (preview_build::FirstMissingPreview(model::frames().flb, StillFolders[i], PreviewFolders[i], CurrentSequence.file.Extension) >=
+    if (preview_build::FirstMissingPreview(model::frames().flb(), StillFolders[i], PreviewFolders[i], CurrentSequence.file.Extension) >=
         0)
         UpdatePreviews(stream, true);
 }
@@ -801,14 +801,14 @@ bool Tf_project::UpdatePreviews(int stream, bool forced)
     const size_t i = size_t(stream);
     if (forced || !QFileInfo(PreviewFolders[i]).isDir())
         QDir().mkpath(PreviewFolders[i]);
-    if (SequenceFrameCount == 0 || model::frames().flb.isEmpty())
+    if (model::frames().SequenceFrameCount() == 0 || model::frames().flb().isEmpty())
         return true;
     const int quality = model::options().Known() ? model::options().Values().rs_prevJPEGQ : 90;
     if (f_xseq)
         f_xseq->ShowProgress("Update preview files: " + CurrentSequence.name, "Updating...", false,
-                             int(model::frames().flb.size()) - 1);
+                             int(model::frames().flb().size()) - 1);
     const preview_build::Outcome outcome = preview_build::Build(
-        preview_build::Jobs(model::frames().flb, StillFolders[i], PreviewFolders[i]), ProxyWidth, quality, [](int done) {
+        preview_build::Jobs(model::frames().flb(), StillFolders[i], PreviewFolders[i]), ProxyWidth, quality, [](int done) {
             if (f_xseq)
                 f_xseq->SetProgress(done);
             platform::ProcessPendingEvents();
@@ -833,11 +833,11 @@ void Tf_project::CheckReference(int stream)
     const size_t i = size_t(stream);
     if (!QFileInfo(VideoFolders[i]).isDir()) {
         QDir().mkpath(VideoFolders[i]);
-        if (!model::frames().flb.isEmpty())
+        if (!model::frames().flb().isEmpty())
             Box("Live reference sequence sync lost.", mtWarning);
         return;
     }
-    for (const QString& file : model::frames().flb) {
+    for (const QString& file : model::frames().flb()) {
         if (!QFileInfo(StillFolders[i] + file).isFile() ||
             !QFileInfo(VideoFolders[i] + talmo_str::ChangeExt(file, ".jpg")).isFile()) {
             Box("Live reference sequence sync lost.", mtWarning);
@@ -874,12 +874,12 @@ void Tf_project::lv_backgroundsDblClick()
     DeactivateAllBackgrounds();
     DeactivateAllSequences();
     lv_backgrounds->setImageIndex(row, 2);
-    SequenceFrameCount = 1;
-    CurrentFrame = 1;
+    model::frames().SetSequenceFrameCount(1);
+    model::frames().SetCurrentFrame(1);
     projectHost().SetGrabbedText("0");
     CurrentBackground = SelectedBackground;
     model::project().ClearSequenceFolder();
-    model::frames().lb_files = QStringList{SelectedBackground.path};
+    model::frames().SetFiles(QStringList{SelectedBackground.path});
     projectHost().m_undo().clear();
     EnableMainItem(mainmenu::id::Undo1, false);
     if (f_windowMIX) {
@@ -1071,9 +1071,9 @@ void Tf_project::lv_markersCheck(QTreeWidgetItem* item)
         return;
     marker.Visible = checked;
     ::Markers->Put(index, marker);
-    if (projectHost().Present() && f_windowMIX && (SequenceFrameCount > 0 || AppMode == 2)) {
+    if (projectHost().Present() && f_windowMIX && (model::frames().SequenceFrameCount() > 0 || AppMode == 2)) {
         OnionLevel = f_windowMIX->OnionIndex() + 1;
-        projectHost().BuildOnionPicture(projectHost().fi_shot(), model::frames().lb_files, OnionLevel, CurrentFrame);
+        projectHost().BuildOnionPicture(projectHost().fi_shot(), model::frames().lb_files(), OnionLevel, model::frames().CurrentFrame());
     }
     RenderWithoutLive();
     StoreMarkers();

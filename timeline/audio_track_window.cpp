@@ -5,6 +5,7 @@
 #include "core/numbers.h"
 #include "core/talmo_str.h"
 #include "core/text_file.h"
+#include "model/frame_list.h"
 #include "model/live.h"
 #include "model/options.h"
 #include "model/program_state.h"
@@ -904,8 +905,8 @@ void Tf_audioscope::sb_setgrabClick()
 {
     if (!open())
         return;
-    rse_grab->setValue(FrameListCount);
-    rse_async->setValue(int(CurrentAudioFrame - FrameListCount));
+    rse_grab->setValue(model::frames().FrameListCount());
+    rse_async->setValue(int(CurrentAudioFrame - model::frames().FrameListCount()));
     renumberLipsync();
     writeSequenceOffset();
 }
@@ -915,7 +916,7 @@ void Tf_audioscope::SpeedButton3Click()
     if (!open() || !sequenceActive())
         return;
     rse_grab->setValue(CurrentSequence.count);
-    rse_async->setValue(int(CurrentAudioFrame + 1 - CurrentFrame));
+    rse_async->setValue(int(CurrentAudioFrame + 1 - model::frames().CurrentFrame()));
     renumberLipsync();
     writeSequenceOffset();
 }

@@ -371,7 +371,7 @@ void Tf_xseq::ShowProgress(const QString& action, const QString& info, bool forc
 {
     // Set even when the window is skipped, so that a loop testing the flag does not stop at once.
     ActionRunning = true;
-    if (!force && FrameListCount > 0 && FrameListCount < 300)
+    if (!force && model::frames().FrameListCount() > 0 && model::frames().FrameListCount() < 300)
         return;
     if (timelineHost().BlankShown())
         return;
@@ -499,8 +499,8 @@ void Tf_xseq::OpenXSequence()
     lb_unused->clear();
     ClearHistory();
     SelectedCount = 0;
-    FrameListCount = 0;
-    const QStringList frames = timelineHost().Present() ? model::frames().lb_files : QStringList();
+    model::frames().SetFrameListCount(0);
+    const QStringList frames = timelineHost().Present() ? model::frames().lb_files() : QStringList();
     ShowProgress("Open X-Sequence: " + CurrentSequence.name, "Opening...", false, int(frames.size()) - 1);
     bool usable = false;
     if (XSequenceFileExists()) {
@@ -513,12 +513,12 @@ void Tf_xseq::OpenXSequence()
         FinalizeAction(0);
         // Rows naming frames that are gone stay as they are on disk until an edit, like damaged lines.
         // The frame files were listed just now; only a row that names none of them needs the whole folder.
-        if (!FrameFolder.isEmpty() && !fileDamaged_ && (!timelineHost().Present() || xseq::NamesMissingFrame(kvo_xseq->Rows, model::frames().flb)))
+        if (!FrameFolder.isEmpty() && !fileDamaged_ && (!timelineHost().Present() || xseq::NamesMissingFrame(kvo_xseq->Rows, model::frames().flb())))
             fileDamaged_ = xseq::NamesMissingFrame(kvo_xseq->Rows, QDir(FrameFolder).entryList(QDir::Files));
         if (!fileDamaged_ && !xseq::SameText(kvo_xseq->Rows, textRead_))
             SaveXSequence(false);
     } else {
-        FrameListCount = int(frames.size());
+        model::frames().SetFrameListCount(int(frames.size()));
         kvo_xseq->Rows = xseq::FromFrameList(frames, FirstFrameNumber, FpsBase);
         // Numbered at the playback rate before the first write, so the next open does not write it again.
         xseq::FinalizeAction(kvo_xseq->Rows, 0, FirstFrameNumber, PlaybackRate());
@@ -555,12 +555,12 @@ void Tf_xseq::ApplyToFrameList()
         return;
     XseqDialogs dialogs(*this);
     SelectedCount = model::frames().ApplyRows(kvo_xseq->Rows, dialogs, CurrentSequence.name);
-    timelineHost().UpdateFrameDisplay(CurrentFrame, FrameListCount);
+    timelineHost().UpdateFrameDisplay(model::frames().CurrentFrame(), model::frames().FrameListCount());
     if (kvo_xseq->Rows.empty())
         return;
-    model::project().SetSequenceLength(FrameListCount);
-    if (!model::frames().flb.isEmpty()) {
-        timelineHost().UpdateSequenceLine(CurrentSequence, model::frames().flb.first());
+    model::project().SetSequenceLength(model::frames().FrameListCount());
+    if (!model::frames().flb().isEmpty()) {
+        timelineHost().UpdateSequenceLine(CurrentSequence, model::frames().flb().first());
         timelineHost().RefreshFrameList(false);
     }
 }
@@ -569,7 +569,7 @@ void Tf_xseq::FollowFrameList()
 {
     if (!timelineHost().Present())
         return;
-    xseq::Rows rows = xseq::FromFrameList(model::frames().lb_files, FirstFrameNumber, FpsBase);
+    xseq::Rows rows = xseq::FromFrameList(model::frames().lb_files(), FirstFrameNumber, FpsBase);
     xseq::FinalizeAction(rows, 0, FirstFrameNumber, PlaybackRate());
     const xseq::Rows& old = kvo_xseq->Rows;
     for (size_t i = 0; i < rows.size() && i < old.size(); ++i)
@@ -592,7 +592,7 @@ xseq::PasteMode CapturePasteMode(int mode, const xseq::Rows& rows)
 
 int Tf_xseq::PasteFinalizeFrom(xseq::PasteMode mode) const
 {
-    const int before = FrameListCount;
+    const int before = model::frames().FrameListCount();
     return mode != xseq::PasteMode::Append || before == 0 ? 0 : std::max(0, before - HoldFrames);
 }
 
@@ -631,7 +631,9 @@ void Tf_xseq::AddCapturedFrame(const QString& file, int mode)
     if (timelineHost().Present() && !FrameFolder.isEmpty()) {
         try {
             TSequence scratch;
-            project_records::ScanSequenceFolder(FrameFolder + file, model::frames().flb, scratch);
+            QStringList files;
+            project_records::ScanSequenceFolder(FrameFolder + file, files, scratch);
+            model::frames().SetFlb(files);
         } catch (...) {
             // The frame list stands; the file list is read again at the next grab.
             program_log::LogCaught("Reading the frame folder " + FrameFolder + file);
@@ -1329,7 +1331,7 @@ void Tf_xseq::kvo_xseqDblClick()
 {
     if (kvo_xseq->Rows.empty())
         return;
-    CurrentFrame = kvo_xseq->currentRow() + 1;
+    model::frames().SetCurrentFrame(kvo_xseq->currentRow() + 1);
     timelineHost().mi_pauseClick();
 }
 
@@ -1363,7 +1365,7 @@ void Tf_xseq::changeEvent(QEvent* event)
             timelineHost().SwitchtoXSequencerEditModeClick();
         timelineHost().ApplyMenuShortcuts();
         lastClickedRow_ = kvo_xseq->currentRow();
-    } else if (SequenceFrameCount != 0 && !fileDamaged_) {
+    } else if (model::frames().SequenceFrameCount() != 0 && !fileDamaged_) {
         SaveXSequence(false);
     }
 }
@@ -1555,7 +1557,7 @@ void Tf_xseq::LoadVariants(const QString& binId)
 void Tf_xseq::OpeningSteps()
 {
     SaveXSequence(false);
-    const int frames = timelineHost().Present() ? int(model::frames().lb_files.size()) : 0;
+    const int frames = timelineHost().Present() ? int(model::frames().lb_files().size()) : 0;
     ShowProgress("Open Variant", "Opening...", false, frames - 1);
     const QString folder = xseq::VariantFolderOf(CurrentSequenceFolder, VariantFolderId());
     XSeqSubFolder = folder.mid(CurrentSequenceFolder.size());
@@ -2048,7 +2050,7 @@ void Tf_xseq::UpdateThumbnails1Click()
 {
     if (!timelineHost().Present())
         return;
-    ShowProgress("Update thumbnails for: " + CurrentSequence.name, QString(), true, int(model::frames().flb.size()) - 1);
+    ShowProgress("Update thumbnails for: " + CurrentSequence.name, QString(), true, int(model::frames().flb().size()) - 1);
     QStringList files;
     QList<bool> forced;
     if (SelectedCount > 0) {
@@ -2060,14 +2062,14 @@ void Tf_xseq::UpdateThumbnails1Click()
             }
     } else {
         // Every thumbnail is made again.
-        files = model::frames().flb;
+        files = model::frames().flb();
         forced = QList<bool>(files.size(), true);
     }
     MakeThumbnails(files, forced);
     HideProgress();
-    if (CurrentFrame > 0 && CurrentFrame <= kvo_xseq->rowCount()) {
-        kvo_xseq->setCurrentRow(CurrentFrame - 1);
-        kvo_xseq->scrollToRow(CurrentFrame - 1);
+    if (model::frames().CurrentFrame() > 0 && model::frames().CurrentFrame() <= kvo_xseq->rowCount()) {
+        kvo_xseq->setCurrentRow(model::frames().CurrentFrame() - 1);
+        kvo_xseq->scrollToRow(model::frames().CurrentFrame() - 1);
     }
     DrawFilmstrip();
 }
@@ -2105,9 +2107,9 @@ void Tf_xseq::CheckUnusedFiles()
 {
     if (!timelineHost().Present() || (kvo_xseq->Rows.empty() && XHistory.entries.isEmpty()))
         return;
-    ShowProgress("Check for unused files", "Checking...", false, int(model::frames().flb.size()) - 1);
+    ShowProgress("Check for unused files", "Checking...", false, int(model::frames().flb().size()) - 1);
     lb_unused->clear();
-    lb_unused->addItems(xseq::UnusedFiles(model::frames().flb, model::frames().lb_files, CurrentSequence.file.Extension));
+    lb_unused->addItems(xseq::UnusedFiles(model::frames().flb(), model::frames().lb_files(), CurrentSequence.file.Extension));
     HideProgress();
 }
 

@@ -97,10 +97,10 @@ TEST_F(Grab, ThreeGrabsStoreFramesOneToThreeOfTheLiveSource)
         // The test card's picture is colourful, never a black frame.
         EXPECT_NE(picture.pixel(160, 60), picture.pixel(0, 0));
     }
-    EXPECT_EQ(Form1->lb_files, (QStringList{"walk0001.jpg", "walk0002.jpg", "walk0003.jpg"}));
-    EXPECT_EQ(SequenceFrameCount, 3);
-    EXPECT_EQ(LastFrameNumber, 3);
-    EXPECT_EQ(CurrentFrame, 3);
+    EXPECT_EQ(model::frames().lb_files(), (QStringList{"walk0001.jpg", "walk0002.jpg", "walk0003.jpg"}));
+    EXPECT_EQ(model::frames().SequenceFrameCount(), 3);
+    EXPECT_EQ(model::frames().LastFrameNumber(), 3);
+    EXPECT_EQ(model::frames().CurrentFrame(), 3);
     EXPECT_EQ(f_xseq->kvo_xseq->rowCount(), 3);
     EXPECT_EQ(S(f_project->lv_sequences->subItem(0, 0)), "3");
     EXPECT_EQ(f_windowMIX->sl_play->maximum(), 2);
@@ -114,12 +114,12 @@ TEST_F(Grab, TheTimelineOnDiskNamesTheFrameBeforeTheSlowerStepsOfTheGrabRun)
     // on (undo copies, thumbnails, the project save, the cache) must find the frame in the .xsq.
     QStringList seen;
     const QMetaObject::Connection watch = QObject::connect(&model::frames(), &model::FrameList::listChanged, [&] {
-        if (seen.size() < SequenceFrameCount + 1)
+        if (seen.size() < model::frames().SequenceFrameCount() + 1)
             seen << QString::fromUtf8(testkit::ReadFile(f_xseq->XSequenceFile()));
     });
     for (int i = 0; i < 3; ++i) {
         Form1->GrabFrame1Click();
-        ASSERT_EQ(SequenceFrameCount, i + 1);
+        ASSERT_EQ(model::frames().SequenceFrameCount(), i + 1);
         ASSERT_EQ(seen.size(), i + 1);
         const QString name = QString("walk%1.jpg").arg(i + 1, 4, 10, QChar('0'));
         EXPECT_TRUE(seen[i].contains(name)) << S(seen[i]);
@@ -136,7 +136,7 @@ TEST_F(Grab, AGrabStartsTheShotSoundAndTheFrameGrabbedSoundWithPlayWave)
     platform::ScopedFake<platform::WaveOutput> guard(waves);
     ASSERT_TRUE(f_properties->cb_file->isChecked());
     Form1->GrabFrame1Click();
-    ASSERT_EQ(SequenceFrameCount, 1);
+    ASSERT_EQ(model::frames().SequenceFrameCount(), 1);
     ASSERT_EQ(waves.played.size(), 2);
     EXPECT_EQ(waves.played[0].slot, 0);
     EXPECT_EQ(waves.played[0].bytes, Form1->DXWaveList[0].samples.size());
@@ -145,7 +145,7 @@ TEST_F(Grab, AGrabStartsTheShotSoundAndTheFrameGrabbedSoundWithPlayWave)
 
     f_properties->cb_file->setChecked(false);
     Form1->GrabFrame1Click();
-    ASSERT_EQ(SequenceFrameCount, 2);
+    ASSERT_EQ(model::frames().SequenceFrameCount(), 2);
     EXPECT_EQ(waves.played.size(), 2) << "no sound without Play Wave";
 }
 
@@ -158,8 +158,8 @@ TEST_F(Grab, AFailedSaveIsReportedAndCountsNothing)
     Form1->GrabFrame1Click();
     ASSERT_EQ(AskedTexts().size(), 1);
     EXPECT_TRUE(AskedTexts()[0].contains("blocked")) << S(AskedTexts()[0]);
-    EXPECT_EQ(SequenceFrameCount, 0);
-    EXPECT_TRUE(Form1->lb_files.isEmpty());
+    EXPECT_EQ(model::frames().SequenceFrameCount(), 0);
+    EXPECT_TRUE(model::frames().lb_files().isEmpty());
     EXPECT_EQ(f_xseq->kvo_xseq->rowCount(), 0);
     EXPECT_FALSE(LastGrabDeletable);
     EXPECT_TRUE(GrabberReady) << "the next grab may run";
@@ -183,8 +183,8 @@ TEST_F(Grab, AHoldOfThreeStoresOneFileAndTwoHoldRows)
     ASSERT_EQ(f_xseq->kvo_xseq->rowCount(), 3);
     EXPECT_EQ(S(f_xseq->kvo_xseq->Rows[1].file), "walk0001.jpg*");
     EXPECT_EQ(S(f_xseq->kvo_xseq->Rows[2].file), "walk0001.jpg*");
-    EXPECT_EQ(FrameListCount, 3);
-    EXPECT_EQ(CurrentFrame, 3);
+    EXPECT_EQ(model::frames().FrameListCount(), 3);
+    EXPECT_EQ(model::frames().CurrentFrame(), 3);
 
     // A failing grab adds no holds.
     testkit::WriteFile(CurrentSequenceFolder + "blocked", "x");
@@ -211,17 +211,17 @@ TEST_F(Grab, TimeLapseShootsAtOnceCountsItsCapacityAndStopsAtItsLimit)
 
     free -= 2 << 20;
     Form1->Timer1Timer();  // the first shot is taken at once
-    EXPECT_EQ(SequenceFrameCount, 1);
+    EXPECT_EQ(model::frames().SequenceFrameCount(), 1);
     EXPECT_EQ(TimeLapseGrabCount, 1);
     EXPECT_EQ(TimeLapseState, 3);
     EXPECT_EQ(Form1->TimeLapseDiskCapacity, 5119);
 
     Form1->Timer1Timer();
-    EXPECT_EQ(SequenceFrameCount, 1) << "not due yet";
+    EXPECT_EQ(model::frames().SequenceFrameCount(), 1) << "not due yet";
 
     f_timeLapse->Now = [now] { return now.addSecs(20); };
     Form1->Timer1Timer();
-    EXPECT_EQ(SequenceFrameCount, 2);
+    EXPECT_EQ(model::frames().SequenceFrameCount(), 2);
     EXPECT_FALSE(f_camera->cb_lapse->isChecked()) << "the limit stops the lapse";
     EXPECT_EQ(TimeLapseGrabCount, 0);
     EXPECT_EQ(TimeLapseState, 1) << "not left Working, which would lock the menus";
@@ -277,8 +277,8 @@ TEST_F(GrabBase, MultipleFramesLimitsADeleteToTheFramesLeft)
 {
     StartWalk();
     MultiFrameOperation = 2;
-    SequenceFrameCount = 10;
-    CurrentFrame = 8;
+    model::frames().SetSequenceFrameCount(10);
+    model::frames().SetCurrentFrame(8);
     f_MultiGrab->p();
     EXPECT_EQ(f_MultiGrab->rse_count->maximum(), 3);
     f_MultiGrab->b_alltoendClick();
@@ -424,13 +424,13 @@ protected:
 TEST_F(FolderGrab, AnArrivedPictureIsStoredByteForByteWithItsPreviewAndCopyKeepsIt)
 {
     const QByteArray bytes = Arrive("IMG_0001.jpg");
-    ASSERT_TRUE(Until([] { return SequenceFrameCount == 1; })) << S(AskedTexts().join(" / "));
+    ASSERT_TRUE(Until([] { return model::frames().SequenceFrameCount() == 1; })) << S(AskedTexts().join(" / "));
     EXPECT_EQ(testkit::ReadFile(StillFolders[0] + "walk0001.jpg"), bytes);
     QImage preview;
     ASSERT_TRUE(ImageFileIO::LoadImageFile(preview, PreviewFolders[0] + "walk0001.jpg").ok());
     EXPECT_EQ(preview.size(), QSize(400, 300));
     EXPECT_TRUE(QFile::exists(watched + "IMG_0001.jpg")) << "Copy keeps the original";
-    EXPECT_EQ(Form1->lb_files, QStringList{"walk0001.jpg"});
+    EXPECT_EQ(model::frames().lb_files(), QStringList{"walk0001.jpg"});
     EXPECT_EQ(WatchFolders[0]->pbsStatus(), pbsGrabbed);
     EXPECT_TRUE(AskedTexts().isEmpty()) << S(AskedTexts().join(" / "));
 }
@@ -439,7 +439,7 @@ TEST_F(FolderGrab, MoveTakesTheStoredOriginalAway)
 {
     f_properties->rb_folderMove->setChecked(true);
     Arrive("IMG_0002.jpg");
-    ASSERT_TRUE(Until([] { return SequenceFrameCount == 1; })) << S(AskedTexts().join(" / "));
+    ASSERT_TRUE(Until([] { return model::frames().SequenceFrameCount() == 1; })) << S(AskedTexts().join(" / "));
     EXPECT_TRUE(QFile::exists(StillFolders[0] + "walk0001.jpg"));
     EXPECT_TRUE(Until([this] { return !QFile::exists(watched + "IMG_0002.jpg"); }));
 }
@@ -462,7 +462,7 @@ TEST_F(FolderGrab, ThumbnailsAndPicturesOfAnotherSizeAreRefused)
     f_properties->cb_justfile->setChecked(false);
     Form1->FileArrived(0, 321, 241);
     EXPECT_EQ(WatchFolders[0]->pbsStatus(), pbsDiffSize);
-    EXPECT_EQ(SequenceFrameCount, 0);
+    EXPECT_EQ(model::frames().SequenceFrameCount(), 0);
 
     // Measuring the first picture after a setup: a width of 0 divides nothing.
     f_properties->cb_ignorethb->setChecked(false);
@@ -470,7 +470,7 @@ TEST_F(FolderGrab, ThumbnailsAndPicturesOfAnotherSizeAreRefused)
     Form1->FileArrived(0, 0, 0);
     EXPECT_EQ(PreviewHeights[0], 0);
     EXPECT_EQ(WatchFolders[0]->pbsStatus(), pbsAcquired);
-    EXPECT_EQ(SequenceFrameCount, 0) << "a measurement is never grabbed";
+    EXPECT_EQ(model::frames().SequenceFrameCount(), 0) << "a measurement is never grabbed";
 }
 
 TEST_F(FolderGrab, AnOriginalOfAnotherExtensionIsNotGrabbed)
@@ -480,7 +480,7 @@ TEST_F(FolderGrab, AnOriginalOfAnotherExtensionIsNotGrabbed)
     Arrive("IMG_0003.jpg");
     ASSERT_TRUE(Until([] { return WatchFolders[0]->pbsStatus() == pbsDiffFormat; }));
     platform::ProcessPendingEvents();
-    EXPECT_EQ(SequenceFrameCount, 0);
+    EXPECT_EQ(model::frames().SequenceFrameCount(), 0);
     EXPECT_FALSE(QDir(StillFolders[0]).exists());
     EXPECT_TRUE(QFile::exists(watched + "IMG_0003.jpg")) << "Move never deletes what was not stored";
 }
@@ -507,7 +507,7 @@ TEST_F(FolderGrab, APreviewShotIsKeptAsATestShotNotAFrame)
     EXPECT_EQ(S(row.value(12)), "0");
     const QStringList list = QString::fromUtf8(testkit::ReadFile(shots + "testshots.inf")).split("\r\n");
     EXPECT_EQ(S(list.value(0)), "15,1");
-    EXPECT_EQ(SequenceFrameCount, 0);
+    EXPECT_EQ(model::frames().SequenceFrameCount(), 0);
 
     // The list comes back with the project.
     f_camRemote->kvo_ts->clearRows();
@@ -551,7 +551,7 @@ TEST_F(FolderGrab, AProjectReadFromItsFileChecksArrivalsAgainstItsFolderSize)
 TEST_F(FolderGrab, GrabFrameResetsTheMonitorAndThePictureArrivingNextIsGrabbed)
 {
     Arrive("IMG_0004.jpg");
-    ASSERT_TRUE(Until([] { return SequenceFrameCount == 1; }));
+    ASSERT_TRUE(Until([] { return model::frames().SequenceFrameCount() == 1; }));
     f_camera->cb_autoPGrab->setChecked(false);
     Responder().SetAnswer("You are in 'Other still camera' mode", myDialogs::mbOK);
     Responder().SetAnswer("Image from monitored folder already grabbed.", myDialogs::mbNo);
@@ -560,11 +560,11 @@ TEST_F(FolderGrab, GrabFrameResetsTheMonitorAndThePictureArrivingNextIsGrabbed)
     EXPECT_TRUE(f_camera->cb_autoPGrab->isChecked());
     EXPECT_TRUE(f_windowMIX->b_autograb->isChecked());
     EXPECT_EQ(AskedTexts().size(), 1) << S(AskedTexts().join(" / "));
-    EXPECT_EQ(SequenceFrameCount, 1);
+    EXPECT_EQ(model::frames().SequenceFrameCount(), 1);
 
     // Copied in at once, before or after the watcher records what the folder holds: taken either way.
     const QByteArray bytes = Arrive("IMG_0005.jpg");
-    ASSERT_TRUE(Until([] { return SequenceFrameCount == 2; })) << S(AskedTexts().join(" / "));
+    ASSERT_TRUE(Until([] { return model::frames().SequenceFrameCount() == 2; })) << S(AskedTexts().join(" / "));
     EXPECT_EQ(testkit::ReadFile(StillFolders[0] + "walk0002.jpg"), bytes);
 }
 

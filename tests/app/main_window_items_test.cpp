@@ -3,6 +3,7 @@
 #include "core/dialog_responder.h"
 #include "core/image_file_io.h"
 #include "core/list_view.h"
+#include "model/frame_list.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
 #include "platform/drives.h"
@@ -476,7 +477,7 @@ TEST_F(MainWindowItems, AfterProjectOpenLeavesGrabberModeAndReArmsTheArmedSequen
 {
     model::project().SetMode(2);
     GateActive = true;
-    FrameListCount = 5;
+    model::frames().SetFrameListCount(5);
     f_xseq->kvo_xseq->Rows = xseq::FromFrameList({"row.jpg"}, 1, 24);
     f_xseq->XHistory.entries = QStringList{"h"};
     Sequences()->addRow("a", 1, {"1", "/p/a/"});
@@ -504,7 +505,7 @@ TEST_F(MainWindowItems, AfterProjectOpenLeavesGrabberModeAndReArmsTheArmedSequen
         EXPECT_FALSE(GateActive);
         EXPECT_EQ(AppMode, 0);
         EXPECT_EQ(SavedOnionMode, 4);
-        EXPECT_EQ(FrameListCount, 0);
+        EXPECT_EQ(model::frames().FrameListCount(), 0);
         EXPECT_EQ(f_xseq->kvo_xseq->rowCount(), 0);
         EXPECT_TRUE(f_xseq->XHistory.entries.isEmpty());
         EXPECT_EQ(S(f_xseq->l_frameInfo->text()), "1 - 00:00:00:00");

@@ -10,6 +10,7 @@
 #include "core/image_file_io.h"
 #include "core/jpeg_codec.h"
 #include "core/list_view.h"
+#include "model/frame_list.h"
 #include "model/program_state.h"
 #include "playback/magnifier_window.h"
 #include "playback/mix_window.h"
@@ -188,7 +189,7 @@ TEST_F(CameraRemote, GrabFrameReleasesDownloadsAndStoresTheNextFrame)
 {
     Connect();
     Form1->GrabFrame1Click();
-    ASSERT_TRUE(Until([] { return SequenceFrameCount == 1; }))
+    ASSERT_TRUE(Until([] { return model::frames().SequenceFrameCount() == 1; }))
         << S(AskedTexts().join(" / ")) << " files: " << S(QDir(watched).entryList(QDir::Files | QDir::Hidden).join(","))
         << " download: " << S(f_camRemote->LastDownload) << " pending " << DSLRShotPending << " listed "
         << f_camRemote->lb_canons->count() << " edit " << S(f_camRemote->Edit1->text());
@@ -208,7 +209,7 @@ TEST_F(CameraRemote, AVanishedBodySaysSoAndNothingIsStored)
     Responder().SetAnswer(kNoCamera, myDialogs::mbOK);
     Form1->GrabFrame1Click();
     EXPECT_TRUE(AskedTexts().join("|").contains(kNoCamera)) << S(AskedTexts().join(" / "));
-    EXPECT_EQ(SequenceFrameCount, 0);
+    EXPECT_EQ(model::frames().SequenceFrameCount(), 0);
     EXPECT_FALSE(DSLRShotPending);
     EXPECT_EQ(f_camRemote->lb_canons->count(), 0) << "the disconnected handling empties the list";
     EXPECT_TRUE(QDir(watched).entryList(QDir::Files | QDir::Hidden).isEmpty());
@@ -237,7 +238,7 @@ TEST_F(CameraRemote, BusyBodiesAndCutDownloadsAreReportedAndStoreNothing)
         Form1->GrabFrame1Click();
         ASSERT_TRUE(Until([&] { return AskedTexts().join("|").contains(c.text); })) << S(AskedTexts().join(" / "));
         QCoreApplication::processEvents();
-        EXPECT_EQ(SequenceFrameCount, 0) << c.control;
+        EXPECT_EQ(model::frames().SequenceFrameCount(), 0) << c.control;
         EXPECT_TRUE(QDir(watched).entryList(QDir::Files | QDir::Hidden).isEmpty()) << c.control;
         EXPECT_FALSE(DSLRShotPending);
     }

@@ -9,6 +9,7 @@
 #include "core/ini_file.h"
 #include "core/list_view.h"
 #include "core/text_file.h"
+#include "model/frame_list.h"
 #include "model/program_state.h"
 #include "playback/instant_playback_window.h"
 #include "playback/mix_window.h"
@@ -114,7 +115,7 @@ TEST_F(XSequencerOutside, GrabHoldUndoRedoFollowTheRowsOnDiskAndInPlayback)
     ASSERT_EQ(Lines("walk_seq_history.xsq").size(), 5);
     EXPECT_EQ(Lines(undoFile(4)), Grabbed);
     EXPECT_EQ(Lines(undoFile(5)), Held);
-    EXPECT_EQ(Form1->lb_files, HeldPlayed);
+    EXPECT_EQ(model::frames().lb_files(), HeldPlayed);
     EXPECT_EQ(Played(), HeldPlayed);
 
     Command("Undo2");
@@ -168,7 +169,7 @@ TEST_F(XSequencerOutside, SplitAndQuickDuplicateMakeVariantsThatOpenWithTheirOwn
     const QString xsq = "walk_seq.xsq";
     const QStringList grabbed = Lines(xsq);
     ASSERT_EQ(grabbed.size(), 5);
-    ExpectThumbnailsOf(VideoFolders[0], VideoThumbFolders[0], Form1->lb_files);
+    ExpectThumbnailsOf(VideoFolders[0], VideoThumbFolders[0], model::frames().lb_files());
 
     // The fourth row clicked: the click enables the commands that need a current row.
     TXSeqList* list = f_xseq->kvo_xseq;
@@ -197,13 +198,13 @@ TEST_F(XSequencerOutside, SplitAndQuickDuplicateMakeVariantsThatOpenWithTheirOwn
     ASSERT_EQ(f_xseq->lv_var->rowCount(), 2);
     open(1);
     EXPECT_EQ(text_file::Read(f_xseq->XSequenceFile()).lines.size(), 2);
-    EXPECT_EQ(Form1->lb_files, (QStringList{QFileInfo(grabbed[3].section(',', 3, 3)).fileName(),
+    EXPECT_EQ(model::frames().lb_files(), (QStringList{QFileInfo(grabbed[3].section(',', 3, 3)).fileName(),
                                             QFileInfo(grabbed[4].section(',', 3, 3)).fileName()}));
     Command("QuickDuplicate1");
     ASSERT_EQ(f_xseq->lv_var->rowCount(), 3);
-    const QStringList splitRows = Form1->lb_files;
+    const QStringList splitRows = model::frames().lb_files();
     open(2);
-    EXPECT_EQ(Form1->lb_files, splitRows) << "the duplicate has the same rows";
+    EXPECT_EQ(model::frames().lb_files(), splitRows) << "the duplicate has the same rows";
     open(0);
     EXPECT_EQ(f_xseq->kvo_xseq->rowCount(), 3);
     EXPECT_EQ(Lines(xsq), grabbed.mid(0, 3));

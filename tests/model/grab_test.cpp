@@ -250,17 +250,17 @@ TEST_F(GrabTest, EachSetupRunsItsStepsInOrderAndEndsAsItMust)
         EXPECT_EQ(S(ScriptedSteps::Rel(result.videoToCache) + " |" + ScriptedSteps::Rel(result.folderToCache)),
                   S(c.cached));
         const int counted = c.end == GrabEnd::Stored ? 1 : 0;
-        EXPECT_EQ(SequenceFrameCount, counted);
-        EXPECT_EQ(LastFrameNumber, counted);
+        EXPECT_EQ(model::frames().SequenceFrameCount(), counted);
+        EXPECT_EQ(model::frames().LastFrameNumber(), counted);
         EXPECT_EQ(CurrentSequence.count, counted);
-        EXPECT_EQ(FrameListCount, counted);
-        EXPECT_EQ(model::frames().lb_files, counted ? QStringList{"walk0001.jpg"} : QStringList{});
+        EXPECT_EQ(model::frames().FrameListCount(), counted);
+        EXPECT_EQ(model::frames().lb_files(), counted ? QStringList{"walk0001.jpg"} : QStringList{});
     }
 }
 
 TEST_F(GrabTest, TheFrameIsNamedAfterTheLastNumberAndCountedOnceStored)
 {
-    LastFrameNumber = 9;
+    model::frames().SetLastFrameNumber(9);
     InstantPlaybackLastFrames = 5;
     model::GrabResult result = Grab();
     EXPECT_EQ(S(result.name), "walk0010.jpg");
@@ -269,8 +269,8 @@ TEST_F(GrabTest, TheFrameIsNamedAfterTheLastNumberAndCountedOnceStored)
     EXPECT_FALSE(steps.sequenceFolderAtLine) << "the sequence is registered before anything is written";
     EXPECT_TRUE(steps.log.contains("save vid1/walk0010.jpg 80"));
     EXPECT_TRUE(QDir(VideoFolders[0]).exists());
-    EXPECT_EQ(LastFrameNumber, 10);
-    EXPECT_EQ(CurrentFrame, 1);
+    EXPECT_EQ(model::frames().LastFrameNumber(), 10);
+    EXPECT_EQ(model::frames().CurrentFrame(), 1);
     EXPECT_EQ(InstantPlaybackTo, 0) << "one frame plays nothing";
 
     // The second frame: no sequence line, no sequence picture; the instant playback ends at it.
@@ -278,19 +278,19 @@ TEST_F(GrabTest, TheFrameIsNamedAfterTheLastNumberAndCountedOnceStored)
     result = Grab();
     EXPECT_EQ(S(result.name), "walk0011.jpg");
     EXPECT_FALSE(steps.log.filter(QRegularExpression("^line|^sequence picture")).size()) << S(steps.log.join(" / "));
-    EXPECT_EQ(model::frames().lb_files, (QStringList{"walk0010.jpg", "walk0011.jpg"}));
-    EXPECT_EQ(SequenceFrameCount, 2);
+    EXPECT_EQ(model::frames().lb_files(), (QStringList{"walk0010.jpg", "walk0011.jpg"}));
+    EXPECT_EQ(model::frames().SequenceFrameCount(), 2);
     EXPECT_EQ(CurrentSequence.count, 2);
-    EXPECT_EQ(CurrentFrame, 2);
+    EXPECT_EQ(model::frames().CurrentFrame(), 2);
     EXPECT_EQ(InstantPlaybackTo, 2);
     EXPECT_EQ(InstantPlaybackFrom, 1);
 
     // Inserted elsewhere: the current frame stays.
     PasteMode = 1;
-    CurrentFrame = 1;
+    model::frames().SetCurrentFrame(1);
     Grab();
-    EXPECT_EQ(FrameListCount, 3);
-    EXPECT_EQ(CurrentFrame, 1);
+    EXPECT_EQ(model::frames().FrameListCount(), 3);
+    EXPECT_EQ(model::frames().CurrentFrame(), 1);
     EXPECT_EQ(InstantPlaybackFrom, 1);
     EXPECT_EQ(InstantPlaybackTo, 3);
 }
@@ -362,7 +362,7 @@ TEST_F(GrabTest, TheCamerasOwnFileIsCopiedWithItsCompanionsAndTheLastOneServesOn
     result = Grab({}, {});
     EXPECT_EQ(result.end, model::GrabEnd::Failed);
     EXPECT_EQ(dialogs.said.last(), "inform The frame could not be stored.\rThe picture " + source + " is gone.");
-    EXPECT_EQ(SequenceFrameCount, 2);
+    EXPECT_EQ(model::frames().SequenceFrameCount(), 2);
 }
 
 }  // namespace

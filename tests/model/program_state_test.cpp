@@ -1,3 +1,4 @@
+#include "model/frame_list.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
 
@@ -47,6 +48,16 @@ Variable V(const char* name, std::array<T, N>& var, T initial)
     std::array<T, N> all;
     all.fill(initial);
     return V(name, var, all);
+}
+
+// A count of the frame list, 0 at first.
+Variable Counted(const char* name, qint32 (model::FrameList::*get)() const, void (model::FrameList::*set)(qint32))
+{
+    return {name, [get] { return (model::frames().*get)() == 0; }, [get, set] {
+                qint32 v = (model::frames().*get)();
+                Change(v);
+                (model::frames().*set)(v);
+            }};
 }
 
 // The whole catalogue with the initial values it gives.
@@ -202,10 +213,11 @@ std::vector<Variable> Catalogue()
              model::project().SetCurrentSequence(changed);
          }},
         V("SelectedSequence", SelectedSequence, TSequence()),
-        V("SequenceFrameCount", SequenceFrameCount, 0),
-        V("FrameListCount", FrameListCount, 0),
-        V("CurrentFrame", CurrentFrame, 0),
-        V("LastFrameNumber", LastFrameNumber, 0),
+        // The frame list's counts, written through the frame list only.
+        Counted("SequenceFrameCount", &model::FrameList::SequenceFrameCount, &model::FrameList::SetSequenceFrameCount),
+        Counted("FrameListCount", &model::FrameList::FrameListCount, &model::FrameList::SetFrameListCount),
+        Counted("CurrentFrame", &model::FrameList::CurrentFrame, &model::FrameList::SetCurrentFrame),
+        Counted("LastFrameNumber", &model::FrameList::LastFrameNumber, &model::FrameList::SetLastFrameNumber),
         V("LastSequenceNumber", LastSequenceNumber, 0),
         V("LastBackgroundNumber", LastBackgroundNumber, 0),
         V("LastRotoscopeNumber", LastRotoscopeNumber, 0),

@@ -4,6 +4,7 @@
 #include "capture/evf_gain_window.h"
 #include "core/dialog_responder.h"
 #include "core/list_view.h"
+#include "model/frame_list.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
 #include "playback/histogram_window.h"
@@ -120,7 +121,7 @@ protected:
         roto->VideoFile = clip;
         ASSERT_TRUE(roto->LoadVideo());
         model::project().SetMode(2);
-        FrameListCount = frames;
+        model::frames().SetFrameListCount(frames);
         CurrentRotoscope.frameCount = roto->VideoFrameCount;
         CurrentRotoscope.sync = sync;
         CurrentRotoscope.step = 1;
@@ -189,16 +190,16 @@ TEST_F(RotoscopeWindow, StepsMarkTheFramesAndStopAtTheEnd)
 TEST_F(RotoscopeWindow, GoSyncWithANegativeOffsetShowsClipFrameZeroAtTheMatchingFrame)
 {
     Enter(-3, 10);
-    CurrentFrame = 9;
+    model::frames().SetCurrentFrame(9);
     roto->GoToSync();
-    EXPECT_EQ(CurrentFrame, 4);
+    EXPECT_EQ(model::frames().CurrentFrame(), 4);
     EXPECT_EQ(ReferencePosition, 0);
     EXPECT_EQ(roto->I_rotoImage.pixel(80, 5) & 0xffffff, 0xffffffu);  // sync mark at the top centre
 
     // An offset far beyond the list holds the frame at the list's end.
     CurrentRotoscope.sync = -500;
     roto->GoToSync();
-    EXPECT_EQ(CurrentFrame, 10);
+    EXPECT_EQ(model::frames().CurrentFrame(), 10);
     EXPECT_EQ(ReferencePosition, 0);
 }
 

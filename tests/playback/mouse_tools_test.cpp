@@ -523,7 +523,7 @@ TEST_F(MouseToolsWindow, TheMagnifierFetchesTheStoredFrameOfAFolderSource)
     f_zoom->show();
     ZoomUsesStillPicture = true;
     ZoomLastFrame = -1;
-    CurrentFrame = 2;
+    model::frames().SetCurrentFrame(2);
     f_zoom->b_getprevClick();
     EXPECT_EQ(ZoomLastFrame, 2);
     EXPECT_EQ(f_zoom->LastStillFile, folder + "b.bmp");

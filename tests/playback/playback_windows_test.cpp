@@ -107,7 +107,7 @@ TEST_F(PlaybackWindows, BothPlaySlidersFollowTheFrameList)
     }
     model::frames().Append("e.jpg");
     model::frames().Append("f.jpg");
-    EXPECT_EQ(Form1->lb_files, (QStringList{"e.jpg", "f.jpg"}));
+    EXPECT_EQ(model::frames().lb_files(), (QStringList{"e.jpg", "f.jpg"}));
     EXPECT_EQ(mix->sl_play->maximum(), 1);
     EXPECT_EQ(panel->sl_play->maximum(), 1);
 }
@@ -118,11 +118,11 @@ TEST_F(PlaybackWindows, TheTransportPanelForwardsToTheMixWindow)
     Tf_simplePanel* panel = f_simplePanel;
     panel->show();
     panel->mi_first->click();
-    EXPECT_EQ(CurrentFrame, 1);
+    EXPECT_EQ(model::frames().CurrentFrame(), 1);
     panel->mi_next->click();
-    EXPECT_EQ(CurrentFrame, 2);
+    EXPECT_EQ(model::frames().CurrentFrame(), 2);
     panel->mi_last->click();
-    EXPECT_EQ(CurrentFrame, 3);
+    EXPECT_EQ(model::frames().CurrentFrame(), 3);
     EXPECT_EQ(panel->l_currSeqFrame->text(), mix->l_currSeqFrame->text());
     EXPECT_EQ(panel->sl_play->maximum(), 2);
 
@@ -241,14 +241,14 @@ TEST_F(PlaybackWindows, ShiftClicksOnTheSliderSelectRowsAndTheStripShowsThem)
     mix->ShowStoredFrame();
     mix->sl_play->setEnabled(true);
 
-    CurrentFrame = 2;
+    model::frames().SetCurrentFrame(2);
     ASSERT_EQ(f_xseq->RangeStart(), -1);
     mix->sl_playMouseDown(Qt::LeftButton, Qt::ShiftModifier);
     EXPECT_EQ(f_xseq->RangeStart(), 3);  // unset: the last frame
     mix->sl_play->setValue(2);
     mix->sl_playMouseMove();
     mix->sl_playMouseUp(0, Qt::ShiftModifier);
-    EXPECT_EQ(CurrentFrame, 3);
+    EXPECT_EQ(model::frames().CurrentFrame(), 3);
     EXPECT_EQ(f_xseq->RangeStart(), 1);  // the first marked row
     std::vector<bool> marked;
     for (const xseq::Row& row : f_xseq->kvo_xseq->Rows)
@@ -317,7 +317,7 @@ TEST_F(PlaybackWindows, PlaybackKeepsThePictureShapeAndPauseGivesTheLiveCheckBac
     for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg"})
         WriteFrame(name, QColor(30, 200, 40), {1280, 720});
     Frames({"a.jpg", "b.jpg", "c.jpg", "d.jpg"});
-    CurrentFrame = 1;
+    model::frames().SetCurrentFrame(1);
     InstantPlaybackAddLive = false;
     f_dpSets->cb_live->setChecked(false);
     InstantPlaybackLastFrames = 4;

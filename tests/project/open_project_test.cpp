@@ -8,6 +8,7 @@
 #include "core/list_view.h"
 #include "core/project_place.h"
 #include "core/text_file.h"
+#include "model/frame_list.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
 #include "platform/drives.h"
@@ -399,7 +400,7 @@ TEST_F(OpenProject, TheGrabberViewGoesBackToIdle)
     mix->tb->setValue(3);
     mix->setWindowTitle("Mix window - walk");
     OnionLevel = 4;
-    SequenceFrameCount = 9;
+    model::frames().SetSequenceFrameCount(9);
     model::project().SetSequenceName("walk");
     f_info->l_grabbed->setText("9 (9)");
 
@@ -416,7 +417,7 @@ TEST_F(OpenProject, TheGrabberViewGoesBackToIdle)
     EXPECT_FALSE(mix->tb->isEnabled());
     EXPECT_EQ(S(mix->windowTitle()), "Mix window");
     EXPECT_EQ(OnionLevel, 1);
-    EXPECT_EQ(SequenceFrameCount, 0);
+    EXPECT_EQ(model::frames().SequenceFrameCount(), 0);
     EXPECT_TRUE(CurrentSequence.name.isEmpty());
     EXPECT_EQ(S(f_info->l_grabbed->text()), "0");
     if (!Form1->fi_shot.isNull()) {
