@@ -40,6 +40,9 @@ platform::FileResult Append(const QString& path, const QString& text, const QDat
 
 QString CaughtFailure()
 {
+    // A bare rethrow outside a handler would end the program.
+    if (!std::current_exception())
+        return QStringLiteral("unknown failure");
     try {
         throw;
     } catch (const std::exception& e) {

@@ -17,11 +17,12 @@ QStringList EntryLines(bool fileExists, const QDateTime& now, const QString& tex
 // Appends the entry's lines to the file, creating it when it does not exist.
 platform::FileResult Append(const QString& path, const QString& text, const QDateTime& now, const QLocale& locale);
 
-// The message of the exception being handled ("unknown failure" for one that is no std::exception).
-// Call it inside a catch block only.
+// The message of the exception being handled ("unknown failure" for one that is no std::exception, and
+// outside a catch block, where no exception is handled).
 QString CaughtFailure();
-// Writes "Zoetrix: <what> failed: <message>" to standard error, for a failure a step survives; call it
-// inside a catch block only. Returns the line written, without its line end.
+// Writes "Zoetrix: <what> failed: <message>" to standard error, for a failure a step survives. Meant for
+// catch blocks; a failure reported by a result goes through LogFailure with its reason. Returns the line
+// written, without its line end.
 QString LogCaught(const QString& what);
 // The same line for a failure reported by a result rather than thrown.
 QString LogFailure(const QString& what, const QString& why);

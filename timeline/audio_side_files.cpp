@@ -5,12 +5,29 @@
 
 #include <QFileInfo>
 
+#include <cmath>
+#include <cstdlib>
+
 namespace audiotrack {
 
 namespace {
 const QString kAudio = QStringLiteral("Audio");
 const QString kSequences = QStringLiteral("Sequences");
 const QString kNoHint = QStringLiteral(" ");
+
+// The number, or the fallback when it is missing or outside low .. high.
+int BoundedInteger(const ini_file::IniFile& ini, const QString& section, const QString& key, int fallback, qint64 low,
+                   qint64 high)
+{
+    const qint64 v = ini.readInteger(section, key, fallback);
+    return v < low || v > high ? fallback : int(v);
+}
+
+double BoundedFloat(const ini_file::IniFile& ini, const QString& key, double fallback, double low, double high)
+{
+    const double v = ini.readFloat(kAudio, key, fallback);
+    return std::isfinite(v) && v >= low && v <= high ? v : fallback;
+}
 }  // namespace
 
 QString SideFile(const QString& projectFolder, const QString& audioFile, const QString& ext)
@@ -46,7 +63,7 @@ std::optional<int> OffsetFromLines(const QStringList& lines)
         return std::nullopt;
     bool ok = false;
     const int offset = lines.first().trimmed().toInt(&ok);
-    return ok ? std::optional<int>(offset) : std::nullopt;
+    return ok && std::abs(qint64(offset)) <= kMaxSyncOffset ? std::optional<int>(offset) : std::nullopt;
 }
 
 QStringList OffsetLines(int offset)
@@ -57,18 +74,18 @@ QStringList OffsetLines(int offset)
 AudioSettings ReadAudioSettings(const ini_file::IniFile& ini, int async)
 {
     AudioSettings s;
-    s.async = int(ini.readInteger(kAudio, "Async", async));
-    s.zoomx = ini.readFloat(kAudio, "zoomx", s.zoomx);
-    s.zoomy = ini.readFloat(kAudio, "zoomy", s.zoomy);
-    s.grab = ini.readFloat(kAudio, "grab", s.grab);
-    s.govp = int(ini.readInteger(kAudio, "GOVP", s.govp));
+    s.async = BoundedInteger(ini, kAudio, "Async", async, -kMaxSyncOffset, kMaxSyncOffset);
+    s.zoomx = BoundedFloat(ini, "zoomx", s.zoomx, 0.5, 1000);
+    s.zoomy = BoundedFloat(ini, "zoomy", s.zoomy, 0.5, 100);
+    s.grab = BoundedFloat(ini, "grab", s.grab, -kMaxSyncOffset, kMaxSyncOffset);
+    s.govp = BoundedInteger(ini, kAudio, "GOVP", s.govp, 0, 1 << 20);
     s.cbScrub = ini.readBool(kAudio, "cbScrub", s.cbScrub);
     s.cbLoop = ini.readBool(kAudio, "cbLoop", s.cbLoop);
     s.cbFollow = ini.readBool(kAudio, "cbFollow", s.cbFollow);
     s.cbStops = ini.readBool(kAudio, "cbStops", s.cbStops);
     s.cbbmp34 = ini.readBool(kAudio, "cbbmp34", s.cbbmp34);
     s.cbbmp44 = ini.readBool(kAudio, "cbbmp44", s.cbbmp44);
-    s.bmp = ini.readFloat(kAudio, "bmp", s.bmp);
+    s.bmp = BoundedFloat(ini, "bmp", s.bmp, -1000, 1000);
     return s;
 }
 
@@ -97,7 +114,7 @@ QString SequenceKey(const QString& frameFolder, const QString& prefix, const QSt
 
 int ReadSequenceOffset(const ini_file::IniFile& ini, const QString& key, int fallback)
 {
-    return int(ini.readInteger(kSequences, key, fallback));
+    return BoundedInteger(ini, kSequences, key, fallback, -kMaxSyncOffset, kMaxSyncOffset);
 }
 
 void WriteSequenceOffset(ini_file::IniFile& ini, const QString& key, int offset)

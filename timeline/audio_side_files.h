@@ -21,7 +21,9 @@ QString HintAt(const QStringList& hints, qint64 frame);
 // Sets the hint of frame; an empty text is stored as one blank. Frames past the list are ignored.
 void SetHint(QStringList& hints, qint64 frame, const QString& text);
 
-// --- Sync offset: line 1 is the offset as a decimal integer; nullopt when it is empty or not a number.
+// --- Sync offset: line 1 is the offset as a decimal integer; nullopt when it is empty, not a number, or
+// farther than kMaxSyncOffset frames either way.
+inline constexpr int kMaxSyncOffset = 1000000000;
 std::optional<int> OffsetFromLines(const QStringList& lines);
 QStringList OffsetLines(int offset);
 
@@ -40,13 +42,17 @@ struct AudioSettings {
     bool cbbmp44 = true;
     double bmp = 120;
 };
-// A missing Async key keeps async, the offset the .kvi file gave.
+// A missing Async key keeps async, the offset the .kvi file gave. A value outside what its control holds
+// (an offset past kMaxSyncOffset, a zoom outside 0.5 .. 1000 or 0.5 .. 100, a grab frame past
+// kMaxSyncOffset, a negative or huge cursor, a BPM outside -1000 .. 1000, no finite number) reads as
+// its default.
 AudioSettings ReadAudioSettings(const ini_file::IniFile& ini, int async);
 void WriteAudioSettings(ini_file::IniFile& ini, const AudioSettings& settings);
 
 // --- Offsets per sequence, bin and variant, section [Sequences].
 // frameFolder + prefix + bin + "_" + variant, with every "=" replaced by "/".
 QString SequenceKey(const QString& frameFolder, const QString& prefix, const QString& bin, const QString& variant);
+// The fallback for a missing key and for an offset past kMaxSyncOffset.
 int ReadSequenceOffset(const ini_file::IniFile& ini, const QString& key, int fallback);
 void WriteSequenceOffset(ini_file::IniFile& ini, const QString& key, int offset);
 

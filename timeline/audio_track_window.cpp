@@ -4,6 +4,7 @@
 #include "core/main_menu_state.h"
 #include "core/numbers.h"
 #include "core/talmo_str.h"
+#include "core/program_log.h"
 #include "core/text_file.h"
 #include "model/frame_list.h"
 #include "model/live.h"
@@ -157,7 +158,7 @@ Tf_audioscope::Tf_audioscope(QWidget* parent) : QWidget(parent, Qt::Window)
     OpenDialog = new TOpenDialog(this);
     OpenDialog->Filter = "Wave (*.wav)|*.wav|All files (*.*)|*.*";
     rse_afps = RealEdit(this, "rse_afps", 1, 60, 1, 25);
-    rse_async = WholeEdit(this, "rse_async");
+    rse_async = WholeEdit(this, "rse_async", -kMaxSyncOffset, kMaxSyncOffset);
     rse_scrub = WholeEdit(this, "rse_scrub");
     rse_grab = WholeEdit(this, "rse_grab");
     re_zoom = RealEdit(this, "re_zoom", 0.5, 1000, 0.1, 1);
@@ -377,6 +378,8 @@ void Tf_audioscope::FileOpenClick()
     AudioFile = QFileInfo(file).fileName();
     AudioFolder = QFileInfo(file).absolutePath() + "/";
     sideFolder_ = ProjectFolder;
+    for (const char* ext : {".kvs", ".kvi", ".kvt"})
+        text_file::RemoveStraySaves(sidePath(ext));
 
     if (QFileInfo::exists(sidePath(".kvs"))) {
         const text_file::ReadResult read = text_file::Read(sidePath(".kvs"));
@@ -883,12 +886,19 @@ QString Tf_audioscope::sequenceKey() const
                        f_xseq->CurrentVariantName);
 }
 
+void Tf_audioscope::saveKvt()
+{
+    // No box is foreseen for this file: the failure is logged and the settings stay as they are shown.
+    if (const platform::FileResult saved = kvt_.save(sidePath(".kvt")); !saved)
+        program_log::LogFailure("Writing " + sidePath(".kvt"), saved.error);
+}
+
 void Tf_audioscope::writeSequenceOffset()
 {
     if (!sequenceActive())
         return;
     WriteSequenceOffset(kvt_, sequenceKey(), AudioSyncOffset);
-    kvt_.save(sidePath(".kvt"));
+    saveKvt();
 }
 
 void Tf_audioscope::sb_setSyncClick()
@@ -975,7 +985,7 @@ void Tf_audioscope::saveAudioSettings()
     s.cbbmp44 = rb_bpm44->isChecked();
     s.bmp = rse_bpm->value();
     WriteAudioSettings(kvt_, s);
-    kvt_.save(sidePath(".kvt"));
+    saveKvt();
 }
 
 // --- Mouse and keys

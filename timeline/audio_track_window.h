@@ -138,6 +138,8 @@ private:
     bool sequenceActive() const;
     QString sequenceKey() const;
     void writeSequenceOffset();
+    // Writes the .kvt file; a failure is logged.
+    void saveKvt();
     void centreOn(qint64 frame);
     QString sidePath(const QString& ext) const;
 

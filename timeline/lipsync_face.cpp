@@ -8,6 +8,8 @@ int ExpressionPicture(int index) { return index == 0 ? 12 : index; }
 
 int MouthPicture(int code)
 {
+    if (code < 0 || code > MaxMouthCode)
+        return -1;
     if (code == 0)
         return 12;
     // Code 14 would land one past the last picture; picture 21 carries that mouth in its band.
@@ -18,6 +20,8 @@ int MouthPicture(int code)
 
 std::pair<int, int> EyesPictures(int code)
 {
+    if (code < 0 || code > MaxEyesCode)
+        return {-1, -1};
     switch (code) {
     case 13: return {13, 12};
     case 14: return {7, 12};
@@ -30,7 +34,9 @@ std::pair<int, int> EyesPictures(int code)
 std::pair<int, int> BrowsPictures(int index)
 {
     static const std::pair<int, int> split[] = {{21, 19}, {20, 19}, {19, 21}, {20, 21}, {19, 20}, {21, 20}};
-    if (index >= 3 && index <= 8)
+    if (index < 0 || index > MaxBrowsIndex)
+        return {-1, -1};
+    if (index >= 3)
         return split[index - 3];
     return {index + 19, index + 19};
 }

@@ -11,7 +11,13 @@ struct PreviewState {
     bool drawMouth = false, drawEyes = false, drawBrows = false, drawExpression = true;
 };
 
-// 0-based picture numbers.
+// The codes of the parts: mouth 0 .. 14, eyes 0 .. 16, eyebrows 0 .. 8, expression 0 .. 6.
+inline constexpr int MaxMouthCode = 14;
+inline constexpr int MaxEyesCode = 16;
+inline constexpr int MaxBrowsIndex = 8;
+inline constexpr int MaxExpressionIndex = 6;
+
+// 0-based picture numbers; -1 (no picture) for a mouth, eyes or eyebrows code outside its range.
 int ExpressionPicture(int index);
 int MouthPicture(int code);
 // The pictures of the left and right half of the eye band; both the same for a code of 0 .. 12.

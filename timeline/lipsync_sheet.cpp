@@ -2,6 +2,7 @@
 
 #include "core/talmo_str.h"
 #include "core/text_file.h"
+#include "timeline/lipsync_face.h"
 
 #include <QFileInfo>
 
@@ -53,6 +54,16 @@ const QStringList& ExpressionList()
 {
     static const QStringList list{"Normal", "Anger", "Fear", "Happy", "Nearly Cry", "Sad", "Worry"};
     return list;
+}
+
+bool IsKnownId(Part part, int id)
+{
+    const int max = part == MouthPart      ? MaxMouthCode
+                    : part == EyesPart     ? MaxEyesCode
+                    : part == EyebrowsPart ? MaxBrowsIndex
+                    : part == ExpressionPart ? MaxExpressionIndex
+                                             : -1;
+    return id >= -1 && id <= max;
 }
 
 QString PartCaption(Part part)
@@ -107,10 +118,12 @@ constexpr std::array<SectionOf, 9> kSections{{{MouthPart, false},
 
 QString SectionName(const SectionOf& s) { return s.id ? IdSection(s.part) : TextSection(s.part); }
 
-bool ParseId(const QString& value, int& id)
+// A number that is no code of the part is no cell: it would name a picture that does not exist.
+bool ParseId(const QString& value, Part part, int& id)
 {
     bool ok = false;
     const int v = value.trimmed().toInt(&ok);
+    ok = ok && IsKnownId(part, v);
     if (ok)
         id = v;
     return ok;
@@ -172,7 +185,7 @@ OpenReport Sheet::open(const QString& path, qint64 n)
             [&](const QString& key, const QString& value) {
                 qint64 r = -1;
                 int id = -1;
-                if (!ParseRowKey(key, r) || (of.id && !ParseId(value, id))) {
+                if (!ParseRowKey(key, r) || (of.id && !ParseId(value, of.part, id))) {
                     ++report.badLines;
                     kept.append(key + u'=' + value);
                 } else if (r >= rowCount()) {
@@ -406,7 +419,7 @@ int FaceClipboard::load(const QString& path)
         for (const ini_file::IniFile::KeyValue& e : file.entries(SectionName(of))) {
             qint64 r = -1;
             int id = -1;
-            if (ParseRowKey(e.key, r) && (!of.id || ParseId(Unwrap(e.value), id))) {
+            if (ParseRowKey(e.key, r) && (!of.id || ParseId(Unwrap(e.value), of.part, id))) {
                 lines.append(e.key + u'=' + e.value);
                 ++cells;
             }

@@ -35,6 +35,8 @@ const QVector<EyesEntry>& EyesList();
 // Eyebrows and expressions: the id is the row index.
 const QStringList& EyebrowsList();
 const QStringList& ExpressionList();
+// An id the part can hold: -1 (none) or one of its codes.
+bool IsKnownId(Part part, int id);
 // "-- All --", "-- Mouth --" .. "-- Comments --".
 QString PartCaption(Part part);
 

@@ -349,6 +349,7 @@ void Tf_xsheet::OpenXSheet(const QString& file, qint64 n, int fpsBase)
     ClearRows();
     undo_.reset();
     QStringList problems;
+    text_file::RemoveStraySaves(file);
     const OpenReport report = sheet_.open(file, std::max<qint64>(0, n));
     const QString message = OpenMessage(file, report);
     if (!message.isEmpty())
@@ -823,6 +824,9 @@ void Tf_xsheet::ShowFrame(qint64 f)
 
 void Tf_xsheet::ComposeFace()
 {
+    // Parts a row does not draw show what was drawn before: the first face is drawn over the start face.
+    if (faceOwed_)
+        lipsync::ComposeFace(preview_, bl_xsheet, PreviewState{});
     faceOwed_ = false;
     lipsync::ComposeFace(preview_, bl_xsheet, state_);
     i_xsheet->update();

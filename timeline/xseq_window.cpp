@@ -12,6 +12,7 @@
 #include "model/options.h"
 #include "model/program_state.h"
 #include "project/project_records.h"
+#include "timeline/audio_track_window.h"
 #include "timeline/timeline_host.h"
 #include "timeline/xseq_list.h"
 #include "core/list_view.h"
@@ -671,7 +672,9 @@ void Tf_xseq::PushUndo()
     XHistory.folder = XSeqFolder();
     XHistory.prefix = CurrentSequenceBaseName();
     const qsizetype before = XHistory.entries.size();
-    xseq::PushUndo(XHistory, kvo_xseq->Rows);
+    if (!xseq::PushUndo(XHistory, kvo_xseq->Rows))
+        program_log::LogFailure("Writing the history step " + QString::number(XHistory.step) + " in " + XHistory.folder,
+                                "the undo file or the history list could not be written");
     if (XHistory.entries.size() > before)
         lb_hist->addItem(XHistory.entries.last());
 }
@@ -1268,7 +1271,8 @@ void Tf_xseq::kvo_xseqMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers ke
     dragDirection_ = 0;
     if (keys & Qt::AltModifier) {
         PushUndo();
-        if (SelectedCount > 0)
+        altCleared_ = SelectedCount > 0;
+        if (altCleared_)
             ClearSelection1Click();
     }
     if ((keys & Qt::ControlModifier) && row >= 0) {
@@ -1318,10 +1322,12 @@ void Tf_xseq::kvo_xseqMouseUp(Qt::KeyboardModifiers keys)
     ListMouseDown = false;
     if (keys & Qt::ControlModifier)
         kvo_xseq->viewport()->update();
-    // An Alt-drag saves its rows and their state like any other edit.
-    if (dragDirection_ != 0)
+    // An Alt-drag, or an Alt-press that cleared the marks, saves its rows and their state like any other
+    // edit.
+    if (dragDirection_ != 0 || altCleared_)
         SaveXSequence(true);
     dragDirection_ = 0;
+    altCleared_ = false;
     lastClickedRow_ = kvo_xseq->currentRow();
     paintValue_ = true;
     RestartLoopPlayback();
@@ -1449,7 +1455,17 @@ void Tf_xseq::FillBins()
 void Tf_xseq::LoadBins()
 {
     Variants.Load(RootFolder);
+    // What a killed save left is put right before anything is listed or opened.
+    if (RootIsSequence())
+        xseq::ReconcileVariants(Variants, RootFolder);
     FillBins();
+}
+
+void Tf_xseq::ReportVariantsSave(const platform::FileResult& saved)
+{
+    // The change stays in memory and goes with the next save that succeeds.
+    if (!saved)
+        program_log::LogFailure("Writing " + Variants.Path(), saved.error);
 }
 
 void Tf_xseq::LoadViewSettings()
@@ -1494,8 +1510,7 @@ void Tf_xseq::SaveViewSettings()
     v.variantId = CurrentVariantId;
     v.variantName = CurrentVariantName;
     v.binName = CurrentBinName;
-    if (!Variants.WriteView(v))
-        program_log::LogCaught("Writing " + Variants.Path());
+    ReportVariantsSave(Variants.WriteView(v));
 }
 
 void Tf_xseq::MarkCurrentLists()
@@ -1573,6 +1588,9 @@ void Tf_xseq::OpeningSteps()
     HideProgress();
     timelineHost().b_freeRamClick();
     timelineHost().mi_pauseClick();
+    // Each variant keeps its own sync offset of the sound track.
+    if (f_audioscope)
+        f_audioscope->LoadSequenceSync();
     UpdateMenusAndInfo();
 }
 
@@ -1639,20 +1657,30 @@ QStringList Tf_xseq::SelectedVariantIds() const
     return ids;
 }
 
-QString Tf_xseq::AddVariantEntry(const QString& name)
+QString Tf_xseq::AddVariantEntry(const QString& name, const QString& rowsFile, const QByteArray& rows)
 {
     const QString id = xseq::NewId("var", Ids, [this](const QString& candidate) {
-        return Variants.HasSection(candidate) || QFileInfo::exists(xseq::VariantFolderOf(RootFolder, candidate));
+        return Variants.HasSection(candidate) || QFileInfo::exists(xseq::VariantFolderOf(RootFolder, candidate)) ||
+               QFileInfo::exists(xseq::TemporaryVariantFolder(RootFolder, candidate));
     });
     QString parent = ViewedBinId();
     if (parent.isEmpty() || parent == xseq::kTrashId)
         parent = BinIdAt(CurrentVariantBinIndex).isEmpty() ? QString::fromUtf16(xseq::kMainId) : BinIdAt(CurrentVariantBinIndex);
-    QDir().mkpath(xseq::VariantFolderOf(RootFolder, id));
-    if (!Variants.AddVariant(id, name, parent))
-        program_log::LogCaught("Writing " + Variants.Path());
+    const platform::FileResult made = xseq::CreateVariant(Variants, RootFolder, {id, name, parent, rowsFile, rows});
+    if (!made) {
+        program_log::LogFailure("Making the variant " + name, made.error);
+        myDialogs::MessageDlgWithForm("The variant could not be written:\r" + made.error, myDialogs::mtInformation,
+                                      myDialogs::mbOKOnly, MessageForm, 0);
+        return {};
+    }
     if (parent == ViewedBinId())
         lv_var->addRow(name, 1, {id});
     return id;
+}
+
+QString Tf_xseq::RowFileName() const
+{
+    return QFileInfo(XSequenceFile()).fileName();
 }
 
 void Tf_xseq::NewBin1Click()
@@ -1660,13 +1688,13 @@ void Tf_xseq::NewBin1Click()
     BinCounter = Variants.BinCounter();
     const QString name = xseq::CountedName("Bin", BinCounter);
     const QString id = xseq::NewId("bin", Ids, [this](const QString& candidate) { return Variants.HasSection(candidate); });
-    Variants.AddBin(id, name);
+    ReportVariantsSave(Variants.AddBin(id, name));
     FillBins();
     CurrentBinIndex = lv_fld->findBySubItem(0, id);
     lv_fld->selectRow(CurrentBinIndex);
     OpenBin();
     BinCounter = xseq::NextCounter(BinCounter);
-    Variants.WriteCounters(BinCounter, Variants.VariantCounter());
+    ReportVariantsSave(Variants.WriteCounters(BinCounter, Variants.VariantCounter()));
     if (isVisible())
         lv_fld->editItem(lv_fld->topLevelItem(CurrentBinIndex), 0);
 }
@@ -1683,7 +1711,7 @@ void Tf_xseq::DeleteBin1Click()
     }
     if (row < 0)
         return;
-    Variants.SetBinDeleted(id, true);
+    ReportVariantsSave(Variants.SetBinDeleted(id, true));
     const bool heldOpen = row == CurrentVariantBinIndex;
     // The open variant's bin keeps its row number when a bin above it goes.
     if (row < CurrentVariantBinIndex)
@@ -1705,7 +1733,9 @@ void Tf_xseq::NewVariant1Click()
     SaveXSequence(false);
     VariantCounter = Variants.VariantCounter();
     const QString name = xseq::CountedName("Variant", VariantCounter);
-    const QString id = AddVariantEntry(name);
+    const QString id = AddVariantEntry(name, RowFileName(), {});
+    if (id.isEmpty())
+        return;
     CurrentVariantId = id;
     CurrentVariantName = name;
     CurrentVariantBinIndex = CurrentBinIndex;
@@ -1719,7 +1749,7 @@ void Tf_xseq::NewVariant1Click()
     lv_var->selectRow(lv_var->findBySubItem(0, id));
     OpenVariant();
     VariantCounter = xseq::NextCounter(VariantCounter);
-    Variants.WriteCounters(Variants.BinCounter(), VariantCounter);
+    ReportVariantsSave(Variants.WriteCounters(Variants.BinCounter(), VariantCounter));
     SaveXSequence(false);
     if (isVisible() && lv_var->selectedIndex() >= 0)
         lv_var->editItem(lv_var->topLevelItem(lv_var->selectedIndex()), 0);
@@ -1732,20 +1762,19 @@ void Tf_xseq::DuplicateVariant1Click()
         return;
     const int row = lv_var->findBySubItem(0, selected.first());
     const QString source = VariantFileOf(selected.first());
-    const QString id = AddVariantEntry(lv_var->caption(row) + " Copy");
-    if (QFileInfo(source).isFile())
-        platform::FileOps::current().copyNoReplace(source, xseq::VariantFolderOf(RootFolder, id) + QFileInfo(source).fileName());
+    // Only the row file is copied; a variant without one gives an empty copy.
+    const text_file::BytesResult rows = text_file::ReadBytes(source);
+    const QString file = rows.ok ? QFileInfo(source).fileName() : RowFileName();
+    AddVariantEntry(lv_var->caption(row) + " Copy", file, rows.ok ? rows.bytes : QByteArray());
 }
 
 void Tf_xseq::SnapshotVariant()
 {
     if (!RootIsSequence() || timelineHost().ActiveSequenceIndex() < 0)
         return;
-    const QString id = AddVariantEntry(CurrentVariantName + " " + xseq::ShortStamp(Ids.now()));
     SaveXSequence(false);
-    const QString source = XSequenceFile();
-    if (QFileInfo(source).isFile())
-        platform::FileOps::current().copyNoReplace(source, xseq::VariantFolderOf(RootFolder, id) + QFileInfo(source).fileName());
+    AddVariantEntry(CurrentVariantName + " " + xseq::ShortStamp(Ids.now()), RowFileName(),
+                    text_file::Encode(xseq::FormatLines(kvo_xseq->Rows)));
     MarkCurrentLists();
 }
 
@@ -1763,13 +1792,15 @@ void Tf_xseq::SplitVariant()
                                       myDialogs::mbOKOnly, MessageForm, 0);
         return;
     }
-    const QString id = AddVariantEntry(CurrentVariantName + " Split " + xseq::ShortStamp(Ids.now()));
     PushUndo();
+    // The new variant is made first: when it fails, the current rows stay whole.
+    const QString id = AddVariantEntry(CurrentVariantName + " Split " + xseq::ShortStamp(Ids.now()), RowFileName(),
+                                       text_file::Encode(xseq::FormatLines(kvo_xseq->Rows, at, rows - 1)));
+    if (id.isEmpty())
+        return;
     const QString current = XSequenceFile();
-    const QString split = xseq::VariantFolderOf(RootFolder, id) + QFileInfo(current).fileName();
-    // The new variant is written first: when it fails, the current rows stay whole.
-    if (!SaveRows(split, at, rows - 1) || !SaveRows(current, 0, at - 1)) {
-        myDialogs::MessageDlgWithForm("The split variant could not be written:\r" + split, myDialogs::mtInformation,
+    if (!SaveRows(current, 0, at - 1)) {
+        myDialogs::MessageDlgWithForm("The rows before the split could not be written:\r" + current, myDialogs::mtInformation,
                                       myDialogs::mbOKOnly, MessageForm, 0);
         return;
     }
@@ -1777,6 +1808,9 @@ void Tf_xseq::SplitVariant()
     ReloadRows();
     ApplyToFrameList();
     FinalizeAction(0);
+    // The rows after the split are a step of their own, so that Undo returns to the rows before it and
+    // Redo to the rows it left.
+    SaveXSequence(true);
     UpdateMenusAndInfo();
     timelineHost().InvalidateRamCache();
     DrawFilmstrip();
@@ -1814,7 +1848,7 @@ void Tf_xseq::MovetoTrash1Click()
         // The built-in variant always stays in its bin.
         if (id == u"main")
             continue;
-        Variants.TrashVariant(id, ViewedBinId());
+        ReportVariantsSave(Variants.TrashVariant(id, ViewedBinId()));
         openOne = openOne || id == CurrentVariantId;
     }
     if (openOne)
@@ -1829,13 +1863,18 @@ void Tf_xseq::Restore1Click()
         if (!lv_var->topLevelItem(i)->isSelected())
             continue;
         const QString id = lv_var->subItem(i, 0);
-        if (lv_var->imageIndex(i) == 0)
-            Variants.SetBinDeleted(id, false);
-        else
-            Variants.RestoreVariant(id);
+        ReportVariantsSave(lv_var->imageIndex(i) == 0 ? Variants.SetBinDeleted(id, false) : Variants.RestoreVariant(id));
     }
+    // Restored bins come back before the Trash, so the rows of the Trash and of the open variant's bin are
+    // found again by their ids.
+    const std::optional<xseq::VariantEntry> open = Variants.Variant(CurrentVariantId);
+    const QString openBin = open ? open->parent : QString::fromUtf16(xseq::kMainId);
     FillBins();
+    CurrentVariantBinIndex = std::max(lv_fld->findBySubItem(0, openBin), 0);
+    CurrentBinIndex = lv_fld->findBySubItem(0, QString::fromUtf16(xseq::kTrashId));
+    MarkCurrentLists();
     SelectCurrentBin();
+    SaveViewSettings();
 }
 
 bool Tf_xseq::CanDropOnBin(int row) const
@@ -1852,7 +1891,7 @@ void Tf_xseq::DropOnBin(int row)
         return;
     const QStringList ids = SelectedVariantIds();
     for (const QString& id : ids)
-        Variants.SetParent(id, BinIdAt(row));
+        ReportVariantsSave(Variants.SetParent(id, BinIdAt(row)));
     if (ids.contains(CurrentVariantId)) {
         CurrentVariantBinIndex = row;
         CurrentBinName = lv_fld->caption(row);
@@ -1873,7 +1912,7 @@ void Tf_xseq::RenameBin(int row, const QString& text)
     if (row < 0 || name.isEmpty() || reserved || id == xseq::kMainId || id == xseq::kTrashId)
         return;
     lv_fld->setCaption(row, name);
-    Variants.SetName(id, name);
+    ReportVariantsSave(Variants.SetName(id, name));
     if (row == CurrentVariantBinIndex) {
         CurrentBinName = name;
         ShowCurrentVariant();
@@ -1891,8 +1930,8 @@ void Tf_xseq::RenameVariant(int row, const QString& text)
         ViewedBinId() == xseq::kTrashId)
         return;
     lv_var->setCaption(row, name);
-    Variants.SetName(id, name);
-    Variants.SetParent(id, ViewedBinId());
+    ReportVariantsSave(Variants.SetName(id, name));
+    ReportVariantsSave(Variants.SetParent(id, ViewedBinId()));
     if (id == CurrentVariantId) {
         CurrentVariantName = name;
         ShowCurrentVariant();

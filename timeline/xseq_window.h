@@ -311,8 +311,13 @@ private:
     void ShowHistoryList();
     void FinishDelete();
     bool RootIsSequence() const;
-    // A new variant's id, section and folder; its row in the list.
-    QString AddVariantEntry(const QString& name);
+    // A new variant's id, section and folder holding its row file, made whole or not at all; its row in
+    // the list. Empty, after a message, when it cannot be written.
+    QString AddVariantEntry(const QString& name, const QString& rowsFile, const QByteArray& rows);
+    // The name of the current variant's row file.
+    QString RowFileName() const;
+    // A failed save of Variants.ini is logged; the program goes on.
+    void ReportVariantsSave(const platform::FileResult& saved);
     void OpeningSteps();
     void SwitchToBuiltInVariant();
     void MarkCurrentLists();
@@ -329,6 +334,7 @@ private:
     int pressedRow_ = -1;
     int dragRow_ = -1;
     int dragDirection_ = 0;
+    bool altCleared_ = false;  // the Alt-press cleared the marks
     bool fileDamaged_ = false;  // the .xsq read had lines that hold no row: it is kept until an edit
     QString textRead_;          // the .xsq text while opening: an unchanged file is not written again
 };

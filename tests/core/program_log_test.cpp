@@ -82,4 +82,14 @@ TEST(ProgramLog, ACaughtFailureIsLoggedWithWhatFailed)
     }
 }
 
+// Called where no exception is handled, the log still writes its line and the program goes on.
+TEST(ProgramLog, ACallOutsideACatchBlockIsLoggedAndReturns)
+{
+    testing::internal::CaptureStderr();
+    const QString line = program_log::LogCaught("Writing Variants.ini");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), line.toStdString() + "\n");
+    EXPECT_EQ(line, "Zoetrix: Writing Variants.ini failed: unknown failure");
+    EXPECT_EQ(program_log::CaughtFailure(), "unknown failure");
+}
+
 }  // namespace

@@ -15,10 +15,12 @@
 #include "playback/mix_window.h"
 #include "playback/ram_player.h"
 #include "playback/ram_player_window.h"
+#include "project/persistence_window.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/program_run.h"
 #include "tests/support/walk_fixture.h"
 #include "tests/support/test_env.h"
+#include "timeline/audio_track_window.h"
 #include "timeline/xseq_list.h"
 #include "timeline/xseq_window.h"
 
@@ -27,6 +29,8 @@
 #include <QDeadlineTimer>
 #include <QDirIterator>
 #include <QProcess>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QFileInfo>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -55,6 +59,17 @@ protected:
         EXPECT_EQ(f_info->RemoteMenuRequest(top, item), grabber_info::RemoteMenuAnswer::Done) << name;
     }
 
+    // A click on the row of the list, as the user makes it current.
+    void ClickRow(int row)
+    {
+        TXSeqList* list = f_xseq->kvo_xseq;
+        int y = 0;
+        while (y < list->viewport()->height() && list->rowAt(y) != row)
+            ++y;
+        ASSERT_EQ(list->rowAt(y), row);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(20, y));
+        ASSERT_EQ(list->currentRow(), row);
+    }
     QStringList Lines(const QString& file) { return text_file::Read(xseqFolder + file).lines; }
     // The frames the instant playback shows, in order.
     QStringList Played()
@@ -102,13 +117,7 @@ TEST_F(XSequencerOutside, GrabHoldUndoRedoFollowTheRowsOnDiskAndInPlayback)
     EXPECT_EQ(Played(), GrabbedPlayed);
 
     // The second frame made current with a click, then held for three frames with the hold button 2.
-    TXSeqList* list = f_xseq->kvo_xseq;
-    int y = 0;
-    while (y < list->viewport()->height() && list->rowAt(y) != 1)
-        ++y;
-    ASSERT_EQ(list->rowAt(y), 1);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(20, y));
-    ASSERT_EQ(list->currentRow(), 1);
+    ClickRow(1);
     Command("XFrameEdit21");
     Command("AddXFrames1");
     EXPECT_EQ(Lines(xsq), Held);
@@ -172,15 +181,16 @@ TEST_F(XSequencerOutside, SplitAndQuickDuplicateMakeVariantsThatOpenWithTheirOwn
     ExpectThumbnailsOf(VideoFolders[0], VideoThumbFolders[0], model::frames().lb_files());
 
     // The fourth row clicked: the click enables the commands that need a current row.
-    TXSeqList* list = f_xseq->kvo_xseq;
-    int y = 0;
-    while (y < list->viewport()->height() && list->rowAt(y) != 3)
-        ++y;
-    ASSERT_EQ(list->rowAt(y), 3);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(20, y));
-    ASSERT_EQ(list->currentRow(), 3);
+    ClickRow(3);
     Command("Split1");
     EXPECT_EQ(Lines(xsq), grabbed.mid(0, 3));
+    // Undo gives back the five rows, Redo the rows the split left.
+    Command("Undo2");
+    EXPECT_EQ(Lines(xsq), grabbed);
+    EXPECT_EQ(Form1->lb_files.size(), 5);
+    Command("Redo1");
+    EXPECT_EQ(Lines(xsq), grabbed.mid(0, 3));
+    EXPECT_EQ(Form1->lb_files.size(), 3);
     ini_file::IniFile ini;
     ASSERT_TRUE(ini.load(CurrentSequenceFolder + "Variants.ini"));
     QStringList variants;
@@ -208,6 +218,52 @@ TEST_F(XSequencerOutside, SplitAndQuickDuplicateMakeVariantsThatOpenWithTheirOwn
     open(0);
     EXPECT_EQ(f_xseq->kvo_xseq->rowCount(), 3);
     EXPECT_EQ(Lines(xsq), grabbed.mid(0, 3));
+    EXPECT_TRUE(testkit::AskedTexts().isEmpty()) << S(testkit::AskedTexts().join(" / "));
+}
+
+// A sound track with two variants: each keeps the sync offset set while it was open, and opening it by a
+// double-click shows that offset in the Audioscope again.
+TEST_F(XSequencerOutside, EachVariantOpensWithItsOwnSyncOffset)
+{
+    const QString wav = ProjectFolder + "Audio/voice.wav";
+    testkit::WriteFile(wav, testkit::WavFile(1, 8, 44100, QByteArray(50 * 1764, char(0x80))));
+    ASSERT_TRUE(f_io->OpenAudioscope(wav));
+    f_xseq->SetRootFolder(CurrentSequenceFolder);
+    Command("SequencerXSheet1");
+    Command("AudioScope1");
+    ASSERT_TRUE(f_audioscope->isVisible());
+    for (int i = 0; i < 5; ++i)
+        Command("GrabFrame1");
+    ClickRow(3);
+    Command("Split1");
+    ASSERT_EQ(FrameListCount, 3);
+
+    // "Sync Grab" at audio frame 10: the offset is 10 less the frames of the open variant.
+    f_audioscope->SeekToFrame(10);
+    QTest::mouseClick(f_audioscope->sb_setgrab, Qt::LeftButton);
+    ASSERT_EQ(f_audioscope->rse_async->value(), 7);
+    QTest::mouseClick(f_xseq->p_varBar, Qt::LeftButton);
+    ASSERT_TRUE(f_xseq->lv_var->isVisible()) << "the variant lists are shown";
+    const auto doubleClick = [](int row) {
+        TListView* list = f_xseq->lv_var;
+        const QRect item = list->visualItemRect(list->topLevelItem(row));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, item.center());
+    };
+    ASSERT_EQ(f_xseq->lv_var->rowCount(), 2);
+    doubleClick(1);
+    ASSERT_EQ(FrameListCount, 2) << "the split variant is open";
+    f_audioscope->SeekToFrame(10);
+    QTest::mouseClick(f_audioscope->sb_setgrab, Qt::LeftButton);
+    ASSERT_EQ(f_audioscope->rse_async->value(), 8);
+
+    for (const auto& [row, offset] : {std::pair{0, 7}, {1, 8}, {0, 7}}) {
+        doubleClick(row);
+        EXPECT_EQ(f_audioscope->rse_async->value(), offset) << row;
+        EXPECT_EQ(f_audioscope->rse_async->text(), QString::number(offset)) << row;
+        EXPECT_EQ(AudioSyncOffset, offset) << row;
+        EXPECT_EQ(text_file::Read(ProjectFolder + "voice.kvi").lines, QStringList{QString::number(offset)});
+    }
     EXPECT_TRUE(testkit::AskedTexts().isEmpty()) << S(testkit::AskedTexts().join(" / "));
 }
 
@@ -337,6 +393,12 @@ TEST(XSequencerProgram, SplitAndQuickDuplicateLeaveVariantsAndThumbnailsOnDisk)
     // The fourth row: one row height below the second row the grab test clicks.
     x.run("xdotool", {"mousemove", "--window", sequencer, "20", "106", "click", "1"});
     ASSERT_EQ(S(testkit::RemoteMenu("Split1")), "DONE");
+    EXPECT_EQ(text_file::Read(xseqFolder + xsq).lines, grabbed.mid(0, 3));
+    // Undo gives back the five rows, Redo the rows the split left.
+    ASSERT_EQ(S(testkit::RemoteMenu("Undo2")), "DONE");
+    EXPECT_EQ(text_file::Read(xseqFolder + xsq).lines, grabbed);
+    ASSERT_EQ(S(testkit::RemoteMenu("Redo1")), "DONE");
+    EXPECT_EQ(text_file::Read(xseqFolder + xsq).lines, grabbed.mid(0, 3));
     ASSERT_EQ(S(testkit::RemoteMenu("QuickDuplicate1")), "DONE");
 
     ini_file::IniFile ini;
@@ -359,6 +421,46 @@ TEST(XSequencerProgram, SplitAndQuickDuplicateLeaveVariantsAndThumbnailsOnDisk)
         frames << line.section(',', 3, 3);
     ExpectThumbnailsOf(sequenceFolder + "@Video_01/", sequenceFolder + "X-Files/thumbv_01/", frames);
     testkit::ExitThroughTheMenu(x, program, MainTitle);
+}
+
+}  // namespace
+
+namespace {
+
+// A sequence whose Variants.ini cannot be written (a folder stands in its place): the project opens again,
+// the timeline takes grabs, each failed save is logged, and the program ends normally.
+TEST(XSequencerProgram, AProjectWhoseVariantsFileIsAFolderOpensAndWorks)
+{
+    testkit::Xvfb x;
+    ASSERT_TRUE(x.running());
+    QString projectFolder;
+    {
+        QProcess program;
+        ASSERT_FALSE(StartWalkProgram(x, program, projectFolder).isEmpty());
+        ASSERT_EQ(S(testkit::RemoteMenu("GrabFrame1")), "DONE");
+        testkit::ExitThroughTheSocket(program);
+    }
+    const QFileInfo historyList = HistoryListIn(projectFolder);
+    ASSERT_TRUE(historyList.isFile()) << "no history list";
+    const QString sequenceFolder = QDir::cleanPath(historyList.path() + "/../..") + "/";
+    QFile::remove(sequenceFolder + "Variants.ini");
+    ASSERT_TRUE(QDir().mkpath(sequenceFolder + "Variants.ini"));
+
+    QProcess program;
+    QProcessEnvironment env = x.environment();
+    testkit::AnswerBoxes(env, "Leave the application? => Yes\n");
+    testkit::StartProgram(program, env);
+    testkit::OpenLastProject(x, program, ChooserTitle, MainTitle);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    EXPECT_EQ(S(testkit::RemoteMenu("SequencerXSheet1")), "DONE");
+    ASSERT_EQ(S(testkit::RemoteMenu("GrabFrame1")), "DONE");
+    const QString xsq = historyList.path() + "/" + historyList.fileName().chopped(int(QString("_history.xsq").size())) + ".xsq";
+    EXPECT_EQ(text_file::Read(xsq).lines.size(), 2) << "the second grab is in the timeline";
+    const QString errors = testkit::ExitThroughTheSocket(program);
+    EXPECT_TRUE(errors.contains("Zoetrix: Writing " + sequenceFolder + "Variants.ini failed: ")) << S(errors);
+    EXPECT_FALSE(errors.contains("terminate called")) << S(errors);
+    EXPECT_TRUE(QFileInfo(sequenceFolder + "Variants.ini").isDir());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "platform/shell.h"
 #include "platform/tone_output.h"
 #include "platform/wave_output.h"
+#include "timeline/audio_output.h"
 
 #include <QHash>
 #include <QList>
@@ -82,6 +83,16 @@ public:
 
     bool openFile(const QString& path) override;
     bool openUrl(const QString& url) override;
+};
+
+// The sound track's output that plays nothing and never runs.
+class SilentSound final : public audiotrack::SoundOut {
+public:
+    void start(const QByteArray&, const QAudioFormat&, qint64, bool) override {}
+    void stop() override {}
+    bool playing() override { return false; }
+    qint64 position() override { return 0; }
+    void setVolume(double) override {}
 };
 
 }  // namespace testkit

@@ -111,4 +111,42 @@ TEST(AudioSideFiles, AFileIsItselfByAnyPath)
     EXPECT_TRUE(IsSameFile(testkit::TestFolder() + "link.wav", folder + "a.wav"));
 }
 
+// Numbers past what they can mean read as their defaults, so no later sum or conversion overflows.
+TEST(AudioSideFiles, LyingNumbersReadAsTheirDefaults)
+{
+    const struct {
+        const char* key;
+        const char* value;
+        double read;  // the value read, by key
+    } cases[] = {
+        {"Async", "-2147483648", 6},   {"Async", "9223372036854775807", 6}, {"Async", "1000000001", 6},
+        {"Async", "-1000000000", -1e9}, {"Async", "25", 25},
+        {"zoomx", "1e308", 1},         {"zoomx", "nan", 1},                 {"zoomx", "0.1", 1},
+        {"zoomx", "999.5", 999.5},     {"zoomy", "inf", 1},                 {"zoomy", "100.5", 1},
+        {"zoomy", "2.5", 2.5},         {"grab", "1e300", 0},                {"grab", "-inf", 0},
+        {"grab", "-2147483649", 0},    {"grab", "40", 40},                  {"GOVP", "-5", 0},
+        {"GOVP", "2147483648", 0},     {"GOVP", "130", 130},                {"bmp", "1e9", 120},
+        {"bmp", "nan", 120},           {"bmp", "90", 90},
+    };
+    for (const auto& c : cases) {
+        const AudioSettings s =
+            ReadAudioSettings(ini_file::IniFile::FromLines({"[Audio]", QString(c.key) + "=" + c.value}), 6);
+        const QString key = c.key;
+        const double read = key == "Async" ? s.async
+                            : key == "zoomx" ? s.zoomx
+                            : key == "zoomy" ? s.zoomy
+                            : key == "grab"  ? s.grab
+                            : key == "GOVP"  ? s.govp
+                                             : s.bmp;
+        EXPECT_EQ(read, c.read) << c.key << "=" << c.value;
+    }
+    for (const char* line : {"-2147483648", "2147483647", "1000000001"})
+        EXPECT_EQ(OffsetFromLines({line}), std::nullopt) << line;
+    EXPECT_EQ(OffsetFromLines({"-1000000000"}), -1000000000);
+    const ini_file::IniFile ini = ini_file::IniFile::FromLines({"[Sequences]", "a=-2147483648", "b=3000000000", "c=-8"});
+    EXPECT_EQ(ReadSequenceOffset(ini, "a", 9), 9);
+    EXPECT_EQ(ReadSequenceOffset(ini, "b", 9), 9);
+    EXPECT_EQ(ReadSequenceOffset(ini, "c", 9), -8);
+}
+
 }  // namespace

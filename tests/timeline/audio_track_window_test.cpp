@@ -415,4 +415,19 @@ TEST_F(AudioTrackInProgram, TheProjectsAudioLineOpensTheTrackAtThePlaybackRate)
     EXPECT_FALSE(AudioOpened);
 }
 
+// A save of a side file cut short leaves its temporary file; the next open of the track removes it and
+// keeps the files themselves.
+TEST_F(AudioTrackInProgram, AnOpenRemovesTheTemporaryFilesOfCutShortSaves)
+{
+    testkit::CommitProject(testkit::TestFolder() + "film/");
+    const QString path = ProjectFolder + "Audio/s.wav";
+    testkit::WriteFile(path, testkit::WavFile(1, 8, 44100, QByteArray(10 * 1764, char(0x80))));
+    testkit::WriteFile(ProjectFolder + "s.kvi", "4\r\n");
+    for (const char* name : {"s.kvs.zsave", "s.kvi.zsave", "s.kvt.zsave", "s.xsh.zsave"})
+        testkit::WriteFile(ProjectFolder + name, "");
+    ASSERT_TRUE(f_io->OpenAudioscope(path));
+    EXPECT_EQ(testkit::FilesIn(ProjectFolder), QStringList{"s.kvi"});
+    EXPECT_EQ(AudioSyncOffset, 4);
+}
+
 }  // namespace

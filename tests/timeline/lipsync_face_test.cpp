@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QSet>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -108,6 +109,32 @@ TEST(LipsyncFace, AFaceListReadsItsFolderOnFirstUseElseDraws)
     EXPECT_EQ(late[0].size(), drawn[4].size());
     ASSERT_EQ(none.size(), face_pictures::Count);
     EXPECT_EQ(none[12], drawn[12]);
+}
+
+}  // namespace
+
+namespace {
+
+// Codes outside their range name no picture, and a face with them draws nothing of that part.
+TEST(LipsyncFace, CodesOutsideTheirRangeNameNoPicture)
+{
+    constexpr int high = std::numeric_limits<int>::max(), low = std::numeric_limits<int>::min();
+    for (int code : {high, low, -1, 15})
+        EXPECT_EQ(MouthPicture(code), -1) << code;
+    for (int code : {high, low, -1, 17})
+        EXPECT_EQ(EyesPictures(code), (std::pair{-1, -1})) << code;
+    for (int code : {high, low, -1, 9})
+        EXPECT_EQ(BrowsPictures(code), (std::pair{-1, -1})) << code;
+    EXPECT_EQ(MouthPicture(14), 21);
+    EXPECT_EQ(EyesPictures(16), (std::pair{12, 7}));
+    EXPECT_EQ(BrowsPictures(8), (std::pair{21, 20}));
+    PreviewState s;
+    s.drawExpression = false;
+    s.drawMouth = s.drawEyes = s.drawBrows = true;
+    s.mouth = s.eyes = s.brows = std::numeric_limits<int>::max();
+    QImage black(face_pictures::Width, face_pictures::Height, QImage::Format_RGB32);
+    black.fill(Qt::black);
+    EXPECT_EQ(Composed(s), black);
 }
 
 }  // namespace

@@ -276,3 +276,40 @@ TEST(LipsyncPrint, PagesEscapeAndBreakByTheRate)
 }
 
 }  // namespace
+
+namespace {
+
+// An id that is no code of its part is no cell: it is counted, kept in the file and shows nothing.
+TEST(LipsyncSheet, IdsOutsideTheirPartsCodesAreNoCells)
+{
+    struct Case {
+        const char* section;
+        const char* value;
+        Part part;
+        int id;  // -1 where the line is no cell
+        int badLines;
+    } cases[] = {
+        {"MouthID", "2147483647", MouthPart, -1, 1},   {"MouthID", "-2147483648", MouthPart, -1, 1},
+        {"MouthID", "15", MouthPart, -1, 1},           {"MouthID", "-2", MouthPart, -1, 1},
+        {"MouthID", "99999999999", MouthPart, -1, 1},  {"MouthID", "14", MouthPart, 14, 0},
+        {"MouthID", "-1", MouthPart, -1, 0},           {"EyesID", "17", EyesPart, -1, 1},
+        {"EyesID", "16", EyesPart, 16, 0},             {"EyebrowsID", "9", EyebrowsPart, -1, 1},
+        {"EyeBrowsID", "2147483647", EyebrowsPart, -1, 1}, {"EyebrowsID", "8", EyebrowsPart, 8, 0},
+        {"ExpressionID", "7", ExpressionPart, -1, 1},  {"ExpressionID", "6", ExpressionPart, 6, 0},
+    };
+    for (const Case& c : cases) {
+        const std::string where = std::string(c.section) + "=" + c.value;
+        const QString line = QString("00003=") + c.value;
+        const QString path = Write("ids.xsh", {QString("[") + c.section + "]", line});
+        Sheet sheet;
+        const OpenReport report = sheet.open(path, 10);
+        EXPECT_EQ(report.badLines, c.badLines) << where;
+        EXPECT_EQ(sheet.id(3, c.part), c.id) << where;
+        sheet.setCell(1, CommentPart, "x", -1);
+        ASSERT_TRUE(sheet.flush());
+        // A cell of "none" is not written back; every other line is.
+        EXPECT_EQ(text_file::Read(path).lines.contains(line), c.badLines > 0 || c.id >= 0) << where;
+    }
+}
+
+}  // namespace

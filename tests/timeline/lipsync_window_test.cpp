@@ -29,15 +29,6 @@ namespace {
 
 void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
-class NoSound final : public audiotrack::SoundOut {
-public:
-    void start(const QByteArray&, const QAudioFormat&, qint64, bool) override {}
-    void stop() override {}
-    bool playing() override { return false; }
-    qint64 position() override { return 0; }
-    void setVolume(double) override {}
-};
-
 QByteArray Bytes(const QString& path)
 {
     QFile f(path);
@@ -50,7 +41,7 @@ protected:
     void SetUp() override
     {
         ProgramFixture::SetUp();
-        audiotrack::SoundOut::setMaker([] { return std::make_unique<NoSound>(); });
+        audiotrack::SoundOut::setMaker([] { return std::make_unique<testkit::SilentSound>(); });
         StartProgram();
         myDialogs::Responder().Clear();
         myDialogs::Responder().SetAnswer("", myDialogs::mbOK);
@@ -325,6 +316,31 @@ TEST_F(LipsyncWindow, StartFaceAndTheCompactWindow)
     sheet->ToggleLabels();
     EXPECT_TRUE(sheet->l_face->isHidden());
     EXPECT_TRUE(sheet->l_comm->isHidden());
+}
+
+}  // namespace
+
+namespace {
+
+// The first frame shown, before the preview was ever drawn, stands on the start face: a row without an
+// expression leaves it whole, a row with only a mouth draws its band over it.
+TEST_F(LipsyncWindow, TheFirstFrameShownStandsOnTheStartFace)
+{
+    OpenTrack(20);
+    sheet->ShowFrame(2);
+    EXPECT_EQ(sheet->Preview(), sheet->bl_xsheet[12]) << "not black";
+}
+
+TEST_F(LipsyncWindow, AMouthAloneIsDrawnOverTheStartFace)
+{
+    OpenTrack(20);
+    AssignMouth(5, 5, "B");  // shows row 5
+    QImage expected = sheet->bl_xsheet[12].convertToFormat(QImage::Format_RGB32);
+    const QImage mouth = sheet->bl_xsheet[MouthPicture(8)].convertToFormat(QImage::Format_RGB32);
+    for (int y = 160; y < 260; ++y)
+        for (int x = 0; x < 195; ++x)
+            expected.setPixel(x, y, mouth.pixel(x, y));
+    EXPECT_EQ(sheet->Preview().convertToFormat(QImage::Format_RGB32), expected);
 }
 
 }  // namespace

@@ -15,23 +15,29 @@
 #include "project/progress_window.h"
 #include "project/project_window.h"
 #include "project/settings_window.h"
+#include "tests/support/fakes.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/open_project.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/test_env.h"
+#include "timeline/audio_output.h"
+#include "timeline/audio_track_window.h"
 #include "timeline/xseq_list.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QCheckBox>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -724,4 +730,248 @@ TEST_F(Variants, AVariantWhoseFolderVanishedIsNotOpenedAndNoRowsAreLost)
     x()->SetRootFolder(folder);
     EXPECT_EQ(S(x()->CurrentVariantId), "main");
     EXPECT_EQ(S(x()->l_currVar->text()), "Variant: Initial / Initial");
+}
+
+// Undo right after each command that keeps the history gives back exactly the rows before it, and Redo the
+// rows it left; each runs after another edit, so the newest entry already holds the rows it starts from.
+TEST_F(Variants, UndoAndRedoAfterEachCommandGiveTheRowsBeforeAndAfterIt)
+{
+    const auto mark = [](Tf_xseq* x, std::initializer_list<int> rows) {
+        for (int r : rows)
+            x->kvo_xseq->Rows[size_t(r)].marked = true;
+        x->SelectedCount = int(rows.size());
+    };
+    const auto chooseVariant = [](Tf_xseq* x) {
+        x->SnapshotVariant();
+        x->lv_var->clearSelection();
+        x->lv_var->topLevelItem(x->lv_var->rowCount() - 1)->setSelected(true);
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Tf_xseq*)> prepare, command;
+        bool keepsRows = false;  // the timeline stays as it was: Undo takes back the edit before it
+    };
+    const Case cases[] = {
+        {"split", [](Tf_xseq* x) { x->kvo_xseq->setCurrentRow(3); }, [](Tf_xseq* x) { x->SplitVariant(); }},
+        {"quick duplicate", {}, [](Tf_xseq* x) { x->SnapshotVariant(); }, true},
+        {"paste append", [](Tf_xseq* x) { x->lb_xsClipboard = {"f2.jpg"}; },
+         [](Tf_xseq* x) { x->PasteAppend1Click(); }},
+        {"paste insert",
+         [](Tf_xseq* x) {
+             x->lb_xsClipboard = {"f5.jpg", "f4.jpg"};
+             x->kvo_xseq->setCurrentRow(2);
+         },
+         [](Tf_xseq* x) { x->Paste1Click(); }},
+        {"reversed paste replace",
+         [](Tf_xseq* x) {
+             x->lb_xsClipboard = {"f5.jpg", "f4.jpg"};
+             x->kvo_xseq->setCurrentRow(1);
+         },
+         [](Tf_xseq* x) { x->ReversedPasteReplace1Click(); }},
+        {"delete", [mark](Tf_xseq* x) { mark(x, {2, 3}); }, [](Tf_xseq* x) { x->Delete1Click(); }},
+        {"cut", [mark](Tf_xseq* x) { mark(x, {4}); }, [](Tf_xseq* x) { x->Cut1Click(); }},
+        {"hold",
+         [](Tf_xseq* x) {
+             x->kvo_xseq->setCurrentRow(3);
+             x->lsb_Hold3Click();
+         },
+         [](Tf_xseq* x) { x->b_addXClick(); }},
+        {"shorter hold", [](Tf_xseq* x) { x->kvo_xseq->setCurrentRow(1); }, [](Tf_xseq* x) { x->b_remXClick(); }},
+        {"one more frame for all", {}, [](Tf_xseq* x) { x->AddVFrametoAll1Click(); }},
+        {"one frame less for all", {}, [](Tf_xseq* x) { x->RemoveOneVframefromAll1Click(); }},
+        {"select the exposure", [](Tf_xseq* x) { x->kvo_xseq->setCurrentRow(1); },
+         [](Tf_xseq* x) { x->SelectFrameXframes1Click(); }},
+        {"alt-press on marked rows", [mark](Tf_xseq* x) { mark(x, {3}); },
+         [](Tf_xseq* x) {
+             x->kvo_xseqMouseDown(Qt::LeftButton, Qt::AltModifier, 2);
+             x->kvo_xseqMouseUp(Qt::AltModifier);
+         }},
+        {"grab", {}, [](Tf_xseq* x) { x->AddCapturedFrame("f6.jpg", 0); }},
+        {"grab inserted", [](Tf_xseq* x) { x->kvo_xseq->setCurrentRow(2); },
+         [](Tf_xseq* x) { x->AddCapturedFrame("f6.jpg", 1); }},
+        {"append a variant", chooseVariant, [](Tf_xseq* x) { x->Appendtocurrent1Click(); }},
+        {"insert a variant",
+         [chooseVariant](Tf_xseq* x) {
+             chooseVariant(x);
+             x->kvo_xseq->setCurrentRow(4);
+         },
+         [](Tf_xseq* x) { x->Insertintocurrent1Click(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QDir(folder + "X-Files").removeRecursively());
+        QFile::remove(folder + "Variants.ini");
+        QDir().mkpath(folder + "X-Files");
+        Form1->lb_files = {"f1.jpg", "f2.jpg", "f3.jpg", "f4.jpg", "f5.jpg"};
+        x()->SetRootFolder(folder);
+        x()->OpenXSequence();
+        const std::string opened = Files(x());
+        // The edit before: the first frame held for two frames.
+        x()->kvo_xseq->setCurrentRow(0);
+        x()->lsb_Hold1Click();
+        x()->b_addXClick();
+        if (c.prepare)
+            c.prepare(x());
+        const std::string before = Files(x());
+        c.command(x());
+        const std::string after = Files(x());
+        if (!c.keepsRows)
+            EXPECT_NE(after, before) << "the command changes the rows";
+        x()->Undo1Click();
+        EXPECT_EQ(Files(x()), c.keepsRows ? opened : before);
+        EXPECT_EQ(Form1->lb_files.size(), x()->kvo_xseq->rowCount()) << "the frame list follows";
+        x()->Redo1Click();
+        EXPECT_EQ(Files(x()), after);
+        EXPECT_EQ(Xsq().size(), x()->kvo_xseq->rowCount()) << "saved as shown";
+    }
+}
+
+// A Variants.ini that cannot be written (here a folder in its place) is logged at each save, and the
+// sequence opens and is edited as usual; a variant that cannot be listed is not made at all.
+TEST_F(XSequencer, AVariantsFileThatCannotBeWrittenIsLoggedAndTheTimelineGoesOn)
+{
+    Form1->lb_files = {"f1.jpg", "f2.jpg", "f3.jpg", "f4.jpg"};
+    QDir().mkpath(folder + "Variants.ini");
+    testing::internal::CaptureStderr();
+    x()->SetRootFolder(folder);
+    x()->OpenXSequence();
+    x()->p_varBarClick();
+    x()->NewBin1Click();
+    myDialogs::Responder().SetAnswer("The variant could not be written:", myDialogs::mbOK);
+    x()->kvo_xseq->setCurrentRow(2);
+    x()->SplitVariant();
+    const QString log = QString::fromStdString(testing::internal::GetCapturedStderr());
+    EXPECT_TRUE(log.contains("Zoetrix: Writing " + folder + "Variants.ini failed: ")) << S(log);
+    EXPECT_TRUE(testkit::AskedTexts().last().startsWith("The variant could not be written:"));
+    EXPECT_EQ(Files(x()), "f1.jpg f2.jpg f3.jpg f4.jpg") << "the rows stay whole";
+    EXPECT_EQ(Xsq().size(), 4);
+    EXPECT_EQ(QDir(folder + "X-Files/X-Seq").entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList())
+        << "no folder of a variant that is listed nowhere";
+    EXPECT_TRUE(QFileInfo(folder + "Variants.ini").isDir());
+    EXPECT_FALSE(QFileInfo::exists(folder + "Variants.ini.zsave"));
+}
+
+// Restore keeps the Trash open, and the open variant's bin stays the bold one when a bin before it comes
+// back.
+TEST_F(Variants, RestoreKeepsTheTrashOpenAndTheOpenVariantsBinMarked)
+{
+    x()->NewBin1Click();
+    x()->NewBin1Click();
+    OpenBinNamed("Bin 02");
+    x()->NewVariant1Click();
+    ASSERT_EQ(S(x()->l_currVar->text()), "Variant: Bin 02 / Variant 01");
+    x()->lv_fld->selectRow(1);
+    x()->DeleteBin1Click();
+    ASSERT_EQ(Captions(x()->lv_fld), (QStringList{"Initial", "Bin 02", "Trash"}));
+    OpenBinNamed("Trash");
+    x()->lv_var->topLevelItem(0)->setSelected(true);
+    x()->Restore1Click();
+    EXPECT_EQ(Captions(x()->lv_fld), (QStringList{"Initial", "Bin 01", "Bin 02", "Trash"}));
+    EXPECT_EQ(S(x()->ViewedBinId()), "trash");
+    EXPECT_EQ(S(x()->lv_var->headerItem()->text(0)), "Variants (Trash)");
+    EXPECT_TRUE(Captions(x()->lv_var).isEmpty());
+    EXPECT_FALSE(x()->NewVariant1->isVisible()) << "the Trash's popup";
+    EXPECT_EQ(x()->CurrentVariantBinIndex, 2);
+    EXPECT_TRUE(x()->lv_fld->topLevelItem(2)->font(0).bold());
+    EXPECT_FALSE(x()->lv_fld->topLevelItem(1)->font(0).bold());
+    EXPECT_EQ(Ini().readInteger("View", "currvaridx", -1), 2);
+}
+
+// A Variants.ini naming a variant outside the sequence opens the built-in variant, and the edits stay in
+// the sequence.
+TEST_F(XSequencer, AVariantNamedOutsideTheSequenceIsNeverWrittenTo)
+{
+    const QString outside = testkit::TestFolder() + "outside/";
+    testkit::WriteFile(folder + "Variants.ini", "[View]\r\nsCurrVar=../../../outside/evilvar\r\ncurrVarName=Evil\r\n"
+                                                "[../../../outside/evilvar]\r\nname=Evil\r\nparent=main\r\n");
+    testing::internal::CaptureStderr();
+    x()->SetRootFolder(folder);
+    f_project->SetSequencePaths(folder);
+    x()->OpenXSequence();
+    for (const char* file : {"f4.jpg", "f5.jpg"})
+        x()->AddCapturedFrame(file, 0);
+    x()->kvo_xseq->setCurrentRow(1);
+    x()->b_addXClick();
+    x()->Undo1Click();
+    x()->SnapshotVariant();
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("[../../../outside/evilvar]"), std::string::npos) << log;
+    EXPECT_EQ(S(x()->CurrentVariantId), "main");
+    EXPECT_EQ(S(XSeqSubFolder), "X-Files/X-Seq/");
+    EXPECT_EQ(x()->lv_var->rowCount(), 2) << "Initial and the duplicate";
+    EXPECT_FALSE(QFileInfo::exists(outside));
+    EXPECT_EQ(Xsq().size(), 5);
+}
+
+// Each variant keeps its own sync offset of the sound track: opening it shows that offset.
+TEST_F(Variants, OpeningAVariantShowsItsOwnSyncOffset)
+{
+    audiotrack::SoundOut::setMaker([] { return std::make_unique<testkit::SilentSound>(); });
+    testkit::CommitProject(testkit::TestFolder() + "film/");
+    const QString wav = ProjectFolder + "Audio/voice.wav";
+    testkit::WriteFile(wav, testkit::WavFile(1, 8, 44100, QByteArray(40 * 1764, char(0x80))));
+    ASSERT_TRUE(f_io->OpenAudioscope(wav));
+    x()->kvo_xseq->setCurrentRow(2);
+    x()->SplitVariant();
+    const QString split = Captions(x()->lv_var).last();
+
+    f_audioscope->SeekToFrame(7);
+    f_audioscope->sb_setSyncClick();
+    ASSERT_EQ(f_audioscope->rse_async->value(), 7);
+    Open(split);
+    f_audioscope->SeekToFrame(3);
+    f_audioscope->sb_setSyncClick();
+    ASSERT_EQ(AudioSyncOffset, 3);
+    for (const auto& [variant, offset] : {std::pair{QString("Initial"), 7}, {split, 3}, {QString("Initial"), 7}}) {
+        Open(variant);
+        EXPECT_EQ(f_audioscope->rse_async->value(), offset) << S(variant);
+        EXPECT_EQ(AudioSyncOffset, offset) << S(variant);
+        EXPECT_EQ(text_file::Read(ProjectFolder + "voice.kvi").lines, QStringList{QString::number(offset)});
+    }
+    audiotrack::SoundOut::setMaker({});
+}
+
+// An open after kills during saves: the temporary files are gone, a variant whose entry was written opens
+// with its rows, and one whose rows were never written is listed nowhere.
+TEST_F(Variants, AnOpenAfterKilledSavesListsOnlyWholeVariants)
+{
+    const QString xseq = folder + "X-Files/X-Seq/";
+    ini_file::IniFile ini = Ini();
+    ini.writeString("varKilled", "name", "Killed");
+    ini.writeString("varKilled", "parent", "main");
+    ini.writeString("varEmpty", "name", "Empty");
+    ini.writeString("varEmpty", "parent", "main");
+    ASSERT_TRUE(ini.save(folder + "Variants.ini"));
+    testkit::WriteFile(xseq + "varKilled.zsave/shot.xsq", ",1,x,f4.jpg,0\r\n,2,x,f5.jpg,0\r\n");
+    testkit::MakeFolder(xseq + "varEmpty");
+    testkit::MakeFolder(xseq + "var2026030412", {"shot.xsq.zsave"});
+    for (const char* name : {"shot.xsq.zsave", "00001_undo_shot.xsq.zsave", "shot_history.xsq.zsave"})
+        testkit::WriteFile(xseq + name, "");
+    testkit::WriteFile(folder + "Variants.ini.zsave", "");
+
+    testing::internal::CaptureStderr();
+    x()->SetRootFolder(folder);
+    x()->OpenXSequence();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Captions(x()->lv_var), (QStringList{"Initial", "Killed"}));
+    EXPECT_EQ(testkit::FilesIn(xseq), QStringList{"shot.xsq"});
+    EXPECT_FALSE(QFileInfo::exists(folder + "Variants.ini.zsave"));
+    EXPECT_EQ(QDir(xseq).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"varKilled"});
+    EXPECT_FALSE(Ini().hasSection("varEmpty"));
+    Open("Killed");
+    EXPECT_EQ(Files(x()), "f4.jpg f5.jpg");
+}
+
+// A history step that cannot be written is logged; the edit itself goes on.
+TEST_F(XSequencer, AHistoryStepThatCannotBeWrittenIsLogged)
+{
+    x()->OpenXSequence();
+    ASSERT_TRUE(QDir().mkpath(folder + "X-Files/X-Seq/" + xseq::UndoFileName(1, "shot")));
+    testing::internal::CaptureStderr();
+    x()->AddCapturedFrame("f4.jpg", 0);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("Zoetrix: Writing the history step 1 in " + S(folder) + "X-Files/X-Seq/ failed: "),
+              std::string::npos) << log;
+    EXPECT_EQ(Files(x()), "f1.jpg f2.jpg f3.jpg f4.jpg");
+    EXPECT_EQ(Xsq().size(), 4);
 }
