@@ -187,10 +187,10 @@ TEST_F(XSequencerOutside, SplitAndQuickDuplicateMakeVariantsThatOpenWithTheirOwn
     // Undo gives back the five rows, Redo the rows the split left.
     Command("Undo2");
     EXPECT_EQ(Lines(xsq), grabbed);
-    EXPECT_EQ(Form1->lb_files.size(), 5);
+    EXPECT_EQ(model::frames().lb_files().size(), 5);
     Command("Redo1");
     EXPECT_EQ(Lines(xsq), grabbed.mid(0, 3));
-    EXPECT_EQ(Form1->lb_files.size(), 3);
+    EXPECT_EQ(model::frames().lb_files().size(), 3);
     ini_file::IniFile ini;
     ASSERT_TRUE(ini.load(CurrentSequenceFolder + "Variants.ini"));
     QStringList variants;
@@ -236,7 +236,7 @@ TEST_F(XSequencerOutside, EachVariantOpensWithItsOwnSyncOffset)
         Command("GrabFrame1");
     ClickRow(3);
     Command("Split1");
-    ASSERT_EQ(FrameListCount, 3);
+    ASSERT_EQ(model::frames().FrameListCount(), 3);
 
     // "Sync Grab" at audio frame 10: the offset is 10 less the frames of the open variant.
     f_audioscope->SeekToFrame(10);
@@ -252,7 +252,7 @@ TEST_F(XSequencerOutside, EachVariantOpensWithItsOwnSyncOffset)
     };
     ASSERT_EQ(f_xseq->lv_var->rowCount(), 2);
     doubleClick(1);
-    ASSERT_EQ(FrameListCount, 2) << "the split variant is open";
+    ASSERT_EQ(model::frames().FrameListCount(), 2) << "the split variant is open";
     f_audioscope->SeekToFrame(10);
     QTest::mouseClick(f_audioscope->sb_setgrab, Qt::LeftButton);
     ASSERT_EQ(f_audioscope->rse_async->value(), 8);

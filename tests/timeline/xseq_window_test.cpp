@@ -802,7 +802,7 @@ TEST_F(Variants, UndoAndRedoAfterEachCommandGiveTheRowsBeforeAndAfterIt)
         ASSERT_TRUE(QDir(folder + "X-Files").removeRecursively());
         QFile::remove(folder + "Variants.ini");
         QDir().mkpath(folder + "X-Files");
-        Form1->lb_files = {"f1.jpg", "f2.jpg", "f3.jpg", "f4.jpg", "f5.jpg"};
+        model::frames().SetFiles({"f1.jpg", "f2.jpg", "f3.jpg", "f4.jpg", "f5.jpg"});
         x()->SetRootFolder(folder);
         x()->OpenXSequence();
         const std::string opened = Files(x());
@@ -819,7 +819,7 @@ TEST_F(Variants, UndoAndRedoAfterEachCommandGiveTheRowsBeforeAndAfterIt)
             EXPECT_NE(after, before) << "the command changes the rows";
         x()->Undo1Click();
         EXPECT_EQ(Files(x()), c.keepsRows ? opened : before);
-        EXPECT_EQ(Form1->lb_files.size(), x()->kvo_xseq->rowCount()) << "the frame list follows";
+        EXPECT_EQ(model::frames().lb_files().size(), x()->kvo_xseq->rowCount()) << "the frame list follows";
         x()->Redo1Click();
         EXPECT_EQ(Files(x()), after);
         EXPECT_EQ(Xsq().size(), x()->kvo_xseq->rowCount()) << "saved as shown";
@@ -830,7 +830,7 @@ TEST_F(Variants, UndoAndRedoAfterEachCommandGiveTheRowsBeforeAndAfterIt)
 // sequence opens and is edited as usual; a variant that cannot be listed is not made at all.
 TEST_F(XSequencer, AVariantsFileThatCannotBeWrittenIsLoggedAndTheTimelineGoesOn)
 {
-    Form1->lb_files = {"f1.jpg", "f2.jpg", "f3.jpg", "f4.jpg"};
+    model::frames().SetFiles({"f1.jpg", "f2.jpg", "f3.jpg", "f4.jpg"});
     QDir().mkpath(folder + "Variants.ini");
     testing::internal::CaptureStderr();
     x()->SetRootFolder(folder);
