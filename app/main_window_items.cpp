@@ -448,7 +448,7 @@ void TForm1::AfterProjectOpen()
     // 2. An empty X-Sequencer.
     model::frames().SetFrameListCount(0);
     f_xseq->SelectedCount = 0;
-    f_xseq->kvo_xseq->clear();
+    model::frames().SetRows({});
     f_xseq->lb_xtemp.clear();
     f_xseq->lb_unused->clear();
     f_xseq->ClearHistory();

@@ -164,7 +164,7 @@ void Tf_MultiGrab::GrabRun(int count)
         } else {
             const QString file = grabplan::FrameName(CurrentSequence.file.Prefix, model::frames().LastFrameNumber() - 1,
                                                      CurrentSequence.file.DigitCount, CurrentSequence.file.Extension);
-            f_xseq->kvo_xseq->Rows.push_back({QString(), file + "*", false});
+            model::frames().EditRows([&file](xseq::Rows& rows) { rows.push_back({QString(), file + "*", false}); });
             TRAMPlayer* player = ActiveRamPlayer;
             if (player && player->CachedCount > 0) {
                 const bool video = model::options().VideoSource() || LiveSourceOn;
@@ -182,7 +182,6 @@ void Tf_MultiGrab::GrabRun(int count)
         if (stop_)
             break;
     }
-    f_xseq->kvo_xseq->rowsChanged();
     f_xseq->ApplyToFrameList();
     if (f_xseq->kvo_xseq->rowCount() > f_xseq->kvo_xseq->visibleRows())
         f_xseq->kvo_xseq->scrollToRow(f_xseq->kvo_xseq->rowCount() - 1);

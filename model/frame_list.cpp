@@ -58,6 +58,7 @@ void FrameList::SetFlb(const QStringList& files)
 
 void FrameList::Clear()
 {
+    SetRows({});
     flb_.clear();
     SetFiles({});
     SetCurrentFrame(0);
@@ -68,17 +69,27 @@ void FrameList::Clear()
 void FrameList::Reset()
 {
     SequenceFrameCount_ = FrameListCount_ = CurrentFrame_ = LastFrameNumber_ = 0;
+    rows_ = xseq::Rows();
 }
 
-int FrameList::ApplyRows(const xseq::Rows& rows, userio::UserDialogs& dialogs, const QString& sequenceName)
+void FrameList::SetRows(xseq::Rows rows)
 {
-    if (rows.empty()) {
+    if (rows == rows_)
+        return;
+    Q_EMIT rowsAboutToChange();
+    rows_ = std::move(rows);
+    Q_EMIT rowsChanged();
+}
+
+int FrameList::ApplyRows(userio::UserDialogs& dialogs, const QString& sequenceName)
+{
+    if (rows_.empty()) {
         SetFiles({});
         SetCurrentFrame(0);
         return 0;
     }
-    dialogs.ProgressBegin("Update sequence: " + sequenceName, "Updating...", int(rows.size()) - 1);
-    const xseq::FrameList list = xseq::ApplyToFrameList(rows);
+    dialogs.ProgressBegin("Update sequence: " + sequenceName, "Updating...", int(rows_.size()) - 1);
+    const xseq::FrameList list = xseq::ApplyToFrameList(rows_);
     SetFiles(list.files);
     dialogs.ProgressStep(FrameListCount_ - 1);
     if (CurrentFrame_ > FrameListCount_)

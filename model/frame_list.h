@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QStringList>
+#include <utility>
 
 namespace userio {
 class UserDialogs;
@@ -11,9 +12,10 @@ class UserDialogs;
 
 namespace model {
 
-// The frame list of the open sequence: the file names shown, the files found in its folder, the counts
-// and the current position. Views (the play sliders, captions, the grabber information) follow its
-// signals instead of being set by whoever changed the list.
+// The frame list of the open sequence: the X-Sequencer's exposure rows it is built from, the file names
+// shown, the files found in its folder, the counts and the current position. Views (the X-Sequencer's row
+// list, the play sliders, captions, the grabber information) follow its signals instead of being set by
+// whoever changed the list.
 class FrameList : public QObject {
     Q_OBJECT
 public:
@@ -46,10 +48,24 @@ public:
     void SetFlb(const QStringList& files);
     // An empty list with every count at zero, as before any project is open.
     void Clear();
-    // The list becomes the frames of the X-Sequencer's rows (each X-frame once more), its progress shown
-    // through `dialogs`; the current frame stays within the list, 0 for no rows. Returns the marked rows.
-    int ApplyRows(const xseq::Rows& rows, userio::UserDialogs& dialogs, const QString& sequenceName);
-    // The counts and the position zeroed, without signals; the entries stay for whoever shows them.
+    // --- The exposure rows of the current sequence, one per played frame.
+    const xseq::Rows& Rows() const { return rows_; }
+    int RowCount() const { return int(rows_.size()); }
+    void SetRows(xseq::Rows rows);
+    // Runs edit(rows) on the rows in place and tells the views; returns what the edit returns.
+    template <class Edit>
+    decltype(auto) EditRows(Edit&& edit)
+    {
+        Q_EMIT rowsAboutToChange();
+        const RowsTold told(*this);
+        return std::forward<Edit>(edit)(rows_);
+    }
+    // The list becomes the frames of the rows (each X-frame once more), its progress shown through
+    // `dialogs`; the current frame stays within the list, 0 for no rows. Returns the marked rows.
+    int ApplyRows(userio::UserDialogs& dialogs, const QString& sequenceName);
+
+    // The counts, the position and the rows emptied, without signals; the entries stay for whoever shows
+    // them.
     void Reset();
 
 Q_SIGNALS:
@@ -59,8 +75,17 @@ Q_SIGNALS:
     void currentFrameChanged();
     // SequenceFrameCount changed.
     void countsChanged();
+    // The rows are about to change, and have changed.
+    void rowsAboutToChange();
+    void rowsChanged();
 
 private:
+    struct RowsTold {
+        explicit RowsTold(FrameList& list) : list_(list) {}
+        ~RowsTold() { Q_EMIT list_.rowsChanged(); }
+        FrameList& list_;
+    };
+    xseq::Rows rows_;
     QStringList lb_files_;
     QStringList flb_;
     qint32 SequenceFrameCount_ = 0;

@@ -130,6 +130,8 @@ QWidget* Tf_windowMIX::CreateTransport()
         button->installEventFilter(this);
     ShowFrameListRange();
     connect(&model::frames(), &model::FrameList::listChanged, this, &Tf_windowMIX::ShowFrameListRange);
+    // The selection strip shows the X-Sequencer's marked rows.
+    connect(&model::frames(), &model::FrameList::rowsChanged, this, &Tf_windowMIX::DrawSliderBookmarks);
     sl_play->setEnabled(false);
     return row;
 }
@@ -605,11 +607,9 @@ void Tf_windowMIX::DrawSliderBookmarks()
     if (model::frames().FrameListCount() <= 0)
         return;
     std::vector<bool> selected;
-    if (f_xseq) {
-        selected.reserve(f_xseq->kvo_xseq->Rows.size());
-        for (const xseq::Row& row : f_xseq->kvo_xseq->Rows)
-            selected.push_back(row.marked);
-    }
+    selected.reserve(model::frames().Rows().size());
+    for (const xseq::Row& row : model::frames().Rows())
+        selected.push_back(row.marked);
     sl_playStrips->SetBookmarks(mixcontrols::BookmarkStrip(sl_play->width(), model::frames().FrameListCount(), selected));
     if (f_simplePanel)
         f_simplePanel->sl_playStrips->SetBookmarks(
@@ -662,19 +662,15 @@ void Tf_windowMIX::sl_playMouseUp(int x, Qt::KeyboardModifiers modifiers)
     sl_play->clearFocus();
     if ((modifiers & Qt::ShiftModifier) && f_xseq) {
         // The X-Sequencer rows between the two Shift-clicks become selected.
-        std::vector<xseq::Row>& rows = f_xseq->kvo_xseq->Rows;
-        const int first = std::max(std::min(SelectionAnchor, model::frames().CurrentFrame()) - 1, 0);
-        const int last = std::min(std::max(SelectionAnchor, model::frames().CurrentFrame()) - 1, int(rows.size()) - 1);
-        for (int i = first; i <= last; ++i)
-            if (!rows[size_t(i)].marked) {
-                rows[size_t(i)].marked = true;
-                ++f_xseq->SelectedCount;
-            }
-        if (first <= last)
+        const int current = model::frames().CurrentFrame();
+        const int first = std::max(std::min(SelectionAnchor, current) - 1, 0);
+        const int last = std::min(std::max(SelectionAnchor, current) - 1, model::frames().RowCount() - 1);
+        if (first <= last) {
+            f_xseq->SelectedCount += model::frames().EditRows(
+                [first, last](xseq::Rows& rows) { return xseq::PaintRange(rows, first, last, true); });
             f_xseq->SetRangeStart(f_xseq->RangeStart() < 0 ? first : std::min(f_xseq->RangeStart(), first));
-        f_xseq->kvo_xseq->viewport()->update();
+        }
         f_xseq->UpdateMenusAndInfo();
-        DrawSliderBookmarks();
     }
 }
 

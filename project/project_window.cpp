@@ -590,8 +590,7 @@ void Tf_project::ActivateSequence(int row)
     if (f_xseq)
         f_xseq->SetRootFolder(CurrentSequenceFolder);
     SetSequencePaths(CurrentSequenceFolder);
-    if (f_xseq)
-        f_xseq->kvo_xseq->clear();
+    model::frames().SetRows({});
     CurrentFolderStream = 0;
     CurrentVideoStream = 0;
     model::project().SetGrabberReady(true);

@@ -61,7 +61,7 @@ protected:
         EXPECT_EQ(model::frames().lb_files(), frames);
         EXPECT_EQ(model::frames().FrameListCount(), frames.size());
         QStringList rows;
-        for (const auto& row : f_xseq->kvo_xseq->Rows)
+        for (const auto& row : model::frames().Rows())
             rows << row.file;
         EXPECT_EQ(rows, frames);
         EXPECT_EQ(testkit::FilesIn(folder), frames);

@@ -181,8 +181,8 @@ TEST_F(Grab, AHoldOfThreeStoresOneFileAndTwoHoldRows)
     Form1->GrabFrame1Click();
     EXPECT_EQ(testkit::FilesIn(VideoFolders[0]), QStringList{"walk0001.jpg"});
     ASSERT_EQ(f_xseq->kvo_xseq->rowCount(), 3);
-    EXPECT_EQ(S(f_xseq->kvo_xseq->Rows[1].file), "walk0001.jpg*");
-    EXPECT_EQ(S(f_xseq->kvo_xseq->Rows[2].file), "walk0001.jpg*");
+    EXPECT_EQ(S(model::frames().Rows()[1].file), "walk0001.jpg*");
+    EXPECT_EQ(S(model::frames().Rows()[2].file), "walk0001.jpg*");
     EXPECT_EQ(model::frames().FrameListCount(), 3);
     EXPECT_EQ(model::frames().CurrentFrame(), 3);
 

@@ -478,7 +478,7 @@ TEST_F(MainWindowItems, AfterProjectOpenLeavesGrabberModeAndReArmsTheArmedSequen
     model::project().SetMode(2);
     GateActive = true;
     model::frames().SetFrameListCount(5);
-    f_xseq->kvo_xseq->Rows = xseq::FromFrameList({"row.jpg"}, 1, 24);
+    model::frames().SetRows(xseq::FromFrameList({"row.jpg"}, 1, 24));
     f_xseq->XHistory.entries = QStringList{"h"};
     Sequences()->addRow("a", 1, {"1", "/p/a/"});
     Sequences()->addRow("b", 0, {"1", "/p/b/"});

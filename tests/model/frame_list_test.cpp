@@ -122,7 +122,8 @@ TEST_F(FrameListTest, RowsBecomeTheListWithTheirProgress)
     testkit::ScriptedDialogs dialogs;
     QSignalSpy changed(&list, &model::FrameList::listChanged);
 
-    EXPECT_EQ(list.ApplyRows(rows, dialogs, "walk"), 1);
+    list.SetRows(rows);
+    EXPECT_EQ(list.ApplyRows(dialogs, "walk"), 1);
     EXPECT_EQ(list.lb_files(), (QStringList{"a.jpg", "b.jpg", "b.jpg", "c.jpg"}));
     EXPECT_EQ(model::frames().FrameListCount(), 4);
     EXPECT_EQ(model::frames().CurrentFrame(), 4);
@@ -131,7 +132,8 @@ TEST_F(FrameListTest, RowsBecomeTheListWithTheirProgress)
 
     model::frames().SetCurrentFrame(2);
     dialogs.said.clear();
-    EXPECT_EQ(list.ApplyRows({}, dialogs, "walk"), 0);
+    list.SetRows({});
+    EXPECT_EQ(list.ApplyRows(dialogs, "walk"), 0);
     EXPECT_TRUE(list.lb_files().isEmpty());
     EXPECT_EQ(model::frames().FrameListCount(), 0);
     EXPECT_EQ(model::frames().CurrentFrame(), 0);

@@ -236,7 +236,7 @@ TEST_F(PlaybackWindows, DraggingTheSliderShowsTheThumbnailOfTheFrame)
 TEST_F(PlaybackWindows, ShiftClicksOnTheSliderSelectRowsAndTheStripShowsThem)
 {
     Frames({"a.jpg", "b.jpg", "c.jpg", "d.jpg"});
-    f_xseq->kvo_xseq->Rows.assign(4, xseq::Row());
+    model::frames().SetRows(xseq::Rows(4));
     mix->resize(600, 400);
     mix->ShowStoredFrame();
     mix->sl_play->setEnabled(true);
@@ -251,7 +251,7 @@ TEST_F(PlaybackWindows, ShiftClicksOnTheSliderSelectRowsAndTheStripShowsThem)
     EXPECT_EQ(model::frames().CurrentFrame(), 3);
     EXPECT_EQ(f_xseq->RangeStart(), 1);  // the first marked row
     std::vector<bool> marked;
-    for (const xseq::Row& row : f_xseq->kvo_xseq->Rows)
+    for (const xseq::Row& row : model::frames().Rows())
         marked.push_back(row.marked);
     EXPECT_EQ(marked, (std::vector<bool>{false, true, true, false}));
     EXPECT_EQ(f_xseq->SelectedCount, 2);
@@ -268,7 +268,7 @@ TEST_F(PlaybackWindows, ShiftClicksOnTheSliderSelectRowsAndTheStripShowsThem)
 TEST_F(PlaybackWindows, TheShownFrameSelectsItsRowAndMovesTheSound)
 {
     Frames({"a.jpg", "b.jpg", "c.jpg"});
-    f_xseq->kvo_xseq->Rows.assign(3, xseq::Row());
+    model::frames().SetRows(xseq::Rows(3));
     struct Case {
         bool audio, dialog;
         int frame, liveOffset, row;

@@ -48,7 +48,7 @@ std::string S(const QString& text) { return text.toStdString(); }
 std::string Files(const Tf_xseq* x)
 {
     QStringList words;
-    for (const xseq::Row& row : x->kvo_xseq->Rows)
+    for (const xseq::Row& row : model::frames().Rows())
         words.append(row.caption + row.file + (row.marked ? "|" : ""));
     return S(words.join(u' '));
 }
@@ -632,17 +632,17 @@ TEST_F(Thumbs, UpdateRemakesEveryThumbnailOrOnlyTheMissingOnesOfMarkedRows)
 
     QFile::remove(StillThumbFolders[0] + "f2.jpg");
     Preview(0, Qt::white);
-    x()->kvo_xseq->Rows[0].marked = true;
+    model::frames().EditRows([](xseq::Rows& rows) { rows[0].marked = true; });
     x()->SelectedCount = 1;
     x()->UpdateThumbnails1Click();
     EXPECT_TRUE(Near(Thumb(0), colours[0])) << "an existing thumbnail of a marked row stays";
     EXPECT_FALSE(Thumb(1).isValid()) << "an unmarked row gets none";
-    x()->kvo_xseq->Rows[1].marked = true;
+    model::frames().EditRows([](xseq::Rows& rows) { rows[1].marked = true; });
     x()->SelectedCount = 2;
     x()->UpdateThumbnails1Click();
     EXPECT_TRUE(Near(Thumb(1), colours[1]));
 
-    x()->kvo_xseq->Rows[0].marked = x()->kvo_xseq->Rows[1].marked = false;
+    model::frames().EditRows([](xseq::Rows& rows) { rows[0].marked = rows[1].marked = false; });
     x()->SelectedCount = 0;
     x()->UpdateThumbnails1Click();
     EXPECT_TRUE(Near(Thumb(0), Qt::white)) << "without marks every thumbnail is made again";
@@ -738,7 +738,7 @@ TEST_F(Variants, UndoAndRedoAfterEachCommandGiveTheRowsBeforeAndAfterIt)
 {
     const auto mark = [](Tf_xseq* x, std::initializer_list<int> rows) {
         for (int r : rows)
-            x->kvo_xseq->Rows[size_t(r)].marked = true;
+            model::frames().EditRows([r](xseq::Rows& edited) { edited[size_t(r)].marked = true; });
         x->SelectedCount = int(rows.size());
     };
     const auto chooseVariant = [](Tf_xseq* x) {
