@@ -1,5 +1,5 @@
 # The two everyday commands: `make run` and `make test`.
-.PHONY: setup run build test bench clean
+.PHONY: setup run build test bench install clean
 
 JOBS ?= $(shell nproc)
 
@@ -19,6 +19,10 @@ test: setup
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
 	scripts/release_checks.sh $(JOBS)
+
+# The release program, its manual, desktop entry and icon under PREFIX (the configured prefix when not given).
+install: build
+	cmake --install build $(if $(PREFIX),--prefix $(PREFIX))
 
 bench: setup
 	cmake --preset bench >/dev/null

@@ -402,6 +402,9 @@ public Q_SLOTS:
     void ExportXSequenceasFramesSequence1Click();
     void Export1Click();
     void ResetCaptureDevice1Click();
+    // The reset; its waits for each device sleep when the step that asks must go on with the devices open
+    // (the grab), else the rest of the reset follows each wait from the event loop.
+    void ResetCaptureDevices(bool sleeping);
     void ResetFolderMonitors1Click();
     void ResetCaptureDevice1ManualClick();
     // The mix window's refresh of the live picture (a right click on its Live button).
@@ -620,9 +623,17 @@ private:
     void GenerateSafeMarkers(bool wide);
     // Every sequence row but the armed one gets the image; every row's state goes into its line.
     void SetAllLocks(int image);
+    // The default layout, then `then` after its wait; the two layouts that start from it.
+    void DefaultLayout(std::function<void()> then);
+    void LipsyncLayout();
+    void BasicLayout();
+    // The device reset's reopening of stream i and those after it, then its last steps.
+    void ReopenVideoStreams(qint32 i, bool liveSourceOn, qint32 stream, bool sleeping);
+    void FinishCaptureDeviceReset();
 
     std::vector<TMenuItem*> topMenus_;
     std::vector<TMenuItem*> itemsInOrder_;  // every item, in menu order
     std::unordered_map<std::string_view, TMenuItem*> itemsByName_;  // keyed by the table's names
     std::array<std::unique_ptr<TWatchFolder>, 4> watchFolders_;
+    bool captureResetRunning_ = false;  // a device reset waits for a device
 };

@@ -66,6 +66,11 @@ int TForm1::NotebookPictureHeight(int captureWidth, int captureHeight)
 
 void TForm1::Notebook1Click()
 {
+    DefaultLayout({});
+}
+
+void TForm1::DefaultLayout(std::function<void()> then)
+{
     if (!f_windowMIX || !f_camera || !f_project)
         return;
     // 1.
@@ -110,23 +115,30 @@ void TForm1::Notebook1Click()
         f_info->hide();
     if (TMenuItem* info = MenuItem(mainmenu::id::Info1))
         info->setChecked(false);
-    // 9.
-    platform::Delay(500);
-    if (f_audioscope)
-        f_audioscope->move(0, ScreenArea().bottom() + 1 - f_audioscope->frameGeometry().height());
-    // 10.
-    const int left = f_project->frameGeometry().x();
-    for (QWidget* window : std::initializer_list<QWidget*>{
-             f_onionSets, f_averager, f_keyer, f_evfgain, f_xsheet, f_xseq, f_histogram, f_waveForm, f_rotoWindow,
-             f_zoom, f_camRemote, f_auxMonitor, f_simplePanel, f_info})
-        if (window)
-            window->move(left, window->frameGeometry().y());
-    update();
+    // 9. The windows settle; the layout's last steps, and what follows it, come after the wait.
+    platform::After(500, this, [this, then = std::move(then)] {
+        if (f_audioscope)
+            f_audioscope->move(0, ScreenArea().bottom() + 1 - f_audioscope->frameGeometry().height());
+        // 10.
+        const int left = f_project->frameGeometry().x();
+        for (QWidget* window : std::initializer_list<QWidget*>{
+                 f_onionSets, f_averager, f_keyer, f_evfgain, f_xsheet, f_xseq, f_histogram, f_waveForm,
+                 f_rotoWindow, f_zoom, f_camRemote, f_auxMonitor, f_simplePanel, f_info})
+            if (window)
+                window->move(left, window->frameGeometry().y());
+        update();
+        if (then)
+            then();
+    });
 }
 
 void TForm1::Lipsync1Click()
 {
-    Notebook1Click();
+    DefaultLayout([this] { LipsyncLayout(); });
+}
+
+void TForm1::LipsyncLayout()
+{
     if (!f_windowMIX || !f_xsheet || !f_audioscope)
         return;
     const QRect mix = f_windowMIX->frameGeometry();
@@ -148,7 +160,11 @@ void TForm1::Lipsync1Click()
 
 void TForm1::Basic1Click()
 {
-    Notebook1Click();
+    DefaultLayout([this] { BasicLayout(); });
+}
+
+void TForm1::BasicLayout()
+{
     if (!f_windowMIX || !f_simplePanel)
         return;
     CloseWithItem(this, f_camera, mainmenu::id::CameraPreview1);

@@ -9,6 +9,7 @@
 #include "capture/watch_folder.h"
 #include "core/list_view.h"
 #include "core/my_dialogs.h"
+#include "core/program_log.h"
 #include "model/frame_list.h"
 #include "model/open_project.h"
 #include "model/options.h"
@@ -70,37 +71,78 @@ void TForm1::ResumeLiveSource()
 
 void TForm1::ResetCaptureDevice1Click()
 {
-    if (!CaptureDeviceTimedOut)
+    ResetCaptureDevices(false);
+}
+
+void TForm1::ResetCaptureDevices(bool sleeping)
+{
+    // A reset still waiting for a device runs again at its end when one is asked for meanwhile.
+    if (!CaptureDeviceTimedOut || captureResetRunning_)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     CaptureDeviceTimedOut = false;
     if (ProjectOpen) {
-        const bool liveSourceOn = LiveSourceOn;
-        const qint32 stream = CurrentVideoStream;
+        captureResetRunning_ = true;
         LastVideoStream = CurrentVideoStream;
-        for (qint32 i = 0; i < qBound(0, VideoStreamCount, 4); ++i) {
-            CurrentVideoStream = i;
-            CaptureDevice = VideoStreamDevices[size_t(i)];
-            CurrentDeviceName = VideoDeviceNames[size_t(i)];
-            if (CurrentDeviceName == "0" || CurrentDeviceName == "No Device")
-                CurrentDeviceName.clear();
-            if (f_camera) {
-                f_camera->StopVideoGraph();
-                f_camera->OpenCaptureDevice();
-            }
-            platform::Delay(500);
+        try {
+            ReopenVideoStreams(0, LiveSourceOn, CurrentVideoStream, sleeping);
+        } catch (...) {
+            captureResetRunning_ = false;
+            throw;
         }
-        LiveSourceOn = liveSourceOn;
-        CurrentVideoStream = stream;
-        if (f_windowMIX) {
-            if (LiveSourceOn)
-                f_windowMIX->SelectLiveSource();
-            else
-                f_windowMIX->SelectFolderSource();
-        }
-    } else if (f_properties) {
-        f_properties->ApplyCaptureSource();
+        return;
     }
+    if (f_properties)
+        f_properties->ApplyCaptureSource();
+    FinishCaptureDeviceReset();
+}
+
+void TForm1::ReopenVideoStreams(qint32 i, bool liveSourceOn, qint32 stream, bool sleeping)
+{
+    if (i < qBound(0, VideoStreamCount, 4)) {
+        CurrentVideoStream = i;
+        CaptureDevice = VideoStreamDevices[size_t(i)];
+        CurrentDeviceName = VideoDeviceNames[size_t(i)];
+        if (CurrentDeviceName == "0" || CurrentDeviceName == "No Device")
+            CurrentDeviceName.clear();
+        if (f_camera) {
+            f_camera->StopVideoGraph();
+            f_camera->OpenCaptureDevice();
+        }
+        // The device is given its time to start; the next one follows after it.
+        const auto next = [this, i, liveSourceOn, stream, sleeping] {
+            ReopenVideoStreams(i + 1, liveSourceOn, stream, sleeping);
+        };
+        if (sleeping) {
+            platform::Sleep(500);
+            next();
+            return;
+        }
+        platform::After(500, this, [this, next] {
+            try {
+                next();
+            } catch (...) {
+                // Nobody is left to take it: the devices come back at the next reset.
+                program_log::LogCaught("Resetting the capture devices");
+                captureResetRunning_ = false;
+                QApplication::restoreOverrideCursor();
+            }
+        });
+        return;
+    }
+    LiveSourceOn = liveSourceOn;
+    CurrentVideoStream = stream;
+    if (f_windowMIX) {
+        if (LiveSourceOn)
+            f_windowMIX->SelectLiveSource();
+        else
+            f_windowMIX->SelectFolderSource();
+    }
+    FinishCaptureDeviceReset();
+}
+
+void TForm1::FinishCaptureDeviceReset()
+{
     if (model::options().VideoInUse() && f_windowMIX)
         f_windowMIX->cb_live->setChecked(true);
     if (f_windowMIX)
@@ -115,6 +157,9 @@ void TForm1::ResetCaptureDevice1Click()
     if (f_timeLapse)
         f_timeLapse->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     model::project().SetGrabberReady(true);
+    captureResetRunning_ = false;
+    if (CaptureDeviceTimedOut)
+        ResetCaptureDevice1Click();
 }
 
 void TForm1::ResetCaptureDevice1ManualClick()

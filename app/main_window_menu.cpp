@@ -7,6 +7,7 @@
 #include "core/cues.h"
 #include "core/main_menu_rules.h"
 #include "core/main_menu_state.h"
+#include "core/my_dialogs.h"
 #include "core/program_log.h"
 #include "core/window_shown.h"
 #include "model/frame_list.h"
@@ -36,6 +37,7 @@
 #include "timeline/xseq_window.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
 #include <QSpinBox>
@@ -382,7 +384,16 @@ void TForm1::DigitalCameraRemote1Click()
 
 void TForm1::PraxinorHelp1Click()
 {
-    platform::Shell::current().openFile(platform::ResourceFile(ProgramFolder, "Zoetrix_manual.pdf"));
+    const QString manual = platform::ResourceFile(ProgramFolder, "Zoetrix_manual.html");
+    if (!QFileInfo(manual).isFile()) {
+        myDialogs::MessageDlg("No manual is installed: Zoetrix_manual.html is neither in the program folder " +
+                                  ProgramFolder + " nor where the program is installed.",
+                              myDialogs::mtInformation, myDialogs::mbOKOnly, 0);
+        return;
+    }
+    if (!platform::Shell::current().openFile(manual))
+        myDialogs::MessageDlg("The manual " + manual + " could not be shown: the desktop has no program to open it.",
+                              myDialogs::mtError, myDialogs::mbOKOnly, 0);
 }
 
 void TForm1::wwwClick()

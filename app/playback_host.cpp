@@ -73,7 +73,8 @@ public:
     void GrabFrame1Click() override { ForwardToForm1(&TForm1::GrabFrame1Click); }
     void GrabDSCPreview1Click() override { ForwardToForm1(&TForm1::GrabDSCPreview1Click); }
     void New1Click() override { ForwardToForm1(&TForm1::New1Click); }
-    void ResetCaptureDevice1Click() override { ForwardToForm1(&TForm1::ResetCaptureDevice1Click); }
+    // The mix window resets the devices inside its grab, which goes on with them open.
+    void ResetCaptureDevice1Click() override { ForwardToForm1(&TForm1::ResetCaptureDevices, true); }
     void ResetFolderMonitors1Click() override { ForwardToForm1(&TForm1::ResetFolderMonitors1Click); }
     void CameraRefresh1Click() override { ForwardToForm1(&TForm1::CameraRefresh1Click); }
     void DiskPlaybackSettings1Click() override { ForwardToForm1(&TForm1::DiskPlaybackSettings1Click); }

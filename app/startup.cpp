@@ -24,6 +24,7 @@
 #include "export/title_editor_window.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
+#include "platform/device_inputs.h"
 #include "platform/memory_info.h"
 #include "platform/program_folder.h"
 #include "platform/single_instance.h"
@@ -393,6 +394,14 @@ int RunProgram(int& argc, char** argv)
         Form1->show();
         LoadLayout();
         f_gate->t_gate->start();
+        // While the user chooses a project, the device libraries the opening lists the devices with are
+        // loaded aside; not at once, so that they do not hold the loader while the chooser first paints.
+        std::jthread deviceInputs;
+        QTimer ahead;  // goes before the thread it starts, which is then joined
+        ahead.setSingleShot(true);
+        QObject::connect(&ahead, &QTimer::timeout,
+                         [&deviceInputs] { deviceInputs = platform::RegisterDeviceInputsAhead(); });
+        ahead.start(500);
         Form1->OpenProject1Click();
         // Left without opening a project: the program ends.
         const bool leave = f_gate->t_gate->isActive();

@@ -2,11 +2,10 @@
 // converts to 24 bits, the GUI thread takes the newest picture and keeps it, as the capture window shows it.
 // Counters: fps (frames taken by the GUI thread per second), gui_us_per_frame (the GUI thread's work for one
 // frame) and cpu_us_per_frame (the processor time of the stream's thread per frame taken, the frames it
-// dropped included). BM_Reference_DecodeGraph reads and decodes the same graph with FFmpeg and nothing
-// consuming; its cpu_us_per_frame is its one thread's. BM_Reference_DecodeGraphReadOnAnotherThread is the
-// same with a second thread that only reads each frame's bytes: a frame written on one core and read on
-// another makes the decoding thread's next writes to that memory slower, and this shows how much on the
-// machine at hand. On a loaded machine the two threads of the first get a larger share of the processors
+// dropped included). BM_Reference_DecodeGraph reads, decodes and converts the same graph to 24 bits with
+// FFmpeg on one thread and nothing consuming; its cpu_us_per_frame is its one thread's.
+// BM_Reference_DecodeGraphConvertOnAnotherThread converts on a second thread that takes the newest frame,
+// as the stream does. On a loaded machine the two threads of the first get a larger share of the processors
 // than the one of the reference, so compare the processor times as well: the slower of the two threads
 // decides the rate when each has a processor. BM_Delivered30fpsFor60s holds a graph to 30 fps for a minute.
 #include "capture/ffmpeg_stream.h"
@@ -33,6 +32,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libswscale/swscale.h>
 }
 
 
@@ -214,6 +214,29 @@ private:
     int index_ = -1;
 };
 
+// Each frame into one 24-bit picture made once, the conversion the stream does (BGR24, point sampling).
+class Bgr24 {
+public:
+    ~Bgr24() { sws_freeContext(scaler_); }
+    void Convert(const AVFrame* frame)
+    {
+        scaler_ = sws_getCachedContext(scaler_, frame->width, frame->height, AVPixelFormat(frame->format),
+                                       frame->width, frame->height, AV_PIX_FMT_BGR24, SWS_POINT, nullptr, nullptr,
+                                       nullptr);
+        if (picture_.size() != QSize(frame->width, frame->height))
+            picture_ = QImage(frame->width, frame->height, QImage::Format_BGR888);
+        uint8_t* data[4] = {picture_.bits(), nullptr, nullptr, nullptr};
+        const int lines[4] = {int(picture_.bytesPerLine()), 0, 0, 0};
+        if (scaler_)
+            sws_scale(scaler_, frame->data, frame->linesize, 0, frame->height, data, lines);
+        benchmark::DoNotOptimize(picture_.constBits());
+    }
+
+private:
+    SwsContext* scaler_ = nullptr;
+    QImage picture_;
+};
+
 // Runs the decoder for the benchmark's turns; fps and the decoding thread's processor time per frame.
 void RunReference(benchmark::State& state, const std::function<void(AVFrame*)>& use)
 {
@@ -232,19 +255,20 @@ void RunReference(benchmark::State& state, const std::function<void(AVFrame*)>& 
 
 void BM_Reference_DecodeGraph(benchmark::State& state)
 {
-    RunReference(state, {});
+    Bgr24 converter;
+    RunReference(state, [&](AVFrame* frame) { converter.Convert(frame); });
 }
 
-// A consumer on another thread that only reads the newest frame's bytes, the first thing a converter does;
-// frames arriving while it reads are dropped.
-void BM_Reference_DecodeGraphReadOnAnotherThread(benchmark::State& state)
+// The conversion on another thread that takes the newest frame, as the stream's converter does; frames
+// arriving while it converts are dropped.
+void BM_Reference_DecodeGraphConvertOnAnotherThread(benchmark::State& state)
 {
     std::mutex mutex;
     std::condition_variable wake;
     AVFrame* pending = av_frame_alloc();
     bool full = false, stop = false;
-    std::atomic<std::uint64_t> sum{0};
     std::thread reader([&] {
+        Bgr24 converter;
         AVFrame* frame = av_frame_alloc();
         for (;;) {
             {
@@ -255,16 +279,7 @@ void BM_Reference_DecodeGraphReadOnAnotherThread(benchmark::State& state)
                 av_frame_move_ref(frame, pending);
                 full = false;
             }
-            std::uint64_t total = 0;
-            for (int plane = 0; plane < 3 && frame->data[plane]; ++plane) {
-                const int rows = plane == 0 ? frame->height : (frame->height + 1) / 2;
-                for (int y = 0; y < rows; ++y) {
-                    const auto* row = reinterpret_cast<const std::uint64_t*>(frame->data[plane] + y * frame->linesize[plane]);
-                    for (int x = 0; x < frame->linesize[plane] / 8; ++x)
-                        total += row[x];
-                }
-            }
-            sum += total;
+            converter.Convert(frame);
             av_frame_unref(frame);
         }
         av_frame_free(&frame);
@@ -285,7 +300,6 @@ void BM_Reference_DecodeGraphReadOnAnotherThread(benchmark::State& state)
     wake.notify_one();
     reader.join();
     av_frame_free(&pending);
-    benchmark::DoNotOptimize(sum.load());
 }
 
 }  // namespace
@@ -293,7 +307,7 @@ void BM_Reference_DecodeGraphReadOnAnotherThread(benchmark::State& state)
 BENCHMARK(BM_DeliveredToGui)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Delivered30fpsFor60s)->Iterations(1)->Repetitions(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_Reference_DecodeGraph)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Reference_DecodeGraphReadOnAnotherThread)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Reference_DecodeGraphConvertOnAnotherThread)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {

@@ -142,17 +142,16 @@ void BM_CopyToCaptureDIB24(benchmark::State& state)
 }
 ZOETRIX_BENCH(BM_CopyToCaptureDIB24);
 
-// The render's other per-frame steps: the 180-degree preview (two rotations) and the mirror.
-void BM_Rotate90Twice24(benchmark::State& state)
+// The render's other per-frame steps: a quarter turn (one rotation beside one copy of its bytes) and the
+// mirror.
+void BM_Rotate90_24(benchmark::State& state)
 {
-    QImage picture = Noise(QImage::Format_BGR888, 13);
+    const QImage picture = Noise(QImage::Format_BGR888, 13);
     QImage work;
-    bench::Interleaved(state, picture.sizeInBytes(), 1, [&] {
-        Rotate90(picture, work);
-        Rotate90(work, picture);
-    });
+    Rotate90(picture, work);  // the turned picture's memory is made before timing, as the render keeps it
+    bench::Interleaved(state, picture.sizeInBytes(), 1, [&] { Rotate90(picture, work); });
 }
-ZOETRIX_BENCH(BM_Rotate90Twice24);
+ZOETRIX_BENCH(BM_Rotate90_24);
 
 void BM_FlipHorizontal24(benchmark::State& state)
 {

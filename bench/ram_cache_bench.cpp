@@ -1,7 +1,8 @@
 // The RAM player's cache fill of 250 full-HD JPEG frames, at full and half size, on the decode pool;
 // BM_Reference_SequentialDecode decodes the same files one after the other at full size on one thread,
 // BM_Reference_ParallelDecode with a TurboJPEG loop on every core (BM_Reference_ParallelDecodeKept keeping
-// its pictures, as the cache does). ram_cache_bench.ref.sh times ffmpeg decoding the same files when it is
+// its pictures, as the cache does; BM_Reference_ParallelDecodeIntoReady, the fair loop, into pictures made
+// before timing). ram_cache_bench.ref.sh times ffmpeg decoding the same files when it is
 // installed.
 // Then the player at its limit of 200 full-HD frames: a grabbed frame joining it (beside the preparation
 // of the grabbed picture alone, BM_Reference_PrepareGrabbed), and the peak memory of filling it against
@@ -97,15 +98,28 @@ void ReferenceSequentialDecode(benchmark::State& state)
     state.counters["frames/s"] = benchmark::Counter(kFrames, benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// Where the plain loop below decodes each file: a new picture freed at once (the next reuses its pages),
+// a new picture kept until the loop ends (as the cache keeps its frames, so their memory is fresh each
+// time), or a picture made and written once before timing (the fair loop: no run pays for fresh memory, so
+// what a fill costs beyond it is the fill's own).
+enum class Into { Freed, Kept, Ready };
+
 // The same files decoded on every core by a plain TurboJPEG loop, one file at a time from a shared
-// counter, each into a new 32-bit picture as the cache keeps it: the work of a fill, done the plain way.
-// With `keep` the pictures stay until the loop ends, as the cache's do, so their memory is fresh each time
-// as the cache's is; without it each is freed at once and the next reuses its pages.
-void ReferenceParallelDecode(benchmark::State& state, bool keep)
+// counter, each into a 32-bit picture as the cache keeps it: the work of a fill, done the plain way.
+void ReferenceParallelDecode(benchmark::State& state, Into into)
 {
     const int threads = std::max(1, int(std::thread::hardware_concurrency()));
+    std::vector<QImage> ready;
+    if (into == Into::Ready)
+        for (const QString& name : files) {
+            QImage picture;
+            if (!ImageFileIO::LoadImageFile(picture, name).ok())
+                state.SkipWithError("a frame did not load");
+            ready.emplace_back(picture.size(), QImage::Format_RGB32);
+            ready.back().fill(0);
+        }
     for (auto _ : state) {
-        std::vector<QImage> kept(keep ? size_t(files.size()) : 0);
+        std::vector<QImage> kept(into == Into::Kept ? size_t(files.size()) : 0);
         std::atomic<int> next{0}, failed{0};
         std::vector<std::thread> workers;
         for (int t = 0; t < threads; ++t)
@@ -121,11 +135,13 @@ void ReferenceParallelDecode(benchmark::State& state, bool keep)
                         ++failed;
                         continue;
                     }
-                    QImage picture(width, height, QImage::Format_RGB32);
+                    QImage fresh;
+                    QImage& picture = into == Into::Ready ? ready[size_t(i)]
+                                                          : (fresh = QImage(width, height, QImage::Format_RGB32));
                     failed += tjDecompress2(tj, bytes, (unsigned long)jpeg.size(), picture.bits(), width,
                                             int(picture.bytesPerLine()), height, TJPF_BGRX, 0) != 0;
                     benchmark::DoNotOptimize(picture);
-                    if (keep)
+                    if (into == Into::Kept)
                         kept[size_t(i)] = std::move(picture);
                 }
                 tjDestroy(tj);
@@ -263,10 +279,13 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("BM_Reference_SequentialDecode/1920x1080", ReferenceSequentialDecode)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
-    benchmark::RegisterBenchmark("BM_Reference_ParallelDecode/1920x1080", ReferenceParallelDecode, false)
+    benchmark::RegisterBenchmark("BM_Reference_ParallelDecode/1920x1080", ReferenceParallelDecode, Into::Freed)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
-    benchmark::RegisterBenchmark("BM_Reference_ParallelDecodeKept/1920x1080", ReferenceParallelDecode, true)
+    benchmark::RegisterBenchmark("BM_Reference_ParallelDecodeKept/1920x1080", ReferenceParallelDecode, Into::Kept)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("BM_Reference_ParallelDecodeIntoReady/1920x1080", ReferenceParallelDecode, Into::Ready)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
     benchmark::RegisterBenchmark("BM_PeakMemory/200x1920x1080", PeakMemory)->Iterations(1)->Repetitions(1);

@@ -192,9 +192,23 @@ double ProcessorSeconds(pid_t pid)
     return double(fields[11].toLongLong() + fields[12].toLongLong()) / double(sysconf(_SC_CLK_TCK));
 }
 
+// The resident memory of a process in MB.
+double ResidentMB(pid_t pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return 0;
+}
+
 // Seconds from starting program until its window titled title is mapped; the program is ended after.
-// failed tells why no such window was mapped; cpu is the processor time the program used until then.
-double StartUntilMapped(const char* program, const std::string& title, std::string& failed, double* cpu = nullptr)
+// failed tells why no such window was mapped; cpu is the processor time the program used until then, rss
+// its resident memory then.
+double StartUntilMapped(const char* program, const std::string& title, std::string& failed, double* cpu = nullptr,
+                        double* rss = nullptr)
 {
     const QByteArray log = QFile::encodeName(root->path() + "/start.log");
     posix_spawn_file_actions_t files;
@@ -214,6 +228,8 @@ double StartUntilMapped(const char* program, const std::string& title, std::stri
     const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
     if (cpu)
         *cpu = ProcessorSeconds(child);
+    if (rss)
+        *rss = ResidentMB(child);
     Stop(child);
     if (!failed.empty()) {
         QFile output(QFile::decodeName(log));
@@ -223,12 +239,15 @@ double StartUntilMapped(const char* program, const std::string& title, std::stri
     return seconds;
 }
 
-double TimedStart(benchmark::State& state, const char* program, const std::string& title, double& cpuSum)
+double TimedStart(benchmark::State& state, const char* program, const std::string& title, double& cpuSum,
+                  double* rssSum = nullptr)
 {
     std::string failed;
-    double cpu = 0;
-    const double seconds = StartUntilMapped(program, title, failed, &cpu);
+    double cpu = 0, rss = 0;
+    const double seconds = StartUntilMapped(program, title, failed, &cpu, &rss);
     cpuSum += cpu;
+    if (rssSum)
+        *rssSum += rss;
     if (!failed.empty())
         state.SkipWithError(failed.c_str());
     return seconds;
@@ -242,7 +261,8 @@ bool PlaceLayout(bool saved)
     if (!saved)
         return true;
     QDir().mkpath(QFileInfo(layout).path());
-    return QFile::copy(QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/startup_layout.aws", layout);
+    // Named by the build: a compiler cache may give __FILE__ as a path relative to the build folder.
+    return QFile::copy(QStringLiteral(STARTUP_LAYOUT), layout);
 }
 
 void BM_StartToChooser(benchmark::State& state, bool savedLayout)
@@ -265,6 +285,26 @@ void BM_StartToChooser(benchmark::State& state, bool savedLayout)
     state.counters["x_ref_cpu"] = referenceCpu > 0 ? cpu / referenceCpu : 0;
 }
 
+// Another stop-motion program (bench/peers.sh names those installed) started in turn with ours, each until
+// its first window is up: x_ref is our fastest start over the peer's, rss_MB and ref_rss_MB the resident
+// memory then.
+void BM_StartBesidePeer(benchmark::State& state, std::string program, std::string title)
+{
+    if (!PlaceLayout(true) || !watch->ok()) {
+        state.SkipWithError("no X server or no layout");
+        return;
+    }
+    double cpu = 0, referenceCpu = 0, rss = 0, referenceRss = 0;
+    bench::AgainstReference(
+        state, [&] { return TimedStart(state, ZOETRIX_BINARY, ChooserTitle, cpu, &rss); },
+        [&] { return TimedStart(state, program.c_str(), title, referenceCpu, &referenceRss); });
+    const double n = double(state.iterations());
+    state.counters["cpu_ms"] = 1000 * cpu / n;
+    state.counters["ref_cpu_ms"] = 1000 * referenceCpu / n;
+    state.counters["rss_MB"] = rss / n;
+    state.counters["ref_rss_MB"] = referenceRss / n;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -280,6 +320,15 @@ int main(int argc, char** argv)
             fprintf(stderr, "first start: %s\n", failed.c_str());
             return 1;
         }
+    }
+    // ZOETRIX_PEERS="/path/to/program=window title;...": the peers to start beside ours.
+    for (const QString& peer : qEnvironmentVariable("ZOETRIX_PEERS").split(u';', Qt::SkipEmptyParts)) {
+        const QString program = peer.section(u'=', 0, 0), title = peer.section(u'=', 1);
+        benchmark::RegisterBenchmark(("BM_StartBesidePeer/" + QFileInfo(program).fileName()).toStdString().c_str(),
+                                     BM_StartBesidePeer, program.toStdString(), title.toStdString())
+            ->Iterations(10)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
     }
     for (const bool saved : {false, true})
         benchmark::RegisterBenchmark(saved ? "BM_StartToChooser/saved_layout" : "BM_StartToChooser/no_layout",

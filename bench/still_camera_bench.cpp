@@ -1,9 +1,9 @@
 // A still camera's release at 1920x1280 until the frame is on disk: the session controller releases the
 // simulated body, downloads the picture beside the target, copies it into place with its sync, and the
-// stored file's preview is decoded as the window shows it. BM_Reference_WriteSyncAndPreview writes the same
-// JPEG bytes to a file with the same sync and decodes the same preview with TurboJPEG alone.
-// BM_SimulatedBodyRelease is the simulated body's own share (it renders and encodes each picture), which a
-// real body spends inside the camera.
+// stored file's preview is decoded as the window shows it. BM_Reference_WriteSyncAndPreview does the
+// simulated body's own work too (it renders and encodes each picture, which a real body spends inside the
+// camera; BM_SimulatedBodyRelease alone), then writes the same JPEG bytes to a file with the same sync and
+// decodes the same preview with TurboJPEG alone.
 #include "capture/camera_session.h"
 #include "capture/simulated_camera.h"
 #include "core/jpeg_codec.h"
@@ -36,6 +36,16 @@ struct Session {
         master->SetEventHandlers();
         master->OpenSession();
         master->SetSaveToHost();
+    }
+    // The simulated body's own work for one release: it renders and encodes the picture.
+    bool BodyRelease()
+    {
+        posted.clear();
+        if (master->TakePicture() != stillcam::Ok || posted.empty())
+            return false;
+        for (const TCameraMessage& m : posted)
+            m.camera->DownloadComplete(m.item);
+        return true;
     }
     bool Release(const QString& folder, QString& stored)
     {
@@ -74,13 +84,10 @@ void SimulatedBodyRelease(benchmark::State& state)
 {
     Session session;
     for (auto _ : state) {
-        session.posted.clear();
-        if (session.master->TakePicture() != stillcam::Ok || session.posted.empty()) {
+        if (!session.BodyRelease()) {
             state.SkipWithError("release failed");
             break;
         }
-        for (const TCameraMessage& m : session.posted)
-            m.camera->DownloadComplete(m.item);
     }
 }
 
@@ -103,7 +110,13 @@ void ReferenceWriteSyncAndPreview(benchmark::State& state)
     tjhandle tj = tjInitDecompress();
     std::vector<unsigned char> pixels(size_t(kPreview.width()) * size_t(kPreview.height()) * 3);
     const QString path = dir.path() + "/frame.jpg";
+    Session body;
     for (auto _ : state) {
+        // The simulated body's own work, as the release above has it.
+        if (!body.BodyRelease()) {
+            state.SkipWithError("release failed");
+            break;
+        }
         QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(jpeg) != jpeg.size() || !file.commit())
             state.SkipWithError("write failed");

@@ -1,8 +1,8 @@
 // The RAM player's tick at 25 fps over 1,500 ticks, idle and with a full-HD live render running on the
-// same thread at 30 fps: how far each interval is from 40 ms (p50, p99, worst) and how far the last tick
-// has drifted from the first plus 1,499 periods. The player shows full-HD frames in a 960x540 window, so it
-// needs a display (scripts/bench.sh gives it one). The reference is a bare precise QTimer of 40 ms on the
-// same thread, idle and beside the same live render, measured in the same run.
+// same thread at 30 fps: how far each interval is from 40 ms (p50, p99, worst) and how far the last tick of
+// each round has drifted from its first plus its periods. The player shows full-HD frames in a 960x540
+// window, so it needs a display (scripts/bench.sh gives it one). The reference is a bare precise QTimer of
+// 40 ms on the same thread, idle and beside the same live render, its rounds alternated with the player's.
 #include "bench/noise_picture.h"
 #include "core/image_file_io.h"
 #include "playback/mix_picture.h"
@@ -57,32 +57,43 @@ struct Timing {
     double p50 = 0, p99 = 0, worst = 0, drift = 0;
 };
 
-Timing Measure(const std::vector<qint64>& stamps)
-{
+// The deviations of the intervals from kDelay over all rounds, and the drift of each round's last tick
+// from its first plus its periods, summed.
+struct Series {
     std::vector<double> deviations;
-    for (size_t i = 1; i < stamps.size(); ++i)
-        deviations.push_back(std::abs(double(stamps[i] - stamps[i - 1]) / 1e6 - kDelay));
-    std::sort(deviations.begin(), deviations.end());
-    Timing t;
-    t.p50 = deviations[deviations.size() / 2];
-    t.p99 = deviations[size_t(double(deviations.size() - 1) * 0.99)];
-    t.worst = deviations.back();
-    t.drift = double(stamps.back() - stamps.front()) / 1e6 - double(stamps.size() - 1) * kDelay;
-    return t;
-}
+    double drift = 0;
 
-void Report(benchmark::State& state, const Timing& t)
+    void Add(const std::vector<qint64>& stamps)
+    {
+        for (size_t i = 1; i < stamps.size(); ++i)
+            deviations.push_back(std::abs(double(stamps[i] - stamps[i - 1]) / 1e6 - kDelay));
+        if (stamps.size() > 1)
+            drift += double(stamps.back() - stamps.front()) / 1e6 - double(stamps.size() - 1) * kDelay;
+    }
+    Timing Measure()
+    {
+        Timing t;
+        if (deviations.empty())
+            return t;
+        std::sort(deviations.begin(), deviations.end());
+        t.p50 = deviations[deviations.size() / 2];
+        t.p99 = deviations[size_t(double(deviations.size() - 1) * 0.99)];
+        t.worst = deviations.back();
+        t.drift = drift;
+        return t;
+    }
+};
+
+void Report(benchmark::State& state, const std::string& prefix, const Timing& t)
 {
-    state.counters["dev_p50_ms"] = t.p50;
-    state.counters["dev_p99_ms"] = t.p99;
-    state.counters["dev_max_ms"] = t.worst;
-    state.counters["drift_ms"] = t.drift;
-    if (t.p99 > 2.0)
-        state.SetLabel("p99 deviation above 2 ms");
+    state.counters[prefix + "dev_p50_ms"] = t.p50;
+    state.counters[prefix + "dev_p99_ms"] = t.p99;
+    state.counters[prefix + "dev_max_ms"] = t.worst;
+    state.counters[prefix + "drift_ms"] = t.drift;
 }
 
-// Runs loop until it quits, or fails the benchmark when it is still running well after kTicks periods.
-void RunTicks(benchmark::State& state, QEventLoop& loop)
+// Runs loop until it quits; false when it is still running well after `ticks` periods.
+bool RunTicks(QEventLoop& loop, int ticks)
 {
     bool late = false;
     QTimer guard;
@@ -91,10 +102,9 @@ void RunTicks(benchmark::State& state, QEventLoop& loop)
         late = true;
         loop.quit();
     });
-    guard.start(2 * kTicks * kDelay + 30000);
+    guard.start(2 * ticks * kDelay + 30000);
     loop.exec();
-    if (late)
-        state.SkipWithError("the ticks stopped");
+    return !late;
 }
 
 std::unique_ptr<QTemporaryDir> frames;
@@ -120,56 +130,82 @@ void LoadPlayer()
     player->OnLoaded = {};
 }
 
-void PlayTicks(benchmark::State& state, bool withLive)
+// One round of the player's ticks; false when they stopped.
+bool PlayerRound(int ticks, Series& series)
 {
-    LiveRender live;
-    for (auto _ : state) {
-        std::vector<qint64> stamps;
-        stamps.reserve(kTicks);
-        QElapsedTimer clock;
-        clock.start();
-        QEventLoop loop;
-        player->Delay = kDelay;
-        player->Loop = true;
-        player->PingLoop = player->RevPlay = false;
-        player->OnTick = [&] {
-            stamps.push_back(clock.nsecsElapsed());
-            if (int(stamps.size()) == kTicks)
-                loop.quit();
-        };
-        if (withLive)
-            live.Start();
-        player->Play();
-        RunTicks(state, loop);
-        player->Stop();
-        live.Stop();
-        if (stamps.size() > 1)
-            Report(state, Measure(stamps));
-    }
+    std::vector<qint64> stamps;
+    stamps.reserve(size_t(ticks));
+    QElapsedTimer clock;
+    clock.start();
+    QEventLoop loop;
+    player->Delay = kDelay;
+    player->Loop = true;
+    player->PingLoop = player->RevPlay = false;
+    player->OnTick = [&] {
+        stamps.push_back(clock.nsecsElapsed());
+        if (int(stamps.size()) == ticks)
+            loop.quit();
+    };
+    player->Play();
+    const bool ok = RunTicks(loop, ticks);
+    player->Stop();
+    player->OnTick = {};
+    series.Add(stamps);
+    return ok;
 }
 
-void ReferenceTimer(benchmark::State& state, bool withLive)
+// One round of a bare precise QTimer's ticks.
+bool TimerRound(int ticks, Series& series)
+{
+    std::vector<qint64> stamps;
+    stamps.reserve(size_t(ticks));
+    QElapsedTimer clock;
+    clock.start();
+    QEventLoop loop;
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        stamps.push_back(clock.nsecsElapsed());
+        if (int(stamps.size()) == ticks)
+            loop.quit();
+    });
+    timer.start(kDelay);
+    const bool ok = RunTicks(loop, ticks);
+    series.Add(stamps);
+    return ok;
+}
+
+// kTicks ticks of the player and kTicks of the bare timer, in kRounds rounds each, the two taking turns
+// (player first in even rounds, the timer first in odd ones), so that a change of the machine's load falls
+// on both alike. Counters: the player's deviations, the timer's (ref_...), and x_ref_p99, the player's p99
+// over the timer's.
+constexpr int kRounds = 10;
+
+void Ticks(benchmark::State& state, bool withLive)
 {
     LiveRender live;
     for (auto _ : state) {
-        std::vector<qint64> stamps;
-        QElapsedTimer clock;
-        clock.start();
-        QEventLoop loop;
-        QTimer timer;
-        timer.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&timer, &QTimer::timeout, [&] {
-            stamps.push_back(clock.nsecsElapsed());
-            if (int(stamps.size()) == kTicks)
-                loop.quit();
-        });
+        Series ours, reference;
+        bool ok = true;
         if (withLive)
             live.Start();
-        timer.start(kDelay);
-        RunTicks(state, loop);
+        for (int round = 0; round < kRounds && ok; ++round) {
+            if (round % 2 == 0)
+                ok = PlayerRound(kTicks / kRounds, ours) && TimerRound(kTicks / kRounds, reference);
+            else
+                ok = TimerRound(kTicks / kRounds, reference) && PlayerRound(kTicks / kRounds, ours);
+        }
         live.Stop();
-        if (stamps.size() > 1)
-            Report(state, Measure(stamps));
+        if (!ok) {
+            state.SkipWithError("the ticks stopped");
+            break;
+        }
+        const Timing mine = ours.Measure(), theirs = reference.Measure();
+        Report(state, "", mine);
+        Report(state, "ref_", theirs);
+        state.counters["x_ref_p99"] = theirs.p99 > 0 ? mine.p99 / theirs.p99 : 0;
+        if (mine.p99 > 2.0)
+            state.SetLabel("p99 deviation above 2 ms");
     }
 }
 
@@ -180,13 +216,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     LoadPlayer();
-    for (bool withLive : {false, true}) {
-        const std::string suffix = withLive ? "/with_live_render" : "/idle";
-        benchmark::RegisterBenchmark(("BM_Tick25fps" + suffix).c_str(), PlayTicks, withLive)
+    for (bool withLive : {false, true})
+        benchmark::RegisterBenchmark(withLive ? "BM_Tick25fps/with_live_render" : "BM_Tick25fps/idle", Ticks, withLive)
             ->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-        benchmark::RegisterBenchmark(("BM_Reference_PreciseTimer25fps" + suffix).c_str(), ReferenceTimer, withLive)
-            ->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     player.reset();

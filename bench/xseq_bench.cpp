@@ -1,19 +1,23 @@
 // The X-Sequencer's row routines on long timelines, each beside building the strings it produces once
-// (deep copies of prepared texts), and opening a timeline beside reading its file.
+// (deep copies of prepared texts), and opening a timeline of 10,000 and 100,000 rows beside reading its
+// file and listing its frame folder plainly (x_ref).
 #include "core/talmo_str.h"
 #include "core/text_file.h"
 #include "project/project_records.h"
 #include "timeline/xseq_rows.h"
+
+#include "bench/interleaved.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
+#include <map>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -33,10 +37,8 @@ xseq::Rows HeldRows(int count)
 }
 
 struct Fixture {
-    QTemporaryDir dir;
     xseq::Rows rows = HeldRows(kRows);
     QStringList frameNames, clipboard, numbers;
-    QString openFile, frameFolder;
 
     Fixture()
     {
@@ -46,10 +48,25 @@ struct Fixture {
             numbers.append(rows.numbering.Number(i));
             numbers.append(rows.numbering.Timecode(i));
         }
-        openFile = dir.path() + "/shot.xsq";
-        const xseq::Rows open = HeldRows(kOpenRows);
-        text_file::Save(openFile, xseq::FormatLines(open));
-        // The frames the timeline names, in the folder the opening lists.
+    }
+};
+
+Fixture& fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+// A timeline of `count` rows saved as its .xsq, and the frames it names in the folder the opening lists.
+struct OpenFixture {
+    QTemporaryDir dir;
+    QString file, frameFolder;
+
+    explicit OpenFixture(int count)
+    {
+        const xseq::Rows open = HeldRows(count);
+        file = dir.path() + "/shot.xsq";
+        text_file::Save(file, xseq::FormatLines(open));
         frameFolder = dir.path() + "/frames/";
         QDir().mkpath(frameFolder);
         for (const xseq::Row& row : open) {
@@ -61,10 +78,13 @@ struct Fixture {
     }
 };
 
-Fixture& fixture()
+OpenFixture& openFixture(int count)
 {
-    static Fixture f;
-    return f;
+    static std::map<int, std::unique_ptr<OpenFixture>> made;
+    std::unique_ptr<OpenFixture>& f = made[count];
+    if (!f)
+        f = std::make_unique<OpenFixture>(count);
+    return *f;
 }
 
 // The strings built anew from their characters, the least a routine producing them can do.
@@ -133,61 +153,54 @@ static void BM_PasteInsert(benchmark::State& state)
 }
 BENCHMARK(BM_PasteInsert)->Unit(benchmark::kMillisecond);
 
-static void BM_Reference_ReadXsqFile(benchmark::State& state)
+// The least an opening can do: the file's bytes read whole with read(2), and one listing of the frame
+// folder with readdir.
+size_t ReadAndList(const QString& file, const QString& folder)
 {
-    for (auto _ : state)
-        benchmark::DoNotOptimize(text_file::Read(fixture().openFile));
-}
-BENCHMARK(BM_Reference_ReadXsqFile)->Unit(benchmark::kMillisecond);
-
-// One listing of the frame folder with readdir.
-int ListPlain(const QString& folder)
-{
-    DIR* d = ::opendir(QFile::encodeName(folder).constData());
-    int n = 0;
-    while (dirent* e = ::readdir(d))
-        n += e->d_name[0] != '.';
-    ::closedir(d);
-    return n;
+    size_t total = 0;
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY);
+    if (fd >= 0) {
+        static std::vector<char> buffer(size_t(64) << 20);
+        for (ssize_t n; (n = ::read(fd, buffer.data(), buffer.size())) > 0;)
+            total += size_t(n);
+        ::close(fd);
+    }
+    if (DIR* d = ::opendir(QFile::encodeName(folder).constData())) {
+        while (dirent* e = ::readdir(d))
+            total += e->d_name[0] != '.';
+        ::closedir(d);
+    }
+    return total;
 }
 
 // What opening a sequence does with its .xsq: read, the check that it is text, rows, frame list (with the
 // listing of the frame folder it refreshes), renumbering, the check of the rows against that listing, whether
-// the file needs writing again, and the unused files. Reading the file and one plain listing of the folder
-// are timed beside it, iteration by iteration, so that load from other work falls on both alike: the counter
-// x_read is the fastest opening over the fastest reading and listing.
+// the file needs writing again, and the unused files; beside reading the file and listing the folder plainly
+// (ReadAndList), iteration by iteration, so that load from other work falls on both alike.
 static void BM_OpenXSequence(benchmark::State& state)
 {
-    using Clock = std::chrono::steady_clock;
-    double fastestRead = 1e30, fastestOpen = 1e30;
+    const OpenFixture& f = openFixture(int(state.range(0)));
     const QStringList extensions = startup::FrameFileExtensions();
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        benchmark::DoNotOptimize(text_file::Read(fixture().openFile));
-        benchmark::DoNotOptimize(ListPlain(fixture().frameFolder));
-        const auto t1 = Clock::now();
-        const QString text = text_file::Decode(text_file::ReadBytes(fixture().openFile).bytes);
-        if (!text_file::IsText(text))
-            state.SkipWithError("not text");
-        xseq::Parsed parsed = xseq::ParseText(text, 1);
-        const xseq::FrameList list = xseq::ApplyToFrameList(parsed.rows);
-        const QStringList folderFiles = project_records::ListFolderFiles(fixture().frameFolder, extensions);
-        xseq::FinalizeAction(parsed.rows, 0, 1, kFps);
-        if (xseq::NamesMissingFrame(parsed.rows, folderFiles))
-            state.SkipWithError("a frame is missing");
-        const bool changed = !xseq::SameText(parsed.rows, text);
-        benchmark::DoNotOptimize(xseq::UnusedFiles(folderFiles, list.files, ".jpg").size());
-        benchmark::DoNotOptimize(list.files.size());
-        benchmark::DoNotOptimize(changed);
-        const auto t2 = Clock::now();
-        const double open = std::chrono::duration<double>(t2 - t1).count();
-        fastestRead = std::min(fastestRead, std::chrono::duration<double>(t1 - t0).count());
-        fastestOpen = std::min(fastestOpen, open);
-        state.SetIterationTime(open);
-    }
-    state.counters["x_read"] = fastestOpen / fastestRead;
+    bench::AgainstReference(
+        state,
+        [&] {
+            const QString text = text_file::Decode(text_file::ReadBytes(f.file).bytes);
+            if (!text_file::IsText(text))
+                state.SkipWithError("not text");
+            xseq::Parsed parsed = xseq::ParseText(text, 1);
+            const xseq::FrameList list = xseq::ApplyToFrameList(parsed.rows);
+            const QStringList folderFiles = project_records::ListFolderFiles(f.frameFolder, extensions);
+            xseq::FinalizeAction(parsed.rows, 0, 1, kFps);
+            if (xseq::NamesMissingFrame(parsed.rows, folderFiles))
+                state.SkipWithError("a frame is missing");
+            const bool changed = !xseq::SameText(parsed.rows, text);
+            benchmark::DoNotOptimize(xseq::UnusedFiles(folderFiles, list.files, ".jpg").size());
+            benchmark::DoNotOptimize(list.files.size());
+            benchmark::DoNotOptimize(changed);
+        },
+        [&] { benchmark::DoNotOptimize(ReadAndList(f.file, f.frameFolder)); });
 }
-BENCHMARK(BM_OpenXSequence)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenXSequence)->Arg(kOpenRows)->Arg(kRows)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -47,9 +47,12 @@
 #include <QDoubleSpinBox>
 #include <QSpinBox>
 #include <QTimer>
+#include <QCloseEvent>
+#include <QMouseEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 using namespace myDialogs;
 
@@ -111,10 +114,11 @@ void ShowProgress(const QString& info)
     captureHost().ShowProgress();
 }
 
-struct TableOf {
-    quint32 id;
-    const camcodes::Table& (*table)();
-};
+bool NikonManualMode()
+{
+    return f_nikon && f_nikon->cb_mode->currentIndex() >= 0 &&
+           camcodes::ManualMode(f_nikon->cb_mode->currentData().value<quint32>());
+}
 
 }  // namespace
 
@@ -128,6 +132,10 @@ QString kvo_remote::ShotFailedText(stillcam::Error error, const QString& shortcu
 {
     switch (error) {
     case stillcam::ErrDeviceBusy: return "The camera is busy. Release again when it is ready.";
+    case stillcam::ErrInUse:
+        return "The camera is in use by another program. Close the program that holds it (a photo import or a "
+               "file window showing the camera) and reconnect (" +
+               shortcut + ").";
     case stillcam::ErrCardFull: return "The camera cannot store the picture: its card is full.";
     default: return NoCameraText(shortcut);
     }
@@ -290,6 +298,7 @@ Tf_camRemote::Tf_camRemote(QWidget* parent) : QWidget(parent, Qt::Window)
     kvo_ts->header()->setSectionsClickable(true);
     connect(kvo_ts->header(), &QHeaderView::sectionClicked, this, &Tf_camRemote::SortTestShots);
     connect(kvo_ts->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { DrawTestShotStrip(); });
+    i32_ts->installEventFilter(this);
 
     auto* settings = new QGridLayout(Panel1);
     settings->addWidget(new QLabel("Av:", Panel1), 0, 0);
@@ -446,7 +455,12 @@ void Tf_camRemote::CameraConnect(int Index)
         platform::Delay(10);
         // The mode's code, not its label: "Movie" holds an m too.
         const TCamera* camera = Master->GetCamera();
-        if (camera && CameraSDK == 1 && !camcodes::ManualMode(camera->GetPropertyValue(stillcam::kAEModeSelect)))
+        const bool manual = CameraSDK == 2
+                                ? NikonManualMode()
+                                : camera && camcodes::ManualMode(camera->GetPropertyValue(stillcam::kAEModeSelect));
+        if (Master->OpenError == stillcam::ErrInUse)
+            MessageDlg(kvo_remote::ShotFailedText(stillcam::ErrInUse, Shortcut()), mtInformation, mbOKOnly, 0);
+        else if (camera && !manual)
             MessageDlg("Set camera mode ring to manual (M).\n\rFor remote focus pulling switch lens to autofocus (AF).\n\r"
                        "In Camera Menu Set Live View shoot. to Enable, AF mode to Quick mode.\n\rReconnect camera using " +
                            Shortcut() + " shortcut.",
@@ -461,11 +475,17 @@ void Tf_camRemote::CameraConnect(int Index)
 
 void Tf_camRemote::ConnectSequence(int Index)
 {
-    FillAeModeList();
-    FillAvList();
-    FillTvList();
-    FillIsoList();
-    FillImageQualityList();
+    if (CameraSDK == 2) {
+        if (f_nikon)
+            f_nikon->Connect();
+        MirrorNikonLists();
+    } else {
+        FillAeModeList();
+        FillAvList();
+        FillTvList();
+        FillIsoList();
+        FillImageQualityList();
+    }
     // The old session goes first; its queued messages are dropped by their session number.
     Master.reset();
     Master = std::make_unique<TAppMaster>([this](const TCameraMessage& m) { Post(m); }, Index);
@@ -477,6 +497,8 @@ void Tf_camRemote::ConnectSequence(int Index)
     Master->SetSaveToHost();
     Master->OwnerText = "~~ NO NAME ~~";
     if (Index == -1) {
+        if (f_nikon)
+            f_nikon->Connect();
         ListCameras();
     } else {
         RefreshCameraProperties();
@@ -503,6 +525,18 @@ void FillAll(QComboBox* list, const camcodes::Table& table)
     FillRows(list, table);
     const QSignalBlocker quiet(list);
     list->setCurrentIndex(list->count() - 1);
+    list->setEnabled(true);
+}
+
+// The list takes another's items, selection and enabled state.
+void MirrorList(QComboBox* to, const QComboBox* from)
+{
+    const QSignalBlocker quiet(to);
+    to->clear();
+    for (int i = 0; i < from->count(); ++i)
+        to->addItem(from->itemText(i), from->itemData(i));
+    to->setCurrentIndex(from->currentIndex());
+    to->setEnabled(from->isEnabled());
 }
 
 }  // namespace
@@ -545,6 +579,10 @@ const camcodes::Table* TableFor(quint32 id)
 
 void Tf_camRemote::RefreshCameraProperties()
 {
+    if (CameraSDK == 2) {
+        ShowNikonSettings();
+        return;
+    }
     if (!Master || !Master->GetCamera())
         return;
     using namespace stillcam;
@@ -612,7 +650,45 @@ void Tf_camRemote::ShowPropertyValue(quint32 Id)
     captureHost().SyncCameraControls();
 }
 
-void Tf_camRemote::HighlightAutoWB() { Label6->setStyleSheet(lb_wb->text() == "Auto" ? kYellow : QString()); }
+void Tf_camRemote::HighlightAutoWB()
+{
+    const bool automatic = CameraSDK == 2 ? WhiteBalanceIndex == 0 : lb_wb->text() == "Auto";
+    Label6->setStyleSheet(automatic ? kYellow : QString());
+}
+
+void Tf_camRemote::MirrorNikonLists()
+{
+    if (!f_nikon)
+        return;
+    MirrorList(AvComboBox, f_nikon->cb_av);
+    MirrorList(TvComboBox, f_nikon->cb_tv);
+    MirrorList(ISOComboBox, f_nikon->cb_iso);
+    {
+        const QSignalBlocker quiet(IQComboBox);
+        IQComboBox->clear();
+    }
+    l_AEMode->setText(f_nikon->cb_mode->currentText());
+    Label8->setStyleSheet(NikonManualMode() ? kGrey : kYellow);
+}
+
+void Tf_camRemote::ShowNikonSettings()
+{
+    if (!f_nikon)
+        return;
+    MirrorNikonLists();
+    lb_wb->setText(f_nikon->cb_wb->currentText());
+    WhiteBalanceIndex = f_nikon->cb_wb->currentIndex();
+    HighlightAutoWB();
+    ImageQualityIndex = camcodes::NikonQualityIndex(f_nikon->cb_imq->currentIndex(), f_nikon->cb_ims->currentIndex());
+    li_imgQMain->setProperty("icon", ImageQualityIndex + 10);
+    li_imgQMain->setText(f_nikon->cb_imq->currentText());
+    Label7->setStyleSheet(SetupMode == 3 || DslrSource ? kFocusGreen : kYellow);
+    const QString focus = f_nikon->cb_AF->currentText();
+    l_focusMode->setText(focus == "MF" ? QString("Manual") : focus);
+    if (l_focusMode->text() == "Manual")
+        Label7->setStyleSheet(kGrey);
+    captureHost().SyncCameraControls();
+}
 
 // --- changing settings
 
@@ -626,14 +702,72 @@ void Tf_camRemote::ApplyListChoice(QComboBox* list, quint32 id)
     }
 }
 
-void Tf_camRemote::AvComboBoxChange() { ApplyListChoice(AvComboBox, stillcam::kAv); }
-void Tf_camRemote::TvComboBoxChange() { ApplyListChoice(TvComboBox, stillcam::kTv); }
-void Tf_camRemote::ISOComboBoxChange() { ApplyListChoice(ISOComboBox, stillcam::kIsoSpeed); }
-void Tf_camRemote::IQComboBoxChange() { ApplyListChoice(IQComboBox, stillcam::kImageQuality); }
-void Tf_camRemote::AeModeComboBoxChange() { ApplyListChoice(AeModeComboBox, stillcam::kAEModeSelect); }
+void Tf_camRemote::PassToNikon(QComboBox* list, QComboBox* nikonList, void (Tf_nikon::*change)())
+{
+    if (!f_nikon || list->currentIndex() < 0 || list->currentIndex() >= nikonList->count())
+        return;
+    {
+        const QSignalBlocker quiet(nikonList);
+        nikonList->setCurrentIndex(list->currentIndex());
+    }
+    (f_nikon->*change)();
+}
+
+void Tf_camRemote::AvComboBoxChange()
+{
+    if (CameraSDK == 2)
+        PassToNikon(AvComboBox, f_nikon ? f_nikon->cb_av : nullptr, &Tf_nikon::cb_avChange);
+    else
+        ApplyListChoice(AvComboBox, stillcam::kAv);
+}
+
+void Tf_camRemote::TvComboBoxChange()
+{
+    if (CameraSDK == 2)
+        PassToNikon(TvComboBox, f_nikon ? f_nikon->cb_tv : nullptr, &Tf_nikon::cb_tvChange);
+    else
+        ApplyListChoice(TvComboBox, stillcam::kTv);
+}
+
+void Tf_camRemote::ISOComboBoxChange()
+{
+    if (CameraSDK == 2)
+        PassToNikon(ISOComboBox, f_nikon ? f_nikon->cb_iso : nullptr, &Tf_nikon::cb_isoChange);
+    else
+        ApplyListChoice(ISOComboBox, stillcam::kIsoSpeed);
+}
+
+// A Nikon body's quality is walked by its steps, its mode set on the body only.
+void Tf_camRemote::IQComboBoxChange()
+{
+    if (CameraSDK != 2)
+        ApplyListChoice(IQComboBox, stillcam::kImageQuality);
+}
+
+void Tf_camRemote::AeModeComboBoxChange()
+{
+    if (CameraSDK != 2)
+        ApplyListChoice(AeModeComboBox, stillcam::kAEModeSelect);
+}
 
 void Tf_camRemote::StepWhiteBalance(int delta)
 {
+    if (CameraSDK == 2) {
+        QComboBox* list = f_nikon ? f_nikon->cb_wb : nullptr;
+        if (list && list->isEnabled() && list->count() > 0) {
+            const int at = std::clamp(list->currentIndex() + delta, 0, int(list->count()) - 1);
+            if (at != list->currentIndex()) {
+                {
+                    const QSignalBlocker quiet(list);
+                    list->setCurrentIndex(at);
+                }
+                f_nikon->cb_wbChange();
+            }
+        }
+        RefreshCameraProperties();
+        HighlightAutoWB();
+        return;
+    }
     if (!Master)
         return;
     const int row = std::clamp(WhiteBalanceIndex + delta, 0, camcodes::kLastWhiteBalanceRow);
@@ -650,6 +784,16 @@ void Tf_camRemote::StepWhiteBalance(int delta)
 
 void Tf_camRemote::StepImageQuality(int delta)
 {
+    if (CameraSDK == 2) {
+        // Up on a Nikon body is one index on: size and quality together.
+        const camcodes::NikonQualityStep step = camcodes::NikonQualityWalk(ImageQualityIndex, -delta);
+        ImageQualityIndex = step.index;
+        if (f_nikon)
+            f_nikon->SetImageQuality(step.quality, step.size);
+        RefreshCameraProperties();
+        HighlightAutoWB();
+        return;
+    }
     if (!Master)
         return;
     const int last = IQComboBox->count() - 1;
@@ -711,8 +855,13 @@ void Tf_camRemote::SpeedButton2Click()
     if (DslrSource && (cb_showzoom->isChecked() || cb_showDOF->isChecked())) {
         cb_showzoom->setChecked(false);
         cb_showDOF->setChecked(false);
-        if (Master)
+        if (CameraSDK == 2) {
+            if (f_nikon)
+                f_nikon->SetLiveViewZoom(false);
+        } else if (Master) {
             Master->SetEvfZoom(false);
+        }
+        ApplyDOFPreview();
         model::live().Resume();
         for (int i = 0; i < 6; ++i)
             platform::Delay(10);
@@ -905,9 +1054,14 @@ bool Tf_camRemote::FocusAllowed()
 
 void Tf_camRemote::FocusStep(int step)
 {
-    if (!FocusAllowed() || !Master)
+    if (!FocusAllowed())
         return;
-    Master->DriveLensEvf(step);
+    if (CameraSDK == 2) {
+        if (f_nikon)
+            f_nikon->MoveFocusRing(step & 0x8000 ? 1 : 0, step & 0x7FFF);
+    } else if (Master) {
+        Master->DriveLensEvf(step);
+    }
 }
 
 // --- messages
@@ -944,6 +1098,12 @@ void Tf_camRemote::Dispatch(const TCameraMessage& message)
         return;
     switch (message.message) {
     case kPropertyMessage: {
+        // A Nikon body's settings are the Nikon window's to read; it shows them here.
+        if (CameraSDK == 2) {
+            if (f_nikon)
+                f_nikon->SourceEvent();
+            break;
+        }
         const quint32 id = quint32(message.lParam);
         if (id == stillcam::kAllProperties) {
             RefreshCameraProperties();
@@ -958,9 +1118,6 @@ void Tf_camRemote::Dispatch(const TCameraMessage& message)
             Master->ReadPropertyDesc(stillcam::kAEModeSelect);
             FillAllowedValues(stillcam::kAEModeSelect);
         }
-        // The body's one event sink is this session's: its setting events reach the Nikon lists from here.
-        if (CameraSDK == 2 && f_nikon)
-            f_nikon->SourceEvent();
         break;
     }
     case kObjectMessage:
@@ -1171,8 +1328,20 @@ void Tf_camRemote::EVFTimerTimer()
         EVFLiveActive = false;
         StartEVF();
     }
-    if (CameraSDK != 2 && Master)
+    if (CameraSDK != 2 && Master) {
         Master->DownloadEVFImage();
+        // A body without the setting says so once; the box goes back to what the body shows.
+        switch (std::exchange(Master->LackedEvfSetting, 0)) {
+        case stillcam::kEvfZoom:
+            cb_showzoom->setChecked(false);
+            MessageDlg("The camera has no live-view zoom.", mtInformation, mbOKOnly, 0);
+            break;
+        case stillcam::kEvfZoomPosition:
+            MessageDlg("The camera cannot move its live-view zoom area.", mtInformation, mbOKOnly, 0);
+            break;
+        default: break;
+        }
+    }
 }
 
 void Tf_camRemote::ShowEVFFrame()
@@ -1229,8 +1398,13 @@ void Tf_camRemote::ToggleEVFZoom()
 
 void Tf_camRemote::ApplyDOFPreview()
 {
-    if (CameraSDK != 2 && Master)
-        Master->SetProperty(stillcam::kEvfDepthOfFieldPreview, cb_showDOF->isChecked() ? 1 : 0);
+    if (CameraSDK == 2 || !Master)
+        return;
+    const bool on = cb_showDOF->isChecked();
+    if (Master->SetProperty(stillcam::kEvfDepthOfFieldPreview, on ? 1 : 0) == stillcam::ErrUnsupported && on) {
+        cb_showDOF->setChecked(false);
+        MessageDlg("The camera has no depth-of-field preview.", mtInformation, mbOKOnly, 0);
+    }
 }
 
 void Tf_camRemote::LoadTestShots()
@@ -1312,6 +1486,8 @@ void Tf_camRemote::AddTestShot(int n)
     DrawTestShotStrip();
     SaveTestShots();
     platform::Delay(10);
+    // The wait lets the camera's messages in: the Av shown is the list's as it now stands.
+    l_av->setText(AvComboBox->currentText());
 }
 
 QString Tf_camRemote::TestShotCell(int row, int column) const
@@ -1355,10 +1531,7 @@ void Tf_camRemote::DrawTestShotStrip()
         i32_ts->setPixmap(QPixmap::fromImage(TestShotStrip));
         return;
     }
-    const QTreeWidgetItem* topItem = kvo_ts->itemAt(0, 0);
-    const int top = topItem ? kvo_ts->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(topItem)) : 0;
-    const int rowHeight = std::max(1, kvo_ts->visualItemRect(kvo_ts->topLevelItem(0)).height());
-    const int header = kvo_ts->header()->height();
+    const auto [top, rowHeight, header] = TestShotStripLayout();
     const int fit = std::max(1, (kvo_ts->viewport()->height()) / rowHeight);
     const int shown = std::min(fit, rows - std::max(0, top));
     if (shown < fit)
@@ -1371,6 +1544,49 @@ void Tf_camRemote::DrawTestShotStrip()
     }
     painter.end();
     i32_ts->setPixmap(QPixmap::fromImage(TestShotStrip));
+}
+
+Tf_camRemote::StripLayout Tf_camRemote::TestShotStripLayout() const
+{
+    StripLayout layout;
+    if (kvo_ts->rowCount() == 0)
+        return layout;
+    const QTreeWidgetItem* topItem = kvo_ts->itemAt(0, 0);
+    layout.top = topItem ? kvo_ts->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(topItem)) : 0;
+    layout.rowHeight = std::max(1, kvo_ts->visualItemRect(kvo_ts->topLevelItem(0)).height());
+    layout.header = kvo_ts->header()->height();
+    return layout;
+}
+
+void Tf_camRemote::TestShotStripPressed(int y)
+{
+    const StripLayout layout = TestShotStripLayout();
+    const int offset = testshots::StripRow(y, layout.header, layout.rowHeight);
+    const int row = layout.top + offset;
+    if (offset < 0 || row >= kvo_ts->rowCount())
+        return;
+    kvo_ts->selectRow(row);
+    if (std::exchange(StripShowArmed, false))
+        kvo_tsDblClick();
+}
+
+bool Tf_camRemote::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool press = event->type() == QEvent::MouseButtonPress;
+    if (watched == i32_ts && (press || event->type() == QEvent::MouseButtonDblClick)) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton && press)
+            TestShotStripPressed(int(mouse->position().y()));
+        else if (mouse->button() == Qt::LeftButton)
+            StripShowArmed = true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Tf_camRemote::closeEvent(QCloseEvent* event)
+{
+    SaveTestShots();
+    QWidget::closeEvent(event);
 }
 
 void Tf_camRemote::ShowTestShot(int row)
@@ -1450,7 +1666,7 @@ void Tf_camRemote::kvo_tsDblClick()
 
 void Tf_camRemote::b_applySetsClick()
 {
-    if (!Master || !Master->GetCamera()) {
+    if (CameraSDK == 2 ? !(f_nikon && f_nikon->Body) : !Master || !Master->GetCamera()) {
         MessageDlg("No camera connected.", mtInformation, mbOKOnly, 0);
         return;
     }
@@ -1464,14 +1680,25 @@ void Tf_camRemote::b_applySetsClick()
     }
     if (MessageDlg("Are you sure to apply camera settings?", mtConfirmation, mbYesNo, 0) != mrYes)
         return;
-    // 1. The white balance, from the table's first 12 rows only.
-    const camcodes::Table& balances = camcodes::WhiteBalances();
-    for (int row = 0; row < 12 && row < int(balances.size()); ++row)
-        if (balances[row].text.compare(l_wb->text(), Qt::CaseInsensitive) == 0) {
-            WhiteBalanceIndex = row;
-            Master->SetProperty(stillcam::kWhiteBalance, balances[row].code);
-            break;
+    // 1. The white balance: a Nikon body's own list, else the table's first 12 rows only.
+    if (CameraSDK == 2) {
+        const int at = f_nikon->cb_wb->findText(l_wb->text(), Qt::MatchFixedString);
+        if (at >= 0) {
+            {
+                const QSignalBlocker quiet(f_nikon->cb_wb);
+                f_nikon->cb_wb->setCurrentIndex(at);
+            }
+            f_nikon->cb_wbChange();
         }
+    } else {
+        const camcodes::Table& balances = camcodes::WhiteBalances();
+        for (int row = 0; row < 12 && row < int(balances.size()); ++row)
+            if (balances[row].text.compare(l_wb->text(), Qt::CaseInsensitive) == 0) {
+                WhiteBalanceIndex = row;
+                Master->SetProperty(stillcam::kWhiteBalance, balances[row].code);
+                break;
+            }
+    }
     // 2. Av, Tv and ISO: a text the list does not hold changes nothing.
     const auto apply = [this](QComboBox* list, const QString& text, void (Tf_camRemote::*change)()) {
         for (int i = 0; i < list->count(); ++i)

@@ -21,6 +21,7 @@ class QTimer;
 class QToolButton;
 class TFlatProgressBar;
 class TListView;
+class Tf_nikon;
 
 // The DSLR remote window: camera connection, shutter and the multi-exposure series.
 class Tf_camRemote : public QWidget {
@@ -103,6 +104,9 @@ public:
     void ShowPropertyValue(quint32 Id);
     // Reads the connected camera's shooting settings again.
     void RefreshCameraProperties();
+    // A Nikon body's settings as the Nikon window holds them: its AE label, Av, Tv and ISO lists, white
+    // balance, image quality and focus mode.
+    void ShowNikonSettings();
     // Marks an automatic white balance.
     void HighlightAutoWB();
     void AvComboBoxChange();
@@ -209,11 +213,30 @@ public:
     // The path of the last picture the window downloaded (empty after a failure).
     QString LastDownload;
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    struct StripLayout {
+        int top = 0;        // the list's top visible row
+        int rowHeight = 1;  // one row's height, as the strip draws it
+        int header = 0;     // the list's header height
+    };
+    StripLayout TestShotStripLayout() const;
+    // A press on the strip selects the row drawn there; after a double click on the strip it also shows it.
+    void TestShotStripPressed(int y);
+    bool StripShowArmed = false;
+
     void Post(const TCameraMessage& message);
     void Dispatch(const TCameraMessage& message);
     void DownloadPicture(const TCameraMessage& message);
     void ApplyListChoice(QComboBox* list, quint32 id);
+    // The Av, Tv and ISO lists take the Nikon window's, and the AE label its mode; the image-quality list
+    // stays empty.
+    void MirrorNikonLists();
+    // A Nikon choice goes to the Nikon window's list at the same position and through its change handler.
+    void PassToNikon(QComboBox* list, QComboBox* nikonList, void (Tf_nikon::*change)());
     void StepWhiteBalance(int delta);
     void StepImageQuality(int delta);
     QString CameraName(int index) const;

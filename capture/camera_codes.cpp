@@ -1,5 +1,7 @@
 #include "capture/camera_codes.h"
 
+#include <algorithm>
+
 namespace camcodes {
 
 namespace {
@@ -309,5 +311,20 @@ QualityIcons DecodeImageQuality(quint32 code, QualityIcons previous)
 }
 
 bool RawPlusJpeg(quint32 code) { return ((code >> 20) & 0xF) != 1 && ((code >> 4) & 0xF) != 0; }
+
+int NikonQualityIndex(int qualityPosition, int sizePosition)
+{
+    if (qualityPosition == 3 || qualityPosition < 0)
+        return -1;
+    return qualityPosition + 3 * std::max(0, sizePosition);
+}
+
+NikonQualityStep NikonQualityWalk(int index, int delta)
+{
+    const int next = std::min(index + delta, 8);
+    if (next < 0)
+        return {};
+    return {next, next % 3, next / 3};
+}
 
 }  // namespace camcodes

@@ -55,6 +55,17 @@ QualityIcons DecodeImageQuality(quint32 code, QualityIcons previous);
 // The code asks for two files per shot: RAW with a JPEG beside it.
 bool RawPlusJpeg(quint32 code);
 
+// A Nikon body walks its image quality and size together as one index, quality + 3 x size (0..8); its
+// quality entry 3 (RAW) stands apart as -1. A body without a size list counts as its first size.
+int NikonQualityIndex(int qualityPosition, int sizePosition);
+struct NikonQualityStep {
+    int index = -1;    // the new ImageQualityIndex
+    int quality = 3;   // the quality entry to choose
+    int size = -1;     // the size entry to choose; -1 leaves the size
+};
+// One step up (+1, at most 8) or down (-1) from index; below 0 the RAW entry.
+NikonQualityStep NikonQualityWalk(int index, int delta);
+
 // The camera's manual mode, judged by the code (a label can read "Movie").
 inline bool ManualMode(qint64 aeMode) { return aeMode == kManualMode; }
 

@@ -304,7 +304,8 @@ Error TAppMaster::SetEventHandlers()
 
 void TAppMaster::OpenSession()
 {
-    if (CameraRef && CameraRef->OpenSession() == Ok)
+    OpenError = CameraRef ? CameraRef->OpenSession() : Ok;
+    if (CameraRef && OpenError == Ok)
         SessionOpen = true;
 }
 
@@ -549,18 +550,19 @@ void TAppMaster::DownloadEVFImage()
     pump_->Request(CameraRef);
     if (error != Ok)
         return;
-    if (ZoomPositionPending) {
-        CameraRef->SetPointProperty(kEvfZoomPosition, ZoomPosition.x(), ZoomPosition.y());
-        ZoomPositionPending = false;
-    } else {
+    // A setting the body did not take leaves the frame's own.
+    const auto taken = [this](quint32 id, Error error) {
+        if (error == ErrUnsupported)
+            LackedEvfSetting = id;
+        return error == Ok;
+    };
+    if (!(ZoomPositionPending &&
+          taken(kEvfZoomPosition, CameraRef->SetPointProperty(kEvfZoomPosition, ZoomPosition.x(), ZoomPosition.y()))))
         ZoomPosition = {frame.zoomX, frame.zoomY};
-    }
-    if (ZoomPending) {
-        CameraRef->SetProperty(kEvfZoom, quint32(Zoom));
-        ZoomPending = false;
-    } else {
+    ZoomPositionPending = false;
+    if (!(ZoomPending && taken(kEvfZoom, CameraRef->SetProperty(kEvfZoom, quint32(Zoom)))))
         Zoom = frame.zoom;
-    }
+    ZoomPending = false;
     CoordSize = {frame.coordWidth, frame.coordHeight};
     EvfBusy = true;
     PendingFrame = frame.jpeg;

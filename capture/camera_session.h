@@ -136,6 +136,7 @@ public:
     bool SdkReady = false;
     std::unique_ptr<TCamera> Camera;
     bool SessionOpen = false;
+    stillcam::Error OpenError = stillcam::Ok;  // what the body answered the last OpenSession
     bool Legacy = false;
     std::shared_ptr<stillcam::Camera> CameraRef;
     QStringList CameraNames;
@@ -151,6 +152,9 @@ public:
     QPoint ZoomExtent;
     QSize CoordSize;
     qint32 ExposureIndex = 0;
+    // A live-view setting sent with a fetch that the body lacks (kEvfZoom, kEvfZoomPosition; 0 none), kept
+    // for the window to say.
+    quint32 LackedEvfSetting = 0;
     QString OwnerText;
     std::function<QTime()> Clock;  // the time of day downloads are named by
 

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QPoint>
 #include <QBuffer>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -141,6 +142,7 @@ public:
     {
         return worker_.Run([this] {
             Close();
+            absent_ = ErrDisconnected;
             return Ok;
         });
     }
@@ -192,6 +194,13 @@ public:
 
     Error SetProperty(quint32 id, quint32 value) override
     {
+        if (id == kEvfZoom || id == kEvfDepthOfFieldPreview)
+            return worker_.Run([&] {
+                const Error error = SetLiveView(id, qint32(value), 0);
+                if (error == Ok && id == kEvfZoom)
+                    zoom_ = qint32(value);
+                return error;
+            });
         const Error error = worker_.Run([&] {
             WidgetPtr widget;
             QString name;
@@ -226,7 +235,17 @@ public:
         });
     }
 
-    Error SetPointProperty(quint32, qint32, qint32) override { return ErrUnsupported; }
+    Error SetPointProperty(quint32 id, qint32 x, qint32 y) override
+    {
+        if (id != kEvfZoomPosition)
+            return ErrUnsupported;
+        return worker_.Run([&] {
+            const Error error = SetLiveView(id, x, y);
+            if (error == Ok)
+                zoomAt_ = {x, y};
+            return error;
+        });
+    }
 
     Error GetPropertyDesc(quint32 id, PropertyDesc& desc) override
     {
@@ -248,7 +267,7 @@ public:
     // libgphoto2 locks and unlocks the body's controls around each operation itself.
     Error SendStatusCommand(quint32) override
     {
-        return worker_.Run([this] { return camera_ ? Ok : ErrDisconnected; });
+        return worker_.Run([this] { return camera_ ? Ok : absent_; });
     }
 
     Error SendCommand(quint32 command, quint32 parameter) override
@@ -256,7 +275,7 @@ public:
         std::vector<DirectoryItem> items;
         const Error error = worker_.Run([&] {
             if (!camera_)
-                return ErrDisconnected;
+                return absent_;
             if (command == kExtendShutDownTimer || (command == kPressShutterButton && parameter == kShutterOff))
                 return Ok;
             if (command == kDriveLensEvf)
@@ -273,7 +292,7 @@ public:
     // The host's free space is the body's business under libgphoto2: nothing to announce.
     Error SetCapacity(qint64, qint32, bool) override
     {
-        return worker_.Run([this] { return camera_ ? Ok : ErrDisconnected; });
+        return worker_.Run([this] { return camera_ ? Ok : absent_; });
     }
 
     Error GetDirectoryItemInfo(const DirectoryItem& item, DirectoryItemInfo& info) override
@@ -281,7 +300,7 @@ public:
         return worker_.Run([&] {
             const auto found = objects_.find(item.handle);
             if (!camera_ || found == objects_.end())
-                return camera_ ? ErrInternal : ErrDisconnected;
+                return camera_ ? ErrInternal : absent_;
             CameraFileInfo fileInfo{};
             const QByteArray folder = found->second.folder.toUtf8(), name = found->second.name.toUtf8();
             int result = gp_camera_file_get_info(camera_, folder.constData(), name.constData(), &fileInfo, context_);
@@ -303,7 +322,7 @@ public:
         const Error fetched = worker_.Run([&] {
             const auto found = objects_.find(item.handle);
             if (!camera_ || found == objects_.end())
-                return camera_ ? ErrInternal : ErrDisconnected;
+                return camera_ ? ErrInternal : absent_;
             if (const Error error = Fetch(found->second); error != Ok)
                 return error;
             bytes = found->second.bytes;
@@ -356,7 +375,7 @@ public:
     {
         return worker_.Run([&] {
             if (!camera_)
-                return ErrDisconnected;
+                return absent_;
             CameraFile* raw = nullptr;
             if (gp_file_new(&raw) < GP_OK)
                 return ErrInternal;
@@ -372,6 +391,10 @@ public:
             const QSize picture = QImageReader(&buffer, "jpeg").size();
             frame.coordWidth = picture.width();
             frame.coordHeight = picture.height();
+            // The preview carries no zoom: the frame says what the body last took.
+            frame.zoom = zoom_;
+            frame.zoomX = zoomAt_.x();
+            frame.zoomY = zoomAt_.y();
             return Ok;
         });
     }
@@ -404,14 +427,18 @@ private:
         if (result >= GP_OK)
             result = gp_camera_set_port_info(camera_, portInfo);
         if (result >= GP_OK)
-            result = gp_camera_init(camera_, context_);
+            result = SessionStart::current().Init(camera_, context_);
         if (portList)
             gp_port_info_list_free(portList);
         if (result < GP_OK) {
             Close();
-            // A body that cannot be reached is gone, whatever libgphoto2 calls the failure.
-            return result == GP_ERROR_CAMERA_BUSY ? ErrDeviceBusy : ErrDisconnected;
+            // A body that cannot be reached is gone, whatever libgphoto2 calls the failure; one another
+            // program holds stays so until it is opened.
+            const Error error = gphotomap::ErrorOf(result);
+            absent_ = error == ErrInUse ? ErrInUse : ErrDisconnected;
+            return error == ErrDeviceBusy || error == ErrInUse ? error : ErrDisconnected;
         }
+        absent_ = ErrDisconnected;
         return Ok;
     }
 
@@ -427,13 +454,15 @@ private:
             context_ = nullptr;
         }
         objects_.clear();
+        zoom_ = 1;
+        zoomAt_ = {};
     }
 
     // The first widget of the property's names the body has.
     Error Find(quint32 id, WidgetPtr& widget, QString* found = nullptr)
     {
         if (!camera_)
-            return ErrDisconnected;
+            return absent_;
         for (const QString& name : gphotomap::WidgetNames(id)) {
             CameraWidget* raw = nullptr;
             const int result = gp_camera_get_single_config(camera_, name.toUtf8().constData(), &raw, context_);
@@ -446,7 +475,7 @@ private:
             if (raw)
                 gp_widget_free(raw);
             const Error error = gphotomap::ErrorOf(result);
-            if (error == ErrDisconnected || error == ErrDeviceBusy)
+            if (error == ErrDisconnected || error == ErrDeviceBusy || error == ErrInUse)
                 return error;
         }
         // libgphoto2 reports a widget it could not read from a body that has gone like one the body lacks.
@@ -510,6 +539,51 @@ private:
             result = gp_camera_set_single_config(camera_, name.toUtf8().constData(), widget, context_);
         const Error error = Failure(result);
         return error == ErrInternal ? ErrRefused : error;
+    }
+
+    // A live-view setting through its widget; a body without one lacks it.
+    Error SetLiveView(quint32 id, qint32 value, qint32 y)
+    {
+        WidgetPtr widget;
+        QString name;
+        if (const Error error = Find(id, widget, &name); error != Ok)
+            return error;
+        const auto write = gphotomap::LiveViewWrite(id, Shape(widget.get(), name), value, y);
+        if (!write)
+            return ErrRefused;
+        CameraWidgetType type;
+        gp_widget_get_type(widget.get(), &type);
+        if (type == GP_WIDGET_TOGGLE) {
+            const int on = write->number != 0 ? 1 : 0;
+            if (gp_widget_set_value(widget.get(), &on) < GP_OK)
+                return ErrRefused;
+        } else if (type == GP_WIDGET_RANGE) {
+            if (gp_widget_set_value(widget.get(), &write->number) < GP_OK)
+                return ErrRefused;
+        } else {
+            return Store(widget.get(), name, write->text);
+        }
+        const Error error =
+            Failure(gp_camera_set_single_config(camera_, name.toUtf8().constData(), widget.get(), context_));
+        return error == ErrInternal ? ErrRefused : error;
+    }
+
+    static gphotomap::WidgetShape Shape(CameraWidget* widget, const QString& name)
+    {
+        CameraWidgetType type = GP_WIDGET_WINDOW;
+        gp_widget_get_type(widget, &type);
+        gphotomap::WidgetShape shape{name, gphotomap::WidgetKind::Other, {}};
+        switch (type) {
+        case GP_WIDGET_TEXT: shape.kind = gphotomap::WidgetKind::Text; break;
+        case GP_WIDGET_RANGE: shape.kind = gphotomap::WidgetKind::Range; break;
+        case GP_WIDGET_TOGGLE: shape.kind = gphotomap::WidgetKind::Toggle; break;
+        case GP_WIDGET_RADIO: shape.kind = gphotomap::WidgetKind::Radio; break;
+        case GP_WIDGET_MENU: shape.kind = gphotomap::WidgetKind::Menu; break;
+        default: break;
+        }
+        if (type == GP_WIDGET_RADIO || type == GP_WIDGET_MENU)
+            shape.choices = Choices(widget);
+        return shape;
     }
 
     Error DriveLens(quint32 step)
@@ -611,6 +685,9 @@ private:
     GPContext* context_ = nullptr;
     std::map<quint64, Object> objects_;
     quint32 saveTo_ = 1;
+    qint32 zoom_ = 1;
+    QPoint zoomAt_;
+    Error absent_ = ErrDisconnected;  // what a call without an open session answers
     quint64 shots_ = 0, handles_ = 0;
     std::mutex sinkMutex_;
     EventSink sink_;
@@ -735,6 +812,15 @@ private:
 };
 
 }  // namespace
+
+SessionStart& SessionStart::real()
+{
+    struct Library final : SessionStart {
+        int Init(::_Camera* camera, ::_GPContext* context) override { return gp_camera_init(camera, context); }
+    };
+    static Library library;
+    return library;
+}
 
 std::shared_ptr<stillcam::Backend> Backend()
 {

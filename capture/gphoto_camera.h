@@ -1,10 +1,15 @@
 #pragma once
 
+#include "platform/replaceable.h"
 #include "platform/still_camera.h"
 
 #include <QString>
 #include <memory>
 #include <vector>
+
+// libgphoto2's handles.
+struct _Camera;
+struct _GPContext;
 
 // Real still cameras through libgphoto2. Each body owns one worker thread, and its libgphoto2 handle is used
 // on that thread only. Bodies are listed only when no simulated camera is configured (ZOETRIX_STILL_CAMERAS),
@@ -22,5 +27,12 @@ struct Port {
 std::vector<Port> ParsePtpIpPorts(const QString& text);
 
 std::shared_ptr<stillcam::Backend> Backend();
+
+// libgphoto2's start of a session with a body (gp_camera_init); tests put a failure in its place.
+class SessionStart : public platform::Replaceable<SessionStart> {
+public:
+    virtual int Init(::_Camera* camera, ::_GPContext* context) = 0;  // libgphoto2's result code
+    static SessionStart& real();
+};
 
 }  // namespace gphotocam

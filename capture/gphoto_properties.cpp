@@ -310,6 +310,11 @@ QStringList WidgetNames(quint32 property)
     case kProductName: return {"cameramodel", "model"};
     case kBodyId: return {"serialnumber"};
     case kDriveLensEvf: return {"manualfocusdrive"};
+    // EOS bodies zoom by a factor and move the zoomed area; Nikon bodies zoom by a ratio and move the AF
+    // area, which the zoom follows.
+    case kEvfZoom: return {"eoszoom", "liveviewimagezoomratio"};
+    case kEvfZoomPosition: return {"eoszoomposition", "changeafarea"};
+    case kEvfDepthOfFieldPreview: return {"depthoffield"};
     default: return {};
     }
 }
@@ -372,6 +377,66 @@ std::optional<float> FocusDriveSteps(quint32 step)
     return step & 0x8000 ? steps : -steps;
 }
 
+namespace {
+
+// The choices that name a value: libgphoto2 lists the codes it has no name for as "Unknown value ...".
+QStringList NamedChoices(const QStringList& choices)
+{
+    QStringList named;
+    for (const QString& choice : choices)
+        if (!Folded(choice).startsWith("unknownvalue"))
+            named << choice;
+    return named;
+}
+
+std::optional<WidgetWrite> Switch(const WidgetShape& widget, bool on)
+{
+    switch (widget.kind) {
+    case WidgetKind::Toggle:
+    case WidgetKind::Range: return WidgetWrite{QString(), on ? 1.f : 0.f};
+    case WidgetKind::Text: return WidgetWrite{on ? "1" : "0"};
+    case WidgetKind::Radio:
+    case WidgetKind::Menu: {
+        static const QStringList onLabels{"on", "enable", "enabled", "1"}, offLabels{"off", "disable", "disabled", "0"};
+        for (const QString& choice : widget.choices)
+            if ((on ? onLabels : offLabels).contains(Folded(choice)))
+                return WidgetWrite{choice};
+        return std::nullopt;
+    }
+    default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
+std::optional<WidgetWrite> LiveViewWrite(quint32 property, const WidgetShape& widget, qint32 value, qint32 y)
+{
+    switch (property) {
+    case kEvfZoom: {
+        if (value != 1 && value != 10)
+            return std::nullopt;
+        if (widget.kind == WidgetKind::Text)
+            return WidgetWrite{QString::number(value)};
+        if (widget.kind != WidgetKind::Radio && widget.kind != WidgetKind::Menu)
+            return std::nullopt;
+        // The first ratio shows the whole picture, the last is the closest.
+        const QStringList named = NamedChoices(widget.choices);
+        if (named.size() < 2)
+            return std::nullopt;
+        return WidgetWrite{value == 1 ? named.front() : named.back()};
+    }
+    case kEvfZoomPosition:
+        if (widget.kind != WidgetKind::Text || value < 0 || y < 0)
+            return std::nullopt;
+        return WidgetWrite{QString::number(value) + (widget.name == "changeafarea" ? "x" : ",") + QString::number(y)};
+    case kEvfDepthOfFieldPreview:
+        if (value != 0 && value != 1)
+            return std::nullopt;
+        return Switch(widget, value == 1);
+    default: return std::nullopt;
+    }
+}
+
 Error ErrorOf(int gphotoResult)
 {
     if (gphotoResult >= GP_OK)
@@ -379,6 +444,10 @@ Error ErrorOf(int gphotoResult)
     switch (gphotoResult) {
     case GP_ERROR_NOT_SUPPORTED: return ErrUnsupported;
     case GP_ERROR_CAMERA_BUSY: return ErrDeviceBusy;
+    // Another program (often the desktop's photo import) has claimed the USB device or locked the port.
+    case GP_ERROR_IO_USB_CLAIM:
+    case GP_ERROR_IO_LOCK:
+        return ErrInUse;
     case GP_ERROR_NO_SPACE: return ErrCardFull;
     case GP_ERROR_CANCEL: return ErrCancelled;
     case GP_ERROR_BAD_PARAMETERS: return ErrRefused;
@@ -387,7 +456,6 @@ Error ErrorOf(int gphotoResult)
     case GP_ERROR_IO_READ:
     case GP_ERROR_IO_WRITE:
     case GP_ERROR_IO_USB_FIND:
-    case GP_ERROR_IO_USB_CLAIM:
     case GP_ERROR_TIMEOUT:
     case GP_ERROR_MODEL_NOT_FOUND:
         return ErrDisconnected;

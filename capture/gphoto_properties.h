@@ -29,6 +29,25 @@ QVector<quint32> CodesOfChoices(quint32 property, const QStringList& choices);
 std::optional<QString> FocusDriveLabel(quint32 step, const QStringList& choices);
 std::optional<float> FocusDriveSteps(quint32 step);
 
+// A configuration widget as the mapping needs it: its name, its kind and, for radio and menu widgets, its
+// choices in the body's order.
+enum class WidgetKind { Text, Range, Toggle, Radio, Menu, Other };
+struct WidgetShape {
+    QString name;
+    WidgetKind kind = WidgetKind::Other;
+    QStringList choices;
+};
+// One value for a widget: the text of a text, radio or menu widget, the number of a toggle or range.
+struct WidgetWrite {
+    QString text;
+    float number = 0;
+    bool operator==(const WidgetWrite&) const = default;
+};
+// The live view's settings on the widget WidgetNames found for them: the zoom (value 1 the whole view, 10
+// the closest), the depth-of-field preview (value 0 off, 1 on), and the zoom position or AF point at
+// (value, y) in the live view's coordinates. Nothing when the widget cannot carry the value.
+std::optional<WidgetWrite> LiveViewWrite(quint32 property, const WidgetShape& widget, qint32 value, qint32 y = 0);
+
 // The layer's error for a libgphoto2 result code (negative on failure).
 stillcam::Error ErrorOf(int gphotoResult);
 

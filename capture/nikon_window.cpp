@@ -256,8 +256,13 @@ void Tf_nikon::ReadSettings()
     zoom.enabled = true;
     Show(cb_zoom, zoom);
     Show(cb_lvaf, kvo_nikon::WithLastSelected(kvo_nikon::ReadSetting(*Body, kEvfAFMode, camcodes::EvfAFModes(), error)));
-    if (error != Ok)
+    if (error != Ok) {
         Lost();
+        return;
+    }
+    // The remote window shows what this body holds while it is the connected camera.
+    if (CameraSDK == 2 && f_camRemote)
+        f_camRemote->ShowNikonSettings();
 }
 
 QString Tf_nikon::GetCameraName() const { return l_nkcam->text(); }
@@ -411,8 +416,31 @@ void Tf_nikon::SetLiveViewZoom(bool On)
 
 void Tf_nikon::SetAFFrame(int X, int Y)
 {
-    if (Body)
-        Body->SetPointProperty(stillcam::kEvfZoomPosition, X, Y);
+    if (!Body)
+        return;
+    const stillcam::Error error = Body->SetPointProperty(stillcam::kEvfZoomPosition, X, Y);
+    if (error == stillcam::ErrDisconnected)
+        Lost();
+    else if (error == stillcam::ErrUnsupported)
+        myDialogs::MessageDlg("The camera cannot move its AF frame.", myDialogs::mtInformation, myDialogs::mbOKOnly, 0);
+}
+
+void Tf_nikon::SetImageQuality(int quality, int size)
+{
+    if (!Body)
+        return;
+    const auto choose = [](QComboBox* list, int at) {
+        if (at < 0 || at >= list->count())
+            return false;
+        const QSignalBlocker quiet(list);
+        list->setCurrentIndex(at);
+        return true;
+    };
+    if (choose(cb_ims, size))
+        SendChoice(cb_ims, stillcam::kImageSize, false);
+    if (Body && choose(cb_imq, quality))
+        SendChoice(cb_imq, stillcam::kImageQuality, false);
+    ReadSettings();
 }
 
 void Tf_nikon::FetchLiveView()

@@ -67,8 +67,10 @@ public:
     void ResumeLiveView();
     // On: the last entry of the zoom list; off: entry 0.
     void SetLiveViewZoom(bool On);
-    // The AF frame at (X, Y) of the live picture.
+    // The AF frame at (X, Y) of the live picture; a body that cannot move it says so.
     void SetAFFrame(int X, int Y);
+    // Chooses the quality and size entries (a size of -1 stays), sends both and reads the settings again.
+    void SetImageQuality(int quality, int size);
     // One live-view frame to the remote window's render.
     void FetchLiveView();
     // The 300 ms poll: the body still answers; live view runs unless it is paused.

@@ -229,7 +229,12 @@ public:
     const Entry& entry() const { return entry_; }
     bool Vanished() { return ReadControl().vanish; }
 
-    DeviceInfo Info() const override { return {"sim:" + entry_.name, entry_.name, 1}; }
+    // A Nikon body names its maker, as the remote window tells the makers apart by the name.
+    DeviceInfo Info() const override
+    {
+        const bool named = entry_.maker != "nikon" || entry_.name.contains("nikon", Qt::CaseInsensitive);
+        return {"sim:" + entry_.name, named ? entry_.name : "Nikon " + entry_.name, 1};
+    }
     Error OpenSession() override { return Gone() ? ErrDisconnected : Ok; }
     Error CloseSession() override { return Ok; }
     void SetEventSink(EventSink sink) override

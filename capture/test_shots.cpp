@@ -95,6 +95,11 @@ std::optional<Table> Read(const QStringList& lines)
     return table;
 }
 
+int StripRow(int y, int header, int rowHeight)
+{
+    return rowHeight > 0 ? (y - header - 7) / rowHeight : -1;
+}
+
 QString ThumbnailName(const QString& pictureName)
 {
     return "T_" + QFileInfo(pictureName).completeBaseName() + ".bmp";

@@ -26,6 +26,10 @@ QStringList Write(const Table& table);
 // The table back from those lines; nothing when the first line is not a count.
 std::optional<Table> Read(const QStringList& lines);
 
+// The strip draws one thumbnail per list row from 7 pixels below the list's header down. The row under y,
+// counted from the list's top visible row: (y - header - 7) div rowHeight, negative above the first.
+int StripRow(int y, int header, int rowHeight);
+
 // The thumbnail beside a picture: "T_" + the picture's name with the extension ".bmp".
 QString ThumbnailName(const QString& pictureName);
 

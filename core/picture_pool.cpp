@@ -1,6 +1,9 @@
 #include "core/picture_pool.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include <cstdint>
 #include <cstdlib>
@@ -20,8 +23,19 @@ constexpr std::size_t kHeader = 64;  // the block's Header, and data kept 64-byt
 // ordinary page.
 constexpr std::size_t kHugePage = std::size_t(2) << 20;
 constexpr std::size_t kPage = 4096;
-constexpr std::size_t kMaxFreeBlocks = 4;
-constexpr std::size_t kMaxFreeBytes = std::size_t(512) << 20;
+// A freed frame cache is kept whole for the next fill, which then writes into memory it already has
+// instead of pages the kernel must find and zero: up to an eighth of the machine's memory. Beyond the
+// newest few blocks (a live stream's), the kernel may take the pages back when it runs short.
+constexpr std::size_t kHotBlocks = 4;
+std::size_t MaxFreeBytes()
+{
+    static const std::size_t bytes = [] {
+        const long pages = sysconf(_SC_PHYS_PAGES), size = sysconf(_SC_PAGESIZE);
+        const std::size_t machine = pages > 0 && size > 0 ? std::size_t(pages) * std::size_t(size) : 0;
+        return std::max(machine / 8, std::size_t(512) << 20);
+    }();
+    return bytes;
+}
 
 struct Block {
     void* memory;
@@ -115,14 +129,19 @@ void Release(void* memory)
         return;
     const std::size_t capacity = HeaderOf(memory).capacity;
     std::vector<void*> dropped;
-    if (HeaderOf(memory).mapped && capacity <= kMaxFreeBytes) {
+    if (HeaderOf(memory).mapped && capacity <= MaxFreeBytes()) {
         Pool& pool = ThePool();
         std::lock_guard guard(pool.lock);
-        while (!pool.free.empty() &&
-               (pool.free.size() >= kMaxFreeBlocks || pool.freeBytes + capacity > kMaxFreeBytes)) {
+        while (!pool.free.empty() && pool.freeBytes + capacity > MaxFreeBytes()) {
             dropped.push_back(pool.free.front().memory);
             pool.freeBytes -= pool.free.front().capacity;
             pool.free.erase(pool.free.begin());
+        }
+        // The block that leaves the newest few: its pages after the header's may go back to the kernel
+        // until it is used again (it then finds them as they were, or zeroed).
+        if (pool.free.size() >= kHotBlocks) {
+            auto* cold = static_cast<char*>(pool.free[pool.free.size() - kHotBlocks].memory);
+            madvise(cold + kPage, pool.free[pool.free.size() - kHotBlocks].capacity + kHeader - kPage, MADV_FREE);
         }
         pool.free.push_back({memory, capacity});
         pool.freeBytes += capacity;

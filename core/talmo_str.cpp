@@ -209,6 +209,9 @@ QString ChangeExt(const QString& fileName, const QString& newExt)
     const qsizetype dot = fileName.lastIndexOf(u'.');
     if (dot < 0 || dot < LastSeparator(fileName))
         return fileName + newExt;
+    // A name that has the extension already is shared, not built again.
+    if (QStringView(fileName).sliced(dot) == newExt)
+        return fileName;
     return fileName.left(dot) + newExt;
 }
 

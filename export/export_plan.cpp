@@ -89,6 +89,19 @@ QString ProposedName(const QString& projectName, const QString& sequenceName, co
     return talmo_str::SafeFileName(name, "_");
 }
 
+QString SaveFilter(bool copyMode, const QString& format, const QString& sourceExt)
+{
+    const QString all = QStringLiteral("All files|*.*");
+    QString ext = copyMode ? sourceExt.toLower() : "." + format.toLower();
+    if (ext.startsWith(u'.'))
+        ext.remove(0, 1);
+    if (ext.isEmpty() || ext.contains(u'|') || ext.contains(u'*'))
+        return all;
+    const QString kind = copyMode ? QStringLiteral("Copied frames") : ext == u"avi" ? QStringLiteral("AVI files")
+                                                                                      : format.toUpper() + " pictures";
+    return kind + "|*." + ext + "|" + all;
+}
+
 QString SourceExt(const QString& sequenceExt, bool previews, bool folderSourceType, bool liveSourceOn)
 {
     if (previews || (folderSourceType && liveSourceOn))

@@ -62,6 +62,10 @@ QString LayerFolder(const QString& chosenFolder, const QString& projectName, con
 QString ProposedName(const QString& projectName, const QString& sequenceName, const QString& sourceTag,
                      const QString& binName, const QString& variantName);
 
+// The save dialog's filter: the files the export writes (the source's extension in copy mode, else the
+// format's), then every file.
+QString SaveFilter(bool copyMode, const QString& format, const QString& sourceExt);
+
 // The extension (with dot) of the source files.
 QString SourceExt(const QString& sequenceExt, bool previews, bool folderSourceType, bool liveSourceOn);
 

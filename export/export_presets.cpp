@@ -3,6 +3,7 @@
 #include "core/numbers.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace exportpresets {
 
@@ -188,6 +189,58 @@ void WriteExportSettings(ini_file::IniFile& ini, const ExportSettings& s)
     i("fx_anaOp", s.fx_anaOp);
     i("fx_anaConv", s.fx_anaConv);
     b("fx_anaSwapLR", s.fx_anaSwapLR);
+}
+
+std::pair<int, int> FrameAspect(int width, int height)
+{
+    if (width < 1 || height < 1)
+        return {1, 1};
+    const qint64 g = GreatestCommonDivisor(width, height);
+    if (width / g <= 99 && height / g <= 99)
+        return {int(width / g), int(height / g)};
+    const double ratio = double(width) / double(height);
+    std::pair<int, int> best{1, 1};
+    double bestError = -1;
+    for (int h = 1; h <= 99; ++h) {
+        const int w = int(std::lround(ratio * h));
+        if (w < 1 || w > 99)
+            continue;
+        const double error = std::abs(double(w) / h - ratio);
+        if (bestError < 0 || error < bestError) {
+            best = {w, h};
+            bestError = error;
+        }
+    }
+    return best;
+}
+
+ExportSettings WithFilm(ExportSettings s, const Film& film)
+{
+    if (film.width < 1 || film.height < 1)
+        return s;
+    s.presetIdx = 0;
+    s.tw = QString::number(film.width);
+    s.th = QString::number(film.height);
+    const auto [aw, ah] = FrameAspect(film.width, film.height);
+    s.atw = QString::number(aw);
+    s.ath = QString::number(ah);
+    s.lockAspect = true;
+    if (const qsizetype rate = PlaybackRates().indexOf(film.rate); rate >= 0)
+        s.playRateIdx = int(rate);
+    return s;
+}
+
+bool SizeLeftToProject(const ExportSettings& s) { return s.presetIdx == 0 && s.tw.isEmpty() && s.th.isEmpty(); }
+
+ExportSettings ForFile(ExportSettings s, const Film& film)
+{
+    const ExportSettings f = WithFilm(s, film);
+    const bool filmsOwn = s.presetIdx == 0 && film.width > 0 && film.height > 0 && s.tw == f.tw && s.th == f.th &&
+                          s.atw == f.atw && s.ath == f.ath && s.lockAspect == f.lockAspect &&
+                          s.playRateIdx == f.playRateIdx;
+    if (filmsOwn)
+        s.tw = s.th = s.atw = s.ath = QString();
+    return s;
 }
 
 ColourPreset ReadColourPreset(const ini_file::IniFile& ini) { return evfpreset::Read(ini); }

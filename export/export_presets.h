@@ -8,6 +8,7 @@
 #include <QtGlobal>
 
 #include <array>
+#include <utility>
 
 // The export window's size presets, its size and aspect arithmetic and its settings files.
 namespace exportpresets {
@@ -72,6 +73,23 @@ struct ExportSettings {
 // range are kept within it.
 ExportSettings ReadExportSettings(const ini_file::IniFile& ini);
 void WriteExportSettings(ini_file::IniFile& ini, const ExportSettings& settings);
+
+// The film the project makes: the size of its frames and its playback rate ("25").
+struct Film {
+    int width = 0;
+    int height = 0;
+    QString rate;
+};
+// The frame aspect of a size in the two-digit aspect fields: the size's own ratio, or the nearest ratio of
+// two numbers up to 99 when its own needs more digits.
+std::pair<int, int> FrameAspect(int width, int height);
+// The settings with the film's size, aspect and rate as a custom size; as they are for a film of no size.
+ExportSettings WithFilm(ExportSettings settings, const Film& film);
+// A custom preset without a size leaves the size, aspect and rate to the project shown (as no file does);
+// any other is the user's own choice.
+bool SizeLeftToProject(const ExportSettings& settings);
+// The settings as export.ini keeps them: a size that is still the film's is written as left to the project.
+ExportSettings ForFile(ExportSettings settings, const Film& film);
 
 // A colour preset (.evf), through the one preset codec; the exporter writes the anaglyph keys in section
 // "Exporter" as its files always had them.

@@ -355,13 +355,17 @@ Tf_expFrames::Tf_expFrames(QWidget* parent) : QDialog(parent, Qt::Dialog)
     b_cancel = Button(this, "b_cancel", "Cancel");
     l_exportEnd = Label(this, "l_exportEnd", "");
     l_exportEnd->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    l_exportEnd->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);  // a long path never widens the window
+    // On a line of its own under the buttons and wrapped, so it is read whole; a long path never widens the
+    // window.
+    l_exportEnd->setWordWrap(true);
+    l_exportEnd->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Minimum);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(b_playAVI);
-    buttons->addWidget(l_exportEnd, 1);
+    buttons->addStretch(1);
     buttons->addWidget(b_export);
     buttons->addWidget(b_cancel);
     left->addLayout(buttons);
+    left->addWidget(l_exportEnd);
 
     sd = new TSaveDialog(this);
     sd->OwnerWindow = this;
@@ -485,11 +489,17 @@ void Tf_expFrames::FormShow()
     rse_from->setRange(0, 50000);
     rse_to->setRange(0, 50000);
     rse_to->setValue(50000);
+    // Without settings of the user's own the size and rate are the project's, so an export keeps the film.
+    ShownFilm = ProjectFilm();
+    exportpresets::ExportSettings saved;
     if (QFileInfo::exists(ExportIni())) {
         ini_file::IniFile ini;
         ini.load(ExportIni());
-        ApplySettings(exportpresets::ReadExportSettings(ini));
+        saved = exportpresets::ReadExportSettings(ini);
+        ApplySettings(saved);
     }
+    if (exportpresets::SizeLeftToProject(saved))
+        ApplySize(exportpresets::WithFilm(Settings(), ShownFilm));
     p_exportTrans->setEnabled(true);
 
     const int last = model::frames().FrameListCount() + FirstFrameNumber - 1;
@@ -573,7 +583,7 @@ void Tf_expFrames::FormClose()
 {
     ini_file::IniFile ini;
     ini.load(ExportIni());
-    exportpresets::WriteExportSettings(ini, Settings());
+    exportpresets::WriteExportSettings(ini, exportpresets::ForFile(Settings(), ShownFilm));
     ini.save(ExportIni());
     PreviewOn = false;
 }
@@ -1119,13 +1129,24 @@ exportpresets::ExportSettings Tf_expFrames::Settings() const
     return s;
 }
 
-void Tf_expFrames::ApplySettings(const exportpresets::ExportSettings& s)
+exportpresets::Film Tf_expFrames::ProjectFilm() const
 {
+    exportpresets::Film film;
+    film.width = CurrentSequence.file.Width;
+    film.height = CurrentSequence.file.Height;
+    if (film.width < 1 || film.height < 1) {
+        film.width = CaptureWidth;
+        film.height = CaptureHeight;
+    }
+    if (model::options().Known())
+        film.rate = model::options().Values().cb_playbackFPS;
+    return film;
+}
+
+void Tf_expFrames::ApplySize(const exportpresets::ExportSettings& s)
+{
+    const bool applying = ApplyingPreset;
     ApplyingPreset = true;
-    rb_original->setChecked(true);
-    if (!s.mode)
-        rb_transform->setChecked(true);
-    cb_useOriginalJPG->setChecked(s.slate);
     SetPreset(std::clamp(s.presetIdx, 0, cb_presets->count() - 1));
     if (s.presetIdx == 0) {
         e_tw->setText(s.tw);
@@ -1135,6 +1156,17 @@ void Tf_expFrames::ApplySettings(const exportpresets::ExportSettings& s)
         cb_playbackFPS->setCurrentIndex(std::clamp(s.playRateIdx, 0, cb_playbackFPS->count() - 1));
         cb_lockAsp->setChecked(s.lockAspect);
     }
+    ApplyingPreset = applying;
+}
+
+void Tf_expFrames::ApplySettings(const exportpresets::ExportSettings& s)
+{
+    ApplyingPreset = true;
+    rb_original->setChecked(true);
+    if (!s.mode)
+        rb_transform->setChecked(true);
+    cb_useOriginalJPG->setChecked(s.slate);
+    ApplySize(s);
     cb_formats->setCurrentIndex(std::clamp(s.formatIdx, 0, cb_formats->count() - 1));
     rse_jpgQ->setValue(s.jpgQ);
     cb_aviCompressors->setCurrentIndex(std::clamp(s.AviCodecIdx, 0, cb_aviCompressors->count() - 1));
@@ -1194,7 +1226,7 @@ void Tf_expFrames::b_exportClick()
     sd->FileName = exportplan::ProposedName(ProjectName, CurrentSequence.name, current.Tag,
                                             f_xseq ? f_xseq->CurrentBinName : QString("Initial"),
                                             f_xseq ? f_xseq->CurrentVariantName : QString("Initial"));
-    sd->Filter = "*.*|*.*";
+    sd->Filter = exportplan::SaveFilter(rb_original->isChecked(), cb_formats->currentText(), SourceExt);
     if (f_xseq)
         f_xseq->ActionRunning = true;
 

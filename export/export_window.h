@@ -132,6 +132,11 @@ public:
     // The export.ini values as the controls hold them, and back.
     exportpresets::ExportSettings Settings() const;
     void ApplySettings(const exportpresets::ExportSettings& s);
+    // Only the preset, size, aspect, lock and rate of the settings.
+    void ApplySize(const exportpresets::ExportSettings& s);
+    // The open project's film: its frames' size (the capture size before the first frame) and its rate.
+    exportpresets::Film ProjectFilm() const;
+    exportpresets::Film ShownFilm;  // the film of the last showing
     exporttransforms::Correction CurrentCorrection() const;
 
 protected:

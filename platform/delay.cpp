@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QThread>
+#include <QTimer>
 #include <atomic>
 #include <cmath>
 #include <utility>
@@ -46,9 +47,29 @@ bool Waiting() { return g_depth > 0; }
 
 void SetWaitHook(std::function<void()> hook) { g_hook = std::move(hook); }
 
+namespace {
+qint64 Scaled(int ms) { return ms <= 0 ? 0 : std::llround(ms * DelayScale()); }
+}
+
+void After(int ms, const QObject* context, std::function<void()> then)
+{
+    const qint64 scaled = Scaled(ms);
+    if (scaled <= 0) {
+        then();
+        return;
+    }
+    QTimer::singleShot(std::chrono::milliseconds(scaled), Qt::PreciseTimer, context, std::move(then));
+}
+
+void Sleep(int ms)
+{
+    if (const qint64 scaled = Scaled(ms); scaled > 0)
+        QThread::msleep(static_cast<unsigned long>(scaled));
+}
+
 void Delay(int ms)
 {
-    const qint64 scaled = ms <= 0 ? 0 : std::llround(ms * DelayScale());
+    const qint64 scaled = Scaled(ms);
     QDeadlineTimer deadline(scaled, Qt::PreciseTimer);
     do {
         ProcessPendingEvents();

@@ -2,6 +2,8 @@
 
 #include <functional>
 
+class QObject;
+
 namespace platform {
 
 // Every fixed wait of the program goes through here. The scale multiplies each wait;
@@ -11,6 +13,14 @@ double DelayScale();
 
 // Waits ms (times the scale) while processing the application's pending events.
 void Delay(int ms);
+
+// The rest of a step after a wait of ms (times the scale): then runs from the event loop on context's
+// thread (not at all once context is gone), so nothing runs in the middle of the step; with the waits
+// scaled to 0 it runs at once.
+void After(int ms, const QObject* context, std::function<void()> then);
+
+// Waits ms (times the scale) without processing any event.
+void Sleep(int ms);
 
 // Processes all pending events of the application once; with maxMs, goes on while events keep coming,
 // at most that long.

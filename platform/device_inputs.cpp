@@ -29,4 +29,9 @@ QString RegisterDeviceInputs()
     return failure;
 }
 
+std::jthread RegisterDeviceInputsAhead()
+{
+    return std::jthread([] { RegisterDeviceInputs(); });
+}
+
 }  // namespace platform

@@ -31,14 +31,21 @@ QString ProgramFolder()
     return ChooseProgramFolder(qEnvironmentVariable("ZOETRIX_HOME"), xdgData);
 }
 
+QString InstalledDataFolder(const QString& exeFolder)
+{
+    return withSlash(withSlash(exeFolder) + QStringLiteral(ZOETRIX_INSTALLED_DATA));
+}
+
 QString ResourceFile(const QString& programFolder, const QString& exeFolder, const QString& name)
 {
     const QString own = withSlash(programFolder) + name;
-    const QString shipped = withSlash(exeFolder) + name;
-    // A file found nowhere is named in the program folder, where the user would put it.
-    if (QFileInfo(own).isFile() || exeFolder.isEmpty() || !QFileInfo(shipped).isFile())
+    if (QFileInfo(own).isFile() || exeFolder.isEmpty())
         return own;
-    return shipped;
+    for (const QString& shipped : {withSlash(exeFolder) + name, InstalledDataFolder(exeFolder) + name})
+        if (QFileInfo(shipped).isFile())
+            return shipped;
+    // A file found nowhere is named in the program folder, where the user would put it.
+    return own;
 }
 
 QString ResourceFile(const QString& programFolder, const QString& name)

@@ -18,6 +18,7 @@ constexpr Error Ok = 0;
 constexpr Error ErrUnsupported = 0x7;         // the body has no such property or command
 constexpr Error ErrInternal = 0x2;
 constexpr Error ErrDeviceBusy = 0x81;
+constexpr Error ErrInUse = 0x82;              // another program holds the body
 constexpr Error ErrDisconnected = 0xC1;       // the body is gone
 constexpr Error ErrRefused = 0x44;            // the body does not take this value
 constexpr Error ErrCardFull = 0x8D;

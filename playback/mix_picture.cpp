@@ -105,7 +105,8 @@ void Frame(QImage& picture, int x1, int y1, int x2, int y2, quint32 color, int w
         FillRun(picture, bytes, left, right + width, top + k, color);
         FillRun(picture, bytes, left, right + width, bottom + k, color);
     }
-    for (int y = top; y < bottom + width; ++y) {
+    // The sides only where the picture has rows.
+    for (int y = std::max(top, 0), end = std::min(bottom + width, picture.height()); y < end; ++y) {
         FillRun(picture, bytes, left, left + width, y, color);
         FillRun(picture, bytes, right, right + width, y, color);
     }
@@ -201,39 +202,41 @@ SafeArea SafeAreaOf(int width, int height, const Mask& mask)
 
 int ClampGridStep(int step) { return std::max(step, kMinGridStep); }
 
-void DrawGrid(QImage& picture, const Grid& grid)
+void DrawGrid(QImage& rows, const Grid& grid, int first, int height)
 {
     if (!grid.shown)
         return;
-    const int w = picture.width(), h = picture.height();
+    const int w = rows.width(), h = height < 0 ? rows.height() : height;
     const int stepX = ClampGridStep(grid.stepX), stepY = ClampGridStep(grid.stepY);
-    for (int y = 0; y < h; y += stepY) {
-        HLine(picture, 0, w, y, grid.color);
+    // The grid rows that can touch these rows (bold lines reach one row on each side).
+    const int from = std::max(0, (first - 1) / stepY * stepY), to = std::min(h, first + rows.height() + 1);
+    for (int y = from; y < to; y += stepY) {
+        HLine(rows, 0, w, y - first, grid.color);
         if (grid.bold) {
-            HLine(picture, 0, w, y - 1, grid.color);
-            HLine(picture, 0, w, y + 1, grid.color);
+            HLine(rows, 0, w, y - 1 - first, grid.color);
+            HLine(rows, 0, w, y + 1 - first, grid.color);
         }
     }
     for (int x = 0; x < w; x += stepX) {
-        VLine(picture, x, 0, h, grid.color);
+        VLine(rows, x, -first, h - first, grid.color);
         if (grid.bold) {
-            VLine(picture, x - 1, 0, h, grid.color);
-            VLine(picture, x + 1, 0, h, grid.color);
+            VLine(rows, x - 1, -first, h - first, grid.color);
+            VLine(rows, x + 1, -first, h - first, grid.color);
         }
     }
 }
 
-void DarkenMask(QImage& picture, const Mask& mask, int opacity)
+void DarkenMask(QImage& rows, const Mask& mask, int opacity, int first, int height)
 {
     if (!mask.active)
         return;
-    const int w = picture.width(), h = picture.height(), percent = 100 - opacity;
+    const int w = rows.width(), h = height < 0 ? rows.height() : height, percent = 100 - opacity;
     if (mask.height >= 0) {
-        DarkenRect(picture, 0, 0, w, mask.height, percent);
-        DarkenRect(picture, 0, h - mask.height, w, mask.height, percent);
+        DarkenRect(rows, 0, -first, w, mask.height, percent);
+        DarkenRect(rows, 0, h - mask.height - first, w, mask.height, percent);
     } else {
-        DarkenRect(picture, 0, 0, mask.width, h, percent);
-        DarkenRect(picture, w - mask.width, 0, mask.width, h, percent);
+        DarkenRect(rows, 0, -first, mask.width, h, percent);
+        DarkenRect(rows, w - mask.width, -first, mask.width, h, percent);
     }
 }
 
@@ -352,6 +355,12 @@ bool StretchInto(QImage& destination, const QImage& source, QRect target)
     if (x2 <= x1 || y2 <= y1)
         return true;
     const bool sameWidth = sw == target.width();
+    if (sameWidth && sh == target.height() && target == destination.rect() &&
+        source.bytesPerLine() == destination.bytesPerLine()) {
+        // One block: a copy that large writes past the caches.
+        std::memcpy(destination.bits(), source.constBits(), size_t(destination.sizeInBytes()));
+        return true;
+    }
     for (int y = y1; y < y2; ++y) {
         const int sy = int(qint64(y - target.top()) * sh / target.height());
         const uchar* s = source.constScanLine(sy);
@@ -371,7 +380,7 @@ bool StretchInto(QImage& destination, const QImage& source, QRect target)
 
 int PointsToPixels(int points) { return points * 96 / 72; }
 
-void DrawText(QImage& picture, const TextOverlay& t)
+void DrawText(QImage& rows, const TextOverlay& t, int first)
 {
     if (!t.shown || t.text.isEmpty() || t.pixelSize <= 0)
         return;
@@ -381,7 +390,8 @@ void DrawText(QImage& picture, const TextOverlay& t)
     const int width = metrics.horizontalAdvance(t.text);
     const int x = t.centreWidth > 0 ? (t.centreWidth - width) / 2 : t.x;
     const QRect cell(x, t.y, width, metrics.height());
-    QPainter painter(&picture);
+    QPainter painter(&rows);
+    painter.translate(0, -first);
     if (t.solid)
         painter.fillRect(cell, Qt::black);
     painter.setFont(font);
@@ -557,41 +567,105 @@ bool BlendLayer(QImage& shot, const QImage& layer, BlendMode mode, int opacityPe
     return kBlends[index](shot, layer, shot, opacityPercent * 255 / 100);
 }
 
-void DrawLayerOverlays(QImage& layer, const LayerOverlays& overlays)
+void DrawLayerOverlays(QImage& rows, const LayerOverlays& overlays, int first, int height)
 {
-    DrawGrid(layer, overlays.grid);
+    DrawGrid(rows, overlays.grid, first, height);
     if (overlays.safe) {
-        const int w = layer.width(), h = layer.height();
+        const int w = rows.width(), h = height < 0 ? rows.height() : height;
         const int smx = w / 20, smy = h / 20;
         const Mask& m = overlays.mask;
         if (!m.active)
-            Frame(layer, smx, smy, w - smx, h - smy, kSilver, 2);
+            Frame(rows, smx, smy - first, w - smx, h - smy - first, kSilver, 2);
         else if (m.height >= 0)
-            Frame(layer, smx, m.height + m.top, w - smx, h - m.height - m.top, kSilver, 2);
+            Frame(rows, smx, m.height + m.top - first, w - smx, h - m.height - m.top - first, kSilver, 2);
         else
-            Frame(layer, m.width + m.left, m.top, w - m.left - m.width + 1, h - m.top + 1, kSilver, 2);
+            Frame(rows, m.width + m.left, m.top - first, w - m.left - m.width + 1, h - m.top + 1 - first, kSilver, 2);
     }
-    DarkenMask(layer, overlays.mask, overlays.maskOpacity);
-    DrawText(layer, overlays.lipsyncInfo);
+    DarkenMask(rows, overlays.mask, overlays.maskOpacity, first, height);
+    DrawText(rows, overlays.lipsyncInfo, first);
 }
+
+namespace {
+
+// Whether a layer leaves nothing of the picture it is composed into as it was.
+bool CoversAll(const OnionLayer& layer, const QImage& into)
+{
+    return layer.clear || layer.target.contains(into.rect());
+}
+
+// Rows [first, first + count) of picture, as a picture of their own over the same memory.
+QImage RowsOf(QImage& picture, int first, int count)
+{
+    return QImage(picture.bits() + qsizetype(first) * picture.bytesPerLine(), picture.width(), count,
+                  picture.bytesPerLine(), picture.format());
+}
+
+}  // namespace
 
 bool ComposeOnion(const OnionLayer* layers, int count, const LayerOverlays& overlays, BlendMode mode,
                   int opacityPercent, QImage& work, QImage& temp, QImage& shot)
 {
     if (!ColorBytes(work) || !SameShape(work, temp) || !SameShape(work, shot))
         return false;
-    const size_t bytes = size_t(work.sizeInBytes());
+    if (count <= 0)
+        return true;
+    // Pictures in another format are converted once, not for each band.
+    std::vector<QImage> converted(static_cast<size_t>(count));
+    std::vector<const QImage*> pictures(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
-        if (layers[i].clear)
-            std::memset(work.bits(), 0, bytes);
-        if (!StretchInto(work, *layers[i].picture, layers[i].target))
+        const QImage* picture = layers[i].picture;
+        if (!picture || picture->isNull() || layers[i].target.isEmpty())
             return false;
-        DrawLayerOverlays(work, overlays);
-        std::memcpy(temp.bits(), work.constBits(), bytes);
-        if (i == 0)
-            std::memcpy(shot.bits(), work.constBits(), bytes);
-        else if (!BlendLayer(shot, temp, mode, opacityPercent))
+        if (ColorBytes(*picture) != ColorBytes(work)) {
+            converted[size_t(i)] = picture->convertToFormat(work.format());
+            picture = &converted[size_t(i)];
+        }
+        pictures[size_t(i)] = picture;
+    }
+    // Each layer is composed in work (over what the layer before left there), temp is a copy of it and
+    // shot the blend so far; only their last states are seen. A layer whose work picture no later layer
+    // needs goes straight into shot (the first) or through a scratch band (the others but the last). Every
+    // step works on one row at a time, so all layers go band by band: a band of shot stays in the
+    // processor's cache while the layers are blended into it.
+    const auto unneeded = [&](int i) {
+        return CoversAll(layers[i], work) && (i + 1 == count || CoversAll(layers[i + 1], work));
+    };
+    const int h = work.height();
+    // Text is drawn by a painter, which is set up again for each band: with text the band is the picture.
+    constexpr qsizetype kBandBytes = 128 * 1024;
+    const int bandRows = overlays.lipsyncInfo.shown
+                             ? h
+                             : int(std::clamp<qsizetype>(kBandBytes / work.bytesPerLine(), 1, h));
+    QImage scratch;
+    if (count > 2) {
+        scratch = QImage(work.width(), bandRows, work.format());
+        if (scratch.isNull())
             return false;
+    }
+    work.bits();
+    temp.bits();
+    shot.bits();
+    for (int first = 0; first < h; first += bandRows) {
+        const int rows = std::min(bandRows, h - first);
+        QImage shotRows = RowsOf(shot, first, rows), workRows = RowsOf(work, first, rows);
+        QImage scratchRows = scratch.isNull() ? QImage() : RowsOf(scratch, 0, rows);
+        for (int i = 0; i < count; ++i) {
+            const bool last = i + 1 == count;
+            QImage& into = i == 0 && !last && unneeded(0) ? shotRows : !last && unneeded(i) ? scratchRows : workRows;
+            if (layers[i].clear)
+                std::memset(into.bits(), 0, size_t(into.sizeInBytes()));
+            if (!StretchInto(into, *pictures[size_t(i)], layers[i].target.translated(0, -first)))
+                return false;
+            DrawLayerOverlays(into, overlays, first, h);
+            if (&into == &shotRows)
+                continue;
+            if (i == 0)
+                std::memcpy(shotRows.bits(), into.constBits(), size_t(into.sizeInBytes()));
+            else if (!BlendLayer(shotRows, into, mode, opacityPercent))
+                return false;
+        }
+        std::memcpy(temp.bits() + qsizetype(first) * temp.bytesPerLine(), workRows.constBits(),
+                    size_t(workRows.sizeInBytes()));
     }
     return true;
 }

@@ -63,10 +63,12 @@ struct Grid {
 // The smallest grid step: steps below it (a project file may hold any) would draw without end.
 constexpr int kMinGridStep = 2;
 int ClampGridStep(int step);
-void DrawGrid(QImage& picture, const Grid& grid);
+// The overlays below draw a picture `height` rows high into `rows`, which holds its rows from `first` on;
+// a height below 0 is the picture's own (rows is the whole picture).
+void DrawGrid(QImage& rows, const Grid& grid, int first = 0, int height = -1);
 
 // The mask bars darkened to 100 - opacity per cent.
-void DarkenMask(QImage& picture, const Mask& mask, int opacity);
+void DarkenMask(QImage& rows, const Mask& mask, int opacity, int first = 0, int height = -1);
 
 struct SafeAreaOverlay {
     bool shown = false;
@@ -91,7 +93,7 @@ struct TextOverlay {
     quint32 color = kSilver;
     bool solid = false;
 };
-void DrawText(QImage& picture, const TextOverlay& text);
+void DrawText(QImage& rows, const TextOverlay& text, int first = 0);
 // Font sizes in points as pixels of a 96 dpi screen.
 int PointsToPixels(int points);
 
@@ -203,7 +205,7 @@ struct LayerOverlays {
     int maskOpacity = 70;
     TextOverlay lipsyncInfo;
 };
-void DrawLayerOverlays(QImage& layer, const LayerOverlays& overlays);
+void DrawLayerOverlays(QImage& rows, const LayerOverlays& overlays, int first = 0, int height = -1);
 
 // One onion layer: its picture and the rectangle it is stretched into; with clear the work picture is
 // black around it.

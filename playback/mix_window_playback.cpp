@@ -36,6 +36,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSlider>
@@ -105,10 +106,13 @@ QWidget* Tf_windowMIX::CreateTransport()
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     for (QToolButton* button : {mi_first, mi_prev, mi_pause, mi_playRev, mi_play, mi_playLoop, mi_playPP, mi_next,
-                                mi_last}) {
-        button->setCheckable(button == mi_pause || button == mi_play || button == mi_playLoop ||
-                             button == mi_playPP || button == mi_playRev);
+                                mi_last})
         layout->addWidget(button);
+    // Pause and the play modes are one group: the one in effect looks pressed, the others released.
+    auto* modes = new QButtonGroup(row);
+    for (QToolButton* button : {mi_pause, mi_playRev, mi_play, mi_playLoop, mi_playPP}) {
+        button->setCheckable(true);
+        modes->addButton(button);
     }
     layout->addStretch();
     layout->addWidget(l_currSeqFrame);

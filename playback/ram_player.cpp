@@ -9,29 +9,16 @@ TRAMPlayer::TRAMPlayer(QWidget* parent) : QWidget(parent)
 {
     resize(100, 50);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // A precise repeating timer has each tick due a whole number of periods from the start, so a late
+    // tick does not shift the ones after it.
     timer_.setTimerType(Qt::PreciseTimer);
-    timer_.setSingleShot(true);
     connect(&timer_, &QTimer::timeout, this, [this] {
+        if (!Playing)
+            timer_.stop();
         WMNextFrame();
-        if (Playing && !timer_.isActive())
-            ArmTick();
     });
-    StartTicks = [this](int ms) {
-        period_ = ms;
-        ticks_ = 0;
-        clock_.start();
-        ArmTick();
-    };
+    StartTicks = [this](int ms) { timer_.start(ms); };
     StopTicks = [this] { timer_.stop(); };
-}
-
-void TRAMPlayer::ArmTick()
-{
-    // Each tick is due at a whole number of periods from the start, so a late tick does not shift the
-    // ones after it.
-    ++ticks_;
-    const qint64 wait = ticks_ * period_ * 1000000 - clock_.nsecsElapsed();
-    timer_.start(int(std::max<qint64>((wait + 999999) / 1000000, 0)));
 }
 
 TRAMPlayer::~TRAMPlayer()

@@ -3,7 +3,6 @@
 #include "playback/ram_frames.h"
 #include "playback/ram_play.h"
 
-#include <QElapsedTimer>
 #include <QImage>
 #include <QList>
 #include <QStringList>
@@ -79,15 +78,11 @@ private:
     void ShowPosition(int position);
     void FinishLoad(int loaded);
     static void Fire(const Notify& notify);
-    void ArmTick();
 
     ramplay::PlayList list_;
     bool loading_ = false;
     int shownIndex_ = -1;
     QImage shown_;
     QTimer timer_;
-    QElapsedTimer clock_;  // from the start of play
-    qint64 period_ = 40;   // ms
-    qint64 ticks_ = 0;     // ticks armed since the start
     std::unique_ptr<ramframes::CacheFill> fill_;
 };

@@ -67,6 +67,8 @@ Tf_New::Tf_New(QWidget* parent)
     l_storage = new QLabel("Project storage:", this);
     cb_storage = new QComboBox(this);
     cb_storage->setObjectName("cb_storage");
+    // A drive's entry (its folder, label and free space) is read whole.
+    cb_storage->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     Button1 = new QPushButton("&OK", this);
     Button1->setObjectName("Button1");
     Button2 = new QPushButton("&Cancel", this);
@@ -138,6 +140,8 @@ void Tf_New::FormShow()
     e_project->setText(DefaultName);
     e_project->setFocus();
     e_project->selectAll();
+    layout()->activate();
+    adjustSize();
 }
 
 void Tf_New::Button1Click()

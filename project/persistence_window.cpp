@@ -600,10 +600,13 @@ double Tf_io::FileVersion() const { return project_file::FileVersion(m_Program);
 platform::FileResult Tf_io::NewProject(const ProjectPlace& place)
 {
     GatherSettings();
-    const QStringList lines = project_file::NewProjectFile(Settings, place.name);
+    const project_file::ProjectSettings fresh = project_file::NewProjectSettings(Settings);
+    const QStringList lines = project_file::NewProjectFile(fresh, place.name);
     const platform::FileResult saved = SaveLines(place.file, lines);
     if (!saved)
         return saved;
+    Settings = fresh;
+    ApplySettings();
     ResetForProject(false);
     m_Program << project_file::VersionLine;
     m_project << place.name;
@@ -683,6 +686,12 @@ void Tf_io::ResetForProject(bool full)
         }
     }
 
+    // The caller has closed the track; its sheet and names go with it.
+    ::AudioFolder.clear();
+    ::AudioFile.clear();
+    ::AudioOpened = false;
+    if (f_xsheet)
+        f_xsheet->ClearRows();
     ::LipsyncInfoText.clear();
     ::RemoteShootState = 0;
     ::MappedCameraCount = 255;

@@ -788,6 +788,16 @@ QStringList WriteProjectFile(const ProjectSettings& settings, const ProjectSecti
     return lines;
 }
 
+ProjectSettings NewProjectSettings(ProjectSettings inUse)
+{
+    const ProjectSettings unset;
+    inUse.CaptureFps = unset.FpsBase;
+    inUse.FpsBase = unset.FpsBase;
+    inUse.properties.rse_FPSBase = unset.properties.rse_FPSBase;
+    inUse.properties.cb_playbackFPS = unset.properties.cb_playbackFPS;
+    return inUse;
+}
+
 QStringList NewProjectFile(const ProjectSettings& settings, const QString& projectName)
 {
     ProjectSections sections;

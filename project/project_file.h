@@ -251,6 +251,9 @@ QStringList ProjectKeyLines(const ProjectSettings& settings, const QStringList& 
 // The whole file: [PROGRAM] with the current version line (and the other [PROGRAM] lines as read),
 // [PROJECT] with its keys (and the kept lines), then the list sections with their index= lines.
 QStringList WriteProjectFile(const ProjectSettings& settings, const ProjectSections& sections);
+// The settings a new project starts with: those in use, but the film's rate (FPS base and playback rate) as
+// a project that was never set, so nothing of the project open before decides how the new one plays.
+ProjectSettings NewProjectSettings(ProjectSettings inUse);
 // The file of a new project: the version line, the name and empty list sections.
 QStringList NewProjectFile(const ProjectSettings& settings, const QString& projectName);
 

@@ -162,6 +162,16 @@ bool IsLiveViewDevice(const QString& deviceName)
     return deviceName.toLower().contains(LiveViewDevice.toLower());
 }
 
+QString NoVideoSourceText(const QStringList& listedDevices)
+{
+    for (const QString& device : listedDevices)
+        if (!IsLiveViewDevice(device))
+            return QStringLiteral("Please 'Set' video source first.");
+    return QStringLiteral("No camera was found: the device list holds only \"") + LiveViewDevice +
+           "\".\rConnect a camera and press \"Refresh list\", or start the program with a test picture listed "
+           "as a device, for example:\rZOETRIX_VIDEO_DEVICES=\"Test Card=testsrc2=size=1280x720:rate=25\" zoetrix";
+}
+
 QStringList DeviceList(const QStringList& captureDevices)
 {
     QStringList list = captureDevices;

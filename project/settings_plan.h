@@ -78,6 +78,9 @@ inline const QString LiveViewDevice = QStringLiteral("EVF Live View");
 bool IsLiveViewDevice(const QString& deviceName);
 // The device names of the list: the capture layer's, then the live-view device.
 QStringList DeviceList(const QStringList& captureDevices);
+// What OK says when no device is bound to the first stream. With no camera listed (only the live-view
+// device) it says so, and how a test picture is listed as a device.
+QString NoVideoSourceText(const QStringList& listedDevices);
 // "No Device" for a name that is empty or "0".
 QString DeviceCaption(const QString& deviceName);
 // The video stream count after OK: the last streams reading "No Device" are dropped (V2 first).

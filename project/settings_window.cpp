@@ -5,6 +5,7 @@
 #include "capture/device_settings_window.h"
 #include "capture/watch_folder.h"
 #include "core/list_view.h"
+#include "model/frame_list.h"
 #include "model/live.h"
 #include "model/options.h"
 #include "model/program_state.h"
@@ -57,6 +58,13 @@ using project_file::SourceKind;
 using namespace myDialogs;
 
 namespace {
+
+// The mix window's timecode names the FPS base: it shows a new one at once, not at the next frame shown.
+void ShowFpsBase()
+{
+    if (f_windowMIX && ::ProjectOpen)
+        f_windowMIX->UpdateFrameDisplay(model::frames().CurrentFrame(), model::frames().FrameListCount());
+}
 
 template <typename T, typename... Args>
 T* Named(QWidget* parent, const QString& name, Args&&... args)
@@ -1140,6 +1148,7 @@ void Tf_properties::Button1Click()
         ::FpsBase = quint8(settings_plan::FpsBaseOf(rse_FPSBase->value()));
         ::InstantPlaybackFps = ::FpsBase;
         ::CaptureFps = ::FpsBase;
+        ShowFpsBase();
     }
     if (::ProjectOpen) {
         if (rb_video->isChecked()) {
@@ -1247,7 +1256,10 @@ bool Tf_properties::ApplySource()
             cb_capDevices->currentIndex() >= 0 && !settings_plan::IsLiveViewDevice(cb_capDevices->currentText()))
             b_setCurrClick();
         if (::ProjectOpen && rb_cap1->text() == "No Device" && ::SetupMode != 3) {
-            Box("Please 'Set' video source first.", mtInformation);
+            QStringList listed;
+            for (int i = 0; i < cb_capDevices->count(); ++i)
+                listed << cb_capDevices->itemText(i);
+            Box(settings_plan::NoVideoSourceText(listed), mtInformation);
             ShowPanels(true, false, false);
             const QPoint at = mapToGlobal(QPoint(0, 0));
             QCursor::setPos(at.x() + PageControl1->x() + p_svideo->x() + b_setCurr->x() + 10, at.y() + 160);
@@ -2054,6 +2066,7 @@ void Tf_properties::rse_FPSBaseChange()
         rse_FPSBase->setValue(base);
     ::FpsBase = quint8(base);
     ::CaptureFps = base;
+    ShowFpsBase();
 }
 
 void Tf_properties::tm_evfoffTimer()

@@ -59,6 +59,10 @@ for exe in "$build"/bench/*_bench; do
   [ $ok -eq 1 ] || failed+=("$name")
 done
 
+# Other stop-motion programs, when installed (the script leaves out those that are not).
+echo "== peers ($(uptime | sed 's/.*load/load/'))"
+"$source_dir/bench/peers.sh" "$build" || failed+=("peers")
+
 if [ ${#failed[@]} -gt 0 ]; then
   echo "failed: ${failed[*]}"
   exit 1

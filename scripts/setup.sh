@@ -24,6 +24,8 @@ packages=(
   python3-pil imagemagick libjpeg-turbo-progs socat ffmpeg libvips-tools
   # the exported compositing scripts are run against a stand-in of the compositing program
   nodejs
+  # the installed desktop entry is checked
+  desktop-file-utils
 )
 
 missing=()

@@ -101,6 +101,14 @@ QSpinBox* WholeEdit(QWidget* parent, const char* name, int low = -1000000000, in
     return edit;
 }
 
+// The caption before a field or slider, which a click on it or its accelerator focuses.
+QLabel* Caption(QWidget* parent, const QString& text, QWidget* field)
+{
+    auto* label = new QLabel(text, parent);
+    label->setBuddy(field);
+    return label;
+}
+
 template <class T>
 T* Named(QWidget* parent, const char* name, const QString& text = {})
 {
@@ -239,9 +247,15 @@ Tf_audioscope::Tf_audioscope(QWidget* parent) : QWidget(parent, Qt::Window)
     grid->addWidget(i_wav, line++, 0, 1, 12);
     grid->addWidget(i_overall, line++, 0, 1, 12);
     grid->addWidget(sb_wav, line++, 0, 1, 12);
-    addLine({rse_afps, rse_async, sb_setSync, sb_setgrab, SpeedButton3, rse_scrub, rse_grab});
-    addLine({re_zoom, re_off, rse_yzoom, rse_bpm, rb_bpm34, rb_bpm44});
-    addLine({rs_zoomH, rs_yzoom, rs_volume, rs_freq, b_defFreq, l_fcomm, e_comm});
+    addLine({Caption(this, "FPS:", rse_afps), rse_afps, Caption(this, "Sync:", rse_async), rse_async, sb_setSync,
+             sb_setgrab, SpeedButton3, Caption(this, "Scrub:", rse_scrub), rse_scrub, Caption(this, "Grab:", rse_grab),
+             rse_grab});
+    addLine({Caption(this, "Zoom:", re_zoom), re_zoom, Caption(this, "First frame:", re_off), re_off,
+             Caption(this, "Y zoom:", rse_yzoom), rse_yzoom, Caption(this, "Beats Per Minute:", rse_bpm), rse_bpm,
+             rb_bpm34, rb_bpm44});
+    addLine({Caption(this, "Zoom", rs_zoomH), rs_zoomH, Caption(this, "Y zoom", rs_yzoom), rs_yzoom,
+             Caption(this, "Volume", rs_volume), rs_volume, Caption(this, "Frequency", rs_freq), rs_freq, b_defFreq,
+             l_fcomm, e_comm});
     auto* labelRow = new QHBoxLayout;
     for (QLabel* label : labels)
         labelRow->addWidget(label);

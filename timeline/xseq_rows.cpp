@@ -346,7 +346,8 @@ bool NamesMissingFrame(const Rows& rows, const QStringList& folderNames)
         const QStringView name = QStringView(row.file).endsWith(u'*') ? QStringView(row.file).chopped(1) : QStringView(row.file);
         if (name == previous && !previous.isNull())
             continue;
-        if (!present.contains(name.toString()))
+        // A frame row's own text is the name (shared, not copied); an X-frame's loses its mark.
+        if (!present.contains(name.size() == row.file.size() ? row.file : name.toString()))
             return true;
         previous = name;
     }
@@ -356,6 +357,7 @@ bool NamesMissingFrame(const Rows& rows, const QStringList& folderNames)
 QStringList UnusedFiles(const QStringList& folderFiles, const QStringList& frameList, const QString& extension)
 {
     QSet<QString> used;
+    used.reserve(frameList.size());
     const QString* previous = nullptr;
     for (const QString& entry : frameList) {
         // The entries of a held frame follow one another; each is lower-cased once per run.

@@ -4,6 +4,7 @@
 #include "core/main_menu_rules.h"
 #include "core/main_menu_state.h"
 #include "core/main_menu_table.h"
+#include "core/dialog_responder.h"
 #include "model/program_state.h"
 #include "platform/shell.h"
 #include "playback/mix_window.h"
@@ -14,6 +15,7 @@
 #include "tests/support/fakes.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/open_project.h"
+#include "tests/support/program_fixture.h"
 #include "tests/support/test_env.h"
 #include "timeline/audio_track_window.h"
 #include "timeline/xseq_window.h"
@@ -591,8 +593,22 @@ TEST_F(MenuCommands, HelpOpensTheManualAndTheSiteThroughTheShell)
 {
     testkit::FakeShell shell;
     platform::ScopedFake<platform::Shell> guard(shell);
+    // No manual anywhere: the program says so and asks the desktop for nothing.
+    myDialogs::Responder().SetAnswer("No manual is installed", myDialogs::mbOK);
     EXPECT_TRUE(form->RunShortcut(vk::F1));
-    EXPECT_EQ(shell.files, QStringList{testkit::ProgramHome() + "Zoetrix_manual.pdf"});
+    EXPECT_TRUE(shell.files.isEmpty());
+    ASSERT_FALSE(testkit::AskedTexts().isEmpty());
+    EXPECT_EQ(testkit::AskedTexts().last(), "No manual is installed: Zoetrix_manual.html is neither in the program "
+                                            "folder " + testkit::ProgramHome() + " nor where the program is installed.");
+
+    // The user's own copy in the program folder comes first; a desktop that cannot show it is named.
+    testkit::WriteFile(testkit::ProgramHome() + "Zoetrix_manual.html", "<html></html>");
+    myDialogs::Responder().SetAnswer("The manual ", myDialogs::mbOK);
+    EXPECT_TRUE(form->RunShortcut(vk::F1));
+    EXPECT_EQ(shell.files, QStringList{testkit::ProgramHome() + "Zoetrix_manual.html"});
+    EXPECT_EQ(testkit::AskedTexts().last(), "The manual " + testkit::ProgramHome() +
+                                                "Zoetrix_manual.html could not be shown: the desktop has no program "
+                                                "to open it.");
 
     EXPECT_EQ(Item("www")->text(), web_addresses::DefaultWebSite);
     form->execMenu(11, 2);

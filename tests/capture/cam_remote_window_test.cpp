@@ -26,15 +26,18 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTimer>
 #include <QRect>
+#include <atomic>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -364,6 +367,185 @@ TEST_F(CameraLiveView, ZoomAndDepthOfFieldReachTheBodyAndZoomChangesTheShownArea
     EXPECT_FALSE(f_camRemote->cb_showDOF->isChecked()) << "only with camera live view as the source";
 }
 
+TEST_F(CameraLiveView, AReleaseSwitchesZoomAndDepthOfFieldOffOnTheBody)
+{
+    Connect();
+    ASSERT_TRUE(Until([] { return EVFLiveActive; }));
+    Form1->EVFDOFToggle1Click();
+    f_camRemote->ToggleEVFZoom();
+    ASSERT_EQ(RawValue(stillcam::kEvfDepthOfFieldPreview), 1);
+    ASSERT_TRUE(Until([] { return f_camRemote->EVFZoom == 10; }));
+
+    f_camRemote->cb_all->setChecked(false);
+    f_camRemote->SpeedButton2Click();
+    EXPECT_FALSE(f_camRemote->cb_showDOF->isChecked());
+    EXPECT_FALSE(f_camRemote->cb_showzoom->isChecked());
+    EXPECT_EQ(RawValue(stillcam::kEvfDepthOfFieldPreview), 0) << "the body is told, not only the box";
+    EXPECT_TRUE(Until([] { return f_camRemote->EVFZoom == 1; })) << "the zoom goes with the next frame";
+}
+
+// A body with live view but without zoom, zoom position or depth-of-field preview, in manual mode. While
+// held is set another program holds it: it does not open, and nothing reaches it before it has.
+class PlainLiveViewBody final : public stillcam::Camera {
+public:
+    explicit PlainLiveViewBody(QString name, std::shared_ptr<std::atomic<bool>> held = nullptr)
+        : name_(std::move(name)), held_(std::move(held))
+    {
+        QImage picture(96, 64, QImage::Format_RGB32);
+        picture.fill(qRgb(20, 160, 40));
+        EXPECT_TRUE(imagecodec::EncodeJpeg(picture, 90, jpeg_).ok());
+    }
+    stillcam::DeviceInfo Info() const override { return {"plain", name_, 1}; }
+    stillcam::Error OpenSession() override
+    {
+        open_ = !(held_ && *held_);
+        return Gate();
+    }
+    stillcam::Error CloseSession() override { return stillcam::Ok; }
+    void SetEventSink(stillcam::EventSink) override {}
+    stillcam::Error GetProperty(quint32 id, qint64& value) override
+    {
+        value = id == stillcam::kAEModeSelect ? 3 : 0;
+        return Gate();
+    }
+    stillcam::Error GetStringProperty(quint32, QString&) override { return stillcam::ErrUnsupported; }
+    stillcam::Error SetProperty(quint32 id, quint32) override
+    {
+        if (const stillcam::Error error = Gate())
+            return error;
+        return id == stillcam::kEvfZoom || id == stillcam::kEvfDepthOfFieldPreview ? stillcam::ErrUnsupported
+                                                                                    : stillcam::Ok;
+    }
+    stillcam::Error SetStringProperty(quint32, const QString&) override { return stillcam::ErrUnsupported; }
+    stillcam::Error SetPointProperty(quint32, qint32, qint32) override { return stillcam::ErrUnsupported; }
+    stillcam::Error GetPropertyDesc(quint32, stillcam::PropertyDesc&) override { return stillcam::ErrUnsupported; }
+    stillcam::Error SendStatusCommand(quint32) override { return Gate(); }
+    stillcam::Error SendCommand(quint32, quint32) override { return Gate(); }
+    stillcam::Error SetCapacity(qint64, qint32, bool) override { return Gate(); }
+    stillcam::Error GetDirectoryItemInfo(const stillcam::DirectoryItem&, stillcam::DirectoryItemInfo&) override
+    {
+        return stillcam::ErrInternal;
+    }
+    stillcam::Error Download(const stillcam::DirectoryItem&, const QString&, const stillcam::Progress&) override
+    {
+        return stillcam::ErrInternal;
+    }
+    stillcam::Error DownloadComplete(const stillcam::DirectoryItem&) override { return stillcam::Ok; }
+    stillcam::Error DownloadEvfImage(stillcam::EvfFrame& frame) override
+    {
+        if (const stillcam::Error error = Gate())
+            return error;
+        frame.jpeg = jpeg_;
+        frame.coordWidth = 96;
+        frame.coordHeight = 64;
+        return stillcam::Ok;
+    }
+
+private:
+    stillcam::Error Gate() const { return held_ && !open_ ? stillcam::ErrInUse : stillcam::Ok; }
+
+    QString name_;
+    QByteArray jpeg_;
+    std::shared_ptr<std::atomic<bool>> held_;
+    bool open_ = false;
+};
+
+// Lists one plain body of that name for as long as it lives.
+class PlainBodyListed {
+public:
+    explicit PlainBodyListed(const QString& name, std::shared_ptr<std::atomic<bool>> held = nullptr)
+    {
+        struct PlainBackend final : stillcam::Backend {
+            QString name;
+            std::shared_ptr<std::atomic<bool>> held;
+            stillcam::CameraList List() override { return {std::make_shared<PlainLiveViewBody>(name, held)}; }
+        };
+        auto backend = std::make_shared<PlainBackend>();
+        backend->name = name;
+        backend->held = std::move(held);
+        stillcam::ClearBackends();
+        stillcam::RegisterBackend(backend);
+        qunsetenv("ZOETRIX_STILL_CAMERAS");
+    }
+    ~PlainBodyListed() { stillcam::ClearBackends(); }
+};
+
+TEST_F(CameraLiveView, ABodyWithoutZoomOrDepthOfFieldSaysSo)
+{
+    const PlainBodyListed listed("Plain");
+    Connect();
+    ASSERT_EQ(S(f_camRemote->lb_canons->item(0)->text()), "Plain #1");
+    ASSERT_TRUE(Until([] { return EVFLiveActive; }));
+
+    const char* noZoom = "The camera has no live-view zoom.";
+    Responder().SetAnswer(noZoom, myDialogs::mbOK);
+    Form1->EVFZoomToggle1Click();
+    ASSERT_TRUE(Until([&] { return AskedTexts().join("|").contains(noZoom); }));
+    EXPECT_FALSE(f_camRemote->cb_showzoom->isChecked()) << "the box shows what the body does";
+    EXPECT_EQ(f_camRemote->Master->Zoom, 1);
+    EXPECT_EQ(AskedTexts().count(noZoom), 1) << "said once";
+
+    const char* noArea = "The camera cannot move its live-view zoom area.";
+    Responder().SetAnswer(noArea, myDialogs::mbOK);
+    f_camRemote->SetAFFrame(40, 30);
+    ASSERT_TRUE(Until([&] { return AskedTexts().join("|").contains(noArea); }));
+
+    const char* noDof = "The camera has no depth-of-field preview.";
+    Responder().SetAnswer(noDof, myDialogs::mbOK);
+    Form1->EVFDOFToggle1Click();
+    EXPECT_TRUE(AskedTexts().join("|").contains(noDof));
+    EXPECT_FALSE(f_camRemote->cb_showDOF->isChecked());
+    EXPECT_EQ(AskedTexts().size(), 3) << S(AskedTexts().join(" / "));
+}
+
+TEST_F(CameraLiveView, ANikonBodyWithoutAnAFFrameSaysSo)
+{
+    const PlainBodyListed listed("Nikon Plain");
+    Connect();
+    ASSERT_EQ(CameraSDK, 2);
+    ASSERT_TRUE(f_nikon->Body);
+    const char* noFrame = "The camera cannot move its AF frame.";
+    Responder().SetAnswer(noFrame, myDialogs::mbOK);
+    f_camRemote->SetAFFrame(40, 30);
+    EXPECT_TRUE(AskedTexts().join("|").contains(noFrame)) << S(AskedTexts().join(" / "));
+    EXPECT_TRUE(f_nikon->Body) << "a missing setting is no lost body";
+}
+
+TEST_F(CameraRemote, ABodyAnotherProgramHoldsIsReportedInUseInPlainWords)
+{
+    const char* inUse = "The camera is in use by another program.";
+    for (const char* name : {"Plain", "Nikon Plain"}) {
+        SCOPED_TRACE(name);
+        const auto held = std::make_shared<std::atomic<bool>>(true);
+        const PlainBodyListed listed(name, held);
+        Responder().Clear();
+        Responder().SetAnswer(inUse, myDialogs::mbOK);
+        f_camRemote->b_resetClick();
+        // Said once at connecting, instead of the mode-ring advice.
+        ASSERT_EQ(AskedTexts().size(), 1) << S(AskedTexts().join(" / "));
+        EXPECT_TRUE(AskedTexts()[0].startsWith(inUse)) << S(AskedTexts()[0]);
+        EXPECT_TRUE(AskedTexts()[0].contains("and reconnect (")) << "with the reconnect key";
+        // Live view asks without a word, and a grab says the same and stores nothing.
+        f_camRemote->StartEVF();
+        for (int i = 0; i < 5; ++i)
+            f_camRemote->EVFTimerTimer();
+        EXPECT_EQ(AskedTexts().size(), 1) << S(AskedTexts().join(" / "));
+        Form1->GrabFrame1Click();
+        ASSERT_TRUE(Until([&] { return AskedTexts().size() == 2; }));
+        EXPECT_TRUE(AskedTexts()[1].startsWith(inUse)) << S(AskedTexts()[1]);
+        EXPECT_EQ(model::frames().SequenceFrameCount(), 0);
+        EXPECT_FALSE(DSLRShotPending);
+
+        // Once the other program lets go a reconnect opens the body.
+        *held = false;
+        Responder().Clear();
+        f_camRemote->b_resetClick();
+        EXPECT_TRUE(AskedTexts().isEmpty()) << S(AskedTexts().join(" / "));
+        ASSERT_TRUE(f_camRemote->Master);
+        EXPECT_TRUE(f_camRemote->Master->SessionOpen);
+    }
+}
+
 TEST_F(CameraLiveView, DroppedAndDamagedFramesChangeNothing)
 {
     f_windowMIX->cb_live->setChecked(false);
@@ -651,6 +833,24 @@ TEST_F(NikonRemote, TheZoomListFollowsTheLiveViewZoomAndReachesTheBody)
     EXPECT_EQ(bodyZoom(), 1);
 }
 
+TEST_F(NikonRemote, AReleaseSwitchesTheZoomOffThroughTheNikonWindow)
+{
+    const auto bodyZoom = [] {
+        stillcam::EvfFrame frame;
+        const stillcam::CameraList bodies = stillcam::ListCameras();
+        return !bodies.empty() && bodies[0]->DownloadEvfImage(frame) == stillcam::Ok ? frame.zoom : -1;
+    };
+    DslrSource = true;
+    f_camRemote->ToggleEVFZoom();
+    ASSERT_EQ(bodyZoom(), 10);
+    f_camRemote->cb_all->setChecked(false);
+    f_camRemote->SpeedButton2Click();
+    EXPECT_FALSE(f_camRemote->cb_showzoom->isChecked());
+    EXPECT_EQ(bodyZoom(), 1);
+    EXPECT_EQ(S(f_nikon->cb_zoom->currentText()), "1x");
+    DslrSource = false;
+}
+
 TEST_F(NikonRemote, ABodyThatVanishesEmptiesTheListsAndIsReportedLost)
 {
     struct Case {
@@ -766,6 +966,197 @@ TEST_F(NikonRemote, AnAnnouncedPictureCountsInTheCaptionAndAWaitingReleaseCounts
     f_nikon->NoItem(1);
     EXPECT_EQ(S(f_nikon->windowTitle()), "x") << "a set flag: nothing to count";
     DSLRShotPending = false;
+}
+
+// The remote window's items of a list, for comparing with the Nikon window's.
+QStringList Items(const QComboBox* list)
+{
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i)
+        items << list->itemText(i);
+    return items;
+}
+
+TEST_F(NikonRemote, TheRemoteListsMirrorTheNikonWindowAndAChoiceGoesThroughIt)
+{
+    ASSERT_EQ(CameraSDK, 2);
+    for (const auto& [remote, nikon] : {std::pair{f_camRemote->AvComboBox, f_nikon->cb_av},
+                                        std::pair{f_camRemote->TvComboBox, f_nikon->cb_tv},
+                                        std::pair{f_camRemote->ISOComboBox, f_nikon->cb_iso}}) {
+        EXPECT_EQ(Items(remote), Items(nikon)) << S(remote->objectName());
+        EXPECT_EQ(remote->currentIndex(), nikon->currentIndex()) << S(remote->objectName());
+    }
+    EXPECT_EQ(f_camRemote->IQComboBox->count(), 0) << "a Nikon body's quality is not a list here";
+    EXPECT_EQ(S(f_camRemote->l_AEMode->text()), "M");
+    EXPECT_TRUE(f_camRemote->Label8->styleSheet().contains("#404040;")) << "manual: not highlighted";
+    EXPECT_EQ(S(f_camRemote->lb_wb->text()), "Auto");
+    EXPECT_EQ(kvo_remote::WhiteBalanceIndex, 0);
+    EXPECT_TRUE(f_camRemote->Label6->styleSheet().contains("#ffff00"));
+    EXPECT_EQ(S(f_camRemote->l_focusMode->text()), "Auto (One-shot)");
+    EXPECT_EQ(kvo_remote::ImageQualityIndex, 0) << "Large Fine, no size list";
+    EXPECT_EQ(f_camRemote->li_imgQMain->property("icon").toInt(), 10) << "the Nikon icons start at 10";
+    EXPECT_EQ(S(f_properties->AvComboBox->currentText()), "5.6") << "the settings window copies the lists";
+
+    // A choice in the remote window is the Nikon window's choice.
+    f_camRemote->AvComboBox->setCurrentIndex(f_camRemote->AvComboBox->findText("8"));
+    f_camRemote->AvComboBoxChange();
+    EXPECT_EQ(RawValue(stillcam::kAv), 0x38);
+    EXPECT_EQ(S(f_nikon->cb_av->currentText()), "8");
+    f_camRemote->TvComboBox->setCurrentIndex(f_camRemote->TvComboBox->findText("1/60"));
+    f_camRemote->TvComboBoxChange();
+    EXPECT_EQ(RawValue(stillcam::kTv), 0x68);
+    f_camRemote->ISOComboBox->setCurrentIndex(f_camRemote->ISOComboBox->findText("200"));
+    f_camRemote->ISOComboBoxChange();
+    EXPECT_EQ(RawValue(stillcam::kIsoSpeed), 0x50);
+    // The quality and mode lists are the Canon path's: nothing reaches a Nikon body through them.
+    f_camRemote->AeModeComboBox->setCurrentIndex(f_camRemote->AeModeComboBox->findText("Av"));
+    f_camRemote->AeModeComboBoxChange();
+    EXPECT_EQ(RawValue(stillcam::kAEModeSelect), 3);
+
+    // A list the body cannot change is disabled here too, and a Canon body's lists are enabled again.
+    f_nikon->cb_iso->setEnabled(false);
+    f_camRemote->RefreshCameraProperties();
+    EXPECT_FALSE(f_camRemote->ISOComboBox->isEnabledTo(f_camRemote->Panel1));
+    qputenv("ZOETRIX_STILL_CAMERAS", "Body=canon:testsrc2=size=400x300:rate=25");
+    f_camRemote->CurrentCamera = 100;
+    Connect();
+    ASSERT_EQ(CameraSDK, 1);
+    EXPECT_TRUE(f_camRemote->ISOComboBox->isEnabledTo(f_camRemote->Panel1));
+    EXPECT_EQ(f_camRemote->AvComboBox->count(), 19);
+}
+
+TEST_F(NikonRemote, AMakersModeOtherThanManualAsksForTheModeRing)
+{
+    for (const auto& [mode, warned] : {std::pair{0u, true}, std::pair{3u, false}}) {
+        Responder().Clear();
+        {
+            TAppMaster setter(nullptr, 0);
+            ASSERT_EQ(setter.SetProperty(stillcam::kAEModeSelect, mode), stillcam::Ok);
+        }
+        f_nikon->ReadSettings();
+        Connect();
+        ASSERT_EQ(CameraSDK, 2);
+        EXPECT_EQ(AskedTexts().join("|").contains(kManualMode), warned) << "mode " << mode;
+        EXPECT_EQ(f_camRemote->Label8->styleSheet().contains("#ffff00"), warned) << "mode " << mode;
+    }
+}
+
+TEST_F(NikonRemote, WhiteBalanceStepsWalkTheNikonList)
+{
+    struct Step {
+        void (Tf_camRemote::*step)();
+        int index;
+        const char* shown;
+    };
+    const Step steps[] = {{&Tf_camRemote::sb_wbTopClick, 1, "Daylight"},
+                          {&Tf_camRemote::sb_wbTopClick, 2, "Cloudy"},
+                          {&Tf_camRemote::sb_wbBottomClick, 1, "Daylight"},
+                          {&Tf_camRemote::sb_wbBottomClick, 0, "Auto"},
+                          {&Tf_camRemote::sb_wbBottomClick, 0, "Auto"}};
+    for (const Step& step : steps) {
+        (f_camRemote->*step.step)();
+        EXPECT_EQ(f_nikon->cb_wb->currentIndex(), step.index) << step.shown;
+        EXPECT_EQ(RawValue(stillcam::kWhiteBalance), camcodes::WhiteBalances()[step.index].code) << step.shown;
+        EXPECT_EQ(S(f_camRemote->lb_wb->text()), step.shown);
+        EXPECT_EQ(kvo_remote::WhiteBalanceIndex, step.index);
+        EXPECT_EQ(f_camRemote->Label6->styleSheet().contains("#ffff00"), step.index == 0) << step.shown;
+    }
+    // The list's last entry is its end; a disabled list does not move.
+    const int last = f_nikon->cb_wb->count() - 1;
+    f_nikon->cb_wb->setCurrentIndex(last - 1);
+    f_nikon->cb_wbChange();
+    f_camRemote->sb_wbTopClick();
+    f_camRemote->sb_wbTopClick();
+    EXPECT_EQ(f_nikon->cb_wb->currentIndex(), last);
+    f_nikon->cb_wb->setCurrentIndex(0);
+    f_nikon->cb_wbChange();
+    f_nikon->cb_wb->setEnabled(false);
+    f_camRemote->sb_wbTopClick();
+    EXPECT_EQ(RawValue(stillcam::kWhiteBalance), 0) << "a disabled list sends nothing";
+}
+
+TEST_F(NikonRemote, ImageQualityWalksQualityAndSizeAsOneIndex)
+{
+    TellNikon("offer 0x110\n");
+    f_nikon->ReadSettings();
+    ASSERT_EQ(f_nikon->cb_ims->count(), 3);
+    ASSERT_EQ(Items(f_nikon->cb_imq),
+              QStringList({"Large Fine", "Large Normal", "Middle Fine", "Small Fine", "RAW"}));
+    EXPECT_EQ(kvo_remote::ImageQualityIndex, 0);
+    const quint32 large = (4288u << 16) | 2848, middle = (3216u << 16) | 2136, small = (2144u << 16) | 1424;
+    struct Step {
+        bool up;
+        int index;
+        quint32 quality, size;
+    };
+    // Up is one index on (the next quality, then the next size); below 0 the fourth quality, the size kept.
+    const Step steps[] = {{true, 1, 0x12FF0F, large},    {true, 2, 0x113FF0F, large}, {true, 3, 0x13FF0F, middle},
+                          {true, 4, 0x12FF0F, middle},   {false, 3, 0x13FF0F, middle}, {false, 2, 0x113FF0F, large},
+                          {false, 1, 0x12FF0F, large},   {false, 0, 0x13FF0F, large},  {false, -1, 0x213FF0F, large},
+                          {false, -1, 0x213FF0F, large}, {true, 0, 0x13FF0F, large}};
+    for (const Step& step : steps) {
+        if (step.up)
+            f_camRemote->sb_imageTopClick();
+        else
+            f_camRemote->sb_imageBottomClick();
+        EXPECT_EQ(kvo_remote::ImageQualityIndex, step.index);
+        EXPECT_EQ(RawValue(stillcam::kImageQuality), step.quality) << "to " << step.index;
+        EXPECT_EQ(RawValue(stillcam::kImageSize), step.size) << "to " << step.index;
+        EXPECT_EQ(f_camRemote->li_imgQMain->property("icon").toInt(), step.index + 10);
+    }
+    // The walk ends at the smallest size's third quality.
+    for (int i = 0; i < 10; ++i)
+        f_camRemote->sb_imageTopClick();
+    EXPECT_EQ(kvo_remote::ImageQualityIndex, 8);
+    EXPECT_EQ(RawValue(stillcam::kImageQuality), 0x113FF0F);
+    EXPECT_EQ(RawValue(stillcam::kImageSize), small);
+}
+
+TEST_F(NikonRemote, FocusStepsMoveTheNikonFocusRing)
+{
+    f_camRemote->cb_lock->setChecked(false);
+    Responder().SetAnswer("No Live View enabled", myDialogs::mbOK);
+    f_camRemote->b_fFar2->click();
+    EXPECT_TRUE(f_nikon->Body) << "the body takes the move";
+    // A body gone since: the Nikon window finds out through the move and says the camera is lost.
+    TellNikon("vanish\n");
+    f_camRemote->b_fNear1->click();
+    EXPECT_FALSE(f_nikon->Body);
+    EXPECT_EQ(S(f_properties->l_propCurrCam->text()), "-");
+}
+
+TEST_F(NikonRemote, ATestShotsWhiteBalanceIsChosenInTheNikonList)
+{
+    const QString shots = testkit::MakeFolder(ProjectFolder + "@TestShots");
+    testshots::Table table;
+    table.captions = testshots::Captions();
+    table.widths = testshots::Widths();
+    table.rows << QStringList{"Nikon D90 #1", "walk", "2026-01-01 10:00:00", "0", shots + "DSC_0001.JPG", "10", "0",
+                              "cloudy", "8", "1/60", "200", "300 x 200", "0", "0"};
+    table.images << -1;
+    text_file::Save(shots + "testshots.inf", testshots::Write(table));
+    f_camRemote->LoadTestShots();
+    f_camRemote->kvo_ts->selectRow(0);
+    Responder().SetAnswer("Are you sure to apply camera settings?", myDialogs::mbYes);
+    f_camRemote->b_applySetsClick();
+    EXPECT_EQ(RawValue(stillcam::kWhiteBalance), 2) << "the Nikon list's entry of that name, in any case";
+    EXPECT_EQ(S(f_camRemote->lb_wb->text()), "Cloudy");
+    EXPECT_EQ(RawValue(stillcam::kAv), 0x38);
+    EXPECT_EQ(RawValue(stillcam::kTv), 0x68);
+    EXPECT_EQ(RawValue(stillcam::kIsoSpeed), 0x50);
+}
+
+TEST_F(CameraRemote, ASimulatedNikonBodyIsListedAsANikonWhateverItsName)
+{
+    qputenv("ZOETRIX_STILL_CAMERAS", "Studio=nikon:testsrc2=size=300x200:rate=25;Other=canon:testsrc2=size=64x48");
+    Connect();
+    ASSERT_EQ(f_camRemote->lb_canons->count(), 2);
+    EXPECT_EQ(S(f_camRemote->lb_canons->item(0)->text()), "Nikon Studio #1");
+    EXPECT_EQ(S(f_camRemote->lb_canons->item(1)->text()), "Other #2");
+    EXPECT_EQ(CameraSDK, 2);
+    ASSERT_TRUE(f_nikon->Body) << "the enumeration connects the Nikon window";
+    EXPECT_EQ(S(f_nikon->GetCameraName()), "Nikon Nikon Studio");
+    EXPECT_EQ(S(f_camRemote->AvComboBox->currentText()), "5.6");
 }
 
 TEST(NikonSettings, FocusMovesAndOfferedQualitiesMapAsTheWindowNeeds)
@@ -905,6 +1296,109 @@ TEST_F(TestShots, ApplyCopiesTheMatchingSettingsAndSkipsWhatTheCameraLacks)
     EXPECT_EQ(RawValue(stillcam::kWhiteBalance), wb) << "Flash is not among the first twelve balances";
     EXPECT_EQ(RawValue(stillcam::kTv), tv) << "a Tv the body's list lacks changes nothing";
     EXPECT_EQ(tvChanges, 0);
+}
+
+// The strip's row r, as the window now lays it out: its middle.
+int StripRowMiddle(int r)
+{
+    const int rowHeight = f_camRemote->kvo_ts->visualItemRect(f_camRemote->kvo_ts->topLevelItem(0)).height();
+    return f_camRemote->kvo_ts->header()->height() + 7 + r * rowHeight + rowHeight / 2;
+}
+
+void OnStrip(QEvent::Type type, int y)
+{
+    const QPointF at(20, y);
+    QMouseEvent event(type, at, f_camRemote->i32_ts->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(f_camRemote->i32_ts, &event);
+}
+
+TEST_F(TestShots, APressOnTheStripSelectsTheRowDrawnThereAndAfterADoubleClickShowsIt)
+{
+    const QColor colours[] = {Qt::red, Qt::green, Qt::blue};
+    const QStringList balances = {"Daylight", "Cloudy", "Shade"};
+    QList<std::pair<QString, QString>> rows;
+    for (int r = 0; r < 3; ++r) {
+        const QString name = QString("IMG_000%1.jpg").arg(r + 1);
+        Picture(shots + name, colours[r]);
+        Picture(shots + testshots::ThumbnailName(name), colours[r]);
+        rows << std::pair{shots + name, balances[r]};
+    }
+    WriteList(rows);
+    f_camRemote->SmallWindow = false;  // the large window, with the list
+    f_camRemote->SetWindowHeight();
+    f_camRemote->show();
+    QCoreApplication::processEvents();
+    f_camRemote->LoadTestShots();
+    ASSERT_EQ(f_camRemote->kvo_ts->rowCount(), 3);
+    TWatchFolder* folder = WatchFolders[size_t(CurrentFolderStream)];
+    folder->Image32 = QImage();
+
+    for (const int r : {2, 0, 1}) {
+        const int y = StripRowMiddle(r);
+        ASSERT_EQ(f_camRemote->TestShotStrip.pixel(30, y), colours[r].rgb()) << "row " << r << " is drawn at " << y;
+        OnStrip(QEvent::MouseButtonPress, y);
+        OnStrip(QEvent::MouseButtonRelease, y);
+        EXPECT_EQ(f_camRemote->kvo_ts->selectedIndex(), r);
+        EXPECT_EQ(S(f_camRemote->l_wb->text()), S(balances[r])) << "the row is shown beside the list";
+    }
+    OnStrip(QEvent::MouseButtonPress, StripRowMiddle(3));
+    EXPECT_EQ(f_camRemote->kvo_ts->selectedIndex(), 1) << "below the last row nothing changes";
+    EXPECT_TRUE(folder->Image32.isNull()) << "a press only selects";
+
+    // A double click arms the strip: the next press shows its row's picture, once.
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                                    QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease})
+        OnStrip(type, StripRowMiddle(0));
+    EXPECT_TRUE(folder->Image32.isNull());
+    OnStrip(QEvent::MouseButtonPress, StripRowMiddle(2));
+    // The pictures are JPEG: blue within a few levels.
+    const auto blue = [folder] {
+        const QRgb shown = folder->Image32.pixel(90, 60);
+        return qBlue(shown) > 240 && qRed(shown) < 16 && qGreen(shown) < 16;
+    };
+    ASSERT_FALSE(folder->Image32.isNull());
+    EXPECT_TRUE(blue());
+    OnStrip(QEvent::MouseButtonPress, StripRowMiddle(1));
+    EXPECT_EQ(f_camRemote->kvo_ts->selectedIndex(), 1);
+    EXPECT_TRUE(blue()) << "the next press only selects again";
+    f_camRemote->hide();
+}
+
+TEST_F(TestShots, ClosingTheWindowSavesTheList)
+{
+    WriteList({{shots + "IMG_0001.jpg", "Shade"}, {shots + "IMG_0002.jpg", "Cloudy"}});
+    f_camRemote->LoadTestShots();
+    f_camRemote->show();
+    f_camRemote->SortTestShots(7);
+    f_camRemote->kvo_ts->setColumnWidth(1, 77);
+    f_camRemote->close();
+    const auto file = text_file::Read(shots + "testshots.inf");
+    ASSERT_TRUE(file.ok);
+    const std::optional<testshots::Table> saved = testshots::Read(file.lines);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->widths.value(1), 77);
+    ASSERT_EQ(saved->rows.size(), 2);
+    EXPECT_EQ(S(saved->rows[0].value(7)), "Cloudy") << "in the order the list shows";
+    EXPECT_EQ(S(saved->rows[1].value(7)), "Shade");
+}
+
+TEST_F(TestShots, ATestShotListsItsSettingsAndShowsTheAvListAsItStandsAfterTheWait)
+{
+    Connect();
+    const QString shotAv = f_camRemote->AvComboBox->currentText();
+    const int later = f_camRemote->AvComboBox->currentIndex() == 0 ? 1 : 0;
+    const QString laterAv = f_camRemote->AvComboBox->itemText(later);
+    ASSERT_NE(S(shotAv), S(laterAv));
+    // The list moves while the shot is stored, as a message from the camera would move it.
+    QObject::connect(f_camRemote->kvo_ts, &QTreeWidget::itemSelectionChanged, f_camRemote, [later] {
+        QMetaObject::invokeMethod(f_camRemote->AvComboBox, [later] { f_camRemote->AvComboBox->setCurrentIndex(later); },
+                                  Qt::QueuedConnection);
+    }, Qt::SingleShotConnection);
+    Form1->GrabDSCPreview1Click();
+    ASSERT_TRUE(Until([] { return f_camRemote->kvo_ts->rowCount() == 1; })) << S(AskedTexts().join(" / "));
+    EXPECT_EQ(S(f_camRemote->TestShotCell(0, 8)), S(shotAv)) << "the row keeps the Av it was shot with";
+    EXPECT_EQ(S(f_camRemote->l_av->text()), S(laterAv));
+    EXPECT_EQ(model::frames().SequenceFrameCount(), 0) << "a test shot is no frame";
 }
 
 }  // namespace

@@ -118,4 +118,27 @@ TEST(CameraCodes, ImageSizesAreNamedByTheirPixelsOrTheBodysNames)
     EXPECT_EQ(EvfAFModes()[TableRow(EvfAFModes(), 3)].text.toStdString(), "Subject-tracking AF");
 }
 
+TEST(CameraCodes, ANikonBodysQualityAndSizeAreOneIndex)
+{
+    struct Position {
+        int quality, size, index;
+    };
+    for (const Position p : {Position{0, 0, 0}, Position{2, 0, 2}, Position{1, 2, 7}, Position{2, 2, 8},
+                             Position{3, 1, -1}, Position{1, -1, 1}, Position{-1, 1, -1}})
+        EXPECT_EQ(NikonQualityIndex(p.quality, p.size), p.index) << p.quality << "/" << p.size;
+
+    struct Step {
+        int from, delta;
+        int index, quality, size;
+    };
+    const Step steps[] = {{0, 1, 1, 1, 0},   {2, 1, 3, 0, 1},    {7, 1, 8, 2, 2},   {8, 1, 8, 2, 2},
+                          {3, -1, 2, 2, 0},  {0, -1, -1, 3, -1}, {-1, -1, -1, 3, -1}, {-1, 1, 0, 0, 0}};
+    for (const Step& s : steps) {
+        const NikonQualityStep step = NikonQualityWalk(s.from, s.delta);
+        EXPECT_EQ(step.index, s.index) << s.from << " by " << s.delta;
+        EXPECT_EQ(step.quality, s.quality) << s.from << " by " << s.delta;
+        EXPECT_EQ(step.size, s.size) << s.from << " by " << s.delta;
+    }
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include "capture/device_settings_window.h"
 #include "capture/watch_folder.h"
 #include "model/live.h"
+#include "model/open_project.h"
 #include "model/program_state.h"
 #include "platform/delay.h"
 #include "playback/mix_window.h"
@@ -159,6 +160,37 @@ TEST_F(CaptureWindow, ResetRunsOnceWhileRequested)
     CaptureDevice = 5;  // a second call finds no request and changes nothing
     Form1->ResetCaptureDevice1Click();
     EXPECT_EQ(CaptureDevice, 5);
+}
+
+TEST_F(CaptureWindow, TheResetWaitsForEachDeviceOnATimerAndRunsAgainWhenAskedMeanwhile)
+{
+    Open("Card=testsrc2=size=320x240:rate=25");
+    testkit::OpenProject();
+    f_camera->DevCapTimeOutTimer->stop();
+    VideoStreamCount = 1;
+    // The device's wait is 500 ms, scaled to 10 ms; nothing may run inside the reset's step.
+    platform::SetDelayScale(0.02);
+    int pumps = 0;
+    platform::SetWaitHook([&] { ++pumps; });
+    model::project().SetGrabberReady(false);
+    CaptureDeviceTimedOut = true;
+    Form1->ResetCaptureDevice1Click();
+    EXPECT_EQ(pumps, 0);
+    EXPECT_FALSE(GrabberReady) << "the reset's last steps follow the device's wait";
+    EXPECT_TRUE(LiveStreamRunning);
+    // Asked again while it waits: it runs once more after its end.
+    CaptureDeviceTimedOut = true;
+    Form1->ResetCaptureDevice1Click();
+    EXPECT_TRUE(CaptureDeviceTimedOut);
+    const bool ready = Until([] { return GrabberReady && !CaptureDeviceTimedOut; });
+    // The second run shows the wait cursor until its own wait is over.
+    const bool settled = Until([] { return !QApplication::overrideCursor(); });
+    platform::SetWaitHook({});
+    platform::SetDelayScale(0);
+    EXPECT_TRUE(ready);
+    EXPECT_TRUE(settled);
+    EXPECT_EQ(pumps, 0);
+    EXPECT_TRUE(LiveStreamRunning);
 }
 
 TEST_F(CaptureWindow, AnEndedGraphShowsTheLostDeviceState)

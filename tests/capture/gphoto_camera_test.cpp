@@ -9,9 +9,11 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QMap>
+#include <QPoint>
 #include <arpa/inet.h>
 #include <atomic>
 #include <condition_variable>
+#include <gphoto2/gphoto2.h>
 #include <gtest/gtest.h>
 #include <map>
 #include <mutex>
@@ -151,13 +153,18 @@ public:
         QVector<quint32> allowed;
     };
 
-    explicit PtpIpCamera(QByteArray jpeg) : jpeg_(std::move(jpeg))
+    // nikon: the body speaks the Nikon extension, with its live view on, its zoom ratio and its AF area.
+    explicit PtpIpCamera(QByteArray jpeg, bool nikon = false) : jpeg_(std::move(jpeg)), nikon_(nikon)
     {
         props_ = {{0x5007, {4, 560, {400, 560, 800, 1100}}},  // f-number x100
                   {0x500D, {6, 80, {333, 80, 40}}},           // exposure time in 0.1 ms
                   {0x500F, {4, 100, {100, 200, 400}}},        // ISO
                   {0x5005, {4, 2, {2, 4, 6}}},                // white balance: auto, daylight, tungsten
                   {0x500E, {4, 1, {1, 2}}}};                  // program: manual, program
+        if (nikon_) {
+            props_[0xD1A2] = {2, 1, {0, 1}};           // live view on
+            props_[0xD1A3] = {2, 0, {0, 2, 4, 6, 7}};  // zoom ratio: the whole view .. 200 %
+        }
         listener_ = socket(AF_INET, SOCK_STREAM, 0);
         const int yes = 1;
         setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
@@ -189,6 +196,12 @@ public:
     {
         std::lock_guard lock(mutex_);
         return texts_[code].value;
+    }
+    // The AF area the body was last told, as (x, y).
+    QPoint AfArea()
+    {
+        std::lock_guard lock(mutex_);
+        return afArea_;
     }
     bool SawOperation(quint16 code)
     {
@@ -309,18 +322,26 @@ private:
     QByteArray DeviceInfo()
     {
         Bytes b;
-        b.u16(100).u32(0).u16(0).str("").u16(0);
-        b.u16s({0x1001, 0x1002, 0x1003, 0x1004, 0x1005, 0x1007, 0x1008, 0x1009, 0x100B, 0x100E, 0x1014, 0x1015,
-                0x1016});
+        b.u16(100).u32(nikon_ ? 0xA : 0).u16(nikon_ ? 100 : 0).str("").u16(0);
+        QVector<quint16> operations{0x1001, 0x1002, 0x1003, 0x1004, 0x1005, 0x1007, 0x1008,
+                                    0x1009, 0x100B, 0x100E, 0x1014, 0x1015, 0x1016};
+        QVector<quint16> properties{0x5003, 0x5005, 0x5007, 0x500D, 0x500E, 0x500F};
+        if (nikon_) {
+            operations << 0x9205;  // change the AF area
+            properties << 0xD1A2 << 0xD1A3;
+        }
+        b.u16s(operations);
         b.u16s({0x4002, 0x400D});
-        b.u16s({0x5003, 0x5005, 0x5007, 0x500D, 0x500E, 0x500F});
+        b.u16s(properties);
         b.u16s({0x3801}).u16s({0x3801});
-        b.str("Loopback Maker").str("Loopback Body").str("1.0").str("0042");
+        b.str(nikon_ ? "Nikon Corporation" : "Loopback Maker").str("Loopback Body").str("1.0").str("0042");
         return b.data;
     }
     static void Value(Bytes& b, quint16 type, quint32 value)
     {
-        if (type == 4)
+        if (type == 2)
+            b.u8(quint8(value));
+        else if (type == 4)
             b.u16(quint16(value));
         else
             b.u32(value);
@@ -367,6 +388,11 @@ private:
                 return true;
             }
             SendData(transaction, code == 0x1008 ? ObjectInfo(p1) : jpeg_);
+            break;
+        }
+        case 0x9205: {
+            std::lock_guard lock(mutex_);
+            afArea_ = QPoint(int(p1), int(params.value(1)));
             break;
         }
         case 0x100B: {
@@ -452,7 +478,10 @@ private:
                 break;
             }
             auto found = props_.find(quint16(p1));
-            const quint32 value = data.size() >= 4 ? Le32(data, 0) : data.size() >= 2 ? Le16(data, 0) : 0;
+            const quint32 value = data.size() >= 4   ? Le32(data, 0)
+                                  : data.size() >= 2 ? Le16(data, 0)
+                                  : data.size() == 1 ? quint8(data[0])
+                                                     : 0;
             if (found == props_.end()) {
                 Respond(transaction, 0x200A);
                 return true;
@@ -481,6 +510,8 @@ private:
     QVector<quint32> objects_;
     QMap<quint16, bool> operations_;
     quint32 lastHandle_ = 0;
+    bool nikon_ = false;
+    QPoint afArea_{-1, -1};
     int listener_ = -1, command_ = -1, event_ = -1, port_ = 0;
     std::thread thread_;
 };
@@ -570,6 +601,41 @@ TEST(GPhotoCameraPtpIp, ConnectsChangesAPropertyReleasesDownloadsAndDisconnects)
     EXPECT_TRUE(fixture.SawOperation(0x1003));
 }
 
+TEST(GPhotoCameraPtpIp, ABodyWithoutLiveViewWidgetsRefusesTheirSettings)
+{
+    PtpIpCamera fixture("x");
+    Env ptpip("ZOETRIX_GPHOTO_PTPIP", QString("127.0.0.1:%1:%1").arg(fixture.port()));
+    const auto body = BodyOn(fixture.port());
+    ASSERT_TRUE(body);
+    ASSERT_EQ(body->OpenSession(), Ok);
+    // A plain PTP body has neither maker's zoom, zoom area, AF area nor depth-of-field preview.
+    EXPECT_EQ(body->SetProperty(kEvfZoom, 10), ErrUnsupported);
+    EXPECT_EQ(body->SetPointProperty(kEvfZoomPosition, 100, 60), ErrUnsupported);
+    EXPECT_EQ(body->SetProperty(kEvfDepthOfFieldPreview, 1), ErrUnsupported);
+    EXPECT_EQ(body->SetPointProperty(kEvfCoordinateSystem, 1, 1), ErrUnsupported);
+    qint64 value = 0;
+    EXPECT_EQ(body->GetProperty(kAv, value), Ok) << "and the body still answers";
+    EXPECT_EQ(body->CloseSession(), Ok);
+}
+
+TEST(GPhotoCameraPtpIp, ANikonBodysZoomRatioAndAFAreaAreSetThroughItsWidgets)
+{
+    PtpIpCamera fixture("x", true);
+    Env ptpip("ZOETRIX_GPHOTO_PTPIP", QString("127.0.0.1:%1:%1").arg(fixture.port()));
+    const auto body = BodyOn(fixture.port());
+    ASSERT_TRUE(body);
+    ASSERT_EQ(body->OpenSession(), Ok);
+    ASSERT_EQ(body->SetProperty(kEvfZoom, 10), Ok);
+    // The driver names 0, 2 and 4 of this body's ratios; the closest it names is taken.
+    EXPECT_EQ(fixture.Value(0xD1A3), 4u);
+    ASSERT_EQ(body->SetProperty(kEvfZoom, 1), Ok);
+    EXPECT_EQ(fixture.Value(0xD1A3), 0u) << "the whole view";
+    ASSERT_EQ(body->SetPointProperty(kEvfZoomPosition, 320, 212), Ok);
+    EXPECT_EQ(fixture.AfArea(), QPoint(320, 212));
+    EXPECT_EQ(body->SetProperty(kEvfDepthOfFieldPreview, 1), ErrUnsupported) << "a Nikon body has none";
+    EXPECT_EQ(body->CloseSession(), Ok);
+}
+
 TEST(GPhotoCameraPtpIp, ABodyThatGoesAwayIsReportedGone)
 {
     PtpIpCamera fixture("x");
@@ -584,6 +650,85 @@ TEST(GPhotoCameraPtpIp, ABodyThatGoesAwayIsReportedGone)
     EXPECT_EQ(body->SetProperty(kAv, 0x38), ErrDisconnected);
     EXPECT_EQ(body->SendCommand(kPressShutterButton, kShutterCompletelyNonAF), ErrDisconnected);
     EXPECT_EQ(body->CloseSession(), Ok);
+}
+
+// Another program holds the body: libgphoto2's start of a session fails with the given result while held,
+// then starts as usual.
+class HeldBody final : public gphotocam::SessionStart {
+public:
+    explicit HeldBody(int result) : result_(result) { install(this); }
+    ~HeldBody() override { install(nullptr); }
+    int Init(::_Camera* camera, ::_GPContext* context) override
+    {
+        return held ? result_ : real().Init(camera, context);
+    }
+    std::atomic<bool> held = true;
+
+private:
+    int result_;
+};
+
+TEST(GPhotoCameraPtpIp, ABodyAnotherProgramHoldsIsReportedInUseUntilItOpens)
+{
+    struct Case {
+        int result;
+        Error error;  // what the opening and every later call answer
+    };
+    const Case cases[] = {{GP_ERROR_IO_USB_CLAIM, ErrInUse},
+                          {GP_ERROR_IO_LOCK, ErrInUse},
+                          {GP_ERROR_CAMERA_BUSY, ErrDeviceBusy},
+                          {GP_ERROR_IO, ErrDisconnected}};
+    for (const Case& c : cases) {
+        PtpIpCamera fixture("x");
+        Env ptpip("ZOETRIX_GPHOTO_PTPIP", QString("127.0.0.1:%1:%1").arg(fixture.port()));
+        HeldBody holder(c.result);
+        const auto body = BodyOn(fixture.port());
+        ASSERT_TRUE(body);
+        EXPECT_EQ(body->OpenSession(), c.error) << c.result;
+        // Without a session every call answers at once what kept it from opening (a busy body is gone).
+        const Error later = c.error == ErrInUse ? ErrInUse : ErrDisconnected;
+        qint64 value = 0;
+        EXPECT_EQ(body->GetProperty(kAv, value), later) << c.result;
+        EXPECT_EQ(body->SetProperty(kAv, 0x38), later) << c.result;
+        EXPECT_EQ(body->SetCapacity(0x7FFFFFFF, 4096, true), later) << c.result;
+        EXPECT_EQ(body->SendCommand(kPressShutterButton, kShutterCompletelyNonAF), later) << c.result;
+        EvfFrame frame;
+        EXPECT_EQ(body->DownloadEvfImage(frame), later) << c.result;
+
+        // Once the other program lets go the body opens and answers.
+        holder.held = false;
+        ASSERT_EQ(body->OpenSession(), Ok) << c.result;
+        ASSERT_EQ(body->GetProperty(kAv, value), Ok) << c.result;
+        EXPECT_EQ(value, 0x30);
+        EXPECT_EQ(body->CloseSession(), Ok);
+        EXPECT_EQ(body->GetProperty(kAv, value), ErrDisconnected) << "closed, the body is no longer held";
+    }
+}
+
+// The session controller keeps what the body answered its opening, and a release fails the same way.
+TEST(GPhotoCameraPtpIp, TheSessionControllerKeepsTheOpeningsAnswer)
+{
+    PtpIpCamera fixture("x");
+    Env ptpip("ZOETRIX_GPHOTO_PTPIP", QString("127.0.0.1:%1:%1").arg(fixture.port()));
+    ClearBackends();
+    HeldBody holder(GP_ERROR_IO_USB_CLAIM);
+    {
+        TAppMaster master([](const TCameraMessage&) {}, 0);
+        master.SetEventHandlers();
+        master.OpenSession();
+        EXPECT_FALSE(master.SessionOpen);
+        EXPECT_EQ(master.OpenError, ErrInUse);
+        EXPECT_EQ(master.TakePicture(), ErrInUse);
+        EXPECT_FALSE(fixture.SawOperation(0x1002)) << "the body itself was never opened";
+        master.CloseSession();
+    }
+    holder.held = false;
+    TAppMaster master([](const TCameraMessage&) {}, 0);
+    master.OpenSession();
+    EXPECT_TRUE(master.SessionOpen);
+    EXPECT_EQ(master.OpenError, Ok);
+    master.CloseSession();
+    ClearBackends();
 }
 
 // The session controller drives a libgphoto2 body as it drives a simulated one: listed by its model, the

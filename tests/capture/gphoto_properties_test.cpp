@@ -3,6 +3,7 @@
 #include <gphoto2/gphoto2-port-result.h>
 #include <gphoto2/gphoto2-result.h>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
@@ -129,14 +130,15 @@ TEST(GPhotoProperties, EveryPropertyOfTheLayerNamesItsWidgets)
                           {kWhiteBalance, "whitebalance"}, {kImageQuality, "imageformat"},
                           {kAEModeSelect, "autoexposuremode"}, {kSaveTo, "capturetarget"},
                           {kOwnerName, "ownername"},   {kDriveLensEvf, "manualfocusdrive"},
-                          {kImageSize, "imagesize"},   {kEvfAFMode, "liveviewafmode"}};
+                          {kImageSize, "imagesize"},   {kEvfAFMode, "liveviewafmode"},
+                          {kEvfZoom, "eoszoom"},       {kEvfZoomPosition, "eoszoomposition"},
+                          {kEvfDepthOfFieldPreview, "depthoffield"}};
     for (const Case& c : cases) {
         const QStringList names = WidgetNames(c.property);
         ASSERT_FALSE(names.isEmpty()) << std::hex << c.property;
         EXPECT_EQ(names.front().toStdString(), c.first);
     }
     // A property libgphoto2 does not carry is absent rather than mapped to some other widget.
-    EXPECT_TRUE(WidgetNames(kEvfZoomPosition).isEmpty());
     EXPECT_TRUE(WidgetNames(kEvfCoordinateSystem).isEmpty());
 }
 
@@ -155,12 +157,154 @@ TEST(GPhotoProperties, FocusDriveStepsReachRadioAndRangeWidgets)
     EXPECT_FALSE(FocusDriveSteps(0x8000));
 }
 
+// Configuration trees as `gphoto2 --list-all-config` prints them, cut down to the live-view widgets of an EOS
+// body and of a Nikon body.
+const char* kEosTree = R"(/main/actions/eoszoom
+Label: Canon EOS Zoom
+Type: TEXT
+Current: 0
+/main/actions/eoszoomposition
+Label: Canon EOS Zoom Position
+Type: TEXT
+Current: 0,0
+/main/actions/viewfinder
+Label: Canon EOS Viewfinder
+Type: TOGGLE
+Current: 2
+/main/settings/depthoffield
+Label: Depth of Field
+Type: TEXT
+Current: 0
+)";
+
+const char* kNikonTree = R"(/main/actions/changeafarea
+Label: Set Nikon Autofocus area
+Type: TEXT
+Current: 0x0
+/main/actions/viewfinder
+Label: Nikon Viewfinder
+Type: TOGGLE
+Current: 0
+/main/capturesettings/liveviewimagezoomratio
+Label: Live View Image Zoom Ratio
+Type: RADIO
+Current: Entire Display
+Choice: 0 Entire Display
+Choice: 1 Unknown value 0001
+Choice: 2 25%
+Choice: 3 Unknown value 0003
+Choice: 4 50%
+Choice: 5 100%
+Choice: 6 200%
+Choice: 7 Unknown value 0007
+)";
+
+std::map<QString, WidgetShape> Tree(const char* text)
+{
+    std::map<QString, WidgetShape> tree;
+    WidgetShape* current = nullptr;
+    for (const QString& line : QString::fromUtf8(text).split('\n', Qt::SkipEmptyParts)) {
+        if (line.startsWith('/')) {
+            const QString name = line.section('/', -1);
+            current = &tree[name];
+            current->name = name;
+        } else if (current && line.startsWith("Type: ")) {
+            const QString type = line.mid(6);
+            current->kind = type == "TEXT"     ? WidgetKind::Text
+                            : type == "RANGE"  ? WidgetKind::Range
+                            : type == "TOGGLE" ? WidgetKind::Toggle
+                            : type == "RADIO"  ? WidgetKind::Radio
+                            : type == "MENU"   ? WidgetKind::Menu
+                                               : WidgetKind::Other;
+        } else if (current && line.startsWith("Choice: ")) {
+            current->choices << line.mid(8).section(' ', 1);
+        }
+    }
+    return tree;
+}
+
+// What the body's driver would be given for the setting: the widget found first and its value.
+std::optional<std::pair<QString, WidgetWrite>> Written(const std::map<QString, WidgetShape>& tree, quint32 property,
+                                                       qint32 value, qint32 y = 0)
+{
+    for (const QString& name : WidgetNames(property))
+        if (const auto found = tree.find(name); found != tree.end()) {
+            const auto write = LiveViewWrite(property, found->second, value, y);
+            return write ? std::optional(std::pair{name, *write}) : std::nullopt;
+        }
+    return std::nullopt;
+}
+
+TEST(GPhotoProperties, LiveViewSettingsReachTheWidgetsOfBothMakers)
+{
+    const auto eos = Tree(kEosTree), nikon = Tree(kNikonTree);
+    struct Case {
+        const std::map<QString, WidgetShape>* tree;
+        quint32 property;
+        qint32 value, y;
+        const char* widget;  // nullptr: the body has no such setting or cannot take the value
+        const char* text;
+    };
+    const Case cases[] = {
+        {&eos, kEvfZoom, 10, 0, "eoszoom", "10"},
+        {&eos, kEvfZoom, 1, 0, "eoszoom", "1"},
+        {&eos, kEvfZoom, 5, 0, nullptr, nullptr},
+        {&eos, kEvfZoomPosition, 1200, 800, "eoszoomposition", "1200,800"},
+        {&eos, kEvfZoomPosition, -1, 800, nullptr, nullptr},
+        {&eos, kEvfDepthOfFieldPreview, 1, 0, "depthoffield", "1"},
+        {&eos, kEvfDepthOfFieldPreview, 0, 0, "depthoffield", "0"},
+        {&nikon, kEvfZoom, 10, 0, "liveviewimagezoomratio", "200%"},
+        {&nikon, kEvfZoom, 1, 0, "liveviewimagezoomratio", "Entire Display"},
+        {&nikon, kEvfZoomPosition, 320, 212, "changeafarea", "320x212"},
+        {&nikon, kEvfDepthOfFieldPreview, 1, 0, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        const auto written = Written(*c.tree, c.property, c.value, c.y);
+        const std::string what = std::to_string(c.property) + " " + std::to_string(c.value);
+        if (!c.widget) {
+            EXPECT_FALSE(written) << what;
+            continue;
+        }
+        ASSERT_TRUE(written) << what;
+        EXPECT_EQ(written->first.toStdString(), c.widget) << what;
+        EXPECT_EQ(written->second.text.toStdString(), c.text) << what;
+    }
+}
+
+TEST(GPhotoProperties, ASwitchFindsTheWidgetsOwnWordsForOnAndOff)
+{
+    struct Case {
+        WidgetKind kind;
+        QStringList choices;
+        qint32 value;
+        std::optional<WidgetWrite> write;
+    };
+    const Case cases[] = {
+        {WidgetKind::Toggle, {}, 1, WidgetWrite{QString(), 1.f}},
+        {WidgetKind::Toggle, {}, 0, WidgetWrite{QString(), 0.f}},
+        {WidgetKind::Radio, {"Off", "On"}, 1, WidgetWrite{"On"}},
+        {WidgetKind::Menu, {"Disable", "Enable"}, 0, WidgetWrite{"Disable"}},
+        {WidgetKind::Radio, {"Fast", "Slow"}, 1, std::nullopt},
+        {WidgetKind::Other, {}, 1, std::nullopt},
+        {WidgetKind::Text, {}, 2, std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LiveViewWrite(kEvfDepthOfFieldPreview, {"depthoffield", c.kind, c.choices}, c.value), c.write)
+            << c.choices.join(",").toStdString() << " " << c.value;
+    // A ratio list with one named entry has nothing to zoom to.
+    EXPECT_FALSE(LiveViewWrite(kEvfZoom,
+                               {"liveviewimagezoomratio", WidgetKind::Radio, {"Entire Display", "Unknown value 0002"}},
+                               10));
+}
+
 TEST(GPhotoProperties, LibraryResultsBecomeTheLayersErrors)
 {
     const std::pair<int, Error> cases[] = {
         {GP_OK, Ok},
         {5, Ok},
         {GP_ERROR_CAMERA_BUSY, ErrDeviceBusy},
+        {GP_ERROR_IO_USB_CLAIM, ErrInUse},
+        {GP_ERROR_IO_LOCK, ErrInUse},
         {GP_ERROR_NO_SPACE, ErrCardFull},
         {GP_ERROR_NOT_SUPPORTED, ErrUnsupported},
         {GP_ERROR_CANCEL, ErrCancelled},

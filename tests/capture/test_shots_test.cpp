@@ -52,4 +52,17 @@ TEST(TestShots, FifteenColumnsAndThumbnailNames)
     EXPECT_EQ(ThumbnailName("a.b.cr2").toStdString(), "T_a.b.bmp");
 }
 
+TEST(TestShots, AStripPositionFindsTheRowDrawnThere)
+{
+    struct Case {
+        int y, header, rowHeight, row;
+    };
+    // Division truncates: the part row above the first thumbnail counts to it.
+    const Case cases[] = {{27, 20, 16, 0}, {42, 20, 16, 0},  {43, 20, 16, 1},   {90, 20, 16, 3},
+                          {12, 20, 16, 0}, {11, 20, 16, -1}, {-30, 20, 16, -3}, {7, 0, 30, 0},
+                          {50, 20, 0, -1}};
+    for (const Case& c : cases)
+        EXPECT_EQ(StripRow(c.y, c.header, c.rowHeight), c.row) << c.y << " " << c.header << " " << c.rowHeight;
+}
+
 }  // namespace

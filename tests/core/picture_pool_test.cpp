@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <vector>
+
 using imagecodec::PooledBuffer;
 using imagecodec::PooledPicture;
 
@@ -99,4 +102,28 @@ TEST(PicturePool, ScratchBuffersHaveTheirSizeAndAreReused)
     PooledBuffer again(19u << 20);
     EXPECT_EQ(again.data(), first);
     EXPECT_EQ(again.size(), 19u << 20);
+}
+
+TEST(PicturePool, AFreedFrameCacheIsReusedWholeByTheNextFill)
+{
+    // Twenty full-HD frames, as a RAM cache holds them, freed together and asked for again.
+    constexpr int kFrames = 20;
+    std::set<const uchar*> first;
+    {
+        std::vector<QImage> cache;
+        for (int i = 0; i < kFrames; ++i) {
+            cache.push_back(PooledPicture(1920, 1080, QImage::Format_RGB32));
+            ASSERT_FALSE(cache.back().isNull());
+            cache.back().fill(qRgb(i, 0, 0));
+            first.insert(cache.back().constBits());
+        }
+    }
+    std::vector<QImage> refill;
+    for (int i = 0; i < kFrames; ++i) {
+        refill.push_back(PooledPicture(1920, 1080, QImage::Format_RGB32));
+        EXPECT_EQ(first.count(refill.back().constBits()), 1u) << i;
+        // Memory the kernel may have taken back is usable as any new picture's.
+        refill.back().fill(qRgb(0, i, 0));
+        EXPECT_EQ(refill.back().pixel(1919, 1079), qRgb(0, i, 0));
+    }
 }

@@ -1,6 +1,8 @@
 // A simulated camera's live view watched as a person watches it: the moving picture is in the mix window,
 // the zoom command shows another part of it, a grab pauses it and lets it run again, and a test shot is kept
-// beside the project's frames.
+// beside the project's frames; a Nikon body does the same through its own window.
+#include "capture/test_shots.h"
+#include "core/image_file_io.h"
 #include "core/text_file.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/program_run.h"
@@ -8,6 +10,7 @@
 #include "tests/support/xvfb.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <cstdlib>
@@ -49,42 +52,60 @@ int Coloured(const QImage& picture)
     return coloured;
 }
 
-TEST(CameraLiveView, TheMovingPictureIsShownZoomedOnCommandAndRunsOnAfterAGrab)
-{
-    const QString watched = testkit::MakeFolder(testkit::TestFolder() + "Camera Drop");
-    const QString control = testkit::MakeFolder(testkit::TestFolder() + "control");
-    qputenv("ZOETRIX_STILL_CAMERAS", "Studio=canon:testsrc2=size=1056x704:rate=25");
-    qputenv("ZOETRIX_STILL_CAMERA_CONTROL", control.toUtf8());
-    testkit::Xvfb x;
-    ASSERT_TRUE(x.running());
+// The program on a project "Demo" whose source is the simulated body's live view, its pictures arriving in
+// the watched folder, with a new sequence.
+class CameraLiveView : public ::testing::Test {
+protected:
+    void Start(const QString& cameras)
     {
-        QProcess maker;
+        qputenv("ZOETRIX_STILL_CAMERAS", cameras.toUtf8());
+        qputenv("ZOETRIX_STILL_CAMERA_CONTROL", control.toUtf8());
+        ASSERT_TRUE(x.running());
+        {
+            QProcess maker;
+            QProcessEnvironment env = x.environment();
+            testkit::AnswerBoxes(env, Answers);
+            testkit::StartProgram(maker, env);
+            testkit::MakeProjectWithKeys(x, maker, ChooserTitle, "Demo",
+                                         {{"source", "f"},
+                                          {"sourcemode", "3"},
+                                          {"liveref", "1"},
+                                          {"refdevs_cnt", "1"},
+                                          {"refdev0", "EVF Live View"},
+                                          {"folder_cnt", "1"},
+                                          {"folder_path0", watched + "|"},
+                                          {"folder_mode", "c"},
+                                          {"folder_original", "1"},
+                                          {"origext", ".jpg"},
+                                          {"folder_ignthb", "0"},
+                                          {"gflwidth0", "1056"},
+                                          {"gflheight0", "704"}});
+        }
+        if (HasFatalFailure())
+            return;
         QProcessEnvironment env = x.environment();
         testkit::AnswerBoxes(env, Answers);
-        testkit::StartProgram(maker, env);
-        testkit::MakeProjectWithKeys(x, maker, ChooserTitle, "Demo",
-                                     {{"source", "f"},
-                                      {"sourcemode", "3"},
-                                      {"liveref", "1"},
-                                      {"refdevs_cnt", "1"},
-                                      {"refdev0", "EVF Live View"},
-                                      {"folder_cnt", "1"},
-                                      {"folder_path0", watched + "|"},
-                                      {"folder_mode", "c"},
-                                      {"folder_original", "1"},
-                                      {"origext", ".jpg"},
-                                      {"folder_ignthb", "0"},
-                                      {"gflwidth0", "1056"},
-                                      {"gflheight0", "704"}});
+        testkit::StartProgram(program, env);
+        testkit::OpenLastProject(x, program, ChooserTitle, "^Zoetrix - Demo");
+        testkit::NewSequenceThroughTheMenu(x, program);
     }
+    void TearDown() override
+    {
+        qunsetenv("ZOETRIX_STILL_CAMERAS");
+        qunsetenv("ZOETRIX_STILL_CAMERA_CONTROL");
+    }
+
+    const QString watched = testkit::MakeFolder(testkit::TestFolder() + "Camera Drop");
+    const QString control = testkit::MakeFolder(testkit::TestFolder() + "control");
+    testkit::Xvfb x;
+    QProcess program;
+};
+
+TEST_F(CameraLiveView, TheMovingPictureIsShownZoomedOnCommandAndRunsOnAfterAGrab)
+{
+    Start("Studio=canon:testsrc2=size=1056x704:rate=25");
     if (HasFatalFailure())
         return;
-    QProcess program;
-    QProcessEnvironment env = x.environment();
-    testkit::AnswerBoxes(env, Answers);
-    testkit::StartProgram(program, env);
-    testkit::OpenLastProject(x, program, ChooserTitle, "^Zoetrix - Demo");
-    testkit::NewSequenceThroughTheMenu(x, program);
 
     const QString mix = x.waitForWindow("^Mix window - ", 30000);
     ASSERT_FALSE(mix.isEmpty());
@@ -126,8 +147,60 @@ TEST(CameraLiveView, TheMovingPictureIsShownZoomedOnCommandAndRunsOnAfterAGrab)
     })) << S(QDir(shots).entryList().join(",")) << "\n" << S(QString::fromUtf8(program.readAllStandardError()));
 
     testkit::ExitThroughTheSocket(program);
-    qunsetenv("ZOETRIX_STILL_CAMERAS");
-    qunsetenv("ZOETRIX_STILL_CAMERA_CONTROL");
+}
+
+// A Nikon body goes through its own window: the remote window's lists hold what the body holds (a test
+// shot's row records them), its live view is in the mix window, and three grabs become three frames.
+TEST_F(CameraLiveView, ANikonBodysListsAreFilledItsLiveViewShowsAndItsGrabsAreStored)
+{
+    Start("Studio=nikon:testsrc2=size=1056x704:rate=25");
+    if (HasFatalFailure())
+        return;
+
+    const QString mix = x.waitForWindow("^Mix window - ", 30000);
+    ASSERT_FALSE(mix.isEmpty());
+    EXPECT_TRUE(testkit::Until([&] { return Coloured(testkit::WindowShot(x, mix)) > 200; }))
+        << "the body's live view reaches the mix window\n" << S(QString::fromUtf8(program.readAllStandardError()));
+
+    for (int grab = 1; grab <= 3; ++grab) {
+        EXPECT_EQ(S(testkit::RemoteMenu("GrabFrame1")), "DONE");
+        ASSERT_FALSE(x.waitForWindow(QString("^Mix window - .* \\(Grabbed frames: %1\\b").arg(grab), 30000).isEmpty())
+            << "grab " << grab << "\n" << S(QString::fromUtf8(program.readAllStandardError()));
+    }
+
+    const QString project = QDir::homePath() + "/ZTXProjects/Demo/";
+    const QString shots = project + "@TestShots/";
+    EXPECT_EQ(S(testkit::RemoteMenu("GrabDSCPreview1")), "DONE");
+    QStringList row;
+    ASSERT_TRUE(testkit::Until([&] {
+        const auto list = text_file::Read(shots + "testshots.inf");
+        if (list.lines.value(0) != "15,1")
+            return false;
+        const auto table = testshots::Read(list.lines);
+        row = table && !table->rows.isEmpty() ? table->rows[0] : QStringList();
+        return !row.isEmpty();
+    })) << S(QDir(shots).entryList().join(",")) << "\n" << S(QString::fromUtf8(program.readAllStandardError()));
+    testkit::ExitThroughTheSocket(program);
+
+    // The camera, then the white balance, Av, Tv and ISO as the lists showed them, and the body's quality.
+    EXPECT_EQ(S(row.value(0)), "Nikon Studio #1");
+    EXPECT_EQ(S(row.value(7)), "Auto");
+    EXPECT_EQ(S(row.value(8)), "5.6");
+    EXPECT_EQ(S(row.value(9)), "1/30");
+    EXPECT_EQ(S(row.value(10)), "100");
+    EXPECT_GE(row.value(5).toInt(), 10) << "a Nikon quality icon";
+
+    // The camera's pictures are the sequence's stills, at the body's size.
+    QStringList stills;
+    for (QDirIterator it(project, {"*.jpg", "*.JPG"}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+        if (const QString path = it.next(); path.contains("/@Still_01/"))
+            stills << path;
+    ASSERT_EQ(stills.size(), 3) << S(stills.join(","));
+    for (const QString& path : stills) {
+        QImage picture;
+        ASSERT_TRUE(ImageFileIO::LoadImageFile(picture, path).ok()) << S(path);
+        EXPECT_EQ(picture.size(), QSize(1056, 704)) << S(path);
+    }
 }
 
 }  // namespace

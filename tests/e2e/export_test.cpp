@@ -28,6 +28,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QDir>
 #include <QMap>
@@ -185,6 +186,27 @@ TEST_F(ExportWindow, UncompressedAviWithSoundLedAndFollowedByBlack)
 }
 
 // The audio window's sync offset moves the sound: a negative one delays it, a positive one skips into it.
+TEST_F(ExportWindow, TheSaveDialogOffersTheFormatAndTheEndOfTheExportIsReadWhole)
+{
+    myDialogs::Responder().SetFileAnswer("Save As", out + "take.png");
+    WithWindow([&](Tf_expFrames* w) {
+        Transformed(w, "PNG");
+        w->rb_original->click();  // the compact window, where the end is narrowest
+        w->rb_transform->setChecked(true);
+        w->cb_formatsChange();
+        w->b_export->click();
+        EXPECT_EQ(w->sd->Filter, "PNG pictures|*.png|All files|*.*");
+        QCoreApplication::processEvents();
+        const QLabel* end = w->l_exportEnd;
+        ASSERT_TRUE(end->text().startsWith("Export finished: ")) << end->text().toStdString();
+        ASSERT_TRUE(end->isVisible());
+        const QRect needed = end->fontMetrics().boundingRect(QRect(0, 0, end->contentsRect().width(), 100000),
+                                                             Qt::TextWordWrap, end->text());
+        EXPECT_LE(needed.width(), end->contentsRect().width());
+        EXPECT_LE(needed.height(), end->contentsRect().height()) << "the end of the export is cut off";
+    });
+}
+
 TEST_F(ExportWindow, TheSoundFollowsTheAudioWindowsSyncOffset)
 {
     const struct {
@@ -392,7 +414,10 @@ TEST_F(ExportWindow, SettingsAreWrittenOnCloseAndReadOnShow)
         EXPECT_EQ(w->cb_formats->currentText(), "BMP");
         EXPECT_EQ(w->rse_jpgQ->value(), 90);
         EXPECT_EQ(w->rse_AVIQ->value(), 100);
-        EXPECT_EQ(w->cb_presets->currentText(), "HDTV 24");
+        EXPECT_EQ(w->cb_presets->currentText(), "Custom") << "the project's own size and rate";
+        EXPECT_EQ(w->e_tw->text(), "64");
+        EXPECT_EQ(w->e_th->text(), "48");
+        EXPECT_EQ(w->cb_playbackFPS->currentText(), "25");
         EXPECT_EQ(w->l_frexp->text(), "5");
         Transformed(w, "JPG");
         w->rse_jpgQ->setValue(70);
@@ -486,15 +511,7 @@ void ExportAs(const testkit::Xvfb& x, QProcess& program, const QString& name, co
     testkit::Keys(x, window, {"shift+Tab", "shift+Tab", "space"});
     const QString save = x.waitForWindow("^Save As");
     ASSERT_FALSE(save.isEmpty()) << S(program.readAllStandardError());
-    testkit::Keys(x, save, {"ctrl+a"});
-    testkit::Type(x, save, name);
-    // The name box's completer may still be listing the folder when Return comes, and takes it: Return again.
-    const auto closed = [&] { return x.findWindows("^Save As").isEmpty(); };
-    for (int press = 0; press < 3 && !closed(); ++press) {
-        testkit::Keys(x, save, {"Return"});
-        testkit::Until(closed, 5000);
-    }
-    ASSERT_TRUE(closed()) << "the save dialog stayed open";
+    ASSERT_TRUE(testkit::SaveAsThroughTheDialog(x, save, name)) << "the save dialog stayed open";
     EXPECT_TRUE(testkit::Until([&] { return QFileInfo::exists(lastFile); }, 120000)) << S(lastFile);
     x.waitForStillWindows();
     testkit::Keys(x, window, {"Escape"});
@@ -695,4 +712,54 @@ TEST(ExportProgram, TheSlateShowsTheTitleWithTheProjectName)
         for (int col = 0; col < 640; ++col)
             difference += std::abs(qGray(slate.pixel(col, y)) - qGray(expected.pixel(col, y)));
     EXPECT_LT(double(difference) / (640 * 480), 2.0) << "the slate differs from the title's own picture";
+}
+
+TEST(ExportProgram, AnExportWithTheFirstValuesKeepsTheProjectsSizeAndRate)
+{
+    testkit::Xvfb x;
+    ASSERT_TRUE(x.running());
+    qputenv("ZOETRIX_VIDEO_DEVICES", "Test Card=testsrc2=size=1280x720:rate=25");
+    MakeTestCardDemo(x, {{"playfps", QString::number(project_file::PlaybackRates().indexOf("25"))}});
+    if (HasFatalFailure())
+        return;
+    const QString ini = qEnvironmentVariable("ZOETRIX_HOME") + "/export.ini";
+    const QString out = testkit::TestFolder() + "out/";
+    QDir().mkpath(out);
+    {
+        QProcess program;
+        StartUnderX(program, x);
+        OpenDemo(x, program);
+        testkit::NewSequenceThroughTheMenu(x, program);
+        for (int grab = 0; grab < 2; ++grab)
+            ASSERT_EQ(S(testkit::RemoteMenu("GrabFrame1")), "DONE");
+
+        // The exporter seen and closed as it opens: what it keeps leaves the size to the project.
+        auto answer = std::async(std::launch::async,
+                                 [] { return testkit::RemoteMenu("ExportXSequenceasFramesSequence1"); });
+        const QString window = x.waitForWindow("^X-Sequence Exporter$");
+        ASSERT_FALSE(window.isEmpty()) << S(program.readAllStandardError());
+        x.waitForStillWindows();
+        testkit::Keys(x, window, {"Escape"});
+        ASSERT_EQ(S(answer.get()), "DONE");
+        ASSERT_TRUE(testkit::Until([&] { return QFileInfo::exists(ini); }));
+
+        // The user then chooses a transformed AVI and nothing else.
+        ini_file::IniFile settings;
+        ASSERT_TRUE(settings.load(ini));
+        EXPECT_EQ(S(settings.readString("Exporter", "tw")), "");
+        settings.writeBool("Exporter", "mode", false);
+        settings.writeInteger("Exporter", "formatIdx", 5);  // AVI
+        ASSERT_TRUE(settings.save(ini));
+        ExportAs(x, program, out + "clip", out + "clip.avi");
+        testkit::ExitThroughTheMenu(x, program, "^Zoetrix - Demo");
+    }
+    qunsetenv("ZOETRIX_VIDEO_DEVICES");
+
+    QProcess probe;
+    probe.start("ffprobe", {"-v", "error", "-select_streams", "v:0", "-show_entries",
+                            "stream=width,height,r_frame_rate", "-of", "default=noprint_wrappers=1", out + "clip.avi"});
+    ASSERT_TRUE(probe.waitForFinished(60000));
+    const QStringList stream = QString::fromUtf8(probe.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(stream, (QStringList{"width=1280", "height=720", "r_frame_rate=25/1"}))
+        << S(QString::fromUtf8(probe.readAllStandardError()));
 }

@@ -1,4 +1,5 @@
 #include "core/text_file.h"
+#include "project/project_file.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/program_run.h"
 #include "tests/support/test_env.h"
@@ -8,6 +9,8 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <gtest/gtest.h>
+
+#include <future>
 
 namespace {
 
@@ -83,6 +86,51 @@ TEST(ProjectOpen, CreateThroughTheChooserThenOpenItAgain)
     ASSERT_TRUE(ini2.ok);
     EXPECT_EQ(Section(ini2.lines, "[LAST]").join('|'), projects + "Demo.kvo");
     EXPECT_EQ(Section(ini2.lines, "[LAST10]").join('|'), demo + "Demo.kvo");
+}
+
+// A project made while another with its own rate and sound track is open starts clean; the other keeps them.
+TEST(ProjectOpen, ANewProjectMadeAfterAnotherHasNeitherItsRateNorItsSoundTrack)
+{
+    const QString walk = QDir::homePath() + "/ZTXProjects/Walk/";
+    const QString bounce = QDir::homePath() + "/ZTXProjects/Bounce/";
+    const QString rateOf25 = QString::number(project_file::PlaybackRates().indexOf("25"));
+    testkit::Xvfb x;
+    ASSERT_TRUE(x.running());
+    {
+        QProcess program;
+        Start(program, x.environment());
+        testkit::CreateProjectThroughTheChooser(x, program, ChooserTitle, "Walk");
+        testkit::ExitThroughTheMenu(x, program, "^Zoetrix - Walk");
+    }
+    ASSERT_TRUE(testkit::SetProjectKeys(walk + "Walk.kvo", {{"playfps", rateOf25}}));
+    testkit::WriteFile(walk + "Audio/talk.wav", testkit::WavFile(1, 16, 8000, QByteArray(16000, 0)));
+    testkit::WriteFile(walk + "talk.xsh", "[Mouth]\r\n00000=A\r\n[MouthID]\r\n00000=1\r\n");
+    auto project = text_file::Read(walk + "Walk.kvo");
+    const qsizetype audio = project.lines.indexOf("[AUDIOSCOPES]");
+    ASSERT_GE(audio, 0);
+    project.lines.insert(audio + 2, walk + "Audio/talk.wav");
+    ASSERT_TRUE(text_file::Save(walk + "Walk.kvo", project.lines));
+
+    {
+        QProcess program;
+        Start(program, x.environment());
+        testkit::OpenLastProject(x, program, ChooserTitle, "^Zoetrix - Walk");
+        auto answer = std::async(std::launch::async, [] { return testkit::RemoteMenu("OpennewProject1"); });
+        testkit::CreateProjectThroughTheChooser(x, program, "^Open Project$", "Bounce");
+        EXPECT_EQ(answer.get().toStdString(), "DONE");
+        ASSERT_FALSE(x.waitForWindow("^Zoetrix - Bounce").isEmpty()) << program.readAllStandardError().toStdString();
+        x.waitForStillWindows();
+        testkit::ExitThroughTheSocket(program);
+    }
+
+    const QStringList made = text_file::Read(bounce + "Bounce.kvo").lines;
+    EXPECT_TRUE(made.contains("playfps=" + QString::number(project_file::PlaybackRates().indexOf("24"))))
+        << made.join('|').toStdString();
+    EXPECT_EQ(Section(made, "[AUDIOSCOPES]"), QStringList{"index=0"});
+    const QStringList kept = text_file::Read(walk + "Walk.kvo").lines;
+    EXPECT_TRUE(kept.contains("playfps=" + rateOf25));
+    EXPECT_TRUE(Section(kept, "[AUDIOSCOPES]").contains(walk + "Audio/talk.wav"));
+    EXPECT_TRUE(text_file::Read(walk + "talk.xsh").lines.contains("00000=A"));
 }
 
 }  // namespace

@@ -254,4 +254,42 @@ TEST(Settings, TwoFolderStreamsSetUpInTheWindowAreKeptInTheProjectAndShownAfterA
     holdsTheSetup();
 }
 
+// A new project on a machine without a camera: OK in the settings window says that no camera was found and
+// how a test picture is listed as a device.
+TEST(Settings, OkWithoutACameraSaysSoAndHowToListATestDevice)
+{
+    if (!QDir("/dev").entryList({"video*"}, QDir::System).isEmpty())
+        GTEST_SKIP() << "this machine has a video device";
+    testkit::Xvfb x;
+    ASSERT_TRUE(x.running());
+    QProcess program;
+    QProcessEnvironment env = x.environment();
+    env.remove("ZOETRIX_VIDEO_DEVICES");
+    testkit::AnswerBoxes(env, "Leave the application? => Yes\nNo camera was found => OK\n");
+    testkit::StartProgram(program, env);
+    const QString chooser = x.waitForWindow(ChooserTitle);
+    ASSERT_FALSE(chooser.isEmpty()) << S(program.readAllStandardError());
+    testkit::Keys(x, chooser, {"alt+p"});
+    const QString dialog = x.waitForWindow("^New project name$");
+    ASSERT_FALSE(dialog.isEmpty()) << S(program.readAllStandardError());
+    testkit::Type(x, dialog, "Demo");
+    testkit::Keys(x, dialog, {"Return"});
+    const QString settings = x.waitForWindow(SettingsTitle);
+    ASSERT_FALSE(settings.isEmpty()) << S(program.readAllStandardError());
+    x.waitForStillWindows();
+    testkit::Keys(x, settings, {"alt+o"});
+    // The box is answered at once; the window stays for the user to choose a source.
+    QString errors;
+    ASSERT_TRUE(testkit::Until([&] {
+        program.waitForReadyRead(100);
+        errors += QString::fromUtf8(program.readAllStandardError());
+        return errors.contains("auto-answer: No camera was found");
+    }, 60000)) << S(errors);
+    EXPECT_TRUE(errors.contains("ZOETRIX_VIDEO_DEVICES=\"Test Card=testsrc2=size=1280x720:rate=25\" zoetrix => OK"))
+        << S(errors);
+    EXPECT_FALSE(x.findWindows(SettingsTitle).isEmpty()) << "the settings window stays open";
+    testkit::Keys(x, x.waitForWindow(SettingsTitle), {"alt+c"});
+    ExitThroughTheMenu(x, program, MainTitle);
+}
+
 }  // namespace

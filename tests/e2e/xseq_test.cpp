@@ -32,8 +32,15 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStandardPaths>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <future>
 
 namespace {
 
@@ -303,6 +310,15 @@ QFileInfo HistoryListIn(const QString& projectFolder)
     return found.hasNext() ? QFileInfo(found.next()) : QFileInfo();
 }
 
+// The row file of the sequence, beside its history list; empty when there is none.
+QString RowFileIn(const QString& projectFolder)
+{
+    const QFileInfo historyList = HistoryListIn(projectFolder);
+    if (!historyList.isFile())
+        return {};
+    return historyList.path() + "/" + historyList.fileName().chopped(int(QString("_history.xsq").size())) + ".xsq";
+}
+
 // The same road in the built program: the rows on disk after each step.
 TEST(XSequencerProgram, GrabHoldUndoRedoLeaveTheRowsOnDisk)
 {
@@ -420,6 +436,76 @@ TEST(XSequencerProgram, SplitAndQuickDuplicateLeaveVariantsAndThumbnailsOnDisk)
     for (const QString& line : grabbed)
         frames << line.section(',', 3, 3);
     ExpectThumbnailsOf(sequenceFolder + "@Video_01/", sequenceFolder + "X-Files/thumbv_01/", frames);
+    testkit::ExitThroughTheMenu(x, program, MainTitle);
+}
+
+// The compositing script of a sequence with a hold, written through the menu and the save dialog, run under
+// Node.js against the stand-in of the compositing program: every frame, in order, for as long as it is held.
+TEST(XSequencerProgram, TheCompositingScriptOfAHeldSequenceNamesEveryFrameInOrder)
+{
+    testkit::Xvfb x;
+    ASSERT_TRUE(x.running());
+    QProcess program;
+    QString projectFolder;
+    const QString sequencer = StartWalkProgram(x, program, projectFolder);
+    if (HasFatalFailure())
+        return;
+    ASSERT_FALSE(sequencer.isEmpty());
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(S(testkit::RemoteMenu("GrabFrame1")), "DONE");
+    const QString xsq = RowFileIn(projectFolder);
+    ASSERT_FALSE(xsq.isEmpty()) << "no history list";
+    x.run("xdotool", {"mousemove", "--window", sequencer, "20", "80", "click", "1"});
+    ASSERT_EQ(S(testkit::RemoteMenu("XFrameEdit21")), "DONE");
+    ASSERT_EQ(S(testkit::RemoteMenu("AddXFrames1")), "DONE");
+    const QStringList rows = text_file::Read(xsq).lines;
+    ASSERT_EQ(rows.size(), 5) << "the second frame held for three exposures";
+    QStringList frames;
+    for (const QString& row : rows)
+        if (!row.section(',', 3, 3).endsWith('*'))
+            frames << row.section(',', 3, 3);
+    ASSERT_EQ(frames.size(), 3);
+
+    const QString script = testkit::TestFolder() + "walk.jsx";
+    auto answer = std::async(std::launch::async, [] { return testkit::RemoteMenu("ExportAsPremiereProject1"); });
+    const QString exporter = x.waitForWindow("^X-Sequence to After Effects Exporter$");
+    ASSERT_FALSE(exporter.isEmpty()) << S(program.readAllStandardError());
+    x.waitForStillWindows();
+    testkit::Keys(x, exporter, {"Return"});
+    const QString save = x.waitForWindow("^Save As");
+    ASSERT_FALSE(save.isEmpty()) << S(program.readAllStandardError());
+    ASSERT_TRUE(testkit::SaveAsThroughTheDialog(x, save, script)) << "the save dialog stayed open";
+    EXPECT_EQ(S(answer.get()), "DONE");
+    ASSERT_TRUE(QFileInfo::exists(script));
+
+    QProcess node;
+    node.start(QStandardPaths::findExecutable("node"), {QString(ZOETRIX_TESTS_DIR) + "/export/jsx_stub.js", script});
+    ASSERT_TRUE(node.waitForFinished(60000));
+    ASSERT_EQ(node.exitCode(), 0) << node.readAllStandardError().toStdString();
+    const QJsonObject record = QJsonDocument::fromJson(node.readAllStandardOutput()).object();
+    const QJsonArray comps = record["comps"].toArray();
+    ASSERT_EQ(comps.size(), 1);
+    const QJsonObject comp = comps[0].toObject();
+    const double rate = comp["frameRate"].toDouble();
+    ASSERT_GT(rate, 0);
+    EXPECT_NEAR(comp["duration"].toDouble() * rate, 5, 1e-6);
+    // By start: the three frames in the sequence's order, the second for three exposures.
+    QList<QJsonObject> layers;
+    for (const QJsonValue& layer : comp["layers"].toArray())
+        layers << layer.toObject();
+    std::sort(layers.begin(), layers.end(), [](const QJsonObject& a, const QJsonObject& b) {
+        return a["startTime"].toDouble() < b["startTime"].toDouble();
+    });
+    ASSERT_EQ(layers.size(), 3);
+    const int starts[] = {0, 1, 4}, lengths[] = {1, 3, 1};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(QFileInfo(layers[i]["source"].toString()).fileName(), frames[i]) << i;
+        EXPECT_TRUE(QFileInfo::exists(layers[i]["source"].toString())) << S(layers[i]["source"].toString());
+        EXPECT_NEAR(layers[i]["startTime"].toDouble() * rate, starts[i], 1e-6) << i;
+        EXPECT_NEAR((layers[i]["outPoint"].toDouble() - layers[i]["startTime"].toDouble()) * rate, lengths[i], 1e-6)
+            << i;
+    }
+    EXPECT_TRUE(record["alerts"].toArray().isEmpty());
     testkit::ExitThroughTheMenu(x, program, MainTitle);
 }
 

@@ -98,6 +98,24 @@ TEST(ExportPass, TrailingRunCarriesTheEndMarkOnItsFirstFrame)
     EXPECT_EQ(SlotOf(shape, o, range, 3, 4).mark, Mark::None);
 }
 
+TEST(ExportNames, TheSaveDialogOffersTheFilesTheExportWrites)
+{
+    struct Case {
+        bool copyMode;
+        const char* format;
+        const char* sourceExt;
+        const char* filter;
+    } cases[] = {
+        {false, "PNG", ".jpg", "PNG pictures|*.png|All files|*.*"},
+        {false, "TIF", ".jpg", "TIF pictures|*.tif|All files|*.*"},
+        {false, "AVI", ".jpg", "AVI files|*.avi|All files|*.*"},
+        {true, "AVI", ".JPG", "Copied frames|*.jpg|All files|*.*"},  // copies keep their extension
+        {true, "BMP", "", "All files|*.*"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SaveFilter(c.copyMode, c.format, c.sourceExt).toStdString(), c.filter) << c.format;
+}
+
 TEST(ExportNames, NumberingTable)
 {
     struct Case {

@@ -1,6 +1,7 @@
 #include "export/export_presets.h"
 
 #include <array>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -132,6 +133,68 @@ TEST(ExportSettingsFile, SizeKeysOnlyForTheCustomPresetAndValuesKeptInRange)
     EXPECT_EQ(s.jpgQ, 99);
     EXPECT_EQ(s.formatIdx, 0);
     EXPECT_EQ(s.fx_anaConv, 32);
+}
+
+TEST(ExportFilm, FrameAspectFitsTheTwoDigitFields)
+{
+    struct Case {
+        int width, height, aw, ah;
+    } cases[] = {
+        {1280, 720, 16, 9}, {720, 576, 5, 4}, {640, 480, 4, 3}, {1920, 1280, 3, 2}, {64, 48, 4, 3},
+        {1366, 768, 16, 9},  // 683:384 needs three digits: the nearest two-digit ratio
+        {0, 480, 1, 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FrameAspect(c.width, c.height), std::make_pair(c.aw, c.ah)) << c.width << "x" << c.height;
+}
+
+TEST(ExportFilm, TheProjectsSizeAndRateUntilTheUserChoosesTheirOwn)
+{
+    const Film hd{1280, 720, "25"};
+    const Film small{640, 480, "12"};
+    const int at25 = int(PlaybackRates().indexOf("25"));
+
+    // No file: the size is left to the project.
+    ExportSettings none = ReadExportSettings(ini_file::IniFile{});
+    ASSERT_TRUE(SizeLeftToProject(none));
+    const ExportSettings shown = WithFilm(none, hd);
+    EXPECT_EQ(shown.presetIdx, 0);
+    EXPECT_EQ(shown.tw, "1280");
+    EXPECT_EQ(shown.th, "720");
+    EXPECT_EQ(shown.atw, "16");
+    EXPECT_EQ(shown.ath, "9");
+    EXPECT_TRUE(shown.lockAspect);
+    EXPECT_EQ(shown.playRateIdx, at25);
+
+    // Kept as shown, it stays the project's: the next project shows its own.
+    ini_file::IniFile ini;
+    WriteExportSettings(ini, ForFile(shown, hd));
+    const ExportSettings read = ReadExportSettings(ini);
+    EXPECT_TRUE(SizeLeftToProject(read));
+    EXPECT_EQ(WithFilm(read, small).tw, "640");
+    EXPECT_EQ(PlaybackRates().value(WithFilm(read, small).playRateIdx), "12");
+
+    // Anything the user changed is theirs and is kept.
+    const std::function<void(ExportSettings&)> changes[] = {
+        [](ExportSettings& s) { s.presetIdx = 10; },
+        [](ExportSettings& s) { s.tw = "800"; },
+        [](ExportSettings& s) { s.atw = "4"; },
+        [](ExportSettings& s) { s.lockAspect = false; },
+        [at25](ExportSettings& s) { s.playRateIdx = at25 + 1; },
+    };
+    for (const auto& change : changes) {
+        ExportSettings own = shown;
+        change(own);
+        ini_file::IniFile file;
+        WriteExportSettings(file, ForFile(own, hd));
+        EXPECT_FALSE(SizeLeftToProject(ReadExportSettings(file)));
+    }
+
+    // A film of no size changes nothing and leaves nothing to it.
+    ExportSettings preset;
+    preset.presetIdx = kDefaultPreset;
+    EXPECT_EQ(WithFilm(preset, Film{}).presetIdx, kDefaultPreset);
+    EXPECT_EQ(ForFile(WithFilm(none, hd), Film{}).tw, "1280");
 }
 
 TEST(ColourPresetFile, ReadsBothSectionsAndWritesWhatItReads)

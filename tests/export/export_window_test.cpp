@@ -3,6 +3,7 @@
 #include "app/forms.h"
 #include "app/main_window.h"
 #include "model/program_state.h"
+#include "project/settings_window.h"
 #include "tests/support/open_project.h"
 #include "tests/support/program_fixture.h"
 
@@ -57,6 +58,42 @@ TEST_F(ExportWindowControls, PresetsFillTheSizeAndTheSeparatorSelectsTheRowBelow
 
     w->cb_presets->setCurrentIndex(0);
     EXPECT_FALSE(w->cb_lockAsp->isEnabled()) << "no lock for a custom size";
+}
+
+TEST_F(ExportWindowControls, FirstValuesAreTheProjectsSizeAndRateUntilTheUserChoosesTheirOwn)
+{
+    const auto shows = [this](const char* preset, const char* width, const char* height, const char* aw,
+                              const char* ah, const char* rate) {
+        EXPECT_EQ(w->cb_presets->currentText(), preset);
+        EXPECT_EQ(w->e_tw->text(), width);
+        EXPECT_EQ(w->e_th->text(), height);
+        EXPECT_EQ(w->e_faw->text(), aw);
+        EXPECT_EQ(w->e_fah->text(), ah);
+        EXPECT_EQ(w->cb_playbackFPS->currentText(), rate);
+    };
+    // No export.ini: the sequence's 720 x 576 at the project's rate.
+    shows("Custom", "720", "576", "5", "4", "24");
+    EXPECT_TRUE(w->cb_lockAsp->isChecked());
+
+    // Closed as shown: the next project shows its own film.
+    w->FormClose();
+    f_properties->cb_playbackFPS->setCurrentText("25");
+    testkit::EditCurrentSequence([](TSequence& s) {
+        s.file.Width = 1280;
+        s.file.Height = 720;
+    });
+    w->FormShow();
+    shows("Custom", "1280", "720", "16", "9", "25");
+
+    // A preset the user picks is theirs in every project.
+    w->cb_presets->setCurrentText("PAL D1/DV");
+    w->FormClose();
+    testkit::EditCurrentSequence([](TSequence& s) {
+        s.file.Width = 640;
+        s.file.Height = 480;
+    });
+    w->FormShow();
+    shows("PAL D1/DV", "720", "576", "4", "3", "25");
 }
 
 TEST_F(ExportWindowControls, TypingASizeWithTheLockSetsTheOtherSide)

@@ -27,7 +27,7 @@ TEST(ProgramFolder, RuleTakesHomeThenXdgNeverTheExecutablesFolder)
 }
 
 // Shipped files come from the program folder when the user put a copy there, else from beside the
-// executable.
+// executable, else from where an install puts them.
 TEST(ProgramFolder, ResourcesComeFromTheProgramFolderElseBesideTheExecutable)
 {
     const QString home = testkit::TestFolder() + "home/";
@@ -39,6 +39,14 @@ TEST(ProgramFolder, ResourcesComeFromTheProgramFolderElseBesideTheExecutable)
     EXPECT_EQ(platform::ResourceFile(home, exe, "shipped.jpg"), exe + "/shipped.jpg");
     EXPECT_EQ(platform::ResourceFile(home, "", "shipped.jpg"), home + "shipped.jpg");
     EXPECT_EQ(platform::ResourceFile(home, exe, "missing.jpg"), home + "missing.jpg");
+
+    // Installed: the data folder of the executable's prefix, after beside the executable.
+    const QString prefix = testkit::TestFolder() + "prefix/";
+    EXPECT_EQ(platform::InstalledDataFolder(prefix + "bin"), prefix + "share/zoetrix/");
+    testkit::WriteFile(prefix + "share/zoetrix/manual.html", "m");
+    EXPECT_EQ(platform::ResourceFile(home, prefix + "bin", "manual.html"), prefix + "share/zoetrix/manual.html");
+    testkit::WriteFile(prefix + "bin/manual.html", "n");
+    EXPECT_EQ(platform::ResourceFile(home, prefix + "bin", "manual.html"), prefix + "bin/manual.html");
 }
 
 TEST(ProgramFolder, FollowsZoetrixHomeOfTheTest)

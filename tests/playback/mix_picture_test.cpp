@@ -298,6 +298,109 @@ TEST(MixPictureOnion, LayerOverlaysDrawTheWideSafeFrame)
     EXPECT_EQ(At(layer, 100, 95), 0u);
 }
 
+// Pseudo-random bytes, the same for the same seed.
+QImage Noisy(int w, int h, QImage::Format format, quint32 seed)
+{
+    QImage image(w, h, format);
+    for (int y = 0; y < h; ++y) {
+        uchar* row = image.scanLine(y);
+        for (qsizetype i = 0; i < image.bytesPerLine(); ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            row[i] = uchar(seed >> 24);
+        }
+    }
+    return image;
+}
+
+// The onion picture made the plain way: each layer stretched into work over what the layer before left,
+// its overlays drawn, copied into temp, then copied or blended into shot.
+void PlainOnion(const std::vector<OnionLayer>& layers, const LayerOverlays& overlays, BlendMode mode, int opacity,
+                QImage& work, QImage& temp, QImage& shot)
+{
+    for (size_t i = 0; i < layers.size(); ++i) {
+        if (layers[i].clear)
+            work.fill(0);
+        ASSERT_TRUE(StretchInto(work, *layers[i].picture, layers[i].target));
+        DrawLayerOverlays(work, overlays);
+        temp = work.copy();
+        if (i == 0)
+            shot = work.copy();
+        else
+            ASSERT_TRUE(BlendLayer(shot, temp, mode, opacity));
+    }
+}
+
+TEST(MixPictureOnion, TheComposedPicturesAreThoseOfTheLayersOneAfterTheOther)
+{
+    // 400 x 700 pictures are composed in several bands of rows.
+    constexpr int w = 400, h = 700;
+    const QRect all(0, 0, w, h), inner(30, 50, 300, 500), beyond(-20, -10, w + 40, h + 30);
+    LayerOverlays full{{true, 36, 40, kSilver, true}, true, {true, 60, 0, 0, 20}, 70};
+    LayerOverlays side{{true, 50, 50, 0x00FF00, false}, true, {true, -1, 40, 0, 0}, 30};
+    LayerOverlays text = full;
+    text.lipsyncInfo = LipsyncInfo("12 / 48 A", w, h, false);
+    struct Case {
+        const char* name;
+        std::vector<std::pair<QRect, bool>> layers;  // target, clear
+        LayerOverlays overlays;
+        BlendMode mode;
+        QImage::Format format;
+    };
+    const Case cases[] = {
+        {"one layer", {{all, false}}, full, BlendMode::Normal, kBgr},
+        {"two layers", {{all, false}, {all, false}}, full, BlendMode::Lighten, kBgr},
+        {"five layers", {{all, false}, {all, false}, {all, false}, {all, false}, {all, false}}, full,
+         BlendMode::Normal, kBgr},
+        {"five layers, 32-bit", {{all, false}, {all, false}, {all, false}, {all, false}, {all, false}}, side,
+         BlendMode::Overlay, QImage::Format_RGB32},
+        {"a smaller layer over what the one before left", {{all, false}, {inner, false}, {all, false}}, full,
+         BlendMode::Darken, kBgr},
+        {"a smaller first layer over the work picture", {{inner, false}, {all, false}, {inner, false}}, side,
+         BlendMode::SoftLight, kBgr},
+        {"cleared and stretched layers", {{inner, true}, {beyond, false}, {inner, true}, {all, false}}, full,
+         BlendMode::Additive, kBgr},
+        {"with text", {{all, false}, {all, false}, {all, false}}, text, BlendMode::Subtractive, kBgr},
+    };
+    for (const Case& c : cases) {
+        std::vector<QImage> pictures;
+        for (size_t i = 0; i < c.layers.size(); ++i)
+            // Stretched layers come in at another size; one comes as 24 bits into 32 or the other way.
+            pictures.push_back(Noisy(c.layers[i].first == all ? w : 123, c.layers[i].first == all ? h : 321,
+                                     i == 1 ? (c.format == kBgr ? QImage::Format_RGB32 : kBgr) : c.format,
+                                     quint32(10 + i)));
+        std::vector<OnionLayer> layers;
+        for (size_t i = 0; i < c.layers.size(); ++i)
+            layers.push_back({&pictures[i], c.layers[i].first, c.layers[i].second});
+        QImage work = Noisy(w, h, c.format, 1), temp = Noisy(w, h, c.format, 2), shot = Noisy(w, h, c.format, 3);
+        QImage plainWork = work.copy(), plainTemp = temp.copy(), plainShot = shot.copy();
+        PlainOnion(layers, c.overlays, c.mode, 60, plainWork, plainTemp, plainShot);
+        ASSERT_TRUE(ComposeOnion(layers.data(), int(layers.size()), c.overlays, c.mode, 60, work, temp, shot))
+            << c.name;
+        EXPECT_TRUE(SamePixels(shot, plainShot)) << c.name;
+        EXPECT_TRUE(SamePixels(work, plainWork)) << c.name;
+        EXPECT_TRUE(SamePixels(temp, plainTemp)) << c.name;
+    }
+}
+
+TEST(MixPictureOnion, OverlaysDrawnRowsByRowsAreThoseOfTheWholePicture)
+{
+    constexpr int w = 300, h = 200;
+    LayerOverlays overlays{{true, 36, 36, kSilver, true}, true, {true, 25, 0, 0, 10}, 70};
+    overlays.lipsyncInfo = LipsyncInfo("7 / 20 E", w, h, true);
+    LayerOverlays sides{{true, 20, 30, 0x0000FF, false}, true, {true, -1, 30, 5, 8}, 40};
+    for (const LayerOverlays& o : {overlays, sides}) {
+        QImage whole = Noisy(w, h, kBgr, 5);
+        QImage banded = whole.copy();
+        DrawLayerOverlays(whole, o);
+        for (int first = 0; first < h; first += 7) {
+            const int rows = std::min(7, h - first);
+            QImage band(banded.bits() + first * banded.bytesPerLine(), w, rows, banded.bytesPerLine(), kBgr);
+            DrawLayerOverlays(band, o, first, h);
+        }
+        EXPECT_TRUE(SamePixels(banded, whole));
+    }
+}
+
 TEST(MixPictureOnion, DifferenceIsGreyInverted)
 {
     QImage shot = Solid(3, 1, 255, 255, 255);

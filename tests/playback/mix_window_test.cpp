@@ -33,6 +33,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -173,6 +174,27 @@ TEST_F(MixWindow, LayoutHasTheControlsWithTheirCaptionsAndDefaults)
     EXPECT_FALSE(mix->Mask1->isEnabled());
     EXPECT_EQ(mix->rsb_cHold->toolTip(), "Sets custom Hold value");
     EXPECT_EQ(mix->rsb_osl->toolTip(), "Sets custom Onion Skin Level");
+}
+
+TEST_F(MixWindow, OnlyTheTransportModeInEffectLooksPressed)
+{
+    QToolButton* const modes[] = {mix->mi_pause, mix->mi_playRev, mix->mi_play, mix->mi_playLoop, mix->mi_playPP};
+    const auto pressed = [&] {
+        QStringList names;
+        for (QToolButton* b : modes)
+            if (b->isChecked())
+                names << b->objectName();
+        return names;
+    };
+    mix->mi_playPPClick();
+    EXPECT_EQ(pressed(), QStringList{"mi_playPP"});
+    mix->mi_playLoopClick();
+    EXPECT_EQ(pressed(), QStringList{"mi_playLoop"});
+    mix->mi_pauseClick();
+    EXPECT_EQ(pressed(), QStringList{"mi_pause"}) << "a stop leaves only Pause pressed";
+    mix->mi_playRevClick();
+    mix->mi_playEndClick();
+    EXPECT_EQ(pressed(), QStringList{"mi_play"});
 }
 
 TEST_F(MixWindow, PresetsDoNothingWithoutFrames)

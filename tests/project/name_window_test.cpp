@@ -19,13 +19,13 @@
 #include "tests/support/test_env.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QFontMetrics>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -149,6 +149,18 @@ TEST_F(NameDialog, ShowSetsTheModeTextsAndPreselectsTheDriveWithMostSpace)
         EXPECT_EQ(dialog.cb_storage->currentText(), "");
         EXPECT_EQ(dialog.cb_storage->placeholderText(), c.driveText);
     }
+}
+
+TEST_F(NameDialog, TheDriveEntriesAreShownWhole)
+{
+    AllDrivesListed = true;
+    dialog.Mode = 0;
+    dialog.show();
+    const QFontMetrics metrics(dialog.cb_storage->font());
+    for (int row = 0; row < dialog.cb_storage->count(); ++row)
+        EXPECT_GT(dialog.cb_storage->width(), metrics.horizontalAdvance(dialog.cb_storage->itemText(row)))
+            << dialog.cb_storage->itemText(row).toStdString();
+    dialog.Button2Click();
 }
 
 TEST_F(NameDialog, NewProjectGoesIntoTheProjectsRootOfTheChosenDrive)

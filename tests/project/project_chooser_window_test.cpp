@@ -10,15 +10,18 @@
 #include "core/text_file.h"
 #include "core/image_file_io.h"
 #include "model/open_project.h"
+#include "model/options.h"
 #include "model/program_state.h"
 #include "platform/delay.h"
 #include "platform/drives.h"
 #include "project/name_window.h"
 #include "project/persistence_window.h"
+#include "project/project_file.h"
 #include "project/program_settings.h"
 #include "project/settings_window.h"
 #include "project/storage_window.h"
 #include "tests/support/fixtures.h"
+#include "timeline/lipsync_window.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/test_env.h"
 
@@ -483,8 +486,9 @@ TEST_F(Chooser, OkOpensTheSelectedProject)
     EXPECT_TRUE(Form1->isVisible());
 }
 
-// The open waits while it resets the devices and lists the armed sequence again; a socket command that
-// arrives in one of those waits is dropped instead of running in the middle of the open.
+// The open waits while it lists the armed sequence again; a socket command that arrives in that wait is
+// dropped instead of running in the middle of the open. The device reset's wait runs no event at all: the
+// reset's last steps follow it from the event loop.
 TEST_F(Chooser, ARemoteCommandArrivingWhileTheProjectOpensIsDropped)
 {
     const QString frames = testkit::MakeFolder(rootB + "clay/walk/@Still_01");
@@ -514,7 +518,7 @@ TEST_F(Chooser, ARemoteCommandArrivingWhileTheProjectOpensIsDropped)
         whileOpen += d.projectOpen ? 1 : 0;
         EXPECT_EQ(d.answer, QString("DROPPED")) << "project open: " << d.projectOpen;
     }
-    EXPECT_GT(whileOpen, 0) << "the open waited after it had marked the project open";
+    EXPECT_EQ(whileOpen, 0) << "the open ran events in a wait after it had marked the project open";
     EXPECT_EQ(startup::AnswerExecMenu(0, 1), QString("DONE")) << "once the open has finished";
 }
 
@@ -642,6 +646,54 @@ TEST_F(Chooser, NewProjectOpensTheCreatedProject)
     // The project's next save still names it.
     ASSERT_TRUE(f_io->SaveProject());
     EXPECT_TRUE(text_file::Read(folder + "Bounce.kvo").lines.contains("name=Bounce"));
+}
+
+TEST_F(Chooser, ANewProjectMadeAfterAnotherStartsWithoutItsRateSoundAndLipSyncSheet)
+{
+    // "Walk" plays at 25 with a sound track whose lip-sync sheet has a mouth in its first row.
+    const QString walk = rootA + "Walk/";
+    testkit::WriteFile(walk + "talk.wav", testkit::WavFile(1, 16, 8000, QByteArray(16000, 0)));
+    testkit::WriteFile(walk + "talk.xsh", "[Mouth]\r\n00000=A\r\n[MouthID]\r\n00000=1\r\n");
+    QStringList lines = ProjectLines("Walk");
+    lines.insert(4, "playfps=" + QString::number(project_file::PlaybackRates().indexOf("25")));
+    lines << "[AUDIOSCOPES]" << "index=1" << walk + "talk.wav" << "[MARKERS]" << "index=0";
+    ASSERT_TRUE(text_file::Save(walk + "Walk.kvo", lines));
+    Start({});
+    ShowChooser();
+    Select("Walk");
+    f_gate->b_okClick();
+    ASSERT_TRUE(ProjectOpen);
+    ASSERT_TRUE(AudioOpened);
+    ASSERT_EQ(f_properties->cb_playbackFPS->currentText(), "25");
+    ASSERT_GT(f_xsheet->RowCount(), 0);
+    ASSERT_EQ(f_xsheet->SubItem(0, 2), "A");
+
+    ShowChooser();
+    QTimer::singleShot(0, f_New, [] {
+        f_New->e_project->setText("Bounce");
+        f_New->Button1Click();
+    });
+    QString shownRate;
+    testkit::AnswerWhenOpen(f_properties, [&] {
+        shownRate = f_properties->cb_playbackFPS->currentText();
+        f_properties->b_closeClick();
+    });
+    f_gate->Button3Click();
+    ASSERT_EQ(ProjectName, "Bounce");
+    EXPECT_EQ(shownRate, "24") << "the settings window shows the new project's own rate";
+    EXPECT_EQ(model::options().Values().cb_playbackFPS, "24");
+    EXPECT_FALSE(AudioOpened);
+    EXPECT_TRUE(AudioFile.isEmpty());
+    EXPECT_TRUE(AudioFolder.isEmpty());
+    EXPECT_EQ(f_xsheet->RowCount(), 0);
+    ASSERT_TRUE(f_io->SaveProject());
+    const QStringList bounce = text_file::Read(ProjectFile).lines;
+    EXPECT_TRUE(bounce.contains("playfps=" + QString::number(project_file::PlaybackRates().indexOf("24"))));
+    const qsizetype audio = bounce.indexOf("[AUDIOSCOPES]");
+    ASSERT_GE(audio, 0);
+    EXPECT_FALSE(bounce.value(audio + 2).endsWith("talk.wav")) << bounce.join('|').toStdString();
+    // The old project's sheet keeps its row.
+    EXPECT_TRUE(text_file::Read(walk + "talk.xsh").lines.contains("00000=A"));
 }
 
 TEST_F(Chooser, ASettingsFileOfRandomBytesIsKeptAsideAndNewProjectsGoIntoTheProjectsRoot)

@@ -217,6 +217,25 @@ TEST(ProjectFileWriter, NewProjectHasTheNameAndEmptyListSections)
                                              "[AUDIOSCOPES]\nindex=0\n[MARKERS]\nindex=0");
 }
 
+TEST(ProjectFileWriter, ANewProjectKeepsTheSettingsInUseButNotTheirRate)
+{
+    ProjectSettings inUse;
+    inUse.CaptureFps = inUse.FpsBase = 25;
+    inUse.properties.rse_FPSBase = 25;
+    inUse.properties.cb_playbackFPS = qint32(PlaybackRates().indexOf("25"));
+    inUse.CaptureWidth = 1280;
+    inUse.properties.source = SourceKind::Folder;
+    const ProjectSettings fresh = NewProjectSettings(inUse);
+    EXPECT_EQ(fresh.CaptureWidth, 1280);
+    EXPECT_EQ(fresh.properties.source, SourceKind::Folder);
+
+    ProjectSettings read;
+    ReadProjectSettings(NewProjectFile(fresh, "Next"), read, false);
+    EXPECT_EQ(read.FpsBase, 24);
+    EXPECT_EQ(read.properties.rse_FPSBase, 24);
+    EXPECT_EQ(PlaybackRates().value(read.properties.cb_playbackFPS), "24");
+}
+
 TEST(ProjectFileReader, WrittenFileReadsBackEveryKeyButTheDerivedOnes)
 {
     const ProjectSettings original = FullSettings();

@@ -6,10 +6,13 @@
 #include "capture/watch_folder.h"
 #include "core/dialog_responder.h"
 #include "core/text_file.h"
+#include "model/frame_list.h"
 #include "model/program_state.h"
 #include "project/persistence_window.h"
 #include "project/program_settings.h"
 #include "project/project_file.h"
+#include "playback/mix_window.h"
+#include "project/settings_plan.h"
 #include "project/settings_window.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/open_project.h"
@@ -185,8 +188,9 @@ TEST_F(SettingsRoads, ShowingSettingsWithoutACameraBindsNoDevice)
     EXPECT_EQ(f_properties->cb_capDevices->itemText(0), "EVF Live View");
 }
 
-// OK with a device shown in the list and none bound to V1 binds the shown one, as Set would; with only
-// the live-view entry shown the user is still asked to Set a source.
+// OK with a device shown in the list and none bound to V1 binds the shown one, as Set would; with the
+// live-view entry shown the user is asked to Set a source, or told that no camera was found when the list
+// holds nothing else.
 TEST_F(SettingsRoads, OkBindsTheDeviceTheListShowsForAnEmptyFirstStream)
 {
     OpenProject();
@@ -194,14 +198,17 @@ TEST_F(SettingsRoads, OkBindsTheDeviceTheListShowsForAnEmptyFirstStream)
         QStringList devices;
         QString shown, bound;
         bool asked;
+        bool noCamera;
     };
     const Case cases[] = {
-        {{"Bench Cam", "EVF Live View"}, "Bench Cam", "Bench Cam", false},
-        {{"EVF Live View"}, "EVF Live View", "No Device", true},
+        {{"Bench Cam", "EVF Live View"}, "Bench Cam", "Bench Cam", false, false},
+        {{"Bench Cam", "EVF Live View"}, "EVF Live View", "No Device", true, false},
+        {{"EVF Live View"}, "EVF Live View", "No Device", false, true},
     };
     for (const Case& c : cases) {
         Responder().Clear();
         Responder().SetAnswer("Please 'Set' video source first.", myDialogs::mbOK);
+        Responder().SetAnswer("No camera was found", myDialogs::mbOK);
         Form1->m_captureDevs = c.devices;
         CaptureDevice = 0;
         CurrentVideoStream = 0;
@@ -214,7 +221,33 @@ TEST_F(SettingsRoads, OkBindsTheDeviceTheListShowsForAnEmptyFirstStream)
         f_properties->Button1Click();
         EXPECT_EQ(f_properties->rb_cap1->text(), c.bound) << c.shown.toStdString();
         EXPECT_EQ(Asked("Please 'Set' video source first."), c.asked) << c.shown.toStdString();
+        EXPECT_EQ(Asked(settings_plan::NoVideoSourceText({"EVF Live View"})), c.noCamera) << c.shown.toStdString();
     }
+    EXPECT_TRUE(settings_plan::NoVideoSourceText({"EVF Live View"})
+                    .contains("ZOETRIX_VIDEO_DEVICES=\"Test Card=testsrc2=size=1280x720:rate=25\""));
+}
+
+// The mix window's timecode names the new FPS base as soon as the settings window takes it.
+TEST_F(SettingsRoads, TheTimecodeShowsANewFpsBaseAtOnce)
+{
+    OpenProject();
+    GrabberReady = true;
+    f_windowMIX->UpdateFrameDisplay(model::frames().CurrentFrame(), model::frames().FrameListCount());
+    ASSERT_TRUE(f_windowMIX->l_currSeqTC->text().endsWith("[24]")) << f_windowMIX->l_currSeqTC->text().toStdString();
+    f_properties->rse_FPSBase->setValue(25);
+    f_properties->rse_FPSBaseChange();
+    EXPECT_TRUE(f_windowMIX->l_currSeqTC->text().endsWith("[25]")) << f_windowMIX->l_currSeqTC->text().toStdString();
+
+    // OK with a device bound.
+    Form1->m_captureDevs = {"Bench Cam", "EVF Live View"};
+    CaptureDevice = 0;
+    f_properties->rb_video->setChecked(true);
+    f_properties->FillDeviceList();
+    f_properties->cb_capDevices->setCurrentText("Bench Cam");
+    f_properties->rse_FPSBase->setValue(30);
+    f_properties->Button1Click();
+    ASSERT_FALSE(f_properties->isVisible());
+    EXPECT_TRUE(f_windowMIX->l_currSeqTC->text().endsWith("[30]")) << f_windowMIX->l_currSeqTC->text().toStdString();
 }
 
 // A project in the scanner mode shows the scanner's panel with its Test Acquire when Settings opens.

@@ -36,9 +36,10 @@ inline void AnswerBoxes(QProcessEnvironment& env, const QByteArray& lines)
     env.insert("ZOETRIX_AUTOANSWER", file);
 }
 
-// Starts the program; its standard error is kept for the test to read. Its sanitizers leave alone the
-// memory the desktop libraries keep for the process's life, so a leak shows in the exit status.
-inline void StartProgram(QProcess& program, QProcessEnvironment env)
+// Starts the program (the built one unless another is given); its standard error is kept for the test to
+// read. Its sanitizers leave alone the memory the desktop libraries keep for the process's life, so a leak
+// shows in the exit status.
+inline void StartProgram(QProcess& program, QProcessEnvironment env, const QString& binary = ZOETRIX_BINARY)
 {
     env.insert("ASAN_OPTIONS", "detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0");
     env.insert("LSAN_OPTIONS",
@@ -46,7 +47,7 @@ inline void StartProgram(QProcess& program, QProcessEnvironment env)
     env.insert("UBSAN_OPTIONS", "print_stacktrace=1:halt_on_error=1");
     program.setProcessEnvironment(env);
     program.setProcessChannelMode(QProcess::SeparateChannels);
-    program.start(ZOETRIX_BINARY, {});
+    program.start(binary, {});
     ASSERT_TRUE(program.waitForStarted(10000));
 }
 
@@ -198,6 +199,21 @@ inline void NewSequenceThroughTheMenu(const Xvfb& x, QProcess& program)
     ASSERT_FALSE(dialog.isEmpty()) << program.readAllStandardError().toStdString();
     Keys(x, dialog, {"alt+o"});
     EXPECT_EQ(answer.get().toStdString(), "DONE");
+}
+
+// Types a full file name into the open "Save As" dialog and presses Return until the dialog closes: its name
+// box's completer may still be listing the folder when Return comes, and takes it. False when it stayed open.
+inline bool SaveAsThroughTheDialog(const Xvfb& x, const QString& save, const QString& name)
+{
+    Keys(x, save, {"ctrl+a"});
+    Type(x, save, name);
+    const auto closed = [&] { return x.findWindows("^Save As").isEmpty(); };
+    for (int press = 0; press < 3 && !closed(); ++press) {
+        Keys(x, save, {"Return"});
+        for (QDeadlineTimer deadline(5000); !closed() && !deadline.hasExpired();)
+            QThread::msleep(100);
+    }
+    return closed();
 }
 
 // Polls a condition of the program seen from outside (its files, its windows) until it holds, up to ms.

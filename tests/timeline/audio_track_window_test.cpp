@@ -114,6 +114,23 @@ QByteArray Second16()
     return testkit::WavFile(2, 16, 48000, QByteArray(48000 * 4, '\0'));
 }
 
+TEST_F(AudioTrackWindow, EveryNumberFieldAndSliderHasItsCaption)
+{
+    const std::pair<QWidget*, const char*> captions[] = {
+        {window.rse_afps, "FPS:"},      {window.rse_async, "Sync:"},        {window.rse_scrub, "Scrub:"},
+        {window.rse_grab, "Grab:"},     {window.re_zoom, "Zoom:"},          {window.re_off, "First frame:"},
+        {window.rse_yzoom, "Y zoom:"},  {window.rse_bpm, "Beats Per Minute:"}, {window.rs_zoomH, "Zoom"},
+        {window.rs_yzoom, "Y zoom"},    {window.rs_volume, "Volume"},       {window.rs_freq, "Frequency"},
+    };
+    for (const auto& [field, text] : captions) {
+        QStringList found;
+        for (const QLabel* label : window.findChildren<QLabel*>())
+            if (label->buddy() == field && label->isVisible())
+                found << label->text();
+        EXPECT_EQ(found, QStringList{text}) << field->objectName().toStdString();
+    }
+}
+
 TEST_F(AudioTrackWindow, OpensTheTrackAndItsSideFiles)
 {
     testkit::WriteFile(ProjectFolder + "voice.kvs", "ah\r\n \r\noh\r\n");
