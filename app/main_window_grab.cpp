@@ -109,15 +109,11 @@ void FolderFaces(int index, int first)
     f_windowMIX->SetButtonFaces(FolderButton(index), first + 7 * index, first + 28 + 7 * index);
 }
 
-// The windows follow a stored frame: the play slider, the shot picture, the grab button, the sequence's row
-// and the time lapse.
+// The windows follow a stored frame: the play slider's state, the shot picture, the grab button, the
+// sequence's row and the time lapse. The slider's position and the labels follow the frame list.
 void ShowStoredFrame(TForm1& form, const model::GrabResult& grab)
 {
-    f_windowMIX->sl_play->blockSignals(true);
-    f_windowMIX->sl_play->setValue(model::frames().CurrentFrame() - 1);
-    f_windowMIX->sl_play->blockSignals(false);
     f_windowMIX->sl_play->setEnabled(model::frames().SequenceFrameCount() > 1);
-    f_windowMIX->UpdateFrameDisplay(model::frames().CurrentFrame(), model::frames().FrameListCount());
     f_windowMIX->update();
     f_windowMIX->cb_difference->setEnabled(true);
 

@@ -190,7 +190,6 @@ void Tf_MultiGrab::GrabRun(int count)
     f_xseq->DrawFilmstrip();
     if (PasteMode == 0)
         model::frames().SetCurrentFrame(model::frames().FrameListCount());
-    f_windowMIX->sl_play->setValue(model::frames().CurrentFrame() - 1);
     const TRAMPlayer* player = ActiveRamPlayer;
     if (!player || !player->Playing)
         f_windowMIX->ShowStoredFrame();

@@ -15,13 +15,6 @@ void FrameList::SetFiles(const QStringList& files)
     Q_EMIT listChanged();
 }
 
-void FrameList::Append(const QString& file)
-{
-    lb_files_.append(file);
-    FrameListCount_ = qint32(lb_files_.size());
-    Q_EMIT listChanged();
-}
-
 void FrameList::SetFrameListCount(qint32 count)
 {
     if (count == FrameListCount_)

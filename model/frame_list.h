@@ -38,8 +38,6 @@ public:
 
     // The list becomes `files`; FrameListCount follows and the views are told.
     void SetFiles(const QStringList& files);
-    // One file added at the end (a grab).
-    void Append(const QString& file);
     // The count alone: an opening counts the list as empty before it is read again.
     void SetFrameListCount(qint32 count);
     void SetCurrentFrame(qint32 frame);

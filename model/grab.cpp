@@ -152,10 +152,10 @@ private:
         CurrentVideoStream = ChosenVideoStream;
         CurrentFolderStream = ChosenFolderStream;
 
-        FrameList& list = frames();
-        list.Append(result_.name);
+        // The exposure row entered builds the frame list, which therefore changes once.
         GrabWait(200);
         steps_.AddCapturedFrame(result_.name);
+        FrameList& list = frames();
         if (options.Values().cb_pc)
             PlayCue(0);
 

@@ -42,6 +42,7 @@
 #include <QSlider>
 #include <QFileInfo>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QToolButton>
 
 namespace {
@@ -133,7 +134,10 @@ QWidget* Tf_windowMIX::CreateTransport()
     for (QToolButton* button : {mi_play, mi_playLoop, mi_playPP, mi_playRev})
         button->installEventFilter(this);
     ShowFrameListRange();
-    connect(&model::frames(), &model::FrameList::listChanged, this, &Tf_windowMIX::ShowFrameListRange);
+    connect(&model::frames(), &model::FrameList::listChanged, this, &Tf_windowMIX::FollowFrameList);
+    connect(&model::frames(), &model::FrameList::currentFrameChanged, this, &Tf_windowMIX::FollowCurrentFrame);
+    // The caption shows the frames grabbed.
+    connect(&model::frames(), &model::FrameList::countsChanged, this, &Tf_windowMIX::UpdateCaption);
     // The selection strip shows the X-Sequencer's marked rows.
     connect(&model::frames(), &model::FrameList::rowsChanged, this, &Tf_windowMIX::DrawSliderBookmarks);
     sl_play->setEnabled(false);
@@ -176,8 +180,10 @@ void Tf_windowMIX::UpdateFrameDisplay(int Frame, int Count)
         if (Count == 0)
             Frame = 0;
         if (Count < Frame) {
-            if (Frame == 2 && Count == 1)
+            if (Frame == 2 && Count == 1) {
+                const QScopedValueRollback showing(showingFrame_, true);
                 model::frames().SetCurrentFrame(1);
+            }
             Frame = Count;
         }
         if (Frame == 0 && Count > 0)
@@ -231,15 +237,41 @@ void Tf_windowMIX::ShowFrameListRange()
     sl_play->setRange(0, model::frames().SliderTop());
 }
 
+void Tf_windowMIX::FollowFrameList()
+{
+    ShowFrameListRange();
+    UpdateFrameDisplay(model::frames().CurrentFrame(), model::frames().FrameListCount());
+}
+
+bool Tf_windowMIX::LiveLabelShown() const
+{
+    return l_currSeqFrame->text().contains(u"l ", Qt::CaseInsensitive);
+}
+
+void Tf_windowMIX::ShowSliderAtCurrentFrame()
+{
+    sl_play->blockSignals(true);
+    sl_play->setValue(std::max(model::frames().CurrentFrame() - 1, 0));
+    sl_play->blockSignals(false);
+}
+
+void Tf_windowMIX::FollowCurrentFrame()
+{
+    // The labels set the current frame themselves when it lies past a one-frame list.
+    if (showingFrame_)
+        return;
+    ShowSliderAtCurrentFrame();
+    if (!LiveLabelShown())
+        UpdateFrameDisplay(model::frames().CurrentFrame(), model::frames().FrameListCount());
+}
+
 void Tf_windowMIX::ShowStoredFrame()
 {
     PlaybackRunning = false;
     MultiGrabOpen = false;
     if (GateActive || (AppMode != 2 && playbackHost().ActiveSequenceIndex() < 0))
         return;
-    sl_play->blockSignals(true);
-    sl_play->setValue(std::max(model::frames().CurrentFrame() - 1, 0));
-    sl_play->blockSignals(false);
+    ShowSliderAtCurrentFrame();
     UpdateFrameDisplay(model::frames().CurrentFrame(), model::frames().FrameListCount());
     DrawSliderBookmarks();
     // The stored layer of the frame now current; without Automix or the keyer the layer stays as it is.

@@ -452,12 +452,8 @@ void Tf_ramPlayer::FollowSequence()
     const QStringList& rows = f_xseq ? f_xseq->SelectionRowIndexes : QStringList();
     const bool fromRows = sequenceFromXseq_ && position >= 0 && position < rows.size();
     const int shown = fromRows ? 1 + rows[position].toInt() : sequenceFirst_ + position;
+    // The play sliders and, unless they show the live picture, the labels follow the frame played.
     model::frames().SetCurrentFrame(std::min(shown, model::frames().FrameListCount()));
-    f_windowMIX->sl_play->blockSignals(true);
-    f_windowMIX->sl_play->setValue(model::frames().CurrentFrame() - 1);
-    f_windowMIX->sl_play->blockSignals(false);
-    if (!f_windowMIX->l_currSeqFrame->text().contains("l ", Qt::CaseInsensitive))
-        f_windowMIX->UpdateFrameDisplay(model::frames().CurrentFrame(), model::frames().FrameListCount());
     if (model::frames().CurrentFrame() < model::frames().FrameListCount())
         f_windowMIX->cb_live->setChecked(f_dpSets->cb_live->isChecked() && (LiveStreamRunning || EVFLiveActive));
 }

@@ -364,10 +364,8 @@ void Tf_Sequence::Button2Click()
     if (f_xseq)
         f_xseq->OpenXSequence();
     model::frames().SetCurrentFrame(model::frames().SequenceFrameCount());
-    if (f_windowMIX) {
-        f_windowMIX->sl_play->setValue(0);
+    if (f_windowMIX)
         f_windowMIX->UpdateFrameDisplay(0, 0);
-    }
     projectHost().SetGrabbedText(QString::number(model::frames().SequenceFrameCount()));
     // 16.
     Finish(QDialog::Accepted);

@@ -631,7 +631,6 @@ void Tf_project::ActivateSequence(int row)
         if (f_io && !model::frames().lb_files().isEmpty())
             f_io->UpdateSequenceLine(SelectedSequence, model::frames().lb_files().first());
         if (f_windowMIX) {
-            f_windowMIX->sl_play->setValue(model::frames().SliderTop());
             f_windowMIX->sl_play->setEnabled(true);
             f_windowMIX->tb->setEnabled(true);
         }

@@ -558,7 +558,6 @@ void Tf_xseq::ApplyToFrameList()
         return;
     XseqDialogs dialogs(*this);
     SelectedCount = model::frames().ApplyRows(dialogs, CurrentSequence.name);
-    timelineHost().UpdateFrameDisplay(model::frames().CurrentFrame(), model::frames().FrameListCount());
     if (model::frames().Rows().empty())
         return;
     model::project().SetSequenceLength(model::frames().FrameListCount());

@@ -130,6 +130,23 @@ TEST_F(Grab, TheTimelineOnDiskNamesTheFrameBeforeTheSlowerStepsOfTheGrabRun)
     EXPECT_EQ(f_xseq->kvo_xseq->rowCount(), 3);
 }
 
+// A grab changes the frame list once, when its exposure row enters the timeline; the play slider follows it
+// to the new frame.
+TEST_F(Grab, EachGrabChangesTheFrameListOnce)
+{
+    int changes = 0;
+    const QMetaObject::Connection watch =
+        QObject::connect(&model::frames(), &model::FrameList::listChanged, [&] { ++changes; });
+    for (int i = 1; i <= 3; ++i) {
+        changes = 0;
+        Form1->GrabFrame1Click();
+        ASSERT_EQ(model::frames().SequenceFrameCount(), i);
+        EXPECT_EQ(changes, 1) << i;
+        EXPECT_EQ(f_windowMIX->sl_play->value(), i - 1) << i;
+    }
+    QObject::disconnect(watch);
+}
+
 TEST_F(Grab, AGrabStartsTheShotSoundAndTheFrameGrabbedSoundWithPlayWave)
 {
     testkit::FakeWaves waves;

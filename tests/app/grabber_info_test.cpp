@@ -186,9 +186,23 @@ TEST_F(GrabberInfo, TheCountsFollowTheFrameList)
     model::frames().SetFiles({"a.jpg", "b.jpg", "c.jpg"});
     EXPECT_EQ(info.l_grabbed->text(), "3 (2)");
     model::frames().SetSequenceFrameCount(3);
-    model::frames().Append("d.jpg");
+    model::frames().SetFiles(model::frames().lb_files() + QStringList{"d.jpg"});
     EXPECT_EQ(info.l_grabbed->text(), "4 (3)");
     EXPECT_EQ(info.l_duration->text(), talmo_str::FramesToTimecodeF(4, 25));
+}
+
+// The frames grabbed are shown as they are counted, also when the list itself stays.
+TEST_F(GrabberInfo, TheGrabbedCountFollowsItsCounter)
+{
+    model::frames().SetFiles({"a.jpg", "b.jpg"});
+    const struct {
+        int grabbed;
+        const char* shown;
+    } cases[] = {{1, "2 (1)"}, {2, "2 (2)"}, {0, "2 (0)"}};
+    for (const auto& c : cases) {
+        model::frames().SetSequenceFrameCount(c.grabbed);
+        EXPECT_EQ(info.l_grabbed->text(), c.shown) << c.grabbed;
+    }
 }
 
 TEST_F(GrabberInfo, LowDiskSpaceTurnsTheDiskLabelsRedAndBackAndAFailedQueryLeavesAll)

@@ -39,7 +39,7 @@ TEST_F(FrameListTest, EachChangeCountsTheListAndTellsTheViewsOnce)
     EXPECT_EQ(model::frames().FrameListCount(), 2);
     EXPECT_EQ(changed.count(), 1);
 
-    list.Append("c.jpg");
+    list.SetFiles(list.lb_files() + QStringList{"c.jpg"});
     EXPECT_EQ(list.lb_files(), (QStringList{"a.jpg", "b.jpg", "c.jpg"}));
     EXPECT_EQ(model::frames().FrameListCount(), 3);
     EXPECT_EQ(changed.count(), 2);

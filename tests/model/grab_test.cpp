@@ -79,7 +79,15 @@ public:
         return Saved("save tiles " + Rel(path) + " " + QString::number(quality), path, error);
     }
     void StoreCapturedFrame(const QString& name) override { log << "store " + name; }
-    void AddCapturedFrame(const QString& name) override { log << "add " + name; }
+    // As the X-Sequencer enters it: the row pasted in the grab's mode, the frame list built from the rows.
+    void AddCapturedFrame(const QString& name) override
+    {
+        log << "add " + name;
+        const xseq::PasteMode mode = model::frames().Rows().empty() ? xseq::PasteMode::Append : xseq::PasteMode(PasteMode);
+        model::frames().SetRows(xseq::Paste(model::frames().Rows(), 0, {name}, mode, false));
+        testkit::ScriptedDialogs progress;
+        model::frames().ApplyRows(progress, CurrentSequence.name);
+    }
     void ShowSequencePicture() override { log << "sequence picture"; }
 
     static QString Rel(const QString& path) { return QString(path).remove(CurrentSequenceFolder); }
@@ -255,6 +263,36 @@ TEST_F(GrabTest, EachSetupRunsItsStepsInOrderAndEndsAsItMust)
         EXPECT_EQ(CurrentSequence.count, counted);
         EXPECT_EQ(model::frames().FrameListCount(), counted);
         EXPECT_EQ(model::frames().lb_files(), counted ? QStringList{"walk0001.jpg"} : QStringList{});
+    }
+}
+
+// The frame list is built once per grab, from the exposure row entered; until then it is the list before
+// the grab, also in the insert mode, where the new frame does not stand last.
+TEST_F(GrabTest, EachGrabChangesTheFrameListOnceFromTheRowsEntry)
+{
+    struct Change {
+        QString lastStep;
+        QStringList files;
+    };
+    std::vector<Change> changes;
+    const QMetaObject::Connection watch = QObject::connect(&model::frames(), &model::FrameList::listChanged, [&] {
+        changes.push_back({steps.log.isEmpty() ? QString() : steps.log.last(), model::frames().lb_files()});
+    });
+    Grab();
+    Grab();
+    PasteMode = 1;
+    Grab();
+    QObject::disconnect(watch);
+    ASSERT_EQ(changes.size(), 3u);
+    const struct {
+        const char* added;
+        QStringList files;
+    } expected[] = {{"walk0001.jpg", {"walk0001.jpg"}},
+                    {"walk0002.jpg", {"walk0001.jpg", "walk0002.jpg"}},
+                    {"walk0003.jpg", {"walk0003.jpg", "walk0001.jpg", "walk0002.jpg"}}};
+    for (size_t i = 0; i < changes.size(); ++i) {
+        EXPECT_EQ(S(changes[i].lastStep), std::string("add ") + expected[i].added) << i;
+        EXPECT_EQ(changes[i].files, expected[i].files) << i;
     }
 }
 

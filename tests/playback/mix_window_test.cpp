@@ -274,6 +274,7 @@ TEST_F(MixWindow, HeldFramesMakeOneLayerAndDeepLevelsAreLabelled)
         WriteFrame(name, QColor(10, 20, 30));
     Frames({"a.bmp", "a.bmp", "a.bmp", "b.bmp", "c.bmp"});
     mix->se->setValue(128);
+    mix->UpdateFrameDisplay(0, 0);  // the label shows no frame
     ASSERT_TRUE(Form1->BuildOnionPicture(Form1->fi_shot, model::frames().lb_files(), 3, 5));
     EXPECT_EQ(Form1->lb_oskin, (QStringList{"c.bmp", "b.bmp", "a.bmp"}));
     EXPECT_EQ(mix->l_currSeqFrame->text(), "-") << "the label gets its text back";

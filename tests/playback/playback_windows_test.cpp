@@ -105,11 +105,45 @@ TEST_F(PlaybackWindows, BothPlaySlidersFollowTheFrameList)
         EXPECT_EQ(mix->sl_play->maximum(), c.top) << c.files.size();
         EXPECT_EQ(panel->sl_play->maximum(), c.top) << c.files.size();
     }
-    model::frames().Append("e.jpg");
-    model::frames().Append("f.jpg");
+    model::frames().SetFiles(model::frames().lb_files() + QStringList{"e.jpg"});
+    model::frames().SetFiles(model::frames().lb_files() + QStringList{"f.jpg"});
     EXPECT_EQ(model::frames().lb_files(), (QStringList{"e.jpg", "f.jpg"}));
     EXPECT_EQ(mix->sl_play->maximum(), 1);
     EXPECT_EQ(panel->sl_play->maximum(), 1);
+}
+
+// Both play sliders and the labels follow the current frame whoever moves it, without running the slider's
+// own handler; a live label stays, with the sliders moving under it, until a stored frame is shown.
+TEST_F(PlaybackWindows, BothPlaySlidersAndTheLabelsFollowTheCurrentFrame)
+{
+    f_properties->cb_pDir->setChecked(false);
+    Frames({"a.jpg", "b.jpg", "c.jpg", "d.jpg"});
+    Tf_simplePanel* panel = f_simplePanel;
+    int handled = 0;
+    const QMetaObject::Connection watch = QObject::connect(mix->sl_play, &QSlider::valueChanged, [&] { ++handled; });
+    const struct {
+        int frame;
+        int value;
+        const char* label;
+    } cases[] = {{2, 1, "2"}, {4, 3, "4"}, {1, 0, "1"}, {3, 2, "3"}};
+    for (const auto& c : cases) {
+        model::frames().SetCurrentFrame(c.frame);
+        EXPECT_EQ(mix->sl_play->value(), c.value) << c.frame;
+        EXPECT_EQ(panel->sl_play->value(), c.value) << c.frame;
+        EXPECT_EQ(mix->l_currSeqFrame->text(), c.label) << c.frame;
+    }
+    EXPECT_EQ(handled, 0);
+
+    mix->UpdateFrameDisplay(-999, 4);
+    const QString live = mix->l_currSeqFrame->text();
+    EXPECT_TRUE(live.startsWith("L ")) << live.toStdString();
+    model::frames().SetCurrentFrame(2);
+    EXPECT_EQ(mix->sl_play->value(), 1);
+    EXPECT_EQ(panel->sl_play->value(), 1);
+    EXPECT_EQ(mix->l_currSeqFrame->text(), live);
+    mix->ShowStoredFrame();
+    EXPECT_EQ(mix->l_currSeqFrame->text(), "2");
+    QObject::disconnect(watch);
 }
 
 TEST_F(PlaybackWindows, TheTransportPanelForwardsToTheMixWindow)
