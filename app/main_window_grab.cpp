@@ -12,6 +12,7 @@
 #include "capture/watch_folder.h"
 #include "core/flat_progress_bar.h"
 #include "core/image_file_io.h"
+#include "core/image_routines.h"
 #include "core/list_view.h"
 #include "core/my_dialogs.h"
 #include "model/frame_list.h"
@@ -19,6 +20,7 @@
 #include "model/options.h"
 #include "model/program_state.h"
 #include "platform/delay.h"
+#include "playback/mix_picture.h"
 #include "playback/mix_window.h"
 #include "playback/ram_player.h"
 #include "playback/ram_player_window.h"
@@ -39,6 +41,7 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QLabel>
 #include <QPainter>
@@ -48,6 +51,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -65,6 +69,12 @@ void ShowBlank()
     const QRect desktop = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry() : QRect();
     f_blank->setGeometry(0, 0, desktop.width(), desktop.height());
     f_blank->show();
+    // The grab's sleeps let no event through, so the window is drawn black now: a shown window is drawn
+    // once the window system has exposed it.
+    QDeadlineTimer deadline(2000);
+    while (!(f_blank->windowHandle() && f_blank->windowHandle()->isExposed()) && !deadline.hasExpired())
+        platform::ProcessPendingEvents(10);
+    f_blank->repaint();
 }
 
 void CloseBlank()
@@ -117,19 +127,22 @@ void ShowStoredFrame(TForm1& form, const model::GrabResult& grab)
     f_windowMIX->update();
     f_windowMIX->cb_difference->setEnabled(true);
 
-    // The shot picture: the grabbed frame with the safe area, for the onion skin.
-    if (!form.Image1.isNull() && !form.fi_shot.isNull()) {
-        QImage shot = form.Image1.scaled(form.fi_shot.size()).convertToFormat(form.fi_shot.format());
-        form.DrawAudioscopeHint(shot);
+    // The shot picture: the grabbed frame with its hints and the safe area, copied with the exposure warning.
+    QImage& buffer = form.ShotBuffer;
+    if (!form.Image1.isNull() && form.Image1.size() == buffer.size()) {
+        buffer.fill(Qt::black);
+        mixpicture::StretchInto(buffer, form.Image1, QRect(0, 0, CaptureWidth, CaptureHeight));
         if (f_xsheet && f_audioscope && f_xsheet->RowCount() > 0)
             f_xsheet->ShowFrame(qint64(f_audioscope->rse_grab->value()) + AudioSyncOffset);
+        form.DrawAudioscopeHint(buffer);
+        form.DrawLipsyncInfo(buffer);
         if (Checked(f_windowMIX->cb_safe)) {
-            QPainter painter(&shot);
-            painter.setPen(QColor(192, 192, 192));
             const int sw = CaptureWidth / 20, sh = CaptureHeight / 20;
-            painter.drawRect(QRect(QPoint(sw, sh), QPoint(CaptureWidth - sw - 1, CaptureHeight - sh - 1)));
+            mixpicture::Frame(buffer, sw, sh, CaptureWidth - sw, CaptureHeight - sh, mixpicture::kSilver);
         }
-        form.fi_shot = shot;
+        if (form.fi_shot.size() != buffer.size() || form.fi_shot.format() != buffer.format())
+            form.fi_shot = QImage(buffer.size(), buffer.format());
+        CopyFromCaptureDIB(form.fi_shot, buffer, 0, buffer.height(), buffer.width(), 0, 0, 0);
     }
 
     if (!Checked(f_camera->cb_lapse))
@@ -165,7 +178,7 @@ public:
         return watch->FindPath() + watch->FileName();
     }
 
-    void Wait(int ms) override { platform::Delay(ms); }
+    void Wait(int ms) override { platform::Sleep(ms); }
     void ShowBlank() override { ::ShowBlank(); }
     void CloseBlank() override { ::CloseBlank(); }
     void TakeLivePicture() override
@@ -361,7 +374,7 @@ void TForm1::Button2Click()
         f_info->SetLastGrabTime();
     f_windowMIX->tb->setEnabled(true);
     if (blank) {
-        platform::Delay(500);
+        platform::Sleep(500);
         CloseBlank();
     }
 

@@ -481,13 +481,13 @@ void TForm1::AfterProjectOpen()
         f_windowMIX->cb_live->setChecked(true);
         LiveSourceOn = true;
         CurrentVideoStream = 0;
-        if (splitView && VideoStreamCount != 1)
-            splitView->setEnabled(true);
+        if (splitView)
+            splitView->setEnabled(VideoStreamCount != 1);
     } else {
         LiveSourceOn = false;
         CurrentFolderStream = 0;
-        if (splitView && FolderStreamCount != 1)
-            splitView->setEnabled(true);
+        if (splitView)
+            splitView->setEnabled(FolderStreamCount != 1);
     }
 
     // 5. - 7.

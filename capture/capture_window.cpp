@@ -254,12 +254,9 @@ void Tf_camera::OpenCaptureDevice()
     VideoStreamWidths[stream] = CaptureWidth;
     VideoStreamHeights[stream] = CaptureHeight;
     // Live only with a stream that opened: a failed open is no live stream.
-    LiveStreamRunning = VideoDeviceCount > 0 && !DslrSource && Stream != nullptr;
-    if (DslrSource) {
-        LiveStreamRunning = EVFLiveActive;
-        if (EVFLiveActive)
-            SourceDeviceState[stream] = 2;
-    }
+    LiveStreamRunning = LiveStreamOpen();
+    if (DslrSource && EVFLiveActive)
+        SourceDeviceState[stream] = 2;
     if (f_windowMIX)
         f_windowMIX->UpdateSourceButtons();
     FormResize();
@@ -362,6 +359,11 @@ bool Tf_camera::BuildGraph(qint32 index, bool byName)
             captureHost().WriteLog("DV transport: " + why);
     }
     return true;
+}
+
+bool Tf_camera::LiveStreamOpen() const
+{
+    return DslrSource ? EVFLiveActive : VideoDeviceCount > 0 && Stream != nullptr;
 }
 
 void Tf_camera::StopVideoGraph()

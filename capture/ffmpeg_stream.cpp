@@ -1,5 +1,6 @@
 #include "capture/ffmpeg_stream.h"
 #include "platform/device_inputs.h"
+#include "platform/media_pictures.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -318,7 +319,7 @@ private:
         std::erase_if(spares_, [size](const QImage& spare) { return spare.size() != size; });
         if (back_.size() == size && spares_.size() < 4)
             spares_.push_back(std::move(back_));
-        back_ = QImage(size, QImage::Format_BGR888);
+        back_ = platform::NewMediaPicture(size, QImage::Format_BGR888);
     }
 
     // The decoded frame into back_ on this one thread: slices on several threads contend for the memory
@@ -346,19 +347,7 @@ private:
             scalerSize_ = QSize(frame->width, frame->height);
             scalerFormat_ = format;
         }
-        // The target is back_'s own memory, lent to FFmpeg for this one call.
-        AVFrame* target = av_frame_alloc();
-        if (!target)
-            return false;
-        target->buf[0] = av_buffer_create(back_.bits(), size_t(back_.sizeInBytes()), [](void*, uint8_t*) {}, nullptr, 0);
-        target->data[0] = back_.bits();
-        target->linesize[0] = int(back_.bytesPerLine());
-        target->width = back_.width();
-        target->height = back_.height();
-        target->format = AV_PIX_FMT_BGR24;
-        const bool done = target->buf[0] && sws_scale_frame(scaler_, target, frame) >= 0;
-        av_frame_free(&target);
-        return done;
+        return platform::ConvertFrame(scaler_, frame, back_);
     }
 
     const bool paced_;

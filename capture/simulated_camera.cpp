@@ -1,5 +1,6 @@
 #include "capture/simulated_camera.h"
 #include "platform/device_inputs.h"
+#include "platform/media_pictures.h"
 
 #include "core/jpeg_codec.h"
 
@@ -103,15 +104,13 @@ public:
             if (sent < 0)
                 continue;
             if (avcodec_receive_frame(decoder_, frame_) == 0) {
-                picture = QImage(frame_->width, frame_->height, QImage::Format_BGR888);
+                picture = platform::NewMediaPicture(QSize(frame_->width, frame_->height), QImage::Format_BGR888);
                 sws_ = sws_getCachedContext(sws_, frame_->width, frame_->height, AVPixelFormat(frame_->format),
                                             frame_->width, frame_->height, AV_PIX_FMT_BGR24, SWS_BILINEAR,
                                             nullptr, nullptr, nullptr);
-                uint8_t* planes[1] = {picture.bits()};
-                const int strides[1] = {int(picture.bytesPerLine())};
-                sws_scale(sws_, frame_->data, frame_->linesize, 0, frame_->height, planes, strides);
+                const bool converted = platform::ConvertFrame(sws_, frame_, picture);
                 av_frame_unref(frame_);
-                return true;
+                return converted;
             }
         }
         return false;

@@ -1,5 +1,6 @@
 #include "export/avi_sink.h"
 
+#include "platform/media_pictures.h"
 #include "timeline/audio_track.h"
 
 #include <QFile>
@@ -571,8 +572,12 @@ bool TAviWriter_2::AddFrame(const QImage& frame)
         int r = av_frame_make_writable(s.picture);
         if (r < 0)
             return s.Fail(AvError(r));
-        const uint8_t* planes[1] = {fitted.constBits()};
-        const int strides[1] = {int(fitted.bytesPerLine())};
+        // The converter reads blocks past the end of the last row.
+        const QImage source = platform::MediaPictureOf(fitted);
+        if (source.isNull())
+            return s.Fail("Out of memory");
+        const uint8_t* planes[1] = {source.constBits()};
+        const int strides[1] = {int(source.bytesPerLine())};
         sws_scale(s.scaler, planes, strides, 0, s.height, s.picture->data, s.picture->linesize);
         s.picture->pts = s.frames;
         if ((r = avcodec_send_frame(s.encoder, s.picture)) < 0)

@@ -19,7 +19,7 @@ void Delay(int ms);
 // scaled to 0 it runs at once.
 void After(int ms, const QObject* context, std::function<void()> then);
 
-// Waits ms (times the scale) without processing any event.
+// Sleeps ms (times the scale) and processes nothing: what arrives meanwhile is handled afterwards.
 void Sleep(int ms);
 
 // Processes all pending events of the application once; with maxMs, goes on while events keep coming,

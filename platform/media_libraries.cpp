@@ -26,9 +26,6 @@ extern "C" {
 
 // X(return type, name, parameters, arguments)
 #define ZOETRIX_MEDIA_ROUTINES(X)                                                                          \
-    X(AVBufferRef*, av_buffer_create,                                                                      \
-      (uint8_t * data, size_t size, void (*release)(void*, uint8_t*), void* opaque, int flags),            \
-      (data, size, release, opaque, flags))                                                                \
     X(void, av_channel_layout_default, (AVChannelLayout * layout, int channels), (layout, channels))       \
     X(void, av_dict_free, (AVDictionary * *m), (m))                                                        \
     X(int, av_dict_set, (AVDictionary * *pm, const char* key, const char* value, int flags),               \

@@ -14,6 +14,7 @@ extern "C" {
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace clip {
 
@@ -45,6 +46,7 @@ struct ClipReader::State {
     AVPacket* packet = nullptr;
     AVFrame* frame = nullptr;
     AVFrame* held = nullptr;  // the last frame decoded on the way to the one asked for
+    AVFrame* converted = nullptr;  // its 24-bit picture
     SwsContext* scaler = nullptr;
     int stream = -1;
     AVRational timeBase{0, 1};
@@ -58,6 +60,7 @@ struct ClipReader::State {
         sws_freeContext(scaler);
         av_frame_free(&frame);
         av_frame_free(&held);
+        av_frame_free(&converted);
         av_packet_free(&packet);
         avcodec_free_context(&codec);
         avformat_close_input(&format);
@@ -140,21 +143,26 @@ struct ClipReader::State {
             scalerH = h;
             scalerFormat = frame->format;
         }
-        if (picture.width() != w || picture.height() != h || picture.format() != QImage::Format_BGR888)
-            picture = QImage(w, h, QImage::Format_BGR888);
-        AVFrame* out = av_frame_alloc();
-        if (!out)
+        // Slices on several threads each store blocks past their rows' ends, into the next slice's rows,
+        // so the conversion goes into FFmpeg's own frame, whose rows have room for them, and is copied.
+        if (!converted->buf[0] || converted->width != w || converted->height != h) {
+            av_frame_unref(converted);
+            converted->width = w;
+            converted->height = h;
+            converted->format = AV_PIX_FMT_BGR24;
+            if (av_frame_get_buffer(converted, 0) < 0)
+                return false;
+        }
+        if (sws_scale_frame(scaler, converted, frame) < 0)
             return false;
-        // The picture's own memory is the target; the buffer reference only lends it.
-        out->buf[0] = av_buffer_create(picture.bits(), size_t(picture.sizeInBytes()), [](void*, uint8_t*) {}, nullptr, 0);
-        out->data[0] = picture.bits();
-        out->linesize[0] = int(picture.bytesPerLine());
-        out->width = w;
-        out->height = h;
-        out->format = AV_PIX_FMT_BGR24;
-        const bool ok = out->buf[0] && sws_scale_frame(scaler, out, frame) >= 0;
-        av_frame_free(&out);
-        return ok;
+        if (picture.width() != w || picture.height() != h || picture.format() != QImage::Format_BGR888 ||
+            !picture.isDetached())
+            picture = QImage(w, h, QImage::Format_BGR888);
+        if (picture.isNull())
+            return false;
+        for (int y = 0; y < h; ++y)
+            std::memcpy(picture.scanLine(y), converted->data[0] + qsizetype(y) * converted->linesize[0], size_t(w) * 3);
+        return true;
     }
     int scalerW = 0, scalerH = 0, scalerFormat = -1;
 };
@@ -204,7 +212,8 @@ OpenError ClipReader::Open(const QString& path)
     s->packet = av_packet_alloc();
     s->frame = av_frame_alloc();
     s->held = av_frame_alloc();
-    if (!s->packet || !s->frame || !s->held)
+    s->converted = av_frame_alloc();
+    if (!s->packet || !s->frame || !s->held || !s->converted)
         return OpenError::Undecodable;
 
     s->timeBase = stream->time_base;

@@ -59,6 +59,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScreen>
@@ -1216,14 +1217,19 @@ platform::FileResult Tf_io::SaveCameraFunctions()
 
 void Tf_io::LoadCameraFunctions()
 {
+    const QString path = side_files::CameraFunctionsPath(::ProjectFile);
+    const int listedCameras = f_camRemote ? f_camRemote->lb_canons->count() : 0;
     const side_files::CameraFunctionsRead read =
-        side_files::ReadCameraFunctions(side_files::CameraFunctionsPath(::ProjectFile), cb_camF);
+        side_files::KeepListedCameras(side_files::ReadCameraFunctions(path, cb_camF), listedCameras);
     ::MappedCameraCount = read.mappedCount;
     if (!read.exists)
         return;
     cb_camF = read.items;
+    if (f_properties)
+        f_properties->TakeCameraFunctions(cb_camF);
     if (!read.error.isEmpty())
-        myDialogs::MessageDlg(read.error, myDialogs::mtError, myDialogs::mbOKOnly, 0);
+        myDialogs::MessageDlg(side_files::CameraFunctionsMessage(path, read.error), myDialogs::mtError,
+                              myDialogs::mbOKOnly, 0);
 }
 
 void Tf_io::LoadProjectExposures() { LoadExposures(side_files::ProjectExposurePath(::ProjectFile)); }

@@ -237,7 +237,7 @@ std::array<qint32, 4> RebindCameras(const std::array<qint32, 4>& kept, const std
     if (streamCount <= 1)
         return binding;
     for (int i = 0; i < std::min(streamCount, 4); ++i) {
-        if (chosen[i] == kept[i])
+        if (chosen[i] == kept[i] || chosen[i] < 0 || chosen[i] > 3)
             continue;
         for (int j = 0; j < 4; ++j)
             if (j != i && kept[j] == chosen[i])
@@ -245,6 +245,27 @@ std::array<qint32, 4> RebindCameras(const std::array<qint32, 4>& kept, const std
         binding[i] = chosen[i];
         break;
     }
+    return binding;
+}
+
+std::array<qint32, 4> BindingOf(const std::array<qint32, 4>& items, int listedCameras)
+{
+    std::array<qint32, 4> binding{-1, -1, -1, -1};
+    std::array<bool, 4> taken{};
+    const int listed = std::clamp(listedCameras, 0, 4);
+    for (int i = 0; i < 4; ++i)
+        if (items[i] >= 0 && items[i] < listed && !taken[size_t(items[i])]) {
+            binding[i] = items[i];
+            taken[size_t(items[i])] = true;
+        }
+    int next = 0;
+    for (qint32& camera : binding)
+        if (camera < 0) {
+            while (taken[size_t(next)])
+                ++next;
+            camera = next;
+            taken[size_t(next)] = true;
+        }
     return binding;
 }
 

@@ -96,9 +96,13 @@ QString MonitorFolder(const QString& projectFolder, int stream);
 QString FolderWarning(const QString& path, bool exists);
 
 // The camera bindings stay a permutation: the first stream in use whose choice changed swaps its
-// camera with the stream that had the chosen one. With one stream nothing changes.
+// camera with the stream that had the chosen one. With one stream nothing changes; a list without a
+// choice (no camera listed for it) changes nothing.
 std::array<qint32, 4> RebindCameras(const std::array<qint32, 4>& kept, const std::array<qint32, 4>& chosen,
                                     qint32 streamCount);
+// The binding of the cameras the four lists name (-1 for none): each named camera that is listed stays
+// with its stream, the streams without one take the cameras left, in their order.
+std::array<qint32, 4> BindingOf(const std::array<qint32, 4>& items, int listedCameras);
 
 // The multi-exposure table.
 using side_files::ExposureRow;

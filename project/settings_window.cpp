@@ -9,7 +9,10 @@
 #include "model/live.h"
 #include "model/options.h"
 #include "model/program_state.h"
+#include "timeline/audio_track_window.h"
 #include "timeline/lipsync_window.h"
+#include "timeline/xseq_list.h"
+#include "timeline/xseq_window.h"
 #include "core/lpt_remote.h"
 #include "core/main_menu_state.h"
 #include "core/my_dialogs.h"
@@ -1054,8 +1057,6 @@ void Tf_properties::FormShow()
         t_serial->start();
     cb_backup->setChecked(rb_folderCopy->isChecked());
     Kept.folderMove = rb_folderMove->isChecked();
-    if (f_io && std::is_permutation(f_io->cb_camF.begin(), f_io->cb_camF.end(), CameraBinding.begin()))
-        CameraBinding = f_io->cb_camF;
     ShowCameraBinding();
     SyncCameraControls();
     SelectSetupMode(::SetupMode);
@@ -1110,6 +1111,8 @@ void Tf_properties::Button1Click()
     ::ProxyHeight = sizes.proxyHeight;
     ::PreviewWidths = sizes.widths;
     ::PreviewHeights = sizes.heights;
+    if (f_audioscope)
+        f_audioscope->UpdateCaption();
     setCursor(Qt::WaitCursor);
     ::CurrentFolderStream = 0;
     ::CurrentVideoStream = 0;
@@ -1139,13 +1142,18 @@ void Tf_properties::Button1Click()
     if (::ProjectOpen) {
         SaveCommandTable();
         if (f_io) {
-            f_io->cb_camF = CameraBinding;
+            for (int n = 0; n < 4; ++n)
+                f_io->cb_camF[size_t(n)] = Cameras()[n]->currentIndex();
             f_io->SaveProjectExposures();
             f_io->SaveCameraFunctions();
         }
     }
     if (!::ApplyingProjectSettings) {
+        const quint8 base = ::FpsBase;
         ::FpsBase = quint8(settings_plan::FpsBaseOf(rse_FPSBase->value()));
+        // The X-Sequencer's timecodes follow the new base.
+        if (f_xseq && f_xseq->kvo_xseq->rowCount() > 0 && ::FpsBase != base)
+            f_xseq->OpenXSequence();
         ::InstantPlaybackFps = ::FpsBase;
         ::CaptureFps = ::FpsBase;
         ShowFpsBase();
@@ -1197,6 +1205,8 @@ void Tf_properties::b_closeClick()
     ShowLowWarnings();
     e_proxyW->setText(Kept.proxyW);
     e_proxyH->setText(Kept.proxyH);
+    if (f_audioscope)
+        f_audioscope->UpdateCaption();
     SetSource(Kept.source);
     if (QAbstractButton* dv = rg_dvresButtons->button(Kept.dvResolution))
         dv->setChecked(true);
@@ -1861,6 +1871,12 @@ bool Tf_properties::CheckFolderMonitors(bool silent)
     }
     UpdateFolderWarning();
     return true;
+}
+
+void Tf_properties::TakeCameraFunctions(const std::array<qint32, 4>& items)
+{
+    CameraBinding = settings_plan::BindingOf(items, ListedCameras());
+    ShowCameraBinding();
 }
 
 void Tf_properties::ShowCameraBinding()

@@ -328,6 +328,8 @@ public:
     void b_twainTestClick();
     bool CheckFolderMonitors(bool silent);
     void CameraBindingChange();
+    // The camera-function lists' items as the project's .cam file holds them (-1 for none).
+    void TakeCameraFunctions(const std::array<qint32, 4>& items);
     void SyncCameraControls();
     void b_releaseClick();
     void ConnectBoundCamera();

@@ -35,6 +35,17 @@ std::optional<quint32> ColorNumber(const QString& text)
     return quint32(v);
 }
 
+// A line of a file that may not be text, as a message can show it: short, control characters as "?".
+QString Shown(const QString& line)
+{
+    constexpr qsizetype kShown = 20;
+    QString shown = line.left(kShown);
+    for (QChar& c : shown)
+        if (!c.isPrint())
+            c = u'?';
+    return line.size() > kShown ? shown + "..." : shown;
+}
+
 }  // namespace
 
 // --- Markers
@@ -254,7 +265,7 @@ CameraFunctionsRead ParseCameraFunctions(const QStringList& lines, const std::ar
             ++result.mappedCount;
         const auto item = WholeNumber(line);
         if (!item) {
-            result.error = QStringLiteral("Camera function %1 \"%2\" is not a whole number").arg(i + 1).arg(line);
+            result.error = QStringLiteral("Camera function %1 \"%2\" is not a whole number").arg(i + 1).arg(Shown(line));
             break;
         }
         result.items[i] = *item;
@@ -282,6 +293,32 @@ CameraFunctionsRead ReadCameraFunctions(const QString& path, const std::array<qi
         return result;
     }
     return ParseCameraFunctions(read.lines, current);
+}
+
+CameraFunctionsRead KeepListedCameras(CameraFunctionsRead read, int listedCameras)
+{
+    if (read.exists && !read.error.isEmpty()) {
+        read.mappedCount = 255;
+        return read;
+    }
+    std::array<qint32, 4> sorted = read.items;
+    std::sort(sorted.begin(), sorted.end());
+    if (!read.exists || sorted != std::array<qint32, 4>{0, 1, 2, 3})
+        return read;
+    read.mappedCount = 0;
+    for (qint32& item : read.items) {
+        if (item >= listedCameras)
+            item = -1;
+        else
+            ++read.mappedCount;
+    }
+    return read;
+}
+
+QString CameraFunctionsMessage(const QString& path, const QString& error)
+{
+    return "The camera bindings in " + path + " could not be read whole (" + error +
+           "). Check them in the settings window and confirm with OK.";
 }
 
 platform::FileResult WriteCameraFunctions(const QString& path, const std::array<qint32, 4>& items)

@@ -96,6 +96,12 @@ struct CameraFunctionsRead {
 // current: the lists' items before the read (kept for lines after a bad one).
 CameraFunctionsRead ParseCameraFunctions(const QStringList& lines, const std::array<qint32, 4>& current);
 CameraFunctionsRead ReadCameraFunctions(const QString& path, const std::array<qint32, 4>& current);
+// Earlier versions stored the whole binding, all four cameras 0..3, whatever cameras there were: of such a
+// file only the cameras listed now are bound, the others are none and not counted. A file that could not be
+// read whole leaves the count unknown (255), as no file does, so grabs wait for no cameras it may not mean.
+CameraFunctionsRead KeepListedCameras(CameraFunctionsRead read, int listedCameras);
+// The message for a camera-function file that could not be read whole.
+QString CameraFunctionsMessage(const QString& path, const QString& error);
 platform::FileResult WriteCameraFunctions(const QString& path, const std::array<qint32, 4>& items);
 
 // --- Capture-device files (capdev<n>.inf), little-endian binary.

@@ -1,6 +1,8 @@
 #include "app/forms.h"
 #include "app/main_window.h"
 #include "capture/cam_remote_window.h"
+#include "capture/simulated_camera.h"
+#include "core/jpeg_codec.h"
 #include "capture/capture_window.h"
 #include "capture/frame_average_window.h"
 #include "capture/grab_plan.h"
@@ -33,6 +35,8 @@
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMap>
 #include <QPushButton>
 #include <QSpinBox>
@@ -106,6 +110,94 @@ TEST_F(Grab, ThreeGrabsStoreFramesOneToThreeOfTheLiveSource)
     EXPECT_EQ(f_windowMIX->sl_play->maximum(), 2);
     EXPECT_TRUE(GrabberReady);
     EXPECT_TRUE(LastGrabDeletable);
+}
+
+// Live pictures keep coming while a grab averages and stores: each chance the program gives them (every
+// pump of events) brings a red one. The stored frame is still the average of the frames taken.
+TEST_F(Grab, AnAveragedFrameIsStoredEvenWhileLivePicturesKeepComing)
+{
+    const auto grey = [](int k) {
+        QImage image(320, 240, QImage::Format_BGR888);
+        image.fill(QColor(40 * k, 40 * k, 40 * k));
+        return image;
+    };
+    grabplan::Averager average(4);
+    for (int k = 1; k <= 4; ++k)
+        average.Add(grey(k));
+    const QColor expected = average.Result().pixelColor(160, 120);
+    int frames = 0, taken = 0;
+    f_averager->FrameCount = [&frames] { return ++frames; };
+    f_averager->CurrentFrame = [&] { return grey(1 + taken++ % 4); };
+    f_averager->cb_averager->setChecked(true);
+    f_averager->rse_averLevel->setValue(4);
+    QImage red(320, 240, QImage::Format_BGR888);
+    red.fill(Qt::red);
+    platform::SetWaitHook([&red] { Form1->grabberBuffer(red); });
+    Form1->GrabFrame1Click();
+    platform::SetWaitHook({});
+    ASSERT_EQ(SequenceFrameCount, 1) << S(AskedTexts().join(" / "));
+    EXPECT_EQ(taken, 4);
+    QImage stored;
+    ASSERT_TRUE(ImageFileIO::LoadImageFile(stored, VideoFolders[0] + "walk0001.jpg").ok());
+    for (const QPoint at : {QPoint(0, 0), QPoint(160, 120), QPoint(319, 239)}) {
+        const QColor colour = stored.pixelColor(at);
+        EXPECT_NEAR(colour.red(), expected.red(), 4) << at.x() << "," << at.y();
+        EXPECT_NEAR(colour.green(), expected.green(), 4) << at.x() << "," << at.y();
+        EXPECT_NEAR(colour.blue(), expected.blue(), 4) << at.x() << "," << at.y();
+    }
+}
+
+// A card black on its left half and white on its right.
+class GrabOfBlackAndWhite : public GrabBase {
+protected:
+    void SetUp() override
+    {
+        GrabBase::SetUp();
+        StartWalkWithDevice("Card=color=c=white:size=320x240:rate=25,format=bgr24,"
+                            "drawbox=x=0:y=0:w=160:h=240:color=black:t=fill,format=bgr24");
+        Form1->CreateBitmaps();  // at the card's size, as selecting the live source makes them
+        testkit::EditCurrentSequence([](TSequence& s) {
+            s.file.Width = 320;
+            s.file.Height = 240;
+        });
+    }
+    static void Click(mainmenu::MenuId item) { Form1->MenuItem(item)->click(); }
+    static bool White(QRgb c) { return qRed(c) > 240 && qGreen(c) > 240 && qBlue(c) > 240; }
+    // The pixels of row y from x1 up to x2 that are not white.
+    static int NotWhite(const QImage& picture, int y, int x1, int x2)
+    {
+        int count = 0;
+        for (int x = x1; x < x2; ++x)
+            count += !White(picture.pixel(x, y));
+        return count;
+    }
+};
+
+TEST_F(GrabOfBlackAndWhite, TheShotPictureCarriesTheExposureWarningAndTheLipsyncLineTheFrameFileNeither)
+{
+    Click(mainmenu::id::Broadcast1);
+    Form1->GrabFrame1Click();
+    ASSERT_EQ(SequenceFrameCount, 1);
+    ASSERT_EQ(Form1->fi_shot.size(), QSize(320, 240));
+    EXPECT_EQ(Form1->fi_shot.pixel(80, 100) & 0xFFFFFF, 0x3232FAu) << "black shown blue";
+    EXPECT_EQ(Form1->fi_shot.pixel(240, 100) & 0xFFFFFF, 0xFA3232u) << "white shown red";
+    QImage stored;
+    ASSERT_TRUE(ImageFileIO::LoadImageFile(stored, VideoFolders[0] + "walk0001.jpg").ok());
+    EXPECT_LT(qGray(stored.pixel(80, 100)), 16);
+    EXPECT_TRUE(White(stored.pixel(240, 100))) << "the stored frame stays white";
+
+    // Without the warning, with the lip-sync line: the line's black ground and silver text low on the white.
+    Click(mainmenu::id::off3);
+    LipsyncInfoText = "mouth A";
+    Click(mainmenu::id::ShowLipsyncInfo1);
+    ASSERT_TRUE(Form1->MenuItem(mainmenu::id::ShowLipsyncInfo1)->isChecked());
+    Form1->GrabFrame1Click();
+    ASSERT_EQ(SequenceFrameCount, 2);
+    EXPECT_TRUE(White(Form1->fi_shot.pixel(240, 100)));
+    EXPECT_LT(qGray(Form1->fi_shot.pixel(80, 100)), 16);
+    const int lineRow = 240 / 20 * 18 + 3;
+    EXPECT_GT(NotWhite(Form1->fi_shot, lineRow, 164, 300), 0) << "the lip-sync line";
+    EXPECT_EQ(NotWhite(Form1->fi_shot, 100, 164, 300), 0);
 }
 
 TEST_F(Grab, TheTimelineOnDiskNamesTheFrameBeforeTheSlowerStepsOfTheGrabRun)
@@ -583,6 +675,136 @@ TEST_F(FolderGrab, GrabFrameResetsTheMonitorAndThePictureArrivingNextIsGrabbed)
     const QByteArray bytes = Arrive("IMG_0005.jpg");
     ASSERT_TRUE(Until([] { return model::frames().SequenceFrameCount() == 2; })) << S(AskedTexts().join(" / "));
     EXPECT_EQ(testkit::ReadFile(StillFolders[0] + "walk0002.jpg"), bytes);
+}
+
+}  // namespace
+
+namespace {
+
+// Devices of odd, tiny and large picture sizes (one wider than the previews and the main monitor): the
+// live picture has the device's size and every grab stores a frame of it.
+TEST_F(GrabBase, DevicesOfAnySizeGiveLivePicturesAndStoredGrabs)
+{
+    struct Case {
+        const char* device;
+        QSize size;
+    };
+    const Case cases[] = {
+        {"Odd=testsrc2=size=160x120:rate=25,scale=161:121,format=bgr24", {161, 121}},
+        {"Dot=testsrc2=size=160x120:rate=25,scale=1:1,format=bgr24", {1, 1}},
+        {"Sliver=testsrc2=size=160x120:rate=25,scale=3:2,format=yuv444p", {3, 2}},
+        {"Webcam=testsrc2=size=424x240:rate=25", {424, 240}},
+        {"Wide=testsrc2=size=1000x666:rate=25", {1000, 666}},
+        {"Large=testsrc2=size=4104x2162:rate=5,scale=4105:2161,format=rgb24", {4105, 2161}},
+    };
+    bool started = false;
+    int stored = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.device);
+        if (!started) {
+            StartWalkWithDevice(c.device);
+            started = true;
+        } else {
+            qputenv("ZOETRIX_VIDEO_DEVICES", c.device);
+            f_camera->StopVideoGraph();
+            f_camera->OpenCaptureDevice();
+        }
+        EXPECT_EQ(QSize(CaptureWidth, CaptureHeight), c.size);
+        const int seen = VideoFrameCount;
+        ASSERT_TRUE(Until([seen] { return VideoFrameCount >= seen + 3; }));
+        EXPECT_EQ(Form1->Image1.size(), c.size);
+        for (int grab = 0; grab < 3; ++grab)
+            Form1->GrabFrame1Click();
+        ASSERT_EQ(SequenceFrameCount, stored + 3) << S(AskedTexts().join(" / "));
+        for (int frame = stored + 1; frame <= stored + 3; ++frame) {
+            QImage picture;
+            const QString file = VideoFolders[0] + QString("walk%1.jpg").arg(frame, 4, 10, QChar('0'));
+            ASSERT_TRUE(ImageFileIO::LoadImageFile(picture, file).ok()) << S(file);
+            EXPECT_EQ(picture.size(), c.size) << S(file);
+        }
+        stored += 3;
+    }
+    EXPECT_TRUE(AskedTexts().isEmpty()) << S(AskedTexts().join(" / "));
+}
+
+// Simulated still cameras of odd, tiny and large picture sizes: each grab stores the camera's picture;
+// live-view frames with a coordinate size of 0, negative or far larger than the picture, and zoom frames
+// beyond it, are shown with the zoom frame on and a click that places the AF frame, without harm.
+TEST_F(GrabBase, StillCamerasOfAnySizeAreGrabbedAndTheirLiveViewShown)
+{
+    struct Case {
+        const char* graph;
+        QSize size;
+        bool liveShown;  // a frame one pixel wide holds no row of the 3:2 crop: black
+    };
+    const Case cases[] = {
+        {"color=gray:size=160x120:rate=5,scale=161:121", {161, 121}, true},
+        {"color=gray:size=160x120:rate=5,scale=1:1", {1, 1}, false},
+        {"testsrc2=size=4104x2162:rate=5,scale=4105:2161", {4105, 2161}, true},
+    };
+    StartWalk();
+    // Pictures this small would otherwise be taken for a camera's thumbnails and passed over.
+    f_properties->cb_ignorethb->setChecked(false);
+    Form1->SetIgnoreThumbnails(false);
+    SetupMode = 2;
+    f_properties->rb_folder->setChecked(true);
+    f_properties->cb_justfile->setChecked(true);
+    StillFolders[0] = CurrentSequenceFolder + "@Still_01/";
+    PreviewFolders[0] = CurrentSequenceFolder + "X-Files/prev_01/";
+    CaptureFolder = StillFolders[0];
+    FrameFolder = PreviewFolders[0];
+    WatchFolders[0]->SetAutoGrabPreview(true);
+    WatchFolders[0]->SetFindPath(testkit::MakeFolder(testkit::TestFolder() + "Camera Folder"));
+    Form1->MenuItem(mainmenu::id::EVFZoomFrame1)->setChecked(true);
+    Responder().SetAnswer("Set camera mode ring to manual", myDialogs::mbOK);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.graph);
+        simcam::Reset();
+        qputenv("ZOETRIX_STILL_CAMERAS", QByteArray("Body=canon:") + c.graph);
+        MappedCameraCount = 255;
+        PreviewWidths[0] = std::min(720, c.size.width());
+        PreviewHeights[0] = c.size.height() * PreviewWidths[0] / c.size.width();
+        f_io->Settings.FolderRefWidth[0] = c.size.width();
+        f_io->Settings.FolderRefHeight[0] = c.size.height();
+        DslrSource = false;
+        LiveSourceOn = false;
+        f_camRemote->b_resetClick();
+        ASSERT_EQ(f_camRemote->lb_canons->count(), 1);
+        const int before = SequenceFrameCount;
+        Form1->GrabFrame1Click();
+        ASSERT_TRUE(Until([before] { return SequenceFrameCount == before + 1; })) << S(AskedTexts().join(" / "));
+        QImage stored;
+        const QString file = StillFolders[0] + QString("walk%1.jpg").arg(before + 1, 4, 10, QChar('0'));
+        ASSERT_TRUE(ImageFileIO::LoadImageFile(stored, file).ok()) << S(file);
+        EXPECT_EQ(stored.size(), c.size);
+
+        DslrSource = true;
+        LiveSourceOn = true;
+        f_windowMIX->cb_live->setChecked(true);
+        QImage frame(c.size, QImage::Format_RGB32);
+        frame.fill(Qt::green);
+        QByteArray jpeg;
+        ASSERT_TRUE(imagecodec::EncodeJpeg(frame, 90, jpeg).ok());
+        for (const QSize coordinates : {QSize(0, 0), QSize(-5, -5), QSize(1, 1), QSize(100000, 100000)})
+            for (const int sdk : {1, 2}) {
+                CameraSDK = sdk;
+                f_camRemote->RenderEVFFrame(jpeg, {-100000, -100000, 100000, 100000}, coordinates, 255);
+                Form1->t_Grabber2Timer();
+                f_camRemote->RenderEVFFrame(jpeg, {100000, 100000, -100000, -100000}, coordinates, 1);
+                Form1->t_Grabber2Timer();
+                QTest::mouseClick(f_windowMIX->fi_showView, Qt::LeftButton, {}, QPoint(5, 5));
+                EXPECT_EQ(f_camera->EVFBitmap.size(), QSize(720, 480));
+                EXPECT_EQ(Form1->Image1.size(), QSize(720, 480));
+                const QColor shown = Form1->Image1.pixelColor(360, 240);
+                EXPECT_EQ(shown.green() > 200, c.liveShown) << coordinates.width() << " " << sdk;
+                EXPECT_LT(shown.red(), 60) << coordinates.width() << " " << sdk;
+            }
+        CameraSDK = 1;
+    }
+    DslrSource = false;
+    LiveSourceOn = false;
+    qunsetenv("ZOETRIX_STILL_CAMERAS");
+    simcam::Reset();
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "capture/dv_devices.h"
 #include "capture/ffmpeg_stream.h"
 #include "capture/live_source.h"
+#include "capture/simulated_camera.h"
+#include "core/jpeg_codec.h"
 #include "tests/support/test_env.h"
 
 #include <QDir>
@@ -116,6 +118,77 @@ TEST(LiveStream, APictureKeptAfterItsHandOverIsNotOverwritten)
     EXPECT_NE(last, snapshot) << "the test card moves";
     EXPECT_EQ(kept, snapshot);
     stream->Stop();
+}
+
+// Sizes of pictures whose conversion to 24 bits goes through the converters' vector code, which works in
+// blocks of pixels: in a row without room for them it stores past the row's end or leaves its last pixels.
+const QSize kAwkwardSizes[] = {{1, 1},    {1, 2},    {2, 2},     {3, 3},    {3, 4},     {7, 3},   {7, 6},
+                               {424, 240}, {424, 241}, {854, 480}, {854, 481}, {1000, 666}, {1000, 481},
+                               {1366, 768}, {1366, 767}, {1920, 1080}, {1920, 1081}, {4096, 2}, {4096, 3}};
+
+// Y 100, Cb 154, Cr 113 (red 74, green 100, blue 150) in 4:2:0 planes, the layout of most cameras and
+// clips, at exactly this size.
+QString ColourGraph(QSize size)
+{
+    return QString("nullsrc=size=%1x%2:rate=25,format=yuv420p,geq=lum=100:cb=154:cr=113")
+        .arg(size.width())
+        .arg(size.height());
+}
+
+// Every pixel of the picture near that colour.
+bool AllOfTheColour(const QImage& picture)
+{
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x)
+            if (std::abs(qRed(row[x]) - 74) > 6 || std::abs(qGreen(row[x]) - 100) > 6 ||
+                std::abs(qBlue(row[x]) - 150) > 6)
+                return false;
+    }
+    return true;
+}
+
+TEST(LiveStream, PicturesOfAnySizeAreConvertedWhole)
+{
+    for (const QSize size : kAwkwardSizes) {
+        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+        QString error;
+        auto stream = capture::OpenDevice({"Card", "lavfi", ColourGraph(size)}, {}, error);
+        ASSERT_TRUE(stream) << error.toStdString();
+        EXPECT_EQ(stream->FrameSize(), size);
+        std::atomic<int> ready = 0;
+        stream->Start([&ready] { ++ready; }, [] {});
+        for (int n = 0; n < 3; ++n) {
+            ASSERT_TRUE(WaitFor([&] { return stream->NewestFrame() != nullptr; }));
+            const QImage* frame = stream->NewestFrame();
+            ASSERT_EQ(frame->size(), size);
+            EXPECT_TRUE(AllOfTheColour(*frame));
+            stream->FrameDone();
+        }
+        stream->Stop();
+    }
+}
+
+TEST(LiveStream, ASimulatedCamerasPicturesOfAnySizeAreConvertedWhole)
+{
+    for (const QSize size : kAwkwardSizes) {
+        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+        simcam::Reset();
+        qputenv("ZOETRIX_STILL_CAMERAS", ("Body=canon:" + ColourGraph(size)).toUtf8());
+        const stillcam::CameraList bodies = simcam::Backend()->List();
+        ASSERT_EQ(bodies.size(), 1u);
+        for (int n = 0; n < 2; ++n) {
+            stillcam::EvfFrame frame;
+            ASSERT_EQ(bodies[0]->DownloadEvfImage(frame), stillcam::Ok);
+            QImage picture;
+            ASSERT_TRUE(imagecodec::DecodeJpeg(frame.jpeg, picture, imagecodec::JpegMode::Strict).ok());
+            EXPECT_EQ(picture.size(), size);
+            EXPECT_TRUE(AllOfTheColour(picture));
+        }
+    }
+    qunsetenv("ZOETRIX_STILL_CAMERAS");
+    simcam::Reset();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Grabbing as a person grabs, in the built program under a private X server: from a test device, from a
 // monitored folder, and onto a disk that takes no more.
+#include "capture/live_source.h"
 #include "core/image_file_io.h"
 #include "core/text_file.h"
 #include "tests/support/fixtures.h"
@@ -17,6 +18,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QThread>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -108,18 +110,50 @@ int Colours(const QImage& picture)
 const QMap<QString, QString> VideoSource = {
     {"source", "v"}, {"sourcemode", "1"}, {"refdevs_cnt", "1"}, {"refdev0", "Test Card"}};
 
+// The project "Demo" with the test device of this graph as its video source (and the keys given), opened,
+// with a new sequence.
+void StartDeviceDemo(const testkit::Xvfb& x, QProcess& program, const QString& graph,
+                     const QMap<QString, QString>& keys = {})
+{
+    qputenv("ZOETRIX_VIDEO_DEVICES", ("Test Card=" + graph).toUtf8());
+    QMap<QString, QString> all = VideoSource;
+    all.insert(keys);
+    MakeDemo(x, all);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    Start(program, x.environment());
+    testkit::OpenLastProject(x, program, ChooserTitle, "^Zoetrix - Demo");
+    testkit::NewSequenceThroughTheMenu(x, program);
+}
+
+// The sequence's frames 1..count are pictures of the test card of this size, the first one the line's, and
+// its folder holds them alone.
+void ExpectCardFrames(int count, QSize size)
+{
+    const QStringList lines = SequenceLines();
+    ASSERT_EQ(lines.size(), 1);
+    const FrameName naming = NamingOf(lines[0]);
+    ASSERT_GT(naming.digits, 0) << S(lines[0]);
+    EXPECT_EQ(S(QFileInfo(naming.of(1)).fileName()), S(QFileInfo(lines[0].section('|', 0, 0)).fileName()));
+    QStringList expected;
+    for (int number = 1; number <= count; ++number) {
+        QImage picture;
+        ASSERT_TRUE(ImageFileIO::LoadImageFile(picture, naming.of(number)).ok()) << S(naming.of(number));
+        EXPECT_EQ(picture.size(), size);
+        EXPECT_GT(Colours(picture), 8) << "a picture of the test card, not a plain frame";
+        expected << QFileInfo(naming.of(number)).fileName();
+    }
+    EXPECT_EQ(testkit::FilesIn(naming.folder), expected);
+}
+
 TEST(Grab, ThreeGrabsFromATestDeviceStoreFramesOneToThree)
 {
     testkit::Xvfb x;
     ASSERT_TRUE(x.running());
-    qputenv("ZOETRIX_VIDEO_DEVICES", "Test Card=testsrc2=size=64x48:rate=25");
-    MakeDemo(x, VideoSource);
+    QProcess program;
+    StartDeviceDemo(x, program, "testsrc2=size=64x48:rate=25");
     if (HasFatalFailure())
         return;
-    QProcess program;
-    Start(program, x.environment());
-    testkit::OpenLastProject(x, program, ChooserTitle, "^Zoetrix - Demo");
-    testkit::NewSequenceThroughTheMenu(x, program);
     ASSERT_TRUE(SequenceLines().isEmpty()) << "no line before the first grab";
 
     for (int grab = 1; grab <= 3; ++grab) {
@@ -131,21 +165,95 @@ TEST(Grab, ThreeGrabsFromATestDeviceStoreFramesOneToThree)
     EXPECT_FALSE(MixCaption(x, 3).isEmpty()) << S(Titles(x, "^Mix window"));
     testkit::ExitThroughTheSocket(program);
     qunsetenv("ZOETRIX_VIDEO_DEVICES");
+    ExpectCardFrames(3, QSize(64, 48));
+}
 
+// A test device of a common webcam size, 424 x 240: its live picture keeps moving in the mix window and ten
+// grabs store ten frames of it.
+TEST(Grab, AWebcamSizedDeviceRunsLiveAndTenGrabsAreStored)
+{
+    testkit::Xvfb x;
+    ASSERT_TRUE(x.running());
+    QProcess program;
+    StartDeviceDemo(x, program, "testsrc2=size=424x240:rate=25");
+    if (HasFatalFailure())
+        return;
+
+    const QString mix = x.waitForWindow("^Mix window");
+    ASSERT_FALSE(mix.isEmpty()) << S(QString::fromUtf8(program.readAllStandardError()));
+    QSet<size_t> looks;  // the mix window's looks seen, by their bytes
+    ASSERT_TRUE(testkit::Until(
+        [&] {
+            const QImage shot = testkit::WindowShot(x, mix);
+            if (!shot.isNull())
+                looks << qHash(QByteArrayView(shot.constBits(), shot.sizeInBytes()));
+            return looks.size() >= 30 || program.state() != QProcess::Running;
+        },
+        120000));
+    ASSERT_EQ(program.state(), QProcess::Running) << S(QString::fromUtf8(program.readAllStandardError()));
+    EXPECT_GE(looks.size(), 30) << "the live picture stands still";
+
+    for (int grab = 1; grab <= 10; ++grab) {
+        EXPECT_EQ(S(testkit::RemoteMenu("GrabFrame1")), "DONE") << "grab " << grab;
+        ASSERT_FALSE(MixCaption(x, grab).isEmpty()) << "grab " << grab << ": " << S(Titles(x, "^Mix window"));
+    }
+    testkit::ExitThroughTheSocket(program);
+    qunsetenv("ZOETRIX_VIDEO_DEVICES");
+    ExpectCardFrames(10, QSize(424, 240));
+}
+
+// The colours of the test card's time box, the black box at its top left whose digits change every frame.
+int TimeBoxColours(const QImage& picture)
+{
+    QSet<QRgb> colours;
+    for (int y = 2; y < 34; ++y)
+        for (int x = 2; x < 98; ++x)
+            colours << (picture.pixel(x, y) & 0xF0F0F0);
+    return int(colours.size());
+}
+
+// "Average" over ten frames: the stored frames are blends of the frames the box showed, so their box holds
+// more colours than any single frame of the card. Live pictures keep arriving all along.
+TEST(Grab, AnAveragedGrabStoresTheAverageOfTheFrames)
+{
+    testkit::Xvfb x;
+    ASSERT_TRUE(x.running());
+    const QString graph = "testsrc2=size=320x240:rate=25";
+    QProcess program;
+    StartDeviceDemo(x, program, graph, {{"average", "1"}, {"averlevel", "10"}});
+    if (HasFatalFailure())
+        return;
+    for (int grab = 1; grab <= 3; ++grab)
+        EXPECT_EQ(S(testkit::RemoteMenu("GrabFrame1")), "DONE");
+    EXPECT_FALSE(MixCaption(x, 3).isEmpty()) << S(Titles(x, "^Mix window"));
+    testkit::ExitThroughTheSocket(program);
+    qunsetenv("ZOETRIX_VIDEO_DEVICES");
+
+    // Single frames of the same card as the program receives them, stored as it stores its frames.
+    QString error;
+    const auto stream = capture::OpenDevice({"Test Card", "lavfi", graph}, {}, error);
+    ASSERT_TRUE(stream) << S(error);
+    stream->Start([] {}, [] {});
+    ImageFileIO::JpegQuality = 90;  // a new sequence's
+    int single = 0;
+    for (int n = 0; n < 50; ++n) {
+        ASSERT_TRUE(testkit::Until([&] { return stream->NewestFrame() != nullptr; }, 60000));
+        const QString file = testkit::TestFolder() + "single.jpg";
+        ASSERT_TRUE(ImageFileIO::SaveImageFile(*stream->NewestFrame(), file).ok());
+        stream->FrameDone();
+        QImage stored;
+        ASSERT_TRUE(ImageFileIO::LoadImageFile(stored, file).ok());
+        single = std::max(single, TimeBoxColours(stored));
+    }
+    stream->Stop();
     const QStringList lines = SequenceLines();
     ASSERT_EQ(lines.size(), 1);
     const FrameName naming = NamingOf(lines[0]);
-    ASSERT_GT(naming.digits, 0) << S(lines[0]);
-    EXPECT_EQ(S(QFileInfo(naming.of(1)).fileName()), S(QFileInfo(lines[0].section('|', 0, 0)).fileName()));
-    QStringList expected;
     for (int number = 1; number <= 3; ++number) {
         QImage picture;
         ASSERT_TRUE(ImageFileIO::LoadImageFile(picture, naming.of(number)).ok()) << S(naming.of(number));
-        EXPECT_EQ(picture.size(), QSize(64, 48));
-        EXPECT_GT(Colours(picture), 8) << "a picture of the test card, not a plain frame";
-        expected << QFileInfo(naming.of(number)).fileName();
+        EXPECT_GT(TimeBoxColours(picture), single) << "frame " << number << " is a single frame";
     }
-    EXPECT_EQ(testkit::FilesIn(naming.folder), expected);
 }
 
 // A project monitoring the folder watched for pictures of the size given, with auto-grab and the original

@@ -160,6 +160,37 @@ TEST(AviSink, EncodedCodecsReadBackAtTheirRate)
     }
 }
 
+// The converter to the codec's planes reads blocks past the end of a row: a picture of exactly the video's
+// size whose memory ends where the last row does is read whole and no further.
+TEST(AviSink, PicturesOfAnySizeAreReadNoFurtherThanTheirLastRow)
+{
+    const QString folder = testkit::TestFolder();
+    const QSize sizes[] = {{2, 2}, {7, 5}, {9, 3}, {15, 7}, {17, 9}, {424, 240}};
+    const int mpeg4 = 3;
+    ASSERT_EQ(CodecList()[mpeg4].name.toStdString(), "MPEG-4");
+    for (const QSize size : sizes) {
+        const std::string name = std::to_string(size.width()) + "x" + std::to_string(size.height());
+        SCOPED_TRACE(name);
+        const QString path = folder + QString::fromStdString(name) + ".avi";
+        TAviWriter_2 writer;
+        writer.SetFileName(path);
+        writer.SetSize(size.width(), size.height());
+        writer.SetCodec(mpeg4);
+        writer.SetQuality(10000);
+        ASSERT_TRUE(writer.InitVideo(QImage())) << writer.LastError().toStdString();
+        QImage frame = testkit::PictureBeforeAGuardPage(size, QImage::Format_RGB32);
+        frame.fill(qRgb(0, 160, 200));
+        for (int i = 0; i < 3; ++i)
+            ASSERT_TRUE(writer.AddFrame(frame)) << writer.LastError().toStdString();
+        ASSERT_TRUE(writer.FinaliseVideo()) << writer.LastError().toStdString();
+        ASSERT_TRUE(writer.WriteFile()) << writer.LastError().toStdString();
+        const aviprobe::Probe probe = aviprobe::Read(path);
+        EXPECT_EQ(probe.videoFrames, 3);
+        ASSERT_EQ(probe.pictures.size(), 3u);
+        EXPECT_TRUE(Near(probe.pictures[2].pixel(size.width() / 2, size.height() / 2), qRgb(0, 160, 200), 16));
+    }
+}
+
 // MJPEG frames are coded several at once: many frames of distinct colours, from pictures and from planes,
 // still come out in the order they were given.
 TEST(AviSink, MjpegFramesFromPicturesAndPlanesKeepTheirOrder)

@@ -119,3 +119,23 @@ TEST(Delay, WaitingHoldsWhileAWaitPumpsAndTheHookRunsOncePerPump)
     platform::ProcessPendingEvents();
     EXPECT_EQ(hooks, 1) << "no hook after it was removed";
 }
+
+TEST(Delay, ASleepDeliversNothingAndLastsItsScaledTime)
+{
+    platform::SetDelayScale(0.01);
+    bool delivered = false;
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [&] { delivered = true; }, Qt::QueuedConnection);
+    int hooks = 0;
+    platform::SetWaitHook([&] { ++hooks; });
+    QElapsedTimer t;
+    t.start();
+    platform::Sleep(3000);
+    const qint64 slept = t.elapsed();
+    platform::SetWaitHook({});
+    platform::SetDelayScale(0);
+    EXPECT_GE(slept, 30);
+    EXPECT_FALSE(delivered) << "a queued call waits for the sleep to end";
+    EXPECT_EQ(hooks, 0);
+    platform::ProcessPendingEvents();
+    EXPECT_TRUE(delivered);
+}

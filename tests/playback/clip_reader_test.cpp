@@ -96,6 +96,46 @@ TEST(ClipReader, FramesInAnyOrderMatchWhatFfmpegDecodes)
     }
 }
 
+// Bytes that differ by more than the colour conversions' rounding.
+int BytesApart(const QImage& a, const QImage& b)
+{
+    EXPECT_EQ(a.size(), b.size());
+    if (a.size() != b.size())
+        return -1;
+    int apart = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width() * 3; ++x)
+            apart += std::abs(int(a.constScanLine(y)[x]) - int(b.constScanLine(y)[x])) > 6;
+    return apart;
+}
+
+// The converter works in blocks of pixels on several threads at once: rows of any width come out
+// whole, also at the borders between the threads' slices, and nothing is written past the picture.
+TEST(ClipReader, FramesOfAnySizeAreConvertedWholeIntoThePicture)
+{
+    const QSize sizes[] = {{1, 1}, {3, 3}, {7, 6}, {424, 240}, {424, 241}, {854, 480}, {1000, 666}, {1366, 768}};
+    for (const QSize size : sizes) {
+        const std::string name = std::to_string(size.width()) + "x" + std::to_string(size.height());
+        SCOPED_TRACE(name);
+        // Grey noise, so a pixel of another row or one left unwritten shows.
+        const QString path = MakeClip(QString::fromStdString(name) + ".mkv",
+                                      QString("nullsrc=size=%1x%2:rate=25,format=yuv420p,"
+                                              "geq=lum=16+random(1)*219:cb=128:cr=128")
+                                          .arg(size.width())
+                                          .arg(size.height()),
+                                      {"-frames:v", "2", "-c:v", "ffv1"});
+        ClipReader reader;
+        ASSERT_EQ(reader.Open(path), OpenError::None);
+        QImage own;
+        ASSERT_TRUE(reader.ReadFrame(0, own));
+        EXPECT_EQ(BytesApart(own, Reference(path, 0)), 0);
+        // A picture of the frame's size is filled in place; past its last byte nothing may be touched.
+        QImage given = testkit::PictureBeforeAGuardPage(size, QImage::Format_BGR888);
+        ASSERT_TRUE(reader.ReadFrame(1, given));
+        EXPECT_EQ(BytesApart(given, Reference(path, 1)), 0);
+    }
+}
+
 TEST(ClipReader, BadClipsAreRefusedWithTheirReason)
 {
     const QString folder = testkit::TestFolder();

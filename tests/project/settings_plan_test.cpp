@@ -175,6 +175,34 @@ TEST(SettingsPlan, CameraBindingsStayAPermutation)
     EXPECT_EQ(RebindCameras(kept, {3, 1, 2, 3}, 2), (std::array<qint32, 4>{3, 1, 2, 0}));
     EXPECT_EQ(RebindCameras(kept, {0, 0, 2, 3}, 1), kept) << "one stream: nothing changes";
     EXPECT_EQ(RebindCameras(kept, {0, 1, 2, 2}, 3), kept) << "only streams in use are read";
+    EXPECT_EQ(RebindCameras(kept, {0, -1, -1, -1}, 2), kept) << "an empty list chooses nothing";
+    EXPECT_EQ(RebindCameras({1, 0, 2, 3}, {1, -1, -1, -1}, 4), (std::array<qint32, 4>{1, 0, 2, 3}));
+}
+
+TEST(SettingsPlan, TheBindingOfTheStoredListItemsIsAPermutation)
+{
+    struct Case {
+        std::array<qint32, 4> items;
+        int listed;
+        std::array<qint32, 4> binding;
+    };
+    const Case cases[] = {
+        {{0, -1, -1, -1}, 1, {0, 1, 2, 3}},
+        {{-1, -1, -1, -1}, 4, {0, 1, 2, 3}},
+        {{1, 0, -1, -1}, 2, {1, 0, 2, 3}},
+        {{2, -1, 0, 1}, 4, {2, 3, 0, 1}},  // the stream without a camera takes the one left
+        {{3, 2, 1, 0}, 4, {3, 2, 1, 0}},
+        {{-1, 3, -1, -1}, 4, {0, 3, 1, 2}},
+        {{7, 1, -9, 1}, 4, {0, 1, 2, 3}},  // out of range and repeated items name no camera
+        // Cameras that are gone name none: the listed ones feed the first streams.
+        {{3, -1, -1, -1}, 1, {0, 1, 2, 3}},
+        {{1, 3, -1, -1}, 2, {1, 0, 2, 3}},
+        {{1, 0, -1, -1}, 0, {0, 1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(BindingOf(c.items, c.listed), c.binding) << c.items[0] << "," << c.items[1] << "," << c.items[2]
+                                                           << "," << c.items[3] << " of " << c.listed;
+    }
 }
 
 QStringList TvNames(const QList<ExposureRow>& rows, bool captions)

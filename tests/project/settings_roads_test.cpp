@@ -2,9 +2,12 @@
 // Show, OK and Cancel, and the capture setup.
 #include "app/forms.h"
 #include "app/main_window.h"
+#include "capture/cam_remote_window.h"
 #include "capture/capture_window.h"
+#include "capture/simulated_camera.h"
 #include "capture/watch_folder.h"
 #include "core/dialog_responder.h"
+#include "core/project_place.h"
 #include "core/text_file.h"
 #include "model/frame_list.h"
 #include "model/program_state.h"
@@ -18,6 +21,10 @@
 #include "tests/support/open_project.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/test_env.h"
+#include "model/open_project.h"
+#include "timeline/xseq_window.h"
+#include "timeline/xseq_list.h"
+#include "timeline/audio_track_window.h"
 
 #include <QPushButton>
 #include <QCheckBox>
@@ -25,17 +32,22 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSpinBox>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSlider>
 #include <QToolButton>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
 
 using myDialogs::Responder;
+
+std::string S(const QString& text) { return text.toStdString(); }
 
 class SettingsRoads : public testkit::ProgramFixture {
 protected:
@@ -312,6 +324,218 @@ TEST_F(SettingsRoads, OtherStillCameraGivesFoldersOnlyToStreamsWithout)
     EXPECT_EQ(f_io->Settings.WatchedFolders[1], ProjectFolder + "FolderMonitor2/");
     EXPECT_EQ(WatchFolders[1]->FindPath(), ProjectFolder + "FolderMonitor2/");
     EXPECT_EQ(f_io->Settings.FolderRefWidth[1], 1200) << "the grab compares with the kept size";
+}
+
+// OK and Cancel show the playback rate they leave in the audio window's caption.
+TEST_F(SettingsRoads, OkAndCancelRefreshTheAudioWindowsCaption)
+{
+    AudioFile = "voice.wav";
+    f_properties->cb_playbackFPS->setCurrentText("24");
+    f_properties->FormShow();
+    f_properties->cb_playbackFPS->setCurrentText("30");
+    f_audioscope->setWindowTitle("stale");
+    f_properties->Button1Click();
+    EXPECT_EQ(S(f_audioscope->windowTitle()), "Audioscope - voice.wav (rate: 30)");
+
+    f_properties->FormShow();
+    f_properties->cb_playbackFPS->setCurrentText("25");
+    f_audioscope->setWindowTitle("stale");
+    f_properties->b_closeClick();
+    EXPECT_EQ(S(f_audioscope->windowTitle()), "Audioscope - voice.wav (rate: 30)") << "the rate OK kept";
+}
+
+// OK with a new FPS base opens the X-Sequencer's sequence again, so its timecodes follow the rate that
+// goes with it; with the base unchanged, or while a project file is read, the rows stay as they were.
+TEST_F(SettingsRoads, OkWithANewFpsBaseOpensTheXSequencerAgain)
+{
+    const QString folder = testkit::TestFolder() + "shot/";
+    QDir().mkpath(folder + "X-Files");
+    CurrentSequenceFolder = folder;
+    model::project().SetSequenceName("shot");
+    Form1->lb_files.clear();
+    for (int i = 1; i <= 30; ++i)
+        Form1->lb_files.append(QString("f%1.jpg").arg(i));
+    const QString xsq = folder + "X-Files/X-Seq/shot.xsq";
+    // A folder source: no device to open, whose format would set the base itself.
+    f_properties->rb_folder->setChecked(true);
+    struct Case {
+        const char* what;
+        double base;
+        const char* rate;
+        bool reading;
+        const char* frame30;
+    };
+    const Case cases[] = {
+        {"a new base", 30, "30", false, ",30,00:00:00:29,f30.jpg,0"},
+        {"the same base", 25, "30", false, ",30,00:00:01:05,f30.jpg,0"},
+        {"a project read", 30, "30", true, ",30,00:00:01:05,f30.jpg,0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(xsq);
+        FpsBase = 25;
+        f_properties->rse_FPSBase->setValue(25);
+        f_properties->cb_playbackFPS->setCurrentText("24");
+        f_xseq->OpenXSequence();
+        ASSERT_EQ(f_xseq->kvo_xseq->rowCount(), 30);
+        ASSERT_EQ(S(text_file::Read(xsq).lines.value(29)), ",30,00:00:01:05,f30.jpg,0") << "at 24 a second";
+
+        f_properties->FormShow();
+        FpsBase = 25;
+        CaptureFps = 25;
+        f_properties->rse_FPSBase->setValue(c.base);
+        f_properties->cb_playbackFPS->setCurrentText(c.rate);
+        ApplyingProjectSettings = c.reading;
+        f_properties->Button1Click();
+        ApplyingProjectSettings = false;
+        EXPECT_EQ(S(text_file::Read(xsq).lines.value(29)), c.frame30);
+    }
+}
+
+// An open project in the DSLR setup with simulated bodies listed in the remote window.
+class CameraBindings : public SettingsRoads {
+protected:
+    void SetUp() override
+    {
+        SettingsRoads::SetUp();
+        OpenProject();
+        f_io->m_project = {"Film"};
+    }
+    void TearDown() override
+    {
+        qunsetenv("ZOETRIX_STILL_CAMERAS");
+        simcam::Reset();
+        SettingsRoads::TearDown();
+    }
+    void ListCameras(int count)
+    {
+        simcam::Reset();
+        QStringList bodies;
+        for (int n = 1; n <= count; ++n)
+            bodies << QString("Body%1=canon:color=gray:size=64x48:rate=25").arg(n);
+        qputenv("ZOETRIX_STILL_CAMERAS", bodies.join(';').toUtf8());
+        Responder().Clear();
+        f_camRemote->b_resetClick();
+        ASSERT_EQ(f_camRemote->lb_canons->count(), count);
+    }
+    // The project file saved and opened again from the chooser, which closes the project first.
+    void Reopen()
+    {
+        ASSERT_TRUE(f_io->SaveProject());
+        f_properties->CameraBinding = {3, 2, 1, 0};
+        testkit::CloseProject();
+        const platform::FileResult opened = f_io->OpenProject(project_place::OfFolder(ProjectFolder), ProjectFile);
+        ASSERT_TRUE(opened.ok) << opened.error.toStdString();
+        testkit::OpenProject();
+    }
+    std::array<int, 4> ListItems() const
+    {
+        return {f_properties->cb_camF1->currentIndex(), f_properties->cb_camF2->currentIndex(),
+                f_properties->cb_camF3->currentIndex(), f_properties->cb_camF4->currentIndex()};
+    }
+    QString CamFile() const { return ProjectFolder + "Film.cam"; }
+    // Settings shown, the DSLR setup with this many folder streams chosen (and whatever `choose` does), and
+    // OK, once every stream measured a picture.
+    void ConfirmDslrSetup(int streams, const std::function<void()>& choose = {})
+    {
+        f_properties->SetupModeClick(2);
+        f_properties->rsb_fsrc->setValue(streams);
+        f_properties->FormShow();
+        if (choose)
+            choose();
+        f_properties->show();
+        ASSERT_TRUE(f_properties->CheckFolderMonitors(true));
+        for (int n = 0; n < 4; ++n)
+            f_io->Settings.FolderStreamSizes[size_t(n)] = {64, 48};
+        f_properties->Button1Click();
+        ASSERT_FALSE(f_properties->isVisible()) << testkit::AskedTexts().join(" / ").toStdString();
+    }
+};
+
+// OK stores which listed camera feeds each folder stream; after the project is opened again the grab
+// finds as many cameras bound as are listed, and the settings window binds them as before.
+TEST_F(CameraBindings, TheStoredBindingAllowsGrabsAfterTheProjectIsOpenedAgain)
+{
+    struct Case {
+        int cameras;
+        QString written;  // the .cam file before the re-open; empty: the one OK wrote
+        QStringList stored;
+        std::array<qint32, 4> binding;
+    };
+    const Case cases[] = {
+        {1, "", {"0", "-1", "-1", "-1"}, {0, 1, 2, 3}},
+        {2, "", {"1", "0", "-1", "-1"}, {1, 0, 2, 3}},
+        {4, "", {"1", "0", "2", "3"}, {1, 0, 2, 3}},
+        // As earlier versions stored the binding: all four cameras, whatever was listed.
+        {1, "0\r\n1\r\n2\r\n3\r\n", {}, {0, 1, 2, 3}},
+        {2, "1\r\n0\r\n2\r\n3\r\n", {}, {1, 0, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cameras);
+        SCOPED_TRACE(c.written.toStdString());
+        ListCameras(c.cameras);
+        ConfirmDslrSetup(c.cameras, [&c] {
+            if (c.cameras > 1) {
+                // F2 takes the second camera's place with the first.
+                f_properties->cb_camF2->setCurrentIndex(0);
+                Q_EMIT f_properties->cb_camF2->activated(0);
+            }
+        });
+        if (c.written.isEmpty())
+            EXPECT_EQ(text_file::Read(CamFile()).lines, c.stored);
+        else
+            testkit::WriteFile(CamFile(), c.written.toUtf8());
+
+        Reopen();
+        EXPECT_EQ(f_properties->CameraBinding, c.binding);
+        for (int n = 0; n < 4; ++n)
+            EXPECT_EQ(ListItems()[size_t(n)], n < c.cameras ? c.binding[size_t(n)] : -1) << n;
+        Responder().Clear();
+        EXPECT_TRUE(Form1->ShootCameras(false)) << testkit::AskedTexts().join(" / ").toStdString();
+        EXPECT_EQ(MappedCameraCount, c.cameras);
+    }
+}
+
+// A cut or foreign file is reported and binds the cameras in their order, a file naming a camera that is
+// gone binds the listed one in its place, and one that bound more cameras than are listed says so at the
+// grab. The project opens each time.
+TEST_F(CameraBindings, ABadFileIsReportedOrLeftToTheGrabsCountAndTheProjectOpens)
+{
+    ListCameras(1);
+    ConfirmDslrSetup(1);
+    const QString unreadable = "The camera bindings in " + CamFile() + " could not be read whole";
+    const QString notAll = "Not all cameras connected (1 of 2).";
+    struct Case {
+        const char* what;
+        QByteArray file;
+        QString asked;  // at the open, or at the grab when it refuses
+        bool grabs;
+    };
+    const Case cases[] = {
+        {"cut", "0\r\n-1", unreadable, true},
+        {"empty", "", unreadable, true},
+        {"foreign", "[PROJECT]\r\nname=Film\r\n", unreadable, true},
+        {"binary", QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0\0", 12) + QByteArray(3000, '\xff'), unreadable, true},
+        {"a camera that is gone", "3\r\n-1\r\n-1\r\n-1\r\n", "", true},
+        {"two cameras bound", "0\r\n1\r\n-1\r\n-1\r\n", notAll, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testkit::WriteFile(CamFile(), c.file);
+        Responder().Clear();
+        Responder().SetAnswer(unreadable, myDialogs::mbOK);
+        Responder().SetAnswer(notAll, myDialogs::mbOK);
+        Reopen();
+        EXPECT_EQ(f_properties->CameraBinding, (std::array<qint32, 4>{0, 1, 2, 3}));
+        EXPECT_EQ(ListItems()[0], 0);
+        f_camRemote->SetDestinationFolder(0);
+        EXPECT_EQ(f_camRemote->Edit1->text(), WatchFolders[0]->FindPath()) << "the camera feeds F1";
+        EXPECT_EQ(Form1->ShootCameras(false), c.grabs);
+        const QStringList asked = testkit::AskedTexts();
+        ASSERT_EQ(asked.size(), c.asked.isEmpty() ? 0 : 1) << asked.join(" / ").toStdString();
+        if (!c.asked.isEmpty())
+            EXPECT_TRUE(asked[0].startsWith(c.asked)) << asked[0].toStdString();
+    }
 }
 
 TEST_F(SettingsRoads, EvfAutoOffAfterSixTicksOfAMinute)

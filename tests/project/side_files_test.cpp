@@ -237,6 +237,65 @@ TEST(CameraFunctions, FileRoundTripAndMissingFile)
     EXPECT_EQ(read.mappedCount, 2);
 }
 
+TEST(CameraFunctions, AFileHoldingAllFourCamerasKeepsThoseListedNow)
+{
+    struct Case {
+        QStringList lines;
+        int listed;
+        std::array<qint32, 4> items;
+        int count;
+    };
+    const Case cases[] = {
+        {{"0", "1", "2", "3"}, 1, {0, -1, -1, -1}, 1},
+        {{"0", "1", "2", "3"}, 2, {0, 1, -1, -1}, 2},
+        {{"1", "0", "3", "2"}, 2, {1, 0, -1, -1}, 2},
+        {{"0", "1", "2", "3"}, 4, {0, 1, 2, 3}, 4},
+        {{"0", "1", "2", "3"}, 0, {-1, -1, -1, -1}, 0},
+        // What the lists held: read as it stands.
+        {{"0", "-1", "-1", "-1"}, 1, {0, -1, -1, -1}, 1},
+        {{"0", "1", "-1", "-1"}, 1, {0, 1, -1, -1}, 2},
+        {{"2", "2", "1", "1"}, 1, {2, -1, 1, -1}, 4},
+    };
+    for (const Case& c : cases) {
+        const CameraFunctionsRead r = KeepListedCameras(ParseCameraFunctions(c.lines, {}), c.listed);
+        EXPECT_EQ(r.items, c.items) << c.lines.join(",").toStdString() << " with " << c.listed;
+        EXPECT_EQ(r.mappedCount, c.count) << c.lines.join(",").toStdString() << " with " << c.listed;
+    }
+
+    const CameraFunctionsRead none = KeepListedCameras(ReadCameraFunctions("/nonexistent/A.cam", {0, 1, 2, 3}), 1);
+    EXPECT_FALSE(none.exists);
+    EXPECT_EQ(none.mappedCount, 255);
+}
+
+// A file that is cut or is no camera-function file at all counts no cameras, keeps what its lines before
+// the bad one gave, and says which line it could not take, in a form a message can show.
+TEST(CameraFunctions, AFileThatCannotBeReadWholeCountsNoCameras)
+{
+    struct Case {
+        QStringList lines;
+        std::array<qint32, 4> items;
+        QString error;
+    };
+    const Case cases[] = {
+        {{}, {4, 5, 6, 7}, "Camera function 1 \"\" is not a whole number"},
+        {{"0"}, {0, 5, 6, 7}, "Camera function 2 \"\" is not a whole number"},
+        {{"0", "1", "2"}, {0, 1, 2, 7}, "Camera function 4 \"\" is not a whole number"},
+        {{"[PROJECT]", "name=A"}, {4, 5, 6, 7}, "Camera function 1 \"[PROJECT]\" is not a whole number"},
+        {{QString("\x7f" "ELF\x01\x02") + QString(40, 'x')}, {4, 5, 6, 7},
+         "Camera function 1 \"?ELF??xxxxxxxxxxxxxx...\" is not a whole number"},
+        {{"99999999999"}, {4, 5, 6, 7}, "Camera function 1 \"99999999999\" is not a whole number"},
+    };
+    for (const Case& c : cases) {
+        const CameraFunctionsRead r = KeepListedCameras(ParseCameraFunctions(c.lines, {4, 5, 6, 7}), 1);
+        EXPECT_EQ(r.mappedCount, 255) << c.lines.join(",").toStdString();
+        EXPECT_EQ(r.items, c.items) << c.lines.join(",").toStdString();
+        EXPECT_EQ(r.error.toStdString(), c.error.toStdString());
+    }
+    EXPECT_EQ(CameraFunctionsMessage("/p/A.cam", "Camera function 2 \"\" is not a whole number").toStdString(),
+              "The camera bindings in /p/A.cam could not be read whole (Camera function 2 \"\" is not a whole "
+              "number). Check them in the settings window and confirm with OK.");
+}
+
 namespace {
 
 CaptureDeviceFile SampleDevice(const QString& name)

@@ -12,6 +12,9 @@
 #include <QtEndian>
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 namespace testkit {
 
 void WriteFile(const QString& path, const QByteArray& bytes)
@@ -121,6 +124,36 @@ QString FfmpegClip(const QString& path, const QString& source, const QStringList
     EXPECT_TRUE(ffmpeg.waitForFinished(120000));
     EXPECT_EQ(ffmpeg.exitCode(), 0) << ffmpeg.readAllStandardError().toStdString();
     return path;
+}
+
+QImage PictureBeforeAGuardPage(QSize size, QImage::Format format)
+{
+    const qsizetype bits = qsizetype(size.width()) * QImage::toPixelFormat(format).bitsPerPixel();
+    const qsizetype bytesPerLine = (bits + 31) / 32 * 4;
+    const qsizetype bytes = bytesPerLine * size.height();
+    const qsizetype page = sysconf(_SC_PAGESIZE);
+    const qsizetype pages = (bytes + page - 1) / page + 1;
+    void* mapped = mmap(nullptr, size_t(pages * page), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    EXPECT_NE(mapped, MAP_FAILED);
+    if (mapped == MAP_FAILED)
+        return {};
+    auto* base = static_cast<uchar*>(mapped);
+    EXPECT_EQ(mprotect(base + (pages - 1) * page, size_t(page), PROT_NONE), 0);
+    struct Mapping {
+        void* start;
+        size_t length;
+    };
+    auto* mapping = new Mapping{mapped, size_t(pages * page)};
+    QImage picture(
+        base + (pages - 1) * page - bytes, size.width(), size.height(), bytesPerLine, format,
+        [](void* info) {
+            auto* m = static_cast<Mapping*>(info);
+            munmap(m->start, m->length);
+            delete m;
+        },
+        mapping);
+    picture.fill(Qt::black);
+    return picture;
 }
 
 QImage FfmpegFrame(const QString& clip, int n)

@@ -38,6 +38,10 @@ QString FfmpegClip(const QString& path, const QString& source, const QStringList
 // Frame n of a clip as ffmpeg decodes it, 24 bit.
 QImage FfmpegFrame(const QString& clip, int n);
 
+// A picture whose memory ends right before a page that cannot be touched, so that a library reading or
+// writing past its last row faults at once instead of corrupting what lies beyond.
+QImage PictureBeforeAGuardPage(QSize size, QImage::Format format);
+
 // Sorted file names of a folder (no folders, no "." entries).
 QStringList FilesIn(const QString& folder);
 
