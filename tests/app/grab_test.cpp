@@ -135,7 +135,7 @@ TEST_F(Grab, AnAveragedFrameIsStoredEvenWhileLivePicturesKeepComing)
     platform::SetWaitHook([&red] { Form1->grabberBuffer(red); });
     Form1->GrabFrame1Click();
     platform::SetWaitHook({});
-    ASSERT_EQ(SequenceFrameCount, 1) << S(AskedTexts().join(" / "));
+    ASSERT_EQ(model::frames().SequenceFrameCount(), 1) << S(AskedTexts().join(" / "));
     EXPECT_EQ(taken, 4);
     QImage stored;
     ASSERT_TRUE(ImageFileIO::LoadImageFile(stored, VideoFolders[0] + "walk0001.jpg").ok());
@@ -177,7 +177,7 @@ TEST_F(GrabOfBlackAndWhite, TheShotPictureCarriesTheExposureWarningAndTheLipsync
 {
     Click(mainmenu::id::Broadcast1);
     Form1->GrabFrame1Click();
-    ASSERT_EQ(SequenceFrameCount, 1);
+    ASSERT_EQ(model::frames().SequenceFrameCount(), 1);
     ASSERT_EQ(Form1->fi_shot.size(), QSize(320, 240));
     EXPECT_EQ(Form1->fi_shot.pixel(80, 100) & 0xFFFFFF, 0x3232FAu) << "black shown blue";
     EXPECT_EQ(Form1->fi_shot.pixel(240, 100) & 0xFFFFFF, 0xFA3232u) << "white shown red";
@@ -192,7 +192,7 @@ TEST_F(GrabOfBlackAndWhite, TheShotPictureCarriesTheExposureWarningAndTheLipsync
     Click(mainmenu::id::ShowLipsyncInfo1);
     ASSERT_TRUE(Form1->MenuItem(mainmenu::id::ShowLipsyncInfo1)->isChecked());
     Form1->GrabFrame1Click();
-    ASSERT_EQ(SequenceFrameCount, 2);
+    ASSERT_EQ(model::frames().SequenceFrameCount(), 2);
     EXPECT_TRUE(White(Form1->fi_shot.pixel(240, 100)));
     EXPECT_LT(qGray(Form1->fi_shot.pixel(80, 100)), 16);
     const int lineRow = 240 / 20 * 18 + 3;
@@ -715,7 +715,7 @@ TEST_F(GrabBase, DevicesOfAnySizeGiveLivePicturesAndStoredGrabs)
         EXPECT_EQ(Form1->Image1.size(), c.size);
         for (int grab = 0; grab < 3; ++grab)
             Form1->GrabFrame1Click();
-        ASSERT_EQ(SequenceFrameCount, stored + 3) << S(AskedTexts().join(" / "));
+        ASSERT_EQ(model::frames().SequenceFrameCount(), stored + 3) << S(AskedTexts().join(" / "));
         for (int frame = stored + 1; frame <= stored + 3; ++frame) {
             QImage picture;
             const QString file = VideoFolders[0] + QString("walk%1.jpg").arg(frame, 4, 10, QChar('0'));
@@ -770,9 +770,10 @@ TEST_F(GrabBase, StillCamerasOfAnySizeAreGrabbedAndTheirLiveViewShown)
         LiveSourceOn = false;
         f_camRemote->b_resetClick();
         ASSERT_EQ(f_camRemote->lb_canons->count(), 1);
-        const int before = SequenceFrameCount;
+        const int before = model::frames().SequenceFrameCount();
         Form1->GrabFrame1Click();
-        ASSERT_TRUE(Until([before] { return SequenceFrameCount == before + 1; })) << S(AskedTexts().join(" / "));
+        ASSERT_TRUE(Until([before] { return model::frames().SequenceFrameCount() == before + 1; }))
+            << S(AskedTexts().join(" / "));
         QImage stored;
         const QString file = StillFolders[0] + QString("walk%1.jpg").arg(before + 1, 4, 10, QChar('0'));
         ASSERT_TRUE(ImageFileIO::LoadImageFile(stored, file).ok()) << S(file);

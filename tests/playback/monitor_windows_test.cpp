@@ -245,7 +245,7 @@ TEST_F(RotoscopeWindow, WithALiveCameraTheStoredSideShowsTheReferenceOfTheCurren
     Enter(0, 10);
     CaptureWidth = CurrentRotoscope.width = 160;
     CaptureHeight = CurrentRotoscope.height = 120;
-    SequenceFrameCount = 10;
+    model::frames().SetSequenceFrameCount(10);
     model::project().SetGrabberReady(true);
     f_windowMIX->se->setValue(128);
     LiveStreamRunning = true;
@@ -259,8 +259,8 @@ TEST_F(RotoscopeWindow, WithALiveCameraTheStoredSideShowsTheReferenceOfTheCurren
     const QImage frame0 = testkit::FfmpegFrame(clip, 0);
     for (const int current : {6, 7}) {
         SCOPED_TRACE(current);
-        CurrentFrame = current;  // clip frame current - 1 at step 1 and sync 0
-        Form1->BuildOnionPicture(Form1->fi_shot, Form1->lb_files, 1, CurrentFrame);
+        model::frames().SetCurrentFrame(current);  // clip frame current - 1 at step 1 and sync 0
+        Form1->BuildOnionPicture(Form1->fi_shot, model::frames().lb_files(), 1, model::frames().CurrentFrame());
         ASSERT_TRUE(Shown(current - 1));
         const QImage reference = testkit::FfmpegFrame(clip, current - 1);
         EXPECT_LT(distance(Form1->fi_shot, reference), distance(Form1->fi_shot, frame0));

@@ -352,9 +352,10 @@ TEST_F(SettingsRoads, OkWithANewFpsBaseOpensTheXSequencerAgain)
     QDir().mkpath(folder + "X-Files");
     CurrentSequenceFolder = folder;
     model::project().SetSequenceName("shot");
-    Form1->lb_files.clear();
+    QStringList files;
     for (int i = 1; i <= 30; ++i)
-        Form1->lb_files.append(QString("f%1.jpg").arg(i));
+        files.append(QString("f%1.jpg").arg(i));
+    model::frames().SetFiles(files);
     const QString xsq = folder + "X-Files/X-Seq/shot.xsq";
     // A folder source: no device to open, whose format would set the base itself.
     f_properties->rb_folder->setChecked(true);
