@@ -10,6 +10,8 @@
 #include "export/script_export_window.h"
 #include "model/options.h"
 #include "model/program_state.h"
+#include "model/session.h"
+#include "model/startup.h"
 #include "playback/aux_monitor_window.h"
 #include "playback/mix_window.h"
 #include "playback/ram_player.h"
@@ -51,7 +53,7 @@ void TForm1::OpenContainer1Click()
         return;
     if (f_io)
         f_io->SaveProject();
-    OpenedFromContainer = true;
+    model::session().SetOpenedFromContainer(true);
     model::live().Pause();
     if (f_container)
         f_container->exec();
@@ -167,7 +169,7 @@ void TForm1::SaveAs1Click()
     const QString name = f_New->e_project->text();
     if (name.isEmpty() || !f_io)
         return;
-    f_io->SaveWorkspace(storage_plan::WorkspaceFile(WorkspacesFolder, name), QString());
+    f_io->SaveWorkspace(storage_plan::WorkspaceFile(model::startup().WorkspacesFolder(), name), QString());
 }
 
 void TForm1::Delete1Click()

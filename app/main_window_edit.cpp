@@ -14,8 +14,10 @@
 #include "core/list_view.h"
 #include "core/my_dialogs.h"
 #include "model/frame_list.h"
+#include "model/open_project.h"
 #include "model/options.h"
 #include "model/program_state.h"
+#include "model/session.h"
 #include "playback/mix_window.h"
 #include "playback/ram_player.h"
 #include "playback/transport_panel_window.h"
@@ -77,7 +79,7 @@ void TForm1::Copy1Click()
         Inform("No active sequence.");
         return;
     }
-    if (TimeLapseState == 3 || AppMode != 0)
+    if (TimeLapseState == 3 || model::project().AppMode() != 0)
         return;
     QImage frame;
     const int index = model::frames().CurrentFrame() - 1;
@@ -112,7 +114,7 @@ void TForm1::CopyDownmix1Click()
 
 void TForm1::PasteFromClipboard(int Mode)
 {
-    if (TimeLapseState == 3 || AppMode != 0)
+    if (TimeLapseState == 3 || model::project().AppMode() != 0)
         return;
     if (!SequenceActive()) {
         Inform("No active sequence.");
@@ -138,13 +140,13 @@ void TForm1::PasteFromClipboard(int Mode)
             watch->Image32 = i_clipboard;
     }
     Image1 = i_clipboard;
-    ClipboardGrab = true;
-    PasteMode = quint8(Mode);
+    model::session().SetClipboardGrab(true);
+    model::session().SetPasteMode(quint8(Mode));
     LastGrabStored = false;
     if (f_windowMIX)
         f_windowMIX->GrabAndLog();
-    ClipboardGrab = false;
-    PasteMode = 0;
+    model::session().SetClipboardGrab(false);
+    model::session().SetPasteMode(0);
     if (!LastGrabStored)
         Fail("Cannot paste. Wrong clipboard format.");
     model::live().Resume();
@@ -160,7 +162,7 @@ void TForm1::DeleteLastGrab1Click()
 {
     if (!SequenceHasFrames())
         return;
-    if (!LastGrabDeletable) {
+    if (!model::session().LastGrabDeletable()) {
         Inform("X-Sequence changed since the last grab. The operation can't be performed.");
         return;
     }
@@ -184,7 +186,11 @@ void TForm1::DeleteLastFrame1Click()
 
 namespace {
 
-bool FrameEditAllowed() { return TimeLapseState != 3 && (AppMode == 0 || AppMode == 2) && !PlaybackRunning; }
+bool FrameEditAllowed()
+{
+    return TimeLapseState != 3 && (model::project().AppMode() == 0 || model::project().AppMode() == 2) &&
+        !model::session().PlaybackRunning();
+}
 
 // A command that takes a new picture from a video source needs its live stream.
 bool VideoPictureAvailable()
@@ -206,7 +212,8 @@ bool SequenceWithFrames()
 
 bool AskFrameManaging(const QString& question)
 {
-    return !(f_properties && Checked(f_properties->cb_fmanag)) || Confirm(question + CurrentSequence.name + " ?");
+    return !(f_properties && Checked(f_properties->cb_fmanag)) ||
+        Confirm(question + model::project().CurrentSequence().name + " ?");
 }
 
 // The frame cache holds the last frames: an edit among them must reload it.
@@ -245,7 +252,7 @@ void TForm1::ShowFrameCounts()
 {
     if (f_info)
         f_info->UpdateInfo(model::frames().SequenceFrameCount());
-    const int row = CurrentSequence.row;
+    const int row = model::project().CurrentSequence().row;
     if (f_project && row >= 0 && row < f_project->lv_sequences->rowCount())
         f_project->lv_sequences->setSubItem(row, 0, QString::number(model::frames().SequenceFrameCount()));
     if (f_windowMIX)
@@ -255,7 +262,7 @@ void TForm1::ShowFrameCounts()
 void TForm1::UpdateSequenceLine()
 {
     if (!model::frames().lb_files().isEmpty() && f_io)
-        f_io->UpdateSequenceLine(CurrentSequence, model::frames().lb_files().first());
+        f_io->UpdateSequenceLine(model::project().CurrentSequence(), model::frames().lb_files().first());
 }
 
 void TForm1::ReplaceFrame1Click()
@@ -302,7 +309,7 @@ void TForm1::DuplicateFrame2Click()
 
 void TForm1::ShowMultipleFrames(int operation)
 {
-    MultiFrameOperation = quint8(operation);
+    model::session().SetMultiFrameOperation(quint8(operation));
     if (f_MultiGrab)
         f_MultiGrab->exec();
 }
@@ -387,7 +394,7 @@ namespace {
 // The sequence as its frame files are named, in the folder of the frames the list names.
 TSequence FramesOfCurrentSequence()
 {
-    TSequence sequence = CurrentSequence;
+    TSequence sequence = model::project().CurrentSequence();
     sequence.file.Folder = FrameFolder;
     return sequence;
 }

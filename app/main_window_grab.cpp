@@ -17,8 +17,11 @@
 #include "core/my_dialogs.h"
 #include "model/frame_list.h"
 #include "model/grab.h"
+#include "model/open_project.h"
 #include "model/options.h"
 #include "model/program_state.h"
+#include "model/session.h"
+#include "model/startup.h"
 #include "platform/delay.h"
 #include "playback/mix_picture.h"
 #include "playback/mix_window.h"
@@ -147,7 +150,7 @@ void ShowStoredFrame(TForm1& form, const model::GrabResult& grab)
 
     if (!Checked(f_camera->cb_lapse))
         f_windowMIX->b_grab->setEnabled(true);
-    const int row = CurrentSequence.row;
+    const int row = model::project().CurrentSequence().row;
     if (row >= 0 && row < f_project->lv_sequences->rowCount()) {
         f_project->lv_sequences->setSubItem(row, 0, QString::number(model::frames().SequenceFrameCount()));
         f_project->lv_sequences->setSubItem(row, 3,
@@ -233,8 +236,14 @@ public:
         form_.i_import = QImage(1, 1, QImage::Format_BGR888);
         return saved;
     }
-    void StoreCapturedFrame(const QString& name) override { f_xseq->StoreCapturedFrame(name, PasteMode); }
-    void AddCapturedFrame(const QString& name) override { f_xseq->AddCapturedFrame(name, PasteMode); }
+    void StoreCapturedFrame(const QString& name) override
+    {
+        f_xseq->StoreCapturedFrame(name, model::session().PasteMode());
+    }
+    void AddCapturedFrame(const QString& name) override
+    {
+        f_xseq->AddCapturedFrame(name, model::session().PasteMode());
+    }
     // The sequence's picture in the project window comes from its first frame.
     void ShowSequencePicture() override
     {
@@ -245,7 +254,7 @@ public:
         const int pw = f_project->i_prev.width();
         const int ph = int(pw / (double(image.width()) / image.height()));
         StretchInto(f_project->i_prev, image, QRect(0, (f_project->i_prev.height() - ph) / 2, pw, ph));
-        const int index = CurrentSequence.previewIndex;
+        const int index = model::project().CurrentSequence().previewIndex;
         if (index >= 0 && index < f_project->il_prevList.size())
             f_project->il_prevList[index] = f_project->i_prev.copy();
     }
@@ -265,9 +274,9 @@ void TForm1::GrabFrame1Click()
         platform::Delay(10);
     }
     DscPreviewGrab = false;
-    if (LowDiskSpace) {
+    if (model::session().LowDiskSpace()) {
         MessageDlgWithForm("Low disk space. Move your entire project to another drive.", mtWarning, mbOKOnly,
-                           MessageForm, 0);
+                           model::PublishMessageForm, 0);
         return;
     }
     if (model::options().FolderSource()) {
@@ -351,7 +360,7 @@ void TForm1::Button2Click()
     LastGrabStored = false;
     EvfIdleTicks = 0;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    f_project->lv_sequences->selectRow(CurrentSequence.row);
+    f_project->lv_sequences->selectRow(model::project().CurrentSequence().row);
     const bool blank = model::options().Values().cb_blank;
 
     WindowGrabSteps steps(*this);
@@ -393,7 +402,7 @@ void TForm1::Button2Click()
         }
     }
 
-    ClipboardGrab = false;
+    model::session().SetClipboardGrab(false);
     QApplication::restoreOverrideCursor();
     CurrentVideoStream = ChosenVideoStream;
     CurrentFolderStream = ChosenFolderStream;
@@ -402,7 +411,7 @@ void TForm1::Button2Click()
 
 void TForm1::Button3Click()
 {
-    if (!MultiGrabOpen && LiveSourceOn) {
+    if (!model::session().MultiGrabOpen() && LiveSourceOn) {
         model::live().Pause();
         model::live().Resume();
     }
@@ -410,7 +419,8 @@ void TForm1::Button3Click()
 
 void TForm1::Timer1Timer()
 {
-    if (TimeLapseState == 0 || !GrabberReady || f_averager->Averaging || Closing || !Checked(f_camera->cb_lapse))
+    if (TimeLapseState == 0 || !GrabberReady || f_averager->Averaging || model::session().Closing() ||
+        !Checked(f_camera->cb_lapse))
         return;
     const double now = grabplan::ToDays(f_timeLapse->Now());
     if (now < TimeLapseNextTime && f_timeLapse->l_tlNext->text() != "-")
@@ -433,7 +443,7 @@ void TForm1::TimeLapse1Click()
     if (TimeLapseState == 3)
         return;
     f_timeLapse->b_tlStart->setEnabled(!(model::options().VideoSource() && !LiveStreamRunning));
-    if (AppMode != 0) {
+    if (model::project().AppMode() != 0) {
         if (MessageDlg("Program is not in Grabber Mode.  Switch?", mtConfirmation, mbYesNo, 0) != mrYes)
             return;
         GrabberMode1Click();
@@ -449,8 +459,8 @@ void TForm1::TimeLapse1Click()
         f_project->lv_sequencesClick();
         f_project->lv_sequences->setImageIndex(row, 0);
     }
-    f_timeLapse->l_TLseq->setText(CurrentSequence.name);
-    f_timeLapse->l_grabbed->setText(QString::number(CurrentSequence.count));
+    f_timeLapse->l_TLseq->setText(model::project().CurrentSequence().name);
+    f_timeLapse->l_grabbed->setText(QString::number(model::project().CurrentSequence().count));
     t_Grabber->stop();
     f_project->lv_sequences->setEnabled(false);
     f_timeLapse->show();
@@ -461,7 +471,7 @@ void TForm1::TimeLapse1Click()
 
 void TForm1::ResetFolderMonitors1Click()
 {
-    if (ProjectOpen) {
+    if (model::project().ProjectOpen()) {
         // Each watcher records what its folder holds now and takes the next file that arrives.
         for (TWatchFolder* folder : WatchFolders)
             if (folder) {
@@ -517,7 +527,7 @@ void TForm1::FileArrived(int Index, int Width, int Height)
             player->Stop();
         platform::Delay(300);
         if (model::options().Values().cb_justfile &&
-            CurrentSequence.file.Extension.toLower() != grabplan::ExtensionOf(folder->FileName())) {
+            model::project().CurrentSequence().file.Extension.toLower() != grabplan::ExtensionOf(folder->FileName())) {
             // The original cannot be stored under the sequence's extension: the picture is refused.
             if (f_openPrj)
                 f_openPrj->hide();
@@ -562,7 +572,7 @@ bool TForm1::AllFoldersAcquired()
         if (!WatchFolders[size_t(i)] || WatchFolders[size_t(i)]->pbsStatus() != pbsAcquired)
             return false;
     bool started = false;
-    if (model::frames().SequenceFrameCount() > 0 && AppMode != 2 && f_windowMIX->cb_ahm->isChecked())
+    if (model::frames().SequenceFrameCount() > 0 && model::project().AppMode() != 2 && f_windowMIX->cb_ahm->isChecked())
         f_windowMIX->se->setValue(128);
     bool ready = true;
     if (model::options().LiveReference())

@@ -16,8 +16,11 @@
 #include "export/avi_writer_window.h"
 #include "model/frame_list.h"
 #include "model/live.h"
+#include "model/open_project.h"
 #include "model/options.h"
 #include "model/program_state.h"
+#include "model/session.h"
+#include "model/startup.h"
 #include "platform/delay.h"
 #include "platform/program_folder.h"
 #include "platform/v4l2.h"
@@ -279,7 +282,8 @@ void Tf_camera::ApplyStoredSetup(qint32 index, bool byName, capture::OpenRequest
     if (byName) {
         if (const auto current = v4l2::CurrentFormat(device.address)) {
             DeviceFormats[slot] = videodevices::StoredFormat{current->fourcc, current->width, current->height};
-            const auto stored = side_files::LoadCaptureFormat(CurrentVideoStream, ProgramFolder, ProjectFolder);
+            const auto stored = side_files::LoadCaptureFormat(CurrentVideoStream, model::startup().ProgramFolder(),
+                                                              model::project().ProjectFolder());
             apply = stored.ok;
             if (stored.found && !stored.ok) {
                 CrossbarSelection[slot] = -1;
@@ -414,9 +418,10 @@ bool Tf_camera::SkipLiveFrame()
     CaptureDeviceTimedOut = false;
     ++VideoFrameCount;
     const qint32 folder = qBound(0, CurrentFolderStream, 3);
-    return Closing || Shown(f_AVIWrite) || (!DslrSource && mainmenu::menu().Checked(mainmenu::id::SplitView1)) ||
-           (f_windowMIX && !f_windowMIX->cb_live->isChecked()) ||
-           (WatchFolders[size_t(folder)] && WatchFolders[size_t(folder)]->pbsStatus() == pbsTransferring);
+    return model::session().Closing() || Shown(f_AVIWrite) ||
+        (!DslrSource && mainmenu::menu().Checked(mainmenu::id::SplitView1)) ||
+        (f_windowMIX && !f_windowMIX->cb_live->isChecked()) ||
+        (WatchFolders[size_t(folder)] && WatchFolders[size_t(folder)]->pbsStatus() == pbsTransferring);
 }
 
 void Tf_camera::SampleGrabberBuffer()
@@ -477,7 +482,7 @@ void Tf_camera::FilterGraphGraphDeviceLost()
 
 void Tf_camera::ShowStillSource()
 {
-    if (!ProjectOpen)
+    if (!model::project().ProjectOpen())
         return;
     const bool still = model::options().FolderSource() || model::options().TwainSource();
     if (still) {
@@ -487,7 +492,8 @@ void Tf_camera::ShowStillSource()
             return;
         const QSize preview(qMax(1, PreviewWidths[i]), qMax(1, PreviewHeights[i]));
         if (folder->Image32.isNull() || folder->Image32.size() == QSize(1, 1))
-            folder->Image32 = currentsource::NoImagePicture(platform::ResourceFile(ProgramFolder, "noimage.jpg"), preview);
+            folder->Image32 = currentsource::NoImagePicture(
+                platform::ResourceFile(model::startup().ProgramFolder(), "noimage.jpg"), preview);
         const QImage shown = folder->Image32.scaled(preview, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                                  .convertToFormat(QImage::Format_BGR888);
         i_stillPrev->Show(shown);
@@ -540,13 +546,14 @@ void Tf_camera::GetCurrentSource(bool UseFolderSize, TCurrSeq& Seq)
     in.previewHeights = PreviewHeights;
     in.videoFolders = VideoFolders;
     in.stillFolders = StillFolders;
-    in.sequenceExt = CurrentSequence.file.Extension;
+    in.sequenceExt = model::project().CurrentSequence().file.Extension;
     Seq = currentsource::Of(in);
 }
 
 void Tf_camera::FormResize()
 {
-    if ((!ProjectOpen && !Stream) || LongOperationRunning || Closing || !isVisible())
+    if ((!model::project().ProjectOpen() && !Stream) || LongOperationRunning || model::session().Closing() ||
+        !isVisible())
         return;
     const qint32 w = CaptureWidth ? CaptureWidth : 720;
     const qint32 h = CaptureHeight ? CaptureHeight : 576;
@@ -606,7 +613,7 @@ void Tf_camera::AcquireTwainPreview()
     const platform::Scanner::Outcome outcome = scan.get();
     b_getprev->setEnabled(true);
     TwainBusy = false;
-    if (Closing)
+    if (model::session().Closing())
         return;
     using Outcome = platform::Scanner::Outcome;
     if (outcome == Outcome::NoScanner) {

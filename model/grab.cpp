@@ -8,6 +8,7 @@
 #include "model/open_project.h"
 #include "model/options.h"
 #include "model/program_state.h"
+#include "model/session.h"
 
 #include <QDir>
 #include <QFile>
@@ -60,13 +61,13 @@ public:
     GrabResult Run()
     {
         const Options& options = model::options();
-        if (!ClipboardGrab && options.Values().cb_blank && options.VideoInUse()) {
+        if (!model::session().ClipboardGrab() && options.Values().cb_blank && options.VideoInUse()) {
             steps_.ShowBlank();
             steps_.Wait(300);
             steps_.TakeLivePicture();
         }
-        result_.name = grabplan::FrameName(CurrentSequence.file.Prefix, frames().LastFrameNumber(),
-                                           CurrentSequence.file.DigitCount, CurrentSequence.file.Extension);
+        result_.name = grabplan::FrameName(model::project().CurrentSequence().file.Prefix, frames().LastFrameNumber(),
+                                           model::project().CurrentSequence().file.DigitCount, model::project().CurrentSequence().file.Extension);
         Plan();
         result_.end = Store();
         if (result_.end == GrabEnd::Failed) {
@@ -92,7 +93,7 @@ private:
         setup.videoStreams = n_;
         setup.folderStreams = m_;
         setup.name = result_.name;
-        setup.sequenceQuality = CurrentSequence.file.Quality;
+        setup.sequenceQuality = model::project().CurrentSequence().file.Quality;
         setup.previewQuality = options.Values().rs_prevJPEGQ;
         setup.videoFolders = VideoFolders;
         setup.previewFolders = PreviewFolders;
@@ -111,9 +112,9 @@ private:
         const bool folder = options.FolderSource();
         const bool liveSourceOn = live().LiveSourceOn;
         if (frames().SequenceFrameCount() == 0)
-            steps_.AddSequenceLine(CaptureFolder + result_.name, CurrentSequence.name, LastSequenceNumber,
-                                   frames().FrameListCount(), CurrentSequence.file.Quality,
-                                   CurrentSequence.file.StartFrame);
+            steps_.AddSequenceLine(CaptureFolder + result_.name, model::project().CurrentSequence().name, LastSequenceNumber,
+                                   frames().FrameListCount(), model::project().CurrentSequence().file.Quality,
+                                   model::project().CurrentSequence().file.StartFrame);
         QStringList folders = grabplan::PlannedFolders(plan_);
         folders.prepend(CurrentSequenceFolder);
         for (const QString& path : folders)
@@ -161,8 +162,8 @@ private:
 
         list.SetSequenceFrameCount(list.SequenceFrameCount() + 1);
         list.SetLastFrameNumber(list.LastFrameNumber() + 1);
-        model::project().SetSequenceCount(CurrentSequence.count + 1);
-        if (PasteMode == 0)
+        model::project().SetSequenceCount(model::project().CurrentSequence().count + 1);
+        if (model::session().PasteMode() == 0)
             list.SetCurrentFrame(list.FrameListCount());
         if (list.SequenceFrameCount() > 1) {
             InstantPlaybackTo = list.FrameListCount();
@@ -252,7 +253,7 @@ private:
                 w_ = CaptureWidth;
                 h_ = CaptureHeight;
             }
-            if (!ClipboardGrab) {
+            if (!model::session().ClipboardGrab()) {
                 if (steps_.AveragerOn() && !source.DslrSource) {
                     source.Resume();
                     GrabWait(600);
@@ -296,7 +297,7 @@ private:
         live().Pause();
         for (int i = 0; i < m_; ++i) {
             CurrentFolderStream = i;
-            if (!ClipboardGrab) {
+            if (!model::session().ClipboardGrab()) {
                 if (model::options().LiveReference())
                     steps_.SelectFolderSource();
                 else

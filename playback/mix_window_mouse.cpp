@@ -7,6 +7,7 @@
 #include "core/my_dialogs.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
+#include "model/session.h"
 #include "playback/chroma_key_window.h"
 #include "playback/magnifier_window.h"
 #include "playback/playback_host.h"
@@ -164,7 +165,7 @@ bool Tf_windowMIX::PictureMouseEvent(QObject* watched, QEvent* event)
 void Tf_windowMIX::fi_showMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, QPoint at)
 {
     BringToolWindowsToFront();
-    const bool markers = AppMode == 5;
+    const bool markers = model::project().AppMode() == 5;
     if (Button == Qt::RightButton && !markers && f_zoom) {
         f_zoom->ZoomLocked = !f_zoom->ZoomLocked;
         ZoomPointX = at.x();
@@ -220,7 +221,7 @@ void Tf_windowMIX::fi_showMouseDown(Qt::MouseButton Button, Qt::KeyboardModifier
             DrawLineStart = p;
             PenPosition = p;
         }
-        if (AppMode == 7 && Button == Qt::LeftButton) {
+        if (model::project().AppMode() == 7 && Button == Qt::LeftButton) {
             ShowPickedColour(p);
             if (f_keyer) {
                 const QColor picked = p_color->palette().color(QPalette::Window);
@@ -258,7 +259,7 @@ void Tf_windowMIX::fi_showMouseMove(Qt::KeyboardModifiers Shift, QPoint at)
     if (AFFrameDrag)
         AFFramePoint = p;
 
-    if (AppMode == 1 && MouseIsDown && (Shift & Qt::ControlModifier)) {
+    if (model::project().AppMode() == 1 && MouseIsDown && (Shift & Qt::ControlModifier)) {
         const QPoint by = x - DragStart;
         if (!by.isNull()) {
             CurrentBackground.x += by.x();
@@ -276,7 +277,7 @@ void Tf_windowMIX::fi_showMouseMove(Qt::KeyboardModifiers Shift, QPoint at)
         l_xcp->setText(QString::number(p.x()));
         l_ycp->setText(QString::number(p.y()));
         ShowPickedColour(p);
-        if (AppMode == 5 && LiveSourceOn && MouseIsDown && (MarkerTool == 2 || !DrawWithPen)) {
+        if (model::project().AppMode() == 5 && LiveSourceOn && MouseIsDown && (MarkerTool == 2 || !DrawWithPen)) {
             if (DrawWithPen)
                 DrawOnBoard(PenPosition, p, col_marker, BrushSize);
             else
@@ -284,7 +285,7 @@ void Tf_windowMIX::fi_showMouseMove(Qt::KeyboardModifiers Shift, QPoint at)
             PenPosition = p;
             RequestMouseRender(false);
         }
-        if (AppMode == 5 && MarkerTool == 1 && MouseIsDown && DrawWithPen && LiveSourceOn) {
+        if (model::project().AppMode() == 5 && MarkerTool == 1 && MouseIsDown && DrawWithPen && LiveSourceOn) {
             LineEndPending = true;
             DrawLinePending = true;
             DrawLineEnd = p;
@@ -338,7 +339,7 @@ void Tf_windowMIX::fi_showMouseUp()
     }
     if (DraggedMarker.Index >= 0 && MarkerDragged)
         playbackHost().StoreMarkers();
-    if (AppMode == 5 && (MarkerTool == 1 || MarkerTool == 2))
+    if (model::project().AppMode() == 5 && (MarkerTool == 1 || MarkerTool == 2))
         playbackHost().SaveDrawBoard();
     DraggedMarker.Index = -1;
     MarkerDragged = false;
@@ -449,8 +450,7 @@ void Tf_windowMIX::b_CLRClick()
 void Tf_windowMIX::b_markerEndClick()
 {
     fi_showView->setCursor(Qt::ArrowCursor);
-    model::project().SetMode(ModeBeforeMarkers);
-    SetModeIcons(AppMode);
+    model::project().SetMode(model::session().ModeBeforeMarkers());
     p_markers->hide();
     p_mixerC->show();
     playbackHost().SaveDrawBoard();
@@ -460,8 +460,7 @@ void Tf_windowMIX::b_markerEndClick()
 void Tf_windowMIX::b_cancelPickerClick()
 {
     fi_showView->setCursor(Qt::ArrowCursor);
-    model::project().SetMode(ModeBeforeMarkers);
-    SetModeIcons(AppMode);
+    model::project().SetMode(model::session().ModeBeforeMarkers());
     p_picker->hide();
     p_mixerC->show();
 }

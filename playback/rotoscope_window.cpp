@@ -5,8 +5,11 @@
 #include "core/main_menu_state.h"
 #include "core/talmo_str.h"
 #include "model/frame_list.h"
+#include "model/open_project.h"
 #include "model/options.h"
 #include "model/program_state.h"
+#include "model/session.h"
+#include "model/startup.h"
 #include "playback/mix_window.h"
 #include "playback/picture_view.h"
 #include "playback/playback_host.h"
@@ -174,7 +177,7 @@ Tf_rotoWindow::Tf_rotoWindow(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::W
     playTimer_->setInterval(33);
     connect(playTimer_, &QTimer::timeout, this, &Tf_rotoWindow::PlayTick);
     connect(this, &Tf_rotoWindow::FrameShown, this, [] {
-        if (AppMode == 2 && !PlaybackRunning && f_windowMIX)
+        if (model::project().AppMode() == 2 && !model::session().PlaybackRunning() && f_windowMIX)
             f_windowMIX->ShowArrivedReference();
     });
 
@@ -239,7 +242,7 @@ bool Tf_rotoWindow::LoadVideo()
     });
     decoder_->Keep(0, first);
     playPosition_ = 0;
-    if (AppMode == 2)
+    if (model::project().AppMode() == 2)
         ShowPicture(true);
     return true;
 }
@@ -269,11 +272,11 @@ void Tf_rotoWindow::ShowFrameAt(int n)
 
 void Tf_rotoWindow::SampleGrabberBuffer(qint32 n, const QImage& frame)
 {
-    if (PlaybackRunning && playTimer_->isActive()) {
+    if (model::session().PlaybackRunning() && playTimer_->isActive()) {
         playFrame_ = frame;
         VideoWindow->update();
     }
-    if (!PlaybackRunning && n != pending_)
+    if (!model::session().PlaybackRunning() && n != pending_)
         return;  // a frame decoded ahead, or one no longer wanted
     I_rotoImage = frame;
     const qint32 p = std::max(0, ReferencePosition);
@@ -308,7 +311,7 @@ void Tf_rotoWindow::UpdateStatus(int n, int total)
     else if (n <= 0)
         n = 1;
     const int k = std::max(0, n - 1);
-    const QString suffix = PlaybackRunning
+    const QString suffix = model::session().PlaybackRunning()
                                ? " (" + QString::number(VideoFps, 'g', QLocale::FloatingPointShortest) + ")"
                                : " [" + QString::number(FpsBase) + "]";
     double rate = model::options().Known() ? model::options().Values().cb_playbackFPS.toDouble() : 0;
@@ -317,10 +320,10 @@ void Tf_rotoWindow::UpdateStatus(int n, int total)
     l_currSeqTC->setText(talmo_str::FramesToTimecodeF(k, rate) + suffix);
     l_currSeqFrame->repaint();
     l_currSeqTC->repaint();
-    const bool rotoscopeMode = AppMode == 2;
+    const bool rotoscopeMode = model::project().AppMode() == 2;
     setWindowTitle("Rotoscope - Sync Offset: " + QString::number(rotoscopeMode ? CurrentRotoscope.sync : 0) +
                    ", Step: " + QString::number(rotoscopeMode ? CurrentRotoscope.step : 0));
-    if (!PlaybackRunning)
+    if (!model::session().PlaybackRunning())
         update();
 }
 
@@ -332,10 +335,10 @@ void Tf_rotoWindow::ShowPicture(bool shown)
 
 void Tf_rotoWindow::LayoutImage()
 {
-    if (AppMode == 2 || pictureShown_) {
+    if (model::project().AppMode() == 2 || pictureShown_) {
         const rotoscope::Layout l = rotoscope::PlacePicture(
             {p_show->size(), CaptureWidth, CaptureHeight, Height16x9, Height4x3, SqueezeMode169, SqueezeMode43},
-            AppMode == 2);
+            model::project().AppMode() == 2);
         PanelColour(p_show, l.black ? QColor(Qt::black) : kGreyPanel);
         if (pictureShown_) {
             I_rotoImageView->setGeometry(l.picture);
@@ -371,7 +374,7 @@ void Tf_rotoWindow::ClearReference()
     ReferencePosition = 0;
     ReferenceFrameCount = 0;
     rse_step->setValue(1);
-    const QString placeholder = ProgramFolder + "noroto.jpg";
+    const QString placeholder = model::startup().ProgramFolder() + "noroto.jpg";
     if (QFileInfo::exists(placeholder) && ImageFileIO::LoadImageFile(I_rotoImage, placeholder).ok()) {
         ShowPicture(true);
         LayoutImage();
@@ -386,7 +389,7 @@ void Tf_rotoWindow::ClearReference()
 
 void Tf_rotoWindow::SetSync()
 {
-    if (AppMode != 2)
+    if (model::project().AppMode() != 2)
         return;
     CurrentRotoscope.sync = rotoscope::SyncOffset(ReferencePosition, model::frames().CurrentFrame(), model::frames().FrameListCount());
     playbackHost().SetActiveRotoscopeSubItem(7, QString::number(CurrentRotoscope.sync));
@@ -399,9 +402,9 @@ void Tf_rotoWindow::SetSync()
 
 void Tf_rotoWindow::GoToSync()
 {
-    if (AppMode != 2)
+    if (model::project().AppMode() != 2)
         return;
-    PlaybackRunning = false;
+    model::session().SetPlaybackRunning(false);
     const rotoscope::SyncTarget t = rotoscope::GoToSyncTarget(CurrentRotoscope.sync, ReferenceFrameCount, model::frames().FrameListCount());
     ReferencePosition = t.referencePosition;
     model::frames().SetCurrentFrame(t.currentFrame);
@@ -413,7 +416,7 @@ void Tf_rotoWindow::GoToSync()
 
 void Tf_rotoWindow::b_setStepClick()
 {
-    if (AppMode != 2)
+    if (model::project().AppMode() != 2)
         return;
     p_step->move(p_step->x(), p_show->height() - p_step->height() - 5);
     p_step->show();
@@ -422,7 +425,7 @@ void Tf_rotoWindow::b_setStepClick()
 
 void Tf_rotoWindow::b_stepOKClick()
 {
-    if (AppMode != 2)
+    if (model::project().AppMode() != 2)
         return;
     CurrentRotoscope.step = rse_step->value();
     playbackHost().SetActiveRotoscopeSubItem(9, QString::number(CurrentRotoscope.step));
@@ -435,9 +438,9 @@ void Tf_rotoWindow::b_stepOKClick()
 
 void Tf_rotoWindow::mi_firstClick()
 {
-    if (AppMode != 2)
+    if (model::project().AppMode() != 2)
         return;
-    if (PlaybackRunning)
+    if (model::session().PlaybackRunning())
         mi_pauseClick();
     ReferencePosition = 0;
     DrawFrameMarks(false);
@@ -445,9 +448,9 @@ void Tf_rotoWindow::mi_firstClick()
 
 void Tf_rotoWindow::mi_lastClick()
 {
-    if (AppMode != 2)
+    if (model::project().AppMode() != 2)
         return;
-    if (PlaybackRunning)
+    if (model::session().PlaybackRunning())
         mi_pauseClick();
     ReferencePosition = ReferenceFrameCount - 1;
     DrawFrameMarks(false);
@@ -455,9 +458,9 @@ void Tf_rotoWindow::mi_lastClick()
 
 void Tf_rotoWindow::mi_nextClick()
 {
-    if (AppMode != 2)
+    if (model::project().AppMode() != 2)
         return;
-    if (PlaybackRunning)
+    if (model::session().PlaybackRunning())
         mi_pauseClick();
     if (ReferencePosition < ReferenceFrameCount - 1) {
         ++ReferencePosition;
@@ -467,9 +470,9 @@ void Tf_rotoWindow::mi_nextClick()
 
 void Tf_rotoWindow::mi_prevClick()
 {
-    if (AppMode != 2)
+    if (model::project().AppMode() != 2)
         return;
-    if (PlaybackRunning)
+    if (model::session().PlaybackRunning())
         mi_pauseClick();
     if (ReferencePosition > 0) {
         --ReferencePosition;
@@ -479,9 +482,9 @@ void Tf_rotoWindow::mi_prevClick()
 
 void Tf_rotoWindow::mi_playClick()
 {
-    if (AppMode != 2 || !decoder_)
+    if (model::project().AppMode() != 2 || !decoder_)
         return;
-    PlaybackRunning = true;
+    model::session().SetPlaybackRunning(true);
     ShowPicture(false);
     LayoutImage();
     playPosition_ = std::clamp(ReferencePosition, 0, std::max(0, VideoFrameCount - 1));
@@ -507,10 +510,10 @@ void Tf_rotoWindow::mi_pauseClick()
     playTimer_->stop();
     t_tc->stop();
     if (played)
-        PlaybackRunning = false;
-    if (AppMode != 2)
+        model::session().SetPlaybackRunning(false);
+    if (model::project().AppMode() != 2)
         return;
-    PlaybackRunning = false;
+    model::session().SetPlaybackRunning(false);
     DrawFrameMarks(false);
     ShowPicture(true);
     LayoutImage();
@@ -519,16 +522,16 @@ void Tf_rotoWindow::mi_pauseClick()
 void Tf_rotoWindow::FollowPlayback()
 {
     if (playPosition_ >= VideoFrameCount - 1)
-        PlaybackRunning = false;
+        model::session().SetPlaybackRunning(false);
     ReferencePosition = playPosition_;
-    if (!PlaybackRunning)
+    if (!model::session().PlaybackRunning())
         mi_pauseClick();
     sl_play->setValue(ReferencePosition);
 }
 
 void Tf_rotoWindow::sl_playChange()
 {
-    if (AppMode != 2)
+    if (model::project().AppMode() != 2)
         return;
     ReferencePosition = sl_play->value();
     DrawFrameMarks(true);
@@ -536,7 +539,7 @@ void Tf_rotoWindow::sl_playChange()
 
 void Tf_rotoWindow::sl_playMouseUp()
 {
-    if (AppMode != 2)
+    if (model::project().AppMode() != 2)
         return;
     DrawFrameMarks(false);
 }
@@ -546,7 +549,7 @@ void Tf_rotoWindow::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     ClearReference();
     mainmenu::menu().SetChecked(mainmenu::id::Rotoscope2, true);
-    if (AppMode == 2) {
+    if (model::project().AppMode() == 2) {
         InitPlayerControls();
         if (f_windowMIX)
             f_windowMIX->mi_pauseClick();
@@ -567,7 +570,7 @@ void Tf_rotoWindow::closeEvent(QCloseEvent* event)
 void Tf_rotoWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (ProjectOpen) {
+    if (model::project().ProjectOpen()) {
         p_step->hide();
         LayoutImage();
     }

@@ -7,9 +7,12 @@
 #include "core/list_view.h"
 #include "model/frame_list.h"
 #include "model/live.h"
+#include "model/open_project.h"
 #include "model/options.h"
 #include "model/program_state.h"
 #include "timeline/audio_track_window.h"
+#include "model/session.h"
+#include "model/startup.h"
 #include "timeline/lipsync_window.h"
 #include "timeline/xseq_list.h"
 #include "timeline/xseq_window.h"
@@ -65,7 +68,7 @@ namespace {
 // The mix window's timecode names the FPS base: it shows a new one at once, not at the next frame shown.
 void ShowFpsBase()
 {
-    if (f_windowMIX && ::ProjectOpen)
+    if (f_windowMIX && model::project().ProjectOpen())
         f_windowMIX->UpdateFrameDisplay(model::frames().CurrentFrame(), model::frames().FrameListCount());
 }
 
@@ -767,6 +770,9 @@ Tf_properties::Tf_properties(QWidget* parent)
     QWidget* usersPage = pages[settings_plan::UsersPage];
     QFormLayout* usersForm = pageForms[settings_plan::UsersPage];
     l_currUser = Named<QLabel>(usersPage, "l_currUser");
+    l_currUser->setText(model::startup().CurrentUser());
+    connect(&model::startup(), &model::Startup::userChanged, l_currUser,
+            [this] { l_currUser->setText(model::startup().CurrentUser()); });
     lb_Users = Named<QListWidget>(usersPage, "lb_Users");
     lb_Users->setSortingEnabled(true);
     e_newuser = Named<QLineEdit>(usersPage, "e_newuser");
@@ -1048,8 +1054,8 @@ void Tf_properties::FormShow()
 {
     TakeProgramSettings(Kept.program);
     TakeProjectSettings(Kept.project);
-    Kept.lowRam = ::LowRamWarning;
-    Kept.lowDisk = ::LowDiskWarning;
+    Kept.lowRam = model::session().LowRamWarning();
+    Kept.lowDisk = model::session().LowDiskWarning();
     Kept.proxyW = e_proxyW->text();
     Kept.proxyH = e_proxyH->text();
     ShowSerialSettings(f_io ? f_io->SerialSettings.Port : ZTXSerialPort1->portName());
@@ -1060,15 +1066,14 @@ void Tf_properties::FormShow()
     ShowCameraBinding();
     SyncCameraControls();
     SelectSetupMode(::SetupMode);
-    ::ApplyingProjectSettings = false;
+    model::session().SetApplyingProjectSettings(false);
     Kept.ignoreThumbnails = cb_ignorethb->isChecked();
     Kept.source = Source();
     Kept.dvResolution = rg_dvresButtons->checkedId();
     FillShortcutLists(5);
-    cb_kvoTitle->setChecked(::ShowTitleBar);
+    cb_kvoTitle->setChecked(model::startup().ShowTitleBar());
     ShowLowWarnings();
     FillUsers(lb_Users);
-    l_currUser->setText(::CurrentUser);
     // Each source shows its own panel: a TWAIN source keeps its Test Acquire within reach.
     if (rb_folder->isChecked())
         ShowPanels(false, true, false);
@@ -1125,8 +1130,8 @@ void Tf_properties::Button1Click()
         if (f_windowMIX)
             f_windowMIX->UpdateSourceButtons();
     }
-    if (!::ApplyingProjectSettings)
-        ::XSheetRetimePending = true;
+    if (!model::session().ApplyingProjectSettings())
+        model::session().SetXSheetRetimePending(true);
     Kept.folderMove = rb_folderMove->isChecked();
     mainmenu::menu().SetEnabled(mainmenu::id::ResetFolderMonitors1, false);
 
@@ -1136,10 +1141,10 @@ void Tf_properties::Button1Click()
         return;
     }
 
-    ::ShowTitleBar = cb_kvoTitle->isChecked();
+    model::startup().SetShowTitleBar(cb_kvoTitle->isChecked());
     if (f_windowMIX)
         f_windowMIX->ResetSourceButtons();
-    if (::ProjectOpen) {
+    if (model::project().ProjectOpen()) {
         SaveCommandTable();
         if (f_io) {
             for (int n = 0; n < 4; ++n)
@@ -1148,7 +1153,7 @@ void Tf_properties::Button1Click()
             f_io->SaveCameraFunctions();
         }
     }
-    if (!::ApplyingProjectSettings) {
+    if (!model::session().ApplyingProjectSettings()) {
         const quint8 base = ::FpsBase;
         ::FpsBase = quint8(settings_plan::FpsBaseOf(rse_FPSBase->value()));
         // The X-Sequencer's timecodes follow the new base.
@@ -1158,7 +1163,7 @@ void Tf_properties::Button1Click()
         ::CaptureFps = ::FpsBase;
         ShowFpsBase();
     }
-    if (::ProjectOpen) {
+    if (model::project().ProjectOpen()) {
         if (rb_video->isChecked()) {
             ::CaptureDevice = cb_capDevices->currentIndex();
             ::CurrentDeviceName.clear();
@@ -1174,14 +1179,14 @@ void Tf_properties::Button1Click()
     }
     settingsHost().UpdateMaskGeometry();
     if (f_windowMIX)
-        f_windowMIX->SetModeIcons(::AppMode);
+        f_windowMIX->SetModeIcons(model::project().AppMode());
     hide();
     if (f_windowMIX) {
         f_windowMIX->cb_difference->setChecked(false);
         f_windowMIX->tb->setValue(255);
     }
     unsetCursor();
-    if (::ProjectOpen) {
+    if (model::project().ProjectOpen()) {
         if (f_project)
             f_project->UpdateCaption();
         if (f_windowMIX)
@@ -1195,13 +1200,13 @@ void Tf_properties::b_closeClick()
         ::CaptureWidth = 320;
     if (::CaptureHeight == 0)
         ::CaptureHeight = 240;
-    if (!::ProjectOpen)
+    if (!model::project().ProjectOpen())
         rb_videoClick();
     // Every choice shown at Show comes back, the file operation included, so the save below keeps them.
     ShowProgramSettings(Kept.program);
     ShowProjectSettings(Kept.project);
-    ::LowRamWarning = Kept.lowRam;
-    ::LowDiskWarning = Kept.lowDisk;
+    model::session().SetLowRamWarning(Kept.lowRam);
+    model::session().SetLowDiskWarning(Kept.lowDisk);
     ShowLowWarnings();
     e_proxyW->setText(Kept.proxyW);
     e_proxyH->setText(Kept.proxyH);
@@ -1226,9 +1231,9 @@ void Tf_properties::b_closeClick()
             f_windowMIX->SelectFolderSource();
         f_windowMIX->ResetSourceButtons();
     }
-    ::ShowTitleBar = cb_kvoTitle->isChecked();
+    model::startup().SetShowTitleBar(cb_kvoTitle->isChecked());
     settingsHost().SetIgnoreThumbnails(cb_ignorethb->isChecked());
-    if (::ProjectOpen) {
+    if (model::project().ProjectOpen()) {
         if (f_project)
             f_project->UpdateCaption();
         if (f_windowMIX)
@@ -1262,10 +1267,11 @@ bool Tf_properties::ApplySource()
 {
     if (rb_video->isChecked() || cb_vRef->isChecked()) {
         // The device the list shows for V1 is the one the user means: OK binds it as Set would.
-        if (::ProjectOpen && rb_cap1->text() == "No Device" && ::SetupMode != 3 && ::CurrentVideoStream == 0 &&
-            cb_capDevices->currentIndex() >= 0 && !settings_plan::IsLiveViewDevice(cb_capDevices->currentText()))
+        if (model::project().ProjectOpen() && rb_cap1->text() == "No Device" && ::SetupMode != 3 &&
+            ::CurrentVideoStream == 0 && cb_capDevices->currentIndex() >= 0 &&
+            !settings_plan::IsLiveViewDevice(cb_capDevices->currentText()))
             b_setCurrClick();
-        if (::ProjectOpen && rb_cap1->text() == "No Device" && ::SetupMode != 3) {
+        if (model::project().ProjectOpen() && rb_cap1->text() == "No Device" && ::SetupMode != 3) {
             QStringList listed;
             for (int i = 0; i < cb_capDevices->count(); ++i)
                 listed << cb_capDevices->itemText(i);
@@ -1296,7 +1302,7 @@ bool Tf_properties::ApplyVideoSource()
     if (f_windowMIX)
         f_windowMIX->cb_live->setEnabled(true);
     ClearWatchedFolders();
-    if (::ProjectOpen && ::VideoStreamCount > 1) {
+    if (model::project().ProjectOpen() && ::VideoStreamCount > 1) {
         rb_cap1->setChecked(true);
         std::array<QString, 4> captions;
         for (int n = 0; n < 4; ++n)
@@ -1336,7 +1342,7 @@ bool Tf_properties::ApplyTwainSource()
 bool Tf_properties::ApplyFolderSource()
 {
     project_file::ProjectSettings& record = Record();
-    if (::ProjectOpen) {
+    if (model::project().ProjectOpen()) {
         if (!CheckFolderMonitors(true))
             return false;
         bool ready = true;
@@ -1407,7 +1413,7 @@ void Tf_properties::PageControl1Change()
 
 void Tf_properties::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::ActivationChange && ::ProjectOpen && settingsHost().Present()) {
+    if (event->type() == QEvent::ActivationChange && model::project().ProjectOpen() && settingsHost().Present()) {
         if (isActiveWindow())
             settingsHost().DetachMenuShortcuts();
         else
@@ -1757,9 +1763,9 @@ void Tf_properties::ApplyCaptureSource()
         f_windowMIX->FormResize();
     // A sheet opened later in a project open still needs the retime, so the flag stays until one ran.
     // With rows the sheet only renumbers them, whatever length it is given.
-    if (::XSheetRetimePending && f_xsheet && f_xsheet->kvo_xsheet->rowCount() > 0) {
+    if (model::session().XSheetRetimePending() && f_xsheet && f_xsheet->kvo_xsheet->rowCount() > 0) {
         f_xsheet->FillRows(f_xsheet->kvo_xsheet->rowCount() - 1);
-        ::XSheetRetimePending = false;
+        model::session().SetXSheetRetimePending(false);
     }
     p_capSets->setEnabled(true);
     // The capture window names the source just applied; its frame format follows the size it gave.
@@ -1864,7 +1870,7 @@ bool Tf_properties::CheckFolderMonitors(bool silent)
         return false;
     // Only the streams without a folder get one; the others keep theirs.
     for (int n : missing) {
-        const QString folder = settings_plan::MonitorFolder(::ProjectFolder, n);
+        const QString folder = settings_plan::MonitorFolder(model::project().ProjectFolder(), n);
         QDir().mkpath(folder);
         SetWatchedFolder(n - 1, folder);
         RefreshFolderStream(n);
@@ -2035,19 +2041,19 @@ void Tf_properties::cb_MultishotsNumChange()
 
 void Tf_properties::ShowLowWarnings()
 {
-    l_lowRam->setText(QString::number(::LowRamWarning) + " MB");
-    l_lowDisk->setText(QString::number(::LowDiskWarning) + " MB");
+    l_lowRam->setText(QString::number(model::session().LowRamWarning()) + " MB");
+    l_lowDisk->setText(QString::number(model::session().LowDiskWarning()) + " MB");
 }
 
 void Tf_properties::RxSpinButton1Click(bool up)
 {
-    ::LowRamWarning = settings_plan::StepWarning(::LowRamWarning, up);
+    model::session().SetLowRamWarning(settings_plan::StepWarning(model::session().LowRamWarning(), up));
     ShowLowWarnings();
 }
 
 void Tf_properties::RxSpinButton2Click(bool up)
 {
-    ::LowDiskWarning = settings_plan::StepWarning(::LowDiskWarning, up);
+    model::session().SetLowDiskWarning(settings_plan::StepWarning(model::session().LowDiskWarning(), up));
     ShowLowWarnings();
 }
 
@@ -2068,7 +2074,7 @@ void Tf_properties::e_proxyWChange()
 
 void Tf_properties::e_proxyWExit()
 {
-    if (!::ProjectOpen || settings_plan::ProxyWidthAccepted(e_proxyW->text()))
+    if (!model::project().ProjectOpen() || settings_plan::ProxyWidthAccepted(e_proxyW->text()))
         return;
     e_proxyW->setText("720");
     e_proxyH->setText(settings_plan::ProxyHeightFor("720"));
@@ -2087,7 +2093,8 @@ void Tf_properties::rse_FPSBaseChange()
 
 void Tf_properties::tm_evfoffTimer()
 {
-    if (isVisible() || !::DslrSource || !cb_useEVFaoff->isChecked() || !::ProjectOpen || ::Closing)
+    if (isVisible() || !::DslrSource || !cb_useEVFaoff->isChecked() || !model::project().ProjectOpen() ||
+        model::session().Closing())
         return;
     ++::EvfIdleTicks;
     if (!settings_plan::EvfAutoOffDue(::EvfIdleTicks, rse_EVFaOff->value()) || !settingsHost().Present())
@@ -2158,17 +2165,17 @@ void Tf_properties::SaveCommandTable()
         return;
     StoreShortcutNotes();
     SplitShortcutGroups();
-    f_io->SaveListView(f_io->lv_hotkeys, ::ShortcutsFile);
+    f_io->SaveListView(f_io->lv_hotkeys, model::startup().ShortcutsFile());
     FillShortcutLists(1);
 }
 
 void Tf_properties::b_switchUserClick()
 {
     QListWidgetItem* selected = lb_Users->currentItem();
-    if (!selected || !f_io || selected->text() == ::CurrentUser)
+    if (!selected || !f_io || selected->text() == model::startup().CurrentUser())
         return;
     SaveCommandTable();
-    f_io->SaveWorkspace(users::WorkspaceFileOf(::SettingsFolder, ::CurrentUser), {});
+    f_io->SaveWorkspace(users::WorkspaceFileOf(model::startup().SettingsFolder(), model::startup().CurrentUser()), {});
     f_io->SwitchUser(selected->text());
     raise();
 }
@@ -2187,8 +2194,8 @@ void Tf_properties::b_renameUserClick()
         return;
     }
     // The folder moves first; the list follows only a move that worked, so nobody's files seem lost.
-    const QString from = users::UserFolder(::SettingsFolder, oldName);
-    const QString to = users::UserFolder(::SettingsFolder, newName);
+    const QString from = users::UserFolder(model::startup().SettingsFolder(), oldName);
+    const QString to = users::UserFolder(model::startup().SettingsFolder(), newName);
     const platform::FileResult moved = platform::FileOps::current().moveNoReplace(from.chopped(1), to.chopped(1));
     if (!moved) {
         Box("The user could not be renamed.\r" + moved.error, mtWarning);
@@ -2197,7 +2204,7 @@ void Tf_properties::b_renameUserClick()
     f_io->lb_Users.removeAll(oldName);
     f_io->ListUsers();
     FillUsers(lb_Users);
-    if (oldName == ::CurrentUser)
+    if (oldName == model::startup().CurrentUser())
         f_io->SwitchUser(newName);
     raise();
 }

@@ -8,8 +8,11 @@
 #include "core/text_file.h"
 #include "model/frame_list.h"
 #include "model/live.h"
+#include "model/open_project.h"
 #include "model/options.h"
 #include "model/program_state.h"
+#include "model/session.h"
+#include "model/startup.h"
 #include "platform/file_ops.h"
 #include "project/history_window.h"
 #include "timeline/audio_side_files.h"
@@ -391,7 +394,7 @@ void Tf_audioscope::FileOpenClick()
     rb_bpm44->setChecked(true);
     AudioFile = QFileInfo(file).fileName();
     AudioFolder = QFileInfo(file).absolutePath() + "/";
-    sideFolder_ = ProjectFolder;
+    sideFolder_ = model::project().ProjectFolder();
     for (const char* ext : {".kvs", ".kvi", ".kvt"})
         text_file::RemoveStraySaves(sidePath(ext));
 
@@ -809,7 +812,7 @@ void Tf_audioscope::StopButtonClick()
 
 void Tf_audioscope::TimerTimer()
 {
-    if (Closing || loading_ || !open())
+    if (model::session().Closing() || loading_ || !open())
         return;
     if (AudioStream->playing()) {
         updatePosition();
@@ -896,8 +899,8 @@ bool Tf_audioscope::sequenceActive() const
 
 QString Tf_audioscope::sequenceKey() const
 {
-    return SequenceKey(CurrentSequence.file.Folder, CurrentSequence.file.Prefix, f_xseq->CurrentBinName,
-                       f_xseq->CurrentVariantName);
+    return SequenceKey(model::project().CurrentSequence().file.Folder, model::project().CurrentSequence().file.Prefix,
+                       f_xseq->CurrentBinName, f_xseq->CurrentVariantName);
 }
 
 void Tf_audioscope::saveKvt()
@@ -919,7 +922,7 @@ void Tf_audioscope::sb_setSyncClick()
 {
     if (!open())
         return;
-    rse_grab->setValue(CurrentSequence.count);
+    rse_grab->setValue(model::project().CurrentSequence().count);
     rse_async->setValue(int(CurrentAudioFrame));
     renumberLipsync();
     writeSequenceOffset();
@@ -939,7 +942,7 @@ void Tf_audioscope::SpeedButton3Click()
 {
     if (!open() || !sequenceActive())
         return;
-    rse_grab->setValue(CurrentSequence.count);
+    rse_grab->setValue(model::project().CurrentSequence().count);
     rse_async->setValue(int(CurrentAudioFrame + 1 - model::frames().CurrentFrame()));
     renumberLipsync();
     writeSequenceOffset();
@@ -1100,7 +1103,8 @@ void Tf_audioscope::keyPressEvent(QKeyEvent* event)
 void Tf_audioscope::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() != QEvent::ActivationChange || !ProjectOpen || LongOperationRunning || !timelineHost().Present())
+    if (event->type() != QEvent::ActivationChange || !model::project().ProjectOpen() || LongOperationRunning ||
+        !timelineHost().Present())
         return;
     if (isActiveWindow()) {
         model::live().Pause();
@@ -1145,7 +1149,7 @@ void Tf_audioscope::resizeEvent(QResizeEvent* event)
 
 void Tf_audioscope::sp_openClick()
 {
-    if (!ProjectOpen)
+    if (!model::project().ProjectOpen())
         return;
     TOpenDialog pick(this);
     pick.Filter = OpenDialog->Filter;
@@ -1153,7 +1157,7 @@ void Tf_audioscope::sp_openClick()
     if (!pick.Execute())
         return;
     model::live().Pause();
-    const QString target = ImportTarget(ProjectFolder, pick.FileName);
+    const QString target = ImportTarget(model::project().ProjectFolder(), pick.FileName);
     QDir().mkpath(QFileInfo(target).absolutePath());
     bool go = true;
     if (QFileInfo::exists(target))
@@ -1173,7 +1177,8 @@ void Tf_audioscope::sp_openClick()
         FileCloseClick();
         timelineHost().OpenAudioscope(target);
         if (f_prjHistory)
-            f_prjHistory->AddEntry("opening audioscope file - \"" + target + "\" (user:" + CurrentUser + ")");
+            f_prjHistory->AddEntry("opening audioscope file - \"" + target +
+                                   "\" (user:" + model::startup().CurrentUser() + ")");
     }
     model::live().Resume();
     if (go) {

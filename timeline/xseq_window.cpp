@@ -11,6 +11,8 @@
 #include "model/open_project.h"
 #include "model/options.h"
 #include "model/program_state.h"
+#include "model/session.h"
+#include "model/startup.h"
 #include "project/project_records.h"
 #include "timeline/audio_track_window.h"
 #include "timeline/timeline_host.h"
@@ -365,7 +367,7 @@ Tf_xseq::Tf_xseq(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOn
             pm_xseq->popup(kvo_xseq->mapToGlobal(at));
     });
 
-    SetRootFolder(ProgramFolder);
+    SetRootFolder(model::startup().ProgramFolder());
 }
 
 // --- Progress
@@ -420,7 +422,7 @@ private:
 
 bool Tf_xseq::NoSequence() const
 {
-    return CurrentSequenceFolder.isEmpty() || CurrentSequenceFolder == ProgramFolder;
+    return CurrentSequenceFolder.isEmpty() || CurrentSequenceFolder == model::startup().ProgramFolder();
 }
 
 QString Tf_xseq::XSeqFolder() const
@@ -503,7 +505,7 @@ void Tf_xseq::OpenXSequence()
     SelectedCount = 0;
     model::frames().SetFrameListCount(0);
     const QStringList frames = timelineHost().Present() ? model::frames().lb_files() : QStringList();
-    ShowProgress("Open X-Sequence: " + CurrentSequence.name, "Opening...", false, int(frames.size()) - 1);
+    ShowProgress("Open X-Sequence: " + model::project().CurrentSequence().name, "Opening...", false, int(frames.size()) - 1);
     bool usable = false;
     if (XSequenceFileExists()) {
         ReloadRows();
@@ -545,7 +547,7 @@ void Tf_xseq::FinalizeAction(int from)
     if (model::frames().Rows().empty())
         return;
     const int rows = model::frames().RowCount();
-    ShowProgress("Finalize action: " + CurrentSequence.name, "Finalizing...", false, 2 * rows - 2 * from - 2);
+    ShowProgress("Finalize action: " + model::project().CurrentSequence().name, "Finalizing...", false, 2 * rows - 2 * from - 2);
     model::frames().EditRows(
         [&](xseq::Rows& edited) { xseq::FinalizeAction(edited, from, FirstFrameNumber, PlaybackRate()); });
     SetProgress(2 * (rows - from));
@@ -557,12 +559,12 @@ void Tf_xseq::ApplyToFrameList()
     if (!timelineHost().Present())
         return;
     XseqDialogs dialogs(*this);
-    SelectedCount = model::frames().ApplyRows(dialogs, CurrentSequence.name);
+    SelectedCount = model::frames().ApplyRows(dialogs, model::project().CurrentSequence().name);
     if (model::frames().Rows().empty())
         return;
     model::project().SetSequenceLength(model::frames().FrameListCount());
     if (!model::frames().flb().isEmpty()) {
-        timelineHost().UpdateSequenceLine(CurrentSequence, model::frames().flb().first());
+        timelineHost().UpdateSequenceLine(model::project().CurrentSequence(), model::frames().flb().first());
         timelineHost().RefreshFrameList(false);
     }
 }
@@ -750,7 +752,7 @@ void Tf_xseq::lb_histDblClick()
         timelineHost().ShowLastFrameOrBlank();
     } else {
         myDialogs::MessageDlgWithForm("Cannot perform this history step (no history file).", myDialogs::mtInformation,
-                                      myDialogs::mbOKOnly, MessageForm, 0);
+                                      myDialogs::mbOKOnly, model::PublishMessageForm, 0);
     }
     CheckUnusedFiles();
     FinalizeAction(0);
@@ -844,7 +846,7 @@ void Tf_xseq::CopySelection()
 {
     if (SelectedCount == 0)
         return;
-    ShowProgress("Copy selection: " + CurrentSequence.name, "Copying...", false, SelectedCount);
+    ShowProgress("Copy selection: " + model::project().CurrentSequence().name, "Copying...", false, SelectedCount);
     xseq::Clip clip = xseq::CopySelection(model::frames().Rows());
     lb_xsClipboard = std::move(clip.entries);
     SelectionRowIndexes = std::move(clip.rowIndexes);
@@ -855,7 +857,7 @@ void Tf_xseq::DeleteSelection()
 {
     if (SelectedCount == 0)
         return;
-    ShowProgress("Delete selection: " + CurrentSequence.name, "Deleting...", false, SelectedCount);
+    ShowProgress("Delete selection: " + model::project().CurrentSequence().name, "Deleting...", false, SelectedCount);
     model::frames().SetRows(xseq::DeleteSelection(model::frames().Rows()));
     SelectedCount = 0;
     FinalizeAction(0);
@@ -872,7 +874,7 @@ void Tf_xseq::Paste(xseq::PasteMode mode, bool reversed)
     PushUndo();
     const int position = std::max(kvo_xseq->currentRow(), 0);
     const int from = PasteFinalizeFrom(mode);
-    ShowProgress("Paste clipboard: " + CurrentSequence.name, "Pasting...", false, model::frames().RowCount() - 2);
+    ShowProgress("Paste clipboard: " + model::project().CurrentSequence().name, "Pasting...", false, model::frames().RowCount() - 2);
     model::frames().SetRows(xseq::Paste(model::frames().Rows(), position, lb_xsClipboard, mode, reversed));
     FinalizeAction(from);
     HideProgress();
@@ -912,7 +914,7 @@ void Tf_xseq::AddXFramesCommand()
 {
     PushUndo();
     if (SelectedCount > 0) {
-        ShowProgress("Add X-Frame for selection: " + CurrentSequence.name, "Adding...", false,
+        ShowProgress("Add X-Frame for selection: " + model::project().CurrentSequence().name, "Adding...", false,
                      model::frames().RowCount() - 1);
         model::frames().SetRows(xseq::AddXFramesToMarked(model::frames().Rows(), HoldStep));
         ApplyToFrameList();
@@ -930,7 +932,7 @@ void Tf_xseq::RemoveXFramesCommand()
 {
     PushUndo();
     if (SelectedCount > 0) {
-        ShowProgress("Remove X-Frame from selection: " + CurrentSequence.name, "Removing...", false,
+        ShowProgress("Remove X-Frame from selection: " + model::project().CurrentSequence().name, "Removing...", false,
                      model::frames().RowCount() - 1);
         model::frames().SetRows(xseq::RemoveXFramesFromMarked(model::frames().Rows(), HoldStep));
         ApplyToFrameList();
@@ -959,7 +961,7 @@ void Tf_xseq::RestartLoopPlayback()
     TimelineHost& host = timelineHost();
     host.SetTimelineChanged(true);
     if (host.RamPlaying() && host.RamLoop() && host.MixPresent()) {
-        PlaybackRunning = false;
+        model::session().SetPlaybackRunning(false);
         host.mi_playLoopClick();
     }
 }
@@ -967,7 +969,7 @@ void Tf_xseq::RestartLoopPlayback()
 void Tf_xseq::DeleteLastGrab()
 {
     DeleteLastFrame();
-    LastGrabDeletable = false;
+    model::session().SetLastGrabDeletable(false);
 }
 
 void Tf_xseq::DeleteLastFrame()
@@ -1011,7 +1013,7 @@ void Tf_xseq::UpdateMenusAndInfo()
                              mainmenu::id::AddOneXFrametoAll1, mainmenu::id::RemoveOneXFramefromAll1, mainmenu::id::UpdateThumbnails1, mainmenu::id::ToggleBookmark1,
                              mainmenu::id::QuickDuplicate1})
         EnableMain(name, a.rowCommands);
-    l_xInfo->setText("Sequence: " + CurrentSequence.name);
+    l_xInfo->setText("Sequence: " + model::project().CurrentSequence().name);
 
     for (QAction* item : {Cut1, Copy1, Delete1})
         item->setEnabled(a.cutCopyDelete);
@@ -1079,7 +1081,7 @@ void Tf_xseq::SelectFrameXframes1Click()
 
 void Tf_xseq::Copy1Click()
 {
-    if (PlayFromXseq && timelineHost().RamPlaying()) {
+    if (model::session().PlayFromXseq() && timelineHost().RamPlaying()) {
         timelineHost().StopRamPlayer();
         timelineHost().InvalidateRamCache();
     }
@@ -1099,7 +1101,7 @@ void Tf_xseq::FinishDelete()
 
 void Tf_xseq::Cut1Click()
 {
-    if (PlayFromXseq && timelineHost().RamPlaying()) {
+    if (model::session().PlayFromXseq() && timelineHost().RamPlaying()) {
         timelineHost().StopRamPlayer();
         timelineHost().InvalidateRamCache();
     }
@@ -1180,7 +1182,7 @@ void Tf_xseq::AddVFrametoAll1Click()
     lb_xtemp.clear();
     SaveView();
     PushUndo();
-    ShowProgress("Add one X-frame to all: " + CurrentSequence.name, "Adding pass 1...", false,
+    ShowProgress("Add one X-frame to all: " + model::project().CurrentSequence().name, "Adding pass 1...", false,
                  model::frames().RowCount() - 1);
     model::frames().SetRows(xseq::AddOneXFrameToAll(model::frames().Rows(), FirstFrameNumber, PlaybackRate()));
     SelectedCount = 0;
@@ -1202,7 +1204,7 @@ void Tf_xseq::RemoveOneVframefromAll1Click()
         return;
     PushUndo();
     SaveView();
-    ShowProgress("Remove one X-frame from all: " + CurrentSequence.name, "Removing...", false,
+    ShowProgress("Remove one X-frame from all: " + model::project().CurrentSequence().name, "Removing...", false,
                  model::frames().RowCount() - 1);
     model::frames().SetRows(xseq::RemoveOneXFrameFromAll(model::frames().Rows()));
     HideProgress();
@@ -1345,7 +1347,7 @@ void Tf_xseq::closeEvent(QCloseEvent* event)
 void Tf_xseq::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() != QEvent::ActivationChange || !ProjectOpen || !timelineHost().Present())
+    if (event->type() != QEvent::ActivationChange || !model::project().ProjectOpen() || !timelineHost().Present())
         return;
     if (isActiveWindow()) {
         if (mainmenu::menu().Visible(mainmenu::id::Edit1))
@@ -1395,7 +1397,7 @@ bool Tf_xseq::eventFilter(QObject* watched, QEvent* event)
 
 bool Tf_xseq::RootIsSequence() const
 {
-    return !RootFolder.isEmpty() && RootFolder != ProgramFolder;
+    return !RootFolder.isEmpty() && RootFolder != model::startup().ProgramFolder();
 }
 
 void Tf_xseq::SetRootFolder(const QString& folder)
@@ -1582,7 +1584,7 @@ void Tf_xseq::OpenVariant()
     const QString id = lv_var->subItem(row, 0);
     if (id != u"main" && !QFileInfo(xseq::VariantFolderOf(RootFolder, id)).isDir()) {
         myDialogs::MessageDlgWithForm("The folder of this variant is missing:\r" + xseq::VariantFolderOf(RootFolder, id),
-                                      myDialogs::mtInformation, myDialogs::mbOKOnly, MessageForm, 0);
+                                      myDialogs::mtInformation, myDialogs::mbOKOnly, model::PublishMessageForm, 0);
         return;
     }
     SaveXSequence(false);
@@ -1650,7 +1652,7 @@ QString Tf_xseq::AddVariantEntry(const QString& name, const QString& rowsFile, c
     if (!made) {
         program_log::LogFailure("Making the variant " + name, made.error);
         myDialogs::MessageDlgWithForm("The variant could not be written:\r" + made.error, myDialogs::mtInformation,
-                                      myDialogs::mbOKOnly, MessageForm, 0);
+                                      myDialogs::mbOKOnly, model::PublishMessageForm, 0);
         return {};
     }
     if (parent == ViewedBinId())
@@ -1686,7 +1688,7 @@ void Tf_xseq::DeleteBin1Click()
     if (id == xseq::kMainId || id == xseq::kTrashId) {
         myDialogs::MessageDlgWithForm(id == xseq::kMainId ? "\"Initial\" bin cannot be deleted."
                                                            : "\"Trash\" bin cannot be deleted.",
-                                      myDialogs::mtInformation, myDialogs::mbOKOnly, MessageForm, 0);
+                                      myDialogs::mtInformation, myDialogs::mbOKOnly, model::PublishMessageForm, 0);
         return;
     }
     if (row < 0)
@@ -1768,7 +1770,7 @@ void Tf_xseq::SplitVariant()
     // At the first row nothing would stay before the split, and both variants would keep every row.
     if (!xseq::CanSplit(rows, at)) {
         myDialogs::MessageDlgWithForm("A variant cannot be split at its first row.", myDialogs::mtInformation,
-                                      myDialogs::mbOKOnly, MessageForm, 0);
+                                      myDialogs::mbOKOnly, model::PublishMessageForm, 0);
         return;
     }
     PushUndo();
@@ -1780,7 +1782,7 @@ void Tf_xseq::SplitVariant()
     const QString current = XSequenceFile();
     if (!SaveRows(current, 0, at - 1)) {
         myDialogs::MessageDlgWithForm("The rows before the split could not be written:\r" + current, myDialogs::mtInformation,
-                                      myDialogs::mbOKOnly, MessageForm, 0);
+                                      myDialogs::mbOKOnly, model::PublishMessageForm, 0);
         return;
     }
     model::frames().SetRows({});
@@ -2034,7 +2036,7 @@ int Tf_xseq::MakeThumbnails(const QStringList& files, const QList<bool>& forced)
 
 void Tf_xseq::ShowThumbnail(const QString& path)
 {
-    i32_thumb = thumbnails::Load(path, ProgramFolder + "nothumbnail.jpg");
+    i32_thumb = thumbnails::Load(path, model::startup().ProgramFolder() + "nothumbnail.jpg");
     i32_thumbView->setPixmap(QPixmap::fromImage(i32_thumb));
 }
 
@@ -2053,7 +2055,7 @@ void Tf_xseq::DrawFilmstrip()
         const int top = kvo_xseq->topRow();
         const int shown = std::min(kvo_xseq->visibleRows() + 1, kvo_xseq->rowCount() - top);
         const QString folder = ShownThumbFolder();
-        const QString placeholder = ProgramFolder + "nothumbnail.jpg";
+        const QString placeholder = model::startup().ProgramFolder() + "nothumbnail.jpg";
         QPainter painter(&i32_fstripe);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         for (int j = 0; j < shown; ++j) {
@@ -2069,7 +2071,7 @@ void Tf_xseq::UpdateThumbnails1Click()
 {
     if (!timelineHost().Present())
         return;
-    ShowProgress("Update thumbnails for: " + CurrentSequence.name, QString(), true, int(model::frames().flb().size()) - 1);
+    ShowProgress("Update thumbnails for: " + model::project().CurrentSequence().name, QString(), true, int(model::frames().flb().size()) - 1);
     QStringList files;
     QList<bool> forced;
     if (SelectedCount > 0) {
@@ -2096,7 +2098,7 @@ void Tf_xseq::UpdateThumbnails1Click()
 void Tf_xseq::UpdateThumbnailsforUnusedFiles1Click()
 {
     ActionRunning = true;
-    ShowProgress("Update thumbnails for Unused Files in: " + CurrentSequence.name, QString(), true,
+    ShowProgress("Update thumbnails for Unused Files in: " + model::project().CurrentSequence().name, QString(), true,
                  lb_unused->count() - 1);
     if (SelectedCount == 0) {
         QStringList files;
@@ -2128,7 +2130,7 @@ void Tf_xseq::CheckUnusedFiles()
         return;
     ShowProgress("Check for unused files", "Checking...", false, int(model::frames().flb().size()) - 1);
     lb_unused->clear();
-    lb_unused->addItems(xseq::UnusedFiles(model::frames().flb(), model::frames().lb_files(), CurrentSequence.file.Extension));
+    lb_unused->addItems(xseq::UnusedFiles(model::frames().flb(), model::frames().lb_files(), model::project().CurrentSequence().file.Extension));
     HideProgress();
 }
 
@@ -2159,7 +2161,7 @@ void Tf_xseq::lb_unusedClick()
 
 void Tf_xseq::FormResize()
 {
-    if (!isVisible() || !ProjectOpen || Closing || !FilmstripShown)
+    if (!isVisible() || !model::project().ProjectOpen() || model::session().Closing() || !FilmstripShown)
         return;
     DrawFilmstrip();
 }

@@ -11,6 +11,7 @@
 #include "core/jpeg_codec.h"
 #include "core/list_view.h"
 #include "model/frame_list.h"
+#include "model/open_project.h"
 #include "model/program_state.h"
 #include "playback/magnifier_window.h"
 #include "playback/mix_window.h"
@@ -1127,7 +1128,7 @@ TEST_F(NikonRemote, FocusStepsMoveTheNikonFocusRing)
 
 TEST_F(NikonRemote, ATestShotsWhiteBalanceIsChosenInTheNikonList)
 {
-    const QString shots = testkit::MakeFolder(ProjectFolder + "@TestShots");
+    const QString shots = testkit::MakeFolder(model::project().ProjectFolder() + "@TestShots");
     testshots::Table table;
     table.captions = testshots::Captions();
     table.widths = testshots::Widths();
@@ -1193,7 +1194,7 @@ protected:
     void SetUp() override
     {
         CameraRemote::SetUp();
-        shots = testkit::MakeFolder(ProjectFolder + "@TestShots");
+        shots = testkit::MakeFolder(model::project().ProjectFolder() + "@TestShots");
         outside = testkit::MakeFolder(testkit::TestFolder() + "elsewhere");
     }
     // The list file with one row per picture name, its path column as given.

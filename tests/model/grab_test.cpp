@@ -2,8 +2,10 @@
 #include "model/frame_list.h"
 #include "model/grab.h"
 #include "model/live.h"
+#include "model/open_project.h"
 #include "model/options.h"
 #include "model/program_state.h"
+#include "model/session.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/open_project.h"
 #include "tests/support/scripted_dialogs.h"
@@ -83,10 +85,10 @@ public:
     void AddCapturedFrame(const QString& name) override
     {
         log << "add " + name;
-        const xseq::PasteMode mode = model::frames().Rows().empty() ? xseq::PasteMode::Append : xseq::PasteMode(PasteMode);
+        const xseq::PasteMode mode = model::frames().Rows().empty() ? xseq::PasteMode::Append : xseq::PasteMode(model::session().PasteMode());
         model::frames().SetRows(xseq::Paste(model::frames().Rows(), 0, {name}, mode, false));
         testkit::ScriptedDialogs progress;
-        model::frames().ApplyRows(progress, CurrentSequence.name);
+        model::frames().ApplyRows(progress, model::project().CurrentSequence().name);
     }
     void ShowSequencePicture() override { log << "sequence picture"; }
 
@@ -193,7 +195,7 @@ TEST_F(GrabTest, EachSetupRunsItsStepsInOrderAndEndsAsItMust)
              stored,
          GrabEnd::Stored, {}, "vid1/walk0001.jpg |"},
         {"a pasted picture: neither averaged nor rendered",
-         [](ScriptedSteps&) { ClipboardGrab = true; },
+         [](ScriptedSteps&) { model::session().SetClipboardGrab(true); },
          QStringList{line, "select live 0", "wait 50", "take live", "save vid1/walk0001.jpg 80"} + stored,
          GrabEnd::Stored, {}, "vid1/walk0001.jpg |"},
         {"the averager stopped by the person",
@@ -260,7 +262,7 @@ TEST_F(GrabTest, EachSetupRunsItsStepsInOrderAndEndsAsItMust)
         const int counted = c.end == GrabEnd::Stored ? 1 : 0;
         EXPECT_EQ(model::frames().SequenceFrameCount(), counted);
         EXPECT_EQ(model::frames().LastFrameNumber(), counted);
-        EXPECT_EQ(CurrentSequence.count, counted);
+        EXPECT_EQ(model::project().CurrentSequence().count, counted);
         EXPECT_EQ(model::frames().FrameListCount(), counted);
         EXPECT_EQ(model::frames().lb_files(), counted ? QStringList{"walk0001.jpg"} : QStringList{});
     }
@@ -280,7 +282,7 @@ TEST_F(GrabTest, EachGrabChangesTheFrameListOnceFromTheRowsEntry)
     });
     Grab();
     Grab();
-    PasteMode = 1;
+    model::session().SetPasteMode(1);
     Grab();
     QObject::disconnect(watch);
     ASSERT_EQ(changes.size(), 3u);
@@ -318,13 +320,13 @@ TEST_F(GrabTest, TheFrameIsNamedAfterTheLastNumberAndCountedOnceStored)
     EXPECT_FALSE(steps.log.filter(QRegularExpression("^line|^sequence picture")).size()) << S(steps.log.join(" / "));
     EXPECT_EQ(model::frames().lb_files(), (QStringList{"walk0010.jpg", "walk0011.jpg"}));
     EXPECT_EQ(model::frames().SequenceFrameCount(), 2);
-    EXPECT_EQ(CurrentSequence.count, 2);
+    EXPECT_EQ(model::project().CurrentSequence().count, 2);
     EXPECT_EQ(model::frames().CurrentFrame(), 2);
     EXPECT_EQ(InstantPlaybackTo, 2);
     EXPECT_EQ(InstantPlaybackFrom, 1);
 
     // Inserted elsewhere: the current frame stays.
-    PasteMode = 1;
+    model::session().SetPasteMode(1);
     model::frames().SetCurrentFrame(1);
     Grab();
     EXPECT_EQ(model::frames().FrameListCount(), 3);

@@ -6,6 +6,7 @@
 #include "core/project_place.h"
 #include "core/text_file.h"
 #include "export/export_window.h"
+#include "model/open_project.h"
 #include "model/program_state.h"
 #include "playback/chroma_key_window.h"
 #include "playback/grid_window.h"
@@ -101,7 +102,8 @@ protected:
     }
     platform::FileResult Open()
     {
-        return f_io->OpenProject(project_place::OfFolder(ProjectFolder), ProjectFile);
+        return f_io->OpenProject(project_place::OfFolder(model::project().ProjectFolder()),
+                                 model::project().ProjectFile());
     }
     void WriteProject(const QStringList& keyLines)
     {
@@ -109,7 +111,7 @@ protected:
                                   + QStringList{"[SEQUENCES]", "index=0", "[BACKGROUNDS]", "index=0",
                                                 "[ROTOSCOPES]", "index=0", "[AUDIOSCOPES]", "index=0",
                                                 "[MARKERS]", "index=0"};
-        testkit::WriteFile(ProjectFile, (lines.join("\r\n") + "\r\n").toUtf8());
+        testkit::WriteFile(model::project().ProjectFile(), (lines.join("\r\n") + "\r\n").toUtf8());
     }
     // The value after key= of the saved file; a null string when the key is missing.
     static QString Saved(const QStringList& lines, const QString& key)
@@ -128,7 +130,7 @@ TEST_F(ProjectKeys, EveryKeyIsAppliedToItsControlAndTheControlIsSaved)
     project_file::ProjectSettings& record = f_io->Settings;
     std::vector<QString> folders;
     for (int n = 0; n < 4; ++n)
-        folders.push_back(testkit::MakeFolder(ProjectFolder + QString("shots%1").arg(n)));
+        folders.push_back(testkit::MakeFolder(model::project().ProjectFolder() + QString("shots%1").arg(n)));
     auto folderPlace = [&record](int n, const QString& changed) {
         return Place{[&record, n] { return record.WatchedFolders[size_t(n)] + '|'; },
                      [&record, n, changed] { record.WatchedFolders[size_t(n)] = changed; }};
@@ -309,7 +311,7 @@ TEST_F(ProjectKeys, EveryKeyIsAppliedToItsControlAndTheControlIsSaved)
         if (c.place.change)
             c.place.change();
     ASSERT_TRUE(f_io->SaveProject());
-    const QStringList saved = text_file::Read(ProjectFile).lines;
+    const QStringList saved = text_file::Read(model::project().ProjectFile()).lines;
     std::vector<QString> changed;
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(S(c.key));
@@ -349,7 +351,7 @@ TEST_F(ProjectKeys, TheCaptureSizeOfAVideoSourceIsReadAndSaved)
     CaptureWidth = 1024;
     CaptureHeight = 768;
     ASSERT_TRUE(f_io->SaveProject());
-    const QStringList saved = text_file::Read(ProjectFile).lines;
+    const QStringList saved = text_file::Read(model::project().ProjectFile()).lines;
     EXPECT_EQ(S(Saved(saved, "swidth")), "1024");
     EXPECT_EQ(S(Saved(saved, "sheight")), "768");
     ASSERT_TRUE(Open());
@@ -396,6 +398,6 @@ TEST_F(ProjectKeys, ForeignValuesAreClampedOrDefaultedAndTheControlShowsWhatWasA
         ASSERT_TRUE(Open());
         EXPECT_EQ(S(c.shown()), c.applied);
         ASSERT_TRUE(f_io->SaveProject());
-        EXPECT_EQ(S(Saved(text_file::Read(ProjectFile).lines, c.key)), c.applied);
+        EXPECT_EQ(S(Saved(text_file::Read(model::project().ProjectFile()).lines, c.key)), c.applied);
     }
 }
