@@ -1832,7 +1832,7 @@ void Tf_properties::b_oFolderClick()
 {
     const QString path = Record().WatchedFolders[std::clamp(::CurrentFolderStream, 0, 3)];
     if (FolderExists(path))
-        platform::Shell::current().openFile(path);
+        platform::Shell::current().openFolder(path);
 }
 
 void Tf_properties::b_twainTestClick()
