@@ -8,9 +8,11 @@
 #include "core/file_stamp.h"
 #include "core/talmo_str.h"
 #include "core/window_shown.h"
+#include "model/display.h"
 #include "model/frame_list.h"
 #include "model/open_project.h"
 #include "model/options.h"
+#include "model/playback.h"
 #include "model/program_state.h"
 #include "model/session.h"
 #include "platform/delay.h"
@@ -102,7 +104,7 @@ lpt_remote::CommandState CommandStateNow()
     lpt_remote::CommandState state;
     state.currentFrame = model::frames().CurrentFrame();
     state.appMode = model::project().AppMode();
-    state.onionIndex = OnionLevel - 1;  // the onion choice's item index, which OnionLevel follows
+    state.onionIndex = model::display().OnionLevel() - 1;  // the onion choice's item index, which model::display().OnionLevel() follows
     state.holdFrames = HoldFrames;
     state.liveSourceOn = LiveSourceOn;
     state.currentVideoStream = CurrentVideoStream;
@@ -217,7 +219,7 @@ void Tf_info::SetLastGrabTime()
 
 void Tf_info::t_infoTimer()
 {
-    if (!model::project().ProjectOpen() || model::session().Closing() || (ActiveRamPlayer && ActiveRamPlayer->Playing))
+    if (!model::project().ProjectOpen() || model::session().Closing() || (model::playback().ActiveRamPlayer() && model::playback().ActiveRamPlayer()->Playing))
         return;
     if (const auto memory =
             grabber_info::MemoryLabelFor(platform::MemoryInfo::current().query(), model::session().LowRamWarning())) {

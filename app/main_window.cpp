@@ -6,8 +6,10 @@
 #include "core/main_menu_rules.h"
 #include "core/list_view.h"
 #include "core/my_dialogs.h"
+#include "model/display.h"
 #include "model/frame_list.h"
 #include "model/open_project.h"
+#include "model/playback.h"
 #include "model/program_state.h"
 #include "model/session.h"
 #include "model/startup.h"
@@ -353,7 +355,7 @@ void TForm1::FindRamPlayer()
     for (QObject* child : owner->findChildren<QObject*>())
         if (child->objectName().compare("ram", Qt::CaseInsensitive) == 0)
             if (auto* player = dynamic_cast<TRAMPlayer*>(child)) {
-                ActiveRamPlayer = player;
+                model::playback().SetActiveRamPlayer(player);
                 return;
             }
 }
@@ -381,10 +383,9 @@ bool Take(QImage& target, QImage made)
 void TForm1::CreateBitmaps()
 {
     using namespace framebuffers;
-    const QSize size = CaptureSize(CaptureWidth, CaptureHeight);
-    CaptureWidth = size.width();
-    CaptureHeight = size.height();
-    const bool clear = ClearOnCreate(SplitViewComposing, VideoStreamCount, !m_captureDevs.isEmpty(), EVFLiveActive);
+    const QSize size = CaptureSize(model::display().CaptureWidth(), model::display().CaptureHeight());
+    model::display().SetCaptureSize(size.width(), size.height());
+    const bool clear = ClearOnCreate(model::display().SplitViewComposing(), VideoStreamCount, !m_captureDevs.isEmpty(), EVFLiveActive);
 
     // In this order; a failure stops the rest and keeps what was made.
     // The mix window's and the auxiliary monitor's fi_show are sized after fi_temp once those windows exist.

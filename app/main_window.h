@@ -152,6 +152,9 @@ public:
     void FormCloseQuery(bool& CanClose);
     // Moves a visible tool window back onto the screen; Force also drops the default layout file.
     void KeepFormOnScreen(QWidget* Form, bool Force);
+    // The main window comes to the front with the program's other windows still above it, in their order,
+    // as windows it owns would stay; an open menu stays on top of them all.
+    void BringProgramToFront();
     // Ends this process when ExeName names its executable; no other process is touched.
     bool KillProcessesByName(const QString& ExeName);
     // Slot Index (0..3) takes its built-in cue sound again; any other Index does nothing.
@@ -175,7 +178,8 @@ public:
     void RedrawCurrent();
     // The exposure warning's radio follows SafeColorWarningMode; then the redraw.
     void SetSafeColorWarning();
-    // Once every window exists: menu checks that mirror another window's control follow it.
+    // Once every window exists: menu checks that mirror another window's control follow it, and the
+    // X-Sequencer's commands and the mix window's caption follow the armed sequence.
     void FollowWindowStates();
     // The application was activated or restored: the floating windows come back to the front.
     void ApplicationEvents1Activate();

@@ -13,9 +13,11 @@
 #include "core/image_routines.h"
 #include "core/list_view.h"
 #include "core/my_dialogs.h"
+#include "model/display.h"
 #include "model/frame_list.h"
 #include "model/open_project.h"
 #include "model/options.h"
+#include "model/playback.h"
 #include "model/program_state.h"
 #include "model/session.h"
 #include "playback/mix_window.h"
@@ -97,14 +99,14 @@ void TForm1::CopyDownmix1Click()
 {
     if (TimeLapseState == 3)
         return;
-    if (!f_windowMIX || f_windowMIX->fi_show.isNull() || CaptureWidth <= 0 || CaptureHeight <= 0) {
+    if (!f_windowMIX || f_windowMIX->fi_show.isNull() || model::display().CaptureWidth() <= 0 || model::display().CaptureHeight() <= 0) {
         Inform("Cannot copy a frame.");
         return;
     }
     const QImage& shown = f_windowMIX->fi_show;
-    QImage buffer(CaptureWidth, CaptureHeight, shown.format());
+    QImage buffer(model::display().CaptureWidth(), model::display().CaptureHeight(), shown.format());
     buffer.fill(Qt::black);
-    if (!CopyToCaptureDIB(shown, buffer, 0, qMin(CaptureHeight, shown.height()), qMin(CaptureWidth, shown.width()),
+    if (!CopyToCaptureDIB(shown, buffer, 0, qMin(model::display().CaptureHeight(), shown.height()), qMin(model::display().CaptureWidth(), shown.width()),
                           0, 0, 0)) {
         Inform("Cannot copy a frame.");
         return;
@@ -219,8 +221,8 @@ bool AskFrameManaging(const QString& question)
 // The frame cache holds the last frames: an edit among them must reload it.
 void ReloadCacheWhenShown(int frames)
 {
-    if (InstantPlaybackLastFrames >= frames && ActiveRamPlayer)
-        ActiveRamPlayer->InvalidateCache();
+    if (model::playback().InstantPlaybackLastFrames() >= frames && model::playback().ActiveRamPlayer())
+        model::playback().ActiveRamPlayer()->InvalidateCache();
 }
 
 }  // namespace

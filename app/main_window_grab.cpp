@@ -15,10 +15,12 @@
 #include "core/image_routines.h"
 #include "core/list_view.h"
 #include "core/my_dialogs.h"
+#include "model/display.h"
 #include "model/frame_list.h"
 #include "model/grab.h"
 #include "model/open_project.h"
 #include "model/options.h"
+#include "model/playback.h"
 #include "model/program_state.h"
 #include "model/session.h"
 #include "model/startup.h"
@@ -134,14 +136,14 @@ void ShowStoredFrame(TForm1& form, const model::GrabResult& grab)
     QImage& buffer = form.ShotBuffer;
     if (!form.Image1.isNull() && form.Image1.size() == buffer.size()) {
         buffer.fill(Qt::black);
-        mixpicture::StretchInto(buffer, form.Image1, QRect(0, 0, CaptureWidth, CaptureHeight));
+        mixpicture::StretchInto(buffer, form.Image1, QRect(0, 0, model::display().CaptureWidth(), model::display().CaptureHeight()));
         if (f_xsheet && f_audioscope && f_xsheet->RowCount() > 0)
             f_xsheet->ShowFrame(qint64(f_audioscope->rse_grab->value()) + AudioSyncOffset);
         form.DrawAudioscopeHint(buffer);
         form.DrawLipsyncInfo(buffer);
         if (Checked(f_windowMIX->cb_safe)) {
-            const int sw = CaptureWidth / 20, sh = CaptureHeight / 20;
-            mixpicture::Frame(buffer, sw, sh, CaptureWidth - sw, CaptureHeight - sh, mixpicture::kSilver);
+            const int sw = model::display().CaptureWidth() / 20, sh = model::display().CaptureHeight() / 20;
+            mixpicture::Frame(buffer, sw, sh, model::display().CaptureWidth() - sw, model::display().CaptureHeight() - sh, mixpicture::kSilver);
         }
         if (form.fi_shot.size() != buffer.size() || form.fi_shot.format() != buffer.format())
             form.fi_shot = QImage(buffer.size(), buffer.format());
@@ -387,7 +389,7 @@ void TForm1::Button2Click()
         CloseBlank();
     }
 
-    TRAMPlayer* player = ActiveRamPlayer;
+    TRAMPlayer* player = model::playback().ActiveRamPlayer();
     if (LastGrabStored && player && player->CachedCount > 0) {
         const bool fromVideo = model::options().VideoSource() || LiveSourceOn;
         const bool split = SplitViewChecked(*this);
@@ -398,7 +400,7 @@ void TForm1::Button2Click()
         if (!picture.isEmpty() && ImageFileIO::LoadImageFile(i_clipboard, picture).ok()) {
             Image1 = i_clipboard;
             const QCheckBox* live = f_ramPlayer ? f_ramPlayer->cb_live : nullptr;
-            player->AppendGrabbedFrame(dir, model::frames().lb_files(), InstantPlaybackLastFrames, live && live->isChecked(), &Image1);
+            player->AppendGrabbedFrame(dir, model::frames().lb_files(), model::playback().InstantPlaybackLastFrames(), live && live->isChecked(), &Image1);
         }
     }
 
@@ -406,7 +408,7 @@ void TForm1::Button2Click()
     QApplication::restoreOverrideCursor();
     CurrentVideoStream = ChosenVideoStream;
     CurrentFolderStream = ChosenFolderStream;
-    raise();
+    BringProgramToFront();
 }
 
 void TForm1::Button3Click()
@@ -466,7 +468,7 @@ void TForm1::TimeLapse1Click()
     f_timeLapse->show();
     f_windowMIX->lsb_ol1->setChecked(true);
     f_windowMIX->SetOnionIndex(0);
-    OnionLevel = 1;
+    model::display().SetOnionLevel(1);
 }
 
 void TForm1::ResetFolderMonitors1Click()
@@ -495,7 +497,7 @@ void TForm1::FileArrived(int Index, int Width, int Height)
     }
     const qint32 rememberedStream = CurrentFolderStream;
     CurrentFolderStream = Index;
-    TRAMPlayer* player = ActiveRamPlayer;
+    TRAMPlayer* player = model::playback().ActiveRamPlayer();
     const bool wasPlaying = player && player->Playing;
     if (!folder->FLTestMode && (!model::options().VideoInUse() || !LiveSourceOn)) {
         f_windowMIX->SelectFolderSource();
@@ -510,10 +512,10 @@ void TForm1::FileArrived(int Index, int Width, int Height)
         OriginalExtension = grabplan::ExtensionOf(folder->FileName());
         if (OriginalExtension == ".crw" || OriginalExtension == ".cr2")
             f_properties->cb_justfile->setChecked(true);
-        PreviewWidths[i] = qMin(ProxyWidth, Width);
-        PreviewHeights[i] = sequence_table::PreviewHeightAt(PreviewWidths[i], QSize(Width, height)).value_or(0);
-        CaptureWidth = PreviewWidths[i];
-        CaptureHeight = PreviewHeights[i];
+        const qint32 previewWidth = qMin(model::display().ProxyWidth(), Width);
+        model::display().SetPreviewSize(int(i), previewWidth,
+                                        sequence_table::PreviewHeightAt(previewWidth, QSize(Width, height)).value_or(0));
+        model::display().SetCaptureSize(model::display().PreviewWidths(int(i)), model::display().PreviewHeights(int(i)));
         platform::Delay(300);
         FreeFrameBuffers();
         CreateBitmaps();

@@ -13,6 +13,7 @@
 #include "core/list_view.h"
 #include "core/my_dialogs.h"
 #include "core/talmo_str.h"
+#include "model/display.h"
 #include "model/frame_list.h"
 #include "model/open_project.h"
 #include "model/options.h"
@@ -291,7 +292,7 @@ void TForm1::Importbackground1Click()
         const QStringList files = dialog->Files;
         if (files.size() > 1)
             f_xseq->ShowProgress("Import Background Image", "Importing...", true, int(files.size()));
-        const QSize capture(CaptureWidth, CaptureHeight);
+        const QSize capture(model::display().CaptureWidth(), model::display().CaptureHeight());
         bool cancelled = false;
         for (int i = 0; i < files.size(); ++i) {
             const QString& file = files[i];
@@ -383,7 +384,7 @@ void TForm1::ImportRotoscope1Click()
         f_rotoWindow->ShowFrameAt(0);
         i_import = f_rotoWindow->I_rotoImage;
         QSize size = i_import.size();
-        if (size != QSize(CaptureWidth, CaptureHeight)) {
+        if (size != QSize(model::display().CaptureWidth(), model::display().CaptureHeight())) {
             QRect answer;
             f_resizer->AskImportSize(size.width(), size.height(), answer);
             size = answer.size();
@@ -443,7 +444,7 @@ void TForm1::AfterProjectOpen()
             f_timeLapse->show();
     }
     model::project().SetMode(0);
-    SavedOnionMode = 4;
+    model::display().SetSavedOnionMode(4);
     f_openPrj->hide();
     ApplyMenuShortcuts();
 

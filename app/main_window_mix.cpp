@@ -14,6 +14,7 @@
 #include "core/list_view.h"
 #include "core/talmo_str.h"
 #include "core/my_dialogs.h"
+#include "model/display.h"
 #include "model/frame_list.h"
 #include "model/open_project.h"
 #include "model/options.h"
@@ -70,24 +71,24 @@ quint32 Rgb(quint32 colorRef)
 Mask MaskNow()
 {
     Mask mask;
-    mask.active = MaskChoice > 0 && f_windowMIX && f_windowMIX->Mask1->isChecked();
-    mask.height = MaskHeight;
-    mask.width = MaskWidth;
-    mask.left = MaskLeft;
-    mask.top = MaskTop;
+    mask.active = model::display().MaskChoice() > 0 && f_windowMIX && f_windowMIX->Mask1->isChecked();
+    mask.height = model::display().MaskHeight();
+    mask.width = model::display().MaskWidth();
+    mask.left = model::display().MaskLeft();
+    mask.top = model::display().MaskTop();
     return mask;
 }
 
 Grid GridNow(const TForm1* form)
 {
-    return {Checked(form, mainmenu::id::ShowGrid1), GridStepX, GridStepY, Rgb(GridColor), Checked(form, mainmenu::id::BoldMarkers1)};
+    return {Checked(form, mainmenu::id::ShowGrid1), model::display().GridStepX(), model::display().GridStepY(), Rgb(model::display().GridColor()), Checked(form, mainmenu::id::BoldMarkers1)};
 }
 
 int MaskOpacityNow() { return f_properties ? f_properties->rx_OverlayMaskOpacity->value() : 70; }
 
 TextOverlay LipsyncInfoNow(const TForm1* form)
 {
-    TextOverlay text = LipsyncInfo(LipsyncInfoText, CaptureWidth, CaptureHeight, f_windowMIX->LiveOffset > 1);
+    TextOverlay text = LipsyncInfo(model::display().LipsyncInfoText(), model::display().CaptureWidth(), model::display().CaptureHeight(), f_windowMIX->LiveOffset > 1);
     text.shown = Checked(form, mainmenu::id::ShowLipsyncInfo1);
     return text;
 }
@@ -96,7 +97,7 @@ TextOverlay AudioscopeHintNow(const TForm1* form)
 {
     if (!AudioOpened || !f_audioscope || !Checked(form, mainmenu::id::ShowAudioscopeHint1))
         return {};
-    return AudioscopeHint(f_audioscope->Hints(), CurrentAudioFrame, CaptureWidth, CaptureHeight,
+    return AudioscopeHint(f_audioscope->Hints(), CurrentAudioFrame, model::display().CaptureWidth(), model::display().CaptureHeight(),
                           f_windowMIX && f_windowMIX->LiveOffset > 1);
 }
 
@@ -109,10 +110,10 @@ RenderValues RenderValuesNow(const TForm1* form)
     v.differenceKey = mix->cb_difference->isChecked();
     v.mix = mix->se->value();
     v.drawBoard = Checked(form, mainmenu::id::ShowDraw1) && LiveSourceOn;
-    v.drawLinePending = DrawLinePending;
-    v.lineStart = DrawLineStart;
-    v.lineEnd = DrawLineEnd;
-    v.brushSize = BrushSize;
+    v.drawLinePending = model::display().DrawLinePending();
+    v.lineStart = model::display().DrawLineStart();
+    v.lineEnd = model::display().DrawLineEnd();
+    v.brushSize = model::display().BrushSize();
     v.lineColor = mix->col_marker.rgb() & 0xFFFFFFu;
     const bool cameraLive = DslrSource && EVFLiveActive && LiveSourceOn;
     if (cameraLive && f_camRemote && f_camRemote->cb_showDOF->isChecked())
@@ -120,7 +121,7 @@ RenderValues RenderValuesNow(const TForm1* form)
     if (cameraLive && f_camRemote && Checked(form, mainmenu::id::EVFZoomFrame1)) {
         const Tf_camRemote::TRect& z = f_camRemote->EVFZoomRect;
         v.zoomRect = EvfZoomFrame(CameraSDK, {z.Left, z.Top, z.Right, z.Bottom}, f_camRemote->EVFCoordSize,
-                                  CaptureWidth, CaptureHeight, f_camRemote->cb_showzoom->isChecked());
+                                  model::display().CaptureWidth(), model::display().CaptureHeight(), f_camRemote->cb_showzoom->isChecked());
         v.zoomFrame = !v.zoomRect.isEmpty();
     }
     v.grid = GridNow(form);
@@ -148,7 +149,7 @@ RenderValues RenderValuesNow(const TForm1* form)
     if (f_evfgain) {
         v.anaglyph = f_evfgain->cb_3dAna->isChecked() && LiveSourceOn;
         v.swapEyes = f_evfgain->cb_swapLR->isChecked();
-        v.anaglyphOption = AnaglyphOption;
+        v.anaglyphOption = model::display().AnaglyphOption();
         v.anaglyphShift = f_evfgain->rs_anaConv->value();
         v.effects.gain = LiveSourceOn && f_evfgain->cb_gain->isChecked();
         v.effects.gainRed = f_evfgain->rs_r->value();
@@ -245,8 +246,8 @@ void TForm1::t_Grabber2Timer()
     ++RenderFailures;
     if (RenderFailures > kRenderRetries) {
         if (RenderFailures == kRenderRetries + 1)
-            WriteLog("The mix picture cannot be rendered at " + QString::number(CaptureWidth) + "x" +
-                     QString::number(CaptureHeight));
+            WriteLog("The mix picture cannot be rendered at " + QString::number(model::display().CaptureWidth()) + "x" +
+                     QString::number(model::display().CaptureHeight()));
         return;
     }
     model::live().Pause();
@@ -277,7 +278,7 @@ void TForm1::RefreshScopes()
     const QDateTime now = QDateTime::currentDateTime();
     LastLiveFrameTime = double(QDate(1899, 12, 30).daysTo(now.date())) + now.time().msecsSinceStartOfDay() / 86400000.0;
     if (f_zoom && f_zoom->isVisible() && f_zoom->ZoomLocked)
-        f_zoom->ZoomAt(ZoomPointX, ZoomPointY);
+        f_zoom->ZoomAt(model::display().ZoomPointX(), model::display().ZoomPointY());
     // The scopes measure the picture as it came in, so not while the live-view gain corrections are on.
     if (f_histogram && !(f_evfgain && f_evfgain->cb_gain->isChecked()))
         f_histogram->FeedScopes(Image1);
@@ -291,11 +292,11 @@ void TForm1::DarkenRect(QImage& Buffer, int X, int Y, int Columns, int Rows, int
 
 bool TForm1::BuildOnionPicture(QImage& Picture, const QStringList& Files, int Levels, int Position)
 {
-    if (!GrabberReady || SplitViewComposing || !f_windowMIX)
+    if (!GrabberReady || model::display().SplitViewComposing() || !f_windowMIX)
         return true;
     Tf_windowMIX* mix = f_windowMIX;
     if (Levels == 6)
-        Levels = OnionCustomLevel;
+        Levels = model::display().OnionCustomLevel();
     if (mix->se->value() == 255 && !KeyerOn())
         return true;  // the stored side would not be seen
 
@@ -329,7 +330,7 @@ bool TForm1::BuildOnionPicture(QImage& Picture, const QStringList& Files, int Le
         mix->l_currSeqFrame->repaint();
     }
 
-    const int w = CaptureWidth, h = CaptureHeight;
+    const int w = model::display().CaptureWidth(), h = model::display().CaptureHeight();
     const bool grabberOrExternal = model::project().AppMode() == 0 || external;
     const bool previews = (model::options().Known() && !model::options().VideoSource()) || Checked(this, mainmenu::id::SplitView1);
     // The layers oldest first; their files decode in parallel, the composition stays in order.
@@ -346,7 +347,7 @@ bool TForm1::BuildOnionPicture(QImage& Picture, const QStringList& Files, int Le
     AnaglyphPair pair;
     if (pairExposures) {
         pair.swap = f_evfgain->cb_swapLR->isChecked();
-        pair.option = AnaglyphOption;
+        pair.option = model::display().AnaglyphOption();
         pair.shift = f_evfgain->rs_anaConv->value();
     }
     std::vector<Load> loads;
@@ -390,9 +391,9 @@ bool TForm1::BuildOnionPicture(QImage& Picture, const QStringList& Files, int Le
             target = CenteredRect(w, h, CurrentRotoscope.width, CurrentRotoscope.height);
         layers.push_back({&load.picture, target, !grabberOrExternal});
     }
-    if (ok && grabberOrExternal && !SizeCheckDone && !loads.empty() && !loads.front().picture.isNull()) {
+    if (ok && grabberOrExternal && !model::display().SizeCheckDone() && !loads.empty() && !loads.front().picture.isNull()) {
         // Marked first: a rebuild while the box is open cannot open another.
-        SizeCheckDone = true;
+        model::display().SetSizeCheckDone(true);
         SizeCheck check;
         check.cap = check.sourceFlagged = QSize(w, h);
         if (f_camera) {
@@ -407,8 +408,8 @@ bool TForm1::BuildOnionPicture(QImage& Picture, const QStringList& Files, int Le
             QSize(model::project().CurrentSequence().file.Width, model::project().CurrentSequence().file.Height);
         check.folderSource = model::options().FolderSource();
         check.liveSourceOn = LiveSourceOn;
-        check.captureWidth = CaptureWidth;
-        check.widthLimit = WidthLimit;
+        check.captureWidth = model::display().CaptureWidth();
+        check.widthLimit = model::display().WidthLimit();
         const QString warning = SizeWarning(check);
         if (!warning.isEmpty())
             myDialogs::MessageDlg(warning, myDialogs::mtWarning, myDialogs::mbOKOnly, 0);
@@ -456,15 +457,16 @@ void TForm1::rg_onionClick()
     Tf_windowMIX* mix = f_windowMIX;
     if (!mix)
         return;
-    OnionLevel = mix->OnionIndex() + 1;
+    model::display().SetOnionLevel(mix->OnionIndex() + 1);
     const bool video = model::options().VideoSource();
     if ((!video || LiveStreamRunning) && GrabberReady && model::frames().SequenceFrameCount() > 0 && mix->cb_ahm->isChecked()) {
-        const int value = mix->cb_difference->isChecked() ? 128 : MixValue;
+        const int value = mix->cb_difference->isChecked() ? 128 : model::display().MixValue();
         mix->se->setValue(value);
         mix->tb->setValue(value);
     }
-    if ((OnionLevel > 0 && model::frames().SequenceFrameCount() > 0) || model::project().AppMode() == 1 || model::project().AppMode() == 2)
-        BuildOnionPicture(fi_shot, model::frames().lb_files(), OnionLevel, model::frames().CurrentFrame());
+    if ((model::display().OnionLevel() > 0 && model::frames().SequenceFrameCount() > 0) || model::project().AppMode() == 1 ||
+        model::project().AppMode() == 2)
+        BuildOnionPicture(fi_shot, model::frames().lb_files(), model::display().OnionLevel(), model::frames().CurrentFrame());
     if (!(LiveStreamRunning && model::options().Known() && !model::options().LiveReference()))
         t_Grabber2Timer();
 }
@@ -486,8 +488,8 @@ void TForm1::ComposeVideoSplitView()
     if (VideoStreamCount <= 1 || !f_windowMIX)
         return;
     const int remembered = CurrentVideoStream;
-    SplitViewComposing = true;
-    int w = CaptureWidth, h = CaptureHeight;
+    model::display().SetSplitViewComposing(true);
+    int w = model::display().CaptureWidth(), h = model::display().CaptureHeight();
     for (int i = 0; i < std::min(VideoStreamCount, 4); ++i) {
         CurrentVideoStream = i;
         LastVideoStream = -1;
@@ -495,8 +497,8 @@ void TForm1::ComposeVideoSplitView()
         model::live().Resume();
         platform::Delay(DslrSource ? 500 : 1000);
         if (i == 0) {
-            w = CaptureWidth;
-            h = CaptureHeight;
+            w = model::display().CaptureWidth();
+            h = model::display().CaptureHeight();
             i_import = framebuffers::NewBuffer(QSize(w, h));
         }
         model::live().Pause();
@@ -504,11 +506,11 @@ void TForm1::ComposeVideoSplitView()
         if (!i_import.isNull() && !Image1.isNull())
             StretchInto(i_import, Image1, SplitTile(w, h, std::min(VideoStreamCount, 4), i));
     }
-    SplitViewComposing = false;
+    model::display().SetSplitViewComposing(false);
     CurrentVideoStream = remembered;
     if (!i_import.isNull())
         Image1 = i_import.copy();
-    BuildOnionPicture(fi_shot, model::frames().lb_files(), OnionLevel, model::frames().CurrentFrame());
+    BuildOnionPicture(fi_shot, model::frames().lb_files(), model::display().OnionLevel(), model::frames().CurrentFrame());
     t_Grabber2Timer();
 }
 
@@ -516,13 +518,13 @@ void TForm1::ComposeFolderSplitView()
 {
     if (FolderStreamCount <= 1 || Image1.isNull())
         return;
-    SplitViewComposing = true;
+    model::display().SetSplitViewComposing(true);
     Image1.fill(Qt::black);
     const int w = Image1.width(), h = Image1.height();
     const int count = std::min(FolderStreamCount, 4);
     for (int i = 0; i < count; ++i) {
         TWatchFolder* folder = WatchFolders[size_t(i)];
-        const QSize preview(PreviewWidths[size_t(i)], PreviewHeights[size_t(i)]);
+        const QSize preview(model::display().PreviewWidths(i), model::display().PreviewHeights(i));
         if (!folder) {
             StretchInto(Image1, NoAcquiredImage(preview), SplitTile(w, h, count, i));
             continue;
@@ -538,8 +540,8 @@ void TForm1::ComposeFolderSplitView()
         }
         StretchInto(Image1, folder->Image32, SplitTile(w, h, count, i));
     }
-    SplitViewComposing = false;
-    BuildOnionPicture(fi_shot, model::frames().lb_files(), OnionLevel, model::frames().CurrentFrame());
+    model::display().SetSplitViewComposing(false);
+    BuildOnionPicture(fi_shot, model::frames().lb_files(), model::display().OnionLevel(), model::frames().CurrentFrame());
     t_Grabber2Timer();
 }
 

@@ -4,6 +4,7 @@
 #include "app/forms.h"
 #include "app/grabber_info_window.h"
 #include "app/main_window.h"
+#include "app/program_windows.h"
 #include "app/splash_window.h"
 #include "capture/cam_remote_window.h"
 #include "capture/camera_select_window.h"
@@ -251,8 +252,10 @@ void ApplyFixedFormats()
     std::setlocale(LC_NUMERIC, "C");
     std::setlocale(LC_TIME, "C");
     QLocale::setDefault(QLocale::c());
-    if (qApp)
+    if (qApp) {
         qApp->installEventFilter(new HintPause(qApp));
+        qApp->installEventFilter(new ProgramWindows(qApp));
+    }
     model::project().Close();
 }
 
@@ -346,18 +349,28 @@ void RunWindowSteps()
     }
 }
 
-void CreateProgramWindows()
+namespace {
+
+// The windows after the main window, joined to each other, then the main window shown in its layout.
+void MakeWindowsAndShowLayout()
 {
-    myDialogs::SetProjectFolderSource([] { return model::project().ProjectFolder(); });
-    SetProgramFolders();
-    ReadStartupSettings();
-    MakeMainWindow();
     model::startup().SetStartupInProgress(false);
     model::startup().SetStartupStep(0);
     RunWindowSteps();
     Form1->FollowWindowStates();
     Form1->show();
     LoadLayout();
+}
+
+}  // namespace
+
+void CreateProgramWindows()
+{
+    myDialogs::SetProjectFolderSource([] { return model::project().ProjectFolder(); });
+    SetProgramFolders();
+    ReadStartupSettings();
+    MakeMainWindow();
+    MakeWindowsAndShowLayout();
 }
 
 void DestroyWindows()
@@ -467,11 +480,7 @@ int RunProgram(int& argc, char** argv)
 
     int status = 0;
     try {
-        model::startup().SetStartupInProgress(false);
-        model::startup().SetStartupStep(0);
-        RunWindowSteps();
-        Form1->show();
-        LoadLayout();
+        MakeWindowsAndShowLayout();
         f_gate->t_gate->start();
         // While the user chooses a project, the device libraries the opening lists the devices with are
         // loaded aside; not at once, so that they do not hold the loader while the chooser first paints.

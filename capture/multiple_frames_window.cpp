@@ -9,6 +9,7 @@
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/options.h"
+#include "model/playback.h"
 #include "model/program_state.h"
 #include "model/session.h"
 #include "playback/mix_window.h"
@@ -168,7 +169,7 @@ void Tf_MultiGrab::GrabRun(int count)
             const QString file = grabplan::FrameName(model::project().CurrentSequence().file.Prefix, model::frames().LastFrameNumber() - 1,
                                                      model::project().CurrentSequence().file.DigitCount, model::project().CurrentSequence().file.Extension);
             model::frames().EditRows([&file](xseq::Rows& rows) { rows.push_back({QString(), file + "*", false}); });
-            TRAMPlayer* player = ActiveRamPlayer;
+            TRAMPlayer* player = model::playback().ActiveRamPlayer();
             if (player && player->CachedCount > 0) {
                 const bool video = model::options().VideoSource() || LiveSourceOn;
                 const bool split = mainmenu::menu().Checked(mainmenu::id::SplitView1);
@@ -178,7 +179,7 @@ void Tf_MultiGrab::GrabRun(int count)
                 QStringList box = model::frames().lb_files();
                 box << file;
                 const QCheckBox* live = f_ramPlayer ? f_ramPlayer->cb_live : nullptr;
-                player->AppendGrabbedFrame(dir, box, InstantPlaybackLastFrames, live && live->isChecked(),
+                player->AppendGrabbedFrame(dir, box, model::playback().InstantPlaybackLastFrames(), live && live->isChecked(),
                                            &model::live().Image1);
             }
         }
@@ -193,7 +194,7 @@ void Tf_MultiGrab::GrabRun(int count)
     f_xseq->DrawFilmstrip();
     if (model::session().PasteMode() == 0)
         model::frames().SetCurrentFrame(model::frames().FrameListCount());
-    const TRAMPlayer* player = ActiveRamPlayer;
+    const TRAMPlayer* player = model::playback().ActiveRamPlayer();
     if (!player || !player->Playing)
         f_windowMIX->ShowStoredFrame();
     f_windowMIX->tb->setEnabled(true);

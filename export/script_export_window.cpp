@@ -9,6 +9,7 @@
 #include "core/talmo_str.h"
 #include "core/text_file.h"
 #include "export/export_host.h"
+#include "model/display.h"
 #include "model/frame_list.h"
 #include "model/live.h"
 #include "model/open_project.h"
@@ -182,7 +183,7 @@ void Tf_exportFX::b_exportClick()
         if (files.isEmpty()) {
             Tell("The X-Sequence has no frames to export.");
         } else if (sd->Execute()) {
-            QSize size(CaptureWidth, CaptureHeight);
+            QSize size(model::display().CaptureWidth(), model::display().CaptureHeight());
             bool sized = true;
             if (Mode() == fxscript::PlaybackMode::HD) {
                 QString first = files.first();

@@ -3,10 +3,12 @@
 #include "capture/grab_plan.h"
 #include "core/cues.h"
 #include "core/user_dialogs.h"
+#include "model/display.h"
 #include "model/frame_list.h"
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/options.h"
+#include "model/playback.h"
 #include "model/program_state.h"
 #include "model/session.h"
 
@@ -166,8 +168,8 @@ private:
         if (model::session().PasteMode() == 0)
             list.SetCurrentFrame(list.FrameListCount());
         if (list.SequenceFrameCount() > 1) {
-            InstantPlaybackTo = list.FrameListCount();
-            InstantPlaybackFrom = qMax(1, list.FrameListCount() - InstantPlaybackLastFrames + 1);
+            model::playback().SetInstantPlaybackTo(list.FrameListCount());
+            model::playback().SetInstantPlaybackFrom(qMax(1, list.FrameListCount() - model::playback().InstantPlaybackLastFrames() + 1));
         }
 
         if (!steps_.AveragerOn() && dueTime_ > 0 &&
@@ -250,8 +252,8 @@ private:
                 steps_.TakeLivePicture();
             }
             if (i == 0) {
-                w_ = CaptureWidth;
-                h_ = CaptureHeight;
+                w_ = model::display().CaptureWidth();
+                h_ = model::display().CaptureHeight();
             }
             if (!model::session().ClipboardGrab()) {
                 if (steps_.AveragerOn() && !source.DslrSource) {
@@ -304,8 +306,8 @@ private:
                     steps_.ShowStillSource();
             }
             if (i == 0) {
-                w_ = CaptureWidth;
-                h_ = CaptureHeight;
+                w_ = model::display().CaptureWidth();
+                h_ = model::display().CaptureHeight();
             }
             const grabplan::PlannedFile* preview = Planned(plan_, FileKind::Preview, i);
             if (!steps_.SavePicture(preview->path, preview->quality, failure_))
@@ -338,7 +340,7 @@ private:
     const int n_ = qBound(1, VideoStreamCount, 4);
     const int m_ = qBound(1, FolderStreamCount, 4);
     std::vector<grabplan::PlannedFile> plan_;
-    int w_ = CaptureWidth, h_ = CaptureHeight;
+    int w_ = model::display().CaptureWidth(), h_ = model::display().CaptureHeight();
     QString failure_;
     GrabResult result_;
 };

@@ -4,6 +4,7 @@
 #include "core/image_file_io.h"
 #include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
+#include "model/display.h"
 #include "model/frame_list.h"
 #include "model/open_project.h"
 #include "model/options.h"
@@ -81,7 +82,7 @@ Tf_zoom::Tf_zoom(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOn
     fi_still = QImage(fi_zoom.size(), QImage::Format_BGR888);
     fi_still.fill(Qt::black);
     ZoomLocked = false;
-    ZoomLastFrame = -1;
+    model::display().SetZoomLastFrame(-1);
 }
 
 void Tf_zoom::SetFactor(double factor) { rse_zoomf->setValue(mousetools::ClampZoomFactor(factor)); }
@@ -92,7 +93,7 @@ void Tf_zoom::ZoomAt(int x, int y)
         return;
     Tf_windowMIX* mix = f_windowMIX;
     const bool evfFull = DslrSource && FullLive() && cb_EVF100->isChecked();
-    QSize source(CaptureWidth, CaptureHeight);
+    QSize source(model::display().CaptureWidth(), model::display().CaptureHeight());
     if (model::options().TwainSource()) {
         source = fi_still.size();
     } else if (model::options().FolderSource()) {
@@ -104,7 +105,7 @@ void Tf_zoom::ZoomAt(int x, int y)
     }
     // The live view's own frame is zoomed in its own pixels, whatever the source type: the capture size
     // belongs to the monitor picture.
-    if (evfFull && !ZoomUsesStillPicture) {
+    if (evfFull && !model::display().ZoomUsesStillPicture()) {
         PrepareStill();
         source = fi_still.size();
     }
@@ -113,7 +114,7 @@ void Tf_zoom::ZoomAt(int x, int y)
         return;
     mousetools::ZoomSource kind = mousetools::ZoomSource::Video;
     const QImage* picture = &mix->fi_show;
-    if (ZoomUsesStillPicture) {
+    if (model::display().ZoomUsesStillPicture()) {
         picture = &fi_still;
         kind = FullLive() ? mousetools::ZoomSource::Preview : mousetools::ZoomSource::Stored;
     } else if (evfFull) {
@@ -151,7 +152,7 @@ void Tf_zoom::b_getprevClick()
             if (const std::optional<QImage> still = playbackHost().StillPreview())
                 i_stemp = *still;
             LastStillFile.clear();
-        } else if (ZoomLastFrame != model::frames().CurrentFrame()) {
+        } else if (model::display().ZoomLastFrame() != model::frames().CurrentFrame()) {
             if (model::frames().FrameListCount() == 0 || !playbackHost().Present() || model::frames().lb_files().isEmpty()) {
                 i_stemp = QImage(1, 1, QImage::Format_BGR888);
                 i_stemp.fill(Qt::black);
@@ -159,7 +160,7 @@ void Tf_zoom::b_getprevClick()
                 model::frames().SetCurrentFrame(std::clamp<qint32>(model::frames().CurrentFrame(), 1, qint32(model::frames().lb_files().size())));
                 const QString file = StillFolders[size_t(std::clamp(CurrentFolderStream, 0, 3))] +
                                      model::frames().lb_files()[model::frames().CurrentFrame() - 1];
-                ZoomLastFrame = model::frames().CurrentFrame();
+                model::display().SetZoomLastFrame(model::frames().CurrentFrame());
                 if (file != LastStillFile) {
                     ShowFetching();
                     QImage loaded;
@@ -229,7 +230,7 @@ void Tf_zoom::ZoomAgain()
         return;
     const QPoint last = f_windowMIX->ZoomLastMouse;
     if (ZoomLocked)
-        ZoomAt(ZoomPointX, ZoomPointY);
+        ZoomAt(model::display().ZoomPointX(), model::display().ZoomPointY());
     else if (last.x() > 0 && last.y() > 0)
         ZoomAt(last.x(), last.y());
 }
@@ -242,13 +243,13 @@ void Tf_zoom::FollowShownFrame()
     if (folder && folder->pbsStatus() == pbsGrabbing)
         return;
     if (model::options().VideoSource() || LiveSourceOn) {
-        ZoomUsesStillPicture = false;
+        model::display().SetZoomUsesStillPicture(false);
     } else {
-        ZoomUsesStillPicture = true;
+        model::display().SetZoomUsesStillPicture(true);
         b_getprevClick();
     }
     if (ZoomLocked)
-        ZoomAt(ZoomPointX, ZoomPointY);
+        ZoomAt(model::display().ZoomPointX(), model::display().ZoomPointY());
 }
 
 void Tf_zoom::cb_EVF100Click()
@@ -271,9 +272,9 @@ void Tf_zoom::showEvent(QShowEvent* event)
     LastStillFile.clear();
     FormResize();
     b_getprevClick();
-    ZoomUsesStillPicture = !LiveSourceOn;
+    model::display().SetZoomUsesStillPicture(!LiveSourceOn);
     if (ZoomLocked)
-        ZoomAt(ZoomPointX, ZoomPointY);
+        ZoomAt(model::display().ZoomPointX(), model::display().ZoomPointY());
     raise();
 }
 

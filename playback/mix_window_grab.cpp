@@ -5,10 +5,12 @@
 #include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
 #include "core/my_dialogs.h"
+#include "model/display.h"
 #include "model/frame_list.h"
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/options.h"
+#include "model/playback.h"
 #include "model/program_state.h"
 #include "model/session.h"
 #include "platform/delay.h"
@@ -92,6 +94,20 @@ void Tf_windowMIX::StopFolderAutograb()
         b_autograb->setChecked(false);
         b_autograbClick();
     }
+}
+
+bool Tf_windowMIX::KeepFolderArrivals()
+{
+    // The pictures that came before auto-grab was on are grabbed, in order, as they are shown again.
+    if ((SetupMode != 5 && SetupMode != 6) || !playbackHost().AutoGrabPreview())
+        return false;
+    const int folders = qBound(1, FolderStreamCount, 4);
+    for (int i = 0; i < folders; ++i)
+        if (!WatchFolders[size_t(i)] || !WatchFolders[size_t(i)]->HasArrivals())
+            return false;
+    for (int i = 0; i < folders; ++i)
+        WatchFolders[size_t(i)]->KeepArrivals();
+    return true;
 }
 
 bool Tf_windowMIX::CheckBeforeGrab()
@@ -201,6 +217,10 @@ void Tf_windowMIX::b_grabClick()
         case grabplan::FolderRefusal::None:
             break;
         case grabplan::FolderRefusal::EmptyOrReset:
+            if (KeepFolderArrivals()) {
+                playbackHost().CloseProgress();
+                return;
+            }
             if (MessageDlg(FolderHint, mtWarning, mbOKRetry, 0) == mrRetry)
                 playbackHost().b_oFolderClick();
             playbackHost().CloseProgress();
@@ -294,7 +314,7 @@ void Tf_windowMIX::b_grabClick()
         cb_live->setChecked(true);
         model::live().Resume();
     }
-    if (playing && InstantPlaybackAfterGrab) {
+    if (playing && model::playback().InstantPlaybackAfterGrab()) {
         if (playbackHost().TimeLapseArmed())
             model::live().Resume();
         player->Stop();
@@ -319,7 +339,7 @@ void Tf_windowMIX::b_grabClick()
     if (!playing)
         ShowStoredFrame();
     if (model::frames().FrameListCount() > 0 && model::project().AppMode() != 4 && cb_ahm->isChecked())
-        se->setValue(cb_difference->isChecked() ? 128 : MixValue);
+        se->setValue(cb_difference->isChecked() ? 128 : model::display().MixValue());
     if (!stored)
         return;
     model::session().SetLastGrabDeletable(true);

@@ -6,10 +6,12 @@
 #include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
 #include "core/talmo_str.h"
+#include "model/display.h"
 #include "model/frame_list.h"
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/options.h"
+#include "model/playback.h"
 #include "model/program_state.h"
 #include "model/session.h"
 #include "model/startup.h"
@@ -177,7 +179,7 @@ void Tf_windowMIX::UpdateFrameDisplay(int Frame, int Count)
     QString frameText, tcText;
     if (Frame == -999) {
         frameText = QString(LiveOffset > 1 ? "AL " : "L ") +
-                    QString::number(model::frames().FrameListCount() + FirstFrameNumber + LiveOffset - 1);
+                    QString::number(model::frames().FrameListCount() + model::playback().FirstFrameNumber() + LiveOffset - 1);
         tcText = frameText;
     } else {
         if (Count == 0)
@@ -196,8 +198,8 @@ void Tf_windowMIX::UpdateFrameDisplay(int Frame, int Count)
             mark = LastDirectionMark = mixcontrols::DirectionMark(Frame, LastShownFrame, LastDirectionMark);
             LastShownFrame = Frame;
         }
-        const int number = FirstFrameNumber + Frame - 1;
-        frameText = number < FirstFrameNumber ? QStringLiteral("-") : mark + QString::number(number);
+        const int number = model::playback().FirstFrameNumber() + Frame - 1;
+        frameText = number < model::playback().FirstFrameNumber() ? QStringLiteral("-") : mark + QString::number(number);
         tcText = talmo_str::FramesToTimecode(std::max(Frame - 1, 0), TimecodeRate()) + " [" +
                  QString::number(FpsBase) + "]";
         const TRAMPlayer* player = CurrentRamPlayer();
@@ -213,10 +215,10 @@ void Tf_windowMIX::UpdateFrameDisplay(int Frame, int Count)
         f_xseq->kvo_xseq->setCurrentRow(Frame - 1);
     if (model::frames().FrameListCount() > 0) {
         if (f_ramPlayer && f_ramPlayer->isVisible())
-            RangeStripsFor(f_ramPlayer->rse_from->value() - FirstFrameNumber + 1,
-                           f_ramPlayer->rse_to->value() - FirstFrameNumber + 1);
+            RangeStripsFor(f_ramPlayer->rse_from->value() - model::playback().FirstFrameNumber() + 1,
+                           f_ramPlayer->rse_to->value() - model::playback().FirstFrameNumber() + 1);
         else
-            RangeStripsFor(model::frames().FrameListCount() - InstantPlaybackLastFrames + 1, model::frames().FrameListCount());
+            RangeStripsFor(model::frames().FrameListCount() - model::playback().InstantPlaybackLastFrames() + 1, model::frames().FrameListCount());
     }
     // The sound and the lip-sync sheet follow the shown frame; the live picture stands after the last.
     const int index = (Frame == -999 ? model::frames().FrameListCount() : Frame) - 1 + LiveOffset;
@@ -282,11 +284,11 @@ void Tf_windowMIX::ShowStoredFrame()
         if (cb_difference->isChecked())
             host.BuildOnionPicture(host.fi_shot(), model::frames().lb_files(), 0, model::frames().CurrentFrame());
         else if (model::project().AppMode() == 4)
-            host.BuildOnionPicture(host.fi_shot(), model::frames().lb_files(), OnionLevel, model::frames().CurrentFrame());
+            host.BuildOnionPicture(host.fi_shot(), model::frames().lb_files(), model::display().OnionLevel(), model::frames().CurrentFrame());
         else if (cb_ahm->isChecked() && GrabberReady)
             mi_storedClick();
         else if (f_keyer && f_keyer->cb_keyer->isChecked())
-            host.BuildOnionPicture(host.fi_shot(), model::frames().lb_files(), OnionLevel, model::frames().CurrentFrame());
+            host.BuildOnionPicture(host.fi_shot(), model::frames().lb_files(), model::display().OnionLevel(), model::frames().CurrentFrame());
         host.t_Grabber2Timer();
     }
     // A load that ended without playing leaves no note behind.
@@ -305,7 +307,7 @@ void Tf_windowMIX::b_firstClick()
         if (TRAMPlayer* player = CurrentRamPlayer())
             player->Stop();
         f_ramPlayer->b_cancel->setText("&Exit");
-        sl_play->setValue(f_ramPlayer->rse_from->value() - FirstFrameNumber);
+        sl_play->setValue(f_ramPlayer->rse_from->value() - model::playback().FirstFrameNumber());
         return;
     }
     if (model::session().PlaybackRunning())
@@ -323,7 +325,7 @@ void Tf_windowMIX::b_lastClick()
         if (TRAMPlayer* player = CurrentRamPlayer())
             player->Stop();
         f_ramPlayer->b_cancel->setText("&Exit");
-        sl_play->setValue(f_ramPlayer->rse_to->value() - FirstFrameNumber);
+        sl_play->setValue(f_ramPlayer->rse_to->value() - model::playback().FirstFrameNumber());
         return;
     }
     if (model::session().PlaybackRunning())
@@ -506,11 +508,11 @@ void Tf_windowMIX::StartInstantPlayback()
     if (TimelineChanged)
         player->InvalidateCache();
     TimelineChanged = false;
-    InstantPlaybackAddLive = f_dpSets->cb_live->isChecked();
-    InstantPlaybackTo = model::frames().FrameListCount();
-    if (InstantPlaybackFrom > InstantPlaybackTo)
-        InstantPlaybackFrom = model::frames().FrameListCount() - InstantPlaybackLastFrames + 1;
-    InstantPlaybackFrom = std::max(InstantPlaybackFrom, 1);
+    model::playback().SetInstantPlaybackAddLive(f_dpSets->cb_live->isChecked());
+    model::playback().SetInstantPlaybackTo(model::frames().FrameListCount());
+    if (model::playback().InstantPlaybackFrom() > model::playback().InstantPlaybackTo())
+        model::playback().SetInstantPlaybackFrom(model::frames().FrameListCount() - model::playback().InstantPlaybackLastFrames() + 1);
+    model::playback().SetInstantPlaybackFrom(std::max(model::playback().InstantPlaybackFrom(), 1));
     player->Loop = f_dpSets->cb_loop->isChecked() || player->PingLoop;
     f_ramPlayer->PlaySequence(model::session().PlayFromXseq());
 }
@@ -525,8 +527,8 @@ void Tf_windowMIX::StartInstantPlaybackOnce()
         player->Loop = false;
         f_ramPlayer->b_cancel->setText("&Stop");
         if (!model::session().PlayFromXseq())
-            sl_play->setValue(player->RevPlay ? f_ramPlayer->rse_to->value() - FirstFrameNumber - 2
-                                              : f_ramPlayer->rse_from->value() - FirstFrameNumber - 2);
+            sl_play->setValue(player->RevPlay ? f_ramPlayer->rse_to->value() - model::playback().FirstFrameNumber() - 2
+                                              : f_ramPlayer->rse_from->value() - model::playback().FirstFrameNumber() - 2);
         player->Play();
         return;
     }
@@ -536,9 +538,9 @@ void Tf_windowMIX::StartInstantPlaybackOnce()
         return;
     model::session().SetPlaybackRunning(true);
     ForceFolderForPlayback();
-    InstantPlaybackAddLive = f_dpSets->cb_live->isChecked();
-    if (InstantPlaybackFrom > InstantPlaybackTo)
-        InstantPlaybackFrom = std::max(model::frames().FrameListCount() - InstantPlaybackLastFrames + 1, 1);
+    model::playback().SetInstantPlaybackAddLive(f_dpSets->cb_live->isChecked());
+    if (model::playback().InstantPlaybackFrom() > model::playback().InstantPlaybackTo())
+        model::playback().SetInstantPlaybackFrom(std::max(model::frames().FrameListCount() - model::playback().InstantPlaybackLastFrames() + 1, 1));
     player->Loop = false;
     if (TimelineChanged)
         player->InvalidateCache();
@@ -584,7 +586,7 @@ void Tf_windowMIX::sl_playChange()
     TRAMPlayer* player = CurrentRamPlayer();
     if (model::project().AppMode() == 6 && player && !player->Playing && f_ramPlayer) {
         const int from = f_ramPlayer->rse_from->value();
-        const int v = std::clamp(sl_play->value() + FirstFrameNumber - 1, from - 1, f_ramPlayer->rse_to->value() - 1);
+        const int v = std::clamp(sl_play->value() + model::playback().FirstFrameNumber() - 1, from - 1, f_ramPlayer->rse_to->value() - 1);
         player->SetPosition(v - from + 1);
         if (f_audioscope)
             f_audioscope->SeekToFrame(f_audioscope->rse_async->value() + from - 1 + (v - from) + 1);
@@ -665,7 +667,7 @@ void Tf_windowMIX::sl_playMouseDown(Qt::MouseButton, Qt::KeyboardModifiers modif
         if (f_audioscope) {
             f_audioscope->PauseButtonClick();
             f_audioscope->SeekToFrame(f_audioscope->rse_async->value() + f_ramPlayer->rse_from->value() - 1 +
-                                      sl_play->value() - (FirstFrameNumber - 1));
+                                      sl_play->value() - (model::playback().FirstFrameNumber() - 1));
         }
     }
     if (model::project().AppMode() == 0 && player)

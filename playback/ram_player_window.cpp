@@ -5,9 +5,11 @@
 #include "core/main_menu_state.h"
 #include "core/my_dialogs.h"
 #include "core/spin_edit.h"
+#include "model/display.h"
 #include "model/frame_list.h"
 #include "model/live.h"
 #include "model/open_project.h"
+#include "model/playback.h"
 #include "model/program_state.h"
 #include "model/session.h"
 #include "platform/memory_info.h"
@@ -32,8 +34,8 @@ int PlaybackReturnFrame = 0;
 
 TRAMPlayer* CurrentRamPlayer()
 {
-    if (ActiveRamPlayer)
-        return ActiveRamPlayer;
+    if (model::playback().ActiveRamPlayer())
+        return model::playback().ActiveRamPlayer();
     return f_windowMIX ? f_windowMIX->RAM : nullptr;
 }
 
@@ -149,7 +151,7 @@ void Tf_ramPlayer::EstimateFreeFrames()
 {
     RamQualityDivisor = std::max(RamQualityDivisor, 1);
     // Without an armed or reviewed sequence the capture size, else the current source's.
-    int width = CaptureWidth, height = CaptureHeight;
+    int width = model::display().CaptureWidth(), height = model::display().CaptureHeight();
     if (playbackHost().SequenceArmedOrReviewed())
         if (const std::optional<QSize> source = playbackHost().CurrentSourceSize()) {
             width = source->width();
@@ -168,8 +170,8 @@ void Tf_ramPlayer::cb_qualityChange()
     if (!isVisible() || !playbackHost().Present())
         return;
     EstimateFreeFrames();
-    const int toLoad = ramplay::CountUniqueFiles(model::frames().lb_files(), rse_from->value() - FirstFrameNumber + 1,
-                                                 rse_to->value() - FirstFrameNumber + 1, rse_step->value(),
+    const int toLoad = ramplay::CountUniqueFiles(model::frames().lb_files(), rse_from->value() - model::playback().FirstFrameNumber() + 1,
+                                                 rse_to->value() - model::playback().FirstFrameNumber() + 1, rse_step->value(),
                                                  FrameExtension());
     l_toload->setText(QString::number(toLoad));
     l_toload->setStyleSheet(toLoad > FreeFrames ? "color: red" : "color: black");
@@ -185,15 +187,15 @@ void Tf_ramPlayer::rse_fromChange()
 
 void Tf_ramPlayer::b_setAllClick()
 {
-    rse_to->setValue(model::frames().FrameListCount() + FirstFrameNumber - 1);
-    rse_from->setValue(FirstFrameNumber);
+    rse_to->setValue(model::frames().FrameListCount() + model::playback().FirstFrameNumber() - 1);
+    rse_from->setValue(model::playback().FirstFrameNumber());
     cb_qualityChange();
 }
 
 void Tf_ramPlayer::n_setLastClick()
 {
-    rse_to->setValue(model::frames().FrameListCount() + FirstFrameNumber - 1);
-    rse_from->setValue(std::max(model::frames().FrameListCount() - rse_last->value() + 1, 1) + FirstFrameNumber - 1);
+    rse_to->setValue(model::frames().FrameListCount() + model::playback().FirstFrameNumber() - 1);
+    rse_from->setValue(std::max(model::frames().FrameListCount() - rse_last->value() + 1, 1) + model::playback().FirstFrameNumber() - 1);
     cb_qualityChange();
 }
 
@@ -212,11 +214,11 @@ void Tf_ramPlayer::showEvent(QShowEvent* event)
     l_loaded->setText("- ");
     rse_from->setRange(0, 999999);
     rse_to->setRange(0, 999999);
-    rse_to->setValue(model::frames().FrameListCount() + FirstFrameNumber - 1);
-    int from = model::frames().CurrentFrame() - rse_last->value() + FirstFrameNumber - 1;
+    rse_to->setValue(model::frames().FrameListCount() + model::playback().FirstFrameNumber() - 1);
+    int from = model::frames().CurrentFrame() - rse_last->value() + model::playback().FirstFrameNumber() - 1;
     if (from == rse_to->value())
-        from = FirstFrameNumber;
-    rse_from->setValue(std::max(from, FirstFrameNumber));
+        from = model::playback().FirstFrameNumber();
+    rse_from->setValue(std::max(from, model::playback().FirstFrameNumber()));
     rse_step->setMaximum(std::max(model::frames().FrameListCount(), 1));
     rse_step->setValue(1);
     rse_last->setMaximum(std::max(model::frames().FrameListCount(), 1));
@@ -228,8 +230,8 @@ void Tf_ramPlayer::showEvent(QShowEvent* event)
 void Tf_ramPlayer::PrepareLoad(TRAMPlayer* player, bool smooth)
 {
     f_windowMIX->WirePlayer(player);
-    player->MaskH = MaskChoice >= 1 ? MaskHeight : 0;
-    player->MaskW = MaskChoice >= 1 ? MaskWidth : 0;
+    player->MaskH = model::display().MaskChoice() >= 1 ? model::display().MaskHeight() : 0;
+    player->MaskW = model::display().MaskChoice() >= 1 ? model::display().MaskWidth() : 0;
     player->StretchFilter = smooth ? ramframes::sfSpline : ramframes::sfNearest;
     player->Rotate180 = MenuChecked(mainmenu::id::Rotate1801);
     player->FlipH = MenuChecked(mainmenu::id::FlipHorizontal1);
@@ -244,8 +246,8 @@ void Tf_ramPlayer::b_okClick()
     if (!player || !host.Present() || !f_windowMIX)
         return;
     // A start below the first frame names no file.
-    if (rse_from->value() < FirstFrameNumber) {
-        myDialogs::MessageDlg(QString("The first frame is %1.").arg(FirstFrameNumber), myDialogs::mtInformation,
+    if (rse_from->value() < model::playback().FirstFrameNumber()) {
+        myDialogs::MessageDlg(QString("The first frame is %1.").arg(model::playback().FirstFrameNumber()), myDialogs::mtInformation,
                               myDialogs::mbOKOnly, 0);
         return;
     }
@@ -269,11 +271,11 @@ void Tf_ramPlayer::b_okClick()
     f_windowMIX->ShowPlayer();
     player->Loop = cb_loop->isChecked();
     player->Delay = ramplay::DelayForRate(rse_rate->value(), FpsBase);
-    player->LiveTicks = std::max(InstantPlaybackLiveTicks, 1);
+    player->LiveTicks = std::max(model::playback().InstantPlaybackLiveTicks(), 1);
     player->OnLoaded = [this] { LoadDone(); };
     player->OnTick = [this] { FollowDialog(); };
-    player->LoadRange(FrameFolder, model::frames().lb_files(), rse_from->value() - FirstFrameNumber + 1,
-                      rse_to->value() - FirstFrameNumber + 1, rse_step->value(),
+    player->LoadRange(FrameFolder, model::frames().lb_files(), rse_from->value() - model::playback().FirstFrameNumber() + 1,
+                      rse_to->value() - model::playback().FirstFrameNumber() + 1, rse_step->value(),
                       cb_live->isChecked() && LiveStreamRunning, &model::live().Image1);
 }
 
@@ -297,7 +299,7 @@ void Tf_ramPlayer::FollowDialog()
     TRAMPlayer* player = CurrentRamPlayer();
     if (model::project().AppMode() != 6 || !player)
         return;
-    const int p = rse_step->value() * player->Position + rse_from->value() - FirstFrameNumber + 1;
+    const int p = rse_step->value() * player->Position + rse_from->value() - model::playback().FirstFrameNumber() + 1;
     if (p < model::frames().FrameListCount())
         f_windowMIX->cb_live->setChecked(false);
     if (player->Playing)
@@ -394,7 +396,7 @@ void Tf_ramPlayer::PlaySequence(bool fromXseq)
         model::live().Pause();
     host.FindRamPlayer();
     player = CurrentRamPlayer();
-    const int first = std::max(model::frames().FrameListCount() - InstantPlaybackLastFrames + 1, 1);
+    const int first = std::max(model::frames().FrameListCount() - model::playback().InstantPlaybackLastFrames() + 1, 1);
     int returnFrame = player->RevPlay ? first : model::frames().FrameListCount();
     // From the X-Sequencer its copied rows play, all of them.
     sequenceFromXseq_ = fromXseq && f_xseq && !f_xseq->lb_xsClipboard.isEmpty();
@@ -404,8 +406,8 @@ void Tf_ramPlayer::PlaySequence(bool fromXseq)
     if (sequenceFromXseq_)
         returnFrame = player->StopFrame;
     returnFrame = std::clamp(returnFrame, 1, std::max(model::frames().FrameListCount(), 1));
-    player->Delay = ramplay::DelayForRate(InstantPlaybackFps, FpsBase);
-    player->LiveTicks = std::max(InstantPlaybackLiveTicks, 1);
+    player->Delay = ramplay::DelayForRate(model::playback().InstantPlaybackFps(), FpsBase);
+    player->LiveTicks = std::max(model::playback().InstantPlaybackLiveTicks(), 1);
     PrepareLoad(player, f_dpSets->cb_smooth->isChecked());
     sequenceRunning_ = true;
     sequenceFirst_ = first;

@@ -4,6 +4,7 @@
 #include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
 #include "core/talmo_str.h"
+#include "model/display.h"
 #include "model/frame_list.h"
 #include "model/open_project.h"
 #include "model/options.h"
@@ -337,7 +338,7 @@ void Tf_rotoWindow::LayoutImage()
 {
     if (model::project().AppMode() == 2 || pictureShown_) {
         const rotoscope::Layout l = rotoscope::PlacePicture(
-            {p_show->size(), CaptureWidth, CaptureHeight, Height16x9, Height4x3, SqueezeMode169, SqueezeMode43},
+            {p_show->size(), model::display().CaptureWidth(), model::display().CaptureHeight(), model::display().Height16x9(), model::display().Height4x3(), model::display().SqueezeMode169(), model::display().SqueezeMode43()},
             model::project().AppMode() == 2);
         PanelColour(p_show, l.black ? QColor(Qt::black) : kGreyPanel);
         if (pictureShown_) {

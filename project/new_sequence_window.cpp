@@ -5,10 +5,12 @@
 #include "core/my_dialogs.h"
 #include "core/path_codec.h"
 #include "core/talmo_str.h"
+#include "model/display.h"
 #include "model/frame_list.h"
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/options.h"
+#include "model/playback.h"
 #include "model/program_state.h"
 #include "model/session.h"
 #include "model/startup.h"
@@ -293,7 +295,7 @@ void Tf_Sequence::Button2Click()
             return;
         }
     }
-    FirstFrameNumber = start >= 0 ? qint32(start) : 1;
+    model::playback().SetFirstFrameNumber(start >= 0 ? qint32(start) : 1);
     CurrentSequenceFolder = sequenceFolder;
     if (f_xseq)
         f_xseq->SetRootFolder(CurrentSequenceFolder);
@@ -328,17 +330,21 @@ void Tf_Sequence::Button2Click()
         f_properties->cb_justfile->setChecked(true);
     const bool original = model::options().Values().cb_justfile;
     const QString extension = sequence_table::FormatExtension(formatIndex, original, OriginalExtension);
-    int width = CaptureWidth, height = CaptureHeight;
-    if (!video && PreviewWidths[0] > 0) {
-        width = PreviewWidths[0];
-        height = PreviewHeights[0];
+    int width = model::display().CaptureWidth(), height = model::display().CaptureHeight();
+    if (model::options().TwainSource() && f_io && f_io->Settings.TwainWidth > 0) {
+        // The scanner's frames are stored at the size it scans.
+        width = f_io->Settings.TwainWidth;
+        height = f_io->Settings.TwainHeight;
+    } else if (!video && model::display().PreviewWidths(0) > 0) {
+        width = model::display().PreviewWidths(0);
+        height = model::display().PreviewHeights(0);
     }
     const QString quality = original ? QStringLiteral("101") : QString::number(rs_JPEGQ->value());
     TListView* table = f_project->lv_sequences;
     const int row = table->addRow(caption, 1,
                                   {"0", CaptureFolder, "0", "0", prefix, extension, "5", QString::number(LastSequenceNumber),
                                    QString::number(SequenceCount), QString::number(width), QString::number(height), "0",
-                                   quality, QString::number(FirstFrameNumber)});
+                                   quality, QString::number(model::playback().FirstFrameNumber())});
     table->selectRow(row);
     table->setFocus();
     f_project->lv_sequencesClick();

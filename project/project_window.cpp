@@ -8,10 +8,12 @@
 #include "core/path_codec.h"
 #include "core/program_log.h"
 #include "core/talmo_str.h"
+#include "model/display.h"
 #include "model/frame_list.h"
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/options.h"
+#include "model/playback.h"
 #include "model/program_state.h"
 #include "model/session.h"
 #include "model/startup.h"
@@ -348,11 +350,11 @@ void Tf_project::UpdatePopupMenus()
 
 void Tf_project::UpdateCaption()
 {
-    int width = CaptureWidth, height = CaptureHeight;
+    int width = model::display().CaptureWidth(), height = model::display().CaptureHeight();
     if (model::options().Known() && !model::options().VideoSource()) {
         // TWAIN delivers as folder stream 1; a folder source shows stream F1's picture size.
-        width = PreviewWidths[0] > 0 ? PreviewWidths[0] : CaptureWidth;
-        height = PreviewHeights[0] > 0 ? PreviewHeights[0] : CaptureHeight;
+        width = model::display().PreviewWidths(0) > 0 ? model::display().PreviewWidths(0) : model::display().CaptureWidth();
+        height = model::display().PreviewHeights(0) > 0 ? model::display().PreviewHeights(0) : model::display().CaptureHeight();
     }
     setWindowTitle(model::project().ProjectName() + " - " + N(width) + "x" + N(height) + " [" + N(FpsBase) + "]");
 }
@@ -489,8 +491,8 @@ void Tf_project::lv_sequencesDblClick()
     if ((video || reference) && projectHost().Present() && projectHost().m_captureDevs().isEmpty() && !DslrSource)
         Box("Please connect capture device first", mtInformation);
     // 2.
-    LipsyncInfoText.clear();
-    SizeCheckDone = false;
+    model::display().SetLipsyncInfoText(QString());
+    model::display().SetSizeCheckDone(false);
     e_seqName->hide();
     e_backName->hide();
     const int row = lv_sequences->selectedIndex();
@@ -607,7 +609,7 @@ void Tf_project::ActivateSequence(int row)
     model::project().SetCurrentSequence(armed);
     OriginalExtension = selected.file.Extension;
     model::session().SetPlaybackRunning(false);
-    FirstFrameNumber = selected.file.StartFrame;
+    model::playback().SetFirstFrameNumber(selected.file.StartFrame);
     if (f_xsheet && f_xsheet->RowCount() > 0)
         f_xsheet->FillRows(f_xsheet->RowCount() - 1);
     model::frames().SetFiles({});
@@ -630,8 +632,8 @@ void Tf_project::ActivateSequence(int row)
             f_xseq->OpenXSequence();
         projectHost().ForgetListing();
         model::frames().SetCurrentFrame(model::frames().FrameListCount());
-        InstantPlaybackFrom = qMax(1, model::frames().FrameListCount() - InstantPlaybackLastFrames + 1);
-        InstantPlaybackTo = model::frames().FrameListCount();
+        model::playback().SetInstantPlaybackFrom(qMax(1, model::frames().FrameListCount() - model::playback().InstantPlaybackLastFrames() + 1));
+        model::playback().SetInstantPlaybackTo(model::frames().FrameListCount());
         SelectedSequence.length = model::frames().FrameListCount();
         lv_sequences->setSubItem(row, 11, N(model::frames().FrameListCount()));
         if (f_io && !model::frames().lb_files().isEmpty())
@@ -646,13 +648,11 @@ void Tf_project::ActivateSequence(int row)
     if (f_windowMIX)
         f_windowMIX->UpdateFrameDisplay(model::frames().CurrentFrame(), model::frames().FrameListCount());
     if (LiveSourceOn && !LiveStreamRunning) {
-        CaptureWidth = selected.file.Width;
-        CaptureHeight = selected.file.Height;
-        if (CaptureHeight < 1) {
-            CaptureWidth = 720;
-            CaptureHeight = 576;
-        }
-        projectHost().AllocFrameBuffers(CaptureWidth, CaptureHeight);
+        if (selected.file.Height < 1)
+            model::display().SetCaptureSize(720, 576);
+        else
+            model::display().SetCaptureSize(selected.file.Width, selected.file.Height);
+        projectHost().AllocFrameBuffers(model::display().CaptureWidth(), model::display().CaptureHeight());
     }
     if (!video)
         for (int stream = 0; stream < qBound(1, FolderStreamCount, 4); ++stream)
@@ -675,8 +675,8 @@ void Tf_project::ActivateSequence(int row)
     if (!LiveStreamRunning)
         projectHost().t_Grabber2Timer();
     if (f_windowMIX) {
-        f_windowMIX->tb->setValue(MixValue);
-        f_windowMIX->se->setValue(MixValue);
+        f_windowMIX->tb->setValue(model::display().MixValue());
+        f_windowMIX->se->setValue(model::display().MixValue());
     }
     if (f_rotoWindow)
         f_rotoWindow->ClearReference();
@@ -750,7 +750,7 @@ void Tf_project::e_seqNameKey(bool enter)
         if (start >= 0 && start <= project_records::MaxFrameNumber) {
             SelectedSequence.file.StartFrame = qint32(start);
             lv_sequences->setSubItem(row, 13, N(start));
-            FirstFrameNumber = qint32(start);
+            model::playback().SetFirstFrameNumber(qint32(start));
             lv_sequencesDblClick();
             lv_sequencesDblClick();
         }
@@ -813,7 +813,7 @@ bool Tf_project::UpdatePreviews(int stream, bool forced)
         f_xseq->ShowProgress("Update preview files: " + model::project().CurrentSequence().name, "Updating...", false,
                              int(model::frames().flb().size()) - 1);
     const preview_build::Outcome outcome = preview_build::Build(
-        preview_build::Jobs(model::frames().flb(), StillFolders[i], PreviewFolders[i]), ProxyWidth, quality, [](int done) {
+        preview_build::Jobs(model::frames().flb(), StillFolders[i], PreviewFolders[i]), model::display().ProxyWidth(), quality, [](int done) {
             if (f_xseq)
                 f_xseq->SetProgress(done);
             platform::ProcessPendingEvents();
@@ -822,8 +822,7 @@ bool Tf_project::UpdatePreviews(int stream, bool forced)
     if (f_xseq)
         f_xseq->HideProgress();
     if (!outcome.size.isEmpty()) {
-        PreviewWidths[i] = outcome.size.width();
-        PreviewHeights[i] = outcome.size.height();
+        model::display().SetPreviewSize(stream, outcome.size.width(), outcome.size.height());
     }
     if (outcome.failed)
         Box("Update preview operation failed.", mtError);
@@ -900,7 +899,7 @@ void Tf_project::lv_backgroundsDblClick()
         if (f_windowMIX->se->value() == 255)
             f_windowMIX->se->setValue(254);
         if (f_windowMIX->cb_ahm->isChecked())
-            f_windowMIX->se->setValue(f_windowMIX->cb_difference->isChecked() ? 128 : MixValue);
+            f_windowMIX->se->setValue(f_windowMIX->cb_difference->isChecked() ? 128 : model::display().MixValue());
     }
     projectHost().rg_onionClick();
     if (!LiveStreamRunning)
@@ -1077,8 +1076,8 @@ void Tf_project::lv_markersCheck(QTreeWidgetItem* item)
     marker.Visible = checked;
     ::Markers->Put(index, marker);
     if (projectHost().Present() && f_windowMIX && (model::frames().SequenceFrameCount() > 0 || model::project().AppMode() == 2)) {
-        OnionLevel = f_windowMIX->OnionIndex() + 1;
-        projectHost().BuildOnionPicture(projectHost().fi_shot(), model::frames().lb_files(), OnionLevel, model::frames().CurrentFrame());
+        model::display().SetOnionLevel(f_windowMIX->OnionIndex() + 1);
+        projectHost().BuildOnionPicture(projectHost().fi_shot(), model::frames().lb_files(), model::display().OnionLevel(), model::frames().CurrentFrame());
     }
     RenderWithoutLive();
     StoreMarkers();

@@ -10,6 +10,7 @@
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/options.h"
+#include "model/playback.h"
 #include "model/program_state.h"
 #include "model/session.h"
 #include "model/startup.h"
@@ -575,7 +576,7 @@ void Tf_audioscope::updatePosition()
         FrequencyLabel->setText(QString::asprintf("Frequency: %dHz", frequency_));
         l_tc->setText("Pos: " + talmo_str::FramesToTimecodeF(CurrentAudioFrame, rate()) + " (" +
                       talmo_str::ZeroPad(CurrentAudioFrame + 1, 5) + ")");
-        l_fcomm->setText("Frame hint (" + talmo_str::ZeroPad(CurrentAudioFrame + FirstFrameNumber, 5) + "):");
+        l_fcomm->setText("Frame hint (" + talmo_str::ZeroPad(CurrentAudioFrame + model::playback().FirstFrameNumber(), 5) + "):");
     }
     if (loopFrame_ && isActiveWindow()) {
         const qint64 start = ScrubAudioFrame(rse_scrub->value(), AudioSyncOffset);
@@ -698,7 +699,7 @@ void Tf_audioscope::RedrawWaveform()
             if (Trunc(p) > 12) {
                 if (d >= 0) {
                     painter.setPen(d > 0 && d == scrubFrame ? kGrey : kSilver);
-                    painter.drawText(tx, g.m1 + 12, QString::number(FirstFrameNumber + d));
+                    painter.drawText(tx, g.m1 + 12, QString::number(model::playback().FirstFrameNumber() + d));
                 }
                 painter.setPen(kGrey);
                 painter.drawText(tx, g.m1 + 8 + 12, HintAt(hints_, k));

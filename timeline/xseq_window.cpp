@@ -10,6 +10,7 @@
 #include "model/frame_list.h"
 #include "model/open_project.h"
 #include "model/options.h"
+#include "model/playback.h"
 #include "model/program_state.h"
 #include "model/session.h"
 #include "model/startup.h"
@@ -465,7 +466,7 @@ int Tf_xseq::LoadRows(xseq::Rows& target, const QString& path, int insertAt)
     QString text = file.ok ? text_file::Decode(file.bytes) : QString();
     if (!file.ok || !text_file::IsText(text))
         return 1;
-    xseq::Parsed parsed = xseq::ParseText(text, FirstFrameNumber);
+    xseq::Parsed parsed = xseq::ParseText(text, model::playback().FirstFrameNumber());
     textRead_ = std::move(text);
     if (target.empty()) {
         // Reloading: the rows are taken whole, not copied.
@@ -529,9 +530,9 @@ void Tf_xseq::OpenXSequence()
             SaveXSequence(false);
     } else {
         model::frames().SetFrameListCount(int(frames.size()));
-        xseq::Rows built = xseq::FromFrameList(frames, FirstFrameNumber, FpsBase);
+        xseq::Rows built = xseq::FromFrameList(frames, model::playback().FirstFrameNumber(), FpsBase);
         // Numbered at the playback rate before the first write, so the next open does not write it again.
-        xseq::FinalizeAction(built, 0, FirstFrameNumber, PlaybackRate());
+        xseq::FinalizeAction(built, 0, model::playback().FirstFrameNumber(), PlaybackRate());
         kvo_xseq->setCurrentRow(-1);
         model::frames().SetRows(std::move(built));
         if (!fileDamaged_)
@@ -554,7 +555,7 @@ void Tf_xseq::FinalizeAction(int from)
     const int rows = model::frames().RowCount();
     ShowProgress("Finalize action: " + model::project().CurrentSequence().name, "Finalizing...", false, 2 * rows - 2 * from - 2);
     model::frames().EditRows(
-        [&](xseq::Rows& edited) { xseq::FinalizeAction(edited, from, FirstFrameNumber, PlaybackRate()); });
+        [&](xseq::Rows& edited) { xseq::FinalizeAction(edited, from, model::playback().FirstFrameNumber(), PlaybackRate()); });
     SetProgress(2 * (rows - from));
     HideProgress();
 }
@@ -578,8 +579,8 @@ void Tf_xseq::FollowFrameList()
 {
     if (!timelineHost().Present())
         return;
-    xseq::Rows rows = xseq::FromFrameList(model::frames().lb_files(), FirstFrameNumber, FpsBase);
-    xseq::FinalizeAction(rows, 0, FirstFrameNumber, PlaybackRate());
+    xseq::Rows rows = xseq::FromFrameList(model::frames().lb_files(), model::playback().FirstFrameNumber(), FpsBase);
+    xseq::FinalizeAction(rows, 0, model::playback().FirstFrameNumber(), PlaybackRate());
     const xseq::Rows& old = model::frames().Rows();
     for (size_t i = 0; i < rows.size() && i < old.size(); ++i)
         if (rows[i].file == old[i].file)
@@ -613,7 +614,7 @@ void Tf_xseq::StoreCapturedFrame(const QString& file, int mode)
         xseq::UnselectAll(rows);
     const xseq::PasteMode paste = CapturePasteMode(mode, rows);
     rows = xseq::Paste(std::move(rows), std::max(kvo_xseq->currentRow(), 0), QStringList{file}, paste, false);
-    xseq::FinalizeAction(rows, PasteFinalizeFrom(paste), FirstFrameNumber, PlaybackRate());
+    xseq::FinalizeAction(rows, PasteFinalizeFrom(paste), model::playback().FirstFrameNumber(), PlaybackRate());
     WriteXSequence(rows);
 }
 
@@ -1002,6 +1003,20 @@ void Tf_xseq::ShowFrameInfo(int row)
 
 void Tf_xseq::UpdateMenusAndInfo()
 {
+    UpdateCommandStates();
+    kvo_xseq->setRowHeight(FilmstripShown ? 40 : 13);
+    kvo_xseq->FpsBase = FpsBase;
+
+    TimelineHost& host = timelineHost();
+    if ((host.RamPlaying() && host.TimelineChanged()) || !LiveStreamRunning) {
+        host.InvalidateRamCache();
+        host.SetTimelineChanged(false);
+        host.RepaintMix();
+    }
+}
+
+void Tf_xseq::UpdateCommandStates()
+{
     xseq::MenuFacts facts;
     facts.rows = kvo_xseq->rowCount();
     facts.activeSequence = timelineHost().ActiveSequenceIndex() >= 0;
@@ -1054,15 +1069,6 @@ void Tf_xseq::UpdateMenusAndInfo()
 
     MarkStateinHstory1->setEnabled(a.markState);
     EnableMain(mainmenu::id::MarkCurrentStateinHstory1, a.markState);
-    kvo_xseq->setRowHeight(FilmstripShown ? 40 : 13);
-    kvo_xseq->FpsBase = FpsBase;
-
-    TimelineHost& host = timelineHost();
-    if ((host.RamPlaying() && host.TimelineChanged()) || !LiveStreamRunning) {
-        host.InvalidateRamCache();
-        host.SetTimelineChanged(false);
-        host.RepaintMix();
-    }
 }
 
 // --- Commands
@@ -1189,7 +1195,7 @@ void Tf_xseq::AddVFrametoAll1Click()
     PushUndo();
     ShowProgress("Add one X-frame to all: " + model::project().CurrentSequence().name, "Adding pass 1...", false,
                  model::frames().RowCount() - 1);
-    model::frames().SetRows(xseq::AddOneXFrameToAll(model::frames().Rows(), FirstFrameNumber, PlaybackRate()));
+    model::frames().SetRows(xseq::AddOneXFrameToAll(model::frames().Rows(), model::playback().FirstFrameNumber(), PlaybackRate()));
     SelectedCount = 0;
     HideProgress();
     SaveXSequence(true);

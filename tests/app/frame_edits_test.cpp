@@ -4,6 +4,7 @@
 #include "core/dialog_responder.h"
 #include "core/image_file_io.h"
 #include "core/list_view.h"
+#include "model/display.h"
 #include "model/frame_list.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
@@ -48,7 +49,7 @@ protected:
             original[name] = testkit::ReadFile(folder + name);
         Responder().Clear();
         // The fixture's sequence line carries no picture size; the onion rebuild would ask about it.
-        SizeCheckDone = true;
+        model::display().SetSizeCheckDone(true);
     }
     static QImage Plain(QSize size, QColor color)
     {
@@ -301,6 +302,38 @@ TEST_F(FrameEdits, UndoDropsLinesOfNoKnownKindAndKeepsAMarkerLineOnNo)
     Form1->Undo1Click();
     EXPECT_EQ(AskedTexts(), QStringList(2, "Undelete marker(s)? "));
     EXPECT_EQ(Form1->m_undo.size(), 1);
+}
+
+// The X-Sequencer's Select All (and with it Cut, Copy and Delete) follows the armed sequence as the sequence
+// list changes, with neither edit menu opened: a sequence armed after its rows were loaded, as a project
+// opens, is selectable at once.
+TEST_F(FrameEdits, SelectAllFollowsTheArmedSequenceWithoutTheEditMenuOpened)
+{
+    const int row = f_project->ActiveSequenceIndex();
+    ASSERT_GE(row, 0);
+    TListView* sequences = f_project->lv_sequences;
+    const auto item = [](const char* name) { return Form1->MenuItem(mainmenu::FindMenuId(name).value()); };
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        bool armed;
+    } cases[] = {
+        {"disarmed", [&] { sequences->setImageIndex(row, 1); }, false},
+        {"armed again", [&] { sequences->setImageIndex(row, 0); }, true},
+        {"locked", [&] { sequences->setImageIndex(row, 3); }, false},
+        {"armed after a lock", [&] { sequences->setImageIndex(row, 0); }, true},
+        {"the list emptied", [&] { sequences->clearRows(); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        f_xseq->UnselectAll();
+        c.change();
+        EXPECT_EQ(item("SelectAll1")->isEnabled(), c.armed);
+        item("SelectAll1")->click();
+        EXPECT_EQ(f_xseq->SelectedCount, c.armed ? 3 : 0);
+        for (const char* edit : {"Cut1", "Copy2", "Delete2"})
+            EXPECT_EQ(item(edit)->isEnabled(), c.armed) << edit;
+    }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "core/image_file_io.h"
 #include "core/list_view.h"
 #include "core/text_file.h"
+#include "model/display.h"
 #include "model/frame_list.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
@@ -190,7 +191,7 @@ TEST_F(GrabOfBlackAndWhite, TheShotPictureCarriesTheExposureWarningAndTheLipsync
 
     // Without the warning, with the lip-sync line: the line's black ground and silver text low on the white.
     Click(mainmenu::id::off3);
-    LipsyncInfoText = "mouth A";
+    model::display().SetLipsyncInfoText("mouth A");
     Click(mainmenu::id::ShowLipsyncInfo1);
     ASSERT_TRUE(Form1->MenuItem(mainmenu::id::ShowLipsyncInfo1)->isChecked());
     Form1->GrabFrame1Click();
@@ -512,8 +513,7 @@ protected:
         StillFolders[0] = CurrentSequenceFolder + "@Still_01/";
         CaptureFolder = StillFolders[0];
         FrameFolder = PreviewFolders[0];
-        PreviewWidths[0] = 400;
-        PreviewHeights[0] = 300;
+        model::display().SetPreviewSize(0, 400, 300);
         f_io->Settings.FolderRefWidth[0] = 400;
         f_io->Settings.FolderRefHeight[0] = 300;
         watched = testkit::MakeFolder(testkit::TestFolder() + "camera");
@@ -579,7 +579,7 @@ TEST_F(FolderGrab, ThumbnailsAndPicturesOfAnotherSizeAreRefused)
     f_properties->cb_ignorethb->setChecked(false);
     WatchFolders[0]->FLTestMode = true;
     Form1->FileArrived(0, 0, 0);
-    EXPECT_EQ(PreviewHeights[0], 0);
+    EXPECT_EQ(model::display().PreviewHeights(0), 0);
     EXPECT_EQ(WatchFolders[0]->pbsStatus(), pbsAcquired);
     EXPECT_EQ(model::frames().SequenceFrameCount(), 0) << "a measurement is never grabbed";
 }
@@ -679,6 +679,44 @@ TEST_F(FolderGrab, GrabFrameResetsTheMonitorAndThePictureArrivingNextIsGrabbed)
     EXPECT_EQ(testkit::ReadFile(StillFolders[0] + "walk0002.jpg"), bytes);
 }
 
+// Pictures copied in with auto-grab off are shown one after the other; the first Grab Frame stores each of
+// them, in the order they came, and the capture window shows that auto-grab is now on.
+TEST_F(FolderGrab, PicturesShownBeforeTheFirstGrabAreAllStoredInTheOrderTheyCame)
+{
+    f_camera->cb_autoPGrab->click();
+    EXPECT_FALSE(f_windowMIX->b_autograb->isChecked()) << "the check is the mix window's button";
+    std::vector<QByteArray> pictures;
+    for (int i = 1; i <= 4; ++i) {
+        const QString name = QStringLiteral("IMG_%1.jpg").arg(i, 4, 10, QLatin1Char('0'));
+        QImage picture(400, 300, QImage::Format_RGB32);
+        picture.fill(QColor::fromHsv(i * 70, 255, 255));
+        testkit::WritePicture(testkit::TestFolder() + name, picture);
+        pictures.push_back(testkit::ReadFile(testkit::TestFolder() + name));
+        ASSERT_TRUE(QFile::rename(testkit::TestFolder() + name, watched + name));
+    }
+    ASSERT_TRUE(Until([] {
+        return WatchFolders[0]->FileName() == "IMG_0004.jpg" && WatchFolders[0]->pbsStatus() == pbsAcquired;
+    }));
+    EXPECT_EQ(model::frames().SequenceFrameCount(), 0);
+
+    Form1->MenuItem(mainmenu::id::GrabFrame1)->click();
+    ASSERT_TRUE(Until([] { return model::frames().SequenceFrameCount() == 4; })) << S(AskedTexts().join(" / "));
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_EQ(testkit::ReadFile(StillFolders[0] + QStringLiteral("walk%1.jpg").arg(i, 4, 10, QLatin1Char('0'))),
+                  pictures[size_t(i - 1)])
+            << i;
+    EXPECT_TRUE(AskedTexts().isEmpty()) << S(AskedTexts().join(" / "));
+    EXPECT_TRUE(f_camera->cb_autoPGrab->isChecked());
+    EXPECT_TRUE(f_windowMIX->b_autograb->isChecked());
+
+    // All stored: the next Grab Frame asks for a new picture.
+    Responder().SetAnswer("You are in 'Other still camera' mode", myDialogs::mbOK);
+    Form1->MenuItem(mainmenu::id::GrabFrame1)->click();
+    EXPECT_EQ(AskedTexts().size(), 1) << S(AskedTexts().join(" / "));
+    platform::Delay(1500);
+    EXPECT_EQ(model::frames().SequenceFrameCount(), 4);
+}
+
 }  // namespace
 
 namespace {
@@ -711,7 +749,7 @@ TEST_F(GrabBase, DevicesOfAnySizeGiveLivePicturesAndStoredGrabs)
             f_camera->StopVideoGraph();
             f_camera->OpenCaptureDevice();
         }
-        EXPECT_EQ(QSize(CaptureWidth, CaptureHeight), c.size);
+        EXPECT_EQ(QSize(model::display().CaptureWidth(), model::display().CaptureHeight()), c.size);
         const int seen = VideoFrameCount;
         ASSERT_TRUE(Until([seen] { return VideoFrameCount >= seen + 3; }));
         EXPECT_EQ(Form1->Image1.size(), c.size);
@@ -764,8 +802,8 @@ TEST_F(GrabBase, StillCamerasOfAnySizeAreGrabbedAndTheirLiveViewShown)
         simcam::Reset();
         qputenv("ZOETRIX_STILL_CAMERAS", QByteArray("Body=canon:") + c.graph);
         MappedCameraCount = 255;
-        PreviewWidths[0] = std::min(720, c.size.width());
-        PreviewHeights[0] = c.size.height() * PreviewWidths[0] / c.size.width();
+        const int previewWidth = std::min(720, c.size.width());
+        model::display().SetPreviewSize(0, previewWidth, c.size.height() * previewWidth / c.size.width());
         f_io->Settings.FolderRefWidth[0] = c.size.width();
         f_io->Settings.FolderRefHeight[0] = c.size.height();
         DslrSource = false;

@@ -5,8 +5,10 @@
 #include "core/grabber_info.h"
 #include "core/lpt_remote.h"
 #include "core/talmo_str.h"
+#include "model/display.h"
 #include "model/frame_list.h"
 #include "model/open_project.h"
+#include "model/playback.h"
 #include "model/program_state.h"
 #include "model/session.h"
 #include "platform/delay.h"
@@ -295,14 +297,14 @@ TEST_F(GrabberInfo, PollWaitsForAnOpenProjectNoShutdownAndNoPlayingRamPlayer)
         testkit::SetProjectOpen(c.projectOpen);
         model::session().SetClosing(c.closing);
         player.Playing = c.playing;
-        ActiveRamPlayer = &player;
+        model::playback().SetActiveRamPlayer(&player);
         memory.status = {true, 1 * MB, 2000 * MB};
         info.t_infoTimer();
         EXPECT_FALSE(model::session().LowMemory());
         EXPECT_EQ(info.l_ram->text(), "-");
         EXPECT_EQ(box.reads, 0);
     }
-    ActiveRamPlayer = nullptr;
+    model::playback().SetActiveRamPlayer(nullptr);
 }
 
 TEST_F(GrabberInfo, SwitchBoxIsReadOnlyWhenInUseAndNoGrabRuns)
@@ -395,7 +397,7 @@ TEST_F(GrabberInfo, TheOnionSwitchPressesTheNextLevelButton)
     };
     const Case cases[] = {{1, mix.lsb_ol2}, {4, mix.lsb_ol5}, {5, mix.lsb_olC}, {6, mix.lsb_ol1}};
     for (const Case& c : cases) {
-        OnionLevel = c.level;
+        model::display().SetOnionLevel(c.level);
         LastRemoteStatus = lpt_remote::AllSwitchesUp;
         box.status = 119;
         info.t_infoTimer();

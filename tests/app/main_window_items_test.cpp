@@ -3,6 +3,7 @@
 #include "core/dialog_responder.h"
 #include "core/image_file_io.h"
 #include "core/list_view.h"
+#include "model/display.h"
 #include "model/frame_list.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
@@ -324,7 +325,7 @@ TEST_F(MainWindowItems, BackgroundsOfAnotherSizeAskAsTheSameSettingsBoxSays)
 TEST_F(MainWindowItems, CaptureSizedBackgroundSitsAtTheOriginWithoutAsking)
 {
     const QString file = testkit::TestFolder() + "full.bmp";
-    WriteBitmap(file, CaptureWidth, CaptureHeight);
+    WriteBitmap(file, model::display().CaptureWidth(), model::display().CaptureHeight());
     LastBackgroundNumber = 2;
     Responder().SetFileAnswer("Import Background", file);
     Form1->Importbackground1Click();
@@ -506,7 +507,7 @@ TEST_F(MainWindowItems, AfterProjectOpenLeavesGrabberModeAndReArmsTheArmedSequen
         EXPECT_TRUE(model::project().ProjectOpen());
         EXPECT_FALSE(model::session().GateActive());
         EXPECT_EQ(model::project().AppMode(), 0);
-        EXPECT_EQ(SavedOnionMode, 4);
+        EXPECT_EQ(model::display().SavedOnionMode(), 4);
         EXPECT_EQ(model::frames().FrameListCount(), 0);
         EXPECT_EQ(f_xseq->kvo_xseq->rowCount(), 0);
         EXPECT_TRUE(f_xseq->XHistory.entries.isEmpty());

@@ -5,6 +5,7 @@
 #include "capture/frame_average_window.h"
 #include "core/dialog_responder.h"
 #include "core/list_view.h"
+#include "model/playback.h"
 #include "model/program_state.h"
 #include "model/startup.h"
 #include "playback/aux_monitor_window.h"
@@ -111,7 +112,7 @@ TEST_F(WindowCommands, RamPlaybackOnAHiddenAuxMonitorStaysOnTheMixWindow)
     TMenuItem* item = Item("RAMPlaybackonAuxialryMonitor1");
     Click("RAMPlaybackonAuxialryMonitor1");
     EXPECT_FALSE(item->isChecked());
-    EXPECT_EQ(ActiveRamPlayer, f_windowMIX->RAM);
+    EXPECT_EQ(model::playback().ActiveRamPlayer(), f_windowMIX->RAM);
 }
 
 TEST_F(WindowCommands, LockAllLeavesTheArmedRowAndStoresEveryRow)

@@ -10,6 +10,7 @@
 #include "core/image_file_io.h"
 #include "core/jpeg_codec.h"
 #include "core/list_view.h"
+#include "model/display.h"
 #include "model/frame_list.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
@@ -72,8 +73,7 @@ protected:
         StillFolders[0] = CurrentSequenceFolder + "@Still_01/";
         CaptureFolder = StillFolders[0];
         FrameFolder = PreviewFolders[0];
-        PreviewWidths[0] = 400;
-        PreviewHeights[0] = 300;
+        model::display().SetPreviewSize(0, 400, 300);
         f_io->Settings.FolderRefWidth[0] = 400;
         f_io->Settings.FolderRefHeight[0] = 300;
         watched = testkit::MakeFolder(testkit::TestFolder() + "Camera Folder");

@@ -12,6 +12,7 @@
 #include "export/title_editor_window.h"
 #include "export/title_slate.h"
 #include "model/frame_list.h"
+#include "model/playback.h"
 #include "model/program_state.h"
 #include "model/startup.h"
 #include "project/persistence_window.h"
@@ -100,7 +101,7 @@ protected:
         model::frames().SetFiles(list);
         model::frames().SetFrameListCount(5);
         model::frames().SetSequenceFrameCount(5);
-        FirstFrameNumber = 1;
+        model::playback().SetFirstFrameNumber(1);
         // The track's side files (its sync offset) go to the project folder.
         testkit::CommitProject(testkit::MakeFolder(testkit::TestFolder() + "Demo/"));
         testkit::EditCurrentSequence([](TSequence& s) {

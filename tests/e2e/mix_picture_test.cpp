@@ -8,6 +8,7 @@
 #include "capture/capture_window.h"
 #include "core/image_file_io.h"
 #include "core/text_file.h"
+#include "model/display.h"
 #include "model/frame_list.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
@@ -152,7 +153,7 @@ TEST_F(MixPicture, TheMonitorShowsWhatThePictureStepsMakeOfTheLiveAndStoredFrame
     CurrentDeviceName = "Red";
     f_camera->OpenCaptureDevice();
     ASSERT_TRUE(LiveStreamRunning);
-    ASSERT_EQ(QSize(CaptureWidth, CaptureHeight), QSize(kW, kH));
+    ASSERT_EQ(QSize(model::display().CaptureWidth(), model::display().CaptureHeight()), QSize(kW, kH));
     Form1->CreateBitmaps();
     f_windowMIX->b_st_live->setChecked(false);
     f_windowMIX->b_st_live->click();
@@ -207,8 +208,8 @@ TEST_F(MixPicture, TheMonitorShowsWhatThePictureStepsMakeOfTheLiveAndStoredFrame
     grid->setChecked(true);
     f_windowMIX->lsb_ol2->click();  // the onion picture is built again with its overlays
     LayerOverlays gridLayers;
-    gridLayers.grid = {true, GridStepX, GridStepY, 0, false};
-    gridLayers.grid.color = (GridColor & 0xFF) << 16 | (GridColor & 0xFF00) | (GridColor >> 16 & 0xFF);
+    gridLayers.grid = {true, model::display().GridStepX(), model::display().GridStepY(), 0, false};
+    gridLayers.grid.color = (model::display().GridColor() & 0xFF) << 16 | (model::display().GridColor() & 0xFF00) | (model::display().GridColor() >> 16 & 0xFF);
     const QImage gridOnion = Onion(2, gridLayers);
     ExpectShown(
         [&] {

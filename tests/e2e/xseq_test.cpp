@@ -11,6 +11,7 @@
 #include "core/text_file.h"
 #include "model/frame_list.h"
 #include "model/open_project.h"
+#include "model/playback.h"
 #include "model/program_state.h"
 #include "model/session.h"
 #include "playback/instant_playback_window.h"
@@ -56,7 +57,7 @@ protected:
         StartWalkWithDevice("Test Card=testsrc2=size=64x48:rate=25");
         if (HasFatalFailure())
             return;
-        InstantPlaybackLastFrames = 100;
+        model::playback().SetInstantPlaybackLastFrames(100);
         f_dpSets->cb_live->setChecked(false);
         // As the new-sequence dialog leaves a sequence folder.
         xseqFolder = testkit::MakeFolder(CurrentSequenceFolder + "X-Files/X-Seq");
@@ -440,6 +441,45 @@ TEST(XSequencerProgram, SplitAndQuickDuplicateLeaveVariantsAndThumbnailsOnDisk)
         frames << line.section(',', 3, 3);
     ExpectThumbnailsOf(sequenceFolder + "@Video_01/", sequenceFolder + "X-Files/thumbv_01/", frames);
     testkit::ExitThroughTheMenu(x, program, MainTitle);
+}
+
+// A restart, then Ctrl+A in the X-Sequencer before any menu was opened: every row is selected, which
+// Ctrl+Delete then shows on disk by leaving no row.
+TEST(XSequencerProgram, CtrlAAfterARestartSelectsEveryRow)
+{
+    testkit::Xvfb x;
+    ASSERT_TRUE(x.running());
+    QProcess program;
+    QString projectFolder;
+    const QString sequencer = StartWalkProgram(x, program, projectFolder);
+    if (HasFatalFailure())
+        return;
+    ASSERT_FALSE(sequencer.isEmpty());
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(S(testkit::RemoteMenu("GrabFrame1")), "DONE");
+    const QString xsq = RowFileIn(projectFolder);
+    ASSERT_FALSE(xsq.isEmpty()) << "no history list";
+    ASSERT_EQ(text_file::Read(xsq).lines.size(), 3);
+    testkit::ExitThroughTheMenu(x, program, MainTitle);
+
+    QProcessEnvironment env = x.environment();
+    testkit::AnswerBoxes(env, "Leave the application? => Yes\n");
+    QProcess again;
+    testkit::StartProgram(again, env);
+    testkit::OpenLastProject(x, again, ChooserTitle, MainTitle);
+    if (x.findWindows("^Zoetrix X-Sequencer$").isEmpty()) {
+        EXPECT_EQ(S(testkit::RemoteMenu("SequencerXSheet1")), "DONE");
+    }
+    const QString window = x.waitForWindow("^Zoetrix X-Sequencer$");
+    ASSERT_FALSE(window.isEmpty());
+    x.waitForStillWindows();
+    testkit::Keys(x, window, {"ctrl+a"});
+    testkit::Keys(x, window, {"ctrl+Delete"});
+    EXPECT_TRUE(testkit::Until([&] {
+        const QStringList rows = text_file::Read(xsq).lines;
+        return rows.isEmpty() || rows == QStringList{" "};
+    })) << S(text_file::Read(xsq).lines.join(" / "));
+    testkit::ExitThroughTheMenu(x, again, MainTitle);
 }
 
 // The compositing script of a sequence with a hold, written through the menu and the save dialog, run under

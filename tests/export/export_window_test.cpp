@@ -3,6 +3,7 @@
 #include "app/forms.h"
 #include "app/main_window.h"
 #include "core/dialog_responder.h"
+#include "model/playback.h"
 #include "model/program_state.h"
 #include "platform/shell.h"
 #include "project/settings_window.h"
@@ -36,7 +37,7 @@ protected:
         model::frames().SetFiles({"a0001.jpg", "a0002.jpg", "a0003.jpg", "a0004.jpg", "a0005.jpg", "a0006.jpg",
                                   "a0007.jpg", "a0008.jpg", "a0009.jpg", "a0010.jpg"});
         model::frames().SetFrameListCount(10);
-        FirstFrameNumber = 1;
+        model::playback().SetFirstFrameNumber(1);
         testkit::EditCurrentSequence([](TSequence& s) {
             s.file.Extension = ".jpg";
             s.file.Width = 720;

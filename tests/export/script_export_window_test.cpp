@@ -2,6 +2,7 @@
 
 #include "app/main_window.h"
 #include "core/dialog_responder.h"
+#include "model/display.h"
 #include "model/frame_list.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
@@ -55,8 +56,7 @@ protected:
             s.name = "Walk";
             s.file.Extension = ".png";
         });
-        CaptureWidth = 640;
-        CaptureHeight = 480;
+        model::display().SetCaptureSize(640, 480);
         FpsBase = 24;
     }
 

@@ -1,9 +1,11 @@
 #include "capture/grab_plan.h"
+#include "model/display.h"
 #include "model/frame_list.h"
 #include "model/grab.h"
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/options.h"
+#include "model/playback.h"
 #include "model/program_state.h"
 #include "model/session.h"
 #include "tests/support/fixtures.h"
@@ -139,8 +141,7 @@ protected:
         VideoStreamCount = 1;
         FolderStreamCount = 1;
         SetupMode = 1;
-        CaptureWidth = 320;
-        CaptureHeight = 240;
+        model::display().SetCaptureSize(320, 240);
         model::live().SourceDeviceState = {2, 2, 2, 2};
         VideoDeviceNames[1] = "Cam B";
         heard[0] = QObject::connect(&model::live(), &model::Live::resumeRequested, [this] { steps.log << "resume"; });
@@ -301,7 +302,7 @@ TEST_F(GrabTest, EachGrabChangesTheFrameListOnceFromTheRowsEntry)
 TEST_F(GrabTest, TheFrameIsNamedAfterTheLastNumberAndCountedOnceStored)
 {
     model::frames().SetLastFrameNumber(9);
-    InstantPlaybackLastFrames = 5;
+    model::playback().SetInstantPlaybackLastFrames(5);
     model::GrabResult result = Grab();
     EXPECT_EQ(S(result.name), "walk0010.jpg");
     ASSERT_FALSE(steps.log.isEmpty());
@@ -311,7 +312,7 @@ TEST_F(GrabTest, TheFrameIsNamedAfterTheLastNumberAndCountedOnceStored)
     EXPECT_TRUE(QDir(VideoFolders[0]).exists());
     EXPECT_EQ(model::frames().LastFrameNumber(), 10);
     EXPECT_EQ(model::frames().CurrentFrame(), 1);
-    EXPECT_EQ(InstantPlaybackTo, 0) << "one frame plays nothing";
+    EXPECT_EQ(model::playback().InstantPlaybackTo(), 0) << "one frame plays nothing";
 
     // The second frame: no sequence line, no sequence picture; the instant playback ends at it.
     steps.log.clear();
@@ -322,8 +323,8 @@ TEST_F(GrabTest, TheFrameIsNamedAfterTheLastNumberAndCountedOnceStored)
     EXPECT_EQ(model::frames().SequenceFrameCount(), 2);
     EXPECT_EQ(model::project().CurrentSequence().count, 2);
     EXPECT_EQ(model::frames().CurrentFrame(), 2);
-    EXPECT_EQ(InstantPlaybackTo, 2);
-    EXPECT_EQ(InstantPlaybackFrom, 1);
+    EXPECT_EQ(model::playback().InstantPlaybackTo(), 2);
+    EXPECT_EQ(model::playback().InstantPlaybackFrom(), 1);
 
     // Inserted elsewhere: the current frame stays.
     model::session().SetPasteMode(1);
@@ -331,8 +332,8 @@ TEST_F(GrabTest, TheFrameIsNamedAfterTheLastNumberAndCountedOnceStored)
     Grab();
     EXPECT_EQ(model::frames().FrameListCount(), 3);
     EXPECT_EQ(model::frames().CurrentFrame(), 1);
-    EXPECT_EQ(InstantPlaybackFrom, 1);
-    EXPECT_EQ(InstantPlaybackTo, 3);
+    EXPECT_EQ(model::playback().InstantPlaybackFrom(), 1);
+    EXPECT_EQ(model::playback().InstantPlaybackTo(), 3);
 }
 
 TEST_F(GrabTest, TheTimeLapseCountsItsFramesStopsAtItsLimitAndStartsWithItsFirst)

@@ -1,6 +1,7 @@
 #include "tests/playback/mix_window_fixture.h"
 
 #include "app/forms.h"
+#include "model/display.h"
 #include "model/frame_list.h"
 #include "model/program_state.h"
 #include "playback/mix_window.h"
@@ -25,8 +26,7 @@ void MixWindowFixture::SetUp()
     mix = f_windowMIX;
     testkit::OpenProject();
     model::project().SetGrabberReady(true);
-    CaptureWidth = 40;
-    CaptureHeight = 30;
+    model::display().SetCaptureSize(40, 30);
     EditCurrentSequence([](TSequence& s) {
         s.file.Width = 40;
         s.file.Height = 30;

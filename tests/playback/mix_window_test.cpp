@@ -8,6 +8,7 @@
 #include "core/dialog_responder.h"
 #include "core/image_file_io.h"
 #include "core/image_routines.h"
+#include "model/display.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
 #include "playback/chroma_key_window.h"
@@ -252,10 +253,10 @@ TEST_F(MixWindow, WithTheDifferenceKeyOnlyHalfMixChangesTheMix)
 
 TEST_F(MixWindow, CustomOnionLevelAndHoldStopAtTheirLimits)
 {
-    OnionCustomLevel = 98;
+    model::display().SetOnionCustomLevel(98);
     for (int i = 0; i < 3; ++i)
         mix->rsb_osl->up->click();
-    EXPECT_EQ(OnionCustomLevel, 99);
+    EXPECT_EQ(model::display().OnionCustomLevel(), 99);
     EXPECT_EQ(mix->lsb_olC->text(), "99");
     EXPECT_EQ(f_onionSets->rse_onionCL->value(), 99);
     HoldCustomFrames = 7;
@@ -298,13 +299,13 @@ TEST_F(MixWindow, TheSizeWarningOpensOncePerSequence)
     WriteFrame("a.bmp", QColor(10, 20, 30), {64, 48});
     Frames({"a.bmp"});
     mix->se->setValue(128);
-    WidthLimit = 4000;
-    SizeCheckDone = false;
+    model::display().SetWidthLimit(4000);
+    model::display().SetSizeCheckDone(false);
     Responder().SetAnswer("Different Capture and Sequence picture size!", myDialogs::mbOK);
     ASSERT_TRUE(Form1->BuildOnionPicture(Form1->fi_shot, model::frames().lb_files(), 1, 1));
     ASSERT_TRUE(Form1->BuildOnionPicture(Form1->fi_shot, model::frames().lb_files(), 1, 1));
     EXPECT_EQ(Asked("Different Capture and Sequence picture size!  (cap: 40x30, seq: 64x48)"), 1);
-    EXPECT_TRUE(SizeCheckDone);
+    EXPECT_TRUE(model::display().SizeCheckDone());
 }
 
 TEST_F(MixWindow, AMissingFrameIsReportedToTheCaller)
@@ -318,10 +319,10 @@ TEST_F(MixWindow, TheRenderForcesTheFirstOnionItemWithoutRunningItsHandler)
 {
     mix->cb_difference->setChecked(true);
     mix->SetOnionIndex(3);
-    OnionLevel = 4;
+    model::display().SetOnionLevel(4);
     Form1->t_Grabber2Timer();
     EXPECT_EQ(mix->OnionIndex(), 0);
-    EXPECT_EQ(OnionLevel, 4) << "the onion handler did not run inside the render";
+    EXPECT_EQ(model::display().OnionLevel(), 4) << "the onion handler did not run inside the render";
 }
 
 // The play slider's face shows the mode as it changes, whoever changes it; modes without a picture keep
@@ -353,8 +354,7 @@ TEST_F(MixWindow, ThePlaySlidersFaceFollowsTheMode)
 
 TEST_F(MixWindow, AGridStepOfZeroStillRenders)
 {
-    GridStepX = 0;
-    GridStepY = -4;
+    model::display().SetGrid(0, -4, model::display().GridColor());
     Form1->MenuItem(mainmenu::id::ShowGrid1)->setChecked(true);
     Form1->t_Grabber2Timer();
     EXPECT_EQ(Form1->RenderFailures, 0);
@@ -374,18 +374,17 @@ TEST_F(MixWindow, ARenderThatKeepsFailingStopsRebuildingAfterAFewTries)
 
 TEST_F(MixWindow, SwitchingToAFolderSourceTurnsTheSqueezeOff)
 {
-    SqueezeMode169 = true;
-    SqueezeMode43 = true;
-    PreviewWidths[1] = 64;
-    PreviewHeights[1] = 48;
+    model::display().SetSqueezeMode169(true);
+    model::display().SetSqueezeMode43(true);
+    model::display().SetPreviewSize(1, 64, 48);
     mix->b_folder2->click();
-    EXPECT_FALSE(SqueezeMode169);
-    EXPECT_FALSE(SqueezeMode43);
+    EXPECT_FALSE(model::display().SqueezeMode169());
+    EXPECT_FALSE(model::display().SqueezeMode43());
     EXPECT_FALSE(LiveSourceOn);
     EXPECT_FALSE(mix->cb_live->isChecked());
     EXPECT_EQ(CurrentFolderStream, 1);
-    EXPECT_EQ(CaptureWidth, 64);
-    EXPECT_EQ(SafeMarginX, 3);
+    EXPECT_EQ(model::display().CaptureWidth(), 64);
+    EXPECT_EQ(model::display().SafeMarginX(), 3);
 }
 
 TEST_F(MixWindow, ALiveSourceWithoutADeviceIsRefused)
@@ -433,10 +432,10 @@ TEST_F(MixWindow, OnionButtonsSetTheLevel)
     WriteFrame("a.bmp", QColor(10, 20, 30));
     mix->lsb_ol3->click();
     EXPECT_EQ(mix->OnionIndex(), 2);
-    EXPECT_EQ(OnionLevel, 3);
+    EXPECT_EQ(model::display().OnionLevel(), 3);
     model::project().SetMode(1);  // backgrounds mode leaves the level
     mix->lsb_ol5->click();
-    EXPECT_EQ(OnionLevel, 3);
+    EXPECT_EQ(model::display().OnionLevel(), 3);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "capture/frame_average_window.h"
 #include "core/dialog_responder.h"
 #include "core/list_view.h"
+#include "model/display.h"
 #include "model/frame_list.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
@@ -243,8 +244,9 @@ TEST_F(RotoscopeWindow, ShowingAFrameNeverWaits)
 TEST_F(RotoscopeWindow, WithALiveCameraTheStoredSideShowsTheReferenceOfTheCurrentFrame)
 {
     Enter(0, 10);
-    CaptureWidth = CurrentRotoscope.width = 160;
-    CaptureHeight = CurrentRotoscope.height = 120;
+    CurrentRotoscope.width = 160;
+    CurrentRotoscope.height = 120;
+    model::display().SetCaptureSize(160, 120);
     model::frames().SetSequenceFrameCount(10);
     model::project().SetGrabberReady(true);
     f_windowMIX->se->setValue(128);

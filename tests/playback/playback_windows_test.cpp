@@ -8,8 +8,10 @@
 #include "core/dialog_responder.h"
 #include "core/image_file_io.h"
 #include "core/list_view.h"
+#include "model/display.h"
 #include "model/frame_list.h"
 #include "model/open_project.h"
+#include "model/playback.h"
 #include "model/program_state.h"
 #include "model/session.h"
 #include "playback/aux_monitor_window.h"
@@ -54,7 +56,7 @@ protected:
     {
         MixWindowFixture::SetUp();
         model::session().SetGateActive(false);
-        FirstFrameNumber = 1;
+        model::playback().SetFirstFrameNumber(1);
         // One armed sequence.
         f_project->lv_sequences->addRow("walk", 0, {"1", folder, "1", "1", "s", ".jpg", "5", "1"});
     }
@@ -294,7 +296,7 @@ TEST_F(PlaybackWindows, ShiftClicksOnTheSliderSelectRowsAndTheStripShowsThem)
     EXPECT_EQ(mix->sl_playStrips->Bookmarks()[1].color, kBookmarkSelected);
 
     // The range strip shows the instant playback's last frames.
-    InstantPlaybackLastFrames = 2;
+    model::playback().SetInstantPlaybackLastFrames(2);
     mix->UpdateFrameDisplay(1, 4);
     ASSERT_EQ(mix->sl_playStrips->Range().size(), 2u);
     EXPECT_EQ(mix->sl_playStrips->Range()[1], RangeStrip(mix->sl_play->width(), 4, 3, 4, false, 0)[1]);
@@ -340,8 +342,7 @@ TEST_F(PlaybackWindows, TheShownFrameSelectsItsRowAndMovesTheSound)
 // playback the Live check it cleared for the stored frames is back.
 TEST_F(PlaybackWindows, PlaybackKeepsThePictureShapeAndPauseGivesTheLiveCheckBack)
 {
-    CaptureWidth = 1280;
-    CaptureHeight = 720;
+    model::display().SetCaptureSize(1280, 720);
     testkit::EditCurrentSequence([](TSequence& s) {
         s.file.Width = 1280;
         s.file.Height = 720;
@@ -353,9 +354,9 @@ TEST_F(PlaybackWindows, PlaybackKeepsThePictureShapeAndPauseGivesTheLiveCheckBac
         WriteFrame(name, QColor(30, 200, 40), {1280, 720});
     Frames({"a.jpg", "b.jpg", "c.jpg", "d.jpg"});
     model::frames().SetCurrentFrame(1);
-    InstantPlaybackAddLive = false;
+    model::playback().SetInstantPlaybackAddLive(false);
     f_dpSets->cb_live->setChecked(false);
-    InstantPlaybackLastFrames = 4;
+    model::playback().SetInstantPlaybackLastFrames(4);
     ASSERT_TRUE(mix->cb_live->isChecked());
 
     mix->mi_playLoop->click();
@@ -456,6 +457,32 @@ TEST_F(PlaybackWindows, TheBigTimecodeCopiesTheLabelsAndSizesItsFontByTheOption)
     EXPECT_FALSE(Item("bigTCDisp")->isChecked());
 }
 
+// Set from elsewhere (a workspace, a source setup, a settings window), the values still show.
+TEST_F(PlaybackWindows, TheBigTimecodeTheMixCaptionAndTheBrushSampleFollowTheDisplayValues)
+{
+    Frames({"a.jpg", "b.jpg"});
+    f_bigTC->show();
+    model::display().SetBigTCVisOption(2);
+    EXPECT_FALSE(f_bigTC->l_bFr->isVisible());
+    EXPECT_TRUE(f_bigTC->l_bTC->isVisible());
+    EXPECT_TRUE(f_bigTC->TimeCode1->isChecked());
+    model::display().SetBigTCVisOption(1);
+    EXPECT_TRUE(f_bigTC->l_bFr->isVisible());
+    EXPECT_FALSE(f_bigTC->l_bTC->isVisible());
+    EXPECT_TRUE(f_bigTC->Frames1->isChecked());
+
+    model::display().SetCaptureSize(640, 480);
+    EXPECT_TRUE(mix->windowTitle().contains(": 640x480")) << mix->windowTitle().toStdString();
+    model::display().SetCaptureSize(720, 405);
+    EXPECT_TRUE(mix->windowTitle().contains(": 720x405")) << mix->windowTitle().toStdString();
+
+    // (14, 14) lies two pixels off the sample's diagonal: inside a 9-pixel pen, outside a 1-pixel one.
+    model::display().SetBrushSize(1);
+    EXPECT_EQ(mix->BrushSizeSample.pixelColor(14, 14), QColor(192, 192, 192));
+    model::display().SetBrushSize(9);
+    EXPECT_EQ(mix->BrushSizeSample.pixelColor(14, 14), QColor(Qt::black));
+}
+
 TEST_F(PlaybackWindows, TheMainMenuShowsAndClosesTheBigTimecodeAndTheTransportPanel)
 {
     const std::pair<const char*, QWidget*> toggles[] = {{"bigTCDisp", f_bigTC}, {"SimplePanel1", f_simplePanel}};
@@ -527,8 +554,7 @@ TEST_F(PlaybackWindows, TheFolderSplitViewTilesEachFoldersPicture)
     second.Image32 = testkit::SolidImage(8, 6, QColor(250, 250, 0));
     WatchFolders = {&first, &second, &third, nullptr};
     FolderStreamCount = 3;
-    PreviewWidths[2] = 16;
-    PreviewHeights[2] = 12;
+    model::display().SetPreviewSize(2, 16, 12);
     Form1->ComposeFolderSplitView();
     WatchFolders = saved;
 

@@ -8,8 +8,10 @@
 #include "core/list_view.h"
 #include "core/project_place.h"
 #include "core/text_file.h"
+#include "model/display.h"
 #include "model/frame_list.h"
 #include "model/open_project.h"
+#include "model/playback.h"
 #include "model/program_state.h"
 #include "model/session.h"
 #include "model/startup.h"
@@ -179,8 +181,8 @@ TEST_F(OpenProject, LoadsEverySectionAndKeepsTheLinesOfItemsThatAreAway)
     EXPECT_FALSE(Checked("ShowMarkers1"));
     EXPECT_TRUE(Checked("Off1"));
     EXPECT_FALSE(Checked("N169Mode1"));
-    EXPECT_EQ(SqueezeMode, 0);
-    EXPECT_FALSE(SqueezeMode169 || SqueezeMode43 || SqueezeModeAnamorphic);
+    EXPECT_EQ(model::display().SqueezeMode(), 0);
+    EXPECT_FALSE(model::display().SqueezeMode169() || model::display().SqueezeMode43() || model::display().SqueezeModeAnamorphic());
     EXPECT_EQ(f_info->rse_infoFPS->value(), 25);
 
     // Recent list and automatic copy, byte for byte.
@@ -225,10 +227,10 @@ TEST_F(OpenProject, StoredMarkersAndSqueezeValues)
         ASSERT_TRUE(Open(model::project().ProjectFile()));
         EXPECT_EQ(Checked("ShowMarkers1"), c.shown);
         EXPECT_TRUE(Checked(c.item));
-        EXPECT_EQ(SqueezeMode, c.mode);
-        EXPECT_EQ(SqueezeMode169, c.mode == 2);
-        EXPECT_EQ(SqueezeMode43, c.mode == 1);
-        EXPECT_EQ(SqueezeModeAnamorphic, c.mode == 3);
+        EXPECT_EQ(model::display().SqueezeMode(), c.mode);
+        EXPECT_EQ(model::display().SqueezeMode169(), c.mode == 2);
+        EXPECT_EQ(model::display().SqueezeMode43(), c.mode == 1);
+        EXPECT_EQ(model::display().SqueezeModeAnamorphic(), c.mode == 3);
     }
 }
 
@@ -335,7 +337,7 @@ TEST_F(OpenProject, ALineAboveTheVersionLineLosesNoSettingNorTheSoundTrack)
     EXPECT_TRUE(AskedTexts().filter("could not be read whole").isEmpty()) << S(AskedTexts().join(" / "));
     EXPECT_EQ(f_io->m_audioscopes, QStringList{audio});
     EXPECT_EQ(CaptureFps, 30);
-    EXPECT_EQ(MixValue, 64);
+    EXPECT_EQ(model::display().MixValue(), 64);
 
     ASSERT_TRUE(f_io->SaveProject());
     const QStringList saved = text_file::Read(model::project().ProjectFile()).lines;
@@ -399,10 +401,10 @@ TEST_F(OpenProject, TheFullResetClearsThePreviousProject)
     VideoDeviceNames[1] = "USB Camera";
     CrossbarSelection[4] = 2;
     CaptureFps = 30;
-    FirstFrameNumber = 0;
+    model::playback().SetFirstFrameNumber(0);
     RemoteShootState = 1;
     MappedCameraCount = 2;
-    LipsyncInfoText = "AI";
+    model::display().SetLipsyncInfoText("AI");
     f_io->Settings.WatchedFolders[0] = "/shots/";
     f_io->Settings.FolderStreamSizes[0] = {1920, 1080};
     testkit::WriteFile(model::startup().ProgramFolder() + "capdev1.inf", "x");
@@ -435,10 +437,10 @@ TEST_F(OpenProject, TheFullResetClearsThePreviousProject)
     EXPECT_EQ(CrossbarSelection[4], -1);
     EXPECT_EQ(CrossbarSelection2[0], -1);
     EXPECT_EQ(CaptureFps, 24);
-    EXPECT_EQ(FirstFrameNumber, 1);
+    EXPECT_EQ(model::playback().FirstFrameNumber(), 1);
     EXPECT_EQ(RemoteShootState, 0);
     EXPECT_EQ(MappedCameraCount, 255);
-    EXPECT_TRUE(LipsyncInfoText.isEmpty());
+    EXPECT_TRUE(model::display().LipsyncInfoText().isEmpty());
     EXPECT_TRUE(f_io->Settings.WatchedFolders[0].isEmpty());
     EXPECT_EQ(f_io->Settings.FolderStreamSizes[0].width, 0);
     EXPECT_FALSE(QFileInfo::exists(model::startup().ProgramFolder() + "capdev1.inf"));
@@ -454,7 +456,7 @@ TEST_F(OpenProject, TheGrabberViewGoesBackToIdle)
     mix->sl_play->setValue(12);
     mix->tb->setValue(3);
     mix->setWindowTitle("Mix window - walk");
-    OnionLevel = 4;
+    model::display().SetOnionLevel(4);
     model::frames().SetSequenceFrameCount(9);
     model::project().SetSequenceName("walk");
     f_info->l_grabbed->setText("9 (9)");
@@ -471,7 +473,7 @@ TEST_F(OpenProject, TheGrabberViewGoesBackToIdle)
     EXPECT_EQ(mix->tb->value(), mix->tb->maximum());
     EXPECT_FALSE(mix->tb->isEnabled());
     EXPECT_EQ(S(mix->windowTitle()), "Mix window");
-    EXPECT_EQ(OnionLevel, 1);
+    EXPECT_EQ(model::display().OnionLevel(), 1);
     EXPECT_EQ(model::frames().SequenceFrameCount(), 0);
     EXPECT_TRUE(model::project().CurrentSequence().name.isEmpty());
     EXPECT_EQ(S(f_info->l_grabbed->text()), "0");

@@ -1,4 +1,5 @@
 #include "model/frame_list.h"
+#include "model/playback.h"
 #include "project/project_chooser_window.h"
 
 #include "app/forms.h"
@@ -482,7 +483,7 @@ TEST_F(Chooser, OkOpensTheSelectedProject)
     EXPECT_EQ(model::project().ProjectName(), "clay");
     EXPECT_EQ(model::project().ProjectFile(), rootB + "clay/clay.kvo");
     EXPECT_EQ(model::startup().CurrentUser(), "Default");
-    EXPECT_EQ(FirstFrameNumber, 1);
+    EXPECT_EQ(model::playback().FirstFrameNumber(), 1);
     EXPECT_EQ(LastLines(), QStringList{rootB + "clay.kvo"});
     EXPECT_TRUE(Form1->isEnabled());
     EXPECT_TRUE(Form1->isVisible());
