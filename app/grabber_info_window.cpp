@@ -102,7 +102,7 @@ std::array<int, 4> SwitchCommandLists()
 lpt_remote::CommandState CommandStateNow()
 {
     lpt_remote::CommandState state;
-    state.currentFrame = CurrentFrame;
+    state.currentFrame = model::frames().CurrentFrame();
     state.appMode = model::project().AppMode();
     state.onionIndex = model::display().OnionLevel() - 1;  // the onion choice's item index, which model::display().OnionLevel() follows
     state.holdFrames = HoldFrames;
@@ -173,9 +173,11 @@ Tf_info::Tf_info(QWidget* parent) : QWidget(parent, Qt::Window | Qt::CustomizeWi
     for (QWidget* hidden : {static_cast<QWidget*>(Label6), static_cast<QWidget*>(l_dur12),
                             static_cast<QWidget*>(Label1), static_cast<QWidget*>(rse_infoFPS)})
         hidden->hide();
-    connect(rse_infoFPS, &QSpinBox::valueChanged, this, [this] { UpdateInfo(SequenceFrameCount); });
+    const auto showCounts = [this] { UpdateInfo(model::frames().SequenceFrameCount()); };
+    connect(rse_infoFPS, &QSpinBox::valueChanged, this, showCounts);
     // The counts follow the frame list.
-    connect(&model::frames(), &model::FrameList::listChanged, this, [this] { UpdateInfo(SequenceFrameCount); });
+    connect(&model::frames(), &model::FrameList::listChanged, this, showCounts);
+    connect(&model::frames(), &model::FrameList::countsChanged, this, showCounts);
 
     t_info = new QTimer(this);
     t_info->setObjectName("t_info");
@@ -189,9 +191,9 @@ void Tf_info::UpdateInfo(int number)
     if (Shown(f_ramPlayer))
         return;
     l_dur->setText(grabber_info::DurationCaption(FpsBase));
-    l_grabbed->setText(grabber_info::GrabbedText(FrameListCount, number));
-    l_duration->setText(talmo_str::FramesToTimecodeF(FrameListCount, PlaybackRate()));
-    l_dur12->setText(talmo_str::FramesToTimecodeF(FrameListCount, rse_infoFPS->value()));
+    l_grabbed->setText(grabber_info::GrabbedText(model::frames().FrameListCount(), number));
+    l_duration->setText(talmo_str::FramesToTimecodeF(model::frames().FrameListCount(), PlaybackRate()));
+    l_dur12->setText(talmo_str::FramesToTimecodeF(model::frames().FrameListCount(), rse_infoFPS->value()));
 
     if (!CurrentSequenceFolder.isEmpty()) {
         const auto disk = grabber_info::DiskLabelsFor(platform::DiskSpace::current().query(CurrentSequenceFolder),

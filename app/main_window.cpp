@@ -7,6 +7,7 @@
 #include "core/list_view.h"
 #include "core/my_dialogs.h"
 #include "model/display.h"
+#include "model/frame_list.h"
 #include "model/open_project.h"
 #include "model/playback.h"
 #include "model/program_state.h"
@@ -169,8 +170,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     setObjectName("Form1");
     setWindowTitle("Zoetrix");
     // A new main window starts with no frames listed and no picture.
-    lb_files.clear();
-    flb.clear();
+    model::frames().SetFiles({});
+    model::frames().SetFlb({});
     Image1 = QImage();
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(102, 102, 102));
@@ -335,7 +336,7 @@ void TForm1::RAMPlayer1Click()
 {
     if (TimeLapseState == 3)
         return;
-    if (SequenceFrameCount == 0) {
+    if (model::frames().SequenceFrameCount() == 0) {
         myDialogs::MessageDlg("No active (or empty) sequence.", myDialogs::mtInformation, myDialogs::mbOKOnly, 0);
         return;
     }

@@ -118,8 +118,6 @@ public:
     QImage WorkDIB;       // scratch bitmap of the render and the mix window
 
     // --- Hidden components that other windows read and write
-    QStringList& lb_files = model::frames().lb_files;  // the frame list: file names, one per shown frame
-    QStringList& flb = model::frames().flb;            // frame files of a folder, found with flbMask
     static inline const QString flbMask = QStringLiteral("*.bmp;*.tga;*.jpg;*.jpeg;*.tif;*.tiff;*.crw;*.cr2;*.nef");
     QStringList lb_extensions;  // the recognised frame-file extensions
     struct Listing {
@@ -234,12 +232,12 @@ public:
     // Frame edits: the new picture from the averager or the live sample into Image1; the undo item on;
     // the frame list's count, the current frame and the X-Sequencer's rows after lb_files changed; the
     // counts in the Grabber Info window, the sequence table and the mix caption; the sequence's project
-    // line and the play sliders.
+    // line.
     void TakeNewPicture();
     void EnableUndo();
     void FrameFilesChanged();
     void ShowFrameCounts();
-    void UpdateSequenceLineAndSlider();
+    void UpdateSequenceLine();
     void OpenGapDone(const QString& payload, undo_records::Kind kind, int Count);
     void ShowMultipleFrames(int operation);
 

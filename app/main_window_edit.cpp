@@ -14,6 +14,7 @@
 #include "core/list_view.h"
 #include "core/my_dialogs.h"
 #include "model/display.h"
+#include "model/frame_list.h"
 #include "model/open_project.h"
 #include "model/options.h"
 #include "model/playback.h"
@@ -83,9 +84,9 @@ void TForm1::Copy1Click()
     if (TimeLapseState == 3 || model::project().AppMode() != 0)
         return;
     QImage frame;
-    const int index = CurrentFrame - 1;
-    const bool loaded = index >= 0 && index < lb_files.size() &&
-                        ImageFileIO::LoadImageFile(frame, CurrentSource().Folder + lb_files[index]).ok() &&
+    const int index = model::frames().CurrentFrame() - 1;
+    const bool loaded = index >= 0 && index < model::frames().lb_files().size() &&
+                        ImageFileIO::LoadImageFile(frame, CurrentSource().Folder + model::frames().lb_files()[index]).ok() &&
                         !frame.isNull();
     if (!loaded) {
         Inform("Cannot copy a frame.");
@@ -205,7 +206,7 @@ bool VideoPictureAvailable()
 
 bool SequenceWithFrames()
 {
-    if (SequenceFrameCount > 0 && SequenceActive())
+    if (model::frames().SequenceFrameCount() > 0 && SequenceActive())
         return true;
     Inform("No active (or empty) sequence.");
     return false;
@@ -242,9 +243,9 @@ void TForm1::EnableUndo()
 
 void TForm1::FrameFilesChanged()
 {
-    FrameListCount = int(lb_files.size());
-    if (CurrentFrame > FrameListCount)
-        CurrentFrame = FrameListCount;
+    model::frames().SetFrameListCount(int(model::frames().lb_files().size()));
+    if (model::frames().CurrentFrame() > model::frames().FrameListCount())
+        model::frames().SetCurrentFrame(model::frames().FrameListCount());
     if (f_xseq)
         f_xseq->FollowFrameList();
 }
@@ -252,19 +253,18 @@ void TForm1::FrameFilesChanged()
 void TForm1::ShowFrameCounts()
 {
     if (f_info)
-        f_info->UpdateInfo(SequenceFrameCount);
+        f_info->UpdateInfo(model::frames().SequenceFrameCount());
     const int row = model::project().CurrentSequence().row;
     if (f_project && row >= 0 && row < f_project->lv_sequences->rowCount())
-        f_project->lv_sequences->setSubItem(row, 0, QString::number(SequenceFrameCount));
+        f_project->lv_sequences->setSubItem(row, 0, QString::number(model::frames().SequenceFrameCount()));
     if (f_windowMIX)
         f_windowMIX->UpdateCaption();
 }
 
-void TForm1::UpdateSequenceLineAndSlider()
+void TForm1::UpdateSequenceLine()
 {
-    if (!lb_files.isEmpty() && f_io)
-        f_io->UpdateSequenceLine(model::project().CurrentSequence(), lb_files.first());
-    model::frames().Changed();
+    if (!model::frames().lb_files().isEmpty() && f_io)
+        f_io->UpdateSequenceLine(model::project().CurrentSequence(), model::frames().lb_files().first());
 }
 
 void TForm1::ReplaceFrame1Click()
@@ -274,8 +274,10 @@ void TForm1::ReplaceFrame1Click()
         return;
     TakeNewPicture();
     QString payload;
+    QStringList files = model::frames().lb_files();
     if (f_SeqEdit)
-        f_SeqEdit->ReplaceFrame(Image1, CurrentFrame - 1, payload, lb_files, FrameFolder);
+        f_SeqEdit->ReplaceFrame(Image1, model::frames().CurrentFrame() - 1, payload, files, FrameFolder);
+    model::frames().SetFiles(files);
     if (payload.isEmpty()) {
         Fail("Error replacing frame");
         return;
@@ -283,7 +285,7 @@ void TForm1::ReplaceFrame1Click()
     rg_onionClick();
     EnableUndo();
     m_undo.append(undo_records::Tag(undo_records::Kind::ReplaceFrame) + payload);
-    ReloadCacheWhenShown(SequenceFrameCount - CurrentFrame);
+    ReloadCacheWhenShown(model::frames().SequenceFrameCount() - model::frames().CurrentFrame());
 }
 
 void TForm1::DeleteFrame1Click()
@@ -335,23 +337,25 @@ void TForm1::DuplicateFrame1Click()
 void TForm1::DeleteFrameDo(int Count)
 {
     QString payload;
-    if (f_SeqEdit && CurrentFrame >= 1)
-        f_SeqEdit->DeleteFrames(CurrentFrame - 1, FrameFolder, payload, Count, lb_files);
+    QStringList files = model::frames().lb_files();
+    if (f_SeqEdit && model::frames().CurrentFrame() >= 1)
+        f_SeqEdit->DeleteFrames(model::frames().CurrentFrame() - 1, FrameFolder, payload, Count, files);
+    model::frames().SetFiles(files);
     if (payload.isEmpty()) {
         Fail("Error deleting frame");
         return;
     }
     // The count of frame files that left the folder, which a held frame makes smaller than Count.
     const int removed = qMax(0, payload.section(u'|', 0, 0).toInt());
-    ReloadCacheWhenShown(removed + SequenceFrameCount - CurrentFrame);
+    ReloadCacheWhenShown(removed + model::frames().SequenceFrameCount() - model::frames().CurrentFrame());
     m_undo.append(undo_records::Tag(undo_records::Kind::DeleteFrames) + payload);
-    SequenceFrameCount = qMax(0, SequenceFrameCount - removed);
+    model::frames().SetSequenceFrameCount(qMax(0, model::frames().SequenceFrameCount() - removed));
     FrameFilesChanged();
-    if (SequenceFrameCount < CurrentFrame)
-        CurrentFrame = SequenceFrameCount;
+    if (model::frames().SequenceFrameCount() < model::frames().CurrentFrame())
+        model::frames().SetCurrentFrame(model::frames().SequenceFrameCount());
     ShowFrameCounts();
-    UpdateSequenceLineAndSlider();
-    if (SequenceFrameCount == 0 && f_windowMIX) {
+    UpdateSequenceLine();
+    if (model::frames().SequenceFrameCount() == 0 && f_windowMIX) {
         if (f_windowMIX->cb_difference->isChecked())
             DifferenceKey1Click();
         f_windowMIX->se->setValue(255);
@@ -372,14 +376,14 @@ void TForm1::OpenGapDone(const QString& payload, undo_records::Kind kind, int Co
         Fail(kind == undo_records::Kind::InsertFrames ? "Error inserting frame" : "Error duplicating frame");
         return;
     }
-    ReloadCacheWhenShown(Count + SequenceFrameCount - CurrentFrame);
+    ReloadCacheWhenShown(Count + model::frames().SequenceFrameCount() - model::frames().CurrentFrame());
     m_undo.append(undo_records::Tag(kind) + payload);
-    SequenceFrameCount += Count;
-    LastFrameNumber += Count;
+    model::frames().SetSequenceFrameCount(model::frames().SequenceFrameCount() + Count);
+    model::frames().SetLastFrameNumber(model::frames().LastFrameNumber() + Count);
     FrameFilesChanged();
     ShowFrameCounts();
     EnableUndo();
-    UpdateSequenceLineAndSlider();
+    UpdateSequenceLine();
     if (f_io)
         f_io->SaveProject();
     RefreshFrameList(false);
@@ -403,15 +407,19 @@ void TForm1::InsertFrameDo(int Count)
 {
     TakeNewPicture();
     QString payload;
-    if (f_SeqEdit && CurrentFrame >= 1)
-        f_SeqEdit->InsertFrames(Image1, CurrentFrame - 1, payload, Count, lb_files, FramesOfCurrentSequence());
+    QStringList files = model::frames().lb_files();
+    if (f_SeqEdit && model::frames().CurrentFrame() >= 1)
+        f_SeqEdit->InsertFrames(Image1, model::frames().CurrentFrame() - 1, payload, Count, files, FramesOfCurrentSequence());
+    model::frames().SetFiles(files);
     OpenGapDone(payload, undo_records::Kind::InsertFrames, Count);
 }
 
 void TForm1::DuplicateFrameDo(int Count)
 {
     QString payload;
-    if (f_SeqEdit && CurrentFrame >= 1)
-        f_SeqEdit->DuplicateFrames(CurrentFrame - 1, FramesOfCurrentSequence(), payload, Count, lb_files);
+    QStringList files = model::frames().lb_files();
+    if (f_SeqEdit && model::frames().CurrentFrame() >= 1)
+        f_SeqEdit->DuplicateFrames(model::frames().CurrentFrame() - 1, FramesOfCurrentSequence(), payload, Count, files);
+    model::frames().SetFiles(files);
     OpenGapDone(payload, undo_records::Kind::DuplicateFrames, Count);
 }

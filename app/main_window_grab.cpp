@@ -16,6 +16,7 @@
 #include "core/list_view.h"
 #include "core/my_dialogs.h"
 #include "model/display.h"
+#include "model/frame_list.h"
 #include "model/grab.h"
 #include "model/open_project.h"
 #include "model/options.h"
@@ -123,15 +124,11 @@ void FolderFaces(int index, int first)
     f_windowMIX->SetButtonFaces(FolderButton(index), first + 7 * index, first + 28 + 7 * index);
 }
 
-// The windows follow a stored frame: the play slider, the shot picture, the grab button, the sequence's row
-// and the time lapse.
+// The windows follow a stored frame: the play slider's state, the shot picture, the grab button, the
+// sequence's row and the time lapse. The slider's position and the labels follow the frame list.
 void ShowStoredFrame(TForm1& form, const model::GrabResult& grab)
 {
-    f_windowMIX->sl_play->blockSignals(true);
-    f_windowMIX->sl_play->setValue(CurrentFrame - 1);
-    f_windowMIX->sl_play->blockSignals(false);
-    f_windowMIX->sl_play->setEnabled(SequenceFrameCount > 1);
-    f_windowMIX->UpdateFrameDisplay(CurrentFrame, FrameListCount);
+    f_windowMIX->sl_play->setEnabled(model::frames().SequenceFrameCount() > 1);
     f_windowMIX->update();
     f_windowMIX->cb_difference->setEnabled(true);
 
@@ -157,7 +154,7 @@ void ShowStoredFrame(TForm1& form, const model::GrabResult& grab)
         f_windowMIX->b_grab->setEnabled(true);
     const int row = model::project().CurrentSequence().row;
     if (row >= 0 && row < f_project->lv_sequences->rowCount()) {
-        f_project->lv_sequences->setSubItem(row, 0, QString::number(SequenceFrameCount));
+        f_project->lv_sequences->setSubItem(row, 0, QString::number(model::frames().SequenceFrameCount()));
         f_project->lv_sequences->setSubItem(row, 3,
                                             QString::number(f_project->lv_sequences->subItem(row, 3).toInt() + 1));
     }
@@ -403,7 +400,7 @@ void TForm1::Button2Click()
         if (!picture.isEmpty() && ImageFileIO::LoadImageFile(i_clipboard, picture).ok()) {
             Image1 = i_clipboard;
             const QCheckBox* live = f_ramPlayer ? f_ramPlayer->cb_live : nullptr;
-            player->AppendGrabbedFrame(dir, lb_files, model::playback().InstantPlaybackLastFrames(), live && live->isChecked(), &Image1);
+            player->AppendGrabbedFrame(dir, model::frames().lb_files(), model::playback().InstantPlaybackLastFrames(), live && live->isChecked(), &Image1);
         }
     }
 
@@ -577,7 +574,7 @@ bool TForm1::AllFoldersAcquired()
         if (!WatchFolders[size_t(i)] || WatchFolders[size_t(i)]->pbsStatus() != pbsAcquired)
             return false;
     bool started = false;
-    if (SequenceFrameCount > 0 && model::project().AppMode() != 2 && f_windowMIX->cb_ahm->isChecked())
+    if (model::frames().SequenceFrameCount() > 0 && model::project().AppMode() != 2 && f_windowMIX->cb_ahm->isChecked())
         f_windowMIX->se->setValue(128);
     bool ready = true;
     if (model::options().LiveReference())

@@ -14,6 +14,7 @@
 #include "core/my_dialogs.h"
 #include "core/talmo_str.h"
 #include "model/display.h"
+#include "model/frame_list.h"
 #include "model/open_project.h"
 #include "model/options.h"
 #include "model/program_state.h"
@@ -129,8 +130,10 @@ int TForm1::LoadSequence(const QString& path, const QString& name, int number, i
     }
 
     TSequence record;
-    project_records::ScanSequenceFolder(file, flb, record);
-    if (flb.isEmpty() || !ImageFileIO::LoadImageFile(i_import, record.file.Folder + flb.first()).ok()) {
+    QStringList files;
+    project_records::ScanSequenceFolder(file, files, record);
+    model::frames().SetFlb(files);
+    if (files.isEmpty() || !ImageFileIO::LoadImageFile(i_import, record.file.Folder + files.first()).ok()) {
         Box("Sequence type is not supported.", mtInformation);
         model::live().Resume();
         return -1;
@@ -236,7 +239,7 @@ void TForm1::New1Click()
     }
     f_Sequence->e_sequencename->setText(item_rows::UntitledName(SequencesCreated));
     SequencesCreated = item_rows::NextSequencesCreated(SequencesCreated);
-    flb.clear();
+    model::frames().SetFlb({});
     f_Sequence->exec();
     f_project->UpdatePopupMenus();
     SplitViewOff(this);
@@ -446,9 +449,9 @@ void TForm1::AfterProjectOpen()
     ApplyMenuShortcuts();
 
     // 2. An empty X-Sequencer.
-    FrameListCount = 0;
+    model::frames().SetFrameListCount(0);
     f_xseq->SelectedCount = 0;
-    f_xseq->kvo_xseq->clear();
+    model::frames().SetRows({});
     f_xseq->lb_xtemp.clear();
     f_xseq->lb_unused->clear();
     f_xseq->ClearHistory();

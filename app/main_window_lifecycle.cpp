@@ -185,8 +185,8 @@ void TForm1::FormShow()
     CurrentDeviceName.clear();
     status("Setting bitmaps.");
     CreateBitmaps();
-    SequenceFrameCount = 0;
-    FrameListCount = 0;
+    model::frames().SetSequenceFrameCount(0);
+    model::frames().SetFrameListCount(0);
     TimeLapseGrabCount = 0;
     TimeLapseFrameLimit = 0;
 

@@ -11,6 +11,7 @@
 #include "core/my_dialogs.h"
 #include "core/program_log.h"
 #include "model/display.h"
+#include "model/frame_list.h"
 #include "model/open_project.h"
 #include "model/options.h"
 #include "model/playback.h"
@@ -345,7 +346,7 @@ void TForm1::GrabberMode1Click()
         f_project->DeactivateAllRotoscopes();
     }
     f_windowMIX->ShowStoredFrame();
-    if (SequenceFrameCount > 0)
+    if (model::frames().SequenceFrameCount() > 0)
         f_windowMIX->b_50Click();
     else
         f_windowMIX->se->setValue(255);

@@ -5,6 +5,7 @@
 #include "core/frame_buffers.h"
 #include "core/my_dialogs.h"
 #include "model/display.h"
+#include "model/frame_list.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
 #include "model/session.h"
@@ -52,9 +53,9 @@ void TForm1::CreateMarkers()
 // the next live picture does it anyway.
 void TForm1::RedrawOverlays(bool withRotoscope)
 {
-    if (f_windowMIX && (SequenceFrameCount > 0 || (withRotoscope && model::project().AppMode() == 2))) {
+    if (f_windowMIX && (model::frames().SequenceFrameCount() > 0 || (withRotoscope && model::project().AppMode() == 2))) {
         model::display().SetOnionLevel(f_windowMIX->OnionIndex() + 1);
-        BuildOnionPicture(fi_shot, lb_files, 1, CurrentFrame);
+        BuildOnionPicture(fi_shot, model::frames().lb_files(), 1, model::frames().CurrentFrame());
     }
     if (!(LiveStreamRunning && LiveSourceOn))
         t_Grabber2Timer();
@@ -82,7 +83,7 @@ void TForm1::BoldMarkers1Click()
         return;
     Invert(this, mainmenu::id::BoldMarkers1);
     // An empty sequence is not redrawn.
-    if (SequenceFrameCount > 0)
+    if (model::frames().SequenceFrameCount() > 0)
         RedrawOverlays(false);
 }
 

@@ -15,6 +15,7 @@
 #include "core/talmo_str.h"
 #include "core/my_dialogs.h"
 #include "model/display.h"
+#include "model/frame_list.h"
 #include "model/open_project.h"
 #include "model/options.h"
 #include "model/program_state.h"
@@ -133,7 +134,7 @@ RenderValues RenderValuesNow(const TForm1* form)
         v.safe.centerLines = model::options().Values().cb_centerlines;
         v.safe.contour = model::options().Values().cb_bContour;
     }
-    v.safe.color = SafeAreaColor(CurrentFrame == FrameListCount || mix->tb->value() == 255, LiveSourceOn);
+    v.safe.color = SafeAreaColor(model::frames().CurrentFrame() == model::frames().FrameListCount() || mix->tb->value() == 255, LiveSourceOn);
     v.audioscopeHint = AudioscopeHintNow(form);
     v.lipsyncInfo = LipsyncInfoNow(form);
     if (f_keyer) {
@@ -302,10 +303,10 @@ bool TForm1::BuildOnionPicture(QImage& Picture, const QStringList& Files, int Le
     bool external = false;
     if (model::project().AppMode() == 2) {
         external = Checked(this, mainmenu::id::Useexternalwindowonly1);
-        if (CurrentFrame < FrameListCount)
+        if (model::frames().CurrentFrame() < model::frames().FrameListCount())
             external = Checked(this, mainmenu::id::useRotoFrame);
-        const int k = CurrentFrame < FrameListCount ? CurrentFrame - 1 : CurrentFrame;
-        const int frame = SequenceFrameCount == 0 || FrameListCount == 0
+        const int k = model::frames().CurrentFrame() < model::frames().FrameListCount() ? model::frames().CurrentFrame() - 1 : model::frames().CurrentFrame();
+        const int frame = model::frames().SequenceFrameCount() == 0 || model::frames().FrameListCount() == 0
                               ? CurrentRotoscope.sync
                               : CurrentRotoscope.step * k + CurrentRotoscope.sync;
         if (f_rotoWindow)
@@ -420,7 +421,7 @@ bool TForm1::BuildOnionPicture(QImage& Picture, const QStringList& Files, int Le
         const int opacity = f_onionSets ? f_onionSets->rx_osOpacity->value() : 50;
         ok = ComposeOnion(layers.data(), int(layers.size()), overlays, mode, opacity, WorkBuffer, fi_temp, Picture);
         if (ok && model::project().AppMode() == 2 && !external && CurrentRotoscope.frameCount > 0) {
-            const int k = CurrentFrame < FrameListCount ? CurrentFrame - 1 : CurrentFrame;
+            const int k = model::frames().CurrentFrame() < model::frames().FrameListCount() ? model::frames().CurrentFrame() - 1 : model::frames().CurrentFrame();
             const int frame = CurrentRotoscope.step * k + CurrentRotoscope.sync;
             if (frame >= CurrentRotoscope.frameCount - 1) {
                 Frame(Picture, w - 8, h / 2, w - 2, h - 2, kBlack);
@@ -458,14 +459,14 @@ void TForm1::rg_onionClick()
         return;
     model::display().SetOnionLevel(mix->OnionIndex() + 1);
     const bool video = model::options().VideoSource();
-    if ((!video || LiveStreamRunning) && GrabberReady && SequenceFrameCount > 0 && mix->cb_ahm->isChecked()) {
+    if ((!video || LiveStreamRunning) && GrabberReady && model::frames().SequenceFrameCount() > 0 && mix->cb_ahm->isChecked()) {
         const int value = mix->cb_difference->isChecked() ? 128 : model::display().MixValue();
         mix->se->setValue(value);
         mix->tb->setValue(value);
     }
-    if ((model::display().OnionLevel() > 0 && SequenceFrameCount > 0) || model::project().AppMode() == 1 ||
+    if ((model::display().OnionLevel() > 0 && model::frames().SequenceFrameCount() > 0) || model::project().AppMode() == 1 ||
         model::project().AppMode() == 2)
-        BuildOnionPicture(fi_shot, lb_files, model::display().OnionLevel(), CurrentFrame);
+        BuildOnionPicture(fi_shot, model::frames().lb_files(), model::display().OnionLevel(), model::frames().CurrentFrame());
     if (!(LiveStreamRunning && model::options().Known() && !model::options().LiveReference()))
         t_Grabber2Timer();
 }
@@ -509,7 +510,7 @@ void TForm1::ComposeVideoSplitView()
     CurrentVideoStream = remembered;
     if (!i_import.isNull())
         Image1 = i_import.copy();
-    BuildOnionPicture(fi_shot, lb_files, model::display().OnionLevel(), CurrentFrame);
+    BuildOnionPicture(fi_shot, model::frames().lb_files(), model::display().OnionLevel(), model::frames().CurrentFrame());
     t_Grabber2Timer();
 }
 
@@ -540,7 +541,7 @@ void TForm1::ComposeFolderSplitView()
         StretchInto(Image1, folder->Image32, SplitTile(w, h, count, i));
     }
     model::display().SetSplitViewComposing(false);
-    BuildOnionPicture(fi_shot, lb_files, model::display().OnionLevel(), CurrentFrame);
+    BuildOnionPicture(fi_shot, model::frames().lb_files(), model::display().OnionLevel(), model::frames().CurrentFrame());
     t_Grabber2Timer();
 }
 

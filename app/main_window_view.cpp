@@ -8,6 +8,7 @@
 #include "core/image_routines.h"
 #include "core/list_view.h"
 #include "model/display.h"
+#include "model/frame_list.h"
 #include "model/open_project.h"
 #include "model/playback.h"
 #include "model/program_state.h"
@@ -123,7 +124,7 @@ void TForm1::SetMaskMode()
 void TForm1::RedrawCurrent()
 {
     if (model::project().AppMode() != 4 && model::project().ProjectOpen()) {
-        BuildOnionPicture(fi_shot, lb_files, model::display().OnionLevel(), CurrentFrame);
+        BuildOnionPicture(fi_shot, model::frames().lb_files(), model::display().OnionLevel(), model::frames().CurrentFrame());
         t_Grabber2Timer();
     }
     if (model::project().ProjectOpen())
@@ -193,8 +194,7 @@ void TForm1::ShowF1Source3Click() { PressIfEnabled(f_windowMIX ? f_windowMIX->b_
 
 void TForm1::OnionSkinLevel(int index)
 {
-    if (!f_windowMIX ||
-        !((SequenceFrameCount > 0 && model::project().AppMode() == 0) || CurrentRotoscope.frameCount > 0))
+    if (!f_windowMIX || !((model::frames().SequenceFrameCount() > 0 && model::project().AppMode() == 0) || CurrentRotoscope.frameCount > 0))
         return;
     QToolButton* const buttons[] = {f_windowMIX->lsb_ol1, f_windowMIX->lsb_ol2, f_windowMIX->lsb_ol3,
                                     f_windowMIX->lsb_ol4, f_windowMIX->lsb_ol5, f_windowMIX->lsb_olC};
@@ -252,7 +252,7 @@ void TForm1::ToggleAverage1Click()
 
 void TForm1::SplitViewAutomix()
 {
-    if (SequenceFrameCount > 0 && f_windowMIX && f_windowMIX->cb_ahm->isChecked())
+    if (model::frames().SequenceFrameCount() > 0 && f_windowMIX && f_windowMIX->cb_ahm->isChecked())
         f_windowMIX->se->setValue(f_windowMIX->cb_difference->isChecked() ? 128 : model::display().MixValue());
 }
 

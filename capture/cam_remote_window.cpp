@@ -15,6 +15,7 @@
 #include "core/main_menu_state.h"
 #include "core/my_dialogs.h"
 #include "core/text_file.h"
+#include "model/frame_list.h"
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/options.h"
@@ -1153,9 +1154,8 @@ void Tf_camRemote::DownloadPicture(const TCameraMessage& message)
     plan.exposureIndex = Master->ExposureIndex;
     plan.exposureRows = int(captureHost().ExposureRows().size());
     plan.sequenceName = model::project().CurrentSequence().name;
-    plan.lastFrameNumber = LastFrameNumber;
-    plan.digitCount =
-        model::project().CurrentSequence().file.DigitCount > 0 ? model::project().CurrentSequence().file.DigitCount : 4;
+    plan.lastFrameNumber = model::frames().LastFrameNumber();
+    plan.digitCount = model::project().CurrentSequence().file.DigitCount > 0 ? model::project().CurrentSequence().file.DigitCount : 4;
     const stillcam::Error error = Master->DownloadImage(message.item, Edit1->text(), plan, &LastDownload);
     DSLRShotPending = false;
     if (error != stillcam::Ok) {

@@ -15,6 +15,7 @@
 #include "core/window_shown.h"
 #include "export/avi_writer_window.h"
 #include "model/display.h"
+#include "model/frame_list.h"
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/options.h"
@@ -518,7 +519,7 @@ void Tf_camera::ShowStillSource()
     captureHost().t_Grabber2Timer();
     // The magnifier shows the new still when the mix shows the source alone.
     const TWatchFolder* current = WatchFolders[size_t(qBound(0, CurrentFolderStream, 3))];
-    const bool grabbing = current && current->pbsStatus() == pbsGrabbing && SequenceFrameCount != 0;
+    const bool grabbing = current && current->pbsStatus() == pbsGrabbing && model::frames().SequenceFrameCount() != 0;
     if (f_zoom && f_zoom->isVisible() && f_windowMIX && f_windowMIX->tb->value() == f_windowMIX->tb->maximum() &&
         !grabbing) {
         model::display().SetZoomLastFrame(-1);

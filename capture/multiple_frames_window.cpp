@@ -126,7 +126,7 @@ void Tf_MultiGrab::p()
     if (model::session().MultiFrameOperation() == 2) {
         p_del->show();
         p_counters->setEnabled(false);
-        rse_count->setMaximum(qMax(1, SequenceFrameCount + 1 - CurrentFrame));
+        rse_count->setMaximum(qMax(1, model::frames().SequenceFrameCount() + 1 - model::frames().CurrentFrame()));
     } else {
         rse_count->setMaximum(30);
         rse_count->setValue(rse_counts[size_t(CheckedPreset())]->value());
@@ -159,17 +159,16 @@ void Tf_MultiGrab::GrabRun(int count)
     int base = 0;
     for (int k = 1; k <= count; ++k) {
         if (k == 1 && model::session().MultiFrameOperation() != 5) {
-            base = FrameListCount;
+            base = model::frames().FrameListCount();
             model::session().SetPasteMode(0);
             f_windowMIX->GrabAndLog();
             // Holds belong to a stored frame only.
             if (!captureHost().LastGrabStored())
                 return;
         } else {
-            const QString file = grabplan::FrameName(
-                model::project().CurrentSequence().file.Prefix, LastFrameNumber - 1,
-                model::project().CurrentSequence().file.DigitCount, model::project().CurrentSequence().file.Extension);
-            f_xseq->kvo_xseq->Rows.push_back({QString(), file + "*", false});
+            const QString file = grabplan::FrameName(model::project().CurrentSequence().file.Prefix, model::frames().LastFrameNumber() - 1,
+                                                     model::project().CurrentSequence().file.DigitCount, model::project().CurrentSequence().file.Extension);
+            model::frames().EditRows([&file](xseq::Rows& rows) { rows.push_back({QString(), file + "*", false}); });
             TRAMPlayer* player = model::playback().ActiveRamPlayer();
             if (player && player->CachedCount > 0) {
                 const bool video = model::options().VideoSource() || LiveSourceOn;
@@ -177,7 +176,7 @@ void Tf_MultiGrab::GrabRun(int count)
                 const QString dir = video ? (split ? VideoSplitViewFolder : VideoFolders[size_t(qBound(0, CachedVideoStream, 3))])
                                           : (split ? FolderSplitViewFolder
                                                    : PreviewFolders[size_t(qBound(0, CachedFolderStream, 3))]);
-                QStringList box = model::frames().lb_files;
+                QStringList box = model::frames().lb_files();
                 box << file;
                 const QCheckBox* live = f_ramPlayer ? f_ramPlayer->cb_live : nullptr;
                 player->AppendGrabbedFrame(dir, box, model::playback().InstantPlaybackLastFrames(), live && live->isChecked(),
@@ -187,7 +186,6 @@ void Tf_MultiGrab::GrabRun(int count)
         if (stop_)
             break;
     }
-    f_xseq->kvo_xseq->rowsChanged();
     f_xseq->ApplyToFrameList();
     if (f_xseq->kvo_xseq->rowCount() > f_xseq->kvo_xseq->visibleRows())
         f_xseq->kvo_xseq->scrollToRow(f_xseq->kvo_xseq->rowCount() - 1);
@@ -195,8 +193,7 @@ void Tf_MultiGrab::GrabRun(int count)
     f_xseq->SaveXSequence(true);
     f_xseq->DrawFilmstrip();
     if (model::session().PasteMode() == 0)
-        CurrentFrame = FrameListCount;
-    f_windowMIX->sl_play->setValue(CurrentFrame - 1);
+        model::frames().SetCurrentFrame(model::frames().FrameListCount());
     const TRAMPlayer* player = model::playback().ActiveRamPlayer();
     if (!player || !player->Playing)
         f_windowMIX->ShowStoredFrame();
@@ -206,7 +203,7 @@ void Tf_MultiGrab::GrabRun(int count)
             f_windowMIX->SelectLiveSource();
         else
             f_windowMIX->SelectFolderSource();
-        if (FrameListCount > 0)
+        if (model::frames().FrameListCount() > 0)
             f_windowMIX->b_50Click();
         else
             f_windowMIX->b_100Click();

@@ -507,17 +507,17 @@ void Tf_expFrames::FormShow()
         ApplySize(exportpresets::WithFilm(Settings(), ShownFilm));
     p_exportTrans->setEnabled(true);
 
-    const int last = FrameListCount + model::playback().FirstFrameNumber() - 1;
+    const int last = model::frames().FrameListCount() + model::playback().FirstFrameNumber() - 1;
     {
         QSignalBlocker bf(rse_from), bt(rse_to), bs(rse_step);
         rse_from->setRange(model::playback().FirstFrameNumber(), std::max(model::playback().FirstFrameNumber(), last));
-        if (FrameListCount <= 1) {
+        if (model::frames().FrameListCount() <= 1) {
             rse_to->setRange(model::playback().FirstFrameNumber(), std::max(model::playback().FirstFrameNumber(), last));
             rse_to->setValue(model::playback().FirstFrameNumber());
         } else {
             rse_to->setRange(model::playback().FirstFrameNumber() + 1, last);
         }
-        rse_step->setRange(1, std::max(1, FrameListCount));
+        rse_step->setRange(1, std::max(1, model::frames().FrameListCount()));
     }
 
     const bool folderType = model::options().FolderSource();
@@ -545,14 +545,14 @@ void Tf_expFrames::FormShow()
     SourceWidth = HQWidth = seqW;
     SourceHeight = HQHeight = seqH;
 
-    l_seqCount->setText(QString::number(FrameListCount) + " frame" + (FrameListCount > 1 ? "s" : ""));
+    l_seqCount->setText(QString::number(model::frames().FrameListCount()) + " frame" + (model::frames().FrameListCount() > 1 ? "s" : ""));
 
-    if (FrameListCount != ExportLastListCount) {
+    if (model::frames().FrameListCount() != ExportLastListCount) {
         QSignalBlocker bf(rse_from), bt(rse_to), bs(rse_step);
         rse_from->setValue(model::playback().FirstFrameNumber());
-        rse_to->setValue(FrameListCount <= 1 ? model::playback().FirstFrameNumber() : last);
+        rse_to->setValue(model::frames().FrameListCount() <= 1 ? model::playback().FirstFrameNumber() : last);
         rse_step->setValue(1);
-        ExportLastListCount = FrameListCount;
+        ExportLastListCount = model::frames().FrameListCount();
     }
 
     {
@@ -816,7 +816,7 @@ void Tf_expFrames::rb_allClick()
     {
         QSignalBlocker bf(rse_from), bt(rse_to), bs(rse_step);
         rse_from->setValue(model::playback().FirstFrameNumber());
-        rse_to->setValue(FrameListCount + model::playback().FirstFrameNumber() - 1);
+        rse_to->setValue(model::frames().FrameListCount() + model::playback().FirstFrameNumber() - 1);
         rse_step->setValue(1);
     }
     UpdateFrameCount();
@@ -980,8 +980,8 @@ void Tf_expFrames::sl_playChange()
     const QString folder = videoType ? VideoThumbFolders[std::clamp(CurrentVideoStream, 0, 3)]
                                      : StillThumbFolders[std::clamp(CurrentFolderStream, 0, 3)];
     const QString thumb =
-        exportHost().Present() && entry >= 0 && entry < model::frames().lb_files.size()
-            ? folder + talmo_str::ChangeExt(model::frames().lb_files[entry], ".jpg")
+        exportHost().Present() && entry >= 0 && entry < model::frames().lb_files().size()
+            ? folder + talmo_str::ChangeExt(model::frames().lb_files()[entry], ".jpg")
             : QString();
     const int seqW = model::project().CurrentSequence().file.Width,
               seqH = model::project().CurrentSequence().file.Height;
@@ -1244,7 +1244,7 @@ void Tf_expFrames::b_exportClick()
     bool browse = false;
     if (sd->Execute()) {
         exportrun::ExportJob job;
-        job.frameList = exportHost().Present() ? model::frames().lb_files : QStringList();
+        job.frameList = exportHost().Present() ? model::frames().lb_files() : QStringList();
         job.sourceFolder = cb_Prev->isChecked() ? PreviewFolders[std::clamp(CurrentFolderStream, 0, 3)]
                                                 : current.Folder;
         job.sourceExt = SourceExt;

@@ -10,13 +10,13 @@
 #include "core/text_file.h"
 #include "export/export_host.h"
 #include "model/display.h"
+#include "model/frame_list.h"
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/options.h"
 #include "model/program_state.h"
 #include "model/startup.h"
 #include "platform/delay.h"
-#include "timeline/xseq_list.h"
 #include "timeline/xseq_window.h"
 
 #include <QCheckBox>
@@ -172,9 +172,8 @@ void Tf_exportFX::b_exportClick()
     {
         const LongOperation running;
         QStringList files;
-        if (f_xseq)
-            for (const xseq::Row& row : f_xseq->kvo_xseq->Rows)
-                files << row.file;
+        for (const xseq::Row& row : model::frames().Rows())
+            files << row.file;
 
         TCurrSeq current;
         if (f_camera)

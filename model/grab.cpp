@@ -68,9 +68,8 @@ public:
             steps_.Wait(300);
             steps_.TakeLivePicture();
         }
-        result_.name = grabplan::FrameName(model::project().CurrentSequence().file.Prefix, frames().LastFrameNumber,
-                                           model::project().CurrentSequence().file.DigitCount,
-                                           model::project().CurrentSequence().file.Extension);
+        result_.name = grabplan::FrameName(model::project().CurrentSequence().file.Prefix, frames().LastFrameNumber(),
+                                           model::project().CurrentSequence().file.DigitCount, model::project().CurrentSequence().file.Extension);
         Plan();
         result_.end = Store();
         if (result_.end == GrabEnd::Failed) {
@@ -114,10 +113,9 @@ private:
         const Options& options = model::options();
         const bool folder = options.FolderSource();
         const bool liveSourceOn = live().LiveSourceOn;
-        if (frames().SequenceFrameCount == 0)
-            steps_.AddSequenceLine(CaptureFolder + result_.name, model::project().CurrentSequence().name,
-                                   LastSequenceNumber, frames().FrameListCount,
-                                   model::project().CurrentSequence().file.Quality,
+        if (frames().SequenceFrameCount() == 0)
+            steps_.AddSequenceLine(CaptureFolder + result_.name, model::project().CurrentSequence().name, LastSequenceNumber,
+                                   frames().FrameListCount(), model::project().CurrentSequence().file.Quality,
                                    model::project().CurrentSequence().file.StartFrame);
         QStringList folders = grabplan::PlannedFolders(plan_);
         folders.prepend(CurrentSequenceFolder);
@@ -150,28 +148,28 @@ private:
 
         // Listed on disk before the slower steps: a stop from here on leaves no stored frame unlisted.
         steps_.StoreCapturedFrame(result_.name);
-        if (frames().SequenceFrameCount == 0)
+        if (frames().SequenceFrameCount() == 0)
             steps_.ShowSequencePicture();
 
         live().LiveSourceOn = m_ > 1 && folder ? live().LiveSourceOnSaved : liveSourceOn;
         CurrentVideoStream = ChosenVideoStream;
         CurrentFolderStream = ChosenFolderStream;
 
-        FrameList& list = frames();
-        list.Append(result_.name);
+        // The exposure row entered builds the frame list, which therefore changes once.
         GrabWait(200);
         steps_.AddCapturedFrame(result_.name);
+        FrameList& list = frames();
         if (options.Values().cb_pc)
             PlayCue(0);
 
-        ++list.SequenceFrameCount;
-        ++list.LastFrameNumber;
+        list.SetSequenceFrameCount(list.SequenceFrameCount() + 1);
+        list.SetLastFrameNumber(list.LastFrameNumber() + 1);
         model::project().SetSequenceCount(model::project().CurrentSequence().count + 1);
         if (model::session().PasteMode() == 0)
-            list.CurrentFrame = list.FrameListCount;
-        if (list.SequenceFrameCount > 1) {
-            model::playback().SetInstantPlaybackTo(list.FrameListCount);
-            model::playback().SetInstantPlaybackFrom(qMax(1, list.FrameListCount - model::playback().InstantPlaybackLastFrames() + 1));
+            list.SetCurrentFrame(list.FrameListCount());
+        if (list.SequenceFrameCount() > 1) {
+            model::playback().SetInstantPlaybackTo(list.FrameListCount());
+            model::playback().SetInstantPlaybackFrom(qMax(1, list.FrameListCount() - model::playback().InstantPlaybackLastFrames() + 1));
         }
 
         if (!steps_.AveragerOn() && dueTime_ > 0 &&

@@ -91,11 +91,7 @@ extern TRotoscope& CurrentRotoscope;
 extern TRotoscope& SelectedRotoscope;
 extern bool& ResizerAccepted;  // the import size dialog was confirmed
 extern bool& ResizeFromMenu;   // a Resize command has the import size dialog open
-// The frame list's counts, held by model::FrameList (model/frame_list.h).
-extern qint32& SequenceFrameCount;   // frames grabbed in the current sequence
-extern qint32& FrameListCount;       // entries of the frame list lb_files
-extern qint32& CurrentFrame;         // 1-based frame-list position shown
-extern qint32& LastFrameNumber;      // number of the last frame file; the next is one higher
+// The frame list, its counts and the current frame are model::FrameList's (model/frame_list.h).
 extern qint32& LastSequenceNumber;    // last numbers issued
 extern qint32& LastBackgroundNumber;
 extern qint32& LastRotoscopeNumber;

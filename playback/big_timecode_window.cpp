@@ -3,6 +3,7 @@
 #include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
 #include "model/display.h"
+#include "model/frame_list.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
 #include "model/session.h"
@@ -108,7 +109,7 @@ void Tf_bigTC::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (f_windowMIX)
-        f_windowMIX->UpdateFrameDisplay(CurrentFrame, FrameListCount);
+        f_windowMIX->UpdateFrameDisplay(model::frames().CurrentFrame(), model::frames().FrameListCount());
     ShowLabels(f_windowMIX ? f_windowMIX->l_currSeqFrame->text() : l_bFr->text(),
                f_windowMIX ? f_windowMIX->l_currSeqTC->text() : l_bTC->text(), model::session().LowDiskSpace());
     FormResize();

@@ -128,8 +128,8 @@ void Tf_dpSets::cb_qualityChange()
         return;
     f_ramPlayer->EstimateFreeFrames();
     l_free->setText(f_ramPlayer->l_free->text());
-    const int count = FrameListCount;
-    const int toLoad = ramplay::CountUniqueFiles(model::frames().lb_files, std::max(count - rse_last->value() + 1, 1), count,
+    const int count = model::frames().FrameListCount();
+    const int toLoad = ramplay::CountUniqueFiles(model::frames().lb_files(), std::max(count - rse_last->value() + 1, 1), count,
                                                  1, CurrentRamPlayer() ? CurrentRamPlayer()->Ext : QString());
     l_toload->setText(QString::number(toLoad));
     l_toload->setStyleSheet(toLoad > f_ramPlayer->FreeFrames ? "color: red" : "color: black");
@@ -138,8 +138,8 @@ void Tf_dpSets::cb_qualityChange()
 void Tf_dpSets::b_okClick()
 {
     model::playback().SetInstantPlaybackLastFrames(rse_last->value());
-    model::playback().SetInstantPlaybackFrom(std::max(FrameListCount - model::playback().InstantPlaybackLastFrames() + 1, 1));
-    model::playback().SetInstantPlaybackTo(FrameListCount);
+    model::playback().SetInstantPlaybackFrom(std::max(model::frames().FrameListCount() - model::playback().InstantPlaybackLastFrames() + 1, 1));
+    model::playback().SetInstantPlaybackTo(model::frames().FrameListCount());
     model::playback().SetInstantPlaybackFps(rse_drate->value());
     model::playback().SetInstantPlaybackLoop(cb_loop->isChecked());
     if (cb_live->isChecked() != model::playback().InstantPlaybackAddLive())
@@ -148,7 +148,7 @@ void Tf_dpSets::b_okClick()
     model::playback().SetInstantPlaybackLiveTicks(rse_livetime->value());
     model::playback().SetInstantPlaybackAfterGrab(cb_contGrab->isChecked());
     if (f_windowMIX)
-        f_windowMIX->UpdateFrameDisplay(CurrentFrame, FrameListCount);
+        f_windowMIX->UpdateFrameDisplay(model::frames().CurrentFrame(), model::frames().FrameListCount());
     if (TRAMPlayer* player = CurrentRamPlayer()) {
         if (player->Playing) {
             player->Stop();

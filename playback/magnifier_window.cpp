@@ -121,7 +121,7 @@ void Tf_zoom::ZoomAt(int x, int y)
         picture = &fi_still;
     }
     const QRgb colour = mousetools::ZoomInto(fi_zoom, *picture, *plan);
-    setWindowTitle(mousetools::ZoomCaption(*plan, kind, CurrentFrame, ZoomLocked));
+    setWindowTitle(mousetools::ZoomCaption(*plan, kind, model::frames().CurrentFrame(), ZoomLocked));
     l_zRGB->setText(mousetools::ZoomColourText(colour));
     QPalette palette = p_zRGB->palette();
     palette.setColor(QPalette::Window, QColor(colour));
@@ -152,15 +152,15 @@ void Tf_zoom::b_getprevClick()
             if (const std::optional<QImage> still = playbackHost().StillPreview())
                 i_stemp = *still;
             LastStillFile.clear();
-        } else if (model::display().ZoomLastFrame() != CurrentFrame) {
-            if (FrameListCount == 0 || !playbackHost().Present() || model::frames().lb_files.isEmpty()) {
+        } else if (model::display().ZoomLastFrame() != model::frames().CurrentFrame()) {
+            if (model::frames().FrameListCount() == 0 || !playbackHost().Present() || model::frames().lb_files().isEmpty()) {
                 i_stemp = QImage(1, 1, QImage::Format_BGR888);
                 i_stemp.fill(Qt::black);
             } else {
-                CurrentFrame = std::clamp<qint32>(CurrentFrame, 1, qint32(model::frames().lb_files.size()));
+                model::frames().SetCurrentFrame(std::clamp<qint32>(model::frames().CurrentFrame(), 1, qint32(model::frames().lb_files().size())));
                 const QString file = StillFolders[size_t(std::clamp(CurrentFolderStream, 0, 3))] +
-                                     model::frames().lb_files[CurrentFrame - 1];
-                model::display().SetZoomLastFrame(CurrentFrame);
+                                     model::frames().lb_files()[model::frames().CurrentFrame() - 1];
+                model::display().SetZoomLastFrame(model::frames().CurrentFrame());
                 if (file != LastStillFile) {
                     ShowFetching();
                     QImage loaded;
@@ -185,7 +185,7 @@ void Tf_zoom::b_getprevClick()
     }
     PrepareStill();
     if (f_windowMIX) {
-        f_windowMIX->UpdateFrameDisplay(CurrentFrame, FrameListCount);
+        f_windowMIX->UpdateFrameDisplay(model::frames().CurrentFrame(), model::frames().FrameListCount());
         f_windowMIX->fi_showView->update();
     }
     rse_zoomfChange();

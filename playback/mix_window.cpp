@@ -124,7 +124,7 @@ void ClickMenu(mainmenu::MenuId name)
 }
 
 // The mix and onion controls act only on a sequence with frames, or in rotoscope mode.
-bool Guard() { return SequenceFrameCount > 0 || model::project().AppMode() == 2; }
+bool Guard() { return model::frames().SequenceFrameCount() > 0 || model::project().AppMode() == 2; }
 
 // A live stream shows its next frame anyway: no render needed then.
 bool LiveRendersAnyway() { return LiveStreamRunning && LiveSourceOn; }
@@ -132,7 +132,7 @@ bool LiveRendersAnyway() { return LiveStreamRunning && LiveSourceOn; }
 void Rebuild(int level)
 {
     if (playbackHost().Present())
-        playbackHost().BuildOnionPicture(playbackHost().fi_shot(), model::frames().lb_files, level, CurrentFrame);
+        playbackHost().BuildOnionPicture(playbackHost().fi_shot(), model::frames().lb_files(), level, model::frames().CurrentFrame());
 }
 
 void Render()
@@ -546,7 +546,7 @@ void Tf_windowMIX::AutoMixValue()
         tb->setEnabled(false);
         return;
     }
-    if (SequenceFrameCount > 0 && model::project().AppMode() != 2 && cb_ahm->isChecked())
+    if (model::frames().SequenceFrameCount() > 0 && model::project().AppMode() != 2 && cb_ahm->isChecked())
         se->setValue(cb_difference->isChecked() ? 128 : model::display().MixValue());
 }
 
@@ -594,7 +594,7 @@ void Tf_windowMIX::cb_differenceClick()
 {
     if (model::project().AppMode() == 6)
         return;
-    const bool usable = SequenceFrameCount > 0 && (!model::options().VideoSource() || LiveStreamRunning);
+    const bool usable = model::frames().SequenceFrameCount() > 0 && (!model::options().VideoSource() || LiveStreamRunning);
     if (!usable) {
         cb_difference->setChecked(false);
         SetMenuChecked(mainmenu::id::DifferenceKey1, false);
@@ -630,7 +630,7 @@ void Tf_windowMIX::cb_safeClick()
     if (model::project().AppMode() == 6)
         return;
     SetMenuChecked(mainmenu::id::SafeArea1, cb_safe->isChecked());
-    if (SequenceFrameCount > 0) {
+    if (model::frames().SequenceFrameCount() > 0) {
         model::display().SetOnionLevel(OnionIndex() + 1);
         Rebuild(model::display().OnionLevel());
         if (!LiveStreamRunning)
@@ -902,10 +902,10 @@ void Tf_windowMIX::ToggleStoredLive()
     if (se->value() > 0) {
         b_0Click();
         if (model::project().AppMode() != 4)
-            UpdateFrameDisplay(CurrentFrame, FrameListCount);
+            UpdateFrameDisplay(model::frames().CurrentFrame(), model::frames().FrameListCount());
     } else {
         b_100Click();
-        UpdateFrameDisplay(-999, FrameListCount);
+        UpdateFrameDisplay(-999, model::frames().FrameListCount());
     }
 }
 

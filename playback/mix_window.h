@@ -275,6 +275,12 @@ public:
     void DrawSliderBookmarks();
     // The play slider's range follows the frame list.
     void ShowFrameListRange();
+    // The frame list changed: its range and the labels follow.
+    void FollowFrameList();
+    // The current frame moved: the play slider and, unless they show the live picture, the labels follow.
+    void FollowCurrentFrame();
+    // The labels show the live picture ("L " or "AL " with a number).
+    bool LiveLabelShown() const;
     TSliderStrips* sl_playStrips;
     // The play buttons' mouse-down: the right button opens the playback settings, the left ends an
     // X-Sequencer playback, or with Alt starts one and plays at once.
@@ -307,6 +313,9 @@ private:
     void WirePlayer(TRAMPlayer* player);
     void PlayButtonMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, void (Tf_windowMIX::*click)());
     void RangeStripsFor(int first, int last);
+    // The play slider at the current frame, without running its change handler.
+    void ShowSliderAtCurrentFrame();
+    bool showingFrame_ = false;  // UpdateFrameDisplay moves the current frame itself
     // The thumbnail of frame (1-based) while the play slider is dragged.
     void ShowDragPreview(int frame);
     // --- end of playback and frame stepping ---

@@ -6,6 +6,7 @@
 #include "core/main_menu_state.h"
 #include "core/my_dialogs.h"
 #include "model/display.h"
+#include "model/frame_list.h"
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/options.h"
@@ -225,7 +226,7 @@ void Tf_windowMIX::b_grabClick()
             playbackHost().CloseProgress();
             return;
         case grabplan::FolderRefusal::AlreadyGrabbed: {
-            const bool frames = FrameListCount > 0;
+            const bool frames = model::frames().FrameListCount() > 0;
             const int answer =
                 frames ? MessageDlg("Image from monitored folder already grabbed. Grab again?\r\nYes - Grab image "
                                     "from preview, Ok - just add X-Frame(s)",
@@ -337,7 +338,7 @@ void Tf_windowMIX::b_grabClick()
     model::project().SetGrabberReady(true);
     if (!playing)
         ShowStoredFrame();
-    if (FrameListCount > 0 && model::project().AppMode() != 4 && cb_ahm->isChecked())
+    if (model::frames().FrameListCount() > 0 && model::project().AppMode() != 4 && cb_ahm->isChecked())
         se->setValue(cb_difference->isChecked() ? 128 : model::display().MixValue());
     if (!stored)
         return;
@@ -356,9 +357,8 @@ void Tf_windowMIX::GrabAndLog()
     QString camera;
     if (SetupMode == 2 || SetupMode == 3 || SetupMode == 4)
         camera = playbackHost().CameraText();
-    f_prjHistory->AddEntry(model::project().CurrentSequence().name + ": grab frame - " +
-                           QString::number(SequenceFrameCount + 1) + ", hold: " + QString::number(HoldFrames) + " " +
-                           camera);
+    f_prjHistory->AddEntry(model::project().CurrentSequence().name + ": grab frame - " + QString::number(model::frames().SequenceFrameCount() + 1) +
+                           ", hold: " + QString::number(HoldFrames) + " " + camera);
     playbackHost().Button2Click();
     playbackHost().Button3Click();
     if (model::options().FolderSource())

@@ -4,6 +4,7 @@
 #include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
 #include "model/display.h"
+#include "model/frame_list.h"
 #include "model/options.h"
 #include "model/program_state.h"
 #include "playback/mix_window.h"
@@ -71,7 +72,7 @@ void Tf_onionSets::rx_osOpacityChange()
         return;
     if (model::options().VideoSource())
         playbackHost().rg_onionClick();
-    if ((!LiveStreamRunning || !LiveSourceOn) && SequenceFrameCount > 0) {
+    if ((!LiveStreamRunning || !LiveSourceOn) && model::frames().SequenceFrameCount() > 0) {
         playbackHost().rg_onionClick();
         playbackHost().t_Grabber2Timer();
     }

@@ -170,7 +170,7 @@ void Tf_ramPlayer::cb_qualityChange()
     if (!isVisible() || !playbackHost().Present())
         return;
     EstimateFreeFrames();
-    const int toLoad = ramplay::CountUniqueFiles(model::frames().lb_files, rse_from->value() - model::playback().FirstFrameNumber() + 1,
+    const int toLoad = ramplay::CountUniqueFiles(model::frames().lb_files(), rse_from->value() - model::playback().FirstFrameNumber() + 1,
                                                  rse_to->value() - model::playback().FirstFrameNumber() + 1, rse_step->value(),
                                                  FrameExtension());
     l_toload->setText(QString::number(toLoad));
@@ -187,15 +187,15 @@ void Tf_ramPlayer::rse_fromChange()
 
 void Tf_ramPlayer::b_setAllClick()
 {
-    rse_to->setValue(FrameListCount + model::playback().FirstFrameNumber() - 1);
+    rse_to->setValue(model::frames().FrameListCount() + model::playback().FirstFrameNumber() - 1);
     rse_from->setValue(model::playback().FirstFrameNumber());
     cb_qualityChange();
 }
 
 void Tf_ramPlayer::n_setLastClick()
 {
-    rse_to->setValue(FrameListCount + model::playback().FirstFrameNumber() - 1);
-    rse_from->setValue(std::max(FrameListCount - rse_last->value() + 1, 1) + model::playback().FirstFrameNumber() - 1);
+    rse_to->setValue(model::frames().FrameListCount() + model::playback().FirstFrameNumber() - 1);
+    rse_from->setValue(std::max(model::frames().FrameListCount() - rse_last->value() + 1, 1) + model::playback().FirstFrameNumber() - 1);
     cb_qualityChange();
 }
 
@@ -214,14 +214,14 @@ void Tf_ramPlayer::showEvent(QShowEvent* event)
     l_loaded->setText("- ");
     rse_from->setRange(0, 999999);
     rse_to->setRange(0, 999999);
-    rse_to->setValue(FrameListCount + model::playback().FirstFrameNumber() - 1);
-    int from = CurrentFrame - rse_last->value() + model::playback().FirstFrameNumber() - 1;
+    rse_to->setValue(model::frames().FrameListCount() + model::playback().FirstFrameNumber() - 1);
+    int from = model::frames().CurrentFrame() - rse_last->value() + model::playback().FirstFrameNumber() - 1;
     if (from == rse_to->value())
         from = model::playback().FirstFrameNumber();
     rse_from->setValue(std::max(from, model::playback().FirstFrameNumber()));
-    rse_step->setMaximum(std::max(FrameListCount, 1));
+    rse_step->setMaximum(std::max(model::frames().FrameListCount(), 1));
     rse_step->setValue(1);
-    rse_last->setMaximum(std::max(FrameListCount, 1));
+    rse_last->setMaximum(std::max(model::frames().FrameListCount(), 1));
     cb_qualityChange();
     cb_live->setEnabled(!(SetupMode == 1 && !LiveStreamRunning));
     playbackHost().KeepFormOnScreen(this, false);
@@ -274,7 +274,7 @@ void Tf_ramPlayer::b_okClick()
     player->LiveTicks = std::max(model::playback().InstantPlaybackLiveTicks(), 1);
     player->OnLoaded = [this] { LoadDone(); };
     player->OnTick = [this] { FollowDialog(); };
-    player->LoadRange(FrameFolder, model::frames().lb_files, rse_from->value() - model::playback().FirstFrameNumber() + 1,
+    player->LoadRange(FrameFolder, model::frames().lb_files(), rse_from->value() - model::playback().FirstFrameNumber() + 1,
                       rse_to->value() - model::playback().FirstFrameNumber() + 1, rse_step->value(),
                       cb_live->isChecked() && LiveStreamRunning, &model::live().Image1);
 }
@@ -300,7 +300,7 @@ void Tf_ramPlayer::FollowDialog()
     if (model::project().AppMode() != 6 || !player)
         return;
     const int p = rse_step->value() * player->Position + rse_from->value() - model::playback().FirstFrameNumber() + 1;
-    if (p < FrameListCount)
+    if (p < model::frames().FrameListCount())
         f_windowMIX->cb_live->setChecked(false);
     if (player->Playing)
         f_windowMIX->sl_play->setValue(p - 1);
@@ -396,16 +396,16 @@ void Tf_ramPlayer::PlaySequence(bool fromXseq)
         model::live().Pause();
     host.FindRamPlayer();
     player = CurrentRamPlayer();
-    const int first = std::max(FrameListCount - model::playback().InstantPlaybackLastFrames() + 1, 1);
-    int returnFrame = player->RevPlay ? first : FrameListCount;
+    const int first = std::max(model::frames().FrameListCount() - model::playback().InstantPlaybackLastFrames() + 1, 1);
+    int returnFrame = player->RevPlay ? first : model::frames().FrameListCount();
     // From the X-Sequencer its copied rows play, all of them.
     sequenceFromXseq_ = fromXseq && f_xseq && !f_xseq->lb_xsClipboard.isEmpty();
-    const QStringList& list = sequenceFromXseq_ ? f_xseq->lb_xsClipboard : model::frames().lb_files;
+    const QStringList& list = sequenceFromXseq_ ? f_xseq->lb_xsClipboard : model::frames().lb_files();
     const int listFirst = sequenceFromXseq_ ? 1 : first;
-    const int listLast = sequenceFromXseq_ ? int(list.size()) : FrameListCount;
+    const int listLast = sequenceFromXseq_ ? int(list.size()) : model::frames().FrameListCount();
     if (sequenceFromXseq_)
         returnFrame = player->StopFrame;
-    returnFrame = std::clamp(returnFrame, 1, std::max(FrameListCount, 1));
+    returnFrame = std::clamp(returnFrame, 1, std::max(model::frames().FrameListCount(), 1));
     player->Delay = ramplay::DelayForRate(model::playback().InstantPlaybackFps(), FpsBase);
     player->LiveTicks = std::max(model::playback().InstantPlaybackLiveTicks(), 1);
     PrepareLoad(player, f_dpSets->cb_smooth->isChecked());
@@ -438,9 +438,9 @@ void Tf_ramPlayer::StartSequence(int first, int returnFrame)
     TRAMPlayer* player = CurrentRamPlayer();
     player->OnLoaded = {};
     if (player->RevPlay)
-        player->SetPosition(first < CurrentFrame ? CurrentFrame - first : player->StopFrame);
+        player->SetPosition(first < model::frames().CurrentFrame() ? model::frames().CurrentFrame() - first : player->StopFrame);
     else
-        player->SetPosition(CurrentFrame < FrameListCount ? CurrentFrame - first : 0);
+        player->SetPosition(model::frames().CurrentFrame() < model::frames().FrameListCount() ? model::frames().CurrentFrame() - first : 0);
     f_windowMIX->ShowPlayer();
     PlaybackReturnFrame = returnFrame;
     f_windowMIX->LiveOffset = 1;
@@ -458,13 +458,9 @@ void Tf_ramPlayer::FollowSequence()
     const QStringList& rows = f_xseq ? f_xseq->SelectionRowIndexes : QStringList();
     const bool fromRows = sequenceFromXseq_ && position >= 0 && position < rows.size();
     const int shown = fromRows ? 1 + rows[position].toInt() : sequenceFirst_ + position;
-    CurrentFrame = std::min(shown, FrameListCount);
-    f_windowMIX->sl_play->blockSignals(true);
-    f_windowMIX->sl_play->setValue(CurrentFrame - 1);
-    f_windowMIX->sl_play->blockSignals(false);
-    if (!f_windowMIX->l_currSeqFrame->text().contains("l ", Qt::CaseInsensitive))
-        f_windowMIX->UpdateFrameDisplay(CurrentFrame, FrameListCount);
-    if (CurrentFrame < FrameListCount)
+    // The play sliders and, unless they show the live picture, the labels follow the frame played.
+    model::frames().SetCurrentFrame(std::min(shown, model::frames().FrameListCount()));
+    if (model::frames().CurrentFrame() < model::frames().FrameListCount())
         f_windowMIX->cb_live->setChecked(f_dpSets->cb_live->isChecked() && (LiveStreamRunning || EVFLiveActive));
 }
 
@@ -478,15 +474,15 @@ void Tf_ramPlayer::EndSequence()
     if (player)
         player->OnTick = {};
     f_windowMIX->LiveOffset = 0;
-    if (f_dpSets->cb_live->isChecked() && CurrentFrame == FrameListCount) {
+    if (f_dpSets->cb_live->isChecked() && model::frames().CurrentFrame() == model::frames().FrameListCount()) {
         if (player)
             player->hide();
         f_windowMIX->LiveOffset = 1;
         f_windowMIX->tb->setValue(f_windowMIX->tb->maximum());
-        f_windowMIX->UpdateFrameDisplay(-999, FrameListCount);
+        f_windowMIX->UpdateFrameDisplay(-999, model::frames().FrameListCount());
     } else {
-        if (CurrentFrame != PlaybackReturnFrame)
-            CurrentFrame = PlaybackReturnFrame;
+        if (model::frames().CurrentFrame() != PlaybackReturnFrame)
+            model::frames().SetCurrentFrame(PlaybackReturnFrame);
         f_windowMIX->ShowStoredFrame();
     }
     // The playback cleared the Live check for its stored frames; the user's choice comes back with it.

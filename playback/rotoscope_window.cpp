@@ -5,6 +5,7 @@
 #include "core/main_menu_state.h"
 #include "core/talmo_str.h"
 #include "model/display.h"
+#include "model/frame_list.h"
 #include "model/open_project.h"
 #include "model/options.h"
 #include "model/program_state.h"
@@ -391,7 +392,7 @@ void Tf_rotoWindow::SetSync()
 {
     if (model::project().AppMode() != 2)
         return;
-    CurrentRotoscope.sync = rotoscope::SyncOffset(ReferencePosition, CurrentFrame, FrameListCount);
+    CurrentRotoscope.sync = rotoscope::SyncOffset(ReferencePosition, model::frames().CurrentFrame(), model::frames().FrameListCount());
     playbackHost().SetActiveRotoscopeSubItem(7, QString::number(CurrentRotoscope.sync));
     DrawFrameMarks(false);
     playbackHost().UpdateRotoscopeLine(CurrentRotoscope);
@@ -405,9 +406,9 @@ void Tf_rotoWindow::GoToSync()
     if (model::project().AppMode() != 2)
         return;
     model::session().SetPlaybackRunning(false);
-    const rotoscope::SyncTarget t = rotoscope::GoToSyncTarget(CurrentRotoscope.sync, ReferenceFrameCount, FrameListCount);
+    const rotoscope::SyncTarget t = rotoscope::GoToSyncTarget(CurrentRotoscope.sync, ReferenceFrameCount, model::frames().FrameListCount());
     ReferencePosition = t.referencePosition;
-    CurrentFrame = t.currentFrame;
+    model::frames().SetCurrentFrame(t.currentFrame);
     ShowFrameAt(ReferencePosition);
     mi_pauseClick();
     if (f_windowMIX)

@@ -306,7 +306,7 @@ void Tf_Sequence::Button2Click()
     CaptureFolder = video ? VideoFolders[0] : StillFolders[0];
 
     // 8.
-    model::frames().flb = project_records::ListFolderFiles(FrameFolder, projectHost().lb_extensions());
+    model::frames().SetFlb(project_records::ListFolderFiles(FrameFolder, projectHost().lb_extensions()));
     CurrentFolderStream = 0;
     CurrentVideoStream = 0;
     f_project->DeactivateAllSequences();
@@ -367,17 +367,15 @@ void Tf_Sequence::Button2Click()
                                    ".mex");
     }
     // 15.
-    SequenceFrameCount = 0;
-    LastFrameNumber = 0;
+    model::frames().SetSequenceFrameCount(0);
+    model::frames().SetLastFrameNumber(0);
     model::frames().SetFiles({});
     if (f_xseq)
         f_xseq->OpenXSequence();
-    CurrentFrame = SequenceFrameCount;
-    if (f_windowMIX) {
-        f_windowMIX->sl_play->setValue(0);
+    model::frames().SetCurrentFrame(model::frames().SequenceFrameCount());
+    if (f_windowMIX)
         f_windowMIX->UpdateFrameDisplay(0, 0);
-    }
-    projectHost().SetGrabbedText(QString::number(SequenceFrameCount));
+    projectHost().SetGrabbedText(QString::number(model::frames().SequenceFrameCount()));
     // 16.
     Finish(QDialog::Accepted);
     // 17.

@@ -761,7 +761,7 @@ void Tf_io::ResetGrabberView()
         mix->mi_liveClick();
         mix->update();
     }
-    ::SequenceFrameCount = 0;
+    model::frames().SetSequenceFrameCount(0);
     if (Tf_windowMIX* mix = f_windowMIX) {
         mix->cb_difference->setEnabled(false);
         if (QAbstractButton* first = mix->rg_onion->button(0))
@@ -770,7 +770,7 @@ void Tf_io::ResetGrabberView()
             button->setEnabled(false);
         mix->lsb_ol1->setChecked(true);
         mix->p_onion->setEnabled(false);
-        model::frames().Changed();
+        mix->ShowFrameListRange();
         mix->sl_play->setValue(0);
         mix->sl_play->setEnabled(false);
         mix->tb->setValue(mix->tb->maximum());
@@ -842,9 +842,9 @@ void Tf_io::LoadProject(const ProjectReading& reading)
     ::SequenceCount = 0;
     ::BackgroundCount = 0;
     ::RotoscopeCount = 0;
-    ::SequenceFrameCount = 0;
-    ::FrameListCount = 0;
-    ::LastFrameNumber = 0;
+    model::frames().SetSequenceFrameCount(0);
+    model::frames().SetFrameListCount(0);
+    model::frames().SetLastFrameNumber(0);
 
     if (Tf_openPrj* progress = f_openPrj) {
         const QString caption = project_opening::OpeningCaption(reading.place.name);

@@ -6,6 +6,7 @@
 #include "capture/watch_folder.h"
 #include "core/list_view.h"
 #include "model/display.h"
+#include "model/frame_list.h"
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/options.h"
@@ -70,7 +71,7 @@ namespace {
 void ShowFpsBase()
 {
     if (f_windowMIX && model::project().ProjectOpen())
-        f_windowMIX->UpdateFrameDisplay(::CurrentFrame, ::FrameListCount);
+        f_windowMIX->UpdateFrameDisplay(model::frames().CurrentFrame(), model::frames().FrameListCount());
 }
 
 template <typename T, typename... Args>

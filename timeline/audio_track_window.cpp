@@ -6,6 +6,7 @@
 #include "core/talmo_str.h"
 #include "core/program_log.h"
 #include "core/text_file.h"
+#include "model/frame_list.h"
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/options.h"
@@ -932,8 +933,8 @@ void Tf_audioscope::sb_setgrabClick()
 {
     if (!open())
         return;
-    rse_grab->setValue(FrameListCount);
-    rse_async->setValue(int(CurrentAudioFrame - FrameListCount));
+    rse_grab->setValue(model::frames().FrameListCount());
+    rse_async->setValue(int(CurrentAudioFrame - model::frames().FrameListCount()));
     renumberLipsync();
     writeSequenceOffset();
 }
@@ -943,7 +944,7 @@ void Tf_audioscope::SpeedButton3Click()
     if (!open() || !sequenceActive())
         return;
     rse_grab->setValue(model::project().CurrentSequence().count);
-    rse_async->setValue(int(CurrentAudioFrame + 1 - CurrentFrame));
+    rse_async->setValue(int(CurrentAudioFrame + 1 - model::frames().CurrentFrame()));
     renumberLipsync();
     writeSequenceOffset();
 }

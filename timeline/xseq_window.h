@@ -310,7 +310,6 @@ private:
     // Writes the rows to the sequence's .xsq file; a failure is logged.
     void WriteXSequence(const xseq::Rows& rows);
     double PlaybackRate() const;
-    void RowsChanged();
     void HistoryStepped(const QString& file);
     void ShowHistoryList();
     void FinishDelete();

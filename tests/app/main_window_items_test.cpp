@@ -4,6 +4,7 @@
 #include "core/image_file_io.h"
 #include "core/list_view.h"
 #include "model/display.h"
+#include "model/frame_list.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
 #include "model/session.h"
@@ -479,8 +480,8 @@ TEST_F(MainWindowItems, AfterProjectOpenLeavesGrabberModeAndReArmsTheArmedSequen
 {
     model::project().SetMode(2);
     model::session().SetGateActive(true);
-    FrameListCount = 5;
-    f_xseq->kvo_xseq->Rows = xseq::FromFrameList({"row.jpg"}, 1, 24);
+    model::frames().SetFrameListCount(5);
+    model::frames().SetRows(xseq::FromFrameList({"row.jpg"}, 1, 24));
     f_xseq->XHistory.entries = QStringList{"h"};
     Sequences()->addRow("a", 1, {"1", "/p/a/"});
     Sequences()->addRow("b", 0, {"1", "/p/b/"});
@@ -507,7 +508,7 @@ TEST_F(MainWindowItems, AfterProjectOpenLeavesGrabberModeAndReArmsTheArmedSequen
         EXPECT_FALSE(model::session().GateActive());
         EXPECT_EQ(model::project().AppMode(), 0);
         EXPECT_EQ(model::display().SavedOnionMode(), 4);
-        EXPECT_EQ(FrameListCount, 0);
+        EXPECT_EQ(model::frames().FrameListCount(), 0);
         EXPECT_EQ(f_xseq->kvo_xseq->rowCount(), 0);
         EXPECT_TRUE(f_xseq->XHistory.entries.isEmpty());
         EXPECT_EQ(S(f_xseq->l_frameInfo->text()), "1 - 00:00:00:00");

@@ -122,12 +122,12 @@ TEST_F(PreviewCommands, SafeColorWarningChecksItsModeItem)
 
 TEST_F(PreviewCommands, OnionLevelKeysNeedFramesInGrabberModeOrARotoscope)
 {
-    SequenceFrameCount = 0;
+    model::frames().SetSequenceFrameCount(0);
     f_windowMIX->SetOnionIndex(0);
     Click("OnionSkinLevel31");
     EXPECT_EQ(f_windowMIX->OnionIndex(), 0);
 
-    SequenceFrameCount = 2;
+    model::frames().SetSequenceFrameCount(2);
     const struct {
         const char* item;
         int index;

@@ -139,12 +139,12 @@ TEST_F(WindowCommands, TheScriptExportRefusesWithoutFramesOrWithSeveralFolderStr
     Responder().SetAnswer("No active (or empty) sequence.", myDialogs::mbOK);
     Responder().SetAnswer("Empty sequence.", myDialogs::mbOK);
     Responder().SetAnswer("Please select Folder Monitor sequence (F) first.", myDialogs::mbOK);
-    SequenceFrameCount = 0;
+    model::frames().SetSequenceFrameCount(0);
     Click("ExportAsPremiereProject1");
-    SequenceFrameCount = 3;
-    FrameListCount = 0;
+    model::frames().SetSequenceFrameCount(3);
+    model::frames().SetFrameListCount(0);
     Click("ExportAsPremiereProject1");
-    FrameListCount = 3;
+    model::frames().SetFrameListCount(3);
     f_properties->rb_folder->setChecked(true);
     LiveSourceOn = true;
     FolderStreamCount = 2;

@@ -11,6 +11,7 @@
 #include "core/jpeg_codec.h"
 #include "core/list_view.h"
 #include "model/display.h"
+#include "model/frame_list.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
 #include "playback/magnifier_window.h"
@@ -192,7 +193,7 @@ TEST_F(CameraRemote, GrabFrameReleasesDownloadsAndStoresTheNextFrame)
 {
     Connect();
     Form1->GrabFrame1Click();
-    ASSERT_TRUE(Until([] { return SequenceFrameCount == 1; }))
+    ASSERT_TRUE(Until([] { return model::frames().SequenceFrameCount() == 1; }))
         << S(AskedTexts().join(" / ")) << " files: " << S(QDir(watched).entryList(QDir::Files | QDir::Hidden).join(","))
         << " download: " << S(f_camRemote->LastDownload) << " pending " << DSLRShotPending << " listed "
         << f_camRemote->lb_canons->count() << " edit " << S(f_camRemote->Edit1->text());
@@ -212,7 +213,7 @@ TEST_F(CameraRemote, AVanishedBodySaysSoAndNothingIsStored)
     Responder().SetAnswer(kNoCamera, myDialogs::mbOK);
     Form1->GrabFrame1Click();
     EXPECT_TRUE(AskedTexts().join("|").contains(kNoCamera)) << S(AskedTexts().join(" / "));
-    EXPECT_EQ(SequenceFrameCount, 0);
+    EXPECT_EQ(model::frames().SequenceFrameCount(), 0);
     EXPECT_FALSE(DSLRShotPending);
     EXPECT_EQ(f_camRemote->lb_canons->count(), 0) << "the disconnected handling empties the list";
     EXPECT_TRUE(QDir(watched).entryList(QDir::Files | QDir::Hidden).isEmpty());
@@ -241,7 +242,7 @@ TEST_F(CameraRemote, BusyBodiesAndCutDownloadsAreReportedAndStoreNothing)
         Form1->GrabFrame1Click();
         ASSERT_TRUE(Until([&] { return AskedTexts().join("|").contains(c.text); })) << S(AskedTexts().join(" / "));
         QCoreApplication::processEvents();
-        EXPECT_EQ(SequenceFrameCount, 0) << c.control;
+        EXPECT_EQ(model::frames().SequenceFrameCount(), 0) << c.control;
         EXPECT_TRUE(QDir(watched).entryList(QDir::Files | QDir::Hidden).isEmpty()) << c.control;
         EXPECT_FALSE(DSLRShotPending);
     }
@@ -533,7 +534,7 @@ TEST_F(CameraRemote, ABodyAnotherProgramHoldsIsReportedInUseInPlainWords)
         Form1->GrabFrame1Click();
         ASSERT_TRUE(Until([&] { return AskedTexts().size() == 2; }));
         EXPECT_TRUE(AskedTexts()[1].startsWith(inUse)) << S(AskedTexts()[1]);
-        EXPECT_EQ(SequenceFrameCount, 0);
+        EXPECT_EQ(model::frames().SequenceFrameCount(), 0);
         EXPECT_FALSE(DSLRShotPending);
 
         // Once the other program lets go a reconnect opens the body.
@@ -1415,7 +1416,7 @@ TEST_F(TestShots, ATestShotListsItsSettingsAndShowsTheAvListAsItStandsAfterTheWa
     ASSERT_TRUE(Until([] { return f_camRemote->kvo_ts->rowCount() == 1; })) << S(AskedTexts().join(" / "));
     EXPECT_EQ(S(f_camRemote->TestShotCell(0, 8)), S(shotAv)) << "the row keeps the Av it was shot with";
     EXPECT_EQ(S(f_camRemote->l_av->text()), S(laterAv));
-    EXPECT_EQ(SequenceFrameCount, 0) << "a test shot is no frame";
+    EXPECT_EQ(model::frames().SequenceFrameCount(), 0) << "a test shot is no frame";
 }
 
 }  // namespace

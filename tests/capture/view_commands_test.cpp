@@ -59,7 +59,7 @@ protected:
 
 TEST_F(ViewCommands, DifferenceKeyKeepsTheOnionLevelAndTurnsAutomixOn)
 {
-    SequenceFrameCount = 3;
+    model::frames().SetSequenceFrameCount(3);
     LiveStreamRunning = true;
     f_windowMIX->SetOnionIndex(3);
     f_windowMIX->cb_ahm->setChecked(false);
@@ -81,13 +81,13 @@ TEST_F(ViewCommands, DifferenceKeyKeepsTheOnionLevelAndTurnsAutomixOn)
 
 TEST_F(ViewCommands, DifferenceKeyThatCannotComeOnLeavesEverythingOff)
 {
-    SequenceFrameCount = 0;  // nothing to compare the live picture with
+    model::frames().SetSequenceFrameCount(0);  // nothing to compare the live picture with
     Form1->DifferenceKey1Click();
     EXPECT_FALSE(Checked("DifferenceKey1"));
     EXPECT_FALSE(f_windowMIX->b_st_diff->isChecked());
 
     model::project().SetMode(6);
-    SequenceFrameCount = 3;
+    model::frames().SetSequenceFrameCount(3);
     Form1->DifferenceKey1Click();
     EXPECT_FALSE(Checked("DifferenceKey1"));
 }
@@ -155,7 +155,7 @@ TEST_F(ViewCommands, ModeCommandsMoveBetweenTheWorkingModes)
 {
     // Deactivating the sequences writes a project file this test does not have.
     myDialogs::Responder().SetAnswer("The project file could not be saved", myDialogs::mbOK);
-    SequenceFrameCount = 0;
+    model::frames().SetSequenceFrameCount(0);
     model::project().SetMode(5);
     testkit::EditCurrentSequence([](TSequence& s) { s.file.Folder = testkit::TestFolder() + "seq/"; });
     Form1->BackgroundsMode1Click();

@@ -9,6 +9,7 @@
 #include "core/image_file_io.h"
 #include "core/text_file.h"
 #include "model/display.h"
+#include "model/frame_list.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
 #include "platform/delay.h"
@@ -61,16 +62,18 @@ protected:
     {
         FrameFolder = testkit::TestFolder() + "/";
         const QRgb colors[] = {qRgb(0, 0, 200), qRgb(0, 160, 60)};
+        QStringList names;
         for (int i = 0; i < 2; ++i) {
             const QString name = QString("f%1.bmp").arg(i + 1);
             ASSERT_TRUE(Flat(colors[i]).save(FrameFolder + name));
             QImage read;
             ASSERT_TRUE(ImageFileIO::LoadImageFile(read, FrameFolder + name).ok());
             stored.push_back(read.convertToFormat(QImage::Format_BGR888));
-            Form1->lb_files.append(name);
+            names.append(name);
         }
-        SequenceFrameCount = FrameListCount = 2;
-        CurrentFrame = 2;
+        model::frames().SetFiles(names);
+        model::frames().SetSequenceFrameCount(2);
+        model::frames().SetCurrentFrame(2);
         testkit::EditCurrentSequence([](TSequence& s) {
             s.file.Width = kW;
             s.file.Height = kH;

@@ -9,6 +9,7 @@
 #include "core/ini_file.h"
 #include "core/list_view.h"
 #include "core/text_file.h"
+#include "model/frame_list.h"
 #include "model/open_project.h"
 #include "model/playback.h"
 #include "model/program_state.h"
@@ -133,7 +134,7 @@ TEST_F(XSequencerOutside, GrabHoldUndoRedoFollowTheRowsOnDiskAndInPlayback)
     ASSERT_EQ(Lines("walk_seq_history.xsq").size(), 5);
     EXPECT_EQ(Lines(undoFile(4)), Grabbed);
     EXPECT_EQ(Lines(undoFile(5)), Held);
-    EXPECT_EQ(Form1->lb_files, HeldPlayed);
+    EXPECT_EQ(model::frames().lb_files(), HeldPlayed);
     EXPECT_EQ(Played(), HeldPlayed);
 
     Command("Undo2");
@@ -187,7 +188,7 @@ TEST_F(XSequencerOutside, SplitAndQuickDuplicateMakeVariantsThatOpenWithTheirOwn
     const QString xsq = "walk_seq.xsq";
     const QStringList grabbed = Lines(xsq);
     ASSERT_EQ(grabbed.size(), 5);
-    ExpectThumbnailsOf(VideoFolders[0], VideoThumbFolders[0], Form1->lb_files);
+    ExpectThumbnailsOf(VideoFolders[0], VideoThumbFolders[0], model::frames().lb_files());
 
     // The fourth row clicked: the click enables the commands that need a current row.
     ClickRow(3);
@@ -196,10 +197,10 @@ TEST_F(XSequencerOutside, SplitAndQuickDuplicateMakeVariantsThatOpenWithTheirOwn
     // Undo gives back the five rows, Redo the rows the split left.
     Command("Undo2");
     EXPECT_EQ(Lines(xsq), grabbed);
-    EXPECT_EQ(Form1->lb_files.size(), 5);
+    EXPECT_EQ(model::frames().lb_files().size(), 5);
     Command("Redo1");
     EXPECT_EQ(Lines(xsq), grabbed.mid(0, 3));
-    EXPECT_EQ(Form1->lb_files.size(), 3);
+    EXPECT_EQ(model::frames().lb_files().size(), 3);
     ini_file::IniFile ini;
     ASSERT_TRUE(ini.load(CurrentSequenceFolder + "Variants.ini"));
     QStringList variants;
@@ -217,13 +218,13 @@ TEST_F(XSequencerOutside, SplitAndQuickDuplicateMakeVariantsThatOpenWithTheirOwn
     ASSERT_EQ(f_xseq->lv_var->rowCount(), 2);
     open(1);
     EXPECT_EQ(text_file::Read(f_xseq->XSequenceFile()).lines.size(), 2);
-    EXPECT_EQ(Form1->lb_files, (QStringList{QFileInfo(grabbed[3].section(',', 3, 3)).fileName(),
+    EXPECT_EQ(model::frames().lb_files(), (QStringList{QFileInfo(grabbed[3].section(',', 3, 3)).fileName(),
                                             QFileInfo(grabbed[4].section(',', 3, 3)).fileName()}));
     Command("QuickDuplicate1");
     ASSERT_EQ(f_xseq->lv_var->rowCount(), 3);
-    const QStringList splitRows = Form1->lb_files;
+    const QStringList splitRows = model::frames().lb_files();
     open(2);
-    EXPECT_EQ(Form1->lb_files, splitRows) << "the duplicate has the same rows";
+    EXPECT_EQ(model::frames().lb_files(), splitRows) << "the duplicate has the same rows";
     open(0);
     EXPECT_EQ(f_xseq->kvo_xseq->rowCount(), 3);
     EXPECT_EQ(Lines(xsq), grabbed.mid(0, 3));
@@ -245,7 +246,7 @@ TEST_F(XSequencerOutside, EachVariantOpensWithItsOwnSyncOffset)
         Command("GrabFrame1");
     ClickRow(3);
     Command("Split1");
-    ASSERT_EQ(FrameListCount, 3);
+    ASSERT_EQ(model::frames().FrameListCount(), 3);
 
     // "Sync Grab" at audio frame 10: the offset is 10 less the frames of the open variant.
     f_audioscope->SeekToFrame(10);
@@ -261,7 +262,7 @@ TEST_F(XSequencerOutside, EachVariantOpensWithItsOwnSyncOffset)
     };
     ASSERT_EQ(f_xseq->lv_var->rowCount(), 2);
     doubleClick(1);
-    ASSERT_EQ(FrameListCount, 2) << "the split variant is open";
+    ASSERT_EQ(model::frames().FrameListCount(), 2) << "the split variant is open";
     f_audioscope->SeekToFrame(10);
     QTest::mouseClick(f_audioscope->sb_setgrab, Qt::LeftButton);
     ASSERT_EQ(f_audioscope->rse_async->value(), 8);

@@ -34,9 +34,9 @@ protected:
     {
         ProgramFixture::SetUp();
         StartProgram();
-        Form1->lb_files = {"a0001.jpg", "a0002.jpg", "a0003.jpg", "a0004.jpg", "a0005.jpg",
-                           "a0006.jpg", "a0007.jpg", "a0008.jpg", "a0009.jpg", "a0010.jpg"};
-        FrameListCount = 10;
+        model::frames().SetFiles({"a0001.jpg", "a0002.jpg", "a0003.jpg", "a0004.jpg", "a0005.jpg", "a0006.jpg",
+                                  "a0007.jpg", "a0008.jpg", "a0009.jpg", "a0010.jpg"});
+        model::frames().SetFrameListCount(10);
         model::playback().SetFirstFrameNumber(1);
         testkit::EditCurrentSequence([](TSequence& s) {
             s.file.Extension = ".jpg";
@@ -183,8 +183,8 @@ TEST_F(ExportWindowControls, RangeStepAndCount)
     EXPECT_EQ(ExportFrameCount, 10);
 
     // One frame: from 1, to 1, one frame to export.
-    Form1->lb_files = {"a0001.jpg"};
-    FrameListCount = 1;
+    model::frames().SetFiles({"a0001.jpg"});
+    model::frames().SetFrameListCount(1);
     w->FormShow();
     EXPECT_EQ(w->rse_from->value(), 1);
     EXPECT_EQ(w->rse_to->value(), 1);

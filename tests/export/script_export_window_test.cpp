@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 #include "core/dialog_responder.h"
 #include "model/display.h"
+#include "model/frame_list.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
 #include "project/settings_window.h"
@@ -69,10 +70,10 @@ protected:
 
     void SetRows(const QStringList& files)
     {
-        xseq::Rows& rows = f_xseq->kvo_xseq->Rows;
-        rows.clear();
+        xseq::Rows rows;
         for (const QString& f : files)
             rows.push_back(xseq::Row{"", f, false});
+        model::frames().SetRows(std::move(rows));
     }
 
     // Shows the window, sets it up and presses Export, answering the save dialog with target.

@@ -1,4 +1,5 @@
 #include "model/display.h"
+#include "model/frame_list.h"
 #include "model/open_project.h"
 #include "model/playback.h"
 #include "model/program_state.h"
@@ -13,6 +14,7 @@
 namespace {
 
 using model::Display;
+using model::FrameList;
 using model::Playback;
 using model::Session;
 using model::Startup;
@@ -93,6 +95,7 @@ std::vector<Variable> Catalogue()
     Playback& playback = model::playback();
     Startup& startup = model::startup();
     Session& session = model::session();
+    FrameList& frames = model::frames();
     return {
         P("ProgramFolder", startup, &Startup::ProgramFolder, &Startup::SetProgramFolder, none),
         P("WorkspacesFolder", startup, &Startup::WorkspacesFolder, &Startup::SetWorkspacesFolder, none),
@@ -260,10 +263,10 @@ std::vector<Variable> Catalogue()
              model::project().SetCurrentSequence(changed);
          }},
         V("SelectedSequence", SelectedSequence, TSequence()),
-        V("SequenceFrameCount", SequenceFrameCount, 0),
-        V("FrameListCount", FrameListCount, 0),
-        V("CurrentFrame", CurrentFrame, 0),
-        V("LastFrameNumber", LastFrameNumber, 0),
+        P("SequenceFrameCount", frames, &FrameList::SequenceFrameCount, &FrameList::SetSequenceFrameCount, 0),
+        P("FrameListCount", frames, &FrameList::FrameListCount, &FrameList::SetFrameListCount, 0),
+        P("CurrentFrame", frames, &FrameList::CurrentFrame, &FrameList::SetCurrentFrame, 0),
+        P("LastFrameNumber", frames, &FrameList::LastFrameNumber, &FrameList::SetLastFrameNumber, 0),
         V("LastSequenceNumber", LastSequenceNumber, 0),
         V("LastBackgroundNumber", LastBackgroundNumber, 0),
         V("LastRotoscopeNumber", LastRotoscopeNumber, 0),

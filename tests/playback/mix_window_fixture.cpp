@@ -2,6 +2,7 @@
 
 #include "app/forms.h"
 #include "model/display.h"
+#include "model/frame_list.h"
 #include "model/program_state.h"
 #include "playback/mix_window.h"
 #include "app/main_window.h"
@@ -53,10 +54,10 @@ void MixWindowFixture::WriteFrame(const QString& name, QColor color, QSize size)
 
 void MixWindowFixture::Frames(const QStringList& list)
 {
-    Form1->lb_files = list;
-    FrameListCount = int(list.size());
-    SequenceFrameCount = int(list.size());
-    CurrentFrame = FrameListCount;
+    model::frames().SetFiles(list);
+    model::frames().SetFrameListCount(int(list.size()));
+    model::frames().SetSequenceFrameCount(int(list.size()));
+    model::frames().SetCurrentFrame(model::frames().FrameListCount());
 }
 
 bool MixWindowFixture::Near(QRgb a, QColor b)

@@ -1,3 +1,4 @@
+#include "model/frame_list.h"
 #include "playback/mix_window.h"
 
 #include "app/forms.h"
@@ -199,7 +200,7 @@ TEST_F(MixWindow, OnlyTheTransportModeInEffectLooksPressed)
 
 TEST_F(MixWindow, PresetsDoNothingWithoutFrames)
 {
-    SequenceFrameCount = 0;
+    model::frames().SetSequenceFrameCount(0);
     mix->b_0->click();
     mix->b_50->click();
     EXPECT_EQ(mix->se->value(), 255);
@@ -274,7 +275,8 @@ TEST_F(MixWindow, HeldFramesMakeOneLayerAndDeepLevelsAreLabelled)
         WriteFrame(name, QColor(10, 20, 30));
     Frames({"a.bmp", "a.bmp", "a.bmp", "b.bmp", "c.bmp"});
     mix->se->setValue(128);
-    ASSERT_TRUE(Form1->BuildOnionPicture(Form1->fi_shot, Form1->lb_files, 3, 5));
+    mix->UpdateFrameDisplay(0, 0);  // the label shows no frame
+    ASSERT_TRUE(Form1->BuildOnionPicture(Form1->fi_shot, model::frames().lb_files(), 3, 5));
     EXPECT_EQ(Form1->lb_oskin, (QStringList{"c.bmp", "b.bmp", "a.bmp"}));
     EXPECT_EQ(mix->l_currSeqFrame->text(), "-") << "the label gets its text back";
 }
@@ -285,10 +287,10 @@ TEST_F(MixWindow, TheStoredSideIsNotRebuiltWhenOnlyLiveIsShown)
     Frames({"a.bmp"});
     Form1->fi_shot.fill(QColor(1, 2, 3));
     mix->se->setValue(255);
-    ASSERT_TRUE(Form1->BuildOnionPicture(Form1->fi_shot, Form1->lb_files, 1, 1));
+    ASSERT_TRUE(Form1->BuildOnionPicture(Form1->fi_shot, model::frames().lb_files(), 1, 1));
     EXPECT_EQ(Form1->fi_shot.pixel(0, 0) & 0xFFFFFF, 0x010203u);
     f_keyer->cb_keyer->setChecked(true);  // the keyer shows the stored side
-    ASSERT_TRUE(Form1->BuildOnionPicture(Form1->fi_shot, Form1->lb_files, 1, 1));
+    ASSERT_TRUE(Form1->BuildOnionPicture(Form1->fi_shot, model::frames().lb_files(), 1, 1));
     EXPECT_NE(Form1->fi_shot.pixel(20, 15) & 0xFFFFFF, 0x010203u);
 }
 
@@ -300,8 +302,8 @@ TEST_F(MixWindow, TheSizeWarningOpensOncePerSequence)
     model::display().SetWidthLimit(4000);
     model::display().SetSizeCheckDone(false);
     Responder().SetAnswer("Different Capture and Sequence picture size!", myDialogs::mbOK);
-    ASSERT_TRUE(Form1->BuildOnionPicture(Form1->fi_shot, Form1->lb_files, 1, 1));
-    ASSERT_TRUE(Form1->BuildOnionPicture(Form1->fi_shot, Form1->lb_files, 1, 1));
+    ASSERT_TRUE(Form1->BuildOnionPicture(Form1->fi_shot, model::frames().lb_files(), 1, 1));
+    ASSERT_TRUE(Form1->BuildOnionPicture(Form1->fi_shot, model::frames().lb_files(), 1, 1));
     EXPECT_EQ(Asked("Different Capture and Sequence picture size!  (cap: 40x30, seq: 64x48)"), 1);
     EXPECT_TRUE(model::display().SizeCheckDone());
 }
@@ -310,7 +312,7 @@ TEST_F(MixWindow, AMissingFrameIsReportedToTheCaller)
 {
     Frames({"gone.bmp"});
     mix->se->setValue(128);
-    EXPECT_FALSE(Form1->BuildOnionPicture(Form1->fi_shot, Form1->lb_files, 1, 1));
+    EXPECT_FALSE(Form1->BuildOnionPicture(Form1->fi_shot, model::frames().lb_files(), 1, 1));
 }
 
 TEST_F(MixWindow, TheRenderForcesTheFirstOnionItemWithoutRunningItsHandler)

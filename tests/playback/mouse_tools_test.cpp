@@ -561,7 +561,7 @@ TEST_F(MouseToolsWindow, TheMagnifierFetchesTheStoredFrameOfAFolderSource)
     f_zoom->show();
     model::display().SetZoomUsesStillPicture(true);
     model::display().SetZoomLastFrame(-1);
-    CurrentFrame = 2;
+    model::frames().SetCurrentFrame(2);
     f_zoom->b_getprevClick();
     EXPECT_EQ(model::display().ZoomLastFrame(), 2);
     EXPECT_EQ(f_zoom->LastStillFile, folder + "b.bmp");

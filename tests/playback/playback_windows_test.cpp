@@ -108,11 +108,45 @@ TEST_F(PlaybackWindows, BothPlaySlidersFollowTheFrameList)
         EXPECT_EQ(mix->sl_play->maximum(), c.top) << c.files.size();
         EXPECT_EQ(panel->sl_play->maximum(), c.top) << c.files.size();
     }
-    model::frames().Append("e.jpg");
-    model::frames().Append("f.jpg");
-    EXPECT_EQ(Form1->lb_files, (QStringList{"e.jpg", "f.jpg"}));
+    model::frames().SetFiles(model::frames().lb_files() + QStringList{"e.jpg"});
+    model::frames().SetFiles(model::frames().lb_files() + QStringList{"f.jpg"});
+    EXPECT_EQ(model::frames().lb_files(), (QStringList{"e.jpg", "f.jpg"}));
     EXPECT_EQ(mix->sl_play->maximum(), 1);
     EXPECT_EQ(panel->sl_play->maximum(), 1);
+}
+
+// Both play sliders and the labels follow the current frame whoever moves it, without running the slider's
+// own handler; a live label stays, with the sliders moving under it, until a stored frame is shown.
+TEST_F(PlaybackWindows, BothPlaySlidersAndTheLabelsFollowTheCurrentFrame)
+{
+    f_properties->cb_pDir->setChecked(false);
+    Frames({"a.jpg", "b.jpg", "c.jpg", "d.jpg"});
+    Tf_simplePanel* panel = f_simplePanel;
+    int handled = 0;
+    const QMetaObject::Connection watch = QObject::connect(mix->sl_play, &QSlider::valueChanged, [&] { ++handled; });
+    const struct {
+        int frame;
+        int value;
+        const char* label;
+    } cases[] = {{2, 1, "2"}, {4, 3, "4"}, {1, 0, "1"}, {3, 2, "3"}};
+    for (const auto& c : cases) {
+        model::frames().SetCurrentFrame(c.frame);
+        EXPECT_EQ(mix->sl_play->value(), c.value) << c.frame;
+        EXPECT_EQ(panel->sl_play->value(), c.value) << c.frame;
+        EXPECT_EQ(mix->l_currSeqFrame->text(), c.label) << c.frame;
+    }
+    EXPECT_EQ(handled, 0);
+
+    mix->UpdateFrameDisplay(-999, 4);
+    const QString live = mix->l_currSeqFrame->text();
+    EXPECT_TRUE(live.startsWith("L ")) << live.toStdString();
+    model::frames().SetCurrentFrame(2);
+    EXPECT_EQ(mix->sl_play->value(), 1);
+    EXPECT_EQ(panel->sl_play->value(), 1);
+    EXPECT_EQ(mix->l_currSeqFrame->text(), live);
+    mix->ShowStoredFrame();
+    EXPECT_EQ(mix->l_currSeqFrame->text(), "2");
+    QObject::disconnect(watch);
 }
 
 TEST_F(PlaybackWindows, TheTransportPanelForwardsToTheMixWindow)
@@ -121,11 +155,11 @@ TEST_F(PlaybackWindows, TheTransportPanelForwardsToTheMixWindow)
     Tf_simplePanel* panel = f_simplePanel;
     panel->show();
     panel->mi_first->click();
-    EXPECT_EQ(CurrentFrame, 1);
+    EXPECT_EQ(model::frames().CurrentFrame(), 1);
     panel->mi_next->click();
-    EXPECT_EQ(CurrentFrame, 2);
+    EXPECT_EQ(model::frames().CurrentFrame(), 2);
     panel->mi_last->click();
-    EXPECT_EQ(CurrentFrame, 3);
+    EXPECT_EQ(model::frames().CurrentFrame(), 3);
     EXPECT_EQ(panel->l_currSeqFrame->text(), mix->l_currSeqFrame->text());
     EXPECT_EQ(panel->sl_play->maximum(), 2);
 
@@ -239,22 +273,22 @@ TEST_F(PlaybackWindows, DraggingTheSliderShowsTheThumbnailOfTheFrame)
 TEST_F(PlaybackWindows, ShiftClicksOnTheSliderSelectRowsAndTheStripShowsThem)
 {
     Frames({"a.jpg", "b.jpg", "c.jpg", "d.jpg"});
-    f_xseq->kvo_xseq->Rows.assign(4, xseq::Row());
+    model::frames().SetRows(xseq::Rows(4));
     mix->resize(600, 400);
     mix->ShowStoredFrame();
     mix->sl_play->setEnabled(true);
 
-    CurrentFrame = 2;
+    model::frames().SetCurrentFrame(2);
     ASSERT_EQ(f_xseq->RangeStart(), -1);
     mix->sl_playMouseDown(Qt::LeftButton, Qt::ShiftModifier);
     EXPECT_EQ(f_xseq->RangeStart(), 3);  // unset: the last frame
     mix->sl_play->setValue(2);
     mix->sl_playMouseMove();
     mix->sl_playMouseUp(0, Qt::ShiftModifier);
-    EXPECT_EQ(CurrentFrame, 3);
+    EXPECT_EQ(model::frames().CurrentFrame(), 3);
     EXPECT_EQ(f_xseq->RangeStart(), 1);  // the first marked row
     std::vector<bool> marked;
-    for (const xseq::Row& row : f_xseq->kvo_xseq->Rows)
+    for (const xseq::Row& row : model::frames().Rows())
         marked.push_back(row.marked);
     EXPECT_EQ(marked, (std::vector<bool>{false, true, true, false}));
     EXPECT_EQ(f_xseq->SelectedCount, 2);
@@ -271,7 +305,7 @@ TEST_F(PlaybackWindows, ShiftClicksOnTheSliderSelectRowsAndTheStripShowsThem)
 TEST_F(PlaybackWindows, TheShownFrameSelectsItsRowAndMovesTheSound)
 {
     Frames({"a.jpg", "b.jpg", "c.jpg"});
-    f_xseq->kvo_xseq->Rows.assign(3, xseq::Row());
+    model::frames().SetRows(xseq::Rows(3));
     struct Case {
         bool audio, dialog;
         int frame, liveOffset, row;
@@ -319,7 +353,7 @@ TEST_F(PlaybackWindows, PlaybackKeepsThePictureShapeAndPauseGivesTheLiveCheckBac
     for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg"})
         WriteFrame(name, QColor(30, 200, 40), {1280, 720});
     Frames({"a.jpg", "b.jpg", "c.jpg", "d.jpg"});
-    CurrentFrame = 1;
+    model::frames().SetCurrentFrame(1);
     model::playback().SetInstantPlaybackAddLive(false);
     f_dpSets->cb_live->setChecked(false);
     model::playback().SetInstantPlaybackLastFrames(4);

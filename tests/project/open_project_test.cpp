@@ -9,6 +9,7 @@
 #include "core/project_place.h"
 #include "core/text_file.h"
 #include "model/display.h"
+#include "model/frame_list.h"
 #include "model/open_project.h"
 #include "model/playback.h"
 #include "model/program_state.h"
@@ -456,7 +457,7 @@ TEST_F(OpenProject, TheGrabberViewGoesBackToIdle)
     mix->tb->setValue(3);
     mix->setWindowTitle("Mix window - walk");
     model::display().SetOnionLevel(4);
-    SequenceFrameCount = 9;
+    model::frames().SetSequenceFrameCount(9);
     model::project().SetSequenceName("walk");
     f_info->l_grabbed->setText("9 (9)");
 
@@ -473,7 +474,7 @@ TEST_F(OpenProject, TheGrabberViewGoesBackToIdle)
     EXPECT_FALSE(mix->tb->isEnabled());
     EXPECT_EQ(S(mix->windowTitle()), "Mix window");
     EXPECT_EQ(model::display().OnionLevel(), 1);
-    EXPECT_EQ(SequenceFrameCount, 0);
+    EXPECT_EQ(model::frames().SequenceFrameCount(), 0);
     EXPECT_TRUE(model::project().CurrentSequence().name.isEmpty());
     EXPECT_EQ(S(f_info->l_grabbed->text()), "0");
     if (!Form1->fi_shot.isNull()) {

@@ -1,3 +1,4 @@
+#include "model/frame_list.h"
 #include "model/playback.h"
 #include "project/project_chooser_window.h"
 
@@ -514,7 +515,7 @@ TEST_F(Chooser, ARemoteCommandArrivingWhileTheProjectOpensIsDropped)
     platform::SetWaitHook({});
     EXPECT_TRUE(AskedTexts().isEmpty()) << AskedTexts().join('|').toStdString();
     ASSERT_TRUE(model::project().ProjectOpen());
-    EXPECT_EQ(SequenceFrameCount, 3) << "the armed sequence was listed";
+    EXPECT_EQ(model::frames().SequenceFrameCount(), 3) << "the armed sequence was listed";
     int whileOpen = 0;
     for (const Delivery& d : deliveries) {
         whileOpen += d.projectOpen ? 1 : 0;

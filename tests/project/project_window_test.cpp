@@ -4,6 +4,7 @@
 #include "core/image_file_io.h"
 #include "core/list_view.h"
 #include "model/display.h"
+#include "model/frame_list.h"
 #include "model/open_project.h"
 #include "model/playback.h"
 #include "model/program_state.h"
@@ -217,11 +218,11 @@ TEST_F(ProjectWindow, DoubleClicksArmAndDisarmLockedRowsStay)
 
     // Inactive while still current: only armed again, its frames not listed anew.
     Table()->setImageIndex(0, 1);
-    Form1->lb_files = QStringList{"kept"};
+    model::frames().SetFiles(QStringList{"kept"});
     DoubleClick(0);
     EXPECT_EQ(Table()->imageIndex(0), 0);
-    EXPECT_EQ(Form1->lb_files, QStringList{"kept"});
-    Form1->lb_files.clear();
+    EXPECT_EQ(model::frames().lb_files(), QStringList{"kept"});
+    model::frames().SetFiles({});
 
     f_project->Lock1Click();
     EXPECT_EQ(Table()->imageIndex(0), 3);
@@ -328,7 +329,7 @@ TEST_F(ProjectWindow, ActivationFindsFoldersWithoutCaseAndRebuildsMissingPreview
     EXPECT_EQ(S(CurrentSequenceFolder), S(folder));
     EXPECT_EQ(QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot), (QStringList{"@still_01", "x-files"}))
         << "no second tree in another case";
-    EXPECT_EQ(SequenceFrameCount, 3);
+    EXPECT_EQ(model::frames().SequenceFrameCount(), 3);
     EXPECT_EQ(testkit::FilesIn(folder + "x-files/PREV_01/"),
               (QStringList{"walk00001.jpg", "walk00002.jpg", "walk00003.jpg"}));
     QImage preview;

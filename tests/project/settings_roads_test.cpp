@@ -10,6 +10,7 @@
 #include "core/project_place.h"
 #include "core/text_file.h"
 #include "model/display.h"
+#include "model/frame_list.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
 #include "model/session.h"
@@ -245,7 +246,7 @@ TEST_F(SettingsRoads, TheTimecodeShowsANewFpsBaseAtOnce)
 {
     OpenProject();
     GrabberReady = true;
-    f_windowMIX->UpdateFrameDisplay(CurrentFrame, FrameListCount);
+    f_windowMIX->UpdateFrameDisplay(model::frames().CurrentFrame(), model::frames().FrameListCount());
     ASSERT_TRUE(f_windowMIX->l_currSeqTC->text().endsWith("[24]")) << f_windowMIX->l_currSeqTC->text().toStdString();
     f_properties->rse_FPSBase->setValue(25);
     f_properties->rse_FPSBaseChange();
@@ -383,9 +384,10 @@ TEST_F(SettingsRoads, OkWithANewFpsBaseOpensTheXSequencerAgain)
     QDir().mkpath(folder + "X-Files");
     CurrentSequenceFolder = folder;
     model::project().SetSequenceName("shot");
-    Form1->lb_files.clear();
+    QStringList files;
     for (int i = 1; i <= 30; ++i)
-        Form1->lb_files.append(QString("f%1.jpg").arg(i));
+        files.append(QString("f%1.jpg").arg(i));
+    model::frames().SetFiles(files);
     const QString xsq = folder + "X-Files/X-Seq/shot.xsq";
     // A folder source: no device to open, whose format would set the base itself.
     f_properties->rb_folder->setChecked(true);
