@@ -31,6 +31,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -521,6 +522,12 @@ TEST_F(OpenProject, APictureInTheWatchedFolderBeforeTheOpenIsNeverDeliveredOneCo
 {
     const QString folder = testkit::MakeFolder(model::project().ProjectFolder() + "shots");
     ASSERT_TRUE(testkit::PatternImage(400, 300).save(folder + "a_before.jpg", "JPG"));
+    // Dated well before the open: the monitor's start allows for the file system's clock lagging by a few ms.
+    {
+        QFile before(folder + "a_before.jpg");
+        ASSERT_TRUE(before.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(before.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+    }
     testkit::WriteFile(model::project().ProjectFile(),
                        ("[PROGRAM]\r\nPraxinor=2025.07\r\n[PROJECT]\r\nname=Film\r\nsize=12\r\n"
                         "source=f\r\ngflwidth0=400\r\ngflheight0=300\r\nfolder_path0=" +
