@@ -45,6 +45,13 @@ public:
         if (f_windowMIX)
             f_windowMIX->b_autograb->setChecked(on);
     }
+    void ClickAutoGrab(bool on) override
+    {
+        if (!f_windowMIX)
+            return;
+        f_windowMIX->b_autograb->setChecked(on);
+        f_windowMIX->b_autograbClick();
+    }
     void EnableMixSlider() override
     {
         if (f_windowMIX)

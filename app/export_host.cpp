@@ -7,7 +7,6 @@
 #include "core/list_view.h"
 #include "project/settings_window.h"
 #include "timeline/audio_track_window.h"
-#include "timeline/xseq_list.h"
 #include "timeline/xseq_window.h"
 
 #include <QCheckBox>
@@ -24,14 +23,6 @@ public:
         return current;
     }
 
-    QStringList SequencerFiles() const override
-    {
-        QStringList files;
-        if (f_xseq)
-            for (const xseq::Row& row : f_xseq->kvo_xseq->Rows)
-                files << row.file;
-        return files;
-    }
     QString CurrentBinName() const override { return f_xseq ? f_xseq->CurrentBinName : QString("Initial"); }
     QString CurrentVariantName() const override
     {

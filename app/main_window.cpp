@@ -7,9 +7,14 @@
 #include "core/main_menu_rules.h"
 #include "core/list_view.h"
 #include "core/my_dialogs.h"
+#include "model/display.h"
+#include "model/frame_list.h"
 #include "model/open_project.h"
+#include "model/playback.h"
 #include "model/program_state.h"
 #include "model/progress.h"
+#include "model/session.h"
+#include "model/startup.h"
 #include "playback/aux_monitor_window.h"
 #include "playback/mix_window.h"
 #include "playback/ram_player.h"
@@ -170,8 +175,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     setObjectName("Form1");
     setWindowTitle("Zoetrix");
     // A new main window starts with no frames listed and no picture.
-    lb_files.clear();
-    flb.clear();
+    model::frames().SetFiles({});
+    model::frames().SetFlb({});
     Image1 = QImage();
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(102, 102, 102));
@@ -193,6 +198,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     connect(&model::live(), &model::Live::pauseRequested, this, &TForm1::PauseLiveSource);
     connect(&model::live(), &model::Live::resumeRequested, this, &TForm1::ResumeLiveSource);
     FollowProgress();
+    // The title names the project each opening ends with.
+    connect(&model::project(), &model::OpenProject::opened, this, &TForm1::UpdateTitle);
 
     BuildMainMenu();
     CreateMarkers();
@@ -301,7 +308,7 @@ bool TForm1::SetMenuHandler(mainmenu::MenuId id, std::function<void()> handler)
 
 bool TForm1::RunShortcut(int code)
 {
-    if (code == 0 || ShortcutsDetached)
+    if (code == 0 || model::session().ShortcutsDetached())
         return false;
     for (TMenuItem* item : itemsInOrder_) {
         if (item->shortcutCode() == code && item->isEnabled()) {
@@ -352,7 +359,7 @@ void TForm1::RAMPlayer1Click()
 {
     if (TimeLapseState == 3)
         return;
-    if (SequenceFrameCount == 0) {
+    if (model::frames().SequenceFrameCount() == 0) {
         myDialogs::MessageDlg("No active (or empty) sequence.", myDialogs::mtInformation, myDialogs::mbOKOnly, 0);
         return;
     }
@@ -371,7 +378,7 @@ void TForm1::FindRamPlayer()
     for (QObject* child : owner->findChildren<QObject*>())
         if (child->objectName().compare("ram", Qt::CaseInsensitive) == 0)
             if (auto* player = dynamic_cast<TRAMPlayer*>(child)) {
-                ActiveRamPlayer = player;
+                model::playback().SetActiveRamPlayer(player);
                 return;
             }
 }
@@ -380,7 +387,7 @@ void TForm1::ReportIfFailed(bool ok)
 {
     if (!ok)
         myDialogs::MessageDlgWithForm(framebuffers::CreateFailedText, myDialogs::mtInformation, myDialogs::mbOKOnly,
-                                      MessageForm, 0);
+                                      model::PublishMessageForm, 0);
 }
 
 namespace {
@@ -399,10 +406,9 @@ bool Take(QImage& target, QImage made)
 void TForm1::CreateBitmaps()
 {
     using namespace framebuffers;
-    const QSize size = CaptureSize(CaptureWidth, CaptureHeight);
-    CaptureWidth = size.width();
-    CaptureHeight = size.height();
-    const bool clear = ClearOnCreate(SplitViewComposing, VideoStreamCount, !m_captureDevs.isEmpty(), EVFLiveActive);
+    const QSize size = CaptureSize(model::display().CaptureWidth(), model::display().CaptureHeight());
+    model::display().SetCaptureSize(size.width(), size.height());
+    const bool clear = ClearOnCreate(model::display().SplitViewComposing(), VideoStreamCount, !m_captureDevs.isEmpty(), EVFLiveActive);
 
     // In this order; a failure stops the rest and keeps what was made.
     // The mix window's and the auxiliary monitor's fi_show are sized after fi_temp once those windows exist.

@@ -10,7 +10,10 @@
 #include "capture/capture_window.h"
 #include "export/script_export_window.h"
 #include "model/options.h"
+#include "model/playback.h"
 #include "model/program_state.h"
+#include "model/session.h"
+#include "model/startup.h"
 #include "playback/aux_monitor_window.h"
 #include "playback/mix_window.h"
 #include "playback/ram_player.h"
@@ -52,7 +55,7 @@ void TForm1::OpenContainer1Click()
         return;
     if (f_io)
         f_io->SaveProject();
-    OpenedFromContainer = true;
+    model::session().SetOpenedFromContainer(true);
     model::live().Pause();
     if (f_container)
         f_container->exec();
@@ -85,7 +88,7 @@ void TForm1::ForceFolderExport1Click() { InvertCheck(this, mainmenu::id::ForceFo
 
 void TForm1::RAMPlaybackonAuxialryMonitor1Click()
 {
-    if (ActiveRamPlayer && (ActiveRamPlayer->Playing || ActiveRamPlayer->Loading()))
+    if (model::playback().ActiveRamPlayer() && (model::playback().ActiveRamPlayer()->Playing || model::playback().ActiveRamPlayer()->Loading()))
         return;
     TMenuItem* item = MenuItem(mainmenu::id::RAMPlaybackonAuxialryMonitor1);
     if (!item)
@@ -168,7 +171,7 @@ void TForm1::SaveAs1Click()
     const QString name = f_New->e_project->text();
     if (name.isEmpty() || !f_io)
         return;
-    f_io->SaveWorkspace(storage_plan::WorkspaceFile(WorkspacesFolder, name), QString());
+    f_io->SaveWorkspace(storage_plan::WorkspaceFile(model::startup().WorkspacesFolder(), name), QString());
 }
 
 void TForm1::Delete1Click()

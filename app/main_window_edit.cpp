@@ -14,8 +14,13 @@
 #include "core/image_routines.h"
 #include "core/list_view.h"
 #include "core/my_dialogs.h"
+#include "model/display.h"
+#include "model/frame_list.h"
+#include "model/open_project.h"
 #include "model/options.h"
+#include "model/playback.h"
 #include "model/program_state.h"
+#include "model/session.h"
 #include "playback/mix_window.h"
 #include "playback/ram_player.h"
 #include "playback/transport_panel_window.h"
@@ -77,12 +82,12 @@ void TForm1::Copy1Click()
         Inform("No active sequence.");
         return;
     }
-    if (TimeLapseState == 3 || AppMode != 0)
+    if (TimeLapseState == 3 || model::project().AppMode() != 0)
         return;
     QImage frame;
-    const int index = CurrentFrame - 1;
-    const bool loaded = index >= 0 && index < lb_files.size() &&
-                        ImageFileIO::LoadImageFile(frame, CurrentSource().Folder + lb_files[index]).ok() &&
+    const int index = model::frames().CurrentFrame() - 1;
+    const bool loaded = index >= 0 && index < model::frames().lb_files().size() &&
+                        ImageFileIO::LoadImageFile(frame, CurrentSource().Folder + model::frames().lb_files()[index]).ok() &&
                         !frame.isNull();
     if (!loaded) {
         Inform("Cannot copy a frame.");
@@ -95,14 +100,14 @@ void TForm1::CopyDownmix1Click()
 {
     if (TimeLapseState == 3)
         return;
-    if (!f_windowMIX || f_windowMIX->fi_show.isNull() || CaptureWidth <= 0 || CaptureHeight <= 0) {
+    if (!f_windowMIX || f_windowMIX->fi_show.isNull() || model::display().CaptureWidth() <= 0 || model::display().CaptureHeight() <= 0) {
         Inform("Cannot copy a frame.");
         return;
     }
     const QImage& shown = f_windowMIX->fi_show;
-    QImage buffer(CaptureWidth, CaptureHeight, shown.format());
+    QImage buffer(model::display().CaptureWidth(), model::display().CaptureHeight(), shown.format());
     buffer.fill(Qt::black);
-    if (!CopyToCaptureDIB(shown, buffer, 0, qMin(CaptureHeight, shown.height()), qMin(CaptureWidth, shown.width()),
+    if (!CopyToCaptureDIB(shown, buffer, 0, qMin(model::display().CaptureHeight(), shown.height()), qMin(model::display().CaptureWidth(), shown.width()),
                           0, 0, 0)) {
         Inform("Cannot copy a frame.");
         return;
@@ -112,7 +117,7 @@ void TForm1::CopyDownmix1Click()
 
 void TForm1::PasteFromClipboard(int Mode)
 {
-    if (TimeLapseState == 3 || AppMode != 0)
+    if (TimeLapseState == 3 || model::project().AppMode() != 0)
         return;
     if (!SequenceActive()) {
         Inform("No active sequence.");
@@ -138,13 +143,13 @@ void TForm1::PasteFromClipboard(int Mode)
             watch->Image32 = i_clipboard;
     }
     Image1 = i_clipboard;
-    ClipboardGrab = true;
-    PasteMode = quint8(Mode);
+    model::session().SetClipboardGrab(true);
+    model::session().SetPasteMode(quint8(Mode));
     LastGrabStored = false;
     if (f_windowMIX)
         f_windowMIX->GrabAndLog();
-    ClipboardGrab = false;
-    PasteMode = 0;
+    model::session().SetClipboardGrab(false);
+    model::session().SetPasteMode(0);
     if (!LastGrabStored)
         Fail("Cannot paste. Wrong clipboard format.");
     model::live().Resume();
@@ -160,7 +165,7 @@ void TForm1::DeleteLastGrab1Click()
 {
     if (!SequenceHasFrames())
         return;
-    if (!LastGrabDeletable) {
+    if (!model::session().LastGrabDeletable()) {
         Inform("X-Sequence changed since the last grab. The operation can't be performed.");
         return;
     }
@@ -184,7 +189,11 @@ void TForm1::DeleteLastFrame1Click()
 
 namespace {
 
-bool FrameEditAllowed() { return TimeLapseState != 3 && (AppMode == 0 || AppMode == 2) && !PlaybackRunning; }
+bool FrameEditAllowed()
+{
+    return TimeLapseState != 3 && (model::project().AppMode() == 0 || model::project().AppMode() == 2) &&
+        !model::session().PlaybackRunning();
+}
 
 // A command that takes a new picture from a video source needs its live stream.
 bool VideoPictureAvailable()
@@ -198,7 +207,7 @@ bool VideoPictureAvailable()
 
 bool SequenceWithFrames()
 {
-    if (SequenceFrameCount > 0 && SequenceActive())
+    if (model::frames().SequenceFrameCount() > 0 && SequenceActive())
         return true;
     Inform("No active (or empty) sequence.");
     return false;
@@ -206,14 +215,15 @@ bool SequenceWithFrames()
 
 bool AskFrameManaging(const QString& question)
 {
-    return !(f_properties && Checked(f_properties->cb_fmanag)) || Confirm(question + CurrentSequence.name + " ?");
+    return !(f_properties && Checked(f_properties->cb_fmanag)) ||
+        Confirm(question + model::project().CurrentSequence().name + " ?");
 }
 
 // The frame cache holds the last frames: an edit among them must reload it.
 void ReloadCacheWhenShown(int frames)
 {
-    if (InstantPlaybackLastFrames >= frames && ActiveRamPlayer)
-        ActiveRamPlayer->InvalidateCache();
+    if (model::playback().InstantPlaybackLastFrames() >= frames && model::playback().ActiveRamPlayer())
+        model::playback().ActiveRamPlayer()->InvalidateCache();
 }
 
 }  // namespace
@@ -234,9 +244,9 @@ void TForm1::EnableUndo()
 
 void TForm1::FrameFilesChanged()
 {
-    FrameListCount = int(lb_files.size());
-    if (CurrentFrame > FrameListCount)
-        CurrentFrame = FrameListCount;
+    model::frames().SetFrameListCount(int(model::frames().lb_files().size()));
+    if (model::frames().CurrentFrame() > model::frames().FrameListCount())
+        model::frames().SetCurrentFrame(model::frames().FrameListCount());
     if (f_xseq)
         f_xseq->FollowFrameList();
 }
@@ -244,19 +254,18 @@ void TForm1::FrameFilesChanged()
 void TForm1::ShowFrameCounts()
 {
     if (f_info)
-        f_info->UpdateInfo(SequenceFrameCount);
-    const int row = CurrentSequence.row;
+        f_info->UpdateInfo(model::frames().SequenceFrameCount());
+    const int row = model::project().CurrentSequence().row;
     if (f_project && row >= 0 && row < f_project->lv_sequences->rowCount())
-        f_project->lv_sequences->setSubItem(row, 0, QString::number(SequenceFrameCount));
+        f_project->lv_sequences->setSubItem(row, 0, QString::number(model::frames().SequenceFrameCount()));
     if (f_windowMIX)
         f_windowMIX->UpdateCaption();
 }
 
-void TForm1::UpdateSequenceLineAndSlider()
+void TForm1::UpdateSequenceLine()
 {
-    if (!lb_files.isEmpty() && f_io)
-        f_io->UpdateSequenceLine(CurrentSequence, lb_files.first());
-    model::frames().Changed();
+    if (!model::frames().lb_files().isEmpty() && f_io)
+        f_io->UpdateSequenceLine(model::project().CurrentSequence(), model::frames().lb_files().first());
 }
 
 void TForm1::ReplaceFrame1Click()
@@ -266,8 +275,10 @@ void TForm1::ReplaceFrame1Click()
         return;
     TakeNewPicture();
     QString payload;
+    QStringList files = model::frames().lb_files();
     if (f_SeqEdit)
-        f_SeqEdit->ReplaceFrame(Image1, CurrentFrame - 1, payload, lb_files, FrameFolder);
+        f_SeqEdit->ReplaceFrame(Image1, model::frames().CurrentFrame() - 1, payload, files, FrameFolder);
+    model::frames().SetFiles(files);
     if (payload.isEmpty()) {
         Fail("Error replacing frame");
         return;
@@ -275,7 +286,7 @@ void TForm1::ReplaceFrame1Click()
     rg_onionClick();
     EnableUndo();
     m_undo.append(undo_records::Tag(undo_records::Kind::ReplaceFrame) + payload);
-    ReloadCacheWhenShown(SequenceFrameCount - CurrentFrame);
+    ReloadCacheWhenShown(model::frames().SequenceFrameCount() - model::frames().CurrentFrame());
 }
 
 void TForm1::DeleteFrame1Click()
@@ -301,7 +312,7 @@ void TForm1::DuplicateFrame2Click()
 
 void TForm1::ShowMultipleFrames(int operation)
 {
-    MultiFrameOperation = quint8(operation);
+    model::session().SetMultiFrameOperation(quint8(operation));
     if (f_MultiGrab)
         f_MultiGrab->exec();
 }
@@ -327,23 +338,25 @@ void TForm1::DuplicateFrame1Click()
 void TForm1::DeleteFrameDo(int Count)
 {
     QString payload;
-    if (f_SeqEdit && CurrentFrame >= 1)
-        f_SeqEdit->DeleteFrames(CurrentFrame - 1, FrameFolder, payload, Count, lb_files);
+    QStringList files = model::frames().lb_files();
+    if (f_SeqEdit && model::frames().CurrentFrame() >= 1)
+        f_SeqEdit->DeleteFrames(model::frames().CurrentFrame() - 1, FrameFolder, payload, Count, files);
+    model::frames().SetFiles(files);
     if (payload.isEmpty()) {
         Fail("Error deleting frame");
         return;
     }
     // The count of frame files that left the folder, which a held frame makes smaller than Count.
     const int removed = qMax(0, payload.section(u'|', 0, 0).toInt());
-    ReloadCacheWhenShown(removed + SequenceFrameCount - CurrentFrame);
+    ReloadCacheWhenShown(removed + model::frames().SequenceFrameCount() - model::frames().CurrentFrame());
     m_undo.append(undo_records::Tag(undo_records::Kind::DeleteFrames) + payload);
-    SequenceFrameCount = qMax(0, SequenceFrameCount - removed);
+    model::frames().SetSequenceFrameCount(qMax(0, model::frames().SequenceFrameCount() - removed));
     FrameFilesChanged();
-    if (SequenceFrameCount < CurrentFrame)
-        CurrentFrame = SequenceFrameCount;
+    if (model::frames().SequenceFrameCount() < model::frames().CurrentFrame())
+        model::frames().SetCurrentFrame(model::frames().SequenceFrameCount());
     ShowFrameCounts();
-    UpdateSequenceLineAndSlider();
-    if (SequenceFrameCount == 0 && f_windowMIX) {
+    UpdateSequenceLine();
+    if (model::frames().SequenceFrameCount() == 0 && f_windowMIX) {
         if (f_windowMIX->cb_difference->isChecked())
             DifferenceKey1Click();
         f_windowMIX->se->setValue(255);
@@ -364,14 +377,14 @@ void TForm1::OpenGapDone(const QString& payload, undo_records::Kind kind, int Co
         Fail(kind == undo_records::Kind::InsertFrames ? "Error inserting frame" : "Error duplicating frame");
         return;
     }
-    ReloadCacheWhenShown(Count + SequenceFrameCount - CurrentFrame);
+    ReloadCacheWhenShown(Count + model::frames().SequenceFrameCount() - model::frames().CurrentFrame());
     m_undo.append(undo_records::Tag(kind) + payload);
-    SequenceFrameCount += Count;
-    LastFrameNumber += Count;
+    model::frames().SetSequenceFrameCount(model::frames().SequenceFrameCount() + Count);
+    model::frames().SetLastFrameNumber(model::frames().LastFrameNumber() + Count);
     FrameFilesChanged();
     ShowFrameCounts();
     EnableUndo();
-    UpdateSequenceLineAndSlider();
+    UpdateSequenceLine();
     if (f_io)
         f_io->SaveProject();
     RefreshFrameList(false);
@@ -384,7 +397,7 @@ namespace {
 // The sequence as its frame files are named, in the folder of the frames the list names.
 TSequence FramesOfCurrentSequence()
 {
-    TSequence sequence = CurrentSequence;
+    TSequence sequence = model::project().CurrentSequence();
     sequence.file.Folder = FrameFolder;
     return sequence;
 }
@@ -395,15 +408,19 @@ void TForm1::InsertFrameDo(int Count)
 {
     TakeNewPicture();
     QString payload;
-    if (f_SeqEdit && CurrentFrame >= 1)
-        f_SeqEdit->InsertFrames(Image1, CurrentFrame - 1, payload, Count, lb_files, FramesOfCurrentSequence());
+    QStringList files = model::frames().lb_files();
+    if (f_SeqEdit && model::frames().CurrentFrame() >= 1)
+        f_SeqEdit->InsertFrames(Image1, model::frames().CurrentFrame() - 1, payload, Count, files, FramesOfCurrentSequence());
+    model::frames().SetFiles(files);
     OpenGapDone(payload, undo_records::Kind::InsertFrames, Count);
 }
 
 void TForm1::DuplicateFrameDo(int Count)
 {
     QString payload;
-    if (f_SeqEdit && CurrentFrame >= 1)
-        f_SeqEdit->DuplicateFrames(CurrentFrame - 1, FramesOfCurrentSequence(), payload, Count, lb_files);
+    QStringList files = model::frames().lb_files();
+    if (f_SeqEdit && model::frames().CurrentFrame() >= 1)
+        f_SeqEdit->DuplicateFrames(model::frames().CurrentFrame() - 1, FramesOfCurrentSequence(), payload, Count, files);
+    model::frames().SetFiles(files);
     OpenGapDone(payload, undo_records::Kind::DuplicateFrames, Count);
 }

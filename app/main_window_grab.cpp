@@ -17,9 +17,15 @@
 #include "core/list_view.h"
 #include "core/my_dialogs.h"
 #include "core/project_history.h"
+#include "model/display.h"
+#include "model/frame_list.h"
 #include "model/grab.h"
+#include "model/open_project.h"
 #include "model/options.h"
+#include "model/playback.h"
 #include "model/program_state.h"
+#include "model/session.h"
+#include "model/startup.h"
 #include "platform/delay.h"
 #include "playback/mix_picture.h"
 #include "playback/mix_window.h"
@@ -120,15 +126,11 @@ void FolderFaces(int index, int first)
     f_windowMIX->SetButtonFaces(FolderButton(index), first + 7 * index, first + 28 + 7 * index);
 }
 
-// The windows follow a stored frame: the play slider, the shot picture, the grab button, the sequence's row
-// and the time lapse.
+// The windows follow a stored frame: the play slider's state, the shot picture, the grab button, the
+// sequence's row and the time lapse. The slider's position and the labels follow the frame list.
 void ShowStoredFrame(TForm1& form, const model::GrabResult& grab)
 {
-    f_windowMIX->sl_play->blockSignals(true);
-    f_windowMIX->sl_play->setValue(CurrentFrame - 1);
-    f_windowMIX->sl_play->blockSignals(false);
-    f_windowMIX->sl_play->setEnabled(SequenceFrameCount > 1);
-    f_windowMIX->UpdateFrameDisplay(CurrentFrame, FrameListCount);
+    f_windowMIX->sl_play->setEnabled(model::frames().SequenceFrameCount() > 1);
     f_windowMIX->update();
     f_windowMIX->cb_difference->setEnabled(true);
 
@@ -136,14 +138,14 @@ void ShowStoredFrame(TForm1& form, const model::GrabResult& grab)
     QImage& buffer = form.ShotBuffer;
     if (!form.Image1.isNull() && form.Image1.size() == buffer.size()) {
         buffer.fill(Qt::black);
-        mixpicture::StretchInto(buffer, form.Image1, QRect(0, 0, CaptureWidth, CaptureHeight));
+        mixpicture::StretchInto(buffer, form.Image1, QRect(0, 0, model::display().CaptureWidth(), model::display().CaptureHeight()));
         if (f_xsheet && f_audioscope && f_xsheet->RowCount() > 0)
             f_xsheet->ShowFrame(qint64(f_audioscope->rse_grab->value()) + AudioSyncOffset);
         form.DrawAudioscopeHint(buffer);
         form.DrawLipsyncInfo(buffer);
         if (Checked(f_windowMIX->cb_safe)) {
-            const int sw = CaptureWidth / 20, sh = CaptureHeight / 20;
-            mixpicture::Frame(buffer, sw, sh, CaptureWidth - sw, CaptureHeight - sh, mixpicture::kSilver);
+            const int sw = model::display().CaptureWidth() / 20, sh = model::display().CaptureHeight() / 20;
+            mixpicture::Frame(buffer, sw, sh, model::display().CaptureWidth() - sw, model::display().CaptureHeight() - sh, mixpicture::kSilver);
         }
         if (form.fi_shot.size() != buffer.size() || form.fi_shot.format() != buffer.format())
             form.fi_shot = QImage(buffer.size(), buffer.format());
@@ -152,9 +154,9 @@ void ShowStoredFrame(TForm1& form, const model::GrabResult& grab)
 
     if (!Checked(f_camera->cb_lapse))
         f_windowMIX->b_grab->setEnabled(true);
-    const int row = CurrentSequence.row;
+    const int row = model::project().CurrentSequence().row;
     if (row >= 0 && row < f_project->lv_sequences->rowCount()) {
-        f_project->lv_sequences->setSubItem(row, 0, QString::number(SequenceFrameCount));
+        f_project->lv_sequences->setSubItem(row, 0, QString::number(model::frames().SequenceFrameCount()));
         f_project->lv_sequences->setSubItem(row, 3,
                                             QString::number(f_project->lv_sequences->subItem(row, 3).toInt() + 1));
     }
@@ -238,8 +240,14 @@ public:
         form_.i_import = QImage(1, 1, QImage::Format_BGR888);
         return saved;
     }
-    void StoreCapturedFrame(const QString& name) override { f_xseq->StoreCapturedFrame(name, PasteMode); }
-    void AddCapturedFrame(const QString& name) override { f_xseq->AddCapturedFrame(name, PasteMode); }
+    void StoreCapturedFrame(const QString& name) override
+    {
+        f_xseq->StoreCapturedFrame(name, model::session().PasteMode());
+    }
+    void AddCapturedFrame(const QString& name) override
+    {
+        f_xseq->AddCapturedFrame(name, model::session().PasteMode());
+    }
     // The sequence's picture in the project window comes from its first frame.
     void ShowSequencePicture() override
     {
@@ -250,7 +258,7 @@ public:
         const int pw = f_project->i_prev.width();
         const int ph = int(pw / (double(image.width()) / image.height()));
         StretchInto(f_project->i_prev, image, QRect(0, (f_project->i_prev.height() - ph) / 2, pw, ph));
-        const int index = CurrentSequence.previewIndex;
+        const int index = model::project().CurrentSequence().previewIndex;
         if (index >= 0 && index < f_project->il_prevList.size())
             f_project->il_prevList[index] = f_project->i_prev.copy();
     }
@@ -270,9 +278,9 @@ void TForm1::GrabFrame1Click()
         platform::Delay(10);
     }
     DscPreviewGrab = false;
-    if (LowDiskSpace) {
+    if (model::session().LowDiskSpace()) {
         MessageDlgWithForm("Low disk space. Move your entire project to another drive.", mtWarning, mbOKOnly,
-                           MessageForm, 0);
+                           model::PublishMessageForm, 0);
         return;
     }
     if (model::options().FolderSource()) {
@@ -356,7 +364,7 @@ void TForm1::Button2Click()
     LastGrabStored = false;
     EvfIdleTicks = 0;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    f_project->lv_sequences->selectRow(CurrentSequence.row);
+    f_project->lv_sequences->selectRow(model::project().CurrentSequence().row);
     const bool blank = model::options().Values().cb_blank;
 
     WindowGrabSteps steps(*this);
@@ -383,7 +391,7 @@ void TForm1::Button2Click()
         CloseBlank();
     }
 
-    TRAMPlayer* player = ActiveRamPlayer;
+    TRAMPlayer* player = model::playback().ActiveRamPlayer();
     if (LastGrabStored && player && player->CachedCount > 0) {
         const bool fromVideo = model::options().VideoSource() || LiveSourceOn;
         const bool split = SplitViewChecked(*this);
@@ -394,20 +402,20 @@ void TForm1::Button2Click()
         if (!picture.isEmpty() && ImageFileIO::LoadImageFile(i_clipboard, picture).ok()) {
             Image1 = i_clipboard;
             const QCheckBox* live = f_ramPlayer ? f_ramPlayer->cb_live : nullptr;
-            player->AppendGrabbedFrame(dir, lb_files, InstantPlaybackLastFrames, live && live->isChecked(), &Image1);
+            player->AppendGrabbedFrame(dir, model::frames().lb_files(), model::playback().InstantPlaybackLastFrames(), live && live->isChecked(), &Image1);
         }
     }
 
-    ClipboardGrab = false;
+    model::session().SetClipboardGrab(false);
     QApplication::restoreOverrideCursor();
     CurrentVideoStream = ChosenVideoStream;
     CurrentFolderStream = ChosenFolderStream;
-    raise();
+    BringProgramToFront();
 }
 
 void TForm1::Button3Click()
 {
-    if (!MultiGrabOpen && LiveSourceOn) {
+    if (!model::session().MultiGrabOpen() && LiveSourceOn) {
         model::live().Pause();
         model::live().Resume();
     }
@@ -415,7 +423,8 @@ void TForm1::Button3Click()
 
 void TForm1::Timer1Timer()
 {
-    if (TimeLapseState == 0 || !GrabberReady || f_averager->Averaging || Closing || !Checked(f_camera->cb_lapse))
+    if (TimeLapseState == 0 || !GrabberReady || f_averager->Averaging || model::session().Closing() ||
+        !Checked(f_camera->cb_lapse))
         return;
     const double now = grabplan::ToDays(f_timeLapse->Now());
     if (now < TimeLapseNextTime && f_timeLapse->l_tlNext->text() != "-")
@@ -438,7 +447,7 @@ void TForm1::TimeLapse1Click()
     if (TimeLapseState == 3)
         return;
     f_timeLapse->b_tlStart->setEnabled(!(model::options().VideoSource() && !LiveStreamRunning));
-    if (AppMode != 0) {
+    if (model::project().AppMode() != 0) {
         if (MessageDlg("Program is not in Grabber Mode.  Switch?", mtConfirmation, mbYesNo, 0) != mrYes)
             return;
         GrabberMode1Click();
@@ -454,19 +463,19 @@ void TForm1::TimeLapse1Click()
         f_project->lv_sequencesClick();
         f_project->lv_sequences->setImageIndex(row, 0);
     }
-    f_timeLapse->l_TLseq->setText(CurrentSequence.name);
-    f_timeLapse->l_grabbed->setText(QString::number(CurrentSequence.count));
+    f_timeLapse->l_TLseq->setText(model::project().CurrentSequence().name);
+    f_timeLapse->l_grabbed->setText(QString::number(model::project().CurrentSequence().count));
     t_Grabber->stop();
     f_project->lv_sequences->setEnabled(false);
     f_timeLapse->show();
     f_windowMIX->lsb_ol1->setChecked(true);
     f_windowMIX->SetOnionIndex(0);
-    OnionLevel = 1;
+    model::display().SetOnionLevel(1);
 }
 
 void TForm1::ResetFolderMonitors1Click()
 {
-    if (ProjectOpen) {
+    if (model::project().ProjectOpen()) {
         // Each watcher records what its folder holds now and takes the next file that arrives.
         for (TWatchFolder* folder : WatchFolders)
             if (folder) {
@@ -490,7 +499,7 @@ void TForm1::FileArrived(int Index, int Width, int Height)
     }
     const qint32 rememberedStream = CurrentFolderStream;
     CurrentFolderStream = Index;
-    TRAMPlayer* player = ActiveRamPlayer;
+    TRAMPlayer* player = model::playback().ActiveRamPlayer();
     const bool wasPlaying = player && player->Playing;
     if (!folder->FLTestMode && (!model::options().VideoInUse() || !LiveSourceOn)) {
         f_windowMIX->SelectFolderSource();
@@ -505,10 +514,10 @@ void TForm1::FileArrived(int Index, int Width, int Height)
         OriginalExtension = grabplan::ExtensionOf(folder->FileName());
         if (OriginalExtension == ".crw" || OriginalExtension == ".cr2")
             f_properties->cb_justfile->setChecked(true);
-        PreviewWidths[i] = qMin(ProxyWidth, Width);
-        PreviewHeights[i] = sequence_table::PreviewHeightAt(PreviewWidths[i], QSize(Width, height)).value_or(0);
-        CaptureWidth = PreviewWidths[i];
-        CaptureHeight = PreviewHeights[i];
+        const qint32 previewWidth = qMin(model::display().ProxyWidth(), Width);
+        model::display().SetPreviewSize(int(i), previewWidth,
+                                        sequence_table::PreviewHeightAt(previewWidth, QSize(Width, height)).value_or(0));
+        model::display().SetCaptureSize(model::display().PreviewWidths(int(i)), model::display().PreviewHeights(int(i)));
         platform::Delay(300);
         FreeFrameBuffers();
         CreateBitmaps();
@@ -522,7 +531,7 @@ void TForm1::FileArrived(int Index, int Width, int Height)
             player->Stop();
         platform::Delay(300);
         if (model::options().Values().cb_justfile &&
-            CurrentSequence.file.Extension.toLower() != grabplan::ExtensionOf(folder->FileName())) {
+            model::project().CurrentSequence().file.Extension.toLower() != grabplan::ExtensionOf(folder->FileName())) {
             // The original cannot be stored under the sequence's extension: the picture is refused.
             if (f_openPrj)
                 f_openPrj->hide();
@@ -567,7 +576,7 @@ bool TForm1::AllFoldersAcquired()
         if (!WatchFolders[size_t(i)] || WatchFolders[size_t(i)]->pbsStatus() != pbsAcquired)
             return false;
     bool started = false;
-    if (SequenceFrameCount > 0 && AppMode != 2 && f_windowMIX->cb_ahm->isChecked())
+    if (model::frames().SequenceFrameCount() > 0 && model::project().AppMode() != 2 && f_windowMIX->cb_ahm->isChecked())
         f_windowMIX->se->setValue(128);
     bool ready = true;
     if (model::options().LiveReference())

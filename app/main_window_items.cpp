@@ -15,10 +15,14 @@
 #include "core/my_dialogs.h"
 #include "core/project_history.h"
 #include "core/talmo_str.h"
+#include "model/display.h"
+#include "model/frame_list.h"
 #include "model/open_project.h"
 #include "model/options.h"
 #include "model/program_state.h"
 #include "model/progress.h"
+#include "model/session.h"
+#include "model/startup.h"
 #include "platform/delay.h"
 #include "platform/drives.h"
 #include "platform/program_folder.h"
@@ -60,7 +64,7 @@ using namespace myDialogs;
 
 void Box(const QString& text, TMsgDlgType kind)
 {
-    MessageDlgWithForm(text, kind, mbOKOnly, MessageForm, 0);
+    MessageDlgWithForm(text, kind, mbOKOnly, model::PublishMessageForm, 0);
 }
 
 void History(const QString& line)
@@ -121,15 +125,17 @@ int TForm1::LoadSequence(const QString& path, const QString& name, int number, i
         const int answer =
             MessageDlgWithForm("Sequence lost: \r\nname: " + name + "\r\n" + "path: " + file + "\r\r" +
                                    "Click Retry if you want to attempt to load the file next time.",
-                               mtError, mbOKRetry, MessageForm, 0);
+                               mtError, mbOKRetry, model::PublishMessageForm, 0);
         const int result = answer == mrRetry ? 1 : -1;
         History("Sequence lost: " + Quoted(name) + ", " + Quoted(file) + ". Retry=" + QString::number(result));
         return result;
     }
 
     TSequence record;
-    project_records::ScanSequenceFolder(file, flb, record);
-    if (flb.isEmpty() || !ImageFileIO::LoadImageFile(i_import, record.file.Folder + flb.first()).ok()) {
+    QStringList files;
+    project_records::ScanSequenceFolder(file, files, record);
+    model::frames().SetFlb(files);
+    if (files.isEmpty() || !ImageFileIO::LoadImageFile(i_import, record.file.Folder + files.first()).ok()) {
         Box("Sequence type is not supported.", mtInformation);
         model::live().Resume();
         return -1;
@@ -235,7 +241,7 @@ void TForm1::New1Click()
     }
     f_Sequence->e_sequencename->setText(item_rows::UntitledName(SequencesCreated));
     SequencesCreated = item_rows::NextSequencesCreated(SequencesCreated);
-    flb.clear();
+    model::frames().SetFlb({});
     f_Sequence->exec();
     f_project->UpdatePopupMenus();
     SplitViewOff(this);
@@ -288,7 +294,7 @@ void TForm1::Importbackground1Click()
         const QStringList files = dialog->Files;
         if (files.size() > 1)
             model::progress().Show("Import Background Image", "Importing...", true, int(files.size()));
-        const QSize capture(CaptureWidth, CaptureHeight);
+        const QSize capture(model::display().CaptureWidth(), model::display().CaptureHeight());
         bool cancelled = false;
         for (int i = 0; i < files.size(); ++i) {
             const QString& file = files[i];
@@ -359,7 +365,7 @@ void TForm1::ImportRotoscope1Click()
         Box(text, kind);
         model::live().Resume();
     };
-    if (f_project->lv_rotoscope->findBySubItem(0, CurrentSequence.name) >= 0) {
+    if (f_project->lv_rotoscope->findBySubItem(0, model::project().CurrentSequence().name) >= 0) {
         refuse("Sequence has rotoscope already assigned.\n\rTo assign new remove existing.", mtInformation);
         return;
     }
@@ -380,7 +386,7 @@ void TForm1::ImportRotoscope1Click()
         f_rotoWindow->ShowFrameAt(0);
         i_import = f_rotoWindow->I_rotoImage;
         QSize size = i_import.size();
-        if (size != QSize(CaptureWidth, CaptureHeight)) {
+        if (size != QSize(model::display().CaptureWidth(), model::display().CaptureHeight())) {
             QRect answer;
             f_resizer->AskImportSize(size.width(), size.height(), answer);
             size = answer.size();
@@ -390,9 +396,9 @@ void TForm1::ImportRotoscope1Click()
             }
         }
         TRotoscope record;
-        record.sequenceName = CurrentSequence.name;
-        record.sequenceFolder = CurrentSequence.file.Folder;
-        record.sequenceNumber = CurrentSequence.number;
+        record.sequenceName = model::project().CurrentSequence().name;
+        record.sequenceFolder = model::project().CurrentSequence().file.Folder;
+        record.sequenceNumber = model::project().CurrentSequence().number;
         record.sync = 0;
         record.step = 1;
         record.path = file;
@@ -440,21 +446,21 @@ void TForm1::AfterProjectOpen()
             f_timeLapse->show();
     }
     model::project().SetMode(0);
-    SavedOnionMode = 4;
+    model::display().SetSavedOnionMode(4);
     f_openPrj->hide();
     ApplyMenuShortcuts();
 
     // 2. An empty X-Sequencer.
-    FrameListCount = 0;
+    model::frames().SetFrameListCount(0);
     f_xseq->SelectedCount = 0;
-    f_xseq->kvo_xseq->clear();
+    model::frames().SetRows({});
     f_xseq->lb_xtemp.clear();
     f_xseq->lb_unused->clear();
     f_xseq->ClearHistory();
     f_xseq->lb_xsClipboard.clear();
     if (!f_xseq->i32_thumb.isNull())
         f_xseq->i32_thumb.fill(Qt::black);
-    if (const QString placeholder = platform::ResourceFile(ProgramFolder, "nothumbnail.jpg");
+    if (const QString placeholder = platform::ResourceFile(model::startup().ProgramFolder(), "nothumbnail.jpg");
         QFileInfo::exists(placeholder))
         (void)ImageFileIO::LoadImageFile(f_xseq->i32_thumb, placeholder);
     f_xseq->l_frameInfo->setText("1 - 00:00:00:00");
@@ -562,9 +568,9 @@ void TForm1::AfterProjectOpen()
     f_openPrj->hide();
 
     // 16.
-    f_xseq->SetRootFolder(ProgramFolder);
+    f_xseq->SetRootFolder(model::startup().ProgramFolder());
     f_simplePanel->lsb_VFToggle->setChecked(!f_windowMIX->cb_live->isChecked());
-    GateActive = false;
+    model::session().SetGateActive(false);
 
     // 17. The sequence the project file keeps armed is opened again.
     TListView* sequences = f_project->lv_sequences;

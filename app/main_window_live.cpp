@@ -11,9 +11,13 @@
 #include "core/list_view.h"
 #include "core/my_dialogs.h"
 #include "core/program_log.h"
+#include "model/display.h"
+#include "model/frame_list.h"
 #include "model/open_project.h"
 #include "model/options.h"
+#include "model/playback.h"
 #include "model/program_state.h"
+#include "model/session.h"
 #include "platform/delay.h"
 #include "playback/mix_window.h"
 #include "playback/ram_player.h"
@@ -48,9 +52,9 @@ void ToggleWindow(TForm1* form, mainmenu::MenuId item, QWidget* window)
 
 void TForm1::PauseLiveSource()
 {
-    if (!model::options().VideoInUse() || MultiGrabOpen)
+    if (!model::options().VideoInUse() || model::session().MultiGrabOpen())
         return;
-    if (DslrSource && ProjectOpen && !Closing && f_camRemote)
+    if (DslrSource && model::project().ProjectOpen() && !model::session().Closing() && f_camRemote)
         f_camRemote->PauseEVF();
     if (LiveStreamRunning && !DslrSource && f_camera)
         f_camera->PauseGraph();
@@ -60,7 +64,7 @@ void TForm1::ResumeLiveSource()
 {
     if (!model::options().VideoInUse())
         return;
-    if (DslrSource && ProjectOpen && !Closing && f_camRemote)
+    if (DslrSource && model::project().ProjectOpen() && !model::session().Closing() && f_camRemote)
         f_camRemote->ResumeEVF();
     if (!LiveStreamRunning)
         return;
@@ -81,7 +85,7 @@ void TForm1::ResetCaptureDevices(bool sleeping)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     CaptureDeviceTimedOut = false;
-    if (ProjectOpen) {
+    if (model::project().ProjectOpen()) {
         captureResetRunning_ = true;
         LastVideoStream = CurrentVideoStream;
         try {
@@ -164,7 +168,7 @@ void TForm1::FinishCaptureDeviceReset()
 
 void TForm1::ResetCaptureDevice1ManualClick()
 {
-    if (!ProjectOpen || DSLRShotPending)
+    if (!model::project().ProjectOpen() || DSLRShotPending)
         return;
     if (f_openPrj)
         f_openPrj->hide();
@@ -195,7 +199,7 @@ void TForm1::CameraPreview1Click()
 void TForm1::CameraMix1Click()
 {
     ToggleWindow(this, mainmenu::id::CameraMix1, f_windowMIX);
-    if (f_windowMIX && f_windowMIX->isVisible() && AppMode == 0)
+    if (f_windowMIX && f_windowMIX->isVisible() && model::project().AppMode() == 0)
         f_windowMIX->b_grab->setEnabled(true);
 }
 
@@ -247,20 +251,23 @@ void TForm1::SetMixWindowZoom(double Factor)
         return;
     liveview::ZoomInputs in;
     in.factor = Factor;
-    in.captureWidth = CaptureWidth;
-    in.captureHeight = CaptureHeight;
+    in.captureWidth = model::display().CaptureWidth();
+    in.captureHeight = model::display().CaptureHeight();
     in.liveSourceOn = LiveSourceOn;
-    in.squeeze169 = SqueezeMode169;
-    in.squeeze43 = SqueezeMode43;
-    in.squeezeAnamorphic = SqueezeModeAnamorphic;
-    in.height16x9 = Height16x9;
-    in.height4x3 = Height4x3;
-    in.playing = ActiveRamPlayer && ActiveRamPlayer->Playing && !ActiveRamPlayer->Bitmaps.isEmpty();
+    in.squeeze169 = model::display().SqueezeMode169();
+    in.squeeze43 = model::display().SqueezeMode43();
+    in.squeezeAnamorphic = model::display().SqueezeModeAnamorphic();
+    in.height16x9 = model::display().Height16x9();
+    in.height4x3 = model::display().Height4x3();
+    in.playing = model::playback().ActiveRamPlayer() && model::playback().ActiveRamPlayer()->Playing && !model::playback().ActiveRamPlayer()->Bitmaps.isEmpty();
     if (in.playing)
-        in.firstCached = ActiveRamPlayer->Bitmaps.first().size();
+        in.firstCached = model::playback().ActiveRamPlayer()->Bitmaps.first().size();
     const liveview::Zoom zoom = liveview::MixWindowZoom(in);
     if (zoom.clearSqueeze)
-        SqueezeMode169 = SqueezeMode43 = false;
+    {
+        model::display().SetSqueezeMode169(false);
+        model::display().SetSqueezeMode43(false);
+    }
     const TMenuItem* console = MenuItem(mainmenu::id::MixWindowPanels1);
     f_windowMIX->SetPictureSize(zoom.clientWidth, zoom.pictureHeight, console && console->isChecked());
 }
@@ -286,7 +293,7 @@ namespace {
 // Re-attaches a detached menu, as opening the Sequences menu does.
 void AttachShortcuts(TForm1* form)
 {
-    if (ShortcutsDetached)
+    if (model::session().ShortcutsDetached())
         form->Sequences1Click();
 }
 
@@ -319,18 +326,18 @@ TRotoscope RotoscopeOfRow(const TListView& table, int row)
 
 void TForm1::GrabberMode1Click()
 {
-    const liveview::ModeStep step = liveview::ModeCommand(liveview::Mode::Grabber, AppMode, ProjectOpen, TimeLapseState);
-    if (step.clearRam && ActiveRamPlayer && ActiveRamPlayer->CachedCount > 0) {
-        ActiveRamPlayer->Clear();
-        ActiveRamPlayer->hide();
+    const liveview::ModeStep step = liveview::ModeCommand(liveview::Mode::Grabber, model::project().AppMode(),
+                                                          model::project().ProjectOpen(), TimeLapseState);
+    if (step.clearRam && model::playback().ActiveRamPlayer() && model::playback().ActiveRamPlayer()->CachedCount > 0) {
+        model::playback().ActiveRamPlayer()->Clear();
+        model::playback().ActiveRamPlayer()->hide();
     }
     if (!step.run || !f_windowMIX)
         return;
-    PlaybackRunning = false;
-    if (AppMode == 5)
+    model::session().SetPlaybackRunning(false);
+    if (model::project().AppMode() == 5)
         f_windowMIX->b_markerEndClick();
     model::project().SetMode(0);
-    f_windowMIX->SetModeIcons(0);
     if (f_rotoWindow)
         f_rotoWindow->ClearReference();
     CheckItem(this, mainmenu::id::GrabberMode1);
@@ -340,7 +347,7 @@ void TForm1::GrabberMode1Click()
         f_project->DeactivateAllRotoscopes();
     }
     f_windowMIX->ShowStoredFrame();
-    if (SequenceFrameCount > 0)
+    if (model::frames().SequenceFrameCount() > 0)
         f_windowMIX->b_50Click();
     else
         f_windowMIX->se->setValue(255);
@@ -348,14 +355,16 @@ void TForm1::GrabberMode1Click()
 
 void TForm1::BackgroundsMode1Click()
 {
-    if (!liveview::ModeCommand(liveview::Mode::Backgrounds, AppMode, ProjectOpen, TimeLapseState).run || !f_windowMIX)
+    if (!liveview::ModeCommand(liveview::Mode::Backgrounds, model::project().AppMode(), model::project().ProjectOpen(),
+                               TimeLapseState)
+             .run ||
+        !f_windowMIX)
         return;
-    if (AppMode == 5)
+    if (model::project().AppMode() == 5)
         f_windowMIX->b_markerEndClick();
-    if (AppMode == 2 && f_rotoWindow)
+    if (model::project().AppMode() == 2 && f_rotoWindow)
         f_rotoWindow->ClearReference();
     model::project().SetMode(1);
-    f_windowMIX->SetModeIcons(1);
     CheckItem(this, mainmenu::id::BackgroundsMode1);
     AttachShortcuts(this);
     if (f_project)
@@ -372,14 +381,15 @@ void TForm1::RotoscopeMode1Click()
         myDialogs::MessageDlg("Please load the Rotoscope file first.", myDialogs::mtInformation, myDialogs::mbOKOnly, 0);
         return;
     }
-    if (!liveview::ModeCommand(liveview::Mode::Rotoscope, AppMode, ProjectOpen, TimeLapseState).run)
+    if (!liveview::ModeCommand(liveview::Mode::Rotoscope, model::project().AppMode(), model::project().ProjectOpen(),
+                               TimeLapseState)
+             .run)
         return;
-    PlaybackRunning = false;
-    if (AppMode == 5)
+    model::session().SetPlaybackRunning(false);
+    if (model::project().AppMode() == 5)
         f_windowMIX->b_markerEndClick();
-    if (const int row = table.findBySubItem(10, CurrentSequence.file.Folder); row >= 0) {
+    if (const int row = table.findBySubItem(10, model::project().CurrentSequence().file.Folder); row >= 0) {
         model::project().SetMode(2);
-        f_windowMIX->SetModeIcons(2);
         CheckItem(this, mainmenu::id::RotoscopeMode1);
         AttachShortcuts(this);
         f_project->DeactivateAllBackgrounds();
@@ -405,12 +415,12 @@ void TForm1::RotoscopeMode1Click()
 void TForm1::DifferenceKey1Click()
 {
     TMenuItem* item = MenuItem(mainmenu::id::DifferenceKey1);
-    if (AppMode == 6 || !item || !f_windowMIX)
+    if (model::project().AppMode() == 6 || !item || !f_windowMIX)
         return;
     if (item->isChecked())
-        f_windowMIX->SetOnionIndex(SavedOnionMode);
+        f_windowMIX->SetOnionIndex(model::display().SavedOnionMode());
     else
-        SavedOnionMode = quint8(f_windowMIX->OnionIndex());
+        model::display().SetSavedOnionMode(quint8(f_windowMIX->OnionIndex()));
     item->setChecked(!item->isChecked());
     f_windowMIX->cb_difference->setChecked(item->isChecked());
     f_windowMIX->cb_differenceClick();
@@ -443,14 +453,14 @@ void TForm1::ShowSafeArea()
 
 void TForm1::N169Mode1Click()
 {
-    SqueezeMode = 2;
+    model::display().SetSqueezeMode(2);
     CheckItem(this, mainmenu::id::N169Mode1);
     ApplySqueezeMode();
 }
 
 void TForm1::Anamorphic211Click()
 {
-    SqueezeMode = 3;
+    model::display().SetSqueezeMode(3);
     CheckItem(this, mainmenu::id::Anamorphic211);
     ApplySqueezeMode();
 }

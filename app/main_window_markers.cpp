@@ -5,8 +5,12 @@
 #include "app/forms.h"
 #include "core/frame_buffers.h"
 #include "core/my_dialogs.h"
+#include "model/display.h"
+#include "model/frame_list.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
+#include "model/session.h"
+#include "model/startup.h"
 #include "playback/grid_window.h"
 #include "playback/mix_window.h"
 #include "project/persistence_window.h"
@@ -50,9 +54,9 @@ void TForm1::CreateMarkers()
 // the next live picture does it anyway.
 void TForm1::RedrawOverlays(bool withRotoscope)
 {
-    if (f_windowMIX && (SequenceFrameCount > 0 || (withRotoscope && AppMode == 2))) {
-        OnionLevel = f_windowMIX->OnionIndex() + 1;
-        BuildOnionPicture(fi_shot, lb_files, 1, CurrentFrame);
+    if (f_windowMIX && (model::frames().SequenceFrameCount() > 0 || (withRotoscope && model::project().AppMode() == 2))) {
+        model::display().SetOnionLevel(f_windowMIX->OnionIndex() + 1);
+        BuildOnionPicture(fi_shot, model::frames().lb_files(), 1, model::frames().CurrentFrame());
     }
     if (!(LiveStreamRunning && LiveSourceOn))
         t_Grabber2Timer();
@@ -80,7 +84,7 @@ void TForm1::BoldMarkers1Click()
         return;
     Invert(this, mainmenu::id::BoldMarkers1);
     // An empty sequence is not redrawn.
-    if (SequenceFrameCount > 0)
+    if (model::frames().SequenceFrameCount() > 0)
         RedrawOverlays(false);
 }
 
@@ -95,12 +99,13 @@ void TForm1::ShowDraw1Click()
 
 void TForm1::ClearDrawBoard()
 {
-    i_drawBoard = framebuffers::NewBuffer(QSize(CaptureWidth, CaptureHeight));
+    i_drawBoard = framebuffers::NewBuffer(QSize(model::display().CaptureWidth(), model::display().CaptureHeight()));
 }
 
 void TForm1::NewMarker1Click()
 {
-    if (TimeLapseWorking() || AppMode == 4 || AppMode == 7 || PlaybackRunning)
+    if (TimeLapseWorking() || model::project().AppMode() == 4 || model::project().AppMode() == 7 ||
+        model::session().PlaybackRunning())
         return;
     if (f_io)
         f_io->SaveDrawBoard();
@@ -110,13 +115,12 @@ void TForm1::NewMarker1Click()
         ShowMarkers1Click();
     if (!Checked(this, mainmenu::id::ShowDraw1))
         ShowDraw1Click();
-    ModeBeforeMarkers = AppMode;
+    model::session().SetModeBeforeMarkers(model::project().AppMode());
     model::project().SetMode(5);
     if (f_windowMIX) {
         f_windowMIX->fi_showView->setCursor(Qt::CrossCursor);
         f_windowMIX->SetModeIcons(5);
-        f_windowMIX->p_markers->show();
-        f_windowMIX->p_mixerC->hide();
+        f_windowMIX->ShowToolPanel(f_windowMIX->p_markers);
         f_windowMIX->b_100Click();
     }
     UpdateProjectPopups();
@@ -164,13 +168,13 @@ void TForm1::ExportMarkers(bool all)
 {
     if (MarkerCount == 0) {
         myDialogs::MessageDlgWithForm("No markers in project.", myDialogs::mtInformation, myDialogs::mbOKOnly,
-                                      MessageForm, 0);
+                                      model::PublishMessageForm, 0);
         return;
     }
     if (TimeLapseWorking() || !sd_markers || !f_io)
         return;
-    sd_markers->FileName = ProjectName + "_Markers.kvm";
-    sd_markers->InitialDir = ProjectFolder;
+    sd_markers->FileName = model::project().ProjectName() + "_Markers.kvm";
+    sd_markers->InitialDir = model::project().ProjectFolder();
     sd_markers->Filter = "Marker files (*.kvm)|*.kvm";
     sd_markers->DefaultExt = "kvm";
     if (sd_markers->Execute())
@@ -187,14 +191,14 @@ void TForm1::GenerateSafeMarkers(bool wide)
     if (TMenuItem* show = MenuItem(mainmenu::id::ShowMarkers1))
         show->setChecked(true);
     marker_plans::SafeAreaInput in;
-    in.width = CaptureWidth;
-    in.height = CaptureHeight;
+    in.width = model::display().CaptureWidth();
+    in.height = model::display().CaptureHeight();
     in.wide = wide;
-    in.anamorphic = SqueezeModeAnamorphic;
-    in.squeeze43 = SqueezeMode43;
-    in.squeeze169 = SqueezeMode169;
-    in.maskChoice = MaskChoice;
-    in.maskAspect = MaskAspect;
+    in.anamorphic = model::display().SqueezeModeAnamorphic();
+    in.squeeze43 = model::display().SqueezeMode43();
+    in.squeeze169 = model::display().SqueezeMode169();
+    in.maskChoice = model::display().MaskChoice();
+    in.maskAspect = model::display().MaskAspect();
     for (const TMarker& marker : marker_plans::SafeAreaMarkers(in)) {
         f_io->AddMarker(marker);
         // Counted as the mouse tool counts its markers, so that they can be exported.

@@ -15,8 +15,13 @@
 #include "core/list_view.h"
 #include "core/talmo_str.h"
 #include "core/my_dialogs.h"
+#include "model/display.h"
+#include "model/frame_list.h"
+#include "model/open_project.h"
 #include "model/options.h"
 #include "model/program_state.h"
+#include "model/session.h"
+#include "model/startup.h"
 #include "platform/program_folder.h"
 #include "playback/aux_monitor_window.h"
 #include "playback/chroma_key_window.h"
@@ -67,24 +72,24 @@ quint32 Rgb(quint32 colorRef)
 Mask MaskNow()
 {
     Mask mask;
-    mask.active = MaskChoice > 0 && f_windowMIX && f_windowMIX->Mask1->isChecked();
-    mask.height = MaskHeight;
-    mask.width = MaskWidth;
-    mask.left = MaskLeft;
-    mask.top = MaskTop;
+    mask.active = model::display().MaskChoice() > 0 && f_windowMIX && f_windowMIX->Mask1->isChecked();
+    mask.height = model::display().MaskHeight();
+    mask.width = model::display().MaskWidth();
+    mask.left = model::display().MaskLeft();
+    mask.top = model::display().MaskTop();
     return mask;
 }
 
 Grid GridNow(const TForm1* form)
 {
-    return {Checked(form, mainmenu::id::ShowGrid1), GridStepX, GridStepY, Rgb(GridColor), Checked(form, mainmenu::id::BoldMarkers1)};
+    return {Checked(form, mainmenu::id::ShowGrid1), model::display().GridStepX(), model::display().GridStepY(), Rgb(model::display().GridColor()), Checked(form, mainmenu::id::BoldMarkers1)};
 }
 
 int MaskOpacityNow() { return f_properties ? f_properties->rx_OverlayMaskOpacity->value() : 70; }
 
 TextOverlay LipsyncInfoNow(const TForm1* form)
 {
-    TextOverlay text = LipsyncInfo(LipsyncInfoText, CaptureWidth, CaptureHeight, f_windowMIX->LiveOffset > 1);
+    TextOverlay text = LipsyncInfo(model::display().LipsyncInfoText(), model::display().CaptureWidth(), model::display().CaptureHeight(), f_windowMIX->LiveOffset > 1);
     text.shown = Checked(form, mainmenu::id::ShowLipsyncInfo1);
     return text;
 }
@@ -93,7 +98,7 @@ TextOverlay AudioscopeHintNow(const TForm1* form)
 {
     if (!AudioOpened || !f_audioscope || !Checked(form, mainmenu::id::ShowAudioscopeHint1))
         return {};
-    return AudioscopeHint(f_audioscope->Hints(), CurrentAudioFrame, CaptureWidth, CaptureHeight,
+    return AudioscopeHint(f_audioscope->Hints(), CurrentAudioFrame, model::display().CaptureWidth(), model::display().CaptureHeight(),
                           f_windowMIX && f_windowMIX->LiveOffset > 1);
 }
 
@@ -106,10 +111,10 @@ RenderValues RenderValuesNow(const TForm1* form)
     v.differenceKey = mix->cb_difference->isChecked();
     v.mix = mix->se->value();
     v.drawBoard = Checked(form, mainmenu::id::ShowDraw1) && LiveSourceOn;
-    v.drawLinePending = DrawLinePending;
-    v.lineStart = DrawLineStart;
-    v.lineEnd = DrawLineEnd;
-    v.brushSize = BrushSize;
+    v.drawLinePending = model::display().DrawLinePending();
+    v.lineStart = model::display().DrawLineStart();
+    v.lineEnd = model::display().DrawLineEnd();
+    v.brushSize = model::display().BrushSize();
     v.lineColor = mix->col_marker.rgb() & 0xFFFFFFu;
     const bool cameraLive = DslrSource && EVFLiveActive && LiveSourceOn;
     if (cameraLive && f_camRemote && f_camRemote->cb_showDOF->isChecked())
@@ -117,7 +122,7 @@ RenderValues RenderValuesNow(const TForm1* form)
     if (cameraLive && f_camRemote && Checked(form, mainmenu::id::EVFZoomFrame1)) {
         const Tf_camRemote::TRect& z = f_camRemote->EVFZoomRect;
         v.zoomRect = EvfZoomFrame(CameraSDK, {z.Left, z.Top, z.Right, z.Bottom}, f_camRemote->EVFCoordSize,
-                                  CaptureWidth, CaptureHeight, f_camRemote->cb_showzoom->isChecked());
+                                  model::display().CaptureWidth(), model::display().CaptureHeight(), f_camRemote->cb_showzoom->isChecked());
         v.zoomFrame = !v.zoomRect.isEmpty();
     }
     v.grid = GridNow(form);
@@ -130,7 +135,7 @@ RenderValues RenderValuesNow(const TForm1* form)
         v.safe.centerLines = model::options().Values().cb_centerlines;
         v.safe.contour = model::options().Values().cb_bContour;
     }
-    v.safe.color = SafeAreaColor(CurrentFrame == FrameListCount || mix->tb->value() == 255, LiveSourceOn);
+    v.safe.color = SafeAreaColor(model::frames().CurrentFrame() == model::frames().FrameListCount() || mix->tb->value() == 255, LiveSourceOn);
     v.audioscopeHint = AudioscopeHintNow(form);
     v.lipsyncInfo = LipsyncInfoNow(form);
     if (f_keyer) {
@@ -145,7 +150,7 @@ RenderValues RenderValuesNow(const TForm1* form)
     if (f_evfgain) {
         v.anaglyph = f_evfgain->cb_3dAna->isChecked() && LiveSourceOn;
         v.swapEyes = f_evfgain->cb_swapLR->isChecked();
-        v.anaglyphOption = AnaglyphOption;
+        v.anaglyphOption = model::display().AnaglyphOption();
         v.anaglyphShift = f_evfgain->rs_anaConv->value();
         v.effects.gain = LiveSourceOn && f_evfgain->cb_gain->isChecked();
         v.effects.gainRed = f_evfgain->rs_r->value();
@@ -207,7 +212,7 @@ QImage NoAcquiredImage(QSize preview)
 
 void TForm1::t_Grabber2Timer()
 {
-    if (!ProjectOpen || Closing || !f_windowMIX)
+    if (!model::project().ProjectOpen() || model::session().Closing() || !f_windowMIX)
         return;
     Tf_windowMIX* mix = f_windowMIX;
     // The onion group follows the difference key without its handler: no render from inside the render.
@@ -242,8 +247,8 @@ void TForm1::t_Grabber2Timer()
     ++RenderFailures;
     if (RenderFailures > kRenderRetries) {
         if (RenderFailures == kRenderRetries + 1)
-            WriteLog("The mix picture cannot be rendered at " + QString::number(CaptureWidth) + "x" +
-                     QString::number(CaptureHeight));
+            WriteLog("The mix picture cannot be rendered at " + QString::number(model::display().CaptureWidth()) + "x" +
+                     QString::number(model::display().CaptureHeight()));
         return;
     }
     model::live().Pause();
@@ -274,7 +279,7 @@ void TForm1::RefreshScopes()
     const QDateTime now = QDateTime::currentDateTime();
     LastLiveFrameTime = double(QDate(1899, 12, 30).daysTo(now.date())) + now.time().msecsSinceStartOfDay() / 86400000.0;
     if (f_zoom && f_zoom->isVisible() && f_zoom->ZoomLocked)
-        f_zoom->ZoomAt(ZoomPointX, ZoomPointY);
+        f_zoom->ZoomAt(model::display().ZoomPointX(), model::display().ZoomPointY());
     // The scopes measure the picture as it came in, so not while the live-view gain corrections are on.
     if (f_histogram && !(f_evfgain && f_evfgain->cb_gain->isChecked()))
         f_histogram->FeedScopes(Image1);
@@ -288,21 +293,21 @@ void TForm1::DarkenRect(QImage& Buffer, int X, int Y, int Columns, int Rows, int
 
 bool TForm1::BuildOnionPicture(QImage& Picture, const QStringList& Files, int Levels, int Position)
 {
-    if (!GrabberReady || SplitViewComposing || !f_windowMIX)
+    if (!GrabberReady || model::display().SplitViewComposing() || !f_windowMIX)
         return true;
     Tf_windowMIX* mix = f_windowMIX;
     if (Levels == 6)
-        Levels = OnionCustomLevel;
+        Levels = model::display().OnionCustomLevel();
     if (mix->se->value() == 255 && !KeyerOn())
         return true;  // the stored side would not be seen
 
     bool external = false;
-    if (AppMode == 2) {
+    if (model::project().AppMode() == 2) {
         external = Checked(this, mainmenu::id::Useexternalwindowonly1);
-        if (CurrentFrame < FrameListCount)
+        if (model::frames().CurrentFrame() < model::frames().FrameListCount())
             external = Checked(this, mainmenu::id::useRotoFrame);
-        const int k = CurrentFrame < FrameListCount ? CurrentFrame - 1 : CurrentFrame;
-        const int frame = SequenceFrameCount == 0 || FrameListCount == 0
+        const int k = model::frames().CurrentFrame() < model::frames().FrameListCount() ? model::frames().CurrentFrame() - 1 : model::frames().CurrentFrame();
+        const int frame = model::frames().SequenceFrameCount() == 0 || model::frames().FrameListCount() == 0
                               ? CurrentRotoscope.sync
                               : CurrentRotoscope.step * k + CurrentRotoscope.sync;
         if (f_rotoWindow)
@@ -312,7 +317,7 @@ bool TForm1::BuildOnionPicture(QImage& Picture, const QStringList& Files, int Le
             Position = 1;
         }
     }
-    PlaybackRunning = false;
+    model::session().SetPlaybackRunning(false);
     if (Levels == 0)
         Levels = 1;
     if (Position == -1)
@@ -326,8 +331,8 @@ bool TForm1::BuildOnionPicture(QImage& Picture, const QStringList& Files, int Le
         mix->l_currSeqFrame->repaint();
     }
 
-    const int w = CaptureWidth, h = CaptureHeight;
-    const bool grabberOrExternal = AppMode == 0 || external;
+    const int w = model::display().CaptureWidth(), h = model::display().CaptureHeight();
+    const bool grabberOrExternal = model::project().AppMode() == 0 || external;
     const bool previews = (model::options().Known() && !model::options().VideoSource()) || Checked(this, mainmenu::id::SplitView1);
     // The layers oldest first; their files decode in parallel, the composition stays in order.
     struct Load {
@@ -343,21 +348,22 @@ bool TForm1::BuildOnionPicture(QImage& Picture, const QStringList& Files, int Le
     AnaglyphPair pair;
     if (pairExposures) {
         pair.swap = f_evfgain->cb_swapLR->isChecked();
-        pair.option = AnaglyphOption;
+        pair.option = model::display().AnaglyphOption();
         pair.shift = f_evfgain->rs_anaConv->value();
     }
     std::vector<Load> loads;
     for (int j = Levels; j >= 1 && Position >= j; --j) {
-        if (AppMode == 2 && !external)
+        if (model::project().AppMode() == 2 && !external)
             break;
-        QString name = AppMode == 1 ? (lb_oskin.isEmpty() ? QString() : lb_oskin[0]) : lb_oskin.value(j - 1);
+        QString name =
+            model::project().AppMode() == 1 ? (lb_oskin.isEmpty() ? QString() : lb_oskin[0]) : lb_oskin.value(j - 1);
         if (previews)
             name = talmo_str::ChangeExt(name, ".jpg");
         const QString right = FrameFolder + exposureFolder + name;
         loads.push_back({FrameFolder + name, QImage(), false,
                          pairExposures && QFileInfo::exists(right) ? right : QString()});
     }
-    if (AppMode == 2 && !external && f_rotoWindow)
+    if (model::project().AppMode() == 2 && !external && f_rotoWindow)
         loads.push_back({QString(), f_rotoWindow->I_rotoImage, !f_rotoWindow->I_rotoImage.isNull(), QString()});
     QThreadPool pool;
     pool.setMaxThreadCount(std::max(1, std::min<int>(int(loads.size()), QThread::idealThreadCount())));
@@ -380,15 +386,15 @@ bool TForm1::BuildOnionPicture(QImage& Picture, const QStringList& Files, int Le
             break;
         }
         QRect target(0, 0, w, h);
-        if (AppMode == 1)
+        if (model::project().AppMode() == 1)
             target = QRect(CurrentBackground.x, CurrentBackground.y, CurrentBackground.width, CurrentBackground.height);
-        else if (AppMode == 2 && !external)
+        else if (model::project().AppMode() == 2 && !external)
             target = CenteredRect(w, h, CurrentRotoscope.width, CurrentRotoscope.height);
         layers.push_back({&load.picture, target, !grabberOrExternal});
     }
-    if (ok && grabberOrExternal && !SizeCheckDone && !loads.empty() && !loads.front().picture.isNull()) {
+    if (ok && grabberOrExternal && !model::display().SizeCheckDone() && !loads.empty() && !loads.front().picture.isNull()) {
         // Marked first: a rebuild while the box is open cannot open another.
-        SizeCheckDone = true;
+        model::display().SetSizeCheckDone(true);
         SizeCheck check;
         check.cap = check.sourceFlagged = QSize(w, h);
         if (f_camera) {
@@ -399,11 +405,12 @@ bool TForm1::BuildOnionPicture(QImage& Picture, const QStringList& Files, int Le
             check.sourceFlagged = QSize(source.Width, source.Height);
         }
         check.picture = loads.front().picture.size();
-        check.sequence = QSize(CurrentSequence.file.Width, CurrentSequence.file.Height);
+        check.sequence =
+            QSize(model::project().CurrentSequence().file.Width, model::project().CurrentSequence().file.Height);
         check.folderSource = model::options().FolderSource();
         check.liveSourceOn = LiveSourceOn;
-        check.captureWidth = CaptureWidth;
-        check.widthLimit = WidthLimit;
+        check.captureWidth = model::display().CaptureWidth();
+        check.widthLimit = model::display().WidthLimit();
         const QString warning = SizeWarning(check);
         if (!warning.isEmpty())
             myDialogs::MessageDlg(warning, myDialogs::mtWarning, myDialogs::mbOKOnly, 0);
@@ -414,8 +421,8 @@ bool TForm1::BuildOnionPicture(QImage& Picture, const QStringList& Files, int Le
         const auto mode = BlendMode(f_onionSets ? f_onionSets->cb_osModes->currentIndex() : 0);
         const int opacity = f_onionSets ? f_onionSets->rx_osOpacity->value() : 50;
         ok = ComposeOnion(layers.data(), int(layers.size()), overlays, mode, opacity, WorkBuffer, fi_temp, Picture);
-        if (ok && AppMode == 2 && !external && CurrentRotoscope.frameCount > 0) {
-            const int k = CurrentFrame < FrameListCount ? CurrentFrame - 1 : CurrentFrame;
+        if (ok && model::project().AppMode() == 2 && !external && CurrentRotoscope.frameCount > 0) {
+            const int k = model::frames().CurrentFrame() < model::frames().FrameListCount() ? model::frames().CurrentFrame() - 1 : model::frames().CurrentFrame();
             const int frame = CurrentRotoscope.step * k + CurrentRotoscope.sync;
             if (frame >= CurrentRotoscope.frameCount - 1) {
                 Frame(Picture, w - 8, h / 2, w - 2, h - 2, kBlack);
@@ -451,15 +458,16 @@ void TForm1::rg_onionClick()
     Tf_windowMIX* mix = f_windowMIX;
     if (!mix)
         return;
-    OnionLevel = mix->OnionIndex() + 1;
+    model::display().SetOnionLevel(mix->OnionIndex() + 1);
     const bool video = model::options().VideoSource();
-    if ((!video || LiveStreamRunning) && GrabberReady && SequenceFrameCount > 0 && mix->cb_ahm->isChecked()) {
-        const int value = mix->cb_difference->isChecked() ? 128 : MixValue;
+    if ((!video || LiveStreamRunning) && GrabberReady && model::frames().SequenceFrameCount() > 0 && mix->cb_ahm->isChecked()) {
+        const int value = mix->cb_difference->isChecked() ? 128 : model::display().MixValue();
         mix->se->setValue(value);
         mix->tb->setValue(value);
     }
-    if ((OnionLevel > 0 && SequenceFrameCount > 0) || AppMode == 1 || AppMode == 2)
-        BuildOnionPicture(fi_shot, lb_files, OnionLevel, CurrentFrame);
+    if ((model::display().OnionLevel() > 0 && model::frames().SequenceFrameCount() > 0) || model::project().AppMode() == 1 ||
+        model::project().AppMode() == 2)
+        BuildOnionPicture(fi_shot, model::frames().lb_files(), model::display().OnionLevel(), model::frames().CurrentFrame());
     if (!(LiveStreamRunning && model::options().Known() && !model::options().LiveReference()))
         t_Grabber2Timer();
 }
@@ -481,8 +489,8 @@ void TForm1::ComposeVideoSplitView()
     if (VideoStreamCount <= 1 || !f_windowMIX)
         return;
     const int remembered = CurrentVideoStream;
-    SplitViewComposing = true;
-    int w = CaptureWidth, h = CaptureHeight;
+    model::display().SetSplitViewComposing(true);
+    int w = model::display().CaptureWidth(), h = model::display().CaptureHeight();
     for (int i = 0; i < std::min(VideoStreamCount, 4); ++i) {
         CurrentVideoStream = i;
         LastVideoStream = -1;
@@ -490,8 +498,8 @@ void TForm1::ComposeVideoSplitView()
         model::live().Resume();
         platform::Delay(DslrSource ? 500 : 1000);
         if (i == 0) {
-            w = CaptureWidth;
-            h = CaptureHeight;
+            w = model::display().CaptureWidth();
+            h = model::display().CaptureHeight();
             i_import = framebuffers::NewBuffer(QSize(w, h));
         }
         model::live().Pause();
@@ -499,11 +507,11 @@ void TForm1::ComposeVideoSplitView()
         if (!i_import.isNull() && !Image1.isNull())
             StretchInto(i_import, Image1, SplitTile(w, h, std::min(VideoStreamCount, 4), i));
     }
-    SplitViewComposing = false;
+    model::display().SetSplitViewComposing(false);
     CurrentVideoStream = remembered;
     if (!i_import.isNull())
         Image1 = i_import.copy();
-    BuildOnionPicture(fi_shot, lb_files, OnionLevel, CurrentFrame);
+    BuildOnionPicture(fi_shot, model::frames().lb_files(), model::display().OnionLevel(), model::frames().CurrentFrame());
     t_Grabber2Timer();
 }
 
@@ -511,13 +519,13 @@ void TForm1::ComposeFolderSplitView()
 {
     if (FolderStreamCount <= 1 || Image1.isNull())
         return;
-    SplitViewComposing = true;
+    model::display().SetSplitViewComposing(true);
     Image1.fill(Qt::black);
     const int w = Image1.width(), h = Image1.height();
     const int count = std::min(FolderStreamCount, 4);
     for (int i = 0; i < count; ++i) {
         TWatchFolder* folder = WatchFolders[size_t(i)];
-        const QSize preview(PreviewWidths[size_t(i)], PreviewHeights[size_t(i)]);
+        const QSize preview(model::display().PreviewWidths(i), model::display().PreviewHeights(i));
         if (!folder) {
             StretchInto(Image1, NoAcquiredImage(preview), SplitTile(w, h, count, i));
             continue;
@@ -527,14 +535,14 @@ void TForm1::ComposeFolderSplitView()
             continue;
         // A folder without a picture of its own gets the placeholder.
         if (folder->Image32.isNull()) {
-            const QString placeholder = platform::ResourceFile(ProgramFolder, "noimage.jpg");
+            const QString placeholder = platform::ResourceFile(model::startup().ProgramFolder(), "noimage.jpg");
             if (!QFileInfo::exists(placeholder) || !ImageFileIO::LoadImageFile(folder->Image32, placeholder).ok())
                 folder->Image32 = NoAcquiredImage(preview);
         }
         StretchInto(Image1, folder->Image32, SplitTile(w, h, count, i));
     }
-    SplitViewComposing = false;
-    BuildOnionPicture(fi_shot, lb_files, OnionLevel, CurrentFrame);
+    model::display().SetSplitViewComposing(false);
+    BuildOnionPicture(fi_shot, model::frames().lb_files(), model::display().OnionLevel(), model::frames().CurrentFrame());
     t_Grabber2Timer();
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/my_dialogs.h"
 #include "core/project_history.h"
+#include "model/frame_list.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
 #include "platform/file_ops.h"
@@ -46,7 +47,7 @@ void FrameListRestored(TForm1& form)
 {
     form.FrameFilesChanged();
     form.ShowFrameCounts();
-    form.UpdateSequenceLineAndSlider();
+    form.UpdateSequenceLine();
     if (f_windowMIX)
         f_windowMIX->ShowStoredFrame();
     f_io->SaveProject();
@@ -54,7 +55,8 @@ void FrameListRestored(TForm1& form)
 
 frame_ops::FrameNaming CurrentNaming()
 {
-    return {CurrentSequence.file.Prefix, CurrentSequence.file.DigitCount, CurrentSequence.file.Extension};
+    return {model::project().CurrentSequence().file.Prefix, model::project().CurrentSequence().file.DigitCount,
+            model::project().CurrentSequence().file.Extension};
 }
 
 enum class Outcome {
@@ -139,7 +141,7 @@ public:
     explicit RestoreReplacedFrame(undo_records::ReplacedFrame replaced) : r_(std::move(replaced)) {}
     Outcome Replay(TForm1& form) override
     {
-        if (!Confirm("Undo replace frame in sequence: " + CurrentSequence.name + " ?"))
+        if (!Confirm("Undo replace frame in sequence: " + model::project().CurrentSequence().name + " ?"))
             return Outcome::Kept;
         platform::FileOps& ops = platform::FileOps::current();
         const QString aside = r_.framePath + ".undo";
@@ -153,7 +155,7 @@ public:
                 ops.moveNoReplace(aside, r_.framePath);
         }
         if (!ok) {
-            Fail("Cannot undo replace frame in sequence: " + CurrentSequence.name);
+            Fail("Cannot undo replace frame in sequence: " + model::project().CurrentSequence().name);
             return Outcome::Kept;
         }
         if (hadFrame)
@@ -172,17 +174,17 @@ public:
     explicit RestoreDeletedFrames(undo_records::DeletedFrames deleted) : d_(std::move(deleted)) {}
     Outcome Replay(TForm1& form) override
     {
-        if (!Confirm("Undelete frame(s) in sequence: " + CurrentSequence.name + " ?"))
+        if (!Confirm("Undelete frame(s) in sequence: " + model::project().CurrentSequence().name + " ?"))
             return Outcome::Kept;
         History("Undelete frame(s)");
         const frame_ops::EditResult r =
-            frame_ops::RestoreDeleted(d_.deletedFolder, d_.prefix, d_.frameFolder, d_.names, form.lb_files, CurrentNaming());
+            frame_ops::RestoreDeleted(d_.deletedFolder, d_.prefix, d_.frameFolder, d_.names, model::frames().lb_files(), CurrentNaming());
         if (r.payload.isEmpty()) {
-            Fail("Cannot undelete frame in sequence: " + CurrentSequence.name);
+            Fail("Cannot undelete frame in sequence: " + model::project().CurrentSequence().name);
             return Outcome::LogCleared;
         }
-        form.lb_files = r.frameList;
-        SequenceFrameCount += int(d_.names.size());
+        model::frames().SetFiles(r.frameList);
+        model::frames().SetSequenceFrameCount(model::frames().SequenceFrameCount() + int(d_.names.size()));
         FrameListRestored(form);
         return Outcome::Done;
     }
@@ -198,18 +200,18 @@ public:
     Outcome Replay(TForm1& form) override
     {
         const QString what = duplicate_ ? "duplicate" : "insert";
-        if (!Confirm("Undo " + what + " frame in sequence: " + CurrentSequence.name + " ?\r\n(" +
+        if (!Confirm("Undo " + what + " frame in sequence: " + model::project().CurrentSequence().name + " ?\r\n(" +
                      QString::number(gap_.count) + " from " + QString::number(gap_.position + 1) + ")"))
             return Outcome::Kept;
-        const frame_ops::EditResult r = frame_ops::CloseGap(gap_.position, gap_.count, form.lb_files, CurrentNaming(),
+        const frame_ops::EditResult r = frame_ops::CloseGap(gap_.position, gap_.count, model::frames().lb_files(), CurrentNaming(),
                                                             FrameFolder, QDateTime::currentDateTime());
         if (r.payload.isEmpty()) {
             Fail("Error undo " + what + " frame");
             return Outcome::Kept;
         }
-        form.lb_files = r.frameList;
-        SequenceFrameCount = qMax(0, SequenceFrameCount - gap_.count);
-        LastFrameNumber = qMax(0, LastFrameNumber - gap_.count);
+        model::frames().SetFiles(r.frameList);
+        model::frames().SetSequenceFrameCount(qMax(0, model::frames().SequenceFrameCount() - gap_.count));
+        model::frames().SetLastFrameNumber(qMax(0, model::frames().LastFrameNumber() - gap_.count));
         History(duplicate_ ? "Undo duplicate frame" : "Undo insert frame");
         FrameListRestored(form);
         return Outcome::Done;
@@ -257,9 +259,9 @@ void TForm1::Undo1Click()
         m_undo.clear();
     else
         m_undo.removeLast();
-    model::project().SetSequenceCount(SequenceFrameCount);
+    model::project().SetSequenceCount(model::frames().SequenceFrameCount());
     if (f_project)
-        f_project->ShowSequenceInfo(CurrentSequence);
+        f_project->ShowSequenceInfo(model::project().CurrentSequence());
     if (m_undo.isEmpty())
         if (TMenuItem* undo = MenuItem(mainmenu::id::Undo1))
             undo->setEnabled(false);

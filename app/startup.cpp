@@ -4,10 +4,12 @@
 #include "app/forms.h"
 #include "app/grabber_info_window.h"
 #include "app/main_window.h"
+#include "app/program_windows.h"
 #include "app/splash_window.h"
 #include "capture/cam_remote_window.h"
 #include "capture/camera_select_window.h"
 #include "capture/capture_window.h"
+#include "capture/gphoto_camera.h"
 #include "capture/evf_gain_window.h"
 #include "capture/frame_average_window.h"
 #include "capture/multiple_frames_window.h"
@@ -24,9 +26,14 @@
 #include "export/title_editor_window.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
+#include "model/session.h"
+#include "model/startup.h"
+#include "platform/delay.h"
 #include "platform/device_inputs.h"
+#include "platform/exit_signals.h"
 #include "platform/memory_info.h"
 #include "platform/program_folder.h"
+#include "platform/serial_port.h"
 #include "platform/single_instance.h"
 #include "playback/aux_monitor_window.h"
 #include "playback/big_timecode_window.h"
@@ -67,9 +74,11 @@
 #include <QFileInfo>
 #include <QHelpEvent>
 #include <QLocale>
+#include <QPointer>
 #include <QTimer>
 #include <QToolTip>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -109,8 +118,9 @@ WindowStep Step(qint32 step, const char* name, T*& global)
 // A step that a test asked to fail fails as a window would, before anything of it is done.
 void FailIfAsked()
 {
-    if (g_failStep && *g_failStep == StartupStep)
-        throw std::runtime_error("start-up step " + std::to_string(StartupStep) + " failed on request");
+    if (g_failStep && *g_failStep == model::startup().StartupStep())
+        throw std::runtime_error("start-up step " + std::to_string(model::startup().StartupStep()) +
+                                 " failed on request");
 }
 
 void ShowSplash()
@@ -149,7 +159,8 @@ void ShowStartingError(const QString& text)
 void LoadLayout()
 {
     try {
-        const QString workspace = users::WorkspaceFileOf(SettingsFolder, CurrentUser);
+        const QString workspace =
+            users::WorkspaceFileOf(model::startup().SettingsFolder(), model::startup().CurrentUser());
         if (QFileInfo::exists(workspace))
             f_io->LoadWorkspace(workspace);
         else
@@ -176,6 +187,61 @@ void WarnOnStderr(const QString& text)
     std::fputs(("Zoetrix: " + text + '\n').toLocal8Bit().constData(), stderr);
 }
 
+// SIGTERM or SIGINT: the program ends as File > Exit ends it, nobody there to answer. A step under way
+// (a wait, a grab) finishes first; a box or dialog that was open is cancelled, as Escape does; the exit's
+// own questions take their default answer, so the project, the timeline and the layout are saved.
+class SignalledEnd {
+public:
+    SignalledEnd() = default;
+    SignalledEnd(const SignalledEnd&) = delete;
+    SignalledEnd& operator=(const SignalledEnd&) = delete;
+    ~SignalledEnd() { delete timer_.data(); }
+
+    void begin(int signal)
+    {
+        if (timer_)
+            return;
+        WarnOnStderr(QStringLiteral("%1 received: ending as File > Exit does")
+                         .arg(signal == SIGINT ? QStringLiteral("SIGINT") : QStringLiteral("SIGTERM")));
+        timer_ = new QTimer(QCoreApplication::instance());
+        timer_->setInterval(50);
+        QObject::connect(timer_, &QTimer::timeout, [this] { step(); });
+        timer_->start();
+    }
+
+private:
+    static void nobodyAnswers()
+    {
+        myDialogs::Responder().SetUnexpected(myDialogs::DialogResponder::Unexpected::Unattended);
+    }
+
+    void step()
+    {
+        if (model::session().Closing())
+            return;  // the exit is under way
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            // Once each: the chooser's way out is queued and asks its own question.
+            if (modal == cancelled_)
+                return;
+            cancelled_ = modal;
+            if (modal == f_gate)
+                nobodyAnswers();
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->reject();
+            else
+                modal->close();
+            return;
+        }
+        if (platform::Waiting() || !GrabberReady || !Form1 || !Form1->isVisible())
+            return;
+        nobodyAnswers();
+        Form1->close();
+    }
+
+    QPointer<QTimer> timer_;
+    QPointer<QWidget> cancelled_;
+};
+
 }  // namespace
 
 void SetFailStep(std::optional<qint32> step)
@@ -189,27 +255,29 @@ void ApplyFixedFormats()
     std::setlocale(LC_NUMERIC, "C");
     std::setlocale(LC_TIME, "C");
     QLocale::setDefault(QLocale::c());
-    if (qApp)
+    if (qApp) {
         qApp->installEventFilter(new HintPause(qApp));
+        qApp->installEventFilter(new ProgramWindows(qApp));
+    }
     model::project().Close();
 }
 
 void SetProgramFolders()
 {
-    ProgramFolder = platform::ProgramFolder();
-    const QStringList folders = ProgramSubFolders(ProgramFolder);
-    WorkspacesFolder = folders[0];
-    SettingsFolder = folders[1];
-    EvfGainFolder = folders[2];
+    model::startup().SetProgramFolder(platform::ProgramFolder());
+    const QStringList folders = ProgramSubFolders(model::startup().ProgramFolder());
+    model::startup().SetWorkspacesFolder(folders[0]);
+    model::startup().SetSettingsFolder(folders[1]);
+    model::startup().SetEvfGainFolder(folders[2]);
     for (const QString& folder : folders)
         QDir().mkpath(folder);
 }
 
 void ReadStartupSettings()
 {
-    if (const auto settings = startup::ReadStartupSettings(ProgramIniFile(ProgramFolder))) {
-        ShowTitleBar = settings->showTitleBar;
-        CurrentUser = settings->currentUser;
+    if (const auto settings = startup::ReadStartupSettings(ProgramIniFile(model::startup().ProgramFolder()))) {
+        model::startup().SetShowTitleBar(settings->showTitleBar);
+        model::startup().SetCurrentUser(settings->currentUser);
     }
 }
 
@@ -274,8 +342,8 @@ void RunWindowSteps()
     qint32 previous = -1;
     for (const WindowStep& step : WindowSteps()) {
         if (step.step == 25)
-            StartupStep = 24;  // the AVI writer's step number is set twice
-        StartupStep = step.step;
+            model::startup().SetStartupStep(24);  // the AVI writer's step number is set twice
+        model::startup().SetStartupStep(step.step);
         // The windows of the last step count as one step: a test fails it at its first window.
         if (step.step != previous)
             FailIfAsked();
@@ -284,18 +352,28 @@ void RunWindowSteps()
     }
 }
 
-void CreateProgramWindows()
+namespace {
+
+// The windows after the main window, joined to each other, then the main window shown in its layout.
+void MakeWindowsAndShowLayout()
 {
-    myDialogs::SetProjectFolderSource([] { return ProjectFolder; });
-    SetProgramFolders();
-    ReadStartupSettings();
-    MakeMainWindow();
-    StartupInProgress = false;
-    StartupStep = 0;
+    model::startup().SetStartupInProgress(false);
+    model::startup().SetStartupStep(0);
     RunWindowSteps();
     Form1->FollowWindowStates();
     Form1->show();
     LoadLayout();
+}
+
+}  // namespace
+
+void CreateProgramWindows()
+{
+    myDialogs::SetProjectFolderSource([] { return model::project().ProjectFolder(); });
+    SetProgramFolders();
+    ReadStartupSettings();
+    MakeMainWindow();
+    MakeWindowsAndShowLayout();
 }
 
 void DestroyWindows()
@@ -335,21 +413,24 @@ int RunMessageLoop()
 {
     // QApplication::exec() forgets an exit asked for before it runs, as an Exit answered while the first
     // project was still opening.
-    return Closing ? 0 : QApplication::exec();
+    return model::session().Closing() ? 0 : QApplication::exec();
 }
 
 int RunProgram(int& argc, char** argv)
 {
-    StartupInProgress = true;
-    StartupStep = 0;
+    model::startup().SetStartupInProgress(true);
+    model::startup().SetStartupStep(0);
     platform::KeepPictureMemory();
     QApplication app(argc, argv);
+    SignalledEnd signalledEnd;
+    const platform::ExitSignals exitSignals([&signalledEnd](int signal) { signalledEnd.begin(signal); });
 #ifdef ZOETRIX_TEST_HOOKS
     SetFailStep(FailStepFromText(qEnvironmentVariable("ZOETRIX_FAIL_STEP")));
 #endif
 
     std::unique_ptr<platform::SingleInstance> instance;
     std::unique_ptr<platform::FileLock> folderLock;
+    std::jthread cameraDetection, portListing;
     try {
         ApplyFixedFormats();
         QApplication::setApplicationName(ProgramTitle);
@@ -363,11 +444,23 @@ int RunProgram(int& argc, char** argv)
             instance->askFirstToRaise();
             return 0;
         }
+        // A link where the lock goes is refused: it could lead the lock anywhere, and the program would
+        // run without its command server.
+        const auto refuseLinkedLock = [](const QString& lockPath) {
+            const QString why = LinkedLockText(lockPath);
+            WarnOnStderr(why);
+            ShowStartingError(why);
+            return 1;
+        };
+        if (instance->lockIsLink())
+            return refuseLinkedLock(instance->lockPath());
         if (!instance->error().isEmpty()) {
             // Without the per-user check, a second copy must at least not share the program folder.
-            folderLock = std::make_unique<platform::FileLock>(ProgramFolder + "Zoetrix.lock");
+            folderLock = std::make_unique<platform::FileLock>(model::startup().ProgramFolder() + "Zoetrix.lock");
+            if (folderLock->state() == platform::FileLock::State::Linked)
+                return refuseLinkedLock(model::startup().ProgramFolder() + "Zoetrix.lock");
             if (folderLock->state() == platform::FileLock::State::Busy) {
-                const QString why = SecondCopyText(ProgramFolder, instance->error());
+                const QString why = SecondCopyText(model::startup().ProgramFolder(), instance->error());
                 WarnOnStderr(why);
                 ShowStartingError(why);
                 return 1;
@@ -379,8 +472,17 @@ int RunProgram(int& argc, char** argv)
         }
         instance->onRaise = BringMainWindowForward;
         instance->onExecMenu = AnswerExecMenu;
+        // A command arriving while a step waits (a camera grab, an open, an export) runs once it is done.
+        instance->holdRequests = [] { return platform::Waiting(); };
 
         MakeMainWindow();
+        // The settings window lists the serial ports and the camera selection the bodies when they are
+        // made, in the later window steps; the listings (the bodies' loads every camera driver) run beside
+        // the steps before them. Not before the main window: its menu bar connects to the session bus,
+        // which may start a bus by a fork, and a fork while another thread allocates can leave the child
+        // stuck on a lock that thread held.
+        portListing = platform::ListSerialPortsAhead();
+        cameraDetection = gphotocam::DetectAhead();
     } catch (...) {
         ShowStartingError(StartingErrorText1);
         DestroyWindows();
@@ -389,11 +491,7 @@ int RunProgram(int& argc, char** argv)
 
     int status = 0;
     try {
-        StartupInProgress = false;
-        StartupStep = 0;
-        RunWindowSteps();
-        Form1->show();
-        LoadLayout();
+        MakeWindowsAndShowLayout();
         f_gate->t_gate->start();
         // While the user chooses a project, the device libraries the opening lists the devices with are
         // loaded aside; not at once, so that they do not hold the loader while the chooser first paints.
@@ -411,7 +509,7 @@ int RunProgram(int& argc, char** argv)
         if (!leave)
             status = RunMessageLoop();
     } catch (...) {
-        ShowStartingError(StartingErrorText2(StartupStep));
+        ShowStartingError(StartingErrorText2(model::startup().StartupStep()));
         DestroyWindows();
         return 1;
     }

@@ -13,6 +13,7 @@
 #include "export/export_run.h"
 #include "export/export_window.h"
 #include "model/open_project.h"
+#include "model/playback.h"
 #include "model/program_state.h"
 #include "project/persistence_window.h"
 #include "project/settings_window.h"
@@ -165,9 +166,9 @@ void BM_ExportMjpegAvi(benchmark::State& state)
     startup::CreateProgramWindows();
     Form1->lb_files = Frames();
     FrameListCount = SequenceFrameCount = kFrames;
-    FirstFrameNumber = 1;
+    model::playback().SetFirstFrameNumber(1);
     model::project().Commit(project_place::Of(DataFolder(), "Bench"));
-    TSequence sequence = CurrentSequence;
+    TSequence sequence = model::project().CurrentSequence();
     sequence.name = "frames";
     sequence.file.Extension = ".jpg";
     sequence.file.Width = kWidth;
@@ -175,7 +176,7 @@ void BM_ExportMjpegAvi(benchmark::State& state)
     model::project().SetCurrentSequence(sequence);
     CurrentSequenceFolder = VideoFolders[0] = DataFolder() + "frames/";
     f_properties->cb_playbackFPS->setCurrentText("25");
-    QDir().mkpath(ProjectFolder);
+    QDir().mkpath(model::project().ProjectFolder());
     f_io->m_audioscopes = QStringList{SoundTrack()};
     f_audioscope->OpenDialog->FileName = SoundTrack();
     f_audioscope->FileOpenClick();

@@ -16,9 +16,12 @@
 #include "core/main_menu_state.h"
 #include "core/my_dialogs.h"
 #include "core/text_file.h"
+#include "model/frame_list.h"
 #include "model/live.h"
+#include "model/open_project.h"
 #include "model/options.h"
 #include "model/program_state.h"
+#include "model/startup.h"
 #include "platform/delay.h"
 #include "playback/mix_picture.h"
 
@@ -50,6 +53,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cstdio>
 #include <utility>
 
 using namespace myDialogs;
@@ -62,7 +66,7 @@ namespace {
 using kvo_remote::ImageQualityIndex;
 using kvo_remote::WhiteBalanceIndex;
 
-QString TestShotsFolder() { return QDir(ProjectFolder).filePath("@TestShots") + "/"; }
+QString TestShotsFolder() { return QDir(model::project().ProjectFolder()).filePath("@TestShots") + "/"; }
 
 constexpr const char* kYellow = "background-color: #ffff00; color: #404040;";
 constexpr const char* kGrey = "background-color: #404040; color: #c0c0c0;";
@@ -989,7 +993,7 @@ void Tf_camRemote::ShootMultiExposure()
     if (!DslrSource)
         platform::Delay(500);
     if (captureHost().ExposureManual()) {
-        const QString mex = ProgramFolder + "mex.bmp";
+        const QString mex = model::startup().ProgramFolder() + "mex.bmp";
         if (i > 0 && LiveSourceOn && QFile::exists(mex) && captureHost().Present()) {
             QImage picture;
             if (ImageFileIO::LoadImageFile(picture, mex).ok()) {
@@ -1148,9 +1152,9 @@ void Tf_camRemote::DownloadPicture(const TCameraMessage& message)
     plan.remoteShootState = RemoteShootState;
     plan.exposureIndex = Master->ExposureIndex;
     plan.exposureRows = int(captureHost().ExposureRows().size());
-    plan.sequenceName = CurrentSequence.name;
-    plan.lastFrameNumber = LastFrameNumber;
-    plan.digitCount = CurrentSequence.file.DigitCount > 0 ? CurrentSequence.file.DigitCount : 4;
+    plan.sequenceName = model::project().CurrentSequence().name;
+    plan.lastFrameNumber = model::frames().LastFrameNumber();
+    plan.digitCount = model::project().CurrentSequence().file.DigitCount > 0 ? model::project().CurrentSequence().file.DigitCount : 4;
     const stillcam::Error error = Master->DownloadImage(message.item, Edit1->text(), plan, &LastDownload);
     DSLRShotPending = false;
     if (error != stillcam::Ok) {
@@ -1403,13 +1407,21 @@ void Tf_camRemote::ApplyDOFPreview()
 void Tf_camRemote::LoadTestShots()
 {
     kvo_ts->clearRows();
-    const auto file = text_file::Read(TestShotsFolder() + "testshots.inf");
-    if (file.ok)
-        if (const std::optional<testshots::Table> table = testshots::Read(file.lines))
-            for (int r = 0; r < int(table->rows.size()); ++r) {
-                const QStringList& cells = table->rows[r];
-                kvo_ts->addRow(cells.value(0), table->images[r], cells.mid(1));
-            }
+    const QString list = TestShotsFolder() + "testshots.inf";
+    const auto file = text_file::Read(list);
+    const std::optional<testshots::Table> table = file.ok ? testshots::Read(file.lines) : std::nullopt;
+    if (table) {
+        for (int r = 0; r < int(table->rows.size()); ++r) {
+            const QStringList& cells = table->rows[r];
+            kvo_ts->addRow(cells.value(0), table->images[r], cells.mid(1));
+        }
+    } else if (QFileInfo::exists(list) || QFileInfo(list).isSymLink()) {
+        // A list that does not read is put aside before the next save writes a new one in its place.
+        const QString kept = testshots::KeptUnreadFile(list);
+        QFile::remove(kept);
+        const bool moved = std::rename(QFile::encodeName(list).constData(), QFile::encodeName(kept).constData()) == 0;
+        myDialogs::MessageDlg(testshots::UnreadText(list, moved), myDialogs::mtWarning, myDialogs::mbOKOnly, 0);
+    }
     DrawTestShotStrip();
 }
 
@@ -1463,7 +1475,7 @@ void Tf_camRemote::AddTestShot(int n)
     const QString size = QString("%1 x %2").arg(folderSize.width).arg(folderSize.height);
     const int camera = CurrentCamera == 100 || CurrentCamera == 200 ? lb_canons->currentRow() : CurrentCamera;
     kvo_ts->addRow(CameraName(camera), -1,
-                   {sequence >= 0 ? CurrentSequence.name : QString("-"),
+                   {sequence >= 0 ? model::project().CurrentSequence().name : QString("-"),
                     QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss"), QString::number(sequence), target,
                     QString::number(li_imgQMain->property("icon").toInt()),
                     QString::number(li_imgQSec->property("icon").toInt()), lb_wb->text(), AvComboBox->currentText(),
@@ -1504,7 +1516,7 @@ QImage TestShotThumbnail(const QString& picture)
     if (!picture.isEmpty() &&
         ImageFileIO::LoadImageFile(thumbnail, TestShotsFolder() + testshots::ThumbnailName(picture)).ok())
         return thumbnail;
-    if (ImageFileIO::LoadImageFile(thumbnail, ProgramFolder + "nothumbnail.jpg").ok())
+    if (ImageFileIO::LoadImageFile(thumbnail, model::startup().ProgramFolder() + "nothumbnail.jpg").ok())
         return thumbnail;
     thumbnail = QImage(180, 120, QImage::Format_RGB32);
     thumbnail.fill(QColor(128, 128, 128));

@@ -5,7 +5,10 @@
 #include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
 #include "core/my_dialogs.h"
+#include "model/display.h"
+#include "model/open_project.h"
 #include "model/program_state.h"
+#include "model/startup.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -154,7 +157,7 @@ void Tf_evfgain::ShowStoredAgain()
 
 void Tf_evfgain::rs_stChanged()
 {
-    if (!ProjectOpen)
+    if (!model::project().ProjectOpen())
         return;
     capture::monitor().ReleaseRamPlayer();
     ShowStoredAgain();
@@ -204,8 +207,8 @@ void Tf_evfgain::cb_gainClick()
 void Tf_evfgain::cb_AnaglOpChange()
 {
     const int index = cb_AnaglOp->currentIndex();
-    AnaglyphOption = quint8(index >= 0 && index <= 4 ? index : 4);
-    if (!ProjectOpen)
+    model::display().SetAnaglyphOption(quint8(index >= 0 && index <= 4 ? index : 4));
+    if (!model::project().ProjectOpen())
         return;
     capture::monitor().ReleaseRamPlayer();
     ShowStoredAgain();
@@ -214,7 +217,7 @@ void Tf_evfgain::cb_AnaglOpChange()
 void Tf_evfgain::rs_anaConvChange()
 {
     l_anaConv->setText(QString::number(rs_anaConv->value()));
-    if (ProjectOpen)
+    if (model::project().ProjectOpen())
         ShowStoredAgain();
 }
 
@@ -296,7 +299,7 @@ void Tf_evfgain::b_LoadEVFGainClick()
     open.OwnerWindow = this;
     open.Filter = "EVF Gain Settings|*.evf";
     open.DefaultExt = "*.evf";
-    open.InitialDir = EvfGainFolder;
+    open.InitialDir = model::startup().EvfGainFolder();
     open.Options = ofFileMustExist;
     if (!open.Execute())
         return;
@@ -311,7 +314,7 @@ void Tf_evfgain::b_saveEVFGainClick()
     save.OwnerWindow = this;
     save.Filter = "EVF Gain Settings|*.evf";
     save.DefaultExt = "*.evf";
-    save.InitialDir = EvfGainFolder;
+    save.InitialDir = model::startup().EvfGainFolder();
     save.Options = ofOverwritePrompt;
     if (!save.Execute())
         return;

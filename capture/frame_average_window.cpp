@@ -11,9 +11,11 @@
 #include "core/main_menu_state.h"
 #include "core/my_dialogs.h"
 #include "core/window_shown.h"
+#include "model/display.h"
 #include "model/open_project.h"
 #include "model/options.h"
 #include "model/program_state.h"
+#include "model/session.h"
 #include "platform/delay.h"
 
 #include <QCheckBox>
@@ -74,7 +76,7 @@ Tf_averager::Tf_averager(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Win
 void Tf_averager::t_averTimeTimer()
 {
     // The user's answer may take as long as it likes: that is no stalled device.
-    if (Closing || asking_)
+    if (model::session().Closing() || asking_)
         return;
     if (grabplan::StallReset(StallTicks) && captureHost().Present()) {
         // The reset reopens the grab gate; a grab is still running here.
@@ -130,7 +132,7 @@ void Tf_averager::AverageFrames(QImage& image, bool forced)
     };
     waitForFrame();
     if (manual)
-        capture::monitor().SetMixValue(MixValue);
+        capture::monitor().SetMixValue(model::display().MixValue());
     while (!AverageStopped && !averager.Done()) {
         if (manual && !Ask(averager.Taken() + 1, averager.Frames())) {
             AverageStopped = true;

@@ -30,6 +30,8 @@ public:
     virtual void Grab() = 0;
     virtual void EnableGrab() = 0;
     virtual void SetAutoGrab(bool on) = 0;
+    // As a click on the auto-grab button that leaves it set or cleared.
+    virtual void ClickAutoGrab(bool on) = 0;
     virtual void EnableMixSlider() = 0;
     // The magnifier takes a new still, or a live-view frame, while the mix shows the source alone.
     virtual void MagnifyNewStill() = 0;

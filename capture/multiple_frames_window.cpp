@@ -7,8 +7,11 @@
 #include "core/my_dialogs.h"
 #include "model/frame_list.h"
 #include "model/live.h"
+#include "model/open_project.h"
 #include "model/options.h"
+#include "model/playback.h"
 #include "model/program_state.h"
+#include "model/session.h"
 #include "playback/mix_window.h"
 #include "playback/ram_player.h"
 #include "playback/ram_player_window.h"
@@ -99,7 +102,7 @@ int Tf_MultiGrab::CheckedPreset() const
 
 void Tf_MultiGrab::rb_mg1Click()
 {
-    if (MultiFrameOperation != 2 && MultiFrameOperation < 4 && isVisible()) {
+    if (model::session().MultiFrameOperation() != 2 && model::session().MultiFrameOperation() < 4 && isVisible()) {
         rse_count->setMaximum(30);
         rse_count->setValue(rse_counts[size_t(CheckedPreset())]->value());
     }
@@ -118,17 +121,18 @@ void Tf_MultiGrab::p()
                                          "Please specify number frames to duplicate."};
     p_counters->setEnabled(true);
     p_del->hide();
-    l_mgTitle->setText(MultiFrameOperation < 4 ? titles[MultiFrameOperation] : "");
-    if (MultiFrameOperation == 2) {
+    l_mgTitle->setText(model::session().MultiFrameOperation() < 4 ? titles[model::session().MultiFrameOperation()]
+                                                                  : "");
+    if (model::session().MultiFrameOperation() == 2) {
         p_del->show();
         p_counters->setEnabled(false);
-        rse_count->setMaximum(qMax(1, SequenceFrameCount + 1 - CurrentFrame));
+        rse_count->setMaximum(qMax(1, model::frames().SequenceFrameCount() + 1 - model::frames().CurrentFrame()));
     } else {
         rse_count->setMaximum(30);
         rse_count->setValue(rse_counts[size_t(CheckedPreset())]->value());
     }
     model::live().Pause();
-    MultiGrabOpen = true;
+    model::session().SetMultiGrabOpen(true);
     l_counter->setText(QString::number(rse_count->value()));
     show();
     b_ok->setFocus();
@@ -144,7 +148,7 @@ void Tf_MultiGrab::b_cancelClick()
 
 void Tf_MultiGrab::closeEvent(QCloseEvent* event)
 {
-    MultiGrabOpen = false;
+    model::session().SetMultiGrabOpen(false);
     model::live().Resume();
     QDialog::closeEvent(event);
 }
@@ -154,45 +158,43 @@ void Tf_MultiGrab::GrabRun(int count)
     stop_ = false;
     int base = 0;
     for (int k = 1; k <= count; ++k) {
-        if (k == 1 && MultiFrameOperation != 5) {
-            base = FrameListCount;
-            PasteMode = 0;
+        if (k == 1 && model::session().MultiFrameOperation() != 5) {
+            base = model::frames().FrameListCount();
+            model::session().SetPasteMode(0);
             f_windowMIX->GrabAndLog();
             // Holds belong to a stored frame only.
             if (!captureHost().LastGrabStored())
                 return;
         } else {
-            const QString file = grabplan::FrameName(CurrentSequence.file.Prefix, LastFrameNumber - 1,
-                                                     CurrentSequence.file.DigitCount, CurrentSequence.file.Extension);
-            f_xseq->kvo_xseq->Rows.push_back({QString(), file + "*", false});
-            TRAMPlayer* player = ActiveRamPlayer;
+            const QString file = grabplan::FrameName(model::project().CurrentSequence().file.Prefix, model::frames().LastFrameNumber() - 1,
+                                                     model::project().CurrentSequence().file.DigitCount, model::project().CurrentSequence().file.Extension);
+            model::frames().EditRows([&file](xseq::Rows& rows) { rows.push_back({QString(), file + "*", false}); });
+            TRAMPlayer* player = model::playback().ActiveRamPlayer();
             if (player && player->CachedCount > 0) {
                 const bool video = model::options().VideoSource() || LiveSourceOn;
                 const bool split = mainmenu::menu().Checked(mainmenu::id::SplitView1);
                 const QString dir = video ? (split ? VideoSplitViewFolder : VideoFolders[size_t(qBound(0, CachedVideoStream, 3))])
                                           : (split ? FolderSplitViewFolder
                                                    : PreviewFolders[size_t(qBound(0, CachedFolderStream, 3))]);
-                QStringList box = model::frames().lb_files;
+                QStringList box = model::frames().lb_files();
                 box << file;
                 const QCheckBox* live = f_ramPlayer ? f_ramPlayer->cb_live : nullptr;
-                player->AppendGrabbedFrame(dir, box, InstantPlaybackLastFrames, live && live->isChecked(),
+                player->AppendGrabbedFrame(dir, box, model::playback().InstantPlaybackLastFrames(), live && live->isChecked(),
                                            &model::live().Image1);
             }
         }
         if (stop_)
             break;
     }
-    f_xseq->kvo_xseq->rowsChanged();
     f_xseq->ApplyToFrameList();
     if (f_xseq->kvo_xseq->rowCount() > f_xseq->kvo_xseq->visibleRows())
         f_xseq->kvo_xseq->scrollToRow(f_xseq->kvo_xseq->rowCount() - 1);
     f_xseq->FinalizeAction(base);
     f_xseq->SaveXSequence(true);
     f_xseq->DrawFilmstrip();
-    if (PasteMode == 0)
-        CurrentFrame = FrameListCount;
-    f_windowMIX->sl_play->setValue(CurrentFrame - 1);
-    const TRAMPlayer* player = ActiveRamPlayer;
+    if (model::session().PasteMode() == 0)
+        model::frames().SetCurrentFrame(model::frames().FrameListCount());
+    const TRAMPlayer* player = model::playback().ActiveRamPlayer();
     if (!player || !player->Playing)
         f_windowMIX->ShowStoredFrame();
     f_windowMIX->tb->setEnabled(true);
@@ -201,7 +203,7 @@ void Tf_MultiGrab::GrabRun(int count)
             f_windowMIX->SelectLiveSource();
         else
             f_windowMIX->SelectFolderSource();
-        if (FrameListCount > 0)
+        if (model::frames().FrameListCount() > 0)
             f_windowMIX->b_50Click();
         else
             f_windowMIX->b_100Click();
@@ -216,11 +218,11 @@ void Tf_MultiGrab::b_okClick()
     }
     b_ok->setEnabled(false);
     b_cancel->setText("&Cancel");
-    if (MultiFrameOperation <= 3 && MultiFrameOperation != 2)
+    if (model::session().MultiFrameOperation() <= 3 && model::session().MultiFrameOperation() != 2)
         rse_count->setValue(rse_counts[size_t(CheckedPreset())]->value());
     p_counters->setEnabled(false);
     const int count = rse_count->value();
-    switch (MultiFrameOperation) {
+    switch (model::session().MultiFrameOperation()) {
     case 0:
     case 4:
     case 5:
@@ -241,7 +243,7 @@ void Tf_MultiGrab::b_okClick()
     p_counters->setEnabled(true);
     b_ok->setEnabled(true);
     b_cancel->setText("&Close");
-    MultiGrabOpen = false;
+    model::session().SetMultiGrabOpen(false);
     if (isVisible())
         close();
 }

@@ -13,8 +13,11 @@
 #include "core/spin_edit.h"
 #include "core/talmo_str.h"
 #include "model/live.h"
+#include "model/open_project.h"
 #include "model/options.h"
 #include "model/program_state.h"
+#include "model/session.h"
+#include "model/startup.h"
 #include "project/history_window.h"
 
 #include <QCheckBox>
@@ -171,7 +174,7 @@ qint64 Tf_timeLapse::UpdateDiskCapacity(const QString& path)
         free = storage.FreeBytes;
     }
     const qint64 result = grabplan::DiskCapacity(previousFree_, free);
-    if (free < qint64(LowDiskWarning) * 1048576)
+    if (free < qint64(model::session().LowDiskWarning()) * 1048576)
         b_tlStopClick();
     previousFree_ = free;
     return result;
@@ -193,7 +196,7 @@ void Tf_timeLapse::t_tlTimer()
         SetStatusLamp(blinkPhase_ == 0 ? 4 : 3);
         blinkPhase_ = (blinkPhase_ + 1) % 3;
     }
-    if ((windows_.averager && windows_.averager->Averaging) || Closing)
+    if ((windows_.averager && windows_.averager->Averaging) || model::session().Closing())
         return;
     const QDateTime now = Now();
     l_tlTime->setText(DateTimeText(now));
@@ -258,10 +261,11 @@ void Tf_timeLapse::b_tlStartClick()
     if (model::options().FolderSource())
         mainmenu::menu().Run(mainmenu::id::ResetFolderMonitors1);
     SetStatusLamp(2);
-    history::log().AddEntry("Time lapse set. Append to sequence: \"" + CurrentSequence.name + "\"\r\n" +
-                            "  Time lapse interval: " + QString::number(rse_intD->value()) + " days, " +
+    history::log().AddEntry("Time lapse set. Append to sequence: \"" + model::project().CurrentSequence().name +
+                            "\"\r\n" + "  Time lapse interval: " + QString::number(rse_intD->value()) + " days, " +
                             QString::number(rse_intH->value()) + " hours, " + QString::number(rse_intM->value()) +
-                            " minutes, " + QString::number(rse_intS->value()) + " seconds, user: " + CurrentUser);
+                            " minutes, " + QString::number(rse_intS->value()) +
+                            " seconds, user: " + model::startup().CurrentUser());
     // The interval of the fields as they are now, whether or not a status tick has run since they changed.
     TimeLapseInterval =
         double(grabplan::IntervalSeconds(rse_intD->value(), rse_intH->value(), rse_intM->value(), rse_intS->value())) /

@@ -7,17 +7,15 @@
 #include <QStringList>
 #include <optional>
 
-// What an export reads of the program around it: the sequence as the X-Sequencer and the capture source
-// hold it, the sound track, the live view's corrections and the exposures; and the memory of the RAM
-// player. app/ serves it.
+// What an export reads of the program around it: the X-Sequencer's bin and variant, the capture source, the
+// sound track, the live view's corrections and the exposures; and the memory of the RAM player. app/ serves it.
 class ExportHost {
 public:
     virtual ~ExportHost() = default;
 
     // The current stream's source, the empty one while none is set up.
     virtual TCurrSeq CurrentSource() const = 0;
-    // The X-Sequencer's frame files in row order, and its bin and variant ("Initial" each without it).
-    virtual QStringList SequencerFiles() const = 0;
+    // The X-Sequencer's bin and variant ("Initial" each without it).
     virtual QString CurrentBinName() const = 0;
     virtual QString CurrentVariantName() const = 0;
     // A sound track is open for playing.

@@ -1,6 +1,7 @@
 #include "export/export_window.h"
 
 #include "capture/current_source.h"
+#include "core/evf_preset.h"
 #include "core/ini_file.h"
 #include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
@@ -12,9 +13,13 @@
 #include "export/export_plan.h"
 #include "export/export_run.h"
 #include "export/title_editor_window.h"
+#include "model/display.h"
 #include "model/live.h"
+#include "model/open_project.h"
 #include "model/options.h"
+#include "model/playback.h"
 #include "model/program_state.h"
+#include "model/startup.h"
 #include "platform/delay.h"
 #include "platform/disk_space.h"
 #include "platform/shell.h"
@@ -136,7 +141,7 @@ QString SoundTrackFile()
 
 int Ask(const QString& text, myDialogs::TMsgDlgType kind, myDialogs::TMsgDlgButtons buttons)
 {
-    return myDialogs::MessageDlgWithForm(text, kind, buttons, MessageForm, 0);
+    return myDialogs::MessageDlgWithForm(text, kind, buttons, model::PublishMessageForm, 0);
 }
 
 const QString kFailure = QStringLiteral(
@@ -458,7 +463,7 @@ void Tf_expFrames::done(int result)
     QDialog::done(result);
 }
 
-QString Tf_expFrames::ExportIni() const { return ProgramFolder + "export.ini"; }
+QString Tf_expFrames::ExportIni() const { return model::startup().ProgramFolder() + "export.ini"; }
 
 // Asking FFmpeg for its encoders loads it, so the list is filled when the window is first shown, not
 // when the program starts.
@@ -498,23 +503,24 @@ void Tf_expFrames::FormShow()
         ApplySize(exportpresets::WithFilm(Settings(), ShownFilm));
     p_exportTrans->setEnabled(true);
 
-    const int last = FrameListCount + FirstFrameNumber - 1;
+    const int last = model::frames().FrameListCount() + model::playback().FirstFrameNumber() - 1;
     {
         QSignalBlocker bf(rse_from), bt(rse_to), bs(rse_step);
-        rse_from->setRange(FirstFrameNumber, std::max(FirstFrameNumber, last));
-        if (FrameListCount <= 1) {
-            rse_to->setRange(FirstFrameNumber, std::max(FirstFrameNumber, last));
-            rse_to->setValue(FirstFrameNumber);
+        rse_from->setRange(model::playback().FirstFrameNumber(), std::max(model::playback().FirstFrameNumber(), last));
+        if (model::frames().FrameListCount() <= 1) {
+            rse_to->setRange(model::playback().FirstFrameNumber(), std::max(model::playback().FirstFrameNumber(), last));
+            rse_to->setValue(model::playback().FirstFrameNumber());
         } else {
-            rse_to->setRange(FirstFrameNumber + 1, last);
+            rse_to->setRange(model::playback().FirstFrameNumber() + 1, last);
         }
-        rse_step->setRange(1, std::max(1, FrameListCount));
+        rse_step->setRange(1, std::max(1, model::frames().FrameListCount()));
     }
 
     const bool folderType = model::options().FolderSource();
     const QString prefix = !folderType ? "HQ " : DslrSource ? "EVF " : "Ref ";
     DisableAnaglyph();
-    const int seqW = CurrentSequence.file.Width, seqH = CurrentSequence.file.Height;
+    const int seqW = model::project().CurrentSequence().file.Width,
+              seqH = model::project().CurrentSequence().file.Height;
     auto sizeText = [](int w, int h) { return QString::number(w) + "x" + QString::number(h); };
     if (LiveSourceOn) {
         const int v = std::clamp(CurrentVideoStream, 0, 3);
@@ -527,22 +533,22 @@ void Tf_expFrames::FormShow()
         const int f = std::clamp(CurrentFolderStream, 0, 3);
         l_source->setText("Folder (F" + QString::number(CurrentFolderStream + 1) + ")");
         cb_HQ->setText("HQ " + sizeText(seqW, seqH));
-        cb_Prev->setText("Preview " + sizeText(PreviewWidths[f], PreviewHeights[f]));
+        cb_Prev->setText("Preview " + sizeText(model::display().PreviewWidths(f), model::display().PreviewHeights(f)));
         cb_Prev->setEnabled(true);
-        PreviewWidth = PreviewWidths[f];
-        PreviewHeight = PreviewHeights[f];
+        PreviewWidth = model::display().PreviewWidths(f);
+        PreviewHeight = model::display().PreviewHeights(f);
     }
     SourceWidth = HQWidth = seqW;
     SourceHeight = HQHeight = seqH;
 
-    l_seqCount->setText(QString::number(FrameListCount) + " frame" + (FrameListCount > 1 ? "s" : ""));
+    l_seqCount->setText(QString::number(model::frames().FrameListCount()) + " frame" + (model::frames().FrameListCount() > 1 ? "s" : ""));
 
-    if (FrameListCount != ExportLastListCount) {
+    if (model::frames().FrameListCount() != ExportLastListCount) {
         QSignalBlocker bf(rse_from), bt(rse_to), bs(rse_step);
-        rse_from->setValue(FirstFrameNumber);
-        rse_to->setValue(FrameListCount <= 1 ? FirstFrameNumber : last);
+        rse_from->setValue(model::playback().FirstFrameNumber());
+        rse_to->setValue(model::frames().FrameListCount() <= 1 ? model::playback().FirstFrameNumber() : last);
         rse_step->setValue(1);
-        ExportLastListCount = FrameListCount;
+        ExportLastListCount = model::frames().FrameListCount();
     }
 
     {
@@ -640,7 +646,8 @@ void Tf_expFrames::cb_formatsChange()
     exportpresets::ModeInputs in;
     in.transformed = rb_transform->isChecked();
     in.format = cb_formats->currentText();
-    in.sourceExt = exportplan::SourceExt(CurrentSequence.file.Extension, cb_Prev->isChecked(), folderType, LiveSourceOn);
+    in.sourceExt = exportplan::SourceExt(model::project().CurrentSequence().file.Extension, cb_Prev->isChecked(),
+                                         folderType, LiveSourceOn);
     in.slateChecked = cb_useOriginalJPG->isChecked();
     in.audioOpen = !SoundTrackFile().isEmpty();
     const exportpresets::ModeControls c = exportpresets::MakeModeControls(in);
@@ -803,8 +810,8 @@ void Tf_expFrames::rb_allClick()
 {
     {
         QSignalBlocker bf(rse_from), bt(rse_to), bs(rse_step);
-        rse_from->setValue(FirstFrameNumber);
-        rse_to->setValue(FrameListCount + FirstFrameNumber - 1);
+        rse_from->setValue(model::playback().FirstFrameNumber());
+        rse_to->setValue(model::frames().FrameListCount() + model::playback().FirstFrameNumber() - 1);
         rse_step->setValue(1);
     }
     UpdateFrameCount();
@@ -813,7 +820,7 @@ void Tf_expFrames::rb_allClick()
 void Tf_expFrames::UpdateFrameCount()
 {
     const exportplan::Range r =
-        exportplan::MakeRange(rse_from->value(), rse_to->value(), rse_step->value(), FirstFrameNumber);
+        exportplan::MakeRange(rse_from->value(), rse_to->value(), rse_step->value(), model::playback().FirstFrameNumber());
     ExportFromIndex = r.fromIndex;
     ExportToIndex = r.toIndex;
     ExportStep = r.step;
@@ -882,16 +889,16 @@ void Tf_expFrames::FillTitlerMacros()
     f.codec = cb_aviCompressors->currentText();
     f.format = cb_formats->currentText();
     f.rate = cb_playbackFPS->currentText();
-    f.projectName = ProjectName;
-    f.projectFolder = ProjectFolder;
-    f.sequenceName = CurrentSequence.name;
+    f.projectName = model::project().ProjectName();
+    f.projectFolder = model::project().ProjectFolder();
+    f.sequenceName = model::project().CurrentSequence().name;
     f.sequenceFolder = CurrentSequenceFolder;
     f.source = l_source->text();
     f.stream = cb_HQ->isChecked() ? cb_HQ->text() : cb_Prev->text();
     f.from = rse_from->value();
     f.to = rse_to->value();
     f.step = rse_step->value();
-    f.user = CurrentUser;
+    f.user = model::startup().CurrentUser();
     f.binName = exportHost().CurrentBinName();
     f.variantName = exportHost().CurrentVariantName();
     f.now = QDateTime::currentDateTime();
@@ -966,10 +973,11 @@ void Tf_expFrames::sl_playChange()
     const QString folder = videoType ? VideoThumbFolders[std::clamp(CurrentVideoStream, 0, 3)]
                                      : StillThumbFolders[std::clamp(CurrentFolderStream, 0, 3)];
     const QString thumb =
-        entry >= 0 && entry < model::frames().lb_files.size()
-            ? folder + talmo_str::ChangeExt(model::frames().lb_files[entry], ".jpg")
+        entry >= 0 && entry < model::frames().lb_files().size()
+            ? folder + talmo_str::ChangeExt(model::frames().lb_files()[entry], ".jpg")
             : QString();
-    const int seqW = CurrentSequence.file.Width, seqH = CurrentSequence.file.Height;
+    const int seqW = model::project().CurrentSequence().file.Width,
+              seqH = model::project().CurrentSequence().file.Height;
     if (!thumb.isEmpty() && QFileInfo::exists(thumb) && seqH >= 1 && seqW >= 1) {
         const QImage picture(thumb);
         const int h = int(260.0 / (double(seqW) / double(seqH)));
@@ -1036,12 +1044,14 @@ void Tf_expFrames::b_loadClick()
     TOpenDialog od(this);
     od.OwnerWindow = this;
     od.Filter = "EVF Gain Settings|*.evf";
-    od.InitialDir = EvfGainFolder;
+    od.InitialDir = model::startup().EvfGainFolder();
     if (!od.Execute())
         return;
     ini_file::IniFile ini;
-    if (ini.load(od.FileName))
+    if (ini.load(od.FileName) && evfpreset::IsPreset(ini))
         ColourToControls(exportpresets::ReadColourPreset(ini));
+    else
+        Ask("This is not an EVF Gain Settings file:\n\r" + od.FileName, myDialogs::mtWarning, myDialogs::mbOKOnly);
 }
 
 void Tf_expFrames::b_saveClick()
@@ -1049,7 +1059,7 @@ void Tf_expFrames::b_saveClick()
     TSaveDialog save(this);
     save.OwnerWindow = this;
     save.Filter = "EVF Gain Settings|*.evf";
-    save.InitialDir = EvfGainFolder;
+    save.InitialDir = model::startup().EvfGainFolder();
     save.DefaultExt = "evf";
     if (!save.Execute())
         return;
@@ -1126,11 +1136,11 @@ exportpresets::ExportSettings Tf_expFrames::Settings() const
 exportpresets::Film Tf_expFrames::ProjectFilm() const
 {
     exportpresets::Film film;
-    film.width = CurrentSequence.file.Width;
-    film.height = CurrentSequence.file.Height;
+    film.width = model::project().CurrentSequence().file.Width;
+    film.height = model::project().CurrentSequence().file.Height;
     if (film.width < 1 || film.height < 1) {
-        film.width = CaptureWidth;
-        film.height = CaptureHeight;
+        film.width = model::display().CaptureWidth();
+        film.height = model::display().CaptureHeight();
     }
     if (model::options().Known())
         film.rate = model::options().Values().cb_playbackFPS;
@@ -1201,30 +1211,32 @@ void Tf_expFrames::b_exportClick()
         b->setEnabled(false);
     const bool folderType = model::options().FolderSource();
 
-    QFile::remove(ProgramFolder + "title.jpg");
-    QFile::remove(ProgramFolder + "black.jpg");
+    QFile::remove(model::startup().ProgramFolder() + "title.jpg");
+    QFile::remove(model::startup().ProgramFolder() + "black.jpg");
     exportHost().ReleaseRamPlayer();
     LongOperationRunning = true;
     LastTarget.clear();
     l_exportEnd->clear();
     model::live().Pause();
 
-    SourceExt = exportplan::SourceExt(CurrentSequence.file.Extension, cb_Prev->isChecked(), folderType, LiveSourceOn);
+    SourceExt = exportplan::SourceExt(model::project().CurrentSequence().file.Extension, cb_Prev->isChecked(),
+                                      folderType, LiveSourceOn);
 
     const TCurrSeq current = exportHost().CurrentSource();
-    sd->FileName = exportplan::ProposedName(ProjectName, CurrentSequence.name, current.Tag,
-                                            exportHost().CurrentBinName(), exportHost().CurrentVariantName());
+    sd->FileName = exportplan::ProposedName(model::project().ProjectName(), model::project().CurrentSequence().name,
+                                            current.Tag, exportHost().CurrentBinName(),
+                                            exportHost().CurrentVariantName());
     sd->Filter = exportplan::SaveFilter(rb_original->isChecked(), cb_formats->currentText(), SourceExt);
     model::progress().SetActionRunning(true);
 
     bool browse = false;
     if (sd->Execute()) {
         exportrun::ExportJob job;
-        job.frameList = model::frames().lb_files;
+        job.frameList = model::frames().lb_files();
         job.sourceFolder = cb_Prev->isChecked() ? PreviewFolders[std::clamp(CurrentFolderStream, 0, 3)]
                                                 : current.Folder;
         job.sourceExt = SourceExt;
-        job.firstFrameNumber = FirstFrameNumber;
+        job.firstFrameNumber = model::playback().FirstFrameNumber();
         job.liveSourceOn = LiveSourceOn;
         job.hq = cb_HQ->isChecked();
         job.sourceWidth = SourceWidth;
@@ -1264,8 +1276,8 @@ void Tf_expFrames::b_exportClick()
             else
                 job.layers << cmb_MEXLayer->itemText(1);
         }
-        job.projectName = ProjectName;
-        job.sequenceName = CurrentSequence.name;
+        job.projectName = model::project().ProjectName();
+        job.sequenceName = model::project().CurrentSequence().name;
         job.codec = cb_aviCompressors->currentIndex();
         job.aviQuality = rse_AVIQ->value();
         job.fpsText = cb_playbackFPS->currentText();
@@ -1274,7 +1286,7 @@ void Tf_expFrames::b_exportClick()
             job.audioSyncOffset = AudioSyncOffset;
         }
         job.projectFpsText = model::options().Known() ? model::options().Values().cb_playbackFPS : job.fpsText;
-        job.programFolder = ProgramFolder;
+        job.programFolder = model::startup().ProgramFolder();
         // The slate is the title rendered for this export, without the editing guides.
         if (windows_.titler && job.pass.leadingTitle) {
             FillTitlerMacros();
@@ -1291,7 +1303,8 @@ void Tf_expFrames::b_exportClick()
             return info.ok ? info.freeBytes : qint64(-1);
         };
         host.started = [this](int total) {
-            model::progress().Show("Export Frames " + CurrentSequence.name, "Exporting...", true, total);
+            model::progress().Show("Export Frames " + model::project().CurrentSequence().name, "Exporting...", true,
+                                   total);
             p_exportTrans->setEnabled(false);
             if (rb_transform->isChecked())
                 sl_play->setValue(0);
@@ -1334,8 +1347,8 @@ void Tf_expFrames::b_exportClick()
     model::progress().Hide();
     LongOperationRunning = false;
     model::live().Resume();
-    QFile::remove(ProgramFolder + "title" + SourceExt);
-    QFile::remove(ProgramFolder + "black" + SourceExt);
+    QFile::remove(model::startup().ProgramFolder() + "title" + SourceExt);
+    QFile::remove(model::startup().ProgramFolder() + "black" + SourceExt);
     p_exportTrans->setEnabled(true);
     Exporting = false;
     b_export->setEnabled(true);
@@ -1346,7 +1359,7 @@ void Tf_expFrames::b_exportClick()
 // The file manager opens at the last AVI's folder, or at the home folder after an image export.
 void Tf_expFrames::b_playAVIClick()
 {
-    platform::Shell::current().openFile(LastTarget.isEmpty() ? QDir::homePath() : QFileInfo(LastTarget).absolutePath());
+    platform::Shell::current().openFolder(LastTarget.isEmpty() ? QDir::homePath() : QFileInfo(LastTarget).absolutePath());
 }
 
 void Tf_expFrames::b_cancelClick() { close(); }

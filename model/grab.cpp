@@ -3,11 +3,14 @@
 #include "capture/grab_plan.h"
 #include "core/cues.h"
 #include "core/user_dialogs.h"
+#include "model/display.h"
 #include "model/frame_list.h"
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/options.h"
+#include "model/playback.h"
 #include "model/program_state.h"
+#include "model/session.h"
 
 #include <QDir>
 #include <QFile>
@@ -60,13 +63,13 @@ public:
     GrabResult Run()
     {
         const Options& options = model::options();
-        if (!ClipboardGrab && options.Values().cb_blank && options.VideoInUse()) {
+        if (!model::session().ClipboardGrab() && options.Values().cb_blank && options.VideoInUse()) {
             steps_.ShowBlank();
             steps_.Wait(300);
             steps_.TakeLivePicture();
         }
-        result_.name = grabplan::FrameName(CurrentSequence.file.Prefix, frames().LastFrameNumber,
-                                           CurrentSequence.file.DigitCount, CurrentSequence.file.Extension);
+        result_.name = grabplan::FrameName(model::project().CurrentSequence().file.Prefix, frames().LastFrameNumber(),
+                                           model::project().CurrentSequence().file.DigitCount, model::project().CurrentSequence().file.Extension);
         Plan();
         result_.end = Store();
         if (result_.end == GrabEnd::Failed) {
@@ -92,7 +95,7 @@ private:
         setup.videoStreams = n_;
         setup.folderStreams = m_;
         setup.name = result_.name;
-        setup.sequenceQuality = CurrentSequence.file.Quality;
+        setup.sequenceQuality = model::project().CurrentSequence().file.Quality;
         setup.previewQuality = options.Values().rs_prevJPEGQ;
         setup.videoFolders = VideoFolders;
         setup.previewFolders = PreviewFolders;
@@ -110,10 +113,10 @@ private:
         const Options& options = model::options();
         const bool folder = options.FolderSource();
         const bool liveSourceOn = live().LiveSourceOn;
-        if (frames().SequenceFrameCount == 0)
-            steps_.AddSequenceLine(CaptureFolder + result_.name, CurrentSequence.name, LastSequenceNumber,
-                                   frames().FrameListCount, CurrentSequence.file.Quality,
-                                   CurrentSequence.file.StartFrame);
+        if (frames().SequenceFrameCount() == 0)
+            steps_.AddSequenceLine(CaptureFolder + result_.name, model::project().CurrentSequence().name, LastSequenceNumber,
+                                   frames().FrameListCount(), model::project().CurrentSequence().file.Quality,
+                                   model::project().CurrentSequence().file.StartFrame);
         QStringList folders = grabplan::PlannedFolders(plan_);
         folders.prepend(CurrentSequenceFolder);
         for (const QString& path : folders)
@@ -145,28 +148,28 @@ private:
 
         // Listed on disk before the slower steps: a stop from here on leaves no stored frame unlisted.
         steps_.StoreCapturedFrame(result_.name);
-        if (frames().SequenceFrameCount == 0)
+        if (frames().SequenceFrameCount() == 0)
             steps_.ShowSequencePicture();
 
         live().LiveSourceOn = m_ > 1 && folder ? live().LiveSourceOnSaved : liveSourceOn;
         CurrentVideoStream = ChosenVideoStream;
         CurrentFolderStream = ChosenFolderStream;
 
-        FrameList& list = frames();
-        list.Append(result_.name);
+        // The exposure row entered builds the frame list, which therefore changes once.
         GrabWait(200);
         steps_.AddCapturedFrame(result_.name);
+        FrameList& list = frames();
         if (options.Values().cb_pc)
             PlayCue(0);
 
-        ++list.SequenceFrameCount;
-        ++list.LastFrameNumber;
-        model::project().SetSequenceCount(CurrentSequence.count + 1);
-        if (PasteMode == 0)
-            list.CurrentFrame = list.FrameListCount;
-        if (list.SequenceFrameCount > 1) {
-            InstantPlaybackTo = list.FrameListCount;
-            InstantPlaybackFrom = qMax(1, list.FrameListCount - InstantPlaybackLastFrames + 1);
+        list.SetSequenceFrameCount(list.SequenceFrameCount() + 1);
+        list.SetLastFrameNumber(list.LastFrameNumber() + 1);
+        model::project().SetSequenceCount(model::project().CurrentSequence().count + 1);
+        if (model::session().PasteMode() == 0)
+            list.SetCurrentFrame(list.FrameListCount());
+        if (list.SequenceFrameCount() > 1) {
+            model::playback().SetInstantPlaybackTo(list.FrameListCount());
+            model::playback().SetInstantPlaybackFrom(qMax(1, list.FrameListCount() - model::playback().InstantPlaybackLastFrames() + 1));
         }
 
         if (!steps_.AveragerOn() && dueTime_ > 0 &&
@@ -249,10 +252,10 @@ private:
                 steps_.TakeLivePicture();
             }
             if (i == 0) {
-                w_ = CaptureWidth;
-                h_ = CaptureHeight;
+                w_ = model::display().CaptureWidth();
+                h_ = model::display().CaptureHeight();
             }
-            if (!ClipboardGrab) {
+            if (!model::session().ClipboardGrab()) {
                 if (steps_.AveragerOn() && !source.DslrSource) {
                     source.Resume();
                     GrabWait(600);
@@ -296,15 +299,15 @@ private:
         live().Pause();
         for (int i = 0; i < m_; ++i) {
             CurrentFolderStream = i;
-            if (!ClipboardGrab) {
+            if (!model::session().ClipboardGrab()) {
                 if (model::options().LiveReference())
                     steps_.SelectFolderSource();
                 else
                     steps_.ShowStillSource();
             }
             if (i == 0) {
-                w_ = CaptureWidth;
-                h_ = CaptureHeight;
+                w_ = model::display().CaptureWidth();
+                h_ = model::display().CaptureHeight();
             }
             const grabplan::PlannedFile* preview = Planned(plan_, FileKind::Preview, i);
             if (!steps_.SavePicture(preview->path, preview->quality, failure_))
@@ -337,7 +340,7 @@ private:
     const int n_ = qBound(1, VideoStreamCount, 4);
     const int m_ = qBound(1, FolderStreamCount, 4);
     std::vector<grabplan::PlannedFile> plan_;
-    int w_ = CaptureWidth, h_ = CaptureHeight;
+    int w_ = model::display().CaptureWidth(), h_ = model::display().CaptureHeight();
     QString failure_;
     GrabResult result_;
 };

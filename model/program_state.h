@@ -2,13 +2,10 @@
 
 #include "core/records.h"
 
-#include <QPoint>
 #include <QString>
 #include <QtGlobal>
 #include <array>
 
-class TMessageForm;
-class TRAMPlayer;
 class TWatchFolder;
 class Tmarkers;
 
@@ -23,51 +20,14 @@ void ResetProgramState();
 // `reset` runs in every ResetProgramState: a part of the state kept above core resets itself with it.
 void OnResetProgramState(void (*reset)());
 
-// --- Program, user and start-up
-extern QString& ProgramFolder;      // the program folder
-extern QString& WorkspacesFolder;   // ProgramFolder + "workspaces/"
-extern QString& SettingsFolder;     // ProgramFolder + "settings/"
-extern QString& EvfGainFolder;      // ProgramFolder + "EVFGain/"
-extern QString& ShortcutsFile;      // the current user's shortcut file
-extern QString& CurrentUser;        // current user name
-extern bool& ShowTitleBar;          // show the main window's title bar on small screens
-extern bool& StartupInProgress;     // start-up before the window steps
-extern qint32& StartupStep;         // start-up step in progress
-extern qint32& MaximizeMainOnOpen;  // 1 when no user layout exists: the chooser maximises the main window
-extern bool& WorkspaceListLoaded;   // the workspace files were listed into the Workspace menu
-extern TMessageForm*& MessageForm;  // the open message box, nullptr while none is open
+// The start-up values are held by model::Startup (model/startup.h), the session's by model::Session
+// (model/session.h), and the open project, the mode and the current sequence by model::OpenProject
+// (model/open_project.h).
 
-// --- Project and global state
-// The open project, the mode and the current sequence are held by model::OpenProject
-// (model/open_project.h): ProjectOpen, the place (ProjectName, ProjectFolder, ProjectFile), the projects
-// location the chooser lists (with "/"), AppMode, GrabberReady and CurrentSequence. They are written
-// through its routines only.
-extern bool& ProjectOpen;
-extern bool& GateActive;                // the start-up project chooser is showing
-extern QString& ProjectsLocation;
-extern QString& ProjectName;
-extern QString& ProjectFolder;
-extern QString& ProjectFile;
-extern QString& ProjectsRoot;  // the projects root folder on a drive, relative, with "/"
-extern bool& OpenedFromContainer;       // the project was opened from its container
-extern bool& XSheetRetimePending;       // the lip-sync sheet is re-timed at the next capture-source setup
-extern bool& ApplyingProjectSettings;   // the project reader runs the settings window's OK
+// --- Global state
 extern bool& LongOperationRunning;      // a project opens or an export runs: resize and activation wait
-extern bool& Closing;                   // shutdown in progress: timers and handlers do nothing
-extern bool& GrabberReady;              // grab and edit commands may run (cleared while a grab runs)
-extern quint8& AppMode;                 // 0 grabber, 1 backgrounds, 2 rotoscope, 5 markers, 6 RAM player, 7 colour picker
-extern bool& PlaybackRunning;           // an instant playback or the rotoscope reference plays
-extern quint8& ModeBeforeMarkers;       // AppMode to return to after markers mode or the colour picker
-extern bool& XSequencerEditMode;        // edit keys act on the X-Sequencer rather than on pictures
-extern bool& ShortcutsDetached;         // the main menu is detached: its shortcuts do not fire
+extern bool& GrabberReady;  // grab and edit commands may run (cleared while a grab runs); model::OpenProject's
 extern bool& MenuCommandLock;           // a remote menu command is running
-extern bool& MultiGrabOpen;             // the multiple-frames dialog is open
-extern quint8& MultiFrameOperation;     // 0 grab again, 1 insert, 2 delete, 3 duplicate, 4 grab with hold, 5 hold rows only
-extern bool& ClipboardGrab;             // the next grab stores the pasted picture
-extern quint8& PasteMode;               // next stored frame: 0 append, 1 insert at the row, 2 replace the row's file
-extern bool& LastGrabDeletable;         // Delete Last Grab is allowed
-extern bool& PlayFromXseq;              // the play list comes from the X-Sequencer
-extern bool& SkipXFrames;               // the next frame step skips the repeats of a held frame
 extern qint32& EvfIdleTicks;            // ticks since the last grab or live-view toggle
 extern quint8& TimeLapseState;          // 0 off line, 1 Ready, 2 Standby, 3 Working (red), 4 Working (grey)
 extern qint32& TimeLapseGrabCount;
@@ -76,10 +36,6 @@ extern qint32& TimeLapseFrameLimit;     // 0: none
 extern double& TimeLapseInterval;       // days
 extern double& TimeLapseNextTime;       // date-time of the next shot
 extern double& LastLiveFrameTime;       // date-time of the last live picture
-extern qint32& LowRamWarning;           // free-RAM warning limit in MB
-extern qint32& LowDiskWarning;          // free-disk warning limit in MB
-extern bool& LowMemory;
-extern bool& LowDiskSpace;
 
 // --- Capture sources
 extern quint8& SetupMode;          // 1 video, 2 DSLR, 3 DSLR + live view, 4 DSLR + video, 5 folder, 6 folder + video, 7 scanner
@@ -122,63 +78,12 @@ extern bool& EVFLiveActive;         // camera live-view frames are arriving
 extern bool& CaptureDeviceTimedOut;     // no video frame in the last watchdog period
 extern qint32& VideoFrameCount;         // video frames received
 
-// --- Picture geometry and display
-extern qint32& CaptureWidth;   // size of the current source picture and of all frame buffers
-extern qint32& CaptureHeight;
-extern qint32& Height16x9;     // Trunc(CaptureWidth / 1.777777777)
-extern qint32& Height4x3;      // Trunc(CaptureWidth / 1.333333333)
-extern qint32& SafeMarginX;    // CaptureWidth div 20
-extern qint32& SafeMarginY;    // CaptureHeight div 20
-extern qint32& MaskChoice;     // preview mask, 0 off
-extern double& MaskAspect;
-extern qint32& MaskWidth;      // mask rectangle in picture pixels
-extern qint32& MaskHeight;
-extern qint32& MaskLeft;
-extern qint32& MaskTop;
-extern qint32& SqueezeMode;    // 0 off, 1 4:3, 2 16:9, 3 anamorphic
-extern bool& SqueezeMode169;
-extern bool& SqueezeMode43;
-extern bool& SqueezeModeAnamorphic;
-extern qint32& ProxyWidth;     // proxy (preview) picture size
-extern qint32& ProxyHeight;
-extern std::array<qint32, 4>& PreviewWidths;  // preview picture size per folder stream
-extern std::array<qint32, 4>& PreviewHeights;
-extern qint32& WidthLimit;     // width limit of folder-source pictures
+// --- Frame rates (the picture geometry and the display values are held by model::Display,
+// model/display.h; the playback values by model::Playback, model/playback.h)
 extern qint32& CaptureFps;     // frame rate stored with the project (-1 before a project is read)
 extern quint8& FpsBase;        // frames per second for timing and timecode
-extern qint32& FirstFrameNumber;  // number shown for the first frame
-extern qint32& OnionLevel;        // item index of rg_onion + 1 (6 custom)
-extern qint32& OnionCustomLevel;  // 6..99
-extern quint8& SavedOnionMode;    // onion mode kept while the difference key is on
-extern qint32& MixValue;          // the mix window's mix value
-extern qint32& GridStepX;         // grid steps in pixels
-extern qint32& GridStepY;
-extern quint32& GridColor;        // colour number
-extern quint8& AnaglyphOption;    // anaglyph method 0..4
-extern qint32& BrushSize;         // pen width of draw-board lines
-extern QPoint& DrawLineStart;     // rubber line being drawn
-extern QPoint& DrawLineEnd;
-extern bool& DrawLinePending;     // the next render draws the rubber line
-extern QString& LipsyncInfoText;  // lip-sync text shown on the picture
-extern bool& SplitViewComposing;  // a split-view picture is being composed
-extern bool& SizeCheckDone;       // the capture/sequence size comparison was made
-extern bool& ZoomUsesStillPicture;  // the magnifier works on a fetched still
-extern qint32& ZoomLastFrame;       // frame last fetched into the magnifier (-1 none)
-extern qint32& ZoomPointX;          // the magnifier's locked point, in mix-display pixels
-extern qint32& ZoomPointY;
-extern qint32& BigTCVisOption;      // big timecode display option
-extern TRAMPlayer*& ActiveRamPlayer;  // the RAM player in use
-extern bool& InstantPlaybackAfterGrab;
-extern bool& InstantPlaybackLoop;
-extern bool& InstantPlaybackAddLive;
-extern qint32& InstantPlaybackFps;
-extern qint32& InstantPlaybackLiveTicks;
-extern qint32& InstantPlaybackLastFrames;  // "last n frames"
-extern qint32& InstantPlaybackFrom;        // instant-playback range
-extern qint32& InstantPlaybackTo;
 
 // --- Sequence, frames and folders
-extern const TSequence& CurrentSequence;   // the sequence being worked on (model::OpenProject's)
 extern TSequence& SelectedSequence;  // the sequence row last clicked in the project window
 extern TBackground& CurrentBackground;   // the active background
 extern TBackground& SelectedBackground;  // the last clicked background
@@ -186,11 +91,7 @@ extern TRotoscope& CurrentRotoscope;
 extern TRotoscope& SelectedRotoscope;
 extern bool& ResizerAccepted;  // the import size dialog was confirmed
 extern bool& ResizeFromMenu;   // a Resize command has the import size dialog open
-// The frame list's counts, held by model::FrameList (model/frame_list.h).
-extern qint32& SequenceFrameCount;   // frames grabbed in the current sequence
-extern qint32& FrameListCount;       // entries of the frame list lb_files
-extern qint32& CurrentFrame;         // 1-based frame-list position shown
-extern qint32& LastFrameNumber;      // number of the last frame file; the next is one higher
+// The frame list, its counts and the current frame are model::FrameList's (model/frame_list.h).
 extern qint32& LastSequenceNumber;    // last numbers issued
 extern qint32& LastBackgroundNumber;
 extern qint32& LastRotoscopeNumber;

@@ -9,7 +9,7 @@ void Progress::Show(const QString& action, const QString& info, bool force, int 
 {
     // Set even when nothing is shown, so that a loop testing the flag does not stop at once.
     actionRunning_ = true;
-    const qint32 frames = model::frames().FrameListCount;
+    const qint32 frames = model::frames().FrameListCount();
     if (force || frames <= 0 || frames >= 300)
         Q_EMIT showRequested(action, info, max);
 }

@@ -2,7 +2,11 @@
 
 #include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
+#include "model/display.h"
+#include "model/frame_list.h"
+#include "model/open_project.h"
 #include "model/program_state.h"
+#include "model/session.h"
 #include "playback/mix_window.h"
 
 #include <QActionGroup>
@@ -56,50 +60,29 @@ Tf_bigTC::Tf_bigTC(QWidget* parent) : QWidget(parent, Qt::Tool)
         group->addAction(action);
     }
     Both1->setChecked(true);
-    BigTCVisOption = 0;
+    // The labels follow the option, also when a workspace sets it.
+    connect(&model::display(), &model::Display::bigTCVisOptionChanged, this, &Tf_bigTC::ApplyVisOption);
+    model::display().SetBigTCVisOption(0);
 }
 
-void Tf_bigTC::Both1Click()
-{
-    l_bFr->show();
-    l_bTC->show();
-    BigTCVisOption = 0;
-    Both1->setChecked(true);
-    FormResize();
-}
-
-void Tf_bigTC::Frames1Click()
-{
-    l_bTC->hide();
-    l_bFr->show();
-    BigTCVisOption = 1;
-    Frames1->setChecked(true);
-    FormResize();
-}
-
-void Tf_bigTC::TimeCode1Click()
-{
-    l_bFr->hide();
-    l_bTC->show();
-    BigTCVisOption = 2;
-    TimeCode1->setChecked(true);
-    FormResize();
-}
+void Tf_bigTC::Both1Click() { model::display().SetBigTCVisOption(0); }
+void Tf_bigTC::Frames1Click() { model::display().SetBigTCVisOption(1); }
+void Tf_bigTC::TimeCode1Click() { model::display().SetBigTCVisOption(2); }
 
 void Tf_bigTC::ApplyVisOption()
 {
-    switch (BigTCVisOption) {
-    case 1: Frames1Click(); break;
-    case 2: TimeCode1Click(); break;
-    default: Both1Click(); break;
-    }
+    const qint32 option = model::display().BigTCVisOption();
+    l_bFr->setVisible(option != 2);
+    l_bTC->setVisible(option != 1);
+    (option == 1 ? Frames1 : option == 2 ? TimeCode1 : Both1)->setChecked(true);
+    FormResize();
 }
 
 void Tf_bigTC::FormResize()
 {
-    if (!isVisible() || !ProjectOpen || Closing)
+    if (!isVisible() || !model::project().ProjectOpen() || model::session().Closing())
         return;
-    const BigTCHeights heights = BigTCFontHeights(height(), BigTCVisOption);
+    const BigTCHeights heights = BigTCFontHeights(height(), model::display().BigTCVisOption());
     for (auto [label, pixels] : {std::pair{l_bFr, heights.frame}, std::pair{l_bTC, heights.timecode}}) {
         QFont font = label->font();
         font.setPixelSize(std::max(pixels, 1));
@@ -126,9 +109,9 @@ void Tf_bigTC::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (windows_.mix)
-        windows_.mix->UpdateFrameDisplay(CurrentFrame, FrameListCount);
+        windows_.mix->UpdateFrameDisplay(model::frames().CurrentFrame(), model::frames().FrameListCount());
     ShowLabels(windows_.mix ? windows_.mix->l_currSeqFrame->text() : l_bFr->text(),
-               windows_.mix ? windows_.mix->l_currSeqTC->text() : l_bTC->text(), LowDiskSpace);
+               windows_.mix ? windows_.mix->l_currSeqTC->text() : l_bTC->text(), model::session().LowDiskSpace());
     FormResize();
 }
 

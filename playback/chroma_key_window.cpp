@@ -5,6 +5,7 @@
 #include "core/main_menu_state.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
+#include "model/session.h"
 #include "playback/mix_window.h"
 #include "playback/playback_host.h"
 
@@ -110,13 +111,13 @@ void Tf_keyer::cb_keyerClick()
 void Tf_keyer::b_pickerClick()
 {
     // Markers and the picker own the mouse; the RAM player dialog's mode would be lost under the picker.
-    if (AppMode == 5 || AppMode == 6 || AppMode == 7 || !windows_.mix)
+    if (model::project().AppMode() == 5 || model::project().AppMode() == 6 || model::project().AppMode() == 7 ||
+        !windows_.mix)
         return;
-    ModeBeforeMarkers = AppMode;
+    model::session().SetModeBeforeMarkers(model::project().AppMode());
     model::project().SetMode(7);
     windows_.mix->fi_showView->setCursor(Qt::CrossCursor);
-    windows_.mix->p_picker->show();
-    windows_.mix->p_mixerC->hide();
+    windows_.mix->ShowToolPanel(windows_.mix->p_picker);
     playbackHost().UpdatePopupMenus();
 }
 

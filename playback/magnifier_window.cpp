@@ -4,9 +4,12 @@
 #include "core/image_file_io.h"
 #include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
+#include "model/display.h"
 #include "model/frame_list.h"
+#include "model/open_project.h"
 #include "model/options.h"
 #include "model/program_state.h"
+#include "model/session.h"
 #include "playback/big_timecode_window.h"
 #include "playback/mix_window.h"
 #include "playback/mouse_tools.h"
@@ -79,18 +82,18 @@ Tf_zoom::Tf_zoom(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOn
     fi_still = QImage(fi_zoom.size(), QImage::Format_BGR888);
     fi_still.fill(Qt::black);
     ZoomLocked = false;
-    ZoomLastFrame = -1;
+    model::display().SetZoomLastFrame(-1);
 }
 
 void Tf_zoom::SetFactor(double factor) { rse_zoomf->setValue(mousetools::ClampZoomFactor(factor)); }
 
 void Tf_zoom::ZoomAt(int x, int y)
 {
-    if (!ProjectOpen || Closing || !windows_.mix)
+    if (!model::project().ProjectOpen() || model::session().Closing() || !windows_.mix)
         return;
     Tf_windowMIX* mix = windows_.mix;
     const bool evfFull = DslrSource && FullLive(windows_.mix) && cb_EVF100->isChecked();
-    QSize source(CaptureWidth, CaptureHeight);
+    QSize source(model::display().CaptureWidth(), model::display().CaptureHeight());
     if (model::options().TwainSource()) {
         source = fi_still.size();
     } else if (model::options().FolderSource()) {
@@ -102,7 +105,7 @@ void Tf_zoom::ZoomAt(int x, int y)
     }
     // The live view's own frame is zoomed in its own pixels, whatever the source type: the capture size
     // belongs to the monitor picture.
-    if (evfFull && !ZoomUsesStillPicture) {
+    if (evfFull && !model::display().ZoomUsesStillPicture()) {
         PrepareStill();
         source = fi_still.size();
     }
@@ -111,14 +114,14 @@ void Tf_zoom::ZoomAt(int x, int y)
         return;
     mousetools::ZoomSource kind = mousetools::ZoomSource::Video;
     const QImage* picture = &mix->fi_show;
-    if (ZoomUsesStillPicture) {
+    if (model::display().ZoomUsesStillPicture()) {
         picture = &fi_still;
         kind = FullLive(windows_.mix) ? mousetools::ZoomSource::Preview : mousetools::ZoomSource::Stored;
     } else if (evfFull) {
         picture = &fi_still;
     }
     const QRgb colour = mousetools::ZoomInto(fi_zoom, *picture, *plan);
-    setWindowTitle(mousetools::ZoomCaption(*plan, kind, CurrentFrame, ZoomLocked));
+    setWindowTitle(mousetools::ZoomCaption(*plan, kind, model::frames().CurrentFrame(), ZoomLocked));
     l_zRGB->setText(mousetools::ZoomColourText(colour));
     QPalette palette = p_zRGB->palette();
     palette.setColor(QPalette::Window, QColor(colour));
@@ -141,7 +144,7 @@ void Tf_zoom::ShowFetching()
 
 void Tf_zoom::b_getprevClick()
 {
-    if (!isVisible() || !ProjectOpen || Closing)
+    if (!isVisible() || !model::project().ProjectOpen() || model::session().Closing())
         return;
     if (model::options().FolderSource() || model::options().TwainSource()) {
         if (FullLive(windows_.mix)) {
@@ -149,15 +152,15 @@ void Tf_zoom::b_getprevClick()
             if (const std::optional<QImage> still = playbackHost().StillPreview())
                 i_stemp = *still;
             LastStillFile.clear();
-        } else if (ZoomLastFrame != CurrentFrame) {
-            if (FrameListCount == 0 || !playbackHost().Present() || model::frames().lb_files.isEmpty()) {
+        } else if (model::display().ZoomLastFrame() != model::frames().CurrentFrame()) {
+            if (model::frames().FrameListCount() == 0 || !playbackHost().Present() || model::frames().lb_files().isEmpty()) {
                 i_stemp = QImage(1, 1, QImage::Format_BGR888);
                 i_stemp.fill(Qt::black);
             } else {
-                CurrentFrame = std::clamp<qint32>(CurrentFrame, 1, qint32(model::frames().lb_files.size()));
+                model::frames().SetCurrentFrame(std::clamp<qint32>(model::frames().CurrentFrame(), 1, qint32(model::frames().lb_files().size())));
                 const QString file = StillFolders[size_t(std::clamp(CurrentFolderStream, 0, 3))] +
-                                     model::frames().lb_files[CurrentFrame - 1];
-                ZoomLastFrame = CurrentFrame;
+                                     model::frames().lb_files()[model::frames().CurrentFrame() - 1];
+                model::display().SetZoomLastFrame(model::frames().CurrentFrame());
                 if (file != LastStillFile) {
                     ShowFetching();
                     QImage loaded;
@@ -182,7 +185,7 @@ void Tf_zoom::b_getprevClick()
     }
     PrepareStill();
     if (windows_.mix) {
-        windows_.mix->UpdateFrameDisplay(CurrentFrame, FrameListCount);
+        windows_.mix->UpdateFrameDisplay(model::frames().CurrentFrame(), model::frames().FrameListCount());
         windows_.mix->fi_showView->update();
     }
     rse_zoomfChange();
@@ -202,7 +205,7 @@ void Tf_zoom::PrepareStill()
 
 void Tf_zoom::FormResize()
 {
-    if (!isVisible() || !ProjectOpen || Closing)
+    if (!isVisible() || !model::project().ProjectOpen() || model::session().Closing())
         return;
     const QSize size = fi_zoomView->size().expandedTo(QSize(1, 1));
     if (fi_zoom.size() != size) {
@@ -227,7 +230,7 @@ void Tf_zoom::ZoomAgain()
         return;
     const QPoint last = windows_.mix->ZoomLastMouse;
     if (ZoomLocked)
-        ZoomAt(ZoomPointX, ZoomPointY);
+        ZoomAt(model::display().ZoomPointX(), model::display().ZoomPointY());
     else if (last.x() > 0 && last.y() > 0)
         ZoomAt(last.x(), last.y());
 }
@@ -240,13 +243,13 @@ void Tf_zoom::FollowShownFrame()
     if (folder && folder->pbsStatus() == pbsGrabbing)
         return;
     if (model::options().VideoSource() || LiveSourceOn) {
-        ZoomUsesStillPicture = false;
+        model::display().SetZoomUsesStillPicture(false);
     } else {
-        ZoomUsesStillPicture = true;
+        model::display().SetZoomUsesStillPicture(true);
         b_getprevClick();
     }
     if (ZoomLocked)
-        ZoomAt(ZoomPointX, ZoomPointY);
+        ZoomAt(model::display().ZoomPointX(), model::display().ZoomPointY());
 }
 
 void Tf_zoom::cb_EVF100Click()
@@ -265,23 +268,23 @@ void Tf_zoom::TakeNewStill()
 {
     if (!isVisible() || !FullLive(windows_.mix))
         return;
-    ZoomLastFrame = -1;
+    model::display().SetZoomLastFrame(-1);
     b_getprevClick();
-    ZoomUsesStillPicture = true;
+    model::display().SetZoomUsesStillPicture(true);
     ZoomAgain();
 }
 
 void Tf_zoom::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!ProjectOpen)
+    if (!model::project().ProjectOpen())
         return;
     LastStillFile.clear();
     FormResize();
     b_getprevClick();
-    ZoomUsesStillPicture = !LiveSourceOn;
+    model::display().SetZoomUsesStillPicture(!LiveSourceOn);
     if (ZoomLocked)
-        ZoomAt(ZoomPointX, ZoomPointY);
+        ZoomAt(model::display().ZoomPointX(), model::display().ZoomPointY());
     raise();
 }
 
@@ -300,7 +303,7 @@ void Tf_zoom::closeEvent(QCloseEvent* event)
 void Tf_zoom::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && ProjectOpen)
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && model::project().ProjectOpen())
         playbackHost().ApplyMenuShortcuts();
 }
 

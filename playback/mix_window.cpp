@@ -4,10 +4,13 @@
 #include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
 #include "core/my_dialogs.h"
+#include "core/window_shown.h"
+#include "model/display.h"
 #include "model/frame_list.h"
 #include "model/open_project.h"
 #include "model/options.h"
 #include "model/program_state.h"
+#include "model/session.h"
 #include "playback/aux_monitor_window.h"
 #include "playback/big_timecode_window.h"
 #include "playback/chroma_key_window.h"
@@ -121,7 +124,7 @@ void ClickMenu(mainmenu::MenuId name)
 }
 
 // The mix and onion controls act only on a sequence with frames, or in rotoscope mode.
-bool Guard() { return SequenceFrameCount > 0 || AppMode == 2; }
+bool Guard() { return model::frames().SequenceFrameCount() > 0 || model::project().AppMode() == 2; }
 
 // A live stream shows its next frame anyway: no render needed then.
 bool LiveRendersAnyway() { return LiveStreamRunning && LiveSourceOn; }
@@ -129,7 +132,7 @@ bool LiveRendersAnyway() { return LiveStreamRunning && LiveSourceOn; }
 void Rebuild(int level)
 {
     if (playbackHost().Present())
-        playbackHost().BuildOnionPicture(playbackHost().fi_shot(), model::frames().lb_files, level, CurrentFrame);
+        playbackHost().BuildOnionPicture(playbackHost().fi_shot(), model::frames().lb_files(), level, model::frames().CurrentFrame());
 }
 
 void Render()
@@ -422,12 +425,20 @@ Tf_windowMIX::Tf_windowMIX(QWidget* parent) : QWidget(parent, Qt::Window | Qt::C
     connect(tb, &QSlider::sliderReleased, this, &Tf_windowMIX::tbMouseUp);
     connect(se, &QSpinBox::valueChanged, this, &Tf_windowMIX::seChange);
     connect(rs_onionOpacity, &QSlider::valueChanged, this, &Tf_windowMIX::rs_onionOpacityChange);
-    // The caption names the current sequence.
+    // The caption names the current sequence and the source and proxy sizes; the custom onion button and
+    // the brush-size sample show their values.
     connect(&model::project(), &model::OpenProject::sequenceChanged, this, &Tf_windowMIX::UpdateCaption);
+    connect(&model::display(), &model::Display::captureSizeChanged, this, &Tf_windowMIX::UpdateCaption);
+    connect(&model::display(), &model::Display::proxySizeChanged, this, &Tf_windowMIX::UpdateCaption);
+    connect(&model::display(), &model::Display::onionCustomLevelChanged, this, &Tf_windowMIX::ShowCustomOnionLevel);
+    connect(&model::display(), &model::Display::brushSizeChanged, this, &Tf_windowMIX::DrawBrushSizeSample);
+    // The play slider's face shows the mode.
+    connect(&model::project(), &model::OpenProject::modeChanged, this,
+            [this] { SetModeIcons(model::project().AppMode()); });
 
     // FormCreate: the brush-size sample.
     DrawBrushSizeSample();
-    SetButtonFaces(lsb_olC, CustomFaceUp(OnionCustomLevel), CustomFaceDown(OnionCustomLevel));
+    ShowCustomOnionLevel();
     SetButtonFaces(lsb_HoldC, CustomFaceUp(HoldCustomFrames), CustomFaceDown(HoldCustomFrames));
 }
 
@@ -472,18 +483,18 @@ void Tf_windowMIX::ApplyPreset(int preset)
     if (LiveSourceOn) {
         // At full live the stored layer is not rebuilt (it is not seen), so it may be stale when it shows again.
         if (p != FullLive)
-            Rebuild(OnionLevel);
+            Rebuild(model::display().OnionLevel());
         return;
     }
-    ZoomUsesStillPicture = true;
+    model::display().SetZoomUsesStillPicture(true);
     if (p != FullLive)
-        ZoomLastFrame = -1;
+        model::display().SetZoomLastFrame(-1);
     if (windows_.zoom)
         windows_.zoom->b_getprevClick();
-    Rebuild(OnionLevel);
+    Rebuild(model::display().OnionLevel());
     Render();
     if (windows_.zoom && windows_.zoom->ZoomLocked)
-        windows_.zoom->ZoomAt(ZoomPointX, ZoomPointY);
+        windows_.zoom->ZoomAt(model::display().ZoomPointX(), model::display().ZoomPointY());
 }
 
 void Tf_windowMIX::b_0Click() { ApplyPreset(FullStored); }
@@ -520,30 +531,30 @@ void Tf_windowMIX::seChange()
 void Tf_windowMIX::tbMouseUp()
 {
     if (!model::options().VideoSource() && !LiveSourceOn) {
-        Rebuild(OnionLevel);
+        Rebuild(model::display().OnionLevel());
         Render();
     }
 }
 
-void Tf_windowMIX::SetcurrentMixvalueforAutomix1Click() { MixValue = tb->value(); }
+void Tf_windowMIX::SetcurrentMixvalueforAutomix1Click() { model::display().SetMixValue(tb->value()); }
 
 void Tf_windowMIX::AutoMixValue()
 {
     const auto active = playbackHost().ActiveSequenceIndex();
-    if (AppMode != 2 && ProjectOpen && active && *active < 0) {
+    if (model::project().AppMode() != 2 && model::project().ProjectOpen() && active && *active < 0) {
         tb->setValue(255);
         tb->setEnabled(false);
         return;
     }
-    if (SequenceFrameCount > 0 && AppMode != 2 && cb_ahm->isChecked())
-        se->setValue(cb_difference->isChecked() ? 128 : MixValue);
+    if (model::frames().SequenceFrameCount() > 0 && model::project().AppMode() != 2 && cb_ahm->isChecked())
+        se->setValue(cb_difference->isChecked() ? 128 : model::display().MixValue());
 }
 
 // --- Onion controls
 
 void Tf_windowMIX::rg_onionClick()
 {
-    if (AppMode != 0 && AppMode != 2)
+    if (model::project().AppMode() != 0 && model::project().AppMode() != 2)
         return;
     const QList<QToolButton*> levels{lsb_ol1, lsb_ol2, lsb_ol3, lsb_ol4, lsb_ol5, lsb_olC};
     for (int i = 0; i < levels.size(); ++i)
@@ -552,22 +563,22 @@ void Tf_windowMIX::rg_onionClick()
     playbackHost().rg_onionClick();
 }
 
+void Tf_windowMIX::ShowCustomOnionLevel()
+{
+    const qint32 level = model::display().OnionCustomLevel();
+    SetButtonFaces(lsb_olC, CustomFaceUp(level), CustomFaceDown(level));
+}
+
 void Tf_windowMIX::rsb_oslUpClick()
 {
-    OnionCustomLevel = StepCustom(OnionCustomLevel, +1);
-    SetButtonFaces(lsb_olC, CustomFaceUp(OnionCustomLevel), CustomFaceDown(OnionCustomLevel));
-    if (windows_.onionSets)
-        windows_.onionSets->rse_onionCL->setValue(OnionCustomLevel);
+    model::display().SetOnionCustomLevel(StepCustom(model::display().OnionCustomLevel(), +1));
     if (lsb_olC->isChecked())
         rg_onionClick();
 }
 
 void Tf_windowMIX::rsb_oslDownClick()
 {
-    OnionCustomLevel = StepCustom(OnionCustomLevel, -1);
-    SetButtonFaces(lsb_olC, CustomFaceUp(OnionCustomLevel), CustomFaceDown(OnionCustomLevel));
-    if (windows_.onionSets)
-        windows_.onionSets->rse_onionCL->setValue(OnionCustomLevel);
+    model::display().SetOnionCustomLevel(StepCustom(model::display().OnionCustomLevel(), -1));
     if (lsb_olC->isChecked())
         rg_onionClick();
 }
@@ -581,9 +592,9 @@ void Tf_windowMIX::rs_onionOpacityChange()
 
 void Tf_windowMIX::cb_differenceClick()
 {
-    if (AppMode == 6)
+    if (model::project().AppMode() == 6)
         return;
-    const bool usable = SequenceFrameCount > 0 && (!model::options().VideoSource() || LiveStreamRunning);
+    const bool usable = model::frames().SequenceFrameCount() > 0 && (!model::options().VideoSource() || LiveStreamRunning);
     if (!usable) {
         cb_difference->setChecked(false);
         SetMenuChecked(mainmenu::id::DifferenceKey1, false);
@@ -595,7 +606,7 @@ void Tf_windowMIX::cb_differenceClick()
     for (QAbstractButton* item : rg_onion->buttons())
         item->setEnabled(!on);
     if (on) {
-        SavedOnionMode = quint8(OnionIndex());
+        model::display().SetSavedOnionMode(quint8(OnionIndex()));
         se->setValue(128);
         lsb_ol1->setChecked(true);
         SetOnionIndex(0);
@@ -603,9 +614,9 @@ void Tf_windowMIX::cb_differenceClick()
         Rebuild(0);
     } else {
         const QList<QToolButton*> levels{lsb_ol1, lsb_ol2, lsb_ol3, lsb_ol4, lsb_ol5, lsb_olC};
-        levels[std::min<int>(SavedOnionMode, 5)]->setChecked(true);
-        SetOnionIndex(SavedOnionMode);
-        Rebuild(SavedOnionMode + 1);
+        levels[std::min<int>(model::display().SavedOnionMode(), 5)]->setChecked(true);
+        SetOnionIndex(model::display().SavedOnionMode());
+        Rebuild(model::display().SavedOnionMode() + 1);
     }
     SetMenuChecked(mainmenu::id::DifferenceKey1, on);
     if (!LiveRendersAnyway())
@@ -616,12 +627,12 @@ void Tf_windowMIX::cb_differenceClick()
 
 void Tf_windowMIX::cb_safeClick()
 {
-    if (AppMode == 6)
+    if (model::project().AppMode() == 6)
         return;
     SetMenuChecked(mainmenu::id::SafeArea1, cb_safe->isChecked());
-    if (SequenceFrameCount > 0) {
-        OnionLevel = OnionIndex() + 1;
-        Rebuild(OnionLevel);
+    if (model::frames().SequenceFrameCount() > 0) {
+        model::display().SetOnionLevel(OnionIndex() + 1);
+        Rebuild(model::display().OnionLevel());
         if (!LiveStreamRunning)
             Render();
     }
@@ -637,7 +648,7 @@ void Tf_windowMIX::RecomposeStored()
 
 void Tf_windowMIX::ShowArrivedReference()
 {
-    Rebuild(OnionLevel);
+    Rebuild(model::display().OnionLevel());
     if (!LiveRendersAnyway())
         Render();
 }
@@ -811,19 +822,19 @@ void Tf_windowMIX::SelectLiveSource()
         windows_.simplePanel->lsb_VFToggle->setChecked(false);
     const int stream = std::clamp(CurrentVideoStream, 0, 3);
     CaptureDevice = VideoStreamDevices[size_t(stream)];
+    const QString& device = VideoDeviceNames[size_t(stream)];
+    playbackHost().ShowSourceCaption(false, device == "0" ? QString() : device);
     LiveSourceOn = true;
-    ZoomUsesStillPicture = false;
+    model::display().SetZoomUsesStillPicture(false);
     if (stream == LastVideoStream && playbackHost().Present()) {
         if (VideoStreamWidths[size_t(stream)] > 0 && VideoStreamHeights[size_t(stream)] > 0) {
-            CaptureWidth = VideoStreamWidths[size_t(stream)];
-            CaptureHeight = VideoStreamHeights[size_t(stream)];
+            model::display().SetCaptureSize(VideoStreamWidths[size_t(stream)], VideoStreamHeights[size_t(stream)]);
         }
         playbackHost().CreateBitmaps();
     }
     LastVideoStream = stream;
     FrameFolder = MenuChecked(mainmenu::id::SplitView1) ? VideoSplitViewFolder : VideoFolders[size_t(stream)];
-    SafeMarginX = CaptureWidth / 20;
-    SafeMarginY = CaptureHeight / 20;
+    model::display().SetSafeMargins(model::display().CaptureWidth() / 20, model::display().CaptureHeight() / 20);
     FormResize();
     LiveButtons()[stream]->setChecked(true);
 }
@@ -836,8 +847,8 @@ void Tf_windowMIX::SwitchToFolderSource()
     ChosenFolderStream = CurrentFolderStream;
     SelectFolderSource();
     UpdateCaption();
-    SqueezeMode169 = false;
-    SqueezeMode43 = false;
+    model::display().SetSqueezeMode169(false);
+    model::display().SetSqueezeMode43(false);
     mi_pauseClick();
     RAM->Clear();
     FormResize();
@@ -859,21 +870,18 @@ void Tf_windowMIX::SelectFolderSource()
         // The preview keeps the aspect of the stream's pictures, or of the last scanned one.
         const QSize measured = playbackHost().FolderStreamSize(stream);
         const QSize picture = measured.height() >= 1 ? measured : playbackHost().TwainPictureSize();
-        if (const auto height = sequence_table::PreviewHeightAt(PreviewWidths[size_t(stream)], picture))
-            PreviewHeights[size_t(stream)] = *height;
+        if (const auto height = sequence_table::PreviewHeightAt(model::display().PreviewWidths(stream), picture))
+            model::display().SetPreviewHeight(stream, *height);
     }
-    if (PreviewWidths[size_t(stream)] > 0 && PreviewHeights[size_t(stream)] > 0) {
-        CaptureWidth = PreviewWidths[size_t(stream)];
-        CaptureHeight = PreviewHeights[size_t(stream)];
-    }
-    SafeMarginX = CaptureWidth / 20;
-    SafeMarginY = CaptureHeight / 20;
+    if (model::display().PreviewWidths(stream) > 0 && model::display().PreviewHeights(stream) > 0)
+        model::display().SetCaptureSize(model::display().PreviewWidths(stream), model::display().PreviewHeights(stream));
+    model::display().SetSafeMargins(model::display().CaptureWidth() / 20, model::display().CaptureHeight() / 20);
     playbackHost().CreateBitmaps();
     FormResize();
     FolderButtons()[stream]->setChecked(true);
-    ZoomLastFrame = -1;
+    model::display().SetZoomLastFrame(-1);
     // The recreated buffers hold no stored layer until the stored frame is shown again.
-    if (!PlaybackRunning)
+    if (!model::session().PlaybackRunning())
         ShowStoredFrame();
     // The capture window and the main monitor show the stream's picture, or the placeholder before one came.
     playbackHost().ShowCaptureStillSource();
@@ -881,7 +889,7 @@ void Tf_windowMIX::SelectFolderSource()
 
 void Tf_windowMIX::ToggleLiveFolder()
 {
-    if (!ProjectOpen)
+    if (!model::project().ProjectOpen())
         return;
     if (LiveSourceOn)
         SwitchToFolderSource();
@@ -893,11 +901,11 @@ void Tf_windowMIX::ToggleStoredLive()
 {
     if (se->value() > 0) {
         b_0Click();
-        if (AppMode != 4)
-            UpdateFrameDisplay(CurrentFrame, FrameListCount);
+        if (model::project().AppMode() != 4)
+            UpdateFrameDisplay(model::frames().CurrentFrame(), model::frames().FrameListCount());
     } else {
         b_100Click();
-        UpdateFrameDisplay(-999, FrameListCount);
+        UpdateFrameDisplay(-999, model::frames().FrameListCount());
     }
 }
 
@@ -955,17 +963,23 @@ void Tf_windowMIX::UpdateCaption()
     const QString grabbed = playbackHost().GrabbedText();
     const QString tag = LiveSourceOn ? "V" + QString::number(CurrentVideoStream + 1)
                                      : "F" + QString::number(CurrentFolderStream + 1);
-    setWindowTitle(MixCaption(CurrentSequence.name, grabbed, tag, QSize(CaptureWidth, CaptureHeight),
-                              QSize(ProxyWidth, ProxyHeight), fi_showView->size()));
+    // Without an armed sequence (or one under review) the caption says so rather than a name of none.
+    const std::optional<int> active = playbackHost().ActiveSequenceIndex();
+    const QString sequence = model::project().AppMode() != 1 && active && *active < 0
+                                 ? QString("No active sequence")
+                                 : model::project().CurrentSequence().name;
+    const model::Display& display = model::display();
+    setWindowTitle(MixCaption(sequence, grabbed, tag, QSize(display.CaptureWidth(), display.CaptureHeight()),
+                              QSize(display.ProxyWidth(), display.ProxyHeight()), fi_showView->size()));
 }
 
 void Tf_windowMIX::FormResize()
 {
-    if (!ProjectOpen || Closing || LongOperationRunning || !isVisible())
+    if (!model::project().ProjectOpen() || model::session().Closing() || LongOperationRunning || !isVisible())
         return;
     if (!LiveSourceOn) {
-        SqueezeMode169 = false;
-        SqueezeMode43 = false;
+        model::display().SetSqueezeMode169(false);
+        model::display().SetSqueezeMode43(false);
     }
     const QRect fitted = PictureRect();
     fi_showView->setGeometry(fitted);
@@ -978,8 +992,8 @@ void Tf_windowMIX::FormResize()
 
 QRect Tf_windowMIX::PictureRect() const
 {
-    const DisplaySize picture = DisplayPictureSize(SqueezeMode169, SqueezeMode43, SqueezeModeAnamorphic,
-                                                   CaptureWidth, CaptureHeight, Height16x9, Height4x3);
+    const DisplaySize picture = DisplayPictureSize(model::display().SqueezeMode169(), model::display().SqueezeMode43(), model::display().SqueezeModeAnamorphic(),
+                                                   model::display().CaptureWidth(), model::display().CaptureHeight(), model::display().Height16x9(), model::display().Height4x3());
     return FitPicture(p_show->size(), picture);
 }
 
@@ -993,11 +1007,10 @@ void Tf_windowMIX::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     LastShownFrame = 0;
-    SetButtonFaces(lsb_olC, CustomFaceUp(OnionCustomLevel), CustomFaceDown(OnionCustomLevel));
     if (f_xsheet)
         f_xsheet->OnFrameText = [this](const QString& text) {
             if (isVisible())
-                LipsyncInfoText = text;
+                model::display().SetLipsyncInfoText(text);
         };
 }
 
@@ -1092,6 +1105,7 @@ void Tf_windowMIX::BringToolWindowsToFront()
                                                          windows_.waveForm.data()})
         if (tool && tool->isVisible())
             tool->raise();
+    KeepOpenMenuOnTop();
 }
 
 int Tf_windowMIX::MonitorUnderCursor() const
@@ -1108,7 +1122,7 @@ void Tf_windowMIX::DrawBrushSizeSample()
     BrushSizeSample = QImage(25, 25, QImage::Format_RGB32);
     BrushSizeSample.fill(QColor(192, 192, 192));
     QPainter painter(&BrushSizeSample);
-    painter.setPen(QPen(Qt::black, std::max(BrushSize, 1)));
+    painter.setPen(QPen(Qt::black, std::max(model::display().BrushSize(), 1)));
     painter.drawLine(5, 20, 20, 5);
     if (pi_brushSize)
         pi_brushSize->setPixmap(QPixmap::fromImage(BrushSizeSample));

@@ -6,10 +6,14 @@
 #include "core/main_menu_state.h"
 #include "core/my_dialogs.h"
 #include "core/project_history.h"
+#include "model/display.h"
+#include "model/frame_list.h"
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/options.h"
+#include "model/playback.h"
 #include "model/program_state.h"
+#include "model/session.h"
 #include "platform/delay.h"
 #include "playback/big_timecode_window.h"
 #include "playback/magnifier_window.h"
@@ -93,6 +97,20 @@ void Tf_windowMIX::StopFolderAutograb()
     }
 }
 
+bool Tf_windowMIX::KeepFolderArrivals()
+{
+    // The pictures that came before auto-grab was on are grabbed, in order, as they are shown again.
+    if ((SetupMode != 5 && SetupMode != 6) || !playbackHost().AutoGrabPreview())
+        return false;
+    const int folders = qBound(1, FolderStreamCount, 4);
+    for (int i = 0; i < folders; ++i)
+        if (!WatchFolders[size_t(i)] || !WatchFolders[size_t(i)]->HasArrivals())
+            return false;
+    for (int i = 0; i < folders; ++i)
+        WatchFolders[size_t(i)]->KeepArrivals();
+    return true;
+}
+
 bool Tf_windowMIX::CheckBeforeGrab()
 {
     const TWatchFolder* folder = CurrentWatchFolder();
@@ -172,7 +190,8 @@ void Tf_windowMIX::b_grabManualClick()
 void Tf_windowMIX::b_grabClick()
 {
     TRAMPlayer* player = CurrentRamPlayer(this);
-    if (!GrabberReady || (AppMode != 0 && AppMode != 2) || (PlaybackRunning && !(player && player->Playing)))
+    if (!GrabberReady || (model::project().AppMode() != 0 && model::project().AppMode() != 2) ||
+        (model::session().PlaybackRunning() && !(player && player->Playing)))
         return;
     if (LiveSourceOn && MenuChecked(mainmenu::id::SplitView1))
         mainmenu::menu().Click(mainmenu::id::SplitView1);
@@ -199,19 +218,23 @@ void Tf_windowMIX::b_grabClick()
         case grabplan::FolderRefusal::None:
             break;
         case grabplan::FolderRefusal::EmptyOrReset:
+            if (KeepFolderArrivals()) {
+                playbackHost().CloseProgress();
+                return;
+            }
             if (MessageDlg(FolderHint, mtWarning, mbOKRetry, 0) == mrRetry)
                 playbackHost().b_oFolderClick();
             playbackHost().CloseProgress();
             return;
         case grabplan::FolderRefusal::AlreadyGrabbed: {
-            const bool frames = FrameListCount > 0;
+            const bool frames = model::frames().FrameListCount() > 0;
             const int answer =
                 frames ? MessageDlg("Image from monitored folder already grabbed. Grab again?\r\nYes - Grab image "
                                     "from preview, Ok - just add X-Frame(s)",
                                     mtWarning, ButtonSet({mbYes, mbNo, mbOK}), 0)
                        : MessageDlg("Image from monitored folder already grabbed. Grab again?", mtWarning, mbYesNo, 0);
             if (answer != mrNo) {
-                MultiFrameOperation = answer == mrOk ? 5 : 0;
+                model::session().SetMultiFrameOperation(answer == mrOk ? 5 : 0);
                 playbackHost().SetMultiGrabCount(HoldFrames);
                 playbackHost().MultiGrabOkClick();
             }
@@ -240,10 +263,10 @@ void Tf_windowMIX::b_grabClick()
     }
     bool playing = player && player->Playing;
     if (playing) {
-        if (PlayFromXseq) {
+        if (model::session().PlayFromXseq()) {
             player->Stop();
             player->hide();
-            PlayFromXseq = false;
+            model::session().SetPlayFromXseq(false);
             playing = false;
         }
         player->Stop();
@@ -258,7 +281,7 @@ void Tf_windowMIX::b_grabClick()
             label->setText("Grab ...");
             label->repaint();
         }
-    PasteMode = 0;
+    model::session().SetPasteMode(0);
     // A grab step that stores nothing (a refused hold) must not pass for the previous grab.
     playbackHost().LastGrabStored() = false;
     const TWatchFolder* folder = CurrentWatchFolder();
@@ -268,7 +291,7 @@ void Tf_windowMIX::b_grabClick()
             playbackHost().rg_onionClick();
     } else if (!(folder && folder->pbsStatus() == pbsDiffSize)) {
         playbackHost().SetMultiGrabCount(HoldFrames);
-        MultiFrameOperation = 4;
+        model::session().SetMultiFrameOperation(4);
         playbackHost().MultiGrabOkClick();
     }
     const bool stored = playbackHost().LastGrabStored();
@@ -292,7 +315,7 @@ void Tf_windowMIX::b_grabClick()
         cb_live->setChecked(true);
         model::live().Resume();
     }
-    if (playing && InstantPlaybackAfterGrab) {
+    if (playing && model::playback().InstantPlaybackAfterGrab()) {
         if (playbackHost().TimeLapseArmed())
             model::live().Resume();
         player->Stop();
@@ -316,11 +339,11 @@ void Tf_windowMIX::b_grabClick()
     model::project().SetGrabberReady(true);
     if (!playing)
         ShowStoredFrame();
-    if (FrameListCount > 0 && AppMode != 4 && cb_ahm->isChecked())
-        se->setValue(cb_difference->isChecked() ? 128 : MixValue);
+    if (model::frames().FrameListCount() > 0 && model::project().AppMode() != 4 && cb_ahm->isChecked())
+        se->setValue(cb_difference->isChecked() ? 128 : model::display().MixValue());
     if (!stored)
         return;
-    LastGrabDeletable = true;
+    model::session().SetLastGrabDeletable(true);
     playbackHost().SendSerialCommand("Grab Finished");
     const model::OptionValues& options = model::options().Values();
     if (model::options().Known() &&
@@ -335,7 +358,8 @@ void Tf_windowMIX::GrabAndLog()
     QString camera;
     if (SetupMode == 2 || SetupMode == 3 || SetupMode == 4)
         camera = playbackHost().CameraText();
-    history::log().AddEntry(CurrentSequence.name + ": grab frame - " + QString::number(SequenceFrameCount + 1) +
+    history::log().AddEntry(model::project().CurrentSequence().name + ": grab frame - " +
+                            QString::number(model::frames().SequenceFrameCount() + 1) +
                             ", hold: " + QString::number(HoldFrames) + " " + camera);
     playbackHost().Button2Click();
     playbackHost().Button3Click();

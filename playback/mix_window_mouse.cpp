@@ -5,8 +5,10 @@
 #include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
 #include "core/my_dialogs.h"
+#include "model/display.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
+#include "model/session.h"
 #include "playback/chroma_key_window.h"
 #include "playback/magnifier_window.h"
 #include "playback/playback_host.h"
@@ -14,6 +16,7 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -23,6 +26,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <utility>
 
 namespace {
 
@@ -128,7 +132,7 @@ QWidget* Tf_windowMIX::CreatePickerPanel()
 
 std::optional<mousetools::MappedPoint> Tf_windowMIX::MapPoint(QPoint at) const
 {
-    return mousetools::MapDisplayPoint(at, fi_showView->size(), QSize(CaptureWidth, CaptureHeight),
+    return mousetools::MapDisplayPoint(at, fi_showView->size(), QSize(model::display().CaptureWidth(), model::display().CaptureHeight()),
                                        MenuChecked(mainmenu::id::FlipHorizontal1),
                                        MenuChecked(mainmenu::id::Rotate1801));
 }
@@ -164,11 +168,10 @@ bool Tf_windowMIX::PictureMouseEvent(QObject* watched, QEvent* event)
 void Tf_windowMIX::fi_showMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, QPoint at)
 {
     BringToolWindowsToFront();
-    const bool markers = AppMode == 5;
+    const bool markers = model::project().AppMode() == 5;
     if (Button == Qt::RightButton && !markers && windows_.zoom) {
         windows_.zoom->ZoomLocked = !windows_.zoom->ZoomLocked;
-        ZoomPointX = at.x();
-        ZoomPointY = at.y();
+        model::display().SetZoomPoint(at.x(), at.y());
     }
     const auto mapped = MapPoint(at);
     if (!mapped)
@@ -217,10 +220,10 @@ void Tf_windowMIX::fi_showMouseDown(Qt::MouseButton Button, Qt::KeyboardModifier
                 windows_.zoom->ZoomAt(at.x(), at.y());
         }
         if (markers) {
-            DrawLineStart = p;
+            model::display().SetDrawLineStart(p);
             PenPosition = p;
         }
-        if (AppMode == 7 && Button == Qt::LeftButton) {
+        if (model::project().AppMode() == 7 && Button == Qt::LeftButton) {
             ShowPickedColour(p);
             if (windows_.keyer) {
                 const QColor picked = p_color->palette().color(QPalette::Window);
@@ -258,7 +261,7 @@ void Tf_windowMIX::fi_showMouseMove(Qt::KeyboardModifiers Shift, QPoint at)
     if (AFFrameDrag)
         AFFramePoint = p;
 
-    if (AppMode == 1 && MouseIsDown && (Shift & Qt::ControlModifier)) {
+    if (model::project().AppMode() == 1 && MouseIsDown && (Shift & Qt::ControlModifier)) {
         const QPoint by = x - DragStart;
         if (!by.isNull()) {
             CurrentBackground.x += by.x();
@@ -276,18 +279,18 @@ void Tf_windowMIX::fi_showMouseMove(Qt::KeyboardModifiers Shift, QPoint at)
         l_xcp->setText(QString::number(p.x()));
         l_ycp->setText(QString::number(p.y()));
         ShowPickedColour(p);
-        if (AppMode == 5 && LiveSourceOn && MouseIsDown && (MarkerTool == 2 || !DrawWithPen)) {
+        if (model::project().AppMode() == 5 && LiveSourceOn && MouseIsDown && (MarkerTool == 2 || !DrawWithPen)) {
             if (DrawWithPen)
-                DrawOnBoard(PenPosition, p, col_marker, BrushSize);
+                DrawOnBoard(PenPosition, p, col_marker, model::display().BrushSize());
             else
-                DrawOnBoard(PenPosition, p, Qt::black, BrushSize + mousetools::kEraserWiden);
+                DrawOnBoard(PenPosition, p, Qt::black, model::display().BrushSize() + mousetools::kEraserWiden);
             PenPosition = p;
             RequestMouseRender(false);
         }
-        if (AppMode == 5 && MarkerTool == 1 && MouseIsDown && DrawWithPen && LiveSourceOn) {
+        if (model::project().AppMode() == 5 && MarkerTool == 1 && MouseIsDown && DrawWithPen && LiveSourceOn) {
             LineEndPending = true;
-            DrawLinePending = true;
-            DrawLineEnd = p;
+            model::display().SetDrawLinePending(true);
+            model::display().SetDrawLineEnd(p);
             RequestMouseRender(false);
         }
     } else if (DraggedMarker.Index >= 0 && ::Markers && MouseIsDown) {
@@ -319,7 +322,7 @@ void Tf_windowMIX::fi_showMouseMove(Qt::KeyboardModifiers Shift, QPoint at)
 
     if (windows_.zoom) {
         if (windows_.zoom->ZoomLocked)
-            windows_.zoom->ZoomAt(ZoomPointX, ZoomPointY);
+            windows_.zoom->ZoomAt(model::display().ZoomPointX(), model::display().ZoomPointY());
         else if (at != ZoomLastMouse && ZoomShown(windows_.zoom))
             windows_.zoom->ZoomAt(at.x(), at.y());
     }
@@ -331,14 +334,14 @@ void Tf_windowMIX::fi_showMouseUp()
     MouseIsDown = false;
     AFFrameDrag = false;
     if (LineEndPending) {
-        DrawOnBoard(DrawLineStart, DrawLineEnd, col_marker, BrushSize);
+        DrawOnBoard(model::display().DrawLineStart(), model::display().DrawLineEnd(), col_marker, model::display().BrushSize());
         LineEndPending = false;
-        DrawLinePending = false;
+        model::display().SetDrawLinePending(false);
         RequestMouseRender(false);
     }
     if (DraggedMarker.Index >= 0 && MarkerDragged)
         playbackHost().StoreMarkers();
-    if (AppMode == 5 && (MarkerTool == 1 || MarkerTool == 2))
+    if (model::project().AppMode() == 5 && (MarkerTool == 1 || MarkerTool == 2))
         playbackHost().SaveDrawBoard();
     DraggedMarker.Index = -1;
     MarkerDragged = false;
@@ -419,14 +422,12 @@ void Tf_windowMIX::lsb_brushClick()
 
 void Tf_windowMIX::rsb_brushSizeUpClick()
 {
-    BrushSize = mousetools::StepBrushSize(BrushSize, +1);
-    DrawBrushSizeSample();
+    model::display().SetBrushSize(mousetools::StepBrushSize(model::display().BrushSize(), +1));
 }
 
 void Tf_windowMIX::rsb_brushSizeDownClick()
 {
-    BrushSize = mousetools::StepBrushSize(BrushSize, -1);
-    DrawBrushSizeSample();
+    model::display().SetBrushSize(mousetools::StepBrushSize(model::display().BrushSize(), -1));
 }
 
 void Tf_windowMIX::rse_sizeChange()
@@ -449,10 +450,9 @@ void Tf_windowMIX::b_CLRClick()
 void Tf_windowMIX::b_markerEndClick()
 {
     fi_showView->setCursor(Qt::ArrowCursor);
-    model::project().SetMode(ModeBeforeMarkers);
-    SetModeIcons(AppMode);
-    p_markers->hide();
-    p_mixerC->show();
+    model::project().SetMode(model::session().ModeBeforeMarkers());
+    SetModeIcons(model::project().AppMode());
+    HideToolPanel(p_markers);
     playbackHost().SaveDrawBoard();
     playbackHost().UpdatePopupMenus();
 }
@@ -460,10 +460,30 @@ void Tf_windowMIX::b_markerEndClick()
 void Tf_windowMIX::b_cancelPickerClick()
 {
     fi_showView->setCursor(Qt::ArrowCursor);
-    model::project().SetMode(ModeBeforeMarkers);
-    SetModeIcons(AppMode);
-    p_picker->hide();
+    model::project().SetMode(model::session().ModeBeforeMarkers());
+    SetModeIcons(model::project().AppMode());
+    HideToolPanel(p_picker);
+}
+
+void Tf_windowMIX::ShowToolPanel(QWidget* panel)
+{
+    if (!sizeBeforeToolPanel_.isValid())
+        sizeBeforeToolPanel_ = size();
+    p_mixerC->hide();
+    panel->show();
+}
+
+void Tf_windowMIX::HideToolPanel(QWidget* panel)
+{
+    panel->hide();
     p_mixerC->show();
+    const QSize before = std::exchange(sizeBeforeToolPanel_, QSize());
+    if (!before.isValid() || isMaximized() || isFullScreen())
+        return;
+    // The panel's width is given up first, or the layout would keep the window as wide.
+    if (layout())
+        layout()->activate();
+    resize(before.expandedTo(minimumSizeHint()).expandedTo(minimumSize()));
 }
 
 void Tf_windowMIX::MarkerProperties1Click()

@@ -6,10 +6,15 @@
 #include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
 #include "core/talmo_str.h"
+#include "model/display.h"
 #include "model/frame_list.h"
 #include "model/live.h"
+#include "model/open_project.h"
 #include "model/options.h"
+#include "model/playback.h"
 #include "model/program_state.h"
+#include "model/session.h"
+#include "model/startup.h"
 #include "platform/program_folder.h"
 #include "playback/aux_monitor_window.h"
 #include "playback/big_timecode_window.h"
@@ -42,6 +47,7 @@
 #include <QSlider>
 #include <QFileInfo>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QToolButton>
 
 namespace {
@@ -133,7 +139,12 @@ QWidget* Tf_windowMIX::CreateTransport()
     for (QToolButton* button : {mi_play, mi_playLoop, mi_playPP, mi_playRev})
         button->installEventFilter(this);
     ShowFrameListRange();
-    connect(&model::frames(), &model::FrameList::listChanged, this, &Tf_windowMIX::ShowFrameListRange);
+    connect(&model::frames(), &model::FrameList::listChanged, this, &Tf_windowMIX::FollowFrameList);
+    connect(&model::frames(), &model::FrameList::currentFrameChanged, this, &Tf_windowMIX::FollowCurrentFrame);
+    // The caption shows the frames grabbed.
+    connect(&model::frames(), &model::FrameList::countsChanged, this, &Tf_windowMIX::UpdateCaption);
+    // The selection strip shows the X-Sequencer's marked rows.
+    connect(&model::frames(), &model::FrameList::rowsChanged, this, &Tf_windowMIX::DrawSliderBookmarks);
     sl_play->setEnabled(false);
     return row;
 }
@@ -168,14 +179,16 @@ void Tf_windowMIX::UpdateFrameDisplay(int Frame, int Count)
     QString frameText, tcText;
     if (Frame == -999) {
         frameText = QString(LiveOffset > 1 ? "AL " : "L ") +
-                    QString::number(FrameListCount + FirstFrameNumber + LiveOffset - 1);
+                    QString::number(model::frames().FrameListCount() + model::playback().FirstFrameNumber() + LiveOffset - 1);
         tcText = frameText;
     } else {
         if (Count == 0)
             Frame = 0;
         if (Count < Frame) {
-            if (Frame == 2 && Count == 1)
-                CurrentFrame = 1;
+            if (Frame == 2 && Count == 1) {
+                const QScopedValueRollback showing(showingFrame_, true);
+                model::frames().SetCurrentFrame(1);
+            }
             Frame = Count;
         }
         if (Frame == 0 && Count > 0)
@@ -185,30 +198,30 @@ void Tf_windowMIX::UpdateFrameDisplay(int Frame, int Count)
             mark = LastDirectionMark = mixcontrols::DirectionMark(Frame, LastShownFrame, LastDirectionMark);
             LastShownFrame = Frame;
         }
-        const int number = FirstFrameNumber + Frame - 1;
-        frameText = number < FirstFrameNumber ? QStringLiteral("-") : mark + QString::number(number);
+        const int number = model::playback().FirstFrameNumber() + Frame - 1;
+        frameText = number < model::playback().FirstFrameNumber() ? QStringLiteral("-") : mark + QString::number(number);
         tcText = talmo_str::FramesToTimecode(std::max(Frame - 1, 0), TimecodeRate()) + " [" +
                  QString::number(FpsBase) + "]";
         const TRAMPlayer* player = CurrentRamPlayer(this);
         if (player && player->Playing)
             tcText += " (" + QString::number(1000 / std::max(player->Delay, 1)) + ")";
     }
-    const QString background = LowDiskSpace ? "red" : "#230F07";
+    const QString background = model::session().LowDiskSpace() ? "red" : "#230F07";
     for (QLabel* label : {l_currSeqFrame, l_currSeqTC})
         label->setStyleSheet("background-color: " + background + "; color: lime; padding: 0 4px");
     l_currSeqFrame->setText(frameText);
     l_currSeqTC->setText(tcText);
     if (f_xseq && !f_xseq->isActiveWindow() && Frame >= 1 && Frame <= f_xseq->kvo_xseq->rowCount())
         f_xseq->kvo_xseq->setCurrentRow(Frame - 1);
-    if (FrameListCount > 0) {
+    if (model::frames().FrameListCount() > 0) {
         if (windows_.ramPlayer && windows_.ramPlayer->isVisible())
-            RangeStripsFor(windows_.ramPlayer->rse_from->value() - FirstFrameNumber + 1,
-                           windows_.ramPlayer->rse_to->value() - FirstFrameNumber + 1);
+            RangeStripsFor(windows_.ramPlayer->rse_from->value() - model::playback().FirstFrameNumber() + 1,
+                           windows_.ramPlayer->rse_to->value() - model::playback().FirstFrameNumber() + 1);
         else
-            RangeStripsFor(FrameListCount - InstantPlaybackLastFrames + 1, FrameListCount);
+            RangeStripsFor(model::frames().FrameListCount() - model::playback().InstantPlaybackLastFrames() + 1, model::frames().FrameListCount());
     }
     // The sound and the lip-sync sheet follow the shown frame; the live picture stands after the last.
-    const int index = (Frame == -999 ? FrameListCount : Frame) - 1 + LiveOffset;
+    const int index = (Frame == -999 ? model::frames().FrameListCount() : Frame) - 1 + LiveOffset;
     if (AudioOpened && f_audioscope && !(windows_.ramPlayer && windows_.ramPlayer->isVisible())) {
         f_audioscope->rse_grab->setValue(index);
         f_audioscope->rse_scrub->setValue(index + 1);
@@ -216,11 +229,11 @@ void Tf_windowMIX::UpdateFrameDisplay(int Frame, int Count)
     if (f_xsheet && f_xsheet->kvo_xsheet && f_xsheet->kvo_xsheet->rowCount() > 0)
         f_xsheet->ShowFrame(index);
     if (windows_.bigTC && windows_.bigTC->isVisible())
-        windows_.bigTC->ShowLabels(frameText, tcText, LowDiskSpace);
+        windows_.bigTC->ShowLabels(frameText, tcText, model::session().LowDiskSpace());
     if (windows_.simplePanel && windows_.simplePanel->isVisible())
-        windows_.simplePanel->ShowLabels(frameText, tcText, LowDiskSpace);
+        windows_.simplePanel->ShowLabels(frameText, tcText, model::session().LowDiskSpace());
     // The counts of the Grabber Info window, and the caption that shows them.
-    playbackHost().UpdateInfo(SequenceFrameCount);
+    playbackHost().UpdateInfo(model::frames().SequenceFrameCount());
     UpdateCaption();
 }
 
@@ -229,28 +242,53 @@ void Tf_windowMIX::ShowFrameListRange()
     sl_play->setRange(0, model::frames().SliderTop());
 }
 
+void Tf_windowMIX::FollowFrameList()
+{
+    ShowFrameListRange();
+    UpdateFrameDisplay(model::frames().CurrentFrame(), model::frames().FrameListCount());
+}
+
+bool Tf_windowMIX::LiveLabelShown() const
+{
+    return l_currSeqFrame->text().contains(u"l ", Qt::CaseInsensitive);
+}
+
+void Tf_windowMIX::ShowSliderAtCurrentFrame()
+{
+    sl_play->blockSignals(true);
+    sl_play->setValue(std::max(model::frames().CurrentFrame() - 1, 0));
+    sl_play->blockSignals(false);
+}
+
+void Tf_windowMIX::FollowCurrentFrame()
+{
+    // The labels set the current frame themselves when it lies past a one-frame list.
+    if (showingFrame_)
+        return;
+    ShowSliderAtCurrentFrame();
+    if (!LiveLabelShown())
+        UpdateFrameDisplay(model::frames().CurrentFrame(), model::frames().FrameListCount());
+}
+
 void Tf_windowMIX::ShowStoredFrame()
 {
-    PlaybackRunning = false;
-    MultiGrabOpen = false;
-    if (GateActive || (AppMode != 2 && playbackHost().ActiveSequenceIndex() < 0))
+    model::session().SetPlaybackRunning(false);
+    model::session().SetMultiGrabOpen(false);
+    if (model::session().GateActive() || (model::project().AppMode() != 2 && playbackHost().ActiveSequenceIndex() < 0))
         return;
-    sl_play->blockSignals(true);
-    model::frames().Changed();
-    sl_play->setValue(std::max(CurrentFrame - 1, 0));
-    sl_play->blockSignals(false);
-    UpdateFrameDisplay(CurrentFrame, FrameListCount);
+    ShowSliderAtCurrentFrame();
+    UpdateFrameDisplay(model::frames().CurrentFrame(), model::frames().FrameListCount());
     DrawSliderBookmarks();
     // The stored layer of the frame now current; without Automix or the keyer the layer stays as it is.
     if (PlaybackHost& host = playbackHost(); host.Present()) {
         if (cb_difference->isChecked())
-            host.BuildOnionPicture(host.fi_shot(), model::frames().lb_files, 0, CurrentFrame);
-        else if (AppMode == 4)
-            host.BuildOnionPicture(host.fi_shot(), model::frames().lb_files, OnionLevel, CurrentFrame);
+            host.BuildOnionPicture(host.fi_shot(), model::frames().lb_files(), 0, model::frames().CurrentFrame());
+        else if (model::project().AppMode() == 4)
+            host.BuildOnionPicture(host.fi_shot(), model::frames().lb_files(), model::display().OnionLevel(), model::frames().CurrentFrame());
         else if (cb_ahm->isChecked() && GrabberReady)
             mi_storedClick();
         else if (windows_.keyer && windows_.keyer->cb_keyer->isChecked())
-            host.BuildOnionPicture(host.fi_shot(), model::frames().lb_files, OnionLevel, CurrentFrame);
+            host.BuildOnionPicture(host.fi_shot(), model::frames().lb_files(), model::display().OnionLevel(), model::frames().CurrentFrame());
         host.t_Grabber2Timer();
     }
     // A load that ended without playing leaves no note behind.
@@ -265,112 +303,112 @@ void Tf_windowMIX::ShowStoredFrame()
 
 void Tf_windowMIX::b_firstClick()
 {
-    if (AppMode == 6 && windows_.ramPlayer) {
+    if (model::project().AppMode() == 6 && windows_.ramPlayer) {
         if (TRAMPlayer* player = CurrentRamPlayer(this))
             player->Stop();
         windows_.ramPlayer->b_cancel->setText("&Exit");
-        sl_play->setValue(windows_.ramPlayer->rse_from->value() - FirstFrameNumber);
+        sl_play->setValue(windows_.ramPlayer->rse_from->value() - model::playback().FirstFrameNumber());
         return;
     }
-    if (PlaybackRunning)
+    if (model::session().PlaybackRunning())
         mi_pauseClick();
     if (!playbackHost().SequenceArmedOrReviewed())
         return;
     LiveOffset = 0;
-    CurrentFrame = FrameListCount > 0 ? 1 : 0;
+    model::frames().SetCurrentFrame(model::frames().FrameListCount() > 0 ? 1 : 0);
     ShowStoredFrame();
 }
 
 void Tf_windowMIX::b_lastClick()
 {
-    if (AppMode == 6 && windows_.ramPlayer) {
+    if (model::project().AppMode() == 6 && windows_.ramPlayer) {
         if (TRAMPlayer* player = CurrentRamPlayer(this))
             player->Stop();
         windows_.ramPlayer->b_cancel->setText("&Exit");
-        sl_play->setValue(windows_.ramPlayer->rse_to->value() - FirstFrameNumber);
+        sl_play->setValue(windows_.ramPlayer->rse_to->value() - model::playback().FirstFrameNumber());
         return;
     }
-    if (PlaybackRunning)
+    if (model::session().PlaybackRunning())
         mi_pauseClick();
     if (!playbackHost().SequenceArmedOrReviewed())
         return;
     LiveOffset = 0;
-    CurrentFrame = FrameListCount;
+    model::frames().SetCurrentFrame(model::frames().FrameListCount());
     ShowStoredFrame();
 }
 
 void Tf_windowMIX::b_prevClick()
 {
-    if (AppMode == 6 && windows_.ramPlayer) {
+    if (model::project().AppMode() == 6 && windows_.ramPlayer) {
         if (TRAMPlayer* player = CurrentRamPlayer(this))
             player->Stop();
         windows_.ramPlayer->b_cancel->setText("&Exit");
         sl_play->setValue(sl_play->value() - 1);
         return;
     }
-    if (PlaybackRunning)
+    if (model::session().PlaybackRunning())
         mi_pauseClick();
-    if (!playbackHost().SequenceArmedOrReviewed() || CurrentFrame < 1)
+    if (!playbackHost().SequenceArmedOrReviewed() || model::frames().CurrentFrame() < 1)
         return;
-    const QStringList& files = model::frames().lb_files;
-    if (SkipXFrames && CurrentFrame >= 2 && CurrentFrame <= files.size()) {
+    const QStringList& files = model::frames().lb_files();
+    if (model::session().SkipXFrames() && model::frames().CurrentFrame() >= 2 && model::frames().CurrentFrame() <= files.size()) {
         // Back one frame, then to the first frame of its run of equal files.
-        int frame = CurrentFrame - 1;
+        int frame = model::frames().CurrentFrame() - 1;
         while (frame >= 2 && files[frame - 2] == files[frame - 1])
             --frame;
-        CurrentFrame = frame;
-    } else if (CurrentFrame >= 2) {
-        --CurrentFrame;
+        model::frames().SetCurrentFrame(frame);
+    } else if (model::frames().CurrentFrame() >= 2) {
+        model::frames().SetCurrentFrame(model::frames().CurrentFrame() - 1);
     }
-    SkipXFrames = false;
+    model::session().SetSkipXFrames(false);
     LiveOffset = 0;
-    if (AppMode != 4)
+    if (model::project().AppMode() != 4)
         ShowStoredFrame();
 }
 
 void Tf_windowMIX::b_nextClick()
 {
-    if (AppMode == 6 && windows_.ramPlayer) {
+    if (model::project().AppMode() == 6 && windows_.ramPlayer) {
         if (TRAMPlayer* player = CurrentRamPlayer(this))
             player->Stop();
         windows_.ramPlayer->b_cancel->setText("&Exit");
         sl_play->setValue(sl_play->value() + 1);
         return;
     }
-    if (PlaybackRunning)
+    if (model::session().PlaybackRunning())
         mi_pauseClick();
     if (!playbackHost().SequenceArmedOrReviewed())
         return;
-    const QStringList& files = model::frames().lb_files;
-    if (MenuChecked(mainmenu::id::AutoHalfmix1) && CurrentFrame == FrameListCount) {
+    const QStringList& files = model::frames().lb_files();
+    if (MenuChecked(mainmenu::id::AutoHalfmix1) && model::frames().CurrentFrame() == model::frames().FrameListCount()) {
         LiveOffset = 1;
         tb->setValue(tb->maximum());
-        UpdateFrameDisplay(-999, FrameListCount);
+        UpdateFrameDisplay(-999, model::frames().FrameListCount());
         return;
     }
-    if (CurrentFrame < FrameListCount) {
-        if (SkipXFrames && FrameListCount >= 2 && CurrentFrame >= 1 && CurrentFrame <= files.size()) {
-            int frame = CurrentFrame;
-            while (frame < FrameListCount && files[frame] == files[CurrentFrame - 1])
+    if (model::frames().CurrentFrame() < model::frames().FrameListCount()) {
+        if (model::session().SkipXFrames() && model::frames().FrameListCount() >= 2 && model::frames().CurrentFrame() >= 1 && model::frames().CurrentFrame() <= files.size()) {
+            int frame = model::frames().CurrentFrame();
+            while (frame < model::frames().FrameListCount() && files[frame] == files[model::frames().CurrentFrame() - 1])
                 ++frame;
-            CurrentFrame = std::min(frame + 1, FrameListCount);
+            model::frames().SetCurrentFrame(std::min(frame + 1, model::frames().FrameListCount()));
         } else {
-            ++CurrentFrame;
+            model::frames().SetCurrentFrame(model::frames().CurrentFrame() + 1);
         }
-        SkipXFrames = false;
+        model::session().SetSkipXFrames(false);
         LiveOffset = 0;
-        if (AppMode != 4)
+        if (model::project().AppMode() != 4)
             ShowStoredFrame();
     }
 }
 
 void Tf_windowMIX::mi_pauseClick()
 {
-    PlaybackRunning = false;
+    model::session().SetPlaybackRunning(false);
     mi_pause->setChecked(true);
-    PlaybackReturnFrame = CurrentFrame;
+    PlaybackReturnFrame = model::frames().CurrentFrame();
     TRAMPlayer* player = CurrentRamPlayer(this);
-    if (AppMode == 6) {
+    if (model::project().AppMode() == 6) {
         if (player)
             player->Stop();
         if (windows_.ramPlayer)
@@ -388,9 +426,9 @@ void Tf_windowMIX::mi_pauseClick()
             player->Stop();
         windows_.ramPlayer->EndSequence();
     }
-    if (FrameListCount == 0)
-        CurrentFrame = 0;
-    if (AppMode != 4)
+    if (model::frames().FrameListCount() == 0)
+        model::frames().SetCurrentFrame(0);
+    if (model::project().AppMode() != 4)
         ShowStoredFrame();
     if (player && player->Playing) {
         player->Stop();
@@ -455,7 +493,7 @@ void Tf_windowMIX::StartInstantPlayback()
     TRAMPlayer* player = CurrentRamPlayer(this);
     if (!player || !windows_.dpSets || !windows_.ramPlayer)
         return;
-    if (AppMode == 6) {
+    if (model::project().AppMode() == 6) {
         windows_.ramPlayer->cb_qualityChange();
         player->Loop = true;
         windows_.ramPlayer->b_cancel->setText("&Stop");
@@ -463,20 +501,20 @@ void Tf_windowMIX::StartInstantPlayback()
         return;
     }
     windows_.dpSets->FormShow();
-    if (PlaybackRunning || AppMode == 1 || AppMode == 4 || FrameListCount < 2)
+    if (model::session().PlaybackRunning() || model::project().AppMode() == 1 || model::project().AppMode() == 4 || model::frames().FrameListCount() < 2)
         return;
-    PlaybackRunning = true;
+    model::session().SetPlaybackRunning(true);
     ForceFolderForPlayback();
     if (TimelineChanged)
         player->InvalidateCache();
     TimelineChanged = false;
-    InstantPlaybackAddLive = windows_.dpSets->cb_live->isChecked();
-    InstantPlaybackTo = FrameListCount;
-    if (InstantPlaybackFrom > InstantPlaybackTo)
-        InstantPlaybackFrom = FrameListCount - InstantPlaybackLastFrames + 1;
-    InstantPlaybackFrom = std::max(InstantPlaybackFrom, 1);
+    model::playback().SetInstantPlaybackAddLive(windows_.dpSets->cb_live->isChecked());
+    model::playback().SetInstantPlaybackTo(model::frames().FrameListCount());
+    if (model::playback().InstantPlaybackFrom() > model::playback().InstantPlaybackTo())
+        model::playback().SetInstantPlaybackFrom(model::frames().FrameListCount() - model::playback().InstantPlaybackLastFrames() + 1);
+    model::playback().SetInstantPlaybackFrom(std::max(model::playback().InstantPlaybackFrom(), 1));
     player->Loop = windows_.dpSets->cb_loop->isChecked() || player->PingLoop;
-    windows_.ramPlayer->PlaySequence(PlayFromXseq);
+    windows_.ramPlayer->PlaySequence(model::session().PlayFromXseq());
 }
 
 void Tf_windowMIX::StartInstantPlaybackOnce()
@@ -484,30 +522,30 @@ void Tf_windowMIX::StartInstantPlaybackOnce()
     TRAMPlayer* player = CurrentRamPlayer(this);
     if (!player || !windows_.dpSets || !windows_.ramPlayer)
         return;
-    if (AppMode == 6) {
+    if (model::project().AppMode() == 6) {
         windows_.ramPlayer->cb_qualityChange();
         player->Loop = false;
         windows_.ramPlayer->b_cancel->setText("&Stop");
-        if (!PlayFromXseq)
-            sl_play->setValue(player->RevPlay ? windows_.ramPlayer->rse_to->value() - FirstFrameNumber - 2
-                                              : windows_.ramPlayer->rse_from->value() - FirstFrameNumber - 2);
+        if (!model::session().PlayFromXseq())
+            sl_play->setValue(player->RevPlay ? windows_.ramPlayer->rse_to->value() - model::playback().FirstFrameNumber() - 2
+                                              : windows_.ramPlayer->rse_from->value() - model::playback().FirstFrameNumber() - 2);
         player->Play();
         return;
     }
-    if (PlaybackRunning || AppMode == 1 || playbackHost().ActiveSequenceIndex() < 0 || FrameListCount < 2)
+    if (model::session().PlaybackRunning() || model::project().AppMode() == 1 || playbackHost().ActiveSequenceIndex() < 0 || model::frames().FrameListCount() < 2)
         return;
-    if (AppMode != 0 && AppMode != 2)
+    if (model::project().AppMode() != 0 && model::project().AppMode() != 2)
         return;
-    PlaybackRunning = true;
+    model::session().SetPlaybackRunning(true);
     ForceFolderForPlayback();
-    InstantPlaybackAddLive = windows_.dpSets->cb_live->isChecked();
-    if (InstantPlaybackFrom > InstantPlaybackTo)
-        InstantPlaybackFrom = std::max(FrameListCount - InstantPlaybackLastFrames + 1, 1);
+    model::playback().SetInstantPlaybackAddLive(windows_.dpSets->cb_live->isChecked());
+    if (model::playback().InstantPlaybackFrom() > model::playback().InstantPlaybackTo())
+        model::playback().SetInstantPlaybackFrom(std::max(model::frames().FrameListCount() - model::playback().InstantPlaybackLastFrames() + 1, 1));
     player->Loop = false;
     if (TimelineChanged)
         player->InvalidateCache();
     TimelineChanged = false;
-    windows_.ramPlayer->PlaySequence(PlayFromXseq);
+    windows_.ramPlayer->PlaySequence(model::session().PlayFromXseq());
 }
 
 void Tf_windowMIX::ForceFolderForPlayback()
@@ -526,53 +564,53 @@ void Tf_windowMIX::BeginXseqPlayback()
 {
     if (f_xseq)
         f_xseq->CopySelection();
-    PlayFromXseq = true;
+    model::session().SetPlayFromXseq(true);
     if (TRAMPlayer* player = CurrentRamPlayer(this))
         player->InvalidateCache();
 }
 
 void Tf_windowMIX::EndXseqPlayback()
 {
-    if (PlayFromXseq)
+    if (model::session().PlayFromXseq())
         if (TRAMPlayer* player = CurrentRamPlayer(this))
             player->InvalidateCache();
-    PlayFromXseq = false;
+    model::session().SetPlayFromXseq(false);
 }
 
 void Tf_windowMIX::sl_playChange()
 {
     if (windows_.simplePanel)
         windows_.simplePanel->FollowSlider(sl_play->value());
-    if (AppMode == 1)
+    if (model::project().AppMode() == 1)
         return;
     TRAMPlayer* player = CurrentRamPlayer(this);
-    if (AppMode == 6 && player && !player->Playing && windows_.ramPlayer) {
+    if (model::project().AppMode() == 6 && player && !player->Playing && windows_.ramPlayer) {
         const int from = windows_.ramPlayer->rse_from->value();
-        const int v = std::clamp(sl_play->value() + FirstFrameNumber - 1, from - 1, windows_.ramPlayer->rse_to->value() - 1);
+        const int v = std::clamp(sl_play->value() + model::playback().FirstFrameNumber() - 1, from - 1, windows_.ramPlayer->rse_to->value() - 1);
         player->SetPosition(v - from + 1);
         if (f_audioscope)
             f_audioscope->SeekToFrame(f_audioscope->rse_async->value() + from - 1 + (v - from) + 1);
         return;
     }
-    if (AppMode == 4 && !PlaybackRunning && windows_.rotoWindow)
+    if (model::project().AppMode() == 4 && !model::session().PlaybackRunning() && windows_.rotoWindow)
         windows_.rotoWindow->ShowFrameAt(sl_play->value() + 1);
-    if (AppMode != 4)
-        UpdateFrameDisplay(sl_play->value() + 1, FrameListCount);
-    if (SliderDragging && AppMode != 4 && !PlaybackRunning && GrabberReady && tb->value() < tb->maximum())
+    if (model::project().AppMode() != 4)
+        UpdateFrameDisplay(sl_play->value() + 1, model::frames().FrameListCount());
+    if (SliderDragging && model::project().AppMode() != 4 && !model::session().PlaybackRunning() && GrabberReady && tb->value() < tb->maximum())
         ShowDragPreview(sl_play->value() + 1);
 }
 
 void Tf_windowMIX::ShowDragPreview(int frame)
 {
     PlaybackHost& host = playbackHost();
-    if (!host.Present() || frame < 1 || frame > model::frames().lb_files.size())
+    if (!host.Present() || frame < 1 || frame > model::frames().lb_files().size())
         return;
     // The X-Sequencer's thumbnail of the frame, else the placeholder, else grey.
     QImage thumbnail;
     const QString thumbnails = gate_listing::ThumbnailFolder(FrameFolder);
     const QString file = thumbnails.isEmpty() ? QString()
-                                              : thumbnails + talmo_str::ChangeExt(model::frames().lb_files[frame - 1], ".jpg");
-    const QString placeholder = platform::ResourceFile(ProgramFolder, "nothumbnail.jpg");
+                                              : thumbnails + talmo_str::ChangeExt(model::frames().lb_files()[frame - 1], ".jpg");
+    const QString placeholder = platform::ResourceFile(model::startup().ProgramFolder(), "nothumbnail.jpg");
     if ((file.isEmpty() || !QFileInfo::exists(file) || !ImageFileIO::LoadImageFile(thumbnail, file).ok()) &&
         (!QFileInfo::exists(placeholder) || !ImageFileIO::LoadImageFile(thumbnail, placeholder).ok())) {
         thumbnail = QImage(160, 120, QImage::Format_BGR888);
@@ -598,27 +636,25 @@ void Tf_windowMIX::ShowDragPreview(int frame)
 void Tf_windowMIX::RangeStripsFor(int first, int last)
 {
     const quint32 track = sl_play->palette().color(QPalette::Button).rgb() & 0xFFFFFF;
-    auto strip = mixcontrols::RangeStrip(sl_play->width(), FrameListCount, first, last, LowMemory, track);
+    auto strip = mixcontrols::RangeStrip(sl_play->width(), model::frames().FrameListCount(), first, last, model::session().LowMemory(), track);
     if (windows_.simplePanel && windows_.simplePanel->isVisible())
         windows_.simplePanel->sl_playStrips->SetRange(
-            mixcontrols::RangeStrip(windows_.simplePanel->sl_play->width(), FrameListCount, first, last, LowMemory, track));
+            mixcontrols::RangeStrip(windows_.simplePanel->sl_play->width(), model::frames().FrameListCount(), first, last, model::session().LowMemory(), track));
     sl_playStrips->SetRange(std::move(strip));
 }
 
 void Tf_windowMIX::DrawSliderBookmarks()
 {
-    if (FrameListCount <= 0)
+    if (model::frames().FrameListCount() <= 0)
         return;
     std::vector<bool> selected;
-    if (f_xseq) {
-        selected.reserve(f_xseq->kvo_xseq->Rows.size());
-        for (const xseq::Row& row : f_xseq->kvo_xseq->Rows)
-            selected.push_back(row.marked);
-    }
-    sl_playStrips->SetBookmarks(mixcontrols::BookmarkStrip(sl_play->width(), FrameListCount, selected));
+    selected.reserve(model::frames().Rows().size());
+    for (const xseq::Row& row : model::frames().Rows())
+        selected.push_back(row.marked);
+    sl_playStrips->SetBookmarks(mixcontrols::BookmarkStrip(sl_play->width(), model::frames().FrameListCount(), selected));
     if (windows_.simplePanel)
         windows_.simplePanel->sl_playStrips->SetBookmarks(
-            mixcontrols::BookmarkStrip(windows_.simplePanel->sl_play->width(), FrameListCount, selected));
+            mixcontrols::BookmarkStrip(windows_.simplePanel->sl_play->width(), model::frames().FrameListCount(), selected));
 }
 
 void Tf_windowMIX::sl_playMouseDown(Qt::MouseButton, Qt::KeyboardModifiers modifiers)
@@ -626,33 +662,33 @@ void Tf_windowMIX::sl_playMouseDown(Qt::MouseButton, Qt::KeyboardModifiers modif
     TRAMPlayer* player = CurrentRamPlayer(this);
     if (player && player->Playing)
         player->Stop();
-    if (AppMode == 6 && windows_.ramPlayer) {
+    if (model::project().AppMode() == 6 && windows_.ramPlayer) {
         windows_.ramPlayer->b_cancel->setText("&Exit");
         if (f_audioscope) {
             f_audioscope->PauseButtonClick();
             f_audioscope->SeekToFrame(f_audioscope->rse_async->value() + windows_.ramPlayer->rse_from->value() - 1 +
-                                      sl_play->value() - (FirstFrameNumber - 1));
+                                      sl_play->value() - (model::playback().FirstFrameNumber() - 1));
         }
     }
-    if (AppMode == 0 && player)
+    if (model::project().AppMode() == 0 && player)
         player->hide();
     if (modifiers & Qt::ShiftModifier) {
-        SelectionAnchor = CurrentFrame;
+        SelectionAnchor = model::frames().CurrentFrame();
         if (f_xseq && f_xseq->RangeStart() < 0)
-            f_xseq->SetRangeStart(FrameListCount - 1);
+            f_xseq->SetRangeStart(model::frames().FrameListCount() - 1);
     }
     SliderDragging = true;
 }
 
 void Tf_windowMIX::sl_playMouseMove()
 {
-    if (AppMode != 1 && AppMode != 6 && SliderDragging)
+    if (model::project().AppMode() != 1 && model::project().AppMode() != 6 && SliderDragging)
         SliderMoved = true;
 }
 
 void Tf_windowMIX::sl_playMouseUp(int x, Qt::KeyboardModifiers modifiers)
 {
-    if (AppMode == 1 || AppMode == 6) {
+    if (model::project().AppMode() == 1 || model::project().AppMode() == 6) {
         SliderDragging = false;
         return;
     }
@@ -660,26 +696,22 @@ void Tf_windowMIX::sl_playMouseUp(int x, Qt::KeyboardModifiers modifiers)
         // A click without a drag jumps to the frame under the pointer, as a drag ending there would.
         const int frame = SliderMoved ? sl_play->value() + 1
                                       : int(qint64(sl_play->maximum()) * std::max(x, 0) / std::max(sl_play->width(), 1)) + 1;
-        CurrentFrame = std::clamp(frame, 1, std::max(FrameListCount, 1));
+        model::frames().SetCurrentFrame(std::clamp(frame, 1, std::max(model::frames().FrameListCount(), 1)));
         mi_pauseClick();
     }
     SliderDragging = false;
     sl_play->clearFocus();
     if ((modifiers & Qt::ShiftModifier) && f_xseq) {
         // The X-Sequencer rows between the two Shift-clicks become selected.
-        std::vector<xseq::Row>& rows = f_xseq->kvo_xseq->Rows;
-        const int first = std::max(std::min(SelectionAnchor, CurrentFrame) - 1, 0);
-        const int last = std::min(std::max(SelectionAnchor, CurrentFrame) - 1, int(rows.size()) - 1);
-        for (int i = first; i <= last; ++i)
-            if (!rows[size_t(i)].marked) {
-                rows[size_t(i)].marked = true;
-                ++f_xseq->SelectedCount;
-            }
-        if (first <= last)
+        const int current = model::frames().CurrentFrame();
+        const int first = std::max(std::min(SelectionAnchor, current) - 1, 0);
+        const int last = std::min(std::max(SelectionAnchor, current) - 1, model::frames().RowCount() - 1);
+        if (first <= last) {
+            f_xseq->SelectedCount += model::frames().EditRows(
+                [first, last](xseq::Rows& rows) { return xseq::PaintRange(rows, first, last, true); });
             f_xseq->SetRangeStart(f_xseq->RangeStart() < 0 ? first : std::min(f_xseq->RangeStart(), first));
-        f_xseq->kvo_xseq->viewport()->update();
+        }
         f_xseq->UpdateMenusAndInfo();
-        DrawSliderBookmarks();
     }
 }
 
@@ -751,12 +783,12 @@ bool Tf_windowMIX::TransportEvent(QObject* watched, QEvent* event)
 void Tf_windowMIX::sl_playKeyUp()
 {
     sl_play->clearFocus();
-    if (AppMode == 1 || AppMode == 4 || AppMode == 6)
+    if (model::project().AppMode() == 1 || model::project().AppMode() == 4 || model::project().AppMode() == 6)
         return;
-    if (PlaybackRunning)
+    if (model::session().PlaybackRunning())
         mi_pauseClick();
-    if (sl_play->value() + 1 != CurrentFrame && playbackHost().SequenceArmedOrReviewed()) {
-        CurrentFrame = sl_play->value() + 1;
+    if (sl_play->value() + 1 != model::frames().CurrentFrame() && playbackHost().SequenceArmedOrReviewed()) {
+        model::frames().SetCurrentFrame(sl_play->value() + 1);
         ShowStoredFrame();
     }
 }
@@ -787,12 +819,12 @@ void Tf_windowMIX::RAMStopLive()
     model::live().Pause();
     l_currSeqFrame->clear();
     if (windows_.simplePanel)
-        windows_.simplePanel->ShowLabels({}, l_currSeqTC->text(), LowDiskSpace);
+        windows_.simplePanel->ShowLabels({}, l_currSeqTC->text(), model::session().LowDiskSpace());
 }
 
 void Tf_windowMIX::RAMLiveView()
 {
-    UpdateFrameDisplay(-999, FrameListCount);
+    UpdateFrameDisplay(-999, model::frames().FrameListCount());
 }
 
 void Tf_windowMIX::RAMLoopEnd() {}

@@ -3,6 +3,7 @@
 #include "core/flat_progress_bar.h"
 #include "core/image_file_io.h"
 #include "core/project_history.h"
+#include "model/open_project.h"
 #include "model/program_state.h"
 #include "project/frame_ops.h"
 #include "project/history_window.h"
@@ -74,7 +75,7 @@ void Tf_SeqEdit::DeleteFrames(int position, const QString& frameFolder, QString&
                               QStringList& frameList)
 {
     ShowProgress(windows_.openPrj, QStringLiteral("Deleting frame."));
-    Apply(frame_ops::DeleteFrames(position, frameFolder, n, frameList, CurrentSequence.name,
+    Apply(frame_ops::DeleteFrames(position, frameFolder, n, frameList, model::project().CurrentSequence().name,
                                   QDateTime::currentDateTime(), ProgressWindowSink(windows_.openPrj)),
           payload, frameList);
     if (windows_.openPrj)
@@ -84,8 +85,8 @@ void Tf_SeqEdit::DeleteFrames(int position, const QString& frameFolder, QString&
 void Tf_SeqEdit::ReplaceFrame(const QImage& image, int position, QString& payload, QStringList& frameList,
                               const QString& frameFolder)
 {
-    Apply(frame_ops::ReplaceFrame(ImageWriter(image), position, frameList, frameFolder, CurrentSequence.name,
-                                  QDateTime::currentDateTime()),
+    Apply(frame_ops::ReplaceFrame(ImageWriter(image), position, frameList, frameFolder,
+                                  model::project().CurrentSequence().name, QDateTime::currentDateTime()),
           payload, frameList);
 }
 
@@ -96,7 +97,7 @@ void Tf_SeqEdit::InsertFrames(const QImage& image, int position, QString& payloa
     if (sequence.file.Quality >= 1 && sequence.file.Quality <= 100)
         ImageFileIO::JpegQuality = quint8(sequence.file.Quality);
     Apply(frame_ops::InsertFrames(ImageWriter(image), position, n, frameList, NamingOf(sequence), sequence.file.Folder,
-                                  CurrentSequence.name, ProgressWindowSink(windows_.openPrj)),
+                                  model::project().CurrentSequence().name, ProgressWindowSink(windows_.openPrj)),
           payload, frameList);
 }
 
@@ -105,6 +106,6 @@ void Tf_SeqEdit::DuplicateFrames(int position, const TSequence& sequence, QStrin
 {
     ShowProgress(windows_.openPrj, QStringLiteral("Dublicating frame."));
     Apply(frame_ops::DuplicateFrames(position, n, frameList, NamingOf(sequence), sequence.file.Folder,
-                                     CurrentSequence.name, ProgressWindowSink(windows_.openPrj)),
+                                     model::project().CurrentSequence().name, ProgressWindowSink(windows_.openPrj)),
           payload, frameList);
 }

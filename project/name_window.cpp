@@ -7,6 +7,8 @@
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
+#include "model/session.h"
+#include "model/startup.h"
 #include "platform/drives.h"
 #include "project/history_window.h"
 #include "project/persistence_window.h"
@@ -107,7 +109,7 @@ void Tf_New::FormShow()
 {
     CloseAllowed = false;
     Created = {};
-    KeptLocation = ::ProjectsLocation;
+    KeptLocation = model::project().ProjectsLocation();
     if (windows_.storage)
         windows_.storage->FormShow();
     model::live().Pause();
@@ -122,12 +124,12 @@ void Tf_New::FormShow()
     cb_storage->setCurrentIndex(BestDrive);
     if (!::AllDrivesListed) {
         cb_storage->setEnabled(false);
-        const int holding = platform::DriveIndexOfPath(DrivesOf(rows), ::ProjectsLocation);
+        const int holding = platform::DriveIndexOfPath(DrivesOf(rows), model::project().ProjectsLocation());
         if (holding >= 0)
             cb_storage->setCurrentIndex(holding);
     }
 
-    const NameDialogLook look = LookOf(Mode, QDateTime::currentDateTime(), ::ProjectName);
+    const NameDialogLook look = LookOf(Mode, QDateTime::currentDateTime(), model::project().ProjectName());
     setWindowTitle(look.caption);
     l_title->setText(look.prompt);
     l_label->setText(look.label);
@@ -169,7 +171,7 @@ void Tf_New::Button1Click()
 
 void Tf_New::SaveWorkspaceName(const QString& name)
 {
-    const QString file = WorkspaceFile(::WorkspacesFolder, name);
+    const QString file = WorkspaceFile(model::startup().WorkspacesFolder(), name);
     const bool existed = QFileInfo::exists(file);
     if (existed &&
         myDialogs::MessageDlg(WorkspaceExistsMessage, myDialogs::mtConfirmation, myDialogs::mbYesNo, 0) !=
@@ -187,8 +189,8 @@ void Tf_New::SaveWorkspaceName(const QString& name)
 
 void Tf_New::SaveContainerCopy(const QString& name)
 {
-    QDir().mkpath(UserContainerFolder(::ProjectFolder));
-    const QString file = ContainerCopyFile(::ProjectFolder, name);
+    QDir().mkpath(UserContainerFolder(model::project().ProjectFolder()));
+    const QString file = ContainerCopyFile(model::project().ProjectFolder(), name);
     if (QFileInfo::exists(file)) {
         Inform(ContainerFileExistsMessage(name));
         return;
@@ -208,10 +210,17 @@ bool Tf_New::CreateProjectOrFolder(const QString& name)
     if (::AllDrivesListed && windows_.storage) {
         const int row = cb_storage->currentIndex();
         if (row >= 0 && row < windows_.storage->lv_drives.size())
-            model::project().SetLocation(
-                NewItemLocation(true, windows_.storage->lv_drives[row].drive.base, ::ProjectsRoot, ::ProjectsLocation));
+            model::project().SetLocation(NewItemLocation(true, windows_.storage->lv_drives[row].drive.base,
+                                                         model::session().ProjectsRoot(),
+                                                         model::project().ProjectsLocation()));
     }
-    const FolderPlan plan = CreateNewItemFolder(::ProjectsLocation, name, [this] {
+    if (const QString refused = project_place::UnkeepablePathText(project_place::Of(model::project().ProjectsLocation(), name));
+        !refused.isEmpty()) {
+        Fail(refused);
+        model::project().SetLocation(KeptLocation);
+        return false;
+    }
+    const FolderPlan plan = CreateNewItemFolder(model::project().ProjectsLocation(), name, [this] {
         if (Mode == ProjectMode && windows_.storage)
             windows_.storage->Button1Click();
     });
@@ -237,7 +246,7 @@ bool Tf_New::CreateProjectOrFolder(const QString& name)
 
 bool Tf_New::CreateProject(const QString& name)
 {
-    const ProjectPlace place = project_place::OfFolder(::ProjectsLocation);
+    const ProjectPlace place = project_place::OfFolder(model::project().ProjectsLocation());
     if (windows_.openPrj) {
         windows_.openPrj->l_info->setText("Creating new project ...");
         windows_.openPrj->pb_open->SetPosition(0);
@@ -249,7 +258,7 @@ bool Tf_New::CreateProject(const QString& name)
     if (windows_.io && windows_.io->NewProject(place)) {
         model::project().Commit(place);
         Created = place;
-        history::log().AddEntry(NewProjectHistory(name, place.file, ::CurrentUser));
+        history::log().AddEntry(NewProjectHistory(name, place.file, model::startup().CurrentUser()));
         if (windows_.gate)
             windows_.gate->WriteFolderDesktopIni(place.folder, true);
         return true;
@@ -290,8 +299,8 @@ void Tf_New::closeEvent(QCloseEvent* event)
 void Tf_New::hideEvent(QHideEvent* event)
 {
     QDialog::hideEvent(event);
-    ::ShortcutsDetached = false;
-    if (::ProjectOpen)
+    model::session().SetShortcutsDetached(false);
+    if (model::project().ProjectOpen())
         model::live().Resume();
 }
 
@@ -299,9 +308,9 @@ bool Tf_New::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == e_project) {
         if (event->type() == QEvent::FocusIn)
-            ::ShortcutsDetached = true;
+            model::session().SetShortcutsDetached(true);
         else if (event->type() == QEvent::FocusOut)
-            ::ShortcutsDetached = false;
+            model::session().SetShortcutsDetached(false);
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -6,11 +6,15 @@
 #include "core/path_codec.h"
 #include "core/project_history.h"
 #include "core/talmo_str.h"
+#include "model/display.h"
 #include "model/frame_list.h"
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/options.h"
+#include "model/playback.h"
 #include "model/program_state.h"
+#include "model/session.h"
+#include "model/startup.h"
 #include "playback/mix_window.h"
 #include "playback/ram_player.h"
 #include "playback/transport_panel_window.h"
@@ -47,7 +51,7 @@ namespace {
 
 using namespace myDialogs;
 
-void Box(const QString& text) { MessageDlgWithForm(text, mtInformation, mbOKOnly, MessageForm, 0); }
+void Box(const QString& text) { MessageDlgWithForm(text, mtInformation, mbOKOnly, model::PublishMessageForm, 0); }
 
 }  // namespace
 
@@ -145,14 +149,14 @@ void Tf_Sequence::showEvent(QShowEvent* event)
 
 void Tf_Sequence::FormShow()
 {
-    if (!MultiGrabOpen)
+    if (!model::session().MultiGrabOpen())
         model::live().Pause();
     e_startFrame->setText("1");
     Suffix = cb_suffix->isChecked() ? QStringLiteral("_seq") : QString();
     closing_ = false;
     if (projectHost().t_Grabber())
         projectHost().t_Grabber()->stop();
-    Location = ProjectFolder;
+    Location = model::project().ProjectFolder();
     e_sequencenameChange();
 
     const QSignalBlocker block(cb_fformat);
@@ -232,7 +236,7 @@ void Tf_Sequence::done(int result)
     if (!closing_)
         return;
     QDialog::done(result);
-    if (!MultiGrabOpen)
+    if (!model::session().MultiGrabOpen())
         model::live().Resume();
 }
 
@@ -240,9 +244,9 @@ bool Tf_Sequence::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == e_sequencename) {
         if (event->type() == QEvent::FocusIn)
-            ShortcutsDetached = true;
+            model::session().SetShortcutsDetached(true);
         else if (event->type() == QEvent::FocusOut)
-            ShortcutsDetached = false;
+            model::session().SetShortcutsDetached(false);
         else if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -292,7 +296,7 @@ void Tf_Sequence::Button2Click()
             return;
         }
     }
-    FirstFrameNumber = start >= 0 ? qint32(start) : 1;
+    model::playback().SetFirstFrameNumber(start >= 0 ? qint32(start) : 1);
     CurrentSequenceFolder = sequenceFolder;
     if (f_xseq)
         f_xseq->SetRootFolder(CurrentSequenceFolder);
@@ -303,7 +307,7 @@ void Tf_Sequence::Button2Click()
     CaptureFolder = video ? VideoFolders[0] : StillFolders[0];
 
     // 8.
-    model::frames().flb = project_records::ListFolderFiles(FrameFolder, projectHost().lb_extensions());
+    model::frames().SetFlb(project_records::ListFolderFiles(FrameFolder, projectHost().lb_extensions()));
     CurrentFolderStream = 0;
     CurrentVideoStream = 0;
     windows_.project->DeactivateAllSequences();
@@ -327,17 +331,21 @@ void Tf_Sequence::Button2Click()
         f_properties->cb_justfile->setChecked(true);
     const bool original = model::options().Values().cb_justfile;
     const QString extension = sequence_table::FormatExtension(formatIndex, original, OriginalExtension);
-    int width = CaptureWidth, height = CaptureHeight;
-    if (!video && PreviewWidths[0] > 0) {
-        width = PreviewWidths[0];
-        height = PreviewHeights[0];
+    int width = model::display().CaptureWidth(), height = model::display().CaptureHeight();
+    if (model::options().TwainSource() && windows_.io && windows_.io->Settings.TwainWidth > 0) {
+        // The scanner's frames are stored at the size it scans.
+        width = windows_.io->Settings.TwainWidth;
+        height = windows_.io->Settings.TwainHeight;
+    } else if (!video && model::display().PreviewWidths(0) > 0) {
+        width = model::display().PreviewWidths(0);
+        height = model::display().PreviewHeights(0);
     }
     const QString quality = original ? QStringLiteral("101") : QString::number(rs_JPEGQ->value());
     TListView* table = windows_.project->lv_sequences;
     const int row = table->addRow(caption, 1,
                                   {"0", CaptureFolder, "0", "0", prefix, extension, "5", QString::number(LastSequenceNumber),
                                    QString::number(SequenceCount), QString::number(width), QString::number(height), "0",
-                                   quality, QString::number(FirstFrameNumber)});
+                                   quality, QString::number(model::playback().FirstFrameNumber())});
     table->selectRow(row);
     table->setFocus();
     windows_.project->lv_sequencesClick();
@@ -348,7 +356,8 @@ void Tf_Sequence::Button2Click()
     if (f_windowMIX)
         f_windowMIX->sl_play->setValue(0);
     // 14.
-    QString history = "Create new sequence - " + talmo_str::Quoted(prefix) + " (" + CurrentSequence.file.Extension;
+    QString history =
+        "Create new sequence - " + talmo_str::Quoted(prefix) + " (" + model::project().CurrentSequence().file.Extension;
     if (formatIndex == 2)
         history += ", quality: " + (original ? QStringLiteral("original") : QString::number(rs_JPEGQ->value()));
     history += ")";
@@ -357,17 +366,15 @@ void Tf_Sequence::Button2Click()
         history::log().AddEntry("Multiexposure is set on. Deatils in the: " + CurrentSequenceFolder + prefix +
                                 ".mex");
     // 15.
-    SequenceFrameCount = 0;
-    LastFrameNumber = 0;
+    model::frames().SetSequenceFrameCount(0);
+    model::frames().SetLastFrameNumber(0);
     model::frames().SetFiles({});
     if (f_xseq)
         f_xseq->OpenXSequence();
-    CurrentFrame = SequenceFrameCount;
-    if (f_windowMIX) {
-        f_windowMIX->sl_play->setValue(0);
+    model::frames().SetCurrentFrame(model::frames().SequenceFrameCount());
+    if (f_windowMIX)
         f_windowMIX->UpdateFrameDisplay(0, 0);
-    }
-    projectHost().SetGrabbedText(QString::number(SequenceFrameCount));
+    projectHost().SetGrabbedText(QString::number(model::frames().SequenceFrameCount()));
     // 16.
     Finish(QDialog::Accepted);
     // 17.

@@ -2,9 +2,13 @@
 
 #include "capture/cam_remote_window.h"
 #include "capture/capture_window.h"
+#include "model/display.h"
 #include "model/live.h"
 #include "model/open_project.h"
+#include "model/playback.h"
 #include "model/program_state.h"
+#include "model/session.h"
+#include "model/startup.h"
 #include "playback/aux_monitor_window.h"
 #include "playback/big_timecode_window.h"
 #include "playback/rotoscope_window.h"
@@ -102,39 +106,64 @@ const MenuCheck kMenuChecks[] = {
 template <typename Settings, typename Copy>
 void EachOwnedValue(Settings& s, Copy copy)
 {
-    copy(s.SqueezeMode, ::SqueezeMode);
     copy(s.CaptureFps, ::CaptureFps);
     copy(s.FpsBase, ::FpsBase);
-    copy(s.MixValue, ::MixValue);
-    copy(s.GridStepX, ::GridStepX);
-    copy(s.GridStepY, ::GridStepY);
-    copy(s.GridColor, ::GridColor);
-    copy(s.OnionCustomLevel, ::OnionCustomLevel);
     copy(s.SetupMode, ::SetupMode);
-    copy(s.CaptureWidth, ::CaptureWidth);
-    copy(s.CaptureHeight, ::CaptureHeight);
     copy(s.FolderStreamCount, ::FolderStreamCount);
     copy(s.VideoStreamCount, ::VideoStreamCount);
     copy(s.VideoDeviceNames, ::VideoDeviceNames);
-    copy(s.PreviewWidths, ::PreviewWidths);
-    copy(s.PreviewHeights, ::PreviewHeights);
     copy(s.HoldFrames, ::HoldFrames);
     copy(s.HoldCustomFrames, ::HoldCustomFrames);
-    copy(s.MaskChoice, ::MaskChoice);
-    copy(s.InstantPlaybackAddLive, ::InstantPlaybackAddLive);
-    copy(s.InstantPlaybackLiveTicks, ::InstantPlaybackLiveTicks);
-    copy(s.InstantPlaybackAfterGrab, ::InstantPlaybackAfterGrab);
-    copy(s.InstantPlaybackFps, ::InstantPlaybackFps);
-    copy(s.InstantPlaybackLastFrames, ::InstantPlaybackLastFrames);
     copy(s.SequencesCreated, ::SequencesCreated);
     copy(s.OriginalExtension, ::OriginalExtension);
-    copy(s.ProxyWidth, ::ProxyWidth);
-    copy(s.ProxyHeight, ::ProxyHeight);
-    copy(s.WidthLimit, ::WidthLimit);
     copy(s.LastSequenceNumber, ::LastSequenceNumber);
     copy(s.LastBackgroundNumber, ::LastBackgroundNumber);
     copy(s.LastRotoscopeNumber, ::LastRotoscopeNumber);
-    copy(s.ApplyingProjectSettings, ::ApplyingProjectSettings);
+}
+
+// The display and playback values the project file keeps.
+void GatherDisplayValues(project_file::ProjectSettings& s)
+{
+    const model::Display& display = model::display();
+    const model::Playback& playback = model::playback();
+    s.SqueezeMode = display.SqueezeMode();
+    s.MixValue = display.MixValue();
+    s.GridStepX = display.GridStepX();
+    s.GridStepY = display.GridStepY();
+    s.GridColor = display.GridColor();
+    s.OnionCustomLevel = display.OnionCustomLevel();
+    s.CaptureWidth = display.CaptureWidth();
+    s.CaptureHeight = display.CaptureHeight();
+    s.PreviewWidths = display.PreviewWidths();
+    s.PreviewHeights = display.PreviewHeights();
+    s.MaskChoice = display.MaskChoice();
+    s.ProxyWidth = display.ProxyWidth();
+    s.ProxyHeight = display.ProxyHeight();
+    s.WidthLimit = display.WidthLimit();
+    s.InstantPlaybackAddLive = playback.InstantPlaybackAddLive();
+    s.InstantPlaybackLiveTicks = playback.InstantPlaybackLiveTicks();
+    s.InstantPlaybackAfterGrab = playback.InstantPlaybackAfterGrab();
+    s.InstantPlaybackFps = playback.InstantPlaybackFps();
+    s.InstantPlaybackLastFrames = playback.InstantPlaybackLastFrames();
+}
+void ApplyDisplayValues(const project_file::ProjectSettings& s)
+{
+    model::Display& display = model::display();
+    model::Playback& playback = model::playback();
+    display.SetSqueezeMode(s.SqueezeMode);
+    display.SetMixValue(s.MixValue);
+    display.SetGrid(s.GridStepX, s.GridStepY, s.GridColor);
+    display.SetOnionCustomLevel(s.OnionCustomLevel);
+    display.SetCaptureSize(s.CaptureWidth, s.CaptureHeight);
+    display.SetPreviewSizes(s.PreviewWidths, s.PreviewHeights);
+    display.SetMaskChoice(s.MaskChoice);
+    display.SetProxySize(s.ProxyWidth, s.ProxyHeight);
+    display.SetWidthLimit(s.WidthLimit);
+    playback.SetInstantPlaybackAddLive(s.InstantPlaybackAddLive);
+    playback.SetInstantPlaybackLiveTicks(s.InstantPlaybackLiveTicks);
+    playback.SetInstantPlaybackAfterGrab(s.InstantPlaybackAfterGrab);
+    playback.SetInstantPlaybackFps(s.InstantPlaybackFps);
+    playback.SetInstantPlaybackLastFrames(s.InstantPlaybackLastFrames);
 }
 
 // The mix window's onion choice and the scopes window's display, as the project file keeps them.
@@ -250,15 +279,22 @@ void EachWindowControl(Settings& s, Copy copy)
         copy(s.waveForm.kind, ScopeChoice{f_waveForm});
 }
 
-// The program settings each owner holds: program-wide variables, then main-menu checks.
-template <typename Settings, typename Copy>
-void EachOwnedProgramValue(Settings& s, Copy copy)
+// The program settings the model holds; the main-menu checks follow.
+void GatherModelValues(program_settings::ProgramSettings& s)
 {
-    copy(s.ProjectsRoot, ::ProjectsRoot);
-    copy(s.ShowTitleBar, ::ShowTitleBar);
-    copy(s.LowRamWarning, ::LowRamWarning);
-    copy(s.LowDiskWarning, ::LowDiskWarning);
-    copy(s.CurrentUser, ::CurrentUser);
+    s.ProjectsRoot = model::session().ProjectsRoot();
+    s.ShowTitleBar = model::startup().ShowTitleBar();
+    s.LowRamWarning = model::session().LowRamWarning();
+    s.LowDiskWarning = model::session().LowDiskWarning();
+    s.CurrentUser = model::startup().CurrentUser();
+}
+void ApplyModelValues(const program_settings::ProgramSettings& s)
+{
+    model::session().SetProjectsRoot(s.ProjectsRoot);
+    model::startup().SetShowTitleBar(s.ShowTitleBar);
+    model::session().SetLowRamWarning(s.LowRamWarning);
+    model::session().SetLowDiskWarning(s.LowDiskWarning);
+    model::startup().SetCurrentUser(s.CurrentUser);
 }
 struct ProgramMenuCheck {
     mainmenu::MenuId name;
@@ -314,8 +350,16 @@ void ApplyPlacement(QWidget& window, const workspace_file::Placement& stored)
     const workspace_file::Placement p = workspace_file::FitToScreens(stored, screens);
     // The stored size is the frame's; the window's own size leaves out what the frame adds.
     const QSize frame = window.frameGeometry().size() - window.geometry().size();
-    window.resize(p.Width - frame.width(), p.Height - frame.height());
-    window.move(p.Left, p.Top);
+    // A window manager keeps a maximised window's size whatever is asked, and the window would go on
+    // believing the size it asked for: one that stays maximised keeps its place, one that does not is
+    // restored before it takes the stored place.
+    const bool maximized = window.isVisible() && window.isMaximized();
+    if (!maximized || p.State != 2) {
+        if (maximized)
+            window.showNormal();
+        window.resize(p.Width - frame.width(), p.Height - frame.height());
+        window.move(p.Left, p.Top);
+    }
     if (!window.isVisible())
         return;
     if (p.State == 2)
@@ -512,6 +556,8 @@ project_file::ProjectSections Tf_io::Sections() const
 void Tf_io::GatherSettings()
 {
     EachOwnedValue(Settings, [](auto& setting, const auto& owner) { setting = owner; });
+    GatherDisplayValues(Settings);
+    Settings.ApplyingProjectSettings = model::session().ApplyingProjectSettings();
     for (const MenuCheck& item : kMenuChecks)
         if (mainmenu::menu().Has(item.name))
             Settings.menu.*item.check = mainmenu::menu().Checked(item.name);
@@ -527,6 +573,8 @@ void Tf_io::GatherSettings()
 void Tf_io::ApplySettings()
 {
     EachOwnedValue(Settings, [](const auto& setting, auto& owner) { owner = setting; });
+    ApplyDisplayValues(Settings);
+    model::session().SetApplyingProjectSettings(Settings.ApplyingProjectSettings);
     for (const MenuCheck& item : kMenuChecks)
         mainmenu::menu().SetChecked(item.name, Settings.menu.*item.check);
     if (QSpinBox* fps = settingsHost().rse_infoFPS())
@@ -547,7 +595,7 @@ void Tf_io::ApplySettings()
     }
 }
 
-platform::FileResult Tf_io::SaveProject() { return SaveProjectAs(::ProjectFile); }
+platform::FileResult Tf_io::SaveProject() { return SaveProjectAs(model::project().ProjectFile()); }
 
 platform::FileResult Tf_io::SaveProjectAs(const QString& file)
 {
@@ -655,7 +703,7 @@ void Tf_io::ResetForProject(bool full)
     ::RotoscopeCount = 0;
     ::MarkerCount = 0;
     Settings.AudioscopeIndex = 0;
-    ::FirstFrameNumber = 1;
+    model::playback().SetFirstFrameNumber(1);
     ::SequencesCreated = 0;
     ::CaptureFps = 24;
 
@@ -663,7 +711,7 @@ void Tf_io::ResetForProject(bool full)
         Settings.WatchedFolders[n].clear();
         Settings.FolderStreamSizes[n] = {};
         ::VideoDeviceNames[n].clear();
-        QFile::remove(path_codec::Join(::ProgramFolder, side_files::CaptureDeviceFileName(n)));
+        QFile::remove(path_codec::Join(model::startup().ProgramFolder(), side_files::CaptureDeviceFileName(n)));
     }
     ::CrossbarSelection.fill(-1);
     ::CrossbarSelection2.fill(-1);
@@ -694,7 +742,7 @@ void Tf_io::ResetForProject(bool full)
     ::AudioOpened = false;
     if (f_xsheet)
         f_xsheet->ClearRows();
-    ::LipsyncInfoText.clear();
+    model::display().SetLipsyncInfoText(QString());
     ::RemoteShootState = 0;
     ::MappedCameraCount = 255;
 }
@@ -714,7 +762,7 @@ void Tf_io::ResetGrabberView()
         mix->mi_liveClick();
         mix->update();
     }
-    ::SequenceFrameCount = 0;
+    model::frames().SetSequenceFrameCount(0);
     if (Tf_windowMIX* mix = f_windowMIX) {
         mix->cb_difference->setEnabled(false);
         if (QAbstractButton* first = mix->rg_onion->button(0))
@@ -723,14 +771,14 @@ void Tf_io::ResetGrabberView()
             button->setEnabled(false);
         mix->lsb_ol1->setChecked(true);
         mix->p_onion->setEnabled(false);
-        model::frames().Changed();
+        mix->ShowFrameListRange();
         mix->sl_play->setValue(0);
         mix->sl_play->setEnabled(false);
         mix->tb->setValue(mix->tb->maximum());
         mix->tb->setEnabled(false);
     }
     Settings.mix.rg_onion = 0;
-    ::OnionLevel = 1;
+    model::display().SetOnionLevel(1);
     model::project().SetSequenceName(QString());
     // Last: the slider's reset above shows its position, which writes the counts into the caption.
     if (Tf_windowMIX* mix = f_windowMIX)
@@ -756,6 +804,11 @@ Tf_io::ProjectReading Tf_io::ReadProject(const ProjectPlace& place, const QStrin
     reading.error = project_opening::NotAProjectFile(reading.file, text, reading.lines);
     if (reading.error.isEmpty())
         reading.error = project_opening::EndsEarly(reading.file, text, reading.lines);
+    if (reading.error.isEmpty()) {
+        const QString question = project_opening::NotReadWholeQuestion(reading.file, reading.lines);
+        reading.declined = !question.isEmpty() && myDialogs::MessageDlg(question, myDialogs::mtConfirmation,
+                                                                        myDialogs::mbYesNo, 0) != myDialogs::mrYes;
+    }
     reading.bytes = std::move(bytes.bytes);
     return reading;
 }
@@ -776,7 +829,7 @@ void Tf_io::LoadProject(const ProjectReading& reading)
     text_file::RemoveStraySaves(file);
     ResetForProject(true);
     ::LongOperationRunning = true;
-    ::XSheetRetimePending = true;
+    model::session().SetXSheetRetimePending(true);
     if (windows_.project && !windows_.project->i_prev.isNull()) {
         FillBlack(windows_.project->i_prev);
         windows_.project->update();
@@ -790,9 +843,9 @@ void Tf_io::LoadProject(const ProjectReading& reading)
     ::SequenceCount = 0;
     ::BackgroundCount = 0;
     ::RotoscopeCount = 0;
-    ::SequenceFrameCount = 0;
-    ::FrameListCount = 0;
-    ::LastFrameNumber = 0;
+    model::frames().SetSequenceFrameCount(0);
+    model::frames().SetFrameListCount(0);
+    model::frames().SetLastFrameNumber(0);
 
     if (Tf_openPrj* progress = windows_.openPrj) {
         const QString caption = project_opening::OpeningCaption(reading.place.name);
@@ -804,9 +857,9 @@ void Tf_io::LoadProject(const ProjectReading& reading)
     m_all = lines;
     AddToLastTen(file);
     history::log().Load();
-    history::log().AddEntry(project_opening::HistoryLine(file, ::CurrentUser));
+    history::log().AddEntry(project_opening::HistoryLine(file, model::startup().CurrentUser()));
 
-    if (!::OpenedFromContainer) {
+    if (!model::session().OpenedFromContainer()) {
         const QString copy = project_opening::AutoCopyPath(reading.place.folder, file, QDateTime::currentDateTime(),
                                                            [](const QString& p) { return QFileInfo::exists(p); });
         const platform::FileResult kept = QDir().mkpath(path_codec::FolderOf(copy))
@@ -818,7 +871,7 @@ void Tf_io::LoadProject(const ProjectReading& reading)
             myDialogs::MessageDlg("The automatic copy of the project file could not be saved.\r" + kept.error,
                                   myDialogs::mtWarning, myDialogs::mbOKOnly, 0);
     }
-    ::OpenedFromContainer = false;
+    model::session().SetOpenedFromContainer(false);
 
     for (const project_opening::Section section : project_opening::SectionsToLoad(FileVersion()))
         LoadSection(section);
@@ -830,10 +883,10 @@ void Tf_io::LoadProject(const ProjectReading& reading)
     model::live().Pause();
     const project_opening::Squeeze squeeze = project_opening::SqueezeFromStored(project_opening::StoredValue(m_project, 3));
     SetCheck(squeeze.menuItem, true);
-    ::SqueezeMode = squeeze.mode;
-    ::SqueezeMode169 = IsChecked(mainmenu::id::N169Mode1);
-    ::SqueezeMode43 = IsChecked(mainmenu::id::N43Mode1);
-    ::SqueezeModeAnamorphic = IsChecked(mainmenu::id::Anamorphic211);
+    model::display().SetSqueezeMode(squeeze.mode);
+    model::display().SetSqueezeMode169(IsChecked(mainmenu::id::N169Mode1));
+    model::display().SetSqueezeMode43(IsChecked(mainmenu::id::N43Mode1));
+    model::display().SetSqueezeModeAnamorphic(IsChecked(mainmenu::id::Anamorphic211));
     if (f_windowMIX)
         f_windowMIX->FormResize();
     model::live().Resume();
@@ -852,8 +905,6 @@ void Tf_io::LoadProject(const ProjectReading& reading)
         windows_.project->lv_sequences->update();
         windows_.project->pc_project->setCurrentIndex(0);
     }
-    if (f_windowMIX)
-        f_windowMIX->SetButtonFaces(f_windowMIX->lsb_olC, ::OnionCustomLevel - 1, ::OnionCustomLevel + 98);
     SetCheck(mainmenu::id::FrameAverage1, f_averager && f_averager->isVisible());
     SetCheck(mainmenu::id::OnionSkinSettings1, f_onionSets && f_onionSets->isVisible());
     SetCheck(mainmenu::id::ChromaKey1, f_keyer && f_keyer->isVisible());
@@ -938,7 +989,7 @@ bool Tf_io::ReadSequenceLine(const QString& line)
 
 bool Tf_io::ReadBackgroundLine(const QString& line)
 {
-    return project_records::ReadBackgroundLine(line, m_backgrounds, ::CaptureWidth, ::CaptureHeight,
+    return project_records::ReadBackgroundLine(line, m_backgrounds, model::display().CaptureWidth(), model::display().CaptureHeight(),
                                                [](const project_records::BackgroundLine& l) {
                                                    TBackground background = l.background;
                                                    return settingsHost().LoadBackground(background, l.number);
@@ -992,7 +1043,8 @@ bool Tf_io::OpenAudioscope(const QString& path)
         if (!f_xsheet)
             return;
         f_xsheet->ClearRows();
-        f_xsheet->OpenXSheet(side_files::LipsyncSheetPath(ProjectFolder, AudioFile), AudioFrameCount, FpsBase);
+        f_xsheet->OpenXSheet(side_files::LipsyncSheetPath(model::project().ProjectFolder(), AudioFile), AudioFrameCount,
+                             FpsBase);
     };
     AudioOpened = side_files::OpenAudioscope(path, windows_.gate ? windows_.gate->l_location->text() : QString(), m_audioscopes,
                                              hooks);
@@ -1055,13 +1107,14 @@ platform::FileResult Tf_io::SaveMarkers(const QString& file, bool all)
 QString Tf_io::DrawBoardName() const
 {
     const bool active = windows_.project && windows_.project->ActiveSequenceIndex() >= 0;
-    return side_files::DrawBoardFile(::ProjectFile, active ? ::CurrentSequence.name : QString());
+    return side_files::DrawBoardFile(model::project().ProjectFile(),
+                                     active ? model::project().CurrentSequence().name : QString());
 }
 
 platform::FileResult Tf_io::SaveDrawBoard()
 {
     SettingsHost& host = settingsHost();
-    if (!host.Present() || ::ProjectFile.isEmpty() || host.i_drawBoard().isNull())
+    if (!host.Present() || model::project().ProjectFile().isEmpty() || host.i_drawBoard().isNull())
         return platform::FileResult::success();
     const QString file = DrawBoardName();
     const ImageFileIO::Result saved = ImageFileIO::SaveImageFile(host.i_drawBoard(), file);
@@ -1074,10 +1127,11 @@ platform::FileResult Tf_io::SaveDrawBoard()
 
 void Tf_io::LoadDrawBoard()
 {
-    if (!settingsHost().Present() || ::ProjectFile.isEmpty())
+    if (!settingsHost().Present() || model::project().ProjectFile().isEmpty())
         return;
     const bool active = windows_.project && windows_.project->ActiveSequenceIndex() >= 0;
-    const QString file = side_files::DrawBoardToLoad(::ProjectFile, active, ::CurrentSequence.name);
+    const QString file =
+        side_files::DrawBoardToLoad(model::project().ProjectFile(), active, model::project().CurrentSequence().name);
     if (file.isEmpty())
         return;
     QImage board;
@@ -1187,8 +1241,8 @@ QString Tf_io::RemoveRotoscope(const QString& key)
 void Tf_io::LoadCaptureDevice()
 {
     ::CurrentDeviceName.clear();
-    const side_files::CaptureDeviceRead read =
-        side_files::LoadCaptureDevice(std::clamp(::CurrentVideoStream, 0, 3), ::ProgramFolder, ::ProjectFolder);
+    const side_files::CaptureDeviceRead read = side_files::LoadCaptureDevice(
+        std::clamp(::CurrentVideoStream, 0, 3), model::startup().ProgramFolder(), model::project().ProjectFolder());
     if (!read.found)
         return;
     if (read.ok)
@@ -1210,12 +1264,15 @@ bool Tf_io::RescanSequence(const QString& rowNumber, qint32 rowState)
 platform::FileResult Tf_io::SaveCameraFunctions()
 {
     ::MappedCameraCount = static_cast<quint8>(::FolderStreamCount);
-    return side_files::WriteCameraFunctions(side_files::CameraFunctionsPath(::ProjectFile), cb_camF);
+    // Without a project the name would be a bare extension in whatever folder the program runs in.
+    if (model::project().ProjectFile().isEmpty())
+        return platform::FileResult::success();
+    return side_files::WriteCameraFunctions(side_files::CameraFunctionsPath(model::project().ProjectFile()), cb_camF);
 }
 
 void Tf_io::LoadCameraFunctions()
 {
-    const QString path = side_files::CameraFunctionsPath(::ProjectFile);
+    const QString path = side_files::CameraFunctionsPath(model::project().ProjectFile());
     const int listedCameras = f_camRemote ? f_camRemote->lb_canons->count() : 0;
     const side_files::CameraFunctionsRead read =
         side_files::KeepListedCameras(side_files::ReadCameraFunctions(path, cb_camF), listedCameras);
@@ -1230,11 +1287,11 @@ void Tf_io::LoadCameraFunctions()
                               myDialogs::mbOKOnly, 0);
 }
 
-void Tf_io::LoadProjectExposures() { LoadExposures(side_files::ProjectExposurePath(::ProjectFile)); }
+void Tf_io::LoadProjectExposures() { LoadExposures(side_files::ProjectExposurePath(model::project().ProjectFile())); }
 
 void Tf_io::LoadSequenceExposures()
 {
-    LoadExposures(side_files::SequenceExposurePath(::CurrentSequenceFolder, ::CurrentSequence.name));
+    LoadExposures(side_files::SequenceExposurePath(::CurrentSequenceFolder, model::project().CurrentSequence().name));
 }
 
 void Tf_io::LoadExposures(const QString& path)
@@ -1253,9 +1310,9 @@ void Tf_io::LoadExposures(const QString& path)
 
 platform::FileResult Tf_io::SaveProjectExposures()
 {
-    if (!f_properties)
+    if (!f_properties || model::project().ProjectFile().isEmpty())
         return platform::FileResult::success();
-    return side_files::WriteExposureFile(side_files::ProjectExposurePath(::ProjectFile),
+    return side_files::WriteExposureFile(side_files::ProjectExposurePath(model::project().ProjectFile()),
                                          f_properties->ShownExposures());
 }
 
@@ -1266,7 +1323,7 @@ platform::FileResult Tf_io::SaveSequenceExposures()
     side_files::ExposureSettings settings = f_properties->ShownExposures();
     settings.isProject = false;
     return side_files::WriteExposureFile(
-        side_files::SequenceExposurePath(::CurrentSequenceFolder, ::CurrentSequence.name), settings);
+        side_files::SequenceExposurePath(::CurrentSequenceFolder, model::project().CurrentSequence().name), settings);
 }
 
 platform::FileResult Tf_io::SaveCaptureDevice()
@@ -1281,8 +1338,8 @@ platform::FileResult Tf_io::SaveCaptureDevice()
         file.crossbar1 = ::CrossbarSelection[::CaptureDevice];
         file.crossbar2 = ::CrossbarSelection2[::CaptureDevice];
     }
-    return side_files::SaveCaptureDevice(file, std::clamp(::CurrentVideoStream, 0, 3), ::ProgramFolder,
-                                         ::ProjectFolder);
+    return side_files::SaveCaptureDevice(file, std::clamp(::CurrentVideoStream, 0, 3), model::startup().ProgramFolder(),
+                                         model::project().ProjectFolder());
 }
 
 void Tf_io::ListHdriLayers(QStringList& list) { list = side_files::ListHdriLayers(::CurrentSequenceFolder); }
@@ -1295,7 +1352,7 @@ void Tf_io::GatherProgramIni()
     ProgramIni.m_last = m_last;
     ProgramIni.m_lastTen = m_lastTen;
     ProgramIni.m_workspace = m_workspace;
-    EachOwnedProgramValue(ProgramIni, [](auto& setting, const auto& owner) { setting = owner; });
+    GatherModelValues(ProgramIni);
     for (const ProgramMenuCheck& item : kProgramMenuChecks)
         if (mainmenu::menu().Has(item.name))
             ProgramIni.*item.check = mainmenu::menu().Checked(item.name);
@@ -1311,7 +1368,7 @@ void Tf_io::ApplyProgramIni()
     m_projects = ProgramIni.m_projects;
     m_last = ProgramIni.m_last;
     m_lastTen = ProgramIni.m_lastTen;
-    EachOwnedProgramValue(ProgramIni, [](const auto& setting, auto& owner) { owner = setting; });
+    ApplyModelValues(ProgramIni);
     for (const ProgramMenuCheck& item : kProgramMenuChecks)
         SetCheck(item.name, ProgramIni.*item.check);
     if (f_zoom)
@@ -1327,8 +1384,9 @@ platform::FileResult Tf_io::SaveProgramIni()
     if (!SerialSettingsKnown)
         ReadSerialSettings();
     program_settings::SaveSerialSettings(SerialSettings);
-    ::ShortcutsFile = users::ShortcutsFileOf(::SettingsFolder, ::CurrentUser);
-    return text_file::Save(::ProgramFolder + "Zoetrix.ini", m_iniAll);
+    model::startup().SetShortcutsFile(
+        users::ShortcutsFileOf(model::startup().SettingsFolder(), model::startup().CurrentUser()));
+    return text_file::Save(model::startup().ProgramFolder() + "Zoetrix.ini", m_iniAll);
 }
 
 void Tf_io::ReadSerialSettings()
@@ -1340,11 +1398,11 @@ void Tf_io::ReadSerialSettings()
 platform::FileResult Tf_io::ReadProgramIni()
 {
     ReadSerialSettings();
-    const QString path = ::ProgramFolder + "Zoetrix.ini";
+    const QString path = model::startup().ProgramFolder() + "Zoetrix.ini";
     text_file::RemoveStraySaves(path);
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink()) {
-        const QString message = program_settings::MissingFileMessage(::ProjectsRoot);
+        const QString message = program_settings::MissingFileMessage(model::session().ProjectsRoot());
         myDialogs::MessageDlg(message, myDialogs::mtError, myDialogs::mbOKOnly, 0);
         return platform::FileResult::failure(message);
     }
@@ -1382,7 +1440,8 @@ platform::FileResult Tf_io::ReadProgramIni()
         ShowWindow("AUDIOSCOPE", true, true);
     if (outcome.usersRead) {
         FillUserLists();
-        ::ShortcutsFile = users::ShortcutsFileOf(::SettingsFolder, ::CurrentUser);
+        model::startup().SetShortcutsFile(
+            users::ShortcutsFileOf(model::startup().SettingsFolder(), model::startup().CurrentUser()));
     }
     if (!outcome.error.isEmpty()) {
         myDialogs::MessageDlg(outcome.error, myDialogs::mtError, myDialogs::mbOKOnly, 0);
@@ -1402,36 +1461,34 @@ void Tf_io::BuildRecentMenu(const QString&) {}
 
 // --- Users
 
-void Tf_io::ListUsers() { lb_Users = users::ListUsers(::SettingsFolder); }
+void Tf_io::ListUsers() { lb_Users = users::ListUsers(model::startup().SettingsFolder()); }
 
 void Tf_io::FillUserLists()
 {
     ListUsers();
-    cb_users = users::FillUserLists(lb_Users, ::CurrentUser);
+    cb_users = users::FillUserLists(lb_Users, model::startup().CurrentUser());
 }
 
 platform::FileResult Tf_io::AddUser(const QString& name)
 {
-    return users::AddUser(::SettingsFolder, name, lb_Users).result;
+    return users::AddUser(model::startup().SettingsFolder(), name, lb_Users).result;
 }
 
 void Tf_io::SwitchUser(const QString& name)
 {
-    ::CurrentUser = users::SafeUserName(name);
-    if (f_properties)
-        f_properties->l_currUser->setText(::CurrentUser);
+    model::startup().SetCurrentUser(users::SafeUserName(name));
     settingsHost().UpdateTitle();
-    if (!users::EnsureUserFolder(::SettingsFolder, ::CurrentUser))
+    if (!users::EnsureUserFolder(model::startup().SettingsFolder(), model::startup().CurrentUser()))
         return;
     if (!SaveProgramIni())
         return;
-    if (QFileInfo::exists(::ShortcutsFile)) {
-        if (!LoadListView(lv_hotkeys, ::ShortcutsFile))
+    if (QFileInfo::exists(model::startup().ShortcutsFile())) {
+        if (!LoadListView(lv_hotkeys, model::startup().ShortcutsFile()))
             return;
         if (f_properties)
             f_properties->FillShortcutLists(3);
     }
-    if (!LoadWorkspace(users::WorkspaceFileOf(::SettingsFolder, ::CurrentUser)))
+    if (!LoadWorkspace(users::WorkspaceFileOf(model::startup().SettingsFolder(), model::startup().CurrentUser())))
         return;
     if (f_properties)
         f_properties->FillShortcutLists(0);
@@ -1466,7 +1523,7 @@ platform::FileResult Tf_io::SaveWorkspace(const QString& file, const QString&)
     k.keyerVisible = IsShown("KEYER");
     k.evfGainVisible = IsShown("EVFGAIN");
     k.bigTCVisible = IsShown("BIGTC");
-    k.visopt = ::BigTCVisOption;
+    k.visopt = model::display().BigTCVisOption();
     k.histogramVisible = IsShown("Histogram");
     k.waveformVisible = IsShown("WaveForm");
     k.remoteVisible = IsShown("REMOTE");
@@ -1479,7 +1536,7 @@ platform::FileResult Tf_io::SaveWorkspace(const QString& file, const QString&)
 
 platform::FileResult Tf_io::LoadWorkspace(const QString& file)
 {
-    if (::ProjectOpen && f_windowMIX) {
+    if (model::project().ProjectOpen() && f_windowMIX) {
         f_windowMIX->setMinimumWidth(250);
         f_windowMIX->p_show->setMinimumWidth(250);
     }
@@ -1503,7 +1560,7 @@ platform::FileResult Tf_io::LoadWorkspace(const QString& file)
     const workspace_file::WorkspaceRead read = workspace_file::ReadWorkspaceKeys(ini);
     const workspace_file::WorkspaceKeys& k = read.keys;
     WorkspaceKeys = k;
-    ::MaximizeMainOnOpen = k.mainMaximized ? 1 : 0;
+    model::startup().SetMaximizeMainOnOpen(k.mainMaximized ? 1 : 0);
     if (QWidget* main = WorkspaceWindow("MAIN"))
         k.mainMaximized ? main->showMaximized() : main->showNormal();
     SetCheck(mainmenu::id::CameraPreview1, k.cameraVisible);
@@ -1546,7 +1603,7 @@ platform::FileResult Tf_io::LoadWorkspace(const QString& file)
     ShowWindow("TRANSPORT", k.transportVisible, true);
     if (k.transportVisible)
         SetCheck(mainmenu::id::SimplePanel1, true);
-    ::BigTCVisOption = k.visopt;
+    model::display().SetBigTCVisOption(k.visopt);
     SetCheck(mainmenu::id::Histogram1, k.histogramVisible);
     ShowWindow("Histogram", k.histogramVisible, true);
     SetCheck(mainmenu::id::WaveForm1, k.waveformVisible);
@@ -1558,14 +1615,14 @@ platform::FileResult Tf_io::LoadWorkspace(const QString& file)
 
 void Tf_io::ListWorkspaces()
 {
-    if (::WorkspaceListLoaded)
+    if (model::startup().WorkspaceListLoaded())
         return;
     m_workspace.clear();
-    for (const QString& path : workspace_file::ListWorkspaces(::WorkspacesFolder)) {
+    for (const QString& path : workspace_file::ListWorkspaces(model::startup().WorkspacesFolder())) {
         AddWorkspaceMenuItem(path);
         m_workspace.append(path);
     }
-    ::WorkspaceListLoaded = true;
+    model::startup().SetWorkspaceListLoaded(true);
     UpdateWorkspaceDelete();
 }
 

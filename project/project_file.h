@@ -123,16 +123,19 @@ struct ProjectSettings {
         QString e_proxyW = QStringLiteral("720");
         QString e_proxyH = QStringLiteral("480");
         // What the source pages show.
-        std::array<QString, 4> m_folder{"-", "-", "-", "-"};
-        std::array<QString, 4> l_filewarn{"NO FOLDER SET", "NO FOLDER SET", "NO FOLDER SET", "NO FOLDER SET"};
-        std::array<QString, 4> l_flWidth{"-", "-", "-", "-"};
-        std::array<QString, 4> l_flHeight{"-", "-", "-", "-"};
+        std::array<QString, 4> m_folder{Dash(), Dash(), Dash(), Dash()};
+        std::array<QString, 4> l_filewarn{NoFolder(), NoFolder(), NoFolder(), NoFolder()};
+        std::array<QString, 4> l_flWidth{Dash(), Dash(), Dash(), Dash()};
+        std::array<QString, 4> l_flHeight{Dash(), Dash(), Dash(), Dash()};
         QString l_twainW = QStringLiteral("-");
         QString l_twainH = QStringLiteral("-");
         QString l_twainD = QStringLiteral("-");
         QString l_TWAINDpi = QStringLiteral("-");
         bool b_oFolderEnabled = false;
         bool operator==(const Properties&) const = default;
+        // Literals: a record is made without allocating its texts.
+        static QString Dash() { return QStringLiteral("-"); }
+        static QString NoFolder() { return QStringLiteral("NO FOLDER SET"); }
     } properties;
 
     // --- Chroma keyer
@@ -257,6 +260,9 @@ ProjectSettings NewProjectSettings(ProjectSettings inUse);
 // The file of a new project: the version line, the name and empty list sections.
 QStringList NewProjectFile(const ProjectSettings& settings, const QString& projectName);
 
+// Which of the [PROGRAM] lines is the version line: line 0, unless another line and not line 0 starts with
+// the program tag and "=" (a line added above it).
+int VersionLineIndex(const QStringList& m_Program);
 // The real number after the first "=" of the version line; 0 when the line holds no digit, -1 when that
 // text is not a number.
 double FileVersion(const QStringList& m_Program);
@@ -287,6 +293,11 @@ struct ReadResult {
     QStringList m_projectKept;
     double version = 0;
     bool projectSection = false;  // the [PROGRAM] lines were followed by [PROJECT]
+    // What kept the reader from taking the settings whole (a missing version, a value that is not a
+    // number where the file holds keys of its group after it ...), one phrase each; empty when it took
+    // them all. A save writes those settings from the
+    // program's values, not from the file.
+    QStringList unread;
 };
 
 // Reads [PROGRAM] and [PROJECT] from the lines of a project file into the settings. A value that is not

@@ -10,12 +10,16 @@
 #include "core/program_log.h"
 #include "core/project_history.h"
 #include "core/talmo_str.h"
+#include "model/display.h"
 #include "model/frame_list.h"
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/options.h"
+#include "model/playback.h"
 #include "model/program_state.h"
 #include "model/progress.h"
+#include "model/session.h"
+#include "model/startup.h"
 #include "platform/delay.h"
 #include "platform/shell.h"
 #include "playback/mix_window.h"
@@ -108,12 +112,12 @@ QList<QIcon> SequenceStateImages()
 
 void Box(const QString& text, TMsgDlgType kind)
 {
-    MessageDlgWithForm(text, kind, mbOKOnly, MessageForm, 0);
+    MessageDlgWithForm(text, kind, mbOKOnly, model::PublishMessageForm, 0);
 }
 
 bool Ask(const QString& text)
 {
-    return MessageDlgWithForm(text, mtConfirmation, mbYesNo, MessageForm, 0) == mrYes;
+    return MessageDlgWithForm(text, mtConfirmation, mbYesNo, model::PublishMessageForm, 0) == mrYes;
 }
 
 void History(const QString& line)
@@ -348,13 +352,13 @@ void Tf_project::UpdatePopupMenus()
 
 void Tf_project::UpdateCaption()
 {
-    int width = CaptureWidth, height = CaptureHeight;
+    int width = model::display().CaptureWidth(), height = model::display().CaptureHeight();
     if (model::options().Known() && !model::options().VideoSource()) {
         // TWAIN delivers as folder stream 1; a folder source shows stream F1's picture size.
-        width = PreviewWidths[0] > 0 ? PreviewWidths[0] : CaptureWidth;
-        height = PreviewHeights[0] > 0 ? PreviewHeights[0] : CaptureHeight;
+        width = model::display().PreviewWidths(0) > 0 ? model::display().PreviewWidths(0) : model::display().CaptureWidth();
+        height = model::display().PreviewHeights(0) > 0 ? model::display().PreviewHeights(0) : model::display().CaptureHeight();
     }
-    setWindowTitle(ProjectName + " - " + N(width) + "x" + N(height) + " [" + N(FpsBase) + "]");
+    setWindowTitle(model::project().ProjectName() + " - " + N(width) + "x" + N(height) + " [" + N(FpsBase) + "]");
 }
 
 int Tf_project::ArmedSequenceIndex() const { return sequence_table::LastRowInState(States(lv_sequences), 0); }
@@ -419,7 +423,7 @@ void Tf_project::SetSequencePaths(const QString& folder)
 
 void Tf_project::ShowSequenceInfo(const TSequence& sequence)
 {
-    m_info->setPlainText(sequence_table::SequenceInfo(sequence, FpsBase, ProjectsRoot).join('\n'));
+    m_info->setPlainText(sequence_table::SequenceInfo(sequence, FpsBase, model::session().ProjectsRoot()).join('\n'));
 }
 
 void Tf_project::SelectSequenceWhenNone()
@@ -489,8 +493,8 @@ void Tf_project::lv_sequencesDblClick()
     if ((video || reference) && projectHost().Present() && projectHost().m_captureDevs().isEmpty() && !DslrSource)
         Box("Please connect capture device first", mtInformation);
     // 2.
-    LipsyncInfoText.clear();
-    SizeCheckDone = false;
+    model::display().SetLipsyncInfoText(QString());
+    model::display().SetSizeCheckDone(false);
     e_seqName->hide();
     e_backName->hide();
     const int row = lv_sequences->selectedIndex();
@@ -501,7 +505,7 @@ void Tf_project::lv_sequencesDblClick()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     model::live().Pause();
     lv_sequencesClick();
-    if (AppMode != 0)
+    if (model::project().AppMode() != 0)
         mainmenu::menu().Run(mainmenu::id::GrabberMode1);
     DeactivateAllRotoscopes();
     if (f_windowMIX) {
@@ -522,16 +526,20 @@ void Tf_project::lv_sequencesDblClick()
         if (f_windowMIX && f_windowMIX->RAM && f_windowMIX->RAM->CachedCount > 0)
             f_windowMIX->RAM->Clear();
         projectHost().SetGrabbedText(N(SelectedSequence.count));
-        if (!CurrentSequence.file.Folder.isEmpty() && SelectedSequence.file.Folder == CurrentSequence.file.Folder) {
+        if (!model::project().CurrentSequence().file.Folder.isEmpty() &&
+            SelectedSequence.file.Folder == model::project().CurrentSequence().file.Folder) {
             // Already the current sequence: only armed again.
             if (f_windowMIX)
-                f_windowMIX->sl_play->setEnabled(SequenceFrameCount >= 2);
-            lv_sequences->setImageIndex(row, 0);
+                f_windowMIX->sl_play->setEnabled(model::frames().SequenceFrameCount() >= 2);
+            lv_sequences->setImageIndex(row, sequence_table::Armed);
             model::live().Resume();
             QApplication::restoreOverrideCursor();
-            SelectedSequence.file.ListState = 0;
-            if (!model::frames().lb_files.isEmpty() && windows_.io)
-                windows_.io->UpdateSequenceLine(SelectedSequence, model::frames().lb_files.first());
+            // The current sequence is a copy of the row made before it was armed; the X-Sequencer writes
+            // that copy back, so it must say armed too.
+            SelectedSequence.file.ListState = sequence_table::Armed;
+            model::project().SetSequenceState(sequence_table::Armed);
+            if (!model::frames().lb_files().isEmpty() && windows_.io)
+                windows_.io->UpdateSequenceLine(SelectedSequence, model::frames().lb_files().first());
             RescanAllSequences();
             return;
         }
@@ -542,8 +550,8 @@ void Tf_project::lv_sequencesDblClick()
     if (f_xsheet && f_audioscope && f_xsheet->RowCount() > 0)
         f_xsheet->ShowFrame(qint64(f_audioscope->re_off->value()) + AudioSyncOffset);
     SelectedSequence.file.ListState = lv_sequences->imageIndex(row);
-    if (!model::frames().lb_files.isEmpty() && windows_.io)
-        windows_.io->UpdateSequenceLine(SelectedSequence, model::frames().lb_files.first());
+    if (!model::frames().lb_files().isEmpty() && windows_.io)
+        windows_.io->UpdateSequenceLine(SelectedSequence, model::frames().lb_files().first());
     RescanAllSequences();
     model::live().Resume();
     QApplication::restoreOverrideCursor();
@@ -585,15 +593,14 @@ void Tf_project::ActivateSequence(int row)
     DeactivateAllBackgrounds();
     projectHost().m_undo().clear();
     EnableMainItem(mainmenu::id::Undo1, false);
-    SequenceFrameCount = selected.count;
-    LastFrameNumber = selected.last;
+    model::frames().SetSequenceFrameCount(selected.count);
+    model::frames().SetLastFrameNumber(selected.last);
     CaptureFolder = selected.file.Folder;
     CurrentSequenceFolder = WithoutStreamFolder(CaptureFolder);
     if (f_xseq)
         f_xseq->SetRootFolder(CurrentSequenceFolder);
     SetSequencePaths(CurrentSequenceFolder);
-    if (f_xseq)
-        f_xseq->kvo_xseq->clear();
+    model::frames().SetRows({});
     CurrentFolderStream = 0;
     CurrentVideoStream = 0;
     model::project().SetGrabberReady(true);
@@ -603,54 +610,51 @@ void Tf_project::ActivateSequence(int row)
     armed.file.ListState = SelectedSequence.file.ListState = sequence_table::Armed;
     model::project().SetCurrentSequence(armed);
     OriginalExtension = selected.file.Extension;
-    PlaybackRunning = false;
-    FirstFrameNumber = selected.file.StartFrame;
+    model::session().SetPlaybackRunning(false);
+    model::playback().SetFirstFrameNumber(selected.file.StartFrame);
     if (f_xsheet && f_xsheet->RowCount() > 0)
         f_xsheet->FillRows(f_xsheet->RowCount() - 1);
-    model::frames().lb_files.clear();
-    FrameListCount = 0;
-    CurrentFrame = 0;
+    model::frames().SetFiles({});
+    model::frames().SetCurrentFrame(0);
 
-    if (SequenceFrameCount < 1) {
-        model::frames().flb.clear();
+    if (model::frames().SequenceFrameCount() < 1) {
+        model::frames().SetFlb({});
         if (f_xseq)
             f_xseq->OpenXSequence();
     } else {
         TSequence scanned = selected;
         // The opening of the timeline below refreshes the frame list from the listing made here.
-        QStringList folderFiles;
-        project_records::ScanSequenceFolder(selected.file.Folder + firstFile, model::frames().flb, scanned, &folderFiles);
+        QStringList sequenceFiles, folderFiles;
+        project_records::ScanSequenceFolder(selected.file.Folder + firstFile, sequenceFiles, scanned, &folderFiles);
+        model::frames().SetFlb(sequenceFiles);
         projectHost().KeepListing(path_codec::FolderOf(path_codec::FromStored(selected.file.Folder + firstFile)),
                                   startup::FrameFileExtensions(), std::move(folderFiles));
-        model::frames().SetFiles(model::frames().flb);
+        model::frames().SetFiles(model::frames().flb());
         if (f_xseq)
             f_xseq->OpenXSequence();
         projectHost().ForgetListing();
-        CurrentFrame = FrameListCount;
-        InstantPlaybackFrom = qMax(1, FrameListCount - InstantPlaybackLastFrames + 1);
-        InstantPlaybackTo = FrameListCount;
-        SelectedSequence.length = FrameListCount;
-        lv_sequences->setSubItem(row, 11, N(FrameListCount));
-        if (windows_.io && !model::frames().lb_files.isEmpty())
-            windows_.io->UpdateSequenceLine(SelectedSequence, model::frames().lb_files.first());
+        model::frames().SetCurrentFrame(model::frames().FrameListCount());
+        model::playback().SetInstantPlaybackFrom(qMax(1, model::frames().FrameListCount() - model::playback().InstantPlaybackLastFrames() + 1));
+        model::playback().SetInstantPlaybackTo(model::frames().FrameListCount());
+        SelectedSequence.length = model::frames().FrameListCount();
+        lv_sequences->setSubItem(row, 11, N(model::frames().FrameListCount()));
+        if (windows_.io && !model::frames().lb_files().isEmpty())
+            windows_.io->UpdateSequenceLine(SelectedSequence, model::frames().lb_files().first());
         if (f_windowMIX) {
-            f_windowMIX->sl_play->setValue(model::frames().SliderTop());
             f_windowMIX->sl_play->setEnabled(true);
             f_windowMIX->tb->setEnabled(true);
         }
-        projectHost().SetGrabbedText(N(SequenceFrameCount));
+        projectHost().SetGrabbedText(N(model::frames().SequenceFrameCount()));
     }
     model::project().SetSequenceLength(SelectedSequence.length);
     if (f_windowMIX)
-        f_windowMIX->UpdateFrameDisplay(CurrentFrame, FrameListCount);
+        f_windowMIX->UpdateFrameDisplay(model::frames().CurrentFrame(), model::frames().FrameListCount());
     if (LiveSourceOn && !LiveStreamRunning) {
-        CaptureWidth = selected.file.Width;
-        CaptureHeight = selected.file.Height;
-        if (CaptureHeight < 1) {
-            CaptureWidth = 720;
-            CaptureHeight = 576;
-        }
-        projectHost().AllocFrameBuffers(CaptureWidth, CaptureHeight);
+        if (selected.file.Height < 1)
+            model::display().SetCaptureSize(720, 576);
+        else
+            model::display().SetCaptureSize(selected.file.Width, selected.file.Height);
+        projectHost().AllocFrameBuffers(model::display().CaptureWidth(), model::display().CaptureHeight());
     }
     if (!video)
         for (int stream = 0; stream < qBound(1, FolderStreamCount, 4); ++stream)
@@ -673,8 +677,8 @@ void Tf_project::ActivateSequence(int row)
     if (!LiveStreamRunning)
         projectHost().t_Grabber2Timer();
     if (f_windowMIX) {
-        f_windowMIX->tb->setValue(MixValue);
-        f_windowMIX->se->setValue(MixValue);
+        f_windowMIX->tb->setValue(model::display().MixValue());
+        f_windowMIX->se->setValue(model::display().MixValue());
     }
     if (f_rotoWindow)
         f_rotoWindow->ClearReference();
@@ -743,11 +747,12 @@ void Tf_project::e_seqNameKey(bool enter)
             lv_sequencesClick();
         }
     } else if (enter && row >= 0) {
+        // Frame numbers count on from the start frame: one past MaxFrameNumber would overflow them.
         const qint64 start = sequence_table::DigitsValue(e_seqName->text());
-        if (start >= 0) {
+        if (start >= 0 && start <= project_records::MaxFrameNumber) {
             SelectedSequence.file.StartFrame = qint32(start);
             lv_sequences->setSubItem(row, 13, N(start));
-            FirstFrameNumber = qint32(start);
+            model::playback().SetFirstFrameNumber(qint32(start));
             lv_sequencesDblClick();
             lv_sequencesDblClick();
         }
@@ -777,7 +782,7 @@ void Tf_project::Delete1Click()
 void Tf_project::OpenFolder1Click()
 {
     if (lv_sequences->selectedIndex() >= 0)
-        platform::Shell::current().openFile(SelectedSequence.file.Folder);
+        platform::Shell::current().openFolder(SelectedSequence.file.Folder);
 }
 
 // --- Previews and reference pictures
@@ -791,7 +796,7 @@ void Tf_project::CheckPreviews(int stream)
         UpdatePreviews(stream, false);
         return;
     }
-    if (preview_build::FirstMissingPreview(model::frames().flb, StillFolders[i], PreviewFolders[i], CurrentSequence.file.Extension) >=
+    if (preview_build::FirstMissingPreview(model::frames().flb(), StillFolders[i], PreviewFolders[i], model::project().CurrentSequence().file.Extension) >=
         0)
         UpdatePreviews(stream, true);
 }
@@ -803,21 +808,21 @@ bool Tf_project::UpdatePreviews(int stream, bool forced)
     const size_t i = size_t(stream);
     if (forced || !QFileInfo(PreviewFolders[i]).isDir())
         QDir().mkpath(PreviewFolders[i]);
-    if (SequenceFrameCount == 0 || model::frames().flb.isEmpty())
+    if (model::frames().SequenceFrameCount() == 0 || model::frames().flb().isEmpty())
         return true;
     const int quality = model::options().Known() ? model::options().Values().rs_prevJPEGQ : 90;
-    model::progress().Show("Update preview files: " + CurrentSequence.name, "Updating...", false,
-                           int(model::frames().flb.size()) - 1);
+    model::progress().Show("Update preview files: " + model::project().CurrentSequence().name, "Updating...", false,
+                           int(model::frames().flb().size()) - 1);
     const preview_build::Outcome outcome = preview_build::Build(
-        preview_build::Jobs(model::frames().flb, StillFolders[i], PreviewFolders[i]), ProxyWidth, quality, [](int done) {
+        preview_build::Jobs(model::frames().flb(), StillFolders[i], PreviewFolders[i]), model::display().ProxyWidth(),
+        quality, [](int done) {
             model::progress().SetPosition(done);
             platform::ProcessPendingEvents();
             return model::progress().ActionRunning();
         });
     model::progress().Hide();
     if (!outcome.size.isEmpty()) {
-        PreviewWidths[i] = outcome.size.width();
-        PreviewHeights[i] = outcome.size.height();
+        model::display().SetPreviewSize(stream, outcome.size.width(), outcome.size.height());
     }
     if (outcome.failed)
         Box("Update preview operation failed.", mtError);
@@ -832,11 +837,11 @@ void Tf_project::CheckReference(int stream)
     const size_t i = size_t(stream);
     if (!QFileInfo(VideoFolders[i]).isDir()) {
         QDir().mkpath(VideoFolders[i]);
-        if (!model::frames().flb.isEmpty())
+        if (!model::frames().flb().isEmpty())
             Box("Live reference sequence sync lost.", mtWarning);
         return;
     }
-    for (const QString& file : model::frames().flb) {
+    for (const QString& file : model::frames().flb()) {
         if (!QFileInfo(StillFolders[i] + file).isFile() ||
             !QFileInfo(VideoFolders[i] + talmo_str::ChangeExt(file, ".jpg")).isFile()) {
             Box("Live reference sequence sync lost.", mtWarning);
@@ -857,8 +862,8 @@ void Tf_project::lv_backgroundsClick()
         return;
     ShowPreview(il_BackPrev.value(SelectedBackground.previewIndex - 1));
     const TBackground& b = SelectedBackground;
-    m_info->setPlainText(" " + b.name + "\n " + sequence_table::ShortFolder(b.path, ProjectsRoot) + "\n " +
-                         N(b.width) + "x" + N(b.height) + " @ " + N(b.x) + ", " + N(b.y));
+    m_info->setPlainText(" " + b.name + "\n " + sequence_table::ShortFolder(b.path, model::session().ProjectsRoot()) +
+                         "\n " + N(b.width) + "x" + N(b.height) + " @ " + N(b.x) + ", " + N(b.y));
 }
 
 void Tf_project::lv_backgroundsDblClick()
@@ -873,12 +878,12 @@ void Tf_project::lv_backgroundsDblClick()
     DeactivateAllBackgrounds();
     DeactivateAllSequences();
     lv_backgrounds->setImageIndex(row, 2);
-    SequenceFrameCount = 1;
-    CurrentFrame = 1;
+    model::frames().SetSequenceFrameCount(1);
+    model::frames().SetCurrentFrame(1);
     projectHost().SetGrabbedText("0");
     CurrentBackground = SelectedBackground;
     model::project().ClearSequenceFolder();
-    model::frames().lb_files = QStringList{SelectedBackground.path};
+    model::frames().SetFiles(QStringList{SelectedBackground.path});
     projectHost().m_undo().clear();
     EnableMainItem(mainmenu::id::Undo1, false);
     if (f_windowMIX) {
@@ -894,7 +899,7 @@ void Tf_project::lv_backgroundsDblClick()
         if (f_windowMIX->se->value() == 255)
             f_windowMIX->se->setValue(254);
         if (f_windowMIX->cb_ahm->isChecked())
-            f_windowMIX->se->setValue(f_windowMIX->cb_difference->isChecked() ? 128 : MixValue);
+            f_windowMIX->se->setValue(f_windowMIX->cb_difference->isChecked() ? 128 : model::display().MixValue());
     }
     projectHost().rg_onionClick();
     if (!LiveStreamRunning)
@@ -987,7 +992,7 @@ void Tf_project::lv_rotoscopeClick()
     r.frameCount = s.value(8).toInt();
     r.step = s.value(9).toInt();
     r.sequenceFolder = s.value(10);
-    Activate1->setEnabled(r.sequenceName == CurrentSequence.name);
+    Activate1->setEnabled(r.sequenceName == model::project().CurrentSequence().name);
     if (pc_project->currentIndex() != 2)
         return;
     ShowPreview(il_RotoPrev.value(r.previewIndex - 1));
@@ -1070,9 +1075,9 @@ void Tf_project::lv_markersCheck(QTreeWidgetItem* item)
         return;
     marker.Visible = checked;
     ::Markers->Put(index, marker);
-    if (projectHost().Present() && f_windowMIX && (SequenceFrameCount > 0 || AppMode == 2)) {
-        OnionLevel = f_windowMIX->OnionIndex() + 1;
-        projectHost().BuildOnionPicture(projectHost().fi_shot(), model::frames().lb_files, OnionLevel, CurrentFrame);
+    if (projectHost().Present() && f_windowMIX && (model::frames().SequenceFrameCount() > 0 || model::project().AppMode() == 2)) {
+        model::display().SetOnionLevel(f_windowMIX->OnionIndex() + 1);
+        projectHost().BuildOnionPicture(projectHost().fi_shot(), model::frames().lb_files(), model::display().OnionLevel(), model::frames().CurrentFrame());
     }
     RenderWithoutLive();
     StoreMarkers(windows_.io);
@@ -1171,7 +1176,7 @@ void Tf_project::removeMarkerClick()
 void Tf_project::pc_projectChange()
 {
     m_info->clear();
-    PlaybackRunning = false;
+    model::session().SetPlaybackRunning(false);
     i_prev.fill(Qt::black);
     ShowPreview({});
     // A failing row click does not stop the page change.
@@ -1230,7 +1235,7 @@ void Tf_project::closeEvent(QCloseEvent* event)
 void Tf_project::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() != QEvent::ActivationChange || !ProjectOpen)
+    if (event->type() != QEvent::ActivationChange || !model::project().ProjectOpen())
         return;
     UpdatePopupMenus();
     if (!isActiveWindow())

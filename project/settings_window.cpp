@@ -5,10 +5,16 @@
 #include "capture/device_settings_window.h"
 #include "capture/watch_folder.h"
 #include "core/list_view.h"
+#include "model/display.h"
+#include "model/frame_list.h"
 #include "model/live.h"
+#include "model/open_project.h"
 #include "model/options.h"
+#include "model/playback.h"
 #include "model/program_state.h"
 #include "timeline/audio_track_window.h"
+#include "model/session.h"
+#include "model/startup.h"
 #include "timeline/lipsync_window.h"
 #include "timeline/xseq_list.h"
 #include "timeline/xseq_window.h"
@@ -65,8 +71,8 @@ namespace {
 // The mix window's timecode names the FPS base: it shows a new one at once, not at the next frame shown.
 void ShowFpsBase()
 {
-    if (f_windowMIX && ::ProjectOpen)
-        f_windowMIX->UpdateFrameDisplay(::CurrentFrame, ::FrameListCount);
+    if (f_windowMIX && model::project().ProjectOpen())
+        f_windowMIX->UpdateFrameDisplay(model::frames().CurrentFrame(), model::frames().FrameListCount());
 }
 
 template <typename T, typename... Args>
@@ -767,6 +773,9 @@ Tf_properties::Tf_properties(QWidget* parent)
     QWidget* usersPage = pages[settings_plan::UsersPage];
     QFormLayout* usersForm = pageForms[settings_plan::UsersPage];
     l_currUser = Named<QLabel>(usersPage, "l_currUser");
+    l_currUser->setText(model::startup().CurrentUser());
+    connect(&model::startup(), &model::Startup::userChanged, l_currUser,
+            [this] { l_currUser->setText(model::startup().CurrentUser()); });
     lb_Users = Named<QListWidget>(usersPage, "lb_Users");
     lb_Users->setSortingEnabled(true);
     e_newuser = Named<QLineEdit>(usersPage, "e_newuser");
@@ -1048,8 +1057,8 @@ void Tf_properties::FormShow()
 {
     TakeProgramSettings(Kept.program);
     TakeProjectSettings(Kept.project);
-    Kept.lowRam = ::LowRamWarning;
-    Kept.lowDisk = ::LowDiskWarning;
+    Kept.lowRam = model::session().LowRamWarning();
+    Kept.lowDisk = model::session().LowDiskWarning();
     Kept.proxyW = e_proxyW->text();
     Kept.proxyH = e_proxyH->text();
     ShowSerialSettings(windows_.io ? windows_.io->SerialSettings.Port : ZTXSerialPort1->portName());
@@ -1060,15 +1069,14 @@ void Tf_properties::FormShow()
     ShowCameraBinding();
     SyncCameraControls();
     SelectSetupMode(::SetupMode);
-    ::ApplyingProjectSettings = false;
+    model::session().SetApplyingProjectSettings(false);
     Kept.ignoreThumbnails = cb_ignorethb->isChecked();
     Kept.source = Source();
     Kept.dvResolution = rg_dvresButtons->checkedId();
     FillShortcutLists(5);
-    cb_kvoTitle->setChecked(::ShowTitleBar);
+    cb_kvoTitle->setChecked(model::startup().ShowTitleBar());
     ShowLowWarnings();
     FillUsers(lb_Users, windows_.io);
-    l_currUser->setText(::CurrentUser);
     // Each source shows its own panel: a TWAIN source keeps its Test Acquire within reach.
     if (rb_folder->isChecked())
         ShowPanels(false, true, false);
@@ -1106,11 +1114,9 @@ void Tf_properties::Button1Click()
     if (cb_vRef->isChecked())
         rb_folder->setChecked(true);
     const settings_plan::PreviewSizes sizes =
-        settings_plan::PreviewSizesOnOk(e_proxyW->text(), e_proxyH->text(), ::PreviewWidths, ::PreviewHeights);
-    ::ProxyWidth = sizes.proxyWidth;
-    ::ProxyHeight = sizes.proxyHeight;
-    ::PreviewWidths = sizes.widths;
-    ::PreviewHeights = sizes.heights;
+        settings_plan::PreviewSizesOnOk(e_proxyW->text(), e_proxyH->text(), model::display().PreviewWidths(), model::display().PreviewHeights());
+    model::display().SetProxySize(sizes.proxyWidth, sizes.proxyHeight);
+    model::display().SetPreviewSizes(sizes.widths, sizes.heights);
     if (f_audioscope)
         f_audioscope->UpdateCaption();
     setCursor(Qt::WaitCursor);
@@ -1125,8 +1131,8 @@ void Tf_properties::Button1Click()
         if (f_windowMIX)
             f_windowMIX->UpdateSourceButtons();
     }
-    if (!::ApplyingProjectSettings)
-        ::XSheetRetimePending = true;
+    if (!model::session().ApplyingProjectSettings())
+        model::session().SetXSheetRetimePending(true);
     Kept.folderMove = rb_folderMove->isChecked();
     mainmenu::menu().SetEnabled(mainmenu::id::ResetFolderMonitors1, false);
 
@@ -1136,10 +1142,10 @@ void Tf_properties::Button1Click()
         return;
     }
 
-    ::ShowTitleBar = cb_kvoTitle->isChecked();
+    model::startup().SetShowTitleBar(cb_kvoTitle->isChecked());
     if (f_windowMIX)
         f_windowMIX->ResetSourceButtons();
-    if (::ProjectOpen) {
+    if (model::project().ProjectOpen()) {
         SaveCommandTable();
         if (windows_.io) {
             for (int n = 0; n < 4; ++n)
@@ -1148,17 +1154,17 @@ void Tf_properties::Button1Click()
             windows_.io->SaveCameraFunctions();
         }
     }
-    if (!::ApplyingProjectSettings) {
+    if (!model::session().ApplyingProjectSettings()) {
         const quint8 base = ::FpsBase;
         ::FpsBase = quint8(settings_plan::FpsBaseOf(rse_FPSBase->value()));
         // The X-Sequencer's timecodes follow the new base.
         if (f_xseq && f_xseq->kvo_xseq->rowCount() > 0 && ::FpsBase != base)
             f_xseq->OpenXSequence();
-        ::InstantPlaybackFps = ::FpsBase;
+        model::playback().SetInstantPlaybackFps(::FpsBase);
         ::CaptureFps = ::FpsBase;
         ShowFpsBase();
     }
-    if (::ProjectOpen) {
+    if (model::project().ProjectOpen()) {
         if (rb_video->isChecked()) {
             ::CaptureDevice = cb_capDevices->currentIndex();
             ::CurrentDeviceName.clear();
@@ -1174,14 +1180,14 @@ void Tf_properties::Button1Click()
     }
     settingsHost().UpdateMaskGeometry();
     if (f_windowMIX)
-        f_windowMIX->SetModeIcons(::AppMode);
+        f_windowMIX->SetModeIcons(model::project().AppMode());
     hide();
     if (f_windowMIX) {
         f_windowMIX->cb_difference->setChecked(false);
         f_windowMIX->tb->setValue(255);
     }
     unsetCursor();
-    if (::ProjectOpen) {
+    if (model::project().ProjectOpen()) {
         if (windows_.project)
             windows_.project->UpdateCaption();
         if (f_windowMIX)
@@ -1191,17 +1197,15 @@ void Tf_properties::Button1Click()
 
 void Tf_properties::b_closeClick()
 {
-    if (::CaptureWidth == 0)
-        ::CaptureWidth = 320;
-    if (::CaptureHeight == 0)
-        ::CaptureHeight = 240;
-    if (!::ProjectOpen)
+    model::display().SetCaptureSize(model::display().CaptureWidth() == 0 ? 320 : model::display().CaptureWidth(),
+                                    model::display().CaptureHeight() == 0 ? 240 : model::display().CaptureHeight());
+    if (!model::project().ProjectOpen())
         rb_videoClick();
     // Every choice shown at Show comes back, the file operation included, so the save below keeps them.
     ShowProgramSettings(Kept.program);
     ShowProjectSettings(Kept.project);
-    ::LowRamWarning = Kept.lowRam;
-    ::LowDiskWarning = Kept.lowDisk;
+    model::session().SetLowRamWarning(Kept.lowRam);
+    model::session().SetLowDiskWarning(Kept.lowDisk);
     ShowLowWarnings();
     e_proxyW->setText(Kept.proxyW);
     e_proxyH->setText(Kept.proxyH);
@@ -1226,9 +1230,9 @@ void Tf_properties::b_closeClick()
             f_windowMIX->SelectFolderSource();
         f_windowMIX->ResetSourceButtons();
     }
-    ::ShowTitleBar = cb_kvoTitle->isChecked();
+    model::startup().SetShowTitleBar(cb_kvoTitle->isChecked());
     settingsHost().SetIgnoreThumbnails(cb_ignorethb->isChecked());
-    if (::ProjectOpen) {
+    if (model::project().ProjectOpen()) {
         if (windows_.project)
             windows_.project->UpdateCaption();
         if (f_windowMIX)
@@ -1261,10 +1265,11 @@ bool Tf_properties::ApplySource()
 {
     if (rb_video->isChecked() || cb_vRef->isChecked()) {
         // The device the list shows for V1 is the one the user means: OK binds it as Set would.
-        if (::ProjectOpen && rb_cap1->text() == "No Device" && ::SetupMode != 3 && ::CurrentVideoStream == 0 &&
-            cb_capDevices->currentIndex() >= 0 && !settings_plan::IsLiveViewDevice(cb_capDevices->currentText()))
+        if (model::project().ProjectOpen() && rb_cap1->text() == "No Device" && ::SetupMode != 3 &&
+            ::CurrentVideoStream == 0 && cb_capDevices->currentIndex() >= 0 &&
+            !settings_plan::IsLiveViewDevice(cb_capDevices->currentText()))
             b_setCurrClick();
-        if (::ProjectOpen && rb_cap1->text() == "No Device" && ::SetupMode != 3) {
+        if (model::project().ProjectOpen() && rb_cap1->text() == "No Device" && ::SetupMode != 3) {
             QStringList listed;
             for (int i = 0; i < cb_capDevices->count(); ++i)
                 listed << cb_capDevices->itemText(i);
@@ -1292,10 +1297,12 @@ bool Tf_properties::ApplyVideoSource()
     EnableItem(mainmenu::id::FrameAverage1, true);
     EnableItem(mainmenu::id::ToggleVF1, false);
     Kept.source = SourceKind::Video;
+    if (f_camera)
+        f_camera->ShowSourceControls(Tf_camera::SourceControls::None);
     if (f_windowMIX)
         f_windowMIX->cb_live->setEnabled(true);
     ClearWatchedFolders(Record(windows_.io));
-    if (::ProjectOpen && ::VideoStreamCount > 1) {
+    if (model::project().ProjectOpen() && ::VideoStreamCount > 1) {
         rb_cap1->setChecked(true);
         std::array<QString, 4> captions;
         for (int n = 0; n < 4; ++n)
@@ -1317,11 +1324,12 @@ bool Tf_properties::ApplyTwainSource()
     }
     EnableItem(mainmenu::id::FrameAverage1, false);
     ::LiveSourceOn = false;
-    if (f_camera)
+    if (f_camera) {
         f_camera->StopVideoGraph();
+        f_camera->ShowSourceControls(Tf_camera::SourceControls::Scanner);
+    }
     Kept.source = SourceKind::Twain;
-    ::CaptureWidth = ::PreviewWidths[0];
-    ::CaptureHeight = ::PreviewHeights[0];
+    model::display().SetCaptureSize(model::display().PreviewWidths(0), model::display().PreviewHeights(0));
     if (f_windowMIX) {
         f_windowMIX->cb_live->setChecked(false);
         f_windowMIX->cb_live->setEnabled(false);
@@ -1335,7 +1343,7 @@ bool Tf_properties::ApplyTwainSource()
 bool Tf_properties::ApplyFolderSource()
 {
     project_file::ProjectSettings& record = Record(windows_.io);
-    if (::ProjectOpen) {
+    if (model::project().ProjectOpen()) {
         if (!CheckFolderMonitors(true))
             return false;
         bool ready = true;
@@ -1383,9 +1391,10 @@ bool Tf_properties::ApplyFolderSource()
         ::LiveMixOn = false;
     }
     History(history);
+    if (f_camera)
+        f_camera->ShowSourceControls(Tf_camera::SourceControls::Folder);
     const int stream = std::clamp(::CurrentFolderStream, 0, 3);
-    ::CaptureWidth = ::PreviewWidths[stream];
-    ::CaptureHeight = ::PreviewHeights[stream];
+    model::display().SetCaptureSize(model::display().PreviewWidths(stream), model::display().PreviewHeights(stream));
     Kept.source = SourceKind::Folder;
     if (TWatchFolder* folder = ::WatchFolders[size_t(stream)])
         folder->FLTestMode = false;
@@ -1406,7 +1415,7 @@ void Tf_properties::PageControl1Change()
 
 void Tf_properties::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::ActivationChange && ::ProjectOpen && settingsHost().Present()) {
+    if (event->type() == QEvent::ActivationChange && model::project().ProjectOpen() && settingsHost().Present()) {
         if (isActiveWindow())
             settingsHost().DetachMenuShortcuts();
         else
@@ -1690,8 +1699,7 @@ void Tf_properties::b_setCurrClick()
     kvo_remote::UpdateEVFSourceFlag();
     Streams()[stream]->setText(settings_plan::DeviceCaption(cb_capDevices->currentText()));
     if (::DslrSource) {
-        ::CaptureWidth = 720;
-        ::CaptureHeight = 480;
+        model::display().SetCaptureSize(720, 480);
         ::CurrentDeviceName = cb_capDevices->currentText();
         if (f_windowMIX)
             f_windowMIX->SelectLiveSource();
@@ -1748,17 +1756,15 @@ void Tf_properties::ApplyCaptureSource()
         settingsHost().FreeFrameBuffers();
         settingsHost().CreateBitmaps();
     }
-    if (::CaptureWidth == 0)
-        ::CaptureWidth = 720;
-    if (::CaptureHeight == 0)
-        ::CaptureHeight = 576;
+    model::display().SetCaptureSize(model::display().CaptureWidth() == 0 ? 720 : model::display().CaptureWidth(),
+                                    model::display().CaptureHeight() == 0 ? 576 : model::display().CaptureHeight());
     if (f_windowMIX)
         f_windowMIX->FormResize();
     // A sheet opened later in a project open still needs the retime, so the flag stays until one ran.
     // With rows the sheet only renumbers them, whatever length it is given.
-    if (::XSheetRetimePending && f_xsheet && f_xsheet->kvo_xsheet->rowCount() > 0) {
+    if (model::session().XSheetRetimePending() && f_xsheet && f_xsheet->kvo_xsheet->rowCount() > 0) {
         f_xsheet->FillRows(f_xsheet->kvo_xsheet->rowCount() - 1);
-        ::XSheetRetimePending = false;
+        model::session().SetXSheetRetimePending(false);
     }
     p_capSets->setEnabled(true);
     // The capture window names the source just applied; its frame format follows the size it gave.
@@ -1771,7 +1777,7 @@ void Tf_properties::ApplyCaptureSource()
         else
             source = Record(windows_.io).WatchedFolders[0];
         f_camera->setWindowTitle("Source: " + source);
-        f_camera->SetFrameFormat(::CaptureHeight);
+        f_camera->SetFrameFormat(model::display().CaptureHeight());
     }
 }
 
@@ -1825,7 +1831,7 @@ void Tf_properties::b_oFolderClick()
 {
     const QString path = Record(windows_.io).WatchedFolders[std::clamp(::CurrentFolderStream, 0, 3)];
     if (FolderExists(path))
-        platform::Shell::current().openFile(path);
+        platform::Shell::current().openFolder(path);
 }
 
 void Tf_properties::b_twainTestClick()
@@ -1841,10 +1847,10 @@ void Tf_properties::b_twainTestClick()
     l_TWAINDpi->setNum(record.TwainDpi);
     if (record.TwainWidth <= 0 || record.TwainHeight <= 0)
         return;
-    const qint32 width = std::min(::ProxyWidth, record.TwainWidth);
+    const qint32 width = std::min(model::display().ProxyWidth(), record.TwainWidth);
     const qint32 height = qint32(Trunc(width / (double(record.TwainWidth) / record.TwainHeight)));
-    ::PreviewWidths[0] = ::CaptureWidth = width;
-    ::PreviewHeights[0] = ::CaptureHeight = height;
+    model::display().SetPreviewSize(0, width, height);
+    model::display().SetCaptureSize(width, height);
     if (height > 0 && settingsHost().Present()) {
         settingsHost().FreeFrameBuffers();
         settingsHost().CreateBitmaps();
@@ -1863,7 +1869,7 @@ bool Tf_properties::CheckFolderMonitors(bool silent)
         return false;
     // Only the streams without a folder get one; the others keep theirs.
     for (int n : missing) {
-        const QString folder = settings_plan::MonitorFolder(::ProjectFolder, n);
+        const QString folder = settings_plan::MonitorFolder(model::project().ProjectFolder(), n);
         QDir().mkpath(folder);
         SetWatchedFolder(Record(windows_.io), n - 1, folder);
         RefreshFolderStream(n);
@@ -2034,19 +2040,19 @@ void Tf_properties::cb_MultishotsNumChange()
 
 void Tf_properties::ShowLowWarnings()
 {
-    l_lowRam->setText(QString::number(::LowRamWarning) + " MB");
-    l_lowDisk->setText(QString::number(::LowDiskWarning) + " MB");
+    l_lowRam->setText(QString::number(model::session().LowRamWarning()) + " MB");
+    l_lowDisk->setText(QString::number(model::session().LowDiskWarning()) + " MB");
 }
 
 void Tf_properties::RxSpinButton1Click(bool up)
 {
-    ::LowRamWarning = settings_plan::StepWarning(::LowRamWarning, up);
+    model::session().SetLowRamWarning(settings_plan::StepWarning(model::session().LowRamWarning(), up));
     ShowLowWarnings();
 }
 
 void Tf_properties::RxSpinButton2Click(bool up)
 {
-    ::LowDiskWarning = settings_plan::StepWarning(::LowDiskWarning, up);
+    model::session().SetLowDiskWarning(settings_plan::StepWarning(model::session().LowDiskWarning(), up));
     ShowLowWarnings();
 }
 
@@ -2067,7 +2073,7 @@ void Tf_properties::e_proxyWChange()
 
 void Tf_properties::e_proxyWExit()
 {
-    if (!::ProjectOpen || settings_plan::ProxyWidthAccepted(e_proxyW->text()))
+    if (!model::project().ProjectOpen() || settings_plan::ProxyWidthAccepted(e_proxyW->text()))
         return;
     e_proxyW->setText("720");
     e_proxyH->setText(settings_plan::ProxyHeightFor("720"));
@@ -2086,7 +2092,8 @@ void Tf_properties::rse_FPSBaseChange()
 
 void Tf_properties::tm_evfoffTimer()
 {
-    if (isVisible() || !::DslrSource || !cb_useEVFaoff->isChecked() || !::ProjectOpen || ::Closing)
+    if (isVisible() || !::DslrSource || !cb_useEVFaoff->isChecked() || !model::project().ProjectOpen() ||
+        model::session().Closing())
         return;
     ++::EvfIdleTicks;
     if (!settings_plan::EvfAutoOffDue(::EvfIdleTicks, rse_EVFaOff->value()) || !settingsHost().Present())
@@ -2157,17 +2164,17 @@ void Tf_properties::SaveCommandTable()
         return;
     StoreShortcutNotes();
     SplitShortcutGroups();
-    windows_.io->SaveListView(windows_.io->lv_hotkeys, ::ShortcutsFile);
+    windows_.io->SaveListView(windows_.io->lv_hotkeys, model::startup().ShortcutsFile());
     FillShortcutLists(1);
 }
 
 void Tf_properties::b_switchUserClick()
 {
     QListWidgetItem* selected = lb_Users->currentItem();
-    if (!selected || !windows_.io || selected->text() == ::CurrentUser)
+    if (!selected || !windows_.io || selected->text() == model::startup().CurrentUser())
         return;
     SaveCommandTable();
-    windows_.io->SaveWorkspace(users::WorkspaceFileOf(::SettingsFolder, ::CurrentUser), {});
+    windows_.io->SaveWorkspace(users::WorkspaceFileOf(model::startup().SettingsFolder(), model::startup().CurrentUser()), {});
     windows_.io->SwitchUser(selected->text());
     raise();
 }
@@ -2186,8 +2193,8 @@ void Tf_properties::b_renameUserClick()
         return;
     }
     // The folder moves first; the list follows only a move that worked, so nobody's files seem lost.
-    const QString from = users::UserFolder(::SettingsFolder, oldName);
-    const QString to = users::UserFolder(::SettingsFolder, newName);
+    const QString from = users::UserFolder(model::startup().SettingsFolder(), oldName);
+    const QString to = users::UserFolder(model::startup().SettingsFolder(), newName);
     const platform::FileResult moved = platform::FileOps::current().moveNoReplace(from.chopped(1), to.chopped(1));
     if (!moved) {
         Box("The user could not be renamed.\r" + moved.error, mtWarning);
@@ -2196,7 +2203,7 @@ void Tf_properties::b_renameUserClick()
     windows_.io->lb_Users.removeAll(oldName);
     windows_.io->ListUsers();
     FillUsers(lb_Users, windows_.io);
-    if (oldName == ::CurrentUser)
+    if (oldName == model::startup().CurrentUser())
         windows_.io->SwitchUser(newName);
     raise();
 }

@@ -1,5 +1,6 @@
 // The settings window's Shortcuts page: the command table, its key and RS editors, the serial remote's
 // port settings and its poll.
+#include "model/playback.h"
 #include "project/settings_window.h"
 
 #include "core/main_menu_ids.h"
@@ -8,7 +9,11 @@
 #include "core/main_menu_table.h"
 #include "core/my_dialogs.h"
 #include "core/text_file.h"
+#include "model/open_project.h"
 #include "model/program_state.h"
+#include "model/session.h"
+#include "model/startup.h"
+#include "platform/delay.h"
 #include "platform/serial_port.h"
 #include "platform/shell.h"
 #include "playback/mix_window.h"
@@ -432,14 +437,14 @@ void Tf_properties::l_findMenuClick()
             fields << CsvField(s);
         lines << fields.join(',');
     }
-    text_file::Save(::ProgramFolder + "kvo_shtcuts.csv", lines);
+    text_file::Save(model::startup().ProgramFolder() + "kvo_shtcuts.csv", lines);
 }
 
 void Tf_properties::sb_print_shortutsClick()
 {
     if (!windows_.io)
         return;
-    const QString file = ::ProgramFolder + "Zoetrix_shortcuts.htm";
+    const QString file = model::startup().ProgramFolder() + "Zoetrix_shortcuts.htm";
     const platform::FileResult saved = text_file::Save(file, command_table::ShortcutListHtml(windows_.io->lv_hotkeys));
     if (!saved.ok) {
         Box(saved.error, mtError);
@@ -584,7 +589,9 @@ void Tf_properties::PurgeRemotePort()
 
 void Tf_properties::t_serialTimer()
 {
-    if (!::ProjectOpen || ::Closing || isVisible() || !t_serial->isActive() || serialTickRunning_)
+    // Texts arriving while a step waits stay queued, in order, until it is done.
+    if (!model::project().ProjectOpen() || model::session().Closing() || isVisible() || !t_serial->isActive() ||
+        serialTickRunning_ || platform::Waiting())
         return;
     t_serial->stop();
     if (!ZTXSerialPort1->isOpen())
@@ -594,20 +601,20 @@ void Tf_properties::t_serialTimer()
         ~Tick()
         {
             w->serialTickRunning_ = false;
-            if (!::Closing && w->ZTXSerialPort1->isOpen())
+            if (!model::session().Closing() && w->ZTXSerialPort1->isOpen())
                 w->t_serial->start();
         }
     } tick{this};
     serialTickRunning_ = true;
     // Every piece that came in since the last tick is served now, so noise ahead of a command never
     // delays it by a tick per piece.
-    while (windows_.io && serialPieces->hasPiece() && !::Closing && ZTXSerialPort1->isOpen())
+    while (windows_.io && serialPieces->hasPiece() && !model::session().Closing() && ZTXSerialPort1->isOpen())
         RunSerialPiece(serialPieces->takePiece());
 }
 
 void Tf_properties::RunSerialPiece(const QByteArray& piece)
 {
-    if (ActiveRamPlayer && ActiveRamPlayer->Playing && f_windowMIX)
+    if (model::playback().ActiveRamPlayer() && model::playback().ActiveRamPlayer()->Playing && f_windowMIX)
         f_windowMIX->mi_pauseClick();
     const QString text = command_table::IncomingText(piece);
     const int row = command_table::RowOfIncoming(windows_.io->lv_hotkeys, text);

@@ -7,9 +7,14 @@
 #include "core/talmo_str.h"
 #include "core/program_log.h"
 #include "core/text_file.h"
+#include "model/frame_list.h"
 #include "model/live.h"
+#include "model/open_project.h"
 #include "model/options.h"
+#include "model/playback.h"
 #include "model/program_state.h"
+#include "model/session.h"
+#include "model/startup.h"
 #include "platform/file_ops.h"
 #include "project/history_window.h"
 #include "timeline/audio_side_files.h"
@@ -391,7 +396,7 @@ void Tf_audioscope::FileOpenClick()
     rb_bpm44->setChecked(true);
     AudioFile = QFileInfo(file).fileName();
     AudioFolder = QFileInfo(file).absolutePath() + "/";
-    sideFolder_ = ProjectFolder;
+    sideFolder_ = model::project().ProjectFolder();
     for (const char* ext : {".kvs", ".kvi", ".kvt"})
         text_file::RemoveStraySaves(sidePath(ext));
 
@@ -572,7 +577,7 @@ void Tf_audioscope::updatePosition()
         FrequencyLabel->setText(QString::asprintf("Frequency: %dHz", frequency_));
         l_tc->setText("Pos: " + talmo_str::FramesToTimecodeF(CurrentAudioFrame, rate()) + " (" +
                       talmo_str::ZeroPad(CurrentAudioFrame + 1, 5) + ")");
-        l_fcomm->setText("Frame hint (" + talmo_str::ZeroPad(CurrentAudioFrame + FirstFrameNumber, 5) + "):");
+        l_fcomm->setText("Frame hint (" + talmo_str::ZeroPad(CurrentAudioFrame + model::playback().FirstFrameNumber(), 5) + "):");
     }
     if (loopFrame_ && isActiveWindow()) {
         const qint64 start = ScrubAudioFrame(rse_scrub->value(), AudioSyncOffset);
@@ -695,7 +700,7 @@ void Tf_audioscope::RedrawWaveform()
             if (Trunc(p) > 12) {
                 if (d >= 0) {
                     painter.setPen(d > 0 && d == scrubFrame ? kGrey : kSilver);
-                    painter.drawText(tx, g.m1 + 12, QString::number(FirstFrameNumber + d));
+                    painter.drawText(tx, g.m1 + 12, QString::number(model::playback().FirstFrameNumber() + d));
                 }
                 painter.setPen(kGrey);
                 painter.drawText(tx, g.m1 + 8 + 12, HintAt(hints_, k));
@@ -809,7 +814,7 @@ void Tf_audioscope::StopButtonClick()
 
 void Tf_audioscope::TimerTimer()
 {
-    if (Closing || loading_ || !open())
+    if (model::session().Closing() || loading_ || !open())
         return;
     if (AudioStream->playing()) {
         updatePosition();
@@ -896,8 +901,8 @@ bool Tf_audioscope::sequenceActive() const
 
 QString Tf_audioscope::sequenceKey() const
 {
-    return SequenceKey(CurrentSequence.file.Folder, CurrentSequence.file.Prefix, windows_.xseq->CurrentBinName,
-                       windows_.xseq->CurrentVariantName);
+    return SequenceKey(model::project().CurrentSequence().file.Folder, model::project().CurrentSequence().file.Prefix,
+                       windows_.xseq->CurrentBinName, windows_.xseq->CurrentVariantName);
 }
 
 void Tf_audioscope::saveKvt()
@@ -919,7 +924,7 @@ void Tf_audioscope::sb_setSyncClick()
 {
     if (!open())
         return;
-    rse_grab->setValue(CurrentSequence.count);
+    rse_grab->setValue(model::project().CurrentSequence().count);
     rse_async->setValue(int(CurrentAudioFrame));
     renumberLipsync();
     writeSequenceOffset();
@@ -929,8 +934,8 @@ void Tf_audioscope::sb_setgrabClick()
 {
     if (!open())
         return;
-    rse_grab->setValue(FrameListCount);
-    rse_async->setValue(int(CurrentAudioFrame - FrameListCount));
+    rse_grab->setValue(model::frames().FrameListCount());
+    rse_async->setValue(int(CurrentAudioFrame - model::frames().FrameListCount()));
     renumberLipsync();
     writeSequenceOffset();
 }
@@ -939,8 +944,8 @@ void Tf_audioscope::SpeedButton3Click()
 {
     if (!open() || !sequenceActive())
         return;
-    rse_grab->setValue(CurrentSequence.count);
-    rse_async->setValue(int(CurrentAudioFrame + 1 - CurrentFrame));
+    rse_grab->setValue(model::project().CurrentSequence().count);
+    rse_async->setValue(int(CurrentAudioFrame + 1 - model::frames().CurrentFrame()));
     renumberLipsync();
     writeSequenceOffset();
 }
@@ -1100,7 +1105,8 @@ void Tf_audioscope::keyPressEvent(QKeyEvent* event)
 void Tf_audioscope::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() != QEvent::ActivationChange || !ProjectOpen || LongOperationRunning || !timelineHost().Present())
+    if (event->type() != QEvent::ActivationChange || !model::project().ProjectOpen() || LongOperationRunning ||
+        !timelineHost().Present())
         return;
     if (isActiveWindow()) {
         model::live().Pause();
@@ -1145,7 +1151,7 @@ void Tf_audioscope::resizeEvent(QResizeEvent* event)
 
 void Tf_audioscope::sp_openClick()
 {
-    if (!ProjectOpen)
+    if (!model::project().ProjectOpen())
         return;
     TOpenDialog pick(this);
     pick.Filter = OpenDialog->Filter;
@@ -1153,7 +1159,7 @@ void Tf_audioscope::sp_openClick()
     if (!pick.Execute())
         return;
     model::live().Pause();
-    const QString target = ImportTarget(ProjectFolder, pick.FileName);
+    const QString target = ImportTarget(model::project().ProjectFolder(), pick.FileName);
     QDir().mkpath(QFileInfo(target).absolutePath());
     bool go = true;
     if (QFileInfo::exists(target))
@@ -1172,7 +1178,8 @@ void Tf_audioscope::sp_openClick()
         }
         FileCloseClick();
         timelineHost().OpenAudioscope(target);
-        history::log().AddEntry("opening audioscope file - \"" + target + "\" (user:" + CurrentUser + ")");
+        history::log().AddEntry("opening audioscope file - \"" + target + "\" (user:" +
+                                model::startup().CurrentUser() + ")");
     }
     model::live().Resume();
     if (go) {

@@ -10,12 +10,16 @@
 #include "model/frame_list.h"
 #include "model/open_project.h"
 #include "model/options.h"
+#include "model/playback.h"
 #include "model/program_state.h"
 #include "model/progress.h"
+#include "model/session.h"
+#include "model/startup.h"
 #include "project/project_records.h"
 #include "timeline/audio_track_window.h"
 #include "timeline/timeline_host.h"
 #include "timeline/xseq_list.h"
+#include "timeline/xseq_table.h"
 #include "core/list_view.h"
 #include "core/decode_pool.h"
 #include "platform/delay.h"
@@ -94,6 +98,7 @@ Tf_xseq::Tf_xseq(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOn
     resize(360, 520);
 
     kvo_xseq = new TXSeqList(this);
+    kvo_xseq->setModel(new TXSeqTable(model::frames(), kvo_xseq));
     kvo_xseq->setContextMenuPolicy(Qt::CustomContextMenu);
     kvo_xseq->onMouseDown = [this](QMouseEvent* e, int row) { kvo_xseqMouseDown(e->button(), e->modifiers(), row); };
     kvo_xseq->onMouseMove = [this](QMouseEvent* e, int row) { kvo_xseqMouseMove(e->buttons(), e->modifiers(), row); };
@@ -364,7 +369,7 @@ Tf_xseq::Tf_xseq(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOn
             pm_xseq->popup(kvo_xseq->mapToGlobal(at));
     });
 
-    SetRootFolder(ProgramFolder);
+    SetRootFolder(model::startup().ProgramFolder());
 }
 
 // --- Progress
@@ -397,7 +402,7 @@ private:
 
 bool Tf_xseq::NoSequence() const
 {
-    return CurrentSequenceFolder.isEmpty() || CurrentSequenceFolder == ProgramFolder;
+    return CurrentSequenceFolder.isEmpty() || CurrentSequenceFolder == model::startup().ProgramFolder();
 }
 
 QString Tf_xseq::XSeqFolder() const
@@ -429,7 +434,7 @@ double Tf_xseq::PlaybackRate() const
 
 bool Tf_xseq::SaveRows(const QString& path, int first, int last)
 {
-    return text_file::Save(path, xseq::FormatLines(kvo_xseq->Rows, first, last)).ok;
+    return text_file::Save(path, xseq::FormatLines(model::frames().Rows(), first, last)).ok;
 }
 
 int Tf_xseq::LoadRows(xseq::Rows& target, const QString& path, int insertAt)
@@ -440,7 +445,7 @@ int Tf_xseq::LoadRows(xseq::Rows& target, const QString& path, int insertAt)
     QString text = file.ok ? text_file::Decode(file.bytes) : QString();
     if (!file.ok || !text_file::IsText(text))
         return 1;
-    xseq::Parsed parsed = xseq::ParseText(text, FirstFrameNumber);
+    xseq::Parsed parsed = xseq::ParseText(text, model::playback().FirstFrameNumber());
     textRead_ = std::move(text);
     if (target.empty()) {
         // Reloading: the rows are taken whole, not copied.
@@ -452,14 +457,15 @@ int Tf_xseq::LoadRows(xseq::Rows& target, const QString& path, int insertAt)
     return parsed.skipped;
 }
 
-void Tf_xseq::ReloadRows()
+int Tf_xseq::ReloadRows()
 {
     if (!XSequenceFileExists())
-        return;
+        return 0;
     xseq::Rows rows;
-    fileDamaged_ = LoadRows(rows, XSequenceFile()) > 0;
-    kvo_xseq->Rows = std::move(rows);
-    RowsChanged();
+    const int skipped = LoadRows(rows, XSequenceFile());
+    fileDamaged_ = skipped > 0;
+    model::frames().SetRows(std::move(rows));
+    return skipped;
 }
 
 void Tf_xseq::SaveXSequence(bool push)
@@ -467,7 +473,7 @@ void Tf_xseq::SaveXSequence(bool push)
     if (NoSequence())
         return;
     fileDamaged_ = false;
-    WriteXSequence(kvo_xseq->Rows);
+    WriteXSequence(model::frames().Rows());
     if (push && !XHistory.entries.isEmpty())
         PushUndo();
 }
@@ -479,31 +485,35 @@ void Tf_xseq::OpenXSequence()
     lb_unused->clear();
     ClearHistory();
     SelectedCount = 0;
-    FrameListCount = 0;
-    const QStringList frames = timelineHost().Present() ? model::frames().lb_files : QStringList();
-    model::progress().Show("Open X-Sequence: " + CurrentSequence.name, "Opening...", false, int(frames.size()) - 1);
+    model::frames().SetFrameListCount(0);
+    const QStringList frames = timelineHost().Present() ? model::frames().lb_files() : QStringList();
+    model::progress().Show("Open X-Sequence: " + model::project().CurrentSequence().name, "Opening...", false, int(frames.size()) - 1);
     bool usable = false;
     if (XSequenceFileExists()) {
-        ReloadRows();
+        // The user learns what was not read: the file keeps it only until the timeline is next changed.
+        if (const int skipped = ReloadRows(); skipped > 0)
+            myDialogs::MessageDlgWithForm(xseq::UnreadLinesText(XSequenceFile(), skipped), myDialogs::mtWarning,
+                                          myDialogs::mbOKOnly, model::PublishMessageForm, 0);
         // A file that holds no row although it has lines is no timeline: the frames stand in for it.
-        usable = !(kvo_xseq->Rows.empty() && fileDamaged_);
+        usable = !(model::frames().Rows().empty() && fileDamaged_);
     }
+    const xseq::Rows& rows = model::frames().Rows();
     if (usable) {
         ApplyToFrameList();
         FinalizeAction(0);
         // Rows naming frames that are gone stay as they are on disk until an edit, like damaged lines.
         // The frame files were listed just now; only a row that names none of them needs the whole folder.
-        if (!FrameFolder.isEmpty() && !fileDamaged_ && (!timelineHost().Present() || xseq::NamesMissingFrame(kvo_xseq->Rows, model::frames().flb)))
-            fileDamaged_ = xseq::NamesMissingFrame(kvo_xseq->Rows, QDir(FrameFolder).entryList(QDir::Files));
-        if (!fileDamaged_ && !xseq::SameText(kvo_xseq->Rows, textRead_))
+        if (!FrameFolder.isEmpty() && !fileDamaged_ && (!timelineHost().Present() || xseq::NamesMissingFrame(rows, model::frames().flb())))
+            fileDamaged_ = xseq::NamesMissingFrame(rows, QDir(FrameFolder).entryList(QDir::Files));
+        if (!fileDamaged_ && !xseq::SameText(rows, textRead_))
             SaveXSequence(false);
     } else {
-        FrameListCount = int(frames.size());
-        kvo_xseq->Rows = xseq::FromFrameList(frames, FirstFrameNumber, FpsBase);
+        model::frames().SetFrameListCount(int(frames.size()));
+        xseq::Rows built = xseq::FromFrameList(frames, model::playback().FirstFrameNumber(), FpsBase);
         // Numbered at the playback rate before the first write, so the next open does not write it again.
-        xseq::FinalizeAction(kvo_xseq->Rows, 0, FirstFrameNumber, PlaybackRate());
+        xseq::FinalizeAction(built, 0, model::playback().FirstFrameNumber(), PlaybackRate());
         kvo_xseq->setCurrentRow(-1);
-        RowsChanged();
+        model::frames().SetRows(std::move(built));
         if (!fileDamaged_)
             SaveXSequence(false);
     }
@@ -519,13 +529,13 @@ void Tf_xseq::OpenXSequence()
 
 void Tf_xseq::FinalizeAction(int from)
 {
-    if (kvo_xseq->Rows.empty())
+    if (model::frames().Rows().empty())
         return;
-    const int rows = kvo_xseq->rowCount();
-    model::progress().Show("Finalize action: " + CurrentSequence.name, "Finalizing...", false, 2 * rows - 2 * from - 2);
-    xseq::FinalizeAction(kvo_xseq->Rows, from, FirstFrameNumber, PlaybackRate());
+    const int rows = model::frames().RowCount();
+    model::progress().Show("Finalize action: " + model::project().CurrentSequence().name, "Finalizing...", false, 2 * rows - 2 * from - 2);
+    model::frames().EditRows(
+        [&](xseq::Rows& edited) { xseq::FinalizeAction(edited, from, model::playback().FirstFrameNumber(), PlaybackRate()); });
     model::progress().SetPosition(2 * (rows - from));
-    kvo_xseq->rowsChanged();
     model::progress().Hide();
 }
 
@@ -534,13 +544,12 @@ void Tf_xseq::ApplyToFrameList()
     if (!timelineHost().Present())
         return;
     XseqDialogs dialogs;
-    SelectedCount = model::frames().ApplyRows(kvo_xseq->Rows, dialogs, CurrentSequence.name);
-    timelineHost().UpdateFrameDisplay(CurrentFrame, FrameListCount);
-    if (kvo_xseq->Rows.empty())
+    SelectedCount = model::frames().ApplyRows(dialogs, model::project().CurrentSequence().name);
+    if (model::frames().Rows().empty())
         return;
-    model::project().SetSequenceLength(FrameListCount);
-    if (!model::frames().flb.isEmpty()) {
-        timelineHost().UpdateSequenceLine(CurrentSequence, model::frames().flb.first());
+    model::project().SetSequenceLength(model::frames().FrameListCount());
+    if (!model::frames().flb().isEmpty()) {
+        timelineHost().UpdateSequenceLine(model::project().CurrentSequence(), model::frames().flb().first());
         timelineHost().RefreshFrameList(false);
     }
 }
@@ -549,14 +558,13 @@ void Tf_xseq::FollowFrameList()
 {
     if (!timelineHost().Present())
         return;
-    xseq::Rows rows = xseq::FromFrameList(model::frames().lb_files, FirstFrameNumber, FpsBase);
-    xseq::FinalizeAction(rows, 0, FirstFrameNumber, PlaybackRate());
-    const xseq::Rows& old = kvo_xseq->Rows;
+    xseq::Rows rows = xseq::FromFrameList(model::frames().lb_files(), model::playback().FirstFrameNumber(), FpsBase);
+    xseq::FinalizeAction(rows, 0, model::playback().FirstFrameNumber(), PlaybackRate());
+    const xseq::Rows& old = model::frames().Rows();
     for (size_t i = 0; i < rows.size() && i < old.size(); ++i)
         if (rows[i].file == old[i].file)
             rows[i].caption = old[i].caption;
-    kvo_xseq->Rows = std::move(rows);
-    RowsChanged();
+    model::frames().SetRows(std::move(rows));
     SaveXSequence(false);
 }
 
@@ -572,7 +580,7 @@ xseq::PasteMode CapturePasteMode(int mode, const xseq::Rows& rows)
 
 int Tf_xseq::PasteFinalizeFrom(xseq::PasteMode mode) const
 {
-    const int before = FrameListCount;
+    const int before = model::frames().FrameListCount();
     return mode != xseq::PasteMode::Append || before == 0 ? 0 : std::max(0, before - HoldFrames);
 }
 
@@ -580,12 +588,12 @@ void Tf_xseq::StoreCapturedFrame(const QString& file, int mode)
 {
     if (NoSequence())
         return;
-    xseq::Rows rows = kvo_xseq->Rows;
+    xseq::Rows rows = model::frames().Rows();
     if (!rows.empty() && mode != 0)
         xseq::UnselectAll(rows);
     const xseq::PasteMode paste = CapturePasteMode(mode, rows);
     rows = xseq::Paste(std::move(rows), std::max(kvo_xseq->currentRow(), 0), QStringList{file}, paste, false);
-    xseq::FinalizeAction(rows, PasteFinalizeFrom(paste), FirstFrameNumber, PlaybackRate());
+    xseq::FinalizeAction(rows, PasteFinalizeFrom(paste), model::playback().FirstFrameNumber(), PlaybackRate());
     WriteXSequence(rows);
 }
 
@@ -600,18 +608,20 @@ void Tf_xseq::WriteXSequence(const xseq::Rows& rows)
 
 void Tf_xseq::AddCapturedFrame(const QString& file, int mode)
 {
-    if (!kvo_xseq->Rows.empty()) {
+    if (!model::frames().Rows().empty()) {
         PushUndo();
         if (mode != 0)
-            xseq::UnselectAll(kvo_xseq->Rows);
+            model::frames().EditRows([](xseq::Rows& rows) { xseq::UnselectAll(rows); });
     }
     lb_xsClipboard = QStringList{file};
-    Paste(CapturePasteMode(mode, kvo_xseq->Rows), false);
+    Paste(CapturePasteMode(mode, model::frames().Rows()), false);
     MakeThumbnail(file, true);
     if (timelineHost().Present() && !FrameFolder.isEmpty()) {
         try {
             TSequence scratch;
-            project_records::ScanSequenceFolder(FrameFolder + file, model::frames().flb, scratch);
+            QStringList files;
+            project_records::ScanSequenceFolder(FrameFolder + file, files, scratch);
+            model::frames().SetFlb(files);
         } catch (...) {
             // The frame list stands; the file list is read again at the next grab.
             program_log::LogCaught("Reading the frame folder " + FrameFolder + file);
@@ -619,11 +629,6 @@ void Tf_xseq::AddCapturedFrame(const QString& file, int mode)
     }
     if (mode == 0 && kvo_xseq->rowCount() > kvo_xseq->visibleRows())
         kvo_xseq->scrollToRow(kvo_xseq->rowCount() - 1);
-}
-
-void Tf_xseq::RowsChanged()
-{
-    kvo_xseq->rowsChanged();
 }
 
 // --- History
@@ -649,7 +654,7 @@ void Tf_xseq::PushUndo()
     XHistory.folder = XSeqFolder();
     XHistory.prefix = CurrentSequenceBaseName();
     const qsizetype before = XHistory.entries.size();
-    if (!xseq::PushUndo(XHistory, kvo_xseq->Rows))
+    if (!xseq::PushUndo(XHistory, model::frames().Rows()))
         program_log::LogFailure("Writing the history step " + QString::number(XHistory.step) + " in " + XHistory.folder,
                                 "the undo file or the history list could not be written");
     if (XHistory.entries.size() > before)
@@ -670,9 +675,9 @@ void Tf_xseq::LoadHistory()
 void Tf_xseq::HistoryStepped(const QString& file)
 {
     if (!file.isEmpty()) {
-        kvo_xseq->Rows.clear();
-        LoadRows(kvo_xseq->Rows, file);
-        RowsChanged();
+        xseq::Rows rows;
+        LoadRows(rows, file);
+        model::frames().SetRows(std::move(rows));
         ApplyToFrameList();
     }
     RestoreView();
@@ -725,14 +730,14 @@ void Tf_xseq::lb_histDblClick()
         return;
     const QString file = XHistory.EntryFile(highlighted);
     if (!file.isEmpty() && QFileInfo(file).isFile()) {
-        kvo_xseq->Rows.clear();
-        LoadRows(kvo_xseq->Rows, file);
-        RowsChanged();
+        xseq::Rows rows;
+        LoadRows(rows, file);
+        model::frames().SetRows(std::move(rows));
         ApplyToFrameList();
         timelineHost().ShowLastFrameOrBlank();
     } else {
         myDialogs::MessageDlgWithForm("Cannot perform this history step (no history file).", myDialogs::mtInformation,
-                                      myDialogs::mbOKOnly, MessageForm, 0);
+                                      myDialogs::mbOKOnly, model::PublishMessageForm, 0);
     }
     CheckUnusedFiles();
     FinalizeAction(0);
@@ -776,7 +781,7 @@ void Tf_xseq::ShowHistory1Click()
 
 void Tf_xseq::SaveView()
 {
-    if (kvo_xseq->Rows.empty())
+    if (model::frames().Rows().empty())
         return;
     savedTop_ = kvo_xseq->topRow();
     savedCurrent_ = kvo_xseq->currentRow();
@@ -784,7 +789,7 @@ void Tf_xseq::SaveView()
 
 void Tf_xseq::RestoreView()
 {
-    if (kvo_xseq->Rows.empty())
+    if (model::frames().Rows().empty())
         return;
     if (savedCurrent_ != -1)
         kvo_xseq->setCurrentRow(std::min(savedCurrent_, kvo_xseq->rowCount() - 1));
@@ -793,30 +798,28 @@ void Tf_xseq::RestoreView()
 
 void Tf_xseq::SelectAllRows()
 {
-    if (kvo_xseq->Rows.empty())
+    if (model::frames().Rows().empty())
         return;
-    model::progress().Show("Select all", "Selecting...", false, kvo_xseq->rowCount() - 1);
-    SelectedCount = xseq::SelectAll(kvo_xseq->Rows);
-    kvo_xseq->viewport()->update();
+    model::progress().Show("Select all", "Selecting...", false, model::frames().RowCount() - 1);
+    SelectedCount = model::frames().EditRows(xseq::SelectAll);
     model::progress().Hide();
 }
 
 void Tf_xseq::UnselectAll()
 {
-    if (kvo_xseq->Rows.empty())
+    if (model::frames().Rows().empty())
         return;
-    model::progress().Show("Clear selection", "Clearing...", false, kvo_xseq->rowCount() - 1);
-    SelectedCount = xseq::UnselectAll(kvo_xseq->Rows);
-    kvo_xseq->viewport()->update();
+    model::progress().Show("Clear selection", "Clearing...", false, model::frames().RowCount() - 1);
+    SelectedCount = model::frames().EditRows(xseq::UnselectAll);
     model::progress().Hide();
 }
 
 void Tf_xseq::SelectExposure()
 {
     PushUndo();
-    if (kvo_xseq->currentRow() >= 0) {
-        SelectedCount += xseq::SelectExposure(kvo_xseq->Rows, kvo_xseq->currentRow());
-        kvo_xseq->viewport()->update();
+    if (const int current = kvo_xseq->currentRow(); current >= 0) {
+        SelectedCount +=
+            model::frames().EditRows([current](xseq::Rows& rows) { return xseq::SelectExposure(rows, current); });
         model::progress().Hide();
         SaveXSequence(true);
         DrawFilmstrip();
@@ -828,8 +831,8 @@ void Tf_xseq::CopySelection()
 {
     if (SelectedCount == 0)
         return;
-    model::progress().Show("Copy selection: " + CurrentSequence.name, "Copying...", false, SelectedCount);
-    xseq::Clip clip = xseq::CopySelection(kvo_xseq->Rows);
+    model::progress().Show("Copy selection: " + model::project().CurrentSequence().name, "Copying...", false, SelectedCount);
+    xseq::Clip clip = xseq::CopySelection(model::frames().Rows());
     lb_xsClipboard = std::move(clip.entries);
     SelectionRowIndexes = std::move(clip.rowIndexes);
     model::progress().Hide();
@@ -839,10 +842,9 @@ void Tf_xseq::DeleteSelection()
 {
     if (SelectedCount == 0)
         return;
-    model::progress().Show("Delete selection: " + CurrentSequence.name, "Deleting...", false, SelectedCount);
-    kvo_xseq->Rows = xseq::DeleteSelection(std::move(kvo_xseq->Rows));
+    model::progress().Show("Delete selection: " + model::project().CurrentSequence().name, "Deleting...", false, SelectedCount);
+    model::frames().SetRows(xseq::DeleteSelection(model::frames().Rows()));
     SelectedCount = 0;
-    RowsChanged();
     FinalizeAction(0);
     model::progress().Hide();
     DrawFilmstrip();
@@ -857,9 +859,8 @@ void Tf_xseq::Paste(xseq::PasteMode mode, bool reversed)
     PushUndo();
     const int position = std::max(kvo_xseq->currentRow(), 0);
     const int from = PasteFinalizeFrom(mode);
-    model::progress().Show("Paste clipboard: " + CurrentSequence.name, "Pasting...", false, kvo_xseq->rowCount() - 2);
-    kvo_xseq->Rows = xseq::Paste(std::move(kvo_xseq->Rows), position, lb_xsClipboard, mode, reversed);
-    RowsChanged();
+    model::progress().Show("Paste clipboard: " + model::project().CurrentSequence().name, "Pasting...", false, model::frames().RowCount() - 2);
+    model::frames().SetRows(xseq::Paste(model::frames().Rows(), position, lb_xsClipboard, mode, reversed));
     FinalizeAction(from);
     model::progress().Hide();
     ApplyToFrameList();
@@ -876,8 +877,7 @@ void Tf_xseq::Paste(xseq::PasteMode mode, bool reversed)
 
 void Tf_xseq::AddXFrames(int row, int n)
 {
-    xseq::AddXFrames(kvo_xseq->Rows, row, n);
-    RowsChanged();
+    model::frames().EditRows([row, n](xseq::Rows& rows) { xseq::AddXFrames(rows, row, n); });
     if (SelectedCount == 0) {
         ApplyToFrameList();
         DrawFilmstrip();
@@ -887,8 +887,7 @@ void Tf_xseq::AddXFrames(int row, int n)
 
 void Tf_xseq::RemoveXFrames(int row, int n)
 {
-    xseq::RemoveXFrames(kvo_xseq->Rows, row, n);
-    RowsChanged();
+    model::frames().EditRows([row, n](xseq::Rows& rows) { xseq::RemoveXFrames(rows, row, n); });
     if (SelectedCount == 0) {
         ApplyToFrameList();
         DrawFilmstrip();
@@ -900,10 +899,9 @@ void Tf_xseq::AddXFramesCommand()
 {
     PushUndo();
     if (SelectedCount > 0) {
-        model::progress().Show("Add X-Frame for selection: " + CurrentSequence.name, "Adding...", false,
-                     kvo_xseq->rowCount() - 1);
-        kvo_xseq->Rows = xseq::AddXFramesToMarked(kvo_xseq->Rows, HoldStep);
-        RowsChanged();
+        model::progress().Show("Add X-Frame for selection: " + model::project().CurrentSequence().name, "Adding...", false,
+                     model::frames().RowCount() - 1);
+        model::frames().SetRows(xseq::AddXFramesToMarked(model::frames().Rows(), HoldStep));
         ApplyToFrameList();
         FinalizeAction(0);
     } else if (kvo_xseq->currentRow() >= 0) {
@@ -919,10 +917,9 @@ void Tf_xseq::RemoveXFramesCommand()
 {
     PushUndo();
     if (SelectedCount > 0) {
-        model::progress().Show("Remove X-Frame from selection: " + CurrentSequence.name, "Removing...", false,
-                     kvo_xseq->rowCount() - 1);
-        kvo_xseq->Rows = xseq::RemoveXFramesFromMarked(kvo_xseq->Rows, HoldStep);
-        RowsChanged();
+        model::progress().Show("Remove X-Frame from selection: " + model::project().CurrentSequence().name, "Removing...", false,
+                     model::frames().RowCount() - 1);
+        model::frames().SetRows(xseq::RemoveXFramesFromMarked(model::frames().Rows(), HoldStep));
         ApplyToFrameList();
         FinalizeAction(0);
     } else if (kvo_xseq->currentRow() >= 0) {
@@ -937,7 +934,7 @@ void Tf_xseq::RemoveXFramesCommand()
 
 void Tf_xseq::FindBookmark(bool downward)
 {
-    const int row = xseq::FindBookmark(kvo_xseq->Rows, kvo_xseq->currentRow(), downward);
+    const int row = xseq::FindBookmark(model::frames().Rows(), kvo_xseq->currentRow(), downward);
     if (row < 0)
         return;
     kvo_xseq->setCurrentRow(row);
@@ -949,7 +946,7 @@ void Tf_xseq::RestartLoopPlayback()
     TimelineHost& host = timelineHost();
     host.SetTimelineChanged(true);
     if (host.RamPlaying() && host.RamLoop() && host.MixPresent()) {
-        PlaybackRunning = false;
+        model::session().SetPlaybackRunning(false);
         host.mi_playLoopClick();
     }
 }
@@ -957,12 +954,12 @@ void Tf_xseq::RestartLoopPlayback()
 void Tf_xseq::DeleteLastGrab()
 {
     DeleteLastFrame();
-    LastGrabDeletable = false;
+    model::session().SetLastGrabDeletable(false);
 }
 
 void Tf_xseq::DeleteLastFrame()
 {
-    if (kvo_xseq->Rows.empty())
+    if (model::frames().Rows().empty())
         return;
     PushUndo();
     UnselectAll();
@@ -976,13 +973,28 @@ void Tf_xseq::ShowFrameInfo(int row)
 {
     if (row < 0 || row >= kvo_xseq->rowCount())
         return;
-    const xseq::Row& r = kvo_xseq->Rows[size_t(row)];
-    l_frameInfo->setText(kvo_xseq->Rows.numbering.Number(row) + " - " + kvo_xseq->Rows.numbering.Timecode(row));
+    const xseq::Rows& rows = model::frames().Rows();
+    const xseq::Row& r = rows[size_t(row)];
+    l_frameInfo->setText(rows.numbering.Number(row) + " - " + rows.numbering.Timecode(row));
     l_frameInfo2->setText(r.file);
     ShowThumbnail(thumbnails::ThumbnailFileOf(ShownThumbFolder(), xseq::FileOf(r.file)));
 }
 
 void Tf_xseq::UpdateMenusAndInfo()
+{
+    UpdateCommandStates();
+    kvo_xseq->setRowHeight(FilmstripShown ? 40 : 13);
+    kvo_xseq->FpsBase = FpsBase;
+
+    TimelineHost& host = timelineHost();
+    if ((host.RamPlaying() && host.TimelineChanged()) || !LiveStreamRunning) {
+        host.InvalidateRamCache();
+        host.SetTimelineChanged(false);
+        host.RepaintMix();
+    }
+}
+
+void Tf_xseq::UpdateCommandStates()
 {
     xseq::MenuFacts facts;
     facts.rows = kvo_xseq->rowCount();
@@ -1000,7 +1012,7 @@ void Tf_xseq::UpdateMenusAndInfo()
                              mainmenu::id::AddOneXFrametoAll1, mainmenu::id::RemoveOneXFramefromAll1, mainmenu::id::UpdateThumbnails1, mainmenu::id::ToggleBookmark1,
                              mainmenu::id::QuickDuplicate1})
         EnableMain(name, a.rowCommands);
-    l_xInfo->setText("Sequence: " + CurrentSequence.name);
+    l_xInfo->setText("Sequence: " + model::project().CurrentSequence().name);
 
     for (QAction* item : {Cut1, Copy1, Delete1})
         item->setEnabled(a.cutCopyDelete);
@@ -1036,15 +1048,6 @@ void Tf_xseq::UpdateMenusAndInfo()
 
     MarkStateinHstory1->setEnabled(a.markState);
     EnableMain(mainmenu::id::MarkCurrentStateinHstory1, a.markState);
-    kvo_xseq->setRowHeight(FilmstripShown ? 40 : 13);
-    kvo_xseq->FpsBase = FpsBase;
-
-    TimelineHost& host = timelineHost();
-    if ((host.RamPlaying() && host.TimelineChanged()) || !LiveStreamRunning) {
-        host.InvalidateRamCache();
-        host.SetTimelineChanged(false);
-        host.RepaintMix();
-    }
 }
 
 // --- Commands
@@ -1068,7 +1071,7 @@ void Tf_xseq::SelectFrameXframes1Click()
 
 void Tf_xseq::Copy1Click()
 {
-    if (PlayFromXseq && timelineHost().RamPlaying()) {
+    if (model::session().PlayFromXseq() && timelineHost().RamPlaying()) {
         timelineHost().StopRamPlayer();
         timelineHost().InvalidateRamCache();
     }
@@ -1088,7 +1091,7 @@ void Tf_xseq::FinishDelete()
 
 void Tf_xseq::Cut1Click()
 {
-    if (PlayFromXseq && timelineHost().RamPlaying()) {
+    if (model::session().PlayFromXseq() && timelineHost().RamPlaying()) {
         timelineHost().StopRamPlayer();
         timelineHost().InvalidateRamCache();
     }
@@ -1137,23 +1140,22 @@ void Tf_xseq::RemoveVFrame1Click() { RemoveXFramesCommand(); }
 
 void Tf_xseq::b_addXClick()
 {
-    if (kvo_xseq->Rows.empty())
+    if (model::frames().Rows().empty())
         return;
     const int row = std::max(kvo_xseq->currentRow(), 0);
     kvo_xseq->setCurrentRow(row);
-    const QString caption = kvo_xseq->Rows[size_t(row)].caption;
-    kvo_xseq->Rows[size_t(row)].caption.clear();
+    const QString caption = model::frames().Rows()[size_t(row)].caption;
+    model::frames().EditRows([row](xseq::Rows& rows) { rows[size_t(row)].caption.clear(); });
     AddXFramesCommand();
     RestartLoopPlayback();
     kvo_xseq->setCurrentRow(row);
-    kvo_xseq->Rows[size_t(row)].caption = caption;
-    kvo_xseq->viewport()->update();
+    model::frames().EditRows([row, &caption](xseq::Rows& rows) { rows[size_t(row)].caption = caption; });
     kvo_xseq->setFocus();
 }
 
 void Tf_xseq::b_remXClick()
 {
-    if (kvo_xseq->Rows.empty())
+    if (model::frames().Rows().empty())
         return;
     const int row = std::max(kvo_xseq->currentRow(), 0);
     kvo_xseq->setCurrentRow(row);
@@ -1165,16 +1167,15 @@ void Tf_xseq::b_remXClick()
 
 void Tf_xseq::AddVFrametoAll1Click()
 {
-    if (kvo_xseq->Rows.empty())
+    if (model::frames().Rows().empty())
         return;
     lb_xtemp.clear();
     SaveView();
     PushUndo();
-    model::progress().Show("Add one X-frame to all: " + CurrentSequence.name, "Adding pass 1...", false,
-                 kvo_xseq->rowCount() - 1);
-    kvo_xseq->Rows = xseq::AddOneXFrameToAll(kvo_xseq->Rows, FirstFrameNumber, PlaybackRate());
+    model::progress().Show("Add one X-frame to all: " + model::project().CurrentSequence().name, "Adding pass 1...", false,
+                 model::frames().RowCount() - 1);
+    model::frames().SetRows(xseq::AddOneXFrameToAll(model::frames().Rows(), model::playback().FirstFrameNumber(), PlaybackRate()));
     SelectedCount = 0;
-    RowsChanged();
     model::progress().Hide();
     SaveXSequence(true);
     ApplyToFrameList();
@@ -1189,14 +1190,13 @@ void Tf_xseq::AddVFrametoAll1Click()
 
 void Tf_xseq::RemoveOneVframefromAll1Click()
 {
-    if (kvo_xseq->Rows.empty())
+    if (model::frames().Rows().empty())
         return;
     PushUndo();
     SaveView();
-    model::progress().Show("Remove one X-frame from all: " + CurrentSequence.name, "Removing...", false,
-                 kvo_xseq->rowCount() - 1);
-    kvo_xseq->Rows = xseq::RemoveOneXFrameFromAll(kvo_xseq->Rows);
-    RowsChanged();
+    model::progress().Show("Remove one X-frame from all: " + model::project().CurrentSequence().name, "Removing...", false,
+                 model::frames().RowCount() - 1);
+    model::frames().SetRows(xseq::RemoveOneXFrameFromAll(model::frames().Rows()));
     model::progress().Hide();
     SaveXSequence(true);
     ApplyToFrameList();
@@ -1226,10 +1226,10 @@ void Tf_xseq::lsb_HoldCClick() { SetHoldStep(HoldCustomFrames); }
 
 void Tf_xseq::ToggleBookmark1Click()
 {
-    if (kvo_xseq->currentRow() < 0)
+    const int current = kvo_xseq->currentRow();
+    if (current < 0)
         return;
-    xseq::ToggleBookmark(kvo_xseq->Rows, kvo_xseq->currentRow());
-    kvo_xseq->viewport()->update();
+    model::frames().EditRows([current](xseq::Rows& rows) { xseq::ToggleBookmark(rows, current); });
     SaveXSequence(false);
 }
 
@@ -1253,16 +1253,14 @@ void Tf_xseq::kvo_xseqMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers ke
             ClearSelection1Click();
     }
     if ((keys & Qt::ControlModifier) && row >= 0) {
-        xseq::Row& r = kvo_xseq->Rows[size_t(row)];
-        r.marked = !r.marked;
-        SelectedCount += r.marked ? 1 : -1;
-        paintValue_ = r.marked;
-        kvo_xseq->viewport()->update();
+        paintValue_ = !model::frames().Rows()[size_t(row)].marked;
+        model::frames().EditRows([row, this](xseq::Rows& rows) { rows[size_t(row)].marked = paintValue_; });
+        SelectedCount += paintValue_ ? 1 : -1;
     }
     if ((keys & Qt::ShiftModifier) && row >= 0) {
-        SelectedCount += xseq::PaintRange(kvo_xseq->Rows, lastClickedRow_ < 0 ? row : lastClickedRow_, row,
-                                          paintValue_);
-        kvo_xseq->viewport()->update();
+        const int from = lastClickedRow_ < 0 ? row : lastClickedRow_;
+        SelectedCount += model::frames().EditRows(
+            [from, row, this](xseq::Rows& rows) { return xseq::PaintRange(rows, from, row, paintValue_); });
     }
     UpdateMenusAndInfo();
 }
@@ -1272,12 +1270,10 @@ void Tf_xseq::kvo_xseqMouseMove(Qt::MouseButtons, Qt::KeyboardModifiers keys, in
     if (!ListMouseDown || row < 0 || !(keys & (Qt::ControlModifier | Qt::AltModifier)))
         return;
     if (keys & Qt::ControlModifier) {
-        xseq::Row& r = kvo_xseq->Rows[size_t(row)];
-        if (r.marked == paintValue_)
+        if (model::frames().Rows()[size_t(row)].marked == paintValue_)
             return;
-        r.marked = paintValue_;
+        model::frames().EditRows([row, this](xseq::Rows& rows) { rows[size_t(row)].marked = paintValue_; });
         SelectedCount += paintValue_ ? 1 : -1;
-        kvo_xseq->viewport()->update();
     } else if (dragRow_ >= 0 && row != dragRow_) {
         const int direction = row > dragRow_ ? 1 : -1;
         if (dragDirection_ != 0 && direction != dragDirection_)
@@ -1312,9 +1308,9 @@ void Tf_xseq::kvo_xseqMouseUp(Qt::KeyboardModifiers keys)
 
 void Tf_xseq::kvo_xseqDblClick()
 {
-    if (kvo_xseq->Rows.empty())
+    if (model::frames().Rows().empty())
         return;
-    CurrentFrame = kvo_xseq->currentRow() + 1;
+    model::frames().SetCurrentFrame(kvo_xseq->currentRow() + 1);
     timelineHost().mi_pauseClick();
 }
 
@@ -1341,14 +1337,14 @@ void Tf_xseq::closeEvent(QCloseEvent* event)
 void Tf_xseq::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() != QEvent::ActivationChange || !ProjectOpen || !timelineHost().Present())
+    if (event->type() != QEvent::ActivationChange || !model::project().ProjectOpen() || !timelineHost().Present())
         return;
     if (isActiveWindow()) {
         if (mainmenu::menu().Visible(mainmenu::id::Edit1))
             mainmenu::menu().Run(mainmenu::id::SwitchtoXSequencerEditMode);
         timelineHost().ApplyMenuShortcuts();
         lastClickedRow_ = kvo_xseq->currentRow();
-    } else if (SequenceFrameCount != 0 && !fileDamaged_) {
+    } else if (model::frames().SequenceFrameCount() != 0 && !fileDamaged_) {
         SaveXSequence(false);
     }
 }
@@ -1391,7 +1387,7 @@ bool Tf_xseq::eventFilter(QObject* watched, QEvent* event)
 
 bool Tf_xseq::RootIsSequence() const
 {
-    return !RootFolder.isEmpty() && RootFolder != ProgramFolder;
+    return !RootFolder.isEmpty() && RootFolder != model::startup().ProgramFolder();
 }
 
 void Tf_xseq::SetRootFolder(const QString& folder)
@@ -1549,15 +1545,14 @@ void Tf_xseq::LoadVariants(const QString& binId)
 void Tf_xseq::OpeningSteps()
 {
     SaveXSequence(false);
-    const int frames = timelineHost().Present() ? int(model::frames().lb_files.size()) : 0;
+    const int frames = timelineHost().Present() ? int(model::frames().lb_files().size()) : 0;
     model::progress().Show("Open Variant", "Opening...", false, frames - 1);
     const QString folder = xseq::VariantFolderOf(CurrentSequenceFolder, VariantFolderId());
     XSeqSubFolder = folder.mid(CurrentSequenceFolder.size());
     // The rows of another variant never stand in for a variant whose file is missing.
-    kvo_xseq->Rows.clear();
+    model::frames().SetRows({});
     kvo_xseq->setCurrentRow(-1);
     ReloadRows();
-    RowsChanged();
     ApplyToFrameList();
     LoadHistory();
     FinalizeAction(0);
@@ -1579,7 +1574,7 @@ void Tf_xseq::OpenVariant()
     const QString id = lv_var->subItem(row, 0);
     if (id != u"main" && !QFileInfo(xseq::VariantFolderOf(RootFolder, id)).isDir()) {
         myDialogs::MessageDlgWithForm("The folder of this variant is missing:\r" + xseq::VariantFolderOf(RootFolder, id),
-                                      myDialogs::mtInformation, myDialogs::mbOKOnly, MessageForm, 0);
+                                      myDialogs::mtInformation, myDialogs::mbOKOnly, model::PublishMessageForm, 0);
         return;
     }
     SaveXSequence(false);
@@ -1647,7 +1642,7 @@ QString Tf_xseq::AddVariantEntry(const QString& name, const QString& rowsFile, c
     if (!made) {
         program_log::LogFailure("Making the variant " + name, made.error);
         myDialogs::MessageDlgWithForm("The variant could not be written:\r" + made.error, myDialogs::mtInformation,
-                                      myDialogs::mbOKOnly, MessageForm, 0);
+                                      myDialogs::mbOKOnly, model::PublishMessageForm, 0);
         return {};
     }
     if (parent == ViewedBinId())
@@ -1683,7 +1678,7 @@ void Tf_xseq::DeleteBin1Click()
     if (id == xseq::kMainId || id == xseq::kTrashId) {
         myDialogs::MessageDlgWithForm(id == xseq::kMainId ? "\"Initial\" bin cannot be deleted."
                                                            : "\"Trash\" bin cannot be deleted.",
-                                      myDialogs::mtInformation, myDialogs::mbOKOnly, MessageForm, 0);
+                                      myDialogs::mtInformation, myDialogs::mbOKOnly, model::PublishMessageForm, 0);
         return;
     }
     if (row < 0)
@@ -1720,8 +1715,7 @@ void Tf_xseq::NewVariant1Click()
     // The new variant starts without rows: its file holds the empty timeline.
     const QString folder = xseq::VariantFolderOf(CurrentSequenceFolder, id);
     XSeqSubFolder = folder.mid(CurrentSequenceFolder.size());
-    kvo_xseq->Rows.clear();
-    RowsChanged();
+    model::frames().SetRows({});
     SaveXSequence(false);
     lv_var->selectRow(lv_var->findBySubItem(0, id));
     OpenVariant();
@@ -1751,7 +1745,7 @@ void Tf_xseq::SnapshotVariant()
         return;
     SaveXSequence(false);
     AddVariantEntry(CurrentVariantName + " " + xseq::ShortStamp(Ids.now()), RowFileName(),
-                    text_file::Encode(xseq::FormatLines(kvo_xseq->Rows)));
+                    text_file::Encode(xseq::FormatLines(model::frames().Rows())));
     MarkCurrentLists();
 }
 
@@ -1766,22 +1760,22 @@ void Tf_xseq::SplitVariant()
     // At the first row nothing would stay before the split, and both variants would keep every row.
     if (!xseq::CanSplit(rows, at)) {
         myDialogs::MessageDlgWithForm("A variant cannot be split at its first row.", myDialogs::mtInformation,
-                                      myDialogs::mbOKOnly, MessageForm, 0);
+                                      myDialogs::mbOKOnly, model::PublishMessageForm, 0);
         return;
     }
     PushUndo();
     // The new variant is made first: when it fails, the current rows stay whole.
     const QString id = AddVariantEntry(CurrentVariantName + " Split " + xseq::ShortStamp(Ids.now()), RowFileName(),
-                                       text_file::Encode(xseq::FormatLines(kvo_xseq->Rows, at, rows - 1)));
+                                       text_file::Encode(xseq::FormatLines(model::frames().Rows(), at, rows - 1)));
     if (id.isEmpty())
         return;
     const QString current = XSequenceFile();
     if (!SaveRows(current, 0, at - 1)) {
         myDialogs::MessageDlgWithForm("The rows before the split could not be written:\r" + current, myDialogs::mtInformation,
-                                      myDialogs::mbOKOnly, MessageForm, 0);
+                                      myDialogs::mbOKOnly, model::PublishMessageForm, 0);
         return;
     }
-    kvo_xseq->Rows.clear();
+    model::frames().SetRows({});
     ReloadRows();
     ApplyToFrameList();
     FinalizeAction(0);
@@ -1797,16 +1791,17 @@ void Tf_xseq::JoinVariants(bool insert)
 {
     if (insert && kvo_xseq->currentRow() < 0)
         return;
+    xseq::Rows rows = model::frames().Rows();
     for (const QString& id : SelectedVariantIds()) {
         xseq::Rows added;
         LoadRows(added, VariantFileOf(id));
         if (insert)
-            xseq::InsertJoined(kvo_xseq->Rows, kvo_xseq->currentRow(), std::move(added));
+            xseq::InsertJoined(rows, kvo_xseq->currentRow(), std::move(added));
         else
-            xseq::AppendJoined(kvo_xseq->Rows, std::move(added));
+            xseq::AppendJoined(rows, std::move(added));
     }
     textRead_.clear();
-    RowsChanged();
+    model::frames().SetRows(std::move(rows));
     ApplyToFrameList();
     FinalizeAction(0);
     SaveXSequence(true);
@@ -2031,7 +2026,7 @@ int Tf_xseq::MakeThumbnails(const QStringList& files, const QList<bool>& forced)
 
 void Tf_xseq::ShowThumbnail(const QString& path)
 {
-    i32_thumb = thumbnails::Load(path, ProgramFolder + "nothumbnail.jpg");
+    i32_thumb = thumbnails::Load(path, model::startup().ProgramFolder() + "nothumbnail.jpg");
     i32_thumbView->setPixmap(QPixmap::fromImage(i32_thumb));
 }
 
@@ -2043,18 +2038,18 @@ void Tf_xseq::DrawFilmstrip()
     if (i32_fstripe.size() != size)
         i32_fstripe = QImage(size, QImage::Format_RGB32);
     i32_fstripe.fill(Qt::black);
-    if (!kvo_xseq->Rows.empty()) {
+    if (!model::frames().Rows().empty()) {
         const int h = kvo_xseq->rowHeight();
         const int t = kvo_xseq->mapTo(this, QPoint(0, 0)).y() - p_fstripe->mapTo(this, QPoint(0, 0)).y() +
                       TXSeqList::HeaderHeight + kvo_xseq->frameWidth();
         const int top = kvo_xseq->topRow();
         const int shown = std::min(kvo_xseq->visibleRows() + 1, kvo_xseq->rowCount() - top);
         const QString folder = ShownThumbFolder();
-        const QString placeholder = ProgramFolder + "nothumbnail.jpg";
+        const QString placeholder = model::startup().ProgramFolder() + "nothumbnail.jpg";
         QPainter painter(&i32_fstripe);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         for (int j = 0; j < shown; ++j) {
-            const QString file = xseq::FileOf(kvo_xseq->Rows[size_t(top + j)].file);
+            const QString file = xseq::FileOf(model::frames().Rows()[size_t(top + j)].file);
             const QImage picture = thumbnails::Load(thumbnails::ThumbnailFileOf(folder, file), placeholder);
             painter.drawImage(QRect(2, t + j * h, size.width() - 4, h - 1), picture);
         }
@@ -2066,26 +2061,26 @@ void Tf_xseq::UpdateThumbnails1Click()
 {
     if (!timelineHost().Present())
         return;
-    model::progress().Show("Update thumbnails for: " + CurrentSequence.name, QString(), true, int(model::frames().flb.size()) - 1);
+    model::progress().Show("Update thumbnails for: " + model::project().CurrentSequence().name, QString(), true, int(model::frames().flb().size()) - 1);
     QStringList files;
     QList<bool> forced;
     if (SelectedCount > 0) {
         // Marked frame rows get the thumbnails they lack.
-        for (const xseq::Row& row : kvo_xseq->Rows)
+        for (const xseq::Row& row : model::frames().Rows())
             if (row.marked && !xseq::IsXFrame(row)) {
                 files << row.file;
                 forced << false;
             }
     } else {
         // Every thumbnail is made again.
-        files = model::frames().flb;
+        files = model::frames().flb();
         forced = QList<bool>(files.size(), true);
     }
     MakeThumbnails(files, forced);
     model::progress().Hide();
-    if (CurrentFrame > 0 && CurrentFrame <= kvo_xseq->rowCount()) {
-        kvo_xseq->setCurrentRow(CurrentFrame - 1);
-        kvo_xseq->scrollToRow(CurrentFrame - 1);
+    if (model::frames().CurrentFrame() > 0 && model::frames().CurrentFrame() <= kvo_xseq->rowCount()) {
+        kvo_xseq->setCurrentRow(model::frames().CurrentFrame() - 1);
+        kvo_xseq->scrollToRow(model::frames().CurrentFrame() - 1);
     }
     DrawFilmstrip();
 }
@@ -2093,7 +2088,7 @@ void Tf_xseq::UpdateThumbnails1Click()
 void Tf_xseq::UpdateThumbnailsforUnusedFiles1Click()
 {
     model::progress().SetActionRunning(true);
-    model::progress().Show("Update thumbnails for Unused Files in: " + CurrentSequence.name, QString(), true,
+    model::progress().Show("Update thumbnails for Unused Files in: " + model::project().CurrentSequence().name, QString(), true,
                  lb_unused->count() - 1);
     if (SelectedCount == 0) {
         QStringList files;
@@ -2107,7 +2102,7 @@ void Tf_xseq::UpdateThumbnailsforUnusedFiles1Click()
 void Tf_xseq::ShowFilmstripe1Click()
 {
     SaveView();
-    if (!kvo_xseq->Rows.empty())
+    if (!model::frames().Rows().empty())
         kvo_xseq->setCurrentRow(0);
     FilmstripShown = !FilmstripShown;
     ShowFilmstripe1->setChecked(FilmstripShown);
@@ -2121,11 +2116,11 @@ void Tf_xseq::ShowFilmstripe1Click()
 
 void Tf_xseq::CheckUnusedFiles()
 {
-    if (!timelineHost().Present() || (kvo_xseq->Rows.empty() && XHistory.entries.isEmpty()))
+    if (!timelineHost().Present() || (model::frames().Rows().empty() && XHistory.entries.isEmpty()))
         return;
-    model::progress().Show("Check for unused files", "Checking...", false, int(model::frames().flb.size()) - 1);
+    model::progress().Show("Check for unused files", "Checking...", false, int(model::frames().flb().size()) - 1);
     lb_unused->clear();
-    lb_unused->addItems(xseq::UnusedFiles(model::frames().flb, model::frames().lb_files, CurrentSequence.file.Extension));
+    lb_unused->addItems(xseq::UnusedFiles(model::frames().flb(), model::frames().lb_files(), model::project().CurrentSequence().file.Extension));
     model::progress().Hide();
 }
 
@@ -2156,7 +2151,7 @@ void Tf_xseq::lb_unusedClick()
 
 void Tf_xseq::FormResize()
 {
-    if (!isVisible() || !ProjectOpen || Closing || !FilmstripShown)
+    if (!isVisible() || !model::project().ProjectOpen() || model::session().Closing() || !FilmstripShown)
         return;
     DrawFilmstrip();
 }

@@ -58,7 +58,8 @@ public:
     // Reads an .xsq file into rows at the insert position (-1: appended); a missing file adds nothing.
     // Returns the lines that held no row (1 for a file that is no text).
     int LoadRows(xseq::Rows& target, const QString& path, int insertAt = -1);
-    void ReloadRows();
+    // The current variant's file into the list; returns the lines that held no row.
+    int ReloadRows();
     void SaveXSequence(bool push);
     void OpenXSequence();
     void FinalizeAction(int from);
@@ -93,6 +94,9 @@ public:
     void ShowFrameInfo(int row);
     // Enables the X-Sequencer's menu items by its state and shows its information.
     void UpdateMenusAndInfo();
+    // Only the enabled states of its commands (its own menus and the main menu's) and its information lines,
+    // from the rows, the armed sequence, the selection, the clipboard and the history.
+    void UpdateCommandStates();
 
     // --- History
     xseq::History XHistory;
@@ -301,7 +305,6 @@ private:
     // Writes the rows to the sequence's .xsq file; a failure is logged.
     void WriteXSequence(const xseq::Rows& rows);
     double PlaybackRate() const;
-    void RowsChanged();
     void HistoryStepped(const QString& file);
     void ShowHistoryList();
     void FinishDelete();

@@ -4,8 +4,11 @@
 #include "core/dialog_responder.h"
 #include "core/image_file_io.h"
 #include "core/list_view.h"
+#include "model/display.h"
+#include "model/frame_list.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
+#include "model/session.h"
 #include "playback/mix_window.h"
 #include "project/persistence_window.h"
 #include "project/project_window.h"
@@ -40,13 +43,13 @@ protected:
         StartWalkWithDevice("Card=testsrc2=size=320x240:rate=25");
         for (int i = 0; i < 3; ++i)
             Form1->GrabFrame1Click();
-        ASSERT_EQ(Form1->lb_files.size(), 3);
+        ASSERT_EQ(model::frames().lb_files().size(), 3);
         folder = VideoFolders[0];
-        for (const QString& name : Form1->lb_files)
+        for (const QString& name : model::frames().lb_files())
             original[name] = testkit::ReadFile(folder + name);
         Responder().Clear();
         // The fixture's sequence line carries no picture size; the onion rebuild would ask about it.
-        SizeCheckDone = true;
+        model::display().SetSizeCheckDone(true);
     }
     static QImage Plain(QSize size, QColor color)
     {
@@ -57,10 +60,10 @@ protected:
     // The frame list, the X-Sequencer's rows and the folder name the same frames.
     void ExpectListRowsAndFolderAgree(const QStringList& frames)
     {
-        EXPECT_EQ(Form1->lb_files, frames);
-        EXPECT_EQ(FrameListCount, frames.size());
+        EXPECT_EQ(model::frames().lb_files(), frames);
+        EXPECT_EQ(model::frames().FrameListCount(), frames.size());
         QStringList rows;
-        for (const auto& row : f_xseq->kvo_xseq->Rows)
+        for (const auto& row : model::frames().Rows())
             rows << row.file;
         EXPECT_EQ(rows, frames);
         EXPECT_EQ(testkit::FilesIn(folder), frames);
@@ -73,7 +76,7 @@ const QStringList kThree{"walk0001.jpg", "walk0002.jpg", "walk0003.jpg"};
 
 TEST_F(FrameEdits, CopyPutsTheCurrentFrameOnTheClipboard)
 {
-    CurrentFrame = 2;
+    model::frames().SetCurrentFrame(2);
     Form1->Copy1Click();
     EXPECT_TRUE(AskedTexts().isEmpty()) << S(AskedTexts().join(" / "));
     QImage stored;
@@ -88,7 +91,7 @@ TEST_F(FrameEdits, CopyOfAFrameFileThatVanishedSaysSo)
     Responder().SetAnswer("Cannot copy a frame.", myDialogs::mbOK);
     QApplication::clipboard()->setText("kept");
     QFile::remove(folder + "walk0003.jpg");
-    CurrentFrame = 3;
+    model::frames().SetCurrentFrame(3);
     Form1->Copy1Click();
     EXPECT_EQ(AskedTexts(), QStringList{"Cannot copy a frame."});
     EXPECT_EQ(QApplication::clipboard()->text(), "kept");
@@ -100,14 +103,14 @@ TEST_F(FrameEdits, PasteAppendStoresTheClipboardPictureAsTheNextFrame)
     Form1->MenuItem(mainmenu::id::Pasteinsert1)->click();
     EXPECT_TRUE(AskedTexts().isEmpty()) << S(AskedTexts().join(" / "));
     ExpectListRowsAndFolderAgree(kThree + QStringList{"walk0004.jpg"});
-    EXPECT_EQ(SequenceFrameCount, 4);
+    EXPECT_EQ(model::frames().SequenceFrameCount(), 4);
     QImage stored;
     ASSERT_TRUE(ImageFileIO::LoadImageFile(stored, folder + "walk0004.jpg").ok());
     const QRgb middle = stored.pixel(160, 120);
     EXPECT_GT(qRed(middle), 200);
     EXPECT_LT(qGreen(middle), 60);
-    EXPECT_FALSE(ClipboardGrab);
-    EXPECT_EQ(PasteMode, 0);
+    EXPECT_FALSE(model::session().ClipboardGrab());
+    EXPECT_EQ(model::session().PasteMode(), 0);
 }
 
 TEST_F(FrameEdits, APasteThatCannotBeStoredChangesNothing)
@@ -133,31 +136,31 @@ TEST_F(FrameEdits, APasteThatCannotBeStoredChangesNothing)
             Form1->MenuItem(mainmenu::FindMenuId(item).value())->click();
         EXPECT_EQ(AskedTexts(), QStringList(3, c.message));
         ExpectListRowsAndFolderAgree(kThree);
-        EXPECT_EQ(SequenceFrameCount, 3);
-        EXPECT_FALSE(ClipboardGrab);
+        EXPECT_EQ(model::frames().SequenceFrameCount(), 3);
+        EXPECT_FALSE(model::session().ClipboardGrab());
     }
 }
 
 TEST_F(FrameEdits, DeleteLastFrameAndGrabAskTheXSequencerAfterTheirChecks)
 {
     Responder().SetAnswer("", myDialogs::mbOK);
-    LastGrabDeletable = false;
+    model::session().SetLastGrabDeletable(false);
     Form1->MenuItem(mainmenu::id::DeleteLastGrab1)->click();
     EXPECT_EQ(AskedTexts().value(0), "X-Sequence changed since the last grab. The operation can't be performed.");
     EXPECT_EQ(f_xseq->kvo_xseq->rowCount(), 3);
 
     Form1->MenuItem(mainmenu::id::DeleteLastFrame1)->click();
     EXPECT_EQ(f_xseq->kvo_xseq->rowCount(), 2);
-    EXPECT_EQ(Form1->lb_files, kThree.mid(0, 2));
+    EXPECT_EQ(model::frames().lb_files(), kThree.mid(0, 2));
     EXPECT_EQ(testkit::FilesIn(folder), kThree) << "the file stays";
 
     const int asked = int(AskedTexts().size());
-    const int frames = SequenceFrameCount;
-    SequenceFrameCount = 0;
+    const int frames = model::frames().SequenceFrameCount();
+    model::frames().SetSequenceFrameCount(0);
     Form1->DeleteLastFrame1Click();
     Form1->DeleteLastGrab2Click();
-    SequenceFrameCount = frames;
-    FrameListCount = 0;
+    model::frames().SetSequenceFrameCount(frames);
+    model::frames().SetFrameListCount(0);
     Form1->DeleteLastFrame1Click();
     EXPECT_EQ(AskedTexts().mid(asked), (QStringList{"No active (or empty) sequence.", "No active (or empty) sequence.",
                                                      "Empty sequence."}));
@@ -165,12 +168,12 @@ TEST_F(FrameEdits, DeleteLastFrameAndGrabAskTheXSequencerAfterTheirChecks)
 
 TEST_F(FrameEdits, InsertAndItsUndoTakeBackTheRenames)
 {
-    CurrentFrame = 1;
+    model::frames().SetCurrentFrame(1);
     Form1->InsertFrameDo(2);
     ExpectListRowsAndFolderAgree({"walk0001.jpg", "walk0002.jpg", "walk0003.jpg", "walk0004.jpg", "walk0005.jpg"});
     EXPECT_EQ(testkit::ReadFile(folder + "walk0003.jpg"), original["walk0001.jpg"]);
-    EXPECT_EQ(SequenceFrameCount, 5);
-    EXPECT_EQ(LastFrameNumber, 5);
+    EXPECT_EQ(model::frames().SequenceFrameCount(), 5);
+    EXPECT_EQ(model::frames().LastFrameNumber(), 5);
     EXPECT_EQ(Form1->m_undo.last(), "[INS_FRAME]=2|0|");
     EXPECT_TRUE(Form1->MenuItem(mainmenu::id::Undo1)->isEnabled());
 
@@ -180,15 +183,15 @@ TEST_F(FrameEdits, InsertAndItsUndoTakeBackTheRenames)
     ExpectListRowsAndFolderAgree(kThree);
     for (const QString& name : kThree)
         EXPECT_EQ(testkit::ReadFile(folder + name), original[name]) << S(name);
-    EXPECT_EQ(SequenceFrameCount, 3);
-    EXPECT_EQ(LastFrameNumber, 3);
+    EXPECT_EQ(model::frames().SequenceFrameCount(), 3);
+    EXPECT_EQ(model::frames().LastFrameNumber(), 3);
     EXPECT_TRUE(Form1->m_undo.isEmpty());
     EXPECT_FALSE(Form1->MenuItem(mainmenu::id::Undo1)->isEnabled());
 }
 
 TEST_F(FrameEdits, DuplicateAndItsUndo)
 {
-    CurrentFrame = 2;
+    model::frames().SetCurrentFrame(2);
     Form1->DuplicateFrameDo(1);
     ExpectListRowsAndFolderAgree({"walk0001.jpg", "walk0002.jpg", "walk0003.jpg", "walk0004.jpg"});
     EXPECT_EQ(testkit::ReadFile(folder + "walk0002.jpg"), original["walk0002.jpg"]);
@@ -207,10 +210,10 @@ TEST_F(FrameEdits, DuplicateAndItsUndo)
 
 TEST_F(FrameEdits, DeletedFramesComeBackAtTheirPlaces)
 {
-    CurrentFrame = 1;
+    model::frames().SetCurrentFrame(1);
     Form1->DeleteFrameDo(2);
     ExpectListRowsAndFolderAgree({"walk0003.jpg"});
-    EXPECT_EQ(SequenceFrameCount, 1);
+    EXPECT_EQ(model::frames().SequenceFrameCount(), 1);
     ASSERT_TRUE(Form1->m_undo.last().startsWith("[DEL_FRAME]=2|"));
 
     Responder().SetAnswer("Undelete frame(s) in sequence: walk ?", myDialogs::mbYes);
@@ -218,12 +221,12 @@ TEST_F(FrameEdits, DeletedFramesComeBackAtTheirPlaces)
     ExpectListRowsAndFolderAgree(kThree);
     for (const QString& name : kThree)
         EXPECT_EQ(testkit::ReadFile(folder + name), original[name]) << S(name);
-    EXPECT_EQ(SequenceFrameCount, 3);
+    EXPECT_EQ(model::frames().SequenceFrameCount(), 3);
 }
 
 TEST_F(FrameEdits, AnUndeleteThatCannotCompleteRestoresNothingAndClearsTheLog)
 {
-    CurrentFrame = 2;
+    model::frames().SetCurrentFrame(2);
     Form1->DeleteFrameDo(1);
     Form1->m_undo.prepend("[INS_FRAME]=1|0|");
     // Another file took the deleted frame's name.
@@ -233,7 +236,7 @@ TEST_F(FrameEdits, AnUndeleteThatCannotCompleteRestoresNothingAndClearsTheLog)
     Form1->Undo1Click();
     EXPECT_EQ(AskedTexts().value(1), "Cannot undelete frame in sequence: walk");
     EXPECT_EQ(testkit::ReadFile(folder + "walk0002.jpg"), "other");
-    EXPECT_EQ(Form1->lb_files, (QStringList{"walk0001.jpg", "walk0003.jpg"}));
+    EXPECT_EQ(model::frames().lb_files(), (QStringList{"walk0001.jpg", "walk0003.jpg"}));
     EXPECT_TRUE(Form1->m_undo.isEmpty());
     EXPECT_FALSE(Form1->MenuItem(mainmenu::id::Undo1)->isEnabled());
 }
@@ -241,7 +244,7 @@ TEST_F(FrameEdits, AnUndeleteThatCannotCompleteRestoresNothingAndClearsTheLog)
 TEST_F(FrameEdits, ReplaceAndItsUndoSwapThePictures)
 {
     f_properties->cb_fmanag->setChecked(false);
-    CurrentFrame = 2;
+    model::frames().SetCurrentFrame(2);
     Form1->Image1 = Plain({320, 240}, Qt::blue).convertToFormat(QImage::Format_BGR888);
     f_windowMIX->cb_live->setChecked(true);
     Form1->ReplaceFrame1Click();
@@ -264,13 +267,13 @@ TEST_F(FrameEdits, EditsWithoutFramesOrInTheWrongStateDoNothing)
         QStringList asked;
     } cases[] = {
         {"time lapse working", [] { TimeLapseState = 3; }, {}},
-        {"playback running", [] { PlaybackRunning = true; }, {}},
+        {"playback running", [] { model::session().SetPlaybackRunning(true); }, {}},
         {"markers mode", [] { model::project().SetMode(5); }, {}},
-        {"no frames", [] { SequenceFrameCount = 0; }, {"No active (or empty) sequence.", "No active (or empty) sequence.", "No active (or empty) sequence."}},
+        {"no frames", [] { model::frames().SetSequenceFrameCount(0); }, {"No active (or empty) sequence.", "No active (or empty) sequence.", "No active (or empty) sequence."}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const int frames = SequenceFrameCount;
+        const int frames = model::frames().SequenceFrameCount();
         Responder().Clear();
         Responder().SetAnswer("", myDialogs::mbOK);
         c.prepare();
@@ -279,9 +282,9 @@ TEST_F(FrameEdits, EditsWithoutFramesOrInTheWrongStateDoNothing)
         Form1->ReplaceFrame1Click();
         EXPECT_EQ(AskedTexts(), c.asked);
         TimeLapseState = 0;
-        PlaybackRunning = false;
+        model::session().SetPlaybackRunning(false);
         model::project().SetMode(0);
-        SequenceFrameCount = frames;
+        model::frames().SetSequenceFrameCount(frames);
         ExpectListRowsAndFolderAgree(kThree);
         EXPECT_TRUE(Form1->m_undo.isEmpty());
     }
@@ -299,6 +302,38 @@ TEST_F(FrameEdits, UndoDropsLinesOfNoKnownKindAndKeepsAMarkerLineOnNo)
     Form1->Undo1Click();
     EXPECT_EQ(AskedTexts(), QStringList(2, "Undelete marker(s)? "));
     EXPECT_EQ(Form1->m_undo.size(), 1);
+}
+
+// The X-Sequencer's Select All (and with it Cut, Copy and Delete) follows the armed sequence as the sequence
+// list changes, with neither edit menu opened: a sequence armed after its rows were loaded, as a project
+// opens, is selectable at once.
+TEST_F(FrameEdits, SelectAllFollowsTheArmedSequenceWithoutTheEditMenuOpened)
+{
+    const int row = f_project->ActiveSequenceIndex();
+    ASSERT_GE(row, 0);
+    TListView* sequences = f_project->lv_sequences;
+    const auto item = [](const char* name) { return Form1->MenuItem(mainmenu::FindMenuId(name).value()); };
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        bool armed;
+    } cases[] = {
+        {"disarmed", [&] { sequences->setImageIndex(row, 1); }, false},
+        {"armed again", [&] { sequences->setImageIndex(row, 0); }, true},
+        {"locked", [&] { sequences->setImageIndex(row, 3); }, false},
+        {"armed after a lock", [&] { sequences->setImageIndex(row, 0); }, true},
+        {"the list emptied", [&] { sequences->clearRows(); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        f_xseq->UnselectAll();
+        c.change();
+        EXPECT_EQ(item("SelectAll1")->isEnabled(), c.armed);
+        item("SelectAll1")->click();
+        EXPECT_EQ(f_xseq->SelectedCount, c.armed ? 3 : 0);
+        for (const char* edit : {"Cut1", "Copy2", "Delete2"})
+            EXPECT_EQ(item(edit)->isEnabled(), c.armed) << edit;
+    }
 }
 
 }  // namespace

@@ -5,9 +5,12 @@
 #include "core/grabber_info.h"
 #include "core/lpt_remote.h"
 #include "core/talmo_str.h"
+#include "model/display.h"
 #include "model/frame_list.h"
 #include "model/open_project.h"
+#include "model/playback.h"
 #include "model/program_state.h"
+#include "model/session.h"
 #include "platform/delay.h"
 #include "platform/disk_space.h"
 #include "platform/memory_info.h"
@@ -148,7 +151,7 @@ TEST(GrabberInfoLabels, TextsOfCountsAnswersAndFailedQueries)
 
 TEST_F(GrabberInfo, UpdateInfoShowsCountsDurationsDiskAndMemory)
 {
-    FrameListCount = 30;
+    model::frames().SetFrameListCount(30);
     FpsBase = 25;
     CurrentSequenceFolder = "/projects/film/seq1/";
     disk.info = {true, 500000 * MB, 100 * MB, "data", "/projects"};
@@ -163,12 +166,12 @@ TEST_F(GrabberInfo, UpdateInfoShowsCountsDurationsDiskAndMemory)
     EXPECT_EQ(disk.queried, QStringList{"/projects/film/seq1/"});
     EXPECT_EQ(info.l_fs->text(), "Free Space [/projects]:");
     EXPECT_EQ(info.l_freeSpace->text(), "100 MB / " + talmo_str::SizeToText(500000 * MB));
-    EXPECT_FALSE(LowDiskSpace);
+    EXPECT_FALSE(model::session().LowDiskSpace());
     EXPECT_EQ(TextColor(info.l_fs), kGrey);
     EXPECT_EQ(info.l_ram->text(), "1000 MB / " + talmo_str::SizeToText(2000 * MB));
 
     info.rse_infoFPS->setValue(10);  // a change refreshes with the grabbed frame count
-    SequenceFrameCount = 3;
+    model::frames().SetSequenceFrameCount(3);
     info.rse_infoFPS->setValue(15);
     EXPECT_EQ(info.l_dur12->text(), "00:00:02:00");
     EXPECT_EQ(info.l_grabbed->text(), "30 (3)");
@@ -183,58 +186,72 @@ TEST_F(GrabberInfo, TheCountsFollowTheFrameList)
 {
     FpsBase = 25;
     settings.cb_playbackFPS->setCurrentText("25");
-    SequenceFrameCount = 2;
+    model::frames().SetSequenceFrameCount(2);
     model::frames().SetFiles({"a.jpg", "b.jpg", "c.jpg"});
     EXPECT_EQ(info.l_grabbed->text(), "3 (2)");
-    SequenceFrameCount = 3;
-    model::frames().Append("d.jpg");
+    model::frames().SetSequenceFrameCount(3);
+    model::frames().SetFiles(model::frames().lb_files() + QStringList{"d.jpg"});
     EXPECT_EQ(info.l_grabbed->text(), "4 (3)");
     EXPECT_EQ(info.l_duration->text(), talmo_str::FramesToTimecodeF(4, 25));
+}
+
+// The frames grabbed are shown as they are counted, also when the list itself stays.
+TEST_F(GrabberInfo, TheGrabbedCountFollowsItsCounter)
+{
+    model::frames().SetFiles({"a.jpg", "b.jpg"});
+    const struct {
+        int grabbed;
+        const char* shown;
+    } cases[] = {{1, "2 (1)"}, {2, "2 (2)"}, {0, "2 (0)"}};
+    for (const auto& c : cases) {
+        model::frames().SetSequenceFrameCount(c.grabbed);
+        EXPECT_EQ(info.l_grabbed->text(), c.shown) << c.grabbed;
+    }
 }
 
 TEST_F(GrabberInfo, LowDiskSpaceTurnsTheDiskLabelsRedAndBackAndAFailedQueryLeavesAll)
 {
     CurrentSequenceFolder = "/media/card/seq/";
-    LowDiskWarning = 40;
+    model::session().SetLowDiskWarning(40);
     disk.info = {true, 1000 * MB, 40 * MB - 1, "card", "/media/card"};
     info.UpdateInfo(0);
-    EXPECT_TRUE(LowDiskSpace);
+    EXPECT_TRUE(model::session().LowDiskSpace());
     EXPECT_EQ(info.l_fs->text(), "Free Space [/media/card]:");
     EXPECT_EQ(TextColor(info.l_fs), kRed);
     EXPECT_EQ(TextColor(info.l_freeSpace), kRed);
 
     disk.info = {};  // the query fails
     info.UpdateInfo(0);
-    EXPECT_TRUE(LowDiskSpace);
+    EXPECT_TRUE(model::session().LowDiskSpace());
     EXPECT_EQ(info.l_fs->text(), "Free Space [/media/card]:");
     EXPECT_EQ(TextColor(info.l_fs), kRed);
 
     disk.info = {true, 1000 * MB, 40 * MB, "card", "/media/card"};
     info.UpdateInfo(0);
-    EXPECT_FALSE(LowDiskSpace);
+    EXPECT_FALSE(model::session().LowDiskSpace());
     EXPECT_EQ(TextColor(info.l_freeSpace), kGrey);
 
-    LowDiskSpace = true;
+    model::session().SetLowDiskSpace(true);
     disk.info = {};
     info.UpdateInfo(0);
-    EXPECT_TRUE(LowDiskSpace) << "a failed query never clears it either";
+    EXPECT_TRUE(model::session().LowDiskSpace()) << "a failed query never clears it either";
 }
 
 TEST_F(GrabberInfo, WithoutASequenceFolderTheDiskIsNotAsked)
 {
-    LowDiskSpace = true;
+    model::session().SetLowDiskSpace(true);
     info.UpdateInfo(0);
     EXPECT_TRUE(disk.queried.isEmpty());
-    EXPECT_TRUE(LowDiskSpace);
+    EXPECT_TRUE(model::session().LowDiskSpace());
     EXPECT_EQ(info.l_fs->text(), "Free Space:");
     EXPECT_EQ(info.l_freeSpace->text(), "-");
 }
 
 TEST_F(GrabberInfo, NothingIsRefreshedWhileTheRamPlayerDialogIsShown)
 {
-    FrameListCount = 9;
     CurrentSequenceFolder = "/p/";
     ramDialog.show();
+    model::frames().SetFrameListCount(9);
     info.UpdateInfo(9);
     EXPECT_EQ(info.l_grabbed->text(), "0");
     EXPECT_TRUE(disk.queried.isEmpty());
@@ -242,7 +259,7 @@ TEST_F(GrabberInfo, NothingIsRefreshedWhileTheRamPlayerDialogIsShown)
 
 TEST_F(GrabberInfo, PollSetsLowMemoryByMegabytes)
 {
-    LowRamWarning = 40;
+    model::session().SetLowRamWarning(40);
     struct Case {
         qint64 available;
         bool low;
@@ -256,7 +273,7 @@ TEST_F(GrabberInfo, PollSetsLowMemoryByMegabytes)
     for (const Case& c : cases) {
         memory.status = {true, c.available, 2000 * MB};
         info.t_infoTimer();
-        EXPECT_EQ(LowMemory, c.low) << c.available;
+        EXPECT_EQ(model::session().LowMemory(), c.low) << c.available;
         EXPECT_EQ(TextColor(info.l_ram), c.low ? kRed : kGrey) << c.available;
         EXPECT_EQ(info.l_ram->text(),
                   talmo_str::SizeToText(c.available) + " / " + talmo_str::SizeToText(2000 * MB));
@@ -264,7 +281,7 @@ TEST_F(GrabberInfo, PollSetsLowMemoryByMegabytes)
 
     memory.status = {};  // a failed query changes nothing
     info.t_infoTimer();
-    EXPECT_TRUE(LowMemory);
+    EXPECT_TRUE(model::session().LowMemory());
     EXPECT_EQ(TextColor(info.l_ram), kRed);
 }
 
@@ -279,16 +296,16 @@ TEST_F(GrabberInfo, PollWaitsForAnOpenProjectNoShutdownAndNoPlayingRamPlayer)
     const Case cases[] = {{false, false, false}, {true, true, false}, {true, false, true}};
     for (const Case& c : cases) {
         testkit::SetProjectOpen(c.projectOpen);
-        Closing = c.closing;
+        model::session().SetClosing(c.closing);
         player.Playing = c.playing;
-        ActiveRamPlayer = &player;
+        model::playback().SetActiveRamPlayer(&player);
         memory.status = {true, 1 * MB, 2000 * MB};
         info.t_infoTimer();
-        EXPECT_FALSE(LowMemory);
+        EXPECT_FALSE(model::session().LowMemory());
         EXPECT_EQ(info.l_ram->text(), "-");
         EXPECT_EQ(box.reads, 0);
     }
-    ActiveRamPlayer = nullptr;
+    model::playback().SetActiveRamPlayer(nullptr);
 }
 
 TEST_F(GrabberInfo, SwitchBoxIsReadOnlyWhenInUseAndNoGrabRuns)
@@ -381,7 +398,7 @@ TEST_F(GrabberInfo, TheOnionSwitchPressesTheNextLevelButton)
     };
     const Case cases[] = {{1, mix.lsb_ol2}, {4, mix.lsb_ol5}, {5, mix.lsb_olC}, {6, mix.lsb_ol1}};
     for (const Case& c : cases) {
-        OnionLevel = c.level;
+        model::display().SetOnionLevel(c.level);
         LastRemoteStatus = lpt_remote::AllSwitchesUp;
         box.status = 119;
         info.t_infoTimer();
@@ -442,7 +459,7 @@ TEST_F(GrabberInfo, RemoteRequestAnswersInEachProgramState)
     };
     for (const Case& c : cases) {
         testkit::SetProjectOpen(c.projectOpen);
-        Closing = c.closing;
+        model::session().SetClosing(c.closing);
         model::project().SetGrabberReady(c.grabberReady);
         MenuCommandLock = c.locked;
         clicks.clear();

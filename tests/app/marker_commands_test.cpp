@@ -4,8 +4,11 @@
 #include "core/image_file_io.h"
 #include "core/list_view.h"
 #include "core/text_file.h"
+#include "model/display.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
+#include "model/session.h"
+#include "model/startup.h"
 #include "playback/mix_window.h"
 #include "project/persistence_window.h"
 #include "project/project_window.h"
@@ -88,11 +91,11 @@ TEST_F(MarkerCommands, SafeMarkersGoIntoTheProjectFileAndCanBeExported)
     ASSERT_EQ(::Markers->Count, 4);
     EXPECT_EQ(MarkerCount, 4);
     EXPECT_EQ(f_project->lv_markers->rowCount(), 4);
-    const QStringList project = FileLines(ProjectFile);
+    const QStringList project = FileLines(model::project().ProjectFile());
     EXPECT_TRUE(project.contains("4:3 Action Safe TL|14|28|720|170|1")) << S(project.join("\n"));
     EXPECT_TRUE(project.contains("4:3 Title Safe BR|668|519|720|8421504|1"));
 
-    const QString exported = ProjectFolder + "Walk_Markers.kvm";
+    const QString exported = model::project().ProjectFolder() + "Walk_Markers.kvm";
     Responder().SetFileAnswer("", exported);
     Click("SaveMarkersAs1");
     EXPECT_EQ(FileLines(exported), LiveLines());
@@ -141,7 +144,7 @@ TEST_F(MarkerCommands, ForeignAndDamagedMarkerFilesLoseNothingOfTheProject)
 {
     Click("Generate43SafeMarkers1");
     const QStringList before = LiveLines();
-    const QByteArray projectBefore = testkit::ReadFile(ProjectFile);
+    const QByteArray projectBefore = testkit::ReadFile(model::project().ProjectFile());
 
     QByteArray noise;
     for (int i = 0; i < 3000; ++i)
@@ -174,7 +177,7 @@ TEST_F(MarkerCommands, ForeignAndDamagedMarkerFilesLoseNothingOfTheProject)
         ASSERT_EQ(AskedTexts().size(), 1) << c.what;
         EXPECT_TRUE(AskedTexts().first().startsWith(c.boxStart)) << c.what << ": " << S(AskedTexts().first());
         EXPECT_EQ(LiveLines(), c.expected) << c.what;
-        EXPECT_EQ(testkit::ReadFile(ProjectFile), projectBefore) << c.what;
+        EXPECT_EQ(testkit::ReadFile(model::project().ProjectFile()), projectBefore) << c.what;
     }
 
     Responder().Clear();
@@ -199,7 +202,7 @@ TEST_F(MarkerCommands, ATimeLapseAtWorkStopsTheMarkerCommands)
     EXPECT_TRUE(Item("ShowDraw1")->isChecked());
     EXPECT_FALSE(Item("ShowGrid1")->isChecked());
     EXPECT_FALSE(Item("BoldMarkers1")->isChecked());
-    EXPECT_EQ(AppMode, 0);
+    EXPECT_EQ(model::project().AppMode(), 0);
     EXPECT_EQ(::Markers->Count, 0);
     EXPECT_TRUE(Responder().AskedFileDialogs().isEmpty());
     TimeLapseState = 0;
@@ -209,32 +212,32 @@ TEST_F(MarkerCommands, NewMarkerEntersTheMarkerModeExceptInTheColourPicker)
 {
     model::project().SetMode(7);
     Click("NewMarker1");
-    EXPECT_EQ(AppMode, 7);
+    EXPECT_EQ(model::project().AppMode(), 7);
 
     model::project().SetMode(1);
     Item("ShowMarkers1")->setChecked(false);
     Item("ShowDraw1")->setChecked(false);
     Click("NewMarker1");
-    EXPECT_EQ(AppMode, 5);
-    EXPECT_EQ(ModeBeforeMarkers, 1);
+    EXPECT_EQ(model::project().AppMode(), 5);
+    EXPECT_EQ(model::session().ModeBeforeMarkers(), 1);
     EXPECT_TRUE(Item("ShowMarkers1")->isChecked());
     EXPECT_TRUE(Item("ShowDraw1")->isChecked());
     EXPECT_FALSE(f_windowMIX->p_markers->isHidden());
     EXPECT_TRUE(f_windowMIX->p_mixerC->isHidden());
     EXPECT_EQ(f_windowMIX->fi_showView->cursor().shape(), Qt::CrossCursor);
     EXPECT_EQ(f_windowMIX->se->value(), 255);  // the full-live preset
-    EXPECT_TRUE(QFile::exists(ProjectFolder + "Walk-draw.bmp"));  // the board is kept first
+    EXPECT_TRUE(QFile::exists(model::project().ProjectFolder() + "Walk-draw.bmp"));  // the board is kept first
 }
 
 TEST_F(MarkerCommands, TheDrawBoardIsKeptPerProjectAndAWrongSizeIsRefused)
 {
     Form1->i_drawBoard.fill(Qt::white);
     ASSERT_TRUE(f_io->SaveDrawBoard().ok);
-    const QString file = ProjectFolder + "Walk-draw.bmp";
+    const QString file = model::project().ProjectFolder() + "Walk-draw.bmp";
     ASSERT_TRUE(QFile::exists(file));
 
     Form1->ClearDrawBoard();
-    EXPECT_EQ(Form1->i_drawBoard.size(), QSize(CaptureWidth, CaptureHeight));
+    EXPECT_EQ(Form1->i_drawBoard.size(), QSize(model::display().CaptureWidth(), model::display().CaptureHeight()));
     EXPECT_EQ(Form1->i_drawBoard.pixel(5, 5) & 0xFFFFFF, 0u);
     f_io->LoadDrawBoard();
     EXPECT_EQ(Form1->i_drawBoard.pixel(5, 5) & 0xFFFFFF, 0xFFFFFFu);
@@ -244,11 +247,11 @@ TEST_F(MarkerCommands, TheDrawBoardIsKeptPerProjectAndAWrongSizeIsRefused)
     Responder().SetAnswer("The drawing \"" + file + "\" was not loaded.", myDialogs::mbOK);
     f_io->LoadDrawBoard();
     EXPECT_EQ(AskedTexts().size(), 1);
-    EXPECT_EQ(Form1->i_drawBoard.size(), QSize(CaptureWidth, CaptureHeight));
+    EXPECT_EQ(Form1->i_drawBoard.size(), QSize(model::display().CaptureWidth(), model::display().CaptureHeight()));
     EXPECT_EQ(Form1->i_drawBoard.pixel(5, 5) & 0xFFFFFF, 0u);
 
     // The frame buffers load the board as they are made.
-    ASSERT_TRUE(ImageFileIO::SaveImageFile(testkit::SolidImage(CaptureWidth, CaptureHeight, Qt::green), file).ok());
+    ASSERT_TRUE(ImageFileIO::SaveImageFile(testkit::SolidImage(model::display().CaptureWidth(), model::display().CaptureHeight(), Qt::green), file).ok());
     Form1->CreateBitmaps();
     EXPECT_EQ(Form1->i_drawBoard.pixel(5, 5) & 0xFFFFFF, 0x00FF00u);
 }
@@ -259,7 +262,9 @@ TEST_F(MarkerCommands, TheCaptureDeviceFileGivesTheDeviceNameAndRouting)
     device.deviceName = "Cam A";
     device.crossbar1 = 2;
     device.crossbar2 = 5;
-    ASSERT_TRUE(side_files::SaveCaptureDevice(device, 0, ProgramFolder, ProjectFolder).ok);
+    ASSERT_TRUE(
+        side_files::SaveCaptureDevice(device, 0, model::startup().ProgramFolder(), model::project().ProjectFolder())
+            .ok);
     CaptureDevice = 1;
     CurrentVideoStream = 0;
     f_io->LoadCaptureDevice();
@@ -267,12 +272,12 @@ TEST_F(MarkerCommands, TheCaptureDeviceFileGivesTheDeviceNameAndRouting)
     EXPECT_EQ(CrossbarSelection[1], 2);
     EXPECT_EQ(CrossbarSelection2[1], 5);
 
-    testkit::WriteFile(ProjectFolder + "capdev0.inf", QByteArray("\x01", 1));
+    testkit::WriteFile(model::project().ProjectFolder() + "capdev0.inf", QByteArray("\x01", 1));
     f_io->LoadCaptureDevice();
     EXPECT_EQ(CurrentDeviceName, "");
     EXPECT_EQ(CrossbarSelection[1], -1);
     EXPECT_EQ(CrossbarSelection2[1], -1);
-    EXPECT_FALSE(QFile::exists(ProjectFolder + "capdev0.inf"));
+    EXPECT_FALSE(QFile::exists(model::project().ProjectFolder() + "capdev0.inf"));
 }
 
 // --- The marker dialog
@@ -297,8 +302,8 @@ TEST_F(MarkerDialog, AnEditShowsLiveAndCancelPutsTheMarkerBack)
     Run([&] {
         EXPECT_EQ(f_MarkerPrefs->rse_mx->value(), 52);
         EXPECT_EQ(f_MarkerPrefs->rse_size->value(), 721);
-        EXPECT_EQ(f_MarkerPrefs->rse_mx->maximum(), CaptureWidth - 1);
-        EXPECT_EQ(f_MarkerPrefs->rse_my->maximum(), CaptureHeight - 1);
+        EXPECT_EQ(f_MarkerPrefs->rse_mx->maximum(), model::display().CaptureWidth() - 1);
+        EXPECT_EQ(f_MarkerPrefs->rse_my->maximum(), model::display().CaptureHeight() - 1);
         f_MarkerPrefs->rse_mx->setValue(300);
         f_MarkerPrefs->rse_size->setValue(11);
         EXPECT_EQ(::Markers->Items[2].X, 300);  // live
@@ -341,8 +346,8 @@ TEST_F(MarkerDialog, TheGridModeMakesMarkersInsideThePictureAndCountsThoseLeftOu
     EXPECT_EQ(MarkerCount, 480);
     EXPECT_EQ(f_io->m_markers.size(), 480);
     for (int i = 0; i < ::Markers->Count; ++i) {
-        EXPECT_LT(::Markers->Items[size_t(i)].X, CaptureWidth);
-        EXPECT_LT(::Markers->Items[size_t(i)].Y, CaptureHeight);
+        EXPECT_LT(::Markers->Items[size_t(i)].X, model::display().CaptureWidth());
+        EXPECT_LT(::Markers->Items[size_t(i)].Y, model::display().CaptureHeight());
     }
     EXPECT_EQ(::Markers->Items[0].Name, "Grid");
     EXPECT_EQ(::Markers->Items[0].Size, 5);
@@ -366,11 +371,11 @@ TEST_F(MarkerDialog, TheNameFieldTakesTheKeysFromTheMainMenu)
     testkit::AnswerWhenOpen(f_MarkerPrefs, [&] {
         f_MarkerPrefs->e_mName->setFocus();
         QApplication::processEvents();
-        const bool detached = ShortcutsDetached;
+        const bool detached = model::session().ShortcutsDetached();
         f_MarkerPrefs->b_ok->setFocus();
         QApplication::processEvents();
         EXPECT_TRUE(detached);
-        EXPECT_FALSE(ShortcutsDetached);
+        EXPECT_FALSE(model::session().ShortcutsDetached());
         f_MarkerPrefs->b_cancel->click();
     });
     Click("SetMarkerPro1");

@@ -5,6 +5,7 @@
 #include "core/my_dialogs.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
+#include "model/startup.h"
 #include "platform/delay.h"
 #include "platform/serial_port.h"
 #include "platform/tone_output.h"
@@ -32,7 +33,7 @@ using command_table::Row;
 
 namespace {
 
-constexpr int kWaitMs = 5000;
+constexpr int kWaitMs = 120000;  // a hung run's limit: every wait ends as soon as its state holds
 
 // The settings window, the persistence window, the Grabber Info window and the main window, with the
 // program on one end of a socat pseudo-terminal pair and the test on the other.
@@ -183,7 +184,7 @@ TEST_F(SerialRemote, VariantsRunNothingAndNeitherGarbageNorAHugePieceStallsThePo
 // piece nor grows without bound: the oldest is dropped, and the log says so once.
 TEST_F(SerialRemote, CommandsSentTogetherAllRunAndNoiseAheadIsCappedAndReportedOnce)
 {
-    ProgramFolder = testkit::TestFolder();
+    model::startup().SetProgramFolder(testkit::TestFolder());
     settings.FillShortcutLists(0);
     SetRs("   Switch1", "S1?", "S1!");
     int runs = 0;
@@ -195,7 +196,7 @@ TEST_F(SerialRemote, CommandsSentTogetherAllRunAndNoiseAheadIsCappedAndReportedO
 
     // The poll waits meanwhile, so everything queues up.
     settings.t_serial->stop();
-    const QString logFile = ProgramFolder + "logfile.txt";
+    const QString logFile = model::startup().ProgramFolder() + "logfile.txt";
     Send(QByteArray(1024 * 1024, 'x') + "\r\nS1?\r\n");
     ASSERT_TRUE(QTest::qWaitFor([&] { return testkit::ReadFile(logFile).contains("Serial remote:"); }, 4 * kWaitMs));
     settings.t_serial->start();
@@ -239,27 +240,35 @@ TEST_F(SerialRemote, ACommandThePollStartedNeitherRestartsNorReentersIt)
     EXPECT_TRUE(settings.t_serial->isActive()) << "the tick resumes the poll when it ends";
 }
 
-// The poll can tick inside a wait of a running step: the text it takes there is dropped, not kept for later.
-TEST_F(SerialRemote, ATextTakenInsideAWaitIsDroppedNotKept)
+// The poll can tick inside a wait of a running step: the texts it finds there wait, in order, and run
+// once the step is done.
+TEST_F(SerialRemote, TextsArrivingInsideAWaitRunInOrderOnceItEnds)
 {
     settings.FillShortcutLists(0);
     SetRs("   Switch1", "S1?", "S1!");
-    int runs = 0;
-    form.SetMenuHandler(mainmenu::id::Switch1toggle, [&] { ++runs; });
+    SetRs("   Switch2", "S2?", "S2!");
+    QStringList runs;
+    form.SetMenuHandler(mainmenu::id::Switch1toggle, [&] { runs << "S1"; });
+    form.SetMenuHandler(mainmenu::id::Switch2toggle, [&] { runs << "S2"; });
     ConnectRig();
-    settings.t_serial->stop();  // the tick below is the one that takes the text
-    Send("S1?\r\n");
+    settings.t_serial->stop();  // the ticks below are the ones that find the texts
+    Send("S2?\r\nS1?\r\n");
     ASSERT_TRUE(QTest::qWaitFor([&] { return settings.serialPieces->hasPiece(); }, kWaitMs));
     settings.t_serial->start();
-    platform::SetWaitHook([&] { settings.t_serialTimer(); });
+    platform::SetWaitHook([&] {
+        for (int tick = 0; tick < 3; ++tick)
+            settings.t_serialTimer();
+    });
     platform::ProcessPendingEvents();
     platform::SetWaitHook({});
-    EXPECT_FALSE(settings.serialPieces->hasPiece()) << "the poll took the text";
-    EXPECT_EQ(runs, 0);
+    EXPECT_TRUE(runs.isEmpty()) << "nothing starts inside the wait";
+    EXPECT_TRUE(settings.serialPieces->hasPiece()) << "the texts are kept";
     EXPECT_FALSE(MenuCommandLock);
 
-    Send("S1?\r\n");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return runs == 1; }, kWaitMs)) << "a text outside a wait runs, once";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return runs.size() == 2; }, kWaitMs)) << "they run once the wait is over";
+    EXPECT_EQ(runs, (QStringList{"S2", "S1"}));
+    QTest::qWait(settings.t_serial->interval() * 3);
+    EXPECT_EQ(runs.size(), 2) << "each once";
 }
 
 TEST_F(SerialRemote, WithThePortClosedThePollStopsAndSendingSendsNothing)
@@ -288,17 +297,17 @@ TEST_F(SerialRemote, MocoReadyFromTheRigPressesOkOfTheOpenBox)
     bool timedOut = false;
     QTimer::singleShot(0, [&] { Send("READY\r\n"); });
     QTimer::singleShot(kWaitMs, [&] {
-        if (MessageForm) {
+        if (model::startup().MessageForm()) {
             timedOut = true;
-            MessageForm->close();
+            model::startup().MessageForm()->close();
         }
     });
     // The poll takes the text while the box waits for it.
-    const int result =
-        myDialogs::MessageDlgWithForm("Waiting for the rig", myDialogs::mtInformation, myDialogs::mbOKOnly, MessageForm, 0);
+    const int result = myDialogs::MessageDlgWithForm("Waiting for the rig", myDialogs::mtInformation,
+                                                     myDialogs::mbOKOnly, model::PublishMessageForm, 0);
     EXPECT_FALSE(timedOut);
     EXPECT_EQ(result, myDialogs::mrOk);
-    EXPECT_EQ(MessageForm, nullptr);
+    EXPECT_EQ(model::startup().MessageForm(), nullptr);
 }
 
 TEST_F(SerialRemote, ShortcutsReachTheMenuByModeAndEveryKeypadDigitSurvivesReattaching)

@@ -5,7 +5,9 @@
 #include "capture/frame_average_window.h"
 #include "core/dialog_responder.h"
 #include "core/list_view.h"
+#include "model/playback.h"
 #include "model/program_state.h"
+#include "model/startup.h"
 #include "playback/aux_monitor_window.h"
 #include "playback/big_timecode_window.h"
 #include "playback/chroma_key_window.h"
@@ -110,7 +112,7 @@ TEST_F(WindowCommands, RamPlaybackOnAHiddenAuxMonitorStaysOnTheMixWindow)
     TMenuItem* item = Item("RAMPlaybackonAuxialryMonitor1");
     Click("RAMPlaybackonAuxialryMonitor1");
     EXPECT_FALSE(item->isChecked());
-    EXPECT_EQ(ActiveRamPlayer, f_windowMIX->RAM);
+    EXPECT_EQ(model::playback().ActiveRamPlayer(), f_windowMIX->RAM);
 }
 
 TEST_F(WindowCommands, LockAllLeavesTheArmedRowAndStoresEveryRow)
@@ -137,12 +139,12 @@ TEST_F(WindowCommands, TheScriptExportRefusesWithoutFramesOrWithSeveralFolderStr
     Responder().SetAnswer("No active (or empty) sequence.", myDialogs::mbOK);
     Responder().SetAnswer("Empty sequence.", myDialogs::mbOK);
     Responder().SetAnswer("Please select Folder Monitor sequence (F) first.", myDialogs::mbOK);
-    SequenceFrameCount = 0;
+    model::frames().SetSequenceFrameCount(0);
     Click("ExportAsPremiereProject1");
-    SequenceFrameCount = 3;
-    FrameListCount = 0;
+    model::frames().SetSequenceFrameCount(3);
+    model::frames().SetFrameListCount(0);
     Click("ExportAsPremiereProject1");
-    FrameListCount = 3;
+    model::frames().SetFrameListCount(3);
     f_properties->rb_folder->setChecked(true);
     LiveSourceOn = true;
     FolderStreamCount = 2;
@@ -158,8 +160,9 @@ TEST_F(WindowCommands, AWorkspaceNameNeverLeavesTheWorkspacesFolder)
         f_New->Button1->click();
     });
     Click("SaveAs1");
-    EXPECT_TRUE(QFileInfo::exists(WorkspacesFolder + ".._.._escape.aws"));
-    EXPECT_FALSE(QFileInfo::exists(QFileInfo(WorkspacesFolder + "../../escape.aws").absoluteFilePath()));
+    EXPECT_TRUE(QFileInfo::exists(model::startup().WorkspacesFolder() + ".._.._escape.aws"));
+    EXPECT_FALSE(
+        QFileInfo::exists(QFileInfo(model::startup().WorkspacesFolder() + "../../escape.aws").absoluteFilePath()));
 }
 
 TEST_F(WindowCommands, TheDefaultLayoutSizesTheMixPictureByTheCapture)

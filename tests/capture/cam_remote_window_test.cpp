@@ -10,6 +10,9 @@
 #include "core/image_file_io.h"
 #include "core/jpeg_codec.h"
 #include "core/list_view.h"
+#include "model/display.h"
+#include "model/frame_list.h"
+#include "model/open_project.h"
 #include "model/program_state.h"
 #include "playback/magnifier_window.h"
 #include "playback/mix_window.h"
@@ -70,8 +73,7 @@ protected:
         StillFolders[0] = CurrentSequenceFolder + "@Still_01/";
         CaptureFolder = StillFolders[0];
         FrameFolder = PreviewFolders[0];
-        PreviewWidths[0] = 400;
-        PreviewHeights[0] = 300;
+        model::display().SetPreviewSize(0, 400, 300);
         f_io->Settings.FolderRefWidth[0] = 400;
         f_io->Settings.FolderRefHeight[0] = 300;
         watched = testkit::MakeFolder(testkit::TestFolder() + "Camera Folder");
@@ -191,7 +193,7 @@ TEST_F(CameraRemote, GrabFrameReleasesDownloadsAndStoresTheNextFrame)
 {
     Connect();
     Form1->GrabFrame1Click();
-    ASSERT_TRUE(Until([] { return SequenceFrameCount == 1; }))
+    ASSERT_TRUE(Until([] { return model::frames().SequenceFrameCount() == 1; }))
         << S(AskedTexts().join(" / ")) << " files: " << S(QDir(watched).entryList(QDir::Files | QDir::Hidden).join(","))
         << " download: " << S(f_camRemote->LastDownload) << " pending " << DSLRShotPending << " listed "
         << f_camRemote->lb_canons->count() << " edit " << S(f_camRemote->Edit1->text());
@@ -211,7 +213,7 @@ TEST_F(CameraRemote, AVanishedBodySaysSoAndNothingIsStored)
     Responder().SetAnswer(kNoCamera, myDialogs::mbOK);
     Form1->GrabFrame1Click();
     EXPECT_TRUE(AskedTexts().join("|").contains(kNoCamera)) << S(AskedTexts().join(" / "));
-    EXPECT_EQ(SequenceFrameCount, 0);
+    EXPECT_EQ(model::frames().SequenceFrameCount(), 0);
     EXPECT_FALSE(DSLRShotPending);
     EXPECT_EQ(f_camRemote->lb_canons->count(), 0) << "the disconnected handling empties the list";
     EXPECT_TRUE(QDir(watched).entryList(QDir::Files | QDir::Hidden).isEmpty());
@@ -240,7 +242,7 @@ TEST_F(CameraRemote, BusyBodiesAndCutDownloadsAreReportedAndStoreNothing)
         Form1->GrabFrame1Click();
         ASSERT_TRUE(Until([&] { return AskedTexts().join("|").contains(c.text); })) << S(AskedTexts().join(" / "));
         QCoreApplication::processEvents();
-        EXPECT_EQ(SequenceFrameCount, 0) << c.control;
+        EXPECT_EQ(model::frames().SequenceFrameCount(), 0) << c.control;
         EXPECT_TRUE(QDir(watched).entryList(QDir::Files | QDir::Hidden).isEmpty()) << c.control;
         EXPECT_FALSE(DSLRShotPending);
     }
@@ -532,7 +534,7 @@ TEST_F(CameraRemote, ABodyAnotherProgramHoldsIsReportedInUseInPlainWords)
         Form1->GrabFrame1Click();
         ASSERT_TRUE(Until([&] { return AskedTexts().size() == 2; }));
         EXPECT_TRUE(AskedTexts()[1].startsWith(inUse)) << S(AskedTexts()[1]);
-        EXPECT_EQ(SequenceFrameCount, 0);
+        EXPECT_EQ(model::frames().SequenceFrameCount(), 0);
         EXPECT_FALSE(DSLRShotPending);
 
         // Once the other program lets go a reconnect opens the body.
@@ -1126,7 +1128,7 @@ TEST_F(NikonRemote, FocusStepsMoveTheNikonFocusRing)
 
 TEST_F(NikonRemote, ATestShotsWhiteBalanceIsChosenInTheNikonList)
 {
-    const QString shots = testkit::MakeFolder(ProjectFolder + "@TestShots");
+    const QString shots = testkit::MakeFolder(model::project().ProjectFolder() + "@TestShots");
     testshots::Table table;
     table.captions = testshots::Captions();
     table.widths = testshots::Widths();
@@ -1192,7 +1194,7 @@ protected:
     void SetUp() override
     {
         CameraRemote::SetUp();
-        shots = testkit::MakeFolder(ProjectFolder + "@TestShots");
+        shots = testkit::MakeFolder(model::project().ProjectFolder() + "@TestShots");
         outside = testkit::MakeFolder(testkit::TestFolder() + "elsewhere");
     }
     // The list file with one row per picture name, its path column as given.
@@ -1249,6 +1251,23 @@ TEST_F(TestShots, DeleteRemovesOnlyTheShotsOwnFilesInsideTheProject)
     Responder().SetAnswer("No preview images.", myDialogs::mbOK);
     f_camRemote->Deleteselected1Click();
     EXPECT_TRUE(AskedTexts().join("|").contains("No preview images."));
+}
+
+// A list that does not read is not dropped without a word, nor written over by the next save: it is kept
+// aside, and the user is told where.
+TEST_F(TestShots, ADamagedListIsKeptAsideAndSaid)
+{
+    const QByteArray damaged = "15,99999999\r\n0,1,0,Body\r\n";
+    testkit::WriteFile(shots + "testshots.inf", damaged);
+    const QString told = testshots::UnreadText(shots + "testshots.inf", true);
+    Responder().SetAnswer(told, myDialogs::mbOK);
+    f_camRemote->LoadTestShots();
+    EXPECT_EQ(AskedTexts(), QStringList{told});
+    EXPECT_EQ(f_camRemote->kvo_ts->rowCount(), 0);
+    EXPECT_EQ(testkit::ReadFile(shots + "testshots.inf.bad"), damaged);
+    f_camRemote->SaveTestShots();
+    EXPECT_EQ(testkit::ReadFile(shots + "testshots.inf.bad"), damaged) << "the next save writes a list of its own";
+    EXPECT_TRUE(QFile::exists(shots + "testshots.inf"));
 }
 
 TEST_F(TestShots, ARowIsFoundByItsNameAndShowsItsValuesAndHistogram)
@@ -1397,7 +1416,7 @@ TEST_F(TestShots, ATestShotListsItsSettingsAndShowsTheAvListAsItStandsAfterTheWa
     ASSERT_TRUE(Until([] { return f_camRemote->kvo_ts->rowCount() == 1; })) << S(AskedTexts().join(" / "));
     EXPECT_EQ(S(f_camRemote->TestShotCell(0, 8)), S(shotAv)) << "the row keeps the Av it was shot with";
     EXPECT_EQ(S(f_camRemote->l_av->text()), S(laterAv));
-    EXPECT_EQ(SequenceFrameCount, 0) << "a test shot is no frame";
+    EXPECT_EQ(model::frames().SequenceFrameCount(), 0) << "a test shot is no frame";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "capture/capture_window.h"
 #include "capture/device_settings_window.h"
 #include "capture/watch_folder.h"
+#include "model/display.h"
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
@@ -53,8 +54,7 @@ protected:
         testkit::OpenProject();
         f_properties->rb_folder->setChecked(true);
         CurrentFolderStream = 0;
-        PreviewWidths[0] = 320;
-        PreviewHeights[0] = 240;
+        model::display().SetPreviewSize(0, 320, 240);
     }
 };
 
@@ -65,10 +65,10 @@ TEST_F(CaptureWindow, TestDevicesAreListedAndTheChosenOnesPicturesReachTheMainWi
     EXPECT_EQ(f_camera->VideoDeviceCount, 3);
     EXPECT_EQ(CaptureDevice, 0);
     EXPECT_TRUE(LiveStreamRunning);
-    EXPECT_EQ(CaptureWidth, 720);
-    EXPECT_EQ(CaptureHeight, 480);
+    EXPECT_EQ(model::display().CaptureWidth(), 720);
+    EXPECT_EQ(model::display().CaptureHeight(), 480);
     EXPECT_EQ(FpsBase, 30);
-    EXPECT_EQ(SafeMarginX, 36);
+    EXPECT_EQ(model::display().SafeMarginX(), 36);
     ASSERT_TRUE(Until([] { return VideoFrameCount >= 3; }));
     EXPECT_EQ(Form1->Image1.size(), QSize(720, 480));
     EXPECT_FALSE(CaptureDeviceTimedOut);
@@ -80,7 +80,7 @@ TEST_F(CaptureWindow, TestDevicesAreListedAndTheChosenOnesPicturesReachTheMainWi
     EXPECT_EQ(CaptureDevice, 1);
     EXPECT_EQ(SourceDeviceState[0], 2);
     EXPECT_EQ(VideoDeviceNames[0], "Test Card1");
-    EXPECT_EQ(CaptureWidth, 640);
+    EXPECT_EQ(model::display().CaptureWidth(), 640);
     EXPECT_TRUE(CurrentDeviceName.isEmpty());
 }
 
@@ -245,11 +245,11 @@ TEST_F(CaptureWindow, ANewStillIsMagnifiedOnlyWhileTheMixShowsTheSourceAlone)
     };
     for (const Case c : {Case{false, false}, Case{true, true}}) {
         f_windowMIX->tb->setValue(c.sourceAlone ? f_windowMIX->tb->maximum() : f_windowMIX->tb->minimum());
-        ZoomUsesStillPicture = false;
-        ZoomLastFrame = 7;
+        model::display().SetZoomUsesStillPicture(false);
+        model::display().SetZoomLastFrame(7);
         f_camera->ShowStillSource();
-        EXPECT_EQ(ZoomUsesStillPicture, c.magnified) << c.sourceAlone;
-        EXPECT_EQ(ZoomLastFrame, c.magnified ? -1 : 7) << c.sourceAlone;
+        EXPECT_EQ(model::display().ZoomUsesStillPicture(), c.magnified) << c.sourceAlone;
+        EXPECT_EQ(model::display().ZoomLastFrame(), c.magnified ? -1 : 7) << c.sourceAlone;
     }
 }
 

@@ -5,11 +5,14 @@
 #include "core/dialog_responder.h"
 #include "core/image_file_io.h"
 #include "core/list_view.h"
+#include "model/display.h"
 #include "model/open_project.h"
+#include "model/options.h"
 #include "model/program_state.h"
 #include "platform/delay.h"
 #include "platform/sane_scanner.h"
 #include "playback/mix_window.h"
+#include "project/persistence_window.h"
 #include "project/project_window.h"
 #include "project/settings_window.h"
 #include "tests/support/open_project.h"
@@ -20,6 +23,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -47,7 +51,7 @@ protected:
         QStringList mine = other;
         mine[0] = "mine";
         mine[1] = testkit::TestFolder() + "missing.avi";
-        mine[10] = CurrentSequence.file.Folder;
+        mine[10] = model::project().CurrentSequence().file.Folder;
         table.addRow("Other", otherImage, other);
         table.addRow("Mine", mineImage, mine);
     }
@@ -55,7 +59,7 @@ protected:
 
 TEST_F(ViewCommands, DifferenceKeyKeepsTheOnionLevelAndTurnsAutomixOn)
 {
-    SequenceFrameCount = 3;
+    model::frames().SetSequenceFrameCount(3);
     LiveStreamRunning = true;
     f_windowMIX->SetOnionIndex(3);
     f_windowMIX->cb_ahm->setChecked(false);
@@ -66,7 +70,7 @@ TEST_F(ViewCommands, DifferenceKeyKeepsTheOnionLevelAndTurnsAutomixOn)
     EXPECT_TRUE(f_windowMIX->b_st_diff->isChecked());
     EXPECT_TRUE(f_windowMIX->cb_ahm->isChecked());
     EXPECT_TRUE(f_windowMIX->b_st_auto->isChecked());
-    EXPECT_EQ(SavedOnionMode, 3);
+    EXPECT_EQ(model::display().SavedOnionMode(), 3);
 
     f_windowMIX->SetOnionIndex(0);
     Form1->DifferenceKey1Click();
@@ -77,13 +81,13 @@ TEST_F(ViewCommands, DifferenceKeyKeepsTheOnionLevelAndTurnsAutomixOn)
 
 TEST_F(ViewCommands, DifferenceKeyThatCannotComeOnLeavesEverythingOff)
 {
-    SequenceFrameCount = 0;  // nothing to compare the live picture with
+    model::frames().SetSequenceFrameCount(0);  // nothing to compare the live picture with
     Form1->DifferenceKey1Click();
     EXPECT_FALSE(Checked("DifferenceKey1"));
     EXPECT_FALSE(f_windowMIX->b_st_diff->isChecked());
 
     model::project().SetMode(6);
-    SequenceFrameCount = 3;
+    model::frames().SetSequenceFrameCount(3);
     Form1->DifferenceKey1Click();
     EXPECT_FALSE(Checked("DifferenceKey1"));
 }
@@ -103,8 +107,7 @@ TEST_F(ViewCommands, SafeAreaFlipsOnceAndTheMixWindowFollows)
 TEST_F(ViewCommands, DoubleSizeWithA720x576SourceAndTheConsoleHidden)
 {
     LiveSourceOn = true;
-    CaptureWidth = 720;
-    CaptureHeight = 576;
+    model::display().SetCaptureSize(720, 576);
     Form1->MixWindowPanels1Click();  // the console goes
     ASSERT_FALSE(Checked("MixWindowPanels1"));
     EXPECT_FALSE(f_windowMIX->p_mixer->isVisibleTo(f_windowMIX));
@@ -125,12 +128,12 @@ TEST_F(ViewCommands, DoubleSizeWithA720x576SourceAndTheConsoleHidden)
 TEST_F(ViewCommands, WithoutALiveSourceTheMixWindowIsSizedFor720x480AndSqueezeEnds)
 {
     LiveSourceOn = false;
-    SqueezeMode169 = true;
-    SqueezeMode43 = true;
+    model::display().SetSqueezeMode169(true);
+    model::display().SetSqueezeMode43(true);
     Form1->MixWindowPanels1Click();
     Form1->SetMixWindowtoHalfSize1Click();
-    EXPECT_FALSE(SqueezeMode169);
-    EXPECT_FALSE(SqueezeMode43);
+    EXPECT_FALSE(model::display().SqueezeMode169());
+    EXPECT_FALSE(model::display().SqueezeMode43());
     EXPECT_EQ(f_windowMIX->width(), 360);
     EXPECT_EQ(f_windowMIX->height(), 240);
 }
@@ -152,16 +155,16 @@ TEST_F(ViewCommands, ModeCommandsMoveBetweenTheWorkingModes)
 {
     // Deactivating the sequences writes a project file this test does not have.
     myDialogs::Responder().SetAnswer("The project file could not be saved", myDialogs::mbOK);
-    SequenceFrameCount = 0;
+    model::frames().SetSequenceFrameCount(0);
     model::project().SetMode(5);
     testkit::EditCurrentSequence([](TSequence& s) { s.file.Folder = testkit::TestFolder() + "seq/"; });
     Form1->BackgroundsMode1Click();
-    EXPECT_EQ(AppMode, 1);
+    EXPECT_EQ(model::project().AppMode(), 1);
     EXPECT_TRUE(Checked("BackgroundsMode1"));
-    EXPECT_TRUE(CurrentSequence.file.Folder.isEmpty());
+    EXPECT_TRUE(model::project().CurrentSequence().file.Folder.isEmpty());
 
     Form1->GrabberMode1Click();
-    EXPECT_EQ(AppMode, 0);
+    EXPECT_EQ(model::project().AppMode(), 0);
     EXPECT_TRUE(Checked("GrabberMode1"));
     EXPECT_FALSE(Checked("BackgroundsMode1"));
     EXPECT_EQ(f_windowMIX->se->value(), 255);  // no frames: live only
@@ -169,11 +172,11 @@ TEST_F(ViewCommands, ModeCommandsMoveBetweenTheWorkingModes)
     // A running time lapse and the RAM player's mode block the change.
     TimeLapseState = 3;
     Form1->BackgroundsMode1Click();
-    EXPECT_EQ(AppMode, 0);
+    EXPECT_EQ(model::project().AppMode(), 0);
     TimeLapseState = 0;
     model::project().SetMode(6);
     Form1->BackgroundsMode1Click();
-    EXPECT_EQ(AppMode, 6);
+    EXPECT_EQ(model::project().AppMode(), 6);
 }
 
 TEST_F(ViewCommands, RotoscopeModeNeedsAClipOfTheCurrentSequence)
@@ -181,24 +184,24 @@ TEST_F(ViewCommands, RotoscopeModeNeedsAClipOfTheCurrentSequence)
     myDialogs::Responder().SetAnswer("Please load the Rotoscope file first.", myDialogs::mbOK);
     Form1->RotoscopeMode1Click();
     EXPECT_EQ(testkit::AskedTexts(), QStringList{"Please load the Rotoscope file first."});
-    EXPECT_EQ(AppMode, 0);
+    EXPECT_EQ(model::project().AppMode(), 0);
 
     testkit::EditCurrentSequence([](TSequence& s) { s.file.Folder = testkit::TestFolder() + "seq/"; });
     TListView& table = *f_project->lv_rotoscope;
     AddRotoscopeRows(table, 1, 1);
     Form1->RotoscopeMode1Click();
-    EXPECT_EQ(AppMode, 2);
+    EXPECT_EQ(model::project().AppMode(), 2);
     EXPECT_TRUE(Checked("RotoscopeMode1"));
     EXPECT_EQ(table.imageIndex(1), 2);
     EXPECT_EQ(table.imageIndex(0), 1);
     EXPECT_EQ(CurrentRotoscope.name, "Mine");
-    EXPECT_EQ(CurrentRotoscope.sequenceFolder, CurrentSequence.file.Folder);
+    EXPECT_EQ(CurrentRotoscope.sequenceFolder, model::project().CurrentSequence().file.Folder);
 
     // Without a clip of the current sequence the mode stays.
     model::project().SetMode(1);
     testkit::EditCurrentSequence([](TSequence& s) { s.file.Folder = testkit::TestFolder() + "third/"; });
     Form1->RotoscopeMode1Click();
-    EXPECT_EQ(AppMode, 1);
+    EXPECT_EQ(model::project().AppMode(), 1);
 }
 
 TEST_F(ViewCommands, GrabberAndRotoscopeModesDeactivateTheBackgroundsAndRotoscopes)
@@ -221,15 +224,15 @@ TEST_F(ViewCommands, GrabberAndRotoscopeModesDeactivateTheBackgroundsAndRotoscop
     rotoscopes.selectRow(1);
     SelectedRotoscope = TRotoscope();
     Form1->RotoscopeMode1Click();
-    ASSERT_EQ(AppMode, 2);
+    ASSERT_EQ(model::project().AppMode(), 2);
     EXPECT_EQ(images(backgrounds), (QList<int>{1, 3}));
     EXPECT_EQ(images(rotoscopes), (QList<int>{1, 2}));
     EXPECT_EQ(SelectedRotoscope.name, "Mine");
-    EXPECT_EQ(SelectedRotoscope.sequenceFolder, CurrentSequence.file.Folder);
+    EXPECT_EQ(SelectedRotoscope.sequenceFolder, model::project().CurrentSequence().file.Folder);
 
     backgrounds.setImageIndex(0, 2);
     Form1->GrabberMode1Click();
-    ASSERT_EQ(AppMode, 0);
+    ASSERT_EQ(model::project().AppMode(), 0);
     EXPECT_EQ(images(backgrounds), (QList<int>{1, 3}));
     EXPECT_EQ(images(rotoscopes), (QList<int>{1, 1}));
 }
@@ -237,10 +240,10 @@ TEST_F(ViewCommands, GrabberAndRotoscopeModesDeactivateTheBackgroundsAndRotoscop
 TEST_F(ViewCommands, SqueezeCommandsSetTheModeAndTheirRadioItem)
 {
     Form1->N169Mode1Click();
-    EXPECT_EQ(SqueezeMode, 2);
+    EXPECT_EQ(model::display().SqueezeMode(), 2);
     EXPECT_TRUE(Checked("N169Mode1"));
     Form1->Anamorphic211Click();
-    EXPECT_EQ(SqueezeMode, 3);
+    EXPECT_EQ(model::display().SqueezeMode(), 3);
     EXPECT_TRUE(Checked("Anamorphic211"));
     EXPECT_FALSE(Checked("N169Mode1"));
     EXPECT_EQ(Form1->MenuItem(mainmenu::id::Anamorphic211)->text(), "2:1 Anamorphic  (V/F)");
@@ -268,8 +271,7 @@ protected:
         ViewCommands::SetUp();
         f_properties->rb_twain->setChecked(true);
         CurrentFolderStream = 0;
-        PreviewWidths[0] = 64;
-        PreviewHeights[0] = 48;
+        model::display().SetPreviewSize(0, 64, 48);
     }
     FakeScanner scanner;
     platform::ScopedFake<platform::Scanner> guard{scanner};
@@ -291,16 +293,39 @@ TEST_F(ScannerSource, AScanBecomesFolderSourceOnesPictureAndIsShown)
         EXPECT_EQ(WatchFolders[0]->Image32.format(), c.kept) << c.depth;
         EXPECT_EQ(WatchFolders[0]->Image32.size(), QSize(200, 100));
         EXPECT_EQ(WatchFolders[0]->pbsStatus(), pbsAcquired);
-        EXPECT_EQ(f_camera->TwainWidth, 200);
-        EXPECT_EQ(f_camera->TwainHeight, 100);
-        EXPECT_EQ(f_camera->TwainDepth, c.depth);
-        EXPECT_DOUBLE_EQ(f_camera->TwainResolution, 150);
+        // Kept where the settings window and the project file read them.
+        EXPECT_EQ(f_io->Settings.TwainWidth, 200);
+        EXPECT_EQ(f_io->Settings.TwainHeight, 100);
+        EXPECT_EQ(f_io->Settings.TwainDepth, c.depth);
+        EXPECT_DOUBLE_EQ(f_io->Settings.TwainDpi, 150);
         EXPECT_TRUE(f_camera->TwainDib.image.isNull());  // freed after conversion
         EXPECT_EQ(Form1->Image1.size(), QSize(64, 48));
         EXPECT_EQ(Form1->Image1.pixelColor(10, 10), QColor(Qt::white));
         EXPECT_TRUE(f_camera->b_getprev->isEnabled());
     }
     EXPECT_TRUE(testkit::AskedTexts().isEmpty());
+}
+
+// Test Acquire in the settings window scans through the capture window and shows the scan's size, depth
+// and resolution; OK then takes the scanner as the source instead of asking for a Test Acquire again.
+TEST_F(ScannerSource, TestAcquireShowsTheScanAndOkTakesTheScanner)
+{
+    scanner.picture.image = QImage(200, 100, QImage::Format_RGB888);
+    scanner.picture.image.fill(Qt::white);
+    scanner.picture.depth = 24;
+    scanner.picture.dpi = 300;
+    f_properties->b_twainTest->click();
+    EXPECT_EQ(scanner.scans, 1);
+    EXPECT_EQ(f_properties->l_twainW->text(), "200");
+    EXPECT_EQ(f_properties->l_twainH->text(), "100");
+    EXPECT_EQ(f_properties->l_twainD->text(), "24");
+    EXPECT_EQ(f_properties->l_TWAINDpi->text(), "300");
+    EXPECT_EQ(model::display().PreviewWidths(0), std::min(model::display().ProxyWidth(), 200));
+    f_properties->Button1Click();
+    EXPECT_FALSE(testkit::AskedTexts().contains("Please Test Acquire first."))
+        << testkit::AskedTexts().join(" / ").toStdString();
+    EXPECT_TRUE(model::options().TwainSource());
+    EXPECT_FALSE(LiveSourceOn);
 }
 
 TEST_F(ScannerSource, AutoGrabPreviewGrabsTheScan)
@@ -331,7 +356,7 @@ TEST_F(ScannerSource, NoScannerOrAFailedScanIsSaidAndChangesNothing)
     EXPECT_TRUE(testkit::AskedTexts()[0].startsWith("No scanner was found."));
     EXPECT_EQ(testkit::AskedTexts()[1], "Scanning failed: paper jam");
     EXPECT_EQ(scanner.scans, 2);
-    EXPECT_EQ(f_camera->TwainWidth, 0);
+    EXPECT_EQ(f_io->Settings.TwainWidth, 0);
     EXPECT_EQ(WatchFolders[0]->Image32, before);
     EXPECT_EQ(WatchFolders[0]->pbsStatus(), pbsEmpty);
 }
@@ -340,8 +365,7 @@ TEST_F(ViewCommands, TheFirstExposureOfAFrameBecomesItsPreview)
 {
     StillFolders[0] = testkit::TestFolder() + "still/";
     PreviewFolders[0] = testkit::TestFolder() + "prev/";
-    PreviewWidths[0] = 40;
-    PreviewHeights[0] = 30;
+    model::display().SetPreviewSize(0, 40, 30);
     f_properties->lv_exposures->addRow("Exp1", 0, {"1/60"});
     ASSERT_TRUE(QDir().mkpath(StillFolders[0] + "Exp1"));
     QImage shot(80, 60, QImage::Format_BGR888);

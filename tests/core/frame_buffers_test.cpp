@@ -1,7 +1,9 @@
 #include "app/main_window.h"
 #include "core/dialog_responder.h"
 #include "core/frame_buffers.h"
+#include "model/display.h"
 #include "model/program_state.h"
+#include "model/startup.h"
 #include "tests/support/fixtures.h"
 
 #include <algorithm>
@@ -117,8 +119,8 @@ protected:
 TEST_F(MainWindowBuffers, ZeroCaptureSizeMakesEveryBuffer720x576)
 {
     form.CreateBitmaps();
-    EXPECT_EQ(CaptureWidth, 720);
-    EXPECT_EQ(CaptureHeight, 576);
+    EXPECT_EQ(model::display().CaptureWidth(), 720);
+    EXPECT_EQ(model::display().CaptureHeight(), 576);
     const std::pair<const char*, const QImage*> pictures[] = {
         {"RenderBuffer", &form.RenderBuffer}, {"ShotBuffer", &form.ShotBuffer}, {"WorkBuffer", &form.WorkBuffer},
         {"WorkDIB", &form.WorkDIB},           {"fi_main", &form.fi_main},       {"fi_shot", &form.fi_shot},
@@ -137,8 +139,7 @@ TEST_F(MainWindowBuffers, LivePictureIsClearedWithTwoVideoStreams)
         bool black;
     } cases[] = {{2, true}, {1, false}};
     for (const auto& c : cases) {
-        CaptureWidth = 8;
-        CaptureHeight = 6;
+        model::display().SetCaptureSize(8, 6);
         VideoStreamCount = c.streams;
         form.m_captureDevs = QStringList{"Camera"};
         const QImage live = testkit::PatternImage(8, 6).convertToFormat(QImage::Format_BGR888);
@@ -156,7 +157,7 @@ TEST_F(MainWindowBuffers, FailureIsReportedAndKeepsTheBuffers)
     form.CreateBitmaps();
     const QImage before = form.RenderBuffer;
     myDialogs::Responder().SetAnswer("Problem with creating", myDialogs::mbOK);
-    CaptureWidth = -1;
+    model::display().SetCaptureSize(-1, model::display().CaptureHeight());
     form.CreateBitmaps();
 
     const auto& asked = myDialogs::Responder().AskedBoxes();
@@ -165,7 +166,7 @@ TEST_F(MainWindowBuffers, FailureIsReportedAndKeepsTheBuffers)
     EXPECT_EQ(asked[0].kind, myDialogs::mtInformation);
     EXPECT_EQ(asked[0].buttons, myDialogs::mbOKOnly);
     EXPECT_EQ(form.RenderBuffer, before);
-    EXPECT_EQ(MessageForm, nullptr);
+    EXPECT_EQ(model::startup().MessageForm(), nullptr);
 }
 
 TEST_F(MainWindowBuffers, AllocSizesEveryPictureAndFreeDropsTheCaptureBitmaps)

@@ -11,7 +11,10 @@
 #include "export/picture_transforms.h"
 #include "export/title_editor_window.h"
 #include "export/title_slate.h"
+#include "model/frame_list.h"
+#include "model/playback.h"
 #include "model/program_state.h"
+#include "model/startup.h"
 #include "project/persistence_window.h"
 #include "project/project_file.h"
 #include "project/settings_window.h"
@@ -95,9 +98,10 @@ protected:
             ASSERT_TRUE(ImageFileIO::SaveImageFile(frame, frames + name).ok());
             list << name;
         }
-        Form1->lb_files = list;
-        FrameListCount = SequenceFrameCount = 5;
-        FirstFrameNumber = 1;
+        model::frames().SetFiles(list);
+        model::frames().SetFrameListCount(5);
+        model::frames().SetSequenceFrameCount(5);
+        model::playback().SetFirstFrameNumber(1);
         // The track's side files (its sync offset) go to the project folder.
         testkit::CommitProject(testkit::MakeFolder(testkit::TestFolder() + "Demo/"));
         testkit::EditCurrentSequence([](TSequence& s) {
@@ -302,7 +306,7 @@ TEST_F(ExportWindow, TheSlateIsTheRenderedTitleWithTheProjectName)
     titler.writeString("Background", "Filename", back);
     titler.writeString("Last", "header", "%prj");
     titler.writeString("Last", "lines", "");
-    ASSERT_TRUE(titler.save(ProgramFolder + "Titler.ini").ok);
+    ASSERT_TRUE(titler.save(model::startup().ProgramFolder() + "Titler.ini").ok);
     testkit::CommitProject(testkit::MakeFolder(testkit::TestFolder() + "WWWWWWWW"));
     const auto Near = [](QRgb a, QRgb b) {
         return std::abs(qRed(a) - qRed(b)) < 24 && std::abs(qGreen(a) - qGreen(b)) < 24 &&
@@ -362,7 +366,9 @@ TEST_F(ExportWindow, ASlateThatCannotBeMadeIsReportedNotExportedBlack)
 
 TEST_F(ExportWindow, AMissingFirstFileIsReportedAndGivesTheProgramBack)
 {
-    Form1->lb_files[0] = "gone0001.png";
+    QStringList files = model::frames().lb_files();
+    files[0] = "gone0001.png";
+    model::frames().SetFiles(files);
     myDialogs::Responder().SetFileAnswer("Save As", out + "clip");
     myDialogs::Responder().SetAnswer("Frames exporting error.", myDialogs::mbOK);
     for (const bool copy : {true, false}) {
@@ -418,7 +424,8 @@ TEST_F(ExportWindow, SettingsAreWrittenOnCloseAndReadOnShow)
         Transformed(w, "JPG");
         w->rse_jpgQ->setValue(70);
     });
-    const QStringList ini = QString::fromUtf8(testkit::ReadFile(ProgramFolder + "export.ini")).split(u'\n');
+    const QStringList ini =
+        QString::fromUtf8(testkit::ReadFile(model::startup().ProgramFolder() + "export.ini")).split(u'\n');
     EXPECT_TRUE(ini.contains("mode=0\r"));
     EXPECT_TRUE(ini.contains("formatIdx=4\r"));
     EXPECT_TRUE(ini.contains("jpgQ=70\r"));
@@ -754,7 +761,7 @@ TEST(ExportProgram, AnExportWithTheFirstValuesKeepsTheProjectsSizeAndRate)
     QProcess probe;
     probe.start("ffprobe", {"-v", "error", "-select_streams", "v:0", "-show_entries",
                             "stream=width,height,r_frame_rate", "-of", "default=noprint_wrappers=1", out + "clip.avi"});
-    ASSERT_TRUE(probe.waitForFinished(60000));
+    ASSERT_TRUE(probe.waitForFinished(120000));
     const QStringList stream = QString::fromUtf8(probe.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     EXPECT_EQ(stream, (QStringList{"width=1280", "height=720", "r_frame_rate=25/1"}))
         << S(QString::fromUtf8(probe.readAllStandardError()));

@@ -3,6 +3,7 @@
 #include "app/forms.h"
 #include "app/main_window.h"
 #include "capture/capture_window.h"
+#include "model/display.h"
 #include "model/program_state.h"
 #include "platform/delay.h"
 #include "playback/mix_window.h"
@@ -43,7 +44,7 @@ TEST_F(LivePicture, AChosenTestDeviceReachesTheMixPictureAndTheLiveButtonSwitche
     f_camera->OpenCaptureDevice();
     ASSERT_EQ(CaptureDevice, 1);
     ASSERT_TRUE(LiveStreamRunning);
-    ASSERT_EQ(QSize(CaptureWidth, CaptureHeight), QSize(320, 240));
+    ASSERT_EQ(QSize(model::display().CaptureWidth(), model::display().CaptureHeight()), QSize(320, 240));
     Form1->CreateBitmaps();
     f_windowMIX->b_st_live->setChecked(false);
     f_windowMIX->b_st_live->click();

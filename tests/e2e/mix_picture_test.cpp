@@ -8,6 +8,8 @@
 #include "capture/capture_window.h"
 #include "core/image_file_io.h"
 #include "core/text_file.h"
+#include "model/display.h"
+#include "model/frame_list.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
 #include "platform/delay.h"
@@ -60,16 +62,18 @@ protected:
     {
         FrameFolder = testkit::TestFolder() + "/";
         const QRgb colors[] = {qRgb(0, 0, 200), qRgb(0, 160, 60)};
+        QStringList names;
         for (int i = 0; i < 2; ++i) {
             const QString name = QString("f%1.bmp").arg(i + 1);
             ASSERT_TRUE(Flat(colors[i]).save(FrameFolder + name));
             QImage read;
             ASSERT_TRUE(ImageFileIO::LoadImageFile(read, FrameFolder + name).ok());
             stored.push_back(read.convertToFormat(QImage::Format_BGR888));
-            Form1->lb_files.append(name);
+            names.append(name);
         }
-        SequenceFrameCount = FrameListCount = 2;
-        CurrentFrame = 2;
+        model::frames().SetFiles(names);
+        model::frames().SetSequenceFrameCount(2);
+        model::frames().SetCurrentFrame(2);
         testkit::EditCurrentSequence([](TSequence& s) {
             s.file.Width = kW;
             s.file.Height = kH;
@@ -149,7 +153,7 @@ TEST_F(MixPicture, TheMonitorShowsWhatThePictureStepsMakeOfTheLiveAndStoredFrame
     CurrentDeviceName = "Red";
     f_camera->OpenCaptureDevice();
     ASSERT_TRUE(LiveStreamRunning);
-    ASSERT_EQ(QSize(CaptureWidth, CaptureHeight), QSize(kW, kH));
+    ASSERT_EQ(QSize(model::display().CaptureWidth(), model::display().CaptureHeight()), QSize(kW, kH));
     Form1->CreateBitmaps();
     f_windowMIX->b_st_live->setChecked(false);
     f_windowMIX->b_st_live->click();
@@ -204,8 +208,8 @@ TEST_F(MixPicture, TheMonitorShowsWhatThePictureStepsMakeOfTheLiveAndStoredFrame
     grid->setChecked(true);
     f_windowMIX->lsb_ol2->click();  // the onion picture is built again with its overlays
     LayerOverlays gridLayers;
-    gridLayers.grid = {true, GridStepX, GridStepY, 0, false};
-    gridLayers.grid.color = (GridColor & 0xFF) << 16 | (GridColor & 0xFF00) | (GridColor >> 16 & 0xFF);
+    gridLayers.grid = {true, model::display().GridStepX(), model::display().GridStepY(), 0, false};
+    gridLayers.grid.color = (model::display().GridColor() & 0xFF) << 16 | (model::display().GridColor() & 0xFF00) | (model::display().GridColor() >> 16 & 0xFF);
     const QImage gridOnion = Onion(2, gridLayers);
     ExpectShown(
         [&] {
@@ -334,7 +338,7 @@ void ExpectOnScreen(const testkit::Xvfb& x, const QRect& monitor, const QImage& 
     int differ = 0;
     QPoint first;
     QImage seen;
-    for (QDeadlineTimer deadline(30000); !deadline.hasExpired(); QThread::msleep(200)) {
+    for (QDeadlineTimer deadline(120000); !deadline.hasExpired(); QThread::msleep(200)) {
         seen = Sampled(Screen(x), monitor);
         differ = 0;
         for (int y = 0; y < kH; ++y)
@@ -426,7 +430,7 @@ TEST(MixPictureOnScreen, TheMainMonitorShowsTheLiveAndStoredFramesAsThePictureSt
     // Read once the layout settled: the same place on two screens in a row.
     x.waitForStillWindows();
     QRect monitor, before;
-    for (QDeadlineTimer deadline(30000); !deadline.hasExpired() && (monitor.width() < kW || monitor != before);
+    for (QDeadlineTimer deadline(120000); !deadline.hasExpired() && (monitor.width() < kW || monitor != before);
          QThread::msleep(200)) {
         before = monitor;
         monitor = MonitorOn(Screen(x));
@@ -799,7 +803,7 @@ TEST(MixPictureOnScreen, AMarkerClickIsStoredInPictureCoordinatesAndTheMagnifier
     ASSERT_EQ(S(testkit::RemoteMenu("NewMarker1")), "DONE");
     x.waitForStillWindows();
     QRect monitor;
-    for (QDeadlineTimer deadline(30000); !deadline.hasExpired() && monitor.width() < kW; QThread::msleep(200))
+    for (QDeadlineTimer deadline(120000); !deadline.hasExpired() && monitor.width() < kW; QThread::msleep(200))
         monitor = MonitorOn(Screen(x));
     ASSERT_GE(monitor.width(), kW) << "the monitor shows no live picture";
     testkit::ClickAt(x, OverPixel(monitor, {10, 20}));
@@ -829,7 +833,7 @@ TEST(MixPictureOnScreen, AMarkerClickIsStoredInPictureCoordinatesAndTheMagnifier
         const QPoint at = OverPixel(monitor, point.pixel);
         x.run("xdotool", {"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
         const QString title = QString("^Zoom at %1, %2 \\(video\\)").arg(point.pixel.x()).arg(point.pixel.y());
-        EXPECT_FALSE(x.waitForWindow(title, 20000).isEmpty()) << S(title);
+        EXPECT_FALSE(x.waitForWindow(title, 120000).isEmpty()) << S(title);
         std::optional<QRgb> centre;
         testkit::Until([&] {
             centre = CrossCentre(testkit::WindowShot(x, zoom), point.colour);

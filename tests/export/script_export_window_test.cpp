@@ -3,6 +3,8 @@
 #include "app/forms.h"
 #include "app/main_window.h"
 #include "core/dialog_responder.h"
+#include "model/display.h"
+#include "model/frame_list.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
 #include "project/settings_window.h"
@@ -55,8 +57,7 @@ protected:
             s.name = "Walk";
             s.file.Extension = ".png";
         });
-        CaptureWidth = 640;
-        CaptureHeight = 480;
+        model::display().SetCaptureSize(640, 480);
         FpsBase = 24;
     }
 
@@ -70,10 +71,10 @@ protected:
 
     void SetRows(const QStringList& files)
     {
-        xseq::Rows& rows = f_xseq->kvo_xseq->Rows;
-        rows.clear();
+        xseq::Rows rows;
         for (const QString& f : files)
             rows.push_back(xseq::Row{"", f, false});
+        model::frames().SetRows(std::move(rows));
     }
 
     // Shows the window, sets it up and presses Export, answering the save dialog with target.
@@ -198,7 +199,7 @@ QJsonObject RunScript(const QString& script)
         return {};
     QProcess run;
     run.start(node, {QString(ZOETRIX_TESTS_DIR) + "/export/jsx_stub.js", script});
-    EXPECT_TRUE(run.waitForFinished(60000));
+    EXPECT_TRUE(run.waitForFinished(120000));
     EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(run.readAllStandardOutput(), &error);

@@ -6,6 +6,7 @@
 #include "core/text_file.h"
 #include "export/title_slate.h"
 #include "model/program_state.h"
+#include "model/startup.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/test_env.h"
@@ -37,7 +38,7 @@ protected:
         w = f_titler;
     }
 
-    static QString Ini() { return ProgramFolder + "Titler.ini"; }
+    static QString Ini() { return model::startup().ProgramFolder() + "Titler.ini"; }
 
     // Shows the editor, runs work in it and closes it with OK.
     void Edit(const std::function<void()>& work)
@@ -128,6 +129,16 @@ TEST_F(TitleEditor, ABackgroundIsTakenOnlyWhenItLoads)
     w->b_clearBGClick();
     EXPECT_TRUE(w->BackgroundFile.isEmpty());
     EXPECT_FALSE(w->cb_outline->isChecked());
+    EXPECT_EQ(w->i_mixer.pixel(5, 5), qRgb(0, 0, 0));
+}
+
+// A template naming a device as its background loads without it, and reads nothing of the device.
+TEST_F(TitleEditor, ATemplateNamingADeviceLoadsWithoutABackground)
+{
+    testkit::WriteFile(Ini(), "[Background]\r\nFilename=/dev/zero\r\n[Last]\r\nheader=H\r\n");
+    w->LoadLastTemplate();
+    EXPECT_EQ(w->BackgroundFile, "/dev/zero");
+    EXPECT_TRUE(w->Background.isNull());
     EXPECT_EQ(w->i_mixer.pixel(5, 5), qRgb(0, 0, 0));
 }
 

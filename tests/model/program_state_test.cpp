@@ -1,11 +1,23 @@
+#include "model/display.h"
+#include "model/frame_list.h"
 #include "model/open_project.h"
+#include "model/playback.h"
 #include "model/program_state.h"
+#include "model/session.h"
+#include "model/startup.h"
 
 #include <gtest/gtest.h>
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 namespace {
+
+using model::Display;
+using model::FrameList;
+using model::Playback;
+using model::Session;
+using model::Startup;
 
 // Sets a variable to some value other than the one it has.
 void Change(bool& v) { v = !v; }
@@ -49,48 +61,85 @@ Variable V(const char* name, std::array<T, N>& var, T initial)
     return V(name, var, all);
 }
 
+// A value a model part holds: read through its accessor, changed through its setter.
+template <class Part, class R, class A, class T>
+Variable P(const char* name, Part& part, R (Part::*get)() const, void (Part::*set)(A), T initial)
+{
+    return {name, [&part, get, initial] { return (part.*get)() == initial; },
+            [&part, get, set] {
+                std::decay_t<R> v = (part.*get)();
+                Change(v);
+                (part.*set)(v);
+            }};
+}
+
+// Values a model part sets together: read as one, changed through `set`.
+template <class T>
+Variable G(const char* name, std::function<T()> get, std::function<void(const T&)> set, T initial)
+{
+    return {name, [get, initial] { return get() == initial; },
+            [get, set] {
+                T v = get();
+                Change(v);
+                set(v);
+            }};
+}
+using Pair = std::array<qint32, 2>;
+using Quad = std::array<qint32, 4>;
+
 // The whole catalogue with the initial values it gives.
 std::vector<Variable> Catalogue()
 {
     const QString none;
+    Display& display = model::display();
+    Playback& playback = model::playback();
+    Startup& startup = model::startup();
+    Session& session = model::session();
+    FrameList& frames = model::frames();
     return {
-        V("ProgramFolder", ProgramFolder, none),
-        V("WorkspacesFolder", WorkspacesFolder, none),
-        V("SettingsFolder", SettingsFolder, none),
-        V("EvfGainFolder", EvfGainFolder, none),
-        V("ShortcutsFile", ShortcutsFile, none),
-        V("CurrentUser", CurrentUser, none),
-        V("ShowTitleBar", ShowTitleBar, false),
-        V("StartupInProgress", StartupInProgress, false),
-        V("StartupStep", StartupStep, 0),
-        V("MaximizeMainOnOpen", MaximizeMainOnOpen, 0),
-        V("WorkspaceListLoaded", WorkspaceListLoaded, false),
-        V("MessageForm", MessageForm, static_cast<TMessageForm*>(nullptr)),
+        P("ProgramFolder", startup, &Startup::ProgramFolder, &Startup::SetProgramFolder, none),
+        P("WorkspacesFolder", startup, &Startup::WorkspacesFolder, &Startup::SetWorkspacesFolder, none),
+        P("SettingsFolder", startup, &Startup::SettingsFolder, &Startup::SetSettingsFolder, none),
+        P("EvfGainFolder", startup, &Startup::EvfGainFolder, &Startup::SetEvfGainFolder, none),
+        P("ShortcutsFile", startup, &Startup::ShortcutsFile, &Startup::SetShortcutsFile, none),
+        P("CurrentUser", startup, &Startup::CurrentUser, &Startup::SetCurrentUser, none),
+        P("ShowTitleBar", startup, &Startup::ShowTitleBar, &Startup::SetShowTitleBar, false),
+        P("StartupInProgress", startup, &Startup::StartupInProgress, &Startup::SetStartupInProgress, false),
+        P("StartupStep", startup, &Startup::StartupStep, &Startup::SetStartupStep, 0),
+        P("MaximizeMainOnOpen", startup, &Startup::MaximizeMainOnOpen, &Startup::SetMaximizeMainOnOpen, 0),
+        P("WorkspaceListLoaded", startup, &Startup::WorkspaceListLoaded, &Startup::SetWorkspaceListLoaded, false),
+        P("MessageForm", startup, &Startup::MessageForm, &Startup::SetMessageForm, static_cast<TMessageForm*>(nullptr)),
 
-        V("ProjectOpen", ProjectOpen, false),
-        V("GateActive", GateActive, true),
-        V("ProjectName", ProjectName, none),
-        V("ProjectFolder", ProjectFolder, none),
-        V("ProjectFile", ProjectFile, none),
-        V("ProjectsRoot", ProjectsRoot, none),
-        V("OpenedFromContainer", OpenedFromContainer, false),
-        V("XSheetRetimePending", XSheetRetimePending, true),
-        V("ApplyingProjectSettings", ApplyingProjectSettings, false),
+        {"ProjectOpen", [] { return !model::project().ProjectOpen(); }, [] { model::project().Open(); }},
+        P("GateActive", session, &Session::GateActive, &Session::SetGateActive, true),
+        // The place is committed whole.
+        {"ProjectName, ProjectFolder, ProjectFile",
+         [] {
+             const model::OpenProject& p = model::project();
+             return p.ProjectName().isEmpty() && p.ProjectFolder().isEmpty() && p.ProjectFile().isEmpty();
+         },
+         [] { model::project().Commit(project_place::Of("/p/ZTXProjects", "Walk")); }},
+        P("ProjectsRoot", session, &Session::ProjectsRoot, &Session::SetProjectsRoot, none),
+        P("OpenedFromContainer", session, &Session::OpenedFromContainer, &Session::SetOpenedFromContainer, false),
+        P("XSheetRetimePending", session, &Session::XSheetRetimePending, &Session::SetXSheetRetimePending, true),
+        P("ApplyingProjectSettings", session, &Session::ApplyingProjectSettings, &Session::SetApplyingProjectSettings,
+          false),
         V("LongOperationRunning", LongOperationRunning, false),
-        V("Closing", Closing, false),
+        P("Closing", session, &Session::Closing, &Session::SetClosing, false),
         V("GrabberReady", GrabberReady, true),
-        V("AppMode", AppMode, quint8(0)),
-        V("PlaybackRunning", PlaybackRunning, false),
-        V("ModeBeforeMarkers", ModeBeforeMarkers, quint8(0)),
-        V("XSequencerEditMode", XSequencerEditMode, true),
-        V("ShortcutsDetached", ShortcutsDetached, false),
+        {"AppMode", [] { return model::project().AppMode() == 0; }, [] { model::project().SetMode(5); }},
+        P("PlaybackRunning", session, &Session::PlaybackRunning, &Session::SetPlaybackRunning, false),
+        P("ModeBeforeMarkers", session, &Session::ModeBeforeMarkers, &Session::SetModeBeforeMarkers, quint8(0)),
+        P("XSequencerEditMode", session, &Session::XSequencerEditMode, &Session::SetXSequencerEditMode, true),
+        P("ShortcutsDetached", session, &Session::ShortcutsDetached, &Session::SetShortcutsDetached, false),
         V("MenuCommandLock", MenuCommandLock, false),
-        V("MultiGrabOpen", MultiGrabOpen, false),
-        V("MultiFrameOperation", MultiFrameOperation, quint8(0)),
-        V("ClipboardGrab", ClipboardGrab, false),
-        V("PasteMode", PasteMode, quint8(0)),
-        V("LastGrabDeletable", LastGrabDeletable, false),
-        V("PlayFromXseq", PlayFromXseq, false),
+        P("MultiGrabOpen", session, &Session::MultiGrabOpen, &Session::SetMultiGrabOpen, false),
+        P("MultiFrameOperation", session, &Session::MultiFrameOperation, &Session::SetMultiFrameOperation, quint8(0)),
+        P("ClipboardGrab", session, &Session::ClipboardGrab, &Session::SetClipboardGrab, false),
+        P("PasteMode", session, &Session::PasteMode, &Session::SetPasteMode, quint8(0)),
+        P("LastGrabDeletable", session, &Session::LastGrabDeletable, &Session::SetLastGrabDeletable, false),
+        P("PlayFromXseq", session, &Session::PlayFromXseq, &Session::SetPlayFromXseq, false),
+        P("SkipXFrames", session, &Session::SkipXFrames, &Session::SetSkipXFrames, false),
         V("EvfIdleTicks", EvfIdleTicks, 0),
         V("TimeLapseState", TimeLapseState, quint8(0)),
         V("TimeLapseGrabCount", TimeLapseGrabCount, 0),
@@ -99,10 +148,10 @@ std::vector<Variable> Catalogue()
         V("TimeLapseInterval", TimeLapseInterval, 0.0),
         V("TimeLapseNextTime", TimeLapseNextTime, 0.0),
         V("LastLiveFrameTime", LastLiveFrameTime, 0.0),
-        V("LowRamWarning", LowRamWarning, 40),
-        V("LowDiskWarning", LowDiskWarning, 40),
-        V("LowMemory", LowMemory, false),
-        V("LowDiskSpace", LowDiskSpace, false),
+        P("LowRamWarning", session, &Session::LowRamWarning, &Session::SetLowRamWarning, 40),
+        P("LowDiskWarning", session, &Session::LowDiskWarning, &Session::SetLowDiskWarning, 40),
+        P("LowMemory", session, &Session::LowMemory, &Session::SetLowMemory, false),
+        P("LowDiskSpace", session, &Session::LowDiskSpace, &Session::SetLowDiskSpace, false),
 
         V("SetupMode", SetupMode, quint8(1)),
         V("CameraSDK", CameraSDK, quint8(0)),
@@ -142,70 +191,82 @@ std::vector<Variable> Catalogue()
         V("VideoStreamWidths", VideoStreamWidths, 0),
         V("VideoStreamHeights", VideoStreamHeights, 0),
 
-        V("CaptureWidth", CaptureWidth, 0),
-        V("CaptureHeight", CaptureHeight, 0),
-        V("Height16x9", Height16x9, 0),
-        V("Height4x3", Height4x3, 0),
-        V("SafeMarginX", SafeMarginX, 0),
-        V("SafeMarginY", SafeMarginY, 0),
-        V("MaskChoice", MaskChoice, 0),
-        V("MaskAspect", MaskAspect, 1.0),
-        V("MaskWidth", MaskWidth, 0),
-        V("MaskHeight", MaskHeight, 0),
-        V("MaskLeft", MaskLeft, 0),
-        V("MaskTop", MaskTop, 0),
-        V("SqueezeMode", SqueezeMode, 0),
-        V("SqueezeMode169", SqueezeMode169, false),
-        V("SqueezeMode43", SqueezeMode43, false),
-        V("SqueezeModeAnamorphic", SqueezeModeAnamorphic, false),
-        V("ProxyWidth", ProxyWidth, 1280),
-        V("ProxyHeight", ProxyHeight, 853),
-        V("PreviewWidths", PreviewWidths, 0),
-        V("PreviewHeights", PreviewHeights, 0),
-        V("WidthLimit", WidthLimit, 1920),
+        G<Pair>("CaptureWidth, CaptureHeight", [&display] { return Pair{display.CaptureWidth(), display.CaptureHeight()}; },
+                [&display](const Pair& v) { display.SetCaptureSize(v[0], v[1]); }, Pair{0, 0}),
+        G<Pair>("Height16x9, Height4x3", [&display] { return Pair{display.Height16x9(), display.Height4x3()}; },
+                [&display](const Pair& v) { display.SetAspectHeights(v[0], v[1]); }, Pair{0, 0}),
+        G<Pair>("SafeMarginX, SafeMarginY", [&display] { return Pair{display.SafeMarginX(), display.SafeMarginY()}; },
+                [&display](const Pair& v) { display.SetSafeMargins(v[0], v[1]); }, Pair{0, 0}),
+        P("MaskChoice", display, &Display::MaskChoice, &Display::SetMaskChoice, 0),
+        P("MaskAspect", display, &Display::MaskAspect, &Display::SetMaskAspect, 1.0),
+        G<Quad>("MaskWidth, MaskHeight, MaskLeft, MaskTop",
+                [&display] {
+                    return Quad{display.MaskWidth(), display.MaskHeight(), display.MaskLeft(), display.MaskTop()};
+                },
+                [&display](const Quad& v) { display.SetMaskGeometry(v[0], v[1], v[2], v[3]); }, Quad{0, 0, 0, 0}),
+        P("SqueezeMode", display, &Display::SqueezeMode, &Display::SetSqueezeMode, 0),
+        P("SqueezeMode169", display, &Display::SqueezeMode169, &Display::SetSqueezeMode169, false),
+        P("SqueezeMode43", display, &Display::SqueezeMode43, &Display::SetSqueezeMode43, false),
+        P("SqueezeModeAnamorphic", display, &Display::SqueezeModeAnamorphic, &Display::SetSqueezeModeAnamorphic, false),
+        G<Pair>("ProxyWidth, ProxyHeight", [&display] { return Pair{display.ProxyWidth(), display.ProxyHeight()}; },
+                [&display](const Pair& v) { display.SetProxySize(v[0], v[1]); }, Pair{1280, 853}),
+        G<std::array<Quad, 2>>(
+            "PreviewWidths, PreviewHeights",
+            [&display] { return std::array<Quad, 2>{display.PreviewWidths(), display.PreviewHeights()}; },
+            [&display](const std::array<Quad, 2>& v) { display.SetPreviewSizes(v[0], v[1]); }, std::array<Quad, 2>{}),
+        P("WidthLimit", display, &Display::WidthLimit, &Display::SetWidthLimit, 1920),
         V("CaptureFps", CaptureFps, 0),
         V("FpsBase", FpsBase, quint8(24)),
-        V("FirstFrameNumber", FirstFrameNumber, 1),
-        V("OnionLevel", OnionLevel, 1),
-        V("OnionCustomLevel", OnionCustomLevel, 10),
-        V("SavedOnionMode", SavedOnionMode, quint8(0)),
-        V("MixValue", MixValue, 127),
-        V("GridStepX", GridStepX, 36),
-        V("GridStepY", GridStepY, 36),
-        V("GridColor", GridColor, quint32(0x00C0C0C0)),
-        V("AnaglyphOption", AnaglyphOption, quint8(4)),
-        V("BrushSize", BrushSize, 2),
-        V("DrawLineStart", DrawLineStart, QPoint(0, 0)),
-        V("DrawLineEnd", DrawLineEnd, QPoint(0, 0)),
-        V("DrawLinePending", DrawLinePending, false),
-        V("LipsyncInfoText", LipsyncInfoText, none),
-        V("SplitViewComposing", SplitViewComposing, false),
-        V("SizeCheckDone", SizeCheckDone, false),
-        V("ZoomUsesStillPicture", ZoomUsesStillPicture, false),
-        V("ZoomLastFrame", ZoomLastFrame, 0),
-        V("BigTCVisOption", BigTCVisOption, 0),
-        V("ActiveRamPlayer", ActiveRamPlayer, static_cast<TRAMPlayer*>(nullptr)),
-        V("InstantPlaybackAfterGrab", InstantPlaybackAfterGrab, true),
-        V("InstantPlaybackLoop", InstantPlaybackLoop, true),
-        V("InstantPlaybackAddLive", InstantPlaybackAddLive, false),
-        V("InstantPlaybackFps", InstantPlaybackFps, 25),
-        V("InstantPlaybackLiveTicks", InstantPlaybackLiveTicks, 25),
-        V("InstantPlaybackLastFrames", InstantPlaybackLastFrames, 200),
-        V("InstantPlaybackFrom", InstantPlaybackFrom, 0),
-        V("InstantPlaybackTo", InstantPlaybackTo, 0),
+        P("FirstFrameNumber", playback, &Playback::FirstFrameNumber, &Playback::SetFirstFrameNumber, 1),
+        P("OnionLevel", display, &Display::OnionLevel, &Display::SetOnionLevel, 1),
+        P("OnionCustomLevel", display, &Display::OnionCustomLevel, &Display::SetOnionCustomLevel, 10),
+        P("SavedOnionMode", display, &Display::SavedOnionMode, &Display::SetSavedOnionMode, quint8(0)),
+        P("MixValue", display, &Display::MixValue, &Display::SetMixValue, 127),
+        {"GridStepX, GridStepY, GridColor",
+         [&display] {
+             return display.GridStepX() == 36 && display.GridStepY() == 36 && display.GridColor() == quint32(0x00C0C0C0);
+         },
+         [&display] { display.SetGrid(display.GridStepX() + 7, display.GridStepY() + 7, display.GridColor() ^ 0x123456); }},
+        P("AnaglyphOption", display, &Display::AnaglyphOption, &Display::SetAnaglyphOption, quint8(4)),
+        P("BrushSize", display, &Display::BrushSize, &Display::SetBrushSize, 2),
+        P("DrawLineStart", display, &Display::DrawLineStart, &Display::SetDrawLineStart, QPoint(0, 0)),
+        P("DrawLineEnd", display, &Display::DrawLineEnd, &Display::SetDrawLineEnd, QPoint(0, 0)),
+        P("DrawLinePending", display, &Display::DrawLinePending, &Display::SetDrawLinePending, false),
+        P("LipsyncInfoText", display, &Display::LipsyncInfoText, &Display::SetLipsyncInfoText, none),
+        P("SplitViewComposing", display, &Display::SplitViewComposing, &Display::SetSplitViewComposing, false),
+        P("SizeCheckDone", display, &Display::SizeCheckDone, &Display::SetSizeCheckDone, false),
+        P("ZoomUsesStillPicture", display, &Display::ZoomUsesStillPicture, &Display::SetZoomUsesStillPicture, false),
+        P("ZoomLastFrame", display, &Display::ZoomLastFrame, &Display::SetZoomLastFrame, 0),
+        G<Pair>("ZoomPointX, ZoomPointY", [&display] { return Pair{display.ZoomPointX(), display.ZoomPointY()}; },
+                [&display](const Pair& v) { display.SetZoomPoint(v[0], v[1]); }, Pair{0, 0}),
+        P("BigTCVisOption", display, &Display::BigTCVisOption, &Display::SetBigTCVisOption, 0),
+        P("ActiveRamPlayer", playback, &Playback::ActiveRamPlayer, &Playback::SetActiveRamPlayer,
+          static_cast<TRAMPlayer*>(nullptr)),
+        P("InstantPlaybackAfterGrab", playback, &Playback::InstantPlaybackAfterGrab, &Playback::SetInstantPlaybackAfterGrab,
+          true),
+        P("InstantPlaybackLoop", playback, &Playback::InstantPlaybackLoop, &Playback::SetInstantPlaybackLoop, true),
+        P("InstantPlaybackAddLive", playback, &Playback::InstantPlaybackAddLive, &Playback::SetInstantPlaybackAddLive,
+          false),
+        P("InstantPlaybackFps", playback, &Playback::InstantPlaybackFps, &Playback::SetInstantPlaybackFps, 25),
+        P("InstantPlaybackLiveTicks", playback, &Playback::InstantPlaybackLiveTicks, &Playback::SetInstantPlaybackLiveTicks,
+          25),
+        P("InstantPlaybackLastFrames", playback, &Playback::InstantPlaybackLastFrames,
+          &Playback::SetInstantPlaybackLastFrames, 200),
+        P("InstantPlaybackFrom", playback, &Playback::InstantPlaybackFrom, &Playback::SetInstantPlaybackFrom, 0),
+        P("InstantPlaybackTo", playback, &Playback::InstantPlaybackTo, &Playback::SetInstantPlaybackTo, 0),
 
         // Written through the open project only.
-        {"CurrentSequence", [] { return CurrentSequence == TSequence(); },
+        {"CurrentSequence", [] { return model::project().CurrentSequence() == TSequence(); },
          [] {
-             TSequence changed = CurrentSequence;
+             TSequence changed = model::project().CurrentSequence();
              Change(changed);
              model::project().SetCurrentSequence(changed);
          }},
         V("SelectedSequence", SelectedSequence, TSequence()),
-        V("SequenceFrameCount", SequenceFrameCount, 0),
-        V("FrameListCount", FrameListCount, 0),
-        V("CurrentFrame", CurrentFrame, 0),
-        V("LastFrameNumber", LastFrameNumber, 0),
+        P("SequenceFrameCount", frames, &FrameList::SequenceFrameCount, &FrameList::SetSequenceFrameCount, 0),
+        P("FrameListCount", frames, &FrameList::FrameListCount, &FrameList::SetFrameListCount, 0),
+        P("CurrentFrame", frames, &FrameList::CurrentFrame, &FrameList::SetCurrentFrame, 0),
+        P("LastFrameNumber", frames, &FrameList::LastFrameNumber, &FrameList::SetLastFrameNumber, 0),
         V("LastSequenceNumber", LastSequenceNumber, 0),
         V("LastBackgroundNumber", LastBackgroundNumber, 0),
         V("LastRotoscopeNumber", LastRotoscopeNumber, 0),

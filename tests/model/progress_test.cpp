@@ -26,7 +26,7 @@ TEST_F(ProgressTest, ShowSetsTheFlagAndAsksForTheWindowUnlessTheListIsShort)
     } cases[] = {{0, false, true},  {1, false, false}, {299, false, false},
                  {300, false, true}, {5, true, true},   {-1, false, true}};
     for (const auto& c : cases) {
-        model::frames().FrameListCount = c.frames;
+        model::frames().SetFrameListCount(c.frames);
         progress.SetActionRunning(false);
         QStringList heard;
         const QMetaObject::Connection shown = QObject::connect(

@@ -1,3 +1,4 @@
+#include "model/frame_list.h"
 #include "playback/mix_window.h"
 
 #include "app/forms.h"
@@ -7,6 +8,7 @@
 #include "core/dialog_responder.h"
 #include "core/image_file_io.h"
 #include "core/image_routines.h"
+#include "model/display.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
 #include "playback/chroma_key_window.h"
@@ -198,7 +200,7 @@ TEST_F(MixWindow, OnlyTheTransportModeInEffectLooksPressed)
 
 TEST_F(MixWindow, PresetsDoNothingWithoutFrames)
 {
-    SequenceFrameCount = 0;
+    model::frames().SetSequenceFrameCount(0);
     mix->b_0->click();
     mix->b_50->click();
     EXPECT_EQ(mix->se->value(), 255);
@@ -235,7 +237,7 @@ TEST_F(MixWindow, AWavImportedIntoTheProjectShowsTheMixAtFullLive)
     testkit::WriteFile(wav, testkit::WavFile(1, 8, 8000, QByteArray(8000, '\x80')));
     Responder().SetFileAnswer("Open File", wav);
     f_audioscope->sp_openClick();
-    EXPECT_TRUE(QFileInfo::exists(ProjectFolder + "Audio/take.wav"));
+    EXPECT_TRUE(QFileInfo::exists(model::project().ProjectFolder() + "Audio/take.wav"));
     EXPECT_EQ(mix->tb->value(), 255);
 }
 
@@ -251,10 +253,10 @@ TEST_F(MixWindow, WithTheDifferenceKeyOnlyHalfMixChangesTheMix)
 
 TEST_F(MixWindow, CustomOnionLevelAndHoldStopAtTheirLimits)
 {
-    OnionCustomLevel = 98;
+    model::display().SetOnionCustomLevel(98);
     for (int i = 0; i < 3; ++i)
         mix->rsb_osl->up->click();
-    EXPECT_EQ(OnionCustomLevel, 99);
+    EXPECT_EQ(model::display().OnionCustomLevel(), 99);
     EXPECT_EQ(mix->lsb_olC->text(), "99");
     EXPECT_EQ(f_onionSets->rse_onionCL->value(), 99);
     HoldCustomFrames = 7;
@@ -273,7 +275,8 @@ TEST_F(MixWindow, HeldFramesMakeOneLayerAndDeepLevelsAreLabelled)
         WriteFrame(name, QColor(10, 20, 30));
     Frames({"a.bmp", "a.bmp", "a.bmp", "b.bmp", "c.bmp"});
     mix->se->setValue(128);
-    ASSERT_TRUE(Form1->BuildOnionPicture(Form1->fi_shot, Form1->lb_files, 3, 5));
+    mix->UpdateFrameDisplay(0, 0);  // the label shows no frame
+    ASSERT_TRUE(Form1->BuildOnionPicture(Form1->fi_shot, model::frames().lb_files(), 3, 5));
     EXPECT_EQ(Form1->lb_oskin, (QStringList{"c.bmp", "b.bmp", "a.bmp"}));
     EXPECT_EQ(mix->l_currSeqFrame->text(), "-") << "the label gets its text back";
 }
@@ -284,10 +287,10 @@ TEST_F(MixWindow, TheStoredSideIsNotRebuiltWhenOnlyLiveIsShown)
     Frames({"a.bmp"});
     Form1->fi_shot.fill(QColor(1, 2, 3));
     mix->se->setValue(255);
-    ASSERT_TRUE(Form1->BuildOnionPicture(Form1->fi_shot, Form1->lb_files, 1, 1));
+    ASSERT_TRUE(Form1->BuildOnionPicture(Form1->fi_shot, model::frames().lb_files(), 1, 1));
     EXPECT_EQ(Form1->fi_shot.pixel(0, 0) & 0xFFFFFF, 0x010203u);
     f_keyer->cb_keyer->setChecked(true);  // the keyer shows the stored side
-    ASSERT_TRUE(Form1->BuildOnionPicture(Form1->fi_shot, Form1->lb_files, 1, 1));
+    ASSERT_TRUE(Form1->BuildOnionPicture(Form1->fi_shot, model::frames().lb_files(), 1, 1));
     EXPECT_NE(Form1->fi_shot.pixel(20, 15) & 0xFFFFFF, 0x010203u);
 }
 
@@ -296,36 +299,62 @@ TEST_F(MixWindow, TheSizeWarningOpensOncePerSequence)
     WriteFrame("a.bmp", QColor(10, 20, 30), {64, 48});
     Frames({"a.bmp"});
     mix->se->setValue(128);
-    WidthLimit = 4000;
-    SizeCheckDone = false;
+    model::display().SetWidthLimit(4000);
+    model::display().SetSizeCheckDone(false);
     Responder().SetAnswer("Different Capture and Sequence picture size!", myDialogs::mbOK);
-    ASSERT_TRUE(Form1->BuildOnionPicture(Form1->fi_shot, Form1->lb_files, 1, 1));
-    ASSERT_TRUE(Form1->BuildOnionPicture(Form1->fi_shot, Form1->lb_files, 1, 1));
+    ASSERT_TRUE(Form1->BuildOnionPicture(Form1->fi_shot, model::frames().lb_files(), 1, 1));
+    ASSERT_TRUE(Form1->BuildOnionPicture(Form1->fi_shot, model::frames().lb_files(), 1, 1));
     EXPECT_EQ(Asked("Different Capture and Sequence picture size!  (cap: 40x30, seq: 64x48)"), 1);
-    EXPECT_TRUE(SizeCheckDone);
+    EXPECT_TRUE(model::display().SizeCheckDone());
 }
 
 TEST_F(MixWindow, AMissingFrameIsReportedToTheCaller)
 {
     Frames({"gone.bmp"});
     mix->se->setValue(128);
-    EXPECT_FALSE(Form1->BuildOnionPicture(Form1->fi_shot, Form1->lb_files, 1, 1));
+    EXPECT_FALSE(Form1->BuildOnionPicture(Form1->fi_shot, model::frames().lb_files(), 1, 1));
 }
 
 TEST_F(MixWindow, TheRenderForcesTheFirstOnionItemWithoutRunningItsHandler)
 {
     mix->cb_difference->setChecked(true);
     mix->SetOnionIndex(3);
-    OnionLevel = 4;
+    model::display().SetOnionLevel(4);
     Form1->t_Grabber2Timer();
     EXPECT_EQ(mix->OnionIndex(), 0);
-    EXPECT_EQ(OnionLevel, 4) << "the onion handler did not run inside the render";
+    EXPECT_EQ(model::display().OnionLevel(), 4) << "the onion handler did not run inside the render";
+}
+
+// The play slider's face shows the mode as it changes, whoever changes it; modes without a picture keep
+// the face, and with the option off the plain face stays.
+TEST_F(MixWindow, ThePlaySlidersFaceFollowsTheMode)
+{
+    const auto face = [this] { return mix->sl_play->property("faceNormal").toInt(); };
+    f_properties->cb_progBut->setChecked(true);
+    const struct {
+        int mode;
+        int face;
+    } steps[] = {{1, 2}, {2, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 6}, {0, 1}};
+    for (const auto& s : steps) {
+        model::project().SetMode(quint8(s.mode));
+        EXPECT_EQ(face(), s.face) << s.mode;
+    }
+
+    // Markers mode through its command; its end saves the drawing into the project.
+    model::project().Commit({testkit::TestFolder(), testkit::TestFolder(), "p", testkit::TestFolder() + "p.kvo"});
+    Form1->NewMarker1Click();
+    EXPECT_EQ(face(), 5);
+    mix->b_markerEnd->click();
+    EXPECT_EQ(face(), 1);
+
+    f_properties->cb_progBut->setChecked(false);
+    model::project().SetMode(1);
+    EXPECT_EQ(face(), 0);
 }
 
 TEST_F(MixWindow, AGridStepOfZeroStillRenders)
 {
-    GridStepX = 0;
-    GridStepY = -4;
+    model::display().SetGrid(0, -4, model::display().GridColor());
     Form1->MenuItem(mainmenu::id::ShowGrid1)->setChecked(true);
     Form1->t_Grabber2Timer();
     EXPECT_EQ(Form1->RenderFailures, 0);
@@ -345,18 +374,17 @@ TEST_F(MixWindow, ARenderThatKeepsFailingStopsRebuildingAfterAFewTries)
 
 TEST_F(MixWindow, SwitchingToAFolderSourceTurnsTheSqueezeOff)
 {
-    SqueezeMode169 = true;
-    SqueezeMode43 = true;
-    PreviewWidths[1] = 64;
-    PreviewHeights[1] = 48;
+    model::display().SetSqueezeMode169(true);
+    model::display().SetSqueezeMode43(true);
+    model::display().SetPreviewSize(1, 64, 48);
     mix->b_folder2->click();
-    EXPECT_FALSE(SqueezeMode169);
-    EXPECT_FALSE(SqueezeMode43);
+    EXPECT_FALSE(model::display().SqueezeMode169());
+    EXPECT_FALSE(model::display().SqueezeMode43());
     EXPECT_FALSE(LiveSourceOn);
     EXPECT_FALSE(mix->cb_live->isChecked());
     EXPECT_EQ(CurrentFolderStream, 1);
-    EXPECT_EQ(CaptureWidth, 64);
-    EXPECT_EQ(SafeMarginX, 3);
+    EXPECT_EQ(model::display().CaptureWidth(), 64);
+    EXPECT_EQ(model::display().SafeMarginX(), 3);
 }
 
 TEST_F(MixWindow, ALiveSourceWithoutADeviceIsRefused)
@@ -404,10 +432,10 @@ TEST_F(MixWindow, OnionButtonsSetTheLevel)
     WriteFrame("a.bmp", QColor(10, 20, 30));
     mix->lsb_ol3->click();
     EXPECT_EQ(mix->OnionIndex(), 2);
-    EXPECT_EQ(OnionLevel, 3);
+    EXPECT_EQ(model::display().OnionLevel(), 3);
     model::project().SetMode(1);  // backgrounds mode leaves the level
     mix->lsb_ol5->click();
-    EXPECT_EQ(OnionLevel, 3);
+    EXPECT_EQ(model::display().OnionLevel(), 3);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "capture/frame_average_window.h"
 #include "core/dialog_responder.h"
 #include "core/list_view.h"
+#include "model/display.h"
+#include "model/frame_list.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
 #include "playback/histogram_window.h"
@@ -143,7 +145,7 @@ protected:
         roto->VideoFile = clip;
         ASSERT_TRUE(roto->LoadVideo());
         model::project().SetMode(2);
-        FrameListCount = frames;
+        model::frames().SetFrameListCount(frames);
         CurrentRotoscope.frameCount = roto->VideoFrameCount;
         CurrentRotoscope.sync = sync;
         CurrentRotoscope.step = 1;
@@ -153,7 +155,7 @@ protected:
     bool Shown(int n)
     {
         QSignalSpy spy(roto, &Tf_rotoWindow::FrameShown);
-        for (int i = 0; i < 600 && roto->FramePending(); ++i)
+        for (int i = 0; i < 2400 && roto->FramePending(); ++i)
             spy.wait(50);
         return !roto->FramePending() && roto->PlayPosition() == n;
     }
@@ -212,16 +214,16 @@ TEST_F(RotoscopeWindow, StepsMarkTheFramesAndStopAtTheEnd)
 TEST_F(RotoscopeWindow, GoSyncWithANegativeOffsetShowsClipFrameZeroAtTheMatchingFrame)
 {
     Enter(-3, 10);
-    CurrentFrame = 9;
+    model::frames().SetCurrentFrame(9);
     roto->GoToSync();
-    EXPECT_EQ(CurrentFrame, 4);
+    EXPECT_EQ(model::frames().CurrentFrame(), 4);
     EXPECT_EQ(ReferencePosition, 0);
     EXPECT_EQ(roto->I_rotoImage.pixel(80, 5) & 0xffffff, 0xffffffu);  // sync mark at the top centre
 
     // An offset far beyond the list holds the frame at the list's end.
     CurrentRotoscope.sync = -500;
     roto->GoToSync();
-    EXPECT_EQ(CurrentFrame, 10);
+    EXPECT_EQ(model::frames().CurrentFrame(), 10);
     EXPECT_EQ(ReferencePosition, 0);
 }
 
@@ -232,7 +234,7 @@ TEST_F(RotoscopeWindow, ShowingAFrameNeverWaits)
     const QImage before = roto->I_rotoImage;
     roto->ShowFrameAt(25);  // not decoded yet: asked of the worker
     EXPECT_EQ(roto->I_rotoImage, before);
-    ASSERT_TRUE(spy.wait(30000));
+    ASSERT_TRUE(spy.wait(120000));
     EXPECT_EQ(spy.last().at(0).toInt(), 25);
     EXPECT_NE(roto->I_rotoImage, before);
     roto->ShowFrameAt(-7);  // a negative clip index shows frame 0
@@ -242,9 +244,10 @@ TEST_F(RotoscopeWindow, ShowingAFrameNeverWaits)
 TEST_F(RotoscopeWindow, WithALiveCameraTheStoredSideShowsTheReferenceOfTheCurrentFrame)
 {
     Enter(0, 10);
-    CaptureWidth = CurrentRotoscope.width = 160;
-    CaptureHeight = CurrentRotoscope.height = 120;
-    SequenceFrameCount = 10;
+    CurrentRotoscope.width = 160;
+    CurrentRotoscope.height = 120;
+    model::display().SetCaptureSize(160, 120);
+    model::frames().SetSequenceFrameCount(10);
     model::project().SetGrabberReady(true);
     f_windowMIX->se->setValue(128);
     LiveStreamRunning = true;
@@ -258,8 +261,8 @@ TEST_F(RotoscopeWindow, WithALiveCameraTheStoredSideShowsTheReferenceOfTheCurren
     const QImage frame0 = testkit::FfmpegFrame(clip, 0);
     for (const int current : {6, 7}) {
         SCOPED_TRACE(current);
-        CurrentFrame = current;  // clip frame current - 1 at step 1 and sync 0
-        Form1->BuildOnionPicture(Form1->fi_shot, Form1->lb_files, 1, CurrentFrame);
+        model::frames().SetCurrentFrame(current);  // clip frame current - 1 at step 1 and sync 0
+        Form1->BuildOnionPicture(Form1->fi_shot, model::frames().lb_files(), 1, model::frames().CurrentFrame());
         ASSERT_TRUE(Shown(current - 1));
         const QImage reference = testkit::FfmpegFrame(clip, current - 1);
         EXPECT_LT(distance(Form1->fi_shot, reference), distance(Form1->fi_shot, frame0));

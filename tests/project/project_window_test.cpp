@@ -3,8 +3,13 @@
 #include "core/dialog_responder.h"
 #include "core/image_file_io.h"
 #include "core/list_view.h"
+#include "model/display.h"
+#include "model/frame_list.h"
 #include "model/open_project.h"
+#include "model/playback.h"
 #include "model/program_state.h"
+#include "model/session.h"
+#include "platform/shell.h"
 #include "playback/mix_window.h"
 #include "project/import_size_window.h"
 #include "project/new_sequence_window.h"
@@ -19,6 +24,7 @@
 #include "timeline/marker_properties_window.h"
 #include "timeline/markers.h"
 #include "timeline/xseq_window.h"
+#include "tests/support/fakes.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/test_env.h"
@@ -45,15 +51,24 @@ using testkit::AskedTexts;
 
 std::string S(const QString& text) { return text.toStdString(); }
 
+// The project's one sequence line, as the next start reads it, is armed.
+void ExpectTheOneLineArmed()
+{
+    ASSERT_EQ(f_io->m_sequences.size(), 1);
+    const auto line = project_records::ParseSequenceLine(f_io->m_sequences.first());
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->state, 0) << S(f_io->m_sequences.first());
+}
+
 class ProjectWindow : public testkit::TwoDriveProgramFixture {
 protected:
     void SetUp() override
     {
         TwoDriveProgramFixture::SetUp();
         testkit::CommitProject(testkit::MakeFolder(volB.base + "ZTXProjects/Walk"));
-        ProjectsRoot = "ZTXProjects/";
+        model::session().SetProjectsRoot("ZTXProjects/");
         f_gate->l_location->setText(volB.base + "ZTXProjects/");
-        f_gate->SelectedProjectFolder = ProjectFolder;
+        f_gate->SelectedProjectFolder = model::project().ProjectFolder();
         f_properties->rb_folder->setChecked(true);
         f_properties->cb_justfile->setChecked(false);
         testkit::OpenProject();
@@ -93,21 +108,21 @@ protected:
 TEST_F(ProjectWindow, NewSequenceMakesItsTreeAndARowButNoLine)
 {
     NewSequence("Shot 1");
-    const QString folder = ProjectFolder + "Shot 1_seq/";
+    const QString folder = model::project().ProjectFolder() + "Shot 1_seq/";
     for (const char* sub : {"", "@Still_01", "X-Files", "X-Files/X-Seq", "X-Files/prev_01"})
         EXPECT_TRUE(QFileInfo(folder + sub).isDir()) << sub;
     EXPECT_FALSE(QFileInfo::exists(folder + "x-seq")) << "never the older layout's folder";
     ASSERT_EQ(Table()->rowCount(), 1);
     EXPECT_EQ(S(Table()->caption(0)), "Shot 1");
     EXPECT_EQ(Table()->subItems(0), (QStringList{"0", folder + "@Still_01/", "0", "0", "Shot 1_", ".bmp", "5", "1", "1",
-                                                 QString::number(CaptureWidth), QString::number(CaptureHeight), "0",
+                                                 QString::number(model::display().CaptureWidth()), QString::number(model::display().CaptureHeight()), "0",
                                                  "90", "1"}));
     EXPECT_EQ(Table()->imageIndex(0), 0) << "the new sequence is armed for grabbing";
     EXPECT_EQ(f_project->ActiveSequenceIndex(), 0);
     EXPECT_EQ(S(CurrentSequenceFolder), S(folder));
     EXPECT_EQ(S(CaptureFolder), S(folder + "@Still_01/"));
     EXPECT_EQ(S(FrameFolder), S(folder + "X-Files/prev_01/"));
-    EXPECT_EQ(S(CurrentSequence.file.Prefix), "Shot 1_");
+    EXPECT_EQ(S(model::project().CurrentSequence().file.Prefix), "Shot 1_");
     EXPECT_TRUE(f_io->m_sequences.isEmpty()) << "the line waits for the first grab";
     EXPECT_EQ(f_project->il_prevList.size(), 1);
     EXPECT_TRUE(AskedTexts().isEmpty()) << S(AskedTexts().join(" / "));
@@ -115,7 +130,7 @@ TEST_F(ProjectWindow, NewSequenceMakesItsTreeAndARowButNoLine)
 
 TEST_F(ProjectWindow, NewSequenceRefusalsLeaveTheDialogOpenAndChangeNothing)
 {
-    testkit::MakeFolder(ProjectFolder + "Take_seq/@Still_01", {"take00001.jpg"});
+    testkit::MakeFolder(model::project().ProjectFolder() + "Take_seq/@Still_01", {"take00001.jpg"});
     const struct {
         const char* name;
         const char* message;
@@ -139,8 +154,8 @@ TEST_F(ProjectWindow, NewSequenceRefusalsLeaveTheDialogOpenAndChangeNothing)
         EXPECT_TRUE(AskedTexts()[0].startsWith(c.message)) << S(AskedTexts()[0]);
         EXPECT_EQ(Table()->rowCount(), 0);
     }
-    EXPECT_EQ(testkit::FilesIn(ProjectFolder + "Take_seq/@Still_01/"), QStringList{"take00001.jpg"});
-    EXPECT_FALSE(QFileInfo::exists(ProjectFolder + "Take_seq/X-Files"));
+    EXPECT_EQ(testkit::FilesIn(model::project().ProjectFolder() + "Take_seq/@Still_01/"), QStringList{"take00001.jpg"});
+    EXPECT_FALSE(QFileInfo::exists(model::project().ProjectFolder() + "Take_seq/X-Files"));
     EXPECT_EQ(LastSequenceNumber, 0);
 
     // A second sequence of the same name is refused through its row.
@@ -158,9 +173,9 @@ TEST_F(ProjectWindow, NewSequenceRefusalsLeaveTheDialogOpenAndChangeNothing)
 TEST_F(ProjectWindow, DialogFieldsFollowTheirRules)
 {
     InDialog("a/b", [] {
-        EXPECT_EQ(S(f_Sequence->l_seqLoc->text()), S(ProjectFolder + "a_b_seq/"));
+        EXPECT_EQ(S(f_Sequence->l_seqLoc->text()), S(model::project().ProjectFolder() + "a_b_seq/"));
         f_Sequence->cb_suffix->click();
-        EXPECT_EQ(S(f_Sequence->l_seqLoc->text()), S(ProjectFolder + "a_b/"));
+        EXPECT_EQ(S(f_Sequence->l_seqLoc->text()), S(model::project().ProjectFolder() + "a_b/"));
         f_Sequence->cb_suffix->click();
         f_Sequence->e_startFrame->setText("-12a");
         EXPECT_EQ(S(f_Sequence->e_startFrame->text()), "12");
@@ -195,19 +210,19 @@ TEST_F(ProjectWindow, DoubleClicksArmAndDisarmLockedRowsStay)
     ASSERT_EQ(Table()->imageIndex(0), 0);
     DoubleClick(0);
     EXPECT_EQ(Table()->imageIndex(0), 1);
-    EXPECT_TRUE(CurrentSequence.name.isEmpty());
+    EXPECT_TRUE(model::project().CurrentSequence().name.isEmpty());
     EXPECT_EQ(f_project->ActiveSequenceIndex(), -1);
     DoubleClick(0);
     EXPECT_EQ(Table()->imageIndex(0), 0);
-    EXPECT_EQ(S(CurrentSequence.name), "Shot");
+    EXPECT_EQ(S(model::project().CurrentSequence().name), "Shot");
 
     // Inactive while still current: only armed again, its frames not listed anew.
     Table()->setImageIndex(0, 1);
-    Form1->lb_files = QStringList{"kept"};
+    model::frames().SetFiles(QStringList{"kept"});
     DoubleClick(0);
     EXPECT_EQ(Table()->imageIndex(0), 0);
-    EXPECT_EQ(Form1->lb_files, QStringList{"kept"});
-    Form1->lb_files.clear();
+    EXPECT_EQ(model::frames().lb_files(), QStringList{"kept"});
+    model::frames().SetFiles({});
 
     f_project->Lock1Click();
     EXPECT_EQ(Table()->imageIndex(0), 3);
@@ -219,12 +234,14 @@ TEST_F(ProjectWindow, DoubleClicksArmAndDisarmLockedRowsStay)
     EXPECT_EQ(Table()->imageIndex(0), 1);
 }
 
-// The table shows each row's state in its picture, and the mix window's caption names the armed
-// sequence only while it is armed.
+// The table shows each row's state in its picture, and the mix window's caption, following the row's
+// state, names the armed sequence (or the one under review) and otherwise says that none is active.
 TEST_F(ProjectWindow, TheArmedSequenceIsShownByItsRowAndTheCaptions)
 {
     NewSequence("Shot");
     auto picture = [this] { return Table()->topLevelItem(0)->icon(0).pixmap(16, 16).toImage(); };
+    const QString named = "Mix window - Shot (", none = "Mix window - No active sequence (";
+    const QString captions[] = {named, none, named, none};
     QList<QImage> seen;
     for (const int state : {0, 1, 2, 3}) {
         Table()->setImageIndex(0, state);
@@ -233,45 +250,76 @@ TEST_F(ProjectWindow, TheArmedSequenceIsShownByItsRowAndTheCaptions)
         for (const QImage& other : seen)
             EXPECT_NE(shown, other) << "state " << state << " looks like another";
         seen << shown;
+        EXPECT_TRUE(f_windowMIX->windowTitle().startsWith(captions[state]))
+            << state << ": " << S(f_windowMIX->windowTitle());
     }
     Table()->setImageIndex(0, 0);
-    f_windowMIX->UpdateCaption();
-    ASSERT_TRUE(f_windowMIX->windowTitle().contains("Shot")) << S(f_windowMIX->windowTitle());
+    ASSERT_TRUE(f_windowMIX->windowTitle().startsWith(named)) << S(f_windowMIX->windowTitle());
     DoubleClick(0);
     EXPECT_EQ(picture(), seen[1]) << "disarmed";
-    EXPECT_FALSE(f_windowMIX->windowTitle().contains("Shot")) << S(f_windowMIX->windowTitle());
+    EXPECT_TRUE(f_windowMIX->windowTitle().startsWith(none)) << S(f_windowMIX->windowTitle());
     DoubleClick(0);
     EXPECT_EQ(picture(), seen[0]) << "armed again";
-    EXPECT_TRUE(f_windowMIX->windowTitle().contains("Shot")) << S(f_windowMIX->windowTitle());
+    EXPECT_TRUE(f_windowMIX->windowTitle().startsWith(named)) << S(f_windowMIX->windowTitle());
+    Table()->clearRows();
+    EXPECT_TRUE(f_windowMIX->windowTitle().startsWith(none)) << "no rows: " << S(f_windowMIX->windowTitle());
 }
 
 // A sequence armed from its stored inactive state stays armed in the project file when the X-Sequencer
 // later writes its line back, so the next start finds it armed.
 TEST_F(ProjectWindow, AnArmedSequenceIsStoredArmedByLaterTimelineEdits)
 {
-    const QString folder = ProjectFolder + "Walk_seq/";
+    const QString folder = model::project().ProjectFolder() + "Walk_seq/";
     const QString first = MakeFrames(folder + "@still_01/", 3);
     f_io->m_sequences = QStringList{project_records::FormatSequenceLine(first, 1, "walk", 3, 90, 1, 1)};
     ASSERT_GE(Form1->LoadSequence(first, "walk", 1, 3, 90, 1, 1), 0);
     ASSERT_EQ(Table()->imageIndex(0), 1);
     DoubleClick(0);
     ASSERT_EQ(Table()->imageIndex(0), 0);
-    EXPECT_EQ(CurrentSequence.file.ListState, 0);
+    EXPECT_EQ(model::project().CurrentSequence().file.ListState, 0);
 
     f_xseq->ApplyToFrameList();
-    ASSERT_EQ(f_io->m_sequences.size(), 1);
-    const auto line = project_records::ParseSequenceLine(f_io->m_sequences.first());
-    ASSERT_TRUE(line);
-    EXPECT_EQ(line->state, 0) << S(f_io->m_sequences.first());
+    ExpectTheOneLineArmed();
+}
+
+// A new sequence is armed as it opens; the copy the program works on says so, so the first grab's line and
+// every later write of it by the X-Sequencer keep it armed for the next start.
+TEST_F(ProjectWindow, ANewSequenceStaysArmedWhenTheTimelineWritesItsLineBack)
+{
+    NewSequence("Shot");
+    ASSERT_EQ(Table()->imageIndex(0), 0);
+    EXPECT_EQ(model::project().CurrentSequence().file.ListState, 0);
+
+    const QString frame = "Shot00001.bmp";
+    f_io->AddSequenceLine(CaptureFolder + frame, model::project().CurrentSequence().name, LastSequenceNumber, 1, 90,
+                          1, 0);
+    f_io->UpdateSequenceLine(model::project().CurrentSequence(), frame);
+    ExpectTheOneLineArmed();
+}
+
+// "Open Folder" of the sequence table and of the folder source's page open the folder in the file manager.
+TEST_F(ProjectWindow, OpenFolderOpensTheFolderInTheFileManager)
+{
+    NewSequence("Shot");
+    const QString watched = testkit::MakeFolder(testkit::TestFolder() + "drop");
+    f_io->Settings.WatchedFolders[0] = watched;
+    testkit::FakeShell shell;
+    platform::ScopedFake<platform::Shell> guard(shell);
+    Table()->selectRow(0);
+    f_project->OpenFolder1Click();
+    CurrentFolderStream = 0;
+    f_properties->b_oFolderClick();
+    EXPECT_EQ(shell.folders, (QStringList{CaptureFolder, watched}));
+    EXPECT_TRUE(shell.files.isEmpty()) << S(shell.files.join(" / "));
 }
 
 TEST_F(ProjectWindow, ActivationFindsFoldersWithoutCaseAndRebuildsMissingPreviews)
 {
-    const QString folder = ProjectFolder + "Walk_seq/";
+    const QString folder = model::project().ProjectFolder() + "Walk_seq/";
     const QString first = MakeFrames(folder + "@still_01/", 3);
     QDir().mkpath(folder + "x-files/PREV_01");
     ASSERT_GE(Form1->LoadSequence(first, "walk", 1, 0, 90, 1, 1), 0);
-    ProxyWidth = 150;
+    model::display().SetProxySize(150, model::display().ProxyHeight());
     DoubleClick(0);
 
     EXPECT_TRUE(AskedTexts().isEmpty()) << S(AskedTexts().join(" / "));
@@ -281,14 +329,14 @@ TEST_F(ProjectWindow, ActivationFindsFoldersWithoutCaseAndRebuildsMissingPreview
     EXPECT_EQ(S(CurrentSequenceFolder), S(folder));
     EXPECT_EQ(QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot), (QStringList{"@still_01", "x-files"}))
         << "no second tree in another case";
-    EXPECT_EQ(SequenceFrameCount, 3);
+    EXPECT_EQ(model::frames().SequenceFrameCount(), 3);
     EXPECT_EQ(testkit::FilesIn(folder + "x-files/PREV_01/"),
               (QStringList{"walk00001.jpg", "walk00002.jpg", "walk00003.jpg"}));
     QImage preview;
     ASSERT_TRUE(ImageFileIO::LoadImageFile(preview, folder + "x-files/PREV_01/walk00002.jpg").ok());
     EXPECT_EQ(preview.size(), QSize(150, 100));
-    EXPECT_EQ(PreviewWidths[0], 150);
-    EXPECT_EQ(PreviewHeights[0], 100);
+    EXPECT_EQ(model::display().PreviewWidths(0), 150);
+    EXPECT_EQ(model::display().PreviewHeights(0), 100);
 }
 
 TEST_F(ProjectWindow, BadFoldersAndFramesAreReportedTheRowKeptAndNothingDeleted)
@@ -326,7 +374,7 @@ TEST_F(ProjectWindow, BadFoldersAndFramesAreReportedTheRowKeptAndNothingDeleted)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        const QString folder = ProjectFolder + QString(c.label).replace(' ', '_') + "_seq/";
+        const QString folder = model::project().ProjectFolder() + QString(c.label).replace(' ', '_') + "_seq/";
         const QString frames = folder + "@Still_01/";
         const QString first = MakeFrames(frames, 2, {64, 48});
         Table()->clearRows();
@@ -352,8 +400,9 @@ TEST_F(ProjectWindow, BadFoldersAndFramesAreReportedTheRowKeptAndNothingDeleted)
             EXPECT_EQ(Table()->imageIndex(0), 1) << "a sequence whose frames cannot be listed is not armed";
     }
     QImage preview;
-    EXPECT_TRUE(
-        ImageFileIO::LoadImageFile(preview, ProjectFolder + "empty_preview_seq/X-Files/prev_01/walk00002.jpg").ok());
+    EXPECT_TRUE(ImageFileIO::LoadImageFile(
+                    preview, model::project().ProjectFolder() + "empty_preview_seq/X-Files/prev_01/walk00002.jpg")
+                    .ok());
 }
 
 TEST_F(ProjectWindow, StartFrameRenameAndRemoval)
@@ -365,11 +414,17 @@ TEST_F(ProjectWindow, StartFrameRenameAndRemoval)
     f_project->e_seqNameKey(true);
     EXPECT_TRUE(f_project->e_seqName->isHidden());
     EXPECT_EQ(S(Table()->subItem(0, 13)), "12");
-    EXPECT_EQ(FirstFrameNumber, 12);
+    EXPECT_EQ(model::playback().FirstFrameNumber(), 12);
     EXPECT_EQ(Table()->imageIndex(0), 0) << "deactivated and activated again";
+    // A start frame whose frames would count past the 32-bit numbers is refused.
+    f_project->SetStartFrame1Click();
+    f_project->e_seqName->setText("2147483000");
+    f_project->e_seqNameKey(true);
+    EXPECT_EQ(S(Table()->subItem(0, 13)), "12");
+    EXPECT_EQ(model::playback().FirstFrameNumber(), 12);
 
     // A sequence with frames and a line: renaming rewrites only the name.
-    const QString first = MakeFrames(ProjectFolder + "Walk_seq/@Still_01/", 2, {64, 48});
+    const QString first = MakeFrames(model::project().ProjectFolder() + "Walk_seq/@Still_01/", 2, {64, 48});
     ASSERT_GE(Form1->LoadSequence(first, "walk", 7, 2, 90, 1, 1), 0);
     Form1->AddSequenceLine(first, "walk", 7, 2, 90, 1, 1);
     ASSERT_EQ(f_io->m_sequences.size(), 1);
@@ -414,7 +469,7 @@ TEST_F(ProjectWindow, RemovingSelectedBackgroundsRemovesEachOfThem)
 {
     TListView* list = f_project->lv_backgrounds;
     for (const char* name : {"a", "b", "c"})
-        list->addRow(name, 1, {ProjectFolder + name + ".bmp", "1", "1", "64", "48", "0", "0"});
+        list->addRow(name, 1, {model::project().ProjectFolder() + name + ".bmp", "1", "1", "64", "48", "0", "0"});
     list->topLevelItem(0)->setSelected(true);
     list->topLevelItem(1)->setSelected(true);
     Responder().SetAnswer("Remove selected background(s)?", myDialogs::mbYes);
@@ -426,11 +481,10 @@ TEST_F(ProjectWindow, RemovingSelectedBackgroundsRemovesEachOfThem)
 TEST_F(ProjectWindow, ResizeAsksWithTheMenuPromptAndCancelChangesNothing)
 {
     TListView* list = f_project->lv_backgrounds;
-    list->addRow("back", 1, {ProjectFolder + "back.bmp", "1", "1", "320", "240", "0", "0"});
+    list->addRow("back", 1, {model::project().ProjectFolder() + "back.bmp", "1", "1", "320", "240", "0", "0"});
     list->selectRow(0);
     f_project->lv_backgroundsClick();
-    CaptureWidth = 720;
-    CaptureHeight = 576;
+    model::display().SetCaptureSize(720, 576);
     QString prompt;
     bool fromMenu = false;
     QTimer::singleShot(0, f_resizer, [&] {
@@ -458,8 +512,7 @@ TEST_F(ProjectWindow, ResizeAsksWithTheMenuPromptAndCancelChangesNothing)
 TEST_F(ProjectWindow, CaptionAndInfo)
 {
     f_properties->rb_video->setChecked(true);
-    CaptureWidth = 720;
-    CaptureHeight = 576;
+    model::display().SetCaptureSize(720, 576);
     FpsBase = 25;
     f_project->UpdateCaption();
     EXPECT_EQ(S(f_project->windowTitle()), "Walk - 720x576 [25]");

@@ -9,7 +9,12 @@
 #include "core/dialog_responder.h"
 #include "core/project_place.h"
 #include "core/text_file.h"
+#include "model/display.h"
+#include "model/frame_list.h"
+#include "model/open_project.h"
 #include "model/program_state.h"
+#include "model/session.h"
+#include "model/startup.h"
 #include "project/persistence_window.h"
 #include "project/program_settings.h"
 #include "project/project_file.h"
@@ -20,7 +25,6 @@
 #include "tests/support/open_project.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/test_env.h"
-#include "model/open_project.h"
 #include "timeline/xseq_window.h"
 #include "timeline/xseq_list.h"
 #include "timeline/audio_track_window.h"
@@ -55,7 +59,7 @@ protected:
         ProgramFixture::SetUp();
         StartProgram();
     }
-    QString IniFile() const { return ProgramFolder + "Zoetrix.ini"; }
+    QString IniFile() const { return model::startup().ProgramFolder() + "Zoetrix.ini"; }
     void WriteIni(const program_settings::ProgramSettings& s) { ASSERT_TRUE(text_file::Save(IniFile(), program_settings::FormatProgramIni(s))); }
     bool CloseQuery()
     {
@@ -90,7 +94,7 @@ TEST_F(SettingsRoads, ForcedExitFromTheSettingsFileReachesTheCloseQuery)
         EXPECT_EQ(f_properties->cb_forceexit->isChecked(), force);
         EXPECT_EQ(CloseQuery(), force) << "asked and answered No, unless forced";
         EXPECT_EQ(Asked("Leave the application?"), !force);
-        Closing = false;
+        model::session().SetClosing(false);
     }
 }
 
@@ -132,14 +136,14 @@ TEST_F(SettingsRoads, OkKeepsChangedOptionsAndTheyComeBackAfterARestartOfTheRead
     f_properties->RxSpinButton2Up->click();
     f_properties->Button1Click();
     EXPECT_FALSE(f_properties->isVisible());
-    EXPECT_EQ(LowDiskWarning, 45);
+    EXPECT_EQ(model::session().LowDiskWarning(), 45);
     ASSERT_TRUE(f_io->SaveProgramIni());
     const QStringList saved = text_file::Read(IniFile()).lines;
     EXPECT_TRUE(saved.contains("jpegq=75"));
     EXPECT_TRUE(saved.contains("lowdisk=45"));
 
     f_properties->rs_prevJPEGQ->setValue(20);
-    LowDiskWarning = 40;
+    model::session().SetLowDiskWarning(40);
     ASSERT_TRUE(f_io->ReadProgramIni());
     f_properties->FormShow();
     EXPECT_EQ(f_properties->rs_prevJPEGQ->value(), 75);
@@ -160,7 +164,7 @@ TEST_F(SettingsRoads, CancelPutsBackWhatShowShowedAndTheSavedFileIsUnchanged)
         f_properties->e_proxyW->setText("1500");
         f_properties->b_closeClick();
         EXPECT_EQ(f_properties->rs_prevJPEGQ->value(), 90);
-        EXPECT_EQ(LowRamWarning, 40);
+        EXPECT_EQ(model::session().LowRamWarning(), 40);
         EXPECT_EQ(f_properties->rb_folderMove->isChecked(), move) << "the file operation shown at Show";
         EXPECT_EQ(f_properties->e_proxyW->text(), "720");
     }
@@ -172,12 +176,11 @@ TEST_F(SettingsRoads, CancelPutsBackWhatShowShowedAndTheSavedFileIsUnchanged)
 
 TEST_F(SettingsRoads, OkWithAProxyWidthThatIsNoNumberGivesDefaultPreviews)
 {
-    PreviewWidths = {1200, 1200, 1200, 1200};
-    PreviewHeights = {800, 800, 800, 800};
+    model::display().SetPreviewSizes({1200, 1200, 1200, 1200}, {800, 800, 800, 800});
     f_properties->e_proxyW->setText("");
     f_properties->Button1Click();
-    EXPECT_EQ(PreviewWidths, (std::array<qint32, 4>{720, 720, 720, 720}));
-    EXPECT_EQ(PreviewHeights, (std::array<qint32, 4>{480, 480, 480, 480}));
+    EXPECT_EQ(model::display().PreviewWidths(), (std::array<qint32, 4>{720, 720, 720, 720}));
+    EXPECT_EQ(model::display().PreviewHeights(), (std::array<qint32, 4>{480, 480, 480, 480}));
 }
 
 TEST_F(SettingsRoads, LiveViewOnTheFirstStreamIsKnownByItsName)
@@ -243,7 +246,7 @@ TEST_F(SettingsRoads, TheTimecodeShowsANewFpsBaseAtOnce)
 {
     OpenProject();
     GrabberReady = true;
-    f_windowMIX->UpdateFrameDisplay(CurrentFrame, FrameListCount);
+    f_windowMIX->UpdateFrameDisplay(model::frames().CurrentFrame(), model::frames().FrameListCount());
     ASSERT_TRUE(f_windowMIX->l_currSeqTC->text().endsWith("[24]")) << f_windowMIX->l_currSeqTC->text().toStdString();
     f_properties->rse_FPSBase->setValue(25);
     f_properties->rse_FPSBaseChange();
@@ -276,6 +279,34 @@ TEST_F(SettingsRoads, TheScannerModeShowsItsPanelWithTestAcquire)
     f_properties->hide();
 }
 
+// OK shows at the capture window's foot the controls of the source chosen: the scanner's Get Preview, or
+// with a folder the Auto Grab Preview check; a video source shows neither.
+TEST_F(SettingsRoads, TheCaptureWindowShowsTheControlsOfTheSourceChosen)
+{
+    f_io->Settings.TwainWidth = 200;
+    f_io->Settings.TwainHeight = 100;
+    struct Case {
+        QRadioButton* source;
+        bool getPreview, autoGrab;
+    };
+    const Case cases[] = {
+        {f_properties->rb_twain, true, false},
+        {f_properties->rb_folder, false, true},
+        {f_properties->rb_video, false, false},
+        {f_properties->rb_folder, false, true},
+        {f_properties->rb_twain, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source->objectName().toStdString());
+        c.source->setChecked(true);
+        f_properties->Button1Click();
+        EXPECT_EQ(f_camera->p_TWAIN->isHidden(), !c.getPreview && !c.autoGrab);
+        EXPECT_EQ(f_camera->b_getprev->isHidden(), !c.getPreview);
+        EXPECT_EQ(f_camera->cb_autoPGrab->isHidden(), !c.autoGrab);
+        EXPECT_EQ(f_camera->cb_autoPGrab->text(), "Auto Grab Preview");
+    }
+}
+
 TEST_F(SettingsRoads, OtherStillCameraGivesFoldersOnlyToStreamsWithout)
 {
     OpenProject();
@@ -287,9 +318,9 @@ TEST_F(SettingsRoads, OtherStillCameraGivesFoldersOnlyToStreamsWithout)
     EXPECT_EQ(SetupMode, 5);
     EXPECT_TRUE(f_properties->rb_folder->isChecked());
     EXPECT_EQ(f_io->Settings.WatchedFolders[0], own) << "a stream with a folder keeps it";
-    EXPECT_EQ(f_io->Settings.WatchedFolders[1], ProjectFolder + "FolderMonitor2/");
-    EXPECT_TRUE(QFileInfo(ProjectFolder + "FolderMonitor2").isDir());
-    EXPECT_EQ(f_properties->m_folder2->toPlainText(), ProjectFolder + "FolderMonitor2/");
+    EXPECT_EQ(f_io->Settings.WatchedFolders[1], model::project().ProjectFolder() + "FolderMonitor2/");
+    EXPECT_TRUE(QFileInfo(model::project().ProjectFolder() + "FolderMonitor2").isDir());
+    EXPECT_EQ(f_properties->m_folder2->toPlainText(), model::project().ProjectFolder() + "FolderMonitor2/");
     EXPECT_TRUE(Responder().AskedBoxes().isEmpty()) << "silent";
 
     // Before any picture arrived OK offers to open the folder and leaves the window as it is.
@@ -307,21 +338,23 @@ TEST_F(SettingsRoads, OtherStillCameraGivesFoldersOnlyToStreamsWithout)
     EXPECT_EQ(f_io->Settings.FolderRefWidth[1], 1200);
     EXPECT_EQ(f_io->Settings.FolderRefHeight[1], 800);
     ASSERT_TRUE(f_io->SaveProject());
-    const QStringList lines = text_file::Read(ProjectFile).lines;
+    const QStringList lines = text_file::Read(model::project().ProjectFile()).lines;
     EXPECT_TRUE(lines.contains("sourcemode=5"));
     EXPECT_TRUE(lines.contains("gflwidth1=1200") && lines.contains("gflheight1=800"));
-    EXPECT_TRUE(lines.contains("folder_path1=" + ProjectFolder + "FolderMonitor2/|")) << "the second stream's key counts from 0"; EXPECT_TRUE(lines.contains("folder_cnt=2"));
-    EXPECT_TRUE(QFileInfo(ProjectFolder + "Film.mex").isFile()) << "the multi-exposure file";
-    EXPECT_TRUE(QFileInfo(ProjectFolder + "Film.cam").isFile()) << "the camera bindings";
+    EXPECT_TRUE(lines.contains("folder_path1=" + model::project().ProjectFolder() + "FolderMonitor2/|"))
+        << "the second stream's key counts from 0";
+    EXPECT_TRUE(lines.contains("folder_cnt=2"));
+    EXPECT_TRUE(QFileInfo(model::project().ProjectFolder() + "Film.mex").isFile()) << "the multi-exposure file";
+    EXPECT_TRUE(QFileInfo(model::project().ProjectFolder() + "Film.cam").isFile()) << "the camera bindings";
 
     // Reading the project again shows the same setup.
     f_properties->SelectSetupMode(1);
     f_io->Settings.WatchedFolders = {};
-    ASSERT_TRUE(f_io->ReadProjectSettings(ProjectFile, false));
+    ASSERT_TRUE(f_io->ReadProjectSettings(model::project().ProjectFile(), false));
     EXPECT_EQ(SetupMode, 5);
     EXPECT_TRUE(f_properties->rb_folder->isChecked());
-    EXPECT_EQ(f_io->Settings.WatchedFolders[1], ProjectFolder + "FolderMonitor2/");
-    EXPECT_EQ(WatchFolders[1]->FindPath(), ProjectFolder + "FolderMonitor2/");
+    EXPECT_EQ(f_io->Settings.WatchedFolders[1], model::project().ProjectFolder() + "FolderMonitor2/");
+    EXPECT_EQ(WatchFolders[1]->FindPath(), model::project().ProjectFolder() + "FolderMonitor2/");
     EXPECT_EQ(f_io->Settings.FolderRefWidth[1], 1200) << "the grab compares with the kept size";
 }
 
@@ -351,9 +384,10 @@ TEST_F(SettingsRoads, OkWithANewFpsBaseOpensTheXSequencerAgain)
     QDir().mkpath(folder + "X-Files");
     CurrentSequenceFolder = folder;
     model::project().SetSequenceName("shot");
-    Form1->lb_files.clear();
+    QStringList files;
     for (int i = 1; i <= 30; ++i)
-        Form1->lb_files.append(QString("f%1.jpg").arg(i));
+        files.append(QString("f%1.jpg").arg(i));
+    model::frames().SetFiles(files);
     const QString xsq = folder + "X-Files/X-Seq/shot.xsq";
     // A folder source: no device to open, whose format would set the base itself.
     f_properties->rb_folder->setChecked(true);
@@ -384,9 +418,9 @@ TEST_F(SettingsRoads, OkWithANewFpsBaseOpensTheXSequencerAgain)
         CaptureFps = 25;
         f_properties->rse_FPSBase->setValue(c.base);
         f_properties->cb_playbackFPS->setCurrentText(c.rate);
-        ApplyingProjectSettings = c.reading;
+        model::session().SetApplyingProjectSettings(c.reading);
         f_properties->Button1Click();
-        ApplyingProjectSettings = false;
+        model::session().SetApplyingProjectSettings(false);
         EXPECT_EQ(S(text_file::Read(xsq).lines.value(29)), c.frame30);
     }
 }
@@ -422,8 +456,10 @@ protected:
     {
         ASSERT_TRUE(f_io->SaveProject());
         f_properties->CameraBinding = {3, 2, 1, 0};
+        const QString folder = model::project().ProjectFolder();
+        const QString file = model::project().ProjectFile();
         testkit::CloseProject();
-        const platform::FileResult opened = f_io->OpenProject(project_place::OfFolder(ProjectFolder), ProjectFile);
+        const platform::FileResult opened = f_io->OpenProject(project_place::OfFolder(folder), file);
         ASSERT_TRUE(opened.ok) << opened.error.toStdString();
         testkit::OpenProject();
     }
@@ -432,7 +468,7 @@ protected:
         return {f_properties->cb_camF1->currentIndex(), f_properties->cb_camF2->currentIndex(),
                 f_properties->cb_camF3->currentIndex(), f_properties->cb_camF4->currentIndex()};
     }
-    QString CamFile() const { return ProjectFolder + "Film.cam"; }
+    QString CamFile() const { return model::project().ProjectFolder() + "Film.cam"; }
     // Settings shown, the DSLR setup with this many folder streams chosen (and whatever `choose` does), and
     // OK, once every stream measured a picture.
     void ConfirmDslrSetup(int streams, const std::function<void()>& choose = {})
@@ -564,7 +600,7 @@ TEST_F(SettingsRoads, RenamingAUserMovesTheFolderFirst)
     f_io->AddUser("anna");
     f_io->AddUser("bob");
     f_properties->FormShow();
-    testkit::WriteFile(SettingsFolder + "anna/Shortcuts.ini", "x");
+    testkit::WriteFile(model::startup().SettingsFolder() + "anna/Shortcuts.ini", "x");
     auto select = [](const QString& name) {
         const auto items = f_properties->lb_Users->findItems(name, Qt::MatchExactly);
         ASSERT_EQ(items.size(), 1);
@@ -576,14 +612,14 @@ TEST_F(SettingsRoads, RenamingAUserMovesTheFolderFirst)
         Responder().SetAnswer("", myDialogs::mbOK);
         f_properties->e_newuser->setText(refused);
         f_properties->b_renameUserClick();
-        EXPECT_TRUE(QFileInfo(SettingsFolder + "anna/Shortcuts.ini").isFile()) << refused;
+        EXPECT_TRUE(QFileInfo(model::startup().SettingsFolder() + "anna/Shortcuts.ini").isFile()) << refused;
         EXPECT_TRUE(f_io->lb_Users.contains("anna")) << refused;
     }
     select("anna");
     f_properties->e_newuser->setText("carla");
     f_properties->b_renameUserClick();
-    EXPECT_TRUE(QFileInfo(SettingsFolder + "carla/Shortcuts.ini").isFile());
-    EXPECT_FALSE(QFileInfo::exists(SettingsFolder + "anna"));
+    EXPECT_TRUE(QFileInfo(model::startup().SettingsFolder() + "carla/Shortcuts.ini").isFile());
+    EXPECT_FALSE(QFileInfo::exists(model::startup().SettingsFolder() + "anna"));
     EXPECT_TRUE(f_io->lb_Users.contains("carla"));
     EXPECT_FALSE(f_io->lb_Users.contains("anna"));
 }

@@ -1,3 +1,4 @@
+#include "model/frame_list.h"
 #include "timeline/xseq_window.h"
 
 #include "app/blank_window.h"
@@ -6,11 +7,14 @@
 #include "core/dialog_responder.h"
 #include "core/ini_file.h"
 #include "core/image_file_io.h"
+#include "core/decode_pool.h"
 #include "core/list_view.h"
 #include "core/text_file.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
 #include "model/progress.h"
+#include "model/startup.h"
+#include "platform/delay.h"
 #include "project/persistence_window.h"
 #include "project/progress_window.h"
 #include "project/project_window.h"
@@ -35,7 +39,9 @@
 #include <QPushButton>
 #include <QCheckBox>
 #include <QRadioButton>
+#include <QSemaphore>
 #include <QSpinBox>
+#include <QThreadPool>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -48,7 +54,7 @@ std::string S(const QString& text) { return text.toStdString(); }
 std::string Files(const Tf_xseq* x)
 {
     QStringList words;
-    for (const xseq::Row& row : x->kvo_xseq->Rows)
+    for (const xseq::Row& row : model::frames().Rows())
         words.append(row.caption + row.file + (row.marked ? "|" : ""));
     return S(words.join(u' '));
 }
@@ -66,7 +72,7 @@ protected:
         CurrentSequenceFolder = folder;
         model::project().SetSequenceName("shot");
         f_project->lv_sequences->addRow("shot", 0, {"3", folder});
-        Form1->lb_files = {"f1.jpg", "f2.jpg", "f3.jpg"};
+        model::frames().SetFiles({"f1.jpg", "f2.jpg", "f3.jpg"});
     }
     Tf_xseq* x() { return f_xseq; }
     QString XsqFile() { return folder + "X-Files/X-Seq/shot.xsq"; }
@@ -85,7 +91,7 @@ TEST_F(XSequencer, OpeningWithoutAFileBuildsTheRowsFromTheFrameListAndWritesThem
     x()->OpenXSequence();
     EXPECT_EQ(Files(x()), "f1.jpg f2.jpg f3.jpg");
     EXPECT_EQ(Xsq(), (QStringList{",1,00:00:00:00,f1.jpg,0", ",2,00:00:00:01,f2.jpg,0", ",3,00:00:00:02,f3.jpg,0"}));
-    EXPECT_EQ(FrameListCount, 3);
+    EXPECT_EQ(model::frames().FrameListCount(), 3);
     EXPECT_EQ(x()->XHistory.step, 0);
     EXPECT_FALSE(Enabled("Undo2"));
     EXPECT_TRUE(Enabled("SelectAll1"));
@@ -99,9 +105,10 @@ TEST_F(XSequencer, AFirstOpenWritesTheTimecodesAtThePlaybackRateOnce)
 {
     FpsBase = 25;
     f_properties->cb_playbackFPS->setCurrentText("24");
-    Form1->lb_files.clear();
+    QStringList files;
     for (int i = 1; i <= 30; ++i)
-        Form1->lb_files.append(QString("f%1.jpg").arg(i));
+        files.append(QString("f%1.jpg").arg(i));
+    model::frames().SetFiles(files);
     x()->OpenXSequence();
     const QStringList first = Xsq();
     ASSERT_EQ(first.size(), 30);
@@ -114,11 +121,11 @@ TEST_F(XSequencer, AFirstOpenWritesTheTimecodesAtThePlaybackRateOnce)
 
 TEST_F(XSequencer, NoSequenceIsNeverWrittenTo)
 {
-    CurrentSequenceFolder = ProgramFolder;
+    CurrentSequenceFolder = model::startup().ProgramFolder();
     x()->OpenXSequence();
     x()->SaveXSequence(true);
     x()->PushUndo();
-    EXPECT_FALSE(QFileInfo::exists(ProgramFolder + XSeqSubFolder));
+    EXPECT_FALSE(QFileInfo::exists(model::startup().ProgramFolder() + XSeqSubFolder));
     CurrentSequenceFolder.clear();
     x()->SaveXSequence(false);
     EXPECT_FALSE(QFileInfo::exists(XSeqSubFolder));
@@ -126,13 +133,13 @@ TEST_F(XSequencer, NoSequenceIsNeverWrittenTo)
 
 TEST_F(XSequencer, GrabsHoldUndoAndRedoFollowTheFilesAndTheFrameList)
 {
-    Form1->lb_files.clear();
+    model::frames().SetFiles({});
     x()->OpenXSequence();
     EXPECT_EQ(Xsq(), QStringList{" "}) << "an empty timeline";
     for (const char* file : {"f1.jpg", "f2.jpg", "f3.jpg"})
         x()->AddCapturedFrame(file, 0);
     EXPECT_EQ(Files(x()), "f1.jpg f2.jpg f3.jpg");
-    EXPECT_EQ(Form1->lb_files, (QStringList{"f1.jpg", "f2.jpg", "f3.jpg"}));
+    EXPECT_EQ(model::frames().lb_files(), (QStringList{"f1.jpg", "f2.jpg", "f3.jpg"}));
     // The first grab pushes the empty timeline and the state after its paste; each later grab only its
     // new state, as the state before it is the newest entry already.
     EXPECT_EQ(x()->XHistory.entries.size(), 4);
@@ -143,14 +150,14 @@ TEST_F(XSequencer, GrabsHoldUndoAndRedoFollowTheFilesAndTheFrameList)
     x()->lsb_Hold2Click();
     x()->b_addXClick();
     EXPECT_EQ(Files(x()), "f1.jpg f2.jpg f2.jpg* f2.jpg* f3.jpg");
-    EXPECT_EQ(Form1->lb_files, (QStringList{"f1.jpg", "f2.jpg", "f2.jpg", "f2.jpg", "f3.jpg"}));
+    EXPECT_EQ(model::frames().lb_files(), (QStringList{"f1.jpg", "f2.jpg", "f2.jpg", "f2.jpg", "f3.jpg"}));
     const QStringList held = Xsq();
     EXPECT_EQ(held[2], ",3,00:00:00:02,f2.jpg*,0");
     EXPECT_EQ(Undo(int(x()->XHistory.entries.size())), held);
 
     x()->Undo1Click();
     EXPECT_EQ(Files(x()), "f1.jpg f2.jpg f3.jpg");
-    EXPECT_EQ(FrameListCount, 3);
+    EXPECT_EQ(model::frames().FrameListCount(), 3);
     EXPECT_EQ(Xsq().size(), 3) << "the undone state is saved at once";
     EXPECT_TRUE(Enabled("Redo1"));
     x()->Redo1Click();
@@ -182,7 +189,7 @@ TEST_F(XSequencer, CutAndPasteInsertMoveTheMarkedRows)
     x()->kvo_xseq->setCurrentRow(0);
     x()->PasteReplace1Click();
     EXPECT_EQ(Files(x()), "f1.jpg f1.jpg* f3.jpg");
-    EXPECT_EQ(Form1->lb_files, (QStringList{"f1.jpg", "f1.jpg", "f3.jpg"}));
+    EXPECT_EQ(model::frames().lb_files(), (QStringList{"f1.jpg", "f1.jpg", "f3.jpg"}));
     x()->Undo1Click();
     EXPECT_EQ(Files(x()), "f2.jpg f1.jpg f3.jpg");
 }
@@ -206,6 +213,7 @@ TEST_F(XSequencer, DamagedFilesKeepTheirBytesUntilAnEdit)
         {",1,00:00:00:00,f1.jpg,0\n,2,00:00:00:01,f1.jpg*,0\n", "f1.jpg f1.jpg*", true, "already as written"},
         {",9,x,f1.jpg,0\r\n,9,x,f2.jpg,0\r\n", "f1.jpg f2.jpg", false, "sound but stale numbers: renumbered"},
     };
+    myDialogs::Responder().SetAnswer("The X-Sequence file", myDialogs::mbOK);
     for (const Case& c : cases) {
         testkit::WriteFile(XsqFile(), c.bytes);
         x()->OpenXSequence();
@@ -220,6 +228,32 @@ TEST_F(XSequencer, DamagedFilesKeepTheirBytesUntilAnEdit)
     x()->kvo_xseq->setCurrentRow(0);
     x()->ToggleBookmark1Click();
     EXPECT_EQ(Xsq(), (QStringList{"*,1,00:00:00:00,f1.jpg,0", ",2,00:00:00:01,gone.jpg,0"})) << "an edit writes the rows";
+}
+
+// Lines of the file that are no rows are not dropped without a word: the opening says how many.
+TEST_F(XSequencer, AnOpeningSaysHowManyLinesItCouldNotRead)
+{
+    QDir().mkpath(folder + "X-Files/X-Seq");
+    FrameFolder = testkit::MakeFolder(folder + "frames", {"f1.jpg", "f2.jpg"});
+    const struct {
+        QByteArray bytes;
+        int unread;  // 0: nothing is said
+    } cases[] = {
+        {",1,00:00:00:00,f1.jpg,0\r\n,2,00:00:00:01,f2.jpg,0\r\n", 0},
+        {",1,t,f1.jpg,0\r\n[View]\r\nSplitV=150\r\n,2,t,f2.jpg,0\r\n", 2},
+        {",1,t,f1.jpg,0\r\n,2,t,../../x.jpg,0\r\n", 1},
+    };
+    myDialogs::Responder().SetAnswer("The X-Sequence file", myDialogs::mbOK);
+    for (const auto& c : cases) {
+        testkit::WriteFile(XsqFile(), c.bytes);
+        const qsizetype asked = testkit::AskedTexts().size();
+        x()->OpenXSequence();
+        const QStringList said = testkit::AskedTexts().mid(asked);
+        EXPECT_EQ(said, c.unread ? QStringList{xseq::UnreadLinesText(XsqFile(), c.unread)} : QStringList())
+            << c.bytes.constData();
+    }
+    EXPECT_TRUE(xseq::UnreadLinesText("/p/shot.xsq", 2).startsWith(
+        "The X-Sequence file /p/shot.xsq could not be read whole: 2 lines hold no exposure row."));
 }
 
 TEST_F(XSequencer, RowsAreCheckedAgainstTheFolderNotAnOlderFrameList)
@@ -237,7 +271,7 @@ TEST_F(XSequencer, RowsAreCheckedAgainstTheFolderNotAnOlderFrameList)
         {{}, ",9,x,f1.jpg,0\r\n", false, "no frame list yet"},
     };
     for (const Case& c : cases) {
-        Form1->flb = c.frameList;
+        model::frames().SetFlb(c.frameList);
         testkit::WriteFile(XsqFile(), c.bytes);
         x()->OpenXSequence();
         EXPECT_EQ(testkit::ReadFile(XsqFile()) == c.bytes, c.kept) << c.why;
@@ -254,7 +288,7 @@ TEST_F(XSequencer, ProgressWindowIsSkippedForShortListsAndUnderTheBlankWindow)
     } cases[] = {{0, false, false, true},   {1, false, false, false}, {299, false, false, false},
                  {300, false, false, true}, {5, true, false, true},   {5000, true, true, false}};
     for (const Case& c : cases) {
-        FrameListCount = c.frames;
+        model::frames().SetFrameListCount(c.frames);
         f_blank->setVisible(c.blank);
         model::progress().SetActionRunning(false);
         model::progress().Show("Action", "Info", c.force, 0);
@@ -272,7 +306,7 @@ TEST_F(XSequencer, ProgressWindowIsSkippedForShortListsAndUnderTheBlankWindow)
 
 TEST_F(XSequencer, ClicksMarkRows)
 {
-    Form1->lb_files = {"a", "b", "c", "d", "e"};
+    model::frames().SetFiles({"a", "b", "c", "d", "e"});
     x()->OpenXSequence();
     auto click = [&](int row, Qt::KeyboardModifiers keys) {
         x()->kvo_xseq->setCurrentRow(row);
@@ -295,7 +329,7 @@ TEST_F(XSequencer, ClicksMarkRows)
 
 TEST_F(XSequencer, AltDragGrowsAndShortensTheExposureOnce)
 {
-    Form1->lb_files = {"a", "b", "c"};
+    model::frames().SetFiles({"a", "b", "c"});
     x()->OpenXSequence();
     x()->kvo_xseq->setCurrentRow(1);
     x()->kvo_xseqMouseDown(Qt::LeftButton, Qt::AltModifier, 1);
@@ -334,7 +368,7 @@ TEST_F(XSequencer, HistoryMarksAndRestoringAnEntry)
 
 TEST_F(XSequencer, AllExposuresAndBookmarks)
 {
-    Form1->lb_files = {"a", "b", "c"};
+    model::frames().SetFiles({"a", "b", "c"});
     x()->OpenXSequence();
     x()->kvo_xseq->setCurrentRow(2);
     x()->ToggleBookmark1Click();
@@ -388,7 +422,7 @@ TEST_F(XSequencer, AFrameOnDiskThatNoRowNamesIsOfferedBack)
     x()->OpenXSequence();
     ASSERT_EQ(Files(x()), "f1.jpg f2.jpg f3.jpg");
     testkit::EditCurrentSequence([](TSequence& s) { s.file.Extension = ".jpg"; });
-    Form1->flb = {"f1.jpg", "f2.jpg", "f3.jpg", "f4.jpg"};
+    model::frames().SetFlb({"f1.jpg", "f2.jpg", "f3.jpg", "f4.jpg"});
     x()->OpenXSequence();
     ASSERT_EQ(x()->lb_unused->count(), 1);
     EXPECT_EQ(S(x()->lb_unused->item(0)->text()), "f4.jpg");
@@ -400,7 +434,7 @@ TEST_F(XSequencer, AFrameOnDiskThatNoRowNamesIsOfferedBack)
     x()->kvo_xseq->setCurrentRow(2);
     x()->PasteAppend1Click();
     EXPECT_EQ(Files(x()), "f1.jpg f2.jpg f3.jpg f4.jpg");
-    EXPECT_EQ(Form1->lb_files, (QStringList{"f1.jpg", "f2.jpg", "f3.jpg", "f4.jpg"}));
+    EXPECT_EQ(model::frames().lb_files(), (QStringList{"f1.jpg", "f2.jpg", "f3.jpg", "f4.jpg"}));
 }
 
 namespace {
@@ -410,7 +444,7 @@ protected:
     void SetUp() override
     {
         XSequencer::SetUp();
-        Form1->lb_files = {"f1.jpg", "f2.jpg", "f3.jpg", "f4.jpg", "f5.jpg"};
+        model::frames().SetFiles({"f1.jpg", "f2.jpg", "f3.jpg", "f4.jpg", "f5.jpg"});
         auto draws = std::make_shared<int>(0);
         x()->Ids = {[] { return QDateTime(QDate(2026, 3, 4), QTime(12, 5, 9)); }, [draws] { return (*draws)++; }};
         x()->SetRootFolder(folder);
@@ -450,10 +484,11 @@ TEST_F(Variants, AFreshSequenceHasTheBuiltInBinsAndNothingIsWrittenWithoutOne)
     EXPECT_EQ(Captions(x()->lv_fld), (QStringList{"Initial", "Trash"}));
     EXPECT_EQ(Captions(x()->lv_var), QStringList{"Initial"});
     EXPECT_EQ(S(x()->l_currVar->text()), "Variant: Initial / Initial");
-    EXPECT_FALSE(QFileInfo::exists(ProgramFolder + "Variants.ini")) << "the window was made without a sequence";
-    x()->SetRootFolder(ProgramFolder);
+    EXPECT_FALSE(QFileInfo::exists(model::startup().ProgramFolder() + "Variants.ini"))
+        << "the window was made without a sequence";
+    x()->SetRootFolder(model::startup().ProgramFolder());
     x()->p_varBarClick();
-    EXPECT_FALSE(QFileInfo::exists(ProgramFolder + "Variants.ini"));
+    EXPECT_FALSE(QFileInfo::exists(model::startup().ProgramFolder() + "Variants.ini"));
 }
 
 TEST_F(Variants, SplitKeepsTheRowsAboveAndGivesTheRestToANewVariant)
@@ -469,7 +504,7 @@ TEST_F(Variants, SplitKeepsTheRowsAboveAndGivesTheRestToANewVariant)
     x()->kvo_xseq->setCurrentRow(3);
     x()->SplitVariant();
     EXPECT_EQ(Files(x()), "f1.jpg f2.jpg f3.jpg");
-    EXPECT_EQ(Form1->lb_files, (QStringList{"f1.jpg", "f2.jpg", "f3.jpg"}));
+    EXPECT_EQ(model::frames().lb_files(), (QStringList{"f1.jpg", "f2.jpg", "f3.jpg"}));
     EXPECT_EQ(Xsq(), before.mid(0, 3));
     const QString id = "var202603041205090";
     EXPECT_EQ(S(Ini().readString(id, "name")), "Initial Split 26-03-04 12:05:09");
@@ -478,7 +513,7 @@ TEST_F(Variants, SplitKeepsTheRowsAboveAndGivesTheRestToANewVariant)
 
     Open("Initial Split 26-03-04 12:05:09");
     EXPECT_EQ(Files(x()), "f4.jpg f5.jpg");
-    EXPECT_EQ(Form1->lb_files, (QStringList{"f4.jpg", "f5.jpg"}));
+    EXPECT_EQ(model::frames().lb_files(), (QStringList{"f4.jpg", "f5.jpg"}));
     EXPECT_EQ(S(XSeqSubFolder), "X-Files/X-Seq/" + S(id) + "/");
     EXPECT_EQ(S(x()->l_currVar->text()), "Variant: Initial / Initial Split 26-03-04 12:05:09");
     EXPECT_EQ(S(Ini().readString("View", "sCurrVar")), S(id));
@@ -594,19 +629,19 @@ protected:
         StillThumbFolders[0] = folder + "X-Files/thumbs_01/";
         for (int i = 0; i < 3; ++i)
             Preview(i, colours[i]);
-        Form1->flb = Form1->lb_files;
+        model::frames().SetFlb(model::frames().lb_files());
         x()->OpenXSequence();
     }
     void Preview(int i, QColor colour)
     {
         QImage picture(64, 48, QImage::Format_RGB32);
         picture.fill(colour);
-        ASSERT_TRUE(ImageFileIO::SaveImageFile(picture, PreviewFolders[0] + Form1->lb_files[i]).ok());
+        ASSERT_TRUE(ImageFileIO::SaveImageFile(picture, PreviewFolders[0] + model::frames().lb_files()[i]).ok());
     }
     QColor Thumb(int i)
     {
         QImage picture;
-        if (!ImageFileIO::LoadImageFile(picture, StillThumbFolders[0] + Form1->lb_files[i]).ok())
+        if (!ImageFileIO::LoadImageFile(picture, StillThumbFolders[0] + model::frames().lb_files()[i]).ok())
             return QColor();
         EXPECT_EQ(picture.size(), QSize(160, 120));
         return QColor(picture.pixel(80, 60));
@@ -631,17 +666,17 @@ TEST_F(Thumbs, UpdateRemakesEveryThumbnailOrOnlyTheMissingOnesOfMarkedRows)
 
     QFile::remove(StillThumbFolders[0] + "f2.jpg");
     Preview(0, Qt::white);
-    x()->kvo_xseq->Rows[0].marked = true;
+    model::frames().EditRows([](xseq::Rows& rows) { rows[0].marked = true; });
     x()->SelectedCount = 1;
     x()->UpdateThumbnails1Click();
     EXPECT_TRUE(Near(Thumb(0), colours[0])) << "an existing thumbnail of a marked row stays";
     EXPECT_FALSE(Thumb(1).isValid()) << "an unmarked row gets none";
-    x()->kvo_xseq->Rows[1].marked = true;
+    model::frames().EditRows([](xseq::Rows& rows) { rows[1].marked = true; });
     x()->SelectedCount = 2;
     x()->UpdateThumbnails1Click();
     EXPECT_TRUE(Near(Thumb(1), colours[1]));
 
-    x()->kvo_xseq->Rows[0].marked = x()->kvo_xseq->Rows[1].marked = false;
+    model::frames().EditRows([](xseq::Rows& rows) { rows[0].marked = rows[1].marked = false; });
     x()->SelectedCount = 0;
     x()->UpdateThumbnails1Click();
     EXPECT_TRUE(Near(Thumb(0), Qt::white)) << "without marks every thumbnail is made again";
@@ -656,8 +691,34 @@ TEST_F(Thumbs, AStopEndsTheUpdateWithTheWorkersDone)
     picture.fill(Qt::gray);
     for (const QString& name : many)
         ASSERT_TRUE(ImageFileIO::SaveImageFile(picture, PreviewFolders[0] + name).ok());
-    Form1->flb = many;
-    QTimer::singleShot(0, x(), [] { model::progress().SetActionRunning(false); });
+    model::frames().SetFlb(many);
+    // The pool's threads are held until the stop has been seen, so that no load lets the workers finish
+    // every file first: the first pump of the update stops it, a later one lets the workers go.
+    QSemaphore hold;
+    const int threads = DecodePool().maxThreadCount();
+    for (int i = 0; i < threads; ++i)
+        DecodePool().start([&hold] { hold.acquire(); });
+    bool stopped = false, released = false;
+    const auto letGo = [&] {
+        if (!released)
+            hold.release(threads);
+        released = true;
+    };
+    struct Cleanup {
+        std::function<void()> letGo;
+        ~Cleanup()
+        {
+            platform::SetWaitHook({});
+            letGo();
+            DecodePool().waitForDone();
+        }
+    } cleanup{letGo};
+    platform::SetWaitHook([&] {
+        if (stopped)
+            letGo();
+        model::progress().SetActionRunning(false);
+        stopped = true;
+    });
     x()->UpdateThumbnails1Click();
     const int made = int(QDir(StillThumbFolders[0]).entryList({"m*.jpg"}, QDir::Files).size());
     EXPECT_LT(made, 300);
@@ -737,7 +798,7 @@ TEST_F(Variants, UndoAndRedoAfterEachCommandGiveTheRowsBeforeAndAfterIt)
 {
     const auto mark = [](Tf_xseq* x, std::initializer_list<int> rows) {
         for (int r : rows)
-            x->kvo_xseq->Rows[size_t(r)].marked = true;
+            model::frames().EditRows([r](xseq::Rows& edited) { edited[size_t(r)].marked = true; });
         x->SelectedCount = int(rows.size());
     };
     const auto chooseVariant = [](Tf_xseq* x) {
@@ -801,7 +862,7 @@ TEST_F(Variants, UndoAndRedoAfterEachCommandGiveTheRowsBeforeAndAfterIt)
         ASSERT_TRUE(QDir(folder + "X-Files").removeRecursively());
         QFile::remove(folder + "Variants.ini");
         QDir().mkpath(folder + "X-Files");
-        Form1->lb_files = {"f1.jpg", "f2.jpg", "f3.jpg", "f4.jpg", "f5.jpg"};
+        model::frames().SetFiles({"f1.jpg", "f2.jpg", "f3.jpg", "f4.jpg", "f5.jpg"});
         x()->SetRootFolder(folder);
         x()->OpenXSequence();
         const std::string opened = Files(x());
@@ -818,7 +879,7 @@ TEST_F(Variants, UndoAndRedoAfterEachCommandGiveTheRowsBeforeAndAfterIt)
             EXPECT_NE(after, before) << "the command changes the rows";
         x()->Undo1Click();
         EXPECT_EQ(Files(x()), c.keepsRows ? opened : before);
-        EXPECT_EQ(Form1->lb_files.size(), x()->kvo_xseq->rowCount()) << "the frame list follows";
+        EXPECT_EQ(model::frames().lb_files().size(), x()->kvo_xseq->rowCount()) << "the frame list follows";
         x()->Redo1Click();
         EXPECT_EQ(Files(x()), after);
         EXPECT_EQ(Xsq().size(), x()->kvo_xseq->rowCount()) << "saved as shown";
@@ -829,7 +890,7 @@ TEST_F(Variants, UndoAndRedoAfterEachCommandGiveTheRowsBeforeAndAfterIt)
 // sequence opens and is edited as usual; a variant that cannot be listed is not made at all.
 TEST_F(XSequencer, AVariantsFileThatCannotBeWrittenIsLoggedAndTheTimelineGoesOn)
 {
-    Form1->lb_files = {"f1.jpg", "f2.jpg", "f3.jpg", "f4.jpg"};
+    model::frames().SetFiles({"f1.jpg", "f2.jpg", "f3.jpg", "f4.jpg"});
     QDir().mkpath(folder + "Variants.ini");
     testing::internal::CaptureStderr();
     x()->SetRootFolder(folder);
@@ -907,7 +968,7 @@ TEST_F(Variants, OpeningAVariantShowsItsOwnSyncOffset)
 {
     audiotrack::SoundOut::setMaker([] { return std::make_unique<testkit::SilentSound>(); });
     testkit::CommitProject(testkit::TestFolder() + "film/");
-    const QString wav = ProjectFolder + "Audio/voice.wav";
+    const QString wav = model::project().ProjectFolder() + "Audio/voice.wav";
     testkit::WriteFile(wav, testkit::WavFile(1, 8, 44100, QByteArray(40 * 1764, char(0x80))));
     ASSERT_TRUE(f_io->OpenAudioscope(wav));
     x()->kvo_xseq->setCurrentRow(2);
@@ -925,7 +986,8 @@ TEST_F(Variants, OpeningAVariantShowsItsOwnSyncOffset)
         Open(variant);
         EXPECT_EQ(f_audioscope->rse_async->value(), offset) << S(variant);
         EXPECT_EQ(AudioSyncOffset, offset) << S(variant);
-        EXPECT_EQ(text_file::Read(ProjectFolder + "voice.kvi").lines, QStringList{QString::number(offset)});
+        EXPECT_EQ(text_file::Read(model::project().ProjectFolder() + "voice.kvi").lines,
+                  QStringList{QString::number(offset)});
     }
     audiotrack::SoundOut::setMaker({});
 }
