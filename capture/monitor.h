@@ -5,8 +5,8 @@ class QImage;
 namespace capture {
 
 // What the capture windows ask of the views that show what they take: the mix window (the live and stored
-// pictures, the source and grab buttons), the magnifier and the RAM player in use. app/ serves it; without
-// the window asked a routine does nothing and an answer is false.
+// pictures, the source and grab buttons), the magnifier, the RAM player in use and the X-Sequencer. app/
+// serves it; without the window asked a routine does nothing and an answer is false.
 class Monitor {
 public:
     virtual ~Monitor() = default;
@@ -28,6 +28,8 @@ public:
     virtual void SetOnionIndex(int index) = 0;
     // The grab button is pressed, enabled, or its automatic grab set; the mix slider is enabled.
     virtual void Grab() = 0;
+    // A grab past the button's checks: logged, taken, and the live source restarted.
+    virtual void GrabAndLog() = 0;
     virtual void EnableGrab() = 0;
     virtual void SetAutoGrab(bool on) = 0;
     // As a click on the auto-grab button that leaves it set or cleared.
@@ -36,8 +38,15 @@ public:
     // The magnifier takes a new still, or a live-view frame, while the mix shows the source alone.
     virtual void MagnifyNewStill() = 0;
     virtual void MagnifyLiveViewFrame(const QImage& frame) = 0;
+    // With the mix window's automatic return to the source, after a grab the mix goes back to the live or
+    // folder source, half mixed over the stored frames (the source alone while there are none).
+    virtual void ShowSourceAfterGrab() = 0;
     // The RAM player in use stops and lets its frames go.
     virtual void ReleaseRamPlayer() = 0;
+    // The RAM player's "Live" box: a grab's instant playback ends on the live frame.
+    virtual bool LiveInInstantPlayback() const = 0;
+    // The X-Sequencer takes in the frames grabbed since row base, shows the last row and is saved.
+    virtual void ShowGrabbedRows(int base) = 0;
 };
 
 // The program's monitor.

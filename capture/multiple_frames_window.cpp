@@ -2,6 +2,7 @@
 
 #include "capture/capture_host.h"
 #include "capture/grab_plan.h"
+#include "capture/monitor.h"
 #include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
 #include "core/my_dialogs.h"
@@ -12,12 +13,8 @@
 #include "model/playback.h"
 #include "model/program_state.h"
 #include "model/session.h"
-#include "playback/mix_window.h"
 #include "playback/ram_player.h"
-#include "playback/ram_player_window.h"
 #include "playback/transport_panel_window.h"
-#include "timeline/xseq_list.h"
-#include "timeline/xseq_window.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -161,7 +158,7 @@ void Tf_MultiGrab::GrabRun(int count)
         if (k == 1 && model::session().MultiFrameOperation() != 5) {
             base = model::frames().FrameListCount();
             model::session().SetPasteMode(0);
-            f_windowMIX->GrabAndLog();
+            capture::monitor().GrabAndLog();
             // Holds belong to a stored frame only.
             if (!captureHost().LastGrabStored())
                 return;
@@ -178,36 +175,21 @@ void Tf_MultiGrab::GrabRun(int count)
                                                    : PreviewFolders[size_t(qBound(0, CachedFolderStream, 3))]);
                 QStringList box = model::frames().lb_files();
                 box << file;
-                const QCheckBox* live = f_ramPlayer ? f_ramPlayer->cb_live : nullptr;
-                player->AppendGrabbedFrame(dir, box, model::playback().InstantPlaybackLastFrames(), live && live->isChecked(),
-                                           &model::live().Image1);
+                player->AppendGrabbedFrame(dir, box, model::playback().InstantPlaybackLastFrames(),
+                                           capture::monitor().LiveInInstantPlayback(), &model::live().Image1);
             }
         }
         if (stop_)
             break;
     }
-    f_xseq->ApplyToFrameList();
-    if (f_xseq->kvo_xseq->rowCount() > f_xseq->kvo_xseq->visibleRows())
-        f_xseq->kvo_xseq->scrollToRow(f_xseq->kvo_xseq->rowCount() - 1);
-    f_xseq->FinalizeAction(base);
-    f_xseq->SaveXSequence(true);
-    f_xseq->DrawFilmstrip();
+    capture::monitor().ShowGrabbedRows(base);
     if (model::session().PasteMode() == 0)
         model::frames().SetCurrentFrame(model::frames().FrameListCount());
     const TRAMPlayer* player = model::playback().ActiveRamPlayer();
     if (!player || !player->Playing)
-        f_windowMIX->ShowStoredFrame();
-    f_windowMIX->tb->setEnabled(true);
-    if (f_windowMIX->b_st_auto->isChecked()) {
-        if (LiveSourceOn)
-            f_windowMIX->SelectLiveSource();
-        else
-            f_windowMIX->SelectFolderSource();
-        if (model::frames().FrameListCount() > 0)
-            f_windowMIX->b_50Click();
-        else
-            f_windowMIX->b_100Click();
-    }
+        capture::monitor().ShowStoredFrame();
+    capture::monitor().EnableMixSlider();
+    capture::monitor().ShowSourceAfterGrab();
 }
 
 void Tf_MultiGrab::b_okClick()

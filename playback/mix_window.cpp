@@ -22,10 +22,10 @@
 #include "playback/playback_host.h"
 #include "playback/ram_player.h"
 #include "playback/rotoscope_window.h"
+#include "playback/timeline_view.h"
 #include "playback/transport_panel_window.h"
 #include "playback/waveform_window.h"
 #include "project/sequence_table.h"
-#include "timeline/lipsync_window.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -1007,11 +1007,10 @@ void Tf_windowMIX::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     LastShownFrame = 0;
-    if (f_xsheet)
-        f_xsheet->OnFrameText = [this](const QString& text) {
-            if (isVisible())
-                model::display().SetLipsyncInfoText(text);
-        };
+    playback::timelineView().OnSheetText([this](const QString& text) {
+        if (isVisible())
+            model::display().SetLipsyncInfoText(text);
+    });
 }
 
 void Tf_windowMIX::closeEvent(QCloseEvent* event)
@@ -1098,11 +1097,11 @@ void Tf_windowMIX::ShowLoadingRam()
 
 void Tf_windowMIX::BringToolWindowsToFront()
 {
-    for (QWidget* tool : std::initializer_list<QWidget*>{windows_.bigTC.data(), windows_.zoom.data(), (QWidget*)f_xsheet,
-                                                         windows_.rotoWindow.data(), playbackHost().CamRemoteWindow(),
-                                                         windows_.keyer.data(), playbackHost().EvfGainWindow(),
-                                                         windows_.simplePanel.data(), windows_.histogram.data(),
-                                                         windows_.waveForm.data()})
+    for (QWidget* tool : std::initializer_list<QWidget*>{
+             windows_.bigTC.data(), windows_.zoom.data(), playback::timelineView().SheetWindow(),
+             windows_.rotoWindow.data(), playbackHost().CamRemoteWindow(), windows_.keyer.data(),
+             playbackHost().EvfGainWindow(), windows_.simplePanel.data(), windows_.histogram.data(),
+             windows_.waveForm.data()})
         if (tool && tool->isVisible())
             tool->raise();
     KeepOpenMenuOnTop();

@@ -21,9 +21,9 @@
 #include "playback/playback_host.h"
 #include "playback/ram_player.h"
 #include "playback/ram_player_window.h"
+#include "playback/timeline_view.h"
 #include "playback/transport_panel_window.h"
 #include "project/history_window.h"
-#include "timeline/xseq_window.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -335,7 +335,7 @@ void Tf_windowMIX::b_grabClick()
         cb_live->setChecked(true);
         LiveMixOn = true;
     }
-    f_xseq->UpdateMenusAndInfo();
+    playback::timelineView().ShowSelectionInfo();
     model::project().SetGrabberReady(true);
     if (!playing)
         ShowStoredFrame();

@@ -28,12 +28,10 @@
 #include "playback/ram_player_window.h"
 #include "playback/rotoscope_window.h"
 #include "playback/slider_strips.h"
+#include "playback/timeline_view.h"
 #include "playback/transport_panel_window.h"
 #include "project/gate_listing.h"
-#include "timeline/audio_track_window.h"
-#include "timeline/lipsync_window.h"
 #include "timeline/xseq_list.h"
-#include "timeline/xseq_window.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
@@ -211,8 +209,7 @@ void Tf_windowMIX::UpdateFrameDisplay(int Frame, int Count)
         label->setStyleSheet("background-color: " + background + "; color: lime; padding: 0 4px");
     l_currSeqFrame->setText(frameText);
     l_currSeqTC->setText(tcText);
-    if (f_xseq && !f_xseq->isActiveWindow() && Frame >= 1 && Frame <= f_xseq->kvo_xseq->rowCount())
-        f_xseq->kvo_xseq->setCurrentRow(Frame - 1);
+    playback::timelineView().FollowFrame(Frame);
     if (model::frames().FrameListCount() > 0) {
         if (windows_.ramPlayer && windows_.ramPlayer->isVisible())
             RangeStripsFor(windows_.ramPlayer->rse_from->value() - model::playback().FirstFrameNumber() + 1,
@@ -222,12 +219,9 @@ void Tf_windowMIX::UpdateFrameDisplay(int Frame, int Count)
     }
     // The sound and the lip-sync sheet follow the shown frame; the live picture stands after the last.
     const int index = (Frame == -999 ? model::frames().FrameListCount() : Frame) - 1 + LiveOffset;
-    if (AudioOpened && f_audioscope && !(windows_.ramPlayer && windows_.ramPlayer->isVisible())) {
-        f_audioscope->rse_grab->setValue(index);
-        f_audioscope->rse_scrub->setValue(index + 1);
-    }
-    if (f_xsheet && f_xsheet->kvo_xsheet && f_xsheet->kvo_xsheet->rowCount() > 0)
-        f_xsheet->ShowFrame(index);
+    if (AudioOpened && !(windows_.ramPlayer && windows_.ramPlayer->isVisible()))
+        playback::timelineView().ShowSoundFrame(index);
+    playback::timelineView().ShowSheetFrame(index);
     if (windows_.bigTC && windows_.bigTC->isVisible())
         windows_.bigTC->ShowLabels(frameText, tcText, model::session().LowDiskSpace());
     if (windows_.simplePanel && windows_.simplePanel->isVisible())
@@ -562,8 +556,7 @@ void Tf_windowMIX::ForceFolderForExport()
 
 void Tf_windowMIX::BeginXseqPlayback()
 {
-    if (f_xseq)
-        f_xseq->CopySelection();
+    playback::timelineView().CopySelection();
     model::session().SetPlayFromXseq(true);
     if (TRAMPlayer* player = CurrentRamPlayer(this))
         player->InvalidateCache();
@@ -588,8 +581,7 @@ void Tf_windowMIX::sl_playChange()
         const int from = windows_.ramPlayer->rse_from->value();
         const int v = std::clamp(sl_play->value() + model::playback().FirstFrameNumber() - 1, from - 1, windows_.ramPlayer->rse_to->value() - 1);
         player->SetPosition(v - from + 1);
-        if (f_audioscope)
-            f_audioscope->SeekToFrame(f_audioscope->rse_async->value() + from - 1 + (v - from) + 1);
+        playback::timelineView().SeekSound(from - 1 + (v - from) + 1);
         return;
     }
     if (model::project().AppMode() == 4 && !model::session().PlaybackRunning() && windows_.rotoWindow)
@@ -664,18 +656,15 @@ void Tf_windowMIX::sl_playMouseDown(Qt::MouseButton, Qt::KeyboardModifiers modif
         player->Stop();
     if (model::project().AppMode() == 6 && windows_.ramPlayer) {
         windows_.ramPlayer->b_cancel->setText("&Exit");
-        if (f_audioscope) {
-            f_audioscope->PauseButtonClick();
-            f_audioscope->SeekToFrame(f_audioscope->rse_async->value() + windows_.ramPlayer->rse_from->value() - 1 +
-                                      sl_play->value() - (model::playback().FirstFrameNumber() - 1));
-        }
+        playback::timelineView().PauseSound();
+        playback::timelineView().SeekSound(windows_.ramPlayer->rse_from->value() - 1 + sl_play->value() -
+                                           (model::playback().FirstFrameNumber() - 1));
     }
     if (model::project().AppMode() == 0 && player)
         player->hide();
     if (modifiers & Qt::ShiftModifier) {
         SelectionAnchor = model::frames().CurrentFrame();
-        if (f_xseq && f_xseq->RangeStart() < 0)
-            f_xseq->SetRangeStart(model::frames().FrameListCount() - 1);
+        playback::timelineView().StartRange(model::frames().FrameListCount() - 1);
     }
     SliderDragging = true;
 }
@@ -701,24 +690,14 @@ void Tf_windowMIX::sl_playMouseUp(int x, Qt::KeyboardModifiers modifiers)
     }
     SliderDragging = false;
     sl_play->clearFocus();
-    if ((modifiers & Qt::ShiftModifier) && f_xseq) {
-        // The X-Sequencer rows between the two Shift-clicks become selected.
-        const int current = model::frames().CurrentFrame();
-        const int first = std::max(std::min(SelectionAnchor, current) - 1, 0);
-        const int last = std::min(std::max(SelectionAnchor, current) - 1, model::frames().RowCount() - 1);
-        if (first <= last) {
-            f_xseq->SelectedCount += model::frames().EditRows(
-                [first, last](xseq::Rows& rows) { return xseq::PaintRange(rows, first, last, true); });
-            f_xseq->SetRangeStart(f_xseq->RangeStart() < 0 ? first : std::min(f_xseq->RangeStart(), first));
-        }
-        f_xseq->UpdateMenusAndInfo();
-    }
+    // The X-Sequencer rows between the two Shift-clicks become selected.
+    if (modifiers & Qt::ShiftModifier)
+        playback::timelineView().SelectFrames(SelectionAnchor, model::frames().CurrentFrame());
 }
 
 void Tf_windowMIX::sl_playDblClick()
 {
-    if (f_xseq)
-        f_xseq->ClearSelection1Click();
+    playback::timelineView().ClearSelection();
 }
 
 void Tf_windowMIX::PlayButtonMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
@@ -802,8 +781,8 @@ void Tf_windowMIX::RAMStart()
 
 void Tf_windowMIX::RAMStop()
 {
-    if (AudioOpened && f_audioscope)
-        f_audioscope->PauseButtonClick();
+    if (AudioOpened)
+        playback::timelineView().PauseSound();
     model::live().Resume();
     if (windows_.ramPlayer && windows_.ramPlayer->SequenceRunning())
         windows_.ramPlayer->EndSequence();

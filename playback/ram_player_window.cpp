@@ -18,7 +18,7 @@
 #include "playback/playback_host.h"
 #include "playback/ram_play.h"
 #include "playback/ram_player.h"
-#include "timeline/xseq_window.h"
+#include "playback/timeline_view.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -399,8 +399,9 @@ void Tf_ramPlayer::PlaySequence(bool fromXseq)
     const int first = std::max(model::frames().FrameListCount() - model::playback().InstantPlaybackLastFrames() + 1, 1);
     int returnFrame = player->RevPlay ? first : model::frames().FrameListCount();
     // From the X-Sequencer its copied rows play, all of them.
-    sequenceFromXseq_ = fromXseq && f_xseq && !f_xseq->lb_xsClipboard.isEmpty();
-    const QStringList& list = sequenceFromXseq_ ? f_xseq->lb_xsClipboard : model::frames().lb_files();
+    const QStringList clipboard = playback::timelineView().Clipboard();
+    sequenceFromXseq_ = fromXseq && !clipboard.isEmpty();
+    const QStringList& list = sequenceFromXseq_ ? clipboard : model::frames().lb_files();
     const int listFirst = sequenceFromXseq_ ? 1 : first;
     const int listLast = sequenceFromXseq_ ? int(list.size()) : model::frames().FrameListCount();
     if (sequenceFromXseq_)
@@ -455,7 +456,7 @@ void Tf_ramPlayer::FollowSequence()
     if (!sequenceRunning_ || !player || player->Position > player->StopFrame)
         return;
     const int position = player->Position;
-    const QStringList& rows = f_xseq ? f_xseq->SelectionRowIndexes : QStringList();
+    const QStringList rows = playback::timelineView().ClipboardRows();
     const bool fromRows = sequenceFromXseq_ && position >= 0 && position < rows.size();
     const int shown = fromRows ? 1 + rows[position].toInt() : sequenceFirst_ + position;
     // The play sliders and, unless they show the live picture, the labels follow the frame played.

@@ -15,8 +15,6 @@
 #include "model/program_state.h"
 #include "model/session.h"
 #include "model/startup.h"
-#include "playback/mix_window.h"
-#include "playback/ram_player.h"
 #include "playback/transport_panel_window.h"
 #include "project/history_window.h"
 #include "project/persistence_window.h"
@@ -26,8 +24,9 @@
 #include "project/project_window.h"
 #include "project/sequence_table.h"
 #include "project/settings_window.h"
+#include "project/sequencer.h"
+#include "project/mix_view.h"
 #include "timeline/xseq_list.h"
-#include "timeline/xseq_window.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -298,8 +297,7 @@ void Tf_Sequence::Button2Click()
     }
     model::playback().SetFirstFrameNumber(start >= 0 ? qint32(start) : 1);
     CurrentSequenceFolder = sequenceFolder;
-    if (f_xseq)
-        f_xseq->SetRootFolder(CurrentSequenceFolder);
+    project::sequencer().SetRootFolder(CurrentSequenceFolder);
     windows_.project->SetSequencePaths(CurrentSequenceFolder);
     const int formatIndex = cb_fformat->currentIndex();
     windows_.io->Settings.SequenceFormatIndex = formatIndex;
@@ -353,8 +351,7 @@ void Tf_Sequence::Button2Click()
     model::project().SetCurrentSequence(SelectedSequence);
 
     // 13.
-    if (f_windowMIX)
-        f_windowMIX->sl_play->setValue(0);
+    project::mixView().RewindPlaying();
     // 14.
     QString history =
         "Create new sequence - " + talmo_str::Quoted(prefix) + " (" + model::project().CurrentSequence().file.Extension;
@@ -369,27 +366,20 @@ void Tf_Sequence::Button2Click()
     model::frames().SetSequenceFrameCount(0);
     model::frames().SetLastFrameNumber(0);
     model::frames().SetFiles({});
-    if (f_xseq)
-        f_xseq->OpenXSequence();
+    project::sequencer().OpenXSequence();
     model::frames().SetCurrentFrame(model::frames().SequenceFrameCount());
-    if (f_windowMIX)
-        f_windowMIX->UpdateFrameDisplay(0, 0);
+    project::mixView().ShowFrame(0, 0);
     projectHost().SetGrabbedText(QString::number(model::frames().SequenceFrameCount()));
     // 16.
     Finish(QDialog::Accepted);
     // 17.
-    if (reference && f_windowMIX)
-        f_windowMIX->SelectLiveSource();
+    if (reference)
+        project::mixView().SelectLiveSource();
     windows_.project->lv_sequencesDblClick();
-    if (f_windowMIX) {
-        if (f_windowMIX->RAM)
-            f_windowMIX->RAM->Stop();
-        f_windowMIX->se->setValue(255);
-        f_windowMIX->tb->setValue(255);
-        if (f_windowMIX->b_autograb->isEnabled())
-            f_windowMIX->b_autograb->click();
-        f_windowMIX->UpdateToggleButtons();
-    }
+    project::mixView().StopPlaying();
+    project::mixView().SetMix(255);
+    project::mixView().RestartAutoGrab();
+    project::mixView().ShowToggleButtons();
     // 18.
     if (windows_.gate)
         windows_.gate->WriteFolderDesktopIni(CurrentSequenceFolder, false);

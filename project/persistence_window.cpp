@@ -44,6 +44,7 @@
 #include "project/settings_host.h"
 #include "project/settings_window.h"
 #include "project/storage_window.h"
+#include "project/sound_track.h"
 #include "timeline/audio_track_window.h"
 #include "timeline/lipsync_window.h"
 #include "timeline/markers.h"
@@ -957,8 +958,7 @@ void Tf_io::LoadSection(project_opening::Section section)
             advance = ReadRotoscopeLine(line);
             break;
         case Section::Audioscopes:
-            if (f_audioscope)
-                f_audioscope->FileCloseClick();
+            project::soundTrack().Close();
             m_audioscopes.clear();
             advance = OpenAudioscope(line);
             // An audio file that is away now stays the project's for the next open.

@@ -1,10 +1,9 @@
 #include "project/progress_window.h"
+#include "project/remote_camera.h"
 
-#include "capture/cam_remote_window.h"
 #include "core/flat_progress_bar.h"
 #include "model/program_state.h"
 #include "model/progress.h"
-#include "timeline/xseq_window.h"
 
 #include <QCloseEvent>
 #include <QDateTime>
@@ -110,8 +109,8 @@ void Tf_openPrj::FormKeyDown(int Key)
     if (Key != EscapeKey)
         return;
     model::progress().SetActionRunning(false);
-    if (RemoteShootState == 1 && f_camRemote)
-        f_camRemote->EndMultiExposure(false);
+    if (RemoteShootState == 1)
+        project::remoteCamera().EndMultiExposure();
 }
 
 void Tf_openPrj::FormMouseDown()

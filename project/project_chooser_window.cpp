@@ -1,6 +1,5 @@
 #include "project/project_chooser_window.h"
 
-#include "capture/cam_remote_window.h"
 #include "core/caption_bar.h"
 #include "core/image_file_io.h"
 #include "core/list_view.h"
@@ -18,7 +17,6 @@
 #include "model/startup.h"
 #include "platform/delay.h"
 #include "platform/drives.h"
-#include "playback/mix_window.h"
 #include "project/name_window.h"
 #include "project/persistence_window.h"
 #include "project/program_settings.h"
@@ -28,8 +26,10 @@
 #include "project/storage_plan.h"
 #include "project/storage_window.h"
 #include "project/web_addresses.h"
-#include "timeline/audio_track_window.h"
-#include "timeline/xseq_window.h"
+#include "project/sequencer.h"
+#include "project/sound_track.h"
+#include "project/remote_camera.h"
+#include "project/mix_view.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -297,8 +297,7 @@ void Tf_gate::FormShow()
     }
     lv_projects->setFocus();
 
-    if (f_windowMIX)
-        f_windowMIX->FormResize();
+    project::mixView().Relayout();
     raise();
     if (f_properties && f_properties->cb_checkUpdate->isChecked())
         CheckForUpdate();
@@ -473,9 +472,8 @@ void Tf_gate::lb_lseqsSelect()
     const QString thumbnails = ThumbnailFolder(folder);
     if (thumbnails.isEmpty())
         return;
-    if (f_xseq)
-        f_xseq->SetRootFolder(folder);
-    const QString xseq = XseqFileIn(VariantFolder(folder, f_xseq ? f_xseq->VariantFolderId() : QString()));
+    project::sequencer().SetRootFolder(folder);
+    const QString xseq = XseqFileIn(VariantFolder(folder, project::sequencer().VariantFolderId()));
     if (!xseq.isEmpty() && QFileInfo(xseq).isFile()) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const text_file::ReadResult file = text_file::Read(xseq);
@@ -551,8 +549,7 @@ void Tf_gate::b_okClick()
         windows_.io->SwitchUser(cb_users->currentText());
     ::CaptureFps = -1;
     hide();
-    if (f_windowMIX)
-        f_windowMIX->update();
+    project::mixView().Repaint();
     model::project().SetLocation(place.location);
     model::project().Commit(place);
     if (windows_.io) {
@@ -561,8 +558,7 @@ void Tf_gate::b_okClick()
     }
     if (windows_.storage)
         windows_.storage->Button1Click();
-    if (f_audioscope)
-        f_audioscope->FileCloseClick();
+    project::soundTrack().Close();
     if (windows_.io)
         windows_.io->LoadProject(reading);
     CloseChooser(QDialog::Accepted);
@@ -597,8 +593,7 @@ void Tf_gate::Button3Click()
 
     if (windows_.io)
         windows_.io->SwitchUser(cb_users->currentText());
-    if (f_audioscope)
-        f_audioscope->FileCloseClick();
+    project::soundTrack().Close();
     if (windows_.io) {
         // The reset empties the memos the new file was just written from; without its version and name
         // lines the next save would write the project nameless.
@@ -653,8 +648,7 @@ void Tf_gate::b_exitClick()
 // The program ends: only this process, after the camera remote has closed.
 void Tf_gate::Leave()
 {
-    if (f_camRemote && f_camRemote->isVisible())
-        f_camRemote->close();
+    project::remoteCamera().Close();
     platform::Delay(500);
     model::session().SetClosing(true);
     platform::Delay(500);

@@ -22,9 +22,6 @@
 #include "model/startup.h"
 #include "platform/delay.h"
 #include "platform/shell.h"
-#include "playback/mix_window.h"
-#include "playback/ram_player.h"
-#include "playback/rotoscope_window.h"
 #include "playback/transport_panel_window.h"
 #include "project/history_window.h"
 #include "project/import_size_window.h"
@@ -36,12 +33,12 @@
 #include "project/project_window_markers.h"
 #include "project/side_files.h"
 #include "project/sequence_table.h"
-#include "timeline/audio_track_window.h"
-#include "timeline/lipsync_window.h"
-#include "timeline/marker_properties_window.h"
+#include "project/sequencer.h"
+#include "project/sound_track.h"
+#include "project/marker_editor.h"
+#include "project/mix_view.h"
 #include "timeline/markers.h"
 #include "timeline/xseq_list.h"
-#include "timeline/xseq_window.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -407,7 +404,7 @@ void Tf_project::RescanAllSequences()
 void Tf_project::SetSequencePaths(const QString& folder)
 {
     const sequence_table::SequencePaths p = sequence_table::PlanSequencePaths(
-        folder, f_xseq ? f_xseq->VariantFolderId() : QString(), LiveSourceOn, CurrentVideoStream, CurrentFolderStream,
+        folder, project::sequencer().VariantFolderId(), LiveSourceOn, CurrentVideoStream, CurrentFolderStream,
         sequence_table::FolderEntries);
     for (const QString& create : p.create)
         QDir().mkpath(create);
@@ -508,29 +505,23 @@ void Tf_project::lv_sequencesDblClick()
     if (model::project().AppMode() != 0)
         mainmenu::menu().Run(mainmenu::id::GrabberMode1);
     DeactivateAllRotoscopes();
-    if (f_windowMIX) {
-        f_windowMIX->p_onion->setEnabled(true);
-        if (f_windowMIX->RAM)
-            f_windowMIX->RAM->Stop();
-    }
+    project::mixView().EnableOnion(true);
+    project::mixView().StopPlaying();
 
     const int state = lv_sequences->imageIndex(row);
     if (state == 0 || state == 2) {
         // 4.
-        if (f_windowMIX)
-            f_windowMIX->sl_play->setEnabled(false);
+        project::mixView().EnablePlaying(false);
         lv_sequences->setImageIndex(row, 1);
         model::project().SetCurrentSequence(TSequence());
     } else if (state == 1) {
         // 5.
-        if (f_windowMIX && f_windowMIX->RAM && f_windowMIX->RAM->CachedCount > 0)
-            f_windowMIX->RAM->Clear();
+        project::mixView().ReleaseCachedFrames();
         projectHost().SetGrabbedText(N(SelectedSequence.count));
         if (!model::project().CurrentSequence().file.Folder.isEmpty() &&
             SelectedSequence.file.Folder == model::project().CurrentSequence().file.Folder) {
             // Already the current sequence: only armed again.
-            if (f_windowMIX)
-                f_windowMIX->sl_play->setEnabled(model::frames().SequenceFrameCount() >= 2);
+            project::mixView().EnablePlaying(model::frames().SequenceFrameCount() >= 2);
             lv_sequences->setImageIndex(row, sequence_table::Armed);
             model::live().Resume();
             QApplication::restoreOverrideCursor();
@@ -547,22 +538,19 @@ void Tf_project::lv_sequencesDblClick()
     }
 
     // 6.
-    if (f_xsheet && f_audioscope && f_xsheet->RowCount() > 0)
-        f_xsheet->ShowFrame(qint64(f_audioscope->re_off->value()) + AudioSyncOffset);
+    project::soundTrack().ShowSheetAtOffset();
     SelectedSequence.file.ListState = lv_sequences->imageIndex(row);
     if (!model::frames().lb_files().isEmpty() && windows_.io)
         windows_.io->UpdateSequenceLine(SelectedSequence, model::frames().lb_files().first());
     RescanAllSequences();
     model::live().Resume();
     QApplication::restoreOverrideCursor();
-    if (f_windowMIX)
-        f_windowMIX->tb->setEnabled(true);
+    project::mixView().EnableMixing();
     if (windows_.io) {
         windows_.io->LoadSequenceExposures();
         windows_.io->LoadDrawBoard();
     }
-    if (f_audioscope)
-        f_audioscope->LoadSequenceSync();
+    project::soundTrack().LoadSequenceSync();
 }
 
 void Tf_project::ActivateSequence(int row)
@@ -597,8 +585,7 @@ void Tf_project::ActivateSequence(int row)
     model::frames().SetLastFrameNumber(selected.last);
     CaptureFolder = selected.file.Folder;
     CurrentSequenceFolder = WithoutStreamFolder(CaptureFolder);
-    if (f_xseq)
-        f_xseq->SetRootFolder(CurrentSequenceFolder);
+    project::sequencer().SetRootFolder(CurrentSequenceFolder);
     SetSequencePaths(CurrentSequenceFolder);
     model::frames().SetRows({});
     CurrentFolderStream = 0;
@@ -612,15 +599,13 @@ void Tf_project::ActivateSequence(int row)
     OriginalExtension = selected.file.Extension;
     model::session().SetPlaybackRunning(false);
     model::playback().SetFirstFrameNumber(selected.file.StartFrame);
-    if (f_xsheet && f_xsheet->RowCount() > 0)
-        f_xsheet->FillRows(f_xsheet->RowCount() - 1);
+    project::soundTrack().FillSheet();
     model::frames().SetFiles({});
     model::frames().SetCurrentFrame(0);
 
     if (model::frames().SequenceFrameCount() < 1) {
         model::frames().SetFlb({});
-        if (f_xseq)
-            f_xseq->OpenXSequence();
+        project::sequencer().OpenXSequence();
     } else {
         TSequence scanned = selected;
         // The opening of the timeline below refreshes the frame list from the listing made here.
@@ -630,8 +615,7 @@ void Tf_project::ActivateSequence(int row)
         projectHost().KeepListing(path_codec::FolderOf(path_codec::FromStored(selected.file.Folder + firstFile)),
                                   startup::FrameFileExtensions(), std::move(folderFiles));
         model::frames().SetFiles(model::frames().flb());
-        if (f_xseq)
-            f_xseq->OpenXSequence();
+        project::sequencer().OpenXSequence();
         projectHost().ForgetListing();
         model::frames().SetCurrentFrame(model::frames().FrameListCount());
         model::playback().SetInstantPlaybackFrom(qMax(1, model::frames().FrameListCount() - model::playback().InstantPlaybackLastFrames() + 1));
@@ -640,15 +624,12 @@ void Tf_project::ActivateSequence(int row)
         lv_sequences->setSubItem(row, 11, N(model::frames().FrameListCount()));
         if (windows_.io && !model::frames().lb_files().isEmpty())
             windows_.io->UpdateSequenceLine(SelectedSequence, model::frames().lb_files().first());
-        if (f_windowMIX) {
-            f_windowMIX->sl_play->setEnabled(true);
-            f_windowMIX->tb->setEnabled(true);
-        }
+        project::mixView().EnablePlaying(true);
+        project::mixView().EnableMixing();
         projectHost().SetGrabbedText(N(model::frames().SequenceFrameCount()));
     }
     model::project().SetSequenceLength(SelectedSequence.length);
-    if (f_windowMIX)
-        f_windowMIX->UpdateFrameDisplay(model::frames().CurrentFrame(), model::frames().FrameListCount());
+    project::mixView().ShowFrame(model::frames().CurrentFrame(), model::frames().FrameListCount());
     if (LiveSourceOn && !LiveStreamRunning) {
         if (selected.file.Height < 1)
             model::display().SetCaptureSize(720, 576);
@@ -659,29 +640,18 @@ void Tf_project::ActivateSequence(int row)
     if (!video)
         for (int stream = 0; stream < qBound(1, FolderStreamCount, 4); ++stream)
             CheckPreviews(stream);
-    if (reference && f_windowMIX) {
+    if (reference && project::mixView().Present()) {
         CheckReference(0);
-        (LiveSourceOn ? f_windowMIX->b_live : f_windowMIX->b_folder)->click();
+        project::mixView().SelectSource(LiveSourceOn);
     }
-    if (f_windowMIX) {
-        if (f_windowMIX->b_autograb->isEnabled())
-            f_windowMIX->b_autograb->click();
-        f_windowMIX->UpdateCaption();
-    }
+    project::mixView().RestartAutoGrab();
+    project::mixView().ShowCaption();
     lv_sequences->setImageIndex(row, 0);
-    if (f_windowMIX) {
-        f_windowMIX->cb_difference->setEnabled(true);
-        for (QAbstractButton* button : f_windowMIX->rg_onion->buttons())
-            button->setEnabled(true);
-    }
+    project::mixView().EnableDifferenceAndOnion();
     if (!LiveStreamRunning)
         projectHost().t_Grabber2Timer();
-    if (f_windowMIX) {
-        f_windowMIX->tb->setValue(model::display().MixValue());
-        f_windowMIX->se->setValue(model::display().MixValue());
-    }
-    if (f_rotoWindow)
-        f_rotoWindow->ClearReference();
+    project::mixView().SetMix(model::display().MixValue());
+    project::mixView().ClearRotoscope();
     projectHost().rg_onionClick();
 }
 
@@ -886,21 +856,7 @@ void Tf_project::lv_backgroundsDblClick()
     model::frames().SetFiles(QStringList{SelectedBackground.path});
     projectHost().m_undo().clear();
     EnableMainItem(mainmenu::id::Undo1, false);
-    if (f_windowMIX) {
-        f_windowMIX->UpdateFrameDisplay(0, 0);
-        f_windowMIX->p_onion->setEnabled(false);
-        f_windowMIX->lsb_ol1->setChecked(true);
-        f_windowMIX->SetOnionIndex(0);
-        f_windowMIX->setWindowTitle("Mix window - " + SelectedBackground.name + " (Background)");
-        f_windowMIX->cb_difference->setEnabled(true);
-        for (QAbstractButton* button : f_windowMIX->rg_onion->buttons())
-            button->setEnabled(true);
-        f_windowMIX->tb->setEnabled(true);
-        if (f_windowMIX->se->value() == 255)
-            f_windowMIX->se->setValue(254);
-        if (f_windowMIX->cb_ahm->isChecked())
-            f_windowMIX->se->setValue(f_windowMIX->cb_difference->isChecked() ? 128 : model::display().MixValue());
-    }
+    project::mixView().ShowBackground(SelectedBackground.name);
     projectHost().rg_onionClick();
     if (!LiveStreamRunning)
         projectHost().t_Grabber2Timer();
@@ -1022,8 +978,7 @@ void Tf_project::Resize2Click()
     lv_rotoscope->setSubItem(row, 6, N(answer.height()));
     windows_.io->UpdateRotoscopeLine(CurrentRotoscope);
     lv_rotoscopeClick();
-    if (f_windowMIX && f_windowMIX->RAM)
-        f_windowMIX->RAM->Stop();
+    project::mixView().StopPlaying();
     History("Resize rotoscope " + talmo_str::Quoted(CurrentRotoscope.name) + " from " + from + " to " +
             N(answer.width()) + "x" + N(answer.height()));
 }
@@ -1055,10 +1010,9 @@ int Tf_project::MarkerIndex(int row) const
 
 void Tf_project::RedrawMarkers()
 {
-    if (!MenuChecked(mainmenu::id::ShowMarkers1) || !f_windowMIX || !::Markers)
+    if (!MenuChecked(mainmenu::id::ShowMarkers1) || !::Markers)
         return;
-    ::Markers->DrawAll(f_windowMIX->fi_show);
-    f_windowMIX->update();
+    project::mixView().DrawMarkers(*::Markers);
 }
 
 void Tf_project::lv_markersCheck(QTreeWidgetItem* item)
@@ -1075,8 +1029,9 @@ void Tf_project::lv_markersCheck(QTreeWidgetItem* item)
         return;
     marker.Visible = checked;
     ::Markers->Put(index, marker);
-    if (projectHost().Present() && f_windowMIX && (model::frames().SequenceFrameCount() > 0 || model::project().AppMode() == 2)) {
-        model::display().SetOnionLevel(f_windowMIX->OnionIndex() + 1);
+    if (projectHost().Present() && project::mixView().Present() &&
+        (model::frames().SequenceFrameCount() > 0 || model::project().AppMode() == 2)) {
+        model::display().SetOnionLevel(project::mixView().OnionIndex() + 1);
         projectHost().BuildOnionPicture(projectHost().fi_shot(), model::frames().lb_files(), model::display().OnionLevel(), model::frames().CurrentFrame());
     }
     RenderWithoutLive();
@@ -1087,18 +1042,16 @@ void Tf_project::SetMarkerProperties1Click()
 {
     const int focused = lv_markers->selectedIndex();
     const int index = focused >= 0 ? MarkerIndex(focused) : -1;
-    if (index < 0 || !f_MarkerPrefs)
+    if (index < 0)
         return;
     TMarker shown;
     ::Markers->Get(index, shown);
     shown.Visible = true;
     shown.Index = index;
-    f_MarkerPrefs->MarkerPrefsGridMode = false;
-    f_MarkerPrefs->EditedMarker = shown;
-    f_MarkerPrefs->exec();
-    const TMarker edited = f_MarkerPrefs->EditedMarker;
-    if (edited.X == -1)
+    const std::optional<TMarker> answer = project::markerEditor().Edit(shown);
+    if (!answer || answer->X == -1)
         return;
+    const TMarker edited = *answer;
     const marker_rows::Changes changes = marker_rows::Compare(shown, edited);
     for (int row = 0; row < lv_markers->rowCount(); ++row) {
         QTreeWidgetItem* item = lv_markers->topLevelItem(row);
