@@ -7,6 +7,7 @@
 #include "core/window_shown.h"
 #include "core/flat_progress_bar.h"
 #include "core/list_view.h"
+#include "export/avi_writer_window.h"
 #include "project/persistence_window.h"
 #include "project/progress_window.h"
 #include "project/project_window.h"
@@ -170,6 +171,7 @@ public:
     void LoadCameraFunctions() override { ForwardTo(f_io, &Tf_io::LoadCameraFunctions); }
 
     bool ProgressShown() const override { return f_openPrj && f_openPrj->isVisible(); }
+    bool ExportShown() const override { return Shown(f_AVIWrite); }
     QString ProgressInfo() const override { return f_openPrj ? f_openPrj->l_info->text() : QString(); }
     void SetProgressInfo(const QString& text) override
     {

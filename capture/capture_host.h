@@ -96,6 +96,8 @@ public:
 
     // The progress window (f_openPrj): without it it is hidden and its text empty.
     virtual bool ProgressShown() const = 0;
+    // The movie export window is shown: live frames are left alone meanwhile.
+    virtual bool ExportShown() const = 0;
     virtual QString ProgressInfo() const = 0;  // l_info
     virtual void SetProgressInfo(const QString& text) = 0;
     virtual void SetProgressBarInfo(const QString& text) = 0;  // l_barinfo

@@ -13,8 +13,6 @@
 #include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
 #include "core/my_dialogs.h"
-#include "core/window_shown.h"
-#include "export/avi_writer_window.h"
 #include "model/display.h"
 #include "model/frame_list.h"
 #include "model/live.h"
@@ -416,7 +414,7 @@ bool Tf_camera::SkipLiveFrame()
     CaptureDeviceTimedOut = false;
     ++VideoFrameCount;
     const qint32 folder = qBound(0, CurrentFolderStream, 3);
-    return model::session().Closing() || Shown(f_AVIWrite) ||
+    return model::session().Closing() || captureHost().ExportShown() ||
         (!DslrSource && mainmenu::menu().Checked(mainmenu::id::SplitView1)) || capture::monitor().LiveLeftOut() ||
         (WatchFolders[size_t(folder)] && WatchFolders[size_t(folder)]->pbsStatus() == pbsTransferring);
 }

@@ -23,5 +23,3 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
 };
-
-extern Tf_AVIWrite* f_AVIWrite;  // the program's one Tf_AVIWrite, made by app/

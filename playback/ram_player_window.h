@@ -93,5 +93,3 @@ TRAMPlayer* CurrentRamPlayer(const Tf_windowMIX* mix);
 
 extern int RamQualityDivisor;    // the cache divisor last chosen in either dialog
 extern int PlaybackReturnFrame;  // the frame an instant playback returns to
-
-extern Tf_ramPlayer* f_ramPlayer;  // the program's one Tf_ramPlayer, made by app/

@@ -117,5 +117,3 @@ private:
     bool showingFrame_ = false;
     PlaybackWindows windows_;
 };
-
-extern Tf_rotoWindow* f_rotoWindow;  // the program's one Tf_rotoWindow, made by app/

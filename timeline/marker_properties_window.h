@@ -54,5 +54,3 @@ private:
     TMarker kept_;          // EditedMarker as it was shown, for Cancel
     bool filling_ = false;  // the fields are being set, not changed by the user
 };
-
-extern Tf_MarkerPrefs* f_MarkerPrefs;  // the program's one Tf_MarkerPrefs, made by app/

@@ -1,3 +1,4 @@
+#include "app/forms.h"
 #include "app/grabber_info_window.h"
 #include "capture/camera_select_window.h"
 #include "capture/capture_window.h"
