@@ -21,10 +21,6 @@ bool g_inHook = false;
 void SetDelayScale(double scale) { g_scale = scale < 0 ? 0 : scale; }
 double DelayScale() { return g_scale; }
 
-namespace {
-qint64 Scaled(int ms) { return ms <= 0 ? 0 : std::llround(ms * DelayScale()); }
-}
-
 void ProcessPendingEvents(int maxMs)
 {
     if (!QCoreApplication::instance() || QThread::currentThread() != QCoreApplication::instance()->thread())
