@@ -8,6 +8,7 @@
 #include "core/my_dialogs.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
+#include "model/time_lapse.h"
 #include "playback/aux_monitor_window.h"
 #include "playback/mix_window.h"
 #include "playback/ram_player.h"
@@ -307,7 +308,7 @@ void TForm1::xit1Click()
 
 void TForm1::Settings1Click()
 {
-    if (TimeLapseState == 3)
+    if (model::timeLapse().TimeLapseState() == 3)
         return;
     model::project().ClearSequenceFolder();
     const int row = f_project->ActiveSequenceIndex();
@@ -327,7 +328,7 @@ void TForm1::Settings1Click()
 
 void TForm1::RAMPlayer1Click()
 {
-    if (TimeLapseState == 3)
+    if (model::timeLapse().TimeLapseState() == 3)
         return;
     if (SequenceFrameCount == 0) {
         myDialogs::MessageDlg("No active (or empty) sequence.", myDialogs::mtInformation, myDialogs::mbOKOnly, 0);

@@ -10,6 +10,7 @@
 #include "export/script_export_window.h"
 #include "model/options.h"
 #include "model/program_state.h"
+#include "model/time_lapse.h"
 #include "playback/aux_monitor_window.h"
 #include "playback/mix_window.h"
 #include "playback/ram_player.h"
@@ -33,7 +34,7 @@ using namespace mainwindow;
 
 namespace {
 
-bool TimeLapseWorking() { return TimeLapseState == 3; }
+bool TimeLapseWorking() { return model::timeLapse().TimeLapseState() == 3; }
 
 void InvertCheck(TForm1* form, mainmenu::MenuId name)
 {

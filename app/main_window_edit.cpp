@@ -15,6 +15,7 @@
 #include "core/my_dialogs.h"
 #include "model/options.h"
 #include "model/program_state.h"
+#include "model/time_lapse.h"
 #include "playback/mix_window.h"
 #include "playback/ram_player.h"
 #include "playback/transport_panel_window.h"
@@ -76,7 +77,7 @@ void TForm1::Copy1Click()
         Inform("No active sequence.");
         return;
     }
-    if (TimeLapseState == 3 || AppMode != 0)
+    if (model::timeLapse().TimeLapseState() == 3 || AppMode != 0)
         return;
     QImage frame;
     const int index = CurrentFrame - 1;
@@ -92,7 +93,7 @@ void TForm1::Copy1Click()
 
 void TForm1::CopyDownmix1Click()
 {
-    if (TimeLapseState == 3)
+    if (model::timeLapse().TimeLapseState() == 3)
         return;
     if (!f_windowMIX || f_windowMIX->fi_show.isNull() || CaptureWidth <= 0 || CaptureHeight <= 0) {
         Inform("Cannot copy a frame.");
@@ -111,7 +112,7 @@ void TForm1::CopyDownmix1Click()
 
 void TForm1::PasteFromClipboard(int Mode)
 {
-    if (TimeLapseState == 3 || AppMode != 0)
+    if (model::timeLapse().TimeLapseState() == 3 || AppMode != 0)
         return;
     if (!SequenceActive()) {
         Inform("No active sequence.");
@@ -183,7 +184,10 @@ void TForm1::DeleteLastFrame1Click()
 
 namespace {
 
-bool FrameEditAllowed() { return TimeLapseState != 3 && (AppMode == 0 || AppMode == 2) && !PlaybackRunning; }
+bool FrameEditAllowed()
+{
+    return model::timeLapse().TimeLapseState() != 3 && (AppMode == 0 || AppMode == 2) && !PlaybackRunning;
+}
 
 // A command that takes a new picture from a video source needs its live stream.
 bool VideoPictureAvailable()

@@ -2,6 +2,7 @@
 #include "capture/cam_remote_window.h"
 #include "capture/evf_gain_window.h"
 #include "model/program_state.h"
+#include "model/time_lapse.h"
 #include "playback/mix_window.h"
 
 #include <QCheckBox>
@@ -10,7 +11,7 @@
 
 void TForm1::EVFStartStopToggle1Click()
 {
-    EvfIdleTicks = 0;
+    model::timeLapse().SetEvfIdleTicks(0);
     TMenuItem* item = MenuItem(mainmenu::id::EVFStartStopToggle1);
     if (!item)
         return;

@@ -17,6 +17,7 @@
 #include "model/grab.h"
 #include "model/options.h"
 #include "model/program_state.h"
+#include "model/time_lapse.h"
 #include "platform/delay.h"
 #include "playback/mix_window.h"
 #include "playback/ram_player.h"
@@ -290,7 +291,7 @@ void TForm1::GrabDSCPreview1Click()
     DscPreviewAv = f_camRemote->AvComboBox->currentIndex();
     DscPreviewTv = f_camRemote->TvComboBox->currentIndex();
     DscPreviewGrab = true;
-    EvfIdleTicks = 0;
+    model::timeLapse().SetEvfIdleTicks(0);
     f_windowMIX->b_autograb->setChecked(false);
     f_camera->cb_autoPGrab->setChecked(false);
     f_windowMIX->b_grabManualClick();
@@ -347,7 +348,7 @@ bool TForm1::ShootCameras(bool Preview)
 void TForm1::Button2Click()
 {
     LastGrabStored = false;
-    EvfIdleTicks = 0;
+    model::timeLapse().SetEvfIdleTicks(0);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     f_project->lv_sequences->selectRow(CurrentSequence.row);
     const bool blank = model::options().Values().cb_blank;
@@ -408,27 +409,29 @@ void TForm1::Button3Click()
 
 void TForm1::Timer1Timer()
 {
-    if (TimeLapseState == 0 || !GrabberReady || f_averager->Averaging || Closing || !Checked(f_camera->cb_lapse))
+    model::TimeLapse& lapse = model::timeLapse();
+    if (lapse.TimeLapseState() == 0 || !GrabberReady || f_averager->Averaging || Closing ||
+        !Checked(f_camera->cb_lapse))
         return;
     const double now = grabplan::ToDays(f_timeLapse->Now());
-    if (now < TimeLapseNextTime && f_timeLapse->l_tlNext->text() != "-")
+    if (now < lapse.TimeLapseNextTime() && f_timeLapse->l_tlNext->text() != "-")
         return;
-    TimeLapseDueTime = TimeLapseNextTime;
-    TimeLapseNextTime = now + TimeLapseInterval;
+    TimeLapseDueTime = lapse.TimeLapseNextTime();
+    lapse.SetTimeLapseNextTime(now + lapse.TimeLapseInterval());
     f_timeLapse->l_tlLast->setText(FromDays(now).toString("yyyy-MM-dd hh:mm:ss"));
-    f_timeLapse->l_tlDropped->setText(QString::number(TimeLapseGrabCount - TimeLapseOnTimeCount));
-    f_timeLapse->l_tlNext->setText(FromDays(TimeLapseNextTime).toString("yyyy-MM-dd hh:mm:ss"));
+    f_timeLapse->l_tlDropped->setText(QString::number(lapse.TimeLapseGrabCount() - lapse.TimeLapseOnTimeCount()));
+    f_timeLapse->l_tlNext->setText(FromDays(lapse.TimeLapseNextTime()).toString("yyyy-MM-dd hh:mm:ss"));
     f_windowMIX->b_grabManualClick();
     // The last shot may have ended the lapse; "Working" would then lock the menus.
     if (Checked(f_camera->cb_lapse))
-        TimeLapseState = 3;
+        lapse.SetTimeLapseState(3);
     if (TimeLapseDiskCapacity >= 0)
         f_timeLapse->l_tlDiskCapacity->setText(QString::number(TimeLapseDiskCapacity));
 }
 
 void TForm1::TimeLapse1Click()
 {
-    if (TimeLapseState == 3)
+    if (model::timeLapse().TimeLapseState() == 3)
         return;
     f_timeLapse->b_tlStart->setEnabled(!(model::options().VideoSource() && !LiveStreamRunning));
     if (AppMode != 0) {

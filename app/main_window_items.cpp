@@ -16,6 +16,7 @@
 #include "model/open_project.h"
 #include "model/options.h"
 #include "model/program_state.h"
+#include "model/time_lapse.h"
 #include "platform/delay.h"
 #include "platform/drives.h"
 #include "platform/program_folder.h"
@@ -225,7 +226,7 @@ void TForm1::AddSequenceLine(const QString& path, const QString& name, int numbe
 
 void TForm1::New1Click()
 {
-    if (TimeLapseState == 3)
+    if (model::timeLapse().TimeLapseState() == 3)
         return;
     if (model::options().VideoSource() && !LiveStreamRunning && !DslrSource) {
         Box("No camcorder.", mtInformation);
@@ -243,7 +244,7 @@ void TForm1::New1Click()
 
 void TForm1::OpenSequence1Click()
 {
-    if (TimeLapseState == 3)
+    if (model::timeLapse().TimeLapseState() == 3)
         return;
     model::live().Pause();
     TOpenDialog* dialog = Dialog(od, this, "Import Sequence", QString());
@@ -275,7 +276,7 @@ void TForm1::OpenSequence1Click()
 
 void TForm1::Importbackground1Click()
 {
-    if (TimeLapseState == 3)
+    if (model::timeLapse().TimeLapseState() == 3)
         return;
     model::live().Pause();
     QSize remembered(-1, -1);
@@ -350,7 +351,7 @@ void TForm1::Importbackground1Click()
 
 void TForm1::ImportRotoscope1Click()
 {
-    if (TimeLapseState == 3)
+    if (model::timeLapse().TimeLapseState() == 3)
         return;
     model::live().Pause();
     const auto refuse = [this](const QString& text, TMsgDlgType kind) {
@@ -412,7 +413,7 @@ void TForm1::Lock1Click() { f_project->Lock1Click(); }
 
 void TForm1::ExportXSequenceasFramesSequence1Click()
 {
-    if (TimeLapseState == 3)
+    if (model::timeLapse().TimeLapseState() == 3)
         return;
     if (!SequenceHasFrames())
         return;

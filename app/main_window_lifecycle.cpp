@@ -19,6 +19,7 @@
 #include "model/open_project.h"
 #include "model/options.h"
 #include "model/program_state.h"
+#include "model/time_lapse.h"
 #include "platform/delay.h"
 #include "playback/big_timecode_window.h"
 #include "playback/chroma_key_window.h"
@@ -181,8 +182,8 @@ void TForm1::FormShow()
     CreateBitmaps();
     SequenceFrameCount = 0;
     FrameListCount = 0;
-    TimeLapseGrabCount = 0;
-    TimeLapseFrameLimit = 0;
+    model::timeLapse().SetTimeLapseGrabCount(0);
+    model::timeLapse().SetTimeLapseFrameLimit(0);
 
     status("Setting windows.");
     if (!QFileInfo::exists(users::WorkspaceFileOf(SettingsFolder, CurrentUser)))
@@ -417,7 +418,7 @@ void TForm1::ApplicationEvents1Deactivate()
 
 void TForm1::OpenProject1Click()
 {
-    if (TimeLapseState == 3)
+    if (model::timeLapse().TimeLapseState() == 3)
         return;
     if (ProjectOpen) {
         if (f_io)

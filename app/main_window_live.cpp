@@ -13,6 +13,7 @@
 #include "model/open_project.h"
 #include "model/options.h"
 #include "model/program_state.h"
+#include "model/time_lapse.h"
 #include "platform/delay.h"
 #include "playback/mix_window.h"
 #include "playback/ram_player.h"
@@ -147,7 +148,7 @@ void TForm1::FinishCaptureDeviceReset()
     if (f_windowMIX)
         f_windowMIX->UpdateToggleButtons();
     if (LiveStreamRunning) {
-        if (TimeLapseState != 0)
+        if (model::timeLapse().TimeLapseState() != 0)
             Timer1->start();
         if (f_timeLapse)
             f_timeLapse->SetStatusLamp(1);
@@ -318,7 +319,8 @@ TRotoscope RotoscopeOfRow(const TListView& table, int row)
 
 void TForm1::GrabberMode1Click()
 {
-    const liveview::ModeStep step = liveview::ModeCommand(liveview::Mode::Grabber, AppMode, ProjectOpen, TimeLapseState);
+    const liveview::ModeStep step =
+        liveview::ModeCommand(liveview::Mode::Grabber, AppMode, ProjectOpen, model::timeLapse().TimeLapseState());
     if (step.clearRam && ActiveRamPlayer && ActiveRamPlayer->CachedCount > 0) {
         ActiveRamPlayer->Clear();
         ActiveRamPlayer->hide();
@@ -343,7 +345,8 @@ void TForm1::GrabberMode1Click()
 
 void TForm1::BackgroundsMode1Click()
 {
-    if (!liveview::ModeCommand(liveview::Mode::Backgrounds, AppMode, ProjectOpen, TimeLapseState).run || !f_windowMIX)
+    const quint8 lapse = model::timeLapse().TimeLapseState();
+    if (!liveview::ModeCommand(liveview::Mode::Backgrounds, AppMode, ProjectOpen, lapse).run || !f_windowMIX)
         return;
     if (AppMode == 5)
         f_windowMIX->b_markerEndClick();
@@ -367,7 +370,7 @@ void TForm1::RotoscopeMode1Click()
         myDialogs::MessageDlg("Please load the Rotoscope file first.", myDialogs::mtInformation, myDialogs::mbOKOnly, 0);
         return;
     }
-    if (!liveview::ModeCommand(liveview::Mode::Rotoscope, AppMode, ProjectOpen, TimeLapseState).run)
+    if (!liveview::ModeCommand(liveview::Mode::Rotoscope, AppMode, ProjectOpen, model::timeLapse().TimeLapseState()).run)
         return;
     PlaybackRunning = false;
     if (AppMode == 5)

@@ -6,6 +6,7 @@
 #include "core/my_dialogs.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
+#include "model/time_lapse.h"
 #include "playback/grid_window.h"
 #include "playback/mix_window.h"
 #include "project/persistence_window.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-bool TimeLapseWorking() { return TimeLapseState == 3; }
+bool TimeLapseWorking() { return model::timeLapse().TimeLapseState() == 3; }
 
 bool Checked(const TForm1* form, mainmenu::MenuId name)
 {

@@ -11,6 +11,7 @@
 #include "core/program_log.h"
 #include "core/window_shown.h"
 #include "model/program_state.h"
+#include "model/time_lapse.h"
 #include "platform/delay.h"
 #include "platform/program_folder.h"
 #include "capture/cam_remote_window.h"
@@ -337,7 +338,7 @@ void TForm1::XSheet1Click()
 
 void TForm1::Rotoscope2Click()
 {
-    if (TimeLapseState == 3)
+    if (model::timeLapse().TimeLapseState() == 3)
         return;
     ToggleWindow(MenuItem(mainmenu::id::Rotoscope2), f_rotoWindow, false);
 }

@@ -15,6 +15,7 @@
 #include "core/my_dialogs.h"
 #include "model/options.h"
 #include "model/program_state.h"
+#include "model/time_lapse.h"
 #include "platform/program_folder.h"
 #include "playback/aux_monitor_window.h"
 #include "playback/chroma_key_window.h"
@@ -267,7 +268,8 @@ void TForm1::grabberBuffer(const QImage& sample)
 void TForm1::RefreshScopes()
 {
     const QDateTime now = QDateTime::currentDateTime();
-    LastLiveFrameTime = double(QDate(1899, 12, 30).daysTo(now.date())) + now.time().msecsSinceStartOfDay() / 86400000.0;
+    model::timeLapse().SetLastLiveFrameTime(double(QDate(1899, 12, 30).daysTo(now.date())) +
+                                            now.time().msecsSinceStartOfDay() / 86400000.0);
     if (f_zoom && f_zoom->isVisible() && f_zoom->ZoomLocked)
         f_zoom->ZoomAt(ZoomPointX, ZoomPointY);
     // The scopes measure the picture as it came in, so not while the live-view gain corrections are on.
@@ -529,7 +531,8 @@ void TForm1::ComposeFolderSplitView()
 
 void TForm1::DiskPlaybackSettings1Click()
 {
-    if (TimeLapseState == 3 || TimeLapseState == 4 || !f_dpSets)
+    const quint8 lapse = model::timeLapse().TimeLapseState();
+    if (lapse == 3 || lapse == 4 || !f_dpSets)
         return;
     f_dpSets->exec();
 }

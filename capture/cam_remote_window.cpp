@@ -18,6 +18,7 @@
 #include "model/live.h"
 #include "model/options.h"
 #include "model/program_state.h"
+#include "model/time_lapse.h"
 #include "platform/delay.h"
 #include "playback/mix_picture.h"
 #include "playback/magnifier_window.h"
@@ -1268,7 +1269,7 @@ void Tf_camRemote::StartEVF()
 {
     if (!DslrSource)
         return;
-    EvfIdleTicks = 0;
+    model::timeLapse().SetEvfIdleTicks(0);
     if (CameraSDK == 2) {
         if (f_nikon)
             f_nikon->LiveViewOn();

@@ -17,6 +17,7 @@
 #include "model/live.h"
 #include "model/options.h"
 #include "model/program_state.h"
+#include "model/time_lapse.h"
 #include "platform/delay.h"
 #include "platform/program_folder.h"
 #include "platform/v4l2.h"
@@ -449,7 +450,7 @@ void Tf_camera::FilterGraphGraphDeviceLost()
     StopVideoGraph();
     StopTransport();
     TapePresent = false;
-    if (TimeLapseState != 0 && f_timeLapse)
+    if (model::timeLapse().TimeLapseState() != 0 && f_timeLapse)
         f_timeLapse->b_tlStopClick();
     VideoDeviceCount = qMax(0, VideoDeviceCount - 1);
     SourceDeviceState[size_t(qBound(0, CurrentVideoStream, 3))] = 1;

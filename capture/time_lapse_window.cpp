@@ -11,6 +11,7 @@
 #include "model/live.h"
 #include "model/options.h"
 #include "model/program_state.h"
+#include "model/time_lapse.h"
 #include "playback/mix_window.h"
 #include "project/history_window.h"
 
@@ -140,7 +141,7 @@ bool Tf_timeLapse::LiveAvailable() const
 
 void Tf_timeLapse::SetStatusLamp(int State)
 {
-    TimeLapseState = quint8(State);
+    model::timeLapse().SetTimeLapseState(quint8(State));
     static const struct {
         const char* caption;
         QColor colour;
@@ -186,7 +187,8 @@ QDateTime Tf_timeLapse::StopTime() const
 
 void Tf_timeLapse::t_tlTimer()
 {
-    if (TimeLapseState == 3 || TimeLapseState == 4) {
+    const model::TimeLapse& lapse = model::timeLapse();
+    if (lapse.TimeLapseState() == 3 || lapse.TimeLapseState() == 4) {
         SetStatusLamp(blinkPhase_ == 0 ? 4 : 3);
         blinkPhase_ = (blinkPhase_ + 1) % 3;
     }
@@ -196,11 +198,11 @@ void Tf_timeLapse::t_tlTimer()
     l_tlTime->setText(DateTimeText(now));
     if (captureHost().InfoPresent())
         l_grabbed->setText(captureHost().InfoGrabbedText());
-    if (TimeLapseGrabCount > 0) {
-        if (TimeLapseFrameLimit > 0)
-            l_tlFramesToGrab->setText(QString::number(TimeLapseFrameLimit - TimeLapseGrabCount) + " (" +
-                                      QString::number(TimeLapseFrameLimit) + ")");
-        l_tlNext->setText(DateTimeText(grabplan::FromDays(TimeLapseNextTime)));
+    if (lapse.TimeLapseGrabCount() > 0) {
+        if (lapse.TimeLapseFrameLimit() > 0)
+            l_tlFramesToGrab->setText(QString::number(lapse.TimeLapseFrameLimit() - lapse.TimeLapseGrabCount()) + " (" +
+                                      QString::number(lapse.TimeLapseFrameLimit()) + ")");
+        l_tlNext->setText(DateTimeText(grabplan::FromDays(lapse.TimeLapseNextTime())));
     }
     if (f_camera && f_camera->cb_lapse->isChecked())
         return;
@@ -237,10 +239,10 @@ void Tf_timeLapse::t_tlTimer()
     b_tlStart->setEnabled(startAllowed && LiveAvailable());
     const qint64 interval =
         grabplan::IntervalSeconds(rse_intD->value(), rse_intH->value(), rse_intM->value(), rse_intS->value());
-    TimeLapseInterval = double(interval) / 86400.0;
-    TimeLapseFrameLimit = grabplan::FrameLimit(StartTime(), StopTime(), interval);
+    model::timeLapse().SetTimeLapseInterval(double(interval) / 86400.0);
+    model::timeLapse().SetTimeLapseFrameLimit(grabplan::FrameLimit(StartTime(), StopTime(), interval));
     if (StartTime().secsTo(StopTime()) > 0) {
-        l_tlFramesToGrab->setText(QString::number(TimeLapseFrameLimit));
+        l_tlFramesToGrab->setText(QString::number(model::timeLapse().TimeLapseFrameLimit()));
     } else {
         l_tlFramesToGrab->setText("-");
         SetStatusLamp(LiveStreamRunning ? 1 : 0);
@@ -260,9 +262,9 @@ void Tf_timeLapse::b_tlStartClick()
                            QString::number(rse_intH->value()) + " hours, " + QString::number(rse_intM->value()) +
                            " minutes, " + QString::number(rse_intS->value()) + " seconds, user: " + CurrentUser);
     // The interval of the fields as they are now, whether or not a status tick has run since they changed.
-    TimeLapseInterval =
+    model::timeLapse().SetTimeLapseInterval(
         double(grabplan::IntervalSeconds(rse_intD->value(), rse_intH->value(), rse_intM->value(), rse_intS->value())) /
-        86400.0;
+        86400.0);
     captureHost().Timer1()->setInterval(1000);
     f_windowMIX->SetOnionIndex(0);
     b_tlCancel->setEnabled(false);
@@ -271,7 +273,7 @@ void Tf_timeLapse::b_tlStartClick()
     f_camera->cb_lapse->setChecked(true);
     const QDateTime now = Now();
     const QDateTime first = grabplan::FirstShot(cb_tlSetStart->isChecked(), StartTime(), now);
-    TimeLapseNextTime = grabplan::ToDays(first);
+    model::timeLapse().SetTimeLapseNextTime(grabplan::ToDays(first));
     if (cb_tlSetStart->isChecked())
         l_tlNext->setText(DateTimeText(first));
     if (model::options().FolderSource()) {
@@ -289,9 +291,10 @@ void Tf_timeLapse::b_tlStartClick()
 
 void Tf_timeLapse::b_tlStopClick()
 {
-    const quint8 state = TimeLapseState;
+    const quint8 state = model::timeLapse().TimeLapseState();
     if (state != 0 && state != 1)
-        f_prjHistory->AddEntry("Time lapse stop. Grabbed " + QString::number(TimeLapseGrabCount) + " frame(s).");
+        f_prjHistory->AddEntry("Time lapse stop. Grabbed " + QString::number(model::timeLapse().TimeLapseGrabCount()) +
+                               " frame(s).");
     t_tl->stop();
     if (captureHost().Present()) {
         captureHost().t_Grabber()->stop();
@@ -301,8 +304,8 @@ void Tf_timeLapse::b_tlStopClick()
         f_camera->cb_lapse->setChecked(false);
     for (QSpinBox* spin : {rse_intD, rse_intH, rse_intM, rse_intS})
         spin->setEnabled(true);
-    TimeLapseGrabCount = 0;
-    TimeLapseOnTimeCount = 0;
+    model::timeLapse().SetTimeLapseGrabCount(0);
+    model::timeLapse().SetTimeLapseOnTimeCount(0);
     cb_tlSetStart->setChecked(false);
     cb_tlSetStop->setChecked(false);
     cb_tlSetStartClick();
@@ -351,7 +354,7 @@ void Tf_timeLapse::showEvent(QShowEvent* event)
         l_tlDiskCapacity->setText(captureHost().TimeLapseDiskCapacity() < 0 ? QString("Known after first grab")
                                                                    : QString::number(captureHost().TimeLapseDiskCapacity()));
     }
-    TimeLapseGrabCount = 0;
+    model::timeLapse().SetTimeLapseGrabCount(0);
     t_tl->start();
     captureHost().ShowSequencesPage();
     QWidget::showEvent(event);

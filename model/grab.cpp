@@ -8,6 +8,7 @@
 #include "model/open_project.h"
 #include "model/options.h"
 #include "model/program_state.h"
+#include "model/time_lapse.h"
 
 #include <QDir>
 #include <QFile>
@@ -169,15 +170,16 @@ private:
             InstantPlaybackFrom = qMax(1, list.FrameListCount - InstantPlaybackLastFrames + 1);
         }
 
+        TimeLapse& counts = model::timeLapse();
         if (!steps_.AveragerOn() && dueTime_ > 0 &&
-            grabplan::OnTime(grabplan::FromDays(LastLiveFrameTime), grabplan::FromDays(dueTime_)))
-            ++TimeLapseOnTimeCount;
+            grabplan::OnTime(grabplan::FromDays(counts.LastLiveFrameTime()), grabplan::FromDays(dueTime_)))
+            counts.SetTimeLapseOnTimeCount(counts.TimeLapseOnTimeCount() + 1);
         const bool lapse = steps_.TimeLapseOn();
         if (lapse)
-            ++TimeLapseGrabCount;
+            counts.SetTimeLapseGrabCount(counts.TimeLapseGrabCount() + 1);
         // Stopping the lapse clears its count: the first frame of a one-frame lapse starts nothing.
-        result_.stopTimeLapse = lapse && TimeLapseGrabCount == TimeLapseFrameLimit;
-        result_.timeLapseStarted = !result_.stopTimeLapse && TimeLapseGrabCount == 1;
+        result_.stopTimeLapse = lapse && counts.TimeLapseGrabCount() == counts.TimeLapseFrameLimit();
+        result_.timeLapseStarted = !result_.stopTimeLapse && counts.TimeLapseGrabCount() == 1;
         return GrabEnd::Stored;
     }
 

@@ -68,14 +68,6 @@ extern quint8& PasteMode;               // next stored frame: 0 append, 1 insert
 extern bool& LastGrabDeletable;         // Delete Last Grab is allowed
 extern bool& PlayFromXseq;              // the play list comes from the X-Sequencer
 extern bool& SkipXFrames;               // the next frame step skips the repeats of a held frame
-extern qint32& EvfIdleTicks;            // ticks since the last grab or live-view toggle
-extern quint8& TimeLapseState;          // 0 off line, 1 Ready, 2 Standby, 3 Working (red), 4 Working (grey)
-extern qint32& TimeLapseGrabCount;
-extern qint32& TimeLapseOnTimeCount;
-extern qint32& TimeLapseFrameLimit;     // 0: none
-extern double& TimeLapseInterval;       // days
-extern double& TimeLapseNextTime;       // date-time of the next shot
-extern double& LastLiveFrameTime;       // date-time of the last live picture
 extern qint32& LowRamWarning;           // free-RAM warning limit in MB
 extern qint32& LowDiskWarning;          // free-disk warning limit in MB
 extern bool& LowMemory;

@@ -8,6 +8,7 @@
 #include "model/live.h"
 #include "model/options.h"
 #include "model/program_state.h"
+#include "model/time_lapse.h"
 #include "timeline/audio_track_window.h"
 #include "timeline/lipsync_window.h"
 #include "timeline/xseq_list.h"
@@ -1115,7 +1116,7 @@ void Tf_properties::Button1Click()
     setCursor(Qt::WaitCursor);
     ::CurrentFolderStream = 0;
     ::CurrentVideoStream = 0;
-    ::EvfIdleTicks = 0;
+    model::timeLapse().SetEvfIdleTicks(0);
     settingsHost().SetIgnoreThumbnails(cb_ignorethb->isChecked());
     ::DslrSource = false;
     if (settings_plan::IsLiveViewDevice(::VideoDeviceNames[0])) {
@@ -2088,8 +2089,9 @@ void Tf_properties::tm_evfoffTimer()
 {
     if (isVisible() || !::DslrSource || !cb_useEVFaoff->isChecked() || !::ProjectOpen || ::Closing)
         return;
-    ++::EvfIdleTicks;
-    if (!settings_plan::EvfAutoOffDue(::EvfIdleTicks, rse_EVFaOff->value()) || !settingsHost().Present())
+    model::timeLapse().SetEvfIdleTicks(model::timeLapse().EvfIdleTicks() + 1);
+    if (!settings_plan::EvfAutoOffDue(model::timeLapse().EvfIdleTicks(), rse_EVFaOff->value()) ||
+        !settingsHost().Present())
         return;
     if (mainmenu::menu().Checked(mainmenu::id::EVFStartStopToggle1))
         mainmenu::menu().Click(mainmenu::id::EVFStartStopToggle1);

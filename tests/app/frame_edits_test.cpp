@@ -6,6 +6,7 @@
 #include "core/list_view.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
+#include "model/time_lapse.h"
 #include "playback/mix_window.h"
 #include "project/persistence_window.h"
 #include "project/project_window.h"
@@ -263,7 +264,7 @@ TEST_F(FrameEdits, EditsWithoutFramesOrInTheWrongStateDoNothing)
         std::function<void()> prepare;
         QStringList asked;
     } cases[] = {
-        {"time lapse working", [] { TimeLapseState = 3; }, {}},
+        {"time lapse working", [] { model::timeLapse().SetTimeLapseState(3); }, {}},
         {"playback running", [] { PlaybackRunning = true; }, {}},
         {"markers mode", [] { model::project().SetMode(5); }, {}},
         {"no frames", [] { SequenceFrameCount = 0; }, {"No active (or empty) sequence.", "No active (or empty) sequence.", "No active (or empty) sequence."}},
@@ -278,7 +279,7 @@ TEST_F(FrameEdits, EditsWithoutFramesOrInTheWrongStateDoNothing)
         Form1->DuplicateFrame2Click();
         Form1->ReplaceFrame1Click();
         EXPECT_EQ(AskedTexts(), c.asked);
-        TimeLapseState = 0;
+        model::timeLapse().SetTimeLapseState(0);
         PlaybackRunning = false;
         model::project().SetMode(0);
         SequenceFrameCount = frames;

@@ -16,6 +16,7 @@
 #include "core/text_file.h"
 #include "model/frame_list.h"
 #include "model/program_state.h"
+#include "model/time_lapse.h"
 #include "platform/delay.h"
 #include "playback/mix_window.h"
 #include "project/persistence_window.h"
@@ -239,20 +240,20 @@ TEST_F(Grab, TimeLapseShootsAtOnceCountsItsCapacityAndStopsAtItsLimit)
     f_timeLapse->FreeBytes = [&free](const QString&) { return free; };
     f_timeLapse->show();
     EXPECT_EQ(S(f_timeLapse->l_tlDiskCapacity->text()), "Known after first grab");
-    EXPECT_EQ(TimeLapseState, 1);
+    EXPECT_EQ(model::timeLapse().TimeLapseState(), 1);
     const QDateTime now = QDateTime::currentDateTime();
     f_timeLapse->Now = [now] { return now; };
     f_timeLapse->b_tlStartClick();
     EXPECT_TRUE(f_camera->cb_lapse->isChecked());
-    EXPECT_EQ(TimeLapseState, 2);
-    EXPECT_EQ(grabplan::FromDays(TimeLapseNextTime), now.addSecs(3));
-    TimeLapseFrameLimit = 2;
+    EXPECT_EQ(model::timeLapse().TimeLapseState(), 2);
+    EXPECT_EQ(grabplan::FromDays(model::timeLapse().TimeLapseNextTime()), now.addSecs(3));
+    model::timeLapse().SetTimeLapseFrameLimit(2);
 
     free -= 2 << 20;
     Form1->Timer1Timer();  // the first shot is taken at once
     EXPECT_EQ(SequenceFrameCount, 1);
-    EXPECT_EQ(TimeLapseGrabCount, 1);
-    EXPECT_EQ(TimeLapseState, 3);
+    EXPECT_EQ(model::timeLapse().TimeLapseGrabCount(), 1);
+    EXPECT_EQ(model::timeLapse().TimeLapseState(), 3);
     EXPECT_EQ(Form1->TimeLapseDiskCapacity, 5119);
 
     Form1->Timer1Timer();
@@ -262,8 +263,8 @@ TEST_F(Grab, TimeLapseShootsAtOnceCountsItsCapacityAndStopsAtItsLimit)
     Form1->Timer1Timer();
     EXPECT_EQ(SequenceFrameCount, 2);
     EXPECT_FALSE(f_camera->cb_lapse->isChecked()) << "the limit stops the lapse";
-    EXPECT_EQ(TimeLapseGrabCount, 0);
-    EXPECT_EQ(TimeLapseState, 1) << "not left Working, which would lock the menus";
+    EXPECT_EQ(model::timeLapse().TimeLapseGrabCount(), 0);
+    EXPECT_EQ(model::timeLapse().TimeLapseState(), 1) << "not left Working, which would lock the menus";
     EXPECT_EQ(testkit::FilesIn(VideoFolders[0]), (QStringList{"walk0001.jpg", "walk0002.jpg"}));
 }
 
@@ -277,7 +278,7 @@ TEST_F(GrabBase, TimeLapseScheduleShownByTheStatusTick)
     EXPECT_EQ(S(f_timeLapse->l_tlStart->text()), "Instantly.");
     EXPECT_EQ(S(f_timeLapse->l_tlStop->text()), "Constantly.");
     EXPECT_EQ(S(f_timeLapse->l_tlFramesToGrab->text()), "-");
-    EXPECT_EQ(TimeLapseFrameLimit, 0);
+    EXPECT_EQ(model::timeLapse().TimeLapseFrameLimit(), 0);
     EXPECT_TRUE(f_timeLapse->b_tlStart->isEnabled());
 
     const auto set = [](QDateEdit* date, QSpinBox* h, QSpinBox* m, QSpinBox* s, const QDateTime& time) {
@@ -294,7 +295,7 @@ TEST_F(GrabBase, TimeLapseScheduleShownByTheStatusTick)
         QDateTime(now.date(), QTime(11, 0, 0)));
     f_timeLapse->t_tlTimer();
     EXPECT_EQ(S(f_timeLapse->l_tlFramesToGrab->text()), "240");
-    EXPECT_EQ(TimeLapseFrameLimit, 240);
+    EXPECT_EQ(model::timeLapse().TimeLapseFrameLimit(), 240);
     EXPECT_TRUE(f_timeLapse->b_tlStart->isEnabled());
 
     // A start in the past keeps Start off, whatever the stop says.

@@ -5,6 +5,7 @@
 #include "core/list_view.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
+#include "model/time_lapse.h"
 #include "platform/drives.h"
 #include "playback/mix_window.h"
 #include "playback/transport_panel_window.h"
@@ -268,7 +269,7 @@ TEST_F(MainWindowItems, NewSequenceNamesWrapAfter99)
     EXPECT_EQ(SequencesCreated, 1);
     EXPECT_EQ(S(f_Sequence->e_sequencename->text()), "Untitled_00");
 
-    TimeLapseState = 3;
+    model::timeLapse().SetTimeLapseState(3);
     f_properties->rb_folder->setChecked(true);
     Form1->New1Click();
     EXPECT_EQ(SequencesCreated, 1) << "nothing while a time lapse works";

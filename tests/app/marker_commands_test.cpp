@@ -6,6 +6,7 @@
 #include "core/text_file.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
+#include "model/time_lapse.h"
 #include "playback/mix_window.h"
 #include "project/persistence_window.h"
 #include "project/project_window.h"
@@ -190,7 +191,7 @@ TEST_F(MarkerCommands, ForeignAndDamagedMarkerFilesLoseNothingOfTheProject)
 
 TEST_F(MarkerCommands, ATimeLapseAtWorkStopsTheMarkerCommands)
 {
-    TimeLapseState = 3;
+    model::timeLapse().SetTimeLapseState(3);
     const bool shown = Item("ShowMarkers1")->isChecked();
     for (const char* name : {"ShowMarkers1", "ShowDraw1", "ShowGrid1", "BoldMarkers1", "NewMarker1",
                              "Generate43SafeMarkers1", "GenerateTitleSafeMarkers1", "LoadMarkers1", "AppendMarkers1"})
@@ -202,7 +203,7 @@ TEST_F(MarkerCommands, ATimeLapseAtWorkStopsTheMarkerCommands)
     EXPECT_EQ(AppMode, 0);
     EXPECT_EQ(::Markers->Count, 0);
     EXPECT_TRUE(Responder().AskedFileDialogs().isEmpty());
-    TimeLapseState = 0;
+    model::timeLapse().SetTimeLapseState(0);
 }
 
 TEST_F(MarkerCommands, NewMarkerEntersTheMarkerModeExceptInTheColourPicker)

@@ -6,6 +6,7 @@
 #include "core/dialog_responder.h"
 #include "core/list_view.h"
 #include "model/program_state.h"
+#include "model/time_lapse.h"
 #include "playback/aux_monitor_window.h"
 #include "playback/big_timecode_window.h"
 #include "playback/chroma_key_window.h"
@@ -85,10 +86,10 @@ TEST_F(WindowCommands, EachToggleShowsItsWindowAndASecondClickHidesIt)
 
 TEST_F(WindowCommands, TheRotoscopeToggleWaitsForAWorkingTimeLapse)
 {
-    TimeLapseState = 3;
+    model::timeLapse().SetTimeLapseState(3);
     Click("Rotoscope2");
     EXPECT_FALSE(Item("Rotoscope2")->isChecked());
-    TimeLapseState = 0;
+    model::timeLapse().SetTimeLapseState(0);
 }
 
 TEST_F(WindowCommands, ZoomKeysStepTheMagnifierWithinItsLimits)

@@ -7,6 +7,7 @@
 #include "core/list_view.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
+#include "model/time_lapse.h"
 #include "platform/delay.h"
 #include "platform/sane_scanner.h"
 #include "playback/mix_window.h"
@@ -155,10 +156,10 @@ TEST_F(ViewCommands, ModeCommandsMoveBetweenTheWorkingModes)
     EXPECT_EQ(f_windowMIX->se->value(), 255);  // no frames: live only
 
     // A running time lapse and the RAM player's mode block the change.
-    TimeLapseState = 3;
+    model::timeLapse().SetTimeLapseState(3);
     Form1->BackgroundsMode1Click();
     EXPECT_EQ(AppMode, 0);
-    TimeLapseState = 0;
+    model::timeLapse().SetTimeLapseState(0);
     model::project().SetMode(6);
     Form1->BackgroundsMode1Click();
     EXPECT_EQ(AppMode, 6);

@@ -4,6 +4,7 @@
 #include "model/live.h"
 #include "model/options.h"
 #include "model/program_state.h"
+#include "model/time_lapse.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/open_project.h"
 #include "tests/support/scripted_dialogs.h"
@@ -298,7 +299,7 @@ TEST_F(GrabTest, TheFrameIsNamedAfterTheLastNumberAndCountedOnceStored)
 TEST_F(GrabTest, TheTimeLapseCountsItsFramesStopsAtItsLimitAndStartsWithItsFirst)
 {
     const double second = 1.0 / 86400;
-    LastLiveFrameTime = 46000;
+    model::timeLapse().SetLastLiveFrameTime(46000);
     const struct {
         bool lapse, averager;
         qint32 countBefore, limit;
@@ -316,13 +317,13 @@ TEST_F(GrabTest, TheTimeLapseCountsItsFramesStopsAtItsLimitAndStartsWithItsFirst
         SCOPED_TRACE(&c - cases);
         steps.lapse = c.lapse;
         steps.averager = c.averager;
-        TimeLapseGrabCount = c.countBefore;
-        TimeLapseOnTimeCount = 0;
-        TimeLapseFrameLimit = c.limit;
+        model::timeLapse().SetTimeLapseGrabCount(c.countBefore);
+        model::timeLapse().SetTimeLapseOnTimeCount(0);
+        model::timeLapse().SetTimeLapseFrameLimit(c.limit);
         const model::GrabResult result = Grab(c.due);
         ASSERT_EQ(result.end, model::GrabEnd::Stored);
-        EXPECT_EQ(TimeLapseGrabCount, c.grabbed);
-        EXPECT_EQ(TimeLapseOnTimeCount, c.onTime);
+        EXPECT_EQ(model::timeLapse().TimeLapseGrabCount(), c.grabbed);
+        EXPECT_EQ(model::timeLapse().TimeLapseOnTimeCount(), c.onTime);
         EXPECT_EQ(result.stopTimeLapse, c.stop);
         EXPECT_EQ(result.timeLapseStarted, c.started);
     }

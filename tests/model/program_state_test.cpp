@@ -1,11 +1,15 @@
 #include "model/open_project.h"
 #include "model/program_state.h"
+#include "model/time_lapse.h"
 
 #include <gtest/gtest.h>
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 namespace {
+
+using model::TimeLapse;
 
 // Sets a variable to some value other than the one it has.
 void Change(bool& v) { v = !v; }
@@ -49,10 +53,23 @@ Variable V(const char* name, std::array<T, N>& var, T initial)
     return V(name, var, all);
 }
 
+// A value a model part holds: read through its accessor, changed through its setter.
+template <class Part, class R, class A, class T>
+Variable P(const char* name, Part& part, R (Part::*get)() const, void (Part::*set)(A), T initial)
+{
+    return {name, [&part, get, initial] { return (part.*get)() == initial; },
+            [&part, get, set] {
+                std::decay_t<R> v = (part.*get)();
+                Change(v);
+                (part.*set)(v);
+            }};
+}
+
 // The whole catalogue with the initial values it gives.
 std::vector<Variable> Catalogue()
 {
     const QString none;
+    TimeLapse& lapse = model::timeLapse();
     return {
         V("ProgramFolder", ProgramFolder, none),
         V("WorkspacesFolder", WorkspacesFolder, none),
@@ -91,14 +108,14 @@ std::vector<Variable> Catalogue()
         V("PasteMode", PasteMode, quint8(0)),
         V("LastGrabDeletable", LastGrabDeletable, false),
         V("PlayFromXseq", PlayFromXseq, false),
-        V("EvfIdleTicks", EvfIdleTicks, 0),
-        V("TimeLapseState", TimeLapseState, quint8(0)),
-        V("TimeLapseGrabCount", TimeLapseGrabCount, 0),
-        V("TimeLapseOnTimeCount", TimeLapseOnTimeCount, 0),
-        V("TimeLapseFrameLimit", TimeLapseFrameLimit, 0),
-        V("TimeLapseInterval", TimeLapseInterval, 0.0),
-        V("TimeLapseNextTime", TimeLapseNextTime, 0.0),
-        V("LastLiveFrameTime", LastLiveFrameTime, 0.0),
+        P("EvfIdleTicks", lapse, &TimeLapse::EvfIdleTicks, &TimeLapse::SetEvfIdleTicks, 0),
+        P("TimeLapseState", lapse, &TimeLapse::TimeLapseState, &TimeLapse::SetTimeLapseState, quint8(0)),
+        P("TimeLapseGrabCount", lapse, &TimeLapse::TimeLapseGrabCount, &TimeLapse::SetTimeLapseGrabCount, 0),
+        P("TimeLapseOnTimeCount", lapse, &TimeLapse::TimeLapseOnTimeCount, &TimeLapse::SetTimeLapseOnTimeCount, 0),
+        P("TimeLapseFrameLimit", lapse, &TimeLapse::TimeLapseFrameLimit, &TimeLapse::SetTimeLapseFrameLimit, 0),
+        P("TimeLapseInterval", lapse, &TimeLapse::TimeLapseInterval, &TimeLapse::SetTimeLapseInterval, 0.0),
+        P("TimeLapseNextTime", lapse, &TimeLapse::TimeLapseNextTime, &TimeLapse::SetTimeLapseNextTime, 0.0),
+        P("LastLiveFrameTime", lapse, &TimeLapse::LastLiveFrameTime, &TimeLapse::SetLastLiveFrameTime, 0.0),
         V("LowRamWarning", LowRamWarning, 40),
         V("LowDiskWarning", LowDiskWarning, 40),
         V("LowMemory", LowMemory, false),

@@ -11,6 +11,7 @@
 #include "model/frame_list.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
+#include "model/time_lapse.h"
 #include "playback/aux_monitor_window.h"
 #include "playback/big_timecode_window.h"
 #include "playback/instant_playback_window.h"
@@ -186,11 +187,11 @@ TEST_F(PlaybackWindows, PlayButtonsOpenTheSettingsOnTheRightAndPlayTheSelectionW
     EXPECT_TRUE(shown);
 
     // While a time lapse works the settings stay closed.
-    TimeLapseState = 3;
+    model::timeLapse().SetTimeLapseState(3);
     shown = false;
     Form1->DiskPlaybackSettings1Click();
     EXPECT_FALSE(f_dpSets->isVisible());
-    TimeLapseState = 0;
+    model::timeLapse().SetTimeLapseState(0);
 
     QTest::mousePress(mix->mi_playPP, Qt::LeftButton, Qt::AltModifier);
     EXPECT_TRUE(PlayFromXseq);

@@ -10,6 +10,7 @@
 #include "core/project_place.h"
 #include "core/text_file.h"
 #include "model/program_state.h"
+#include "model/time_lapse.h"
 #include "project/persistence_window.h"
 #include "project/program_settings.h"
 #include "project/project_file.h"
@@ -551,7 +552,7 @@ TEST_F(SettingsRoads, EvfAutoOffAfterSixTicksOfAMinute)
     f_properties->tm_evfoffTimer();
     EXPECT_EQ(toggles, 1) << "the sixth tick";
     // Lowering the minutes below the count still fires.
-    EvfIdleTicks = 40;
+    model::timeLapse().SetEvfIdleTicks(40);
     f_properties->tm_evfoffTimer();
     EXPECT_EQ(toggles, 2);
     f_properties->cb_useEVFaoff->setChecked(false);
