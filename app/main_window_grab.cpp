@@ -14,6 +14,7 @@
 #include "core/image_file_io.h"
 #include "core/list_view.h"
 #include "core/my_dialogs.h"
+#include "model/capture_setup.h"
 #include "model/grab.h"
 #include "model/options.h"
 #include "model/program_state.h"
@@ -171,7 +172,7 @@ public:
     bool SplitView() override { return SplitViewChecked(form_); }
     std::optional<QString> ArrivedFile(int stream) override
     {
-        const TWatchFolder* watch = WatchFolders[size_t(stream)];
+        const TWatchFolder* watch = model::captureSetup().WatchFolders(stream);
         if (!watch)
             return std::nullopt;
         return watch->FindPath() + watch->FileName();
@@ -214,7 +215,7 @@ public:
     }
     bool SaveDelivered(int stream, const QString& path, int quality, QString& error) override
     {
-        const TWatchFolder* watch = WatchFolders[size_t(stream)];
+        const TWatchFolder* watch = model::captureSetup().WatchFolders(stream);
         form_.i_clipboard = watch ? watch->Image32 : QImage();
         const bool saved = Save(form_.i_clipboard, path, quality, error);
         form_.i_clipboard = QImage(1, 1, QImage::Format_BGR888);
@@ -263,7 +264,7 @@ void TForm1::GrabFrame1Click()
         PlayWave(0);
         platform::Delay(10);
     }
-    DscPreviewGrab = false;
+    model::captureSetup().SetDscPreviewGrab(false);
     if (LowDiskSpace) {
         MessageDlgWithForm("Low disk space. Move your entire project to another drive.", mtWarning, mbOKOnly,
                            MessageForm, 0);
@@ -273,24 +274,24 @@ void TForm1::GrabFrame1Click()
         ResetFolderMonitors1Click();
         f_windowMIX->b_autograb->setChecked(true);
         f_camera->cb_autoPGrab->setChecked(true);
-        if (SetupMode != 5 && SetupMode != 6 && !ShootCameras(false))
+        if (model::captureSetup().SetupMode() != 5 && model::captureSetup().SetupMode() != 6 && !ShootCameras(false))
             return;
-        const TWatchFolder* folder = WatchFolders[size_t(qBound(0, CurrentFolderStream, 3))];
+        const TWatchFolder* folder = model::captureSetup().WatchFolders(qBound(0, CurrentFolderStream, 3));
         if (folder && folder->pbsStatus() != pbsAcquired)
             ResetFolderMonitors1Click();
     }
     f_windowMIX->b_grabManualClick();
-    if (model::options().Values().cb_UseMulti && WatchFolders[0])
-        WatchFolders[0]->setPbsStatus(pbsReady);
+    if (model::options().Values().cb_UseMulti && model::captureSetup().WatchFolders(0))
+        model::captureSetup().WatchFolders(0)->setPbsStatus(pbsReady);
 }
 
 void TForm1::GrabDSCPreview1Click()
 {
     if (!GrabberReady || !model::options().FolderSource() || !ShootCameras(true))
         return;
-    DscPreviewAv = f_camRemote->AvComboBox->currentIndex();
-    DscPreviewTv = f_camRemote->TvComboBox->currentIndex();
-    DscPreviewGrab = true;
+    model::captureSetup().SetDscPreviewAv(f_camRemote->AvComboBox->currentIndex());
+    model::captureSetup().SetDscPreviewTv(f_camRemote->TvComboBox->currentIndex());
+    model::captureSetup().SetDscPreviewGrab(true);
     model::timeLapse().SetEvfIdleTicks(0);
     f_windowMIX->b_autograb->setChecked(false);
     f_camera->cb_autoPGrab->setChecked(false);
@@ -308,20 +309,20 @@ bool TForm1::ShootCameras(bool Preview)
         MessageDlg(kvo_remote::NoCameraText(shortcut), mtInformation, mbOKOnly, 0);
         return false;
     }
-    if (MappedCameraCount == 0) {
-        MappedCameraCount = quint8(cameras);
+    if (model::captureSetup().MappedCameraCount() == 0) {
+        model::captureSetup().SetMappedCameraCount(quint8(cameras));
         if (f_properties->cb_camF1->count() > 0)
             f_properties->cb_camF1->setCurrentIndex(0);
     }
-    if (MappedCameraCount != 255 && MappedCameraCount != cameras) {
-        MessageDlg("Not all cameras connected (" + QString::number(cameras) + " of " +
-                       QString::number(MappedCameraCount) + ").\r" + "Check cable, power adapter. Try to reconnect (" +
-                       shortcut + ").\rYou may also use an external release software instead.",
+    if (const quint8 mapped = model::captureSetup().MappedCameraCount(); mapped != 255 && mapped != cameras) {
+        MessageDlg("Not all cameras connected (" + QString::number(cameras) + " of " + QString::number(mapped) +
+                       ").\r" + "Check cable, power adapter. Try to reconnect (" + shortcut +
+                       ").\rYou may also use an external release software instead.",
                    mtInformation, mbOKOnly, 0);
         return false;
     }
     if (model::options().Values().cb_UseMulti) {
-        if (RemoteShootState == 1)
+        if (model::captureSetup().RemoteShootState() == 1)
             return false;
         if (cameras >= 2) {
             MessageDlg("Multi-exposure is not available for multiple cameras.", mtInformation, mbOKOnly, 0);
@@ -464,7 +465,7 @@ void TForm1::ResetFolderMonitors1Click()
 {
     if (ProjectOpen) {
         // Each watcher records what its folder holds now and takes the next file that arrives.
-        for (TWatchFolder* folder : WatchFolders)
+        for (TWatchFolder* folder : model::captureSetup().WatchFolders())
             if (folder) {
                 folder->setPbsStatus(pbsReset);
                 folder->SetEnter(true);
@@ -477,7 +478,7 @@ void TForm1::ResetFolderMonitors1Click()
 
 void TForm1::FileArrived(int Index, int Width, int Height)
 {
-    TWatchFolder* folder = WatchFolders[size_t(qBound(0, Index, 3))];
+    TWatchFolder* folder = model::captureSetup().WatchFolders(qBound(0, Index, 3));
     if (!folder)
         return;
     if (Checked(f_properties->cb_ignorethb) && Width <= 320) {
@@ -560,7 +561,7 @@ bool TForm1::AllFoldersAcquired()
 {
     const int m = qBound(1, FolderStreamCount, 4);
     for (int i = 0; i < m; ++i)
-        if (!WatchFolders[size_t(i)] || WatchFolders[size_t(i)]->pbsStatus() != pbsAcquired)
+        if (!model::captureSetup().WatchFolders(i) || model::captureSetup().WatchFolders(i)->pbsStatus() != pbsAcquired)
             return false;
     bool started = false;
     if (SequenceFrameCount > 0 && AppMode != 2 && f_windowMIX->cb_ahm->isChecked())
@@ -568,13 +569,13 @@ bool TForm1::AllFoldersAcquired()
     bool ready = true;
     if (model::options().LiveReference())
         ready = SourceDeviceState[size_t(qBound(0, CurrentVideoStream, 3))] == 2;
-    if (DscPreviewGrab)
+    if (model::captureSetup().DscPreviewGrab())
         for (int i = 0; i < m; ++i)
             f_camRemote->AddTestShot(i);
-    if (Checked(f_camera->cb_autoPGrab) && !WatchFolders[0]->FLTestMode) {
+    if (Checked(f_camera->cb_autoPGrab) && !model::captureSetup().WatchFolders(0)->FLTestMode) {
         if (ready) {
             for (int i = 0; i < m; ++i)
-                WatchFolders[size_t(i)]->setPbsStatus(pbsGrabbing);
+                model::captureSetup().WatchFolders(i)->setPbsStatus(pbsGrabbing);
             started = true;
             f_windowMIX->b_grabClick();
             platform::Delay(500);

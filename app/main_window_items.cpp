@@ -13,6 +13,7 @@
 #include "core/list_view.h"
 #include "core/my_dialogs.h"
 #include "core/talmo_str.h"
+#include "model/capture_setup.h"
 #include "model/open_project.h"
 #include "model/options.h"
 #include "model/program_state.h"
@@ -471,7 +472,7 @@ void TForm1::AfterProjectOpen()
     if (model::options().VideoInUse()) {
         for (int i = 0; i < 4; ++i) {
             CurrentVideoStream = i;
-            CaptureDevice = VideoStreamDevices[size_t(i)];
+            model::captureSetup().SetCaptureDevice(VideoStreamDevices[size_t(i)]);
             f_io->LoadCaptureDevice();
         }
         if (LiveStreamRunning)
@@ -531,16 +532,16 @@ void TForm1::AfterProjectOpen()
     if (model::options().FolderSource() && !f_properties->CheckFolderMonitors(false))
         Settings1Click();
     ApplicationEvents1Activate();
-    if (SetupMode >= 2 && SetupMode <= 4) {
+    if (model::captureSetup().SetupMode() >= 2 && model::captureSetup().SetupMode() <= 4) {
         f_openPrj->l_info->setText("Connecting to the camera...");
         f_openPrj->show();
         f_openPrj->repaint();
         f_camRemote->b_resetClick();
         ApplicationEvents1Activate();
-        if (SetupMode == 3)
+        if (model::captureSetup().SetupMode() == 3)
             f_windowMIX->SelectLiveSource();
     }
-    RemoteShootState = 0;
+    model::captureSetup().SetRemoteShootState(0);
 
     // 14. - 15. The serial remote.
     if (f_properties->cb_RS->isChecked()) {

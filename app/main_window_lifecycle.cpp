@@ -16,6 +16,7 @@
 #include "export/export_window.h"
 #include "export/script_export_window.h"
 #include "export/title_editor_window.h"
+#include "model/capture_setup.h"
 #include "model/open_project.h"
 #include "model/options.h"
 #include "model/program_state.h"
@@ -105,7 +106,7 @@ void TForm1::FormCreate()
     if (startup::ResolutionWarningNeeded(screenArea.width()))
         myDialogs::MessageDlgWithForm(startup::ResolutionWarningText, myDialogs::mtWarning, myDialogs::mbOKOnly,
                                       MessageForm, 0);
-    CaptureDevice = -1;
+    model::captureSetup().SetCaptureDevice(-1);
     if (startup::BorderlessMainWindow(screenArea.width(), ShowTitleBar)) {
         setWindowFlag(Qt::FramelessWindowHint, true);
         if (TMenuItem* minimize = MenuItem(mainmenu::id::Minimize1))
@@ -177,7 +178,7 @@ void TForm1::FormShow()
         if (f_splash)
             f_splash->ShowStatus(text);
     };
-    CurrentDeviceName.clear();
+    model::captureSetup().SetCurrentDeviceName({});
     status("Setting bitmaps.");
     CreateBitmaps();
     SequenceFrameCount = 0;

@@ -10,6 +10,7 @@
 #include "core/list_view.h"
 #include "core/my_dialogs.h"
 #include "core/program_log.h"
+#include "model/capture_setup.h"
 #include "model/open_project.h"
 #include "model/options.h"
 #include "model/program_state.h"
@@ -101,10 +102,9 @@ void TForm1::ReopenVideoStreams(qint32 i, bool liveSourceOn, qint32 stream, bool
 {
     if (i < qBound(0, VideoStreamCount, 4)) {
         CurrentVideoStream = i;
-        CaptureDevice = VideoStreamDevices[size_t(i)];
-        CurrentDeviceName = VideoDeviceNames[size_t(i)];
-        if (CurrentDeviceName == "0" || CurrentDeviceName == "No Device")
-            CurrentDeviceName.clear();
+        model::captureSetup().SetCaptureDevice(VideoStreamDevices[size_t(i)]);
+        const QString& name = VideoDeviceNames[size_t(i)];
+        model::captureSetup().SetCurrentDeviceName(name == "0" || name == "No Device" ? QString() : name);
         if (f_camera) {
             f_camera->StopVideoGraph();
             f_camera->OpenCaptureDevice();
@@ -164,7 +164,7 @@ void TForm1::FinishCaptureDeviceReset()
 
 void TForm1::ResetCaptureDevice1ManualClick()
 {
-    if (!ProjectOpen || DSLRShotPending)
+    if (!ProjectOpen || model::captureSetup().DSLRShotPending())
         return;
     if (f_openPrj)
         f_openPrj->hide();
@@ -464,7 +464,7 @@ void TForm1::CreateWatchFolders()
         folder->PauseLive = [] { model::live().Pause(); };
         folder->ResumeLive = [] { model::live().Resume(); };
         folder->OnUnreadable = [this](const QString& file) { WriteLog("Picture file cannot be read: " + file); };
-        WatchFolders[n] = folder.get();
+        model::captureSetup().SetWatchFolder(n, folder.get());
         watchFolders_[n] = std::move(folder);
     }
     for (auto& folder : watchFolders_)
@@ -473,7 +473,7 @@ void TForm1::CreateWatchFolders()
 
 void TForm1::FolderStatusChanged(qint32 Index, qint32 Step)
 {
-    const TWatchFolder* folder = WatchFolders[size_t(Index)];
+    const TWatchFolder* folder = model::captureSetup().WatchFolders(Index);
     if (!folder || folder->pbsStatus() == pbsAcquired || !f_windowMIX)
         return;
     // Faces by step, so that the folder's button blinks while a file is awaited.
@@ -485,7 +485,7 @@ void TForm1::FolderStatusChanged(qint32 Index, qint32 Step)
 
 void TForm1::SetIgnoreThumbnails(bool Value)
 {
-    for (TWatchFolder* folder : WatchFolders)
+    for (TWatchFolder* folder : model::captureSetup().WatchFolders())
         if (folder)
             folder->SetIgnoreThumbnails(Value);
 }
@@ -493,7 +493,7 @@ void TForm1::SetIgnoreThumbnails(bool Value)
 void TForm1::StopWatchFolders()
 {
     bool any = false;
-    for (TWatchFolder* folder : WatchFolders)
+    for (TWatchFolder* folder : model::captureSetup().WatchFolders())
         if (folder) {
             folder->setPbsStatus(pbsExit);
             folder->SetEnter(true);
@@ -513,6 +513,6 @@ TForm1::~TForm1()
     for (auto& folder : watchFolders_)
         if (folder)
             folder->Terminate();
-    for (TWatchFolder*& folder : WatchFolders)
-        folder = nullptr;
+    for (int n = 0; n < 4; ++n)
+        model::captureSetup().SetWatchFolder(n, nullptr);
 }

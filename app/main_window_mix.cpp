@@ -13,6 +13,7 @@
 #include "core/list_view.h"
 #include "core/talmo_str.h"
 #include "core/my_dialogs.h"
+#include "model/capture_setup.h"
 #include "model/options.h"
 #include "model/program_state.h"
 #include "model/time_lapse.h"
@@ -115,8 +116,9 @@ RenderValues RenderValuesNow(const TForm1* form)
         v.dofNote = DofNote();
     if (cameraLive && f_camRemote && Checked(form, mainmenu::id::EVFZoomFrame1)) {
         const Tf_camRemote::TRect& z = f_camRemote->EVFZoomRect;
-        v.zoomRect = EvfZoomFrame(CameraSDK, {z.Left, z.Top, z.Right, z.Bottom}, f_camRemote->EVFCoordSize,
-                                  CaptureWidth, CaptureHeight, f_camRemote->cb_showzoom->isChecked());
+        v.zoomRect = EvfZoomFrame(model::captureSetup().CameraSDK(), {z.Left, z.Top, z.Right, z.Bottom},
+                                  f_camRemote->EVFCoordSize, CaptureWidth, CaptureHeight,
+                                  f_camRemote->cb_showzoom->isChecked());
         v.zoomFrame = !v.zoomRect.isEmpty();
     }
     v.grid = GridNow(form);
@@ -507,7 +509,7 @@ void TForm1::ComposeFolderSplitView()
     const int w = Image1.width(), h = Image1.height();
     const int count = std::min(FolderStreamCount, 4);
     for (int i = 0; i < count; ++i) {
-        TWatchFolder* folder = WatchFolders[size_t(i)];
+        TWatchFolder* folder = model::captureSetup().WatchFolders(i);
         const QSize preview(PreviewWidths[size_t(i)], PreviewHeights[size_t(i)]);
         if (!folder) {
             StretchInto(Image1, NoAcquiredImage(preview), SplitTile(w, h, count, i));

@@ -5,6 +5,7 @@
 #include "capture/evf_gain_window.h"
 #include "capture/frame_average_window.h"
 #include "core/image_routines.h"
+#include "model/capture_setup.h"
 #include "model/program_state.h"
 #include "platform/delay.h"
 #include "playback/aux_monitor_window.h"
@@ -221,7 +222,7 @@ void TForm1::LiveMix1Click()
     const bool on = !f_windowMIX->cb_live->isChecked();
     f_windowMIX->cb_live->setChecked(on);
     f_windowMIX->b_st_live->setChecked(on);
-    LiveMixOn = on;
+    model::captureSetup().SetLiveMixOn(on);
 }
 
 void TForm1::ToggleChromaKey1Click()

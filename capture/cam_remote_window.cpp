@@ -15,6 +15,7 @@
 #include "core/main_menu_state.h"
 #include "core/my_dialogs.h"
 #include "core/text_file.h"
+#include "model/capture_setup.h"
 #include "model/live.h"
 #include "model/options.h"
 #include "model/program_state.h"
@@ -250,7 +251,7 @@ Tf_camRemote::Tf_camRemote(QWidget* parent) : QWidget(parent, Qt::Window)
     EVFTimer->setInterval(150);
     connect(EVFTimer, &QTimer::timeout, this, &Tf_camRemote::EVFTimerTimer);
     connect(cb_showzoom, &QCheckBox::clicked, this, [this](bool on) {
-        if (CameraSDK != 2 && Master)
+        if (model::captureSetup().CameraSDK() != 2 && Master)
             Master->SetEvfZoom(on);
     });
     connect(cb_showDOF, &QCheckBox::clicked, this, &Tf_camRemote::ApplyDOFPreview);
@@ -420,7 +421,7 @@ void Tf_camRemote::CameraConnect(int Index)
     if (Index == CurrentCamera)
         return;
     CurrentCamera = 100;
-    CameraSDK = 0;
+    model::captureSetup().SetCameraSDK(0);
     EVFCoordSize = {1, 1};
     const bool listed = ListedCount() > 0;
     if (listed) {
@@ -428,16 +429,16 @@ void Tf_camRemote::CameraConnect(int Index)
         const QString name = CameraName(Index);
         captureHost().SetCurrentCameraName(name);
         ShowProgress("Connecting to the camera... (" + name + ")");
-        CameraSDK = name.toLower().contains("nikon") ? 2 : 1;
+        model::captureSetup().SetCameraSDK(name.toLower().contains("nikon") ? 2 : 1);
         ConnectSequence(Index);
-        mainmenu::menu().SetEnabled(mainmenu::id::EVFDOFToggle1, CameraSDK == 1);
+        mainmenu::menu().SetEnabled(mainmenu::id::EVFDOFToggle1, model::captureSetup().CameraSDK() == 1);
         mainmenu::menu().SetChecked(mainmenu::id::EVFDOFToggle1, false);
         cb_showDOF->setChecked(false);
-        if (CameraSDK == 1 && Form_CamSelect)
+        if (model::captureSetup().CameraSDK() == 1 && Form_CamSelect)
             Form_CamSelect->EnumerateDevices();
     }
     Resetting = false;
-    if (SetupMode == 3 || DslrSource)
+    if (model::captureSetup().SetupMode() == 3 || DslrSource)
         StartEVF();
     if (listed && Master) {
         CurrentCamera = quint8(std::clamp(Index, 0, 99));
@@ -455,7 +456,7 @@ void Tf_camRemote::CameraConnect(int Index)
         platform::Delay(10);
         // The mode's code, not its label: "Movie" holds an m too.
         const TCamera* camera = Master->GetCamera();
-        const bool manual = CameraSDK == 2
+        const bool manual = model::captureSetup().CameraSDK() == 2
                                 ? NikonManualMode()
                                 : camera && camcodes::ManualMode(camera->GetPropertyValue(stillcam::kAEModeSelect));
         if (Master->OpenError == stillcam::ErrInUse)
@@ -475,7 +476,7 @@ void Tf_camRemote::CameraConnect(int Index)
 
 void Tf_camRemote::ConnectSequence(int Index)
 {
-    if (CameraSDK == 2) {
+    if (model::captureSetup().CameraSDK() == 2) {
         if (f_nikon)
             f_nikon->Connect();
         MirrorNikonLists();
@@ -579,7 +580,7 @@ const camcodes::Table* TableFor(quint32 id)
 
 void Tf_camRemote::RefreshCameraProperties()
 {
-    if (CameraSDK == 2) {
+    if (model::captureSetup().CameraSDK() == 2) {
         ShowNikonSettings();
         return;
     }
@@ -635,7 +636,7 @@ void Tf_camRemote::ShowPropertyValue(quint32 Id)
             lb_wb->setText(*name);
         HighlightAutoWB();
     } else if (Id == stillcam::kAFMode) {
-        Label7->setStyleSheet(SetupMode == 3 || DslrSource ? kFocusGreen : kYellow);
+        Label7->setStyleSheet(model::captureSetup().SetupMode() == 3 || DslrSource ? kFocusGreen : kYellow);
         if (const std::optional<QString> text = camcodes::FocusModeText(value)) {
             l_focusMode->setText(*text);
             if (value == 3)
@@ -652,7 +653,7 @@ void Tf_camRemote::ShowPropertyValue(quint32 Id)
 
 void Tf_camRemote::HighlightAutoWB()
 {
-    const bool automatic = CameraSDK == 2 ? WhiteBalanceIndex == 0 : lb_wb->text() == "Auto";
+    const bool automatic = model::captureSetup().CameraSDK() == 2 ? WhiteBalanceIndex == 0 : lb_wb->text() == "Auto";
     Label6->setStyleSheet(automatic ? kYellow : QString());
 }
 
@@ -682,7 +683,7 @@ void Tf_camRemote::ShowNikonSettings()
     ImageQualityIndex = camcodes::NikonQualityIndex(f_nikon->cb_imq->currentIndex(), f_nikon->cb_ims->currentIndex());
     li_imgQMain->setProperty("icon", ImageQualityIndex + 10);
     li_imgQMain->setText(f_nikon->cb_imq->currentText());
-    Label7->setStyleSheet(SetupMode == 3 || DslrSource ? kFocusGreen : kYellow);
+    Label7->setStyleSheet(model::captureSetup().SetupMode() == 3 || DslrSource ? kFocusGreen : kYellow);
     const QString focus = f_nikon->cb_AF->currentText();
     l_focusMode->setText(focus == "MF" ? QString("Manual") : focus);
     if (l_focusMode->text() == "Manual")
@@ -715,7 +716,7 @@ void Tf_camRemote::PassToNikon(QComboBox* list, QComboBox* nikonList, void (Tf_n
 
 void Tf_camRemote::AvComboBoxChange()
 {
-    if (CameraSDK == 2)
+    if (model::captureSetup().CameraSDK() == 2)
         PassToNikon(AvComboBox, f_nikon ? f_nikon->cb_av : nullptr, &Tf_nikon::cb_avChange);
     else
         ApplyListChoice(AvComboBox, stillcam::kAv);
@@ -723,7 +724,7 @@ void Tf_camRemote::AvComboBoxChange()
 
 void Tf_camRemote::TvComboBoxChange()
 {
-    if (CameraSDK == 2)
+    if (model::captureSetup().CameraSDK() == 2)
         PassToNikon(TvComboBox, f_nikon ? f_nikon->cb_tv : nullptr, &Tf_nikon::cb_tvChange);
     else
         ApplyListChoice(TvComboBox, stillcam::kTv);
@@ -731,7 +732,7 @@ void Tf_camRemote::TvComboBoxChange()
 
 void Tf_camRemote::ISOComboBoxChange()
 {
-    if (CameraSDK == 2)
+    if (model::captureSetup().CameraSDK() == 2)
         PassToNikon(ISOComboBox, f_nikon ? f_nikon->cb_iso : nullptr, &Tf_nikon::cb_isoChange);
     else
         ApplyListChoice(ISOComboBox, stillcam::kIsoSpeed);
@@ -740,19 +741,19 @@ void Tf_camRemote::ISOComboBoxChange()
 // A Nikon body's quality is walked by its steps, its mode set on the body only.
 void Tf_camRemote::IQComboBoxChange()
 {
-    if (CameraSDK != 2)
+    if (model::captureSetup().CameraSDK() != 2)
         ApplyListChoice(IQComboBox, stillcam::kImageQuality);
 }
 
 void Tf_camRemote::AeModeComboBoxChange()
 {
-    if (CameraSDK != 2)
+    if (model::captureSetup().CameraSDK() != 2)
         ApplyListChoice(AeModeComboBox, stillcam::kAEModeSelect);
 }
 
 void Tf_camRemote::StepWhiteBalance(int delta)
 {
-    if (CameraSDK == 2) {
+    if (model::captureSetup().CameraSDK() == 2) {
         QComboBox* list = f_nikon ? f_nikon->cb_wb : nullptr;
         if (list && list->isEnabled() && list->count() > 0) {
             const int at = std::clamp(list->currentIndex() + delta, 0, int(list->count()) - 1);
@@ -784,7 +785,7 @@ void Tf_camRemote::StepWhiteBalance(int delta)
 
 void Tf_camRemote::StepImageQuality(int delta)
 {
-    if (CameraSDK == 2) {
+    if (model::captureSetup().CameraSDK() == 2) {
         // Up on a Nikon body is one index on: size and quality together.
         const camcodes::NikonQualityStep step = camcodes::NikonQualityWalk(ImageQualityIndex, -delta);
         ImageQualityIndex = step.index;
@@ -840,7 +841,7 @@ void Tf_camRemote::SetDestinationFolder(int n)
         for (int s = 0; s < 4; ++s)
             if (captureHost().CameraBinding(s) == n)
                 stream = s;
-    const TWatchFolder* folder = WatchFolders[size_t(stream)];
+    const TWatchFolder* folder = model::captureSetup().WatchFolders(stream);
     Edit1->setText(folder ? folder->FindPath() : QString());
 }
 
@@ -855,7 +856,7 @@ void Tf_camRemote::SpeedButton2Click()
     if (DslrSource && (cb_showzoom->isChecked() || cb_showDOF->isChecked())) {
         cb_showzoom->setChecked(false);
         cb_showDOF->setChecked(false);
-        if (CameraSDK == 2) {
+        if (model::captureSetup().CameraSDK() == 2) {
             if (f_nikon)
                 f_nikon->SetLiveViewZoom(false);
         } else if (Master) {
@@ -868,7 +869,7 @@ void Tf_camRemote::SpeedButton2Click()
     }
     SetDestinationFolder(CurrentCamera == 100 ? 0 : CurrentCamera);
     CameraConnect(cb_all->isChecked() ? 0 : (CurrentCamera == 100 ? 0 : CurrentCamera));
-    RemoteShootState = 0;
+    model::captureSetup().SetRemoteShootState(0);
     const bool multi =
         captureHost().SettingsPresent() && model::options().Values().cb_UseMulti && !captureHost().SettingsShown();
     if (!multi) {
@@ -882,7 +883,7 @@ void Tf_camRemote::SpeedButton2Click()
     const QList<side_files::ExposureRow> rows = captureHost().ExposureRows();
     if (rows.isEmpty())
         return;
-    RemoteShootState = 1;
+    model::captureSetup().SetRemoteShootState(1);
     if (Master)
         Master->ExposureIndex = 0;
     SelectTv(rows[0].tv);
@@ -899,14 +900,15 @@ void Tf_camRemote::SpeedButton2Click()
 bool Tf_camRemote::Shoot()
 {
     stillcam::Error error = stillcam::ErrDisconnected;
-    if ((CameraSDK == 1 || CameraSDK == 2) && Master && Master->GetCamera()) {
-        DSLRShotPending = true;
+    const quint8 sdk = model::captureSetup().CameraSDK();
+    if ((sdk == 1 || sdk == 2) && Master && Master->GetCamera()) {
+        model::captureSetup().SetDSLRShotPending(true);
         error = Master->TakePicture();
     }
     if (error == stillcam::Ok)
         return true;
     EVFLiveActive = false;
-    DSLRShotPending = false;
+    model::captureSetup().SetDSLRShotPending(false);
     Disconnected();
     captureHost().CloseProgress();
     MessageDlg(kvo_remote::ShotFailedText(error, Shortcut()), mtInformation, mbOKOnly, 0);
@@ -921,9 +923,9 @@ void Tf_camRemote::NextCamera()
     if (ShootIndex >= ListedCount())
         return;
     // 255: the mapping was never looked up, so there is no count to hold the list to.
-    if (MappedCameraCount > 1 && MappedCameraCount != 255) {
+    if (model::captureSetup().MappedCameraCount() > 1 && model::captureSetup().MappedCameraCount() != 255) {
         ConnectSequence(-1);
-        if (ListedCount() != MappedCameraCount) {
+        if (ListedCount() != model::captureSetup().MappedCameraCount()) {
             Disconnected();
             return;
         }
@@ -960,7 +962,7 @@ void Tf_camRemote::ShootMultiExposure()
     const QList<side_files::ExposureRow> rows = captureHost().ExposureRows();
     const int n = int(rows.size());
     const int i = Master ? Master->ExposureIndex : n;
-    if (i >= n || RemoteShootState != 1) {
+    if (i >= n || model::captureSetup().RemoteShootState() != 1) {
         EndMultiExposure(false);
         platform::Delay(200);
         return;
@@ -1010,7 +1012,7 @@ void Tf_camRemote::ShootMultiExposure()
             if (const auto saved = ImageFileIO::SaveImageFile(f_camera->EVFBitmap, mex); !saved.ok() && captureHost().Present())
                 captureHost().WriteLog("The live-view picture cannot be kept for the next exposure: " + saved.error);
     } else if (const int delay = int(captureHost().ExposureDelay()); delay > 0) {
-        for (int s = delay; s >= 1 && RemoteShootState != 2; --s) {
+        for (int s = delay; s >= 1 && model::captureSetup().RemoteShootState() != 2; --s) {
             captureHost().SetProgressTime("Preroll: " + QString::number(s) + " s");
             platform::Delay(1000);
         }
@@ -1029,7 +1031,7 @@ bool Tf_camRemote::EndMultiExposure(bool Ask)
             return false;
         captureHost().SendSerialCommand("Break Exposures");
     }
-    RemoteShootState = Ask ? 2 : 0;
+    model::captureSetup().SetRemoteShootState(Ask ? 2 : 0);
     if (const QList<side_files::ExposureRow> rows = captureHost().ExposureRows(); !rows.isEmpty())
         SelectTv(rows.last().tv);
     captureHost().CloseProgress();
@@ -1040,7 +1042,7 @@ bool Tf_camRemote::EndMultiExposure(bool Ask)
 
 bool Tf_camRemote::FocusAllowed()
 {
-    if (!(SetupMode == 3 && DslrSource))
+    if (!(model::captureSetup().SetupMode() == 3 && DslrSource))
         MessageDlg("No Live View enabled", mtInformation, mbOKOnly, 0);
     if (cb_lock->isChecked()) {
         MessageDlg("Please unlock controls first.", mtInformation, mbOKOnly, 0);
@@ -1056,7 +1058,7 @@ void Tf_camRemote::FocusStep(int step)
 {
     if (!FocusAllowed())
         return;
-    if (CameraSDK == 2) {
+    if (model::captureSetup().CameraSDK() == 2) {
         if (f_nikon)
             f_nikon->MoveFocusRing(step & 0x8000 ? 1 : 0, step & 0x7FFF);
     } else if (Master) {
@@ -1099,7 +1101,7 @@ void Tf_camRemote::Dispatch(const TCameraMessage& message)
     switch (message.message) {
     case kPropertyMessage: {
         // A Nikon body's settings are the Nikon window's to read; it shows them here.
-        if (CameraSDK == 2) {
+        if (model::captureSetup().CameraSDK() == 2) {
             if (f_nikon)
                 f_nikon->SourceEvent();
             break;
@@ -1121,7 +1123,7 @@ void Tf_camRemote::Dispatch(const TCameraMessage& message)
         break;
     }
     case kObjectMessage:
-        if (CameraSDK == 2 && f_nikon) {
+        if (model::captureSetup().CameraSDK() == 2 && f_nikon) {
             f_nikon->Acquired();
             // The count handles pending events: the session may have closed meanwhile.
             if (stale())
@@ -1132,7 +1134,7 @@ void Tf_camRemote::Dispatch(const TCameraMessage& message)
     case kShutDownMessage:
         Disconnected();
         EVFLiveActive = false;
-        DSLRShotPending = false;
+        model::captureSetup().SetDSLRShotPending(false);
         break;
     case kEvfFrameMessage:
         ShowEVFFrame();
@@ -1145,26 +1147,26 @@ void Tf_camRemote::Dispatch(const TCameraMessage& message)
 void Tf_camRemote::DownloadPicture(const TCameraMessage& message)
 {
     appmaster::DownloadPlan plan;
-    plan.cameraSDK = CameraSDK == 2 ? 2 : 1;
+    plan.cameraSDK = model::captureSetup().CameraSDK() == 2 ? 2 : 1;
     plan.cameraNumber = CurrentCamera == 100 || CurrentCamera == 200 ? 0 : CurrentCamera;
-    plan.remoteShootState = RemoteShootState;
+    plan.remoteShootState = model::captureSetup().RemoteShootState();
     plan.exposureIndex = Master->ExposureIndex;
     plan.exposureRows = int(captureHost().ExposureRows().size());
     plan.sequenceName = CurrentSequence.name;
     plan.lastFrameNumber = LastFrameNumber;
     plan.digitCount = CurrentSequence.file.DigitCount > 0 ? CurrentSequence.file.DigitCount : 4;
     const stillcam::Error error = Master->DownloadImage(message.item, Edit1->text(), plan, &LastDownload);
-    DSLRShotPending = false;
+    model::captureSetup().SetDSLRShotPending(false);
     if (error != stillcam::Ok) {
         LastDownload.clear();
         captureHost().CloseProgress();
-        if (RemoteShootState == 1)
+        if (model::captureSetup().RemoteShootState() == 1)
             EndMultiExposure(false);
         ProgressBar1->SetPosition(0);
         MessageDlg(kvo_remote::DownloadFailedText(error), mtWarning, mbOKOnly, 0);
         return;
     }
-    if (CameraSDK == 2 && f_nikon)
+    if (model::captureSetup().CameraSDK() == 2 && f_nikon)
         f_nikon->TransferDone(QFileInfo(LastDownload).fileName());
     // RAW + JPEG: the shot counts once, after its last picture.
     if (!message.item.lastOfShot)
@@ -1172,7 +1174,7 @@ void Tf_camRemote::DownloadPicture(const TCameraMessage& message)
     if (!DslrSource)
         platform::Delay(500);
     ProgressBar1->SetPosition(0);
-    if (RemoteShootState == 1)
+    if (model::captureSetup().RemoteShootState() == 1)
         ShootMultiExposure();
     else
         NextCamera();
@@ -1186,7 +1188,7 @@ void Tf_camRemote::b_resetClick()
     if (Resetting)
         return;
     Resetting = true;
-    CameraSDK = 0;
+    model::captureSetup().SetCameraSDK(0);
     ConnectSequence(-1);
     EVFLiveActive = false;
     CurrentCamera = 200;
@@ -1203,7 +1205,7 @@ void Tf_camRemote::SelectCamera(int index)
 
 void Tf_camRemote::SetAFFrame(int X, int Y)
 {
-    if (CameraSDK == 2) {
+    if (model::captureSetup().CameraSDK() == 2) {
         if (f_nikon)
             f_nikon->SetAFFrame(X, Y);
         return;
@@ -1270,7 +1272,7 @@ void Tf_camRemote::StartEVF()
     if (!DslrSource)
         return;
     model::timeLapse().SetEvfIdleTicks(0);
-    if (CameraSDK == 2) {
+    if (model::captureSetup().CameraSDK() == 2) {
         if (f_nikon)
             f_nikon->LiveViewOn();
     } else if (Master) {
@@ -1284,7 +1286,7 @@ void Tf_camRemote::StartEVF()
 void Tf_camRemote::StopEVF()
 {
     PauseEVF();
-    if (CameraSDK == 2) {
+    if (model::captureSetup().CameraSDK() == 2) {
         if (f_nikon)
             f_nikon->LiveViewOff();
     } else if (Master) {
@@ -1297,7 +1299,7 @@ void Tf_camRemote::StopEVF()
 
 void Tf_camRemote::PauseEVF()
 {
-    if (CameraSDK == 2) {
+    if (model::captureSetup().CameraSDK() == 2) {
         if (f_nikon)
             f_nikon->PauseLiveView();
     } else if (Master) {
@@ -1308,7 +1310,7 @@ void Tf_camRemote::PauseEVF()
 
 void Tf_camRemote::ResumeEVF()
 {
-    if (CameraSDK == 2) {
+    if (model::captureSetup().CameraSDK() == 2) {
         if (f_nikon)
             f_nikon->ResumeLiveView();
     } else if (Master) {
@@ -1328,7 +1330,7 @@ void Tf_camRemote::EVFTimerTimer()
         EVFLiveActive = false;
         StartEVF();
     }
-    if (CameraSDK != 2 && Master) {
+    if (model::captureSetup().CameraSDK() != 2 && Master) {
         Master->DownloadEVFImage();
         // A body without the setting says so once; the box goes back to what the body shows.
         switch (std::exchange(Master->LackedEvfSetting, 0)) {
@@ -1388,7 +1390,7 @@ void Tf_camRemote::RenderEVFFrame(const QByteArray& Stream, const TRect& ZoomRec
 void Tf_camRemote::ToggleEVFZoom()
 {
     cb_showzoom->setChecked(!cb_showzoom->isChecked());
-    if (CameraSDK == 2) {
+    if (model::captureSetup().CameraSDK() == 2) {
         if (f_nikon)
             f_nikon->SetLiveViewZoom(cb_showzoom->isChecked());
     } else if (Master) {
@@ -1398,7 +1400,7 @@ void Tf_camRemote::ToggleEVFZoom()
 
 void Tf_camRemote::ApplyDOFPreview()
 {
-    if (CameraSDK == 2 || !Master)
+    if (model::captureSetup().CameraSDK() == 2 || !Master)
         return;
     const bool on = cb_showDOF->isChecked();
     if (Master->SetProperty(stillcam::kEvfDepthOfFieldPreview, on ? 1 : 0) == stillcam::ErrUnsupported && on) {
@@ -1438,14 +1440,14 @@ void Tf_camRemote::SaveTestShots()
 
 void Tf_camRemote::AddTestShot(int n)
 {
-    const TWatchFolder* folder = WatchFolders[size_t(std::clamp(n, 0, 3))];
+    const TWatchFolder* folder = model::captureSetup().WatchFolders(std::clamp(n, 0, 3));
     if (!folder)
         return;
     // The preview shot may have stepped the exposure: the lists go back to where the shot began.
-    if (DscPreviewAv >= 0 && DscPreviewAv < AvComboBox->count())
-        AvComboBox->setCurrentIndex(DscPreviewAv);
-    if (DscPreviewTv >= 0 && DscPreviewTv < TvComboBox->count())
-        TvComboBox->setCurrentIndex(DscPreviewTv);
+    if (model::captureSetup().DscPreviewAv() >= 0 && model::captureSetup().DscPreviewAv() < AvComboBox->count())
+        AvComboBox->setCurrentIndex(model::captureSetup().DscPreviewAv());
+    if (model::captureSetup().DscPreviewTv() >= 0 && model::captureSetup().DscPreviewTv() < TvComboBox->count())
+        TvComboBox->setCurrentIndex(model::captureSetup().DscPreviewTv());
     const QString source = folder->FindPath() + folder->FileName();
     QImage picture;
     if (ImageFileIO::LoadImageFile(picture, source).ok())
@@ -1646,7 +1648,7 @@ void Tf_camRemote::kvo_tsDblClick()
     const int row = kvo_ts->selectedIndex();
     if (row < 0 || !model::options().FolderSource())
         return;
-    TWatchFolder* folder = WatchFolders[size_t(std::clamp(CurrentFolderStream, 0, 3))];
+    TWatchFolder* folder = model::captureSetup().WatchFolders(std::clamp(CurrentFolderStream, 0, 3));
     if (!folder)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -1666,7 +1668,7 @@ void Tf_camRemote::kvo_tsDblClick()
 
 void Tf_camRemote::b_applySetsClick()
 {
-    if (CameraSDK == 2 ? !(f_nikon && f_nikon->Body) : !Master || !Master->GetCamera()) {
+    if (model::captureSetup().CameraSDK() == 2 ? !(f_nikon && f_nikon->Body) : !Master || !Master->GetCamera()) {
         MessageDlg("No camera connected.", mtInformation, mbOKOnly, 0);
         return;
     }
@@ -1681,7 +1683,7 @@ void Tf_camRemote::b_applySetsClick()
     if (MessageDlg("Are you sure to apply camera settings?", mtConfirmation, mbYesNo, 0) != mrYes)
         return;
     // 1. The white balance: a Nikon body's own list, else the table's first 12 rows only.
-    if (CameraSDK == 2) {
+    if (model::captureSetup().CameraSDK() == 2) {
         const int at = f_nikon->cb_wb->findText(l_wb->text(), Qt::MatchFixedString);
         if (at >= 0) {
             {

@@ -14,6 +14,7 @@
 #include "core/my_dialogs.h"
 #include "core/window_shown.h"
 #include "export/avi_writer_window.h"
+#include "model/capture_setup.h"
 #include "model/live.h"
 #include "model/options.h"
 #include "model/program_state.h"
@@ -104,7 +105,7 @@ Tf_camera::Tf_camera(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Customi
     cb_autoPGrab->hide();
     // The folder threads read it without touching the control.
     connect(cb_autoPGrab, &QCheckBox::toggled, this, [](bool on) {
-        for (TWatchFolder* folder : WatchFolders)
+        for (TWatchFolder* folder : model::captureSetup().WatchFolders())
             if (folder)
                 folder->SetAutoGrabPreview(on);
     });
@@ -137,8 +138,7 @@ Tf_camera::Tf_camera(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Customi
     DevCapTimeOutTimer->start();
 
     // FormCreate
-    CrossbarSelection.fill(-1);
-    CrossbarSelection2.fill(-1);
+    model::captureSetup().ClearCrossbarSelections();
     CrossbarInput.fill(-1);
     CrossbarOutput.fill(-1);
     if (captureHost().VCRCamChecked())
@@ -198,15 +198,17 @@ void Tf_camera::OpenCaptureDevice()
     VideoDeviceCount = qint32(Devices.size()) + 1;
     if (Devices.empty()) {
         p_noCamcorder->show();
-        CaptureDevice = -1;
+        model::captureSetup().SetCaptureDevice(-1);
         SourceDeviceState.fill(1);
         if (f_windowMIX)
             f_windowMIX->UpdateSourceButtons();
     } else {
         // 4.
-        const bool byName = !CurrentDeviceName.isEmpty();
-        const videodevices::Choice choice = videodevices::ChooseDevice(captureHost().m_captureDevs(), CurrentDeviceName, CaptureDevice);
-        CaptureDevice = choice.device;
+        model::CaptureSetup& setup = model::captureSetup();
+        const bool byName = !setup.CurrentDeviceName().isEmpty();
+        const videodevices::Choice choice =
+            videodevices::ChooseDevice(captureHost().m_captureDevs(), setup.CurrentDeviceName(), setup.CaptureDevice());
+        setup.SetCaptureDevice(choice.device);
         if (choice.state == 2) {
             if (!DslrSource)
                 SourceDeviceState[stream] = 2;
@@ -214,13 +216,13 @@ void Tf_camera::OpenCaptureDevice()
                 f_windowMIX->ShowDeviceLost(false);
                 f_windowMIX->UpdateSourceButtons();
             }
-            VideoDeviceNames[stream] = captureHost().m_captureDevs().value(CaptureDevice);
+            VideoDeviceNames[stream] = captureHost().m_captureDevs().value(model::captureSetup().CaptureDevice());
         } else if (choice.state == 3) {
             SourceDeviceState[stream] = 3;
         }
         // 5. - 7. The pseudo device has no stream of its own.
-        if (CaptureDevice < qint32(Devices.size()) && !DslrSource) {
-            if (BuildGraph(CaptureDevice, byName))
+        if (model::captureSetup().CaptureDevice() < qint32(Devices.size()) && !DslrSource) {
+            if (BuildGraph(model::captureSetup().CaptureDevice(), byName))
                 found = Stream->FrameSize();
             else {
                 SourceDeviceState[stream] = 1;
@@ -232,7 +234,7 @@ void Tf_camera::OpenCaptureDevice()
     }
 
     // 8.
-    if (CurrentDeviceName.contains("decklink", Qt::CaseInsensitive) && found.width() <= 0)
+    if (model::captureSetup().CurrentDeviceName().contains("decklink", Qt::CaseInsensitive) && found.width() <= 0)
         found = QSize(1920, 1080);
     if (DslrSource) {
         found = QSize(720, 480);
@@ -273,10 +275,10 @@ void Tf_camera::ApplyStoredSetup(qint32 index, bool byName, capture::OpenRequest
         return;
     // Crossbar: the input remembered for this device.
     if (byName) {
-        CrossbarInput[slot] = CrossbarSelection[slot];
-        CrossbarOutput[slot] = CrossbarSelection2[slot];
+        CrossbarInput[slot] = model::captureSetup().CrossbarSelection(slot);
+        CrossbarOutput[slot] = model::captureSetup().CrossbarSelection2(slot);
     }
-    if (DeviceCrossbars[slot] && CrossbarSelection[slot] >= 0)
+    if (DeviceCrossbars[slot] && model::captureSetup().CrossbarSelection(slot) >= 0)
         DeviceCrossbars[slot]->SetInputIndex(CrossbarInput[slot]);
     bool apply = true;
     if (byName) {
@@ -285,8 +287,8 @@ void Tf_camera::ApplyStoredSetup(qint32 index, bool byName, capture::OpenRequest
             const auto stored = side_files::LoadCaptureFormat(CurrentVideoStream, ProgramFolder, ProjectFolder);
             apply = stored.ok;
             if (stored.found && !stored.ok) {
-                CrossbarSelection[slot] = -1;
-                CrossbarSelection2[slot] = -1;
+                model::captureSetup().SetCrossbarSelection(slot, -1);
+                model::captureSetup().SetCrossbarSelection2(slot, -1);
             }
             if (stored.ok) {
                 if (const auto format = videodevices::FormatOf(stored.file))
@@ -296,7 +298,7 @@ void Tf_camera::ApplyStoredSetup(qint32 index, bool byName, capture::OpenRequest
                     v4l2::SelectStandard(device.address, quint32(TvFormat));
             }
         }
-        CurrentDeviceName.clear();
+        model::captureSetup().SetCurrentDeviceName({});
     }
     if (apply && DeviceFormats[slot]) {
         request.size = QSize(DeviceFormats[slot]->width, DeviceFormats[slot]->height);
@@ -307,8 +309,8 @@ void Tf_camera::ApplyStoredSetup(qint32 index, bool byName, capture::OpenRequest
 bool Tf_camera::BuildGraph(qint32 index, bool byName)
 {
     const videodevices::Device& device = Devices[size_t(index)];
-    DvVcrMode = false;
-    VideoInputPagesAvailable = false;
+    model::captureSetup().SetDvVcrMode(false);
+    model::captureSetup().SetVideoInputPagesAvailable(false);
     captureHost().SetVideoInputEnabled(false);
     captureHost().ShowSplashStatus("Preparing capture device (" + device.name + ") ...");
     if (Stream) {
@@ -323,8 +325,8 @@ bool Tf_camera::BuildGraph(qint32 index, bool byName)
         DeviceCrossbars[size_t(index)] = std::make_unique<crossbar::TCrossbar>(crossbar::V4l2Inputs(device.address));
         crossbar::TCrossbar& inputs = *DeviceCrossbars[size_t(index)];
         inputs.GetInputCount(CrossbarRouteCount);
-        VideoInputPagesAvailable = CrossbarRouteCount > 0;
-        captureHost().SetVideoInputEnabled(VideoInputPagesAvailable);
+        model::captureSetup().SetVideoInputPagesAvailable(CrossbarRouteCount > 0);
+        captureHost().SetVideoInputEnabled(model::captureSetup().VideoInputPagesAvailable());
         QStringList names;
         qint32 tuner = -1;
         for (qint32 i = 0; i < CrossbarRouteCount; ++i) {
@@ -339,7 +341,7 @@ bool Tf_camera::BuildGraph(qint32 index, bool byName)
         captureHost().SetVideoInputs(names, qMax(0, tuner));
         ApplyStoredSetup(index, byName, request);
     } else if (byName) {
-        CurrentDeviceName.clear();
+        model::captureSetup().SetCurrentDeviceName({});
     }
     if (device.format == "iec61883")
         request.lowres = videodevices::DvLowres(captureHost().DvResolution());
@@ -358,7 +360,7 @@ bool Tf_camera::BuildGraph(qint32 index, bool byName)
     if (DvDevice && DvTransportEnabled && captureHost().VCRCamChecked()) {
         QString why;
         StartTransport(dvtransport::OpenTransport(device.address, &why));
-        if (!DvVcrMode && captureHost().Present())
+        if (!model::captureSetup().DvVcrMode() && captureHost().Present())
             captureHost().WriteLog("DV transport: " + why);
     }
     return true;
@@ -411,10 +413,9 @@ bool Tf_camera::SkipLiveFrame()
 {
     CaptureDeviceTimedOut = false;
     ++VideoFrameCount;
-    const qint32 folder = qBound(0, CurrentFolderStream, 3);
+    const TWatchFolder* folder = model::captureSetup().WatchFolders(qBound(0, CurrentFolderStream, 3));
     return Closing || Shown(f_AVIWrite) || (!DslrSource && mainmenu::menu().Checked(mainmenu::id::SplitView1)) ||
-           (f_windowMIX && !f_windowMIX->cb_live->isChecked()) ||
-           (WatchFolders[size_t(folder)] && WatchFolders[size_t(folder)]->pbsStatus() == pbsTransferring);
+           (f_windowMIX && !f_windowMIX->cb_live->isChecked()) || (folder && folder->pbsStatus() == pbsTransferring);
 }
 
 void Tf_camera::SampleGrabberBuffer()
@@ -468,7 +469,7 @@ void Tf_camera::FilterGraphGraphDeviceLost()
     DSVideoWindow1->Picture.fill(Qt::black);
     DSVideoWindow1->update();
     if (model::options().FolderSource())
-        for (TWatchFolder* folder : WatchFolders)
+        for (TWatchFolder* folder : model::captureSetup().WatchFolders())
             if (folder)
                 folder->setPbsStatus(pbsEmpty);
 }
@@ -480,7 +481,7 @@ void Tf_camera::ShowStillSource()
     const bool still = model::options().FolderSource() || model::options().TwainSource();
     if (still) {
         const size_t i = size_t(qBound(0, CurrentFolderStream, 3));
-        TWatchFolder* folder = WatchFolders[i];
+        TWatchFolder* folder = model::captureSetup().WatchFolders(i);
         if (!folder)
             return;
         const QSize preview(qMax(1, PreviewWidths[i]), qMax(1, PreviewHeights[i]));
@@ -499,7 +500,7 @@ void Tf_camera::ShowStillSource()
     captureHost().RefreshScopes();
     captureHost().t_Grabber2Timer();
     // The magnifier shows the new still when the mix shows the source alone.
-    const TWatchFolder* current = WatchFolders[size_t(qBound(0, CurrentFolderStream, 3))];
+    const TWatchFolder* current = model::captureSetup().WatchFolders(qBound(0, CurrentFolderStream, 3));
     const bool grabbing = current && current->pbsStatus() == pbsGrabbing && SequenceFrameCount != 0;
     if (f_zoom && f_zoom->isVisible() && f_windowMIX && f_windowMIX->tb->value() == f_windowMIX->tb->maximum() &&
         !grabbing) {
@@ -623,7 +624,7 @@ void Tf_camera::AcquireTwainPreview()
 
 void Tf_camera::TwainImageAcquired()
 {
-    TWatchFolder* folder = WatchFolders[0];
+    TWatchFolder* folder = model::captureSetup().WatchFolders(0);
     if (!folder || TwainDib.image.isNull())
         return;
     folder->Image32 = TwainDib.image.convertToFormat(stillsource::ScannedPictureFormat(TwainDib.depth));
@@ -654,7 +655,7 @@ void Tf_camera::ConvertExposureFrame(const QString& FileName, qint32 Index)
     if (!ImageFileIO::LoadImageFile(picture, files->source).ok())
         return;
     // The source area is the folder source's current picture; the rest of a larger file is left out.
-    const TWatchFolder* folder = WatchFolders[i];
+    const TWatchFolder* folder = model::captureSetup().WatchFolders(i);
     const QSize area = folder && !folder->Image32.isNull() ? folder->Image32.size().boundedTo(picture.size()) : picture.size();
     const QSize preview(qMax(1, PreviewWidths[i]), qMax(1, PreviewHeights[i]));
     const QImage stretched = picture.copy(QRect(QPoint(0, 0), area))

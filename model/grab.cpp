@@ -3,6 +3,7 @@
 #include "capture/grab_plan.h"
 #include "core/cues.h"
 #include "core/user_dialogs.h"
+#include "model/capture_setup.h"
 #include "model/frame_list.h"
 #include "model/live.h"
 #include "model/open_project.h"
@@ -258,7 +259,7 @@ private:
                 if (steps_.AveragerOn() && !source.DslrSource) {
                     source.Resume();
                     GrabWait(600);
-                    if (SetupMode == 1)
+                    if (model::captureSetup().SetupMode() == 1)
                         steps_.AverageFrames(false);
                     if (steps_.AverageStopped())
                         return GrabEnd::Abandoned;
@@ -268,7 +269,7 @@ private:
                     if (!source.DslrSource) {
                         source.Resume();
                         GrabWait(1000);
-                        if (SetupMode == 1)
+                        if (model::captureSetup().SetupMode() == 1)
                             steps_.AverageFrames(true);
                     }
                     GrabWait(200);

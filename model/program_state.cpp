@@ -41,22 +41,6 @@ struct ProgramState {
     qint32 LowDiskWarning = 40;
     bool LowMemory = false;
     bool LowDiskSpace = false;
-    quint8 SetupMode = 1;
-    quint8 CameraSDK = 0;
-    quint8 MappedCameraCount = 255;
-    bool DSLRShotPending = false;
-    quint8 RemoteShootState = 0;
-    bool DscPreviewGrab = false;
-    qint32 DscPreviewAv = 0;
-    qint32 DscPreviewTv = 0;
-    std::array<TWatchFolder*, 4> WatchFolders{};
-    qint32 CaptureDevice = 0;  // the main window's creation sets -1
-    QString CurrentDeviceName;
-    std::array<qint32, 11> CrossbarSelection{};  // the capture window's creation sets -1
-    std::array<qint32, 11> CrossbarSelection2{};
-    bool LiveMixOn = true;
-    bool DvVcrMode = false;
-    bool VideoInputPagesAvailable = false;
     qint32 CaptureWidth = 0;  // 720 x 576 after the main window's creation
     qint32 CaptureHeight = 0;
     qint32 Height16x9 = 0;
@@ -187,22 +171,6 @@ qint32& LowRamWarning = state.LowRamWarning;
 qint32& LowDiskWarning = state.LowDiskWarning;
 bool& LowMemory = state.LowMemory;
 bool& LowDiskSpace = state.LowDiskSpace;
-quint8& SetupMode = state.SetupMode;
-quint8& CameraSDK = state.CameraSDK;
-quint8& MappedCameraCount = state.MappedCameraCount;
-bool& DSLRShotPending = state.DSLRShotPending;
-quint8& RemoteShootState = state.RemoteShootState;
-bool& DscPreviewGrab = state.DscPreviewGrab;
-qint32& DscPreviewAv = state.DscPreviewAv;
-qint32& DscPreviewTv = state.DscPreviewTv;
-std::array<TWatchFolder*, 4>& WatchFolders = state.WatchFolders;
-qint32& CaptureDevice = state.CaptureDevice;
-QString& CurrentDeviceName = state.CurrentDeviceName;
-std::array<qint32, 11>& CrossbarSelection = state.CrossbarSelection;
-std::array<qint32, 11>& CrossbarSelection2 = state.CrossbarSelection2;
-bool& LiveMixOn = state.LiveMixOn;
-bool& DvVcrMode = state.DvVcrMode;
-bool& VideoInputPagesAvailable = state.VideoInputPagesAvailable;
 qint32& CaptureWidth = state.CaptureWidth;
 qint32& CaptureHeight = state.CaptureHeight;
 qint32& Height16x9 = state.Height16x9;

@@ -9,7 +9,6 @@
 
 class TMessageForm;
 class TRAMPlayer;
-class TWatchFolder;
 class Tmarkers;
 
 // The program-wide variables, read and written by the windows on the GUI thread. Those of the open
@@ -74,22 +73,6 @@ extern bool& LowMemory;
 extern bool& LowDiskSpace;
 
 // --- Capture sources
-extern quint8& SetupMode;          // 1 video, 2 DSLR, 3 DSLR + live view, 4 DSLR + video, 5 folder, 6 folder + video, 7 scanner
-extern quint8& CameraSDK;          // 0 none, 1 Canon, 2 Nikon
-extern quint8& MappedCameraCount;  // cameras mapped to the folder streams, 255 before they are looked up
-extern bool& DSLRShotPending;      // a still shot is released and not yet handled
-extern quint8& RemoteShootState;   // 0 idle, 1 shooting a multi-exposure series, 2 stop requested
-extern bool& DscPreviewGrab;       // the next still picture is grabbed from the preview
-extern qint32& DscPreviewAv;       // Av and Tv list positions kept for a preview grab
-extern qint32& DscPreviewTv;
-extern std::array<TWatchFolder*, 4>& WatchFolders;  // monitors of the folder streams F1-F4
-extern qint32& CaptureDevice;       // list index of the open capture device, -1 for none
-extern QString& CurrentDeviceName;
-extern std::array<qint32, 11>& CrossbarSelection;   // crossbar input routed, per device
-extern std::array<qint32, 11>& CrossbarSelection2;  // crossbar output routed, per device
-extern bool& LiveMixOn;             // mirror of the mix window's Live check
-extern bool& DvVcrMode;             // the video device is driven as a DV camcorder
-extern bool& VideoInputPagesAvailable;  // the crossbar has property pages
 // The capture streams, held by model::CaptureStreams (model/capture_streams.h).
 extern qint32& VideoStreamCount;   // video streams V1-V4 in use (1..4)
 extern qint32& FolderStreamCount;  // folder streams F1-F4 in use (1..4)

@@ -4,6 +4,7 @@
 #include "core/image_file_io.h"
 #include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
+#include "model/capture_setup.h"
 #include "model/frame_list.h"
 #include "model/options.h"
 #include "model/program_state.h"
@@ -236,7 +237,7 @@ void Tf_zoom::FollowShownFrame()
 {
     if (!isVisible())
         return;
-    const TWatchFolder* folder = WatchFolders[size_t(std::clamp(CurrentFolderStream, 0, 3))];
+    const TWatchFolder* folder = model::captureSetup().WatchFolders(std::clamp(CurrentFolderStream, 0, 3));
     if (folder && folder->pbsStatus() == pbsGrabbing)
         return;
     if (model::options().VideoSource() || LiveSourceOn) {

@@ -4,6 +4,7 @@
 #include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
 #include "core/my_dialogs.h"
+#include "model/capture_setup.h"
 #include "model/frame_list.h"
 #include "model/open_project.h"
 #include "model/options.h"
@@ -465,7 +466,7 @@ void Tf_windowMIX::ApplyPreset(int preset)
         return;  // Half Mix with the difference key sets the value only
     if (p == FullLive && model::options().VideoSource()) {
         cb_live->setChecked(true);
-        LiveMixOn = true;
+        model::captureSetup().SetLiveMixOn(true);
         UpdateToggleButtons();
         return;
     }
@@ -644,7 +645,7 @@ void Tf_windowMIX::b_st_safeClick()
 void Tf_windowMIX::b_st_liveClick()
 {
     cb_live->setChecked(b_st_live->isChecked());
-    LiveMixOn = cb_live->isChecked();
+    model::captureSetup().SetLiveMixOn(cb_live->isChecked());
 }
 
 void Tf_windowMIX::b_st_autoClick()
@@ -803,7 +804,7 @@ void Tf_windowMIX::SelectLiveSource()
     if (f_simplePanel)
         f_simplePanel->lsb_VFToggle->setChecked(false);
     const int stream = std::clamp(CurrentVideoStream, 0, 3);
-    CaptureDevice = VideoStreamDevices[size_t(stream)];
+    model::captureSetup().SetCaptureDevice(VideoStreamDevices[size_t(stream)]);
     LiveSourceOn = true;
     ZoomUsesStillPicture = false;
     if (stream == LastVideoStream && playbackHost().Present()) {
@@ -845,7 +846,7 @@ void Tf_windowMIX::SelectFolderSource()
     LiveSourceOn = false;
     const int stream = std::clamp(CurrentFolderStream, 0, 3);
     const bool twain = model::options().TwainSource();
-    const TWatchFolder* watcher = WatchFolders[size_t(stream)];
+    const TWatchFolder* watcher = model::captureSetup().WatchFolders(stream);
     playbackHost().ShowSourceCaption(twain, watcher ? watcher->FindPath() : QString());
     FrameFolder = MenuChecked(mainmenu::id::SplitView1) ? FolderSplitViewFolder : PreviewFolders[size_t(stream)];
     if (model::options().FolderSource()) {

@@ -5,6 +5,7 @@
 #include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
 #include "core/my_dialogs.h"
+#include "model/capture_setup.h"
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/options.h"
@@ -38,7 +39,7 @@ bool MenuChecked(mainmenu::MenuId name)
     return mainmenu::menu().Checked(name);
 }
 
-TWatchFolder* CurrentWatchFolder() { return WatchFolders[size_t(qBound(0, CurrentFolderStream, 3))]; }
+TWatchFolder* CurrentWatchFolder() { return model::captureSetup().WatchFolders(qBound(0, CurrentFolderStream, 3)); }
 
 const QString FolderHint = "You are in 'Other still camera' mode ('Folder Monitor'). \rPlease release picture from "
                            "an external still camera capture\rapplication or copy a new file to the monitored "
@@ -101,7 +102,7 @@ bool Tf_windowMIX::CheckBeforeGrab()
     in.dslrLiveView = DslrSource;
     in.evfLiveActive = EVFLiveActive;
     in.currentDeviceLive = SourceDeviceState[size_t(qBound(0, CurrentVideoStream, 3))] == 2;
-    in.setupMode = SetupMode;
+    in.setupMode = model::captureSetup().SetupMode();
     in.currentFolderEmpty = folder && folder->pbsStatus() == pbsEmpty;
     in.activeSequence = playbackHost().ActiveSequenceIndex() >= 0;
     in.autoGrab = playbackHost().AutoGrabPreview();
@@ -151,12 +152,13 @@ void Tf_windowMIX::b_grabManualClick()
         return;
     LiveSourceOnSaved = LiveSourceOn;
     playbackHost().ClearSerialPort();
-    if (!model::options().FolderSource() || SetupMode == 5 || SetupMode == 6) {
+    const quint8 setupMode = model::captureSetup().SetupMode();
+    if (!model::options().FolderSource() || setupMode == 5 || setupMode == 6) {
         b_grabClick();
         return;
     }
     // A still camera in a folder setup: the picture arrives later through the watched folder.
-    if (SetupMode == 3 && !MenuChecked(mainmenu::id::EVFStartStopToggle1)) {
+    if (model::captureSetup().SetupMode() == 3 && !MenuChecked(mainmenu::id::EVFStartStopToggle1)) {
         playbackHost().StartEVF();
         HideEvfOff();
     }
@@ -177,8 +179,8 @@ void Tf_windowMIX::b_grabClick()
         mainmenu::menu().Click(mainmenu::id::SplitView1);
     if (!CheckBeforeGrab())
         return;
-    DscPreviewGrab = false;
-    if (VideoStreamCount >= 2 && (SetupMode == 1 || SetupMode == 6)) {
+    model::captureSetup().SetDscPreviewGrab(false);
+    if (VideoStreamCount >= 2 && (model::captureSetup().SetupMode() == 1 || model::captureSetup().SetupMode() == 6)) {
         model::project().SetGrabberReady(false);
         playbackHost().ResetCaptureDevice1Click();
         model::project().SetGrabberReady(true);
@@ -192,8 +194,10 @@ void Tf_windowMIX::b_grabClick()
     }
     if (model::options().FolderSource() || model::options().TwainSource()) {
         std::vector<quint8> statuses;
-        for (int i = 0; i < qBound(1, FolderStreamCount, 4); ++i)
-            statuses.push_back(WatchFolders[size_t(i)] ? quint8(WatchFolders[size_t(i)]->pbsStatus()) : quint8(pbsEmpty));
+        for (int i = 0; i < qBound(1, FolderStreamCount, 4); ++i) {
+            const TWatchFolder* folder = model::captureSetup().WatchFolders(i);
+            statuses.push_back(folder ? quint8(folder->pbsStatus()) : quint8(pbsEmpty));
+        }
         switch (grabplan::CheckFolders(statuses, CurrentFolderStream, model::options().Values().cb_justfile)) {
         case grabplan::FolderRefusal::None:
             break;
@@ -303,13 +307,15 @@ void Tf_windowMIX::b_grabClick()
         f_zoom->b_getprevClick();
     if (model::options().FolderSource()) {
         const QList<QToolButton*> buttons = FolderButtons();
-        for (int i = 0; i < 4; ++i)
-            if (WatchFolders[size_t(i)] && WatchFolders[size_t(i)]->pbsStatus() == pbsGrabbed)
+        for (int i = 0; i < 4; ++i) {
+            const TWatchFolder* folder = model::captureSetup().WatchFolders(i);
+            if (folder && folder->pbsStatus() == pbsGrabbed)
                 SetButtonFaces(buttons[i], 5 + 7 * i, 33 + 7 * i);
+        }
     }
     if (b_st_live->isChecked() && !playing) {
         cb_live->setChecked(true);
-        LiveMixOn = true;
+        model::captureSetup().SetLiveMixOn(true);
     }
     f_xseq->UpdateMenusAndInfo();
     model::project().SetGrabberReady(true);
@@ -332,7 +338,7 @@ void Tf_windowMIX::GrabAndLog()
     if (model::options().Values().cb_showAver)
         playbackHost().ShowFrameAverager();
     QString camera;
-    if (SetupMode == 2 || SetupMode == 3 || SetupMode == 4)
+    if (const quint8 mode = model::captureSetup().SetupMode(); mode >= 2 && mode <= 4)
         camera = playbackHost().CameraText();
     f_prjHistory->AddEntry(CurrentSequence.name + ": grab frame - " + QString::number(SequenceFrameCount + 1) +
                            ", hold: " + QString::number(HoldFrames) + " " + camera);
@@ -340,6 +346,6 @@ void Tf_windowMIX::GrabAndLog()
     playbackHost().Button3Click();
     if (model::options().FolderSource())
         for (int i = 0; i < qBound(1, FolderStreamCount, 4); ++i)
-            if (WatchFolders[size_t(i)])
-                WatchFolders[size_t(i)]->setPbsStatus(pbsGrabbed);
+            if (model::captureSetup().WatchFolders(i))
+                model::captureSetup().WatchFolders(i)->setPbsStatus(pbsGrabbed);
 }

@@ -5,6 +5,7 @@
 #include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
 #include "core/my_dialogs.h"
+#include "model/capture_setup.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
 #include "playback/chroma_key_window.h"
@@ -192,7 +193,8 @@ void Tf_windowMIX::fi_showMouseDown(Qt::MouseButton Button, Qt::KeyboardModifier
         AFFrameDrag = true;
         AFFramePoint = p;
         if (const auto coords = playbackHost().EVFCoordSize())
-            if (const auto af = mousetools::AFFramePosition(CameraSDK, p, fi_show.size(), *coords))
+            if (const auto af =
+                    mousetools::AFFramePosition(model::captureSetup().CameraSDK(), p, fi_show.size(), *coords))
                 playbackHost().SetAFFrame(af->x(), af->y());
     }
 

@@ -6,6 +6,7 @@
 #include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
 #include "core/talmo_str.h"
+#include "model/capture_setup.h"
 #include "model/frame_list.h"
 #include "model/live.h"
 #include "model/options.h"
@@ -578,7 +579,7 @@ void Tf_windowMIX::ShowDragPreview(int frame)
         thumbnail = QImage(160, 120, QImage::Format_BGR888);
         thumbnail.fill(QColor(127, 127, 127));
     }
-    if (LiveMixOn && LiveStreamRunning && LiveSourceOn) {
+    if (model::captureSetup().LiveMixOn() && LiveStreamRunning && LiveSourceOn) {
         // The next live frame composes it.
         mixpicture::StretchInto(host.fi_shot(), thumbnail, host.fi_shot().rect());
         return;

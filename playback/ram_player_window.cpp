@@ -4,6 +4,7 @@
 #include "core/main_menu_state.h"
 #include "core/my_dialogs.h"
 #include "core/spin_edit.h"
+#include "model/capture_setup.h"
 #include "model/frame_list.h"
 #include "model/live.h"
 #include "model/open_project.h"
@@ -55,8 +56,9 @@ QPushButton* Button(QWidget* parent, const char* name, const char* caption)
 // The extension of the frame files the player reads.
 QString FrameExtension()
 {
-    return SetupMode == 1 && !CurrentSequence.file.Extension.isEmpty() ? CurrentSequence.file.Extension
-                                                                          : QStringLiteral(".jpg");
+    return model::captureSetup().SetupMode() == 1 && !CurrentSequence.file.Extension.isEmpty()
+               ? CurrentSequence.file.Extension
+               : QStringLiteral(".jpg");
 }
 
 bool MenuChecked(mainmenu::MenuId name)
@@ -217,7 +219,7 @@ void Tf_ramPlayer::showEvent(QShowEvent* event)
     rse_step->setValue(1);
     rse_last->setMaximum(std::max(FrameListCount, 1));
     cb_qualityChange();
-    cb_live->setEnabled(!(SetupMode == 1 && !LiveStreamRunning));
+    cb_live->setEnabled(!(model::captureSetup().SetupMode() == 1 && !LiveStreamRunning));
     playbackHost().KeepFormOnScreen(this, false);
 }
 
@@ -484,6 +486,6 @@ void Tf_ramPlayer::EndSequence()
         f_windowMIX->ShowStoredFrame();
     }
     // The playback cleared the Live check for its stored frames; the user's choice comes back with it.
-    f_windowMIX->cb_live->setChecked(LiveMixOn);
+    f_windowMIX->cb_live->setChecked(model::captureSetup().LiveMixOn());
     f_windowMIX->UpdateToggleButtons();
 }

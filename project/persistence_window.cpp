@@ -2,6 +2,7 @@
 
 #include "capture/cam_remote_window.h"
 #include "capture/capture_window.h"
+#include "model/capture_setup.h"
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
@@ -108,7 +109,6 @@ void EachOwnedValue(Settings& s, Copy copy)
     copy(s.GridStepY, ::GridStepY);
     copy(s.GridColor, ::GridColor);
     copy(s.OnionCustomLevel, ::OnionCustomLevel);
-    copy(s.SetupMode, ::SetupMode);
     copy(s.CaptureWidth, ::CaptureWidth);
     copy(s.CaptureHeight, ::CaptureHeight);
     copy(s.FolderStreamCount, ::FolderStreamCount);
@@ -420,7 +420,7 @@ public:
     // The pictures a watched folder already holds are known, not new: only those written later arrive.
     void ClearFolderSource(int n) override
     {
-        if (TWatchFolder* folder = ::WatchFolders[size_t(n)]) {
+        if (TWatchFolder* folder = model::captureSetup().WatchFolders(n)) {
             const QString& path = io_.Settings.WatchedFolders[size_t(n)];
             folder->EnterFindPath(path.isEmpty() ? QString() : path_codec::WithSlash(path));
         }
@@ -510,6 +510,7 @@ project_file::ProjectSections Tf_io::Sections() const
 void Tf_io::GatherSettings()
 {
     EachOwnedValue(Settings, [](auto& setting, const auto& owner) { setting = owner; });
+    Settings.SetupMode = model::captureSetup().SetupMode();
     for (const MenuCheck& item : kMenuChecks)
         if (mainmenu::menu().Has(item.name))
             Settings.menu.*item.check = mainmenu::menu().Checked(item.name);
@@ -525,6 +526,7 @@ void Tf_io::GatherSettings()
 void Tf_io::ApplySettings()
 {
     EachOwnedValue(Settings, [](const auto& setting, auto& owner) { owner = setting; });
+    model::captureSetup().SetSetupMode(Settings.SetupMode);
     for (const MenuCheck& item : kMenuChecks)
         mainmenu::menu().SetChecked(item.name, Settings.menu.*item.check);
     if (QSpinBox* fps = settingsHost().rse_infoFPS())
@@ -537,11 +539,12 @@ void Tf_io::ApplySettings()
     EachWindowControl(Settings, ToControl{});
     EachWindowControl(Settings, FromControl{});
     // The watchers look where the project's folder sources are.
-    for (size_t n = 0; n < ::WatchFolders.size(); ++n) {
+    for (int n = 0; n < 4; ++n) {
         const QString& folder = Settings.WatchedFolders[n];
         const QString path = folder.isEmpty() ? QString() : path_codec::WithSlash(folder);
-        if (::WatchFolders[n] && ::WatchFolders[n]->FindPath() != path)
-            ::WatchFolders[n]->SetFindPath(path);
+        TWatchFolder* watch = model::captureSetup().WatchFolders(n);
+        if (watch && watch->FindPath() != path)
+            watch->SetFindPath(path);
     }
 }
 
@@ -664,8 +667,7 @@ void Tf_io::ResetForProject(bool full)
         ::VideoDeviceNames[n].clear();
         QFile::remove(path_codec::Join(::ProgramFolder, side_files::CaptureDeviceFileName(n)));
     }
-    ::CrossbarSelection.fill(-1);
-    ::CrossbarSelection2.fill(-1);
+    model::captureSetup().ClearCrossbarSelections();
 
     ::VideoStreamCount = 1;
     ::FolderStreamCount = 1;
@@ -694,8 +696,8 @@ void Tf_io::ResetForProject(bool full)
     if (f_xsheet)
         f_xsheet->ClearRows();
     ::LipsyncInfoText.clear();
-    ::RemoteShootState = 0;
-    ::MappedCameraCount = 255;
+    model::captureSetup().SetRemoteShootState(0);
+    model::captureSetup().SetMappedCameraCount(255);
 }
 
 void Tf_io::ResetGrabberView()
@@ -1188,17 +1190,18 @@ QString Tf_io::RemoveRotoscope(const QString& key)
 
 void Tf_io::LoadCaptureDevice()
 {
-    ::CurrentDeviceName.clear();
+    model::captureSetup().SetCurrentDeviceName({});
     const side_files::CaptureDeviceRead read =
         side_files::LoadCaptureDevice(std::clamp(::CurrentVideoStream, 0, 3), ::ProgramFolder, ::ProjectFolder);
     if (!read.found)
         return;
     if (read.ok)
-        ::CurrentDeviceName = read.file.deviceName;
+        model::captureSetup().SetCurrentDeviceName(read.file.deviceName);
     // An unreadable file leaves the device to its default routing.
-    if (::CaptureDevice >= 0 && ::CaptureDevice < qint32(::CrossbarSelection.size())) {
-        ::CrossbarSelection[size_t(::CaptureDevice)] = read.ok ? read.file.crossbar1 : -1;
-        ::CrossbarSelection2[size_t(::CaptureDevice)] = read.ok ? read.file.crossbar2 : -1;
+    model::CaptureSetup& setup = model::captureSetup();
+    if (const qint32 device = setup.CaptureDevice(); device >= 0 && device < model::CaptureSetup::CrossbarSlots) {
+        setup.SetCrossbarSelection(device, read.ok ? read.file.crossbar1 : -1);
+        setup.SetCrossbarSelection2(device, read.ok ? read.file.crossbar2 : -1);
     }
 }
 
@@ -1211,7 +1214,7 @@ bool Tf_io::RescanSequence(const QString& rowNumber, qint32 rowState)
 
 platform::FileResult Tf_io::SaveCameraFunctions()
 {
-    ::MappedCameraCount = static_cast<quint8>(::FolderStreamCount);
+    model::captureSetup().SetMappedCameraCount(static_cast<quint8>(::FolderStreamCount));
     return side_files::WriteCameraFunctions(side_files::CameraFunctionsPath(::ProjectFile), cb_camF);
 }
 
@@ -1221,7 +1224,7 @@ void Tf_io::LoadCameraFunctions()
     const int listedCameras = f_camRemote ? f_camRemote->lb_canons->count() : 0;
     const side_files::CameraFunctionsRead read =
         side_files::KeepListedCameras(side_files::ReadCameraFunctions(path, cb_camF), listedCameras);
-    ::MappedCameraCount = read.mappedCount;
+    model::captureSetup().SetMappedCameraCount(read.mappedCount);
     if (!read.exists)
         return;
     cb_camF = read.items;
@@ -1241,7 +1244,7 @@ void Tf_io::LoadSequenceExposures()
 
 void Tf_io::LoadExposures(const QString& path)
 {
-    ::RemoteShootState = 0;
+    model::captureSetup().SetRemoteShootState(0);
     const side_files::ExposureRead read = side_files::ReadExposureFile(path);
     if (!read.exists)
         return;
@@ -1277,11 +1280,12 @@ platform::FileResult Tf_io::SaveCaptureDevice()
     if (!settingsHost().Present() || settingsHost().m_captureDevs().isEmpty() || !f_properties)
         return platform::FileResult::success();
     side_files::CaptureDeviceFile file;
-    file.captureDevice = ::CaptureDevice;
+    const model::CaptureSetup& setup = model::captureSetup();
+    file.captureDevice = setup.CaptureDevice();
     file.deviceName = f_properties->cb_capDevices->currentText();
-    if (::CaptureDevice >= 0 && ::CaptureDevice < qint32(::CrossbarSelection.size())) {
-        file.crossbar1 = ::CrossbarSelection[::CaptureDevice];
-        file.crossbar2 = ::CrossbarSelection2[::CaptureDevice];
+    if (file.captureDevice >= 0 && file.captureDevice < model::CaptureSetup::CrossbarSlots) {
+        file.crossbar1 = setup.CrossbarSelection(file.captureDevice);
+        file.crossbar2 = setup.CrossbarSelection2(file.captureDevice);
     }
     return side_files::SaveCaptureDevice(file, std::clamp(::CurrentVideoStream, 0, 3), ::ProgramFolder,
                                          ::ProjectFolder);

@@ -2,6 +2,7 @@
 
 #include "capture/cam_remote_window.h"
 #include "core/flat_progress_bar.h"
+#include "model/capture_setup.h"
 #include "model/program_state.h"
 #include "timeline/xseq_window.h"
 
@@ -110,7 +111,7 @@ void Tf_openPrj::FormKeyDown(int Key)
         return;
     if (f_xseq)
         f_xseq->ActionRunning = false;
-    if (RemoteShootState == 1 && f_camRemote)
+    if (model::captureSetup().RemoteShootState() == 1 && f_camRemote)
         f_camRemote->EndMultiExposure(false);
 }
 
@@ -129,7 +130,7 @@ void Tf_openPrj::Panel1Click()
 
 bool Tf_openPrj::FormCloseQuery()
 {
-    return RemoteShootState != 1;
+    return model::captureSetup().RemoteShootState() != 1;
 }
 
 void Tf_openPrj::FormClose()

@@ -9,6 +9,7 @@
 #include "core/path_codec.h"
 #include "core/project_place.h"
 #include "core/text_file.h"
+#include "model/capture_setup.h"
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
@@ -603,7 +604,7 @@ void Tf_gate::Button3Click()
         f_io->ListWorkspaces();
     }
     model::project().Open();
-    ::CurrentDeviceName.clear();
+    model::captureSetup().SetCurrentDeviceName({});
     if (f_Storage)
         f_Storage->Button1Click();
     t_gate->stop();

@@ -5,6 +5,7 @@
 #include "capture/device_settings_window.h"
 #include "capture/watch_folder.h"
 #include "core/list_view.h"
+#include "model/capture_setup.h"
 #include "model/live.h"
 #include "model/options.h"
 #include "model/program_state.h"
@@ -137,7 +138,7 @@ void SetReferenceSize(int n, project_file::ProjectSettings::Size size)
 void SetWatchedFolder(int n, const QString& path)
 {
     Record().WatchedFolders[size_t(n)] = path;
-    if (TWatchFolder* folder = ::WatchFolders[size_t(n)])
+    if (TWatchFolder* folder = model::captureSetup().WatchFolders(n))
         folder->SetFindPath(path);
 }
 
@@ -1059,7 +1060,7 @@ void Tf_properties::FormShow()
     Kept.folderMove = rb_folderMove->isChecked();
     ShowCameraBinding();
     SyncCameraControls();
-    SelectSetupMode(::SetupMode);
+    SelectSetupMode(model::captureSetup().SetupMode());
     ::ApplyingProjectSettings = false;
     Kept.ignoreThumbnails = cb_ignorethb->isChecked();
     Kept.source = Source();
@@ -1081,7 +1082,8 @@ void Tf_properties::FormShow()
     PageControl1Change();
     // No device open: V1 takes the first listed device, a real one only; the live-view entry is only
     // ever chosen by the user, so a machine without a camera never binds it by itself.
-    if (::CaptureDevice < 0 && settingsHost().Present() && !settingsHost().m_captureDevs().isEmpty() &&
+    if (model::captureSetup().CaptureDevice() < 0 && settingsHost().Present() &&
+        !settingsHost().m_captureDevs().isEmpty() &&
         !settings_plan::IsLiveViewDevice(settingsHost().m_captureDevs().first())) {
         b_refreshClick();
         ::VideoDeviceNames[0] = settingsHost().m_captureDevs().first();
@@ -1160,8 +1162,8 @@ void Tf_properties::Button1Click()
     }
     if (::ProjectOpen) {
         if (rb_video->isChecked()) {
-            ::CaptureDevice = cb_capDevices->currentIndex();
-            ::CurrentDeviceName.clear();
+            model::captureSetup().SetCaptureDevice(cb_capDevices->currentIndex());
+            model::captureSetup().SetCurrentDeviceName({});
             ApplyCaptureSource();
             if (f_project)
                 f_project->update();
@@ -1212,7 +1214,7 @@ void Tf_properties::b_closeClick()
         dv->setChecked(true);
     cb_ignorethb->setChecked(Kept.ignoreThumbnails);
     SelectIndex(cb_capDevices, Kept.captureDevice);
-    ::CaptureDevice = Kept.captureDevice;
+    model::captureSetup().SetCaptureDevice(Kept.captureDevice);
     cb_backup->setChecked(!Kept.folderMove);
     if (rb_folder->isChecked())
         for (int n = 0; n < 4; ++n)
@@ -1262,10 +1264,11 @@ bool Tf_properties::ApplySource()
 {
     if (rb_video->isChecked() || cb_vRef->isChecked()) {
         // The device the list shows for V1 is the one the user means: OK binds it as Set would.
-        if (::ProjectOpen && rb_cap1->text() == "No Device" && ::SetupMode != 3 && ::CurrentVideoStream == 0 &&
+        const bool liveView = model::captureSetup().SetupMode() == 3;
+        if (::ProjectOpen && rb_cap1->text() == "No Device" && !liveView && ::CurrentVideoStream == 0 &&
             cb_capDevices->currentIndex() >= 0 && !settings_plan::IsLiveViewDevice(cb_capDevices->currentText()))
             b_setCurrClick();
-        if (::ProjectOpen && rb_cap1->text() == "No Device" && ::SetupMode != 3) {
+        if (::ProjectOpen && rb_cap1->text() == "No Device" && !liveView) {
             QStringList listed;
             for (int i = 0; i < cb_capDevices->count(); ++i)
                 listed << cb_capDevices->itemText(i);
@@ -1342,7 +1345,7 @@ bool Tf_properties::ApplyFolderSource()
         bool ready = true;
         for (int n = 0; n < std::clamp(::FolderStreamCount, 1, 4); ++n) {
             SetReferenceSize(n, MeasuredSize(n));
-            if (TWatchFolder* folder = ::WatchFolders[size_t(n)]) {
+            if (TWatchFolder* folder = model::captureSetup().WatchFolders(n)) {
                 folder->SetEnter(true);
                 folder->setPbsStatus(pbsReady);
             }
@@ -1350,8 +1353,9 @@ bool Tf_properties::ApplyFolderSource()
                 ready = false;
         }
         if (!ready) {
-            const QString message = settings_plan::FolderNotReadyMessage(::SetupMode, ListedCameras() > 0);
-            if (::SetupMode == 5 || ::SetupMode == 6) {
+            const quint8 mode = model::captureSetup().SetupMode();
+            const QString message = settings_plan::FolderNotReadyMessage(mode, ListedCameras() > 0);
+            if (mode == 5 || mode == 6) {
                 if (Box(message, mtInformation, mbOKRetry) == mrRetry)
                     b_oFolderClick();
             } else {
@@ -1381,14 +1385,14 @@ bool Tf_properties::ApplyFolderSource()
             f_windowMIX->cb_live->setChecked(false);
             f_windowMIX->cb_live->setEnabled(false);
         }
-        ::LiveMixOn = false;
+        model::captureSetup().SetLiveMixOn(false);
     }
     History(history);
     const int stream = std::clamp(::CurrentFolderStream, 0, 3);
     ::CaptureWidth = ::PreviewWidths[stream];
     ::CaptureHeight = ::PreviewHeights[stream];
     Kept.source = SourceKind::Folder;
-    if (TWatchFolder* folder = ::WatchFolders[size_t(stream)])
+    if (TWatchFolder* folder = model::captureSetup().WatchFolders(stream))
         folder->FLTestMode = false;
     return true;
 }
@@ -1397,7 +1401,8 @@ void Tf_properties::PageControl1Change()
 {
     const bool sourcePages = PageControl1->currentIndex() <= settings_plan::MultiExposurePage;
     p_wizard->setVisible(sourcePages);
-    p_canon->setVisible(sourcePages && rb_folder->isChecked() && settings_plan::PlanOfSetupMode(::SetupMode).dslrPanel);
+    p_canon->setVisible(sourcePages && rb_folder->isChecked() &&
+                        settings_plan::PlanOfSetupMode(model::captureSetup().SetupMode()).dslrPanel);
     p_sources->setMinimumHeight(sourcePages ? 130 : 20);
     if (!sourcePages)
         b_setDevice->setEnabled(true);
@@ -1427,7 +1432,7 @@ void Tf_properties::SelectSetupMode(int mode)
 
 void Tf_properties::ApplySetupMode(int mode)
 {
-    ::SetupMode = quint8(mode);
+    model::captureSetup().SetSetupMode(quint8(mode));
     const settings_plan::SetupModePlan plan = settings_plan::PlanOfSetupMode(mode);
     SetSource(plan.source);
     cb_vRef->setChecked(plan.reference);
@@ -1535,7 +1540,7 @@ void Tf_properties::rb_WZvideoClick()
 
 void Tf_properties::b_capDevClick()
 {
-    if (::SetupMode == 7)
+    if (model::captureSetup().SetupMode() == 7)
         return;
     ShowPanels(true, false, false);
     rb_videoClick();
@@ -1543,9 +1548,9 @@ void Tf_properties::b_capDevClick()
 
 void Tf_properties::b_FMdevClick()
 {
-    if (::SetupMode == 7)
+    if (model::captureSetup().SetupMode() == 7)
         return;
-    ApplySetupMode(::SetupMode);
+    ApplySetupMode(model::captureSetup().SetupMode());
     ShowPanels(false, true, false);
     rb_folderClick();
 }
@@ -1555,7 +1560,7 @@ void Tf_properties::rb_videoClick()
     ShowPanels(true, false, false);
     const QStringList devices = settingsHost().m_captureDevs();
     if (f_camera)
-        f_camera->setWindowTitle("Source: " + devices.value(::CaptureDevice));
+        f_camera->setWindowTitle("Source: " + devices.value(model::captureSetup().CaptureDevice()));
     settingsHost().ResetCaptureDevice1Click();
     FillDeviceList();
     UpdateStreamCounts();
@@ -1601,8 +1606,8 @@ void Tf_properties::FillDeviceList()
 {
     cb_capDevices->clear();
     cb_capDevices->addItems(settings_plan::DeviceList(settingsHost().m_captureDevs()));
-    SelectIndex(cb_capDevices, ::CaptureDevice);
-    Kept.captureDevice = ::CaptureDevice;
+    SelectIndex(cb_capDevices, model::captureSetup().CaptureDevice());
+    Kept.captureDevice = model::captureSetup().CaptureDevice();
     rse_FPSBase->setValue(::FpsBase);
     if (rb_video->isChecked())
         cb_capDevicesChange();
@@ -1610,11 +1615,12 @@ void Tf_properties::FillDeviceList()
 
 void Tf_properties::cb_capDevicesChange()
 {
-    const bool open = cb_capDevices->currentIndex() == ::CaptureDevice && ::CaptureDevice >= 0;
+    const qint32 device = model::captureSetup().CaptureDevice();
+    const bool open = cb_capDevices->currentIndex() == device && device >= 0;
     p_capSets->setEnabled(open);
     b_capturepin->setEnabled(open);
     b_devSettings->setEnabled(open);
-    b_vInput->setEnabled(open && ::VideoInputPagesAvailable);
+    b_vInput->setEnabled(open && model::captureSetup().VideoInputPagesAvailable());
     p_vfw->setVisible(false);
 }
 
@@ -1628,9 +1634,9 @@ void Tf_properties::StreamClick(int stream)
 void Tf_properties::SelectStreamDevice()
 {
     const int stream = std::clamp(::CurrentVideoStream, 0, 3);
-    ::CaptureDevice = ::VideoStreamDevices[stream];
+    model::captureSetup().SetCaptureDevice(::VideoStreamDevices[stream]);
     const QString name = ::VideoDeviceNames[stream] == "0" ? QString() : ::VideoDeviceNames[stream];
-    ::CurrentDeviceName = name;
+    model::captureSetup().SetCurrentDeviceName(name);
     for (int i = 0; i < cb_capDevices->count(); ++i)
         if (!name.isEmpty() && cb_capDevices->itemText(i) == name)
             cb_capDevices->setCurrentIndex(i);  // the last equal entry wins
@@ -1684,21 +1690,21 @@ void Tf_properties::b_vInputClick() { ShowDeviceSettings(DeviceSettingsPage::Inp
 
 void Tf_properties::b_setCurrClick()
 {
-    ::CaptureDevice = cb_capDevices->currentIndex();
+    model::captureSetup().SetCaptureDevice(cb_capDevices->currentIndex());
     const int stream = ::CurrentVideoStream >= 0 && ::CurrentVideoStream <= 3 ? ::CurrentVideoStream : 0;
-    ::VideoStreamDevices[stream] = ::CaptureDevice;
+    ::VideoStreamDevices[stream] = model::captureSetup().CaptureDevice();
     ::VideoDeviceNames[stream] = cb_capDevices->currentText();
     kvo_remote::UpdateEVFSourceFlag();
     Streams()[stream]->setText(settings_plan::DeviceCaption(cb_capDevices->currentText()));
     if (::DslrSource) {
         ::CaptureWidth = 720;
         ::CaptureHeight = 480;
-        ::CurrentDeviceName = cb_capDevices->currentText();
+        model::captureSetup().SetCurrentDeviceName(cb_capDevices->currentText());
         if (f_windowMIX)
             f_windowMIX->SelectLiveSource();
         return;
     }
-    ::CurrentDeviceName.clear();
+    model::captureSetup().SetCurrentDeviceName({});
     platform::Delay(200);
     ApplyCaptureSource();
     settingsHost().ResetCaptureDevice1Click();
@@ -1730,10 +1736,10 @@ void Tf_properties::ApplyCaptureSource()
     }
     kvo_remote::UpdateEVFSourceFlag();
     if (rb_video->isChecked() || cb_vRef->isChecked()) {
-        if (cb_capDevices->currentIndex() >= 0 && cb_capDevices->currentIndex() != ::CaptureDevice)
-            ::CaptureDevice = cb_capDevices->currentIndex();
-        if (::CaptureDevice < 0) {
-            ::CaptureDevice = 0;
+        if (cb_capDevices->currentIndex() >= 0)
+            model::captureSetup().SetCaptureDevice(cb_capDevices->currentIndex());
+        if (model::captureSetup().CaptureDevice() < 0) {
+            model::captureSetup().SetCaptureDevice(0);
             SelectIndex(cb_capDevices, 0);
         }
         if (f_camera) {
@@ -1766,7 +1772,7 @@ void Tf_properties::ApplyCaptureSource()
     if (f_camera) {
         QString source;
         if (rb_video->isChecked() || cb_vRef->isChecked())
-            source = settingsHost().m_captureDevs().value(::CaptureDevice);
+            source = settingsHost().m_captureDevs().value(model::captureSetup().CaptureDevice());
         else if (rb_twain->isChecked())
             source = "TWAIN - " + l_TwainDev->text();
         else
@@ -1790,7 +1796,7 @@ void Tf_properties::RefreshFolderStream(int stream)
     Folders()[n]->setPlainText(path.isEmpty() ? "-" : path);
     b_oFolder->setEnabled(true);
     // The next picture in the folder only measures the stream's pictures; those already there are known.
-    TWatchFolder* folder = ::WatchFolders[size_t(n)];
+    TWatchFolder* folder = model::captureSetup().WatchFolders(n);
     if (isVisible() && folder) {
         folder->SetFindPath(path);
         folder->setPbsStatus(pbsEmpty);

@@ -14,6 +14,7 @@
 #include "core/image_file_io.h"
 #include "core/list_view.h"
 #include "core/text_file.h"
+#include "model/capture_setup.h"
 #include "model/frame_list.h"
 #include "model/program_state.h"
 #include "model/time_lapse.h"
@@ -433,7 +434,7 @@ protected:
     {
         GrabBase::SetUp();
         StartWalk();
-        SetupMode = 5;
+        model::captureSetup().SetSetupMode(5);
         f_properties->rb_folder->setChecked(true);
         f_properties->cb_justfile->setChecked(true);
         f_camera->cb_autoPGrab->setChecked(true);
@@ -446,8 +447,8 @@ protected:
         f_io->Settings.FolderRefWidth[0] = 400;
         f_io->Settings.FolderRefHeight[0] = 300;
         watched = testkit::MakeFolder(testkit::TestFolder() + "camera");
-        WatchFolders[0]->SetAutoGrabPreview(true);
-        WatchFolders[0]->SetFindPath(watched);
+        model::captureSetup().WatchFolders(0)->SetAutoGrabPreview(true);
+        model::captureSetup().WatchFolders(0)->SetFindPath(watched);
     }
     // A JPEG written beside the folder and moved in whole, as a camera program would.
     QByteArray Arrive(const QString& name)
@@ -471,7 +472,7 @@ TEST_F(FolderGrab, AnArrivedPictureIsStoredByteForByteWithItsPreviewAndCopyKeeps
     EXPECT_EQ(preview.size(), QSize(400, 300));
     EXPECT_TRUE(QFile::exists(watched + "IMG_0001.jpg")) << "Copy keeps the original";
     EXPECT_EQ(Form1->lb_files, QStringList{"walk0001.jpg"});
-    EXPECT_EQ(WatchFolders[0]->pbsStatus(), pbsGrabbed);
+    EXPECT_EQ(model::captureSetup().WatchFolders(0)->pbsStatus(), pbsGrabbed);
     EXPECT_TRUE(AskedTexts().isEmpty()) << S(AskedTexts().join(" / "));
 }
 
@@ -495,21 +496,21 @@ TEST_F(FolderGrab, ThumbnailsAndPicturesOfAnotherSizeAreRefused)
     } cases[] = {{320, 240, pbsDiffSize}, {321, 240, pbsDiffFormat}, {321, 241, pbsDiffFormat}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.width);
-        WatchFolders[0]->setPbsStatus(pbsEmpty);
+        model::captureSetup().WatchFolders(0)->setPbsStatus(pbsEmpty);
         Form1->FileArrived(0, c.width, c.height);
-        EXPECT_EQ(WatchFolders[0]->pbsStatus(), c.status);
+        EXPECT_EQ(model::captureSetup().WatchFolders(0)->pbsStatus(), c.status);
     }
     f_properties->cb_justfile->setChecked(false);
     Form1->FileArrived(0, 321, 241);
-    EXPECT_EQ(WatchFolders[0]->pbsStatus(), pbsDiffSize);
+    EXPECT_EQ(model::captureSetup().WatchFolders(0)->pbsStatus(), pbsDiffSize);
     EXPECT_EQ(SequenceFrameCount, 0);
 
     // Measuring the first picture after a setup: a width of 0 divides nothing.
     f_properties->cb_ignorethb->setChecked(false);
-    WatchFolders[0]->FLTestMode = true;
+    model::captureSetup().WatchFolders(0)->FLTestMode = true;
     Form1->FileArrived(0, 0, 0);
     EXPECT_EQ(PreviewHeights[0], 0);
-    EXPECT_EQ(WatchFolders[0]->pbsStatus(), pbsAcquired);
+    EXPECT_EQ(model::captureSetup().WatchFolders(0)->pbsStatus(), pbsAcquired);
     EXPECT_EQ(SequenceFrameCount, 0) << "a measurement is never grabbed";
 }
 
@@ -518,7 +519,7 @@ TEST_F(FolderGrab, AnOriginalOfAnotherExtensionIsNotGrabbed)
     testkit::EditCurrentSequence([](TSequence& s) { s.file.Extension = ".tif"; });
     f_properties->rb_folderMove->setChecked(true);
     Arrive("IMG_0003.jpg");
-    ASSERT_TRUE(Until([] { return WatchFolders[0]->pbsStatus() == pbsDiffFormat; }));
+    ASSERT_TRUE(Until([] { return model::captureSetup().WatchFolders(0)->pbsStatus() == pbsDiffFormat; }));
     platform::ProcessPendingEvents();
     EXPECT_EQ(SequenceFrameCount, 0);
     EXPECT_FALSE(QDir(StillFolders[0]).exists());
@@ -527,7 +528,7 @@ TEST_F(FolderGrab, AnOriginalOfAnotherExtensionIsNotGrabbed)
 
 TEST_F(FolderGrab, APreviewShotIsKeptAsATestShotNotAFrame)
 {
-    DscPreviewGrab = true;
+    model::captureSetup().SetDscPreviewGrab(true);
     f_camera->cb_autoPGrab->setChecked(false);
     f_io->Settings.FolderStreamSizes[0] = {400, 300};
     const QByteArray bytes = Arrive("IMG_0009.jpg");
@@ -573,7 +574,7 @@ TEST_F(FolderGrab, AProjectReadFromItsFileChecksArrivalsAgainstItsFolderSize)
     ASSERT_TRUE(text_file::Save(ProjectFile, FolderProjectLines(watched)));
     ASSERT_TRUE(f_io->ReadProjectSettings(ProjectFile, false));
     ASSERT_TRUE(f_properties->rb_folder->isChecked());
-    ASSERT_EQ(S(WatchFolders[0]->FindPath()), S(watched));
+    ASSERT_EQ(S(model::captureSetup().WatchFolders(0)->FindPath()), S(watched));
     f_properties->cb_justfile->setChecked(false);
     f_camera->cb_autoPGrab->setChecked(false);
     const struct {
@@ -582,9 +583,9 @@ TEST_F(FolderGrab, AProjectReadFromItsFileChecksArrivalsAgainstItsFolderSize)
     } cases[] = {{640, 480, pbsAcquired}, {800, 600, pbsDiffSize}, {640, 481, pbsDiffSize}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.width * 1000 + c.height);
-        WatchFolders[0]->setPbsStatus(pbsEmpty);
+        model::captureSetup().WatchFolders(0)->setPbsStatus(pbsEmpty);
         Form1->FileArrived(0, c.width, c.height);
-        EXPECT_EQ(WatchFolders[0]->pbsStatus(), c.status);
+        EXPECT_EQ(model::captureSetup().WatchFolders(0)->pbsStatus(), c.status);
     }
 }
 
@@ -596,7 +597,7 @@ TEST_F(FolderGrab, GrabFrameResetsTheMonitorAndThePictureArrivingNextIsGrabbed)
     Responder().SetAnswer("You are in 'Other still camera' mode", myDialogs::mbOK);
     Responder().SetAnswer("Image from monitored folder already grabbed.", myDialogs::mbNo);
     Form1->MenuItem(mainmenu::id::GrabFrame1)->click();
-    EXPECT_EQ(WatchFolders[0]->pbsStatus(), pbsReset) << S(AskedTexts().join(" / "));
+    EXPECT_EQ(model::captureSetup().WatchFolders(0)->pbsStatus(), pbsReset) << S(AskedTexts().join(" / "));
     EXPECT_TRUE(f_camera->cb_autoPGrab->isChecked());
     EXPECT_TRUE(f_windowMIX->b_autograb->isChecked());
     EXPECT_EQ(AskedTexts().size(), 1) << S(AskedTexts().join(" / "));
@@ -677,22 +678,22 @@ TEST_F(GrabBase, StillCamerasOfAnySizeAreGrabbedAndTheirLiveViewShown)
     // Pictures this small would otherwise be taken for a camera's thumbnails and passed over.
     f_properties->cb_ignorethb->setChecked(false);
     Form1->SetIgnoreThumbnails(false);
-    SetupMode = 2;
+    model::captureSetup().SetSetupMode(2);
     f_properties->rb_folder->setChecked(true);
     f_properties->cb_justfile->setChecked(true);
     StillFolders[0] = CurrentSequenceFolder + "@Still_01/";
     PreviewFolders[0] = CurrentSequenceFolder + "X-Files/prev_01/";
     CaptureFolder = StillFolders[0];
     FrameFolder = PreviewFolders[0];
-    WatchFolders[0]->SetAutoGrabPreview(true);
-    WatchFolders[0]->SetFindPath(testkit::MakeFolder(testkit::TestFolder() + "Camera Folder"));
+    model::captureSetup().WatchFolders(0)->SetAutoGrabPreview(true);
+    model::captureSetup().WatchFolders(0)->SetFindPath(testkit::MakeFolder(testkit::TestFolder() + "Camera Folder"));
     Form1->MenuItem(mainmenu::id::EVFZoomFrame1)->setChecked(true);
     Responder().SetAnswer("Set camera mode ring to manual", myDialogs::mbOK);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.graph);
         simcam::Reset();
         qputenv("ZOETRIX_STILL_CAMERAS", QByteArray("Body=canon:") + c.graph);
-        MappedCameraCount = 255;
+        model::captureSetup().SetMappedCameraCount(255);
         PreviewWidths[0] = std::min(720, c.size.width());
         PreviewHeights[0] = c.size.height() * PreviewWidths[0] / c.size.width();
         f_io->Settings.FolderRefWidth[0] = c.size.width();
@@ -718,7 +719,7 @@ TEST_F(GrabBase, StillCamerasOfAnySizeAreGrabbedAndTheirLiveViewShown)
         ASSERT_TRUE(imagecodec::EncodeJpeg(frame, 90, jpeg).ok());
         for (const QSize coordinates : {QSize(0, 0), QSize(-5, -5), QSize(1, 1), QSize(100000, 100000)})
             for (const int sdk : {1, 2}) {
-                CameraSDK = sdk;
+                model::captureSetup().SetCameraSDK(sdk);
                 f_camRemote->RenderEVFFrame(jpeg, {-100000, -100000, 100000, 100000}, coordinates, 255);
                 Form1->t_Grabber2Timer();
                 f_camRemote->RenderEVFFrame(jpeg, {100000, 100000, -100000, -100000}, coordinates, 1);
@@ -730,7 +731,7 @@ TEST_F(GrabBase, StillCamerasOfAnySizeAreGrabbedAndTheirLiveViewShown)
                 EXPECT_EQ(shown.green() > 200, c.liveShown) << coordinates.width() << " " << sdk;
                 EXPECT_LT(shown.red(), 60) << coordinates.width() << " " << sdk;
             }
-        CameraSDK = 1;
+        model::captureSetup().SetCameraSDK(1);
     }
     DslrSource = false;
     LiveSourceOn = false;

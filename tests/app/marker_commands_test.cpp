@@ -4,6 +4,7 @@
 #include "core/image_file_io.h"
 #include "core/list_view.h"
 #include "core/text_file.h"
+#include "model/capture_setup.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
 #include "model/time_lapse.h"
@@ -261,18 +262,18 @@ TEST_F(MarkerCommands, TheCaptureDeviceFileGivesTheDeviceNameAndRouting)
     device.crossbar1 = 2;
     device.crossbar2 = 5;
     ASSERT_TRUE(side_files::SaveCaptureDevice(device, 0, ProgramFolder, ProjectFolder).ok);
-    CaptureDevice = 1;
+    model::captureSetup().SetCaptureDevice(1);
     CurrentVideoStream = 0;
     f_io->LoadCaptureDevice();
-    EXPECT_EQ(CurrentDeviceName, "Cam A");
-    EXPECT_EQ(CrossbarSelection[1], 2);
-    EXPECT_EQ(CrossbarSelection2[1], 5);
+    EXPECT_EQ(model::captureSetup().CurrentDeviceName(), "Cam A");
+    EXPECT_EQ(model::captureSetup().CrossbarSelection(1), 2);
+    EXPECT_EQ(model::captureSetup().CrossbarSelection2(1), 5);
 
     testkit::WriteFile(ProjectFolder + "capdev0.inf", QByteArray("\x01", 1));
     f_io->LoadCaptureDevice();
-    EXPECT_EQ(CurrentDeviceName, "");
-    EXPECT_EQ(CrossbarSelection[1], -1);
-    EXPECT_EQ(CrossbarSelection2[1], -1);
+    EXPECT_EQ(model::captureSetup().CurrentDeviceName(), "");
+    EXPECT_EQ(model::captureSetup().CrossbarSelection(1), -1);
+    EXPECT_EQ(model::captureSetup().CrossbarSelection2(1), -1);
     EXPECT_FALSE(QFile::exists(ProjectFolder + "capdev0.inf"));
 }
 

@@ -4,6 +4,7 @@
 #include "capture/frame_average_window.h"
 #include "core/dialog_responder.h"
 #include "core/image_routines.h"
+#include "model/capture_setup.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
 #include "platform/delay.h"
@@ -170,7 +171,7 @@ TEST_F(PreviewCommands, SwitchesFlipTheirControlAndItsStateButtonTogether)
         EXPECT_EQ(c.state->isChecked(), before);
     }
     Click("LiveMix1");
-    EXPECT_EQ(LiveMixOn, f_windowMIX->cb_live->isChecked());
+    EXPECT_EQ(model::captureSetup().LiveMixOn(), f_windowMIX->cb_live->isChecked());
     Click("AutoHalfmix1");
     EXPECT_EQ(Checked("AutoHalfmix1"), f_windowMIX->cb_ahm->isChecked());
 

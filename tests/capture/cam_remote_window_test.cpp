@@ -10,6 +10,7 @@
 #include "core/image_file_io.h"
 #include "core/jpeg_codec.h"
 #include "core/list_view.h"
+#include "model/capture_setup.h"
 #include "model/program_state.h"
 #include "playback/magnifier_window.h"
 #include "playback/mix_window.h"
@@ -62,8 +63,8 @@ protected:
         qputenv("ZOETRIX_STILL_CAMERA_CONTROL", control.toUtf8());
         qputenv("ZOETRIX_STILL_CAMERAS", "Body=canon:testsrc2=size=400x300:rate=25");
         StartWalk();
-        SetupMode = 2;
-        MappedCameraCount = 255;
+        model::captureSetup().SetSetupMode(2);
+        model::captureSetup().SetMappedCameraCount(255);
         f_properties->rb_folder->setChecked(true);
         f_properties->cb_justfile->setChecked(true);
         PreviewFolders[0] = CurrentSequenceFolder + "X-Files/prev_01/";
@@ -75,8 +76,8 @@ protected:
         f_io->Settings.FolderRefWidth[0] = 400;
         f_io->Settings.FolderRefHeight[0] = 300;
         watched = testkit::MakeFolder(testkit::TestFolder() + "Camera Folder");
-        WatchFolders[0]->SetAutoGrabPreview(true);
-        WatchFolders[0]->SetFindPath(watched);
+        model::captureSetup().WatchFolders(0)->SetAutoGrabPreview(true);
+        model::captureSetup().WatchFolders(0)->SetFindPath(watched);
     }
     void TearDown() override
     {
@@ -112,7 +113,7 @@ TEST_F(CameraRemote, AConnectedBodyIsListedWithItsValuesInBothWindows)
     ASSERT_EQ(f_camRemote->lb_canons->count(), 1);
     EXPECT_EQ(S(f_camRemote->lb_canons->item(0)->text()), "Body #1");
     EXPECT_EQ(f_camRemote->CurrentCamera, 0);
-    EXPECT_EQ(CameraSDK, 1);
+    EXPECT_EQ(model::captureSetup().CameraSDK(), 1);
     EXPECT_EQ(S(f_camRemote->AvComboBox->currentText()), "5.6");
     EXPECT_EQ(S(f_camRemote->TvComboBox->currentText()), "1/30");
     EXPECT_EQ(S(f_camRemote->ISOComboBox->currentText()), "100");
@@ -193,15 +194,15 @@ TEST_F(CameraRemote, GrabFrameReleasesDownloadsAndStoresTheNextFrame)
     Form1->GrabFrame1Click();
     ASSERT_TRUE(Until([] { return SequenceFrameCount == 1; }))
         << S(AskedTexts().join(" / ")) << " files: " << S(QDir(watched).entryList(QDir::Files | QDir::Hidden).join(","))
-        << " download: " << S(f_camRemote->LastDownload) << " pending " << DSLRShotPending << " listed "
-        << f_camRemote->lb_canons->count() << " edit " << S(f_camRemote->Edit1->text());
+        << " download: " << S(f_camRemote->LastDownload) << " pending " << model::captureSetup().DSLRShotPending()
+        << " listed " << f_camRemote->lb_canons->count() << " edit " << S(f_camRemote->Edit1->text());
     QImage stored;
     ASSERT_TRUE(ImageFileIO::LoadImageFile(stored, StillFolders[0] + "walk0001.jpg").ok());
     EXPECT_EQ(stored.size(), QSize(400, 300));
     EXPECT_TRUE(QDir(watched).entryList({".zoetrix-*"}, QDir::Files | QDir::Hidden).isEmpty());
     EXPECT_TRUE(QDir(testkit::ProgramHome()).entryList({"release*"}, QDir::Files).isEmpty())
         << "nothing piles up in the program folder";
-    EXPECT_FALSE(DSLRShotPending);
+    EXPECT_FALSE(model::captureSetup().DSLRShotPending());
 }
 
 TEST_F(CameraRemote, AVanishedBodySaysSoAndNothingIsStored)
@@ -212,7 +213,7 @@ TEST_F(CameraRemote, AVanishedBodySaysSoAndNothingIsStored)
     Form1->GrabFrame1Click();
     EXPECT_TRUE(AskedTexts().join("|").contains(kNoCamera)) << S(AskedTexts().join(" / "));
     EXPECT_EQ(SequenceFrameCount, 0);
-    EXPECT_FALSE(DSLRShotPending);
+    EXPECT_FALSE(model::captureSetup().DSLRShotPending());
     EXPECT_EQ(f_camRemote->lb_canons->count(), 0) << "the disconnected handling empties the list";
     EXPECT_TRUE(QDir(watched).entryList(QDir::Files | QDir::Hidden).isEmpty());
     // The next grab is refused before any release.
@@ -242,14 +243,14 @@ TEST_F(CameraRemote, BusyBodiesAndCutDownloadsAreReportedAndStoreNothing)
         QCoreApplication::processEvents();
         EXPECT_EQ(SequenceFrameCount, 0) << c.control;
         EXPECT_TRUE(QDir(watched).entryList(QDir::Files | QDir::Hidden).isEmpty()) << c.control;
-        EXPECT_FALSE(DSLRShotPending);
+        EXPECT_FALSE(model::captureSetup().DSLRShotPending());
     }
 }
 
 TEST_F(CameraRemote, AnEmptyDestinationIsRefused)
 {
     Connect();
-    WatchFolders[0]->SetFindPath(QString());
+    model::captureSetup().WatchFolders(0)->SetFindPath(QString());
     Responder().SetAnswer("The camera picture was not downloaded: no folder", myDialogs::mbOK);
     f_camRemote->cb_all->setChecked(false);
     f_camRemote->SpeedButton2Click();
@@ -501,7 +502,7 @@ TEST_F(CameraLiveView, ANikonBodyWithoutAnAFFrameSaysSo)
 {
     const PlainBodyListed listed("Nikon Plain");
     Connect();
-    ASSERT_EQ(CameraSDK, 2);
+    ASSERT_EQ(model::captureSetup().CameraSDK(), 2);
     ASSERT_TRUE(f_nikon->Body);
     const char* noFrame = "The camera cannot move its AF frame.";
     Responder().SetAnswer(noFrame, myDialogs::mbOK);
@@ -533,7 +534,7 @@ TEST_F(CameraRemote, ABodyAnotherProgramHoldsIsReportedInUseInPlainWords)
         ASSERT_TRUE(Until([&] { return AskedTexts().size() == 2; }));
         EXPECT_TRUE(AskedTexts()[1].startsWith(inUse)) << S(AskedTexts()[1]);
         EXPECT_EQ(SequenceFrameCount, 0);
-        EXPECT_FALSE(DSLRShotPending);
+        EXPECT_FALSE(model::captureSetup().DSLRShotPending());
 
         // Once the other program lets go a reconnect opens the body.
         *held = false;
@@ -633,7 +634,7 @@ TEST_F(CameraLiveView, ANikonBodysFramesCarryItsAFFrameAndItsPollKeepsAPause)
 {
     qputenv("ZOETRIX_STILL_CAMERAS", "Nikon D90=nikon:testsrc2=size=300x200:rate=25");
     Connect();
-    ASSERT_EQ(CameraSDK, 2);
+    ASSERT_EQ(model::captureSetup().CameraSDK(), 2);
     ASSERT_TRUE(f_nikon->Body);
     EXPECT_EQ(S(f_nikon->GetCameraName()), "Nikon Nikon D90");
     EXPECT_TRUE(f_nikon->t_getlv->isActive());
@@ -767,7 +768,7 @@ protected:
 
 TEST_F(NikonRemote, TheListsHoldTheBodysValuesAndAChoiceReachesTheBody)
 {
-    ASSERT_EQ(CameraSDK, 2);
+    ASSERT_EQ(model::captureSetup().CameraSDK(), 2);
     ASSERT_TRUE(f_nikon->Body);
     EXPECT_EQ(S(f_nikon->l_nkcam->text()), "Nikon Nikon D90");
     struct Case {
@@ -885,7 +886,7 @@ TEST_F(NikonRemote, ATransferredPictureIsNamedAndTheListsReadAgain)
     ASSERT_TRUE(Until([] { return !f_nikon->TransferredName.isEmpty(); })) << S(AskedTexts().join(" / "));
     EXPECT_TRUE(f_nikon->TransferredName.endsWith("DSC_0001.JPG", Qt::CaseInsensitive)) << S(f_nikon->TransferredName);
     EXPECT_EQ(S(f_nikon->cb_av->currentText()), "5.6");
-    EXPECT_FALSE(DSLRShotPending);
+    EXPECT_FALSE(model::captureSetup().DSLRShotPending());
 }
 
 TEST_F(NikonRemote, ImageSizeAndLiveViewAFListTheBodysValuesAndSendAChoice)
@@ -950,7 +951,7 @@ TEST_F(NikonRemote, AnAnnouncedPictureCountsInTheCaptionAndAWaitingReleaseCounts
     EXPECT_EQ(S(f_nikon->windowTitle()), "20") << "nothing waited for: no count";
 
     // A release still waiting for its picture: the poll finds none and counts.
-    DSLRShotPending = true;
+    model::captureSetup().SetDSLRShotPending(true);
     f_nikon->t_srcEventTimer();
     EXPECT_EQ(S(f_nikon->windowTitle()), "200");
     EXPECT_TRUE(f_nikon->Body) << "the body still answers";
@@ -964,7 +965,7 @@ TEST_F(NikonRemote, AnAnnouncedPictureCountsInTheCaptionAndAWaitingReleaseCounts
     f_nikon->setWindowTitle("x");
     f_nikon->NoItem(1);
     EXPECT_EQ(S(f_nikon->windowTitle()), "x") << "a set flag: nothing to count";
-    DSLRShotPending = false;
+    model::captureSetup().SetDSLRShotPending(false);
 }
 
 // The remote window's items of a list, for comparing with the Nikon window's.
@@ -978,7 +979,7 @@ QStringList Items(const QComboBox* list)
 
 TEST_F(NikonRemote, TheRemoteListsMirrorTheNikonWindowAndAChoiceGoesThroughIt)
 {
-    ASSERT_EQ(CameraSDK, 2);
+    ASSERT_EQ(model::captureSetup().CameraSDK(), 2);
     for (const auto& [remote, nikon] : {std::pair{f_camRemote->AvComboBox, f_nikon->cb_av},
                                         std::pair{f_camRemote->TvComboBox, f_nikon->cb_tv},
                                         std::pair{f_camRemote->ISOComboBox, f_nikon->cb_iso}}) {
@@ -1019,7 +1020,7 @@ TEST_F(NikonRemote, TheRemoteListsMirrorTheNikonWindowAndAChoiceGoesThroughIt)
     qputenv("ZOETRIX_STILL_CAMERAS", "Body=canon:testsrc2=size=400x300:rate=25");
     f_camRemote->CurrentCamera = 100;
     Connect();
-    ASSERT_EQ(CameraSDK, 1);
+    ASSERT_EQ(model::captureSetup().CameraSDK(), 1);
     EXPECT_TRUE(f_camRemote->ISOComboBox->isEnabledTo(f_camRemote->Panel1));
     EXPECT_EQ(f_camRemote->AvComboBox->count(), 19);
 }
@@ -1034,7 +1035,7 @@ TEST_F(NikonRemote, AMakersModeOtherThanManualAsksForTheModeRing)
         }
         f_nikon->ReadSettings();
         Connect();
-        ASSERT_EQ(CameraSDK, 2);
+        ASSERT_EQ(model::captureSetup().CameraSDK(), 2);
         EXPECT_EQ(AskedTexts().join("|").contains(kManualMode), warned) << "mode " << mode;
         EXPECT_EQ(f_camRemote->Label8->styleSheet().contains("#ffff00"), warned) << "mode " << mode;
     }
@@ -1152,7 +1153,7 @@ TEST_F(CameraRemote, ASimulatedNikonBodyIsListedAsANikonWhateverItsName)
     ASSERT_EQ(f_camRemote->lb_canons->count(), 2);
     EXPECT_EQ(S(f_camRemote->lb_canons->item(0)->text()), "Nikon Studio #1");
     EXPECT_EQ(S(f_camRemote->lb_canons->item(1)->text()), "Other #2");
-    EXPECT_EQ(CameraSDK, 2);
+    EXPECT_EQ(model::captureSetup().CameraSDK(), 2);
     ASSERT_TRUE(f_nikon->Body) << "the enumeration connects the Nikon window";
     EXPECT_EQ(S(f_nikon->GetCameraName()), "Nikon Nikon Studio");
     EXPECT_EQ(S(f_camRemote->AvComboBox->currentText()), "5.6");
@@ -1329,7 +1330,7 @@ TEST_F(TestShots, APressOnTheStripSelectsTheRowDrawnThereAndAfterADoubleClickSho
     QCoreApplication::processEvents();
     f_camRemote->LoadTestShots();
     ASSERT_EQ(f_camRemote->kvo_ts->rowCount(), 3);
-    TWatchFolder* folder = WatchFolders[size_t(CurrentFolderStream)];
+    TWatchFolder* folder = model::captureSetup().WatchFolders(CurrentFolderStream);
     folder->Image32 = QImage();
 
     for (const int r : {2, 0, 1}) {

@@ -3,6 +3,7 @@
 #include "capture/capture_window.h"
 #include "capture/device_settings_window.h"
 #include "capture/watch_folder.h"
+#include "model/capture_setup.h"
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
@@ -52,7 +53,7 @@ TEST_F(CaptureWindow, TestDevicesAreListedAndTheChosenOnesPicturesReachTheMainWi
     Open("Test Card=testsrc2=size=720x480:rate=25;Test Card=smptebars=size=640x360:rate=25");
     EXPECT_EQ(Form1->m_captureDevs, (QStringList{"Test Card", "Test Card1", "EVF Live View"}));
     EXPECT_EQ(f_camera->VideoDeviceCount, 3);
-    EXPECT_EQ(CaptureDevice, 0);
+    EXPECT_EQ(model::captureSetup().CaptureDevice(), 0);
     EXPECT_TRUE(LiveStreamRunning);
     EXPECT_EQ(CaptureWidth, 720);
     EXPECT_EQ(CaptureHeight, 480);
@@ -63,24 +64,24 @@ TEST_F(CaptureWindow, TestDevicesAreListedAndTheChosenOnesPicturesReachTheMainWi
     EXPECT_FALSE(CaptureDeviceTimedOut);
 
     // Chosen by its listed text.
-    CurrentDeviceName = "Test Card1";
+    model::captureSetup().SetCurrentDeviceName("Test Card1");
     f_camera->StopVideoGraph();
     f_camera->OpenCaptureDevice();
-    EXPECT_EQ(CaptureDevice, 1);
+    EXPECT_EQ(model::captureSetup().CaptureDevice(), 1);
     EXPECT_EQ(SourceDeviceState[0], 2);
     EXPECT_EQ(VideoDeviceNames[0], "Test Card1");
     EXPECT_EQ(CaptureWidth, 640);
-    EXPECT_TRUE(CurrentDeviceName.isEmpty());
+    EXPECT_TRUE(model::captureSetup().CurrentDeviceName().isEmpty());
 }
 
 TEST_F(CaptureWindow, AMissingRequestedDeviceGivesStateThreeAndDeviceZero)
 {
     Open("Only=testsrc2=size=320x240:rate=25");
-    CurrentDeviceName = "Gone";
+    model::captureSetup().SetCurrentDeviceName("Gone");
     f_camera->StopVideoGraph();
     f_camera->OpenCaptureDevice();
     EXPECT_EQ(SourceDeviceState[0], 3);
-    EXPECT_EQ(CaptureDevice, 0);
+    EXPECT_EQ(model::captureSetup().CaptureDevice(), 0);
     EXPECT_TRUE(LiveStreamRunning);
 }
 
@@ -157,9 +158,9 @@ TEST_F(CaptureWindow, ResetRunsOnceWhileRequested)
     EXPECT_FALSE(CaptureDeviceTimedOut);
     EXPECT_TRUE(LiveStreamRunning);
     EXPECT_TRUE(GrabberReady);
-    CaptureDevice = 5;  // a second call finds no request and changes nothing
+    model::captureSetup().SetCaptureDevice(5);  // a second call finds no request and changes nothing
     Form1->ResetCaptureDevice1Click();
-    EXPECT_EQ(CaptureDevice, 5);
+    EXPECT_EQ(model::captureSetup().CaptureDevice(), 5);
 }
 
 TEST_F(CaptureWindow, TheResetWaitsForEachDeviceOnATimerAndRunsAgainWhenAskedMeanwhile)
@@ -209,7 +210,7 @@ TEST_F(CaptureWindow, NoDeviceListsOnlyTheLiveView)
     if (Form1->m_captureDevs.size() > 1)
         GTEST_SKIP() << "this machine has a video device";
     EXPECT_EQ(Form1->m_captureDevs, QStringList{"EVF Live View"});
-    EXPECT_EQ(CaptureDevice, -1);
+    EXPECT_EQ(model::captureSetup().CaptureDevice(), -1);
     for (quint8 state : SourceDeviceState)
         EXPECT_EQ(state, 1);
     EXPECT_FALSE(LiveStreamRunning);
@@ -257,7 +258,7 @@ TEST_F(CaptureWindow, TheSettingsWindowsDeviceButtonsOpenTheDevicesPages)
                  {f_properties->b_vInput, DeviceSettingsPage::Inputs}};
     for (const auto& c : cases) {
         // Each apply re-reads the inputs, which a test device has none of; the check stands for a device with some.
-        VideoInputPagesAvailable = true;
+        model::captureSetup().SetVideoInputPagesAvailable(true);
         f_properties->cb_capDevicesChange();
         ASSERT_TRUE(c.button->isEnabled()) << c.button->objectName().toStdString();
         int shownPage = -1;
@@ -269,11 +270,11 @@ TEST_F(CaptureWindow, TheSettingsWindowsDeviceButtonsOpenTheDevicesPages)
                 window->reject();
             }
         });
-        CaptureDevice = -1;
+        model::captureSetup().SetCaptureDevice(-1);
         QTest::mouseClick(c.button, Qt::LeftButton);
         EXPECT_EQ(shownPage, int(c.page)) << c.button->objectName().toStdString();
         EXPECT_TRUE(modal) << c.button->objectName().toStdString();
-        EXPECT_EQ(CaptureDevice, 0) << c.button->objectName().toStdString();
+        EXPECT_EQ(model::captureSetup().CaptureDevice(), 0) << c.button->objectName().toStdString();
     }
     f_properties->hide();
 }
@@ -300,7 +301,7 @@ protected:
 
 TEST_F(TapeTransport, ThePanelShowsTheTapesTimecodeAndItsMode)
 {
-    EXPECT_TRUE(DvVcrMode);
+    EXPECT_TRUE(model::captureSetup().DvVcrMode());
     EXPECT_TRUE(f_camera->p_transport->isVisibleTo(f_camera));
     EXPECT_TRUE(f_camera->t_tc->isActive());
     EXPECT_EQ(f_camera->DvFrameTime, 40);

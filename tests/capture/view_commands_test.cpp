@@ -5,6 +5,7 @@
 #include "core/dialog_responder.h"
 #include "core/image_file_io.h"
 #include "core/list_view.h"
+#include "model/capture_setup.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
 #include "model/time_lapse.h"
@@ -248,11 +249,11 @@ TEST_F(ScannerSource, AScanBecomesFolderSourceOnesPictureAndIsShown)
         scanner.picture.image.fill(Qt::white);
         scanner.picture.depth = c.depth;
         scanner.picture.dpi = 150;
-        WatchFolders[0]->setPbsStatus(pbsEmpty);
+        model::captureSetup().WatchFolders(0)->setPbsStatus(pbsEmpty);
         f_camera->b_getprev->click();
-        EXPECT_EQ(WatchFolders[0]->Image32.format(), c.kept) << c.depth;
-        EXPECT_EQ(WatchFolders[0]->Image32.size(), QSize(200, 100));
-        EXPECT_EQ(WatchFolders[0]->pbsStatus(), pbsAcquired);
+        EXPECT_EQ(model::captureSetup().WatchFolders(0)->Image32.format(), c.kept) << c.depth;
+        EXPECT_EQ(model::captureSetup().WatchFolders(0)->Image32.size(), QSize(200, 100));
+        EXPECT_EQ(model::captureSetup().WatchFolders(0)->pbsStatus(), pbsAcquired);
         EXPECT_EQ(f_camera->TwainWidth, 200);
         EXPECT_EQ(f_camera->TwainHeight, 100);
         EXPECT_EQ(f_camera->TwainDepth, c.depth);
@@ -284,7 +285,7 @@ TEST_F(ScannerSource, NoScannerOrAFailedScanIsSaidAndChangesNothing)
 {
     myDialogs::Responder().SetAnswer("No scanner was found.", myDialogs::mbOK);
     myDialogs::Responder().SetAnswer("Scanning failed: ", myDialogs::mbOK);
-    const QImage before = WatchFolders[0]->Image32;
+    const QImage before = model::captureSetup().WatchFolders(0)->Image32;
     scanner.outcome = platform::Scanner::Outcome::NoScanner;
     f_camera->GetTwainPreview();
     scanner.outcome = platform::Scanner::Outcome::Failed;
@@ -294,8 +295,8 @@ TEST_F(ScannerSource, NoScannerOrAFailedScanIsSaidAndChangesNothing)
     EXPECT_EQ(testkit::AskedTexts()[1], "Scanning failed: paper jam");
     EXPECT_EQ(scanner.scans, 2);
     EXPECT_EQ(f_camera->TwainWidth, 0);
-    EXPECT_EQ(WatchFolders[0]->Image32, before);
-    EXPECT_EQ(WatchFolders[0]->pbsStatus(), pbsEmpty);
+    EXPECT_EQ(model::captureSetup().WatchFolders(0)->Image32, before);
+    EXPECT_EQ(model::captureSetup().WatchFolders(0)->pbsStatus(), pbsEmpty);
 }
 
 TEST_F(ViewCommands, TheFirstExposureOfAFrameBecomesItsPreview)

@@ -3,6 +3,7 @@
 #include "app/forms.h"
 #include "app/main_window.h"
 #include "capture/capture_window.h"
+#include "model/capture_setup.h"
 #include "model/program_state.h"
 #include "platform/delay.h"
 #include "playback/mix_window.h"
@@ -39,9 +40,9 @@ TEST_F(LivePicture, AChosenTestDeviceReachesTheMixPictureAndTheLiveButtonSwitche
     StartProgram();
     testkit::OpenProject();
     f_properties->rb_video->setChecked(true);
-    CurrentDeviceName = "Bars";
+    model::captureSetup().SetCurrentDeviceName("Bars");
     f_camera->OpenCaptureDevice();
-    ASSERT_EQ(CaptureDevice, 1);
+    ASSERT_EQ(model::captureSetup().CaptureDevice(), 1);
     ASSERT_TRUE(LiveStreamRunning);
     ASSERT_EQ(QSize(CaptureWidth, CaptureHeight), QSize(320, 240));
     Form1->CreateBitmaps();

@@ -8,6 +8,7 @@
 #include "capture/capture_window.h"
 #include "core/image_file_io.h"
 #include "core/text_file.h"
+#include "model/capture_setup.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
 #include "platform/delay.h"
@@ -146,7 +147,7 @@ TEST_F(MixPicture, TheMonitorShowsWhatThePictureStepsMakeOfTheLiveAndStoredFrame
     model::project().SetGrabberReady(true);
     StoreFrames();
     f_properties->rb_video->setChecked(true);
-    CurrentDeviceName = "Red";
+    model::captureSetup().SetCurrentDeviceName("Red");
     f_camera->OpenCaptureDevice();
     ASSERT_TRUE(LiveStreamRunning);
     ASSERT_EQ(QSize(CaptureWidth, CaptureHeight), QSize(kW, kH));

@@ -1,4 +1,5 @@
 #include "capture/grab_plan.h"
+#include "model/capture_setup.h"
 #include "model/frame_list.h"
 #include "model/grab.h"
 #include "model/live.h"
@@ -129,7 +130,7 @@ protected:
         LastSequenceNumber = 3;
         VideoStreamCount = 1;
         FolderStreamCount = 1;
-        SetupMode = 1;
+        model::captureSetup().SetSetupMode(1);
         CaptureWidth = 320;
         CaptureHeight = 240;
         model::live().SourceDeviceState = {2, 2, 2, 2};

@@ -1,3 +1,4 @@
+#include "model/capture_setup.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
 #include "model/time_lapse.h"
@@ -9,6 +10,7 @@
 
 namespace {
 
+using model::CaptureSetup;
 using model::TimeLapse;
 
 // Sets a variable to some value other than the one it has.
@@ -65,11 +67,32 @@ Variable P(const char* name, Part& part, R (Part::*get)() const, void (Part::*se
             }};
 }
 
+// An array a model part holds: each of its `count` elements read and changed through its indexed accessors.
+template <class Part, class R, class A, class T>
+Variable PA(const char* name, Part& part, R (Part::*get)(int) const, void (Part::*set)(int, A), int count, T initial)
+{
+    return {name,
+            [&part, get, count, initial] {
+                for (int i = 0; i < count; ++i)
+                    if ((part.*get)(i) != initial)
+                        return false;
+                return true;
+            },
+            [&part, get, set, count] {
+                for (int i = 0; i < count; ++i) {
+                    std::decay_t<R> v = (part.*get)(i);
+                    Change(v);
+                    (part.*set)(i, v);
+                }
+            }};
+}
+
 // The whole catalogue with the initial values it gives.
 std::vector<Variable> Catalogue()
 {
     const QString none;
     TimeLapse& lapse = model::timeLapse();
+    CaptureSetup& setup = model::captureSetup();
     return {
         V("ProgramFolder", ProgramFolder, none),
         V("WorkspacesFolder", WorkspacesFolder, none),
@@ -121,39 +144,44 @@ std::vector<Variable> Catalogue()
         V("LowMemory", LowMemory, false),
         V("LowDiskSpace", LowDiskSpace, false),
 
-        V("SetupMode", SetupMode, quint8(1)),
-        V("CameraSDK", CameraSDK, quint8(0)),
-        V("MappedCameraCount", MappedCameraCount, quint8(255)),
-        V("DSLRShotPending", DSLRShotPending, false),
-        V("RemoteShootState", RemoteShootState, quint8(0)),
-        V("DscPreviewGrab", DscPreviewGrab, false),
-        V("DscPreviewAv", DscPreviewAv, 0),
-        V("DscPreviewTv", DscPreviewTv, 0),
+        P("SetupMode", setup, &CaptureSetup::SetupMode, &CaptureSetup::SetSetupMode, quint8(1)),
+        P("CameraSDK", setup, &CaptureSetup::CameraSDK, &CaptureSetup::SetCameraSDK, quint8(0)),
+        P("MappedCameraCount", setup, &CaptureSetup::MappedCameraCount, &CaptureSetup::SetMappedCameraCount,
+          quint8(255)),
+        P("DSLRShotPending", setup, &CaptureSetup::DSLRShotPending, &CaptureSetup::SetDSLRShotPending, false),
+        P("RemoteShootState", setup, &CaptureSetup::RemoteShootState, &CaptureSetup::SetRemoteShootState, quint8(0)),
+        P("DscPreviewGrab", setup, &CaptureSetup::DscPreviewGrab, &CaptureSetup::SetDscPreviewGrab, false),
+        P("DscPreviewAv", setup, &CaptureSetup::DscPreviewAv, &CaptureSetup::SetDscPreviewAv, 0),
+        P("DscPreviewTv", setup, &CaptureSetup::DscPreviewTv, &CaptureSetup::SetDscPreviewTv, 0),
         V("VideoStreamCount", VideoStreamCount, 1),
         V("FolderStreamCount", FolderStreamCount, 1),
         V("CurrentVideoStream", CurrentVideoStream, 0),
         V("CurrentFolderStream", CurrentFolderStream, 0),
         V("ChosenVideoStream", ChosenVideoStream, 0),
         V("ChosenFolderStream", ChosenFolderStream, 0),
-        V("WatchFolders", WatchFolders, static_cast<TWatchFolder*>(nullptr)),
+        PA("WatchFolders", setup, &CaptureSetup::WatchFolders, &CaptureSetup::SetWatchFolder, 4,
+           static_cast<TWatchFolder*>(nullptr)),
         V("LastVideoStream", LastVideoStream, -1),
         V("CachedVideoStream", CachedVideoStream, 0),
         V("CachedFolderStream", CachedFolderStream, 0),
         V("VideoStreamDevices", VideoStreamDevices, 0),
         V("VideoDeviceNames", VideoDeviceNames, none),
         V("SourceDeviceState", SourceDeviceState, quint8(0)),
-        V("CaptureDevice", CaptureDevice, 0),
-        V("CurrentDeviceName", CurrentDeviceName, none),
-        V("CrossbarSelection", CrossbarSelection, 0),
-        V("CrossbarSelection2", CrossbarSelection2, 0),
+        P("CaptureDevice", setup, &CaptureSetup::CaptureDevice, &CaptureSetup::SetCaptureDevice, 0),
+        P("CurrentDeviceName", setup, &CaptureSetup::CurrentDeviceName, &CaptureSetup::SetCurrentDeviceName, none),
+        PA("CrossbarSelection", setup, &CaptureSetup::CrossbarSelection, &CaptureSetup::SetCrossbarSelection,
+           CaptureSetup::CrossbarSlots, 0),
+        PA("CrossbarSelection2", setup, &CaptureSetup::CrossbarSelection2, &CaptureSetup::SetCrossbarSelection2,
+           CaptureSetup::CrossbarSlots, 0),
         V("DslrSource", DslrSource, false),
         V("LiveSourceOn", LiveSourceOn, false),
         V("LiveSourceOnSaved", LiveSourceOnSaved, false),
         V("LiveStreamRunning", LiveStreamRunning, false),
         V("EVFLiveActive", EVFLiveActive, false),
-        V("LiveMixOn", LiveMixOn, true),
-        V("DvVcrMode", DvVcrMode, false),
-        V("VideoInputPagesAvailable", VideoInputPagesAvailable, false),
+        P("LiveMixOn", setup, &CaptureSetup::LiveMixOn, &CaptureSetup::SetLiveMixOn, true),
+        P("DvVcrMode", setup, &CaptureSetup::DvVcrMode, &CaptureSetup::SetDvVcrMode, false),
+        P("VideoInputPagesAvailable", setup, &CaptureSetup::VideoInputPagesAvailable,
+          &CaptureSetup::SetVideoInputPagesAvailable, false),
         V("CaptureDeviceTimedOut", CaptureDeviceTimedOut, true),
         V("VideoFrameCount", VideoFrameCount, 0),
         V("VideoStreamWidths", VideoStreamWidths, 0),

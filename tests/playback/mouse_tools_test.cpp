@@ -5,6 +5,7 @@
 #include "capture/cam_remote_window.h"
 #include "core/dialog_responder.h"
 #include "core/list_view.h"
+#include "model/capture_setup.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
 #include "playback/chroma_key_window.h"
@@ -437,7 +438,7 @@ TEST_F(MouseToolsWindow, ClearAsksAndClearsOnlyOnYes)
 
 TEST_F(MouseToolsWindow, TheAFFrameGoesToTheCameraOnlyWithTheZoomFrameOption)
 {
-    CameraSDK = 2;
+    model::captureSetup().SetCameraSDK(2);
     f_camRemote->EVFCoordSize = QSize(720, 480);
     Menu(mainmenu::id::EVFZoomFrame1, true);
     mix->fi_showMouseDown(Qt::LeftButton, {}, {40, 30});

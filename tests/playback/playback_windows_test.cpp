@@ -8,6 +8,7 @@
 #include "core/dialog_responder.h"
 #include "core/image_file_io.h"
 #include "core/list_view.h"
+#include "model/capture_setup.h"
 #include "model/frame_list.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
@@ -486,17 +487,20 @@ TEST_F(PlaybackWindows, MarkersAreDrawnOnThePictureWhileShown)
 
 TEST_F(PlaybackWindows, TheFolderSplitViewTilesEachFoldersPicture)
 {
-    std::array<TWatchFolder*, 4> saved = WatchFolders;
+    std::array<TWatchFolder*, 4> saved = model::captureSetup().WatchFolders();
     TWatchFolder first, second, third;
     first.Image32 = testkit::SolidImage(8, 6, QColor(0, 0, 250));
     second.setPbsStatus(pbsTransferring);
     second.Image32 = testkit::SolidImage(8, 6, QColor(250, 250, 0));
-    WatchFolders = {&first, &second, &third, nullptr};
+    const std::array<TWatchFolder*, 4> tiles = {&first, &second, &third, nullptr};
+    for (int n = 0; n < 4; ++n)
+        model::captureSetup().SetWatchFolder(n, tiles[size_t(n)]);
     FolderStreamCount = 3;
     PreviewWidths[2] = 16;
     PreviewHeights[2] = 12;
     Form1->ComposeFolderSplitView();
-    WatchFolders = saved;
+    for (int n = 0; n < 4; ++n)
+        model::captureSetup().SetWatchFolder(n, saved[size_t(n)]);
 
     const QImage& tiled = Form1->Image1;
     // Tiles 20 x 15: two above (y 0) and the third centred below at y = H div 2.

@@ -8,6 +8,7 @@
 #include "core/list_view.h"
 #include "core/project_place.h"
 #include "core/text_file.h"
+#include "model/capture_setup.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
 #include "platform/drives.h"
@@ -341,11 +342,11 @@ TEST_F(OpenProject, TheFullResetClearsThePreviousProject)
     VideoStreamCount = 3;
     FolderStreamCount = 2;
     VideoDeviceNames[1] = "USB Camera";
-    CrossbarSelection[4] = 2;
+    model::captureSetup().SetCrossbarSelection(4, 2);
     CaptureFps = 30;
     FirstFrameNumber = 0;
-    RemoteShootState = 1;
-    MappedCameraCount = 2;
+    model::captureSetup().SetRemoteShootState(1);
+    model::captureSetup().SetMappedCameraCount(2);
     LipsyncInfoText = "AI";
     f_io->Settings.WatchedFolders[0] = "/shots/";
     f_io->Settings.FolderStreamSizes[0] = {1920, 1080};
@@ -376,12 +377,12 @@ TEST_F(OpenProject, TheFullResetClearsThePreviousProject)
     EXPECT_EQ(VideoStreamCount, 1);
     EXPECT_EQ(FolderStreamCount, 1);
     EXPECT_TRUE(VideoDeviceNames[1].isEmpty());
-    EXPECT_EQ(CrossbarSelection[4], -1);
-    EXPECT_EQ(CrossbarSelection2[0], -1);
+    EXPECT_EQ(model::captureSetup().CrossbarSelection(4), -1);
+    EXPECT_EQ(model::captureSetup().CrossbarSelection2(0), -1);
     EXPECT_EQ(CaptureFps, 24);
     EXPECT_EQ(FirstFrameNumber, 1);
-    EXPECT_EQ(RemoteShootState, 0);
-    EXPECT_EQ(MappedCameraCount, 255);
+    EXPECT_EQ(model::captureSetup().RemoteShootState(), 0);
+    EXPECT_EQ(model::captureSetup().MappedCameraCount(), 255);
     EXPECT_TRUE(LipsyncInfoText.isEmpty());
     EXPECT_TRUE(f_io->Settings.WatchedFolders[0].isEmpty());
     EXPECT_EQ(f_io->Settings.FolderStreamSizes[0].width, 0);
@@ -465,7 +466,7 @@ TEST_F(OpenProject, APictureInTheWatchedFolderBeforeTheOpenIsNeverDeliveredOneCo
     testkit::WriteFile(ProjectFile, ("[PROGRAM]\r\nPraxinor=2025.07\r\n[PROJECT]\r\nname=Film\r\nsize=12\r\n"
                                      "source=f\r\ngflwidth0=400\r\ngflheight0=300\r\nfolder_path0=" + folder
                                      + "|\r\n[SEQUENCES]\r\nindex=0\r\n").toUtf8());
-    TWatchFolder* watch = WatchFolders[0];
+    TWatchFolder* watch = model::captureSetup().WatchFolders(0);
     ASSERT_NE(watch, nullptr);
     QStringList arrived;
     watch->OnAcquired = [&arrived](qint32, qint32, const QString& name) { arrived << name; };

@@ -1,6 +1,7 @@
 #include "project/persistence_window.h"
 
 #include "app/forms.h"
+#include "model/capture_setup.h"
 #include "model/program_state.h"
 #include "playback/magnifier_window.h"
 #include "app/main_window.h"
@@ -381,17 +382,17 @@ TEST_F(PersistenceRoutines, CameraFunctionsBesideTheProjectFile)
     FolderStreamCount = 3;
     Tf_io io;
     io.LoadCameraFunctions();
-    EXPECT_EQ(MappedCameraCount, 255);  // no file yet
+    EXPECT_EQ(model::captureSetup().MappedCameraCount(), 255);  // no file yet
 
     io.cb_camF = {2, -1, 0, 1};
     ASSERT_TRUE(io.SaveCameraFunctions());
-    EXPECT_EQ(MappedCameraCount, 3);
+    EXPECT_EQ(model::captureSetup().MappedCameraCount(), 3);
     EXPECT_EQ(text_file::Read(ProjectFolder + "Walk.cam").lines, (QStringList{"2", "-1", "0", "1"}));
 
     io.cb_camF = {-1, -1, -1, -1};
     io.LoadCameraFunctions();
     EXPECT_EQ(io.cb_camF, (std::array<qint32, 4>{2, -1, 0, 1}));
-    EXPECT_EQ(MappedCameraCount, 3);
+    EXPECT_EQ(model::captureSetup().MappedCameraCount(), 3);
 }
 
 TEST_F(PersistenceRoutines, LayerChoicesOfTheCurrentSequence)

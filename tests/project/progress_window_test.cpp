@@ -2,6 +2,7 @@
 
 #include "capture/cam_remote_window.h"
 #include "core/flat_progress_bar.h"
+#include "model/capture_setup.h"
 #include "model/program_state.h"
 #include "timeline/xseq_window.h"
 
@@ -29,7 +30,7 @@ protected:
         window.hide();
         f_xseq = nullptr;
         f_camRemote = nullptr;
-        RemoteShootState = 0;
+        model::captureSetup().SetRemoteShootState(0);
         while (QApplication::overrideCursor())
             QApplication::restoreOverrideCursor();
     }
@@ -127,7 +128,7 @@ TEST_F(ProgressWindow, EscapeClearsTheStopFlagOtherKeysDoNot)
     EXPECT_FALSE(xseq.ActionRunning);
 
     xseq.ActionRunning = true;
-    RemoteShootState = 1;  // a DSLR series is told to end as well
+    model::captureSetup().SetRemoteShootState(1);  // a DSLR series is told to end as well
     window.FormKeyDown(27);
     EXPECT_FALSE(xseq.ActionRunning);
 }
@@ -136,10 +137,10 @@ TEST_F(ProgressWindow, HandlersCopeWithWindowsNotCreated)
 {
     f_xseq = nullptr;
     f_camRemote = nullptr;
-    RemoteShootState = 1;
+    model::captureSetup().SetRemoteShootState(1);
     window.FormKeyDown(27);
     window.FormMouseDown();
-    RemoteShootState = 0;
+    model::captureSetup().SetRemoteShootState(0);
     window.show();
     window.Panel1Click();
     EXPECT_FALSE(window.isVisible());
@@ -161,13 +162,13 @@ TEST_F(ProgressWindow, MouseDownAndPanelClickInterrupt)
 TEST_F(ProgressWindow, CloseIsRefusedDuringADslrSeries)
 {
     window.show();
-    RemoteShootState = 1;
+    model::captureSetup().SetRemoteShootState(1);
     EXPECT_FALSE(window.close());
     EXPECT_TRUE(window.isVisible());
     ClickPanel1();
     EXPECT_TRUE(window.isVisible());
 
-    RemoteShootState = 2;
+    model::captureSetup().SetRemoteShootState(2);
     EXPECT_TRUE(window.close());
     EXPECT_FALSE(window.isVisible());
 }

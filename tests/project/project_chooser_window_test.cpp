@@ -8,6 +8,7 @@
 #include "core/list_view.h"
 #include "core/text_file.h"
 #include "core/image_file_io.h"
+#include "model/capture_setup.h"
 #include "model/open_project.h"
 #include "model/options.h"
 #include "model/program_state.h"
@@ -636,7 +637,7 @@ TEST_F(Chooser, NewProjectOpensTheCreatedProject)
     EXPECT_EQ(ProjectFile, folder + "Bounce.kvo");
     EXPECT_EQ(ProjectsLocation, rootB) << "the project's parent";
     EXPECT_TRUE(ProjectOpen);
-    EXPECT_TRUE(CurrentDeviceName.isEmpty());
+    EXPECT_TRUE(model::captureSetup().CurrentDeviceName().isEmpty());
     EXPECT_FALSE(f_gate->t_gate->isActive());
     EXPECT_FALSE(f_gate->isVisible());
     EXPECT_EQ(LastLines(), QStringList{rootB + "Bounce.kvo"});

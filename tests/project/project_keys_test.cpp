@@ -6,6 +6,7 @@
 #include "core/project_place.h"
 #include "core/text_file.h"
 #include "export/export_window.h"
+#include "model/capture_setup.h"
 #include "model/program_state.h"
 #include "playback/chroma_key_window.h"
 #include "playback/grid_window.h"
@@ -180,7 +181,9 @@ TEST_F(ProjectKeys, EveryKeyIsAppliedToItsControlAndTheControlIsSaved)
             // The source kind is changed and saved by the settings window's own test.
             {"source", "f", {[p] { return QString(p->rb_folder->isChecked() ? "f" : p->rb_twain->isChecked() ? "t" : "v"); }, {}}},
             // Folder with live reference; the change to the plain folder mode clears the reference too.
-            {"sourcemode", "4", {[] { return QString::number(SetupMode); }, [] { SetupMode = 2; }}},
+            {"sourcemode", "4",
+             {[] { return QString::number(model::captureSetup().SetupMode()); },
+              [] { model::captureSetup().SetSetupMode(2); }}},
             {"audiohint", "0", Menu("ShowAudioscopeHint1")},
             {"lsyncinfo", "1", Menu("ShowLipsyncInfo1")},
             {"liveref", "1", Check(p->cb_vRef)},

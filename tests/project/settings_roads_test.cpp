@@ -9,6 +9,7 @@
 #include "core/dialog_responder.h"
 #include "core/project_place.h"
 #include "core/text_file.h"
+#include "model/capture_setup.h"
 #include "model/program_state.h"
 #include "model/time_lapse.h"
 #include "project/persistence_window.h"
@@ -192,7 +193,7 @@ TEST_F(SettingsRoads, LiveViewOnTheFirstStreamIsKnownByItsName)
 TEST_F(SettingsRoads, ShowingSettingsWithoutACameraBindsNoDevice)
 {
     Form1->m_captureDevs.clear();
-    CaptureDevice = -1;
+    model::captureSetup().SetCaptureDevice(-1);
     f_properties->FormShow();
     EXPECT_EQ(f_properties->rb_cap1->text(), "No Device");
     EXPECT_FALSE(DslrSource);
@@ -222,7 +223,7 @@ TEST_F(SettingsRoads, OkBindsTheDeviceTheListShowsForAnEmptyFirstStream)
         Responder().SetAnswer("Please 'Set' video source first.", myDialogs::mbOK);
         Responder().SetAnswer("No camera was found", myDialogs::mbOK);
         Form1->m_captureDevs = c.devices;
-        CaptureDevice = 0;
+        model::captureSetup().SetCaptureDevice(0);
         CurrentVideoStream = 0;
         VideoStreamDevices[0] = -1;
         VideoDeviceNames[0] = "No Device";
@@ -252,7 +253,7 @@ TEST_F(SettingsRoads, TheTimecodeShowsANewFpsBaseAtOnce)
 
     // OK with a device bound.
     Form1->m_captureDevs = {"Bench Cam", "EVF Live View"};
-    CaptureDevice = 0;
+    model::captureSetup().SetCaptureDevice(0);
     f_properties->rb_video->setChecked(true);
     f_properties->FillDeviceList();
     f_properties->cb_capDevices->setCurrentText("Bench Cam");
@@ -266,7 +267,7 @@ TEST_F(SettingsRoads, TheTimecodeShowsANewFpsBaseAtOnce)
 TEST_F(SettingsRoads, TheScannerModeShowsItsPanelWithTestAcquire)
 {
     OpenProject();
-    SetupMode = 7;
+    model::captureSetup().SetSetupMode(7);
     f_properties->show();
     f_properties->FormShow();
     EXPECT_TRUE(f_properties->rb_twain->isChecked());
@@ -285,7 +286,7 @@ TEST_F(SettingsRoads, OtherStillCameraGivesFoldersOnlyToStreamsWithout)
     FolderStreamCount = 2;
     Responder().Clear();
     f_properties->SetupModeClick(5);
-    EXPECT_EQ(SetupMode, 5);
+    EXPECT_EQ(model::captureSetup().SetupMode(), 5);
     EXPECT_TRUE(f_properties->rb_folder->isChecked());
     EXPECT_EQ(f_io->Settings.WatchedFolders[0], own) << "a stream with a folder keeps it";
     EXPECT_EQ(f_io->Settings.WatchedFolders[1], ProjectFolder + "FolderMonitor2/");
@@ -319,10 +320,10 @@ TEST_F(SettingsRoads, OtherStillCameraGivesFoldersOnlyToStreamsWithout)
     f_properties->SelectSetupMode(1);
     f_io->Settings.WatchedFolders = {};
     ASSERT_TRUE(f_io->ReadProjectSettings(ProjectFile, false));
-    EXPECT_EQ(SetupMode, 5);
+    EXPECT_EQ(model::captureSetup().SetupMode(), 5);
     EXPECT_TRUE(f_properties->rb_folder->isChecked());
     EXPECT_EQ(f_io->Settings.WatchedFolders[1], ProjectFolder + "FolderMonitor2/");
-    EXPECT_EQ(WatchFolders[1]->FindPath(), ProjectFolder + "FolderMonitor2/");
+    EXPECT_EQ(model::captureSetup().WatchFolders(1)->FindPath(), ProjectFolder + "FolderMonitor2/");
     EXPECT_EQ(f_io->Settings.FolderRefWidth[1], 1200) << "the grab compares with the kept size";
 }
 
@@ -492,7 +493,7 @@ TEST_F(CameraBindings, TheStoredBindingAllowsGrabsAfterTheProjectIsOpenedAgain)
             EXPECT_EQ(ListItems()[size_t(n)], n < c.cameras ? c.binding[size_t(n)] : -1) << n;
         Responder().Clear();
         EXPECT_TRUE(Form1->ShootCameras(false)) << testkit::AskedTexts().join(" / ").toStdString();
-        EXPECT_EQ(MappedCameraCount, c.cameras);
+        EXPECT_EQ(model::captureSetup().MappedCameraCount(), c.cameras);
     }
 }
 
@@ -529,7 +530,8 @@ TEST_F(CameraBindings, ABadFileIsReportedOrLeftToTheGrabsCountAndTheProjectOpens
         EXPECT_EQ(f_properties->CameraBinding, (std::array<qint32, 4>{0, 1, 2, 3}));
         EXPECT_EQ(ListItems()[0], 0);
         f_camRemote->SetDestinationFolder(0);
-        EXPECT_EQ(f_camRemote->Edit1->text(), WatchFolders[0]->FindPath()) << "the camera feeds F1";
+        EXPECT_EQ(f_camRemote->Edit1->text(), model::captureSetup().WatchFolders(0)->FindPath())
+            << "the camera feeds F1";
         EXPECT_EQ(Form1->ShootCameras(false), c.grabs);
         const QStringList asked = testkit::AskedTexts();
         ASSERT_EQ(asked.size(), c.asked.isEmpty() ? 0 : 1) << asked.join(" / ").toStdString();

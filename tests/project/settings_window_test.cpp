@@ -2,6 +2,7 @@
 
 #include "core/lpt_remote.h"
 #include "core/list_view.h"
+#include "model/capture_setup.h"
 #include "model/options.h"
 #include "model/program_state.h"
 #include "project/project_file.h"
@@ -172,7 +173,7 @@ TEST(SettingsWindow, SetupModesShowTheirPanels)
                           {6, false, true, false, true},  {7, false, false, true, false}};
     for (const Case& c : cases) {
         window.SelectSetupMode(c.mode);
-        EXPECT_EQ(SetupMode, c.mode);
+        EXPECT_EQ(model::captureSetup().SetupMode(), c.mode);
         EXPECT_TRUE(window.setupModes[c.mode - 1]->isChecked()) << c.mode;
         EXPECT_EQ(!window.p_svideo->isHidden(), c.video) << c.mode;
         EXPECT_EQ(!window.p_sFolder->isHidden(), c.folder) << c.mode;

@@ -3,6 +3,7 @@
 #include "capture/capture_window.h"
 #include "core/dialog_responder.h"
 #include "core/list_view.h"
+#include "model/capture_setup.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
 #include "platform/delay.h"
@@ -46,7 +47,7 @@ void WalkFixture::StartWalkWithDevice(const char* devices)
 {
     qputenv("ZOETRIX_VIDEO_DEVICES", devices);
     StartWalk();
-    SetupMode = 1;
+    model::captureSetup().SetSetupMode(1);
     f_properties->rb_video->setChecked(true);
     f_windowMIX->cb_live->setChecked(true);
     f_camera->OpenCaptureDevice();
