@@ -8,6 +8,7 @@
 #include "core/file_stamp.h"
 #include "core/talmo_str.h"
 #include "core/window_shown.h"
+#include "model/capture_streams.h"
 #include "model/frame_list.h"
 #include "model/options.h"
 #include "model/program_state.h"
@@ -103,10 +104,10 @@ lpt_remote::CommandState CommandStateNow()
     state.onionIndex = OnionLevel - 1;  // the onion choice's item index, which OnionLevel follows
     state.holdFrames = HoldFrames;
     state.liveSourceOn = LiveSourceOn;
-    state.currentVideoStream = CurrentVideoStream;
-    state.videoStreamCount = VideoStreamCount;
-    state.currentFolderStream = CurrentFolderStream;
-    state.folderStreamCount = FolderStreamCount;
+    state.currentVideoStream = model::streams().CurrentVideoStream();
+    state.videoStreamCount = model::streams().VideoStreamCount();
+    state.currentFolderStream = model::streams().CurrentFolderStream();
+    state.folderStreamCount = model::streams().FolderStreamCount();
     return state;
 }
 

@@ -6,6 +6,7 @@
 #include "core/main_menu_rules.h"
 #include "core/list_view.h"
 #include "core/my_dialogs.h"
+#include "model/capture_streams.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
 #include "model/time_lapse.h"
@@ -380,7 +381,8 @@ void TForm1::CreateBitmaps()
     const QSize size = CaptureSize(CaptureWidth, CaptureHeight);
     CaptureWidth = size.width();
     CaptureHeight = size.height();
-    const bool clear = ClearOnCreate(SplitViewComposing, VideoStreamCount, !m_captureDevs.isEmpty(), EVFLiveActive);
+    const bool clear =
+        ClearOnCreate(SplitViewComposing, model::streams().VideoStreamCount(), !m_captureDevs.isEmpty(), EVFLiveActive);
 
     // In this order; a failure stops the rest and keeps what was made.
     // The mix window's and the auxiliary monitor's fi_show are sized after fi_temp once those windows exist.

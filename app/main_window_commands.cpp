@@ -8,6 +8,7 @@
 #include "core/window_shown.h"
 #include "capture/capture_window.h"
 #include "export/script_export_window.h"
+#include "model/capture_streams.h"
 #include "model/options.h"
 #include "model/program_state.h"
 #include "model/time_lapse.h"
@@ -104,7 +105,7 @@ void TForm1::ExportAsPremiereProject1Click()
     if (!SequenceHasFrames())
         return;
     if (model::options().FolderSource() && LiveSourceOn) {
-        if (FolderStreamCount > 1) {
+        if (model::streams().FolderStreamCount() > 1) {
             Inform("Please select Folder Monitor sequence (F) first.");
             return;
         }

@@ -14,6 +14,7 @@
 #include "core/list_view.h"
 #include "core/my_dialogs.h"
 #include "model/capture_setup.h"
+#include "model/capture_streams.h"
 #include "model/options.h"
 #include "model/program_state.h"
 #include "model/time_lapse.h"
@@ -135,7 +136,8 @@ void TForm1::PasteFromClipboard(int Mode)
     i_clipboard = i_clipboard.convertToFormat(QImage::Format_BGR888);
     const bool folderSource = model::options().FolderSource() || model::options().TwainSource();
     if (folderSource) {
-        if (TWatchFolder* watch = model::captureSetup().WatchFolders(qBound(0, CurrentFolderStream, 3)))
+        if (TWatchFolder* watch =
+                model::captureSetup().WatchFolders(qBound(0, model::streams().CurrentFolderStream(), 3)))
             watch->Image32 = i_clipboard;
     }
     Image1 = i_clipboard;

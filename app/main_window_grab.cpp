@@ -15,6 +15,7 @@
 #include "core/list_view.h"
 #include "core/my_dialogs.h"
 #include "model/capture_setup.h"
+#include "model/capture_streams.h"
 #include "model/grab.h"
 #include "model/options.h"
 #include "model/program_state.h"
@@ -276,7 +277,8 @@ void TForm1::GrabFrame1Click()
         f_camera->cb_autoPGrab->setChecked(true);
         if (model::captureSetup().SetupMode() != 5 && model::captureSetup().SetupMode() != 6 && !ShootCameras(false))
             return;
-        const TWatchFolder* folder = model::captureSetup().WatchFolders(qBound(0, CurrentFolderStream, 3));
+        const TWatchFolder* folder =
+            model::captureSetup().WatchFolders(qBound(0, model::streams().CurrentFolderStream(), 3));
         if (folder && folder->pbsStatus() != pbsAcquired)
             ResetFolderMonitors1Click();
     }
@@ -382,9 +384,11 @@ void TForm1::Button2Click()
     if (LastGrabStored && player && player->CachedCount > 0) {
         const bool fromVideo = model::options().VideoSource() || LiveSourceOn;
         const bool split = SplitViewChecked(*this);
-        const QString dir = fromVideo ? (split ? VideoSplitViewFolder : VideoFolders[size_t(qBound(0, CachedVideoStream, 3))])
-                                      : (split ? FolderSplitViewFolder
-                                               : PreviewFolders[size_t(qBound(0, CachedFolderStream, 3))]);
+        const QString dir = fromVideo
+                                ? (split ? VideoSplitViewFolder
+                                         : VideoFolders[size_t(qBound(0, model::streams().CachedVideoStream(), 3))])
+                                : (split ? FolderSplitViewFolder
+                                         : PreviewFolders[size_t(qBound(0, model::streams().CachedFolderStream(), 3))]);
         const QString picture = fromVideo ? grab.videoToCache : grab.folderToCache;
         if (!picture.isEmpty() && ImageFileIO::LoadImageFile(i_clipboard, picture).ok()) {
             Image1 = i_clipboard;
@@ -395,8 +399,8 @@ void TForm1::Button2Click()
 
     ClipboardGrab = false;
     QApplication::restoreOverrideCursor();
-    CurrentVideoStream = ChosenVideoStream;
-    CurrentFolderStream = ChosenFolderStream;
+    model::streams().SetCurrentVideoStream(model::streams().ChosenVideoStream());
+    model::streams().SetCurrentFolderStream(model::streams().ChosenFolderStream());
     raise();
 }
 
@@ -470,7 +474,7 @@ void TForm1::ResetFolderMonitors1Click()
                 folder->setPbsStatus(pbsReset);
                 folder->SetEnter(true);
             }
-        for (int i = 0; i < qBound(1, FolderStreamCount, 4); ++i)
+        for (int i = 0; i < qBound(1, model::streams().FolderStreamCount(), 4); ++i)
             FolderFaces(i, 1);
     }
     f_properties->PurgeRemotePort();
@@ -485,13 +489,13 @@ void TForm1::FileArrived(int Index, int Width, int Height)
         folder->setPbsStatus(pbsDiffSize);
         return;
     }
-    const qint32 rememberedStream = CurrentFolderStream;
-    CurrentFolderStream = Index;
+    const qint32 rememberedStream = model::streams().CurrentFolderStream();
+    model::streams().SetCurrentFolderStream(Index);
     TRAMPlayer* player = ActiveRamPlayer;
     const bool wasPlaying = player && player->Playing;
     if (!folder->FLTestMode && (!model::options().VideoInUse() || !LiveSourceOn)) {
         f_windowMIX->SelectFolderSource();
-        CurrentFolderStream = rememberedStream;
+        model::streams().SetCurrentFolderStream(rememberedStream);
     }
     const QString statusText = "PICTURE ACQUIRED";
     const size_t i = size_t(qBound(0, Index, 3));
@@ -559,7 +563,7 @@ void TForm1::FileArrived(int Index, int Width, int Height)
 
 bool TForm1::AllFoldersAcquired()
 {
-    const int m = qBound(1, FolderStreamCount, 4);
+    const int m = qBound(1, model::streams().FolderStreamCount(), 4);
     for (int i = 0; i < m; ++i)
         if (!model::captureSetup().WatchFolders(i) || model::captureSetup().WatchFolders(i)->pbsStatus() != pbsAcquired)
             return false;
@@ -568,7 +572,7 @@ bool TForm1::AllFoldersAcquired()
         f_windowMIX->se->setValue(128);
     bool ready = true;
     if (model::options().LiveReference())
-        ready = SourceDeviceState[size_t(qBound(0, CurrentVideoStream, 3))] == 2;
+        ready = SourceDeviceState[size_t(qBound(0, model::streams().CurrentVideoStream(), 3))] == 2;
     if (model::captureSetup().DscPreviewGrab())
         for (int i = 0; i < m; ++i)
             f_camRemote->AddTestShot(i);

@@ -14,6 +14,7 @@
 #include "core/my_dialogs.h"
 #include "core/talmo_str.h"
 #include "model/capture_setup.h"
+#include "model/capture_streams.h"
 #include "model/open_project.h"
 #include "model/options.h"
 #include "model/program_state.h"
@@ -471,21 +472,21 @@ void TForm1::AfterProjectOpen()
     TMenuItem* splitView = Item(this, mainmenu::id::SplitView1);
     if (model::options().VideoInUse()) {
         for (int i = 0; i < 4; ++i) {
-            CurrentVideoStream = i;
-            model::captureSetup().SetCaptureDevice(VideoStreamDevices[size_t(i)]);
+            model::streams().SetCurrentVideoStream(i);
+            model::captureSetup().SetCaptureDevice(model::streams().VideoStreamDevices(i));
             f_io->LoadCaptureDevice();
         }
         if (LiveStreamRunning)
             f_camera->StopVideoGraph();
         f_windowMIX->cb_live->setChecked(true);
         LiveSourceOn = true;
-        CurrentVideoStream = 0;
-        if (splitView && VideoStreamCount != 1)
+        model::streams().SetCurrentVideoStream(0);
+        if (splitView && model::streams().VideoStreamCount() != 1)
             splitView->setEnabled(true);
     } else {
         LiveSourceOn = false;
-        CurrentFolderStream = 0;
-        if (splitView && FolderStreamCount != 1)
+        model::streams().SetCurrentFolderStream(0);
+        if (splitView && model::streams().FolderStreamCount() != 1)
             splitView->setEnabled(true);
     }
 

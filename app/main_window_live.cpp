@@ -11,6 +11,7 @@
 #include "core/my_dialogs.h"
 #include "core/program_log.h"
 #include "model/capture_setup.h"
+#include "model/capture_streams.h"
 #include "model/open_project.h"
 #include "model/options.h"
 #include "model/program_state.h"
@@ -84,9 +85,9 @@ void TForm1::ResetCaptureDevices(bool sleeping)
     CaptureDeviceTimedOut = false;
     if (ProjectOpen) {
         captureResetRunning_ = true;
-        LastVideoStream = CurrentVideoStream;
+        model::streams().SetLastVideoStream(model::streams().CurrentVideoStream());
         try {
-            ReopenVideoStreams(0, LiveSourceOn, CurrentVideoStream, sleeping);
+            ReopenVideoStreams(0, LiveSourceOn, model::streams().CurrentVideoStream(), sleeping);
         } catch (...) {
             captureResetRunning_ = false;
             throw;
@@ -100,10 +101,10 @@ void TForm1::ResetCaptureDevices(bool sleeping)
 
 void TForm1::ReopenVideoStreams(qint32 i, bool liveSourceOn, qint32 stream, bool sleeping)
 {
-    if (i < qBound(0, VideoStreamCount, 4)) {
-        CurrentVideoStream = i;
-        model::captureSetup().SetCaptureDevice(VideoStreamDevices[size_t(i)]);
-        const QString& name = VideoDeviceNames[size_t(i)];
+    if (i < qBound(0, model::streams().VideoStreamCount(), 4)) {
+        model::streams().SetCurrentVideoStream(i);
+        model::captureSetup().SetCaptureDevice(model::streams().VideoStreamDevices(i));
+        const QString& name = model::streams().VideoDeviceNames(i);
         model::captureSetup().SetCurrentDeviceName(name == "0" || name == "No Device" ? QString() : name);
         if (f_camera) {
             f_camera->StopVideoGraph();
@@ -131,7 +132,7 @@ void TForm1::ReopenVideoStreams(qint32 i, bool liveSourceOn, qint32 stream, bool
         return;
     }
     LiveSourceOn = liveSourceOn;
-    CurrentVideoStream = stream;
+    model::streams().SetCurrentVideoStream(stream);
     if (f_windowMIX) {
         if (LiveSourceOn)
             f_windowMIX->SelectLiveSource();

@@ -14,6 +14,7 @@
 #include "core/talmo_str.h"
 #include "core/my_dialogs.h"
 #include "model/capture_setup.h"
+#include "model/capture_streams.h"
 #include "model/options.h"
 #include "model/program_state.h"
 #include "model/time_lapse.h"
@@ -471,14 +472,14 @@ void TForm1::cb_safeClick()
 
 void TForm1::ComposeVideoSplitView()
 {
-    if (VideoStreamCount <= 1 || !f_windowMIX)
+    if (model::streams().VideoStreamCount() <= 1 || !f_windowMIX)
         return;
-    const int remembered = CurrentVideoStream;
+    const int remembered = model::streams().CurrentVideoStream();
     SplitViewComposing = true;
     int w = CaptureWidth, h = CaptureHeight;
-    for (int i = 0; i < std::min(VideoStreamCount, 4); ++i) {
-        CurrentVideoStream = i;
-        LastVideoStream = -1;
+    for (int i = 0; i < std::min(model::streams().VideoStreamCount(), 4); ++i) {
+        model::streams().SetCurrentVideoStream(i);
+        model::streams().SetLastVideoStream(-1);
         f_windowMIX->SelectLiveSource();
         model::live().Resume();
         platform::Delay(DslrSource ? 500 : 1000);
@@ -490,10 +491,10 @@ void TForm1::ComposeVideoSplitView()
         model::live().Pause();
         platform::Delay(300);
         if (!i_import.isNull() && !Image1.isNull())
-            StretchInto(i_import, Image1, SplitTile(w, h, std::min(VideoStreamCount, 4), i));
+            StretchInto(i_import, Image1, SplitTile(w, h, std::min(model::streams().VideoStreamCount(), 4), i));
     }
     SplitViewComposing = false;
-    CurrentVideoStream = remembered;
+    model::streams().SetCurrentVideoStream(remembered);
     if (!i_import.isNull())
         Image1 = i_import.copy();
     BuildOnionPicture(fi_shot, lb_files, OnionLevel, CurrentFrame);
@@ -502,12 +503,12 @@ void TForm1::ComposeVideoSplitView()
 
 void TForm1::ComposeFolderSplitView()
 {
-    if (FolderStreamCount <= 1 || Image1.isNull())
+    if (model::streams().FolderStreamCount() <= 1 || Image1.isNull())
         return;
     SplitViewComposing = true;
     Image1.fill(Qt::black);
     const int w = Image1.width(), h = Image1.height();
-    const int count = std::min(FolderStreamCount, 4);
+    const int count = std::min(model::streams().FolderStreamCount(), 4);
     for (int i = 0; i < count; ++i) {
         TWatchFolder* folder = model::captureSetup().WatchFolders(i);
         const QSize preview(PreviewWidths[size_t(i)], PreviewHeights[size_t(i)]);

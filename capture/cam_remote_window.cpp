@@ -16,6 +16,7 @@
 #include "core/my_dialogs.h"
 #include "core/text_file.h"
 #include "model/capture_setup.h"
+#include "model/capture_streams.h"
 #include "model/live.h"
 #include "model/options.h"
 #include "model/program_state.h"
@@ -157,7 +158,9 @@ QString kvo_remote::DownloadFailedText(stillcam::Error error)
 
 void kvo_remote::UpdateEVFSourceFlag()
 {
-    DslrSource = VideoDeviceNames[std::clamp(CurrentVideoStream, 0, 3)].toLower().contains("evf live view");
+    const model::CaptureStreams& streams = model::streams();
+    const QString& device = streams.VideoDeviceNames(std::clamp(streams.CurrentVideoStream(), 0, 3));
+    DslrSource = device.toLower().contains("evf live view");
 }
 
 Tf_camRemote::Tf_camRemote(QWidget* parent) : QWidget(parent, Qt::Window)
@@ -1219,7 +1222,7 @@ void Tf_camRemote::Disconnected()
     if (!model::options().FolderSource())
         return;
     LiveStreamRunning = false;
-    SourceDeviceState[size_t(std::clamp(CurrentVideoStream, 0, 3))] = 1;
+    SourceDeviceState[size_t(std::clamp(model::streams().CurrentVideoStream(), 0, 3))] = 1;
     if (f_windowMIX) {
         f_windowMIX->UpdateSourceButtons();
         f_windowMIX->ShowDeviceLost(true);
@@ -1375,7 +1378,7 @@ void Tf_camRemote::RenderEVFFrame(const QByteArray& Stream, const TRect& ZoomRec
         captureHost().RefreshScopes();
     }
     if (!EVFLiveActive) {
-        SourceDeviceState[size_t(std::clamp(CurrentVideoStream, 0, 3))] = 2;
+        SourceDeviceState[size_t(std::clamp(model::streams().CurrentVideoStream(), 0, 3))] = 2;
         if (f_windowMIX) {
             f_windowMIX->UpdateSourceButtons();
             f_windowMIX->ShowDeviceLost(false);
@@ -1648,7 +1651,7 @@ void Tf_camRemote::kvo_tsDblClick()
     const int row = kvo_ts->selectedIndex();
     if (row < 0 || !model::options().FolderSource())
         return;
-    TWatchFolder* folder = model::captureSetup().WatchFolders(std::clamp(CurrentFolderStream, 0, 3));
+    TWatchFolder* folder = model::captureSetup().WatchFolders(std::clamp(model::streams().CurrentFolderStream(), 0, 3));
     if (!folder)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);

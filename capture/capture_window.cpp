@@ -15,6 +15,7 @@
 #include "core/window_shown.h"
 #include "export/avi_writer_window.h"
 #include "model/capture_setup.h"
+#include "model/capture_streams.h"
 #include "model/live.h"
 #include "model/options.h"
 #include "model/program_state.h"
@@ -170,7 +171,7 @@ void Tf_camera::OpenCaptureDevice()
         return;
     if (!model::options().VideoInUse() || !captureHost().PreviewChecked())
         return;
-    const size_t stream = size_t(qBound(0, CurrentVideoStream, 3));
+    const size_t stream = size_t(qBound(0, model::streams().CurrentVideoStream(), 3));
 
     // 1.
     const bool live = f_windowMIX && f_windowMIX->cb_live->isChecked();
@@ -216,7 +217,8 @@ void Tf_camera::OpenCaptureDevice()
                 f_windowMIX->ShowDeviceLost(false);
                 f_windowMIX->UpdateSourceButtons();
             }
-            VideoDeviceNames[stream] = captureHost().m_captureDevs().value(model::captureSetup().CaptureDevice());
+            model::streams().SetVideoDeviceName(
+                stream, captureHost().m_captureDevs().value(model::captureSetup().CaptureDevice()));
         } else if (choice.state == 3) {
             SourceDeviceState[stream] = 3;
         }
@@ -241,7 +243,7 @@ void Tf_camera::OpenCaptureDevice()
         LiveStreamRunning = false;
         if (SourceDeviceState[stream] != 3)
             SourceDeviceState[stream] = 1;
-        VideoDeviceNames[stream] = videodevices::EvfLiveView;
+        model::streams().SetVideoDeviceName(stream, videodevices::EvfLiveView);
     }
 
     // 9.
@@ -253,8 +255,7 @@ void Tf_camera::OpenCaptureDevice()
     p_noCamcorder->hide();
     SafeMarginX = CaptureWidth / 20;
     SafeMarginY = CaptureHeight / 20;
-    VideoStreamWidths[stream] = CaptureWidth;
-    VideoStreamHeights[stream] = CaptureHeight;
+    model::streams().SetVideoStreamSize(int(stream), CaptureWidth, CaptureHeight);
     // Live only with a stream that opened: a failed open is no live stream.
     LiveStreamRunning = VideoDeviceCount > 0 && !DslrSource && Stream != nullptr;
     if (DslrSource) {
@@ -284,7 +285,8 @@ void Tf_camera::ApplyStoredSetup(qint32 index, bool byName, capture::OpenRequest
     if (byName) {
         if (const auto current = v4l2::CurrentFormat(device.address)) {
             DeviceFormats[slot] = videodevices::StoredFormat{current->fourcc, current->width, current->height};
-            const auto stored = side_files::LoadCaptureFormat(CurrentVideoStream, ProgramFolder, ProjectFolder);
+            const auto stored =
+                side_files::LoadCaptureFormat(model::streams().CurrentVideoStream(), ProgramFolder, ProjectFolder);
             apply = stored.ok;
             if (stored.found && !stored.ok) {
                 model::captureSetup().SetCrossbarSelection(slot, -1);
@@ -413,7 +415,8 @@ bool Tf_camera::SkipLiveFrame()
 {
     CaptureDeviceTimedOut = false;
     ++VideoFrameCount;
-    const TWatchFolder* folder = model::captureSetup().WatchFolders(qBound(0, CurrentFolderStream, 3));
+    const TWatchFolder* folder =
+        model::captureSetup().WatchFolders(qBound(0, model::streams().CurrentFolderStream(), 3));
     return Closing || Shown(f_AVIWrite) || (!DslrSource && mainmenu::menu().Checked(mainmenu::id::SplitView1)) ||
            (f_windowMIX && !f_windowMIX->cb_live->isChecked()) || (folder && folder->pbsStatus() == pbsTransferring);
 }
@@ -454,7 +457,7 @@ void Tf_camera::FilterGraphGraphDeviceLost()
     if (model::timeLapse().TimeLapseState() != 0 && f_timeLapse)
         f_timeLapse->b_tlStopClick();
     VideoDeviceCount = qMax(0, VideoDeviceCount - 1);
-    SourceDeviceState[size_t(qBound(0, CurrentVideoStream, 3))] = 1;
+    SourceDeviceState[size_t(qBound(0, model::streams().CurrentVideoStream(), 3))] = 1;
     captureHost().ResetCaptureDevice1Click();
     platform::Delay(500);
     captureHost().FreeFrameBuffers();
@@ -480,7 +483,7 @@ void Tf_camera::ShowStillSource()
         return;
     const bool still = model::options().FolderSource() || model::options().TwainSource();
     if (still) {
-        const size_t i = size_t(qBound(0, CurrentFolderStream, 3));
+        const size_t i = size_t(qBound(0, model::streams().CurrentFolderStream(), 3));
         TWatchFolder* folder = model::captureSetup().WatchFolders(i);
         if (!folder)
             return;
@@ -500,7 +503,8 @@ void Tf_camera::ShowStillSource()
     captureHost().RefreshScopes();
     captureHost().t_Grabber2Timer();
     // The magnifier shows the new still when the mix shows the source alone.
-    const TWatchFolder* current = model::captureSetup().WatchFolders(qBound(0, CurrentFolderStream, 3));
+    const TWatchFolder* current =
+        model::captureSetup().WatchFolders(qBound(0, model::streams().CurrentFolderStream(), 3));
     const bool grabbing = current && current->pbsStatus() == pbsGrabbing && SequenceFrameCount != 0;
     if (f_zoom && f_zoom->isVisible() && f_windowMIX && f_windowMIX->tb->value() == f_windowMIX->tb->maximum() &&
         !grabbing) {
@@ -522,8 +526,8 @@ void Tf_camera::GetCurrentSource(bool UseFolderSize, TCurrSeq& Seq)
     in.liveReference = model::options().LiveReference();
     in.liveSourceOn = LiveSourceOn;
     in.useFolderSize = UseFolderSize;
-    in.videoStream = CurrentVideoStream;
-    in.folderStream = CurrentFolderStream;
+    in.videoStream = model::streams().CurrentVideoStream();
+    in.folderStream = model::streams().CurrentFolderStream();
     in.captureWidth = CaptureWidth;
     in.captureHeight = CaptureHeight;
     in.twainWidth = TwainWidth;
@@ -533,8 +537,8 @@ void Tf_camera::GetCurrentSource(bool UseFolderSize, TCurrSeq& Seq)
         in.folderStreamSizes[n] = folderSizes[n].width;
         in.folderStreamSizes[n + 4] = folderSizes[n].height;
     }
-    in.videoStreamWidths = VideoStreamWidths;
-    in.videoStreamHeights = VideoStreamHeights;
+    in.videoStreamWidths = model::streams().VideoStreamWidths();
+    in.videoStreamHeights = model::streams().VideoStreamHeights();
     in.previewWidths = PreviewWidths;
     in.previewHeights = PreviewHeights;
     in.videoFolders = VideoFolders;

@@ -5,6 +5,7 @@
 #include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
 #include "core/my_dialogs.h"
+#include "model/capture_streams.h"
 #include "model/frame_list.h"
 #include "model/live.h"
 #include "model/options.h"
@@ -169,9 +170,11 @@ void Tf_MultiGrab::GrabRun(int count)
             if (player && player->CachedCount > 0) {
                 const bool video = model::options().VideoSource() || LiveSourceOn;
                 const bool split = mainmenu::menu().Checked(mainmenu::id::SplitView1);
-                const QString dir = video ? (split ? VideoSplitViewFolder : VideoFolders[size_t(qBound(0, CachedVideoStream, 3))])
-                                          : (split ? FolderSplitViewFolder
-                                                   : PreviewFolders[size_t(qBound(0, CachedFolderStream, 3))]);
+                const QString dir =
+                    video ? (split ? VideoSplitViewFolder
+                                   : VideoFolders[size_t(qBound(0, model::streams().CachedVideoStream(), 3))])
+                          : (split ? FolderSplitViewFolder
+                                   : PreviewFolders[size_t(qBound(0, model::streams().CachedFolderStream(), 3))]);
                 QStringList box = model::frames().lb_files;
                 box << file;
                 const QCheckBox* live = f_ramPlayer ? f_ramPlayer->cb_live : nullptr;

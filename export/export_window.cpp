@@ -14,6 +14,7 @@
 #include "export/export_plan.h"
 #include "export/export_run.h"
 #include "export/title_editor_window.h"
+#include "model/capture_streams.h"
 #include "model/live.h"
 #include "model/options.h"
 #include "model/program_state.h"
@@ -521,15 +522,16 @@ void Tf_expFrames::FormShow()
     const int seqW = CurrentSequence.file.Width, seqH = CurrentSequence.file.Height;
     auto sizeText = [](int w, int h) { return QString::number(w) + "x" + QString::number(h); };
     if (LiveSourceOn) {
-        const int v = std::clamp(CurrentVideoStream, 0, 3);
-        l_source->setText("Video (V" + QString::number(CurrentVideoStream + 1) + ")");
-        cb_HQ->setText(prefix + (folderType ? sizeText(VideoStreamWidths[v], VideoStreamHeights[v])
+        const int v = std::clamp(model::streams().CurrentVideoStream(), 0, 3);
+        l_source->setText("Video (V" + QString::number(model::streams().CurrentVideoStream() + 1) + ")");
+        cb_HQ->setText(prefix + (folderType ? sizeText(model::streams().VideoStreamWidths(v),
+                                                       model::streams().VideoStreamHeights(v))
                                             : sizeText(seqW, seqH)));
         cb_HQ->setChecked(true);
         cb_Prev->setEnabled(false);
     } else {
-        const int f = std::clamp(CurrentFolderStream, 0, 3);
-        l_source->setText("Folder (F" + QString::number(CurrentFolderStream + 1) + ")");
+        const int f = std::clamp(model::streams().CurrentFolderStream(), 0, 3);
+        l_source->setText("Folder (F" + QString::number(model::streams().CurrentFolderStream() + 1) + ")");
         cb_HQ->setText("HQ " + sizeText(seqW, seqH));
         cb_Prev->setText("Preview " + sizeText(PreviewWidths[f], PreviewHeights[f]));
         cb_Prev->setEnabled(true);
@@ -970,8 +972,8 @@ void Tf_expFrames::sl_playChange()
     const int value = sl_play->value();
     const int entry = ExportFromIndex + value * ExportStep - 1;
     const bool videoType = model::options().VideoSource();
-    const QString folder = videoType ? VideoThumbFolders[std::clamp(CurrentVideoStream, 0, 3)]
-                                     : StillThumbFolders[std::clamp(CurrentFolderStream, 0, 3)];
+    const QString folder = videoType ? VideoThumbFolders[std::clamp(model::streams().CurrentVideoStream(), 0, 3)]
+                                     : StillThumbFolders[std::clamp(model::streams().CurrentFolderStream(), 0, 3)];
     const QString thumb =
         exportHost().Present() && entry >= 0 && entry < model::frames().lb_files.size()
             ? folder + talmo_str::ChangeExt(model::frames().lb_files[entry], ".jpg")
@@ -1234,8 +1236,9 @@ void Tf_expFrames::b_exportClick()
     if (sd->Execute()) {
         exportrun::ExportJob job;
         job.frameList = exportHost().Present() ? model::frames().lb_files : QStringList();
-        job.sourceFolder = cb_Prev->isChecked() ? PreviewFolders[std::clamp(CurrentFolderStream, 0, 3)]
-                                                : current.Folder;
+        job.sourceFolder = cb_Prev->isChecked()
+                               ? PreviewFolders[std::clamp(model::streams().CurrentFolderStream(), 0, 3)]
+                               : current.Folder;
         job.sourceExt = SourceExt;
         job.firstFrameNumber = FirstFrameNumber;
         job.liveSourceOn = LiveSourceOn;

@@ -4,6 +4,7 @@
 #include "core/cues.h"
 #include "core/user_dialogs.h"
 #include "model/capture_setup.h"
+#include "model/capture_streams.h"
 #include "model/frame_list.h"
 #include "model/live.h"
 #include "model/open_project.h"
@@ -151,8 +152,8 @@ private:
             steps_.ShowSequencePicture();
 
         live().LiveSourceOn = m_ > 1 && folder ? live().LiveSourceOnSaved : liveSourceOn;
-        CurrentVideoStream = ChosenVideoStream;
-        CurrentFolderStream = ChosenFolderStream;
+        model::streams().SetCurrentVideoStream(model::streams().ChosenVideoStream());
+        model::streams().SetCurrentFolderStream(model::streams().ChosenFolderStream());
 
         FrameList& list = frames();
         list.Append(result_.name);
@@ -239,14 +240,14 @@ private:
     {
         Live& source = live();
         for (int i = 0; i < n_; ++i) {
-            CurrentVideoStream = i;
+            model::streams().SetCurrentVideoStream(i);
             if (!(n_ == 1 && source.LiveSourceOn)) {
                 steps_.SelectLiveSource();
                 GrabWait(500);
                 if (source.SourceDeviceState[size_t(i)] != 2) {
                     steps_.CloseBlank();
                     dialogs_.Inform("Not all video devices are connected (disconnected: " +
-                                    VideoDeviceNames[size_t(i)] + ").");
+                                    model::streams().VideoDeviceNames(i) + ").");
                     return GrabEnd::Abandoned;
                 }
                 steps_.TakeLivePicture();
@@ -279,7 +280,7 @@ private:
             const grabplan::PlannedFile* file = Planned(plan_, FileKind::Video, i);
             if (!file || !steps_.SavePicture(file->path, file->quality, failure_))
                 return GrabEnd::Failed;
-            if (i == CachedVideoStream)
+            if (i == model::streams().CachedVideoStream())
                 result_.videoToCache = file->path;
             if (n_ > 1)
                 Tile(n_, i);
@@ -298,7 +299,7 @@ private:
     {
         live().Pause();
         for (int i = 0; i < m_; ++i) {
-            CurrentFolderStream = i;
+            model::streams().SetCurrentFolderStream(i);
             if (!ClipboardGrab) {
                 if (model::options().LiveReference())
                     steps_.SelectFolderSource();
@@ -312,7 +313,7 @@ private:
             const grabplan::PlannedFile* preview = Planned(plan_, FileKind::Preview, i);
             if (!steps_.SavePicture(preview->path, preview->quality, failure_))
                 return false;
-            if (i == ChosenFolderStream)
+            if (i == model::streams().ChosenFolderStream())
                 result_.folderToCache = preview->path;
             if (m_ > 1)
                 Tile(m_, i);
@@ -337,8 +338,8 @@ private:
     GrabSteps& steps_;
     userio::UserDialogs& dialogs_;
     const double dueTime_;
-    const int n_ = qBound(1, VideoStreamCount, 4);
-    const int m_ = qBound(1, FolderStreamCount, 4);
+    const int n_ = qBound(1, model::streams().VideoStreamCount(), 4);
+    const int m_ = qBound(1, model::streams().FolderStreamCount(), 4);
     std::vector<grabplan::PlannedFile> plan_;
     int w_ = CaptureWidth, h_ = CaptureHeight;
     QString failure_;

@@ -73,20 +73,6 @@ extern bool& LowMemory;
 extern bool& LowDiskSpace;
 
 // --- Capture sources
-// The capture streams, held by model::CaptureStreams (model/capture_streams.h).
-extern qint32& VideoStreamCount;   // video streams V1-V4 in use (1..4)
-extern qint32& FolderStreamCount;  // folder streams F1-F4 in use (1..4)
-extern qint32& CurrentVideoStream;  // active stream 0..3
-extern qint32& CurrentFolderStream;
-extern qint32& ChosenVideoStream;   // stream the monitor last switched to
-extern qint32& ChosenFolderStream;
-extern qint32& LastVideoStream;     // stream whose device was last connected, -1 after a reset
-extern qint32& CachedVideoStream;   // stream the frame cache was loaded from
-extern qint32& CachedFolderStream;
-extern std::array<qint32, 4>& VideoStreamDevices;  // device list index per video stream
-extern std::array<QString, 4>& VideoDeviceNames;   // device name per video stream
-extern std::array<qint32, 4>& VideoStreamWidths;  // capture size per video stream
-extern std::array<qint32, 4>& VideoStreamHeights;
 // The live source's state, held by model::Live (model/live.h).
 extern std::array<quint8, 4>& SourceDeviceState;   // 1 none or failed, 2 live, 3 remembered device not found
 extern bool& DslrSource;            // the selected video device is camera live view

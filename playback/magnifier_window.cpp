@@ -5,6 +5,7 @@
 #include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
 #include "model/capture_setup.h"
+#include "model/capture_streams.h"
 #include "model/frame_list.h"
 #include "model/options.h"
 #include "model/program_state.h"
@@ -97,8 +98,8 @@ void Tf_zoom::ZoomAt(int x, int y)
     } else if (model::options().FolderSource()) {
         source = fi_still.size();
         if (model::options().LiveReference() && LiveSourceOn) {
-            const size_t stream = size_t(std::clamp(CurrentVideoStream, 0, 3));
-            source = QSize(VideoStreamWidths[stream], VideoStreamHeights[stream]);
+            const size_t stream = size_t(std::clamp(model::streams().CurrentVideoStream(), 0, 3));
+            source = QSize(model::streams().VideoStreamWidths(stream), model::streams().VideoStreamHeights(stream));
         }
     }
     // The live view's own frame is zoomed in its own pixels, whatever the source type: the capture size
@@ -156,7 +157,7 @@ void Tf_zoom::b_getprevClick()
                 i_stemp.fill(Qt::black);
             } else {
                 CurrentFrame = std::clamp<qint32>(CurrentFrame, 1, qint32(model::frames().lb_files.size()));
-                const QString file = StillFolders[size_t(std::clamp(CurrentFolderStream, 0, 3))] +
+                const QString file = StillFolders[size_t(std::clamp(model::streams().CurrentFolderStream(), 0, 3))] +
                                      model::frames().lb_files[CurrentFrame - 1];
                 ZoomLastFrame = CurrentFrame;
                 if (file != LastStillFile) {
@@ -237,7 +238,8 @@ void Tf_zoom::FollowShownFrame()
 {
     if (!isVisible())
         return;
-    const TWatchFolder* folder = model::captureSetup().WatchFolders(std::clamp(CurrentFolderStream, 0, 3));
+    const TWatchFolder* folder =
+        model::captureSetup().WatchFolders(std::clamp(model::streams().CurrentFolderStream(), 0, 3));
     if (folder && folder->pbsStatus() == pbsGrabbing)
         return;
     if (model::options().VideoSource() || LiveSourceOn) {

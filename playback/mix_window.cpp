@@ -5,6 +5,7 @@
 #include "core/main_menu_state.h"
 #include "core/my_dialogs.h"
 #include "model/capture_setup.h"
+#include "model/capture_streams.h"
 #include "model/frame_list.h"
 #include "model/open_project.h"
 #include "model/options.h"
@@ -758,14 +759,14 @@ void Tf_windowMIX::b_autograbClick()
 void Tf_windowMIX::LiveButton(QToolButton* button, int stream)
 {
     button->setChecked(true);
-    CurrentVideoStream = stream;
+    model::streams().SetCurrentVideoStream(stream);
     SwitchToLiveSource();
 }
 
 void Tf_windowMIX::FolderButton(QToolButton* button, int stream)
 {
     button->setChecked(true);
-    CurrentFolderStream = stream;
+    model::streams().SetCurrentFolderStream(stream);
     SwitchToFolderSource();
 }
 
@@ -785,10 +786,10 @@ void Tf_windowMIX::SwitchToLiveSource()
         return;
     }
     mainmenu::menu().SetChecked(mainmenu::id::SplitView1, false);
-    mainmenu::menu().SetEnabled(mainmenu::id::SplitView1, VideoStreamCount != 1);
+    mainmenu::menu().SetEnabled(mainmenu::id::SplitView1, model::streams().VideoStreamCount() != 1);
     mainmenu::menu().SetEnabled(mainmenu::id::RefreshVideoSplit1, false);
     cb_live->setChecked(true);
-    ChosenVideoStream = CurrentVideoStream;
+    model::streams().SetChosenVideoStream(model::streams().CurrentVideoStream());
     SelectLiveSource();
     UpdateCaption();
     mi_pauseClick();
@@ -803,18 +804,18 @@ void Tf_windowMIX::SelectLiveSource()
         cb_live->setChecked(true);
     if (f_simplePanel)
         f_simplePanel->lsb_VFToggle->setChecked(false);
-    const int stream = std::clamp(CurrentVideoStream, 0, 3);
-    model::captureSetup().SetCaptureDevice(VideoStreamDevices[size_t(stream)]);
+    const int stream = std::clamp(model::streams().CurrentVideoStream(), 0, 3);
+    model::captureSetup().SetCaptureDevice(model::streams().VideoStreamDevices(stream));
     LiveSourceOn = true;
     ZoomUsesStillPicture = false;
-    if (stream == LastVideoStream && playbackHost().Present()) {
-        if (VideoStreamWidths[size_t(stream)] > 0 && VideoStreamHeights[size_t(stream)] > 0) {
-            CaptureWidth = VideoStreamWidths[size_t(stream)];
-            CaptureHeight = VideoStreamHeights[size_t(stream)];
+    if (stream == model::streams().LastVideoStream() && playbackHost().Present()) {
+        if (model::streams().VideoStreamWidths(stream) > 0 && model::streams().VideoStreamHeights(stream) > 0) {
+            CaptureWidth = model::streams().VideoStreamWidths(stream);
+            CaptureHeight = model::streams().VideoStreamHeights(stream);
         }
         playbackHost().CreateBitmaps();
     }
-    LastVideoStream = stream;
+    model::streams().SetLastVideoStream(stream);
     FrameFolder = MenuChecked(mainmenu::id::SplitView1) ? VideoSplitViewFolder : VideoFolders[size_t(stream)];
     SafeMarginX = CaptureWidth / 20;
     SafeMarginY = CaptureHeight / 20;
@@ -825,9 +826,9 @@ void Tf_windowMIX::SelectLiveSource()
 void Tf_windowMIX::SwitchToFolderSource()
 {
     mainmenu::menu().SetChecked(mainmenu::id::SplitView1, false);
-    mainmenu::menu().SetEnabled(mainmenu::id::SplitView1, FolderStreamCount != 1);
+    mainmenu::menu().SetEnabled(mainmenu::id::SplitView1, model::streams().FolderStreamCount() != 1);
     mainmenu::menu().SetEnabled(mainmenu::id::RefreshVideoSplit1, false);
-    ChosenFolderStream = CurrentFolderStream;
+    model::streams().SetChosenFolderStream(model::streams().CurrentFolderStream());
     SelectFolderSource();
     UpdateCaption();
     SqueezeMode169 = false;
@@ -844,7 +845,7 @@ void Tf_windowMIX::SelectFolderSource()
     if (f_simplePanel)
         f_simplePanel->lsb_VFToggle->setChecked(true);
     LiveSourceOn = false;
-    const int stream = std::clamp(CurrentFolderStream, 0, 3);
+    const int stream = std::clamp(model::streams().CurrentFolderStream(), 0, 3);
     const bool twain = model::options().TwainSource();
     const TWatchFolder* watcher = model::captureSetup().WatchFolders(stream);
     playbackHost().ShowSourceCaption(twain, watcher ? watcher->FindPath() : QString());
@@ -900,7 +901,7 @@ void Tf_windowMIX::UpdateSourceButtons()
     const bool stillType = model::options().Known() && !model::options().VideoSource();
     const bool videoReference = model::options().LiveReference();
     const QList<QToolButton*> buttons = LiveButtons();
-    for (int stream = 0; stream < std::clamp(VideoStreamCount, 0, 4); ++stream) {
+    for (int stream = 0; stream < std::clamp(model::streams().VideoStreamCount(), 0, 4); ++stream) {
         if (stillType && !videoReference)
             SourceDeviceState[size_t(stream)] = 0;
         const Faces faces = LiveSourceFaces(stream, SourceDeviceState[size_t(stream)]);
@@ -921,17 +922,17 @@ void Tf_windowMIX::ResetSourceButtons()
     const bool folder = model::options().FolderSource();
     if (video || videoReference) {
         const QList<QToolButton*> buttons = LiveButtons();
-        for (int i = 0; i < std::clamp(VideoStreamCount, 0, 4); ++i) {
+        for (int i = 0; i < std::clamp(model::streams().VideoStreamCount(), 0, 4); ++i) {
             buttons[i]->setEnabled(true);
             const Faces faces = LiveButtonResetFaces(i);
             SetButtonFaces(buttons[i], faces.up, faces.down);
-            buttons[i]->setToolTip(VideoDeviceNames[size_t(i)]);
+            buttons[i]->setToolTip(model::streams().VideoDeviceNames(i));
         }
         b_live->setChecked(true);
     }
     if (folder) {
         const QList<QToolButton*> buttons = FolderButtons();
-        for (int i = 0; i < std::clamp(FolderStreamCount, 0, 4); ++i) {
+        for (int i = 0; i < std::clamp(model::streams().FolderStreamCount(), 0, 4); ++i) {
             buttons[i]->setEnabled(true);
             const Faces faces = FolderButtonResetFaces(i);
             SetButtonFaces(buttons[i], faces.up, faces.down);
@@ -947,8 +948,8 @@ void Tf_windowMIX::ResetSourceButtons()
 void Tf_windowMIX::UpdateCaption()
 {
     const QString grabbed = playbackHost().GrabbedText();
-    const QString tag = LiveSourceOn ? "V" + QString::number(CurrentVideoStream + 1)
-                                     : "F" + QString::number(CurrentFolderStream + 1);
+    const QString tag = LiveSourceOn ? "V" + QString::number(model::streams().CurrentVideoStream() + 1)
+                                     : "F" + QString::number(model::streams().CurrentFolderStream() + 1);
     setWindowTitle(MixCaption(CurrentSequence.name, grabbed, tag, QSize(CaptureWidth, CaptureHeight),
                               QSize(ProxyWidth, ProxyHeight), fi_showView->size()));
 }

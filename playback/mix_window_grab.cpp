@@ -6,6 +6,7 @@
 #include "core/main_menu_state.h"
 #include "core/my_dialogs.h"
 #include "model/capture_setup.h"
+#include "model/capture_streams.h"
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/options.h"
@@ -39,7 +40,10 @@ bool MenuChecked(mainmenu::MenuId name)
     return mainmenu::menu().Checked(name);
 }
 
-TWatchFolder* CurrentWatchFolder() { return model::captureSetup().WatchFolders(qBound(0, CurrentFolderStream, 3)); }
+TWatchFolder* CurrentWatchFolder()
+{
+    return model::captureSetup().WatchFolders(qBound(0, model::streams().CurrentFolderStream(), 3));
+}
 
 const QString FolderHint = "You are in 'Other still camera' mode ('Folder Monitor'). \rPlease release picture from "
                            "an external still camera capture\rapplication or copy a new file to the monitored "
@@ -101,7 +105,7 @@ bool Tf_windowMIX::CheckBeforeGrab()
     in.videoDeviceCount = playbackHost().VideoDeviceCount();
     in.dslrLiveView = DslrSource;
     in.evfLiveActive = EVFLiveActive;
-    in.currentDeviceLive = SourceDeviceState[size_t(qBound(0, CurrentVideoStream, 3))] == 2;
+    in.currentDeviceLive = SourceDeviceState[size_t(qBound(0, model::streams().CurrentVideoStream(), 3))] == 2;
     in.setupMode = model::captureSetup().SetupMode();
     in.currentFolderEmpty = folder && folder->pbsStatus() == pbsEmpty;
     in.activeSequence = playbackHost().ActiveSequenceIndex() >= 0;
@@ -180,25 +184,28 @@ void Tf_windowMIX::b_grabClick()
     if (!CheckBeforeGrab())
         return;
     model::captureSetup().SetDscPreviewGrab(false);
-    if (VideoStreamCount >= 2 && (model::captureSetup().SetupMode() == 1 || model::captureSetup().SetupMode() == 6)) {
+    if (model::streams().VideoStreamCount() >= 2 &&
+        (model::captureSetup().SetupMode() == 1 || model::captureSetup().SetupMode() == 6)) {
         model::project().SetGrabberReady(false);
         playbackHost().ResetCaptureDevice1Click();
         model::project().SetGrabberReady(true);
     }
-    if (model::options().VideoInUse() && !EVFLiveActive && playbackHost().VideoDeviceCount() < VideoStreamCount) {
+    if (model::options().VideoInUse() && !EVFLiveActive &&
+        playbackHost().VideoDeviceCount() < model::streams().VideoStreamCount()) {
         StopFolderAutograb();
         MessageDlg("Not all video devices are connected (" + QString::number(playbackHost().VideoDeviceCount()) +
-                       "/" + QString::number(VideoStreamCount) + ").",
+                       "/" + QString::number(model::streams().VideoStreamCount()) + ").",
                    mtInformation, mbOKOnly, 0);
         return;
     }
     if (model::options().FolderSource() || model::options().TwainSource()) {
         std::vector<quint8> statuses;
-        for (int i = 0; i < qBound(1, FolderStreamCount, 4); ++i) {
+        for (int i = 0; i < qBound(1, model::streams().FolderStreamCount(), 4); ++i) {
             const TWatchFolder* folder = model::captureSetup().WatchFolders(i);
             statuses.push_back(folder ? quint8(folder->pbsStatus()) : quint8(pbsEmpty));
         }
-        switch (grabplan::CheckFolders(statuses, CurrentFolderStream, model::options().Values().cb_justfile)) {
+        switch (grabplan::CheckFolders(statuses, model::streams().CurrentFolderStream(),
+                                       model::options().Values().cb_justfile)) {
         case grabplan::FolderRefusal::None:
             break;
         case grabplan::FolderRefusal::EmptyOrReset:
@@ -345,7 +352,7 @@ void Tf_windowMIX::GrabAndLog()
     playbackHost().Button2Click();
     playbackHost().Button3Click();
     if (model::options().FolderSource())
-        for (int i = 0; i < qBound(1, FolderStreamCount, 4); ++i)
+        for (int i = 0; i < qBound(1, model::streams().FolderStreamCount(), 4); ++i)
             if (model::captureSetup().WatchFolders(i))
                 model::captureSetup().WatchFolders(i)->setPbsStatus(pbsGrabbed);
 }

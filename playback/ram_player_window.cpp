@@ -5,6 +5,7 @@
 #include "core/my_dialogs.h"
 #include "core/spin_edit.h"
 #include "model/capture_setup.h"
+#include "model/capture_streams.h"
 #include "model/frame_list.h"
 #include "model/live.h"
 #include "model/open_project.h"
@@ -409,8 +410,8 @@ void Tf_ramPlayer::PlaySequence(bool fromXseq)
     sequenceFirst_ = first;
     player->OnTick = [this] { FollowSequence(); };
     if (player->CachedCount == 0 || player->ReloadNeeded) {
-        CachedVideoStream = CurrentVideoStream;
-        CachedFolderStream = CurrentFolderStream;
+        model::streams().SetCachedVideoStream(model::streams().CurrentVideoStream());
+        model::streams().SetCachedFolderStream(model::streams().CurrentFolderStream());
         f_windowMIX->ShowPlayer();
         savedMixCaption_ = f_windowMIX->windowTitle();
         f_windowMIX->setWindowTitle("Loading RAM Buffer ...");

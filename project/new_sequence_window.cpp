@@ -5,6 +5,7 @@
 #include "core/my_dialogs.h"
 #include "core/path_codec.h"
 #include "core/talmo_str.h"
+#include "model/capture_streams.h"
 #include "model/frame_list.h"
 #include "model/live.h"
 #include "model/open_project.h"
@@ -303,8 +304,8 @@ void Tf_Sequence::Button2Click()
 
     // 8.
     model::frames().flb = project_records::ListFolderFiles(FrameFolder, projectHost().lb_extensions());
-    CurrentFolderStream = 0;
-    CurrentVideoStream = 0;
+    model::streams().SetCurrentFolderStream(0);
+    model::streams().SetCurrentVideoStream(0);
     f_project->DeactivateAllSequences();
 
     // 9.

@@ -3,6 +3,7 @@
 #include "capture/cam_remote_window.h"
 #include "capture/capture_window.h"
 #include "model/capture_setup.h"
+#include "model/capture_streams.h"
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
@@ -111,9 +112,6 @@ void EachOwnedValue(Settings& s, Copy copy)
     copy(s.OnionCustomLevel, ::OnionCustomLevel);
     copy(s.CaptureWidth, ::CaptureWidth);
     copy(s.CaptureHeight, ::CaptureHeight);
-    copy(s.FolderStreamCount, ::FolderStreamCount);
-    copy(s.VideoStreamCount, ::VideoStreamCount);
-    copy(s.VideoDeviceNames, ::VideoDeviceNames);
     copy(s.PreviewWidths, ::PreviewWidths);
     copy(s.PreviewHeights, ::PreviewHeights);
     copy(s.HoldFrames, ::HoldFrames);
@@ -511,6 +509,10 @@ void Tf_io::GatherSettings()
 {
     EachOwnedValue(Settings, [](auto& setting, const auto& owner) { setting = owner; });
     Settings.SetupMode = model::captureSetup().SetupMode();
+    const model::CaptureStreams& streams = model::streams();
+    Settings.FolderStreamCount = streams.FolderStreamCount();
+    Settings.VideoStreamCount = streams.VideoStreamCount();
+    Settings.VideoDeviceNames = streams.VideoDeviceNames();
     for (const MenuCheck& item : kMenuChecks)
         if (mainmenu::menu().Has(item.name))
             Settings.menu.*item.check = mainmenu::menu().Checked(item.name);
@@ -527,6 +529,11 @@ void Tf_io::ApplySettings()
 {
     EachOwnedValue(Settings, [](const auto& setting, auto& owner) { owner = setting; });
     model::captureSetup().SetSetupMode(Settings.SetupMode);
+    model::CaptureStreams& streams = model::streams();
+    streams.SetFolderStreamCount(Settings.FolderStreamCount);
+    streams.SetVideoStreamCount(Settings.VideoStreamCount);
+    for (int n = 0; n < 4; ++n)
+        streams.SetVideoDeviceName(n, Settings.VideoDeviceNames[size_t(n)]);
     for (const MenuCheck& item : kMenuChecks)
         mainmenu::menu().SetChecked(item.name, Settings.menu.*item.check);
     if (QSpinBox* fps = settingsHost().rse_infoFPS())
@@ -664,13 +671,13 @@ void Tf_io::ResetForProject(bool full)
     for (int n = 0; n < 4; ++n) {
         Settings.WatchedFolders[n].clear();
         Settings.FolderStreamSizes[n] = {};
-        ::VideoDeviceNames[n].clear();
+        model::streams().SetVideoDeviceName(n, {});
         QFile::remove(path_codec::Join(::ProgramFolder, side_files::CaptureDeviceFileName(n)));
     }
     model::captureSetup().ClearCrossbarSelections();
 
-    ::VideoStreamCount = 1;
-    ::FolderStreamCount = 1;
+    model::streams().SetVideoStreamCount(1);
+    model::streams().SetFolderStreamCount(1);
     project_file::ProjectSettings::Properties& shown = Settings.properties;
     shown.m_folder.fill(QStringLiteral("-"));
     shown.l_flWidth.fill(QStringLiteral("-"));
@@ -1191,8 +1198,8 @@ QString Tf_io::RemoveRotoscope(const QString& key)
 void Tf_io::LoadCaptureDevice()
 {
     model::captureSetup().SetCurrentDeviceName({});
-    const side_files::CaptureDeviceRead read =
-        side_files::LoadCaptureDevice(std::clamp(::CurrentVideoStream, 0, 3), ::ProgramFolder, ::ProjectFolder);
+    const side_files::CaptureDeviceRead read = side_files::LoadCaptureDevice(
+        std::clamp(model::streams().CurrentVideoStream(), 0, 3), ::ProgramFolder, ::ProjectFolder);
     if (!read.found)
         return;
     if (read.ok)
@@ -1214,7 +1221,7 @@ bool Tf_io::RescanSequence(const QString& rowNumber, qint32 rowState)
 
 platform::FileResult Tf_io::SaveCameraFunctions()
 {
-    model::captureSetup().SetMappedCameraCount(static_cast<quint8>(::FolderStreamCount));
+    model::captureSetup().SetMappedCameraCount(static_cast<quint8>(model::streams().FolderStreamCount()));
     return side_files::WriteCameraFunctions(side_files::CameraFunctionsPath(::ProjectFile), cb_camF);
 }
 
@@ -1287,7 +1294,7 @@ platform::FileResult Tf_io::SaveCaptureDevice()
         file.crossbar1 = setup.CrossbarSelection(file.captureDevice);
         file.crossbar2 = setup.CrossbarSelection2(file.captureDevice);
     }
-    return side_files::SaveCaptureDevice(file, std::clamp(::CurrentVideoStream, 0, 3), ::ProgramFolder,
+    return side_files::SaveCaptureDevice(file, std::clamp(model::streams().CurrentVideoStream(), 0, 3), ::ProgramFolder,
                                          ::ProjectFolder);
 }
 

@@ -8,6 +8,7 @@
 #include "core/path_codec.h"
 #include "core/program_log.h"
 #include "core/talmo_str.h"
+#include "model/capture_streams.h"
 #include "model/frame_list.h"
 #include "model/live.h"
 #include "model/open_project.h"
@@ -401,8 +402,8 @@ void Tf_project::RescanAllSequences()
 void Tf_project::SetSequencePaths(const QString& folder)
 {
     const sequence_table::SequencePaths p = sequence_table::PlanSequencePaths(
-        folder, f_xseq ? f_xseq->VariantFolderId() : QString(), LiveSourceOn, CurrentVideoStream, CurrentFolderStream,
-        sequence_table::FolderEntries);
+        folder, f_xseq ? f_xseq->VariantFolderId() : QString(), LiveSourceOn, model::streams().CurrentVideoStream(),
+        model::streams().CurrentFolderStream(), sequence_table::FolderEntries);
     for (const QString& create : p.create)
         QDir().mkpath(create);
     VideoFolders = p.video;
@@ -592,8 +593,8 @@ void Tf_project::ActivateSequence(int row)
     SetSequencePaths(CurrentSequenceFolder);
     if (f_xseq)
         f_xseq->kvo_xseq->clear();
-    CurrentFolderStream = 0;
-    CurrentVideoStream = 0;
+    model::streams().SetCurrentFolderStream(0);
+    model::streams().SetCurrentVideoStream(0);
     model::project().SetGrabberReady(true);
     FrameFolder = video ? VideoFolders[0] : PreviewFolders[0];
     // The row is armed below; the copies written back by later edits must say so, not the state it had.
@@ -651,7 +652,7 @@ void Tf_project::ActivateSequence(int row)
         projectHost().AllocFrameBuffers(CaptureWidth, CaptureHeight);
     }
     if (!video)
-        for (int stream = 0; stream < qBound(1, FolderStreamCount, 4); ++stream)
+        for (int stream = 0; stream < qBound(1, model::streams().FolderStreamCount(), 4); ++stream)
             CheckPreviews(stream);
     if (reference && f_windowMIX) {
         CheckReference(0);

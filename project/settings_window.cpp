@@ -6,6 +6,7 @@
 #include "capture/watch_folder.h"
 #include "core/list_view.h"
 #include "model/capture_setup.h"
+#include "model/capture_streams.h"
 #include "model/live.h"
 #include "model/options.h"
 #include "model/program_state.h"
@@ -384,7 +385,7 @@ Tf_properties::Tf_properties(QWidget* parent)
     connect(b_refresh, &QPushButton::clicked, this, &Tf_properties::b_refreshClick);
     connect(cb_capDevices, &QComboBox::activated, this, &Tf_properties::cb_capDevicesChange);
     connect(rsb_vsrc, &QSpinBox::valueChanged, this, [this](int count) {
-        ::VideoStreamCount = count;
+        model::streams().SetVideoStreamCount(count);
         UpdateStreamCounts();
     });
     for (QCheckBox* box : {cb_Preview, cb_preventBlack})
@@ -500,7 +501,7 @@ Tf_properties::Tf_properties(QWidget* parent)
     folder->addWidget(cb_backup, 9, 3);
     p_sFolder->hide();
     connect(rsb_fsrc, &QSpinBox::valueChanged, this, [this](int count) {
-        ::FolderStreamCount = count;
+        model::streams().SetFolderStreamCount(count);
         UpdateStreamCounts();
     });
     connect(b_sfolder, &QPushButton::clicked, this, &Tf_properties::b_sfolderClick);
@@ -1086,8 +1087,8 @@ void Tf_properties::FormShow()
         !settingsHost().m_captureDevs().isEmpty() &&
         !settings_plan::IsLiveViewDevice(settingsHost().m_captureDevs().first())) {
         b_refreshClick();
-        ::VideoDeviceNames[0] = settingsHost().m_captureDevs().first();
-        ::CurrentVideoStream = 0;
+        model::streams().SetVideoDeviceName(0, settingsHost().m_captureDevs().first());
+        model::streams().SetCurrentVideoStream(0);
         cb_capDevices->setCurrentIndex(0);
         b_setCurrClick();
     }
@@ -1116,12 +1117,12 @@ void Tf_properties::Button1Click()
     if (f_audioscope)
         f_audioscope->UpdateCaption();
     setCursor(Qt::WaitCursor);
-    ::CurrentFolderStream = 0;
-    ::CurrentVideoStream = 0;
+    model::streams().SetCurrentFolderStream(0);
+    model::streams().SetCurrentVideoStream(0);
     model::timeLapse().SetEvfIdleTicks(0);
     settingsHost().SetIgnoreThumbnails(cb_ignorethb->isChecked());
     ::DslrSource = false;
-    if (settings_plan::IsLiveViewDevice(::VideoDeviceNames[0])) {
+    if (settings_plan::IsLiveViewDevice(model::streams().VideoDeviceNames(0))) {
         ::DslrSource = true;
         ::SourceDeviceState[0] = 1;
         if (f_windowMIX)
@@ -1265,8 +1266,9 @@ bool Tf_properties::ApplySource()
     if (rb_video->isChecked() || cb_vRef->isChecked()) {
         // The device the list shows for V1 is the one the user means: OK binds it as Set would.
         const bool liveView = model::captureSetup().SetupMode() == 3;
-        if (::ProjectOpen && rb_cap1->text() == "No Device" && !liveView && ::CurrentVideoStream == 0 &&
-            cb_capDevices->currentIndex() >= 0 && !settings_plan::IsLiveViewDevice(cb_capDevices->currentText()))
+        if (::ProjectOpen && rb_cap1->text() == "No Device" && !liveView &&
+            model::streams().CurrentVideoStream() == 0 && cb_capDevices->currentIndex() >= 0 &&
+            !settings_plan::IsLiveViewDevice(cb_capDevices->currentText()))
             b_setCurrClick();
         if (::ProjectOpen && rb_cap1->text() == "No Device" && !liveView) {
             QStringList listed;
@@ -1299,14 +1301,16 @@ bool Tf_properties::ApplyVideoSource()
     if (f_windowMIX)
         f_windowMIX->cb_live->setEnabled(true);
     ClearWatchedFolders();
-    if (::ProjectOpen && ::VideoStreamCount > 1) {
+    if (::ProjectOpen && model::streams().VideoStreamCount() > 1) {
         rb_cap1->setChecked(true);
         std::array<QString, 4> captions;
         for (int n = 0; n < 4; ++n)
             captions[n] = Streams()[n]->text();
-        ::VideoStreamCount = settings_plan::TrimmedVideoStreamCount(::VideoStreamCount, captions);
+        model::streams().SetVideoStreamCount(
+            settings_plan::TrimmedVideoStreamCount(model::streams().VideoStreamCount(), captions));
     }
-    History(settings_plan::VideoSourceHistory(::VideoStreamCount, ::VideoDeviceNames));
+    History(
+        settings_plan::VideoSourceHistory(model::streams().VideoStreamCount(), model::streams().VideoDeviceNames()));
     return true;
 }
 
@@ -1330,7 +1334,7 @@ bool Tf_properties::ApplyTwainSource()
         f_windowMIX->cb_live->setChecked(false);
         f_windowMIX->cb_live->setEnabled(false);
     }
-    ::FolderStreamCount = 1;
+    model::streams().SetFolderStreamCount(1);
     ClearWatchedFolders();
     History("Set TWAIN Source - " + l_TwainDev->text());
     return true;
@@ -1343,7 +1347,7 @@ bool Tf_properties::ApplyFolderSource()
         if (!CheckFolderMonitors(true))
             return false;
         bool ready = true;
-        for (int n = 0; n < std::clamp(::FolderStreamCount, 1, 4); ++n) {
+        for (int n = 0; n < std::clamp(model::streams().FolderStreamCount(), 1, 4); ++n) {
             SetReferenceSize(n, MeasuredSize(n));
             if (TWatchFolder* folder = model::captureSetup().WatchFolders(n)) {
                 folder->SetEnter(true);
@@ -1373,11 +1377,13 @@ bool Tf_properties::ApplyFolderSource()
     std::array<project_file::ProjectSettings::Size, 4> measured;
     for (int n = 0; n < 4; ++n)
         measured[size_t(n)] = MeasuredSize(n);
-    QString history = settings_plan::FolderSourceHistory(::FolderStreamCount, record.WatchedFolders, measured);
+    QString history =
+        settings_plan::FolderSourceHistory(model::streams().FolderStreamCount(), record.WatchedFolders, measured);
     if (cb_vRef->isChecked()) {
         EnableItem(mainmenu::id::ToggleVF1, true);
         EnableItem(mainmenu::id::FrameAverage1, true);
-        history += settings_plan::ReferenceHistory(::VideoStreamCount, ::VideoDeviceNames);
+        history +=
+            settings_plan::ReferenceHistory(model::streams().VideoStreamCount(), model::streams().VideoDeviceNames());
     } else {
         if (f_camera)
             f_camera->StopVideoGraph();
@@ -1388,7 +1394,7 @@ bool Tf_properties::ApplyFolderSource()
         model::captureSetup().SetLiveMixOn(false);
     }
     History(history);
-    const int stream = std::clamp(::CurrentFolderStream, 0, 3);
+    const int stream = std::clamp(model::streams().CurrentFolderStream(), 0, 3);
     ::CaptureWidth = ::PreviewWidths[stream];
     ::CaptureHeight = ::PreviewHeights[stream];
     Kept.source = SourceKind::Folder;
@@ -1461,8 +1467,8 @@ void ClearLiveViewDevice(QRadioButton* v1)
     if (!::DslrSource)
         return;
     v1->setText("No Device");
-    ::VideoStreamDevices[0] = 0;
-    ::VideoDeviceNames[0] = "No Device";
+    model::streams().SetVideoStreamDevice(0, 0);
+    model::streams().SetVideoDeviceName(0, "No Device");
 }
 }  // namespace
 
@@ -1498,7 +1504,7 @@ void Tf_properties::SetupModeClick(int mode)
         rb_folderMove->setChecked(true);
         cb_backup->setChecked(false);
         cb_justfile->setChecked(true);
-        ::LastVideoStream = -1;
+        model::streams().SetLastVideoStream(-1);
         ApplySetupMode(3);
         resetWhenNoCamera();
         cb_capDevices->setCurrentIndex(cb_capDevices->count() - 1);
@@ -1531,7 +1537,7 @@ void Tf_properties::SetupModeClick(int mode)
 void Tf_properties::rb_WZvideoClick()
 {
     rb_WZvideo->setChecked(true);
-    ::LastVideoStream = -1;
+    model::streams().SetLastVideoStream(-1);
     rb_videoClick();
     ApplySetupMode(1);
     if (f_camRemote)
@@ -1598,7 +1604,8 @@ void Tf_properties::rb_folderClick()
     rb_folder->setChecked(true);
     ShowPanels(false, true, false);
     if (f_camera)
-        f_camera->setWindowTitle("Source: " + Record().WatchedFolders[std::clamp(::CurrentFolderStream, 0, 3)]);
+        f_camera->setWindowTitle("Source: " +
+                                 Record().WatchedFolders[std::clamp(model::streams().CurrentFolderStream(), 0, 3)]);
     b_setDevice->setEnabled(true);
 }
 
@@ -1626,23 +1633,24 @@ void Tf_properties::cb_capDevicesChange()
 
 void Tf_properties::StreamClick(int stream)
 {
-    ::CurrentVideoStream = stream - 1;
+    model::streams().SetCurrentVideoStream(stream - 1);
     SelectStreamDevice();
     b_refreshClick();
 }
 
 void Tf_properties::SelectStreamDevice()
 {
-    const int stream = std::clamp(::CurrentVideoStream, 0, 3);
-    model::captureSetup().SetCaptureDevice(::VideoStreamDevices[stream]);
-    const QString name = ::VideoDeviceNames[stream] == "0" ? QString() : ::VideoDeviceNames[stream];
+    const int stream = std::clamp(model::streams().CurrentVideoStream(), 0, 3);
+    model::captureSetup().SetCaptureDevice(model::streams().VideoStreamDevices(stream));
+    const QString name =
+        model::streams().VideoDeviceNames(stream) == "0" ? QString() : model::streams().VideoDeviceNames(stream);
     model::captureSetup().SetCurrentDeviceName(name);
     for (int i = 0; i < cb_capDevices->count(); ++i)
         if (!name.isEmpty() && cb_capDevices->itemText(i) == name)
             cb_capDevices->setCurrentIndex(i);  // the last equal entry wins
     for (int n = 0; n < 4; ++n) {
-        ::VideoDeviceNames[n] = settings_plan::DeviceCaption(::VideoDeviceNames[n]);
-        Streams()[n]->setText(::VideoDeviceNames[n]);
+        model::streams().SetVideoDeviceName(n, settings_plan::DeviceCaption(model::streams().VideoDeviceNames(n)));
+        Streams()[n]->setText(model::streams().VideoDeviceNames(n));
     }
     for (int n = 0; n < 4; ++n)
         Kept.folderSizes[size_t(n)] = MeasuredSize(n);
@@ -1650,20 +1658,20 @@ void Tf_properties::SelectStreamDevice()
 
 void Tf_properties::UpdateStreamCounts()
 {
-    ::VideoStreamCount = std::clamp(::VideoStreamCount, 1, 4);
-    ::FolderStreamCount = std::clamp(::FolderStreamCount, 1, 4);
+    model::streams().SetVideoStreamCount(std::clamp(model::streams().VideoStreamCount(), 1, 4));
+    model::streams().SetFolderStreamCount(std::clamp(model::streams().FolderStreamCount(), 1, 4));
     rsb_vsrc->blockSignals(true);
-    rsb_vsrc->setValue(::VideoStreamCount);
+    rsb_vsrc->setValue(model::streams().VideoStreamCount());
     rsb_vsrc->blockSignals(false);
     rsb_fsrc->blockSignals(true);
-    rsb_fsrc->setValue(::FolderStreamCount);
+    rsb_fsrc->setValue(model::streams().FolderStreamCount());
     rsb_fsrc->blockSignals(false);
-    l_source->setNum(::VideoStreamCount);
-    l_fmons->setNum(::FolderStreamCount);
+    l_source->setNum(model::streams().VideoStreamCount());
+    l_fmons->setNum(model::streams().FolderStreamCount());
     for (int n = 0; n < 4; ++n) {
-        Streams()[n]->setEnabled(n < ::VideoStreamCount);
-        Streams()[n]->setText(settings_plan::DeviceCaption(::VideoDeviceNames[n]));
-        const bool folderInUse = n < ::FolderStreamCount;
+        Streams()[n]->setEnabled(n < model::streams().VideoStreamCount());
+        Streams()[n]->setText(settings_plan::DeviceCaption(model::streams().VideoDeviceNames(n)));
+        const bool folderInUse = n < model::streams().FolderStreamCount();
         for (QWidget* w : std::initializer_list<QWidget*>{FolderButtons()[n], Folders()[n], Warnings()[n], Widths()[n],
                                                            Heights()[n], Cameras()[n]})
             w->setEnabled(folderInUse);
@@ -1691,9 +1699,10 @@ void Tf_properties::b_vInputClick() { ShowDeviceSettings(DeviceSettingsPage::Inp
 void Tf_properties::b_setCurrClick()
 {
     model::captureSetup().SetCaptureDevice(cb_capDevices->currentIndex());
-    const int stream = ::CurrentVideoStream >= 0 && ::CurrentVideoStream <= 3 ? ::CurrentVideoStream : 0;
-    ::VideoStreamDevices[stream] = model::captureSetup().CaptureDevice();
-    ::VideoDeviceNames[stream] = cb_capDevices->currentText();
+    const qint32 current = model::streams().CurrentVideoStream();
+    const int stream = current >= 0 && current <= 3 ? current : 0;
+    model::streams().SetVideoStreamDevice(stream, model::captureSetup().CaptureDevice());
+    model::streams().SetVideoDeviceName(stream, cb_capDevices->currentText());
     kvo_remote::UpdateEVFSourceFlag();
     Streams()[stream]->setText(settings_plan::DeviceCaption(cb_capDevices->currentText()));
     if (::DslrSource) {
@@ -1716,7 +1725,7 @@ void Tf_properties::b_refreshClick()
 {
     if (::LiveSourceOn)
         rb_video->setChecked(true);
-    ::LastVideoStream = -1;
+    model::streams().SetLastVideoStream(-1);
     ApplyCaptureSource();
     FillDeviceList();
     ShowLowWarnings();
@@ -1784,7 +1793,7 @@ void Tf_properties::ApplyCaptureSource()
 
 void Tf_properties::FolderStreamClick(int stream)
 {
-    ::CurrentFolderStream = stream - 1;
+    model::streams().SetCurrentFolderStream(stream - 1);
 }
 
 void Tf_properties::RefreshFolderStream(int stream)
@@ -1807,7 +1816,7 @@ void Tf_properties::RefreshFolderStream(int stream)
 
 void Tf_properties::UpdateFolderWarning()
 {
-    const int n = std::clamp(::CurrentFolderStream, 0, 3);
+    const int n = std::clamp(model::streams().CurrentFolderStream(), 0, 3);
     SetMeasuredSize(n, {});
     const QString path = Record().WatchedFolders[n];
     if (!path.isEmpty())
@@ -1817,7 +1826,7 @@ void Tf_properties::UpdateFolderWarning()
 
 void Tf_properties::b_sfolderClick()
 {
-    const int n = std::clamp(::CurrentFolderStream, 0, 3);
+    const int n = std::clamp(model::streams().CurrentFolderStream(), 0, 3);
     const QString memo = Folders()[n]->toPlainText();
     const QString start = memo != "-" && !memo.isEmpty() ? memo : Record().WatchedFolders[n];
     const QString chosen = QFileDialog::getExistingDirectory(this, "Browse for Folder Monitor path", start);
@@ -1830,15 +1839,15 @@ void Tf_properties::b_sfolderClick()
 
 void Tf_properties::b_oFolderClick()
 {
-    const QString path = Record().WatchedFolders[std::clamp(::CurrentFolderStream, 0, 3)];
+    const QString path = Record().WatchedFolders[std::clamp(model::streams().CurrentFolderStream(), 0, 3)];
     if (FolderExists(path))
         platform::Shell::current().openFile(path);
 }
 
 void Tf_properties::b_twainTestClick()
 {
-    ::CurrentFolderStream = 0;
-    ::FolderStreamCount = 1;
+    model::streams().SetCurrentFolderStream(0);
+    model::streams().SetFolderStreamCount(1);
     if (f_camera)
         f_camera->GetTwainPreview();
     project_file::ProjectSettings& record = Record();
@@ -1863,7 +1872,8 @@ void Tf_properties::b_twainTestClick()
 bool Tf_properties::CheckFolderMonitors(bool silent)
 {
     project_file::ProjectSettings& record = Record();
-    const QList<int> missing = settings_plan::MissingFolderStreams(record.WatchedFolders, ::FolderStreamCount, FolderExists);
+    const QList<int> missing =
+        settings_plan::MissingFolderStreams(record.WatchedFolders, model::streams().FolderStreamCount(), FolderExists);
     if (missing.isEmpty())
         return true;
     if (!silent && Box(settings_plan::MissingFoldersQuestion(missing), mtConfirmation, mbYesNo) != mrYes)
@@ -1893,14 +1903,14 @@ void Tf_properties::ShowCameraBinding()
 
 void Tf_properties::CameraBindingChange()
 {
-    if (::FolderStreamCount <= 1) {
+    if (model::streams().FolderStreamCount() <= 1) {
         ShowCameraBinding();
         return;
     }
     std::array<qint32, 4> chosen{};
     for (int n = 0; n < 4; ++n)
         chosen[n] = Cameras()[n]->currentIndex();
-    CameraBinding = settings_plan::RebindCameras(CameraBinding, chosen, ::FolderStreamCount);
+    CameraBinding = settings_plan::RebindCameras(CameraBinding, chosen, model::streams().FolderStreamCount());
     ShowCameraBinding();
 }
 
@@ -1937,14 +1947,14 @@ void Tf_properties::SyncCameraControls()
 
 void Tf_properties::ConnectBoundCamera()
 {
-    const int stream = std::clamp(::CurrentFolderStream, 0, 3);
+    const int stream = std::clamp(model::streams().CurrentFolderStream(), 0, 3);
     if (f_camRemote)
         f_camRemote->SelectCamera(CameraBinding[stream]);
 }
 
 void Tf_properties::b_releaseClick()
 {
-    const int stream = std::clamp(::CurrentFolderStream, 0, 3);
+    const int stream = std::clamp(model::streams().CurrentFolderStream(), 0, 3);
     RefreshFolderStream(stream + 1);
     UpdateFolderWarning();
     if (ListedCameras() > 0) {

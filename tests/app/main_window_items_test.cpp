@@ -3,6 +3,7 @@
 #include "core/dialog_responder.h"
 #include "core/image_file_io.h"
 #include "core/list_view.h"
+#include "model/capture_streams.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
 #include "model/time_lapse.h"
@@ -484,8 +485,8 @@ TEST_F(MainWindowItems, AfterProjectOpenLeavesGrabberModeAndReArmsTheArmedSequen
     Sequences()->addRow("b", 0, {"1", "/p/b/"});
     Sequences()->addRow("c", 0, {"1", "/p/c/"});
     WriteBitmap(ProgramFolder + "nothumbnail.jpg", 24, 16);
-    FolderStreamCount = 2;
-    VideoStreamCount = 4;
+    model::streams().SetFolderStreamCount(2);
+    model::streams().SetVideoStreamCount(4);
     // Both folder streams watch folders that exist: the folder source asks nothing.
     for (int n = 0; n < 2; ++n)
         f_io->Settings.WatchedFolders[n] = testkit::MakeFolder(testkit::TestFolder() + "F" + QString::number(n + 1));

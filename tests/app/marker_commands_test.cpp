@@ -5,6 +5,7 @@
 #include "core/list_view.h"
 #include "core/text_file.h"
 #include "model/capture_setup.h"
+#include "model/capture_streams.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
 #include "model/time_lapse.h"
@@ -263,7 +264,7 @@ TEST_F(MarkerCommands, TheCaptureDeviceFileGivesTheDeviceNameAndRouting)
     device.crossbar2 = 5;
     ASSERT_TRUE(side_files::SaveCaptureDevice(device, 0, ProgramFolder, ProjectFolder).ok);
     model::captureSetup().SetCaptureDevice(1);
-    CurrentVideoStream = 0;
+    model::streams().SetCurrentVideoStream(0);
     f_io->LoadCaptureDevice();
     EXPECT_EQ(model::captureSetup().CurrentDeviceName(), "Cam A");
     EXPECT_EQ(model::captureSetup().CrossbarSelection(1), 2);

@@ -5,6 +5,7 @@
 #include "core/dialog_responder.h"
 #include "core/image_routines.h"
 #include "model/capture_setup.h"
+#include "model/capture_streams.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
 #include "platform/delay.h"
@@ -205,11 +206,11 @@ TEST_F(PreviewCommands, SourceCommandsOfDisabledButtonsDoNothing)
     for (QToolButton* b : {f_windowMIX->b_live3, f_windowMIX->b_folder4})
         b->setEnabled(false);
     const bool live = LiveSourceOn;
-    const int stream = CurrentVideoStream;
+    const int stream = model::streams().CurrentVideoStream();
     Click("ShowV3Source1");
     Click("ShowF4Source1");
     EXPECT_EQ(LiveSourceOn, live);
-    EXPECT_EQ(CurrentVideoStream, stream);
+    EXPECT_EQ(model::streams().CurrentVideoStream(), stream);
 }
 
 TEST_F(PreviewCommands, SplitViewSwitchesTheFrameFolderAndTheRefreshItem)

@@ -5,6 +5,7 @@
 #include "capture/frame_average_window.h"
 #include "core/dialog_responder.h"
 #include "core/list_view.h"
+#include "model/capture_streams.h"
 #include "model/program_state.h"
 #include "model/time_lapse.h"
 #include "playback/aux_monitor_window.h"
@@ -146,7 +147,7 @@ TEST_F(WindowCommands, TheScriptExportRefusesWithoutFramesOrWithSeveralFolderStr
     FrameListCount = 3;
     f_properties->rb_folder->setChecked(true);
     LiveSourceOn = true;
-    FolderStreamCount = 2;
+    model::streams().SetFolderStreamCount(2);
     Click("ExportAsPremiereProject1");
     EXPECT_EQ(AskedTexts(), QStringList({"No active (or empty) sequence.", "Empty sequence.",
                                          "Please select Folder Monitor sequence (F) first."}));

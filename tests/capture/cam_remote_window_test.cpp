@@ -11,6 +11,7 @@
 #include "core/jpeg_codec.h"
 #include "core/list_view.h"
 #include "model/capture_setup.h"
+#include "model/capture_streams.h"
 #include "model/program_state.h"
 #include "playback/magnifier_window.h"
 #include "playback/mix_window.h"
@@ -318,7 +319,7 @@ TEST_F(CameraLiveView, TheBodysMovingPictureIsTheLivePictureUntilLiveViewStops)
     EXPECT_TRUE(f_camRemote->EVFTimer->isActive());
     ASSERT_TRUE(Until([] { return EVFLiveActive; }));
     EXPECT_TRUE(LiveStreamRunning);
-    EXPECT_EQ(SourceDeviceState[size_t(std::clamp(CurrentVideoStream, 0, 3))], 2);
+    EXPECT_EQ(SourceDeviceState[size_t(std::clamp(model::streams().CurrentVideoStream(), 0, 3))], 2);
     EXPECT_EQ(f_camRemote->EVFImageSize, QSize(400, 300));
     EXPECT_EQ(f_camRemote->EVFCoordSize, QSize(400, 300));
     EXPECT_EQ(f_camera->EVFBitmap.size(), QSize(720, 480));
@@ -1330,7 +1331,7 @@ TEST_F(TestShots, APressOnTheStripSelectsTheRowDrawnThereAndAfterADoubleClickSho
     QCoreApplication::processEvents();
     f_camRemote->LoadTestShots();
     ASSERT_EQ(f_camRemote->kvo_ts->rowCount(), 3);
-    TWatchFolder* folder = model::captureSetup().WatchFolders(CurrentFolderStream);
+    TWatchFolder* folder = model::captureSetup().WatchFolders(model::streams().CurrentFolderStream());
     folder->Image32 = QImage();
 
     for (const int r : {2, 0, 1}) {

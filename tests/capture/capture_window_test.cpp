@@ -4,6 +4,7 @@
 #include "capture/device_settings_window.h"
 #include "capture/watch_folder.h"
 #include "model/capture_setup.h"
+#include "model/capture_streams.h"
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
@@ -69,7 +70,7 @@ TEST_F(CaptureWindow, TestDevicesAreListedAndTheChosenOnesPicturesReachTheMainWi
     f_camera->OpenCaptureDevice();
     EXPECT_EQ(model::captureSetup().CaptureDevice(), 1);
     EXPECT_EQ(SourceDeviceState[0], 2);
-    EXPECT_EQ(VideoDeviceNames[0], "Test Card1");
+    EXPECT_EQ(model::streams().VideoDeviceNames(0), "Test Card1");
     EXPECT_EQ(CaptureWidth, 640);
     EXPECT_TRUE(model::captureSetup().CurrentDeviceName().isEmpty());
 }
@@ -152,7 +153,7 @@ TEST_F(CaptureWindow, ResetRunsOnceWhileRequested)
     testkit::OpenProject();
     // The no-frames watchdog would find a starved test (a loaded machine) timed out again.
     f_camera->DevCapTimeOutTimer->stop();
-    VideoStreamCount = 1;
+    model::streams().SetVideoStreamCount(1);
     CaptureDeviceTimedOut = true;
     Form1->ResetCaptureDevice1Click();
     EXPECT_FALSE(CaptureDeviceTimedOut);
@@ -168,7 +169,7 @@ TEST_F(CaptureWindow, TheResetWaitsForEachDeviceOnATimerAndRunsAgainWhenAskedMea
     Open("Card=testsrc2=size=320x240:rate=25");
     testkit::OpenProject();
     f_camera->DevCapTimeOutTimer->stop();
-    VideoStreamCount = 1;
+    model::streams().SetVideoStreamCount(1);
     // The device's wait is 500 ms, scaled to 10 ms; nothing may run inside the reset's step.
     platform::SetDelayScale(0.02);
     int pumps = 0;
@@ -221,7 +222,7 @@ TEST_F(CaptureWindow, AFolderSourceWithoutPictureShowsThePlaceholder)
     StartProgram();
     testkit::OpenProject();
     f_properties->rb_folder->setChecked(true);
-    CurrentFolderStream = 0;
+    model::streams().SetCurrentFolderStream(0);
     PreviewWidths[0] = 320;
     PreviewHeights[0] = 240;
     f_camera->ShowStillSource();

@@ -6,6 +6,7 @@
 #include "core/image_file_io.h"
 #include "core/list_view.h"
 #include "model/capture_setup.h"
+#include "model/capture_streams.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
 #include "model/time_lapse.h"
@@ -230,7 +231,7 @@ protected:
     {
         ViewCommands::SetUp();
         f_properties->rb_twain->setChecked(true);
-        CurrentFolderStream = 0;
+        model::streams().SetCurrentFolderStream(0);
         PreviewWidths[0] = 64;
         PreviewHeights[0] = 48;
     }

@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 #include "core/dialog_responder.h"
 #include "core/frame_buffers.h"
+#include "model/capture_streams.h"
 #include "model/program_state.h"
 #include "tests/support/fixtures.h"
 
@@ -139,7 +140,7 @@ TEST_F(MainWindowBuffers, LivePictureIsClearedWithTwoVideoStreams)
     for (const auto& c : cases) {
         CaptureWidth = 8;
         CaptureHeight = 6;
-        VideoStreamCount = c.streams;
+        model::streams().SetVideoStreamCount(c.streams);
         form.m_captureDevs = QStringList{"Camera"};
         const QImage live = testkit::PatternImage(8, 6).convertToFormat(QImage::Format_BGR888);
         form.fi_main = form.fi_shot = form.fi_temp = form.Image1 = live;

@@ -2,6 +2,7 @@
 
 #include "app/main_window.h"
 #include "core/dialog_responder.h"
+#include "model/capture_streams.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
 #include "project/settings_window.h"
@@ -63,7 +64,7 @@ protected:
     {
         frames = folder;
         QDir().mkpath(frames);
-        CurrentVideoStream = 0;
+        model::streams().SetCurrentVideoStream(0);
         VideoFolders[0] = frames;
     }
 
@@ -126,7 +127,7 @@ TEST_F(ScriptExport, AllLayersOfAFolderSourceGiveAScriptEach)
     QDir().mkpath(frames + "@Video_01");
     QDir().mkpath(frames + "X-Files");
     f_properties->rb_folder->setChecked(true);
-    CurrentFolderStream = 0;
+    model::streams().SetCurrentFolderStream(0);
     StillFolders[0] = frames;
     w->FormShow();
     EXPECT_EQ(Items(w->cmb_MEXLayer), QStringList({"all layers", "Correct (Left)", "Right"}));

@@ -1,5 +1,6 @@
 #include "capture/grab_plan.h"
 #include "model/capture_setup.h"
+#include "model/capture_streams.h"
 #include "model/frame_list.h"
 #include "model/grab.h"
 #include "model/live.h"
@@ -54,9 +55,15 @@ public:
         log << "exposures";
         return platform::FileResult::success();
     }
-    void SelectLiveSource() override { log << "select live " + QString::number(CurrentVideoStream); }
-    void SelectFolderSource() override { log << "select folder " + QString::number(CurrentFolderStream); }
-    void ShowStillSource() override { log << "still source " + QString::number(CurrentFolderStream); }
+    void SelectLiveSource() override { log << "select live " + QString::number(model::streams().CurrentVideoStream()); }
+    void SelectFolderSource() override
+    {
+        log << "select folder " + QString::number(model::streams().CurrentFolderStream());
+    }
+    void ShowStillSource() override
+    {
+        log << "still source " + QString::number(model::streams().CurrentFolderStream());
+    }
     void AverageFrames(bool forced) override { log << (forced ? "average forced" : "average"); }
     bool AverageStopped() override { return stopped; }
     void RenderMix() override { log << "render"; }
@@ -128,13 +135,13 @@ protected:
             sequence.file.StartFrame = 1;
         });
         LastSequenceNumber = 3;
-        VideoStreamCount = 1;
-        FolderStreamCount = 1;
+        model::streams().SetVideoStreamCount(1);
+        model::streams().SetFolderStreamCount(1);
         model::captureSetup().SetSetupMode(1);
         CaptureWidth = 320;
         CaptureHeight = 240;
         model::live().SourceDeviceState = {2, 2, 2, 2};
-        VideoDeviceNames[1] = "Cam B";
+        model::streams().SetVideoDeviceName(1, "Cam B");
         heard[0] = QObject::connect(&model::live(), &model::Live::resumeRequested, [this] { steps.log << "resume"; });
         heard[1] = QObject::connect(&model::live(), &model::Live::pauseRequested, [this] { steps.log << "pause"; });
     }
@@ -196,7 +203,7 @@ TEST_F(GrabTest, EachSetupRunsItsStepsInOrderAndEndsAsItMust)
          GrabEnd::Abandoned, {}, " |"},
         {"two video streams, the second not live: the first one's file stays",
          [](ScriptedSteps&) {
-             VideoStreamCount = 2;
+             model::streams().SetVideoStreamCount(2);
              model::live().SourceDeviceState[1] = 1;
          },
          QStringList{line, "select live 0", "wait 50", "take live"} + forcedAverage +
@@ -206,8 +213,8 @@ TEST_F(GrabTest, EachSetupRunsItsStepsInOrderAndEndsAsItMust)
          "vid1/walk0001.jpg |"},
         {"two video streams in the split view",
          [](ScriptedSteps& s) {
-             VideoStreamCount = 2;
-             CachedVideoStream = 1;
+             model::streams().SetVideoStreamCount(2);
+             model::streams().SetCachedVideoStream(1);
              s.splitView = true;
          },
          QStringList{line, "select live 0", "wait 50", "take live"} + forcedAverage +
@@ -227,7 +234,7 @@ TEST_F(GrabTest, EachSetupRunsItsStepsInOrderAndEndsAsItMust)
              model::OptionValues values = model::options().Values();
              values.source = model::Options::SourceKind::Folder;
              model::options().Set(values);
-             FolderStreamCount = 2;
+             model::streams().SetFolderStreamCount(2);
              CaptureFolder = StillFolders[0];
              s.splitView = true;
          },

@@ -1,4 +1,5 @@
 #include "model/capture_setup.h"
+#include "model/capture_streams.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
 #include "model/time_lapse.h"
@@ -11,6 +12,7 @@
 namespace {
 
 using model::CaptureSetup;
+using model::CaptureStreams;
 using model::TimeLapse;
 
 // Sets a variable to some value other than the one it has.
@@ -93,6 +95,7 @@ std::vector<Variable> Catalogue()
     const QString none;
     TimeLapse& lapse = model::timeLapse();
     CaptureSetup& setup = model::captureSetup();
+    CaptureStreams& streams = model::streams();
     return {
         V("ProgramFolder", ProgramFolder, none),
         V("WorkspacesFolder", WorkspacesFolder, none),
@@ -153,19 +156,25 @@ std::vector<Variable> Catalogue()
         P("DscPreviewGrab", setup, &CaptureSetup::DscPreviewGrab, &CaptureSetup::SetDscPreviewGrab, false),
         P("DscPreviewAv", setup, &CaptureSetup::DscPreviewAv, &CaptureSetup::SetDscPreviewAv, 0),
         P("DscPreviewTv", setup, &CaptureSetup::DscPreviewTv, &CaptureSetup::SetDscPreviewTv, 0),
-        V("VideoStreamCount", VideoStreamCount, 1),
-        V("FolderStreamCount", FolderStreamCount, 1),
-        V("CurrentVideoStream", CurrentVideoStream, 0),
-        V("CurrentFolderStream", CurrentFolderStream, 0),
-        V("ChosenVideoStream", ChosenVideoStream, 0),
-        V("ChosenFolderStream", ChosenFolderStream, 0),
+        P("VideoStreamCount", streams, &CaptureStreams::VideoStreamCount, &CaptureStreams::SetVideoStreamCount, 1),
+        P("FolderStreamCount", streams, &CaptureStreams::FolderStreamCount, &CaptureStreams::SetFolderStreamCount, 1),
+        P("CurrentVideoStream", streams, &CaptureStreams::CurrentVideoStream, &CaptureStreams::SetCurrentVideoStream,
+          0),
+        P("CurrentFolderStream", streams, &CaptureStreams::CurrentFolderStream, &CaptureStreams::SetCurrentFolderStream,
+          0),
+        P("ChosenVideoStream", streams, &CaptureStreams::ChosenVideoStream, &CaptureStreams::SetChosenVideoStream, 0),
+        P("ChosenFolderStream", streams, &CaptureStreams::ChosenFolderStream, &CaptureStreams::SetChosenFolderStream,
+          0),
         PA("WatchFolders", setup, &CaptureSetup::WatchFolders, &CaptureSetup::SetWatchFolder, 4,
            static_cast<TWatchFolder*>(nullptr)),
-        V("LastVideoStream", LastVideoStream, -1),
-        V("CachedVideoStream", CachedVideoStream, 0),
-        V("CachedFolderStream", CachedFolderStream, 0),
-        V("VideoStreamDevices", VideoStreamDevices, 0),
-        V("VideoDeviceNames", VideoDeviceNames, none),
+        P("LastVideoStream", streams, &CaptureStreams::LastVideoStream, &CaptureStreams::SetLastVideoStream, -1),
+        P("CachedVideoStream", streams, &CaptureStreams::CachedVideoStream, &CaptureStreams::SetCachedVideoStream, 0),
+        P("CachedFolderStream", streams, &CaptureStreams::CachedFolderStream, &CaptureStreams::SetCachedFolderStream,
+          0),
+        PA("VideoStreamDevices", streams, &CaptureStreams::VideoStreamDevices, &CaptureStreams::SetVideoStreamDevice, 4,
+           0),
+        PA("VideoDeviceNames", streams, &CaptureStreams::VideoDeviceNames, &CaptureStreams::SetVideoDeviceName, 4,
+           none),
         V("SourceDeviceState", SourceDeviceState, quint8(0)),
         P("CaptureDevice", setup, &CaptureSetup::CaptureDevice, &CaptureSetup::SetCaptureDevice, 0),
         P("CurrentDeviceName", setup, &CaptureSetup::CurrentDeviceName, &CaptureSetup::SetCurrentDeviceName, none),
@@ -184,8 +193,18 @@ std::vector<Variable> Catalogue()
           &CaptureSetup::SetVideoInputPagesAvailable, false),
         V("CaptureDeviceTimedOut", CaptureDeviceTimedOut, true),
         V("VideoFrameCount", VideoFrameCount, 0),
-        V("VideoStreamWidths", VideoStreamWidths, 0),
-        V("VideoStreamHeights", VideoStreamHeights, 0),
+        // The capture size per video stream, set as one.
+        {"VideoStreamWidths and VideoStreamHeights",
+         [] {
+             for (int i = 0; i < 4; ++i)
+                 if (model::streams().VideoStreamWidths(i) != 0 || model::streams().VideoStreamHeights(i) != 0)
+                     return false;
+             return true;
+         },
+         [] {
+             for (int i = 0; i < 4; ++i)
+                 model::streams().SetVideoStreamSize(i, 720 + i, 576 + i);
+         }},
 
         V("CaptureWidth", CaptureWidth, 0),
         V("CaptureHeight", CaptureHeight, 0),

@@ -7,6 +7,7 @@
 #include "core/dialog_responder.h"
 #include "core/image_file_io.h"
 #include "core/image_routines.h"
+#include "model/capture_streams.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
 #include "playback/chroma_key_window.h"
@@ -354,7 +355,7 @@ TEST_F(MixWindow, SwitchingToAFolderSourceTurnsTheSqueezeOff)
     EXPECT_FALSE(SqueezeMode43);
     EXPECT_FALSE(LiveSourceOn);
     EXPECT_FALSE(mix->cb_live->isChecked());
-    EXPECT_EQ(CurrentFolderStream, 1);
+    EXPECT_EQ(model::streams().CurrentFolderStream(), 1);
     EXPECT_EQ(CaptureWidth, 64);
     EXPECT_EQ(SafeMarginX, 3);
 }

@@ -9,6 +9,7 @@
 #include "core/image_file_io.h"
 #include "core/list_view.h"
 #include "model/capture_setup.h"
+#include "model/capture_streams.h"
 #include "model/frame_list.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
@@ -495,7 +496,7 @@ TEST_F(PlaybackWindows, TheFolderSplitViewTilesEachFoldersPicture)
     const std::array<TWatchFolder*, 4> tiles = {&first, &second, &third, nullptr};
     for (int n = 0; n < 4; ++n)
         model::captureSetup().SetWatchFolder(n, tiles[size_t(n)]);
-    FolderStreamCount = 3;
+    model::streams().SetFolderStreamCount(3);
     PreviewWidths[2] = 16;
     PreviewHeights[2] = 12;
     Form1->ComposeFolderSplitView();

@@ -9,6 +9,7 @@
 #include "core/project_place.h"
 #include "core/text_file.h"
 #include "model/capture_setup.h"
+#include "model/capture_streams.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
 #include "platform/drives.h"
@@ -339,9 +340,9 @@ TEST_F(OpenProject, TheFullResetClearsThePreviousProject)
     f_properties->rb_cap3->setText("USB Camera");
     f_properties->m_folder2->setPlainText("/shots/");
     f_properties->l_filewarn1->setText("WAITING FOR A FILE");
-    VideoStreamCount = 3;
-    FolderStreamCount = 2;
-    VideoDeviceNames[1] = "USB Camera";
+    model::streams().SetVideoStreamCount(3);
+    model::streams().SetFolderStreamCount(2);
+    model::streams().SetVideoDeviceName(1, "USB Camera");
     model::captureSetup().SetCrossbarSelection(4, 2);
     CaptureFps = 30;
     FirstFrameNumber = 0;
@@ -374,9 +375,9 @@ TEST_F(OpenProject, TheFullResetClearsThePreviousProject)
     EXPECT_EQ(LastRotoscopeNumber, 0);
     EXPECT_EQ(SequenceCount + BackgroundCount + RotoscopeCount + MarkerCount, 0);
     EXPECT_EQ(f_io->Settings.AudioscopeIndex, 0);
-    EXPECT_EQ(VideoStreamCount, 1);
-    EXPECT_EQ(FolderStreamCount, 1);
-    EXPECT_TRUE(VideoDeviceNames[1].isEmpty());
+    EXPECT_EQ(model::streams().VideoStreamCount(), 1);
+    EXPECT_EQ(model::streams().FolderStreamCount(), 1);
+    EXPECT_TRUE(model::streams().VideoDeviceNames(1).isEmpty());
     EXPECT_EQ(model::captureSetup().CrossbarSelection(4), -1);
     EXPECT_EQ(model::captureSetup().CrossbarSelection2(0), -1);
     EXPECT_EQ(CaptureFps, 24);

@@ -2,6 +2,7 @@
 
 #include "app/forms.h"
 #include "model/capture_setup.h"
+#include "model/capture_streams.h"
 #include "model/program_state.h"
 #include "playback/magnifier_window.h"
 #include "app/main_window.h"
@@ -379,7 +380,7 @@ TEST_F(PersistenceRoutines, RecordLinesAreWrittenToTheProjectFileAndRemovedIntoU
 TEST_F(PersistenceRoutines, CameraFunctionsBesideTheProjectFile)
 {
     testkit::CommitProject(testkit::MakeFolder(testkit::TestFolder() + "/Walk"));
-    FolderStreamCount = 3;
+    model::streams().SetFolderStreamCount(3);
     Tf_io io;
     io.LoadCameraFunctions();
     EXPECT_EQ(model::captureSetup().MappedCameraCount(), 255);  // no file yet

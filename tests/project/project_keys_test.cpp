@@ -7,6 +7,7 @@
 #include "core/text_file.h"
 #include "export/export_window.h"
 #include "model/capture_setup.h"
+#include "model/capture_streams.h"
 #include "model/program_state.h"
 #include "playback/chroma_key_window.h"
 #include "playback/grid_window.h"
@@ -79,6 +80,12 @@ Place Variable(T& variable, T changed)
 Place Variable(bool& variable)
 {
     return {[&variable] { return Flag(variable); }, [&variable] { variable = !variable; }};
+}
+// A number a model part holds: read through its accessor, changed through its setter.
+template <typename Part, typename T>
+Place Owned(Part& part, T (Part::*get)() const, void (Part::*set)(T), T changed)
+{
+    return {[&part, get] { return QString::number((part.*get)()); }, [&part, set, changed] { (part.*set)(changed); }};
 }
 Place Text(QString& variable, const QString& changed)
 {
@@ -203,14 +210,19 @@ TEST_F(ProjectKeys, EveryKeyIsAppliedToItsControlAndTheControlIsSaved)
             {"sheight", "", Derived()},
             {"twain_depth", "24", Variable(record.TwainDepth, 8)},
             {"twain_dpi", "300.5", Variable(record.TwainDpi, 150.25)},
-            {"folder_cnt", "2", Variable(FolderStreamCount, 3)},
+            {"folder_cnt", "2",
+             Owned(model::streams(), &model::CaptureStreams::FolderStreamCount,
+                   &model::CaptureStreams::SetFolderStreamCount, 3)},
         });
         for (int n = 0; n < 4; ++n)
             c.push_back({QString("folder_path%1").arg(n), folders[size_t(n)] + '|', folderPlace(n, folders[size_t(3 - n)])});
-        c.push_back({"refdevs_cnt", "2", Variable(VideoStreamCount, 3)});
+        c.push_back({"refdevs_cnt", "2",
+                     Owned(model::streams(), &model::CaptureStreams::VideoStreamCount,
+                           &model::CaptureStreams::SetVideoStreamCount, 3)});
         for (int n = 0; n < 4; ++n)
             c.push_back({QString("refdev%1").arg(n), QString("Bench Cam %1").arg(n),
-                         Text(VideoDeviceNames[size_t(n)], QString("Desk Cam %1").arg(n))});
+                         {[n] { return model::streams().VideoDeviceNames(n); },
+                          [n] { model::streams().SetVideoDeviceName(n, QString("Desk Cam %1").arg(n)); }}});
         c.insert(c.end(), {
             {"folder_mode", "m",
              {[p] { return QString(p->rb_folderMove->isChecked() ? "m" : "c"); }, [p] { p->rb_folderCopy->setChecked(true); }}},

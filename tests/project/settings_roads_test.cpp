@@ -10,6 +10,7 @@
 #include "core/project_place.h"
 #include "core/text_file.h"
 #include "model/capture_setup.h"
+#include "model/capture_streams.h"
 #include "model/program_state.h"
 #include "model/time_lapse.h"
 #include "project/persistence_window.h"
@@ -184,7 +185,7 @@ TEST_F(SettingsRoads, OkWithAProxyWidthThatIsNoNumberGivesDefaultPreviews)
 
 TEST_F(SettingsRoads, LiveViewOnTheFirstStreamIsKnownByItsName)
 {
-    VideoDeviceNames[0] = "EVF Live View";
+    model::streams().SetVideoDeviceName(0, "EVF Live View");
     f_properties->Button1Click();
     EXPECT_TRUE(DslrSource);
     EXPECT_EQ(SourceDeviceState[0], 1);
@@ -224,9 +225,9 @@ TEST_F(SettingsRoads, OkBindsTheDeviceTheListShowsForAnEmptyFirstStream)
         Responder().SetAnswer("No camera was found", myDialogs::mbOK);
         Form1->m_captureDevs = c.devices;
         model::captureSetup().SetCaptureDevice(0);
-        CurrentVideoStream = 0;
-        VideoStreamDevices[0] = -1;
-        VideoDeviceNames[0] = "No Device";
+        model::streams().SetCurrentVideoStream(0);
+        model::streams().SetVideoStreamDevice(0, -1);
+        model::streams().SetVideoDeviceName(0, "No Device");
         f_properties->rb_video->setChecked(true);
         f_properties->FillDeviceList();
         f_properties->rb_cap1->setText("No Device");
@@ -283,7 +284,7 @@ TEST_F(SettingsRoads, OtherStillCameraGivesFoldersOnlyToStreamsWithout)
     OpenProject();
     const QString own = testkit::MakeFolder(testkit::TestFolder() + "camera1");
     f_io->Settings.WatchedFolders = {own, "", "", ""};
-    FolderStreamCount = 2;
+    model::streams().SetFolderStreamCount(2);
     Responder().Clear();
     f_properties->SetupModeClick(5);
     EXPECT_EQ(model::captureSetup().SetupMode(), 5);
