@@ -10,6 +10,7 @@
 #include "core/window_shown.h"
 #include "model/capture_streams.h"
 #include "model/frame_list.h"
+#include "model/live.h"
 #include "model/options.h"
 #include "model/program_state.h"
 #include "platform/delay.h"
@@ -103,7 +104,7 @@ lpt_remote::CommandState CommandStateNow()
     state.appMode = AppMode;
     state.onionIndex = OnionLevel - 1;  // the onion choice's item index, which OnionLevel follows
     state.holdFrames = HoldFrames;
-    state.liveSourceOn = LiveSourceOn;
+    state.liveSourceOn = model::live().LiveSourceOn();
     state.currentVideoStream = model::streams().CurrentVideoStream();
     state.videoStreamCount = model::streams().VideoStreamCount();
     state.currentFolderStream = model::streams().CurrentFolderStream();

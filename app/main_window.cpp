@@ -7,6 +7,7 @@
 #include "core/list_view.h"
 #include "core/my_dialogs.h"
 #include "model/capture_streams.h"
+#include "model/live.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
 #include "model/time_lapse.h"
@@ -169,7 +170,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     // A new main window starts with no frames listed and no picture.
     lb_files.clear();
     flb.clear();
-    Image1 = QImage();
+    model::live().SetImage1(QImage());
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(102, 102, 102));
     setPalette(pal);
@@ -373,6 +374,15 @@ bool Take(QImage& target, QImage made)
     return true;
 }
 
+// The live source's picture takes the new one unless it could not be made.
+bool TakeLive(QImage made)
+{
+    if (made.isNull())
+        return false;
+    model::live().SetImage1(std::move(made));
+    return true;
+}
+
 }  // namespace
 
 void TForm1::CreateBitmaps()
@@ -382,14 +392,14 @@ void TForm1::CreateBitmaps()
     CaptureWidth = size.width();
     CaptureHeight = size.height();
     const bool clear =
-        ClearOnCreate(SplitViewComposing, model::streams().VideoStreamCount(), !m_captureDevs.isEmpty(), EVFLiveActive);
+        ClearOnCreate(SplitViewComposing, model::streams().VideoStreamCount(), !m_captureDevs.isEmpty(), model::live().EVFLiveActive());
 
     // In this order; a failure stops the rest and keeps what was made.
     // The mix window's and the auxiliary monitor's fi_show are sized after fi_temp once those windows exist.
     const bool made = Take(RenderBuffer, NewBuffer(size)) && Take(ShotBuffer, NewBuffer(size)) &&
                       Take(WorkBuffer, NewBuffer(size)) && Take(WorkDIB, Resized(WorkDIB, size, false)) &&
                       Take(fi_main, Resized(fi_main, size, clear)) && Take(fi_shot, Resized(fi_shot, size, clear)) &&
-                      Take(fi_temp, Resized(fi_temp, size, clear)) && Take(Image1, Resized(Image1, size, clear)) &&
+                      Take(fi_temp, Resized(fi_temp, size, clear)) && TakeLive(Resized(model::live().Image1(), size, clear)) &&
                       Take(i_drawBoard, NewBuffer(size));
     if (made && f_io)
         f_io->LoadDrawBoard();
@@ -404,7 +414,7 @@ void TForm1::AllocFrameBuffers(int Width, int Height)
     ReportIfFailed(Take(RenderBuffer, NewBuffer(size)) && Take(ShotBuffer, NewBuffer(size)) &&
                  Take(WorkBuffer, NewBuffer(size)) && Take(fi_main, Resized(fi_main, size, false)) &&
                  Take(fi_shot, Resized(fi_shot, size, false)) && Take(fi_temp, Resized(fi_temp, size, false)) &&
-                 Take(WorkDIB, Resized(WorkDIB, size, false)) && (Image1 = QImage(), Take(Image1, NewBuffer(size))) &&
+                 Take(WorkDIB, Resized(WorkDIB, size, false)) && (model::live().SetImage1(QImage()), TakeLive(NewBuffer(size))) &&
                  Take(i_drawBoard, NewBuffer(size)));
 }
 

@@ -9,6 +9,7 @@
 #include "capture/capture_window.h"
 #include "export/script_export_window.h"
 #include "model/capture_streams.h"
+#include "model/live.h"
 #include "model/options.h"
 #include "model/program_state.h"
 #include "model/time_lapse.h"
@@ -104,7 +105,7 @@ void TForm1::ExportAsPremiereProject1Click()
         return;
     if (!SequenceHasFrames())
         return;
-    if (model::options().FolderSource() && LiveSourceOn) {
+    if (model::options().FolderSource() && model::live().LiveSourceOn()) {
         if (model::streams().FolderStreamCount() > 1) {
             Inform("Please select Folder Monitor sequence (F) first.");
             return;

@@ -15,6 +15,7 @@
 #include "core/my_dialogs.h"
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
+#include "model/live.h"
 #include "model/options.h"
 #include "model/program_state.h"
 #include "model/time_lapse.h"
@@ -140,7 +141,7 @@ void TForm1::PasteFromClipboard(int Mode)
                 model::captureSetup().WatchFolders(qBound(0, model::streams().CurrentFolderStream(), 3)))
             watch->Image32 = i_clipboard;
     }
-    Image1 = i_clipboard;
+    model::live().SetImage1(i_clipboard);
     ClipboardGrab = true;
     PasteMode = quint8(Mode);
     LastGrabStored = false;
@@ -195,7 +196,7 @@ bool FrameEditAllowed()
 // A command that takes a new picture from a video source needs its live stream.
 bool VideoPictureAvailable()
 {
-    if (model::options().VideoSource() && !LiveStreamRunning) {
+    if (model::options().VideoSource() && !model::live().LiveStreamRunning()) {
         Fail("No camcorder detected.");
         return false;
     }
@@ -227,9 +228,9 @@ void ReloadCacheWhenShown(int frames)
 void TForm1::TakeNewPicture()
 {
     if (f_averager && Checked(f_averager->cb_averager))
-        f_averager->AverageFrames(Image1, false);
+        model::live().DrawImage1([](QImage& picture) { f_averager->AverageFrames(picture, false); });
     else if (f_windowMIX && !f_windowMIX->cb_live->isChecked() && f_camera && !f_camera->CurrentPicture().isNull())
-        Image1 = f_camera->CurrentPicture().convertToFormat(QImage::Format_BGR888);
+        model::live().SetImage1(f_camera->CurrentPicture().convertToFormat(QImage::Format_BGR888));
 }
 
 void TForm1::EnableUndo()
@@ -273,7 +274,7 @@ void TForm1::ReplaceFrame1Click()
     TakeNewPicture();
     QString payload;
     if (f_SeqEdit)
-        f_SeqEdit->ReplaceFrame(Image1, CurrentFrame - 1, payload, lb_files, FrameFolder);
+        f_SeqEdit->ReplaceFrame(model::live().Image1(), CurrentFrame - 1, payload, lb_files, FrameFolder);
     if (payload.isEmpty()) {
         Fail("Error replacing frame");
         return;
@@ -402,7 +403,7 @@ void TForm1::InsertFrameDo(int Count)
     TakeNewPicture();
     QString payload;
     if (f_SeqEdit && CurrentFrame >= 1)
-        f_SeqEdit->InsertFrames(Image1, CurrentFrame - 1, payload, Count, lb_files, FramesOfCurrentSequence());
+        f_SeqEdit->InsertFrames(model::live().Image1(), CurrentFrame - 1, payload, Count, lb_files, FramesOfCurrentSequence());
     OpenGapDone(payload, undo_records::Kind::InsertFrames, Count);
 }
 

@@ -17,6 +17,7 @@
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
 #include "model/grab.h"
+#include "model/live.h"
 #include "model/options.h"
 #include "model/program_state.h"
 #include "model/time_lapse.h"
@@ -132,8 +133,8 @@ void ShowStoredFrame(TForm1& form, const model::GrabResult& grab)
     f_windowMIX->cb_difference->setEnabled(true);
 
     // The shot picture: the grabbed frame with the safe area, for the onion skin.
-    if (!form.Image1.isNull() && !form.fi_shot.isNull()) {
-        QImage shot = form.Image1.scaled(form.fi_shot.size()).convertToFormat(form.fi_shot.format());
+    if (const QImage& live = model::live().Image1(); !live.isNull() && !form.fi_shot.isNull()) {
+        QImage shot = live.scaled(form.fi_shot.size()).convertToFormat(form.fi_shot.format());
         form.DrawAudioscopeHint(shot);
         if (f_xsheet && f_audioscope && f_xsheet->RowCount() > 0)
             f_xsheet->ShowFrame(qint64(f_audioscope->rse_grab->value()) + AudioSyncOffset);
@@ -184,9 +185,9 @@ public:
     void CloseBlank() override { ::CloseBlank(); }
     void TakeLivePicture() override
     {
-        const QImage& live = DslrSource ? f_camera->EVFBitmap : f_camera->CurrentPicture();
+        const QImage& live = model::live().DslrSource() ? f_camera->EVFBitmap : f_camera->CurrentPicture();
         if (!live.isNull())
-            form_.Image1 = live.convertToFormat(QImage::Format_BGR888);
+            model::live().SetImage1(live.convertToFormat(QImage::Format_BGR888));
     }
     void AddSequenceLine(const QString& path, const QString& name, int number, int length, int quality,
                          int start) override
@@ -200,19 +201,19 @@ public:
     void AverageFrames(bool forced) override
     {
         if (!forced) {
-            f_averager->AverageFrames(form_.Image1, false);
+            model::live().DrawImage1([](QImage& picture) { f_averager->AverageFrames(picture, false); });
             return;
         }
         const bool manual = f_averager->cb_manualAverage->isChecked();
         f_averager->cb_manualAverage->setChecked(false);
-        f_averager->AverageFrames(form_.Image1, true);
+        model::live().DrawImage1([](QImage& picture) { f_averager->AverageFrames(picture, true); });
         f_averager->cb_manualAverage->setChecked(manual);
     }
     bool AverageStopped() override { return f_averager->AverageStopped; }
     void RenderMix() override { form_.t_Grabber2Timer(); }
     bool SavePicture(const QString& path, int quality, QString& error) override
     {
-        return Save(form_.Image1, path, quality, error);
+        return Save(model::live().Image1(), path, quality, error);
     }
     bool SaveDelivered(int stream, const QString& path, int quality, QString& error) override
     {
@@ -227,7 +228,7 @@ public:
         form_.i_import = QImage(size, QImage::Format_BGR888);
         form_.i_import.fill(Qt::black);
     }
-    void AddTile(const QRect& tile) override { StretchInto(form_.i_import, form_.Image1, tile); }
+    void AddTile(const QRect& tile) override { StretchInto(form_.i_import, model::live().Image1(), tile); }
     bool SaveTiles(const QString& path, int quality, QString& error) override
     {
         const bool saved = Save(form_.i_import, path, quality, error);
@@ -239,7 +240,7 @@ public:
     // The sequence's picture in the project window comes from its first frame.
     void ShowSequencePicture() override
     {
-        const QImage& image = form_.Image1;
+        const QImage& image = model::live().Image1();
         if (f_project->pc_project->currentIndex() != 0 || image.isNull() || image.height() <= 0)
             return;
         f_project->i_prev.fill(Qt::black);
@@ -298,7 +299,7 @@ void TForm1::GrabDSCPreview1Click()
     f_windowMIX->b_autograb->setChecked(false);
     f_camera->cb_autoPGrab->setChecked(false);
     f_windowMIX->b_grabManualClick();
-    if (LiveSourceOn)
+    if (model::live().LiveSourceOn())
         f_windowMIX->SelectFolderSource();
 }
 
@@ -382,7 +383,7 @@ void TForm1::Button2Click()
 
     TRAMPlayer* player = ActiveRamPlayer;
     if (LastGrabStored && player && player->CachedCount > 0) {
-        const bool fromVideo = model::options().VideoSource() || LiveSourceOn;
+        const bool fromVideo = model::options().VideoSource() || model::live().LiveSourceOn();
         const bool split = SplitViewChecked(*this);
         const QString dir = fromVideo
                                 ? (split ? VideoSplitViewFolder
@@ -391,9 +392,10 @@ void TForm1::Button2Click()
                                          : PreviewFolders[size_t(qBound(0, model::streams().CachedFolderStream(), 3))]);
         const QString picture = fromVideo ? grab.videoToCache : grab.folderToCache;
         if (!picture.isEmpty() && ImageFileIO::LoadImageFile(i_clipboard, picture).ok()) {
-            Image1 = i_clipboard;
+            model::live().SetImage1(i_clipboard);
             const QCheckBox* live = f_ramPlayer ? f_ramPlayer->cb_live : nullptr;
-            player->AppendGrabbedFrame(dir, lb_files, InstantPlaybackLastFrames, live && live->isChecked(), &Image1);
+            player->AppendGrabbedFrame(dir, lb_files, InstantPlaybackLastFrames, live && live->isChecked(),
+                                       &model::live().Image1());
         }
     }
 
@@ -406,7 +408,7 @@ void TForm1::Button2Click()
 
 void TForm1::Button3Click()
 {
-    if (!MultiGrabOpen && LiveSourceOn) {
+    if (!MultiGrabOpen && model::live().LiveSourceOn()) {
         model::live().Pause();
         model::live().Resume();
     }
@@ -438,7 +440,7 @@ void TForm1::TimeLapse1Click()
 {
     if (model::timeLapse().TimeLapseState() == 3)
         return;
-    f_timeLapse->b_tlStart->setEnabled(!(model::options().VideoSource() && !LiveStreamRunning));
+    f_timeLapse->b_tlStart->setEnabled(!(model::options().VideoSource() && !model::live().LiveStreamRunning()));
     if (AppMode != 0) {
         if (MessageDlg("Program is not in Grabber Mode.  Switch?", mtConfirmation, mbYesNo, 0) != mrYes)
             return;
@@ -493,7 +495,7 @@ void TForm1::FileArrived(int Index, int Width, int Height)
     model::streams().SetCurrentFolderStream(Index);
     TRAMPlayer* player = ActiveRamPlayer;
     const bool wasPlaying = player && player->Playing;
-    if (!folder->FLTestMode && (!model::options().VideoInUse() || !LiveSourceOn)) {
+    if (!folder->FLTestMode && (!model::options().VideoInUse() || !model::live().LiveSourceOn())) {
         f_windowMIX->SelectFolderSource();
         model::streams().SetCurrentFolderStream(rememberedStream);
     }
@@ -533,7 +535,7 @@ void TForm1::FileArrived(int Index, int Width, int Height)
             return;
         }
         if (Width != f_io->Settings.FolderRefWidth[i] || Height != f_io->Settings.FolderRefHeight[i]) {
-            if (DslrSource)
+            if (model::live().DslrSource())
                 model::live().Resume();
             folder->setPbsStatus(pbsDiffSize);
             CloseBlank();
@@ -572,7 +574,7 @@ bool TForm1::AllFoldersAcquired()
         f_windowMIX->se->setValue(128);
     bool ready = true;
     if (model::options().LiveReference())
-        ready = SourceDeviceState[size_t(qBound(0, model::streams().CurrentVideoStream(), 3))] == 2;
+        ready = model::live().SourceDeviceState(qBound(0, model::streams().CurrentVideoStream(), 3)) == 2;
     if (model::captureSetup().DscPreviewGrab())
         for (int i = 0; i < m; ++i)
             f_camRemote->AddTestShot(i);

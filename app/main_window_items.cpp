@@ -15,6 +15,7 @@
 #include "core/talmo_str.h"
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
+#include "model/live.h"
 #include "model/open_project.h"
 #include "model/options.h"
 #include "model/program_state.h"
@@ -230,7 +231,7 @@ void TForm1::New1Click()
 {
     if (model::timeLapse().TimeLapseState() == 3)
         return;
-    if (model::options().VideoSource() && !LiveStreamRunning && !DslrSource) {
+    if (model::options().VideoSource() && !model::live().LiveStreamRunning() && !model::live().DslrSource()) {
         Box("No camcorder.", mtInformation);
         return;
     }
@@ -240,7 +241,7 @@ void TForm1::New1Click()
     f_Sequence->exec();
     f_project->UpdatePopupMenus();
     SplitViewOff(this);
-    if (DslrSource && !EVFLiveActive)
+    if (model::live().DslrSource() && !model::live().EVFLiveActive())
         model::live().Resume();
 }
 
@@ -476,15 +477,15 @@ void TForm1::AfterProjectOpen()
             model::captureSetup().SetCaptureDevice(model::streams().VideoStreamDevices(i));
             f_io->LoadCaptureDevice();
         }
-        if (LiveStreamRunning)
+        if (model::live().LiveStreamRunning())
             f_camera->StopVideoGraph();
         f_windowMIX->cb_live->setChecked(true);
-        LiveSourceOn = true;
+        model::live().SetLiveSourceOn(true);
         model::streams().SetCurrentVideoStream(0);
         if (splitView && model::streams().VideoStreamCount() != 1)
             splitView->setEnabled(true);
     } else {
-        LiveSourceOn = false;
+        model::live().SetLiveSourceOn(false);
         model::streams().SetCurrentFolderStream(0);
         if (splitView && model::streams().FolderStreamCount() != 1)
             splitView->setEnabled(true);
@@ -493,7 +494,7 @@ void TForm1::AfterProjectOpen()
     // 5. - 7.
     f_windowMIX->UpdateFrameDisplay(0, 0);
     LongOperationRunning = false;
-    CaptureDeviceTimedOut = true;
+    model::live().SetCaptureDeviceTimedOut(true);
     try {
         ResetCaptureDevice1Click();
     } catch (...) {

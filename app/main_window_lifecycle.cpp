@@ -17,6 +17,7 @@
 #include "export/script_export_window.h"
 #include "export/title_editor_window.h"
 #include "model/capture_setup.h"
+#include "model/live.h"
 #include "model/open_project.h"
 #include "model/options.h"
 #include "model/program_state.h"
@@ -269,7 +270,7 @@ void TForm1::FormCloseQuery(bool& CanClose)
                 [] { ReportFailedSave("The program settings", f_io->SaveProgramIni()); });
     }
     Guarded("stopping the capture", [] {
-        if (LiveStreamRunning && f_camera)
+        if (model::live().LiveStreamRunning() && f_camera)
             f_camera->StopVideoGraph();
     });
     // A layout that cannot be written (a user without a folder of their own) is left as it was.

@@ -12,6 +12,7 @@
 #include "core/program_log.h"
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
+#include "model/live.h"
 #include "model/open_project.h"
 #include "model/options.h"
 #include "model/program_state.h"
@@ -52,9 +53,9 @@ void TForm1::PauseLiveSource()
 {
     if (!model::options().VideoInUse() || MultiGrabOpen)
         return;
-    if (DslrSource && ProjectOpen && !Closing && f_camRemote)
+    if (model::live().DslrSource() && ProjectOpen && !Closing && f_camRemote)
         f_camRemote->PauseEVF();
-    if (LiveStreamRunning && !DslrSource && f_camera)
+    if (model::live().LiveStreamRunning() && !model::live().DslrSource() && f_camera)
         f_camera->PauseGraph();
 }
 
@@ -62,11 +63,11 @@ void TForm1::ResumeLiveSource()
 {
     if (!model::options().VideoInUse())
         return;
-    if (DslrSource && ProjectOpen && !Closing && f_camRemote)
+    if (model::live().DslrSource() && ProjectOpen && !Closing && f_camRemote)
         f_camRemote->ResumeEVF();
-    if (!LiveStreamRunning)
+    if (!model::live().LiveStreamRunning())
         return;
-    if (!DslrSource && f_camera && !f_camera->GraphRunning())
+    if (!model::live().DslrSource() && f_camera && !f_camera->GraphRunning())
         f_camera->RunGraph();
     Timer1->start();
 }
@@ -79,15 +80,15 @@ void TForm1::ResetCaptureDevice1Click()
 void TForm1::ResetCaptureDevices(bool sleeping)
 {
     // A reset still waiting for a device runs again at its end when one is asked for meanwhile.
-    if (!CaptureDeviceTimedOut || captureResetRunning_)
+    if (!model::live().CaptureDeviceTimedOut() || captureResetRunning_)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    CaptureDeviceTimedOut = false;
+    model::live().SetCaptureDeviceTimedOut(false);
     if (ProjectOpen) {
         captureResetRunning_ = true;
         model::streams().SetLastVideoStream(model::streams().CurrentVideoStream());
         try {
-            ReopenVideoStreams(0, LiveSourceOn, model::streams().CurrentVideoStream(), sleeping);
+            ReopenVideoStreams(0, model::live().LiveSourceOn(), model::streams().CurrentVideoStream(), sleeping);
         } catch (...) {
             captureResetRunning_ = false;
             throw;
@@ -131,10 +132,10 @@ void TForm1::ReopenVideoStreams(qint32 i, bool liveSourceOn, qint32 stream, bool
         });
         return;
     }
-    LiveSourceOn = liveSourceOn;
+    model::live().SetLiveSourceOn(liveSourceOn);
     model::streams().SetCurrentVideoStream(stream);
     if (f_windowMIX) {
-        if (LiveSourceOn)
+        if (model::live().LiveSourceOn())
             f_windowMIX->SelectLiveSource();
         else
             f_windowMIX->SelectFolderSource();
@@ -148,7 +149,7 @@ void TForm1::FinishCaptureDeviceReset()
         f_windowMIX->cb_live->setChecked(true);
     if (f_windowMIX)
         f_windowMIX->UpdateToggleButtons();
-    if (LiveStreamRunning) {
+    if (model::live().LiveStreamRunning()) {
         if (model::timeLapse().TimeLapseState() != 0)
             Timer1->start();
         if (f_timeLapse)
@@ -159,7 +160,7 @@ void TForm1::FinishCaptureDeviceReset()
         f_timeLapse->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     model::project().SetGrabberReady(true);
     captureResetRunning_ = false;
-    if (CaptureDeviceTimedOut)
+    if (model::live().CaptureDeviceTimedOut())
         ResetCaptureDevice1Click();
 }
 
@@ -169,9 +170,9 @@ void TForm1::ResetCaptureDevice1ManualClick()
         return;
     if (f_openPrj)
         f_openPrj->hide();
-    CaptureDeviceTimedOut = true;
-    VideoFrameCount = 0;
-    if (DslrSource || model::options().FolderSource()) {
+    model::live().SetCaptureDeviceTimedOut(true);
+    model::live().SetVideoFrameCount(0);
+    if (model::live().DslrSource() || model::options().FolderSource()) {
         if (f_camRemote)
             f_camRemote->b_resetClick();
         ResetFolderMonitors1Click();
@@ -250,7 +251,7 @@ void TForm1::SetMixWindowZoom(double Factor)
     in.factor = Factor;
     in.captureWidth = CaptureWidth;
     in.captureHeight = CaptureHeight;
-    in.liveSourceOn = LiveSourceOn;
+    in.liveSourceOn = model::live().LiveSourceOn();
     in.squeeze169 = SqueezeMode169;
     in.squeeze43 = SqueezeMode43;
     in.squeezeAnamorphic = SqueezeModeAnamorphic;

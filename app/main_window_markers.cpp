@@ -4,6 +4,7 @@
 
 #include "core/frame_buffers.h"
 #include "core/my_dialogs.h"
+#include "model/live.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
 #include "model/time_lapse.h"
@@ -54,7 +55,7 @@ void TForm1::RedrawOverlays(bool withRotoscope)
         OnionLevel = f_windowMIX->OnionIndex() + 1;
         BuildOnionPicture(fi_shot, lb_files, 1, CurrentFrame);
     }
-    if (!(LiveStreamRunning && LiveSourceOn))
+    if (!(model::live().LiveStreamRunning() && model::live().LiveSourceOn()))
         t_Grabber2Timer();
 }
 
@@ -89,7 +90,7 @@ void TForm1::ShowDraw1Click()
     if (TimeLapseWorking())
         return;
     Invert(this, mainmenu::id::ShowDraw1);
-    if (!(LiveStreamRunning && LiveSourceOn))
+    if (!(model::live().LiveStreamRunning() && model::live().LiveSourceOn()))
         t_Grabber2Timer();
 }
 

@@ -15,6 +15,7 @@
 #include "core/my_dialogs.h"
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
+#include "model/live.h"
 #include "model/options.h"
 #include "model/program_state.h"
 #include "model/time_lapse.h"
@@ -106,13 +107,13 @@ RenderValues RenderValuesNow(const TForm1* form)
     RenderValues v;
     v.differenceKey = mix->cb_difference->isChecked();
     v.mix = mix->se->value();
-    v.drawBoard = Checked(form, mainmenu::id::ShowDraw1) && LiveSourceOn;
+    v.drawBoard = Checked(form, mainmenu::id::ShowDraw1) && model::live().LiveSourceOn();
     v.drawLinePending = DrawLinePending;
     v.lineStart = DrawLineStart;
     v.lineEnd = DrawLineEnd;
     v.brushSize = BrushSize;
     v.lineColor = mix->col_marker.rgb() & 0xFFFFFFu;
-    const bool cameraLive = DslrSource && EVFLiveActive && LiveSourceOn;
+    const bool cameraLive = model::live().DslrSource() && model::live().EVFLiveActive() && model::live().LiveSourceOn();
     if (cameraLive && f_camRemote && f_camRemote->cb_showDOF->isChecked())
         v.dofNote = DofNote();
     if (cameraLive && f_camRemote && Checked(form, mainmenu::id::EVFZoomFrame1)) {
@@ -132,7 +133,7 @@ RenderValues RenderValuesNow(const TForm1* form)
         v.safe.centerLines = model::options().Values().cb_centerlines;
         v.safe.contour = model::options().Values().cb_bContour;
     }
-    v.safe.color = SafeAreaColor(CurrentFrame == FrameListCount || mix->tb->value() == 255, LiveSourceOn);
+    v.safe.color = SafeAreaColor(CurrentFrame == FrameListCount || mix->tb->value() == 255, model::live().LiveSourceOn());
     v.audioscopeHint = AudioscopeHintNow(form);
     v.lipsyncInfo = LipsyncInfoNow(form);
     if (f_keyer) {
@@ -145,11 +146,11 @@ RenderValues RenderValuesNow(const TForm1* form)
         v.keyTolerance = f_keyer->rs_t->value();
     }
     if (f_evfgain) {
-        v.anaglyph = f_evfgain->cb_3dAna->isChecked() && LiveSourceOn;
+        v.anaglyph = f_evfgain->cb_3dAna->isChecked() && model::live().LiveSourceOn();
         v.swapEyes = f_evfgain->cb_swapLR->isChecked();
         v.anaglyphOption = AnaglyphOption;
         v.anaglyphShift = f_evfgain->rs_anaConv->value();
-        v.effects.gain = LiveSourceOn && f_evfgain->cb_gain->isChecked();
+        v.effects.gain = model::live().LiveSourceOn() && f_evfgain->cb_gain->isChecked();
         v.effects.gainRed = f_evfgain->rs_r->value();
         v.effects.gainGreen = f_evfgain->rs_g->value();
         v.effects.gainBlue = f_evfgain->rs_b->value();
@@ -222,7 +223,7 @@ void TForm1::t_Grabber2Timer()
         const QSize size = RenderBuffer.size();
         ok = !RenderBuffer.isNull() && Fit(mix->fi_show, size) && Fit(fi_main, size) && Fit(fi_shot, size) &&
              Fit(WorkDIB, size);
-        ok = ok && ComposeLiveAndMix(values, {&Image1, &i_drawBoard, &RenderBuffer, &fi_main, &fi_shot, &mix->fi_show});
+        ok = ok && ComposeLiveAndMix(values, {&model::live().Image1(), &i_drawBoard, &RenderBuffer, &fi_main, &fi_shot, &mix->fi_show});
         if (ok && Checked(this, mainmenu::id::ShowMarkers1) && ::Markers)
             ::Markers->DrawAllBold(mix->fi_show, Checked(this, mainmenu::id::BoldMarkers1));
         ok = ok && Orient(values, mix->fi_show, WorkDIB);
@@ -257,13 +258,14 @@ void TForm1::t_Grabber2Timer()
 
 void TForm1::grabberBuffer(const QImage& sample)
 {
-    if (model::options().Known() && !model::options().VideoSource() && !LiveSourceOn)
+    if (model::options().Known() && !model::options().VideoSource() && !model::live().LiveSourceOn())
         return;
-    if (!DslrSource) {
-        if (Image1.size() == sample.size() && Image1.format() == sample.format())
-            StretchInto(Image1, sample, Image1.rect());
+    if (!model::live().DslrSource()) {
+        model::Live& live = model::live();
+        if (live.Image1().size() == sample.size() && live.Image1().format() == sample.format())
+            live.DrawImage1([&sample](QImage& picture) { StretchInto(picture, sample, picture.rect()); });
         else
-            Image1 = sample.convertToFormat(QImage::Format_BGR888);
+            live.SetImage1(sample.convertToFormat(QImage::Format_BGR888));
     }
     RefreshScopes();
 }
@@ -277,7 +279,7 @@ void TForm1::RefreshScopes()
         f_zoom->ZoomAt(ZoomPointX, ZoomPointY);
     // The scopes measure the picture as it came in, so not while the live-view gain corrections are on.
     if (f_histogram && !(f_evfgain && f_evfgain->cb_gain->isChecked()))
-        f_histogram->FeedScopes(Image1);
+        f_histogram->FeedScopes(model::live().Image1());
     t_Grabber2Timer();
 }
 
@@ -337,7 +339,7 @@ bool TForm1::BuildOnionPicture(QImage& Picture, const QStringList& Files, int Le
         QString rightPath;  // the other exposure, paired into an anaglyph
     };
     // The first exposure of a multi-exposure series is the other eye of a stored anaglyph.
-    const bool pairExposures = f_evfgain && f_evfgain->cb_3dAna->isChecked() && !LiveSourceOn && f_properties &&
+    const bool pairExposures = f_evfgain && f_evfgain->cb_3dAna->isChecked() && !model::live().LiveSourceOn() && f_properties &&
                                f_properties->lv_exposures->rowCount() > 0;
     const QString exposureFolder = pairExposures ? f_properties->lv_exposures->caption(0) + "/" : QString();
     AnaglyphPair pair;
@@ -401,7 +403,7 @@ bool TForm1::BuildOnionPicture(QImage& Picture, const QStringList& Files, int Le
         check.picture = loads.front().picture.size();
         check.sequence = QSize(CurrentSequence.file.Width, CurrentSequence.file.Height);
         check.folderSource = model::options().FolderSource();
-        check.liveSourceOn = LiveSourceOn;
+        check.liveSourceOn = model::live().LiveSourceOn();
         check.captureWidth = CaptureWidth;
         check.widthLimit = WidthLimit;
         const QString warning = SizeWarning(check);
@@ -447,14 +449,14 @@ void TForm1::rg_onionClick()
         return;
     OnionLevel = mix->OnionIndex() + 1;
     const bool video = model::options().VideoSource();
-    if ((!video || LiveStreamRunning) && GrabberReady && SequenceFrameCount > 0 && mix->cb_ahm->isChecked()) {
+    if ((!video || model::live().LiveStreamRunning()) && GrabberReady && SequenceFrameCount > 0 && mix->cb_ahm->isChecked()) {
         const int value = mix->cb_difference->isChecked() ? 128 : MixValue;
         mix->se->setValue(value);
         mix->tb->setValue(value);
     }
     if ((OnionLevel > 0 && SequenceFrameCount > 0) || AppMode == 1 || AppMode == 2)
         BuildOnionPicture(fi_shot, lb_files, OnionLevel, CurrentFrame);
-    if (!(LiveStreamRunning && model::options().Known() && !model::options().LiveReference()))
+    if (!(model::live().LiveStreamRunning() && model::options().Known() && !model::options().LiveReference()))
         t_Grabber2Timer();
 }
 
@@ -466,7 +468,7 @@ void TForm1::cb_safeClick()
     if (f_windowMIX->cb_safe->isChecked())
         Frame(ShotBuffer, w / 20, h / 20, w - w / 20, h - h / 20, kSilver);
     else
-        StretchInto(ShotBuffer, Image1, ShotBuffer.rect());
+        StretchInto(ShotBuffer, model::live().Image1(), ShotBuffer.rect());
     update();
 }
 
@@ -482,7 +484,7 @@ void TForm1::ComposeVideoSplitView()
         model::streams().SetLastVideoStream(-1);
         f_windowMIX->SelectLiveSource();
         model::live().Resume();
-        platform::Delay(DslrSource ? 500 : 1000);
+        platform::Delay(model::live().DslrSource() ? 500 : 1000);
         if (i == 0) {
             w = CaptureWidth;
             h = CaptureHeight;
@@ -490,30 +492,31 @@ void TForm1::ComposeVideoSplitView()
         }
         model::live().Pause();
         platform::Delay(300);
-        if (!i_import.isNull() && !Image1.isNull())
-            StretchInto(i_import, Image1, SplitTile(w, h, std::min(model::streams().VideoStreamCount(), 4), i));
+        if (!i_import.isNull() && !model::live().Image1().isNull())
+            StretchInto(i_import, model::live().Image1(), SplitTile(w, h, std::min(model::streams().VideoStreamCount(), 4), i));
     }
     SplitViewComposing = false;
     model::streams().SetCurrentVideoStream(remembered);
     if (!i_import.isNull())
-        Image1 = i_import.copy();
+        model::live().SetImage1(i_import.copy());
     BuildOnionPicture(fi_shot, lb_files, OnionLevel, CurrentFrame);
     t_Grabber2Timer();
 }
 
 void TForm1::ComposeFolderSplitView()
 {
-    if (model::streams().FolderStreamCount() <= 1 || Image1.isNull())
+    model::Live& live = model::live();
+    if (model::streams().FolderStreamCount() <= 1 || live.Image1().isNull())
         return;
     SplitViewComposing = true;
-    Image1.fill(Qt::black);
-    const int w = Image1.width(), h = Image1.height();
+    live.DrawImage1([](QImage& picture) { picture.fill(Qt::black); });
+    const int w = live.Image1().width(), h = live.Image1().height();
     const int count = std::min(model::streams().FolderStreamCount(), 4);
     for (int i = 0; i < count; ++i) {
         TWatchFolder* folder = model::captureSetup().WatchFolders(i);
         const QSize preview(PreviewWidths[size_t(i)], PreviewHeights[size_t(i)]);
         if (!folder) {
-            StretchInto(Image1, NoAcquiredImage(preview), SplitTile(w, h, count, i));
+            live.DrawImage1([&](QImage& picture) { StretchInto(picture, NoAcquiredImage(preview), SplitTile(w, h, count, i)); });
             continue;
         }
         // A folder being written to is left black until the next composition.
@@ -525,7 +528,7 @@ void TForm1::ComposeFolderSplitView()
             if (!QFileInfo::exists(placeholder) || !ImageFileIO::LoadImageFile(folder->Image32, placeholder).ok())
                 folder->Image32 = NoAcquiredImage(preview);
         }
-        StretchInto(Image1, folder->Image32, SplitTile(w, h, count, i));
+        live.DrawImage1([&](QImage& picture) { StretchInto(picture, folder->Image32, SplitTile(w, h, count, i)); });
     }
     SplitViewComposing = false;
     BuildOnionPicture(fi_shot, lb_files, OnionLevel, CurrentFrame);

@@ -6,6 +6,7 @@
 #include "capture/frame_average_window.h"
 #include "core/image_routines.h"
 #include "model/capture_setup.h"
+#include "model/live.h"
 #include "model/program_state.h"
 #include "platform/delay.h"
 #include "playback/aux_monitor_window.h"
@@ -135,7 +136,7 @@ void TForm1::ApplySqueezeMode()
     SqueezeModeAnamorphic = false;
     if (f_auxMonitor)
         f_auxMonitor->FormResize();
-    if (!LiveSourceOn && SqueezeMode != 3) {
+    if (!model::live().LiveSourceOn() && SqueezeMode != 3) {
         // The 4:3 and 16:9 squeezes wait for a live source; the radio shows the choice, not an older one.
         CheckItem(this, item);
         return;
@@ -263,7 +264,7 @@ void TForm1::SplitView1Click()
             ActiveRamPlayer->Stop();
     }
     if (on) {
-        if (LiveSourceOn) {
+        if (model::live().LiveSourceOn()) {
             FrameFolder = VideoSplitViewFolder;
             ComposeVideoSplitView();
             if (refresh)
@@ -272,9 +273,9 @@ void TForm1::SplitView1Click()
             FrameFolder = FolderSplitViewFolder;
             ComposeFolderSplitView();
         }
-        LiveStreamRunning = false;
+        model::live().SetLiveStreamRunning(false);
     } else if (f_windowMIX) {
-        if (LiveSourceOn)
+        if (model::live().LiveSourceOn())
             f_windowMIX->SelectLiveSource();
         else
             f_windowMIX->SelectFolderSource();
@@ -284,9 +285,9 @@ void TForm1::SplitView1Click()
 
 void TForm1::RefreshVideoSplit1Click()
 {
-    LiveStreamRunning = true;
+    model::live().SetLiveStreamRunning(true);
     ComposeVideoSplitView();
-    LiveStreamRunning = false;
+    model::live().SetLiveStreamRunning(false);
     SplitViewAutomix();
 }
 

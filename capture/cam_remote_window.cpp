@@ -160,7 +160,7 @@ void kvo_remote::UpdateEVFSourceFlag()
 {
     const model::CaptureStreams& streams = model::streams();
     const QString& device = streams.VideoDeviceNames(std::clamp(streams.CurrentVideoStream(), 0, 3));
-    DslrSource = device.toLower().contains("evf live view");
+    model::live().SetDslrSource(device.toLower().contains("evf live view"));
 }
 
 Tf_camRemote::Tf_camRemote(QWidget* parent) : QWidget(parent, Qt::Window)
@@ -441,7 +441,7 @@ void Tf_camRemote::CameraConnect(int Index)
             Form_CamSelect->EnumerateDevices();
     }
     Resetting = false;
-    if (model::captureSetup().SetupMode() == 3 || DslrSource)
+    if (model::captureSetup().SetupMode() == 3 || model::live().DslrSource())
         StartEVF();
     if (listed && Master) {
         CurrentCamera = quint8(std::clamp(Index, 0, 99));
@@ -639,7 +639,7 @@ void Tf_camRemote::ShowPropertyValue(quint32 Id)
             lb_wb->setText(*name);
         HighlightAutoWB();
     } else if (Id == stillcam::kAFMode) {
-        Label7->setStyleSheet(model::captureSetup().SetupMode() == 3 || DslrSource ? kFocusGreen : kYellow);
+        Label7->setStyleSheet(model::captureSetup().SetupMode() == 3 || model::live().DslrSource() ? kFocusGreen : kYellow);
         if (const std::optional<QString> text = camcodes::FocusModeText(value)) {
             l_focusMode->setText(*text);
             if (value == 3)
@@ -686,7 +686,7 @@ void Tf_camRemote::ShowNikonSettings()
     ImageQualityIndex = camcodes::NikonQualityIndex(f_nikon->cb_imq->currentIndex(), f_nikon->cb_ims->currentIndex());
     li_imgQMain->setProperty("icon", ImageQualityIndex + 10);
     li_imgQMain->setText(f_nikon->cb_imq->currentText());
-    Label7->setStyleSheet(model::captureSetup().SetupMode() == 3 || DslrSource ? kFocusGreen : kYellow);
+    Label7->setStyleSheet(model::captureSetup().SetupMode() == 3 || model::live().DslrSource() ? kFocusGreen : kYellow);
     const QString focus = f_nikon->cb_AF->currentText();
     l_focusMode->setText(focus == "MF" ? QString("Manual") : focus);
     if (l_focusMode->text() == "Manual")
@@ -856,7 +856,7 @@ void Tf_camRemote::SpeedButton2Click()
         lb_canons->setCurrentRow(0);
         ShootIndex = 0;
     }
-    if (DslrSource && (cb_showzoom->isChecked() || cb_showDOF->isChecked())) {
+    if (model::live().DslrSource() && (cb_showzoom->isChecked() || cb_showDOF->isChecked())) {
         cb_showzoom->setChecked(false);
         cb_showDOF->setChecked(false);
         if (model::captureSetup().CameraSDK() == 2) {
@@ -910,7 +910,7 @@ bool Tf_camRemote::Shoot()
     }
     if (error == stillcam::Ok)
         return true;
-    EVFLiveActive = false;
+    model::live().SetEVFLiveActive(false);
     model::captureSetup().SetDSLRShotPending(false);
     Disconnected();
     captureHost().CloseProgress();
@@ -993,17 +993,17 @@ void Tf_camRemote::ShootMultiExposure()
                    mtInformation, mbOKOnly, 0);
         return;
     }
-    if (!DslrSource)
+    if (!model::live().DslrSource())
         platform::Delay(500);
     if (captureHost().ExposureManual()) {
         const QString mex = ProgramFolder + "mex.bmp";
-        if (i > 0 && LiveSourceOn && QFile::exists(mex) && captureHost().Present()) {
+        if (i > 0 && model::live().LiveSourceOn() && QFile::exists(mex) && captureHost().Present()) {
             QImage picture;
             if (ImageFileIO::LoadImageFile(picture, mex).ok()) {
-                QImage& main = model::live().Image1;
-                main = picture.scaled(main.size().isEmpty() ? picture.size() : main.size(), Qt::IgnoreAspectRatio,
-                                      Qt::SmoothTransformation);
-                captureHost().fi_shot() = main.copy();
+                const QSize size = model::live().Image1().size();
+                model::live().SetImage1(picture.scaled(size.isEmpty() ? picture.size() : size, Qt::IgnoreAspectRatio,
+                                                       Qt::SmoothTransformation));
+                captureHost().fi_shot() = model::live().Image1().copy();
             }
             QFile::remove(mex);
         }
@@ -1011,7 +1011,7 @@ void Tf_camRemote::ShootMultiExposure()
                        mbOKCancel, 0) == mrCancel &&
             EndMultiExposure(true))
             return;
-        if (LiveSourceOn && f_camera && !f_camera->EVFBitmap.isNull())
+        if (model::live().LiveSourceOn() && f_camera && !f_camera->EVFBitmap.isNull())
             if (const auto saved = ImageFileIO::SaveImageFile(f_camera->EVFBitmap, mex); !saved.ok() && captureHost().Present())
                 captureHost().WriteLog("The live-view picture cannot be kept for the next exposure: " + saved.error);
     } else if (const int delay = int(captureHost().ExposureDelay()); delay > 0) {
@@ -1045,7 +1045,7 @@ bool Tf_camRemote::EndMultiExposure(bool Ask)
 
 bool Tf_camRemote::FocusAllowed()
 {
-    if (!(model::captureSetup().SetupMode() == 3 && DslrSource))
+    if (!(model::captureSetup().SetupMode() == 3 && model::live().DslrSource()))
         MessageDlg("No Live View enabled", mtInformation, mbOKOnly, 0);
     if (cb_lock->isChecked()) {
         MessageDlg("Please unlock controls first.", mtInformation, mbOKOnly, 0);
@@ -1136,7 +1136,7 @@ void Tf_camRemote::Dispatch(const TCameraMessage& message)
         break;
     case kShutDownMessage:
         Disconnected();
-        EVFLiveActive = false;
+        model::live().SetEVFLiveActive(false);
         model::captureSetup().SetDSLRShotPending(false);
         break;
     case kEvfFrameMessage:
@@ -1174,7 +1174,7 @@ void Tf_camRemote::DownloadPicture(const TCameraMessage& message)
     // RAW + JPEG: the shot counts once, after its last picture.
     if (!message.item.lastOfShot)
         return;
-    if (!DslrSource)
+    if (!model::live().DslrSource())
         platform::Delay(500);
     ProgressBar1->SetPosition(0);
     if (model::captureSetup().RemoteShootState() == 1)
@@ -1193,7 +1193,7 @@ void Tf_camRemote::b_resetClick()
     Resetting = true;
     model::captureSetup().SetCameraSDK(0);
     ConnectSequence(-1);
-    EVFLiveActive = false;
+    model::live().SetEVFLiveActive(false);
     CurrentCamera = 200;
     EVFTimer->stop();
     CameraConnect(0);
@@ -1221,8 +1221,8 @@ void Tf_camRemote::Disconnected()
 {
     if (!model::options().FolderSource())
         return;
-    LiveStreamRunning = false;
-    SourceDeviceState[size_t(std::clamp(model::streams().CurrentVideoStream(), 0, 3))] = 1;
+    model::live().SetLiveStreamRunning(false);
+    model::live().SetSourceDeviceState(std::clamp(model::streams().CurrentVideoStream(), 0, 3), 1);
     if (f_windowMIX) {
         f_windowMIX->UpdateSourceButtons();
         f_windowMIX->ShowDeviceLost(true);
@@ -1272,7 +1272,7 @@ void CheckEvfMenuItem(bool on)
 
 void Tf_camRemote::StartEVF()
 {
-    if (!DslrSource)
+    if (!model::live().DslrSource())
         return;
     model::timeLapse().SetEvfIdleTicks(0);
     if (model::captureSetup().CameraSDK() == 2) {
@@ -1296,7 +1296,7 @@ void Tf_camRemote::StopEVF()
         Master->SetProperty(stillcam::kEvfMode, 1);
         Master->SetProperty(stillcam::kEvfOutputDevice, stillcam::kEvfOutputOff);
     }
-    EVFLiveActive = false;
+    model::live().SetEVFLiveActive(false);
     CheckEvfMenuItem(false);
 }
 
@@ -1330,7 +1330,7 @@ void Tf_camRemote::EVFTimerTimer()
         return;
     if (Master && Master->EvfWatchdog >= 0 && ++Master->EvfWatchdog > 4000) {
         // Ten minutes without a frame: live view is switched on again.
-        EVFLiveActive = false;
+        model::live().SetEVFLiveActive(false);
         StartEVF();
     }
     if (model::captureSetup().CameraSDK() != 2 && Master) {
@@ -1367,25 +1367,27 @@ void Tf_camRemote::RenderEVFFrame(const QByteArray& Stream, const TRect& ZoomRec
         return;
     EVFImageSize = full;
     EVFCoordSize = CoordSize;
-    if (LiveSourceOn && captureHost().Present()) {
-        QImage& main = model::live().Image1;
-        if (main.size() == target.size() && main.format() == QImage::Format_BGR888)
-            mixpicture::StretchInto(main, target.convertToFormat(QImage::Format_BGR888), main.rect());
+    if (model::live().LiveSourceOn() && captureHost().Present()) {
+        model::Live& live = model::live();
+        if (live.Image1().size() == target.size() && live.Image1().format() == QImage::Format_BGR888)
+            live.DrawImage1([&target](QImage& main) {
+                mixpicture::StretchInto(main, target.convertToFormat(QImage::Format_BGR888), main.rect());
+            });
         else
-            main = target.convertToFormat(QImage::Format_BGR888);
+            live.SetImage1(target.convertToFormat(QImage::Format_BGR888));
         if (f_zoom)
             f_zoom->TakeEvfFrame(frame);
         captureHost().RefreshScopes();
     }
-    if (!EVFLiveActive) {
-        SourceDeviceState[size_t(std::clamp(model::streams().CurrentVideoStream(), 0, 3))] = 2;
+    if (!model::live().EVFLiveActive()) {
+        model::live().SetSourceDeviceState(std::clamp(model::streams().CurrentVideoStream(), 0, 3), 2);
         if (f_windowMIX) {
             f_windowMIX->UpdateSourceButtons();
             f_windowMIX->ShowDeviceLost(false);
         }
     }
-    EVFLiveActive = true;
-    LiveStreamRunning = true;
+    model::live().SetEVFLiveActive(true);
+    model::live().SetLiveStreamRunning(true);
     EVFZoomRect = ZoomRect;
     EVFZoom = quint8(std::clamp(Zoom, 0, 255));
 }
@@ -1661,7 +1663,7 @@ void Tf_camRemote::kvo_tsDblClick()
     if (!loaded)
         return;
     folder->Image32 = picture;
-    if (LiveSourceOn && f_windowMIX)
+    if (model::live().LiveSourceOn() && f_windowMIX)
         f_windowMIX->SwitchToFolderSource();
     if (f_camera)
         f_camera->ShowStillSource();

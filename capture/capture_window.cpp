@@ -184,7 +184,7 @@ void Tf_camera::OpenCaptureDevice()
     if (width() == 330)
         resize(280, height());
     captureHost().ShowSplashStatus("Looking for DV camcorder ...");
-    LiveStreamRunning = false;
+    model::live().SetLiveStreamRunning(false);
 
     // 2.
     CaptureWidth = 720;
@@ -200,7 +200,7 @@ void Tf_camera::OpenCaptureDevice()
     if (Devices.empty()) {
         p_noCamcorder->show();
         model::captureSetup().SetCaptureDevice(-1);
-        SourceDeviceState.fill(1);
+        model::live().SetSourceDeviceStates(1);
         if (f_windowMIX)
             f_windowMIX->UpdateSourceButtons();
     } else {
@@ -211,8 +211,8 @@ void Tf_camera::OpenCaptureDevice()
             videodevices::ChooseDevice(captureHost().m_captureDevs(), setup.CurrentDeviceName(), setup.CaptureDevice());
         setup.SetCaptureDevice(choice.device);
         if (choice.state == 2) {
-            if (!DslrSource)
-                SourceDeviceState[stream] = 2;
+            if (!model::live().DslrSource())
+                model::live().SetSourceDeviceState(stream, 2);
             if (f_windowMIX) {
                 f_windowMIX->ShowDeviceLost(false);
                 f_windowMIX->UpdateSourceButtons();
@@ -220,14 +220,14 @@ void Tf_camera::OpenCaptureDevice()
             model::streams().SetVideoDeviceName(
                 stream, captureHost().m_captureDevs().value(model::captureSetup().CaptureDevice()));
         } else if (choice.state == 3) {
-            SourceDeviceState[stream] = 3;
+            model::live().SetSourceDeviceState(stream, 3);
         }
         // 5. - 7. The pseudo device has no stream of its own.
-        if (model::captureSetup().CaptureDevice() < qint32(Devices.size()) && !DslrSource) {
+        if (model::captureSetup().CaptureDevice() < qint32(Devices.size()) && !model::live().DslrSource()) {
             if (BuildGraph(model::captureSetup().CaptureDevice(), byName))
                 found = Stream->FrameSize();
             else {
-                SourceDeviceState[stream] = 1;
+                model::live().SetSourceDeviceState(stream, 1);
                 if (f_windowMIX)
                     f_windowMIX->UpdateSourceButtons();
                 found = QSize(720, 576);
@@ -238,11 +238,11 @@ void Tf_camera::OpenCaptureDevice()
     // 8.
     if (model::captureSetup().CurrentDeviceName().contains("decklink", Qt::CaseInsensitive) && found.width() <= 0)
         found = QSize(1920, 1080);
-    if (DslrSource) {
+    if (model::live().DslrSource()) {
         found = QSize(720, 480);
-        LiveStreamRunning = false;
-        if (SourceDeviceState[stream] != 3)
-            SourceDeviceState[stream] = 1;
+        model::live().SetLiveStreamRunning(false);
+        if (model::live().SourceDeviceState(stream) != 3)
+            model::live().SetSourceDeviceState(stream, 1);
         model::streams().SetVideoDeviceName(stream, videodevices::EvfLiveView);
     }
 
@@ -257,11 +257,11 @@ void Tf_camera::OpenCaptureDevice()
     SafeMarginY = CaptureHeight / 20;
     model::streams().SetVideoStreamSize(int(stream), CaptureWidth, CaptureHeight);
     // Live only with a stream that opened: a failed open is no live stream.
-    LiveStreamRunning = VideoDeviceCount > 0 && !DslrSource && Stream != nullptr;
-    if (DslrSource) {
-        LiveStreamRunning = EVFLiveActive;
-        if (EVFLiveActive)
-            SourceDeviceState[stream] = 2;
+    model::live().SetLiveStreamRunning(VideoDeviceCount > 0 && !model::live().DslrSource() && Stream != nullptr);
+    if (model::live().DslrSource()) {
+        model::live().SetLiveStreamRunning(model::live().EVFLiveActive());
+        if (model::live().EVFLiveActive())
+            model::live().SetSourceDeviceState(stream, 2);
     }
     if (f_windowMIX)
         f_windowMIX->UpdateSourceButtons();
@@ -376,7 +376,7 @@ void Tf_camera::StopVideoGraph()
         Stream->Stop();
         Stream.reset();
     }
-    LiveStreamRunning = false;
+    model::live().SetLiveStreamRunning(false);
     if (captureHost().Present())
         captureHost().m_captureDevs().clear();
 }
@@ -413,11 +413,11 @@ void Tf_camera::SetFrameFormat(int Height)
 
 bool Tf_camera::SkipLiveFrame()
 {
-    CaptureDeviceTimedOut = false;
-    ++VideoFrameCount;
+    model::live().SetCaptureDeviceTimedOut(false);
+    model::live().SetVideoFrameCount(model::live().VideoFrameCount() + 1);
     const TWatchFolder* folder =
         model::captureSetup().WatchFolders(qBound(0, model::streams().CurrentFolderStream(), 3));
-    return Closing || Shown(f_AVIWrite) || (!DslrSource && mainmenu::menu().Checked(mainmenu::id::SplitView1)) ||
+    return Closing || Shown(f_AVIWrite) || (!model::live().DslrSource() && mainmenu::menu().Checked(mainmenu::id::SplitView1)) ||
            (f_windowMIX && !f_windowMIX->cb_live->isChecked()) || (folder && folder->pbsStatus() == pbsTransferring);
 }
 
@@ -437,17 +437,17 @@ void Tf_camera::SampleGrabberBuffer()
 
 void Tf_camera::DevCapTimeOutTimerTimer()
 {
-    if (VideoFrameCount == WatchdogLastCount) {
-        CaptureDeviceTimedOut = true;
-        VideoFrameCount = 0;
+    if (model::live().VideoFrameCount() == WatchdogLastCount) {
+        model::live().SetCaptureDeviceTimedOut(true);
+        model::live().SetVideoFrameCount(0);
     }
-    WatchdogLastCount = VideoFrameCount;
+    WatchdogLastCount = model::live().VideoFrameCount();
 }
 
 void Tf_camera::FilterGraphGraphDeviceLost()
 {
     // A hand-over queued by a stream that was stopped since is no loss.
-    if (!LiveStreamRunning || !Stream || !Stream->Lost())
+    if (!model::live().LiveStreamRunning() || !Stream || !Stream->Lost())
         return;
     t_tc->stop();
     captureHost().Timer1()->start();
@@ -457,7 +457,7 @@ void Tf_camera::FilterGraphGraphDeviceLost()
     if (model::timeLapse().TimeLapseState() != 0 && f_timeLapse)
         f_timeLapse->b_tlStopClick();
     VideoDeviceCount = qMax(0, VideoDeviceCount - 1);
-    SourceDeviceState[size_t(qBound(0, model::streams().CurrentVideoStream(), 3))] = 1;
+    model::live().SetSourceDeviceState(qBound(0, model::streams().CurrentVideoStream(), 3), 1);
     captureHost().ResetCaptureDevice1Click();
     platform::Delay(500);
     captureHost().FreeFrameBuffers();
@@ -493,11 +493,11 @@ void Tf_camera::ShowStillSource()
         const QImage shown = folder->Image32.scaled(preview, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                                  .convertToFormat(QImage::Format_BGR888);
         i_stillPrev->Show(shown);
-        model::live().Image1 = shown;
+        model::live().SetImage1(shown);
     } else if (i_stillPrev->Picture.isNull()) {
         i_stillPrev->Picture = QImage(qMax(1, CaptureWidth), qMax(1, CaptureHeight), QImage::Format_BGR888);
         i_stillPrev->Picture.fill(Qt::black);
-        model::live().Image1 = i_stillPrev->Picture.copy();
+        model::live().SetImage1(i_stillPrev->Picture.copy());
     }
     i_stillPrev->update();
     captureHost().RefreshScopes();
@@ -524,7 +524,7 @@ void Tf_camera::GetCurrentSource(bool UseFolderSize, TCurrSeq& Seq)
                   : model::options().FolderSource() ? Kind::Folder
                                                     : Kind::Video;
     in.liveReference = model::options().LiveReference();
-    in.liveSourceOn = LiveSourceOn;
+    in.liveSourceOn = model::live().LiveSourceOn();
     in.useFolderSize = UseFolderSize;
     in.videoStream = model::streams().CurrentVideoStream();
     in.folderStream = model::streams().CurrentFolderStream();
@@ -563,10 +563,10 @@ void Tf_camera::FormResize()
         picture->setGeometry((panel->width() - width) / 2, (panel->height() - height) / 2, width, height);
     };
     p_DSView->setGeometry(p_cam->rect());
-    const bool video = model::options().VideoSource() || LiveSourceOn;
+    const bool video = model::options().VideoSource() || model::live().LiveSourceOn();
     if (video) {
         i_stillPrev->setGeometry(0, 0, 0, 0);
-        if (DslrSource)
+        if (model::live().DslrSource())
             DSVideoWindow1->setGeometry(0, 0, 0, 0);
         else
             fit(DSVideoWindow1, p_DSView);

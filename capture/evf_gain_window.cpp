@@ -4,6 +4,7 @@
 #include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
 #include "core/my_dialogs.h"
+#include "model/live.h"
 #include "model/program_state.h"
 #include "playback/mix_window.h"
 #include "playback/ram_player.h"
@@ -35,7 +36,7 @@ void EmptyRamCache()
     }
 }
 
-bool LiveStreaming() { return LiveStreamRunning && LiveSourceOn; }
+bool LiveStreaming() { return model::live().LiveStreamRunning() && model::live().LiveSourceOn(); }
 
 }  // namespace
 

@@ -168,7 +168,7 @@ void Tf_MultiGrab::GrabRun(int count)
             f_xseq->kvo_xseq->Rows.push_back({QString(), file + "*", false});
             TRAMPlayer* player = ActiveRamPlayer;
             if (player && player->CachedCount > 0) {
-                const bool video = model::options().VideoSource() || LiveSourceOn;
+                const bool video = model::options().VideoSource() || model::live().LiveSourceOn();
                 const bool split = mainmenu::menu().Checked(mainmenu::id::SplitView1);
                 const QString dir =
                     video ? (split ? VideoSplitViewFolder
@@ -179,7 +179,7 @@ void Tf_MultiGrab::GrabRun(int count)
                 box << file;
                 const QCheckBox* live = f_ramPlayer ? f_ramPlayer->cb_live : nullptr;
                 player->AppendGrabbedFrame(dir, box, InstantPlaybackLastFrames, live && live->isChecked(),
-                                           &model::live().Image1);
+                                           &model::live().Image1());
             }
         }
         if (stop_)
@@ -200,7 +200,7 @@ void Tf_MultiGrab::GrabRun(int count)
         f_windowMIX->ShowStoredFrame();
     f_windowMIX->tb->setEnabled(true);
     if (f_windowMIX->b_st_auto->isChecked()) {
-        if (LiveSourceOn)
+        if (model::live().LiveSourceOn())
             f_windowMIX->SelectLiveSource();
         else
             f_windowMIX->SelectFolderSource();

@@ -3,6 +3,7 @@
 #include "capture/cam_remote_window.h"
 #include "core/my_dialogs.h"
 #include "model/capture_setup.h"
+#include "model/live.h"
 #include "model/program_state.h"
 #include "platform/delay.h"
 
@@ -274,7 +275,7 @@ void Tf_nikon::TransferDone(const QString& name)
 {
     TransferredName = name;
     model::captureSetup().SetDSLRShotPending(false);
-    if (DslrSource && Body) {
+    if (model::live().DslrSource() && Body) {
         LiveViewState = 1;
         if (!LiveViewPaused)
             t_getlv->start();
@@ -490,7 +491,7 @@ void Tf_nikon::Lost()
     if (model::captureSetup().CameraSDK() == 2) {
         if (f_camRemote)
             f_camRemote->Disconnected();
-        EVFLiveActive = false;
+        model::live().SetEVFLiveActive(false);
         model::captureSetup().SetDSLRShotPending(false);
     }
     Close();

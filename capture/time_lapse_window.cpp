@@ -136,7 +136,7 @@ Tf_timeLapse::Tf_timeLapse(QWidget* parent) : QWidget(parent, Qt::Window | Qt::W
 
 bool Tf_timeLapse::LiveAvailable() const
 {
-    return LiveStreamRunning || (f_camRemote && f_camRemote->isVisible());
+    return model::live().LiveStreamRunning() || (f_camRemote && f_camRemote->isVisible());
 }
 
 void Tf_timeLapse::SetStatusLamp(int State)
@@ -245,14 +245,14 @@ void Tf_timeLapse::t_tlTimer()
         l_tlFramesToGrab->setText(QString::number(model::timeLapse().TimeLapseFrameLimit()));
     } else {
         l_tlFramesToGrab->setText("-");
-        SetStatusLamp(LiveStreamRunning ? 1 : 0);
+        SetStatusLamp(model::live().LiveStreamRunning() ? 1 : 0);
     }
 }
 
 void Tf_timeLapse::b_tlStartClick()
 {
     const bool video = model::options().VideoInUse();
-    if (video && LiveSourceOn)
+    if (video && model::live().LiveSourceOn())
         model::live().Resume();
     if (model::options().FolderSource())
         captureHost().ResetFolderMonitors1Click();

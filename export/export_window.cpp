@@ -517,11 +517,11 @@ void Tf_expFrames::FormShow()
     }
 
     const bool folderType = model::options().FolderSource();
-    const QString prefix = !folderType ? "HQ " : DslrSource ? "EVF " : "Ref ";
+    const QString prefix = !folderType ? "HQ " : model::live().DslrSource() ? "EVF " : "Ref ";
     DisableAnaglyph();
     const int seqW = CurrentSequence.file.Width, seqH = CurrentSequence.file.Height;
     auto sizeText = [](int w, int h) { return QString::number(w) + "x" + QString::number(h); };
-    if (LiveSourceOn) {
+    if (model::live().LiveSourceOn()) {
         const int v = std::clamp(model::streams().CurrentVideoStream(), 0, 3);
         l_source->setText("Video (V" + QString::number(model::streams().CurrentVideoStream() + 1) + ")");
         cb_HQ->setText(prefix + (folderType ? sizeText(model::streams().VideoStreamWidths(v),
@@ -605,7 +605,7 @@ void Tf_expFrames::rb_transformClick()
     cb_formatsChange();
     cmb_MEXLayer->setEnabled(false);
     DisableAnaglyph();
-    if (!LiveSourceOn && cmb_MEXLayer->count() > 1) {
+    if (!model::live().LiveSourceOn() && cmb_MEXLayer->count() > 1) {
         cmb_MEXLayer->setEnabled(cb_HQ->isChecked());
         EnableAnaglyph();
     }
@@ -616,7 +616,7 @@ void Tf_expFrames::cb_HQClick()
 {
     cmb_MEXLayer->setEnabled(false);
     DisableAnaglyph();
-    if (!LiveSourceOn && cmb_MEXLayer->count() > 1) {
+    if (!model::live().LiveSourceOn() && cmb_MEXLayer->count() > 1) {
         cmb_MEXLayer->setEnabled(true);
         EnableAnaglyph();
     }
@@ -627,7 +627,7 @@ void Tf_expFrames::cb_HQClick()
 void Tf_expFrames::cb_PrevClick()
 {
     cmb_MEXLayer->setEnabled(false);
-    if (LiveSourceOn && cmb_MEXLayer->count() <= 1)
+    if (model::live().LiveSourceOn() && cmb_MEXLayer->count() <= 1)
         DisableAnaglyph();
     SourceWidth = PreviewWidth;
     SourceHeight = PreviewHeight;
@@ -647,7 +647,7 @@ void Tf_expFrames::cb_formatsChange()
     exportpresets::ModeInputs in;
     in.transformed = rb_transform->isChecked();
     in.format = cb_formats->currentText();
-    in.sourceExt = exportplan::SourceExt(CurrentSequence.file.Extension, cb_Prev->isChecked(), folderType, LiveSourceOn);
+    in.sourceExt = exportplan::SourceExt(CurrentSequence.file.Extension, cb_Prev->isChecked(), folderType, model::live().LiveSourceOn());
     in.slateChecked = cb_useOriginalJPG->isChecked();
     in.audioOpen = !SoundTrackFile().isEmpty();
     const exportpresets::ModeControls c = exportpresets::MakeModeControls(in);
@@ -1220,7 +1220,7 @@ void Tf_expFrames::b_exportClick()
     l_exportEnd->clear();
     model::live().Pause();
 
-    SourceExt = exportplan::SourceExt(CurrentSequence.file.Extension, cb_Prev->isChecked(), folderType, LiveSourceOn);
+    SourceExt = exportplan::SourceExt(CurrentSequence.file.Extension, cb_Prev->isChecked(), folderType, model::live().LiveSourceOn());
 
     TCurrSeq current;
     if (f_camera)
@@ -1241,7 +1241,7 @@ void Tf_expFrames::b_exportClick()
                                : current.Folder;
         job.sourceExt = SourceExt;
         job.firstFrameNumber = FirstFrameNumber;
-        job.liveSourceOn = LiveSourceOn;
+        job.liveSourceOn = model::live().LiveSourceOn();
         job.hq = cb_HQ->isChecked();
         job.sourceWidth = SourceWidth;
         job.sourceHeight = SourceHeight;

@@ -112,7 +112,7 @@ private:
     {
         const Options& options = model::options();
         const bool folder = options.FolderSource();
-        const bool liveSourceOn = live().LiveSourceOn;
+        const bool liveSourceOn = live().LiveSourceOn();
         if (frames().SequenceFrameCount == 0)
             steps_.AddSequenceLine(CaptureFolder + result_.name, CurrentSequence.name, LastSequenceNumber,
                                    frames().FrameListCount, CurrentSequence.file.Quality,
@@ -151,7 +151,7 @@ private:
         if (frames().SequenceFrameCount == 0)
             steps_.ShowSequencePicture();
 
-        live().LiveSourceOn = m_ > 1 && folder ? live().LiveSourceOnSaved : liveSourceOn;
+        live().SetLiveSourceOn(m_ > 1 && folder ? live().LiveSourceOnSaved() : liveSourceOn);
         model::streams().SetCurrentVideoStream(model::streams().ChosenVideoStream());
         model::streams().SetCurrentFolderStream(model::streams().ChosenFolderStream());
 
@@ -241,10 +241,10 @@ private:
         Live& source = live();
         for (int i = 0; i < n_; ++i) {
             model::streams().SetCurrentVideoStream(i);
-            if (!(n_ == 1 && source.LiveSourceOn)) {
+            if (!(n_ == 1 && source.LiveSourceOn())) {
                 steps_.SelectLiveSource();
                 GrabWait(500);
-                if (source.SourceDeviceState[size_t(i)] != 2) {
+                if (source.SourceDeviceState(i) != 2) {
                     steps_.CloseBlank();
                     dialogs_.Inform("Not all video devices are connected (disconnected: " +
                                     model::streams().VideoDeviceNames(i) + ").");
@@ -257,7 +257,7 @@ private:
                 h_ = CaptureHeight;
             }
             if (!ClipboardGrab) {
-                if (steps_.AveragerOn() && !source.DslrSource) {
+                if (steps_.AveragerOn() && !source.DslrSource()) {
                     source.Resume();
                     GrabWait(600);
                     if (model::captureSetup().SetupMode() == 1)
@@ -267,7 +267,7 @@ private:
                     GrabWait(200);
                 } else {
                     GrabWait(200);
-                    if (!source.DslrSource) {
+                    if (!source.DslrSource()) {
                         source.Resume();
                         GrabWait(1000);
                         if (model::captureSetup().SetupMode() == 1)

@@ -14,9 +14,45 @@ void Live::Resume()
     Q_EMIT resumeRequested();
 }
 
+template <class T>
+void Live::Set(T& member, T value, void (Live::*changed)())
+{
+    if (member == value)
+        return;
+    member = value;
+    Q_EMIT(this->*changed)();
+}
+
+// Every picture counts as new: comparing two pictures would cost a frame's time.
+void Live::SetImage1(QImage picture)
+{
+    v_.Image1 = std::move(picture);
+    Q_EMIT pictureChanged();
+}
+
+void Live::SetSourceDeviceState(int i, quint8 state)
+{
+    Set(v_.SourceDeviceState[size_t(i)], state, &Live::deviceStatesChanged);
+}
+
+void Live::SetSourceDeviceStates(quint8 state)
+{
+    std::array<quint8, 4> all;
+    all.fill(state);
+    Set(v_.SourceDeviceState, all, &Live::deviceStatesChanged);
+}
+
+void Live::SetDslrSource(bool on) { Set(v_.DslrSource, on, &Live::sourceChanged); }
+void Live::SetLiveSourceOn(bool on) { Set(v_.LiveSourceOn, on, &Live::sourceChanged); }
+void Live::SetLiveSourceOnSaved(bool on) { Set(v_.LiveSourceOnSaved, on, &Live::sourceChanged); }
+void Live::SetLiveStreamRunning(bool running) { Set(v_.LiveStreamRunning, running, &Live::runningChanged); }
+void Live::SetEVFLiveActive(bool active) { Set(v_.EVFLiveActive, active, &Live::runningChanged); }
+void Live::SetCaptureDeviceTimedOut(bool timedOut) { Set(v_.CaptureDeviceTimedOut, timedOut, &Live::watchdogChanged); }
+void Live::SetVideoFrameCount(qint32 count) { Set(v_.VideoFrameCount, count, &Live::watchdogChanged); }
+
 void Live::Reset()
 {
-    static_cast<LiveState&>(*this) = LiveState{};
+    v_ = Values{};
 }
 
 namespace {
@@ -31,14 +67,3 @@ Live& live()
 }
 
 }  // namespace model
-
-// The program's names for the live source's state. Bound at compile time, so the program state may be
-// reset during start-up in whatever order the files initialise.
-constinit std::array<quint8, 4>& SourceDeviceState = model::TheLive.SourceDeviceState;
-constinit bool& DslrSource = model::TheLive.DslrSource;
-constinit bool& LiveSourceOn = model::TheLive.LiveSourceOn;
-constinit bool& LiveSourceOnSaved = model::TheLive.LiveSourceOnSaved;
-constinit bool& LiveStreamRunning = model::TheLive.LiveStreamRunning;
-constinit bool& EVFLiveActive = model::TheLive.EVFLiveActive;
-constinit bool& CaptureDeviceTimedOut = model::TheLive.CaptureDeviceTimedOut;
-constinit qint32& VideoFrameCount = model::TheLive.VideoFrameCount;

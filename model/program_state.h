@@ -73,15 +73,6 @@ extern bool& LowMemory;
 extern bool& LowDiskSpace;
 
 // --- Capture sources
-// The live source's state, held by model::Live (model/live.h).
-extern std::array<quint8, 4>& SourceDeviceState;   // 1 none or failed, 2 live, 3 remembered device not found
-extern bool& DslrSource;            // the selected video device is camera live view
-extern bool& LiveSourceOn;          // the live source is the one shown
-extern bool& LiveSourceOnSaved;     // LiveSourceOn kept across a grab
-extern bool& LiveStreamRunning;     // live pictures are arriving
-extern bool& EVFLiveActive;         // camera live-view frames are arriving
-extern bool& CaptureDeviceTimedOut;     // no video frame in the last watchdog period
-extern qint32& VideoFrameCount;         // video frames received
 
 // --- Picture geometry and display
 extern qint32& CaptureWidth;   // size of the current source picture and of all frame buffers

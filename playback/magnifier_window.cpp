@@ -7,6 +7,7 @@
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
 #include "model/frame_list.h"
+#include "model/live.h"
 #include "model/options.h"
 #include "model/program_state.h"
 #include "playback/big_timecode_window.h"
@@ -91,13 +92,13 @@ void Tf_zoom::ZoomAt(int x, int y)
     if (!ProjectOpen || Closing || !f_windowMIX)
         return;
     Tf_windowMIX* mix = f_windowMIX;
-    const bool evfFull = DslrSource && FullLive() && cb_EVF100->isChecked();
+    const bool evfFull = model::live().DslrSource() && FullLive() && cb_EVF100->isChecked();
     QSize source(CaptureWidth, CaptureHeight);
     if (model::options().TwainSource()) {
         source = fi_still.size();
     } else if (model::options().FolderSource()) {
         source = fi_still.size();
-        if (model::options().LiveReference() && LiveSourceOn) {
+        if (model::options().LiveReference() && model::live().LiveSourceOn()) {
             const size_t stream = size_t(std::clamp(model::streams().CurrentVideoStream(), 0, 3));
             source = QSize(model::streams().VideoStreamWidths(stream), model::streams().VideoStreamHeights(stream));
         }
@@ -242,7 +243,7 @@ void Tf_zoom::FollowShownFrame()
         model::captureSetup().WatchFolders(std::clamp(model::streams().CurrentFolderStream(), 0, 3));
     if (folder && folder->pbsStatus() == pbsGrabbing)
         return;
-    if (model::options().VideoSource() || LiveSourceOn) {
+    if (model::options().VideoSource() || model::live().LiveSourceOn()) {
         ZoomUsesStillPicture = false;
     } else {
         ZoomUsesStillPicture = true;
@@ -272,7 +273,7 @@ void Tf_zoom::showEvent(QShowEvent* event)
     LastStillFile.clear();
     FormResize();
     b_getprevClick();
-    ZoomUsesStillPicture = !LiveSourceOn;
+    ZoomUsesStillPicture = !model::live().LiveSourceOn();
     if (ZoomLocked)
         ZoomAt(ZoomPointX, ZoomPointY);
     raise();

@@ -345,6 +345,9 @@ bool StretchInto(QImage& destination, const QImage& source, QRect target)
     const int bytes = ColorBytes(destination);
     if (!bytes || source.isNull() || target.isEmpty())
         return false;
+    // A picture shared with another one is copied before it is written, and the copy may lay its rows out
+    // otherwise: the layout is read after that.
+    destination.bits();
     if (ColorBytes(source) != bytes) {
         const QImage converted = source.convertToFormat(destination.format());
         return StretchInto(destination, converted, target);

@@ -7,6 +7,7 @@
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
 #include "model/frame_list.h"
+#include "model/live.h"
 #include "model/open_project.h"
 #include "model/options.h"
 #include "model/program_state.h"
@@ -126,7 +127,7 @@ void ClickMenu(mainmenu::MenuId name)
 bool Guard() { return SequenceFrameCount > 0 || AppMode == 2; }
 
 // A live stream shows its next frame anyway: no render needed then.
-bool LiveRendersAnyway() { return LiveStreamRunning && LiveSourceOn; }
+bool LiveRendersAnyway() { return model::live().LiveStreamRunning() && model::live().LiveSourceOn(); }
 
 void Rebuild(int level)
 {
@@ -471,7 +472,7 @@ void Tf_windowMIX::ApplyPreset(int preset)
         UpdateToggleButtons();
         return;
     }
-    if (LiveSourceOn) {
+    if (model::live().LiveSourceOn()) {
         // At full live the stored layer is not rebuilt (it is not seen), so it may be stale when it shows again.
         if (p != FullLive)
             Rebuild(OnionLevel);
@@ -521,7 +522,7 @@ void Tf_windowMIX::seChange()
 
 void Tf_windowMIX::tbMouseUp()
 {
-    if (!model::options().VideoSource() && !LiveSourceOn) {
+    if (!model::options().VideoSource() && !model::live().LiveSourceOn()) {
         Rebuild(OnionLevel);
         Render();
     }
@@ -585,7 +586,7 @@ void Tf_windowMIX::cb_differenceClick()
 {
     if (AppMode == 6)
         return;
-    const bool usable = SequenceFrameCount > 0 && (!model::options().VideoSource() || LiveStreamRunning);
+    const bool usable = SequenceFrameCount > 0 && (!model::options().VideoSource() || model::live().LiveStreamRunning());
     if (!usable) {
         cb_difference->setChecked(false);
         SetMenuChecked(mainmenu::id::DifferenceKey1, false);
@@ -624,7 +625,7 @@ void Tf_windowMIX::cb_safeClick()
     if (SequenceFrameCount > 0) {
         OnionLevel = OnionIndex() + 1;
         Rebuild(OnionLevel);
-        if (!LiveStreamRunning)
+        if (!model::live().LiveStreamRunning())
             Render();
     }
 }
@@ -781,7 +782,7 @@ void Tf_windowMIX::b_folder4Click() { FolderButton(b_folder4, 3); }
 
 void Tf_windowMIX::SwitchToLiveSource()
 {
-    if (playbackHost().Present() && playbackHost().m_captureDevs().isEmpty() && !DslrSource) {
+    if (playbackHost().Present() && playbackHost().m_captureDevs().isEmpty() && !model::live().DslrSource()) {
         myDialogs::MessageDlg("Please connect capture device first", myDialogs::mtInformation, myDialogs::mbOKOnly, 0);
         return;
     }
@@ -800,13 +801,13 @@ void Tf_windowMIX::SwitchToLiveSource()
 
 void Tf_windowMIX::SelectLiveSource()
 {
-    if (!LiveSourceOn || b_st_live->isChecked())
+    if (!model::live().LiveSourceOn() || b_st_live->isChecked())
         cb_live->setChecked(true);
     if (f_simplePanel)
         f_simplePanel->lsb_VFToggle->setChecked(false);
     const int stream = std::clamp(model::streams().CurrentVideoStream(), 0, 3);
     model::captureSetup().SetCaptureDevice(model::streams().VideoStreamDevices(stream));
-    LiveSourceOn = true;
+    model::live().SetLiveSourceOn(true);
     ZoomUsesStillPicture = false;
     if (stream == model::streams().LastVideoStream() && playbackHost().Present()) {
         if (model::streams().VideoStreamWidths(stream) > 0 && model::streams().VideoStreamHeights(stream) > 0) {
@@ -844,7 +845,7 @@ void Tf_windowMIX::SelectFolderSource()
     cb_live->setChecked(false);
     if (f_simplePanel)
         f_simplePanel->lsb_VFToggle->setChecked(true);
-    LiveSourceOn = false;
+    model::live().SetLiveSourceOn(false);
     const int stream = std::clamp(model::streams().CurrentFolderStream(), 0, 3);
     const bool twain = model::options().TwainSource();
     const TWatchFolder* watcher = model::captureSetup().WatchFolders(stream);
@@ -878,7 +879,7 @@ void Tf_windowMIX::ToggleLiveFolder()
 {
     if (!ProjectOpen)
         return;
-    if (LiveSourceOn)
+    if (model::live().LiveSourceOn())
         SwitchToFolderSource();
     else
         SwitchToLiveSource();
@@ -903,8 +904,8 @@ void Tf_windowMIX::UpdateSourceButtons()
     const QList<QToolButton*> buttons = LiveButtons();
     for (int stream = 0; stream < std::clamp(model::streams().VideoStreamCount(), 0, 4); ++stream) {
         if (stillType && !videoReference)
-            SourceDeviceState[size_t(stream)] = 0;
-        const Faces faces = LiveSourceFaces(stream, SourceDeviceState[size_t(stream)]);
+            model::live().SetSourceDeviceState(stream, 0);
+        const Faces faces = LiveSourceFaces(stream, model::live().SourceDeviceState(stream));
         if (faces.up >= 0)
             SetButtonFaces(buttons[stream], faces.up, faces.down);
     }
@@ -948,7 +949,7 @@ void Tf_windowMIX::ResetSourceButtons()
 void Tf_windowMIX::UpdateCaption()
 {
     const QString grabbed = playbackHost().GrabbedText();
-    const QString tag = LiveSourceOn ? "V" + QString::number(model::streams().CurrentVideoStream() + 1)
+    const QString tag = model::live().LiveSourceOn() ? "V" + QString::number(model::streams().CurrentVideoStream() + 1)
                                      : "F" + QString::number(model::streams().CurrentFolderStream() + 1);
     setWindowTitle(MixCaption(CurrentSequence.name, grabbed, tag, QSize(CaptureWidth, CaptureHeight),
                               QSize(ProxyWidth, ProxyHeight), fi_showView->size()));
@@ -958,7 +959,7 @@ void Tf_windowMIX::FormResize()
 {
     if (!ProjectOpen || Closing || LongOperationRunning || !isVisible())
         return;
-    if (!LiveSourceOn) {
+    if (!model::live().LiveSourceOn()) {
         SqueezeMode169 = false;
         SqueezeMode43 = false;
     }

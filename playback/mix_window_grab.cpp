@@ -103,9 +103,9 @@ bool Tf_windowMIX::CheckBeforeGrab()
     grabplan::GrabCheckInput in;
     in.videoOrLiveRef = model::options().VideoInUse();
     in.videoDeviceCount = playbackHost().VideoDeviceCount();
-    in.dslrLiveView = DslrSource;
-    in.evfLiveActive = EVFLiveActive;
-    in.currentDeviceLive = SourceDeviceState[size_t(qBound(0, model::streams().CurrentVideoStream(), 3))] == 2;
+    in.dslrLiveView = model::live().DslrSource();
+    in.evfLiveActive = model::live().EVFLiveActive();
+    in.currentDeviceLive = model::live().SourceDeviceState(qBound(0, model::streams().CurrentVideoStream(), 3)) == 2;
     in.setupMode = model::captureSetup().SetupMode();
     in.currentFolderEmpty = folder && folder->pbsStatus() == pbsEmpty;
     in.activeSequence = playbackHost().ActiveSequenceIndex() >= 0;
@@ -135,7 +135,7 @@ bool Tf_windowMIX::CheckBeforeGrab()
         pass = false;
         break;
     case grabplan::GrabCheck::AskNewSequence:
-        if (DslrSource)
+        if (model::live().DslrSource())
             model::live().Pause();
         if (MessageDlg("No active sequence.  Create new?", mtConfirmation, mbYesNo, 0) == mrYes) {
             playbackHost().New1Click();
@@ -154,7 +154,7 @@ void Tf_windowMIX::b_grabManualClick()
 {
     if (!CheckBeforeGrab())
         return;
-    LiveSourceOnSaved = LiveSourceOn;
+    model::live().SetLiveSourceOnSaved(model::live().LiveSourceOn());
     playbackHost().ClearSerialPort();
     const quint8 setupMode = model::captureSetup().SetupMode();
     if (!model::options().FolderSource() || setupMode == 5 || setupMode == 6) {
@@ -179,7 +179,7 @@ void Tf_windowMIX::b_grabClick()
     TRAMPlayer* player = CurrentRamPlayer();
     if (!GrabberReady || (AppMode != 0 && AppMode != 2) || (PlaybackRunning && !(player && player->Playing)))
         return;
-    if (LiveSourceOn && MenuChecked(mainmenu::id::SplitView1))
+    if (model::live().LiveSourceOn() && MenuChecked(mainmenu::id::SplitView1))
         mainmenu::menu().Click(mainmenu::id::SplitView1);
     if (!CheckBeforeGrab())
         return;
@@ -190,7 +190,7 @@ void Tf_windowMIX::b_grabClick()
         playbackHost().ResetCaptureDevice1Click();
         model::project().SetGrabberReady(true);
     }
-    if (model::options().VideoInUse() && !EVFLiveActive &&
+    if (model::options().VideoInUse() && !model::live().EVFLiveActive() &&
         playbackHost().VideoDeviceCount() < model::streams().VideoStreamCount()) {
         StopFolderAutograb();
         MessageDlg("Not all video devices are connected (" + QString::number(playbackHost().VideoDeviceCount()) +
@@ -257,9 +257,9 @@ void Tf_windowMIX::b_grabClick()
             playing = false;
         }
         player->Stop();
-        if (model::options().VideoInUse() && LiveSourceOn) {
+        if (model::options().VideoInUse() && model::live().LiveSourceOn()) {
             platform::Delay(500);
-            model::live().Image1 = playbackHost().CurrentPicture().convertToFormat(QImage::Format_BGR888);
+            model::live().SetImage1(playbackHost().CurrentPicture().convertToFormat(QImage::Format_BGR888));
         }
     }
     for (QLabel* label : {l_currSeqFrame, f_bigTC ? f_bigTC->l_bFr : nullptr,
@@ -283,7 +283,7 @@ void Tf_windowMIX::b_grabClick()
     }
     const bool stored = playbackHost().LastGrabStored();
 
-    if (LiveSourceOn) {
+    if (model::live().LiveSourceOn()) {
         if (MenuChecked(mainmenu::id::SplitView1))
             playbackHost().ComposeVideoSplitView();
         else
@@ -295,10 +295,10 @@ void Tf_windowMIX::b_grabClick()
             SelectFolderSource();
     }
     if (MenuChecked(mainmenu::id::SplitView1)) {
-        LiveStreamRunning = false;
+        model::live().SetLiveStreamRunning(false);
         playbackHost().t_Grabber2Timer();
     }
-    if (!playing && model::options().VideoSource() && LiveSourceOn) {
+    if (!playing && model::options().VideoSource() && model::live().LiveSourceOn()) {
         cb_live->setChecked(true);
         model::live().Resume();
     }

@@ -6,6 +6,7 @@
 #include "core/main_menu_state.h"
 #include "core/my_dialogs.h"
 #include "model/capture_setup.h"
+#include "model/live.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
 #include "playback/chroma_key_window.h"
@@ -278,7 +279,7 @@ void Tf_windowMIX::fi_showMouseMove(Qt::KeyboardModifiers Shift, QPoint at)
         l_xcp->setText(QString::number(p.x()));
         l_ycp->setText(QString::number(p.y()));
         ShowPickedColour(p);
-        if (AppMode == 5 && LiveSourceOn && MouseIsDown && (MarkerTool == 2 || !DrawWithPen)) {
+        if (AppMode == 5 && model::live().LiveSourceOn() && MouseIsDown && (MarkerTool == 2 || !DrawWithPen)) {
             if (DrawWithPen)
                 DrawOnBoard(PenPosition, p, col_marker, BrushSize);
             else
@@ -286,7 +287,7 @@ void Tf_windowMIX::fi_showMouseMove(Qt::KeyboardModifiers Shift, QPoint at)
             PenPosition = p;
             RequestMouseRender(false);
         }
-        if (AppMode == 5 && MarkerTool == 1 && MouseIsDown && DrawWithPen && LiveSourceOn) {
+        if (AppMode == 5 && MarkerTool == 1 && MouseIsDown && DrawWithPen && model::live().LiveSourceOn()) {
             LineEndPending = true;
             DrawLinePending = true;
             DrawLineEnd = p;
@@ -314,7 +315,7 @@ void Tf_windowMIX::fi_showMouseMove(Qt::KeyboardModifiers Shift, QPoint at)
             playbackHost().ShowMarkerPosition(DraggedMarker.Index, DraggedMarker.X, DraggedMarker.Y);
         }
         MarkerDragged = true;
-        if (!(LiveStreamRunning && LiveSourceOn))
+        if (!(model::live().LiveStreamRunning() && model::live().LiveSourceOn()))
             RequestMouseRender(false);
     }
     LastPicturePoint = p;
@@ -443,7 +444,7 @@ void Tf_windowMIX::b_CLRClick()
             myDialogs::mrYes &&
         playbackHost().Present()) {
         playbackHost().ClearDrawBoard();
-        if (!(LiveStreamRunning && LiveSourceOn))
+        if (!(model::live().LiveStreamRunning() && model::live().LiveSourceOn()))
             RequestMouseRender(false);
     }
 }

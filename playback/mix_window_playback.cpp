@@ -513,13 +513,13 @@ void Tf_windowMIX::StartInstantPlaybackOnce()
 
 void Tf_windowMIX::ForceFolderForPlayback()
 {
-    if (LiveSourceOn && model::options().FolderSource() && MenuChecked(mainmenu::id::ForceFolderPlayback1))
+    if (model::live().LiveSourceOn() && model::options().FolderSource() && MenuChecked(mainmenu::id::ForceFolderPlayback1))
         SwitchToFolderSource();
 }
 
 void Tf_windowMIX::ForceFolderForExport()
 {
-    if (LiveSourceOn && model::options().FolderSource() && MenuChecked(mainmenu::id::ForceFolderExport1))
+    if (model::live().LiveSourceOn() && model::options().FolderSource() && MenuChecked(mainmenu::id::ForceFolderExport1))
         SwitchToFolderSource();
 }
 
@@ -579,7 +579,7 @@ void Tf_windowMIX::ShowDragPreview(int frame)
         thumbnail = QImage(160, 120, QImage::Format_BGR888);
         thumbnail.fill(QColor(127, 127, 127));
     }
-    if (model::captureSetup().LiveMixOn() && LiveStreamRunning && LiveSourceOn) {
+    if (model::captureSetup().LiveMixOn() && model::live().LiveStreamRunning() && model::live().LiveSourceOn()) {
         // The next live frame composes it.
         mixpicture::StretchInto(host.fi_shot(), thumbnail, host.fi_shot().rect());
         return;

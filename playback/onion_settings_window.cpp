@@ -2,6 +2,7 @@
 
 #include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
+#include "model/live.h"
 #include "model/options.h"
 #include "model/program_state.h"
 #include "playback/mix_controls.h"
@@ -64,7 +65,7 @@ void Tf_onionSets::rx_osOpacityChange()
         return;
     if (model::options().VideoSource())
         playbackHost().rg_onionClick();
-    if ((!LiveStreamRunning || !LiveSourceOn) && SequenceFrameCount > 0) {
+    if ((!model::live().LiveStreamRunning() || !model::live().LiveSourceOn()) && SequenceFrameCount > 0) {
         playbackHost().rg_onionClick();
         playbackHost().t_Grabber2Timer();
     }

@@ -220,7 +220,7 @@ void Tf_ramPlayer::showEvent(QShowEvent* event)
     rse_step->setValue(1);
     rse_last->setMaximum(std::max(FrameListCount, 1));
     cb_qualityChange();
-    cb_live->setEnabled(!(model::captureSetup().SetupMode() == 1 && !LiveStreamRunning));
+    cb_live->setEnabled(!(model::captureSetup().SetupMode() == 1 && !model::live().LiveStreamRunning()));
     playbackHost().KeepFormOnScreen(this, false);
 }
 
@@ -273,7 +273,7 @@ void Tf_ramPlayer::b_okClick()
     player->OnTick = [this] { FollowDialog(); };
     player->LoadRange(FrameFolder, model::frames().lb_files, rse_from->value() - FirstFrameNumber + 1,
                       rse_to->value() - FirstFrameNumber + 1, rse_step->value(),
-                      cb_live->isChecked() && LiveStreamRunning, &model::live().Image1);
+                      cb_live->isChecked() && model::live().LiveStreamRunning(), &model::live().Image1());
 }
 
 void Tf_ramPlayer::LoadDone()
@@ -424,7 +424,7 @@ void Tf_ramPlayer::PlaySequence(bool fromXseq)
             StartSequence(listFirst, returnFrame);
         };
         player->LoadRange(FrameFolder, list, listFirst, listLast, 1, f_dpSets->cb_live->isChecked(),
-                          &model::live().Image1);
+                          &model::live().Image1());
         return;
     }
     StartSequence(listFirst, returnFrame);
@@ -462,7 +462,7 @@ void Tf_ramPlayer::FollowSequence()
     if (!f_windowMIX->l_currSeqFrame->text().contains("l ", Qt::CaseInsensitive))
         f_windowMIX->UpdateFrameDisplay(CurrentFrame, FrameListCount);
     if (CurrentFrame < FrameListCount)
-        f_windowMIX->cb_live->setChecked(f_dpSets->cb_live->isChecked() && (LiveStreamRunning || EVFLiveActive));
+        f_windowMIX->cb_live->setChecked(f_dpSets->cb_live->isChecked() && (model::live().LiveStreamRunning() || model::live().EVFLiveActive()));
 }
 
 void Tf_ramPlayer::EndSequence()

@@ -269,7 +269,7 @@ void Tf_Sequence::Button2Click()
     const QString sequenceFolder = l_seqLoc->text();
     // 3. - 6. The folders are planned, and checked, before anything is made or changed.
     const sequence_table::SequencePaths plan = sequence_table::PlanSequencePaths(
-        sequenceFolder, QString(), LiveSourceOn, 0, 0, sequence_table::FolderEntries);
+        sequenceFolder, QString(), model::live().LiveSourceOn(), 0, 0, sequence_table::FolderEntries);
     const QString framesFolder = video ? plan.video[0] : plan.still[0];
     QStringList tableFolders;
     for (int row = 0; row < f_project->lv_sequences->rowCount(); ++row)

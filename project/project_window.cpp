@@ -180,7 +180,7 @@ bool MenuChecked(mainmenu::MenuId name)
 // The mix picture rendered once when no live picture arrives to do it.
 void RenderWithoutLive()
 {
-    if (!(LiveStreamRunning && LiveSourceOn))
+    if (!(model::live().LiveStreamRunning() && model::live().LiveSourceOn()))
         projectHost().t_Grabber2Timer();
 }
 
@@ -402,7 +402,7 @@ void Tf_project::RescanAllSequences()
 void Tf_project::SetSequencePaths(const QString& folder)
 {
     const sequence_table::SequencePaths p = sequence_table::PlanSequencePaths(
-        folder, f_xseq ? f_xseq->VariantFolderId() : QString(), LiveSourceOn, model::streams().CurrentVideoStream(),
+        folder, f_xseq ? f_xseq->VariantFolderId() : QString(), model::live().LiveSourceOn(), model::streams().CurrentVideoStream(),
         model::streams().CurrentFolderStream(), sequence_table::FolderEntries);
     for (const QString& create : p.create)
         QDir().mkpath(create);
@@ -485,7 +485,7 @@ void Tf_project::lv_sequencesDblClick()
     const bool video = model::options().VideoSource();
     const bool reference = model::options().LiveReference();
     // 1. Told, not refused: the sequence still opens for reviewing.
-    if ((video || reference) && projectHost().Present() && projectHost().m_captureDevs().isEmpty() && !DslrSource)
+    if ((video || reference) && projectHost().Present() && projectHost().m_captureDevs().isEmpty() && !model::live().DslrSource())
         Box("Please connect capture device first", mtInformation);
     // 2.
     LipsyncInfoText.clear();
@@ -642,7 +642,7 @@ void Tf_project::ActivateSequence(int row)
     model::project().SetSequenceLength(SelectedSequence.length);
     if (f_windowMIX)
         f_windowMIX->UpdateFrameDisplay(CurrentFrame, FrameListCount);
-    if (LiveSourceOn && !LiveStreamRunning) {
+    if (model::live().LiveSourceOn() && !model::live().LiveStreamRunning()) {
         CaptureWidth = selected.file.Width;
         CaptureHeight = selected.file.Height;
         if (CaptureHeight < 1) {
@@ -656,7 +656,7 @@ void Tf_project::ActivateSequence(int row)
             CheckPreviews(stream);
     if (reference && f_windowMIX) {
         CheckReference(0);
-        (LiveSourceOn ? f_windowMIX->b_live : f_windowMIX->b_folder)->click();
+        (model::live().LiveSourceOn() ? f_windowMIX->b_live : f_windowMIX->b_folder)->click();
     }
     if (f_windowMIX) {
         if (f_windowMIX->b_autograb->isEnabled())
@@ -669,7 +669,7 @@ void Tf_project::ActivateSequence(int row)
         for (QAbstractButton* button : f_windowMIX->rg_onion->buttons())
             button->setEnabled(true);
     }
-    if (!LiveStreamRunning)
+    if (!model::live().LiveStreamRunning())
         projectHost().t_Grabber2Timer();
     if (f_windowMIX) {
         f_windowMIX->tb->setValue(MixValue);
@@ -899,7 +899,7 @@ void Tf_project::lv_backgroundsDblClick()
             f_windowMIX->se->setValue(f_windowMIX->cb_difference->isChecked() ? 128 : MixValue);
     }
     projectHost().rg_onionClick();
-    if (!LiveStreamRunning)
+    if (!model::live().LiveStreamRunning())
         projectHost().t_Grabber2Timer();
     model::live().Resume();
     QApplication::restoreOverrideCursor();

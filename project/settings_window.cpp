@@ -1121,10 +1121,10 @@ void Tf_properties::Button1Click()
     model::streams().SetCurrentVideoStream(0);
     model::timeLapse().SetEvfIdleTicks(0);
     settingsHost().SetIgnoreThumbnails(cb_ignorethb->isChecked());
-    ::DslrSource = false;
+    model::live().SetDslrSource(false);
     if (settings_plan::IsLiveViewDevice(model::streams().VideoDeviceNames(0))) {
-        ::DslrSource = true;
-        ::SourceDeviceState[0] = 1;
+        model::live().SetDslrSource(true);
+        model::live().SetSourceDeviceState(0, 1);
         if (f_windowMIX)
             f_windowMIX->UpdateSourceButtons();
     }
@@ -1282,7 +1282,7 @@ bool Tf_properties::ApplySource()
         }
         EnableItem(mainmenu::id::ResetCaptureDevice1Manual, true);
         cb_Preview->setChecked(true);
-        ::CaptureDeviceTimedOut = true;
+        model::live().SetCaptureDeviceTimedOut(true);
         settingsHost().ResetCaptureDevice1Click();
     }
     if (rb_video->isChecked())
@@ -1324,7 +1324,7 @@ bool Tf_properties::ApplyTwainSource()
         return false;
     }
     EnableItem(mainmenu::id::FrameAverage1, false);
-    ::LiveSourceOn = false;
+    model::live().SetLiveSourceOn(false);
     if (f_camera)
         f_camera->StopVideoGraph();
     Kept.source = SourceKind::Twain;
@@ -1464,7 +1464,7 @@ void ClearLiveViewDevice(QRadioButton* v1)
 {
     if (f_camRemote)
         kvo_remote::UpdateEVFSourceFlag();
-    if (!::DslrSource)
+    if (!model::live().DslrSource())
         return;
     v1->setText("No Device");
     model::streams().SetVideoStreamDevice(0, 0);
@@ -1575,11 +1575,11 @@ void Tf_properties::rb_videoClick()
 namespace {
 void StopLiveStream()
 {
-    if (!::LiveStreamRunning)
+    if (!model::live().LiveStreamRunning())
         return;
     if (f_camera)
         f_camera->StopVideoGraph();
-    ::LiveStreamRunning = false;
+    model::live().SetLiveStreamRunning(false);
 }
 }  // namespace
 
@@ -1705,7 +1705,7 @@ void Tf_properties::b_setCurrClick()
     model::streams().SetVideoDeviceName(stream, cb_capDevices->currentText());
     kvo_remote::UpdateEVFSourceFlag();
     Streams()[stream]->setText(settings_plan::DeviceCaption(cb_capDevices->currentText()));
-    if (::DslrSource) {
+    if (model::live().DslrSource()) {
         ::CaptureWidth = 720;
         ::CaptureHeight = 480;
         model::captureSetup().SetCurrentDeviceName(cb_capDevices->currentText());
@@ -1723,7 +1723,7 @@ void Tf_properties::b_setCurrClick()
 
 void Tf_properties::b_refreshClick()
 {
-    if (::LiveSourceOn)
+    if (model::live().LiveSourceOn())
         rb_video->setChecked(true);
     model::streams().SetLastVideoStream(-1);
     ApplyCaptureSource();
@@ -1973,7 +1973,7 @@ void Tf_properties::b_releaseClick()
     model::live().Pause();
     if (f_camRemote)
         f_camRemote->SpeedButton2Click();
-    if (::LiveSourceOn && f_windowMIX)
+    if (model::live().LiveSourceOn() && f_windowMIX)
         f_windowMIX->SelectFolderSource();
 }
 
@@ -2103,7 +2103,7 @@ void Tf_properties::rse_FPSBaseChange()
 
 void Tf_properties::tm_evfoffTimer()
 {
-    if (isVisible() || !::DslrSource || !cb_useEVFaoff->isChecked() || !::ProjectOpen || ::Closing)
+    if (isVisible() || !model::live().DslrSource() || !cb_useEVFaoff->isChecked() || !::ProjectOpen || ::Closing)
         return;
     model::timeLapse().SetEvfIdleTicks(model::timeLapse().EvfIdleTicks() + 1);
     if (!settings_plan::EvfAutoOffDue(model::timeLapse().EvfIdleTicks(), rse_EVFaOff->value()) ||

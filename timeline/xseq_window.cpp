@@ -9,6 +9,7 @@
 #include "core/text_file.h"
 #include "model/capture_streams.h"
 #include "model/frame_list.h"
+#include "model/live.h"
 #include "model/open_project.h"
 #include "model/options.h"
 #include "model/program_state.h"
@@ -1062,7 +1063,7 @@ void Tf_xseq::UpdateMenusAndInfo()
     kvo_xseq->FpsBase = FpsBase;
 
     TimelineHost& host = timelineHost();
-    if ((host.RamPlaying() && host.TimelineChanged()) || !LiveStreamRunning) {
+    if ((host.RamPlaying() && host.TimelineChanged()) || !model::live().LiveStreamRunning()) {
         host.InvalidateRamCache();
         host.SetTimelineChanged(false);
         host.RepaintMix();
@@ -1958,7 +1959,7 @@ QString Tf_xseq::ShownThumbFolder() const
 {
     const bool video = model::options().VideoSource();
     const bool reference = model::options().LiveReference();
-    if (video || (reference && LiveSourceOn))
+    if (video || (reference && model::live().LiveSourceOn()))
         return VideoThumbFolders[size_t(std::clamp(model::streams().CurrentVideoStream(), 0, 3))];
     return StillThumbFolders[size_t(std::clamp(model::streams().CurrentFolderStream(), 0, 3))];
 }

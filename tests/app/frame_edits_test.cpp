@@ -243,7 +243,7 @@ TEST_F(FrameEdits, ReplaceAndItsUndoSwapThePictures)
 {
     f_properties->cb_fmanag->setChecked(false);
     CurrentFrame = 2;
-    Form1->Image1 = Plain({320, 240}, Qt::blue).convertToFormat(QImage::Format_BGR888);
+    model::live().SetImage1(Plain({320, 240}, Qt::blue).convertToFormat(QImage::Format_BGR888));
     f_windowMIX->cb_live->setChecked(true);
     Form1->ReplaceFrame1Click();
     ASSERT_TRUE(Form1->m_undo.last().startsWith("[REP_FRAME]=" + folder + "replace/")) << S(Form1->m_undo.last());

@@ -16,6 +16,7 @@
 #include "core/text_file.h"
 #include "model/capture_setup.h"
 #include "model/frame_list.h"
+#include "model/live.h"
 #include "model/program_state.h"
 #include "model/time_lapse.h"
 #include "platform/delay.h"
@@ -272,7 +273,7 @@ TEST_F(Grab, TimeLapseShootsAtOnceCountsItsCapacityAndStopsAtItsLimit)
 TEST_F(GrabBase, TimeLapseScheduleShownByTheStatusTick)
 {
     StartWalk();
-    LiveStreamRunning = true;
+    model::live().SetLiveStreamRunning(true);
     const QDateTime now(QDate(2026, 3, 1), QTime(9, 0, 0));
     f_timeLapse->Now = [now] { return now; };
     f_timeLapse->t_tlTimer();
@@ -642,9 +643,9 @@ TEST_F(GrabBase, DevicesOfAnySizeGiveLivePicturesAndStoredGrabs)
             f_camera->OpenCaptureDevice();
         }
         EXPECT_EQ(QSize(CaptureWidth, CaptureHeight), c.size);
-        const int seen = VideoFrameCount;
-        ASSERT_TRUE(Until([seen] { return VideoFrameCount >= seen + 3; }));
-        EXPECT_EQ(Form1->Image1.size(), c.size);
+        const int seen = model::live().VideoFrameCount();
+        ASSERT_TRUE(Until([seen] { return model::live().VideoFrameCount() >= seen + 3; }));
+        EXPECT_EQ(model::live().Image1().size(), c.size);
         for (int grab = 0; grab < 3; ++grab)
             Form1->GrabFrame1Click();
         ASSERT_EQ(SequenceFrameCount, stored + 3) << S(AskedTexts().join(" / "));
@@ -698,8 +699,8 @@ TEST_F(GrabBase, StillCamerasOfAnySizeAreGrabbedAndTheirLiveViewShown)
         PreviewHeights[0] = c.size.height() * PreviewWidths[0] / c.size.width();
         f_io->Settings.FolderRefWidth[0] = c.size.width();
         f_io->Settings.FolderRefHeight[0] = c.size.height();
-        DslrSource = false;
-        LiveSourceOn = false;
+        model::live().SetDslrSource(false);
+        model::live().SetLiveSourceOn(false);
         f_camRemote->b_resetClick();
         ASSERT_EQ(f_camRemote->lb_canons->count(), 1);
         const int before = SequenceFrameCount;
@@ -710,8 +711,8 @@ TEST_F(GrabBase, StillCamerasOfAnySizeAreGrabbedAndTheirLiveViewShown)
         ASSERT_TRUE(ImageFileIO::LoadImageFile(stored, file).ok()) << S(file);
         EXPECT_EQ(stored.size(), c.size);
 
-        DslrSource = true;
-        LiveSourceOn = true;
+        model::live().SetDslrSource(true);
+        model::live().SetLiveSourceOn(true);
         f_windowMIX->cb_live->setChecked(true);
         QImage frame(c.size, QImage::Format_RGB32);
         frame.fill(Qt::green);
@@ -726,15 +727,15 @@ TEST_F(GrabBase, StillCamerasOfAnySizeAreGrabbedAndTheirLiveViewShown)
                 Form1->t_Grabber2Timer();
                 QTest::mouseClick(f_windowMIX->fi_showView, Qt::LeftButton, {}, QPoint(5, 5));
                 EXPECT_EQ(f_camera->EVFBitmap.size(), QSize(720, 480));
-                EXPECT_EQ(Form1->Image1.size(), QSize(720, 480));
-                const QColor shown = Form1->Image1.pixelColor(360, 240);
+                EXPECT_EQ(model::live().Image1().size(), QSize(720, 480));
+                const QColor shown = model::live().Image1().pixelColor(360, 240);
                 EXPECT_EQ(shown.green() > 200, c.liveShown) << coordinates.width() << " " << sdk;
                 EXPECT_LT(shown.red(), 60) << coordinates.width() << " " << sdk;
             }
         model::captureSetup().SetCameraSDK(1);
     }
-    DslrSource = false;
-    LiveSourceOn = false;
+    model::live().SetDslrSource(false);
+    model::live().SetLiveSourceOn(false);
     qunsetenv("ZOETRIX_STILL_CAMERAS");
     simcam::Reset();
 }

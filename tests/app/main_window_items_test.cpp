@@ -4,6 +4,7 @@
 #include "core/image_file_io.h"
 #include "core/list_view.h"
 #include "model/capture_streams.h"
+#include "model/live.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
 #include "model/time_lapse.h"
@@ -512,7 +513,7 @@ TEST_F(MainWindowItems, AfterProjectOpenLeavesGrabberModeAndReArmsTheArmedSequen
         EXPECT_EQ(S(f_xseq->l_frameInfo->text()), "1 - 00:00:00:00");
         EXPECT_EQ(S(f_xseq->l_frameInfo2->text()), "File Name");
         EXPECT_EQ(S(CurrentSequence.name), "-");
-        EXPECT_EQ(LiveSourceOn, c.live);
+        EXPECT_EQ(model::live().LiveSourceOn(), c.live);
         EXPECT_EQ(f_windowMIX->cb_live->isChecked(), c.live);
         EXPECT_EQ(f_simplePanel->lsb_VFToggle->isChecked(), !c.live);
         EXPECT_FALSE(f_gate->b_cancel->isHidden());

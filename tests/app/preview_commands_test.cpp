@@ -6,6 +6,7 @@
 #include "core/image_routines.h"
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
+#include "model/live.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
 #include "platform/delay.h"
@@ -92,7 +93,7 @@ TEST_F(PreviewCommands, MaskGeometryOfAZeroCaptureOrABadChoiceDividesByNothing)
 
 TEST_F(PreviewCommands, SqueezeWaitsForALiveSourceAndItsRadioShowsWhatApplies)
 {
-    LiveSourceOn = false;
+    model::live().SetLiveSourceOn(false);
     Click("N43Mode1");
     EXPECT_EQ(SqueezeMode, 1);
     EXPECT_FALSE(SqueezeMode43);
@@ -100,7 +101,7 @@ TEST_F(PreviewCommands, SqueezeWaitsForALiveSourceAndItsRadioShowsWhatApplies)
     Click("Anamorphic211");
     EXPECT_TRUE(SqueezeModeAnamorphic) << "the anamorphic squeeze applies to every source";
 
-    LiveSourceOn = true;
+    model::live().SetLiveSourceOn(true);
     Click("N43Mode1");
     EXPECT_TRUE(SqueezeMode43);
     EXPECT_FALSE(SqueezeModeAnamorphic);
@@ -205,22 +206,22 @@ TEST_F(PreviewCommands, SourceCommandsOfDisabledButtonsDoNothing)
 {
     for (QToolButton* b : {f_windowMIX->b_live3, f_windowMIX->b_folder4})
         b->setEnabled(false);
-    const bool live = LiveSourceOn;
+    const bool live = model::live().LiveSourceOn();
     const int stream = model::streams().CurrentVideoStream();
     Click("ShowV3Source1");
     Click("ShowF4Source1");
-    EXPECT_EQ(LiveSourceOn, live);
+    EXPECT_EQ(model::live().LiveSourceOn(), live);
     EXPECT_EQ(model::streams().CurrentVideoStream(), stream);
 }
 
 TEST_F(PreviewCommands, SplitViewSwitchesTheFrameFolderAndTheRefreshItem)
 {
-    LiveSourceOn = false;
+    model::live().SetLiveSourceOn(false);
     FolderSplitViewFolder = testkit::TestFolder() + "SplitF/";
     Click("SplitView1");
     EXPECT_TRUE(Checked("SplitView1"));
     EXPECT_EQ(FrameFolder, FolderSplitViewFolder);
-    EXPECT_FALSE(LiveStreamRunning);
+    EXPECT_FALSE(model::live().LiveStreamRunning());
     EXPECT_FALSE(Form1->MenuItem(mainmenu::id::RefreshVideoSplit1)->isEnabled());
     Click("SplitView1");
     EXPECT_FALSE(Checked("SplitView1"));

@@ -6,6 +6,7 @@
 #include "core/dialog_responder.h"
 #include "core/list_view.h"
 #include "model/capture_streams.h"
+#include "model/live.h"
 #include "model/program_state.h"
 #include "model/time_lapse.h"
 #include "playback/aux_monitor_window.h"
@@ -146,7 +147,7 @@ TEST_F(WindowCommands, TheScriptExportRefusesWithoutFramesOrWithSeveralFolderStr
     Click("ExportAsPremiereProject1");
     FrameListCount = 3;
     f_properties->rb_folder->setChecked(true);
-    LiveSourceOn = true;
+    model::live().SetLiveSourceOn(true);
     model::streams().SetFolderStreamCount(2);
     Click("ExportAsPremiereProject1");
     EXPECT_EQ(AskedTexts(), QStringList({"No active (or empty) sequence.", "Empty sequence.",

@@ -12,6 +12,7 @@
 #include "core/list_view.h"
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
+#include "model/live.h"
 #include "model/program_state.h"
 #include "playback/magnifier_window.h"
 #include "playback/mix_window.h"
@@ -292,8 +293,8 @@ protected:
         CameraRemote::SetUp();
         // The body's live view as the video source.
         f_properties->rb_video->setChecked(true);
-        DslrSource = true;
-        LiveSourceOn = true;
+        model::live().SetDslrSource(true);
+        model::live().SetLiveSourceOn(true);
         f_windowMIX->cb_live->setChecked(true);
     }
     // Runs the live-view ticks until n more frames were rendered.
@@ -317,21 +318,21 @@ TEST_F(CameraLiveView, TheBodysMovingPictureIsTheLivePictureUntilLiveViewStops)
     EXPECT_TRUE(EvfChecked());
     EXPECT_EQ(RawValue(stillcam::kEvfOutputDevice), stillcam::kEvfOutputComputer);
     EXPECT_TRUE(f_camRemote->EVFTimer->isActive());
-    ASSERT_TRUE(Until([] { return EVFLiveActive; }));
-    EXPECT_TRUE(LiveStreamRunning);
-    EXPECT_EQ(SourceDeviceState[size_t(std::clamp(model::streams().CurrentVideoStream(), 0, 3))], 2);
+    ASSERT_TRUE(Until([] { return model::live().EVFLiveActive(); }));
+    EXPECT_TRUE(model::live().LiveStreamRunning());
+    EXPECT_EQ(model::live().SourceDeviceState(std::clamp(model::streams().CurrentVideoStream(), 0, 3)), 2);
     EXPECT_EQ(f_camRemote->EVFImageSize, QSize(400, 300));
     EXPECT_EQ(f_camRemote->EVFCoordSize, QSize(400, 300));
     EXPECT_EQ(f_camera->EVFBitmap.size(), QSize(720, 480));
     const QImage first = f_camera->EVFBitmap.copy();
     ASSERT_TRUE(Frames(2));
     EXPECT_NE(f_camera->EVFBitmap, first) << "the picture moves";
-    EXPECT_EQ(Form1->Image1.size(), QSize(720, 480));
-    EXPECT_EQ(Form1->Image1.convertToFormat(QImage::Format_RGB32), f_camera->EVFBitmap) << "the main picture shows it";
+    EXPECT_EQ(model::live().Image1().size(), QSize(720, 480));
+    EXPECT_EQ(model::live().Image1().convertToFormat(QImage::Format_RGB32), f_camera->EVFBitmap) << "the main picture shows it";
 
     f_camRemote->StopEVF();
     EXPECT_FALSE(EvfChecked());
-    EXPECT_FALSE(EVFLiveActive);
+    EXPECT_FALSE(model::live().EVFLiveActive());
     EXPECT_FALSE(f_camRemote->EVFTimer->isActive());
     EXPECT_EQ(RawValue(stillcam::kEvfOutputDevice), stillcam::kEvfOutputOff);
     const QImage stopped = f_camera->EVFBitmap.copy();
@@ -344,7 +345,7 @@ TEST_F(CameraLiveView, TheBodysMovingPictureIsTheLivePictureUntilLiveViewStops)
 TEST_F(CameraLiveView, ZoomAndDepthOfFieldReachTheBodyAndZoomChangesTheShownArea)
 {
     Connect();
-    ASSERT_TRUE(Until([] { return EVFLiveActive; }));
+    ASSERT_TRUE(Until([] { return model::live().EVFLiveActive(); }));
     EXPECT_EQ(f_camRemote->EVFZoom, 1);
     f_camRemote->SetAFFrame(100, 60);
     Form1->EVFZoomToggle1Click();
@@ -363,7 +364,7 @@ TEST_F(CameraLiveView, ZoomAndDepthOfFieldReachTheBodyAndZoomChangesTheShownArea
     EXPECT_EQ(RawValue(stillcam::kEvfDepthOfFieldPreview), 1);
     Form1->EVFDOFToggle1Click();
     EXPECT_EQ(RawValue(stillcam::kEvfDepthOfFieldPreview), 0);
-    DslrSource = false;
+    model::live().SetDslrSource(false);
     Form1->EVFDOFToggle1Click();
     EXPECT_FALSE(f_camRemote->cb_showDOF->isChecked()) << "only with camera live view as the source";
 }
@@ -371,7 +372,7 @@ TEST_F(CameraLiveView, ZoomAndDepthOfFieldReachTheBodyAndZoomChangesTheShownArea
 TEST_F(CameraLiveView, AReleaseSwitchesZoomAndDepthOfFieldOffOnTheBody)
 {
     Connect();
-    ASSERT_TRUE(Until([] { return EVFLiveActive; }));
+    ASSERT_TRUE(Until([] { return model::live().EVFLiveActive(); }));
     Form1->EVFDOFToggle1Click();
     f_camRemote->ToggleEVFZoom();
     ASSERT_EQ(RawValue(stillcam::kEvfDepthOfFieldPreview), 1);
@@ -476,7 +477,7 @@ TEST_F(CameraLiveView, ABodyWithoutZoomOrDepthOfFieldSaysSo)
     const PlainBodyListed listed("Plain");
     Connect();
     ASSERT_EQ(S(f_camRemote->lb_canons->item(0)->text()), "Plain #1");
-    ASSERT_TRUE(Until([] { return EVFLiveActive; }));
+    ASSERT_TRUE(Until([] { return model::live().EVFLiveActive(); }));
 
     const char* noZoom = "The camera has no live-view zoom.";
     Responder().SetAnswer(noZoom, myDialogs::mbOK);
@@ -555,7 +556,7 @@ TEST_F(CameraLiveView, DroppedAndDamagedFramesChangeNothing)
         f_camRemote->EVFTimerTimer();
         QCoreApplication::processEvents();
     }
-    EXPECT_FALSE(EVFLiveActive) << "frames nobody sees are dropped";
+    EXPECT_FALSE(model::live().EVFLiveActive()) << "frames nobody sees are dropped";
     f_windowMIX->cb_live->setChecked(true);
     f_camRemote->PauseEVF();
 
@@ -566,18 +567,18 @@ TEST_F(CameraLiveView, DroppedAndDamagedFramesChangeNothing)
     const QImage before = f_camera->EVFBitmap.copy();
     for (const QByteArray& damaged : {QByteArray(), QByteArray("not a picture"), jpeg.left(2)}) {
         f_camRemote->RenderEVFFrame(damaged, {}, {300, 200}, 1);
-        EXPECT_FALSE(EVFLiveActive);
+        EXPECT_FALSE(model::live().EVFLiveActive());
         EXPECT_EQ(f_camera->EVFBitmap, before);
     }
     f_camRemote->RenderEVFFrame(jpeg, {}, {300, 200}, 1);
-    EXPECT_TRUE(EVFLiveActive) << "the next whole frame is shown";
+    EXPECT_TRUE(model::live().EVFLiveActive()) << "the next whole frame is shown";
     EXPECT_EQ(f_camera->EVFBitmap.pixel(360, 240), qRgb(255, 255, 255));
 }
 
 TEST_F(CameraLiveView, AFrameOnItsWayAtAPauseIsNotShownAndThePauseHolds)
 {
     Connect();
-    ASSERT_TRUE(Until([] { return EVFLiveActive; }));
+    ASSERT_TRUE(Until([] { return model::live().EVFLiveActive(); }));
     TAppMaster& master = *f_camRemote->Master;
     f_camRemote->EVFTimer->stop();
     // Fetch until a frame waits in its posted message, without letting the message run.
@@ -596,7 +597,7 @@ TEST_F(CameraLiveView, AFrameOnItsWayAtAPauseIsNotShownAndThePauseHolds)
 TEST_F(CameraLiveView, PauseStopsFetchingAndTheWatchdogRestartsASilentLiveView)
 {
     Connect();
-    ASSERT_TRUE(Until([] { return EVFLiveActive; }));
+    ASSERT_TRUE(Until([] { return model::live().EVFLiveActive(); }));
     Form1->PauseLiveSource();
     EXPECT_FALSE(f_camRemote->EVFTimer->isActive());
     EXPECT_EQ(f_camRemote->Master->EvfWatchdog, -1);
@@ -608,26 +609,26 @@ TEST_F(CameraLiveView, PauseStopsFetchingAndTheWatchdogRestartsASilentLiveView)
     f_camRemote->Master->EvfBusy = false;
     f_camRemote->Master->EvfWatchdog = 4000;
     f_camRemote->EVFTimerTimer();
-    EXPECT_FALSE(EVFLiveActive) << "the restart waits for a new first frame";
+    EXPECT_FALSE(model::live().EVFLiveActive()) << "the restart waits for a new first frame";
     EXPECT_TRUE(EvfChecked());
     EXPECT_TRUE(f_camRemote->EVFTimer->isActive());
-    ASSERT_TRUE(Until([] { return EVFLiveActive; }));
+    ASSERT_TRUE(Until([] { return model::live().EVFLiveActive(); }));
 }
 
 TEST_F(CameraLiveView, TheStartStopCommandActsOnlyOnAnActiveLiveView)
 {
     Connect();
-    ASSERT_TRUE(Until([] { return EVFLiveActive; }));
+    ASSERT_TRUE(Until([] { return model::live().EVFLiveActive(); }));
     Form1->EVFStartStopToggle1Click();
     EXPECT_FALSE(EvfChecked());
     EXPECT_TRUE(f_windowMIX->p_EVFoff->isVisibleTo(f_windowMIX)) << "the mix window says live view is off";
     EXPECT_EQ(RawValue(stillcam::kEvfOutputDevice), stillcam::kEvfOutputOff);
-    EXPECT_FALSE(EVFLiveActive);
+    EXPECT_FALSE(model::live().EVFLiveActive());
     Form1->EVFStartStopToggle1Click();
     EXPECT_FALSE(EvfChecked()) << "not active: the item stays unchecked";
     EXPECT_FALSE(f_windowMIX->p_EVFoff->isVisibleTo(f_windowMIX));
     f_camRemote->StartEVF();
-    ASSERT_TRUE(Until([] { return EVFLiveActive; }));
+    ASSERT_TRUE(Until([] { return model::live().EVFLiveActive(); }));
     EXPECT_TRUE(EvfChecked());
 }
 
@@ -640,7 +641,7 @@ TEST_F(CameraLiveView, ANikonBodysFramesCarryItsAFFrameAndItsPollKeepsAPause)
     EXPECT_EQ(S(f_nikon->GetCameraName()), "Nikon Nikon D90");
     EXPECT_TRUE(f_nikon->t_getlv->isActive());
     f_camRemote->SetAFFrame(150, 100);
-    ASSERT_TRUE(Until([] { return EVFLiveActive && f_camRemote->EVFZoomRect.Left == 324; }));
+    ASSERT_TRUE(Until([] { return model::live().EVFLiveActive() && f_camRemote->EVFZoomRect.Left == 324; }));
     EXPECT_EQ(f_camRemote->EVFZoom, 0);
     EXPECT_EQ(f_camRemote->EVFZoomRect.Top, 216);
     EXPECT_EQ(f_camRemote->EVFZoomRect.Right, 396);
@@ -841,7 +842,7 @@ TEST_F(NikonRemote, AReleaseSwitchesTheZoomOffThroughTheNikonWindow)
         const stillcam::CameraList bodies = stillcam::ListCameras();
         return !bodies.empty() && bodies[0]->DownloadEvfImage(frame) == stillcam::Ok ? frame.zoom : -1;
     };
-    DslrSource = true;
+    model::live().SetDslrSource(true);
     f_camRemote->ToggleEVFZoom();
     ASSERT_EQ(bodyZoom(), 10);
     f_camRemote->cb_all->setChecked(false);
@@ -849,7 +850,7 @@ TEST_F(NikonRemote, AReleaseSwitchesTheZoomOffThroughTheNikonWindow)
     EXPECT_FALSE(f_camRemote->cb_showzoom->isChecked());
     EXPECT_EQ(bodyZoom(), 1);
     EXPECT_EQ(S(f_nikon->cb_zoom->currentText()), "1x");
-    DslrSource = false;
+    model::live().SetDslrSource(false);
 }
 
 TEST_F(NikonRemote, ABodyThatVanishesEmptiesTheListsAndIsReportedLost)

@@ -55,21 +55,21 @@ TEST_F(CaptureWindow, TestDevicesAreListedAndTheChosenOnesPicturesReachTheMainWi
     EXPECT_EQ(Form1->m_captureDevs, (QStringList{"Test Card", "Test Card1", "EVF Live View"}));
     EXPECT_EQ(f_camera->VideoDeviceCount, 3);
     EXPECT_EQ(model::captureSetup().CaptureDevice(), 0);
-    EXPECT_TRUE(LiveStreamRunning);
+    EXPECT_TRUE(model::live().LiveStreamRunning());
     EXPECT_EQ(CaptureWidth, 720);
     EXPECT_EQ(CaptureHeight, 480);
     EXPECT_EQ(FpsBase, 30);
     EXPECT_EQ(SafeMarginX, 36);
-    ASSERT_TRUE(Until([] { return VideoFrameCount >= 3; }));
-    EXPECT_EQ(Form1->Image1.size(), QSize(720, 480));
-    EXPECT_FALSE(CaptureDeviceTimedOut);
+    ASSERT_TRUE(Until([] { return model::live().VideoFrameCount() >= 3; }));
+    EXPECT_EQ(model::live().Image1().size(), QSize(720, 480));
+    EXPECT_FALSE(model::live().CaptureDeviceTimedOut());
 
     // Chosen by its listed text.
     model::captureSetup().SetCurrentDeviceName("Test Card1");
     f_camera->StopVideoGraph();
     f_camera->OpenCaptureDevice();
     EXPECT_EQ(model::captureSetup().CaptureDevice(), 1);
-    EXPECT_EQ(SourceDeviceState[0], 2);
+    EXPECT_EQ(model::live().SourceDeviceState(0), 2);
     EXPECT_EQ(model::streams().VideoDeviceNames(0), "Test Card1");
     EXPECT_EQ(CaptureWidth, 640);
     EXPECT_TRUE(model::captureSetup().CurrentDeviceName().isEmpty());
@@ -81,36 +81,36 @@ TEST_F(CaptureWindow, AMissingRequestedDeviceGivesStateThreeAndDeviceZero)
     model::captureSetup().SetCurrentDeviceName("Gone");
     f_camera->StopVideoGraph();
     f_camera->OpenCaptureDevice();
-    EXPECT_EQ(SourceDeviceState[0], 3);
+    EXPECT_EQ(model::live().SourceDeviceState(0), 3);
     EXPECT_EQ(model::captureSetup().CaptureDevice(), 0);
-    EXPECT_TRUE(LiveStreamRunning);
+    EXPECT_TRUE(model::live().LiveStreamRunning());
 }
 
 TEST_F(CaptureWindow, PauseDropsFramesTheWatchdogFiresAndResumeRunsAgain)
 {
     Open("Card=testsrc2=size=320x240:rate=25");
-    ASSERT_TRUE(Until([] { return VideoFrameCount > 0; }));
+    ASSERT_TRUE(Until([] { return model::live().VideoFrameCount() > 0; }));
     Form1->PauseLiveSource();
     EXPECT_FALSE(f_camera->GraphRunning());
     QCoreApplication::processEvents();
-    VideoFrameCount = 0;
+    model::live().SetVideoFrameCount(0);
     f_camera->DevCapTimeOutTimerTimer();  // the count seen: 0
     for (int i = 0; i < 10; ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     f_camera->DevCapTimeOutTimerTimer();
-    EXPECT_TRUE(CaptureDeviceTimedOut);
+    EXPECT_TRUE(model::live().CaptureDeviceTimedOut());
 
     Form1->ResumeLiveSource();
     EXPECT_TRUE(f_camera->GraphRunning());
     EXPECT_TRUE(Form1->Timer1->isActive());
-    ASSERT_TRUE(Until([] { return VideoFrameCount > 0; }));
-    EXPECT_FALSE(CaptureDeviceTimedOut);
+    ASSERT_TRUE(Until([] { return model::live().VideoFrameCount() > 0; }));
+    EXPECT_FALSE(model::live().CaptureDeviceTimedOut());
 }
 
 TEST_F(CaptureWindow, PauseAndResumeAskedOfTheModelSwitchTheGraphEachTime)
 {
     Open("Card=testsrc2=size=320x240:rate=25");
-    ASSERT_TRUE(LiveStreamRunning);
+    ASSERT_TRUE(model::live().LiveStreamRunning());
     model::live().Pause();
     model::live().Pause();
     EXPECT_FALSE(f_camera->GraphRunning());
@@ -126,14 +126,14 @@ TEST_F(CaptureWindow, PauseAndResumeAskedOfTheModelSwitchTheGraphEachTime)
 TEST_F(CaptureWindow, ARightClickOnTheMixLiveButtonRestartsAShownLivePicture)
 {
     Open("Card=testsrc2=size=320x240:rate=25");
-    ASSERT_TRUE(LiveStreamRunning);
+    ASSERT_TRUE(model::live().LiveStreamRunning());
     f_properties->rb_video->setChecked(true);
     struct Case {
         bool liveShown;
         bool runsAfter;
     };
     for (const Case c : {Case{true, true}, Case{false, false}}) {
-        LiveSourceOn = c.liveShown;
+        model::live().SetLiveSourceOn(c.liveShown);
         Form1->PauseLiveSource();
         Form1->Timer1->stop();
         ASSERT_FALSE(f_camera->GraphRunning());
@@ -154,10 +154,10 @@ TEST_F(CaptureWindow, ResetRunsOnceWhileRequested)
     // The no-frames watchdog would find a starved test (a loaded machine) timed out again.
     f_camera->DevCapTimeOutTimer->stop();
     model::streams().SetVideoStreamCount(1);
-    CaptureDeviceTimedOut = true;
+    model::live().SetCaptureDeviceTimedOut(true);
     Form1->ResetCaptureDevice1Click();
-    EXPECT_FALSE(CaptureDeviceTimedOut);
-    EXPECT_TRUE(LiveStreamRunning);
+    EXPECT_FALSE(model::live().CaptureDeviceTimedOut());
+    EXPECT_TRUE(model::live().LiveStreamRunning());
     EXPECT_TRUE(GrabberReady);
     model::captureSetup().SetCaptureDevice(5);  // a second call finds no request and changes nothing
     Form1->ResetCaptureDevice1Click();
@@ -175,16 +175,16 @@ TEST_F(CaptureWindow, TheResetWaitsForEachDeviceOnATimerAndRunsAgainWhenAskedMea
     int pumps = 0;
     platform::SetWaitHook([&] { ++pumps; });
     model::project().SetGrabberReady(false);
-    CaptureDeviceTimedOut = true;
+    model::live().SetCaptureDeviceTimedOut(true);
     Form1->ResetCaptureDevice1Click();
     EXPECT_EQ(pumps, 0);
     EXPECT_FALSE(GrabberReady) << "the reset's last steps follow the device's wait";
-    EXPECT_TRUE(LiveStreamRunning);
+    EXPECT_TRUE(model::live().LiveStreamRunning());
     // Asked again while it waits: it runs once more after its end.
-    CaptureDeviceTimedOut = true;
+    model::live().SetCaptureDeviceTimedOut(true);
     Form1->ResetCaptureDevice1Click();
-    EXPECT_TRUE(CaptureDeviceTimedOut);
-    const bool ready = Until([] { return GrabberReady && !CaptureDeviceTimedOut; });
+    EXPECT_TRUE(model::live().CaptureDeviceTimedOut());
+    const bool ready = Until([] { return GrabberReady && !model::live().CaptureDeviceTimedOut(); });
     // The second run shows the wait cursor until its own wait is over.
     const bool settled = Until([] { return !QApplication::overrideCursor(); });
     platform::SetWaitHook({});
@@ -192,15 +192,15 @@ TEST_F(CaptureWindow, TheResetWaitsForEachDeviceOnATimerAndRunsAgainWhenAskedMea
     EXPECT_TRUE(ready);
     EXPECT_TRUE(settled);
     EXPECT_EQ(pumps, 0);
-    EXPECT_TRUE(LiveStreamRunning);
+    EXPECT_TRUE(model::live().LiveStreamRunning());
 }
 
 TEST_F(CaptureWindow, AnEndedGraphShowsTheLostDeviceState)
 {
     Open("Short=testsrc2=size=320x240:rate=25:duration=0.3");
-    ASSERT_TRUE(LiveStreamRunning);
-    ASSERT_TRUE(Until([] { return !LiveStreamRunning; }));
-    EXPECT_EQ(SourceDeviceState[0], 1);
+    ASSERT_TRUE(model::live().LiveStreamRunning());
+    ASSERT_TRUE(Until([] { return !model::live().LiveStreamRunning(); }));
+    EXPECT_EQ(model::live().SourceDeviceState(0), 1);
     EXPECT_EQ(f_camera->VideoDeviceCount, 1);
     EXPECT_FALSE(f_camera->p_noCamcorder->isHidden());
 }
@@ -212,9 +212,9 @@ TEST_F(CaptureWindow, NoDeviceListsOnlyTheLiveView)
         GTEST_SKIP() << "this machine has a video device";
     EXPECT_EQ(Form1->m_captureDevs, QStringList{"EVF Live View"});
     EXPECT_EQ(model::captureSetup().CaptureDevice(), -1);
-    for (quint8 state : SourceDeviceState)
-        EXPECT_EQ(state, 1);
-    EXPECT_FALSE(LiveStreamRunning);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(model::live().SourceDeviceState(i), 1);
+    EXPECT_FALSE(model::live().LiveStreamRunning());
 }
 
 TEST_F(CaptureWindow, AFolderSourceWithoutPictureShowsThePlaceholder)
@@ -228,7 +228,7 @@ TEST_F(CaptureWindow, AFolderSourceWithoutPictureShowsThePlaceholder)
     f_camera->ShowStillSource();
     EXPECT_EQ(f_camera->i_stillPrev->Picture.size(), QSize(320, 240));
     EXPECT_EQ(f_camera->i_stillPrev->Picture.pixelColor(1, 1), QColor(153, 153, 153));
-    EXPECT_EQ(Form1->Image1.size(), QSize(320, 240));
+    EXPECT_EQ(model::live().Image1().size(), QSize(320, 240));
 }
 
 TEST_F(CaptureWindow, TheCloseBoxHidesTheWindowThroughTheMenuCommand)
@@ -246,7 +246,7 @@ TEST_F(CaptureWindow, TheCloseBoxHidesTheWindowThroughTheMenuCommand)
 TEST_F(CaptureWindow, TheSettingsWindowsDeviceButtonsOpenTheDevicesPages)
 {
     Open("Test Card=testsrc2=size=320x240:rate=25");
-    ASSERT_TRUE(LiveStreamRunning);
+    ASSERT_TRUE(model::live().LiveStreamRunning());
     f_properties->FillDeviceList();
     ASSERT_GT(f_properties->cb_capDevices->count(), 0);
     f_properties->cb_capDevices->setCurrentIndex(0);

@@ -7,6 +7,7 @@
 #include "core/list_view.h"
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
+#include "model/live.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
 #include "model/time_lapse.h"
@@ -47,7 +48,7 @@ protected:
 TEST_F(ViewCommands, DifferenceKeyKeepsTheOnionLevelAndTurnsAutomixOn)
 {
     SequenceFrameCount = 3;
-    LiveStreamRunning = true;
+    model::live().SetLiveStreamRunning(true);
     f_windowMIX->SetOnionIndex(3);
     f_windowMIX->cb_ahm->setChecked(false);
 
@@ -93,7 +94,7 @@ TEST_F(ViewCommands, SafeAreaFlipsOnceAndTheMixWindowFollows)
 
 TEST_F(ViewCommands, DoubleSizeWithA720x576SourceAndTheConsoleHidden)
 {
-    LiveSourceOn = true;
+    model::live().SetLiveSourceOn(true);
     CaptureWidth = 720;
     CaptureHeight = 576;
     Form1->MixWindowPanels1Click();  // the console goes
@@ -115,7 +116,7 @@ TEST_F(ViewCommands, DoubleSizeWithA720x576SourceAndTheConsoleHidden)
 
 TEST_F(ViewCommands, WithoutALiveSourceTheMixWindowIsSizedFor720x480AndSqueezeEnds)
 {
-    LiveSourceOn = false;
+    model::live().SetLiveSourceOn(false);
     SqueezeMode169 = true;
     SqueezeMode43 = true;
     Form1->MixWindowPanels1Click();
@@ -260,8 +261,8 @@ TEST_F(ScannerSource, AScanBecomesFolderSourceOnesPictureAndIsShown)
         EXPECT_EQ(f_camera->TwainDepth, c.depth);
         EXPECT_DOUBLE_EQ(f_camera->TwainResolution, 150);
         EXPECT_TRUE(f_camera->TwainDib.image.isNull());  // freed after conversion
-        EXPECT_EQ(Form1->Image1.size(), QSize(64, 48));
-        EXPECT_EQ(Form1->Image1.pixelColor(10, 10), QColor(Qt::white));
+        EXPECT_EQ(model::live().Image1().size(), QSize(64, 48));
+        EXPECT_EQ(model::live().Image1().pixelColor(10, 10), QColor(Qt::white));
         EXPECT_TRUE(f_camera->b_getprev->isEnabled());
     }
     EXPECT_TRUE(testkit::AskedTexts().isEmpty());

@@ -73,12 +73,12 @@ TEST_F(CaptureStreamsTest, AResetRestoresOneStreamOfEachKindShownAndNoDeviceReme
 {
     streams.SetVideoStreamCount(4);
     streams.SetFolderStreamCount(4);
-    for (auto set : {&CaptureStreams::SetCurrentVideoStream, &CaptureStreams::SetChosenVideoStream,
-                     &CaptureStreams::SetCachedVideoStream})
-        (streams.*set)(3);
-    for (auto set : {&CaptureStreams::SetCurrentFolderStream, &CaptureStreams::SetChosenFolderStream,
-                     &CaptureStreams::SetCachedFolderStream})
-        (streams.*set)(2);
+    streams.SetCurrentVideoStream(3);
+    streams.SetChosenVideoStream(3);
+    streams.SetCachedVideoStream(3);
+    streams.SetCurrentFolderStream(2);
+    streams.SetChosenFolderStream(2);
+    streams.SetCachedFolderStream(2);
     streams.SetLastVideoStream(1);
     const std::array<qint32, 4> devices = {2, 0, 1, 3};
     for (int i = 0; i < 4; ++i)

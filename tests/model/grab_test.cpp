@@ -140,7 +140,7 @@ protected:
         model::captureSetup().SetSetupMode(1);
         CaptureWidth = 320;
         CaptureHeight = 240;
-        model::live().SourceDeviceState = {2, 2, 2, 2};
+        model::live().SetSourceDeviceStates(2);
         model::streams().SetVideoDeviceName(1, "Cam B");
         heard[0] = QObject::connect(&model::live(), &model::Live::resumeRequested, [this] { steps.log << "resume"; });
         heard[1] = QObject::connect(&model::live(), &model::Live::pauseRequested, [this] { steps.log << "pause"; });
@@ -185,7 +185,7 @@ TEST_F(GrabTest, EachSetupRunsItsStepsInOrderAndEndsAsItMust)
          GrabEnd::Stored, {}, "vid1/walk0001.jpg |"},
         {"the live source shown, the blank screen on: the shown picture, no selection",
          [](ScriptedSteps&) {
-             model::live().LiveSourceOn = true;
+             model::live().SetLiveSourceOn(true);
              model::OptionValues values = model::options().Values();
              values.cb_blank = true;
              model::options().Set(values);
@@ -204,7 +204,7 @@ TEST_F(GrabTest, EachSetupRunsItsStepsInOrderAndEndsAsItMust)
         {"two video streams, the second not live: the first one's file stays",
          [](ScriptedSteps&) {
              model::streams().SetVideoStreamCount(2);
-             model::live().SourceDeviceState[1] = 1;
+             model::live().SetSourceDeviceState(1, 1);
          },
          QStringList{line, "select live 0", "wait 50", "take live"} + forcedAverage +
              QStringList{"save vid1/walk0001.jpg 80", "tiles 320x240", "tile 0,60 160x120", "select live 1",

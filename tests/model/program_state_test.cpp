@@ -1,5 +1,6 @@
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
+#include "model/live.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
 #include "model/time_lapse.h"
@@ -13,6 +14,7 @@ namespace {
 
 using model::CaptureSetup;
 using model::CaptureStreams;
+using model::Live;
 using model::TimeLapse;
 
 // Sets a variable to some value other than the one it has.
@@ -96,6 +98,7 @@ std::vector<Variable> Catalogue()
     TimeLapse& lapse = model::timeLapse();
     CaptureSetup& setup = model::captureSetup();
     CaptureStreams& streams = model::streams();
+    Live& live = model::live();
     return {
         V("ProgramFolder", ProgramFolder, none),
         V("WorkspacesFolder", WorkspacesFolder, none),
@@ -175,24 +178,24 @@ std::vector<Variable> Catalogue()
            0),
         PA("VideoDeviceNames", streams, &CaptureStreams::VideoDeviceNames, &CaptureStreams::SetVideoDeviceName, 4,
            none),
-        V("SourceDeviceState", SourceDeviceState, quint8(0)),
+        PA("SourceDeviceState", live, &Live::SourceDeviceState, &Live::SetSourceDeviceState, 4, quint8(0)),
         P("CaptureDevice", setup, &CaptureSetup::CaptureDevice, &CaptureSetup::SetCaptureDevice, 0),
         P("CurrentDeviceName", setup, &CaptureSetup::CurrentDeviceName, &CaptureSetup::SetCurrentDeviceName, none),
         PA("CrossbarSelection", setup, &CaptureSetup::CrossbarSelection, &CaptureSetup::SetCrossbarSelection,
            CaptureSetup::CrossbarSlots, 0),
         PA("CrossbarSelection2", setup, &CaptureSetup::CrossbarSelection2, &CaptureSetup::SetCrossbarSelection2,
            CaptureSetup::CrossbarSlots, 0),
-        V("DslrSource", DslrSource, false),
-        V("LiveSourceOn", LiveSourceOn, false),
-        V("LiveSourceOnSaved", LiveSourceOnSaved, false),
-        V("LiveStreamRunning", LiveStreamRunning, false),
-        V("EVFLiveActive", EVFLiveActive, false),
+        P("DslrSource", live, &Live::DslrSource, &Live::SetDslrSource, false),
+        P("LiveSourceOn", live, &Live::LiveSourceOn, &Live::SetLiveSourceOn, false),
+        P("LiveSourceOnSaved", live, &Live::LiveSourceOnSaved, &Live::SetLiveSourceOnSaved, false),
+        P("LiveStreamRunning", live, &Live::LiveStreamRunning, &Live::SetLiveStreamRunning, false),
+        P("EVFLiveActive", live, &Live::EVFLiveActive, &Live::SetEVFLiveActive, false),
         P("LiveMixOn", setup, &CaptureSetup::LiveMixOn, &CaptureSetup::SetLiveMixOn, true),
         P("DvVcrMode", setup, &CaptureSetup::DvVcrMode, &CaptureSetup::SetDvVcrMode, false),
         P("VideoInputPagesAvailable", setup, &CaptureSetup::VideoInputPagesAvailable,
           &CaptureSetup::SetVideoInputPagesAvailable, false),
-        V("CaptureDeviceTimedOut", CaptureDeviceTimedOut, true),
-        V("VideoFrameCount", VideoFrameCount, 0),
+        P("CaptureDeviceTimedOut", live, &Live::CaptureDeviceTimedOut, &Live::SetCaptureDeviceTimedOut, true),
+        P("VideoFrameCount", live, &Live::VideoFrameCount, &Live::SetVideoFrameCount, 0),
         // The capture size per video stream, set as one.
         {"VideoStreamWidths and VideoStreamHeights",
          [] {

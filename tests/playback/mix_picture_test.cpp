@@ -453,6 +453,23 @@ TEST(MixPictureStretch, CopiesOrStretchesIntoTheBlock)
     EXPECT_EQ(CenteredRect(720, 576, 400, 300), QRect(160, 138, 400, 300));
 }
 
+// A live picture that still shares its rows with a source picture laid out with padded rows: writing
+// copies it first, and the copy's rows are laid out anew.
+TEST(MixPictureStretch, ASharedPictureWithPaddedRowsIsCopiedWhole)
+{
+    const int w = 30, h = 20, paddedLine = 128;
+    std::vector<uchar> rows(size_t(paddedLine) * h, 0);
+    const QImage padded(rows.data(), w, h, paddedLine, QImage::Format_BGR888);
+    QImage live = padded;
+    std::vector<uchar> sourceRows(size_t(paddedLine) * h, 0x7f);
+    const QImage source(sourceRows.data(), w, h, paddedLine, QImage::Format_BGR888);
+
+    ASSERT_TRUE(StretchInto(live, source, live.rect()));
+    EXPECT_EQ(At(live, 0, 0), 0x7f7f7fu);
+    EXPECT_EQ(At(live, w - 1, h - 1), 0x7f7f7fu);
+    EXPECT_EQ(At(padded, w - 1, h - 1), 0u) << "the shared rows are left as they were";
+}
+
 // The render over a small picture set.
 struct RenderRig {
     QImage source = Solid(32, 16, 200, 100, 50);

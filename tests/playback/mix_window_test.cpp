@@ -8,6 +8,7 @@
 #include "core/image_file_io.h"
 #include "core/image_routines.h"
 #include "model/capture_streams.h"
+#include "model/live.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
 #include "playback/chroma_key_window.h"
@@ -210,7 +211,7 @@ TEST_F(MixWindow, FullStoredShowsTheStoredFrameAndFullLiveTheLiveOne)
 {
     WriteFrame("a.bmp", QColor(0, 0, 200));
     Frames({"a.bmp"});
-    LiveSourceOn = false;
+    model::live().SetLiveSourceOn(false);
     mix->cb_safe->setChecked(false);
     mix->b_0->click();
     EXPECT_EQ(mix->tb->value(), 0);
@@ -228,7 +229,7 @@ TEST_F(MixWindow, AWavImportedIntoTheProjectShowsTheMixAtFullLive)
 {
     WriteFrame("a.bmp", QColor(0, 0, 200));
     Frames({"a.bmp"});
-    LiveSourceOn = false;
+    model::live().SetLiveSourceOn(false);
     mix->b_0->click();
     ASSERT_EQ(mix->tb->value(), 0);
     testkit::OpenProject(testkit::MakeFolder(testkit::TestFolder() + "film"));
@@ -335,7 +336,7 @@ TEST_F(MixWindow, AGridStepOfZeroStillRenders)
 TEST_F(MixWindow, ARenderThatKeepsFailingStopsRebuildingAfterAFewTries)
 {
     for (int i = 0; i < 6; ++i) {
-        Form1->Image1 = QImage();  // nothing to render from
+        model::live().SetImage1(QImage());  // nothing to render from
         Form1->t_Grabber2Timer();
     }
     EXPECT_EQ(Form1->RenderFailures, 6);
@@ -353,7 +354,7 @@ TEST_F(MixWindow, SwitchingToAFolderSourceTurnsTheSqueezeOff)
     mix->b_folder2->click();
     EXPECT_FALSE(SqueezeMode169);
     EXPECT_FALSE(SqueezeMode43);
-    EXPECT_FALSE(LiveSourceOn);
+    EXPECT_FALSE(model::live().LiveSourceOn());
     EXPECT_FALSE(mix->cb_live->isChecked());
     EXPECT_EQ(model::streams().CurrentFolderStream(), 1);
     EXPECT_EQ(CaptureWidth, 64);
@@ -363,12 +364,12 @@ TEST_F(MixWindow, SwitchingToAFolderSourceTurnsTheSqueezeOff)
 TEST_F(MixWindow, ALiveSourceWithoutADeviceIsRefused)
 {
     Form1->m_captureDevs.clear();
-    DslrSource = false;
-    LiveSourceOn = false;
+    model::live().SetDslrSource(false);
+    model::live().SetLiveSourceOn(false);
     Responder().SetAnswer("Please connect capture device first", myDialogs::mbOK);
     mix->b_live2->click();
     EXPECT_EQ(Asked("Please connect capture device first"), 1);
-    EXPECT_FALSE(LiveSourceOn);
+    EXPECT_FALSE(model::live().LiveSourceOn());
 }
 
 TEST_F(MixWindow, SafeButtonAndOverlayMenuSetTheChecks)
@@ -438,10 +439,10 @@ TEST_F(MixWindow, PlaybackAndExportForceTheFolderSourceOnlyWhenAsked)
                          + std::to_string(c.live));
             (c.folderType ? f_properties->rb_folder : f_properties->rb_video)->setChecked(true);
             Form1->MenuItem(mainmenu::FindMenuId(f.option).value())->setChecked(c.option);
-            LiveSourceOn = c.live;
+            model::live().SetLiveSourceOn(c.live);
             window->cb_live->setChecked(c.live);
             f.force();
-            EXPECT_EQ(LiveSourceOn, c.live && !c.switched);
+            EXPECT_EQ(model::live().LiveSourceOn(), c.live && !c.switched);
             EXPECT_EQ(window->cb_live->isChecked(), c.live && !c.switched);
         }
 }

@@ -43,7 +43,7 @@ protected:
 
 TEST_F(MonitorWindows, HiddenScopesReadNothing)
 {
-    Form1->Image1 = Grey();
+    model::live().SetImage1(Grey());
     const QImage before = f_histogram->i_hist.copy();
     Form1->RefreshScopes();
     EXPECT_EQ(f_histogram->i_hist, before);
@@ -56,7 +56,7 @@ TEST_F(MonitorWindows, TheLivePictureReachesTheVisibleScopes)
     Item("WaveForm1")->trigger();
     ASSERT_TRUE(f_histogram->isVisible());
     ASSERT_TRUE(f_waveForm->isVisible());
-    Form1->Image1 = Grey();
+    model::live().SetImage1(Grey());
     Form1->RefreshScopes();
     EXPECT_EQ(At(f_histogram->i_hist, 128, 60), 0x0000ffu);  // the blue curve over the bar
     EXPECT_EQ(At(f_histogram->i_hist, 100, 60), 0x808080u);
@@ -88,7 +88,7 @@ TEST_F(MonitorWindows, TheLivePictureReachesTheVisibleScopes)
     const QImage before = f_histogram->i_hist.copy();
     QImage dark = Grey();
     dark.fill(QColor(40, 40, 40));
-    Form1->Image1 = dark;
+    model::live().SetImage1(dark);
     Form1->RefreshScopes();
     EXPECT_EQ(f_histogram->i_hist, before);
 }
@@ -98,7 +98,7 @@ TEST_F(MonitorWindows, GainCorrectionsKeepTheScopesUnfed)
     Item("Histogram1")->trigger();
     f_evfgain->cb_gain->setChecked(true);
     const QImage before = f_histogram->i_hist.copy();
-    Form1->Image1 = Grey();
+    model::live().SetImage1(Grey());
     Form1->RefreshScopes();
     EXPECT_EQ(f_histogram->i_hist, before);
 }

@@ -6,6 +6,7 @@
 #include "core/dialog_responder.h"
 #include "core/list_view.h"
 #include "model/capture_setup.h"
+#include "model/live.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
 #include "playback/chroma_key_window.h"
@@ -293,7 +294,7 @@ TEST_F(MouseToolsWindow, AMarkerWithinThreePixelsIsDraggedAndStoredAFartherClick
 TEST_F(MouseToolsWindow, BrushDrawsInTheMarkerColourAndTheRightButtonErasesFiveWider)
 {
     EnterMarkers();
-    LiveSourceOn = true;
+    model::live().SetLiveSourceOn(true);
     Form1->i_drawBoard.fill(Qt::white);
     BrushSize = 2;
     mix->col_marker = Qt::blue;
@@ -316,7 +317,7 @@ TEST_F(MouseToolsWindow, BrushDrawsInTheMarkerColourAndTheRightButtonErasesFiveW
 TEST_F(MouseToolsWindow, AStrokeWhoseDrawingCannotBeSavedSaysSoAndKeepsTheStroke)
 {
     EnterMarkers();
-    LiveSourceOn = true;
+    model::live().SetLiveSourceOn(true);
     model::project().Commit({testkit::TestFolder() + "missing/", testkit::TestFolder() + "missing/folder/", "p",
                              testkit::TestFolder() + "missing/folder/p.kvo"});
     myDialogs::Responder().SetAnswer("The drawing could not be saved", myDialogs::mbOK);
@@ -335,7 +336,7 @@ TEST_F(MouseToolsWindow, AStrokeWhoseDrawingCannotBeSavedSaysSoAndKeepsTheStroke
 TEST_F(MouseToolsWindow, TheLineToolShowsARubberLineAndDrawsItOnRelease)
 {
     EnterMarkers();
-    LiveSourceOn = true;
+    model::live().SetLiveSourceOn(true);
     Form1->i_drawBoard.fill(Qt::black);
     mix->col_marker = Qt::green;
     mix->lsb_lineClick();
@@ -472,7 +473,7 @@ TEST_F(MouseToolsWindow, DoubleClickSizesTheMixWindowAndTheWheelSwitchesTheLiveV
 
 TEST_F(MouseToolsWindow, TheMagnifierShowsThePixelUnderTheMouseAndHoldsALockedPoint)
 {
-    LiveSourceOn = true;
+    model::live().SetLiveSourceOn(true);
     f_zoom->resize(300, 200);
     f_zoom->show();
     ASSERT_TRUE(Until([] { return f_zoom->fi_zoom.width() > 1; }));
@@ -519,7 +520,7 @@ TEST_F(MouseToolsWindow, TheMagnifierFetchesTheStoredFrameOfAFolderSource)
     StillFolders[0] = folder;
     Frames({"a.bmp", "b.bmp"});
     f_properties->rb_folder->setChecked(true);
-    LiveSourceOn = false;
+    model::live().SetLiveSourceOn(false);
     mix->tb->setValue(0);
     f_zoom->show();
     ZoomUsesStillPicture = true;

@@ -503,7 +503,7 @@ TEST_F(PlaybackWindows, TheFolderSplitViewTilesEachFoldersPicture)
     for (int n = 0; n < 4; ++n)
         model::captureSetup().SetWatchFolder(n, saved[size_t(n)]);
 
-    const QImage& tiled = Form1->Image1;
+    const QImage& tiled = model::live().Image1();
     // Tiles 20 x 15: two above (y 0) and the third centred below at y = H div 2.
     EXPECT_TRUE(Near(tiled.pixel(5, 5), QColor(0, 0, 250)));
     EXPECT_TRUE(Near(tiled.pixel(25, 5), Qt::black));  // a folder being written to is left out

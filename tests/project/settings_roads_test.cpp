@@ -11,6 +11,7 @@
 #include "core/text_file.h"
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
+#include "model/live.h"
 #include "model/program_state.h"
 #include "model/time_lapse.h"
 #include "project/persistence_window.h"
@@ -187,8 +188,8 @@ TEST_F(SettingsRoads, LiveViewOnTheFirstStreamIsKnownByItsName)
 {
     model::streams().SetVideoDeviceName(0, "EVF Live View");
     f_properties->Button1Click();
-    EXPECT_TRUE(DslrSource);
-    EXPECT_EQ(SourceDeviceState[0], 1);
+    EXPECT_TRUE(model::live().DslrSource());
+    EXPECT_EQ(model::live().SourceDeviceState(0), 1);
 }
 
 TEST_F(SettingsRoads, ShowingSettingsWithoutACameraBindsNoDevice)
@@ -197,7 +198,7 @@ TEST_F(SettingsRoads, ShowingSettingsWithoutACameraBindsNoDevice)
     model::captureSetup().SetCaptureDevice(-1);
     f_properties->FormShow();
     EXPECT_EQ(f_properties->rb_cap1->text(), "No Device");
-    EXPECT_FALSE(DslrSource);
+    EXPECT_FALSE(model::live().DslrSource());
     EXPECT_EQ(f_properties->cb_capDevices->count(), 1);
     EXPECT_EQ(f_properties->cb_capDevices->itemText(0), "EVF Live View");
 }
@@ -547,7 +548,7 @@ TEST_F(SettingsRoads, EvfAutoOffAfterSixTicksOfAMinute)
     Form1->SetMenuHandler(mainmenu::id::EVFStartStopToggle1, [&toggles] { ++toggles; });
     Form1->MenuItem(mainmenu::id::EVFStartStopToggle1)->setChecked(true);
     testkit::OpenProject();
-    DslrSource = true;
+    model::live().SetDslrSource(true);
     f_properties->rse_EVFaOff->setValue(1);
     for (int tick = 1; tick <= 5; ++tick)
         f_properties->tm_evfoffTimer();
