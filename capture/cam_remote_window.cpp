@@ -1223,10 +1223,8 @@ void Tf_camRemote::Disconnected()
         return;
     model::live().SetLiveStreamRunning(false);
     model::live().SetSourceDeviceState(std::clamp(model::streams().CurrentVideoStream(), 0, 3), 1);
-    if (f_windowMIX) {
-        f_windowMIX->UpdateSourceButtons();
+    if (f_windowMIX)
         f_windowMIX->ShowDeviceLost(true);
-    }
     captureHost().SetCurrentCameraName("-");
     lb_canons->clear();
 }
@@ -1381,10 +1379,8 @@ void Tf_camRemote::RenderEVFFrame(const QByteArray& Stream, const TRect& ZoomRec
     }
     if (!model::live().EVFLiveActive()) {
         model::live().SetSourceDeviceState(std::clamp(model::streams().CurrentVideoStream(), 0, 3), 2);
-        if (f_windowMIX) {
-            f_windowMIX->UpdateSourceButtons();
+        if (f_windowMIX)
             f_windowMIX->ShowDeviceLost(false);
-        }
     }
     model::live().SetEVFLiveActive(true);
     model::live().SetLiveStreamRunning(true);

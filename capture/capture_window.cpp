@@ -201,8 +201,6 @@ void Tf_camera::OpenCaptureDevice()
         p_noCamcorder->show();
         model::captureSetup().SetCaptureDevice(-1);
         model::live().SetSourceDeviceStates(1);
-        if (f_windowMIX)
-            f_windowMIX->UpdateSourceButtons();
     } else {
         // 4.
         model::CaptureSetup& setup = model::captureSetup();
@@ -213,10 +211,8 @@ void Tf_camera::OpenCaptureDevice()
         if (choice.state == 2) {
             if (!model::live().DslrSource())
                 model::live().SetSourceDeviceState(stream, 2);
-            if (f_windowMIX) {
+            if (f_windowMIX)
                 f_windowMIX->ShowDeviceLost(false);
-                f_windowMIX->UpdateSourceButtons();
-            }
             model::streams().SetVideoDeviceName(
                 stream, captureHost().m_captureDevs().value(model::captureSetup().CaptureDevice()));
         } else if (choice.state == 3) {
@@ -228,8 +224,6 @@ void Tf_camera::OpenCaptureDevice()
                 found = Stream->FrameSize();
             else {
                 model::live().SetSourceDeviceState(stream, 1);
-                if (f_windowMIX)
-                    f_windowMIX->UpdateSourceButtons();
                 found = QSize(720, 576);
             }
         }

@@ -427,6 +427,8 @@ Tf_windowMIX::Tf_windowMIX(QWidget* parent) : QWidget(parent, Qt::Window | Qt::C
     connect(rs_onionOpacity, &QSlider::valueChanged, this, &Tf_windowMIX::rs_onionOpacityChange);
     // The caption names the current sequence.
     connect(&model::project(), &model::OpenProject::sequenceChanged, this, &Tf_windowMIX::UpdateCaption);
+    // The live buttons' faces show the devices' states.
+    connect(&model::live(), &model::Live::deviceStatesChanged, this, &Tf_windowMIX::UpdateSourceButtons);
 
     // FormCreate: the brush-size sample.
     DrawBrushSizeSample();

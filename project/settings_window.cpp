@@ -1125,8 +1125,6 @@ void Tf_properties::Button1Click()
     if (settings_plan::IsLiveViewDevice(model::streams().VideoDeviceNames(0))) {
         model::live().SetDslrSource(true);
         model::live().SetSourceDeviceState(0, 1);
-        if (f_windowMIX)
-            f_windowMIX->UpdateSourceButtons();
     }
     if (!::ApplyingProjectSettings)
         ::XSheetRetimePending = true;

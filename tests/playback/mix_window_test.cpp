@@ -10,6 +10,7 @@
 #include "model/capture_streams.h"
 #include "model/live.h"
 #include "model/open_project.h"
+#include "model/options.h"
 #include "model/program_state.h"
 #include "playback/chroma_key_window.h"
 #include "playback/mix_controls.h"
@@ -370,6 +371,35 @@ TEST_F(MixWindow, ALiveSourceWithoutADeviceIsRefused)
     mix->b_live2->click();
     EXPECT_EQ(Asked("Please connect capture device first"), 1);
     EXPECT_FALSE(model::live().LiveSourceOn());
+}
+
+// The live buttons show the devices' states as they change, with nobody refreshing them; with a still
+// source and no video reference the video streams have no devices, so a state set is taken back.
+TEST_F(MixWindow, LiveButtonFacesFollowTheDeviceStates)
+{
+    model::OptionValues values = model::options().Values();
+    values.source = model::Options::SourceKind::Video;
+    values.cb_vRef = false;
+    model::options().Set(values);
+    model::streams().SetVideoStreamCount(2);
+    const struct {
+        int stream;
+        quint8 state;
+    } cases[] = {{1, 3}, {1, 2}, {0, 1}, {0, 2}, {1, 1}};
+    for (const auto& c : cases) {
+        model::live().SetSourceDeviceState(c.stream, c.state);
+        const QToolButton* button = c.stream == 0 ? mix->b_live : mix->b_live2;
+        const Faces faces = LiveSourceFaces(c.stream, c.state);
+        EXPECT_EQ(button->property("faceNormal").toInt(), faces.up) << c.stream << " " << int(c.state);
+        EXPECT_EQ(button->property("faceDown").toInt(), faces.down) << c.stream << " " << int(c.state);
+    }
+
+    values.source = model::Options::SourceKind::Folder;
+    model::options().Set(values);
+    const QVariant shown = mix->b_live2->property("faceNormal");
+    model::live().SetSourceDeviceState(1, 2);
+    EXPECT_EQ(model::live().SourceDeviceState(1), 0);
+    EXPECT_EQ(mix->b_live2->property("faceNormal"), shown);
 }
 
 TEST_F(MixWindow, SafeButtonAndOverlayMenuSetTheChecks)
