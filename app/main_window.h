@@ -268,6 +268,8 @@ public:
     void cb_safeClick();
     // The audio note of the frame heard now, when Show Audioscope Hint is checked and a track is open.
     void DrawAudioscopeHint(QImage& Canvas);
+    // LipsyncInfoText low in the picture, when Show Lipsync Info is checked.
+    void DrawLipsyncInfo(QImage& Canvas);
     void DarkenRect(QImage& Buffer, int X, int Y, int Columns, int Rows, int Percent);
     // Tile the pictures of every video stream, or every folder stream, into Image1, then render.
     void ComposeVideoSplitView();

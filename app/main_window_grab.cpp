@@ -12,6 +12,7 @@
 #include "capture/watch_folder.h"
 #include "core/flat_progress_bar.h"
 #include "core/image_file_io.h"
+#include "core/image_routines.h"
 #include "core/list_view.h"
 #include "core/my_dialogs.h"
 #include "model/capture_setup.h"
@@ -22,6 +23,7 @@
 #include "model/program_state.h"
 #include "model/time_lapse.h"
 #include "platform/delay.h"
+#include "playback/mix_picture.h"
 #include "playback/mix_window.h"
 #include "playback/ram_player.h"
 #include "playback/ram_player_window.h"
@@ -132,19 +134,22 @@ void ShowStoredFrame(TForm1& form, const model::GrabResult& grab)
     f_windowMIX->update();
     f_windowMIX->cb_difference->setEnabled(true);
 
-    // The shot picture: the grabbed frame with the safe area, for the onion skin.
-    if (const QImage& live = model::live().Image1(); !live.isNull() && !form.fi_shot.isNull()) {
-        QImage shot = live.scaled(form.fi_shot.size()).convertToFormat(form.fi_shot.format());
-        form.DrawAudioscopeHint(shot);
+    // The shot picture: the grabbed frame with its hints and the safe area, copied with the exposure warning.
+    QImage& buffer = form.ShotBuffer;
+    if (!model::live().Image1().isNull() && model::live().Image1().size() == buffer.size()) {
+        buffer.fill(Qt::black);
+        mixpicture::StretchInto(buffer, model::live().Image1(), QRect(0, 0, CaptureWidth, CaptureHeight));
         if (f_xsheet && f_audioscope && f_xsheet->RowCount() > 0)
             f_xsheet->ShowFrame(qint64(f_audioscope->rse_grab->value()) + AudioSyncOffset);
+        form.DrawAudioscopeHint(buffer);
+        form.DrawLipsyncInfo(buffer);
         if (Checked(f_windowMIX->cb_safe)) {
-            QPainter painter(&shot);
-            painter.setPen(QColor(192, 192, 192));
             const int sw = CaptureWidth / 20, sh = CaptureHeight / 20;
-            painter.drawRect(QRect(QPoint(sw, sh), QPoint(CaptureWidth - sw - 1, CaptureHeight - sh - 1)));
+            mixpicture::Frame(buffer, sw, sh, CaptureWidth - sw, CaptureHeight - sh, mixpicture::kSilver);
         }
-        form.fi_shot = shot;
+        if (form.fi_shot.size() != buffer.size() || form.fi_shot.format() != buffer.format())
+            form.fi_shot = QImage(buffer.size(), buffer.format());
+        CopyFromCaptureDIB(form.fi_shot, buffer, 0, buffer.height(), buffer.width(), 0, 0, 0);
     }
 
     if (!Checked(f_camera->cb_lapse))

@@ -482,13 +482,13 @@ void TForm1::AfterProjectOpen()
         f_windowMIX->cb_live->setChecked(true);
         model::live().SetLiveSourceOn(true);
         model::streams().SetCurrentVideoStream(0);
-        if (splitView && model::streams().VideoStreamCount() != 1)
-            splitView->setEnabled(true);
+        if (splitView)
+            splitView->setEnabled(model::streams().VideoStreamCount() != 1);
     } else {
         model::live().SetLiveSourceOn(false);
         model::streams().SetCurrentFolderStream(0);
-        if (splitView && model::streams().FolderStreamCount() != 1)
-            splitView->setEnabled(true);
+        if (splitView)
+            splitView->setEnabled(model::streams().FolderStreamCount() != 1);
     }
 
     // 5. - 7.

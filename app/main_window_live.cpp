@@ -338,6 +338,10 @@ void TForm1::GrabberMode1Click()
         f_rotoWindow->ClearReference();
     CheckItem(this, mainmenu::id::GrabberMode1);
     AttachShortcuts(this);
+    if (f_project) {
+        f_project->DeactivateAllBackgrounds();
+        f_project->DeactivateAllRotoscopes();
+    }
     f_windowMIX->ShowStoredFrame();
     if (SequenceFrameCount > 0)
         f_windowMIX->b_50Click();
@@ -382,8 +386,11 @@ void TForm1::RotoscopeMode1Click()
         f_windowMIX->SetModeIcons(2);
         CheckItem(this, mainmenu::id::RotoscopeMode1);
         AttachShortcuts(this);
+        f_project->DeactivateAllBackgrounds();
+        f_project->DeactivateAllRotoscopes();
         table.setImageIndex(row, 2);
         table.selectRow(row);
+        f_project->lv_rotoscopeClick();
         CurrentRotoscope = RotoscopeOfRow(table, row);
         if (f_rotoWindow) {
             f_rotoWindow->VideoFile = CurrentRotoscope.path;

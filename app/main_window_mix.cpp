@@ -5,6 +5,7 @@
 #include "capture/cam_remote_window.h"
 #include "capture/capture_window.h"
 #include "capture/evf_gain_window.h"
+#include "capture/frame_average_window.h"
 #include "capture/watch_folder.h"
 #include "core/colorref.h"
 #include "core/frame_buffers.h"
@@ -272,6 +273,9 @@ void TForm1::grabberBuffer(const QImage& sample)
 
 void TForm1::RefreshScopes()
 {
+    // The frames being averaged are shown only when the averager's window is.
+    if (f_averager && f_averager->Averaging && !(model::options().Known() && model::options().Values().cb_showAver))
+        return;
     const QDateTime now = QDateTime::currentDateTime();
     model::timeLapse().SetLastLiveFrameTime(double(QDate(1899, 12, 30).daysTo(now.date())) +
                                             now.time().msecsSinceStartOfDay() / 86400000.0);
@@ -412,7 +416,7 @@ bool TForm1::BuildOnionPicture(QImage& Picture, const QStringList& Files, int Le
     }
     if (ok) {
         LayerOverlays overlays{GridNow(this), mix->cb_safe->isChecked(), MaskNow(), MaskOpacityNow(),
-                               LipsyncInfoNow(this)};
+                               AudioscopeHintNow(this), LipsyncInfoNow(this)};
         const auto mode = BlendMode(f_onionSets ? f_onionSets->cb_osModes->currentIndex() : 0);
         const int opacity = f_onionSets ? f_onionSets->rx_osOpacity->value() : 50;
         ok = ComposeOnion(layers.data(), int(layers.size()), overlays, mode, opacity, WorkBuffer, fi_temp, Picture);
@@ -440,6 +444,12 @@ bool TForm1::BuildOnionPicture(QImage& Picture, const QStringList& Files, int Le
 void TForm1::DrawAudioscopeHint(QImage& Canvas)
 {
     DrawText(Canvas, AudioscopeHintNow(this));
+}
+
+void TForm1::DrawLipsyncInfo(QImage& Canvas)
+{
+    if (f_windowMIX)
+        DrawText(Canvas, LipsyncInfoNow(this));
 }
 
 void TForm1::rg_onionClick()

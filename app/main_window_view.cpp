@@ -2,6 +2,7 @@
 // and averager switches, squeeze and mask previews, orientation, overlays and the anaglyph preview.
 #include "app/main_window.h"
 
+#include "capture/capture_window.h"
 #include "capture/evf_gain_window.h"
 #include "capture/frame_average_window.h"
 #include "core/image_routines.h"
@@ -275,6 +276,8 @@ void TForm1::SplitView1Click()
         }
         model::live().SetLiveStreamRunning(false);
     } else if (f_windowMIX) {
+        // Split view only held the live pictures back; the stream kept running.
+        model::live().SetLiveStreamRunning(f_camera && f_camera->LiveStreamOpen());
         if (model::live().LiveSourceOn())
             f_windowMIX->SelectLiveSource();
         else

@@ -251,12 +251,9 @@ void Tf_camera::OpenCaptureDevice()
     SafeMarginY = CaptureHeight / 20;
     model::streams().SetVideoStreamSize(int(stream), CaptureWidth, CaptureHeight);
     // Live only with a stream that opened: a failed open is no live stream.
-    model::live().SetLiveStreamRunning(VideoDeviceCount > 0 && !model::live().DslrSource() && Stream != nullptr);
-    if (model::live().DslrSource()) {
-        model::live().SetLiveStreamRunning(model::live().EVFLiveActive());
-        if (model::live().EVFLiveActive())
-            model::live().SetSourceDeviceState(stream, 2);
-    }
+    model::live().SetLiveStreamRunning(LiveStreamOpen());
+    if (model::live().DslrSource() && model::live().EVFLiveActive())
+        model::live().SetSourceDeviceState(stream, 2);
     if (f_windowMIX)
         f_windowMIX->UpdateSourceButtons();
     FormResize();
@@ -360,6 +357,11 @@ bool Tf_camera::BuildGraph(qint32 index, bool byName)
             captureHost().WriteLog("DV transport: " + why);
     }
     return true;
+}
+
+bool Tf_camera::LiveStreamOpen() const
+{
+    return model::live().DslrSource() ? model::live().EVFLiveActive() : VideoDeviceCount > 0 && Stream != nullptr;
 }
 
 void Tf_camera::StopVideoGraph()

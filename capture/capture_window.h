@@ -109,6 +109,8 @@ public:
 
     // The live stream's state, as the main window's pause and resume switch it.
     bool GraphActive() const { return bool(Stream); }
+    // Live pictures arrive from the open device, or from the camera's live view for a DSLR source.
+    bool LiveStreamOpen() const;
     bool GraphRunning() const;
     void PauseGraph();
     void RunGraph();

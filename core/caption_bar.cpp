@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <QWindow>
 
 TCaptionBar::TCaptionBar(QWidget* window, const QColor& textColor, int height)
@@ -43,6 +44,18 @@ void TCaptionBar::mousePressEvent(QMouseEvent* event)
 void TCaptionBar::resizeEvent(QResizeEvent*)
 {
     closeButton_->setGeometry(width() - height(), 1, height() - 2, height() - 2);
+}
+
+TCaptionBar* PutCaptionBarAbove(QWidget* window, QLayout* body)
+{
+    auto* bar = new TCaptionBar(window, Qt::white);
+    auto* column = new QVBoxLayout(window);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(bar);
+    body->setContentsMargins(8, 8, 8, 8);
+    column->addLayout(body, 1);
+    return bar;
 }
 
 QLabel* MakeHeaderLabel(QWidget* window, const QString& text, int width, int top, int height)

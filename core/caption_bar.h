@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class QLabel;
+class QLayout;
 class QToolButton;
 
 // The caption bar of a window whose own title bar is hidden: the caption in bold on a grey-to-silver
@@ -25,6 +26,9 @@ private:
     QColor textColor_;
     QToolButton* closeButton_;
 };
+
+// Gives window a caption bar at its top, full width, with body below it inside the usual margins.
+TCaptionBar* PutCaptionBarAbove(QWidget* window, QLayout* body);
 
 // The black header strip with white text below the caption bar of the dialogs that have one.
 QLabel* MakeHeaderLabel(QWidget* window, const QString& text, int width, int top = 18, int height = 26);

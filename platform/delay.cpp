@@ -21,6 +21,10 @@ bool g_inHook = false;
 void SetDelayScale(double scale) { g_scale = scale < 0 ? 0 : scale; }
 double DelayScale() { return g_scale; }
 
+namespace {
+qint64 Scaled(int ms) { return ms <= 0 ? 0 : std::llround(ms * DelayScale()); }
+}
+
 void ProcessPendingEvents(int maxMs)
 {
     if (!QCoreApplication::instance() || QThread::currentThread() != QCoreApplication::instance()->thread())
@@ -47,9 +51,6 @@ bool Waiting() { return g_depth > 0; }
 
 void SetWaitHook(std::function<void()> hook) { g_hook = std::move(hook); }
 
-namespace {
-qint64 Scaled(int ms) { return ms <= 0 ? 0 : std::llround(ms * DelayScale()); }
-}
 
 void After(int ms, const QObject* context, std::function<void()> then)
 {

@@ -1,5 +1,6 @@
 #include "playback/chroma_key_window.h"
 
+#include "core/caption_bar.h"
 #include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
 #include "model/live.h"
@@ -59,7 +60,8 @@ Tf_keyer::Tf_keyer(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Frameless
     b_picker = new QPushButton("Pick", this);
     b_picker->setObjectName("b_picker");
 
-    auto* form = new QFormLayout(this);
+    auto* form = new QFormLayout;
+    p_caption = PutCaptionBarAbove(this, form);
     form->addRow(cb_keyer);
     form->addRow(cb_invert);
     form->addRow(cb_black);

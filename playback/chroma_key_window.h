@@ -6,6 +6,7 @@ class QCheckBox;
 class QLabel;
 class QPushButton;
 class QSlider;
+class TCaptionBar;
 
 // The chroma keyer: key colour, tolerance and key options of the render.
 class Tf_keyer : public QWidget {
@@ -13,6 +14,7 @@ class Tf_keyer : public QWidget {
 public:
     explicit Tf_keyer(QWidget* parent = nullptr);
 
+    TCaptionBar* p_caption;  // moves and closes the window, which has no title bar of its own
     QCheckBox* cb_keyer;   // "Chroma Key"
     QCheckBox* cb_invert;  // key colour and tolerance complemented
     QCheckBox* cb_black;   // keyed pixels black instead of the stored frame

@@ -1,5 +1,6 @@
 #include "playback/instant_playback_window.h"
 
+#include "core/caption_bar.h"
 #include "model/frame_list.h"
 #include "model/program_state.h"
 #include "playback/mix_window.h"
@@ -11,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -63,14 +65,23 @@ Tf_dpSets::Tf_dpSets(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Framele
     l_free = new QLabel("-", this);
     l_toload = new QLabel("-", this);
 
-    auto* layout = new QFormLayout(this);
+    // A spin box with the unit after it.
+    const auto withUnit = [](QSpinBox* spin) {
+        auto* line = new QHBoxLayout;
+        line->addWidget(spin);
+        line->addWidget(new QLabel("frame(s)."));
+        line->addStretch();
+        return line;
+    };
+    auto* layout = new QFormLayout;
+    p_caption = PutCaptionBarAbove(this, layout);
     layout->addRow(new QLabel("Please specify Instant Playback options."));
-    layout->addRow("last: (frames)", rse_last);
+    layout->addRow("last:", withUnit(rse_last));
     layout->addRow("FPS:", rse_drate);
     layout->addRow("Resolution:", cb_quality);
     layout->addRow("custom: 1 /", rse_qcus);
     layout->addRow(cb_live);
-    layout->addRow("Live Camera show time: (frames)", rse_livetime);
+    layout->addRow("Live Camera show time:", withUnit(rse_livetime));
     layout->addRow(cb_contGrab);
     layout->addRow(cb_smooth);
     layout->addRow("Free RAM for about:", l_free);

@@ -7,6 +7,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QSpinBox;
+class TCaptionBar;
 
 // The instant playback settings: length, rate and resolution of the mix window's playback.
 class Tf_dpSets : public QDialog {
@@ -14,6 +15,7 @@ class Tf_dpSets : public QDialog {
 public:
     explicit Tf_dpSets(QWidget* parent = nullptr);
 
+    TCaptionBar* p_caption;  // moves and closes the window, which has no title bar of its own
     QSpinBox* rse_last;
     QSpinBox* rse_drate;
     QComboBox* cb_quality;

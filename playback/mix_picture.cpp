@@ -77,8 +77,9 @@ void VLine(QImage& picture, int x, int y1, int y2, quint32 color)
     const int bottom = std::min(y1 < y2 ? y2 : y1 + 1, picture.height());
     if (top >= bottom)
         return;
+    uchar* bits = picture.bits();  // first: a detached copy may have rows of another length
     const qsizetype stride = picture.bytesPerLine();
-    uchar* p = picture.bits() + qsizetype(top) * stride + qsizetype(x) * bytes;
+    uchar* p = bits + qsizetype(top) * stride + qsizetype(x) * bytes;
     for (int y = top; y < bottom; ++y, p += stride) {
         p[0] = uchar(color);
         p[1] = uchar(color >> 8);
@@ -163,8 +164,9 @@ void DarkenRect(QImage& picture, int x, int y, int columns, int rows, int percen
     const int y1 = std::max(y, 0), y2 = std::min(y + rows, picture.height());
     if (x1 >= x2 || y1 >= y2)
         return;
+    uchar* bits = picture.bits();  // first: a detached copy may have rows of another length
     const qsizetype stride = picture.bytesPerLine();
-    uchar* row = picture.bits() + qsizetype(y1) * stride;
+    uchar* row = bits + qsizetype(y1) * stride;
     const qsizetype first = qsizetype(x1) * bytes, end = qsizetype(x2) * bytes;
     for (int r = y1; r < y2; ++r, row += stride) {
         if (bytes == 3) {
@@ -345,9 +347,6 @@ bool StretchInto(QImage& destination, const QImage& source, QRect target)
     const int bytes = ColorBytes(destination);
     if (!bytes || source.isNull() || target.isEmpty())
         return false;
-    // A picture shared with another one is copied before it is written, and the copy may lay its rows out
-    // otherwise: the layout is read after that.
-    destination.bits();
     if (ColorBytes(source) != bytes) {
         const QImage converted = source.convertToFormat(destination.format());
         return StretchInto(destination, converted, target);
@@ -358,10 +357,12 @@ bool StretchInto(QImage& destination, const QImage& source, QRect target)
     if (x2 <= x1 || y2 <= y1)
         return true;
     const bool sameWidth = sw == target.width();
+    // Writing detaches a picture that shares its pixels, and the copy may have rows of another length.
+    uchar* bits = destination.bits();
     if (sameWidth && sh == target.height() && target == destination.rect() &&
         source.bytesPerLine() == destination.bytesPerLine()) {
         // One block: a copy that large writes past the caches.
-        std::memcpy(destination.bits(), source.constBits(), size_t(destination.sizeInBytes()));
+        std::memcpy(bits, source.constBits(), size_t(destination.sizeInBytes()));
         return true;
     }
     for (int y = y1; y < y2; ++y) {
@@ -507,9 +508,12 @@ bool ComposeLiveAndMix(const RenderValues& v, const RenderPictures& p)
         const quint32 key = quint32(r) << 16 | quint32(g) << 8 | quint32(b);
         if (!ChromaKey(*p.shot, *p.live, buffer, v.keyBlack, t, key, h, w, 0, 0, 0, 0))
             return false;
-    } else {
-        // The composed picture becomes the live side by trading the two buffers: no copy.
+    } else if (SafeColorWarningMode == 0) {
+        // A plain copy would change no pixel: the composed picture becomes the live side by trading the two
+        // buffers.
         p.live->swap(buffer);
+    } else if (!CopyFromCaptureDIB(*p.live, buffer, 0, h, w, 0, 0, 0)) {
+        return false;
     }
 
     if (v.anaglyph) {
@@ -585,6 +589,7 @@ void DrawLayerOverlays(QImage& rows, const LayerOverlays& overlays, int first, i
             Frame(rows, m.width + m.left, m.top - first, w - m.left - m.width + 1, h - m.top + 1 - first, kSilver, 2);
     }
     DarkenMask(rows, overlays.mask, overlays.maskOpacity, first, height);
+    DrawText(rows, overlays.audioscopeHint, first);
     DrawText(rows, overlays.lipsyncInfo, first);
 }
 

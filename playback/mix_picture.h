@@ -175,9 +175,9 @@ struct RenderPictures {
 };
 
 // Steps 2 to 12 of the render: the source into the render buffer, the depth-of-field note, draw board, zoom
-// frame, grid, mask, safe area, the lip-sync text, the keyer into the live side (without it the render
-// buffer and the live side trade pictures), the mix into show and its effects. False when a picture does
-// not have the render buffer's size and format.
+// frame, grid, mask, safe area, the lip-sync text, the keyer or the copy with the exposure warning into the
+// live side (without keyer and warning the render buffer and the live side trade pictures), the mix into
+// show and its effects. False when a picture does not have the render buffer's size and format.
 bool ComposeLiveAndMix(const RenderValues& values, const RenderPictures& pictures);
 // Rotation by 180 degrees (through work) and the left-right mirror of show.
 bool Orient(const RenderValues& values, QImage& show, QImage& work);
@@ -196,13 +196,14 @@ enum class BlendMode { Normal, Lighten, Darken, Overlay, SoftLight, Additive, Su
 // shot := layer over shot in the mode at opacity percent x 255 div 100.
 bool BlendLayer(QImage& shot, const QImage& layer, BlendMode mode, int opacityPercent);
 
-// The overlays of one onion layer: grid, the safe-area frame of pen width 2, the darkened mask and the
-// lip-sync text.
+// The overlays of one onion layer: grid, the safe-area frame of pen width 2, the darkened mask, the audio
+// note and the lip-sync text.
 struct LayerOverlays {
     Grid grid;
     bool safe = false;
     Mask mask;
     int maskOpacity = 70;
+    TextOverlay audioscopeHint;
     TextOverlay lipsyncInfo;
 };
 void DrawLayerOverlays(QImage& rows, const LayerOverlays& overlays, int first = 0, int height = -1);

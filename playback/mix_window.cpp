@@ -640,6 +640,13 @@ void Tf_windowMIX::RecomposeStored()
     Render();
 }
 
+void Tf_windowMIX::ShowArrivedReference()
+{
+    Rebuild(OnionLevel);
+    if (!LiveRendersAnyway())
+        Render();
+}
+
 void Tf_windowMIX::b_st_safeClick()
 {
     cb_safe->setChecked(b_st_safe->isChecked());

@@ -135,6 +135,9 @@ public:
     void SwitchToFolderSource();
     void ToggleLiveFolder();
     void RecomposeStored();
+    // The rotoscope frame the stored side waited for has arrived: the stored side is built again with it,
+    // also while live pictures render.
+    void ShowArrivedReference();
     void UpdateToggleButtons();
     void SetModeIcons(int Mode);
     void UpdateCaption();

@@ -1,5 +1,6 @@
 #include "playback/onion_settings_window.h"
 
+#include "core/caption_bar.h"
 #include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
 #include "model/live.h"
@@ -38,11 +39,12 @@ Tf_onionSets::Tf_onionSets(QWidget* parent)
     rse_onionCL->setRange(6, 99);
     rse_onionCL->setValue(10);
 
-    auto* form = new QFormLayout(this);
+    auto* form = new QFormLayout;
     form->addRow("Mode:", cb_osModes);
     form->addRow("Opacity:", rx_osOpacity);
     form->addRow("", l_opacity);
     form->addRow("Levels:", rse_onionCL);
+    p_caption = PutCaptionBarAbove(this, form);
 
     connect(rx_osOpacity, &QSlider::valueChanged, this, &Tf_onionSets::rx_osOpacityChange);
     connect(cb_osModes, &QComboBox::currentIndexChanged, this, &Tf_onionSets::rx_osOpacityChange);

@@ -6,6 +6,7 @@ class QComboBox;
 class QLabel;
 class QSlider;
 class QSpinBox;
+class TCaptionBar;
 
 // The onion-skin settings: blend mode, opacity and custom level of the onion skin.
 class Tf_onionSets : public QWidget {
@@ -13,6 +14,7 @@ class Tf_onionSets : public QWidget {
 public:
     explicit Tf_onionSets(QWidget* parent = nullptr);
 
+    TCaptionBar* p_caption;  // moves and closes the window, which has no title bar of its own
     QComboBox* cb_osModes;  // blend mode, in the order of mixpicture::BlendMode
     QSlider* rx_osOpacity;  // 0..100 per cent
     QLabel* l_opacity;

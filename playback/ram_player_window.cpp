@@ -1,5 +1,6 @@
 #include "playback/ram_player_window.h"
 
+#include "core/caption_bar.h"
 #include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
 #include "core/my_dialogs.h"
@@ -121,7 +122,8 @@ Tf_ramPlayer::Tf_ramPlayer(QWidget* parent)
     sets->addRow(cb_live);
     sets->addRow(cb_smooth);
     sets->addRow(cb_RAMAudioplay);
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout;
+    p_caption = PutCaptionBarAbove(this, layout);
     layout->addWidget(new QLabel("Please specify RAM Playback options."));
     layout->addWidget(p_sets);
     auto* figures = new QFormLayout;

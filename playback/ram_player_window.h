@@ -8,6 +8,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QSpinBox;
+class TCaptionBar;
 class TRAMPlayer;
 
 // The RAM Player dialog: loads a frame range into memory and plays it in a loop. It also runs the
@@ -17,6 +18,7 @@ class Tf_ramPlayer : public QDialog {
 public:
     explicit Tf_ramPlayer(QWidget* parent = nullptr);
 
+    TCaptionBar* p_caption;  // moves and closes the window, which has no title bar of its own
     QComboBox* cb_quality;
     QSpinBox* rse_qcus;
     QSpinBox* rse_from;

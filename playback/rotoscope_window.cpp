@@ -174,7 +174,7 @@ Tf_rotoWindow::Tf_rotoWindow(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::W
     connect(playTimer_, &QTimer::timeout, this, &Tf_rotoWindow::PlayTick);
     connect(this, &Tf_rotoWindow::FrameShown, this, [] {
         if (AppMode == 2 && !PlaybackRunning && f_windowMIX)
-            f_windowMIX->RecomposeStored();
+            f_windowMIX->ShowArrivedReference();
     });
 
     auto* column = new QVBoxLayout(this);

@@ -150,6 +150,59 @@ TEST_F(Grab, AnAveragedFrameIsStoredEvenWhileLivePicturesKeepComing)
     }
 }
 
+// A card black on its left half and white on its right.
+class GrabOfBlackAndWhite : public GrabBase {
+protected:
+    void SetUp() override
+    {
+        GrabBase::SetUp();
+        StartWalkWithDevice("Card=color=c=white:size=320x240:rate=25,format=bgr24,"
+                            "drawbox=x=0:y=0:w=160:h=240:color=black:t=fill,format=bgr24");
+        Form1->CreateBitmaps();  // at the card's size, as selecting the live source makes them
+        testkit::EditCurrentSequence([](TSequence& s) {
+            s.file.Width = 320;
+            s.file.Height = 240;
+        });
+    }
+    static void Click(mainmenu::MenuId item) { Form1->MenuItem(item)->click(); }
+    static bool White(QRgb c) { return qRed(c) > 240 && qGreen(c) > 240 && qBlue(c) > 240; }
+    // The pixels of row y from x1 up to x2 that are not white.
+    static int NotWhite(const QImage& picture, int y, int x1, int x2)
+    {
+        int count = 0;
+        for (int x = x1; x < x2; ++x)
+            count += !White(picture.pixel(x, y));
+        return count;
+    }
+};
+
+TEST_F(GrabOfBlackAndWhite, TheShotPictureCarriesTheExposureWarningAndTheLipsyncLineTheFrameFileNeither)
+{
+    Click(mainmenu::id::Broadcast1);
+    Form1->GrabFrame1Click();
+    ASSERT_EQ(SequenceFrameCount, 1);
+    ASSERT_EQ(Form1->fi_shot.size(), QSize(320, 240));
+    EXPECT_EQ(Form1->fi_shot.pixel(80, 100) & 0xFFFFFF, 0x3232FAu) << "black shown blue";
+    EXPECT_EQ(Form1->fi_shot.pixel(240, 100) & 0xFFFFFF, 0xFA3232u) << "white shown red";
+    QImage stored;
+    ASSERT_TRUE(ImageFileIO::LoadImageFile(stored, VideoFolders[0] + "walk0001.jpg").ok());
+    EXPECT_LT(qGray(stored.pixel(80, 100)), 16);
+    EXPECT_TRUE(White(stored.pixel(240, 100))) << "the stored frame stays white";
+
+    // Without the warning, with the lip-sync line: the line's black ground and silver text low on the white.
+    Click(mainmenu::id::off3);
+    LipsyncInfoText = "mouth A";
+    Click(mainmenu::id::ShowLipsyncInfo1);
+    ASSERT_TRUE(Form1->MenuItem(mainmenu::id::ShowLipsyncInfo1)->isChecked());
+    Form1->GrabFrame1Click();
+    ASSERT_EQ(SequenceFrameCount, 2);
+    EXPECT_TRUE(White(Form1->fi_shot.pixel(240, 100)));
+    EXPECT_LT(qGray(Form1->fi_shot.pixel(80, 100)), 16);
+    const int lineRow = 240 / 20 * 18 + 3;
+    EXPECT_GT(NotWhite(Form1->fi_shot, lineRow, 164, 300), 0) << "the lip-sync line";
+    EXPECT_EQ(NotWhite(Form1->fi_shot, 100, 164, 300), 0);
+}
+
 TEST_F(Grab, TheTimelineOnDiskNamesTheFrameBeforeTheSlowerStepsOfTheGrabRun)
 {
     // Read when the frame enters the frame list, the first step after the frame files: a stop from there

@@ -533,4 +533,24 @@ TEST_F(MainWindowItems, AfterProjectOpenLeavesGrabberModeAndReArmsTheArmedSequen
                                          "Sequence folder cannot be read or holds no frames:\r\n/p/c/"}));
 }
 
+TEST_F(MainWindowItems, AfterProjectOpenSplitViewNeedsMoreThanOneStreamOfTheSource)
+{
+    for (int n = 0; n < 4; ++n)
+        f_io->Settings.WatchedFolders[n] = testkit::MakeFolder(testkit::TestFolder() + "F" + QString::number(n + 1));
+    const struct {
+        bool video;
+        int videoStreams, folderStreams;
+        bool enabled;
+    } cases[] = {{true, 1, 4, false}, {true, 2, 1, true}, {false, 4, 1, false}, {false, 1, 3, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.video << " " << c.videoStreams << " " << c.folderStreams);
+        (c.video ? f_properties->rb_video : f_properties->rb_folder)->setChecked(true);
+        model::streams().SetVideoStreamCount(c.videoStreams);
+        model::streams().SetFolderStreamCount(c.folderStreams);
+        Form1->MenuItem(mainmenu::id::SplitView1)->setEnabled(!c.enabled);
+        Form1->AfterProjectOpen();
+        EXPECT_EQ(Form1->MenuItem(mainmenu::id::SplitView1)->isEnabled(), c.enabled);
+    }
+}
+
 }  // namespace

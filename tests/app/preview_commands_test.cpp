@@ -1,5 +1,6 @@
 #include "app/forms.h"
 #include "app/main_window.h"
+#include "capture/capture_window.h"
 #include "capture/evf_gain_window.h"
 #include "capture/frame_average_window.h"
 #include "core/dialog_responder.h"
@@ -225,6 +226,31 @@ TEST_F(PreviewCommands, SplitViewSwitchesTheFrameFolderAndTheRefreshItem)
     EXPECT_FALSE(Form1->MenuItem(mainmenu::id::RefreshVideoSplit1)->isEnabled());
     Click("SplitView1");
     EXPECT_FALSE(Checked("SplitView1"));
+}
+
+TEST_F(PreviewCommands, SplitViewOffFindsTheLiveStreamStillRunning)
+{
+    qputenv("ZOETRIX_VIDEO_DEVICES", "Card=color=c=red:size=64x48:rate=25");
+    f_properties->rb_video->setChecked(true);
+    model::captureSetup().SetCurrentDeviceName("Card");
+    f_camera->OpenCaptureDevice();
+    ASSERT_TRUE(model::live().LiveStreamRunning());
+    model::live().SetLiveSourceOn(true);
+    VideoSplitViewFolder = testkit::TestFolder() + "SplitV/";
+    Click("SplitView1");
+    ASSERT_TRUE(Checked("SplitView1"));
+    EXPECT_EQ(FrameFolder, VideoSplitViewFolder);
+    EXPECT_FALSE(model::live().LiveStreamRunning()) << "the live pictures are held back";
+    Click("SplitView1");
+    ASSERT_FALSE(Checked("SplitView1"));
+    EXPECT_TRUE(model::live().LiveStreamRunning()) << "the device never stopped";
+
+    // Without a device split view leaves no stream running.
+    f_camera->StopVideoGraph();
+    model::live().SetLiveSourceOn(false);
+    Click("SplitView1");
+    Click("SplitView1");
+    EXPECT_FALSE(model::live().LiveStreamRunning());
 }
 
 TEST(AudioscopeHint, TheNoteOfTheFrameHeardNow)

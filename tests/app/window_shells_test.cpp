@@ -6,6 +6,7 @@
 #include "capture/multiple_frames_window.h"
 #include "capture/nikon_window.h"
 #include "capture/time_lapse_window.h"
+#include "core/caption_bar.h"
 #include "export/avi_writer_window.h"
 #include "export/export_window.h"
 #include "export/script_export_window.h"
@@ -41,6 +42,9 @@
 #include "timeline/marker_properties_window.h"
 
 #include <QDialog>
+#include <QLabel>
+#include <QSpinBox>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -168,6 +172,53 @@ TEST_P(WindowShell, HasItsNameCaptionSizeAndFrame)
     }
     if (!shell.clientSize.isValid() && !shell.minimum.isValid()) {
         EXPECT_FALSE(window->testAttribute(Qt::WA_Resized)) << "no size of its own";
+    }
+}
+
+// The frameless settings windows and dialogs carry a caption bar across their top that closes them.
+TEST(CaptionBars, TheFramelessSettingsWindowsCloseByTheirCaptionBar)
+{
+    const struct {
+        std::unique_ptr<QWidget> (*make)();
+        const char* name;
+    } windows[] = {{Make<Tf_onionSets>, "f_onionSets"},
+                   {Make<Tf_keyer>, "f_keyer"},
+                   {Make<Tf_ramPlayer>, "f_ramPlayer"},
+                   {Make<Tf_dpSets>, "f_dpSets"}};
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.name);
+        const std::unique_ptr<QWidget> window = w.make();
+        window->show();
+        const TCaptionBar* bar = window->findChild<TCaptionBar*>();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->geometry().topLeft(), QPoint(0, 0));
+        EXPECT_EQ(bar->width(), window->width());
+        for (const QWidget* child : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (child != bar && child->isVisible())
+                EXPECT_GE(child->y(), bar->height()) << child->metaObject()->className() << " "
+                                                      << child->objectName().toStdString();
+        bar->closeButton()->click();
+        EXPECT_FALSE(window->isVisible());
+    }
+}
+
+TEST(CaptionBars, TheInstantPlaybackSettingsNameTheirUnitsAfterTheSpins)
+{
+    Tf_dpSets window;
+    window.show();
+    QStringList texts;
+    for (const QLabel* label : window.findChildren<QLabel*>())
+        texts << label->text();
+    EXPECT_EQ(texts.count("frame(s)."), 2) << texts.join(" | ").toStdString();
+    EXPECT_TRUE(texts.contains("last:"));
+    EXPECT_TRUE(texts.contains("Live Camera show time:"));
+    // Each unit stands right of its spin box.
+    for (const QSpinBox* spin : {window.rse_last, window.rse_livetime}) {
+        bool unit = false;
+        for (const QLabel* label : window.findChildren<QLabel*>())
+            unit |= label->text() == "frame(s)." && label->x() > spin->x() &&
+                    std::abs(label->geometry().center().y() - spin->geometry().center().y()) < spin->height();
+        EXPECT_TRUE(unit) << spin->objectName().toStdString();
     }
 }
 

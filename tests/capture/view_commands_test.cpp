@@ -43,6 +43,18 @@ protected:
         testkit::OpenProject();
     }
     bool Checked(const char* item) { return Form1->MenuItem(mainmenu::FindMenuId(item).value())->isChecked(); }
+    // Rows "Other" (a clip of another sequence) and "Mine" (a clip of the current sequence, its file missing).
+    static void AddRotoscopeRows(TListView& table, int otherImage, int mineImage)
+    {
+        const QStringList other{"other", "/clips/o.avi", "1", "1", "0", "320", "240", "0", "10", "1",
+                                testkit::TestFolder() + "else/"};
+        QStringList mine = other;
+        mine[0] = "mine";
+        mine[1] = testkit::TestFolder() + "missing.avi";
+        mine[10] = CurrentSequence.file.Folder;
+        table.addRow("Other", otherImage, other);
+        table.addRow("Mine", mineImage, mine);
+    }
 };
 
 TEST_F(ViewCommands, DifferenceKeyKeepsTheOnionLevelAndTurnsAutomixOn)
@@ -177,13 +189,7 @@ TEST_F(ViewCommands, RotoscopeModeNeedsAClipOfTheCurrentSequence)
 
     testkit::EditCurrentSequence([](TSequence& s) { s.file.Folder = testkit::TestFolder() + "seq/"; });
     TListView& table = *f_project->lv_rotoscope;
-    const QStringList other{"other", "/clips/o.avi", "1", "1", "0", "320", "240", "0", "10", "1", testkit::TestFolder() + "else/"};
-    QStringList mine = other;
-    mine[0] = "mine";
-    mine[1] = testkit::TestFolder() + "missing.avi";
-    mine[10] = CurrentSequence.file.Folder;
-    table.addRow("Other", 1, other);
-    table.addRow("Mine", 1, mine);
+    AddRotoscopeRows(table, 1, 1);
     Form1->RotoscopeMode1Click();
     EXPECT_EQ(AppMode, 2);
     EXPECT_TRUE(Checked("RotoscopeMode1"));
@@ -197,6 +203,39 @@ TEST_F(ViewCommands, RotoscopeModeNeedsAClipOfTheCurrentSequence)
     testkit::EditCurrentSequence([](TSequence& s) { s.file.Folder = testkit::TestFolder() + "third/"; });
     Form1->RotoscopeMode1Click();
     EXPECT_EQ(AppMode, 1);
+}
+
+TEST_F(ViewCommands, GrabberAndRotoscopeModesDeactivateTheBackgroundsAndRotoscopes)
+{
+    myDialogs::Responder().SetAnswer("The project file could not be saved", myDialogs::mbOK);
+    testkit::EditCurrentSequence([](TSequence& s) { s.file.Folder = testkit::TestFolder() + "seq/"; });
+    TListView& backgrounds = *f_project->lv_backgrounds;
+    TListView& rotoscopes = *f_project->lv_rotoscope;
+    backgrounds.addRow("sky", 2, {"/p/sky.bmp", "1", "1", "320", "240", "0", "0"});
+    backgrounds.addRow("kept", 3, {"/p/kept.bmp", "2", "2", "320", "240", "0", "0"});
+    AddRotoscopeRows(rotoscopes, 2, 1);
+    const auto images = [](const TListView& table) {
+        QList<int> list;
+        for (int row = 0; row < table.rowCount(); ++row)
+            list << table.imageIndex(row);
+        return list;
+    };
+
+    // The clip's row was selected before: the mode still takes it up as the selected rotoscope.
+    rotoscopes.selectRow(1);
+    SelectedRotoscope = TRotoscope();
+    Form1->RotoscopeMode1Click();
+    ASSERT_EQ(AppMode, 2);
+    EXPECT_EQ(images(backgrounds), (QList<int>{1, 3}));
+    EXPECT_EQ(images(rotoscopes), (QList<int>{1, 2}));
+    EXPECT_EQ(SelectedRotoscope.name, "Mine");
+    EXPECT_EQ(SelectedRotoscope.sequenceFolder, CurrentSequence.file.Folder);
+
+    backgrounds.setImageIndex(0, 2);
+    Form1->GrabberMode1Click();
+    ASSERT_EQ(AppMode, 0);
+    EXPECT_EQ(images(backgrounds), (QList<int>{1, 3}));
+    EXPECT_EQ(images(rotoscopes), (QList<int>{1, 1}));
 }
 
 TEST_F(ViewCommands, SqueezeCommandsSetTheModeAndTheirRadioItem)

@@ -457,6 +457,296 @@ TEST(MixPictureOnScreen, TheMainMonitorShowsTheLiveAndStoredFramesAsThePictureSt
     testkit::ExitThroughTheSocket(program);
 }
 
+// --- The exposure warning on SMPTE bars --------------------------------------------------------------------
+
+bool White(QRgb c) { return qRed(c) > 240 && qGreen(c) > 240 && qBlue(c) > 240; }
+bool Black(QRgb c) { return qRed(c) < 12 && qGreen(c) < 12 && qBlue(c) < 12; }
+bool Near(QRgb a, QRgb b, int tolerance)
+{
+    return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
+           std::abs(qBlue(a) - qBlue(b)) <= tolerance;
+}
+const QRgb WarnedOver = qRgb(250, 50, 50), WarnedUnder = qRgb(50, 50, 250);
+
+// The screen once it shows the same picture twice in a row.
+QImage StillScreen(const testkit::Xvfb& x)
+{
+    QImage last = x.screen(), now;
+    for (QDeadlineTimer deadline(30000); !deadline.hasExpired(); last = now) {
+        QThread::msleep(300);
+        now = x.screen();
+        if (!now.isNull() && now == last)
+            break;
+    }
+    return last.convertToFormat(QImage::Format_RGB32);
+}
+
+// The pixels of a screen against the plain bars shown before: those that were white or black and now show
+// the warning's red or blue, and the place they take.
+struct Warned {
+    int over = 0, under = 0;
+    QRect area;
+};
+Warned WarnedPixels(const QImage& plain, const QImage& now, int tolerance)
+{
+    Warned w;
+    for (int y = 0; y < plain.height(); ++y)
+        for (int x = 0; x < plain.width(); ++x) {
+            const QRgb before = plain.pixel(x, y), after = now.pixel(x, y);
+            const bool over = White(before) && Near(after, WarnedOver, tolerance);
+            const bool under = Black(before) && Near(after, WarnedUnder, tolerance);
+            w.over += over;
+            w.under += under;
+            if (over || under)
+                w.area |= QRect(x, y, 1, 1);
+        }
+    return w;
+}
+
+// Inside area, the share of the plain picture's pixels that now show as expected: white ones as over, black
+// ones as under, all others as they were.
+struct Shares {
+    double white = 0, black = 0, others = 0;
+};
+Shares SharesIn(const QImage& plain, const QImage& now, const QRect& area, QRgb over, QRgb under, int tolerance)
+{
+    int whites = 0, blacks = 0, others = 0, whiteOk = 0, blackOk = 0, othersOk = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb before = plain.pixel(x, y), after = now.pixel(x, y);
+            if (White(before)) {
+                ++whites;
+                whiteOk += Near(after, over, tolerance);
+            } else if (Black(before)) {
+                ++blacks;
+                blackOk += Near(after, under, tolerance);
+            } else {
+                ++others;
+                othersOk += Near(after, before, tolerance);
+            }
+        }
+    return {whites ? double(whiteOk) / whites : 0, blacks ? double(blackOk) / blacks : 0,
+            others ? double(othersOk) / others : 0};
+}
+
+// The share of the pixels inside area that show as they did in plain.
+double SameShare(const QImage& plain, const QImage& now, const QRect& area, int tolerance)
+{
+    int same = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            same += Near(now.pixel(x, y), plain.pixel(x, y), tolerance);
+    return area.isEmpty() ? 0 : double(same) / (area.width() * area.height());
+}
+
+// Opens the View menu as a person does: a click on File in the main window's menu bar, then Right twice (the
+// Edit Picture menu is hidden), then Down `downs` times from its first item (disabled items are passed
+// over). The screen with the menu open.
+QImage OpenViewMenuAt(const testkit::Xvfb& x, const QString& main, int downs)
+{
+    x.run("xdotool", {"windowraise", main});
+    x.waitForStillWindows();
+    testkit::ClickAt(x, x.geometry(main).topLeft() + QPoint(12, 8));
+    if (!testkit::Until([&] { return x.popupMenuShown(); }, 10000))
+        return {};
+    QStringList keys{"key", "Right", "Right"};
+    for (int i = 0; i < downs; ++i)
+        keys << "Down";
+    x.run("xdotool", keys);
+    return StillScreen(x);
+}
+
+// The pixels of area dark enough to be the text of an enabled menu item.
+int DarkPixels(const QImage& screen, const QRect& area)
+{
+    int dark = 0;
+    for (int y = std::max(area.top(), 0); y <= area.bottom() && y < screen.height(); ++y)
+        for (int x = std::max(area.left(), 0); x <= area.right() && x < screen.width(); ++x) {
+            const QRgb c = screen.pixel(x, y);
+            dark += qRed(c) < 100 && qGreen(c) < 100 && qBlue(c) < 100;
+        }
+    return dark;
+}
+
+// The highlighted row of a menu shown over the main window.
+QRect HighlightedRow(const QImage& screen, const QRect& main)
+{
+    const QRgb highlight = qRgb(48, 140, 198);
+    QRect row;
+    for (int y = main.top(); y < screen.height(); ++y) {
+        int run = 0;
+        for (int x = main.left(); x <= main.right() && x < screen.width(); ++x)
+            run += Near(screen.pixel(x, y), highlight, 12);
+        if (run > 100)
+            row |= QRect(main.left(), y, 1, 1);
+    }
+    if (row.isEmpty())
+        return row;
+    int left = row.left(), right = row.left();
+    for (int x = main.left(); x <= main.right(); ++x)
+        if (Near(screen.pixel(x, row.center().y()), highlight, 12)) {
+            left = std::min(left == row.left() ? x : left, x);
+            right = x;
+        }
+    return QRect(QPoint(left, row.top()), QPoint(right, row.bottom()));
+}
+
+// The middle of the menu-bar title shown as open, in the main window's top row of menu titles.
+QPoint HighlightedTitle(const QImage& screen, const QRect& main)
+{
+    const int y = main.top() + 8;
+    int left = -1, right = -1;
+    for (int x = main.left(); x <= main.right() && x < screen.width(); ++x)
+        if (Near(screen.pixel(x, y), qRgb(48, 140, 198), 12)) {
+            left = left < 0 ? x : left;
+            right = x;
+        }
+    return left < 0 ? QPoint() : QPoint((left + right) / 2, y);
+}
+
+TEST(MixPictureOnScreen, TheBroadcastWarningPaintsTheBarsWhiteRedAndBlackBlueLiveAndOnTheGrabbedShot)
+{
+    testkit::Xvfb x;
+    ASSERT_TRUE(x.running());
+    // Made as 24-bit RGB the bars reach the program with their white at 255 and their black at 0.
+    qputenv("ZOETRIX_VIDEO_DEVICES", "Bars=smptebars=size=320x240:rate=25,format=bgr24");
+    MakeDemo(x, {{"source", "v"}, {"sourcemode", "1"}, {"refdevs_cnt", "1"}, {"refdev0", "Bars"}});
+    if (HasFatalFailure())
+        return;
+    QProcess program;
+    QProcessEnvironment env = x.environment();
+    testkit::AnswerBoxes(env, "Leave the application? => Yes\nPlease wait for grabbing finish. => OK\n"
+                              "No camcorder. => OK\n");
+    testkit::StartProgram(program, env);
+    testkit::OpenLastProject(x, program, ChooserTitle, "^Zoetrix - Demo");
+    qunsetenv("ZOETRIX_VIDEO_DEVICES");
+    testkit::NewSequenceThroughTheMenu(x, program);
+    ASSERT_EQ(S(testkit::RemoteMenu("CameraOnly1")), "DONE");
+    ASSERT_EQ(S(testkit::RemoteMenu("SafeArea1")), "DONE");  // a new project shows the safe area
+    x.waitForStillWindows();
+    const QImage plain = StillScreen(x);
+
+    // View, Safe Color Warning, Broadcast: on the monitor the bars' white turns red and their black blue;
+    // every other bar stays. On the way, Split View and Refresh Video Split above Safe Area are greyed.
+    const QString main = x.waitForWindow("^Zoetrix - Demo");
+    const QString mix = x.waitForWindow("^Mix window - ");
+    ASSERT_FALSE(main.isEmpty());
+    ASSERT_FALSE(mix.isEmpty());
+    const QImage menu = OpenViewMenuAt(x, main, 7);
+    const QRect safeArea = HighlightedRow(menu, x.geometry(main));
+    ASSERT_GT(safeArea.height(), 8) << "no item highlighted";
+    const QPoint viewTitle = HighlightedTitle(menu, x.geometry(main));
+    ASSERT_FALSE(viewTitle.isNull()) << "View's title not shown open";
+    const int h = safeArea.height();
+    EXPECT_EQ(DarkPixels(menu, QRect(safeArea.left() + 20, safeArea.top() - 2 * h - 4, 200, 2 * h + 4)), 0)
+        << "Split View is greyed";
+    EXPECT_GT(DarkPixels(menu, QRect(safeArea.left() + 20, safeArea.bottom() + 1, 200, h)), 0)
+        << "Safe Color Warning below is not";
+    x.run("xdotool", {"key", "Down", "Right", "Down", "Down", "Return"});
+    x.run("xdotool", {"windowraise", mix});
+    Warned warned;
+    ASSERT_TRUE(testkit::Until([&] {
+        warned = WarnedPixels(plain, StillScreen(x), 3);
+        return warned.over > 1000 && warned.under > 1000;
+    })) << warned.over << " red, " << warned.under << " blue";
+    const QRect monitor = warned.area;
+    SCOPED_TRACE(::testing::Message() << "monitor part " << monitor.x() << "," << monitor.y() << " "
+                                      << monitor.width() << "x" << monitor.height());
+    // The mix of live only may leave a step of 1 of the opacity table.
+    const Shares live = SharesIn(plain, StillScreen(x), monitor, WarnedOver, WarnedUnder, 3);
+    EXPECT_GT(live.white, 0.97);
+    EXPECT_GT(live.black, 0.97);
+    EXPECT_GT(live.others, 0.97);
+
+    // A grab with Automix off and the stored side alone: the monitor shows the shot picture, which carries
+    // the warning as the live side does.
+    ASSERT_EQ(S(testkit::RemoteMenu("AutoHalfmix1")), "DONE");
+    ASSERT_EQ(S(testkit::RemoteMenu("StoredOnly1")), "DONE");
+    ASSERT_EQ(S(testkit::RemoteMenu("GrabFrame1")), "DONE");
+    x.waitForStillWindows();
+    x.run("xdotool", {"windowraise", mix});  // the grab ends with the main window in front
+    Shares grabbed;
+    EXPECT_TRUE(testkit::Until([&] {
+        grabbed = SharesIn(plain, StillScreen(x), monitor, WarnedOver, WarnedUnder, 6);
+        return grabbed.white > 0.97 && grabbed.black > 0.97;
+    })) << grabbed.white << " of the white, " << grabbed.black << " of the black";
+
+    // Off: the plain bars on the live side, and on the stored side, built again from the frame file.
+    // Right in an open menu steps to the next frame once the sequence has one: a click on View's title
+    // opens it, with no item picked yet, and Return opens the warning's submenu.
+    x.run("xdotool", {"windowraise", main});
+    x.waitForStillWindows();
+    const QImage closed = StillScreen(x);
+    testkit::ClickAt(x, viewTitle);
+    ASSERT_TRUE(testkit::Until([&] { return StillScreen(x) != closed; }, 10000)) << "View does not open";
+    QStringList keys{"key"};
+    for (int i = 0; i < 9; ++i)
+        keys << "Down";
+    x.run("xdotool", keys << "Return");
+    StillScreen(x);
+    x.run("xdotool", {"key", "Return"});
+    ASSERT_EQ(S(testkit::RemoteMenu("CameraOnly1")), "DONE");
+    x.waitForStillWindows();
+    x.run("xdotool", {"windowraise", mix});
+    for (const char* side : {"live", "stored"}) {
+        SCOPED_TRACE(side);
+        // A video grab stores a short average, blurred and sharpened again, which softens the bars' edges.
+        double least = 0.97;
+        if (std::string(side) == "stored") {
+            ASSERT_EQ(S(testkit::RemoteMenu("StoredOnly1")), "DONE");
+            least = 0.9;
+        }
+        double same = 0;
+        EXPECT_TRUE(testkit::Until([&] {
+            same = SameShare(plain, StillScreen(x), monitor, 12);
+            return same > least;
+        })) << same;
+        const Warned left = WarnedPixels(plain, StillScreen(x), 30);
+        EXPECT_EQ(left.over + left.under, 0);
+    }
+
+    // One stream: V twice leaves the live stream as it was, and a new sequence is made.
+    testkit::Keys(x, main, {"v"});
+    testkit::Keys(x, main, {"v"});
+    testkit::NewSequenceThroughTheMenu(x, program);
+    const QString errors = testkit::ExitThroughTheSocket(program);
+    EXPECT_FALSE(errors.contains("No camcorder.")) << S(errors);
+}
+
+// A moving card of one stream: Split View is disabled, so its key holds no live picture back.
+TEST(MixPictureOnScreen, WithOneStreamSplitViewIsOffAndItsKeyLeavesTheLivePictureMoving)
+{
+    testkit::Xvfb x;
+    ASSERT_TRUE(x.running());
+    qputenv("ZOETRIX_VIDEO_DEVICES", "Card=testsrc2=size=64x48:rate=25");
+    MakeDemo(x, {{"source", "v"}, {"sourcemode", "1"}, {"refdevs_cnt", "1"}, {"refdev0", "Card"}});
+    if (HasFatalFailure())
+        return;
+    QProcess program;
+    Start(program, x.environment());
+    testkit::OpenLastProject(x, program, ChooserTitle, "^Zoetrix - Demo");
+    qunsetenv("ZOETRIX_VIDEO_DEVICES");
+    ASSERT_EQ(S(testkit::RemoteMenu("CameraOnly1")), "DONE");
+    const QString main = x.waitForWindow("^Zoetrix - Demo");
+    const QString mix = x.waitForWindow("^Mix window - ");
+    ASSERT_FALSE(main.isEmpty());
+    ASSERT_FALSE(mix.isEmpty());
+    x.waitForStillWindows();
+    testkit::Keys(x, main, {"v"});
+    // The monitor goes on changing with the card: three different looks in a row.
+    QImage last = testkit::WindowShot(x, mix);
+    int changes = 0;
+    for (QDeadlineTimer deadline(60000); changes < 3 && !deadline.hasExpired(); QThread::msleep(100)) {
+        const QImage now = testkit::WindowShot(x, mix);
+        if (!now.isNull() && now != last) {
+            ++changes;
+            last = now;
+        }
+    }
+    EXPECT_EQ(changes, 3) << "the live picture stood still";
+    testkit::ExitThroughTheSocket(program);
+}
+
 // The [MARKERS] lines of the demo project, without the counter.
 QStringList MarkerLines()
 {

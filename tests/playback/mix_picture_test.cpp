@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
+#include <array>
 #include <vector>
 
 // Under AddressSanitizer every allocation can be watched through its hooks.
@@ -284,7 +286,7 @@ TEST(MixPictureOnion, EachModeIsItsBlendRoutineAtTheScaledOpacity)
 TEST(MixPictureOnion, LayerOverlaysDrawTheWideSafeFrame)
 {
     QImage layer = Black(200, 100);
-    DrawLayerOverlays(layer, {{}, true, {}, 70});
+    DrawLayerOverlays(layer, {{}, true, {}, 70, {}, {}});
     // (10, 5) .. (190, 95) with a pen of width 2: each side one pixel before its line and on it.
     for (int x : {9, 10, 100, 188, 189})
         EXPECT_EQ(At(layer, x, 4), kSilver) << x;
@@ -339,6 +341,7 @@ TEST(MixPictureOnion, TheComposedPicturesAreThoseOfTheLayersOneAfterTheOther)
     LayerOverlays side{{true, 50, 50, 0x00FF00, false}, true, {true, -1, 40, 0, 0}, 30};
     LayerOverlays text = full;
     text.lipsyncInfo = LipsyncInfo("12 / 48 A", w, h, false);
+    text.audioscopeHint = AudioscopeHint({"ah"}, 0, w, h, false);
     struct Case {
         const char* name;
         std::vector<std::pair<QRect, bool>> layers;  // target, clear
@@ -387,6 +390,7 @@ TEST(MixPictureOnion, OverlaysDrawnRowsByRowsAreThoseOfTheWholePicture)
     constexpr int w = 300, h = 200;
     LayerOverlays overlays{{true, 36, 36, kSilver, true}, true, {true, 25, 0, 0, 10}, 70};
     overlays.lipsyncInfo = LipsyncInfo("7 / 20 E", w, h, true);
+    overlays.audioscopeHint = AudioscopeHint({"oo"}, 0, w, h, false);
     LayerOverlays sides{{true, 20, 30, 0x0000FF, false}, true, {true, -1, 30, 5, 8}, 40};
     for (const LayerOverlays& o : {overlays, sides}) {
         QImage whole = Noisy(w, h, kBgr, 5);
@@ -453,21 +457,31 @@ TEST(MixPictureStretch, CopiesOrStretchesIntoTheBlock)
     EXPECT_EQ(CenteredRect(720, 576, 400, 300), QRect(160, 138, 400, 300));
 }
 
-// A live picture that still shares its rows with a source picture laid out with padded rows: writing
-// copies it first, and the copy's rows are laid out anew.
-TEST(MixPictureStretch, ASharedPictureWithPaddedRowsIsCopiedWhole)
+// A picture that shares rows padded past its width (as the capture hands them over) is detached on writing
+// into a copy with rows of the plain length: the pixels land in the copy, and nothing is written past it.
+TEST(MixPictureStretch, WritingIntoAPictureSharingPaddedRowsUsesTheRowsOfItsCopy)
 {
-    const int w = 30, h = 20, paddedLine = 128;
-    std::vector<uchar> rows(size_t(paddedLine) * h, 0);
-    const QImage padded(rows.data(), w, h, paddedLine, QImage::Format_BGR888);
-    QImage live = padded;
-    std::vector<uchar> sourceRows(size_t(paddedLine) * h, 0x7f);
-    const QImage source(sourceRows.data(), w, h, paddedLine, QImage::Format_BGR888);
-
-    ASSERT_TRUE(StretchInto(live, source, live.rect()));
-    EXPECT_EQ(At(live, 0, 0), 0x7f7f7fu);
-    EXPECT_EQ(At(live, w - 1, h - 1), 0x7f7f7fu);
-    EXPECT_EQ(At(padded, w - 1, h - 1), 0u) << "the shared rows are left as they were";
+    constexpr int w = 10, h = 3, paddedStride = 64;
+    std::vector<uchar> padded(size_t(paddedStride) * h, 0);
+    const QImage shared(padded.data(), w, h, paddedStride, kBgr);
+    std::vector<uchar> sourceRows(size_t(paddedStride) * h, 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            std::copy_n(std::array<uchar, 3>{7, 8, 9}.data(), 3, &sourceRows[size_t(y) * paddedStride + x * 3]);
+    const QImage source(sourceRows.data(), w, h, paddedStride, kBgr);
+    for (bool lines : {false, true}) {
+        SCOPED_TRACE(lines ? "lines" : "block copy");
+        QImage target = shared;
+        if (lines) {
+            VLine(target, 2, 0, h, 0x112233);
+            EXPECT_EQ(At(target, 2, h - 1), 0x112233u);
+        } else {
+            ASSERT_TRUE(StretchInto(target, source, target.rect()));
+            EXPECT_EQ(At(target, w - 1, h - 1), 0x090807u);
+        }
+        EXPECT_NE(target.constBits(), padded.data());
+    }
+    EXPECT_EQ(padded, std::vector<uchar>(size_t(paddedStride) * h, 0));
 }
 
 // The render over a small picture set.
@@ -497,6 +511,54 @@ TEST(MixPictureRender, MixValueChoosesTheSides)
     ASSERT_TRUE(BlendNormal(expected, rig.live, rig.shot, 128));
     EXPECT_TRUE(SamePixels(rig.show, expected));
     EXPECT_TRUE(SamePixels(rig.live, rig.source));
+}
+
+// Sets the exposure warning for one test and turns it off again.
+struct WarningMode {
+    explicit WarningMode(quint8 mode) { SafeColorWarningMode = mode; }
+    ~WarningMode() { SafeColorWarningMode = 0; }
+};
+
+TEST(MixPictureRender, TheExposureWarningPaintsTheLiveSideAndLeavesTheSourceAlone)
+{
+    constexpr quint32 kUnder = 0x3232FA, kOver = 0xFA3232;
+    const struct {
+        quint8 mode;
+        quint32 pixel, shown;
+    } cases[] = {
+        {0, 0xFFFFFF, 0xFFFFFF}, {0, 0x000000, 0x000000},
+        {1, 0xFFFFFF, kOver},    {1, 0x000000, kUnder},   {1, 0xECECEC, kOver}, {1, 0xEBEBEB, 0xEBEBEB},
+        {1, 0x0F0F0F, kUnder},   {1, 0x101010, 0x101010}, {1, 0xC86432, 0xC86432},
+        {2, 0xFDFDFD, kOver},    {2, 0xFCFCFC, 0xFCFCFC}, {2, 0x040404, kUnder}, {2, 0x050505, 0x050505},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "mode " << int(c.mode) << std::hex << " pixel " << c.pixel);
+        const WarningMode mode(c.mode);
+        RenderRig rig;
+        Set(rig.source, 7, 5, c.pixel);
+        const QImage source = rig.source.copy();
+        RenderValues v;
+        ASSERT_TRUE(ComposeLiveAndMix(v, rig.pictures()));
+        EXPECT_EQ(At(rig.live, 7, 5), c.shown);
+        EXPECT_EQ(At(rig.live, 8, 5), 0xC86432u);  // inside the limits of every mode
+        EXPECT_TRUE(SamePixels(rig.source, source));
+        // The mix of live only shows the warning colours too (the opacity table leaves a step of 1).
+        const quint32 shown = At(rig.show, 7, 5);
+        for (int shift : {0, 8, 16})
+            EXPECT_LE(std::abs(int(shown >> shift & 0xFF) - int(c.shown >> shift & 0xFF)), 1);
+    }
+}
+
+TEST(MixPictureRender, TheKeyerTakesThePlaceOfTheWarning)
+{
+    const WarningMode mode(1);
+    RenderRig rig;
+    Set(rig.source, 3, 3, 0xFFFFFF);
+    RenderValues v;
+    v.keyer = true;
+    v.keyGreen = 250;
+    ASSERT_TRUE(ComposeLiveAndMix(v, rig.pictures()));
+    EXPECT_EQ(At(rig.live, 3, 3), 0xFFFFFFu);
 }
 
 TEST(MixPictureRender, KeyerPutsTheStoredSideWhereTheKeyColourIs)
@@ -604,6 +666,12 @@ TEST(MixPictureRender, AllocatesNothingPerFrame)
         ASSERT_TRUE(ComposeLiveAndMix(v, rig.pictures()));
         ASSERT_TRUE(Orient(v, rig.show, rig.work));
     }
+    // The copy that paints the exposure warning allocates nothing either.
+    v.keyer = false;
+    SafeColorWarningMode = 1;
+    ASSERT_TRUE(ComposeLiveAndMix(v, rig.pictures()));
+    ASSERT_TRUE(ComposeLiveAndMix(v, rig.pictures()));
+    SafeColorWarningMode = 0;
     counting = false;
     EXPECT_EQ(allocations, 0);
 }
@@ -687,6 +755,20 @@ TEST(MixPictureText, RenderWritesTheLipsyncLineOnTheLiveSide)
     v.lipsyncInfo = LipsyncInfo("AI", 720, 576, false);
     ASSERT_TRUE(ComposeLiveAndMix(v, {&source, &board, &buffer, &live, &shot, &show}));
     EXPECT_EQ(Ink(live, 0xFFFFFF).top(), 504);
+}
+
+TEST(MixPictureText, OnionLayersCarryTheAudioNoteAndTheLipsyncLine)
+{
+    const QImage frame = Solid(720, 576, 255, 255, 255);
+    const OnionLayer layers[] = {{&frame, QRect(0, 0, 720, 576), false}};
+    QImage work = Black(720, 576), temp = Black(720, 576), shot = Black(720, 576);
+    LayerOverlays overlays;
+    overlays.audioscopeHint = AudioscopeHint({"ah"}, 0, 720, 576, false);
+    overlays.lipsyncInfo = LipsyncInfo("AI", 720, 576, false);
+    ASSERT_TRUE(ComposeOnion(layers, 1, overlays, BlendMode::Normal, 50, work, temp, shot));
+    const QRect note = Ink(shot.copy(0, 0, 720, 288), 0xFFFFFF);
+    EXPECT_EQ(note.topLeft(), QPoint(39, 31)) << "the note's black ground";
+    EXPECT_EQ(Ink(shot.copy(0, 288, 720, 288), 0xFFFFFF).top() + 288, 504) << "the lip-sync line";
 }
 
 TEST(MixPictureZoom, FrameFollowsTheCameraKind)

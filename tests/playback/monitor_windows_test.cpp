@@ -2,14 +2,19 @@
 #include "app/forms.h"
 #include "app/main_window.h"
 #include "capture/evf_gain_window.h"
+#include "capture/frame_average_window.h"
 #include "core/dialog_responder.h"
 #include "core/list_view.h"
+#include "model/live.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
+#include "model/time_lapse.h"
 #include "playback/histogram_window.h"
+#include "playback/mix_window.h"
 #include "playback/rotoscope_window.h"
 #include "playback/waveform_window.h"
 #include "project/project_window.h"
+#include "project/settings_window.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/test_env.h"
@@ -20,6 +25,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QSpinBox>
 #include <gtest/gtest.h>
 
 namespace {
@@ -101,6 +107,25 @@ TEST_F(MonitorWindows, GainCorrectionsKeepTheScopesUnfed)
     model::live().SetImage1(Grey());
     Form1->RefreshScopes();
     EXPECT_EQ(f_histogram->i_hist, before);
+}
+
+TEST_F(MonitorWindows, WhileFramesAreAveragedTheyReachTheScopesOnlyWithTheAveragerShown)
+{
+    Item("Histogram1")->trigger();
+    ASSERT_FALSE(f_properties->cb_showAver->isChecked());
+    f_averager->Averaging = true;
+    model::timeLapse().SetLastLiveFrameTime(0);
+    const QImage before = f_histogram->i_hist.copy();
+    model::live().SetImage1(Grey());
+    Form1->RefreshScopes();
+    EXPECT_EQ(f_histogram->i_hist, before);
+    EXPECT_EQ(model::timeLapse().LastLiveFrameTime(), 0);
+
+    f_properties->cb_showAver->setChecked(true);
+    Form1->RefreshScopes();
+    EXPECT_NE(f_histogram->i_hist, before);
+    EXPECT_GT(model::timeLapse().LastLiveFrameTime(), 0);
+    f_averager->Averaging = false;
 }
 
 class RotoscopeWindow : public MonitorWindows {
@@ -214,6 +239,35 @@ TEST_F(RotoscopeWindow, ShowingAFrameNeverWaits)
     EXPECT_NE(roto->I_rotoImage, before);
     roto->ShowFrameAt(-7);  // a negative clip index shows frame 0
     EXPECT_EQ(roto->PlayPosition(), 0);
+}
+
+TEST_F(RotoscopeWindow, WithALiveCameraTheStoredSideShowsTheReferenceOfTheCurrentFrame)
+{
+    Enter(0, 10);
+    CaptureWidth = CurrentRotoscope.width = 160;
+    CaptureHeight = CurrentRotoscope.height = 120;
+    SequenceFrameCount = 10;
+    model::project().SetGrabberReady(true);
+    f_windowMIX->se->setValue(128);
+    model::live().SetLiveStreamRunning(true);
+    model::live().SetLiveSourceOn(true);
+    const auto distance = [](const QImage& picture, const QImage& reference) {
+        int sum = 0;
+        for (int x = 10; x < 150; x += 7)
+            sum += std::abs(qGray(picture.pixel(x, 60)) - qGray(reference.pixel(x, 60)));
+        return sum;
+    };
+    const QImage frame0 = testkit::FfmpegFrame(clip, 0);
+    for (const int current : {6, 7}) {
+        SCOPED_TRACE(current);
+        CurrentFrame = current;  // clip frame current - 1 at step 1 and sync 0
+        Form1->BuildOnionPicture(Form1->fi_shot, Form1->lb_files, 1, CurrentFrame);
+        ASSERT_TRUE(Shown(current - 1));
+        const QImage reference = testkit::FfmpegFrame(clip, current - 1);
+        EXPECT_LT(distance(Form1->fi_shot, reference), distance(Form1->fi_shot, frame0));
+        EXPECT_LT(distance(Form1->fi_shot, reference), distance(Form1->fi_shot, testkit::FfmpegFrame(clip, current - 2)));
+    }
+    model::live().SetLiveStreamRunning(false);
 }
 
 TEST_F(RotoscopeWindow, OutsideRotoscopeModeTheButtonsDoNothing)
