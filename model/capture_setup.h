@@ -93,8 +93,6 @@ private:
         bool VideoInputPagesAvailable = false;
         bool LiveMixOn = true;
     };
-    template <class T>
-    void Set(T& member, const T& value, void (CaptureSetup::*changed)());
     Values v_;
 };
 

@@ -76,8 +76,6 @@ private:
         std::array<qint32, 4> VideoStreamWidths{};
         std::array<qint32, 4> VideoStreamHeights{};
     };
-    template <class T>
-    void Set(T& member, const T& value, void (CaptureStreams::*changed)());
     Values v_;
 };
 

@@ -1,6 +1,7 @@
 #include "model/live.h"
 
 #include "model/program_state.h"
+#include "model/tell_change.h"
 
 namespace model {
 
@@ -14,15 +15,6 @@ void Live::Resume()
     Q_EMIT resumeRequested();
 }
 
-template <class T>
-void Live::Set(T& member, T value, void (Live::*changed)())
-{
-    if (member == value)
-        return;
-    member = value;
-    Q_EMIT(this->*changed)();
-}
-
 // Every picture counts as new: comparing two pictures would cost a frame's time.
 void Live::SetImage1(QImage picture)
 {
@@ -32,23 +24,31 @@ void Live::SetImage1(QImage picture)
 
 void Live::SetSourceDeviceState(int i, quint8 state)
 {
-    Set(v_.SourceDeviceState[size_t(i)], state, &Live::deviceStatesChanged);
+    StoreAndTell(*this, v_.SourceDeviceState[size_t(i)], state, &Live::deviceStatesChanged);
 }
 
 void Live::SetSourceDeviceStates(quint8 state)
 {
     std::array<quint8, 4> all;
     all.fill(state);
-    Set(v_.SourceDeviceState, all, &Live::deviceStatesChanged);
+    StoreAndTell(*this, v_.SourceDeviceState, all, &Live::deviceStatesChanged);
 }
 
-void Live::SetDslrSource(bool on) { Set(v_.DslrSource, on, &Live::sourceChanged); }
-void Live::SetLiveSourceOn(bool on) { Set(v_.LiveSourceOn, on, &Live::sourceChanged); }
-void Live::SetLiveSourceOnSaved(bool on) { Set(v_.LiveSourceOnSaved, on, &Live::sourceChanged); }
-void Live::SetLiveStreamRunning(bool running) { Set(v_.LiveStreamRunning, running, &Live::runningChanged); }
-void Live::SetEVFLiveActive(bool active) { Set(v_.EVFLiveActive, active, &Live::runningChanged); }
-void Live::SetCaptureDeviceTimedOut(bool timedOut) { Set(v_.CaptureDeviceTimedOut, timedOut, &Live::watchdogChanged); }
-void Live::SetVideoFrameCount(qint32 count) { Set(v_.VideoFrameCount, count, &Live::watchdogChanged); }
+void Live::SetDslrSource(bool on) { StoreAndTell(*this, v_.DslrSource, on, &Live::sourceChanged); }
+void Live::SetLiveSourceOn(bool on) { StoreAndTell(*this, v_.LiveSourceOn, on, &Live::sourceChanged); }
+void Live::SetLiveSourceOnSaved(bool on) { StoreAndTell(*this, v_.LiveSourceOnSaved, on, &Live::sourceChanged); }
+void Live::SetLiveStreamRunning(bool running)
+{
+    StoreAndTell(*this, v_.LiveStreamRunning, running, &Live::runningChanged);
+}
+
+void Live::SetEVFLiveActive(bool active) { StoreAndTell(*this, v_.EVFLiveActive, active, &Live::runningChanged); }
+void Live::SetCaptureDeviceTimedOut(bool timedOut)
+{
+    StoreAndTell(*this, v_.CaptureDeviceTimedOut, timedOut, &Live::watchdogChanged);
+}
+
+void Live::SetVideoFrameCount(qint32 count) { StoreAndTell(*this, v_.VideoFrameCount, count, &Live::watchdogChanged); }
 
 void Live::Reset()
 {

@@ -81,8 +81,6 @@ private:
         bool CaptureDeviceTimedOut = true;
         qint32 VideoFrameCount = 0;
     };
-    template <class T>
-    void Set(T& member, T value, void (Live::*changed)());
     Values v_;
 };
 

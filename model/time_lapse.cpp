@@ -1,26 +1,49 @@
 #include "model/time_lapse.h"
 
 #include "model/program_state.h"
+#include "model/tell_change.h"
 
 namespace model {
 
-template <class T>
-void TimeLapse::Set(T& member, T value, void (TimeLapse::*changed)())
+void TimeLapse::SetTimeLapseState(quint8 state)
 {
-    if (member == value)
-        return;
-    member = value;
-    Q_EMIT(this->*changed)();
+    StoreAndTell(*this, v_.TimeLapseState, state, &TimeLapse::stateChanged);
 }
 
-void TimeLapse::SetTimeLapseState(quint8 state) { Set(v_.TimeLapseState, state, &TimeLapse::stateChanged); }
-void TimeLapse::SetTimeLapseGrabCount(qint32 count) { Set(v_.TimeLapseGrabCount, count, &TimeLapse::countsChanged); }
-void TimeLapse::SetTimeLapseOnTimeCount(qint32 count) { Set(v_.TimeLapseOnTimeCount, count, &TimeLapse::countsChanged); }
-void TimeLapse::SetTimeLapseFrameLimit(qint32 limit) { Set(v_.TimeLapseFrameLimit, limit, &TimeLapse::scheduleChanged); }
-void TimeLapse::SetTimeLapseInterval(double interval) { Set(v_.TimeLapseInterval, interval, &TimeLapse::scheduleChanged); }
-void TimeLapse::SetTimeLapseNextTime(double time) { Set(v_.TimeLapseNextTime, time, &TimeLapse::scheduleChanged); }
-void TimeLapse::SetLastLiveFrameTime(double time) { Set(v_.LastLiveFrameTime, time, &TimeLapse::activityChanged); }
-void TimeLapse::SetEvfIdleTicks(qint32 ticks) { Set(v_.EvfIdleTicks, ticks, &TimeLapse::activityChanged); }
+void TimeLapse::SetTimeLapseGrabCount(qint32 count)
+{
+    StoreAndTell(*this, v_.TimeLapseGrabCount, count, &TimeLapse::countsChanged);
+}
+
+void TimeLapse::SetTimeLapseOnTimeCount(qint32 count)
+{
+    StoreAndTell(*this, v_.TimeLapseOnTimeCount, count, &TimeLapse::countsChanged);
+}
+
+void TimeLapse::SetTimeLapseFrameLimit(qint32 limit)
+{
+    StoreAndTell(*this, v_.TimeLapseFrameLimit, limit, &TimeLapse::scheduleChanged);
+}
+
+void TimeLapse::SetTimeLapseInterval(double interval)
+{
+    StoreAndTell(*this, v_.TimeLapseInterval, interval, &TimeLapse::scheduleChanged);
+}
+
+void TimeLapse::SetTimeLapseNextTime(double time)
+{
+    StoreAndTell(*this, v_.TimeLapseNextTime, time, &TimeLapse::scheduleChanged);
+}
+
+void TimeLapse::SetLastLiveFrameTime(double time)
+{
+    StoreAndTell(*this, v_.LastLiveFrameTime, time, &TimeLapse::activityChanged);
+}
+
+void TimeLapse::SetEvfIdleTicks(qint32 ticks)
+{
+    StoreAndTell(*this, v_.EvfIdleTicks, ticks, &TimeLapse::activityChanged);
+}
 
 void TimeLapse::Reset()
 {

@@ -53,8 +53,6 @@ private:
         double LastLiveFrameTime = 0;
         qint32 EvfIdleTicks = 0;
     };
-    template <class T>
-    void Set(T& member, T value, void (TimeLapse::*changed)());
     Values v_;
 };
 
