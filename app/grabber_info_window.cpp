@@ -11,8 +11,10 @@
 #include "model/capture_streams.h"
 #include "model/frame_list.h"
 #include "model/live.h"
+#include "model/open_project.h"
 #include "model/options.h"
 #include "model/program_state.h"
+#include "model/session.h"
 #include "platform/delay.h"
 #include "platform/disk_space.h"
 #include "platform/memory_info.h"
@@ -101,7 +103,7 @@ lpt_remote::CommandState CommandStateNow()
 {
     lpt_remote::CommandState state;
     state.currentFrame = CurrentFrame;
-    state.appMode = AppMode;
+    state.appMode = model::project().AppMode();
     state.onionIndex = OnionLevel - 1;  // the onion choice's item index, which OnionLevel follows
     state.holdFrames = HoldFrames;
     state.liveSourceOn = model::live().LiveSourceOn();
@@ -193,9 +195,9 @@ void Tf_info::UpdateInfo(int number)
 
     if (!CurrentSequenceFolder.isEmpty()) {
         const auto disk = grabber_info::DiskLabelsFor(platform::DiskSpace::current().query(CurrentSequenceFolder),
-                                                      LowDiskWarning);
+                                                      model::session().LowDiskWarning());
         if (disk) {
-            LowDiskSpace = disk->low;
+            model::session().SetLowDiskSpace(disk->low);
             const quint32 color = disk->low ? kWarningColor : kTextColor;
             SetTextColor(l_fs, color);
             SetTextColor(l_freeSpace, color);
@@ -203,7 +205,8 @@ void Tf_info::UpdateInfo(int number)
             l_freeSpace->setText(disk->text);
         }
     }
-    if (const auto memory = grabber_info::MemoryLabelFor(platform::MemoryInfo::current().query(), LowRamWarning))
+    if (const auto memory =
+            grabber_info::MemoryLabelFor(platform::MemoryInfo::current().query(), model::session().LowRamWarning()))
         l_ram->setText(memory->text);
 }
 
@@ -214,11 +217,12 @@ void Tf_info::SetLastGrabTime()
 
 void Tf_info::t_infoTimer()
 {
-    if (!ProjectOpen || Closing || (ActiveRamPlayer && ActiveRamPlayer->Playing))
+    if (!model::project().ProjectOpen() || model::session().Closing() || (ActiveRamPlayer && ActiveRamPlayer->Playing))
         return;
-    if (const auto memory = grabber_info::MemoryLabelFor(platform::MemoryInfo::current().query(), LowRamWarning)) {
+    if (const auto memory =
+            grabber_info::MemoryLabelFor(platform::MemoryInfo::current().query(), model::session().LowRamWarning())) {
         l_ram->setText(memory->text);
-        LowMemory = memory->low;
+        model::session().SetLowMemory(memory->low);
         SetTextColor(l_ram, memory->low ? kWarningColor : kTextColor);
     }
     update();
@@ -318,7 +322,7 @@ grabber_info::RemoteMenuAnswer Tf_info::execmenu(int top, int item)
 grabber_info::RemoteMenuAnswer Tf_info::RemoteMenuRequest(int top, int item)
 {
     using grabber_info::RemoteMenuAnswer;
-    if (Closing || !ProjectOpen)
+    if (model::session().Closing() || !model::project().ProjectOpen())
         return RemoteMenuAnswer::Dropped;
     if (!Form1 || !Form1->MenuItemAt(top, item))
         return RemoteMenuAnswer::NoItem;

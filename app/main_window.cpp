@@ -10,6 +10,8 @@
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
+#include "model/session.h"
+#include "model/startup.h"
 #include "model/time_lapse.h"
 #include "playback/aux_monitor_window.h"
 #include "playback/mix_window.h"
@@ -190,6 +192,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
 
     connect(&model::live(), &model::Live::pauseRequested, this, &TForm1::PauseLiveSource);
     connect(&model::live(), &model::Live::resumeRequested, this, &TForm1::ResumeLiveSource);
+    // The title names the project each opening ends with.
+    connect(&model::project(), &model::OpenProject::opened, this, &TForm1::UpdateTitle);
 
     BuildMainMenu();
     CreateMarkers();
@@ -281,7 +285,7 @@ bool TForm1::SetMenuHandler(mainmenu::MenuId id, std::function<void()> handler)
 
 bool TForm1::RunShortcut(int code)
 {
-    if (code == 0 || ShortcutsDetached)
+    if (code == 0 || model::session().ShortcutsDetached())
         return false;
     for (TMenuItem* item : itemsInOrder_) {
         if (item->shortcutCode() == code && item->isEnabled()) {
@@ -360,7 +364,7 @@ void TForm1::ReportIfFailed(bool ok)
 {
     if (!ok)
         myDialogs::MessageDlgWithForm(framebuffers::CreateFailedText, myDialogs::mtInformation, myDialogs::mbOKOnly,
-                                      MessageForm, 0);
+                                      model::PublishMessageForm, 0);
 }
 
 namespace {

@@ -247,7 +247,7 @@ public:
     // Writes the RS Out text of the command table's row of that name, the argument and CR LF to the serial
     // remote's port; nothing without a table, an open port or such a row.
     void SendSerialCommand(const QString &Name, const QString &Argument = QString());
-    // "Zoetrix - <project>     (user: <user>)".
+    // "Zoetrix - <project>     (user: <user>)"; renewed when a project opens and after a user switch.
     void UpdateTitle();
     // Appends a line to ProgramFolder + "logfile.txt".
     void WriteLog(const QString& Text);

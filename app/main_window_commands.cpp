@@ -12,6 +12,8 @@
 #include "model/live.h"
 #include "model/options.h"
 #include "model/program_state.h"
+#include "model/session.h"
+#include "model/startup.h"
 #include "model/time_lapse.h"
 #include "playback/aux_monitor_window.h"
 #include "playback/mix_window.h"
@@ -54,7 +56,7 @@ void TForm1::OpenContainer1Click()
         return;
     if (f_io)
         f_io->SaveProject();
-    OpenedFromContainer = true;
+    model::session().SetOpenedFromContainer(true);
     model::live().Pause();
     if (f_container)
         f_container->exec();
@@ -170,7 +172,7 @@ void TForm1::SaveAs1Click()
     const QString name = f_New->e_project->text();
     if (name.isEmpty() || !f_io)
         return;
-    f_io->SaveWorkspace(storage_plan::WorkspaceFile(WorkspacesFolder, name), QString());
+    f_io->SaveWorkspace(storage_plan::WorkspaceFile(model::startup().WorkspacesFolder(), name), QString());
 }
 
 void TForm1::Delete1Click()

@@ -16,8 +16,10 @@
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
 #include "model/live.h"
+#include "model/open_project.h"
 #include "model/options.h"
 #include "model/program_state.h"
+#include "model/session.h"
 #include "model/time_lapse.h"
 #include "playback/mix_window.h"
 #include "playback/ram_player.h"
@@ -80,7 +82,7 @@ void TForm1::Copy1Click()
         Inform("No active sequence.");
         return;
     }
-    if (model::timeLapse().TimeLapseState() == 3 || AppMode != 0)
+    if (model::timeLapse().TimeLapseState() == 3 || model::project().AppMode() != 0)
         return;
     QImage frame;
     const int index = CurrentFrame - 1;
@@ -115,7 +117,7 @@ void TForm1::CopyDownmix1Click()
 
 void TForm1::PasteFromClipboard(int Mode)
 {
-    if (model::timeLapse().TimeLapseState() == 3 || AppMode != 0)
+    if (model::timeLapse().TimeLapseState() == 3 || model::project().AppMode() != 0)
         return;
     if (!SequenceActive()) {
         Inform("No active sequence.");
@@ -142,13 +144,13 @@ void TForm1::PasteFromClipboard(int Mode)
             watch->Image32 = i_clipboard;
     }
     model::live().SetImage1(i_clipboard);
-    ClipboardGrab = true;
-    PasteMode = quint8(Mode);
+    model::session().SetClipboardGrab(true);
+    model::session().SetPasteMode(quint8(Mode));
     LastGrabStored = false;
     if (f_windowMIX)
         f_windowMIX->GrabAndLog();
-    ClipboardGrab = false;
-    PasteMode = 0;
+    model::session().SetClipboardGrab(false);
+    model::session().SetPasteMode(0);
     if (!LastGrabStored)
         Fail("Cannot paste. Wrong clipboard format.");
     model::live().Resume();
@@ -164,7 +166,7 @@ void TForm1::DeleteLastGrab1Click()
 {
     if (!SequenceHasFrames())
         return;
-    if (!LastGrabDeletable) {
+    if (!model::session().LastGrabDeletable()) {
         Inform("X-Sequence changed since the last grab. The operation can't be performed.");
         return;
     }
@@ -190,7 +192,8 @@ namespace {
 
 bool FrameEditAllowed()
 {
-    return model::timeLapse().TimeLapseState() != 3 && (AppMode == 0 || AppMode == 2) && !PlaybackRunning;
+    return model::timeLapse().TimeLapseState() != 3 && (model::project().AppMode() == 0 || model::project().AppMode() == 2) &&
+        !model::session().PlaybackRunning();
 }
 
 // A command that takes a new picture from a video source needs its live stream.
@@ -213,7 +216,8 @@ bool SequenceWithFrames()
 
 bool AskFrameManaging(const QString& question)
 {
-    return !(f_properties && Checked(f_properties->cb_fmanag)) || Confirm(question + CurrentSequence.name + " ?");
+    return !(f_properties && Checked(f_properties->cb_fmanag)) ||
+        Confirm(question + model::project().CurrentSequence().name + " ?");
 }
 
 // The frame cache holds the last frames: an edit among them must reload it.
@@ -252,7 +256,7 @@ void TForm1::ShowFrameCounts()
 {
     if (f_info)
         f_info->UpdateInfo(SequenceFrameCount);
-    const int row = CurrentSequence.row;
+    const int row = model::project().CurrentSequence().row;
     if (f_project && row >= 0 && row < f_project->lv_sequences->rowCount())
         f_project->lv_sequences->setSubItem(row, 0, QString::number(SequenceFrameCount));
     if (f_windowMIX)
@@ -262,7 +266,7 @@ void TForm1::ShowFrameCounts()
 void TForm1::UpdateSequenceLineAndSlider()
 {
     if (!lb_files.isEmpty() && f_io)
-        f_io->UpdateSequenceLine(CurrentSequence, lb_files.first());
+        f_io->UpdateSequenceLine(model::project().CurrentSequence(), lb_files.first());
     model::frames().Changed();
 }
 
@@ -308,7 +312,7 @@ void TForm1::DuplicateFrame2Click()
 
 void TForm1::ShowMultipleFrames(int operation)
 {
-    MultiFrameOperation = quint8(operation);
+    model::session().SetMultiFrameOperation(quint8(operation));
     if (f_MultiGrab)
         f_MultiGrab->exec();
 }
@@ -391,7 +395,7 @@ namespace {
 // The sequence as its frame files are named, in the folder of the frames the list names.
 TSequence FramesOfCurrentSequence()
 {
-    TSequence sequence = CurrentSequence;
+    TSequence sequence = model::project().CurrentSequence();
     sequence.file.Folder = FrameFolder;
     return sequence;
 }

@@ -19,8 +19,11 @@
 #include "model/capture_streams.h"
 #include "model/grab.h"
 #include "model/live.h"
+#include "model/open_project.h"
 #include "model/options.h"
 #include "model/program_state.h"
+#include "model/session.h"
+#include "model/startup.h"
 #include "model/time_lapse.h"
 #include "platform/delay.h"
 #include "playback/mix_picture.h"
@@ -154,7 +157,7 @@ void ShowStoredFrame(TForm1& form, const model::GrabResult& grab)
 
     if (!Checked(f_camera->cb_lapse))
         f_windowMIX->b_grab->setEnabled(true);
-    const int row = CurrentSequence.row;
+    const int row = model::project().CurrentSequence().row;
     if (row >= 0 && row < f_project->lv_sequences->rowCount()) {
         f_project->lv_sequences->setSubItem(row, 0, QString::number(SequenceFrameCount));
         f_project->lv_sequences->setSubItem(row, 3,
@@ -240,8 +243,14 @@ public:
         form_.i_import = QImage(1, 1, QImage::Format_BGR888);
         return saved;
     }
-    void StoreCapturedFrame(const QString& name) override { f_xseq->StoreCapturedFrame(name, PasteMode); }
-    void AddCapturedFrame(const QString& name) override { f_xseq->AddCapturedFrame(name, PasteMode); }
+    void StoreCapturedFrame(const QString& name) override
+    {
+        f_xseq->StoreCapturedFrame(name, model::session().PasteMode());
+    }
+    void AddCapturedFrame(const QString& name) override
+    {
+        f_xseq->AddCapturedFrame(name, model::session().PasteMode());
+    }
     // The sequence's picture in the project window comes from its first frame.
     void ShowSequencePicture() override
     {
@@ -252,7 +261,7 @@ public:
         const int pw = f_project->i_prev.width();
         const int ph = int(pw / (double(image.width()) / image.height()));
         StretchInto(f_project->i_prev, image, QRect(0, (f_project->i_prev.height() - ph) / 2, pw, ph));
-        const int index = CurrentSequence.previewIndex;
+        const int index = model::project().CurrentSequence().previewIndex;
         if (index >= 0 && index < f_project->il_prevList.size())
             f_project->il_prevList[index] = f_project->i_prev.copy();
     }
@@ -272,9 +281,9 @@ void TForm1::GrabFrame1Click()
         platform::Delay(10);
     }
     model::captureSetup().SetDscPreviewGrab(false);
-    if (LowDiskSpace) {
+    if (model::session().LowDiskSpace()) {
         MessageDlgWithForm("Low disk space. Move your entire project to another drive.", mtWarning, mbOKOnly,
-                           MessageForm, 0);
+                           model::PublishMessageForm, 0);
         return;
     }
     if (model::options().FolderSource()) {
@@ -359,7 +368,7 @@ void TForm1::Button2Click()
     LastGrabStored = false;
     model::timeLapse().SetEvfIdleTicks(0);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    f_project->lv_sequences->selectRow(CurrentSequence.row);
+    f_project->lv_sequences->selectRow(model::project().CurrentSequence().row);
     const bool blank = model::options().Values().cb_blank;
 
     WindowGrabSteps steps(*this);
@@ -404,7 +413,7 @@ void TForm1::Button2Click()
         }
     }
 
-    ClipboardGrab = false;
+    model::session().SetClipboardGrab(false);
     QApplication::restoreOverrideCursor();
     model::streams().SetCurrentVideoStream(model::streams().ChosenVideoStream());
     model::streams().SetCurrentFolderStream(model::streams().ChosenFolderStream());
@@ -413,7 +422,7 @@ void TForm1::Button2Click()
 
 void TForm1::Button3Click()
 {
-    if (!MultiGrabOpen && model::live().LiveSourceOn()) {
+    if (!model::session().MultiGrabOpen() && model::live().LiveSourceOn()) {
         model::live().Pause();
         model::live().Resume();
     }
@@ -422,7 +431,7 @@ void TForm1::Button3Click()
 void TForm1::Timer1Timer()
 {
     model::TimeLapse& lapse = model::timeLapse();
-    if (lapse.TimeLapseState() == 0 || !GrabberReady || f_averager->Averaging || Closing ||
+    if (lapse.TimeLapseState() == 0 || !GrabberReady || f_averager->Averaging || model::session().Closing() ||
         !Checked(f_camera->cb_lapse))
         return;
     const double now = grabplan::ToDays(f_timeLapse->Now());
@@ -446,7 +455,7 @@ void TForm1::TimeLapse1Click()
     if (model::timeLapse().TimeLapseState() == 3)
         return;
     f_timeLapse->b_tlStart->setEnabled(!(model::options().VideoSource() && !model::live().LiveStreamRunning()));
-    if (AppMode != 0) {
+    if (model::project().AppMode() != 0) {
         if (MessageDlg("Program is not in Grabber Mode.  Switch?", mtConfirmation, mbYesNo, 0) != mrYes)
             return;
         GrabberMode1Click();
@@ -462,8 +471,8 @@ void TForm1::TimeLapse1Click()
         f_project->lv_sequencesClick();
         f_project->lv_sequences->setImageIndex(row, 0);
     }
-    f_timeLapse->l_TLseq->setText(CurrentSequence.name);
-    f_timeLapse->l_grabbed->setText(QString::number(CurrentSequence.count));
+    f_timeLapse->l_TLseq->setText(model::project().CurrentSequence().name);
+    f_timeLapse->l_grabbed->setText(QString::number(model::project().CurrentSequence().count));
     t_Grabber->stop();
     f_project->lv_sequences->setEnabled(false);
     f_timeLapse->show();
@@ -474,7 +483,7 @@ void TForm1::TimeLapse1Click()
 
 void TForm1::ResetFolderMonitors1Click()
 {
-    if (ProjectOpen) {
+    if (model::project().ProjectOpen()) {
         // Each watcher records what its folder holds now and takes the next file that arrives.
         for (TWatchFolder* folder : model::captureSetup().WatchFolders())
             if (folder) {
@@ -530,7 +539,7 @@ void TForm1::FileArrived(int Index, int Width, int Height)
             player->Stop();
         platform::Delay(300);
         if (model::options().Values().cb_justfile &&
-            CurrentSequence.file.Extension.toLower() != grabplan::ExtensionOf(folder->FileName())) {
+            model::project().CurrentSequence().file.Extension.toLower() != grabplan::ExtensionOf(folder->FileName())) {
             // The original cannot be stored under the sequence's extension: the picture is refused.
             if (f_openPrj)
                 f_openPrj->hide();
@@ -575,7 +584,7 @@ bool TForm1::AllFoldersAcquired()
         if (!model::captureSetup().WatchFolders(i) || model::captureSetup().WatchFolders(i)->pbsStatus() != pbsAcquired)
             return false;
     bool started = false;
-    if (SequenceFrameCount > 0 && AppMode != 2 && f_windowMIX->cb_ahm->isChecked())
+    if (SequenceFrameCount > 0 && model::project().AppMode() != 2 && f_windowMIX->cb_ahm->isChecked())
         f_windowMIX->se->setValue(128);
     bool ready = true;
     if (model::options().LiveReference())

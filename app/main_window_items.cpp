@@ -19,6 +19,8 @@
 #include "model/open_project.h"
 #include "model/options.h"
 #include "model/program_state.h"
+#include "model/session.h"
+#include "model/startup.h"
 #include "model/time_lapse.h"
 #include "platform/delay.h"
 #include "platform/drives.h"
@@ -61,7 +63,7 @@ using namespace myDialogs;
 
 void Box(const QString& text, TMsgDlgType kind)
 {
-    MessageDlgWithForm(text, kind, mbOKOnly, MessageForm, 0);
+    MessageDlgWithForm(text, kind, mbOKOnly, model::PublishMessageForm, 0);
 }
 
 void History(const QString& line)
@@ -123,7 +125,7 @@ int TForm1::LoadSequence(const QString& path, const QString& name, int number, i
         const int answer =
             MessageDlgWithForm("Sequence lost: \r\nname: " + name + "\r\n" + "path: " + file + "\r\r" +
                                    "Click Retry if you want to attempt to load the file next time.",
-                               mtError, mbOKRetry, MessageForm, 0);
+                               mtError, mbOKRetry, model::PublishMessageForm, 0);
         const int result = answer == mrRetry ? 1 : -1;
         History("Sequence lost: " + Quoted(name) + ", " + Quoted(file) + ". Retry=" + QString::number(result));
         return result;
@@ -361,7 +363,7 @@ void TForm1::ImportRotoscope1Click()
         Box(text, kind);
         model::live().Resume();
     };
-    if (f_project->lv_rotoscope->findBySubItem(0, CurrentSequence.name) >= 0) {
+    if (f_project->lv_rotoscope->findBySubItem(0, model::project().CurrentSequence().name) >= 0) {
         refuse("Sequence has rotoscope already assigned.\n\rTo assign new remove existing.", mtInformation);
         return;
     }
@@ -392,9 +394,9 @@ void TForm1::ImportRotoscope1Click()
             }
         }
         TRotoscope record;
-        record.sequenceName = CurrentSequence.name;
-        record.sequenceFolder = CurrentSequence.file.Folder;
-        record.sequenceNumber = CurrentSequence.number;
+        record.sequenceName = model::project().CurrentSequence().name;
+        record.sequenceFolder = model::project().CurrentSequence().file.Folder;
+        record.sequenceNumber = model::project().CurrentSequence().number;
         record.sync = 0;
         record.step = 1;
         record.path = file;
@@ -456,7 +458,7 @@ void TForm1::AfterProjectOpen()
     f_xseq->lb_xsClipboard.clear();
     if (!f_xseq->i32_thumb.isNull())
         f_xseq->i32_thumb.fill(Qt::black);
-    if (const QString placeholder = platform::ResourceFile(ProgramFolder, "nothumbnail.jpg");
+    if (const QString placeholder = platform::ResourceFile(model::startup().ProgramFolder(), "nothumbnail.jpg");
         QFileInfo::exists(placeholder))
         (void)ImageFileIO::LoadImageFile(f_xseq->i32_thumb, placeholder);
     f_xseq->l_frameInfo->setText("1 - 00:00:00:00");
@@ -564,9 +566,9 @@ void TForm1::AfterProjectOpen()
     f_openPrj->hide();
 
     // 16.
-    f_xseq->SetRootFolder(ProgramFolder);
+    f_xseq->SetRootFolder(model::startup().ProgramFolder());
     f_simplePanel->lsb_VFToggle->setChecked(!f_windowMIX->cb_live->isChecked());
-    GateActive = false;
+    model::session().SetGateActive(false);
 
     // 17. The sequence the project file keeps armed is opened again.
     TListView* sequences = f_project->lv_sequences;

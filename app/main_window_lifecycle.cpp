@@ -21,6 +21,8 @@
 #include "model/open_project.h"
 #include "model/options.h"
 #include "model/program_state.h"
+#include "model/session.h"
+#include "model/startup.h"
 #include "model/time_lapse.h"
 #include "platform/delay.h"
 #include "playback/big_timecode_window.h"
@@ -94,7 +96,7 @@ void ReportFailedSave(const QString& what, const platform::FileResult& result)
 {
     if (!result)
         myDialogs::MessageDlgWithForm(startup::ExitSaveFailedText(what, result.error), myDialogs::mtError,
-                                      myDialogs::mbOKOnly, MessageForm, 0);
+                                      myDialogs::mbOKOnly, model::PublishMessageForm, 0);
 }
 
 }  // namespace
@@ -106,9 +108,9 @@ void TForm1::FormCreate()
     const QRect screenArea = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
     if (startup::ResolutionWarningNeeded(screenArea.width()))
         myDialogs::MessageDlgWithForm(startup::ResolutionWarningText, myDialogs::mtWarning, myDialogs::mbOKOnly,
-                                      MessageForm, 0);
+                                      model::PublishMessageForm, 0);
     model::captureSetup().SetCaptureDevice(-1);
-    if (startup::BorderlessMainWindow(screenArea.width(), ShowTitleBar)) {
+    if (startup::BorderlessMainWindow(screenArea.width(), model::startup().ShowTitleBar())) {
         setWindowFlag(Qt::FramelessWindowHint, true);
         if (TMenuItem* minimize = MenuItem(mainmenu::id::Minimize1))
             minimize->setVisible(true);
@@ -118,21 +120,21 @@ void TForm1::FormCreate()
         od_Markers = new TOpenDialog(this);
     if (!sd_markers)
         sd_markers = new TSaveDialog(this);
-    od_Markers->InitialDir = ProgramFolder;
-    sd_markers->InitialDir = ProgramFolder;
+    od_Markers->InitialDir = model::startup().ProgramFolder();
+    sd_markers->InitialDir = model::startup().ProgramFolder();
 
     model::project().SetMode(0);
     CaptureWidth = 720;
     CaptureHeight = 576;
     Height16x9 = 405;
-    WorkspaceListLoaded = false;
+    model::startup().SetWorkspaceListLoaded(false);
     WorkDIB = framebuffers::NewBuffer(QSize(CaptureWidth, CaptureHeight));
 
     // Centred on the screen, unless the user's layout places it.
     QRect frame(QPoint(), size());
     frame.moveCenter(screenArea.center());
     move(frame.topLeft());
-    const QString workspace = users::WorkspaceFileOf(SettingsFolder, CurrentUser);
+    const QString workspace = users::WorkspaceFileOf(model::startup().SettingsFolder(), model::startup().CurrentUser());
     if (QFileInfo::exists(workspace)) {
         ini_file::IniFile ini;
         ini.load(workspace);
@@ -142,7 +144,7 @@ void TForm1::FormCreate()
         move(placed.Left, placed.Top);
         resize(placed.Width, placed.Height);
     } else {
-        MaximizeMainOnOpen = 1;
+        model::startup().SetMaximizeMainOnOpen(1);
     }
 
     for (int index = 0; index < 4; ++index)
@@ -172,7 +174,7 @@ void TForm1::FormShow()
         f_info->t_info->setInterval(f_properties && f_properties->cb_rc->isChecked() ? 150 : 5000);
     if (f_properties)
         f_properties->cb_VCRCam->setChecked(false);
-    if (ProjectOpen || StartupInProgress)
+    if (model::project().ProjectOpen() || model::startup().StartupInProgress())
         return;
 
     auto status = [](const QString& text) {
@@ -188,17 +190,17 @@ void TForm1::FormShow()
     model::timeLapse().SetTimeLapseFrameLimit(0);
 
     status("Setting windows.");
-    if (!QFileInfo::exists(users::WorkspaceFileOf(SettingsFolder, CurrentUser)))
+    if (!QFileInfo::exists(users::WorkspaceFileOf(model::startup().SettingsFolder(), model::startup().CurrentUser())))
         Notebook1Click();
-    if (QFileInfo::exists(startup::ProgramIniFile(ProgramFolder)) && f_io) {
+    if (QFileInfo::exists(startup::ProgramIniFile(model::startup().ProgramFolder())) && f_io) {
         f_io->ReadProgramIni();
     } else {
-        CurrentUser = "Default";
-        ShortcutsFile = startup::DefaultShortcutsFile(SettingsFolder);
+        model::startup().SetCurrentUser("Default");
+        model::startup().SetShortcutsFile(startup::DefaultShortcutsFile(model::startup().SettingsFolder()));
     }
-    if (QFileInfo::exists(ShortcutsFile) && f_io) {
+    if (QFileInfo::exists(model::startup().ShortcutsFile()) && f_io) {
         status("Reading keyboard.");
-        f_io->LoadListView(f_io->lv_hotkeys, ShortcutsFile);
+        f_io->LoadListView(f_io->lv_hotkeys, model::startup().ShortcutsFile());
         if (f_properties)
             f_properties->FillShortcutLists(3);
     }
@@ -222,12 +224,12 @@ void TForm1::FormCloseQuery(bool& CanClose)
 {
     using namespace myDialogs;
     if (!GrabberReady) {
-        MessageDlgWithForm("Please wait for grabbing finish.", mtInformation, mbOKOnly, MessageForm, 0);
+        MessageDlgWithForm("Please wait for grabbing finish.", mtInformation, mbOKOnly, model::PublishMessageForm, 0);
         CanClose = false;
         return;
     }
-    PlaybackRunning = false;
-    Closing = true;
+    model::session().SetPlaybackRunning(false);
+    model::session().SetClosing(true);
     model::live().Pause();
     if (ActiveRamPlayer && ActiveRamPlayer->Playing) {
         ActiveRamPlayer->Stop();
@@ -235,13 +237,13 @@ void TForm1::FormCloseQuery(bool& CanClose)
         platform::ProcessPendingEvents();
     }
     if (!(f_properties && f_properties->cb_forceexit->isChecked()) &&
-        MessageDlgWithForm("Leave the application?", mtConfirmation, mbYesNo, MessageForm, 0) != mrYes) {
+        MessageDlgWithForm("Leave the application?", mtConfirmation, mbYesNo, model::PublishMessageForm, 0) != mrYes) {
         CanClose = false;
-        Closing = false;
+        model::session().SetClosing(false);
         model::live().Resume();
         return;
     }
-    if (ProjectOpen && f_prjHistory)
+    if (model::project().ProjectOpen() && f_prjHistory)
         f_prjHistory->AddEntry(startup::ExitHistoryLine());
 
     if (f_camRemote)
@@ -263,7 +265,7 @@ void TForm1::FormCloseQuery(bool& CanClose)
     // its own failure; the program settings' failure is reported here.
     if (f_io) {
         Guarded("saving the project", [] {
-            if (ProjectOpen && !ProjectFile.isEmpty())
+            if (model::project().ProjectOpen() && !model::project().ProjectFile().isEmpty())
                 f_io->SaveProject();
         });
         Guarded("saving the program settings",
@@ -275,8 +277,10 @@ void TForm1::FormCloseQuery(bool& CanClose)
     });
     // A layout that cannot be written (a user without a folder of their own) is left as it was.
     if (f_io)
-        Guarded("saving the window layout",
-                [] { f_io->SaveWorkspace(users::WorkspaceFileOf(SettingsFolder, CurrentUser), QString()); });
+        Guarded("saving the window layout", [] {
+            f_io->SaveWorkspace(
+                users::WorkspaceFileOf(model::startup().SettingsFolder(), model::startup().CurrentUser()), QString());
+        });
 
     platform::Delay(500);
     if (!model::options().VideoSource())
@@ -308,7 +312,7 @@ void TForm1::KeepFormOnScreen(QWidget* Form, bool Force)
         layout.desktopHeight = screens.first()->virtualSize().height();
     }
     if (Force)
-        QFile::remove(startup::DefaultWorkspaceFile(WorkspacesFolder));
+        QFile::remove(startup::DefaultWorkspaceFile(model::startup().WorkspacesFolder()));
     if (const auto position = startup::KeepOnScreenPosition(Form->frameGeometry(), layout, Force))
         Form->move(*position);
 }
@@ -366,7 +370,7 @@ void TForm1::StopWave(int Index) { platform::WaveOutput::current().stop(Index); 
 
 void TForm1::ApplicationEvents1Activate()
 {
-    if (StartupInProgress || LongOperationRunning || Closing || !isVisible())
+    if (model::startup().StartupInProgress() || LongOperationRunning || model::session().Closing() || !isVisible())
         return;
     for (QWidget* window : std::initializer_list<QWidget*>{f_audioscope, f_zoom, f_onionSets, f_averager}) {
         if (window && Tag(window) == 1) {
@@ -397,18 +401,19 @@ void TForm1::ApplicationEvents1Activate()
     for (const auto& [window, onTop] : afterKeyer)
         BringToFront(window, onTop);
 
-    if (MessageForm) {
+    if (model::startup().MessageForm()) {
         platform::ProcessPendingEvents();
         platform::Delay(10);
-        if (MessageForm)
-            MessageForm->raise();
+        if (model::startup().MessageForm())
+            model::startup().MessageForm()->raise();
         platform::Delay(10);
     }
 }
 
 void TForm1::ApplicationEvents1Deactivate()
 {
-    if (StartupInProgress || LongOperationRunning || Closing || !ProjectOpen || !isVisible() || !isMinimized())
+    if (model::startup().StartupInProgress() || LongOperationRunning || model::session().Closing() ||
+        !model::project().ProjectOpen() || !isVisible() || !isMinimized())
         return;
     for (QWidget* window : std::initializer_list<QWidget*>{f_onionSets, f_averager, f_keyer, f_audioscope, f_zoom}) {
         if (Shown(window)) {
@@ -422,7 +427,7 @@ void TForm1::OpenProject1Click()
 {
     if (model::timeLapse().TimeLapseState() == 3)
         return;
-    if (ProjectOpen) {
+    if (model::project().ProjectOpen()) {
         if (f_io)
             f_io->SaveProject();
         if (Shown(f_timeLapse))

@@ -16,6 +16,7 @@
 #include "model/open_project.h"
 #include "model/options.h"
 #include "model/program_state.h"
+#include "model/session.h"
 #include "model/time_lapse.h"
 #include "platform/delay.h"
 #include "playback/mix_window.h"
@@ -51,9 +52,9 @@ void ToggleWindow(TForm1* form, mainmenu::MenuId item, QWidget* window)
 
 void TForm1::PauseLiveSource()
 {
-    if (!model::options().VideoInUse() || MultiGrabOpen)
+    if (!model::options().VideoInUse() || model::session().MultiGrabOpen())
         return;
-    if (model::live().DslrSource() && ProjectOpen && !Closing && f_camRemote)
+    if (model::live().DslrSource() && model::project().ProjectOpen() && !model::session().Closing() && f_camRemote)
         f_camRemote->PauseEVF();
     if (model::live().LiveStreamRunning() && !model::live().DslrSource() && f_camera)
         f_camera->PauseGraph();
@@ -63,7 +64,7 @@ void TForm1::ResumeLiveSource()
 {
     if (!model::options().VideoInUse())
         return;
-    if (model::live().DslrSource() && ProjectOpen && !Closing && f_camRemote)
+    if (model::live().DslrSource() && model::project().ProjectOpen() && !model::session().Closing() && f_camRemote)
         f_camRemote->ResumeEVF();
     if (!model::live().LiveStreamRunning())
         return;
@@ -84,7 +85,7 @@ void TForm1::ResetCaptureDevices(bool sleeping)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     model::live().SetCaptureDeviceTimedOut(false);
-    if (ProjectOpen) {
+    if (model::project().ProjectOpen()) {
         captureResetRunning_ = true;
         model::streams().SetLastVideoStream(model::streams().CurrentVideoStream());
         try {
@@ -166,7 +167,7 @@ void TForm1::FinishCaptureDeviceReset()
 
 void TForm1::ResetCaptureDevice1ManualClick()
 {
-    if (!ProjectOpen || model::captureSetup().DSLRShotPending())
+    if (!model::project().ProjectOpen() || model::captureSetup().DSLRShotPending())
         return;
     if (f_openPrj)
         f_openPrj->hide();
@@ -197,7 +198,7 @@ void TForm1::CameraPreview1Click()
 void TForm1::CameraMix1Click()
 {
     ToggleWindow(this, mainmenu::id::CameraMix1, f_windowMIX);
-    if (f_windowMIX && f_windowMIX->isVisible() && AppMode == 0)
+    if (f_windowMIX && f_windowMIX->isVisible() && model::project().AppMode() == 0)
         f_windowMIX->b_grab->setEnabled(true);
 }
 
@@ -288,7 +289,7 @@ namespace {
 // Re-attaches a detached menu, as opening the Sequences menu does.
 void AttachShortcuts(TForm1* form)
 {
-    if (ShortcutsDetached)
+    if (model::session().ShortcutsDetached())
         form->Sequences1Click();
 }
 
@@ -321,19 +322,18 @@ TRotoscope RotoscopeOfRow(const TListView& table, int row)
 
 void TForm1::GrabberMode1Click()
 {
-    const liveview::ModeStep step =
-        liveview::ModeCommand(liveview::Mode::Grabber, AppMode, ProjectOpen, model::timeLapse().TimeLapseState());
+    const liveview::ModeStep step = liveview::ModeCommand(liveview::Mode::Grabber, model::project().AppMode(),
+                                                          model::project().ProjectOpen(), model::timeLapse().TimeLapseState());
     if (step.clearRam && ActiveRamPlayer && ActiveRamPlayer->CachedCount > 0) {
         ActiveRamPlayer->Clear();
         ActiveRamPlayer->hide();
     }
     if (!step.run || !f_windowMIX)
         return;
-    PlaybackRunning = false;
-    if (AppMode == 5)
+    model::session().SetPlaybackRunning(false);
+    if (model::project().AppMode() == 5)
         f_windowMIX->b_markerEndClick();
     model::project().SetMode(0);
-    f_windowMIX->SetModeIcons(0);
     if (f_rotoWindow)
         f_rotoWindow->ClearReference();
     CheckItem(this, mainmenu::id::GrabberMode1);
@@ -351,15 +351,16 @@ void TForm1::GrabberMode1Click()
 
 void TForm1::BackgroundsMode1Click()
 {
-    const quint8 lapse = model::timeLapse().TimeLapseState();
-    if (!liveview::ModeCommand(liveview::Mode::Backgrounds, AppMode, ProjectOpen, lapse).run || !f_windowMIX)
+    if (!liveview::ModeCommand(liveview::Mode::Backgrounds, model::project().AppMode(), model::project().ProjectOpen(),
+                               model::timeLapse().TimeLapseState())
+             .run ||
+        !f_windowMIX)
         return;
-    if (AppMode == 5)
+    if (model::project().AppMode() == 5)
         f_windowMIX->b_markerEndClick();
-    if (AppMode == 2 && f_rotoWindow)
+    if (model::project().AppMode() == 2 && f_rotoWindow)
         f_rotoWindow->ClearReference();
     model::project().SetMode(1);
-    f_windowMIX->SetModeIcons(1);
     CheckItem(this, mainmenu::id::BackgroundsMode1);
     AttachShortcuts(this);
     if (f_project)
@@ -376,14 +377,15 @@ void TForm1::RotoscopeMode1Click()
         myDialogs::MessageDlg("Please load the Rotoscope file first.", myDialogs::mtInformation, myDialogs::mbOKOnly, 0);
         return;
     }
-    if (!liveview::ModeCommand(liveview::Mode::Rotoscope, AppMode, ProjectOpen, model::timeLapse().TimeLapseState()).run)
+    if (!liveview::ModeCommand(liveview::Mode::Rotoscope, model::project().AppMode(), model::project().ProjectOpen(),
+                               model::timeLapse().TimeLapseState())
+             .run)
         return;
-    PlaybackRunning = false;
-    if (AppMode == 5)
+    model::session().SetPlaybackRunning(false);
+    if (model::project().AppMode() == 5)
         f_windowMIX->b_markerEndClick();
-    if (const int row = table.findBySubItem(10, CurrentSequence.file.Folder); row >= 0) {
+    if (const int row = table.findBySubItem(10, model::project().CurrentSequence().file.Folder); row >= 0) {
         model::project().SetMode(2);
-        f_windowMIX->SetModeIcons(2);
         CheckItem(this, mainmenu::id::RotoscopeMode1);
         AttachShortcuts(this);
         f_project->DeactivateAllBackgrounds();
@@ -409,7 +411,7 @@ void TForm1::RotoscopeMode1Click()
 void TForm1::DifferenceKey1Click()
 {
     TMenuItem* item = MenuItem(mainmenu::id::DifferenceKey1);
-    if (AppMode == 6 || !item || !f_windowMIX)
+    if (model::project().AppMode() == 6 || !item || !f_windowMIX)
         return;
     if (item->isChecked())
         f_windowMIX->SetOnionIndex(SavedOnionMode);

@@ -7,6 +7,8 @@
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
+#include "model/session.h"
+#include "model/startup.h"
 #include "model/time_lapse.h"
 #include "playback/grid_window.h"
 #include "playback/mix_window.h"
@@ -51,7 +53,7 @@ void TForm1::CreateMarkers()
 // the next live picture does it anyway.
 void TForm1::RedrawOverlays(bool withRotoscope)
 {
-    if (f_windowMIX && (SequenceFrameCount > 0 || (withRotoscope && AppMode == 2))) {
+    if (f_windowMIX && (SequenceFrameCount > 0 || (withRotoscope && model::project().AppMode() == 2))) {
         OnionLevel = f_windowMIX->OnionIndex() + 1;
         BuildOnionPicture(fi_shot, lb_files, 1, CurrentFrame);
     }
@@ -101,7 +103,8 @@ void TForm1::ClearDrawBoard()
 
 void TForm1::NewMarker1Click()
 {
-    if (TimeLapseWorking() || AppMode == 4 || AppMode == 7 || PlaybackRunning)
+    if (TimeLapseWorking() || model::project().AppMode() == 4 || model::project().AppMode() == 7 ||
+        model::session().PlaybackRunning())
         return;
     if (f_io)
         f_io->SaveDrawBoard();
@@ -111,11 +114,10 @@ void TForm1::NewMarker1Click()
         ShowMarkers1Click();
     if (!Checked(this, mainmenu::id::ShowDraw1))
         ShowDraw1Click();
-    ModeBeforeMarkers = AppMode;
+    model::session().SetModeBeforeMarkers(model::project().AppMode());
     model::project().SetMode(5);
     if (f_windowMIX) {
         f_windowMIX->fi_showView->setCursor(Qt::CrossCursor);
-        f_windowMIX->SetModeIcons(5);
         f_windowMIX->p_markers->show();
         f_windowMIX->p_mixerC->hide();
         f_windowMIX->b_100Click();
@@ -165,13 +167,13 @@ void TForm1::ExportMarkers(bool all)
 {
     if (MarkerCount == 0) {
         myDialogs::MessageDlgWithForm("No markers in project.", myDialogs::mtInformation, myDialogs::mbOKOnly,
-                                      MessageForm, 0);
+                                      model::PublishMessageForm, 0);
         return;
     }
     if (TimeLapseWorking() || !sd_markers || !f_io)
         return;
-    sd_markers->FileName = ProjectName + "_Markers.kvm";
-    sd_markers->InitialDir = ProjectFolder;
+    sd_markers->FileName = model::project().ProjectName() + "_Markers.kvm";
+    sd_markers->InitialDir = model::project().ProjectFolder();
     sd_markers->Filter = "Marker files (*.kvm)|*.kvm";
     sd_markers->DefaultExt = "kvm";
     if (sd_markers->Execute())

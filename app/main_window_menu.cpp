@@ -10,7 +10,10 @@
 #include "core/my_dialogs.h"
 #include "core/program_log.h"
 #include "core/window_shown.h"
+#include "model/open_project.h"
 #include "model/program_state.h"
+#include "model/session.h"
+#include "model/startup.h"
 #include "model/time_lapse.h"
 #include "platform/delay.h"
 #include "platform/program_folder.h"
@@ -63,8 +66,8 @@ void TForm1::PowerShotRelease1Click()
 
 void TForm1::MenuOpened()
 {
-    PlaybackRunning = false;
-    if (ShortcutsDetached)
+    model::session().SetPlaybackRunning(false);
+    if (model::session().ShortcutsDetached())
         ApplyMenuShortcuts();
 }
 
@@ -94,9 +97,9 @@ void TForm1::Edit2Click()
 
 void TForm1::ApplyMenuShortcuts()
 {
-    if (Closing || LongOperationRunning || !ProjectOpen)
+    if (model::session().Closing() || LongOperationRunning || !model::project().ProjectOpen())
         return;
-    ShortcutsDetached = false;
+    model::session().SetShortcutsDetached(false);
     if (SettingsWindowShown())
         return;
     if (f_io && !f_io->lv_hotkeys.empty()) {
@@ -110,16 +113,16 @@ void TForm1::ApplyMenuShortcuts()
             item->setShortcutCode(item->tableShortcutCode());
     }
     // Both edit menus use the same keys; only the shown one keeps them.
-    if (TMenuItem* unused = MenuItem(XSequencerEditMode ? mainmenu::id::Edit1 : mainmenu::id::Edit2))
+    if (TMenuItem* unused = MenuItem(model::session().XSequencerEditMode() ? mainmenu::id::Edit1 : mainmenu::id::Edit2))
         for (TMenuItem* item : unused->items())
             item->setShortcutCode(0);
 }
 
 void TForm1::DetachMenuShortcuts()
 {
-    if (Closing || LongOperationRunning || ShortcutsDetached)
+    if (model::session().Closing() || LongOperationRunning || model::session().ShortcutsDetached())
         return;
-    ShortcutsDetached = true;
+    model::session().SetShortcutsDetached(true);
     if (f_properties && !SettingsWindowShown())
         f_properties->FillShortcutLists(2);
 }
@@ -130,7 +133,7 @@ void TForm1::SetEditMode(bool xsequencer)
 {
     MenuItem(mainmenu::id::Edit2)->setVisible(xsequencer);
     MenuItem(mainmenu::id::Edit1)->setVisible(!xsequencer);
-    XSequencerEditMode = xsequencer;
+    model::session().SetXSequencerEditMode(xsequencer);
     ApplyMenuShortcuts();
     if (f_xseq)
         f_xseq->UpdateMenusAndInfo();
@@ -223,13 +226,13 @@ void TForm1::LastFrame1Click() { StepMix(&Tf_windowMIX::b_lastClick); }
 
 void TForm1::NextFframeskipxframes1Click()
 {
-    SkipXFrames = true;
+    model::session().SetSkipXFrames(true);
     NextFrame1Click();
 }
 
 void TForm1::PreviousFframeskipxframes1Click()
 {
-    SkipXFrames = true;
+    model::session().SetSkipXFrames(true);
     PrevFrame1Click();
 }
 
@@ -384,10 +387,10 @@ void TForm1::DigitalCameraRemote1Click()
 
 void TForm1::PraxinorHelp1Click()
 {
-    const QString manual = platform::ResourceFile(ProgramFolder, "Zoetrix_manual.html");
+    const QString manual = platform::ResourceFile(model::startup().ProgramFolder(), "Zoetrix_manual.html");
     if (!QFileInfo(manual).isFile()) {
         myDialogs::MessageDlg("No manual is installed: Zoetrix_manual.html is neither in the program folder " +
-                                  ProgramFolder + " nor where the program is installed.",
+                                  model::startup().ProgramFolder() + " nor where the program is installed.",
                               myDialogs::mtInformation, myDialogs::mbOKOnly, 0);
         return;
     }
@@ -424,13 +427,14 @@ void TForm1::About1Click()
 
 void TForm1::UpdateTitle()
 {
-    setWindowTitle(mainmenu::TitleText(ProjectName, CurrentUser));
+    setWindowTitle(mainmenu::TitleText(model::project().ProjectName(), model::startup().CurrentUser()));
 }
 
 void TForm1::WriteLog(const QString& Text)
 {
     // The log reports nothing; a log that cannot be written is left as it is.
-    program_log::Append(ProgramFolder + "logfile.txt", Text, QDateTime::currentDateTime(), QLocale::system());
+    program_log::Append(model::startup().ProgramFolder() + "logfile.txt", Text, QDateTime::currentDateTime(),
+                        QLocale::system());
 }
 
 namespace {

@@ -17,8 +17,11 @@
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
 #include "model/live.h"
+#include "model/open_project.h"
 #include "model/options.h"
 #include "model/program_state.h"
+#include "model/session.h"
+#include "model/startup.h"
 #include "model/time_lapse.h"
 #include "platform/program_folder.h"
 #include "playback/aux_monitor_window.h"
@@ -211,7 +214,7 @@ QImage NoAcquiredImage(QSize preview)
 
 void TForm1::t_Grabber2Timer()
 {
-    if (!ProjectOpen || Closing || !f_windowMIX)
+    if (!model::project().ProjectOpen() || model::session().Closing() || !f_windowMIX)
         return;
     Tf_windowMIX* mix = f_windowMIX;
     // The onion group follows the difference key without its handler: no render from inside the render.
@@ -303,7 +306,7 @@ bool TForm1::BuildOnionPicture(QImage& Picture, const QStringList& Files, int Le
         return true;  // the stored side would not be seen
 
     bool external = false;
-    if (AppMode == 2) {
+    if (model::project().AppMode() == 2) {
         external = Checked(this, mainmenu::id::Useexternalwindowonly1);
         if (CurrentFrame < FrameListCount)
             external = Checked(this, mainmenu::id::useRotoFrame);
@@ -318,7 +321,7 @@ bool TForm1::BuildOnionPicture(QImage& Picture, const QStringList& Files, int Le
             Position = 1;
         }
     }
-    PlaybackRunning = false;
+    model::session().SetPlaybackRunning(false);
     if (Levels == 0)
         Levels = 1;
     if (Position == -1)
@@ -333,7 +336,7 @@ bool TForm1::BuildOnionPicture(QImage& Picture, const QStringList& Files, int Le
     }
 
     const int w = CaptureWidth, h = CaptureHeight;
-    const bool grabberOrExternal = AppMode == 0 || external;
+    const bool grabberOrExternal = model::project().AppMode() == 0 || external;
     const bool previews = (model::options().Known() && !model::options().VideoSource()) || Checked(this, mainmenu::id::SplitView1);
     // The layers oldest first; their files decode in parallel, the composition stays in order.
     struct Load {
@@ -354,16 +357,17 @@ bool TForm1::BuildOnionPicture(QImage& Picture, const QStringList& Files, int Le
     }
     std::vector<Load> loads;
     for (int j = Levels; j >= 1 && Position >= j; --j) {
-        if (AppMode == 2 && !external)
+        if (model::project().AppMode() == 2 && !external)
             break;
-        QString name = AppMode == 1 ? (lb_oskin.isEmpty() ? QString() : lb_oskin[0]) : lb_oskin.value(j - 1);
+        QString name =
+            model::project().AppMode() == 1 ? (lb_oskin.isEmpty() ? QString() : lb_oskin[0]) : lb_oskin.value(j - 1);
         if (previews)
             name = talmo_str::ChangeExt(name, ".jpg");
         const QString right = FrameFolder + exposureFolder + name;
         loads.push_back({FrameFolder + name, QImage(), false,
                          pairExposures && QFileInfo::exists(right) ? right : QString()});
     }
-    if (AppMode == 2 && !external && f_rotoWindow)
+    if (model::project().AppMode() == 2 && !external && f_rotoWindow)
         loads.push_back({QString(), f_rotoWindow->I_rotoImage, !f_rotoWindow->I_rotoImage.isNull(), QString()});
     QThreadPool pool;
     pool.setMaxThreadCount(std::max(1, std::min<int>(int(loads.size()), QThread::idealThreadCount())));
@@ -386,9 +390,9 @@ bool TForm1::BuildOnionPicture(QImage& Picture, const QStringList& Files, int Le
             break;
         }
         QRect target(0, 0, w, h);
-        if (AppMode == 1)
+        if (model::project().AppMode() == 1)
             target = QRect(CurrentBackground.x, CurrentBackground.y, CurrentBackground.width, CurrentBackground.height);
-        else if (AppMode == 2 && !external)
+        else if (model::project().AppMode() == 2 && !external)
             target = CenteredRect(w, h, CurrentRotoscope.width, CurrentRotoscope.height);
         layers.push_back({&load.picture, target, !grabberOrExternal});
     }
@@ -405,7 +409,8 @@ bool TForm1::BuildOnionPicture(QImage& Picture, const QStringList& Files, int Le
             check.sourceFlagged = QSize(source.Width, source.Height);
         }
         check.picture = loads.front().picture.size();
-        check.sequence = QSize(CurrentSequence.file.Width, CurrentSequence.file.Height);
+        check.sequence =
+            QSize(model::project().CurrentSequence().file.Width, model::project().CurrentSequence().file.Height);
         check.folderSource = model::options().FolderSource();
         check.liveSourceOn = model::live().LiveSourceOn();
         check.captureWidth = CaptureWidth;
@@ -420,7 +425,7 @@ bool TForm1::BuildOnionPicture(QImage& Picture, const QStringList& Files, int Le
         const auto mode = BlendMode(f_onionSets ? f_onionSets->cb_osModes->currentIndex() : 0);
         const int opacity = f_onionSets ? f_onionSets->rx_osOpacity->value() : 50;
         ok = ComposeOnion(layers.data(), int(layers.size()), overlays, mode, opacity, WorkBuffer, fi_temp, Picture);
-        if (ok && AppMode == 2 && !external && CurrentRotoscope.frameCount > 0) {
+        if (ok && model::project().AppMode() == 2 && !external && CurrentRotoscope.frameCount > 0) {
             const int k = CurrentFrame < FrameListCount ? CurrentFrame - 1 : CurrentFrame;
             const int frame = CurrentRotoscope.step * k + CurrentRotoscope.sync;
             if (frame >= CurrentRotoscope.frameCount - 1) {
@@ -464,7 +469,8 @@ void TForm1::rg_onionClick()
         mix->se->setValue(value);
         mix->tb->setValue(value);
     }
-    if ((OnionLevel > 0 && SequenceFrameCount > 0) || AppMode == 1 || AppMode == 2)
+    if ((OnionLevel > 0 && SequenceFrameCount > 0) || model::project().AppMode() == 1 ||
+        model::project().AppMode() == 2)
         BuildOnionPicture(fi_shot, lb_files, OnionLevel, CurrentFrame);
     if (!(model::live().LiveStreamRunning() && model::options().Known() && !model::options().LiveReference()))
         t_Grabber2Timer();
@@ -534,7 +540,7 @@ void TForm1::ComposeFolderSplitView()
             continue;
         // A folder without a picture of its own gets the placeholder.
         if (folder->Image32.isNull()) {
-            const QString placeholder = platform::ResourceFile(ProgramFolder, "noimage.jpg");
+            const QString placeholder = platform::ResourceFile(model::startup().ProgramFolder(), "noimage.jpg");
             if (!QFileInfo::exists(placeholder) || !ImageFileIO::LoadImageFile(folder->Image32, placeholder).ok())
                 folder->Image32 = NoAcquiredImage(preview);
         }

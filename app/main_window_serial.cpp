@@ -3,6 +3,7 @@
 
 #include "core/my_dialogs.h"
 #include "model/program_state.h"
+#include "model/startup.h"
 #include "platform/delay.h"
 #include "project/command_table.h"
 #include "project/persistence_window.h"
@@ -53,9 +54,9 @@ void TForm1::SetLeftPosition2Click() { SendSerialCommand("Moco Set Right Positio
 
 void TForm1::MoCoReady1Click()
 {
-    if (!::MessageForm || !::MessageForm->isVisible())
+    if (!model::startup().MessageForm() || !model::startup().MessageForm()->isVisible())
         return;
-    if (auto* ok = ::MessageForm->findChild<QPushButton*>("OK"))
+    if (auto* ok = model::startup().MessageForm()->findChild<QPushButton*>("OK"))
         ok->click();
     platform::ProcessPendingEvents();
 }

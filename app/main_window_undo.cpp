@@ -53,7 +53,8 @@ void FrameListRestored(TForm1& form)
 
 frame_ops::FrameNaming CurrentNaming()
 {
-    return {CurrentSequence.file.Prefix, CurrentSequence.file.DigitCount, CurrentSequence.file.Extension};
+    return {model::project().CurrentSequence().file.Prefix, model::project().CurrentSequence().file.DigitCount,
+            model::project().CurrentSequence().file.Extension};
 }
 
 enum class Outcome {
@@ -138,7 +139,7 @@ public:
     explicit RestoreReplacedFrame(undo_records::ReplacedFrame replaced) : r_(std::move(replaced)) {}
     Outcome Replay(TForm1& form) override
     {
-        if (!Confirm("Undo replace frame in sequence: " + CurrentSequence.name + " ?"))
+        if (!Confirm("Undo replace frame in sequence: " + model::project().CurrentSequence().name + " ?"))
             return Outcome::Kept;
         platform::FileOps& ops = platform::FileOps::current();
         const QString aside = r_.framePath + ".undo";
@@ -152,7 +153,7 @@ public:
                 ops.moveNoReplace(aside, r_.framePath);
         }
         if (!ok) {
-            Fail("Cannot undo replace frame in sequence: " + CurrentSequence.name);
+            Fail("Cannot undo replace frame in sequence: " + model::project().CurrentSequence().name);
             return Outcome::Kept;
         }
         if (hadFrame)
@@ -171,13 +172,13 @@ public:
     explicit RestoreDeletedFrames(undo_records::DeletedFrames deleted) : d_(std::move(deleted)) {}
     Outcome Replay(TForm1& form) override
     {
-        if (!Confirm("Undelete frame(s) in sequence: " + CurrentSequence.name + " ?"))
+        if (!Confirm("Undelete frame(s) in sequence: " + model::project().CurrentSequence().name + " ?"))
             return Outcome::Kept;
         History("Undelete frame(s)");
         const frame_ops::EditResult r =
             frame_ops::RestoreDeleted(d_.deletedFolder, d_.prefix, d_.frameFolder, d_.names, form.lb_files, CurrentNaming());
         if (r.payload.isEmpty()) {
-            Fail("Cannot undelete frame in sequence: " + CurrentSequence.name);
+            Fail("Cannot undelete frame in sequence: " + model::project().CurrentSequence().name);
             return Outcome::LogCleared;
         }
         form.lb_files = r.frameList;
@@ -197,7 +198,7 @@ public:
     Outcome Replay(TForm1& form) override
     {
         const QString what = duplicate_ ? "duplicate" : "insert";
-        if (!Confirm("Undo " + what + " frame in sequence: " + CurrentSequence.name + " ?\r\n(" +
+        if (!Confirm("Undo " + what + " frame in sequence: " + model::project().CurrentSequence().name + " ?\r\n(" +
                      QString::number(gap_.count) + " from " + QString::number(gap_.position + 1) + ")"))
             return Outcome::Kept;
         const frame_ops::EditResult r = frame_ops::CloseGap(gap_.position, gap_.count, form.lb_files, CurrentNaming(),
@@ -258,7 +259,7 @@ void TForm1::Undo1Click()
         m_undo.removeLast();
     model::project().SetSequenceCount(SequenceFrameCount);
     if (f_project)
-        f_project->ShowSequenceInfo(CurrentSequence);
+        f_project->ShowSequenceInfo(model::project().CurrentSequence());
     if (m_undo.isEmpty())
         if (TMenuItem* undo = MenuItem(mainmenu::id::Undo1))
             undo->setEnabled(false);

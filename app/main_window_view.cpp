@@ -8,6 +8,7 @@
 #include "core/image_routines.h"
 #include "model/capture_setup.h"
 #include "model/live.h"
+#include "model/open_project.h"
 #include "model/program_state.h"
 #include "platform/delay.h"
 #include "playback/aux_monitor_window.h"
@@ -120,11 +121,11 @@ void TForm1::SetMaskMode()
 
 void TForm1::RedrawCurrent()
 {
-    if (AppMode != 4 && ProjectOpen) {
+    if (model::project().AppMode() != 4 && model::project().ProjectOpen()) {
         BuildOnionPicture(fi_shot, lb_files, OnionLevel, CurrentFrame);
         t_Grabber2Timer();
     }
-    if (ProjectOpen)
+    if (model::project().ProjectOpen())
         StopAndClearPlayer();
 }
 
@@ -191,7 +192,8 @@ void TForm1::ShowF1Source3Click() { PressIfEnabled(f_windowMIX ? f_windowMIX->b_
 
 void TForm1::OnionSkinLevel(int index)
 {
-    if (!f_windowMIX || !((SequenceFrameCount > 0 && AppMode == 0) || CurrentRotoscope.frameCount > 0))
+    if (!f_windowMIX ||
+        !((SequenceFrameCount > 0 && model::project().AppMode() == 0) || CurrentRotoscope.frameCount > 0))
         return;
     QToolButton* const buttons[] = {f_windowMIX->lsb_ol1, f_windowMIX->lsb_ol2, f_windowMIX->lsb_ol3,
                                     f_windowMIX->lsb_ol4, f_windowMIX->lsb_ol5, f_windowMIX->lsb_olC};

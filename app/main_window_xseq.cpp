@@ -39,7 +39,7 @@ void TForm1::RefreshFrameList(bool setCurrent)
     if (setCurrent)
         CurrentFrame = FrameListCount;
     if (f_project)
-        f_project->ShowSequenceInfo(CurrentSequence);
+        f_project->ShowSequenceInfo(model::project().CurrentSequence());
 }
 
 void TForm1::ShowLastFrameOrBlank()

@@ -33,7 +33,6 @@ public:
         ForwardToForm1(&TForm1::KeepListing, folder, extensions, std::move(files));
     }
     void ForgetListing() override { ForwardToForm1(&TForm1::ForgetListing); }
-    void UpdateTitle() override { ForwardToForm1(&TForm1::UpdateTitle); }
     void FindRamPlayer() override { ForwardToForm1(&TForm1::FindRamPlayer); }
     bool KillProcessesByName(const QString& ExeName) override
     {

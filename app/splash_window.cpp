@@ -1,5 +1,6 @@
 #include "app/splash_window.h"
 
+#include "model/open_project.h"
 #include "model/program_state.h"
 
 #include <QGuiApplication>
@@ -103,7 +104,7 @@ void Tf_splash::FormShow()
 
 void Tf_splash::Image1Click()
 {
-    if (ProjectOpen)
+    if (model::project().ProjectOpen())
         close();
 }
 

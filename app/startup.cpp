@@ -25,6 +25,8 @@
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
+#include "model/session.h"
+#include "model/startup.h"
 #include "platform/device_inputs.h"
 #include "platform/memory_info.h"
 #include "platform/program_folder.h"
@@ -109,8 +111,9 @@ WindowStep Step(qint32 step, const char* name, T*& global)
 // A step that a test asked to fail fails as a window would, before anything of it is done.
 void FailIfAsked()
 {
-    if (g_failStep && *g_failStep == StartupStep)
-        throw std::runtime_error("start-up step " + std::to_string(StartupStep) + " failed on request");
+    if (g_failStep && *g_failStep == model::startup().StartupStep())
+        throw std::runtime_error("start-up step " + std::to_string(model::startup().StartupStep()) +
+                                 " failed on request");
 }
 
 void ShowSplash()
@@ -149,7 +152,8 @@ void ShowStartingError(const QString& text)
 void LoadLayout()
 {
     try {
-        const QString workspace = users::WorkspaceFileOf(SettingsFolder, CurrentUser);
+        const QString workspace =
+            users::WorkspaceFileOf(model::startup().SettingsFolder(), model::startup().CurrentUser());
         if (QFileInfo::exists(workspace))
             f_io->LoadWorkspace(workspace);
         else
@@ -196,20 +200,20 @@ void ApplyFixedFormats()
 
 void SetProgramFolders()
 {
-    ProgramFolder = platform::ProgramFolder();
-    const QStringList folders = ProgramSubFolders(ProgramFolder);
-    WorkspacesFolder = folders[0];
-    SettingsFolder = folders[1];
-    EvfGainFolder = folders[2];
+    model::startup().SetProgramFolder(platform::ProgramFolder());
+    const QStringList folders = ProgramSubFolders(model::startup().ProgramFolder());
+    model::startup().SetWorkspacesFolder(folders[0]);
+    model::startup().SetSettingsFolder(folders[1]);
+    model::startup().SetEvfGainFolder(folders[2]);
     for (const QString& folder : folders)
         QDir().mkpath(folder);
 }
 
 void ReadStartupSettings()
 {
-    if (const auto settings = startup::ReadStartupSettings(ProgramIniFile(ProgramFolder))) {
-        ShowTitleBar = settings->showTitleBar;
-        CurrentUser = settings->currentUser;
+    if (const auto settings = startup::ReadStartupSettings(ProgramIniFile(model::startup().ProgramFolder()))) {
+        model::startup().SetShowTitleBar(settings->showTitleBar);
+        model::startup().SetCurrentUser(settings->currentUser);
     }
 }
 
@@ -274,8 +278,8 @@ void RunWindowSteps()
     qint32 previous = -1;
     for (const WindowStep& step : WindowSteps()) {
         if (step.step == 25)
-            StartupStep = 24;  // the AVI writer's step number is set twice
-        StartupStep = step.step;
+            model::startup().SetStartupStep(24);  // the AVI writer's step number is set twice
+        model::startup().SetStartupStep(step.step);
         // The windows of the last step count as one step: a test fails it at its first window.
         if (step.step != previous)
             FailIfAsked();
@@ -286,12 +290,12 @@ void RunWindowSteps()
 
 void CreateProgramWindows()
 {
-    myDialogs::SetProjectFolderSource([] { return ProjectFolder; });
+    myDialogs::SetProjectFolderSource([] { return model::project().ProjectFolder(); });
     SetProgramFolders();
     ReadStartupSettings();
     MakeMainWindow();
-    StartupInProgress = false;
-    StartupStep = 0;
+    model::startup().SetStartupInProgress(false);
+    model::startup().SetStartupStep(0);
     RunWindowSteps();
     Form1->FollowWindowStates();
     Form1->show();
@@ -335,13 +339,13 @@ int RunMessageLoop()
 {
     // QApplication::exec() forgets an exit asked for before it runs, as an Exit answered while the first
     // project was still opening.
-    return Closing ? 0 : QApplication::exec();
+    return model::session().Closing() ? 0 : QApplication::exec();
 }
 
 int RunProgram(int& argc, char** argv)
 {
-    StartupInProgress = true;
-    StartupStep = 0;
+    model::startup().SetStartupInProgress(true);
+    model::startup().SetStartupStep(0);
     platform::KeepPictureMemory();
     QApplication app(argc, argv);
 #ifdef ZOETRIX_TEST_HOOKS
@@ -365,9 +369,9 @@ int RunProgram(int& argc, char** argv)
         }
         if (!instance->error().isEmpty()) {
             // Without the per-user check, a second copy must at least not share the program folder.
-            folderLock = std::make_unique<platform::FileLock>(ProgramFolder + "Zoetrix.lock");
+            folderLock = std::make_unique<platform::FileLock>(model::startup().ProgramFolder() + "Zoetrix.lock");
             if (folderLock->state() == platform::FileLock::State::Busy) {
-                const QString why = SecondCopyText(ProgramFolder, instance->error());
+                const QString why = SecondCopyText(model::startup().ProgramFolder(), instance->error());
                 WarnOnStderr(why);
                 ShowStartingError(why);
                 return 1;
@@ -389,8 +393,8 @@ int RunProgram(int& argc, char** argv)
 
     int status = 0;
     try {
-        StartupInProgress = false;
-        StartupStep = 0;
+        model::startup().SetStartupInProgress(false);
+        model::startup().SetStartupStep(0);
         RunWindowSteps();
         Form1->show();
         LoadLayout();
@@ -411,7 +415,7 @@ int RunProgram(int& argc, char** argv)
         if (!leave)
             status = RunMessageLoop();
     } catch (...) {
-        ShowStartingError(StartingErrorText2(StartupStep));
+        ShowStartingError(StartingErrorText2(model::startup().StartupStep()));
         DestroyWindows();
         return 1;
     }

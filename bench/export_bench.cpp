@@ -167,7 +167,7 @@ void BM_ExportMjpegAvi(benchmark::State& state)
     FrameListCount = SequenceFrameCount = kFrames;
     FirstFrameNumber = 1;
     model::project().Commit(project_place::Of(DataFolder(), "Bench"));
-    TSequence sequence = CurrentSequence;
+    TSequence sequence = model::project().CurrentSequence();
     sequence.name = "frames";
     sequence.file.Extension = ".jpg";
     sequence.file.Width = kWidth;
@@ -175,7 +175,7 @@ void BM_ExportMjpegAvi(benchmark::State& state)
     model::project().SetCurrentSequence(sequence);
     CurrentSequenceFolder = VideoFolders[0] = DataFolder() + "frames/";
     f_properties->cb_playbackFPS->setCurrentText("25");
-    QDir().mkpath(ProjectFolder);
+    QDir().mkpath(model::project().ProjectFolder());
     f_io->m_audioscopes = QStringList{SoundTrack()};
     f_audioscope->OpenDialog->FileName = SoundTrack();
     f_audioscope->FileOpenClick();

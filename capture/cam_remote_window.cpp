@@ -18,8 +18,10 @@
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
 #include "model/live.h"
+#include "model/open_project.h"
 #include "model/options.h"
 #include "model/program_state.h"
+#include "model/startup.h"
 #include "model/time_lapse.h"
 #include "platform/delay.h"
 #include "playback/mix_picture.h"
@@ -66,7 +68,7 @@ namespace {
 using kvo_remote::ImageQualityIndex;
 using kvo_remote::WhiteBalanceIndex;
 
-QString TestShotsFolder() { return QDir(ProjectFolder).filePath("@TestShots") + "/"; }
+QString TestShotsFolder() { return QDir(model::project().ProjectFolder()).filePath("@TestShots") + "/"; }
 
 constexpr const char* kYellow = "background-color: #ffff00; color: #404040;";
 constexpr const char* kGrey = "background-color: #404040; color: #c0c0c0;";
@@ -996,7 +998,7 @@ void Tf_camRemote::ShootMultiExposure()
     if (!model::live().DslrSource())
         platform::Delay(500);
     if (captureHost().ExposureManual()) {
-        const QString mex = ProgramFolder + "mex.bmp";
+        const QString mex = model::startup().ProgramFolder() + "mex.bmp";
         if (i > 0 && model::live().LiveSourceOn() && QFile::exists(mex) && captureHost().Present()) {
             QImage picture;
             if (ImageFileIO::LoadImageFile(picture, mex).ok()) {
@@ -1155,9 +1157,10 @@ void Tf_camRemote::DownloadPicture(const TCameraMessage& message)
     plan.remoteShootState = model::captureSetup().RemoteShootState();
     plan.exposureIndex = Master->ExposureIndex;
     plan.exposureRows = int(captureHost().ExposureRows().size());
-    plan.sequenceName = CurrentSequence.name;
+    plan.sequenceName = model::project().CurrentSequence().name;
     plan.lastFrameNumber = LastFrameNumber;
-    plan.digitCount = CurrentSequence.file.DigitCount > 0 ? CurrentSequence.file.DigitCount : 4;
+    plan.digitCount =
+        model::project().CurrentSequence().file.DigitCount > 0 ? model::project().CurrentSequence().file.DigitCount : 4;
     const stillcam::Error error = Master->DownloadImage(message.item, Edit1->text(), plan, &LastDownload);
     model::captureSetup().SetDSLRShotPending(false);
     if (error != stillcam::Ok) {
@@ -1473,7 +1476,7 @@ void Tf_camRemote::AddTestShot(int n)
     const QString size = QString("%1 x %2").arg(folderSize.width).arg(folderSize.height);
     const int camera = CurrentCamera == 100 || CurrentCamera == 200 ? lb_canons->currentRow() : CurrentCamera;
     kvo_ts->addRow(CameraName(camera), -1,
-                   {sequence >= 0 ? CurrentSequence.name : QString("-"),
+                   {sequence >= 0 ? model::project().CurrentSequence().name : QString("-"),
                     QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss"), QString::number(sequence), target,
                     QString::number(li_imgQMain->property("icon").toInt()),
                     QString::number(li_imgQSec->property("icon").toInt()), lb_wb->text(), AvComboBox->currentText(),
@@ -1514,7 +1517,7 @@ QImage TestShotThumbnail(const QString& picture)
     if (!picture.isEmpty() &&
         ImageFileIO::LoadImageFile(thumbnail, TestShotsFolder() + testshots::ThumbnailName(picture)).ok())
         return thumbnail;
-    if (ImageFileIO::LoadImageFile(thumbnail, ProgramFolder + "nothumbnail.jpg").ok())
+    if (ImageFileIO::LoadImageFile(thumbnail, model::startup().ProgramFolder() + "nothumbnail.jpg").ok())
         return thumbnail;
     thumbnail = QImage(180, 120, QImage::Format_RGB32);
     thumbnail.fill(QColor(128, 128, 128));

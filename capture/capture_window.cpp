@@ -17,8 +17,11 @@
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
 #include "model/live.h"
+#include "model/open_project.h"
 #include "model/options.h"
 #include "model/program_state.h"
+#include "model/session.h"
+#include "model/startup.h"
 #include "model/time_lapse.h"
 #include "platform/delay.h"
 #include "platform/program_folder.h"
@@ -276,8 +279,8 @@ void Tf_camera::ApplyStoredSetup(qint32 index, bool byName, capture::OpenRequest
     if (byName) {
         if (const auto current = v4l2::CurrentFormat(device.address)) {
             DeviceFormats[slot] = videodevices::StoredFormat{current->fourcc, current->width, current->height};
-            const auto stored =
-                side_files::LoadCaptureFormat(model::streams().CurrentVideoStream(), ProgramFolder, ProjectFolder);
+            const auto stored = side_files::LoadCaptureFormat(model::streams().CurrentVideoStream(), model::startup().ProgramFolder(),
+                                                              model::project().ProjectFolder());
             apply = stored.ok;
             if (stored.found && !stored.ok) {
                 model::captureSetup().SetCrossbarSelection(slot, -1);
@@ -411,10 +414,11 @@ bool Tf_camera::SkipLiveFrame()
 {
     model::live().SetCaptureDeviceTimedOut(false);
     model::live().SetVideoFrameCount(model::live().VideoFrameCount() + 1);
-    const TWatchFolder* folder =
-        model::captureSetup().WatchFolders(qBound(0, model::streams().CurrentFolderStream(), 3));
-    return Closing || Shown(f_AVIWrite) || (!model::live().DslrSource() && mainmenu::menu().Checked(mainmenu::id::SplitView1)) ||
-           (f_windowMIX && !f_windowMIX->cb_live->isChecked()) || (folder && folder->pbsStatus() == pbsTransferring);
+    const qint32 folder = qBound(0, model::streams().CurrentFolderStream(), 3);
+    return model::session().Closing() || Shown(f_AVIWrite) ||
+        (!model::live().DslrSource() && mainmenu::menu().Checked(mainmenu::id::SplitView1)) ||
+        (f_windowMIX && !f_windowMIX->cb_live->isChecked()) ||
+        (model::captureSetup().WatchFolders(size_t(folder)) && model::captureSetup().WatchFolders(size_t(folder))->pbsStatus() == pbsTransferring);
 }
 
 void Tf_camera::SampleGrabberBuffer()
@@ -475,7 +479,7 @@ void Tf_camera::FilterGraphGraphDeviceLost()
 
 void Tf_camera::ShowStillSource()
 {
-    if (!ProjectOpen)
+    if (!model::project().ProjectOpen())
         return;
     const bool still = model::options().FolderSource() || model::options().TwainSource();
     if (still) {
@@ -485,7 +489,8 @@ void Tf_camera::ShowStillSource()
             return;
         const QSize preview(qMax(1, PreviewWidths[i]), qMax(1, PreviewHeights[i]));
         if (folder->Image32.isNull() || folder->Image32.size() == QSize(1, 1))
-            folder->Image32 = currentsource::NoImagePicture(platform::ResourceFile(ProgramFolder, "noimage.jpg"), preview);
+            folder->Image32 = currentsource::NoImagePicture(
+                platform::ResourceFile(model::startup().ProgramFolder(), "noimage.jpg"), preview);
         const QImage shown = folder->Image32.scaled(preview, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                                  .convertToFormat(QImage::Format_BGR888);
         i_stillPrev->Show(shown);
@@ -539,13 +544,14 @@ void Tf_camera::GetCurrentSource(bool UseFolderSize, TCurrSeq& Seq)
     in.previewHeights = PreviewHeights;
     in.videoFolders = VideoFolders;
     in.stillFolders = StillFolders;
-    in.sequenceExt = CurrentSequence.file.Extension;
+    in.sequenceExt = model::project().CurrentSequence().file.Extension;
     Seq = currentsource::Of(in);
 }
 
 void Tf_camera::FormResize()
 {
-    if ((!ProjectOpen && !Stream) || LongOperationRunning || Closing || !isVisible())
+    if ((!model::project().ProjectOpen() && !Stream) || LongOperationRunning || model::session().Closing() ||
+        !isVisible())
         return;
     const qint32 w = CaptureWidth ? CaptureWidth : 720;
     const qint32 h = CaptureHeight ? CaptureHeight : 576;
@@ -605,7 +611,7 @@ void Tf_camera::AcquireTwainPreview()
     const platform::Scanner::Outcome outcome = scan.get();
     b_getprev->setEnabled(true);
     TwainBusy = false;
-    if (Closing)
+    if (model::session().Closing())
         return;
     using Outcome = platform::Scanner::Outcome;
     if (outcome == Outcome::NoScanner) {

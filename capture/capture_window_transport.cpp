@@ -3,6 +3,7 @@
 #include "core/talmo_str.h"
 #include "model/capture_setup.h"
 #include "model/program_state.h"
+#include "model/session.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -89,9 +90,9 @@ void Tf_camera::BuildTransportPanel()
     // Digits typed as a timecode must not fire menu shortcuts.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         if (now == e_seekTC)
-            ShortcutsDetached = true;
+            model::session().SetShortcutsDetached(true);
         else if (old == e_seekTC)
-            ShortcutsDetached = false;
+            model::session().SetShortcutsDetached(false);
     });
 }
 

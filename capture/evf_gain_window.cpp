@@ -5,7 +5,9 @@
 #include "core/main_menu_state.h"
 #include "core/my_dialogs.h"
 #include "model/live.h"
+#include "model/open_project.h"
 #include "model/program_state.h"
+#include "model/startup.h"
 #include "playback/mix_window.h"
 #include "playback/ram_player.h"
 #include "playback/ram_player_window.h"
@@ -166,7 +168,7 @@ void Tf_evfgain::ShowStoredAgain()
 
 void Tf_evfgain::rs_stChanged()
 {
-    if (!ProjectOpen)
+    if (!model::project().ProjectOpen())
         return;
     EmptyRamCache();
     ShowStoredAgain();
@@ -217,7 +219,7 @@ void Tf_evfgain::cb_AnaglOpChange()
 {
     const int index = cb_AnaglOp->currentIndex();
     AnaglyphOption = quint8(index >= 0 && index <= 4 ? index : 4);
-    if (!ProjectOpen)
+    if (!model::project().ProjectOpen())
         return;
     EmptyRamCache();
     ShowStoredAgain();
@@ -226,7 +228,7 @@ void Tf_evfgain::cb_AnaglOpChange()
 void Tf_evfgain::rs_anaConvChange()
 {
     l_anaConv->setText(QString::number(rs_anaConv->value()));
-    if (ProjectOpen)
+    if (model::project().ProjectOpen())
         ShowStoredAgain();
 }
 
@@ -308,7 +310,7 @@ void Tf_evfgain::b_LoadEVFGainClick()
     open.OwnerWindow = this;
     open.Filter = "EVF Gain Settings|*.evf";
     open.DefaultExt = "*.evf";
-    open.InitialDir = EvfGainFolder;
+    open.InitialDir = model::startup().EvfGainFolder();
     open.Options = ofFileMustExist;
     if (!open.Execute())
         return;
@@ -323,7 +325,7 @@ void Tf_evfgain::b_saveEVFGainClick()
     save.OwnerWindow = this;
     save.Filter = "EVF Gain Settings|*.evf";
     save.DefaultExt = "*.evf";
-    save.InitialDir = EvfGainFolder;
+    save.InitialDir = model::startup().EvfGainFolder();
     save.Options = ofOverwritePrompt;
     if (!save.Execute())
         return;

@@ -14,6 +14,7 @@
 #include "model/open_project.h"
 #include "model/options.h"
 #include "model/program_state.h"
+#include "model/session.h"
 #include "platform/delay.h"
 #include "playback/mix_window.h"
 
@@ -78,7 +79,7 @@ Tf_averager::Tf_averager(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Win
 void Tf_averager::t_averTimeTimer()
 {
     // The user's answer may take as long as it likes: that is no stalled device.
-    if (Closing || asking_)
+    if (model::session().Closing() || asking_)
         return;
     if (grabplan::StallReset(StallTicks) && captureHost().Present()) {
         // The reset reopens the grab gate; a grab is still running here.

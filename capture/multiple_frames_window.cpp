@@ -8,8 +8,10 @@
 #include "model/capture_streams.h"
 #include "model/frame_list.h"
 #include "model/live.h"
+#include "model/open_project.h"
 #include "model/options.h"
 #include "model/program_state.h"
+#include "model/session.h"
 #include "playback/mix_window.h"
 #include "playback/ram_player.h"
 #include "playback/ram_player_window.h"
@@ -100,7 +102,7 @@ int Tf_MultiGrab::CheckedPreset() const
 
 void Tf_MultiGrab::rb_mg1Click()
 {
-    if (MultiFrameOperation != 2 && MultiFrameOperation < 4 && isVisible()) {
+    if (model::session().MultiFrameOperation() != 2 && model::session().MultiFrameOperation() < 4 && isVisible()) {
         rse_count->setMaximum(30);
         rse_count->setValue(rse_counts[size_t(CheckedPreset())]->value());
     }
@@ -119,8 +121,9 @@ void Tf_MultiGrab::p()
                                          "Please specify number frames to duplicate."};
     p_counters->setEnabled(true);
     p_del->hide();
-    l_mgTitle->setText(MultiFrameOperation < 4 ? titles[MultiFrameOperation] : "");
-    if (MultiFrameOperation == 2) {
+    l_mgTitle->setText(model::session().MultiFrameOperation() < 4 ? titles[model::session().MultiFrameOperation()]
+                                                                  : "");
+    if (model::session().MultiFrameOperation() == 2) {
         p_del->show();
         p_counters->setEnabled(false);
         rse_count->setMaximum(qMax(1, SequenceFrameCount + 1 - CurrentFrame));
@@ -129,7 +132,7 @@ void Tf_MultiGrab::p()
         rse_count->setValue(rse_counts[size_t(CheckedPreset())]->value());
     }
     model::live().Pause();
-    MultiGrabOpen = true;
+    model::session().SetMultiGrabOpen(true);
     l_counter->setText(QString::number(rse_count->value()));
     show();
     b_ok->setFocus();
@@ -145,7 +148,7 @@ void Tf_MultiGrab::b_cancelClick()
 
 void Tf_MultiGrab::closeEvent(QCloseEvent* event)
 {
-    MultiGrabOpen = false;
+    model::session().SetMultiGrabOpen(false);
     model::live().Resume();
     QDialog::closeEvent(event);
 }
@@ -155,16 +158,17 @@ void Tf_MultiGrab::GrabRun(int count)
     stop_ = false;
     int base = 0;
     for (int k = 1; k <= count; ++k) {
-        if (k == 1 && MultiFrameOperation != 5) {
+        if (k == 1 && model::session().MultiFrameOperation() != 5) {
             base = FrameListCount;
-            PasteMode = 0;
+            model::session().SetPasteMode(0);
             f_windowMIX->GrabAndLog();
             // Holds belong to a stored frame only.
             if (!captureHost().LastGrabStored())
                 return;
         } else {
-            const QString file = grabplan::FrameName(CurrentSequence.file.Prefix, LastFrameNumber - 1,
-                                                     CurrentSequence.file.DigitCount, CurrentSequence.file.Extension);
+            const QString file = grabplan::FrameName(
+                model::project().CurrentSequence().file.Prefix, LastFrameNumber - 1,
+                model::project().CurrentSequence().file.DigitCount, model::project().CurrentSequence().file.Extension);
             f_xseq->kvo_xseq->Rows.push_back({QString(), file + "*", false});
             TRAMPlayer* player = ActiveRamPlayer;
             if (player && player->CachedCount > 0) {
@@ -192,7 +196,7 @@ void Tf_MultiGrab::GrabRun(int count)
     f_xseq->FinalizeAction(base);
     f_xseq->SaveXSequence(true);
     f_xseq->DrawFilmstrip();
-    if (PasteMode == 0)
+    if (model::session().PasteMode() == 0)
         CurrentFrame = FrameListCount;
     f_windowMIX->sl_play->setValue(CurrentFrame - 1);
     const TRAMPlayer* player = ActiveRamPlayer;
@@ -219,11 +223,11 @@ void Tf_MultiGrab::b_okClick()
     }
     b_ok->setEnabled(false);
     b_cancel->setText("&Cancel");
-    if (MultiFrameOperation <= 3 && MultiFrameOperation != 2)
+    if (model::session().MultiFrameOperation() <= 3 && model::session().MultiFrameOperation() != 2)
         rse_count->setValue(rse_counts[size_t(CheckedPreset())]->value());
     p_counters->setEnabled(false);
     const int count = rse_count->value();
-    switch (MultiFrameOperation) {
+    switch (model::session().MultiFrameOperation()) {
     case 0:
     case 4:
     case 5:
@@ -244,7 +248,7 @@ void Tf_MultiGrab::b_okClick()
     p_counters->setEnabled(true);
     b_ok->setEnabled(true);
     b_cancel->setText("&Close");
-    MultiGrabOpen = false;
+    model::session().SetMultiGrabOpen(false);
     if (isVisible())
         close();
 }

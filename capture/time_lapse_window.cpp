@@ -9,8 +9,11 @@
 #include "core/spin_edit.h"
 #include "core/talmo_str.h"
 #include "model/live.h"
+#include "model/open_project.h"
 #include "model/options.h"
 #include "model/program_state.h"
+#include "model/session.h"
+#include "model/startup.h"
 #include "model/time_lapse.h"
 #include "playback/mix_window.h"
 #include "project/history_window.h"
@@ -169,7 +172,7 @@ qint64 Tf_timeLapse::UpdateDiskCapacity(const QString& path)
         free = storage.FreeBytes;
     }
     const qint64 result = grabplan::DiskCapacity(previousFree_, free);
-    if (free < qint64(LowDiskWarning) * 1048576)
+    if (free < qint64(model::session().LowDiskWarning()) * 1048576)
         b_tlStopClick();
     previousFree_ = free;
     return result;
@@ -192,7 +195,7 @@ void Tf_timeLapse::t_tlTimer()
         SetStatusLamp(blinkPhase_ == 0 ? 4 : 3);
         blinkPhase_ = (blinkPhase_ + 1) % 3;
     }
-    if ((f_averager && f_averager->Averaging) || Closing)
+    if ((f_averager && f_averager->Averaging) || model::session().Closing())
         return;
     const QDateTime now = Now();
     l_tlTime->setText(DateTimeText(now));
@@ -257,10 +260,11 @@ void Tf_timeLapse::b_tlStartClick()
     if (model::options().FolderSource())
         captureHost().ResetFolderMonitors1Click();
     SetStatusLamp(2);
-    f_prjHistory->AddEntry("Time lapse set. Append to sequence: \"" + CurrentSequence.name + "\"\r\n" +
-                           "  Time lapse interval: " + QString::number(rse_intD->value()) + " days, " +
+    f_prjHistory->AddEntry("Time lapse set. Append to sequence: \"" + model::project().CurrentSequence().name +
+                           "\"\r\n" + "  Time lapse interval: " + QString::number(rse_intD->value()) + " days, " +
                            QString::number(rse_intH->value()) + " hours, " + QString::number(rse_intM->value()) +
-                           " minutes, " + QString::number(rse_intS->value()) + " seconds, user: " + CurrentUser);
+                           " minutes, " + QString::number(rse_intS->value()) +
+                           " seconds, user: " + model::startup().CurrentUser());
     // The interval of the fields as they are now, whether or not a status tick has run since they changed.
     model::timeLapse().SetTimeLapseInterval(
         double(grabplan::IntervalSeconds(rse_intD->value(), rse_intH->value(), rse_intM->value(), rse_intS->value())) /

@@ -282,22 +282,24 @@ TMessageForm* CreateMessageDialog(const QString& msg, TMsgDlgType kind, TMsgDlgB
     return new TMessageForm(msg, kind, buttons, DialogParent(nullptr));
 }
 
-int MessageDlgPosHelpWithForm(const QString& msg, TMsgDlgType kind, TMsgDlgButtons buttons, TMessageForm*& form,
+int MessageDlgPosHelpWithForm(const QString& msg, TMsgDlgType kind, TMsgDlgButtons buttons, FormVariable form,
                               const QString& helpFileName, int x, int y, int helpCtx)
 {
     if (const auto answer = Responder().AnswerBox(msg, kind, buttons))
         return *answer;
 
     QPointer<TMessageForm> box = CreateMessageDialog(msg, kind, buttons);
-    form = box;
+    if (form)
+        form(box);
     // Whatever happens while it runs, the box goes and the variable is cleared.
     struct Unpublish {
-        TMessageForm*& form;
+        FormVariable form;
         QPointer<TMessageForm>& box;
         ~Unpublish()
         {
             delete box.data();
-            form = nullptr;
+            if (form)
+                form(nullptr);
         }
     } unpublish{form, box};
 
@@ -314,7 +316,7 @@ int MessageDlgPosHelpWithForm(const QString& msg, TMsgDlgType kind, TMsgDlgButto
     return box->exec();
 }
 
-int MessageDlgWithForm(const QString& msg, TMsgDlgType kind, TMsgDlgButtons buttons, TMessageForm*& form,
+int MessageDlgWithForm(const QString& msg, TMsgDlgType kind, TMsgDlgButtons buttons, FormVariable form,
                        int helpCtx)
 {
     return MessageDlgPosHelpWithForm(msg, kind, buttons, form, QString(), -1, -1, helpCtx);
@@ -323,8 +325,7 @@ int MessageDlgWithForm(const QString& msg, TMsgDlgType kind, TMsgDlgButtons butt
 int MessageDlgPosHelp(const QString& msg, TMsgDlgType kind, TMsgDlgButtons buttons, int helpCtx, int x, int y,
                       const QString& helpFileName)
 {
-    TMessageForm* unpublished = nullptr;
-    return MessageDlgPosHelpWithForm(msg, kind, buttons, unpublished, helpFileName, x, y, helpCtx);
+    return MessageDlgPosHelpWithForm(msg, kind, buttons, nullptr, helpFileName, x, y, helpCtx);
 }
 
 int MessageDlg(const QString& msg, TMsgDlgType kind, TMsgDlgButtons buttons, int helpCtx)

@@ -116,11 +116,14 @@ QWidget* DialogParent(QWidget* owner);
 
 TMessageForm* CreateMessageDialog(const QString& msg, TMsgDlgType kind, TMsgDlgButtons buttons);
 
-// The box is published in form while it is open; form is nullptr again once it is closed.
-int MessageDlgWithForm(const QString& msg, TMsgDlgType kind, TMsgDlgButtons buttons, TMessageForm*& form,
+// The variable a box is published in: set to the box while it is open and to nullptr once it is closed.
+using FormVariable = void (*)(TMessageForm* form);
+
+// The box is published through form (when given) while it is open.
+int MessageDlgWithForm(const QString& msg, TMsgDlgType kind, TMsgDlgButtons buttons, FormVariable form,
                        int helpCtx);
 int MessageDlgPosHelpWithForm(const QString& msg, TMsgDlgType kind, TMsgDlgButtons buttons,
-                              TMessageForm*& form, const QString& helpFileName, int x, int y, int helpCtx);
+                              FormVariable form, const QString& helpFileName, int x, int y, int helpCtx);
 int MessageDlg(const QString& msg, TMsgDlgType kind, TMsgDlgButtons buttons, int helpCtx);
 int MessageDlgPos(const QString& msg, TMsgDlgType kind, TMsgDlgButtons buttons, int helpCtx, int x, int y);
 int MessageDlgPosHelp(const QString& msg, TMsgDlgType kind, TMsgDlgButtons buttons, int helpCtx, int x, int y,

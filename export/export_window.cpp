@@ -16,8 +16,10 @@
 #include "export/title_editor_window.h"
 #include "model/capture_streams.h"
 #include "model/live.h"
+#include "model/open_project.h"
 #include "model/options.h"
 #include "model/program_state.h"
+#include "model/startup.h"
 #include "platform/delay.h"
 #include "platform/disk_space.h"
 #include "platform/shell.h"
@@ -141,7 +143,7 @@ QString SoundTrackFile()
 
 int Ask(const QString& text, myDialogs::TMsgDlgType kind, myDialogs::TMsgDlgButtons buttons)
 {
-    return myDialogs::MessageDlgWithForm(text, kind, buttons, MessageForm, 0);
+    return myDialogs::MessageDlgWithForm(text, kind, buttons, model::PublishMessageForm, 0);
 }
 
 const QString kFailure = QStringLiteral(
@@ -463,7 +465,7 @@ void Tf_expFrames::done(int result)
     QDialog::done(result);
 }
 
-QString Tf_expFrames::ExportIni() const { return ProgramFolder + "export.ini"; }
+QString Tf_expFrames::ExportIni() const { return model::startup().ProgramFolder() + "export.ini"; }
 
 // Asking FFmpeg for its encoders loads it, so the list is filled when the window is first shown, not
 // when the program starts.
@@ -519,7 +521,8 @@ void Tf_expFrames::FormShow()
     const bool folderType = model::options().FolderSource();
     const QString prefix = !folderType ? "HQ " : model::live().DslrSource() ? "EVF " : "Ref ";
     DisableAnaglyph();
-    const int seqW = CurrentSequence.file.Width, seqH = CurrentSequence.file.Height;
+    const int seqW = model::project().CurrentSequence().file.Width,
+              seqH = model::project().CurrentSequence().file.Height;
     auto sizeText = [](int w, int h) { return QString::number(w) + "x" + QString::number(h); };
     if (model::live().LiveSourceOn()) {
         const int v = std::clamp(model::streams().CurrentVideoStream(), 0, 3);
@@ -647,7 +650,8 @@ void Tf_expFrames::cb_formatsChange()
     exportpresets::ModeInputs in;
     in.transformed = rb_transform->isChecked();
     in.format = cb_formats->currentText();
-    in.sourceExt = exportplan::SourceExt(CurrentSequence.file.Extension, cb_Prev->isChecked(), folderType, model::live().LiveSourceOn());
+    in.sourceExt = exportplan::SourceExt(model::project().CurrentSequence().file.Extension, cb_Prev->isChecked(),
+                                         folderType, model::live().LiveSourceOn());
     in.slateChecked = cb_useOriginalJPG->isChecked();
     in.audioOpen = !SoundTrackFile().isEmpty();
     const exportpresets::ModeControls c = exportpresets::MakeModeControls(in);
@@ -889,16 +893,16 @@ void Tf_expFrames::FillTitlerMacros()
     f.codec = cb_aviCompressors->currentText();
     f.format = cb_formats->currentText();
     f.rate = cb_playbackFPS->currentText();
-    f.projectName = ProjectName;
-    f.projectFolder = ProjectFolder;
-    f.sequenceName = CurrentSequence.name;
+    f.projectName = model::project().ProjectName();
+    f.projectFolder = model::project().ProjectFolder();
+    f.sequenceName = model::project().CurrentSequence().name;
     f.sequenceFolder = CurrentSequenceFolder;
     f.source = l_source->text();
     f.stream = cb_HQ->isChecked() ? cb_HQ->text() : cb_Prev->text();
     f.from = rse_from->value();
     f.to = rse_to->value();
     f.step = rse_step->value();
-    f.user = CurrentUser;
+    f.user = model::startup().CurrentUser();
     if (f_xseq) {
         f.binName = f_xseq->CurrentBinName;
         f.variantName = f_xseq->CurrentVariantName;
@@ -978,7 +982,8 @@ void Tf_expFrames::sl_playChange()
         exportHost().Present() && entry >= 0 && entry < model::frames().lb_files.size()
             ? folder + talmo_str::ChangeExt(model::frames().lb_files[entry], ".jpg")
             : QString();
-    const int seqW = CurrentSequence.file.Width, seqH = CurrentSequence.file.Height;
+    const int seqW = model::project().CurrentSequence().file.Width,
+              seqH = model::project().CurrentSequence().file.Height;
     if (!thumb.isEmpty() && QFileInfo::exists(thumb) && seqH >= 1 && seqW >= 1) {
         const QImage picture(thumb);
         const int h = int(260.0 / (double(seqW) / double(seqH)));
@@ -1045,7 +1050,7 @@ void Tf_expFrames::b_loadClick()
     TOpenDialog od(this);
     od.OwnerWindow = this;
     od.Filter = "EVF Gain Settings|*.evf";
-    od.InitialDir = EvfGainFolder;
+    od.InitialDir = model::startup().EvfGainFolder();
     if (!od.Execute())
         return;
     ini_file::IniFile ini;
@@ -1058,7 +1063,7 @@ void Tf_expFrames::b_saveClick()
     TSaveDialog save(this);
     save.OwnerWindow = this;
     save.Filter = "EVF Gain Settings|*.evf";
-    save.InitialDir = EvfGainFolder;
+    save.InitialDir = model::startup().EvfGainFolder();
     save.DefaultExt = "evf";
     if (!save.Execute())
         return;
@@ -1134,8 +1139,8 @@ exportpresets::ExportSettings Tf_expFrames::Settings() const
 exportpresets::Film Tf_expFrames::ProjectFilm() const
 {
     exportpresets::Film film;
-    film.width = CurrentSequence.file.Width;
-    film.height = CurrentSequence.file.Height;
+    film.width = model::project().CurrentSequence().file.Width;
+    film.height = model::project().CurrentSequence().file.Height;
     if (film.width < 1 || film.height < 1) {
         film.width = CaptureWidth;
         film.height = CaptureHeight;
@@ -1209,8 +1214,8 @@ void Tf_expFrames::b_exportClick()
         b->setEnabled(false);
     const bool folderType = model::options().FolderSource();
 
-    QFile::remove(ProgramFolder + "title.jpg");
-    QFile::remove(ProgramFolder + "black.jpg");
+    QFile::remove(model::startup().ProgramFolder() + "title.jpg");
+    QFile::remove(model::startup().ProgramFolder() + "black.jpg");
     if (TRAMPlayer* ram = CurrentRamPlayer()) {
         ram->Stop();
         ram->Clear();
@@ -1220,13 +1225,14 @@ void Tf_expFrames::b_exportClick()
     l_exportEnd->clear();
     model::live().Pause();
 
-    SourceExt = exportplan::SourceExt(CurrentSequence.file.Extension, cb_Prev->isChecked(), folderType, model::live().LiveSourceOn());
+    SourceExt = exportplan::SourceExt(model::project().CurrentSequence().file.Extension, cb_Prev->isChecked(),
+                                      folderType, model::live().LiveSourceOn());
 
     TCurrSeq current;
     if (f_camera)
         f_camera->GetCurrentSource(false, current);
-    sd->FileName = exportplan::ProposedName(ProjectName, CurrentSequence.name, current.Tag,
-                                            f_xseq ? f_xseq->CurrentBinName : QString("Initial"),
+    sd->FileName = exportplan::ProposedName(model::project().ProjectName(), model::project().CurrentSequence().name,
+                                            current.Tag, f_xseq ? f_xseq->CurrentBinName : QString("Initial"),
                                             f_xseq ? f_xseq->CurrentVariantName : QString("Initial"));
     sd->Filter = exportplan::SaveFilter(rb_original->isChecked(), cb_formats->currentText(), SourceExt);
     if (f_xseq)
@@ -1280,8 +1286,8 @@ void Tf_expFrames::b_exportClick()
             else
                 job.layers << cmb_MEXLayer->itemText(1);
         }
-        job.projectName = ProjectName;
-        job.sequenceName = CurrentSequence.name;
+        job.projectName = model::project().ProjectName();
+        job.sequenceName = model::project().CurrentSequence().name;
         job.codec = cb_aviCompressors->currentIndex();
         job.aviQuality = rse_AVIQ->value();
         job.fpsText = cb_playbackFPS->currentText();
@@ -1290,7 +1296,7 @@ void Tf_expFrames::b_exportClick()
             job.audioSyncOffset = AudioSyncOffset;
         }
         job.projectFpsText = model::options().Known() ? model::options().Values().cb_playbackFPS : job.fpsText;
-        job.programFolder = ProgramFolder;
+        job.programFolder = model::startup().ProgramFolder();
         // The slate is the title rendered for this export, without the editing guides.
         if (f_titler && job.pass.leadingTitle) {
             FillTitlerMacros();
@@ -1308,7 +1314,8 @@ void Tf_expFrames::b_exportClick()
         };
         host.started = [this](int total) {
             if (f_xseq)
-                f_xseq->ShowProgress("Export Frames " + CurrentSequence.name, "Exporting...", true, total);
+                f_xseq->ShowProgress("Export Frames " + model::project().CurrentSequence().name, "Exporting...", true,
+                                     total);
             p_exportTrans->setEnabled(false);
             if (rb_transform->isChecked())
                 sl_play->setValue(0);
@@ -1353,8 +1360,8 @@ void Tf_expFrames::b_exportClick()
         f_xseq->HideProgress();
     LongOperationRunning = false;
     model::live().Resume();
-    QFile::remove(ProgramFolder + "title" + SourceExt);
-    QFile::remove(ProgramFolder + "black" + SourceExt);
+    QFile::remove(model::startup().ProgramFolder() + "title" + SourceExt);
+    QFile::remove(model::startup().ProgramFolder() + "black" + SourceExt);
     p_exportTrans->setEnabled(true);
     Exporting = false;
     b_export->setEnabled(true);

@@ -10,8 +10,10 @@
 #include "core/text_file.h"
 #include "export/export_host.h"
 #include "model/live.h"
+#include "model/open_project.h"
 #include "model/options.h"
 #include "model/program_state.h"
+#include "model/startup.h"
 #include "platform/delay.h"
 #include "timeline/xseq_list.h"
 #include "timeline/xseq_window.h"
@@ -33,7 +35,7 @@ const QStringList kHdTimeBases = {"12", "12.5", "15", "23.976", "24", "25", "29.
 
 int Tell(const QString& text, myDialogs::TMsgDlgType kind = myDialogs::mtInformation)
 {
-    return myDialogs::MessageDlgWithForm(text, kind, myDialogs::mbOKOnly, MessageForm, 0);
+    return myDialogs::MessageDlgWithForm(text, kind, myDialogs::mbOKOnly, model::PublishMessageForm, 0);
 }
 
 // Gives the program back however the export ends.
@@ -176,7 +178,8 @@ void Tf_exportFX::b_exportClick()
         TCurrSeq current;
         if (f_camera)
             f_camera->GetCurrentSource(false, current);
-        sd->FileName = fxscript::ProposedName(ProjectName, CurrentSequence.name, current.Tag);
+        sd->FileName = fxscript::ProposedName(model::project().ProjectName(), model::project().CurrentSequence().name,
+                                              current.Tag);
         if (files.isEmpty()) {
             Tell("The X-Sequence has no frames to export.");
         } else if (sd->Execute()) {
@@ -204,16 +207,16 @@ void Tf_exportFX::b_exportClick()
                 const bool layered = cmb_MEXLayer->isEnabled() && cmb_MEXLayer->count() > 1;
                 if (layered && cmb_MEXLayer->currentIndex() > 0) {
                     WriteScript(fxscript::LayerScriptName(sd->FileName, cmb_MEXLayer->currentText()),
-                                CurrentSequence.name, files, size, folder);
+                                model::project().CurrentSequence().name, files, size, folder);
                 } else if (layered) {
                     for (int k = 1; k < cmb_MEXLayer->count(); ++k) {
                         const QString layer = cmb_MEXLayer->itemText(k);
                         if (!WriteScript(fxscript::LayerScriptName(sd->FileName, layer),
-                                         CurrentSequence.name + "_" + layer, files, size, folder))
+                                         model::project().CurrentSequence().name + "_" + layer, files, size, folder))
                             break;
                     }
                 } else {
-                    WriteScript(sd->FileName, CurrentSequence.name, files, size, folder);
+                    WriteScript(sd->FileName, model::project().CurrentSequence().name, files, size, folder);
                 }
             }
         }

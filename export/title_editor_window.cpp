@@ -6,6 +6,7 @@
 #include "core/my_dialogs.h"
 #include "export/title_slate.h"
 #include "model/program_state.h"
+#include "model/startup.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -28,7 +29,7 @@ constexpr int kPanelHeight = 576;
 
 void Tell(const QString& text)
 {
-    myDialogs::MessageDlgWithForm(text, myDialogs::mtError, myDialogs::mbOKOnly, MessageForm, 0);
+    myDialogs::MessageDlgWithForm(text, myDialogs::mtError, myDialogs::mbOKOnly, model::PublishMessageForm, 0);
 }
 
 // A background picture, or a null image when the file is missing or cannot be read.
@@ -143,9 +144,9 @@ Tf_titler::Tf_titler(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowS
     l_mixer->setPixmap(QPixmap::fromImage(i_mixer));
 }
 
-QString Tf_titler::TitlerIni() { return ProgramFolder + "Titler.ini"; }
+QString Tf_titler::TitlerIni() { return model::startup().ProgramFolder() + "Titler.ini"; }
 
-QString Tf_titler::TemplateFolder() { return ProgramFolder + "titler/"; }
+QString Tf_titler::TemplateFolder() { return model::startup().ProgramFolder() + "titler/"; }
 
 void Tf_titler::ShowMacroValues()
 {
@@ -168,7 +169,7 @@ void Tf_titler::LoadLastTemplate() { LoadTemplate(TitlerIni()); }
 
 bool Tf_titler::LoadTemplate(const QString& file)
 {
-    const titleslate::LoadResult loaded = titleslate::LoadTemplate(file, ProgramFolder);
+    const titleslate::LoadResult loaded = titleslate::LoadTemplate(file, model::startup().ProgramFolder());
     {
         const QSignalBlocker h(e_header), l(m_title), o(cb_outline);
         e_header->setText(loaded.title.header);
@@ -177,7 +178,7 @@ bool Tf_titler::LoadTemplate(const QString& file)
     }
     BackgroundFile = loaded.title.background;
     od->FileName = BackgroundFile;
-    Background = LoadBackground(titleslate::BackgroundPath(BackgroundFile, ProgramFolder));
+    Background = LoadBackground(titleslate::BackgroundPath(BackgroundFile, model::startup().ProgramFolder()));
     Render();
     return loaded.found;
 }
@@ -293,7 +294,7 @@ void Tf_titler::b_loadTemplateClick()
     if (!odt->Execute())
         return;
     // A file that is no template leaves the title as it is.
-    if (!titleslate::LoadTemplate(odt->FileName, ProgramFolder).found) {
+    if (!titleslate::LoadTemplate(odt->FileName, model::startup().ProgramFolder()).found) {
         Tell("This file holds no title template: " + odt->FileName);
         return;
     }

@@ -10,6 +10,7 @@
 #include "model/open_project.h"
 #include "model/options.h"
 #include "model/program_state.h"
+#include "model/session.h"
 #include "model/time_lapse.h"
 
 #include <QDir>
@@ -63,13 +64,14 @@ public:
     GrabResult Run()
     {
         const Options& options = model::options();
-        if (!ClipboardGrab && options.Values().cb_blank && options.VideoInUse()) {
+        if (!model::session().ClipboardGrab() && options.Values().cb_blank && options.VideoInUse()) {
             steps_.ShowBlank();
             steps_.Wait(300);
             steps_.TakeLivePicture();
         }
-        result_.name = grabplan::FrameName(CurrentSequence.file.Prefix, frames().LastFrameNumber,
-                                           CurrentSequence.file.DigitCount, CurrentSequence.file.Extension);
+        result_.name = grabplan::FrameName(model::project().CurrentSequence().file.Prefix, frames().LastFrameNumber,
+                                           model::project().CurrentSequence().file.DigitCount,
+                                           model::project().CurrentSequence().file.Extension);
         Plan();
         result_.end = Store();
         if (result_.end == GrabEnd::Failed) {
@@ -95,7 +97,7 @@ private:
         setup.videoStreams = n_;
         setup.folderStreams = m_;
         setup.name = result_.name;
-        setup.sequenceQuality = CurrentSequence.file.Quality;
+        setup.sequenceQuality = model::project().CurrentSequence().file.Quality;
         setup.previewQuality = options.Values().rs_prevJPEGQ;
         setup.videoFolders = VideoFolders;
         setup.previewFolders = PreviewFolders;
@@ -114,9 +116,10 @@ private:
         const bool folder = options.FolderSource();
         const bool liveSourceOn = live().LiveSourceOn();
         if (frames().SequenceFrameCount == 0)
-            steps_.AddSequenceLine(CaptureFolder + result_.name, CurrentSequence.name, LastSequenceNumber,
-                                   frames().FrameListCount, CurrentSequence.file.Quality,
-                                   CurrentSequence.file.StartFrame);
+            steps_.AddSequenceLine(CaptureFolder + result_.name, model::project().CurrentSequence().name,
+                                   LastSequenceNumber, frames().FrameListCount,
+                                   model::project().CurrentSequence().file.Quality,
+                                   model::project().CurrentSequence().file.StartFrame);
         QStringList folders = grabplan::PlannedFolders(plan_);
         folders.prepend(CurrentSequenceFolder);
         for (const QString& path : folders)
@@ -164,8 +167,8 @@ private:
 
         ++list.SequenceFrameCount;
         ++list.LastFrameNumber;
-        model::project().SetSequenceCount(CurrentSequence.count + 1);
-        if (PasteMode == 0)
+        model::project().SetSequenceCount(model::project().CurrentSequence().count + 1);
+        if (model::session().PasteMode() == 0)
             list.CurrentFrame = list.FrameListCount;
         if (list.SequenceFrameCount > 1) {
             InstantPlaybackTo = list.FrameListCount;
@@ -256,7 +259,7 @@ private:
                 w_ = CaptureWidth;
                 h_ = CaptureHeight;
             }
-            if (!ClipboardGrab) {
+            if (!model::session().ClipboardGrab()) {
                 if (steps_.AveragerOn() && !source.DslrSource()) {
                     source.Resume();
                     GrabWait(600);
@@ -300,7 +303,7 @@ private:
         live().Pause();
         for (int i = 0; i < m_; ++i) {
             model::streams().SetCurrentFolderStream(i);
-            if (!ClipboardGrab) {
+            if (!model::session().ClipboardGrab()) {
                 if (model::options().LiveReference())
                     steps_.SelectFolderSource();
                 else

@@ -8,40 +8,40 @@ namespace model {
 ProjectPlace OpenProject::Place() const
 {
     // ProjectsLocation may have moved on since: the chooser browses with it.
-    return ProjectName.isEmpty() ? ProjectPlace() : project_place::OfFolder(ProjectFolder);
+    return s_.ProjectName.isEmpty() ? ProjectPlace() : project_place::OfFolder(s_.ProjectFolder);
 }
 
 void OpenProject::Commit(const ProjectPlace& place)
 {
-    ProjectFolder = place.folder;
-    ProjectName = place.name;
-    ProjectFile = place.file;
+    s_.ProjectFolder = place.folder;
+    s_.ProjectName = place.name;
+    s_.ProjectFile = place.file;
 }
 
 void OpenProject::SetLocation(const QString& location)
 {
-    ProjectsLocation = path_codec::WithSlash(path_codec::FromStored(location));
+    s_.ProjectsLocation = path_codec::WithSlash(path_codec::FromStored(location));
 }
 
 void OpenProject::Open()
 {
-    ProjectOpen = true;
+    s_.ProjectOpen = true;
     Q_EMIT opened();
 }
 
 void OpenProject::Close()
 {
-    const bool wasOpen = ProjectOpen;
-    ProjectOpen = false;
+    const bool wasOpen = s_.ProjectOpen;
+    s_.ProjectOpen = false;
     if (wasOpen)
         Q_EMIT closed();
 }
 
 void OpenProject::SetMode(quint8 mode)
 {
-    if (AppMode == mode)
+    if (s_.AppMode == mode)
         return;
-    AppMode = mode;
+    s_.AppMode = mode;
     Q_EMIT modeChanged();
 }
 
@@ -55,43 +55,44 @@ void OpenProject::SetGrabberReady(bool ready)
 
 void OpenProject::SetCurrentSequence(const TSequence& sequence)
 {
-    if (CurrentSequence == sequence)
+    if (s_.CurrentSequence == sequence)
         return;
-    CurrentSequence = sequence;
+    s_.CurrentSequence = sequence;
     Q_EMIT sequenceChanged();
 }
 
 void OpenProject::SetSequenceName(const QString& name)
 {
-    TSequence sequence = CurrentSequence;
+    TSequence sequence = s_.CurrentSequence;
     sequence.name = name;
     SetCurrentSequence(sequence);
 }
 
 void OpenProject::SetSequenceCount(qint32 count)
 {
-    TSequence sequence = CurrentSequence;
+    TSequence sequence = s_.CurrentSequence;
     sequence.count = count;
     SetCurrentSequence(sequence);
 }
 
 void OpenProject::SetSequenceLength(qint32 length)
 {
-    TSequence sequence = CurrentSequence;
+    TSequence sequence = s_.CurrentSequence;
     sequence.length = length;
     SetCurrentSequence(sequence);
 }
 
 void OpenProject::ClearSequenceFolder()
 {
-    TSequence sequence = CurrentSequence;
+    TSequence sequence = s_.CurrentSequence;
     sequence.file.Folder.clear();
     SetCurrentSequence(sequence);
 }
 
 void OpenProject::Reset()
 {
-    static_cast<OpenProjectState&>(*this) = OpenProjectState();
+    s_ = OpenProjectState();
+    GrabberReady = true;
 }
 
 namespace {
@@ -107,13 +108,6 @@ OpenProject& project()
 
 }  // namespace model
 
-// The program's names for the open project's values. Bound at compile time, so they may be used during
-// start-up in whatever order the files initialise.
-constinit QString& ProjectsLocation = model::TheOpenProject.ProjectsLocation;
-constinit QString& ProjectName = model::TheOpenProject.ProjectName;
-constinit QString& ProjectFolder = model::TheOpenProject.ProjectFolder;
-constinit QString& ProjectFile = model::TheOpenProject.ProjectFile;
-constinit bool& ProjectOpen = model::TheOpenProject.ProjectOpen;
-constinit quint8& AppMode = model::TheOpenProject.AppMode;
+// The program's name for the grab gate. Bound at compile time, so it may be used during start-up in
+// whatever order the files initialise.
 constinit bool& GrabberReady = model::TheOpenProject.GrabberReady;
-constinit const TSequence& CurrentSequence = model::TheOpenProject.CurrentSequence;

@@ -18,16 +18,24 @@ struct OpenProjectState {
     QString ProjectFile;
     bool ProjectOpen = false;
     quint8 AppMode = 0;        // 0 grabber, 1 backgrounds, 2 rotoscope, 5 markers, 6 RAM player, 7 colour picker
-    bool GrabberReady = true;  // grab and edit commands may run (cleared while a grab runs)
     TSequence CurrentSequence;  // the sequence being worked on
 };
 
-// The open project: its place, whether it is open, the mode and the current sequence. The program's
-// variables of these names are its members. They are written through its routines only, so the views
-// that observe its signals are told.
-class OpenProject : public QObject, public OpenProjectState {
+// The open project: its place, whether it is open, the mode and the current sequence. They are written
+// through its routines only, so the views that observe its signals are told.
+class OpenProject : public QObject {
     Q_OBJECT
 public:
+    const QString& ProjectsLocation() const { return s_.ProjectsLocation; }
+    const QString& ProjectName() const { return s_.ProjectName; }
+    const QString& ProjectFolder() const { return s_.ProjectFolder; }
+    const QString& ProjectFile() const { return s_.ProjectFile; }
+    bool ProjectOpen() const { return s_.ProjectOpen; }
+    quint8 AppMode() const { return s_.AppMode; }
+    const TSequence& CurrentSequence() const { return s_.CurrentSequence; }
+
+    bool GrabberReady = true;  // grab and edit commands may run (cleared while a grab runs)
+
     // The open project's place; empty while none is named.
     ProjectPlace Place() const;
     // `place` becomes the open project's: ProjectFolder, ProjectName and ProjectFile take its values. An
@@ -60,6 +68,9 @@ Q_SIGNALS:
     void modeChanged();
     // A value of CurrentSequence changed.
     void sequenceChanged();
+
+private:
+    OpenProjectState s_;
 };
 
 // The program's open project.

@@ -6,41 +6,8 @@ namespace {
 
 // Every variable with its initial value: resetting the program is assigning a fresh one.
 struct ProgramState {
-    QString ProgramFolder;
-    QString WorkspacesFolder;
-    QString SettingsFolder;
-    QString EvfGainFolder;
-    QString ShortcutsFile;
-    QString CurrentUser;
-    bool ShowTitleBar = false;
-    bool StartupInProgress = false;
-    qint32 StartupStep = 0;
-    qint32 MaximizeMainOnOpen = 0;
-    bool WorkspaceListLoaded = false;
-    TMessageForm* MessageForm = nullptr;
-    bool GateActive = true;
-    QString ProjectsRoot;
-    bool OpenedFromContainer = false;
-    bool XSheetRetimePending = true;
-    bool ApplyingProjectSettings = false;
     bool LongOperationRunning = false;
-    bool Closing = false;
-    bool PlaybackRunning = false;
-    quint8 ModeBeforeMarkers = 0;
-    bool XSequencerEditMode = true;
-    bool ShortcutsDetached = false;
     bool MenuCommandLock = false;
-    bool MultiGrabOpen = false;
-    bool SkipXFrames = false;
-    quint8 MultiFrameOperation = 0;
-    bool ClipboardGrab = false;
-    quint8 PasteMode = 0;
-    bool LastGrabDeletable = false;
-    bool PlayFromXseq = false;
-    qint32 LowRamWarning = 40;
-    qint32 LowDiskWarning = 40;
-    bool LowMemory = false;
-    bool LowDiskSpace = false;
     qint32 CaptureWidth = 0;  // 720 x 576 after the main window's creation
     qint32 CaptureHeight = 0;
     qint32 Height16x9 = 0;
@@ -136,41 +103,8 @@ ProgramState state;
 
 }  // namespace
 
-QString& ProgramFolder = state.ProgramFolder;
-QString& WorkspacesFolder = state.WorkspacesFolder;
-QString& SettingsFolder = state.SettingsFolder;
-QString& EvfGainFolder = state.EvfGainFolder;
-QString& ShortcutsFile = state.ShortcutsFile;
-QString& CurrentUser = state.CurrentUser;
-bool& ShowTitleBar = state.ShowTitleBar;
-bool& StartupInProgress = state.StartupInProgress;
-qint32& StartupStep = state.StartupStep;
-qint32& MaximizeMainOnOpen = state.MaximizeMainOnOpen;
-bool& WorkspaceListLoaded = state.WorkspaceListLoaded;
-TMessageForm*& MessageForm = state.MessageForm;
-bool& GateActive = state.GateActive;
-QString& ProjectsRoot = state.ProjectsRoot;
-bool& OpenedFromContainer = state.OpenedFromContainer;
-bool& XSheetRetimePending = state.XSheetRetimePending;
-bool& ApplyingProjectSettings = state.ApplyingProjectSettings;
 bool& LongOperationRunning = state.LongOperationRunning;
-bool& Closing = state.Closing;
-bool& PlaybackRunning = state.PlaybackRunning;
-quint8& ModeBeforeMarkers = state.ModeBeforeMarkers;
-bool& XSequencerEditMode = state.XSequencerEditMode;
-bool& ShortcutsDetached = state.ShortcutsDetached;
 bool& MenuCommandLock = state.MenuCommandLock;
-bool& MultiGrabOpen = state.MultiGrabOpen;
-bool& SkipXFrames = state.SkipXFrames;
-quint8& MultiFrameOperation = state.MultiFrameOperation;
-bool& ClipboardGrab = state.ClipboardGrab;
-quint8& PasteMode = state.PasteMode;
-bool& LastGrabDeletable = state.LastGrabDeletable;
-bool& PlayFromXseq = state.PlayFromXseq;
-qint32& LowRamWarning = state.LowRamWarning;
-qint32& LowDiskWarning = state.LowDiskWarning;
-bool& LowMemory = state.LowMemory;
-bool& LowDiskSpace = state.LowDiskSpace;
 qint32& CaptureWidth = state.CaptureWidth;
 qint32& CaptureHeight = state.CaptureHeight;
 qint32& Height16x9 = state.Height16x9;

@@ -7,7 +7,6 @@
 #include <QtGlobal>
 #include <array>
 
-class TMessageForm;
 class TRAMPlayer;
 class Tmarkers;
 
@@ -22,57 +21,15 @@ void ResetProgramState();
 // `reset` runs in every ResetProgramState: a part of the state kept above core resets itself with it.
 void OnResetProgramState(void (*reset)());
 
-// --- Program, user and start-up
-extern QString& ProgramFolder;      // the program folder
-extern QString& WorkspacesFolder;   // ProgramFolder + "workspaces/"
-extern QString& SettingsFolder;     // ProgramFolder + "settings/"
-extern QString& EvfGainFolder;      // ProgramFolder + "EVFGain/"
-extern QString& ShortcutsFile;      // the current user's shortcut file
-extern QString& CurrentUser;        // current user name
-extern bool& ShowTitleBar;          // show the main window's title bar on small screens
-extern bool& StartupInProgress;     // start-up before the window steps
-extern qint32& StartupStep;         // start-up step in progress
-extern qint32& MaximizeMainOnOpen;  // 1 when no user layout exists: the chooser maximises the main window
-extern bool& WorkspaceListLoaded;   // the workspace files were listed into the Workspace menu
-extern TMessageForm*& MessageForm;  // the open message box, nullptr while none is open
+// The start-up values are held by model::Startup (model/startup.h), the session's by model::Session
+// (model/session.h), the open project, the mode and the current sequence by model::OpenProject
+// (model/open_project.h), the capture setup by model::CaptureSetup (model/capture_setup.h) and the
+// time lapse by model::TimeLapse (model/time_lapse.h).
 
-// --- Project and global state
-// The open project, the mode and the current sequence are held by model::OpenProject
-// (model/open_project.h): ProjectOpen, the place (ProjectName, ProjectFolder, ProjectFile), the projects
-// location the chooser lists (with "/"), AppMode, GrabberReady and CurrentSequence. They are written
-// through its routines only.
-extern bool& ProjectOpen;
-extern bool& GateActive;                // the start-up project chooser is showing
-extern QString& ProjectsLocation;
-extern QString& ProjectName;
-extern QString& ProjectFolder;
-extern QString& ProjectFile;
-extern QString& ProjectsRoot;  // the projects root folder on a drive, relative, with "/"
-extern bool& OpenedFromContainer;       // the project was opened from its container
-extern bool& XSheetRetimePending;       // the lip-sync sheet is re-timed at the next capture-source setup
-extern bool& ApplyingProjectSettings;   // the project reader runs the settings window's OK
+// --- Global state
 extern bool& LongOperationRunning;      // a project opens or an export runs: resize and activation wait
-extern bool& Closing;                   // shutdown in progress: timers and handlers do nothing
-extern bool& GrabberReady;              // grab and edit commands may run (cleared while a grab runs)
-extern quint8& AppMode;                 // 0 grabber, 1 backgrounds, 2 rotoscope, 5 markers, 6 RAM player, 7 colour picker
-extern bool& PlaybackRunning;           // an instant playback or the rotoscope reference plays
-extern quint8& ModeBeforeMarkers;       // AppMode to return to after markers mode or the colour picker
-extern bool& XSequencerEditMode;        // edit keys act on the X-Sequencer rather than on pictures
-extern bool& ShortcutsDetached;         // the main menu is detached: its shortcuts do not fire
+extern bool& GrabberReady;  // grab and edit commands may run (cleared while a grab runs); model::OpenProject's
 extern bool& MenuCommandLock;           // a remote menu command is running
-extern bool& MultiGrabOpen;             // the multiple-frames dialog is open
-extern quint8& MultiFrameOperation;     // 0 grab again, 1 insert, 2 delete, 3 duplicate, 4 grab with hold, 5 hold rows only
-extern bool& ClipboardGrab;             // the next grab stores the pasted picture
-extern quint8& PasteMode;               // next stored frame: 0 append, 1 insert at the row, 2 replace the row's file
-extern bool& LastGrabDeletable;         // Delete Last Grab is allowed
-extern bool& PlayFromXseq;              // the play list comes from the X-Sequencer
-extern bool& SkipXFrames;               // the next frame step skips the repeats of a held frame
-extern qint32& LowRamWarning;           // free-RAM warning limit in MB
-extern qint32& LowDiskWarning;          // free-disk warning limit in MB
-extern bool& LowMemory;
-extern bool& LowDiskSpace;
-
-// --- Capture sources
 
 // --- Picture geometry and display
 extern qint32& CaptureWidth;   // size of the current source picture and of all frame buffers
@@ -130,7 +87,6 @@ extern qint32& InstantPlaybackFrom;        // instant-playback range
 extern qint32& InstantPlaybackTo;
 
 // --- Sequence, frames and folders
-extern const TSequence& CurrentSequence;   // the sequence being worked on (model::OpenProject's)
 extern TSequence& SelectedSequence;  // the sequence row last clicked in the project window
 extern TBackground& CurrentBackground;   // the active background
 extern TBackground& SelectedBackground;  // the last clicked background

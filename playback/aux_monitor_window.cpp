@@ -2,6 +2,7 @@
 
 #include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
+#include "model/open_project.h"
 #include "model/program_state.h"
 #include "playback/mix_controls.h"
 #include "playback/mix_window.h"
@@ -69,7 +70,7 @@ void Tf_auxMonitor::CentreNotes()
 
 void Tf_auxMonitor::FormResize()
 {
-    if (!ProjectOpen)
+    if (!model::project().ProjectOpen())
         return;
     // Both keep the picture's proportions, centred in the panel as on the mix window; the player takes
     // its cached frames' size when they are as wide as it.
@@ -117,7 +118,7 @@ void Tf_auxMonitor::resizeEvent(QResizeEvent* event)
 void Tf_auxMonitor::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (f_windowMIX && ProjectOpen)
+    if (f_windowMIX && model::project().ProjectOpen())
         f_windowMIX->RecomposeStored();
 }
 

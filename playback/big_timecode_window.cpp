@@ -2,7 +2,9 @@
 
 #include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
+#include "model/open_project.h"
 #include "model/program_state.h"
+#include "model/session.h"
 #include "playback/mix_window.h"
 
 #include <QActionGroup>
@@ -97,7 +99,7 @@ void Tf_bigTC::ApplyVisOption()
 
 void Tf_bigTC::FormResize()
 {
-    if (!isVisible() || !ProjectOpen || Closing)
+    if (!isVisible() || !model::project().ProjectOpen() || model::session().Closing())
         return;
     const BigTCHeights heights = BigTCFontHeights(height(), BigTCVisOption);
     for (auto [label, pixels] : {std::pair{l_bFr, heights.frame}, std::pair{l_bTC, heights.timecode}}) {
@@ -128,7 +130,7 @@ void Tf_bigTC::showEvent(QShowEvent* event)
     if (f_windowMIX)
         f_windowMIX->UpdateFrameDisplay(CurrentFrame, FrameListCount);
     ShowLabels(f_windowMIX ? f_windowMIX->l_currSeqFrame->text() : l_bFr->text(),
-               f_windowMIX ? f_windowMIX->l_currSeqTC->text() : l_bTC->text(), LowDiskSpace);
+               f_windowMIX ? f_windowMIX->l_currSeqTC->text() : l_bTC->text(), model::session().LowDiskSpace());
     FormResize();
 }
 

@@ -6,6 +6,7 @@
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
+#include "model/session.h"
 #include "playback/mix_window.h"
 #include "playback/playback_host.h"
 
@@ -111,9 +112,10 @@ void Tf_keyer::cb_keyerClick()
 void Tf_keyer::b_pickerClick()
 {
     // Markers and the picker own the mouse; the RAM player dialog's mode would be lost under the picker.
-    if (AppMode == 5 || AppMode == 6 || AppMode == 7 || !f_windowMIX)
+    if (model::project().AppMode() == 5 || model::project().AppMode() == 6 || model::project().AppMode() == 7 ||
+        !f_windowMIX)
         return;
-    ModeBeforeMarkers = AppMode;
+    model::session().SetModeBeforeMarkers(model::project().AppMode());
     model::project().SetMode(7);
     f_windowMIX->fi_showView->setCursor(Qt::CrossCursor);
     f_windowMIX->p_picker->show();

@@ -3,6 +3,7 @@
 #include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
 #include "model/live.h"
+#include "model/open_project.h"
 #include "model/program_state.h"
 #include "playback/playback_host.h"
 #include "playback/waveform_window.h"
@@ -90,7 +91,7 @@ void Tf_histogram::Redraw()
 void Tf_histogram::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (ProjectOpen && playbackHost().Present())
+    if (model::project().ProjectOpen() && playbackHost().Present())
         DrawHistogram(model::live().Image1());
 }
 

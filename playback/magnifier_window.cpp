@@ -8,8 +8,10 @@
 #include "model/capture_streams.h"
 #include "model/frame_list.h"
 #include "model/live.h"
+#include "model/open_project.h"
 #include "model/options.h"
 #include "model/program_state.h"
+#include "model/session.h"
 #include "playback/big_timecode_window.h"
 #include "playback/mix_window.h"
 #include "playback/mouse_tools.h"
@@ -89,7 +91,7 @@ void Tf_zoom::SetFactor(double factor) { rse_zoomf->setValue(mousetools::ClampZo
 
 void Tf_zoom::ZoomAt(int x, int y)
 {
-    if (!ProjectOpen || Closing || !f_windowMIX)
+    if (!model::project().ProjectOpen() || model::session().Closing() || !f_windowMIX)
         return;
     Tf_windowMIX* mix = f_windowMIX;
     const bool evfFull = model::live().DslrSource() && FullLive() && cb_EVF100->isChecked();
@@ -144,7 +146,7 @@ void Tf_zoom::ShowFetching()
 
 void Tf_zoom::b_getprevClick()
 {
-    if (!isVisible() || !ProjectOpen || Closing)
+    if (!isVisible() || !model::project().ProjectOpen() || model::session().Closing())
         return;
     if (model::options().FolderSource() || model::options().TwainSource()) {
         if (FullLive()) {
@@ -205,7 +207,7 @@ void Tf_zoom::PrepareStill()
 
 void Tf_zoom::FormResize()
 {
-    if (!isVisible() || !ProjectOpen || Closing)
+    if (!isVisible() || !model::project().ProjectOpen() || model::session().Closing())
         return;
     const QSize size = fi_zoomView->size().expandedTo(QSize(1, 1));
     if (fi_zoom.size() != size) {
@@ -268,7 +270,7 @@ void Tf_zoom::TakeEvfFrame(const QImage& frame)
 void Tf_zoom::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!ProjectOpen)
+    if (!model::project().ProjectOpen())
         return;
     LastStillFile.clear();
     FormResize();
@@ -294,7 +296,7 @@ void Tf_zoom::closeEvent(QCloseEvent* event)
 void Tf_zoom::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && ProjectOpen)
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && model::project().ProjectOpen())
         playbackHost().ApplyMenuShortcuts();
 }
 

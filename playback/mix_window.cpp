@@ -11,6 +11,7 @@
 #include "model/open_project.h"
 #include "model/options.h"
 #include "model/program_state.h"
+#include "model/session.h"
 #include "playback/aux_monitor_window.h"
 #include "playback/big_timecode_window.h"
 #include "playback/chroma_key_window.h"
@@ -124,7 +125,7 @@ void ClickMenu(mainmenu::MenuId name)
 }
 
 // The mix and onion controls act only on a sequence with frames, or in rotoscope mode.
-bool Guard() { return SequenceFrameCount > 0 || AppMode == 2; }
+bool Guard() { return SequenceFrameCount > 0 || model::project().AppMode() == 2; }
 
 // A live stream shows its next frame anyway: no render needed then.
 bool LiveRendersAnyway() { return model::live().LiveStreamRunning() && model::live().LiveSourceOn(); }
@@ -429,6 +430,9 @@ Tf_windowMIX::Tf_windowMIX(QWidget* parent) : QWidget(parent, Qt::Window | Qt::C
     connect(&model::project(), &model::OpenProject::sequenceChanged, this, &Tf_windowMIX::UpdateCaption);
     // The live buttons' faces show the devices' states.
     connect(&model::live(), &model::Live::deviceStatesChanged, this, &Tf_windowMIX::UpdateSourceButtons);
+    // The play slider's face shows the mode.
+    connect(&model::project(), &model::OpenProject::modeChanged, this,
+            [this] { SetModeIcons(model::project().AppMode()); });
 
     // FormCreate: the brush-size sample.
     DrawBrushSizeSample();
@@ -535,12 +539,12 @@ void Tf_windowMIX::SetcurrentMixvalueforAutomix1Click() { MixValue = tb->value()
 void Tf_windowMIX::AutoMixValue()
 {
     const auto active = playbackHost().ActiveSequenceIndex();
-    if (AppMode != 2 && ProjectOpen && active && *active < 0) {
+    if (model::project().AppMode() != 2 && model::project().ProjectOpen() && active && *active < 0) {
         tb->setValue(255);
         tb->setEnabled(false);
         return;
     }
-    if (SequenceFrameCount > 0 && AppMode != 2 && cb_ahm->isChecked())
+    if (SequenceFrameCount > 0 && model::project().AppMode() != 2 && cb_ahm->isChecked())
         se->setValue(cb_difference->isChecked() ? 128 : MixValue);
 }
 
@@ -548,7 +552,7 @@ void Tf_windowMIX::AutoMixValue()
 
 void Tf_windowMIX::rg_onionClick()
 {
-    if (AppMode != 0 && AppMode != 2)
+    if (model::project().AppMode() != 0 && model::project().AppMode() != 2)
         return;
     const QList<QToolButton*> levels{lsb_ol1, lsb_ol2, lsb_ol3, lsb_ol4, lsb_ol5, lsb_olC};
     for (int i = 0; i < levels.size(); ++i)
@@ -586,7 +590,7 @@ void Tf_windowMIX::rs_onionOpacityChange()
 
 void Tf_windowMIX::cb_differenceClick()
 {
-    if (AppMode == 6)
+    if (model::project().AppMode() == 6)
         return;
     const bool usable = SequenceFrameCount > 0 && (!model::options().VideoSource() || model::live().LiveStreamRunning());
     if (!usable) {
@@ -621,7 +625,7 @@ void Tf_windowMIX::cb_differenceClick()
 
 void Tf_windowMIX::cb_safeClick()
 {
-    if (AppMode == 6)
+    if (model::project().AppMode() == 6)
         return;
     SetMenuChecked(mainmenu::id::SafeArea1, cb_safe->isChecked());
     if (SequenceFrameCount > 0) {
@@ -878,7 +882,7 @@ void Tf_windowMIX::SelectFolderSource()
     FolderButtons()[stream]->setChecked(true);
     ZoomLastFrame = -1;
     // The recreated buffers hold no stored layer until the stored frame is shown again.
-    if (!PlaybackRunning)
+    if (!model::session().PlaybackRunning())
         ShowStoredFrame();
     // The capture window and the main monitor show the stream's picture, or the placeholder before one came.
     playbackHost().ShowCaptureStillSource();
@@ -886,7 +890,7 @@ void Tf_windowMIX::SelectFolderSource()
 
 void Tf_windowMIX::ToggleLiveFolder()
 {
-    if (!ProjectOpen)
+    if (!model::project().ProjectOpen())
         return;
     if (model::live().LiveSourceOn())
         SwitchToFolderSource();
@@ -898,7 +902,7 @@ void Tf_windowMIX::ToggleStoredLive()
 {
     if (se->value() > 0) {
         b_0Click();
-        if (AppMode != 4)
+        if (model::project().AppMode() != 4)
             UpdateFrameDisplay(CurrentFrame, FrameListCount);
     } else {
         b_100Click();
@@ -960,13 +964,13 @@ void Tf_windowMIX::UpdateCaption()
     const QString grabbed = playbackHost().GrabbedText();
     const QString tag = model::live().LiveSourceOn() ? "V" + QString::number(model::streams().CurrentVideoStream() + 1)
                                      : "F" + QString::number(model::streams().CurrentFolderStream() + 1);
-    setWindowTitle(MixCaption(CurrentSequence.name, grabbed, tag, QSize(CaptureWidth, CaptureHeight),
+    setWindowTitle(MixCaption(model::project().CurrentSequence().name, grabbed, tag, QSize(CaptureWidth, CaptureHeight),
                               QSize(ProxyWidth, ProxyHeight), fi_showView->size()));
 }
 
 void Tf_windowMIX::FormResize()
 {
-    if (!ProjectOpen || Closing || LongOperationRunning || !isVisible())
+    if (!model::project().ProjectOpen() || model::session().Closing() || LongOperationRunning || !isVisible())
         return;
     if (!model::live().LiveSourceOn()) {
         SqueezeMode169 = false;

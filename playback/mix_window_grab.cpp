@@ -11,6 +11,7 @@
 #include "model/open_project.h"
 #include "model/options.h"
 #include "model/program_state.h"
+#include "model/session.h"
 #include "platform/delay.h"
 #include "playback/big_timecode_window.h"
 #include "playback/magnifier_window.h"
@@ -177,7 +178,8 @@ void Tf_windowMIX::b_grabManualClick()
 void Tf_windowMIX::b_grabClick()
 {
     TRAMPlayer* player = CurrentRamPlayer();
-    if (!GrabberReady || (AppMode != 0 && AppMode != 2) || (PlaybackRunning && !(player && player->Playing)))
+    if (!GrabberReady || (model::project().AppMode() != 0 && model::project().AppMode() != 2) ||
+        (model::session().PlaybackRunning() && !(player && player->Playing)))
         return;
     if (model::live().LiveSourceOn() && MenuChecked(mainmenu::id::SplitView1))
         mainmenu::menu().Click(mainmenu::id::SplitView1);
@@ -221,7 +223,7 @@ void Tf_windowMIX::b_grabClick()
                                     mtWarning, ButtonSet({mbYes, mbNo, mbOK}), 0)
                        : MessageDlg("Image from monitored folder already grabbed. Grab again?", mtWarning, mbYesNo, 0);
             if (answer != mrNo) {
-                MultiFrameOperation = answer == mrOk ? 5 : 0;
+                model::session().SetMultiFrameOperation(answer == mrOk ? 5 : 0);
                 playbackHost().SetMultiGrabCount(HoldFrames);
                 playbackHost().MultiGrabOkClick();
             }
@@ -250,10 +252,10 @@ void Tf_windowMIX::b_grabClick()
     }
     bool playing = player && player->Playing;
     if (playing) {
-        if (PlayFromXseq) {
+        if (model::session().PlayFromXseq()) {
             player->Stop();
             player->hide();
-            PlayFromXseq = false;
+            model::session().SetPlayFromXseq(false);
             playing = false;
         }
         player->Stop();
@@ -268,7 +270,7 @@ void Tf_windowMIX::b_grabClick()
             label->setText("Grab ...");
             label->repaint();
         }
-    PasteMode = 0;
+    model::session().SetPasteMode(0);
     // A grab step that stores nothing (a refused hold) must not pass for the previous grab.
     playbackHost().LastGrabStored() = false;
     const TWatchFolder* folder = CurrentWatchFolder();
@@ -278,7 +280,7 @@ void Tf_windowMIX::b_grabClick()
             playbackHost().rg_onionClick();
     } else if (!(folder && folder->pbsStatus() == pbsDiffSize)) {
         playbackHost().SetMultiGrabCount(HoldFrames);
-        MultiFrameOperation = 4;
+        model::session().SetMultiFrameOperation(4);
         playbackHost().MultiGrabOkClick();
     }
     const bool stored = playbackHost().LastGrabStored();
@@ -328,11 +330,11 @@ void Tf_windowMIX::b_grabClick()
     model::project().SetGrabberReady(true);
     if (!playing)
         ShowStoredFrame();
-    if (FrameListCount > 0 && AppMode != 4 && cb_ahm->isChecked())
+    if (FrameListCount > 0 && model::project().AppMode() != 4 && cb_ahm->isChecked())
         se->setValue(cb_difference->isChecked() ? 128 : MixValue);
     if (!stored)
         return;
-    LastGrabDeletable = true;
+    model::session().SetLastGrabDeletable(true);
     playbackHost().SendSerialCommand("Grab Finished");
     const model::OptionValues& options = model::options().Values();
     if (model::options().Known() &&
@@ -347,8 +349,9 @@ void Tf_windowMIX::GrabAndLog()
     QString camera;
     if (const quint8 mode = model::captureSetup().SetupMode(); mode >= 2 && mode <= 4)
         camera = playbackHost().CameraText();
-    f_prjHistory->AddEntry(CurrentSequence.name + ": grab frame - " + QString::number(SequenceFrameCount + 1) +
-                           ", hold: " + QString::number(HoldFrames) + " " + camera);
+    f_prjHistory->AddEntry(model::project().CurrentSequence().name + ": grab frame - " +
+                           QString::number(SequenceFrameCount + 1) + ", hold: " + QString::number(HoldFrames) + " " +
+                           camera);
     playbackHost().Button2Click();
     playbackHost().Button3Click();
     if (model::options().FolderSource())

@@ -9,6 +9,7 @@
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
+#include "model/session.h"
 #include "playback/chroma_key_window.h"
 #include "playback/magnifier_window.h"
 #include "playback/playback_host.h"
@@ -166,7 +167,7 @@ bool Tf_windowMIX::PictureMouseEvent(QObject* watched, QEvent* event)
 void Tf_windowMIX::fi_showMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, QPoint at)
 {
     BringToolWindowsToFront();
-    const bool markers = AppMode == 5;
+    const bool markers = model::project().AppMode() == 5;
     if (Button == Qt::RightButton && !markers && f_zoom) {
         f_zoom->ZoomLocked = !f_zoom->ZoomLocked;
         ZoomPointX = at.x();
@@ -223,7 +224,7 @@ void Tf_windowMIX::fi_showMouseDown(Qt::MouseButton Button, Qt::KeyboardModifier
             DrawLineStart = p;
             PenPosition = p;
         }
-        if (AppMode == 7 && Button == Qt::LeftButton) {
+        if (model::project().AppMode() == 7 && Button == Qt::LeftButton) {
             ShowPickedColour(p);
             if (f_keyer) {
                 const QColor picked = p_color->palette().color(QPalette::Window);
@@ -261,7 +262,7 @@ void Tf_windowMIX::fi_showMouseMove(Qt::KeyboardModifiers Shift, QPoint at)
     if (AFFrameDrag)
         AFFramePoint = p;
 
-    if (AppMode == 1 && MouseIsDown && (Shift & Qt::ControlModifier)) {
+    if (model::project().AppMode() == 1 && MouseIsDown && (Shift & Qt::ControlModifier)) {
         const QPoint by = x - DragStart;
         if (!by.isNull()) {
             CurrentBackground.x += by.x();
@@ -279,7 +280,7 @@ void Tf_windowMIX::fi_showMouseMove(Qt::KeyboardModifiers Shift, QPoint at)
         l_xcp->setText(QString::number(p.x()));
         l_ycp->setText(QString::number(p.y()));
         ShowPickedColour(p);
-        if (AppMode == 5 && model::live().LiveSourceOn() && MouseIsDown && (MarkerTool == 2 || !DrawWithPen)) {
+        if (model::project().AppMode() == 5 && model::live().LiveSourceOn() && MouseIsDown && (MarkerTool == 2 || !DrawWithPen)) {
             if (DrawWithPen)
                 DrawOnBoard(PenPosition, p, col_marker, BrushSize);
             else
@@ -287,7 +288,7 @@ void Tf_windowMIX::fi_showMouseMove(Qt::KeyboardModifiers Shift, QPoint at)
             PenPosition = p;
             RequestMouseRender(false);
         }
-        if (AppMode == 5 && MarkerTool == 1 && MouseIsDown && DrawWithPen && model::live().LiveSourceOn()) {
+        if (model::project().AppMode() == 5 && MarkerTool == 1 && MouseIsDown && DrawWithPen && model::live().LiveSourceOn()) {
             LineEndPending = true;
             DrawLinePending = true;
             DrawLineEnd = p;
@@ -341,7 +342,7 @@ void Tf_windowMIX::fi_showMouseUp()
     }
     if (DraggedMarker.Index >= 0 && MarkerDragged)
         playbackHost().StoreMarkers();
-    if (AppMode == 5 && (MarkerTool == 1 || MarkerTool == 2))
+    if (model::project().AppMode() == 5 && (MarkerTool == 1 || MarkerTool == 2))
         playbackHost().SaveDrawBoard();
     DraggedMarker.Index = -1;
     MarkerDragged = false;
@@ -452,8 +453,7 @@ void Tf_windowMIX::b_CLRClick()
 void Tf_windowMIX::b_markerEndClick()
 {
     fi_showView->setCursor(Qt::ArrowCursor);
-    model::project().SetMode(ModeBeforeMarkers);
-    SetModeIcons(AppMode);
+    model::project().SetMode(model::session().ModeBeforeMarkers());
     p_markers->hide();
     p_mixerC->show();
     playbackHost().SaveDrawBoard();
@@ -463,8 +463,7 @@ void Tf_windowMIX::b_markerEndClick()
 void Tf_windowMIX::b_cancelPickerClick()
 {
     fi_showView->setCursor(Qt::ArrowCursor);
-    model::project().SetMode(ModeBeforeMarkers);
-    SetModeIcons(AppMode);
+    model::project().SetMode(model::session().ModeBeforeMarkers());
     p_picker->hide();
     p_mixerC->show();
 }

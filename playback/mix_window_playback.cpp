@@ -9,8 +9,11 @@
 #include "model/capture_setup.h"
 #include "model/frame_list.h"
 #include "model/live.h"
+#include "model/open_project.h"
 #include "model/options.h"
 #include "model/program_state.h"
+#include "model/session.h"
+#include "model/startup.h"
 #include "platform/program_folder.h"
 #include "playback/aux_monitor_window.h"
 #include "playback/big_timecode_window.h"
@@ -194,7 +197,7 @@ void Tf_windowMIX::UpdateFrameDisplay(int Frame, int Count)
         if (player && player->Playing)
             tcText += " (" + QString::number(1000 / std::max(player->Delay, 1)) + ")";
     }
-    const QString background = LowDiskSpace ? "red" : "#230F07";
+    const QString background = model::session().LowDiskSpace() ? "red" : "#230F07";
     for (QLabel* label : {l_currSeqFrame, l_currSeqTC})
         label->setStyleSheet("background-color: " + background + "; color: lime; padding: 0 4px");
     l_currSeqFrame->setText(frameText);
@@ -217,9 +220,9 @@ void Tf_windowMIX::UpdateFrameDisplay(int Frame, int Count)
     if (f_xsheet && f_xsheet->kvo_xsheet && f_xsheet->kvo_xsheet->rowCount() > 0)
         f_xsheet->ShowFrame(index);
     if (f_bigTC && f_bigTC->isVisible())
-        f_bigTC->ShowLabels(frameText, tcText, LowDiskSpace);
+        f_bigTC->ShowLabels(frameText, tcText, model::session().LowDiskSpace());
     if (f_simplePanel && f_simplePanel->isVisible())
-        f_simplePanel->ShowLabels(frameText, tcText, LowDiskSpace);
+        f_simplePanel->ShowLabels(frameText, tcText, model::session().LowDiskSpace());
     // The counts of the Grabber Info window, and the caption that shows them.
     playbackHost().UpdateInfo(SequenceFrameCount);
     UpdateCaption();
@@ -232,9 +235,9 @@ void Tf_windowMIX::ShowFrameListRange()
 
 void Tf_windowMIX::ShowStoredFrame()
 {
-    PlaybackRunning = false;
-    MultiGrabOpen = false;
-    if (GateActive || (AppMode != 2 && playbackHost().ActiveSequenceIndex() < 0))
+    model::session().SetPlaybackRunning(false);
+    model::session().SetMultiGrabOpen(false);
+    if (model::session().GateActive() || (model::project().AppMode() != 2 && playbackHost().ActiveSequenceIndex() < 0))
         return;
     sl_play->blockSignals(true);
     model::frames().Changed();
@@ -246,7 +249,7 @@ void Tf_windowMIX::ShowStoredFrame()
     if (PlaybackHost& host = playbackHost(); host.Present()) {
         if (cb_difference->isChecked())
             host.BuildOnionPicture(host.fi_shot(), model::frames().lb_files, 0, CurrentFrame);
-        else if (AppMode == 4)
+        else if (model::project().AppMode() == 4)
             host.BuildOnionPicture(host.fi_shot(), model::frames().lb_files, OnionLevel, CurrentFrame);
         else if (cb_ahm->isChecked() && GrabberReady)
             mi_storedClick();
@@ -266,14 +269,14 @@ void Tf_windowMIX::ShowStoredFrame()
 
 void Tf_windowMIX::b_firstClick()
 {
-    if (AppMode == 6 && f_ramPlayer) {
+    if (model::project().AppMode() == 6 && f_ramPlayer) {
         if (TRAMPlayer* player = CurrentRamPlayer())
             player->Stop();
         f_ramPlayer->b_cancel->setText("&Exit");
         sl_play->setValue(f_ramPlayer->rse_from->value() - FirstFrameNumber);
         return;
     }
-    if (PlaybackRunning)
+    if (model::session().PlaybackRunning())
         mi_pauseClick();
     if (!playbackHost().SequenceArmedOrReviewed())
         return;
@@ -284,14 +287,14 @@ void Tf_windowMIX::b_firstClick()
 
 void Tf_windowMIX::b_lastClick()
 {
-    if (AppMode == 6 && f_ramPlayer) {
+    if (model::project().AppMode() == 6 && f_ramPlayer) {
         if (TRAMPlayer* player = CurrentRamPlayer())
             player->Stop();
         f_ramPlayer->b_cancel->setText("&Exit");
         sl_play->setValue(f_ramPlayer->rse_to->value() - FirstFrameNumber);
         return;
     }
-    if (PlaybackRunning)
+    if (model::session().PlaybackRunning())
         mi_pauseClick();
     if (!playbackHost().SequenceArmedOrReviewed())
         return;
@@ -302,19 +305,19 @@ void Tf_windowMIX::b_lastClick()
 
 void Tf_windowMIX::b_prevClick()
 {
-    if (AppMode == 6 && f_ramPlayer) {
+    if (model::project().AppMode() == 6 && f_ramPlayer) {
         if (TRAMPlayer* player = CurrentRamPlayer())
             player->Stop();
         f_ramPlayer->b_cancel->setText("&Exit");
         sl_play->setValue(sl_play->value() - 1);
         return;
     }
-    if (PlaybackRunning)
+    if (model::session().PlaybackRunning())
         mi_pauseClick();
     if (!playbackHost().SequenceArmedOrReviewed() || CurrentFrame < 1)
         return;
     const QStringList& files = model::frames().lb_files;
-    if (SkipXFrames && CurrentFrame >= 2 && CurrentFrame <= files.size()) {
+    if (model::session().SkipXFrames() && CurrentFrame >= 2 && CurrentFrame <= files.size()) {
         // Back one frame, then to the first frame of its run of equal files.
         int frame = CurrentFrame - 1;
         while (frame >= 2 && files[frame - 2] == files[frame - 1])
@@ -323,22 +326,22 @@ void Tf_windowMIX::b_prevClick()
     } else if (CurrentFrame >= 2) {
         --CurrentFrame;
     }
-    SkipXFrames = false;
+    model::session().SetSkipXFrames(false);
     LiveOffset = 0;
-    if (AppMode != 4)
+    if (model::project().AppMode() != 4)
         ShowStoredFrame();
 }
 
 void Tf_windowMIX::b_nextClick()
 {
-    if (AppMode == 6 && f_ramPlayer) {
+    if (model::project().AppMode() == 6 && f_ramPlayer) {
         if (TRAMPlayer* player = CurrentRamPlayer())
             player->Stop();
         f_ramPlayer->b_cancel->setText("&Exit");
         sl_play->setValue(sl_play->value() + 1);
         return;
     }
-    if (PlaybackRunning)
+    if (model::session().PlaybackRunning())
         mi_pauseClick();
     if (!playbackHost().SequenceArmedOrReviewed())
         return;
@@ -350,7 +353,8 @@ void Tf_windowMIX::b_nextClick()
         return;
     }
     if (CurrentFrame < FrameListCount) {
-        if (SkipXFrames && FrameListCount >= 2 && CurrentFrame >= 1 && CurrentFrame <= files.size()) {
+        if (model::session().SkipXFrames() && FrameListCount >= 2 && CurrentFrame >= 1 &&
+            CurrentFrame <= files.size()) {
             int frame = CurrentFrame;
             while (frame < FrameListCount && files[frame] == files[CurrentFrame - 1])
                 ++frame;
@@ -358,20 +362,20 @@ void Tf_windowMIX::b_nextClick()
         } else {
             ++CurrentFrame;
         }
-        SkipXFrames = false;
+        model::session().SetSkipXFrames(false);
         LiveOffset = 0;
-        if (AppMode != 4)
+        if (model::project().AppMode() != 4)
             ShowStoredFrame();
     }
 }
 
 void Tf_windowMIX::mi_pauseClick()
 {
-    PlaybackRunning = false;
+    model::session().SetPlaybackRunning(false);
     mi_pause->setChecked(true);
     PlaybackReturnFrame = CurrentFrame;
     TRAMPlayer* player = CurrentRamPlayer();
-    if (AppMode == 6) {
+    if (model::project().AppMode() == 6) {
         if (player)
             player->Stop();
         if (f_ramPlayer)
@@ -391,7 +395,7 @@ void Tf_windowMIX::mi_pauseClick()
     }
     if (FrameListCount == 0)
         CurrentFrame = 0;
-    if (AppMode != 4)
+    if (model::project().AppMode() != 4)
         ShowStoredFrame();
     if (player && player->Playing) {
         player->Stop();
@@ -456,7 +460,7 @@ void Tf_windowMIX::StartInstantPlayback()
     TRAMPlayer* player = CurrentRamPlayer();
     if (!player || !f_dpSets || !f_ramPlayer)
         return;
-    if (AppMode == 6) {
+    if (model::project().AppMode() == 6) {
         f_ramPlayer->cb_qualityChange();
         player->Loop = true;
         f_ramPlayer->b_cancel->setText("&Stop");
@@ -464,9 +468,10 @@ void Tf_windowMIX::StartInstantPlayback()
         return;
     }
     f_dpSets->FormShow();
-    if (PlaybackRunning || AppMode == 1 || AppMode == 4 || FrameListCount < 2)
+    if (model::session().PlaybackRunning() || model::project().AppMode() == 1 || model::project().AppMode() == 4 ||
+        FrameListCount < 2)
         return;
-    PlaybackRunning = true;
+    model::session().SetPlaybackRunning(true);
     ForceFolderForPlayback();
     if (TimelineChanged)
         player->InvalidateCache();
@@ -477,7 +482,7 @@ void Tf_windowMIX::StartInstantPlayback()
         InstantPlaybackFrom = FrameListCount - InstantPlaybackLastFrames + 1;
     InstantPlaybackFrom = std::max(InstantPlaybackFrom, 1);
     player->Loop = f_dpSets->cb_loop->isChecked() || player->PingLoop;
-    f_ramPlayer->PlaySequence(PlayFromXseq);
+    f_ramPlayer->PlaySequence(model::session().PlayFromXseq());
 }
 
 void Tf_windowMIX::StartInstantPlaybackOnce()
@@ -485,21 +490,22 @@ void Tf_windowMIX::StartInstantPlaybackOnce()
     TRAMPlayer* player = CurrentRamPlayer();
     if (!player || !f_dpSets || !f_ramPlayer)
         return;
-    if (AppMode == 6) {
+    if (model::project().AppMode() == 6) {
         f_ramPlayer->cb_qualityChange();
         player->Loop = false;
         f_ramPlayer->b_cancel->setText("&Stop");
-        if (!PlayFromXseq)
+        if (!model::session().PlayFromXseq())
             sl_play->setValue(player->RevPlay ? f_ramPlayer->rse_to->value() - FirstFrameNumber - 2
                                               : f_ramPlayer->rse_from->value() - FirstFrameNumber - 2);
         player->Play();
         return;
     }
-    if (PlaybackRunning || AppMode == 1 || playbackHost().ActiveSequenceIndex() < 0 || FrameListCount < 2)
+    if (model::session().PlaybackRunning() || model::project().AppMode() == 1 ||
+        playbackHost().ActiveSequenceIndex() < 0 || FrameListCount < 2)
         return;
-    if (AppMode != 0 && AppMode != 2)
+    if (model::project().AppMode() != 0 && model::project().AppMode() != 2)
         return;
-    PlaybackRunning = true;
+    model::session().SetPlaybackRunning(true);
     ForceFolderForPlayback();
     InstantPlaybackAddLive = f_dpSets->cb_live->isChecked();
     if (InstantPlaybackFrom > InstantPlaybackTo)
@@ -508,7 +514,7 @@ void Tf_windowMIX::StartInstantPlaybackOnce()
     if (TimelineChanged)
         player->InvalidateCache();
     TimelineChanged = false;
-    f_ramPlayer->PlaySequence(PlayFromXseq);
+    f_ramPlayer->PlaySequence(model::session().PlayFromXseq());
 }
 
 void Tf_windowMIX::ForceFolderForPlayback()
@@ -527,27 +533,27 @@ void Tf_windowMIX::BeginXseqPlayback()
 {
     if (f_xseq)
         f_xseq->CopySelection();
-    PlayFromXseq = true;
+    model::session().SetPlayFromXseq(true);
     if (TRAMPlayer* player = CurrentRamPlayer())
         player->InvalidateCache();
 }
 
 void Tf_windowMIX::EndXseqPlayback()
 {
-    if (PlayFromXseq)
+    if (model::session().PlayFromXseq())
         if (TRAMPlayer* player = CurrentRamPlayer())
             player->InvalidateCache();
-    PlayFromXseq = false;
+    model::session().SetPlayFromXseq(false);
 }
 
 void Tf_windowMIX::sl_playChange()
 {
     if (f_simplePanel)
         f_simplePanel->FollowSlider(sl_play->value());
-    if (AppMode == 1)
+    if (model::project().AppMode() == 1)
         return;
     TRAMPlayer* player = CurrentRamPlayer();
-    if (AppMode == 6 && player && !player->Playing && f_ramPlayer) {
+    if (model::project().AppMode() == 6 && player && !player->Playing && f_ramPlayer) {
         const int from = f_ramPlayer->rse_from->value();
         const int v = std::clamp(sl_play->value() + FirstFrameNumber - 1, from - 1, f_ramPlayer->rse_to->value() - 1);
         player->SetPosition(v - from + 1);
@@ -555,11 +561,12 @@ void Tf_windowMIX::sl_playChange()
             f_audioscope->SeekToFrame(f_audioscope->rse_async->value() + from - 1 + (v - from) + 1);
         return;
     }
-    if (AppMode == 4 && !PlaybackRunning && f_rotoWindow)
+    if (model::project().AppMode() == 4 && !model::session().PlaybackRunning() && f_rotoWindow)
         f_rotoWindow->ShowFrameAt(sl_play->value() + 1);
-    if (AppMode != 4)
+    if (model::project().AppMode() != 4)
         UpdateFrameDisplay(sl_play->value() + 1, FrameListCount);
-    if (SliderDragging && AppMode != 4 && !PlaybackRunning && GrabberReady && tb->value() < tb->maximum())
+    if (SliderDragging && model::project().AppMode() != 4 && !model::session().PlaybackRunning() && GrabberReady &&
+        tb->value() < tb->maximum())
         ShowDragPreview(sl_play->value() + 1);
 }
 
@@ -573,7 +580,7 @@ void Tf_windowMIX::ShowDragPreview(int frame)
     const QString thumbnails = gate_listing::ThumbnailFolder(FrameFolder);
     const QString file = thumbnails.isEmpty() ? QString()
                                               : thumbnails + talmo_str::ChangeExt(model::frames().lb_files[frame - 1], ".jpg");
-    const QString placeholder = platform::ResourceFile(ProgramFolder, "nothumbnail.jpg");
+    const QString placeholder = platform::ResourceFile(model::startup().ProgramFolder(), "nothumbnail.jpg");
     if ((file.isEmpty() || !QFileInfo::exists(file) || !ImageFileIO::LoadImageFile(thumbnail, file).ok()) &&
         (!QFileInfo::exists(placeholder) || !ImageFileIO::LoadImageFile(thumbnail, placeholder).ok())) {
         thumbnail = QImage(160, 120, QImage::Format_BGR888);
@@ -599,10 +606,11 @@ void Tf_windowMIX::ShowDragPreview(int frame)
 void Tf_windowMIX::RangeStripsFor(int first, int last)
 {
     const quint32 track = sl_play->palette().color(QPalette::Button).rgb() & 0xFFFFFF;
-    auto strip = mixcontrols::RangeStrip(sl_play->width(), FrameListCount, first, last, LowMemory, track);
+    auto strip =
+        mixcontrols::RangeStrip(sl_play->width(), FrameListCount, first, last, model::session().LowMemory(), track);
     if (f_simplePanel && f_simplePanel->isVisible())
-        f_simplePanel->sl_playStrips->SetRange(
-            mixcontrols::RangeStrip(f_simplePanel->sl_play->width(), FrameListCount, first, last, LowMemory, track));
+        f_simplePanel->sl_playStrips->SetRange(mixcontrols::RangeStrip(
+            f_simplePanel->sl_play->width(), FrameListCount, first, last, model::session().LowMemory(), track));
     sl_playStrips->SetRange(std::move(strip));
 }
 
@@ -627,7 +635,7 @@ void Tf_windowMIX::sl_playMouseDown(Qt::MouseButton, Qt::KeyboardModifiers modif
     TRAMPlayer* player = CurrentRamPlayer();
     if (player && player->Playing)
         player->Stop();
-    if (AppMode == 6 && f_ramPlayer) {
+    if (model::project().AppMode() == 6 && f_ramPlayer) {
         f_ramPlayer->b_cancel->setText("&Exit");
         if (f_audioscope) {
             f_audioscope->PauseButtonClick();
@@ -635,7 +643,7 @@ void Tf_windowMIX::sl_playMouseDown(Qt::MouseButton, Qt::KeyboardModifiers modif
                                       sl_play->value() - (FirstFrameNumber - 1));
         }
     }
-    if (AppMode == 0 && player)
+    if (model::project().AppMode() == 0 && player)
         player->hide();
     if (modifiers & Qt::ShiftModifier) {
         SelectionAnchor = CurrentFrame;
@@ -647,13 +655,13 @@ void Tf_windowMIX::sl_playMouseDown(Qt::MouseButton, Qt::KeyboardModifiers modif
 
 void Tf_windowMIX::sl_playMouseMove()
 {
-    if (AppMode != 1 && AppMode != 6 && SliderDragging)
+    if (model::project().AppMode() != 1 && model::project().AppMode() != 6 && SliderDragging)
         SliderMoved = true;
 }
 
 void Tf_windowMIX::sl_playMouseUp(int x, Qt::KeyboardModifiers modifiers)
 {
-    if (AppMode == 1 || AppMode == 6) {
+    if (model::project().AppMode() == 1 || model::project().AppMode() == 6) {
         SliderDragging = false;
         return;
     }
@@ -752,9 +760,9 @@ bool Tf_windowMIX::TransportEvent(QObject* watched, QEvent* event)
 void Tf_windowMIX::sl_playKeyUp()
 {
     sl_play->clearFocus();
-    if (AppMode == 1 || AppMode == 4 || AppMode == 6)
+    if (model::project().AppMode() == 1 || model::project().AppMode() == 4 || model::project().AppMode() == 6)
         return;
-    if (PlaybackRunning)
+    if (model::session().PlaybackRunning())
         mi_pauseClick();
     if (sl_play->value() + 1 != CurrentFrame && playbackHost().SequenceArmedOrReviewed()) {
         CurrentFrame = sl_play->value() + 1;
@@ -788,7 +796,7 @@ void Tf_windowMIX::RAMStopLive()
     model::live().Pause();
     l_currSeqFrame->clear();
     if (f_simplePanel)
-        f_simplePanel->ShowLabels({}, l_currSeqTC->text(), LowDiskSpace);
+        f_simplePanel->ShowLabels({}, l_currSeqTC->text(), model::session().LowDiskSpace());
 }
 
 void Tf_windowMIX::RAMLiveView()

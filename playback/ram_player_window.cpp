@@ -11,6 +11,7 @@
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
+#include "model/session.h"
 #include "platform/memory_info.h"
 #include "playback/instant_playback_window.h"
 #include "playback/mix_window.h"
@@ -58,9 +59,9 @@ QPushButton* Button(QWidget* parent, const char* name, const char* caption)
 // The extension of the frame files the player reads.
 QString FrameExtension()
 {
-    return model::captureSetup().SetupMode() == 1 && !CurrentSequence.file.Extension.isEmpty()
-               ? CurrentSequence.file.Extension
-               : QStringLiteral(".jpg");
+    return model::captureSetup().SetupMode() == 1 && !model::project().CurrentSequence().file.Extension.isEmpty()
+        ? model::project().CurrentSequence().file.Extension
+        : QStringLiteral(".jpg");
 }
 
 bool MenuChecked(mainmenu::MenuId name)
@@ -285,7 +286,7 @@ void Tf_ramPlayer::LoadDone()
     t_loader.stop();
     l_loaded->setText(QString::number(player->CachedCount - (cb_live->isChecked() ? 1 : 0)));
     QApplication::restoreOverrideCursor();
-    if (AppMode != 6)
+    if (model::project().AppMode() != 6)
         return;
     player->Play();
     b_cancel->setText("&Stop");
@@ -296,7 +297,7 @@ void Tf_ramPlayer::LoadDone()
 void Tf_ramPlayer::FollowDialog()
 {
     TRAMPlayer* player = CurrentRamPlayer();
-    if (AppMode != 6 || !player)
+    if (model::project().AppMode() != 6 || !player)
         return;
     const int p = rse_step->value() * player->Position + rse_from->value() - FirstFrameNumber + 1;
     if (p < FrameListCount)
@@ -307,7 +308,7 @@ void Tf_ramPlayer::FollowDialog()
 
 void Tf_ramPlayer::t_loaderTimer()
 {
-    if (Closing)
+    if (model::session().Closing())
         return;
     if (TRAMPlayer* player = CurrentRamPlayer())
         l_loaded->setText(QString("loading (%1) ...").arg(player->Bitmaps.size()));
@@ -327,7 +328,7 @@ void Tf_ramPlayer::b_cancelClick()
     }
     if (player)
         player->Clear();
-    if (!Closing)
+    if (!model::session().Closing())
         model::live().Resume();
     EstimateFreeFrames();
     if (!busy)
@@ -346,13 +347,13 @@ void Tf_ramPlayer::b_freeRamClick()
 
 void Tf_ramPlayer::FormActivate()
 {
-    if (ProjectOpen)
+    if (model::project().ProjectOpen())
         playbackHost().DetachMenuShortcuts();
 }
 
 void Tf_ramPlayer::FormDeactivate()
 {
-    if (ProjectOpen)
+    if (model::project().ProjectOpen())
         playbackHost().ApplyMenuShortcuts();
 }
 
@@ -472,7 +473,7 @@ void Tf_ramPlayer::EndSequence()
     if (!sequenceRunning_)
         return;
     sequenceRunning_ = false;
-    PlaybackRunning = false;
+    model::session().SetPlaybackRunning(false);
     TRAMPlayer* player = CurrentRamPlayer();
     if (player)
         player->OnTick = {};

@@ -4,8 +4,11 @@
 #include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
 #include "core/talmo_str.h"
+#include "model/open_project.h"
 #include "model/options.h"
 #include "model/program_state.h"
+#include "model/session.h"
+#include "model/startup.h"
 #include "playback/mix_window.h"
 #include "playback/picture_view.h"
 #include "playback/playback_host.h"
@@ -173,7 +176,7 @@ Tf_rotoWindow::Tf_rotoWindow(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::W
     playTimer_->setInterval(33);
     connect(playTimer_, &QTimer::timeout, this, &Tf_rotoWindow::PlayTick);
     connect(this, &Tf_rotoWindow::FrameShown, this, [] {
-        if (AppMode == 2 && !PlaybackRunning && f_windowMIX)
+        if (model::project().AppMode() == 2 && !model::session().PlaybackRunning() && f_windowMIX)
             f_windowMIX->ShowArrivedReference();
     });
 
@@ -238,7 +241,7 @@ bool Tf_rotoWindow::LoadVideo()
     });
     decoder_->Keep(0, first);
     playPosition_ = 0;
-    if (AppMode == 2)
+    if (model::project().AppMode() == 2)
         ShowPicture(true);
     return true;
 }
@@ -268,11 +271,11 @@ void Tf_rotoWindow::ShowFrameAt(int n)
 
 void Tf_rotoWindow::SampleGrabberBuffer(qint32 n, const QImage& frame)
 {
-    if (PlaybackRunning && playTimer_->isActive()) {
+    if (model::session().PlaybackRunning() && playTimer_->isActive()) {
         playFrame_ = frame;
         VideoWindow->update();
     }
-    if (!PlaybackRunning && n != pending_)
+    if (!model::session().PlaybackRunning() && n != pending_)
         return;  // a frame decoded ahead, or one no longer wanted
     I_rotoImage = frame;
     const qint32 p = std::max(0, ReferencePosition);
@@ -307,7 +310,7 @@ void Tf_rotoWindow::UpdateStatus(int n, int total)
     else if (n <= 0)
         n = 1;
     const int k = std::max(0, n - 1);
-    const QString suffix = PlaybackRunning
+    const QString suffix = model::session().PlaybackRunning()
                                ? " (" + QString::number(VideoFps, 'g', QLocale::FloatingPointShortest) + ")"
                                : " [" + QString::number(FpsBase) + "]";
     double rate = model::options().Known() ? model::options().Values().cb_playbackFPS.toDouble() : 0;
@@ -316,10 +319,10 @@ void Tf_rotoWindow::UpdateStatus(int n, int total)
     l_currSeqTC->setText(talmo_str::FramesToTimecodeF(k, rate) + suffix);
     l_currSeqFrame->repaint();
     l_currSeqTC->repaint();
-    const bool rotoscopeMode = AppMode == 2;
+    const bool rotoscopeMode = model::project().AppMode() == 2;
     setWindowTitle("Rotoscope - Sync Offset: " + QString::number(rotoscopeMode ? CurrentRotoscope.sync : 0) +
                    ", Step: " + QString::number(rotoscopeMode ? CurrentRotoscope.step : 0));
-    if (!PlaybackRunning)
+    if (!model::session().PlaybackRunning())
         update();
 }
 
@@ -331,10 +334,10 @@ void Tf_rotoWindow::ShowPicture(bool shown)
 
 void Tf_rotoWindow::LayoutImage()
 {
-    if (AppMode == 2 || pictureShown_) {
+    if (model::project().AppMode() == 2 || pictureShown_) {
         const rotoscope::Layout l = rotoscope::PlacePicture(
             {p_show->size(), CaptureWidth, CaptureHeight, Height16x9, Height4x3, SqueezeMode169, SqueezeMode43},
-            AppMode == 2);
+            model::project().AppMode() == 2);
         PanelColour(p_show, l.black ? QColor(Qt::black) : kGreyPanel);
         if (pictureShown_) {
             I_rotoImageView->setGeometry(l.picture);
@@ -370,7 +373,7 @@ void Tf_rotoWindow::ClearReference()
     ReferencePosition = 0;
     ReferenceFrameCount = 0;
     rse_step->setValue(1);
-    const QString placeholder = ProgramFolder + "noroto.jpg";
+    const QString placeholder = model::startup().ProgramFolder() + "noroto.jpg";
     if (QFileInfo::exists(placeholder) && ImageFileIO::LoadImageFile(I_rotoImage, placeholder).ok()) {
         ShowPicture(true);
         LayoutImage();
@@ -385,7 +388,7 @@ void Tf_rotoWindow::ClearReference()
 
 void Tf_rotoWindow::SetSync()
 {
-    if (AppMode != 2)
+    if (model::project().AppMode() != 2)
         return;
     CurrentRotoscope.sync = rotoscope::SyncOffset(ReferencePosition, CurrentFrame, FrameListCount);
     playbackHost().SetActiveRotoscopeSubItem(7, QString::number(CurrentRotoscope.sync));
@@ -398,9 +401,9 @@ void Tf_rotoWindow::SetSync()
 
 void Tf_rotoWindow::GoToSync()
 {
-    if (AppMode != 2)
+    if (model::project().AppMode() != 2)
         return;
-    PlaybackRunning = false;
+    model::session().SetPlaybackRunning(false);
     const rotoscope::SyncTarget t = rotoscope::GoToSyncTarget(CurrentRotoscope.sync, ReferenceFrameCount, FrameListCount);
     ReferencePosition = t.referencePosition;
     CurrentFrame = t.currentFrame;
@@ -412,7 +415,7 @@ void Tf_rotoWindow::GoToSync()
 
 void Tf_rotoWindow::b_setStepClick()
 {
-    if (AppMode != 2)
+    if (model::project().AppMode() != 2)
         return;
     p_step->move(p_step->x(), p_show->height() - p_step->height() - 5);
     p_step->show();
@@ -421,7 +424,7 @@ void Tf_rotoWindow::b_setStepClick()
 
 void Tf_rotoWindow::b_stepOKClick()
 {
-    if (AppMode != 2)
+    if (model::project().AppMode() != 2)
         return;
     CurrentRotoscope.step = rse_step->value();
     playbackHost().SetActiveRotoscopeSubItem(9, QString::number(CurrentRotoscope.step));
@@ -434,9 +437,9 @@ void Tf_rotoWindow::b_stepOKClick()
 
 void Tf_rotoWindow::mi_firstClick()
 {
-    if (AppMode != 2)
+    if (model::project().AppMode() != 2)
         return;
-    if (PlaybackRunning)
+    if (model::session().PlaybackRunning())
         mi_pauseClick();
     ReferencePosition = 0;
     DrawFrameMarks(false);
@@ -444,9 +447,9 @@ void Tf_rotoWindow::mi_firstClick()
 
 void Tf_rotoWindow::mi_lastClick()
 {
-    if (AppMode != 2)
+    if (model::project().AppMode() != 2)
         return;
-    if (PlaybackRunning)
+    if (model::session().PlaybackRunning())
         mi_pauseClick();
     ReferencePosition = ReferenceFrameCount - 1;
     DrawFrameMarks(false);
@@ -454,9 +457,9 @@ void Tf_rotoWindow::mi_lastClick()
 
 void Tf_rotoWindow::mi_nextClick()
 {
-    if (AppMode != 2)
+    if (model::project().AppMode() != 2)
         return;
-    if (PlaybackRunning)
+    if (model::session().PlaybackRunning())
         mi_pauseClick();
     if (ReferencePosition < ReferenceFrameCount - 1) {
         ++ReferencePosition;
@@ -466,9 +469,9 @@ void Tf_rotoWindow::mi_nextClick()
 
 void Tf_rotoWindow::mi_prevClick()
 {
-    if (AppMode != 2)
+    if (model::project().AppMode() != 2)
         return;
-    if (PlaybackRunning)
+    if (model::session().PlaybackRunning())
         mi_pauseClick();
     if (ReferencePosition > 0) {
         --ReferencePosition;
@@ -478,9 +481,9 @@ void Tf_rotoWindow::mi_prevClick()
 
 void Tf_rotoWindow::mi_playClick()
 {
-    if (AppMode != 2 || !decoder_)
+    if (model::project().AppMode() != 2 || !decoder_)
         return;
-    PlaybackRunning = true;
+    model::session().SetPlaybackRunning(true);
     ShowPicture(false);
     LayoutImage();
     playPosition_ = std::clamp(ReferencePosition, 0, std::max(0, VideoFrameCount - 1));
@@ -506,10 +509,10 @@ void Tf_rotoWindow::mi_pauseClick()
     playTimer_->stop();
     t_tc->stop();
     if (played)
-        PlaybackRunning = false;
-    if (AppMode != 2)
+        model::session().SetPlaybackRunning(false);
+    if (model::project().AppMode() != 2)
         return;
-    PlaybackRunning = false;
+    model::session().SetPlaybackRunning(false);
     DrawFrameMarks(false);
     ShowPicture(true);
     LayoutImage();
@@ -518,16 +521,16 @@ void Tf_rotoWindow::mi_pauseClick()
 void Tf_rotoWindow::FollowPlayback()
 {
     if (playPosition_ >= VideoFrameCount - 1)
-        PlaybackRunning = false;
+        model::session().SetPlaybackRunning(false);
     ReferencePosition = playPosition_;
-    if (!PlaybackRunning)
+    if (!model::session().PlaybackRunning())
         mi_pauseClick();
     sl_play->setValue(ReferencePosition);
 }
 
 void Tf_rotoWindow::sl_playChange()
 {
-    if (AppMode != 2)
+    if (model::project().AppMode() != 2)
         return;
     ReferencePosition = sl_play->value();
     DrawFrameMarks(true);
@@ -535,7 +538,7 @@ void Tf_rotoWindow::sl_playChange()
 
 void Tf_rotoWindow::sl_playMouseUp()
 {
-    if (AppMode != 2)
+    if (model::project().AppMode() != 2)
         return;
     DrawFrameMarks(false);
 }
@@ -545,7 +548,7 @@ void Tf_rotoWindow::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     ClearReference();
     mainmenu::menu().SetChecked(mainmenu::id::Rotoscope2, true);
-    if (AppMode == 2) {
+    if (model::project().AppMode() == 2) {
         InitPlayerControls();
         if (f_windowMIX)
             f_windowMIX->mi_pauseClick();
@@ -566,7 +569,7 @@ void Tf_rotoWindow::closeEvent(QCloseEvent* event)
 void Tf_rotoWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (ProjectOpen) {
+    if (model::project().ProjectOpen()) {
         p_step->hide();
         LayoutImage();
     }

@@ -3,6 +3,7 @@
 #include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
 #include "model/live.h"
+#include "model/open_project.h"
 #include "model/program_state.h"
 #include "playback/playback_host.h"
 
@@ -127,7 +128,7 @@ void Tf_waveForm::RedrawVisible()
 void Tf_waveForm::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (ProjectOpen && playbackHost().Present())
+    if (model::project().ProjectOpen() && playbackHost().Present())
         SetSource(model::live().Image1());
 }
 

@@ -5,6 +5,7 @@
 #include "core/text_file.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
+#include "model/session.h"
 #include "project/container_plan.h"
 #include "project/persistence_window.h"
 #include "project/progress_window.h"
@@ -109,7 +110,7 @@ void Tf_container::FormShow()
     m_contents->clear();
     lv_container->clear();
     const QIcon icon = style()->standardIcon(QStyle::SP_FileIcon);
-    const QString folder = container_plan::ContainerFolder(::ProjectFolder, Subfolder);
+    const QString folder = container_plan::ContainerFolder(model::project().ProjectFolder(), Subfolder);
     for (const QString& name : container_plan::ListVersions(folder, ds_last5->isChecked())) {
         auto* row = new QTreeWidgetItem(lv_container, {name});
         row->setIcon(0, icon);
@@ -138,7 +139,7 @@ void Tf_container::lv_containerSelectItem()
     const QTreeWidgetItem* row = lv_container->selectedItems().value(0);
     if (!row)
         return;
-    const QString path = container_plan::ContainerFolder(::ProjectFolder, Subfolder) + row->text(0);
+    const QString path = container_plan::ContainerFolder(model::project().ProjectFolder(), Subfolder) + row->text(0);
     const text_file::ReadResult file = text_file::Read(path);
     m_all = file.lines;
     m_contents->clear();
@@ -157,16 +158,16 @@ void Tf_container::b_okClick()
     const QTreeWidgetItem* row = lv_container->selectedItems().value(0);
     if (!row)
         return;
-    const QString version = container_plan::ContainerFolder(::ProjectFolder, Subfolder) + row->text(0);
+    const QString version = container_plan::ContainerFolder(model::project().ProjectFolder(), Subfolder) + row->text(0);
     accept();
     // The version is read as the project file; ProjectFile keeps naming the project's own file, so the next
     // save makes this version the project's state. It is a copy already: the open keeps none of it.
-    ::OpenedFromContainer = true;
+    model::session().SetOpenedFromContainer(true);
     const platform::FileResult opened = f_io ? f_io->OpenProject(model::project().Place(), version) : platform::FileResult::success();
     if (opened) {
         projectHost().AfterProjectOpen();
     } else {
-        ::OpenedFromContainer = false;
+        model::session().SetOpenedFromContainer(false);
         myDialogs::MessageDlg(opened.error, myDialogs::mtError, myDialogs::mbOKOnly, 0);
     }
     if (f_openPrj)

@@ -2,6 +2,7 @@
 
 #include "core/flat_progress_bar.h"
 #include "core/image_file_io.h"
+#include "model/open_project.h"
 #include "model/program_state.h"
 #include "project/frame_ops.h"
 #include "project/history_window.h"
@@ -73,7 +74,7 @@ void Tf_SeqEdit::DeleteFrames(int position, const QString& frameFolder, QString&
                               QStringList& frameList)
 {
     ShowProgress(QStringLiteral("Deleting frame."));
-    Apply(frame_ops::DeleteFrames(position, frameFolder, n, frameList, CurrentSequence.name,
+    Apply(frame_ops::DeleteFrames(position, frameFolder, n, frameList, model::project().CurrentSequence().name,
                                   QDateTime::currentDateTime(), ProgressWindowSink()),
           payload, frameList);
     if (f_openPrj)
@@ -83,8 +84,8 @@ void Tf_SeqEdit::DeleteFrames(int position, const QString& frameFolder, QString&
 void Tf_SeqEdit::ReplaceFrame(const QImage& image, int position, QString& payload, QStringList& frameList,
                               const QString& frameFolder)
 {
-    Apply(frame_ops::ReplaceFrame(ImageWriter(image), position, frameList, frameFolder, CurrentSequence.name,
-                                  QDateTime::currentDateTime()),
+    Apply(frame_ops::ReplaceFrame(ImageWriter(image), position, frameList, frameFolder,
+                                  model::project().CurrentSequence().name, QDateTime::currentDateTime()),
           payload, frameList);
 }
 
@@ -95,7 +96,7 @@ void Tf_SeqEdit::InsertFrames(const QImage& image, int position, QString& payloa
     if (sequence.file.Quality >= 1 && sequence.file.Quality <= 100)
         ImageFileIO::JpegQuality = quint8(sequence.file.Quality);
     Apply(frame_ops::InsertFrames(ImageWriter(image), position, n, frameList, NamingOf(sequence), sequence.file.Folder,
-                                  CurrentSequence.name, ProgressWindowSink()),
+                                  model::project().CurrentSequence().name, ProgressWindowSink()),
           payload, frameList);
 }
 
@@ -104,6 +105,6 @@ void Tf_SeqEdit::DuplicateFrames(int position, const TSequence& sequence, QStrin
 {
     ShowProgress(QStringLiteral("Dublicating frame."));
     Apply(frame_ops::DuplicateFrames(position, n, frameList, NamingOf(sequence), sequence.file.Folder,
-                                     CurrentSequence.name, ProgressWindowSink()),
+                                     model::project().CurrentSequence().name, ProgressWindowSink()),
           payload, frameList);
 }

@@ -6,6 +6,8 @@
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
+#include "model/session.h"
+#include "model/startup.h"
 #include "platform/drives.h"
 #include "project/history_window.h"
 #include "project/persistence_window.h"
@@ -106,7 +108,7 @@ void Tf_New::FormShow()
 {
     CloseAllowed = false;
     Created = {};
-    KeptLocation = ::ProjectsLocation;
+    KeptLocation = model::project().ProjectsLocation();
     if (f_Storage)
         f_Storage->FormShow();
     model::live().Pause();
@@ -121,12 +123,12 @@ void Tf_New::FormShow()
     cb_storage->setCurrentIndex(BestDrive);
     if (!::AllDrivesListed) {
         cb_storage->setEnabled(false);
-        const int holding = platform::DriveIndexOfPath(DrivesOf(rows), ::ProjectsLocation);
+        const int holding = platform::DriveIndexOfPath(DrivesOf(rows), model::project().ProjectsLocation());
         if (holding >= 0)
             cb_storage->setCurrentIndex(holding);
     }
 
-    const NameDialogLook look = LookOf(Mode, QDateTime::currentDateTime(), ::ProjectName);
+    const NameDialogLook look = LookOf(Mode, QDateTime::currentDateTime(), model::project().ProjectName());
     setWindowTitle(look.caption);
     l_title->setText(look.prompt);
     l_label->setText(look.label);
@@ -168,7 +170,7 @@ void Tf_New::Button1Click()
 
 void Tf_New::SaveWorkspaceName(const QString& name)
 {
-    const QString file = WorkspaceFile(::WorkspacesFolder, name);
+    const QString file = WorkspaceFile(model::startup().WorkspacesFolder(), name);
     const bool existed = QFileInfo::exists(file);
     if (existed &&
         myDialogs::MessageDlg(WorkspaceExistsMessage, myDialogs::mtConfirmation, myDialogs::mbYesNo, 0) !=
@@ -186,8 +188,8 @@ void Tf_New::SaveWorkspaceName(const QString& name)
 
 void Tf_New::SaveContainerCopy(const QString& name)
 {
-    QDir().mkpath(UserContainerFolder(::ProjectFolder));
-    const QString file = ContainerCopyFile(::ProjectFolder, name);
+    QDir().mkpath(UserContainerFolder(model::project().ProjectFolder()));
+    const QString file = ContainerCopyFile(model::project().ProjectFolder(), name);
     if (QFileInfo::exists(file)) {
         Inform(ContainerFileExistsMessage(name));
         return;
@@ -208,10 +210,11 @@ bool Tf_New::CreateProjectOrFolder(const QString& name)
     if (::AllDrivesListed && f_Storage) {
         const int row = cb_storage->currentIndex();
         if (row >= 0 && row < f_Storage->lv_drives.size())
-            model::project().SetLocation(
-                NewItemLocation(true, f_Storage->lv_drives[row].drive.base, ::ProjectsRoot, ::ProjectsLocation));
+            model::project().SetLocation(NewItemLocation(true, f_Storage->lv_drives[row].drive.base,
+                                                         model::session().ProjectsRoot(),
+                                                         model::project().ProjectsLocation()));
     }
-    const FolderPlan plan = CreateNewItemFolder(::ProjectsLocation, name, [this] {
+    const FolderPlan plan = CreateNewItemFolder(model::project().ProjectsLocation(), name, [this] {
         if (Mode == ProjectMode && f_Storage)
             f_Storage->Button1Click();
     });
@@ -237,7 +240,7 @@ bool Tf_New::CreateProjectOrFolder(const QString& name)
 
 bool Tf_New::CreateProject(const QString& name)
 {
-    const ProjectPlace place = project_place::OfFolder(::ProjectsLocation);
+    const ProjectPlace place = project_place::OfFolder(model::project().ProjectsLocation());
     if (f_openPrj) {
         f_openPrj->l_info->setText("Creating new project ...");
         f_openPrj->pb_open->SetPosition(0);
@@ -250,7 +253,7 @@ bool Tf_New::CreateProject(const QString& name)
         model::project().Commit(place);
         Created = place;
         if (f_prjHistory)
-            f_prjHistory->AddEntry(NewProjectHistory(name, place.file, ::CurrentUser));
+            f_prjHistory->AddEntry(NewProjectHistory(name, place.file, model::startup().CurrentUser()));
         if (f_gate)
             f_gate->WriteFolderDesktopIni(place.folder, true);
         return true;
@@ -291,8 +294,8 @@ void Tf_New::closeEvent(QCloseEvent* event)
 void Tf_New::hideEvent(QHideEvent* event)
 {
     QDialog::hideEvent(event);
-    ::ShortcutsDetached = false;
-    if (::ProjectOpen)
+    model::session().SetShortcutsDetached(false);
+    if (model::project().ProjectOpen())
         model::live().Resume();
 }
 
@@ -300,9 +303,9 @@ bool Tf_New::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == e_project) {
         if (event->type() == QEvent::FocusIn)
-            ::ShortcutsDetached = true;
+            model::session().SetShortcutsDetached(true);
         else if (event->type() == QEvent::FocusOut)
-            ::ShortcutsDetached = false;
+            model::session().SetShortcutsDetached(false);
     }
     return QDialog::eventFilter(watched, event);
 }

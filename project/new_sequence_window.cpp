@@ -11,6 +11,8 @@
 #include "model/open_project.h"
 #include "model/options.h"
 #include "model/program_state.h"
+#include "model/session.h"
+#include "model/startup.h"
 #include "playback/mix_window.h"
 #include "playback/ram_player.h"
 #include "playback/transport_panel_window.h"
@@ -47,7 +49,7 @@ namespace {
 
 using namespace myDialogs;
 
-void Box(const QString& text) { MessageDlgWithForm(text, mtInformation, mbOKOnly, MessageForm, 0); }
+void Box(const QString& text) { MessageDlgWithForm(text, mtInformation, mbOKOnly, model::PublishMessageForm, 0); }
 
 }  // namespace
 
@@ -145,14 +147,14 @@ void Tf_Sequence::showEvent(QShowEvent* event)
 
 void Tf_Sequence::FormShow()
 {
-    if (!MultiGrabOpen)
+    if (!model::session().MultiGrabOpen())
         model::live().Pause();
     e_startFrame->setText("1");
     Suffix = cb_suffix->isChecked() ? QStringLiteral("_seq") : QString();
     closing_ = false;
     if (projectHost().t_Grabber())
         projectHost().t_Grabber()->stop();
-    Location = ProjectFolder;
+    Location = model::project().ProjectFolder();
     e_sequencenameChange();
 
     const QSignalBlocker block(cb_fformat);
@@ -232,7 +234,7 @@ void Tf_Sequence::done(int result)
     if (!closing_)
         return;
     QDialog::done(result);
-    if (!MultiGrabOpen)
+    if (!model::session().MultiGrabOpen())
         model::live().Resume();
 }
 
@@ -240,9 +242,9 @@ bool Tf_Sequence::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == e_sequencename) {
         if (event->type() == QEvent::FocusIn)
-            ShortcutsDetached = true;
+            model::session().SetShortcutsDetached(true);
         else if (event->type() == QEvent::FocusOut)
-            ShortcutsDetached = false;
+            model::session().SetShortcutsDetached(false);
         else if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -348,7 +350,8 @@ void Tf_Sequence::Button2Click()
     if (f_windowMIX)
         f_windowMIX->sl_play->setValue(0);
     // 14.
-    QString history = "Create new sequence - " + talmo_str::Quoted(prefix) + " (" + CurrentSequence.file.Extension;
+    QString history =
+        "Create new sequence - " + talmo_str::Quoted(prefix) + " (" + model::project().CurrentSequence().file.Extension;
     if (formatIndex == 2)
         history += ", quality: " + (original ? QStringLiteral("original") : QString::number(rs_JPEGQ->value()));
     history += ")";

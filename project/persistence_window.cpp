@@ -7,6 +7,8 @@
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
+#include "model/session.h"
+#include "model/startup.h"
 #include "playback/aux_monitor_window.h"
 #include "playback/big_timecode_window.h"
 #include "playback/rotoscope_window.h"
@@ -130,7 +132,6 @@ void EachOwnedValue(Settings& s, Copy copy)
     copy(s.LastSequenceNumber, ::LastSequenceNumber);
     copy(s.LastBackgroundNumber, ::LastBackgroundNumber);
     copy(s.LastRotoscopeNumber, ::LastRotoscopeNumber);
-    copy(s.ApplyingProjectSettings, ::ApplyingProjectSettings);
 }
 
 // The mix window's onion choice and the scopes window's display, as the project file keeps them.
@@ -246,15 +247,22 @@ void EachWindowControl(Settings& s, Copy copy)
         copy(s.waveForm.kind, ScopeChoice{f_waveForm});
 }
 
-// The program settings each owner holds: program-wide variables, then main-menu checks.
-template <typename Settings, typename Copy>
-void EachOwnedProgramValue(Settings& s, Copy copy)
+// The program settings the model holds; the main-menu checks follow.
+void GatherModelValues(program_settings::ProgramSettings& s)
 {
-    copy(s.ProjectsRoot, ::ProjectsRoot);
-    copy(s.ShowTitleBar, ::ShowTitleBar);
-    copy(s.LowRamWarning, ::LowRamWarning);
-    copy(s.LowDiskWarning, ::LowDiskWarning);
-    copy(s.CurrentUser, ::CurrentUser);
+    s.ProjectsRoot = model::session().ProjectsRoot();
+    s.ShowTitleBar = model::startup().ShowTitleBar();
+    s.LowRamWarning = model::session().LowRamWarning();
+    s.LowDiskWarning = model::session().LowDiskWarning();
+    s.CurrentUser = model::startup().CurrentUser();
+}
+void ApplyModelValues(const program_settings::ProgramSettings& s)
+{
+    model::session().SetProjectsRoot(s.ProjectsRoot);
+    model::startup().SetShowTitleBar(s.ShowTitleBar);
+    model::session().SetLowRamWarning(s.LowRamWarning);
+    model::session().SetLowDiskWarning(s.LowDiskWarning);
+    model::startup().SetCurrentUser(s.CurrentUser);
 }
 struct ProgramMenuCheck {
     mainmenu::MenuId name;
@@ -513,6 +521,7 @@ void Tf_io::GatherSettings()
     Settings.FolderStreamCount = streams.FolderStreamCount();
     Settings.VideoStreamCount = streams.VideoStreamCount();
     Settings.VideoDeviceNames = streams.VideoDeviceNames();
+    Settings.ApplyingProjectSettings = model::session().ApplyingProjectSettings();
     for (const MenuCheck& item : kMenuChecks)
         if (mainmenu::menu().Has(item.name))
             Settings.menu.*item.check = mainmenu::menu().Checked(item.name);
@@ -534,6 +543,7 @@ void Tf_io::ApplySettings()
     streams.SetVideoStreamCount(Settings.VideoStreamCount);
     for (int n = 0; n < 4; ++n)
         streams.SetVideoDeviceName(n, Settings.VideoDeviceNames[size_t(n)]);
+    model::session().SetApplyingProjectSettings(Settings.ApplyingProjectSettings);
     for (const MenuCheck& item : kMenuChecks)
         mainmenu::menu().SetChecked(item.name, Settings.menu.*item.check);
     if (QSpinBox* fps = settingsHost().rse_infoFPS())
@@ -555,7 +565,7 @@ void Tf_io::ApplySettings()
     }
 }
 
-platform::FileResult Tf_io::SaveProject() { return SaveProjectAs(::ProjectFile); }
+platform::FileResult Tf_io::SaveProject() { return SaveProjectAs(model::project().ProjectFile()); }
 
 platform::FileResult Tf_io::SaveProjectAs(const QString& file)
 {
@@ -672,7 +682,7 @@ void Tf_io::ResetForProject(bool full)
         Settings.WatchedFolders[n].clear();
         Settings.FolderStreamSizes[n] = {};
         model::streams().SetVideoDeviceName(n, {});
-        QFile::remove(path_codec::Join(::ProgramFolder, side_files::CaptureDeviceFileName(n)));
+        QFile::remove(path_codec::Join(model::startup().ProgramFolder(), side_files::CaptureDeviceFileName(n)));
     }
     model::captureSetup().ClearCrossbarSelections();
 
@@ -784,7 +794,7 @@ void Tf_io::LoadProject(const ProjectReading& reading)
     text_file::RemoveStraySaves(file);
     ResetForProject(true);
     ::LongOperationRunning = true;
-    ::XSheetRetimePending = true;
+    model::session().SetXSheetRetimePending(true);
     if (f_project && !f_project->i_prev.isNull()) {
         FillBlack(f_project->i_prev);
         f_project->update();
@@ -813,10 +823,10 @@ void Tf_io::LoadProject(const ProjectReading& reading)
     AddToLastTen(file);
     if (f_prjHistory) {
         f_prjHistory->LoadHistory();
-        f_prjHistory->AddEntry(project_opening::HistoryLine(file, ::CurrentUser));
+        f_prjHistory->AddEntry(project_opening::HistoryLine(file, model::startup().CurrentUser()));
     }
 
-    if (!::OpenedFromContainer) {
+    if (!model::session().OpenedFromContainer()) {
         const QString copy = project_opening::AutoCopyPath(reading.place.folder, file, QDateTime::currentDateTime(),
                                                            [](const QString& p) { return QFileInfo::exists(p); });
         const platform::FileResult kept = QDir().mkpath(path_codec::FolderOf(copy))
@@ -828,7 +838,7 @@ void Tf_io::LoadProject(const ProjectReading& reading)
             myDialogs::MessageDlg("The automatic copy of the project file could not be saved.\r" + kept.error,
                                   myDialogs::mtWarning, myDialogs::mbOKOnly, 0);
     }
-    ::OpenedFromContainer = false;
+    model::session().SetOpenedFromContainer(false);
 
     for (const project_opening::Section section : project_opening::SectionsToLoad(FileVersion()))
         LoadSection(section);
@@ -1002,7 +1012,8 @@ bool Tf_io::OpenAudioscope(const QString& path)
         if (!f_xsheet)
             return;
         f_xsheet->ClearRows();
-        f_xsheet->OpenXSheet(side_files::LipsyncSheetPath(ProjectFolder, AudioFile), AudioFrameCount, FpsBase);
+        f_xsheet->OpenXSheet(side_files::LipsyncSheetPath(model::project().ProjectFolder(), AudioFile), AudioFrameCount,
+                             FpsBase);
     };
     AudioOpened = side_files::OpenAudioscope(path, f_gate ? f_gate->l_location->text() : QString(), m_audioscopes,
                                              hooks);
@@ -1065,13 +1076,14 @@ platform::FileResult Tf_io::SaveMarkers(const QString& file, bool all)
 QString Tf_io::DrawBoardName() const
 {
     const bool active = f_project && f_project->ActiveSequenceIndex() >= 0;
-    return side_files::DrawBoardFile(::ProjectFile, active ? ::CurrentSequence.name : QString());
+    return side_files::DrawBoardFile(model::project().ProjectFile(),
+                                     active ? model::project().CurrentSequence().name : QString());
 }
 
 platform::FileResult Tf_io::SaveDrawBoard()
 {
     SettingsHost& host = settingsHost();
-    if (!host.Present() || ::ProjectFile.isEmpty() || host.i_drawBoard().isNull())
+    if (!host.Present() || model::project().ProjectFile().isEmpty() || host.i_drawBoard().isNull())
         return platform::FileResult::success();
     const QString file = DrawBoardName();
     const ImageFileIO::Result saved = ImageFileIO::SaveImageFile(host.i_drawBoard(), file);
@@ -1084,10 +1096,11 @@ platform::FileResult Tf_io::SaveDrawBoard()
 
 void Tf_io::LoadDrawBoard()
 {
-    if (!settingsHost().Present() || ::ProjectFile.isEmpty())
+    if (!settingsHost().Present() || model::project().ProjectFile().isEmpty())
         return;
     const bool active = f_project && f_project->ActiveSequenceIndex() >= 0;
-    const QString file = side_files::DrawBoardToLoad(::ProjectFile, active, ::CurrentSequence.name);
+    const QString file =
+        side_files::DrawBoardToLoad(model::project().ProjectFile(), active, model::project().CurrentSequence().name);
     if (file.isEmpty())
         return;
     QImage board;
@@ -1199,7 +1212,7 @@ void Tf_io::LoadCaptureDevice()
 {
     model::captureSetup().SetCurrentDeviceName({});
     const side_files::CaptureDeviceRead read = side_files::LoadCaptureDevice(
-        std::clamp(model::streams().CurrentVideoStream(), 0, 3), ::ProgramFolder, ::ProjectFolder);
+        std::clamp(model::streams().CurrentVideoStream(), 0, 3), model::startup().ProgramFolder(), model::project().ProjectFolder());
     if (!read.found)
         return;
     if (read.ok)
@@ -1222,12 +1235,12 @@ bool Tf_io::RescanSequence(const QString& rowNumber, qint32 rowState)
 platform::FileResult Tf_io::SaveCameraFunctions()
 {
     model::captureSetup().SetMappedCameraCount(static_cast<quint8>(model::streams().FolderStreamCount()));
-    return side_files::WriteCameraFunctions(side_files::CameraFunctionsPath(::ProjectFile), cb_camF);
+    return side_files::WriteCameraFunctions(side_files::CameraFunctionsPath(model::project().ProjectFile()), cb_camF);
 }
 
 void Tf_io::LoadCameraFunctions()
 {
-    const QString path = side_files::CameraFunctionsPath(::ProjectFile);
+    const QString path = side_files::CameraFunctionsPath(model::project().ProjectFile());
     const int listedCameras = f_camRemote ? f_camRemote->lb_canons->count() : 0;
     const side_files::CameraFunctionsRead read =
         side_files::KeepListedCameras(side_files::ReadCameraFunctions(path, cb_camF), listedCameras);
@@ -1242,11 +1255,11 @@ void Tf_io::LoadCameraFunctions()
                               myDialogs::mbOKOnly, 0);
 }
 
-void Tf_io::LoadProjectExposures() { LoadExposures(side_files::ProjectExposurePath(::ProjectFile)); }
+void Tf_io::LoadProjectExposures() { LoadExposures(side_files::ProjectExposurePath(model::project().ProjectFile())); }
 
 void Tf_io::LoadSequenceExposures()
 {
-    LoadExposures(side_files::SequenceExposurePath(::CurrentSequenceFolder, ::CurrentSequence.name));
+    LoadExposures(side_files::SequenceExposurePath(::CurrentSequenceFolder, model::project().CurrentSequence().name));
 }
 
 void Tf_io::LoadExposures(const QString& path)
@@ -1267,7 +1280,7 @@ platform::FileResult Tf_io::SaveProjectExposures()
 {
     if (!f_properties)
         return platform::FileResult::success();
-    return side_files::WriteExposureFile(side_files::ProjectExposurePath(::ProjectFile),
+    return side_files::WriteExposureFile(side_files::ProjectExposurePath(model::project().ProjectFile()),
                                          f_properties->ShownExposures());
 }
 
@@ -1278,7 +1291,7 @@ platform::FileResult Tf_io::SaveSequenceExposures()
     side_files::ExposureSettings settings = f_properties->ShownExposures();
     settings.isProject = false;
     return side_files::WriteExposureFile(
-        side_files::SequenceExposurePath(::CurrentSequenceFolder, ::CurrentSequence.name), settings);
+        side_files::SequenceExposurePath(::CurrentSequenceFolder, model::project().CurrentSequence().name), settings);
 }
 
 platform::FileResult Tf_io::SaveCaptureDevice()
@@ -1294,8 +1307,8 @@ platform::FileResult Tf_io::SaveCaptureDevice()
         file.crossbar1 = setup.CrossbarSelection(file.captureDevice);
         file.crossbar2 = setup.CrossbarSelection2(file.captureDevice);
     }
-    return side_files::SaveCaptureDevice(file, std::clamp(model::streams().CurrentVideoStream(), 0, 3), ::ProgramFolder,
-                                         ::ProjectFolder);
+    return side_files::SaveCaptureDevice(file, std::clamp(model::streams().CurrentVideoStream(), 0, 3), model::startup().ProgramFolder(),
+                                         model::project().ProjectFolder());
 }
 
 void Tf_io::ListHdriLayers(QStringList& list) { list = side_files::ListHdriLayers(::CurrentSequenceFolder); }
@@ -1308,7 +1321,7 @@ void Tf_io::GatherProgramIni()
     ProgramIni.m_last = m_last;
     ProgramIni.m_lastTen = m_lastTen;
     ProgramIni.m_workspace = m_workspace;
-    EachOwnedProgramValue(ProgramIni, [](auto& setting, const auto& owner) { setting = owner; });
+    GatherModelValues(ProgramIni);
     for (const ProgramMenuCheck& item : kProgramMenuChecks)
         if (mainmenu::menu().Has(item.name))
             ProgramIni.*item.check = mainmenu::menu().Checked(item.name);
@@ -1324,7 +1337,7 @@ void Tf_io::ApplyProgramIni()
     m_projects = ProgramIni.m_projects;
     m_last = ProgramIni.m_last;
     m_lastTen = ProgramIni.m_lastTen;
-    EachOwnedProgramValue(ProgramIni, [](const auto& setting, auto& owner) { owner = setting; });
+    ApplyModelValues(ProgramIni);
     for (const ProgramMenuCheck& item : kProgramMenuChecks)
         SetCheck(item.name, ProgramIni.*item.check);
     if (f_zoom)
@@ -1340,8 +1353,9 @@ platform::FileResult Tf_io::SaveProgramIni()
     if (!SerialSettingsKnown)
         ReadSerialSettings();
     program_settings::SaveSerialSettings(SerialSettings);
-    ::ShortcutsFile = users::ShortcutsFileOf(::SettingsFolder, ::CurrentUser);
-    return text_file::Save(::ProgramFolder + "Zoetrix.ini", m_iniAll);
+    model::startup().SetShortcutsFile(
+        users::ShortcutsFileOf(model::startup().SettingsFolder(), model::startup().CurrentUser()));
+    return text_file::Save(model::startup().ProgramFolder() + "Zoetrix.ini", m_iniAll);
 }
 
 void Tf_io::ReadSerialSettings()
@@ -1353,11 +1367,11 @@ void Tf_io::ReadSerialSettings()
 platform::FileResult Tf_io::ReadProgramIni()
 {
     ReadSerialSettings();
-    const QString path = ::ProgramFolder + "Zoetrix.ini";
+    const QString path = model::startup().ProgramFolder() + "Zoetrix.ini";
     text_file::RemoveStraySaves(path);
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink()) {
-        const QString message = program_settings::MissingFileMessage(::ProjectsRoot);
+        const QString message = program_settings::MissingFileMessage(model::session().ProjectsRoot());
         myDialogs::MessageDlg(message, myDialogs::mtError, myDialogs::mbOKOnly, 0);
         return platform::FileResult::failure(message);
     }
@@ -1395,7 +1409,8 @@ platform::FileResult Tf_io::ReadProgramIni()
         ShowWindow("AUDIOSCOPE", true, true);
     if (outcome.usersRead) {
         FillUserLists();
-        ::ShortcutsFile = users::ShortcutsFileOf(::SettingsFolder, ::CurrentUser);
+        model::startup().SetShortcutsFile(
+            users::ShortcutsFileOf(model::startup().SettingsFolder(), model::startup().CurrentUser()));
     }
     if (!outcome.error.isEmpty()) {
         myDialogs::MessageDlg(outcome.error, myDialogs::mtError, myDialogs::mbOKOnly, 0);
@@ -1415,36 +1430,34 @@ void Tf_io::BuildRecentMenu(const QString&) {}
 
 // --- Users
 
-void Tf_io::ListUsers() { lb_Users = users::ListUsers(::SettingsFolder); }
+void Tf_io::ListUsers() { lb_Users = users::ListUsers(model::startup().SettingsFolder()); }
 
 void Tf_io::FillUserLists()
 {
     ListUsers();
-    cb_users = users::FillUserLists(lb_Users, ::CurrentUser);
+    cb_users = users::FillUserLists(lb_Users, model::startup().CurrentUser());
 }
 
 platform::FileResult Tf_io::AddUser(const QString& name)
 {
-    return users::AddUser(::SettingsFolder, name, lb_Users).result;
+    return users::AddUser(model::startup().SettingsFolder(), name, lb_Users).result;
 }
 
 void Tf_io::SwitchUser(const QString& name)
 {
-    ::CurrentUser = users::SafeUserName(name);
-    if (f_properties)
-        f_properties->l_currUser->setText(::CurrentUser);
+    model::startup().SetCurrentUser(users::SafeUserName(name));
     settingsHost().UpdateTitle();
-    if (!users::EnsureUserFolder(::SettingsFolder, ::CurrentUser))
+    if (!users::EnsureUserFolder(model::startup().SettingsFolder(), model::startup().CurrentUser()))
         return;
     if (!SaveProgramIni())
         return;
-    if (QFileInfo::exists(::ShortcutsFile)) {
-        if (!LoadListView(lv_hotkeys, ::ShortcutsFile))
+    if (QFileInfo::exists(model::startup().ShortcutsFile())) {
+        if (!LoadListView(lv_hotkeys, model::startup().ShortcutsFile()))
             return;
         if (f_properties)
             f_properties->FillShortcutLists(3);
     }
-    if (!LoadWorkspace(users::WorkspaceFileOf(::SettingsFolder, ::CurrentUser)))
+    if (!LoadWorkspace(users::WorkspaceFileOf(model::startup().SettingsFolder(), model::startup().CurrentUser())))
         return;
     if (f_properties)
         f_properties->FillShortcutLists(0);
@@ -1492,7 +1505,7 @@ platform::FileResult Tf_io::SaveWorkspace(const QString& file, const QString&)
 
 platform::FileResult Tf_io::LoadWorkspace(const QString& file)
 {
-    if (::ProjectOpen && f_windowMIX) {
+    if (model::project().ProjectOpen() && f_windowMIX) {
         f_windowMIX->setMinimumWidth(250);
         f_windowMIX->p_show->setMinimumWidth(250);
     }
@@ -1516,7 +1529,7 @@ platform::FileResult Tf_io::LoadWorkspace(const QString& file)
     const workspace_file::WorkspaceRead read = workspace_file::ReadWorkspaceKeys(ini);
     const workspace_file::WorkspaceKeys& k = read.keys;
     WorkspaceKeys = k;
-    ::MaximizeMainOnOpen = k.mainMaximized ? 1 : 0;
+    model::startup().SetMaximizeMainOnOpen(k.mainMaximized ? 1 : 0);
     if (QWidget* main = WorkspaceWindow("MAIN"))
         k.mainMaximized ? main->showMaximized() : main->showNormal();
     SetCheck(mainmenu::id::CameraPreview1, k.cameraVisible);
@@ -1571,14 +1584,14 @@ platform::FileResult Tf_io::LoadWorkspace(const QString& file)
 
 void Tf_io::ListWorkspaces()
 {
-    if (::WorkspaceListLoaded)
+    if (model::startup().WorkspaceListLoaded())
         return;
     m_workspace.clear();
-    for (const QString& path : workspace_file::ListWorkspaces(::WorkspacesFolder)) {
+    for (const QString& path : workspace_file::ListWorkspaces(model::startup().WorkspacesFolder())) {
         AddWorkspaceMenuItem(path);
         m_workspace.append(path);
     }
-    ::WorkspaceListLoaded = true;
+    model::startup().SetWorkspaceListLoaded(true);
     UpdateWorkspaceDelete();
 }
 

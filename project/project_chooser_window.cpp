@@ -13,6 +13,8 @@
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
+#include "model/session.h"
+#include "model/startup.h"
 #include "platform/delay.h"
 #include "platform/drives.h"
 #include "playback/mix_window.h"
@@ -242,14 +244,14 @@ void Tf_gate::FormShow()
     rows_.clear();
     ShowRows();
     model::project().Close();
-    ::GateActive = true;
+    model::session().SetGateActive(true);
 
-    ::ProjectsRoot = program_settings::DefaultProjectsRoot();
+    model::session().SetProjectsRoot(program_settings::DefaultProjectsRoot());
     raise();
 
     rememberedName_.clear();
-    if (QFileInfo::exists(::ProgramFolder + "Zoetrix.ini")) {
-        if (::ProjectFile.isEmpty() && f_io)
+    if (QFileInfo::exists(model::startup().ProgramFolder() + "Zoetrix.ini")) {
+        if (model::project().ProjectFile().isEmpty() && f_io)
             f_io->ReadProgramIni();
         const Remembered remembered = RememberedProject(f_io ? f_io->m_last.value(0) : QString());
         model::project().SetLocation(remembered.location);
@@ -269,15 +271,16 @@ void Tf_gate::FormShow()
     }
     FillUsers();
 
-    if (::ProjectsLocation.isEmpty() || !QFileInfo(::ProjectsLocation).isDir())
-        model::project().SetLocation(platform::DefaultProjectsLocation(::ProjectsRoot));
+    if (model::project().ProjectsLocation().isEmpty() || !QFileInfo(model::project().ProjectsLocation()).isDir())
+        model::project().SetLocation(platform::DefaultProjectsLocation(model::session().ProjectsRoot()));
 
     ::AllDrivesListed = false;
-    if (IsProjectsRootOf(DriveBases(), ::ProjectsLocation, ::ProjectsRoot, Qt::CaseInsensitive)) {
+    if (IsProjectsRootOf(DriveBases(), model::project().ProjectsLocation(), model::session().ProjectsRoot(),
+                         Qt::CaseInsensitive)) {
         ListAllDrives();
     } else {
-        ListFolder(::ProjectsLocation);
-        l_location->setText(::ProjectsLocation);
+        ListFolder(model::project().ProjectsLocation());
+        l_location->setText(model::project().ProjectsLocation());
     }
 
     for (int row = 0; row < rows_.size(); ++row) {
@@ -302,7 +305,7 @@ void Tf_gate::FormShow()
 
 void Tf_gate::FillUsers()
 {
-    const users::UserChoice choice = f_io ? f_io->cb_users : users::FillUserLists({}, ::CurrentUser);
+    const users::UserChoice choice = f_io ? f_io->cb_users : users::FillUserLists({}, model::startup().CurrentUser());
     cb_users->clear();
     cb_users->addItems(choice.items.isEmpty() ? QStringList{"Default"} : choice.items);
     cb_users->setCurrentIndex(qBound(0, choice.selected, cb_users->count() - 1));
@@ -329,7 +332,7 @@ void Tf_gate::ListAllDrives()
 {
     rows_.clear();
     for (const QString& base : DriveBases())
-        ListFolder(base + ::ProjectsRoot);
+        ListFolder(base + model::session().ProjectsRoot());
     ::AllDrivesListed = true;
     l_location->setText("-");
 }
@@ -337,9 +340,9 @@ void Tf_gate::ListAllDrives()
 void Tf_gate::ListFolder(const QString& folder)
 {
     model::project().SetLocation(folder);  // normalised here, once for the whole listing
-    const QString listed = ::ProjectsLocation;
+    const QString listed = model::project().ProjectsLocation();
     ::AllDrivesListed = false;
-    const bool root = IsProjectsRootOf(DriveBases(), listed, ::ProjectsRoot, Qt::CaseSensitive);
+    const bool root = IsProjectsRootOf(DriveBases(), listed, model::session().ProjectsRoot(), Qt::CaseSensitive);
     if (!root) {
         rows_.clear();
     } else {
@@ -350,7 +353,7 @@ void Tf_gate::ListFolder(const QString& folder)
     for (const GateRow& row : rows) {
         if (!IsProjectRow(row))
             continue;
-        if (::ProjectFile.isEmpty() && f_io)
+        if (model::project().ProjectFile().isEmpty() && f_io)
             f_io->ReadProjectSettings(ProjectFileIn(listed, row.caption), true);
         WriteFolderDesktopIni(listed + row.caption + "/", true);
     }
@@ -365,8 +368,8 @@ void Tf_gate::ListAgain()
         ListAllDrives();
         return;
     }
-    ListFolder(::ProjectsLocation);
-    l_location->setText(::ProjectsLocation);
+    ListFolder(model::project().ProjectsLocation());
+    l_location->setText(model::project().ProjectsLocation());
 }
 
 void Tf_gate::ShowRows()
@@ -400,10 +403,10 @@ void Tf_gate::lv_projectsClick()
     const GateRow row = rows_[index];
     b_ok->setEnabled(IsProjectRow(row));
     if (::AllDrivesListed)
-        model::project().SetLocation(row.subItems.value(1) + ::ProjectsRoot);
-    l_location->setText(::ProjectsLocation);
+        model::project().SetLocation(row.subItems.value(1) + model::session().ProjectsRoot());
+    l_location->setText(model::project().ProjectsLocation());
     if (IsProjectRow(row)) {
-        SelectedProjectFolder = ::ProjectsLocation + row.caption;
+        SelectedProjectFolder = model::project().ProjectsLocation() + row.caption;
         ListProjectSequences(SelectedProjectFolder);
     }
 }
@@ -419,14 +422,14 @@ void Tf_gate::lv_projectsDblClick()
         return;
     }
     if (::AllDrivesListed)
-        model::project().SetLocation(row.subItems.value(1) + ::ProjectsRoot);
+        model::project().SetLocation(row.subItems.value(1) + model::session().ProjectsRoot());
     if (IsFolderRow(row)) {
-        ListFolder(::ProjectsLocation + row.caption + "/");
-        l_location->setText(::ProjectsLocation);
+        ListFolder(model::project().ProjectsLocation() + row.caption + "/");
+        l_location->setText(model::project().ProjectsLocation());
     } else if (IsParentRow(row)) {
         rows_.clear();
-        ListFolder(path_codec::ParentFolder(::ProjectsLocation));
-        l_location->setText(::ProjectsLocation);
+        ListFolder(path_codec::ParentFolder(model::project().ProjectsLocation()));
+        l_location->setText(model::project().ProjectsLocation());
         if (::AllDrivesListed)
             ListAllDrives();
     }
@@ -519,7 +522,8 @@ void Tf_gate::b_okClick()
     if (index < 0 || !IsProjectRow(rows_[index]))
         return;  // only a project opens; the start-up flag stays as it is
     const GateRow row = rows_[index];
-    const QString location = ::AllDrivesListed ? row.subItems.value(1) + ::ProjectsRoot : ::ProjectsLocation;
+    const QString location = ::AllDrivesListed ? row.subItems.value(1) + model::session().ProjectsRoot()
+                                               : model::project().ProjectsLocation();
     const ProjectPlace place = project_place::Of(location, row.caption);
     if (!QFileInfo(place.file).isFile()) {
         myDialogs::MessageDlg("The project file " + place.file + " no longer exists.", myDialogs::mtError,
@@ -545,9 +549,8 @@ void Tf_gate::b_okClick()
         f_windowMIX->update();
     model::project().SetLocation(place.location);
     model::project().Commit(place);
-    projectHost().UpdateTitle();
     if (f_io) {
-        f_io->BuildRecentMenu(::ProjectFile);
+        f_io->BuildRecentMenu(model::project().ProjectFile());
         f_io->ListWorkspaces();
     }
     if (f_Storage)
@@ -568,7 +571,7 @@ void Tf_gate::ShowMainWindow()
 {
     if (!projectHost().Present())
         return;
-    if (::MaximizeMainOnOpen == 1)
+    if (model::startup().MaximizeMainOnOpen() == 1)
         projectHost().showMaximized();
     else
         projectHost().showNormal();
@@ -584,7 +587,7 @@ void Tf_gate::Button3Click()
     const ProjectPlace created = f_New->Created;
     if (created.isEmpty())
         return;
-    l_location->setText(::ProjectsLocation);
+    l_location->setText(model::project().ProjectsLocation());
 
     if (f_io)
         f_io->SwitchUser(cb_users->currentText());
@@ -600,7 +603,7 @@ void Tf_gate::Button3Click()
     }
     model::project().SetLocation(created.location);
     if (f_io) {
-        f_io->BuildRecentMenu(::ProjectFile);
+        f_io->BuildRecentMenu(model::project().ProjectFile());
         f_io->ListWorkspaces();
     }
     model::project().Open();
@@ -622,15 +625,15 @@ void Tf_gate::Button4Click()
 {
     if (!f_New)
         return;
-    const QString kept = ::ProjectsLocation;
+    const QString kept = model::project().ProjectsLocation();
     f_New->Mode = storage_plan::FolderMode;
     f_New->exec();
-    if (f_New->e_project->text().isEmpty() || ::ProjectsLocation == kept)
+    if (f_New->e_project->text().isEmpty() || model::project().ProjectsLocation() == kept)
         return;
     if (::AllDrivesListed)
         rows_.clear();
-    ListFolder(::ProjectsLocation);
-    l_location->setText(::ProjectsLocation);
+    ListFolder(model::project().ProjectsLocation());
+    l_location->setText(model::project().ProjectsLocation());
 }
 
 void Tf_gate::b_exitClick()
@@ -647,7 +650,7 @@ void Tf_gate::Leave()
     if (f_camRemote && f_camRemote->isVisible())
         f_camRemote->close();
     platform::Delay(500);
-    Closing = true;
+    model::session().SetClosing(true);
     platform::Delay(500);
     CloseChooser(QDialog::Rejected);
     projectHost().KillProcessesByName(OwnExecutableName());
@@ -657,7 +660,7 @@ void Tf_gate::b_cancelClick()
 {
     model::project().Open();
     // Back to the project that stays open: nothing waits for the chooser any more.
-    ::GateActive = false;
+    model::session().SetGateActive(false);
     CloseChooser(QDialog::Rejected);
     projectHost().ResetCaptureDevice1Click();
 }
@@ -738,13 +741,13 @@ bool Tf_gate::eventFilter(QObject* watched, QEvent* event)
 
 void Tf_gate::WriteFolderDesktopIni(const QString& folder, bool project)
 {
-    QStringList locations{::ProjectsLocation};
+    QStringList locations{model::project().ProjectsLocation()};
     for (const QString& base : DriveBases())
-        locations.append(base + ::ProjectsRoot);
+        locations.append(base + model::session().ProjectsRoot());
     if (!InsideLocations(folder, locations))
         return;
     // A sequence folder's tip goes only into the project being listed or the one that is open.
-    if (!project && !InsideLocations(folder, {SelectedProjectFolder, ::ProjectFolder}))
+    if (!project && !InsideLocations(folder, {SelectedProjectFolder, model::project().ProjectFolder()}))
         return;
     WriteDesktopIni(folder, project);
 }

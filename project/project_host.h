@@ -31,7 +31,6 @@ public:
     // A folder's frame files just listed, for the next refresh of the frame list to take.
     virtual void KeepListing(const QString& folder, const QStringList& extensions, QStringList files) = 0;
     virtual void ForgetListing() = 0;
-    virtual void UpdateTitle() = 0;
     virtual void FindRamPlayer() = 0;
     virtual bool KillProcessesByName(const QString& ExeName) = 0;
     virtual void AllocFrameBuffers(int Width, int Height) = 0;

@@ -14,6 +14,8 @@
 #include "model/open_project.h"
 #include "model/options.h"
 #include "model/program_state.h"
+#include "model/session.h"
+#include "model/startup.h"
 #include "platform/delay.h"
 #include "platform/shell.h"
 #include "playback/mix_window.h"
@@ -106,12 +108,12 @@ QList<QIcon> SequenceStateImages()
 
 void Box(const QString& text, TMsgDlgType kind)
 {
-    MessageDlgWithForm(text, kind, mbOKOnly, MessageForm, 0);
+    MessageDlgWithForm(text, kind, mbOKOnly, model::PublishMessageForm, 0);
 }
 
 bool Ask(const QString& text)
 {
-    return MessageDlgWithForm(text, mtConfirmation, mbYesNo, MessageForm, 0) == mrYes;
+    return MessageDlgWithForm(text, mtConfirmation, mbYesNo, model::PublishMessageForm, 0) == mrYes;
 }
 
 void History(const QString& line)
@@ -353,7 +355,7 @@ void Tf_project::UpdateCaption()
         width = PreviewWidths[0] > 0 ? PreviewWidths[0] : CaptureWidth;
         height = PreviewHeights[0] > 0 ? PreviewHeights[0] : CaptureHeight;
     }
-    setWindowTitle(ProjectName + " - " + N(width) + "x" + N(height) + " [" + N(FpsBase) + "]");
+    setWindowTitle(model::project().ProjectName() + " - " + N(width) + "x" + N(height) + " [" + N(FpsBase) + "]");
 }
 
 int Tf_project::ArmedSequenceIndex() const { return sequence_table::LastRowInState(States(lv_sequences), 0); }
@@ -418,7 +420,7 @@ void Tf_project::SetSequencePaths(const QString& folder)
 
 void Tf_project::ShowSequenceInfo(const TSequence& sequence)
 {
-    m_info->setPlainText(sequence_table::SequenceInfo(sequence, FpsBase, ProjectsRoot).join('\n'));
+    m_info->setPlainText(sequence_table::SequenceInfo(sequence, FpsBase, model::session().ProjectsRoot()).join('\n'));
 }
 
 void Tf_project::SelectSequenceWhenNone()
@@ -500,7 +502,7 @@ void Tf_project::lv_sequencesDblClick()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     model::live().Pause();
     lv_sequencesClick();
-    if (AppMode != 0)
+    if (model::project().AppMode() != 0)
         projectHost().GrabberMode1Click();
     DeactivateAllRotoscopes();
     if (f_windowMIX) {
@@ -521,7 +523,8 @@ void Tf_project::lv_sequencesDblClick()
         if (f_windowMIX && f_windowMIX->RAM && f_windowMIX->RAM->CachedCount > 0)
             f_windowMIX->RAM->Clear();
         projectHost().SetGrabbedText(N(SelectedSequence.count));
-        if (!CurrentSequence.file.Folder.isEmpty() && SelectedSequence.file.Folder == CurrentSequence.file.Folder) {
+        if (!model::project().CurrentSequence().file.Folder.isEmpty() &&
+            SelectedSequence.file.Folder == model::project().CurrentSequence().file.Folder) {
             // Already the current sequence: only armed again.
             if (f_windowMIX)
                 f_windowMIX->sl_play->setEnabled(SequenceFrameCount >= 2);
@@ -602,7 +605,7 @@ void Tf_project::ActivateSequence(int row)
     armed.file.ListState = SelectedSequence.file.ListState = sequence_table::Armed;
     model::project().SetCurrentSequence(armed);
     OriginalExtension = selected.file.Extension;
-    PlaybackRunning = false;
+    model::session().SetPlaybackRunning(false);
     FirstFrameNumber = selected.file.StartFrame;
     if (f_xsheet && f_xsheet->RowCount() > 0)
         f_xsheet->FillRows(f_xsheet->RowCount() - 1);
@@ -790,8 +793,8 @@ void Tf_project::CheckPreviews(int stream)
         UpdatePreviews(stream, false);
         return;
     }
-    if (preview_build::FirstMissingPreview(model::frames().flb, StillFolders[i], PreviewFolders[i], CurrentSequence.file.Extension) >=
-        0)
+    if (preview_build::FirstMissingPreview(model::frames().flb, StillFolders[i], PreviewFolders[i],
+                                           model::project().CurrentSequence().file.Extension) >= 0)
         UpdatePreviews(stream, true);
 }
 
@@ -806,7 +809,7 @@ bool Tf_project::UpdatePreviews(int stream, bool forced)
         return true;
     const int quality = model::options().Known() ? model::options().Values().rs_prevJPEGQ : 90;
     if (f_xseq)
-        f_xseq->ShowProgress("Update preview files: " + CurrentSequence.name, "Updating...", false,
+        f_xseq->ShowProgress("Update preview files: " + model::project().CurrentSequence().name, "Updating...", false,
                              int(model::frames().flb.size()) - 1);
     const preview_build::Outcome outcome = preview_build::Build(
         preview_build::Jobs(model::frames().flb, StillFolders[i], PreviewFolders[i]), ProxyWidth, quality, [](int done) {
@@ -859,8 +862,8 @@ void Tf_project::lv_backgroundsClick()
         return;
     ShowPreview(il_BackPrev.value(SelectedBackground.previewIndex - 1));
     const TBackground& b = SelectedBackground;
-    m_info->setPlainText(" " + b.name + "\n " + sequence_table::ShortFolder(b.path, ProjectsRoot) + "\n " +
-                         N(b.width) + "x" + N(b.height) + " @ " + N(b.x) + ", " + N(b.y));
+    m_info->setPlainText(" " + b.name + "\n " + sequence_table::ShortFolder(b.path, model::session().ProjectsRoot()) +
+                         "\n " + N(b.width) + "x" + N(b.height) + " @ " + N(b.x) + ", " + N(b.y));
 }
 
 void Tf_project::lv_backgroundsDblClick()
@@ -989,7 +992,7 @@ void Tf_project::lv_rotoscopeClick()
     r.frameCount = s.value(8).toInt();
     r.step = s.value(9).toInt();
     r.sequenceFolder = s.value(10);
-    Activate1->setEnabled(r.sequenceName == CurrentSequence.name);
+    Activate1->setEnabled(r.sequenceName == model::project().CurrentSequence().name);
     if (pc_project->currentIndex() != 2)
         return;
     ShowPreview(il_RotoPrev.value(r.previewIndex - 1));
@@ -1072,7 +1075,7 @@ void Tf_project::lv_markersCheck(QTreeWidgetItem* item)
         return;
     marker.Visible = checked;
     ::Markers->Put(index, marker);
-    if (projectHost().Present() && f_windowMIX && (SequenceFrameCount > 0 || AppMode == 2)) {
+    if (projectHost().Present() && f_windowMIX && (SequenceFrameCount > 0 || model::project().AppMode() == 2)) {
         OnionLevel = f_windowMIX->OnionIndex() + 1;
         projectHost().BuildOnionPicture(projectHost().fi_shot(), model::frames().lb_files, OnionLevel, CurrentFrame);
     }
@@ -1173,7 +1176,7 @@ void Tf_project::removeMarkerClick()
 void Tf_project::pc_projectChange()
 {
     m_info->clear();
-    PlaybackRunning = false;
+    model::session().SetPlaybackRunning(false);
     i_prev.fill(Qt::black);
     ShowPreview({});
     // A failing row click does not stop the page change.
@@ -1232,7 +1235,7 @@ void Tf_project::closeEvent(QCloseEvent* event)
 void Tf_project::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() != QEvent::ActivationChange || !ProjectOpen)
+    if (event->type() != QEvent::ActivationChange || !model::project().ProjectOpen())
         return;
     UpdatePopupMenus();
     if (!isActiveWindow())

@@ -8,10 +8,13 @@
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
 #include "model/live.h"
+#include "model/open_project.h"
 #include "model/options.h"
 #include "model/program_state.h"
 #include "model/time_lapse.h"
 #include "timeline/audio_track_window.h"
+#include "model/session.h"
+#include "model/startup.h"
 #include "timeline/lipsync_window.h"
 #include "timeline/xseq_list.h"
 #include "timeline/xseq_window.h"
@@ -67,7 +70,7 @@ namespace {
 // The mix window's timecode names the FPS base: it shows a new one at once, not at the next frame shown.
 void ShowFpsBase()
 {
-    if (f_windowMIX && ::ProjectOpen)
+    if (f_windowMIX && model::project().ProjectOpen())
         f_windowMIX->UpdateFrameDisplay(::CurrentFrame, ::FrameListCount);
 }
 
@@ -769,6 +772,9 @@ Tf_properties::Tf_properties(QWidget* parent)
     QWidget* usersPage = pages[settings_plan::UsersPage];
     QFormLayout* usersForm = pageForms[settings_plan::UsersPage];
     l_currUser = Named<QLabel>(usersPage, "l_currUser");
+    l_currUser->setText(model::startup().CurrentUser());
+    connect(&model::startup(), &model::Startup::userChanged, l_currUser,
+            [this] { l_currUser->setText(model::startup().CurrentUser()); });
     lb_Users = Named<QListWidget>(usersPage, "lb_Users");
     lb_Users->setSortingEnabled(true);
     e_newuser = Named<QLineEdit>(usersPage, "e_newuser");
@@ -1050,8 +1056,8 @@ void Tf_properties::FormShow()
 {
     TakeProgramSettings(Kept.program);
     TakeProjectSettings(Kept.project);
-    Kept.lowRam = ::LowRamWarning;
-    Kept.lowDisk = ::LowDiskWarning;
+    Kept.lowRam = model::session().LowRamWarning();
+    Kept.lowDisk = model::session().LowDiskWarning();
     Kept.proxyW = e_proxyW->text();
     Kept.proxyH = e_proxyH->text();
     ShowSerialSettings(f_io ? f_io->SerialSettings.Port : ZTXSerialPort1->portName());
@@ -1062,15 +1068,14 @@ void Tf_properties::FormShow()
     ShowCameraBinding();
     SyncCameraControls();
     SelectSetupMode(model::captureSetup().SetupMode());
-    ::ApplyingProjectSettings = false;
+    model::session().SetApplyingProjectSettings(false);
     Kept.ignoreThumbnails = cb_ignorethb->isChecked();
     Kept.source = Source();
     Kept.dvResolution = rg_dvresButtons->checkedId();
     FillShortcutLists(5);
-    cb_kvoTitle->setChecked(::ShowTitleBar);
+    cb_kvoTitle->setChecked(model::startup().ShowTitleBar());
     ShowLowWarnings();
     FillUsers(lb_Users);
-    l_currUser->setText(::CurrentUser);
     // Each source shows its own panel: a TWAIN source keeps its Test Acquire within reach.
     if (rb_folder->isChecked())
         ShowPanels(false, true, false);
@@ -1126,8 +1131,8 @@ void Tf_properties::Button1Click()
         model::live().SetDslrSource(true);
         model::live().SetSourceDeviceState(0, 1);
     }
-    if (!::ApplyingProjectSettings)
-        ::XSheetRetimePending = true;
+    if (!model::session().ApplyingProjectSettings())
+        model::session().SetXSheetRetimePending(true);
     Kept.folderMove = rb_folderMove->isChecked();
     mainmenu::menu().SetEnabled(mainmenu::id::ResetFolderMonitors1, false);
 
@@ -1137,10 +1142,10 @@ void Tf_properties::Button1Click()
         return;
     }
 
-    ::ShowTitleBar = cb_kvoTitle->isChecked();
+    model::startup().SetShowTitleBar(cb_kvoTitle->isChecked());
     if (f_windowMIX)
         f_windowMIX->ResetSourceButtons();
-    if (::ProjectOpen) {
+    if (model::project().ProjectOpen()) {
         SaveCommandTable();
         if (f_io) {
             for (int n = 0; n < 4; ++n)
@@ -1149,7 +1154,7 @@ void Tf_properties::Button1Click()
             f_io->SaveCameraFunctions();
         }
     }
-    if (!::ApplyingProjectSettings) {
+    if (!model::session().ApplyingProjectSettings()) {
         const quint8 base = ::FpsBase;
         ::FpsBase = quint8(settings_plan::FpsBaseOf(rse_FPSBase->value()));
         // The X-Sequencer's timecodes follow the new base.
@@ -1159,7 +1164,7 @@ void Tf_properties::Button1Click()
         ::CaptureFps = ::FpsBase;
         ShowFpsBase();
     }
-    if (::ProjectOpen) {
+    if (model::project().ProjectOpen()) {
         if (rb_video->isChecked()) {
             model::captureSetup().SetCaptureDevice(cb_capDevices->currentIndex());
             model::captureSetup().SetCurrentDeviceName({});
@@ -1175,14 +1180,14 @@ void Tf_properties::Button1Click()
     }
     settingsHost().UpdateMaskGeometry();
     if (f_windowMIX)
-        f_windowMIX->SetModeIcons(::AppMode);
+        f_windowMIX->SetModeIcons(model::project().AppMode());
     hide();
     if (f_windowMIX) {
         f_windowMIX->cb_difference->setChecked(false);
         f_windowMIX->tb->setValue(255);
     }
     unsetCursor();
-    if (::ProjectOpen) {
+    if (model::project().ProjectOpen()) {
         if (f_project)
             f_project->UpdateCaption();
         if (f_windowMIX)
@@ -1196,13 +1201,13 @@ void Tf_properties::b_closeClick()
         ::CaptureWidth = 320;
     if (::CaptureHeight == 0)
         ::CaptureHeight = 240;
-    if (!::ProjectOpen)
+    if (!model::project().ProjectOpen())
         rb_videoClick();
     // Every choice shown at Show comes back, the file operation included, so the save below keeps them.
     ShowProgramSettings(Kept.program);
     ShowProjectSettings(Kept.project);
-    ::LowRamWarning = Kept.lowRam;
-    ::LowDiskWarning = Kept.lowDisk;
+    model::session().SetLowRamWarning(Kept.lowRam);
+    model::session().SetLowDiskWarning(Kept.lowDisk);
     ShowLowWarnings();
     e_proxyW->setText(Kept.proxyW);
     e_proxyH->setText(Kept.proxyH);
@@ -1227,9 +1232,9 @@ void Tf_properties::b_closeClick()
             f_windowMIX->SelectFolderSource();
         f_windowMIX->ResetSourceButtons();
     }
-    ::ShowTitleBar = cb_kvoTitle->isChecked();
+    model::startup().SetShowTitleBar(cb_kvoTitle->isChecked());
     settingsHost().SetIgnoreThumbnails(cb_ignorethb->isChecked());
-    if (::ProjectOpen) {
+    if (model::project().ProjectOpen()) {
         if (f_project)
             f_project->UpdateCaption();
         if (f_windowMIX)
@@ -1263,12 +1268,11 @@ bool Tf_properties::ApplySource()
 {
     if (rb_video->isChecked() || cb_vRef->isChecked()) {
         // The device the list shows for V1 is the one the user means: OK binds it as Set would.
-        const bool liveView = model::captureSetup().SetupMode() == 3;
-        if (::ProjectOpen && rb_cap1->text() == "No Device" && !liveView &&
+        if (model::project().ProjectOpen() && rb_cap1->text() == "No Device" && model::captureSetup().SetupMode() != 3 &&
             model::streams().CurrentVideoStream() == 0 && cb_capDevices->currentIndex() >= 0 &&
             !settings_plan::IsLiveViewDevice(cb_capDevices->currentText()))
             b_setCurrClick();
-        if (::ProjectOpen && rb_cap1->text() == "No Device" && !liveView) {
+        if (model::project().ProjectOpen() && rb_cap1->text() == "No Device" && model::captureSetup().SetupMode() != 3) {
             QStringList listed;
             for (int i = 0; i < cb_capDevices->count(); ++i)
                 listed << cb_capDevices->itemText(i);
@@ -1299,7 +1303,7 @@ bool Tf_properties::ApplyVideoSource()
     if (f_windowMIX)
         f_windowMIX->cb_live->setEnabled(true);
     ClearWatchedFolders();
-    if (::ProjectOpen && model::streams().VideoStreamCount() > 1) {
+    if (model::project().ProjectOpen() && model::streams().VideoStreamCount() > 1) {
         rb_cap1->setChecked(true);
         std::array<QString, 4> captions;
         for (int n = 0; n < 4; ++n)
@@ -1341,7 +1345,7 @@ bool Tf_properties::ApplyTwainSource()
 bool Tf_properties::ApplyFolderSource()
 {
     project_file::ProjectSettings& record = Record();
-    if (::ProjectOpen) {
+    if (model::project().ProjectOpen()) {
         if (!CheckFolderMonitors(true))
             return false;
         bool ready = true;
@@ -1416,7 +1420,7 @@ void Tf_properties::PageControl1Change()
 
 void Tf_properties::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::ActivationChange && ::ProjectOpen && settingsHost().Present()) {
+    if (event->type() == QEvent::ActivationChange && model::project().ProjectOpen() && settingsHost().Present()) {
         if (isActiveWindow())
             settingsHost().DetachMenuShortcuts();
         else
@@ -1770,9 +1774,9 @@ void Tf_properties::ApplyCaptureSource()
         f_windowMIX->FormResize();
     // A sheet opened later in a project open still needs the retime, so the flag stays until one ran.
     // With rows the sheet only renumbers them, whatever length it is given.
-    if (::XSheetRetimePending && f_xsheet && f_xsheet->kvo_xsheet->rowCount() > 0) {
+    if (model::session().XSheetRetimePending() && f_xsheet && f_xsheet->kvo_xsheet->rowCount() > 0) {
         f_xsheet->FillRows(f_xsheet->kvo_xsheet->rowCount() - 1);
-        ::XSheetRetimePending = false;
+        model::session().SetXSheetRetimePending(false);
     }
     p_capSets->setEnabled(true);
     // The capture window names the source just applied; its frame format follows the size it gave.
@@ -1878,7 +1882,7 @@ bool Tf_properties::CheckFolderMonitors(bool silent)
         return false;
     // Only the streams without a folder get one; the others keep theirs.
     for (int n : missing) {
-        const QString folder = settings_plan::MonitorFolder(::ProjectFolder, n);
+        const QString folder = settings_plan::MonitorFolder(model::project().ProjectFolder(), n);
         QDir().mkpath(folder);
         SetWatchedFolder(n - 1, folder);
         RefreshFolderStream(n);
@@ -2049,19 +2053,19 @@ void Tf_properties::cb_MultishotsNumChange()
 
 void Tf_properties::ShowLowWarnings()
 {
-    l_lowRam->setText(QString::number(::LowRamWarning) + " MB");
-    l_lowDisk->setText(QString::number(::LowDiskWarning) + " MB");
+    l_lowRam->setText(QString::number(model::session().LowRamWarning()) + " MB");
+    l_lowDisk->setText(QString::number(model::session().LowDiskWarning()) + " MB");
 }
 
 void Tf_properties::RxSpinButton1Click(bool up)
 {
-    ::LowRamWarning = settings_plan::StepWarning(::LowRamWarning, up);
+    model::session().SetLowRamWarning(settings_plan::StepWarning(model::session().LowRamWarning(), up));
     ShowLowWarnings();
 }
 
 void Tf_properties::RxSpinButton2Click(bool up)
 {
-    ::LowDiskWarning = settings_plan::StepWarning(::LowDiskWarning, up);
+    model::session().SetLowDiskWarning(settings_plan::StepWarning(model::session().LowDiskWarning(), up));
     ShowLowWarnings();
 }
 
@@ -2082,7 +2086,7 @@ void Tf_properties::e_proxyWChange()
 
 void Tf_properties::e_proxyWExit()
 {
-    if (!::ProjectOpen || settings_plan::ProxyWidthAccepted(e_proxyW->text()))
+    if (!model::project().ProjectOpen() || settings_plan::ProxyWidthAccepted(e_proxyW->text()))
         return;
     e_proxyW->setText("720");
     e_proxyH->setText(settings_plan::ProxyHeightFor("720"));
@@ -2101,7 +2105,8 @@ void Tf_properties::rse_FPSBaseChange()
 
 void Tf_properties::tm_evfoffTimer()
 {
-    if (isVisible() || !model::live().DslrSource() || !cb_useEVFaoff->isChecked() || !::ProjectOpen || ::Closing)
+    if (isVisible() || !model::live().DslrSource() || !cb_useEVFaoff->isChecked() || !model::project().ProjectOpen() ||
+        model::session().Closing())
         return;
     model::timeLapse().SetEvfIdleTicks(model::timeLapse().EvfIdleTicks() + 1);
     if (!settings_plan::EvfAutoOffDue(model::timeLapse().EvfIdleTicks(), rse_EVFaOff->value()) ||
@@ -2173,17 +2178,17 @@ void Tf_properties::SaveCommandTable()
         return;
     StoreShortcutNotes();
     SplitShortcutGroups();
-    f_io->SaveListView(f_io->lv_hotkeys, ::ShortcutsFile);
+    f_io->SaveListView(f_io->lv_hotkeys, model::startup().ShortcutsFile());
     FillShortcutLists(1);
 }
 
 void Tf_properties::b_switchUserClick()
 {
     QListWidgetItem* selected = lb_Users->currentItem();
-    if (!selected || !f_io || selected->text() == ::CurrentUser)
+    if (!selected || !f_io || selected->text() == model::startup().CurrentUser())
         return;
     SaveCommandTable();
-    f_io->SaveWorkspace(users::WorkspaceFileOf(::SettingsFolder, ::CurrentUser), {});
+    f_io->SaveWorkspace(users::WorkspaceFileOf(model::startup().SettingsFolder(), model::startup().CurrentUser()), {});
     f_io->SwitchUser(selected->text());
     raise();
 }
@@ -2202,8 +2207,8 @@ void Tf_properties::b_renameUserClick()
         return;
     }
     // The folder moves first; the list follows only a move that worked, so nobody's files seem lost.
-    const QString from = users::UserFolder(::SettingsFolder, oldName);
-    const QString to = users::UserFolder(::SettingsFolder, newName);
+    const QString from = users::UserFolder(model::startup().SettingsFolder(), oldName);
+    const QString to = users::UserFolder(model::startup().SettingsFolder(), newName);
     const platform::FileResult moved = platform::FileOps::current().moveNoReplace(from.chopped(1), to.chopped(1));
     if (!moved) {
         Box("The user could not be renamed.\r" + moved.error, mtWarning);
@@ -2212,7 +2217,7 @@ void Tf_properties::b_renameUserClick()
     f_io->lb_Users.removeAll(oldName);
     f_io->ListUsers();
     FillUsers(lb_Users);
-    if (oldName == ::CurrentUser)
+    if (oldName == model::startup().CurrentUser())
         f_io->SwitchUser(newName);
     raise();
 }

@@ -6,7 +6,10 @@
 #include "core/main_menu_table.h"
 #include "core/my_dialogs.h"
 #include "core/text_file.h"
+#include "model/open_project.h"
 #include "model/program_state.h"
+#include "model/session.h"
+#include "model/startup.h"
 #include "platform/serial_port.h"
 #include "platform/shell.h"
 #include "playback/mix_window.h"
@@ -430,14 +433,14 @@ void Tf_properties::l_findMenuClick()
             fields << CsvField(s);
         lines << fields.join(',');
     }
-    text_file::Save(::ProgramFolder + "kvo_shtcuts.csv", lines);
+    text_file::Save(model::startup().ProgramFolder() + "kvo_shtcuts.csv", lines);
 }
 
 void Tf_properties::sb_print_shortutsClick()
 {
     if (!f_io)
         return;
-    const QString file = ::ProgramFolder + "Zoetrix_shortcuts.htm";
+    const QString file = model::startup().ProgramFolder() + "Zoetrix_shortcuts.htm";
     const platform::FileResult saved = text_file::Save(file, command_table::ShortcutListHtml(f_io->lv_hotkeys));
     if (!saved.ok) {
         Box(saved.error, mtError);
@@ -582,7 +585,8 @@ void Tf_properties::PurgeRemotePort()
 
 void Tf_properties::t_serialTimer()
 {
-    if (!::ProjectOpen || ::Closing || isVisible() || !t_serial->isActive() || serialTickRunning_)
+    if (!model::project().ProjectOpen() || model::session().Closing() || isVisible() || !t_serial->isActive() ||
+        serialTickRunning_)
         return;
     t_serial->stop();
     if (!ZTXSerialPort1->isOpen())
@@ -592,14 +596,14 @@ void Tf_properties::t_serialTimer()
         ~Tick()
         {
             w->serialTickRunning_ = false;
-            if (!::Closing && w->ZTXSerialPort1->isOpen())
+            if (!model::session().Closing() && w->ZTXSerialPort1->isOpen())
                 w->t_serial->start();
         }
     } tick{this};
     serialTickRunning_ = true;
     // Every piece that came in since the last tick is served now, so noise ahead of a command never
     // delays it by a tick per piece.
-    while (f_io && serialPieces->hasPiece() && !::Closing && ZTXSerialPort1->isOpen())
+    while (f_io && serialPieces->hasPiece() && !model::session().Closing() && ZTXSerialPort1->isOpen())
         RunSerialPiece(serialPieces->takePiece());
 }
 

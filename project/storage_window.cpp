@@ -3,6 +3,8 @@
 #include "core/talmo_str.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
+#include "model/session.h"
+#include "model/startup.h"
 #include "platform/drives.h"
 #include "project/persistence_window.h"
 
@@ -37,17 +39,17 @@ void Tf_Storage::Button1Click()
 {
     if (!f_io)
         return;
-    if (QFileInfo::exists(::ProgramFolder + "Zoetrix.ini")) {
+    if (QFileInfo::exists(model::startup().ProgramFolder() + "Zoetrix.ini")) {
         if (!f_io->ReadProgramIni())
             return;
     } else {
-        ::CurrentUser = QStringLiteral("Default");
+        model::startup().SetCurrentUser(QStringLiteral("Default"));
         f_io->FillUserLists();
         f_io->m_lastTen.clear();
         f_io->m_workspace.clear();
     }
-    const storage_plan::StorageLists lists =
-        storage_plan::AcceptedLists(::ProjectsRoot, ::ProjectsLocation, ::ProjectName);
+    const storage_plan::StorageLists lists = storage_plan::AcceptedLists(
+        model::session().ProjectsRoot(), model::project().ProjectsLocation(), model::project().ProjectName());
     f_io->m_projects = lists.projects;
     f_io->m_last = lists.last;
     if (!f_io->SaveProgramIni())

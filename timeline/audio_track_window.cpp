@@ -7,8 +7,11 @@
 #include "core/program_log.h"
 #include "core/text_file.h"
 #include "model/live.h"
+#include "model/open_project.h"
 #include "model/options.h"
 #include "model/program_state.h"
+#include "model/session.h"
+#include "model/startup.h"
 #include "platform/file_ops.h"
 #include "project/history_window.h"
 #include "timeline/audio_side_files.h"
@@ -390,7 +393,7 @@ void Tf_audioscope::FileOpenClick()
     rb_bpm44->setChecked(true);
     AudioFile = QFileInfo(file).fileName();
     AudioFolder = QFileInfo(file).absolutePath() + "/";
-    sideFolder_ = ProjectFolder;
+    sideFolder_ = model::project().ProjectFolder();
     for (const char* ext : {".kvs", ".kvi", ".kvt"})
         text_file::RemoveStraySaves(sidePath(ext));
 
@@ -808,7 +811,7 @@ void Tf_audioscope::StopButtonClick()
 
 void Tf_audioscope::TimerTimer()
 {
-    if (Closing || loading_ || !open())
+    if (model::session().Closing() || loading_ || !open())
         return;
     if (AudioStream->playing()) {
         updatePosition();
@@ -895,8 +898,8 @@ bool Tf_audioscope::sequenceActive() const
 
 QString Tf_audioscope::sequenceKey() const
 {
-    return SequenceKey(CurrentSequence.file.Folder, CurrentSequence.file.Prefix, f_xseq->CurrentBinName,
-                       f_xseq->CurrentVariantName);
+    return SequenceKey(model::project().CurrentSequence().file.Folder, model::project().CurrentSequence().file.Prefix,
+                       f_xseq->CurrentBinName, f_xseq->CurrentVariantName);
 }
 
 void Tf_audioscope::saveKvt()
@@ -918,7 +921,7 @@ void Tf_audioscope::sb_setSyncClick()
 {
     if (!open())
         return;
-    rse_grab->setValue(CurrentSequence.count);
+    rse_grab->setValue(model::project().CurrentSequence().count);
     rse_async->setValue(int(CurrentAudioFrame));
     renumberLipsync();
     writeSequenceOffset();
@@ -938,7 +941,7 @@ void Tf_audioscope::SpeedButton3Click()
 {
     if (!open() || !sequenceActive())
         return;
-    rse_grab->setValue(CurrentSequence.count);
+    rse_grab->setValue(model::project().CurrentSequence().count);
     rse_async->setValue(int(CurrentAudioFrame + 1 - CurrentFrame));
     renumberLipsync();
     writeSequenceOffset();
@@ -1099,7 +1102,8 @@ void Tf_audioscope::keyPressEvent(QKeyEvent* event)
 void Tf_audioscope::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() != QEvent::ActivationChange || !ProjectOpen || LongOperationRunning || !timelineHost().Present())
+    if (event->type() != QEvent::ActivationChange || !model::project().ProjectOpen() || LongOperationRunning ||
+        !timelineHost().Present())
         return;
     if (isActiveWindow()) {
         model::live().Pause();
@@ -1144,7 +1148,7 @@ void Tf_audioscope::resizeEvent(QResizeEvent* event)
 
 void Tf_audioscope::sp_openClick()
 {
-    if (!ProjectOpen)
+    if (!model::project().ProjectOpen())
         return;
     TOpenDialog pick(this);
     pick.Filter = OpenDialog->Filter;
@@ -1152,7 +1156,7 @@ void Tf_audioscope::sp_openClick()
     if (!pick.Execute())
         return;
     model::live().Pause();
-    const QString target = ImportTarget(ProjectFolder, pick.FileName);
+    const QString target = ImportTarget(model::project().ProjectFolder(), pick.FileName);
     QDir().mkpath(QFileInfo(target).absolutePath());
     bool go = true;
     if (QFileInfo::exists(target))
@@ -1172,7 +1176,8 @@ void Tf_audioscope::sp_openClick()
         FileCloseClick();
         timelineHost().OpenAudioscope(target);
         if (f_prjHistory)
-            f_prjHistory->AddEntry("opening audioscope file - \"" + target + "\" (user:" + CurrentUser + ")");
+            f_prjHistory->AddEntry("opening audioscope file - \"" + target +
+                                   "\" (user:" + model::startup().CurrentUser() + ")");
     }
     model::live().Resume();
     if (go) {

@@ -8,8 +8,10 @@
 #include "core/talmo_str.h"
 #include "core/text_file.h"
 #include "model/live.h"
+#include "model/open_project.h"
 #include "model/options.h"
 #include "model/program_state.h"
+#include "model/startup.h"
 #include "platform/shell.h"
 #include "resources/face_pictures.h"
 #include "timeline/audio_track_window.h"
@@ -316,7 +318,7 @@ Tf_xsheet::Tf_xsheet(QWidget* parent) : QWidget(parent, Qt::Window)
     layout->addWidget(kvo_xsheet, 1);
 
     // The stock faces: a folder of the program's own pictures when there is one, else the drawn ones.
-    bl_xsheet = face_pictures::FaceList(ProgramFolder + "xsheet/");
+    bl_xsheet = face_pictures::FaceList(model::startup().ProgramFolder() + "xsheet/");
     kvo_xsheet->setFocus();
     // Cells changed since the last deactivation are not lost when the program ends.
     connect(qApp, &QCoreApplication::aboutToQuit, this, &Tf_xsheet::FlushXSheet);
@@ -354,7 +356,7 @@ void Tf_xsheet::OpenXSheet(const QString& file, qint64 n, int fpsBase)
     const QString message = OpenMessage(file, report);
     if (!message.isEmpty())
         problems << message;
-    const int badClip = clipboard_.load(ProgramFolder + "FaceClipboard.ini");
+    const int badClip = clipboard_.load(model::startup().ProgramFolder() + "FaceClipboard.ini");
     if (badClip > 0)
         problems << "The face clipboard FaceClipboard.ini holds " + QString::number(badClip) +
                         " line(s) that are not cells; they are left out of Paste.";
@@ -881,21 +883,21 @@ void Tf_xsheet::moveEvent(QMoveEvent* event)
 
 void Tf_xsheet::Print1Click()
 {
-    if (RowCount() == 0 || ProjectFolder.isEmpty())
+    if (RowCount() == 0 || model::project().ProjectFolder().isEmpty())
         return;
     PrintInfo info;
     info.headerTemplate = m_xHead;
-    info.projectName = ProjectName;
-    info.projectFolder = ProjectFolder;
-    info.user = CurrentUser;
+    info.projectName = model::project().ProjectName();
+    info.projectFolder = model::project().ProjectFolder();
+    info.user = model::startup().CurrentUser();
     info.fpsBase = model::options().Known() ? model::options().Values().rse_FPSBase : double(FpsBase);
     info.pageFps = FpsBase;
-    info.sequence = CurrentSequence.name;
+    info.sequence = model::project().CurrentSequence().name;
     info.wav = AudioFile;
     info.firstFrameNumber = FirstFrameNumber;
     info.syncOffset = AudioSyncOffset;
     // Beside the project: the program folder is shared by every project and user.
-    const QString path = QDir(ProjectFolder).filePath("xsheet.htm");
+    const QString path = QDir(model::project().ProjectFolder()).filePath("xsheet.htm");
     if (!text_file::Save(path, PrintPage(sheet_, info))) {
         myDialogs::MessageDlg("The page could not be written: " + path, myDialogs::mtError, myDialogs::mbOKOnly, 0);
         return;
@@ -908,7 +910,7 @@ void Tf_xsheet::Print1Click()
 void Tf_xsheet::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() != QEvent::ActivationChange || !ProjectOpen || LongOperationRunning)
+    if (event->type() != QEvent::ActivationChange || !model::project().ProjectOpen() || LongOperationRunning)
         return;
     if (isActiveWindow()) {
         model::live().Pause();

@@ -13,6 +13,8 @@
 #include "model/open_project.h"
 #include "model/options.h"
 #include "model/program_state.h"
+#include "model/session.h"
+#include "model/startup.h"
 #include "project/project_records.h"
 #include "timeline/audio_track_window.h"
 #include "timeline/timeline_host.h"
@@ -365,7 +367,7 @@ Tf_xseq::Tf_xseq(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOn
             pm_xseq->popup(kvo_xseq->mapToGlobal(at));
     });
 
-    SetRootFolder(ProgramFolder);
+    SetRootFolder(model::startup().ProgramFolder());
 }
 
 // --- Progress
@@ -420,7 +422,7 @@ private:
 
 bool Tf_xseq::NoSequence() const
 {
-    return CurrentSequenceFolder.isEmpty() || CurrentSequenceFolder == ProgramFolder;
+    return CurrentSequenceFolder.isEmpty() || CurrentSequenceFolder == model::startup().ProgramFolder();
 }
 
 QString Tf_xseq::XSeqFolder() const
@@ -504,7 +506,8 @@ void Tf_xseq::OpenXSequence()
     SelectedCount = 0;
     FrameListCount = 0;
     const QStringList frames = timelineHost().Present() ? model::frames().lb_files : QStringList();
-    ShowProgress("Open X-Sequence: " + CurrentSequence.name, "Opening...", false, int(frames.size()) - 1);
+    ShowProgress("Open X-Sequence: " + model::project().CurrentSequence().name, "Opening...", false,
+                 int(frames.size()) - 1);
     bool usable = false;
     if (XSequenceFileExists()) {
         ReloadRows();
@@ -545,7 +548,8 @@ void Tf_xseq::FinalizeAction(int from)
     if (kvo_xseq->Rows.empty())
         return;
     const int rows = kvo_xseq->rowCount();
-    ShowProgress("Finalize action: " + CurrentSequence.name, "Finalizing...", false, 2 * rows - 2 * from - 2);
+    ShowProgress("Finalize action: " + model::project().CurrentSequence().name, "Finalizing...", false,
+                 2 * rows - 2 * from - 2);
     xseq::FinalizeAction(kvo_xseq->Rows, from, FirstFrameNumber, PlaybackRate());
     SetProgress(2 * (rows - from));
     kvo_xseq->rowsChanged();
@@ -557,13 +561,13 @@ void Tf_xseq::ApplyToFrameList()
     if (!timelineHost().Present())
         return;
     XseqDialogs dialogs(*this);
-    SelectedCount = model::frames().ApplyRows(kvo_xseq->Rows, dialogs, CurrentSequence.name);
+    SelectedCount = model::frames().ApplyRows(kvo_xseq->Rows, dialogs, model::project().CurrentSequence().name);
     timelineHost().UpdateFrameDisplay(CurrentFrame, FrameListCount);
     if (kvo_xseq->Rows.empty())
         return;
     model::project().SetSequenceLength(FrameListCount);
     if (!model::frames().flb.isEmpty()) {
-        timelineHost().UpdateSequenceLine(CurrentSequence, model::frames().flb.first());
+        timelineHost().UpdateSequenceLine(model::project().CurrentSequence(), model::frames().flb.first());
         timelineHost().RefreshFrameList(false);
     }
 }
@@ -755,7 +759,7 @@ void Tf_xseq::lb_histDblClick()
         timelineHost().ShowLastFrameOrBlank();
     } else {
         myDialogs::MessageDlgWithForm("Cannot perform this history step (no history file).", myDialogs::mtInformation,
-                                      myDialogs::mbOKOnly, MessageForm, 0);
+                                      myDialogs::mbOKOnly, model::PublishMessageForm, 0);
     }
     CheckUnusedFiles();
     FinalizeAction(0);
@@ -851,7 +855,7 @@ void Tf_xseq::CopySelection()
 {
     if (SelectedCount == 0)
         return;
-    ShowProgress("Copy selection: " + CurrentSequence.name, "Copying...", false, SelectedCount);
+    ShowProgress("Copy selection: " + model::project().CurrentSequence().name, "Copying...", false, SelectedCount);
     xseq::Clip clip = xseq::CopySelection(kvo_xseq->Rows);
     lb_xsClipboard = std::move(clip.entries);
     SelectionRowIndexes = std::move(clip.rowIndexes);
@@ -862,7 +866,7 @@ void Tf_xseq::DeleteSelection()
 {
     if (SelectedCount == 0)
         return;
-    ShowProgress("Delete selection: " + CurrentSequence.name, "Deleting...", false, SelectedCount);
+    ShowProgress("Delete selection: " + model::project().CurrentSequence().name, "Deleting...", false, SelectedCount);
     kvo_xseq->Rows = xseq::DeleteSelection(std::move(kvo_xseq->Rows));
     SelectedCount = 0;
     RowsChanged();
@@ -880,7 +884,8 @@ void Tf_xseq::Paste(xseq::PasteMode mode, bool reversed)
     PushUndo();
     const int position = std::max(kvo_xseq->currentRow(), 0);
     const int from = PasteFinalizeFrom(mode);
-    ShowProgress("Paste clipboard: " + CurrentSequence.name, "Pasting...", false, kvo_xseq->rowCount() - 2);
+    ShowProgress("Paste clipboard: " + model::project().CurrentSequence().name, "Pasting...", false,
+                 kvo_xseq->rowCount() - 2);
     kvo_xseq->Rows = xseq::Paste(std::move(kvo_xseq->Rows), position, lb_xsClipboard, mode, reversed);
     RowsChanged();
     FinalizeAction(from);
@@ -923,7 +928,7 @@ void Tf_xseq::AddXFramesCommand()
 {
     PushUndo();
     if (SelectedCount > 0) {
-        ShowProgress("Add X-Frame for selection: " + CurrentSequence.name, "Adding...", false,
+        ShowProgress("Add X-Frame for selection: " + model::project().CurrentSequence().name, "Adding...", false,
                      kvo_xseq->rowCount() - 1);
         kvo_xseq->Rows = xseq::AddXFramesToMarked(kvo_xseq->Rows, HoldStep);
         RowsChanged();
@@ -942,7 +947,7 @@ void Tf_xseq::RemoveXFramesCommand()
 {
     PushUndo();
     if (SelectedCount > 0) {
-        ShowProgress("Remove X-Frame from selection: " + CurrentSequence.name, "Removing...", false,
+        ShowProgress("Remove X-Frame from selection: " + model::project().CurrentSequence().name, "Removing...", false,
                      kvo_xseq->rowCount() - 1);
         kvo_xseq->Rows = xseq::RemoveXFramesFromMarked(kvo_xseq->Rows, HoldStep);
         RowsChanged();
@@ -972,7 +977,7 @@ void Tf_xseq::RestartLoopPlayback()
     TimelineHost& host = timelineHost();
     host.SetTimelineChanged(true);
     if (host.RamPlaying() && host.RamLoop() && host.MixPresent()) {
-        PlaybackRunning = false;
+        model::session().SetPlaybackRunning(false);
         host.mi_playLoopClick();
     }
 }
@@ -980,7 +985,7 @@ void Tf_xseq::RestartLoopPlayback()
 void Tf_xseq::DeleteLastGrab()
 {
     DeleteLastFrame();
-    LastGrabDeletable = false;
+    model::session().SetLastGrabDeletable(false);
 }
 
 void Tf_xseq::DeleteLastFrame()
@@ -1023,7 +1028,7 @@ void Tf_xseq::UpdateMenusAndInfo()
                              mainmenu::id::AddOneXFrametoAll1, mainmenu::id::RemoveOneXFramefromAll1, mainmenu::id::UpdateThumbnails1, mainmenu::id::ToggleBookmark1,
                              mainmenu::id::QuickDuplicate1})
         EnableMain(name, a.rowCommands);
-    l_xInfo->setText("Sequence: " + CurrentSequence.name);
+    l_xInfo->setText("Sequence: " + model::project().CurrentSequence().name);
 
     for (QAction* item : {Cut1, Copy1, Delete1})
         item->setEnabled(a.cutCopyDelete);
@@ -1091,7 +1096,7 @@ void Tf_xseq::SelectFrameXframes1Click()
 
 void Tf_xseq::Copy1Click()
 {
-    if (PlayFromXseq && timelineHost().RamPlaying()) {
+    if (model::session().PlayFromXseq() && timelineHost().RamPlaying()) {
         timelineHost().StopRamPlayer();
         timelineHost().InvalidateRamCache();
     }
@@ -1111,7 +1116,7 @@ void Tf_xseq::FinishDelete()
 
 void Tf_xseq::Cut1Click()
 {
-    if (PlayFromXseq && timelineHost().RamPlaying()) {
+    if (model::session().PlayFromXseq() && timelineHost().RamPlaying()) {
         timelineHost().StopRamPlayer();
         timelineHost().InvalidateRamCache();
     }
@@ -1193,7 +1198,7 @@ void Tf_xseq::AddVFrametoAll1Click()
     lb_xtemp.clear();
     SaveView();
     PushUndo();
-    ShowProgress("Add one X-frame to all: " + CurrentSequence.name, "Adding pass 1...", false,
+    ShowProgress("Add one X-frame to all: " + model::project().CurrentSequence().name, "Adding pass 1...", false,
                  kvo_xseq->rowCount() - 1);
     kvo_xseq->Rows = xseq::AddOneXFrameToAll(kvo_xseq->Rows, FirstFrameNumber, PlaybackRate());
     SelectedCount = 0;
@@ -1216,7 +1221,7 @@ void Tf_xseq::RemoveOneVframefromAll1Click()
         return;
     PushUndo();
     SaveView();
-    ShowProgress("Remove one X-frame from all: " + CurrentSequence.name, "Removing...", false,
+    ShowProgress("Remove one X-frame from all: " + model::project().CurrentSequence().name, "Removing...", false,
                  kvo_xseq->rowCount() - 1);
     kvo_xseq->Rows = xseq::RemoveOneXFrameFromAll(kvo_xseq->Rows);
     RowsChanged();
@@ -1364,7 +1369,7 @@ void Tf_xseq::closeEvent(QCloseEvent* event)
 void Tf_xseq::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() != QEvent::ActivationChange || !ProjectOpen || !timelineHost().Present())
+    if (event->type() != QEvent::ActivationChange || !model::project().ProjectOpen() || !timelineHost().Present())
         return;
     if (isActiveWindow()) {
         if (mainmenu::menu().Visible(mainmenu::id::Edit1))
@@ -1414,7 +1419,7 @@ bool Tf_xseq::eventFilter(QObject* watched, QEvent* event)
 
 bool Tf_xseq::RootIsSequence() const
 {
-    return !RootFolder.isEmpty() && RootFolder != ProgramFolder;
+    return !RootFolder.isEmpty() && RootFolder != model::startup().ProgramFolder();
 }
 
 void Tf_xseq::SetRootFolder(const QString& folder)
@@ -1602,7 +1607,7 @@ void Tf_xseq::OpenVariant()
     const QString id = lv_var->subItem(row, 0);
     if (id != u"main" && !QFileInfo(xseq::VariantFolderOf(RootFolder, id)).isDir()) {
         myDialogs::MessageDlgWithForm("The folder of this variant is missing:\r" + xseq::VariantFolderOf(RootFolder, id),
-                                      myDialogs::mtInformation, myDialogs::mbOKOnly, MessageForm, 0);
+                                      myDialogs::mtInformation, myDialogs::mbOKOnly, model::PublishMessageForm, 0);
         return;
     }
     SaveXSequence(false);
@@ -1670,7 +1675,7 @@ QString Tf_xseq::AddVariantEntry(const QString& name, const QString& rowsFile, c
     if (!made) {
         program_log::LogFailure("Making the variant " + name, made.error);
         myDialogs::MessageDlgWithForm("The variant could not be written:\r" + made.error, myDialogs::mtInformation,
-                                      myDialogs::mbOKOnly, MessageForm, 0);
+                                      myDialogs::mbOKOnly, model::PublishMessageForm, 0);
         return {};
     }
     if (parent == ViewedBinId())
@@ -1706,7 +1711,7 @@ void Tf_xseq::DeleteBin1Click()
     if (id == xseq::kMainId || id == xseq::kTrashId) {
         myDialogs::MessageDlgWithForm(id == xseq::kMainId ? "\"Initial\" bin cannot be deleted."
                                                            : "\"Trash\" bin cannot be deleted.",
-                                      myDialogs::mtInformation, myDialogs::mbOKOnly, MessageForm, 0);
+                                      myDialogs::mtInformation, myDialogs::mbOKOnly, model::PublishMessageForm, 0);
         return;
     }
     if (row < 0)
@@ -1789,7 +1794,7 @@ void Tf_xseq::SplitVariant()
     // At the first row nothing would stay before the split, and both variants would keep every row.
     if (!xseq::CanSplit(rows, at)) {
         myDialogs::MessageDlgWithForm("A variant cannot be split at its first row.", myDialogs::mtInformation,
-                                      myDialogs::mbOKOnly, MessageForm, 0);
+                                      myDialogs::mbOKOnly, model::PublishMessageForm, 0);
         return;
     }
     PushUndo();
@@ -1801,7 +1806,7 @@ void Tf_xseq::SplitVariant()
     const QString current = XSequenceFile();
     if (!SaveRows(current, 0, at - 1)) {
         myDialogs::MessageDlgWithForm("The rows before the split could not be written:\r" + current, myDialogs::mtInformation,
-                                      myDialogs::mbOKOnly, MessageForm, 0);
+                                      myDialogs::mbOKOnly, model::PublishMessageForm, 0);
         return;
     }
     kvo_xseq->Rows.clear();
@@ -2054,7 +2059,7 @@ int Tf_xseq::MakeThumbnails(const QStringList& files, const QList<bool>& forced)
 
 void Tf_xseq::ShowThumbnail(const QString& path)
 {
-    i32_thumb = thumbnails::Load(path, ProgramFolder + "nothumbnail.jpg");
+    i32_thumb = thumbnails::Load(path, model::startup().ProgramFolder() + "nothumbnail.jpg");
     i32_thumbView->setPixmap(QPixmap::fromImage(i32_thumb));
 }
 
@@ -2073,7 +2078,7 @@ void Tf_xseq::DrawFilmstrip()
         const int top = kvo_xseq->topRow();
         const int shown = std::min(kvo_xseq->visibleRows() + 1, kvo_xseq->rowCount() - top);
         const QString folder = ShownThumbFolder();
-        const QString placeholder = ProgramFolder + "nothumbnail.jpg";
+        const QString placeholder = model::startup().ProgramFolder() + "nothumbnail.jpg";
         QPainter painter(&i32_fstripe);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         for (int j = 0; j < shown; ++j) {
@@ -2089,7 +2094,8 @@ void Tf_xseq::UpdateThumbnails1Click()
 {
     if (!timelineHost().Present())
         return;
-    ShowProgress("Update thumbnails for: " + CurrentSequence.name, QString(), true, int(model::frames().flb.size()) - 1);
+    ShowProgress("Update thumbnails for: " + model::project().CurrentSequence().name, QString(), true,
+                 int(model::frames().flb.size()) - 1);
     QStringList files;
     QList<bool> forced;
     if (SelectedCount > 0) {
@@ -2116,7 +2122,7 @@ void Tf_xseq::UpdateThumbnails1Click()
 void Tf_xseq::UpdateThumbnailsforUnusedFiles1Click()
 {
     ActionRunning = true;
-    ShowProgress("Update thumbnails for Unused Files in: " + CurrentSequence.name, QString(), true,
+    ShowProgress("Update thumbnails for Unused Files in: " + model::project().CurrentSequence().name, QString(), true,
                  lb_unused->count() - 1);
     if (SelectedCount == 0) {
         QStringList files;
@@ -2148,7 +2154,8 @@ void Tf_xseq::CheckUnusedFiles()
         return;
     ShowProgress("Check for unused files", "Checking...", false, int(model::frames().flb.size()) - 1);
     lb_unused->clear();
-    lb_unused->addItems(xseq::UnusedFiles(model::frames().flb, model::frames().lb_files, CurrentSequence.file.Extension));
+    lb_unused->addItems(xseq::UnusedFiles(model::frames().flb, model::frames().lb_files,
+                                          model::project().CurrentSequence().file.Extension));
     HideProgress();
 }
 
@@ -2179,7 +2186,7 @@ void Tf_xseq::lb_unusedClick()
 
 void Tf_xseq::FormResize()
 {
-    if (!isVisible() || !ProjectOpen || Closing || !FilmstripShown)
+    if (!isVisible() || !model::project().ProjectOpen() || model::session().Closing() || !FilmstripShown)
         return;
     DrawFilmstrip();
 }

@@ -6,6 +6,7 @@
 #include "core/list_view.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
+#include "model/session.h"
 #include "model/time_lapse.h"
 #include "playback/mix_window.h"
 #include "project/persistence_window.h"
@@ -107,8 +108,8 @@ TEST_F(FrameEdits, PasteAppendStoresTheClipboardPictureAsTheNextFrame)
     const QRgb middle = stored.pixel(160, 120);
     EXPECT_GT(qRed(middle), 200);
     EXPECT_LT(qGreen(middle), 60);
-    EXPECT_FALSE(ClipboardGrab);
-    EXPECT_EQ(PasteMode, 0);
+    EXPECT_FALSE(model::session().ClipboardGrab());
+    EXPECT_EQ(model::session().PasteMode(), 0);
 }
 
 TEST_F(FrameEdits, APasteThatCannotBeStoredChangesNothing)
@@ -135,14 +136,14 @@ TEST_F(FrameEdits, APasteThatCannotBeStoredChangesNothing)
         EXPECT_EQ(AskedTexts(), QStringList(3, c.message));
         ExpectListRowsAndFolderAgree(kThree);
         EXPECT_EQ(SequenceFrameCount, 3);
-        EXPECT_FALSE(ClipboardGrab);
+        EXPECT_FALSE(model::session().ClipboardGrab());
     }
 }
 
 TEST_F(FrameEdits, DeleteLastFrameAndGrabAskTheXSequencerAfterTheirChecks)
 {
     Responder().SetAnswer("", myDialogs::mbOK);
-    LastGrabDeletable = false;
+    model::session().SetLastGrabDeletable(false);
     Form1->MenuItem(mainmenu::id::DeleteLastGrab1)->click();
     EXPECT_EQ(AskedTexts().value(0), "X-Sequence changed since the last grab. The operation can't be performed.");
     EXPECT_EQ(f_xseq->kvo_xseq->rowCount(), 3);
@@ -265,7 +266,7 @@ TEST_F(FrameEdits, EditsWithoutFramesOrInTheWrongStateDoNothing)
         QStringList asked;
     } cases[] = {
         {"time lapse working", [] { model::timeLapse().SetTimeLapseState(3); }, {}},
-        {"playback running", [] { PlaybackRunning = true; }, {}},
+        {"playback running", [] { model::session().SetPlaybackRunning(true); }, {}},
         {"markers mode", [] { model::project().SetMode(5); }, {}},
         {"no frames", [] { SequenceFrameCount = 0; }, {"No active (or empty) sequence.", "No active (or empty) sequence.", "No active (or empty) sequence."}},
     };
@@ -280,7 +281,7 @@ TEST_F(FrameEdits, EditsWithoutFramesOrInTheWrongStateDoNothing)
         Form1->ReplaceFrame1Click();
         EXPECT_EQ(AskedTexts(), c.asked);
         model::timeLapse().SetTimeLapseState(0);
-        PlaybackRunning = false;
+        model::session().SetPlaybackRunning(false);
         model::project().SetMode(0);
         SequenceFrameCount = frames;
         ExpectListRowsAndFolderAgree(kThree);

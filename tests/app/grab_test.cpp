@@ -17,7 +17,9 @@
 #include "model/capture_setup.h"
 #include "model/frame_list.h"
 #include "model/live.h"
+#include "model/open_project.h"
 #include "model/program_state.h"
+#include "model/session.h"
 #include "model/time_lapse.h"
 #include "platform/delay.h"
 #include "playback/mix_window.h"
@@ -91,7 +93,7 @@ TEST_F(Grab, ThreeGrabsStoreFramesOneToThreeOfTheLiveSource)
         if (i == 0) {
             ASSERT_EQ(f_io->m_sequences.size(), 1) << "the sequence line is written at the first grab";
             EXPECT_TRUE(f_io->m_sequences[0].contains("walk0001.jpg")) << S(f_io->m_sequences[0]);
-            EXPECT_TRUE(testkit::ReadFile(ProjectFile).contains("walk0001.jpg"));
+            EXPECT_TRUE(testkit::ReadFile(model::project().ProjectFile()).contains("walk0001.jpg"));
         }
     }
     EXPECT_TRUE(AskedTexts().isEmpty()) << S(AskedTexts().join(" / "));
@@ -112,7 +114,7 @@ TEST_F(Grab, ThreeGrabsStoreFramesOneToThreeOfTheLiveSource)
     EXPECT_EQ(S(f_project->lv_sequences->subItem(0, 0)), "3");
     EXPECT_EQ(f_windowMIX->sl_play->maximum(), 2);
     EXPECT_TRUE(GrabberReady);
-    EXPECT_TRUE(LastGrabDeletable);
+    EXPECT_TRUE(model::session().LastGrabDeletable());
 }
 
 // Live pictures keep coming while a grab averages and stores: each chance the program gives them (every
@@ -256,7 +258,7 @@ TEST_F(Grab, AFailedSaveIsReportedAndCountsNothing)
     EXPECT_EQ(SequenceFrameCount, 0);
     EXPECT_TRUE(Form1->lb_files.isEmpty());
     EXPECT_EQ(f_xseq->kvo_xseq->rowCount(), 0);
-    EXPECT_FALSE(LastGrabDeletable);
+    EXPECT_FALSE(model::session().LastGrabDeletable());
     EXPECT_TRUE(GrabberReady) << "the next grab may run";
 }
 
@@ -371,18 +373,18 @@ TEST_F(GrabBase, TimeLapseScheduleShownByTheStatusTick)
 TEST_F(GrabBase, MultipleFramesLimitsADeleteToTheFramesLeft)
 {
     StartWalk();
-    MultiFrameOperation = 2;
+    model::session().SetMultiFrameOperation(2);
     SequenceFrameCount = 10;
     CurrentFrame = 8;
     f_MultiGrab->p();
     EXPECT_EQ(f_MultiGrab->rse_count->maximum(), 3);
     f_MultiGrab->b_alltoendClick();
     EXPECT_EQ(f_MultiGrab->rse_count->value(), 3);
-    EXPECT_TRUE(MultiGrabOpen);
+    EXPECT_TRUE(model::session().MultiGrabOpen());
     f_MultiGrab->b_cancelClick();
-    EXPECT_FALSE(MultiGrabOpen);
+    EXPECT_FALSE(model::session().MultiGrabOpen());
 
-    MultiFrameOperation = 0;
+    model::session().SetMultiFrameOperation(0);
     f_MultiGrab->p();
     f_MultiGrab->rb_mg[2]->click();
     EXPECT_EQ(f_MultiGrab->rse_count->value(), 4) << "preset 3 counts 4";
@@ -587,7 +589,7 @@ TEST_F(FolderGrab, APreviewShotIsKeptAsATestShotNotAFrame)
     f_io->Settings.FolderStreamSizes[0] = {400, 300};
     const QByteArray bytes = Arrive("IMG_0009.jpg");
     ASSERT_TRUE(Until([] { return f_camRemote->kvo_ts->rowCount() == 1; })) << S(AskedTexts().join(" / "));
-    const QString shots = ProjectFolder + "@TestShots/";
+    const QString shots = model::project().ProjectFolder() + "@TestShots/";
     EXPECT_EQ(testkit::ReadFile(shots + "IMG_0009.jpg"), bytes);
     EXPECT_FALSE(QFile::exists(watched + "IMG_0009.jpg")) << "moved out of the watched folder";
     QImage thumbnail;
@@ -625,8 +627,8 @@ QStringList FolderProjectLines(const QString& watched)
 
 TEST_F(FolderGrab, AProjectReadFromItsFileChecksArrivalsAgainstItsFolderSize)
 {
-    ASSERT_TRUE(text_file::Save(ProjectFile, FolderProjectLines(watched)));
-    ASSERT_TRUE(f_io->ReadProjectSettings(ProjectFile, false));
+    ASSERT_TRUE(text_file::Save(model::project().ProjectFile(), FolderProjectLines(watched)));
+    ASSERT_TRUE(f_io->ReadProjectSettings(model::project().ProjectFile(), false));
     ASSERT_TRUE(f_properties->rb_folder->isChecked());
     ASSERT_EQ(S(model::captureSetup().WatchFolders(0)->FindPath()), S(watched));
     f_properties->cb_justfile->setChecked(false);

@@ -8,6 +8,7 @@
 #include "model/frame_list.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
+#include "model/session.h"
 #include "platform/delay.h"
 #include "platform/disk_space.h"
 #include "platform/memory_info.h"
@@ -162,7 +163,7 @@ TEST_F(GrabberInfo, UpdateInfoShowsCountsDurationsDiskAndMemory)
     EXPECT_EQ(disk.queried, QStringList{"/projects/film/seq1/"});
     EXPECT_EQ(info.l_fs->text(), "Free Space [/projects]:");
     EXPECT_EQ(info.l_freeSpace->text(), "100 MB / " + talmo_str::SizeToText(500000 * MB));
-    EXPECT_FALSE(LowDiskSpace);
+    EXPECT_FALSE(model::session().LowDiskSpace());
     EXPECT_EQ(TextColor(info.l_fs), kGrey);
     EXPECT_EQ(info.l_ram->text(), "1000 MB / " + talmo_str::SizeToText(2000 * MB));
 
@@ -194,37 +195,37 @@ TEST_F(GrabberInfo, TheCountsFollowTheFrameList)
 TEST_F(GrabberInfo, LowDiskSpaceTurnsTheDiskLabelsRedAndBackAndAFailedQueryLeavesAll)
 {
     CurrentSequenceFolder = "/media/card/seq/";
-    LowDiskWarning = 40;
+    model::session().SetLowDiskWarning(40);
     disk.info = {true, 1000 * MB, 40 * MB - 1, "card", "/media/card"};
     info.UpdateInfo(0);
-    EXPECT_TRUE(LowDiskSpace);
+    EXPECT_TRUE(model::session().LowDiskSpace());
     EXPECT_EQ(info.l_fs->text(), "Free Space [/media/card]:");
     EXPECT_EQ(TextColor(info.l_fs), kRed);
     EXPECT_EQ(TextColor(info.l_freeSpace), kRed);
 
     disk.info = {};  // the query fails
     info.UpdateInfo(0);
-    EXPECT_TRUE(LowDiskSpace);
+    EXPECT_TRUE(model::session().LowDiskSpace());
     EXPECT_EQ(info.l_fs->text(), "Free Space [/media/card]:");
     EXPECT_EQ(TextColor(info.l_fs), kRed);
 
     disk.info = {true, 1000 * MB, 40 * MB, "card", "/media/card"};
     info.UpdateInfo(0);
-    EXPECT_FALSE(LowDiskSpace);
+    EXPECT_FALSE(model::session().LowDiskSpace());
     EXPECT_EQ(TextColor(info.l_freeSpace), kGrey);
 
-    LowDiskSpace = true;
+    model::session().SetLowDiskSpace(true);
     disk.info = {};
     info.UpdateInfo(0);
-    EXPECT_TRUE(LowDiskSpace) << "a failed query never clears it either";
+    EXPECT_TRUE(model::session().LowDiskSpace()) << "a failed query never clears it either";
 }
 
 TEST_F(GrabberInfo, WithoutASequenceFolderTheDiskIsNotAsked)
 {
-    LowDiskSpace = true;
+    model::session().SetLowDiskSpace(true);
     info.UpdateInfo(0);
     EXPECT_TRUE(disk.queried.isEmpty());
-    EXPECT_TRUE(LowDiskSpace);
+    EXPECT_TRUE(model::session().LowDiskSpace());
     EXPECT_EQ(info.l_fs->text(), "Free Space:");
     EXPECT_EQ(info.l_freeSpace->text(), "-");
 }
@@ -241,7 +242,7 @@ TEST_F(GrabberInfo, NothingIsRefreshedWhileTheRamPlayerDialogIsShown)
 
 TEST_F(GrabberInfo, PollSetsLowMemoryByMegabytes)
 {
-    LowRamWarning = 40;
+    model::session().SetLowRamWarning(40);
     struct Case {
         qint64 available;
         bool low;
@@ -255,7 +256,7 @@ TEST_F(GrabberInfo, PollSetsLowMemoryByMegabytes)
     for (const Case& c : cases) {
         memory.status = {true, c.available, 2000 * MB};
         info.t_infoTimer();
-        EXPECT_EQ(LowMemory, c.low) << c.available;
+        EXPECT_EQ(model::session().LowMemory(), c.low) << c.available;
         EXPECT_EQ(TextColor(info.l_ram), c.low ? kRed : kGrey) << c.available;
         EXPECT_EQ(info.l_ram->text(),
                   talmo_str::SizeToText(c.available) + " / " + talmo_str::SizeToText(2000 * MB));
@@ -263,7 +264,7 @@ TEST_F(GrabberInfo, PollSetsLowMemoryByMegabytes)
 
     memory.status = {};  // a failed query changes nothing
     info.t_infoTimer();
-    EXPECT_TRUE(LowMemory);
+    EXPECT_TRUE(model::session().LowMemory());
     EXPECT_EQ(TextColor(info.l_ram), kRed);
 }
 
@@ -278,12 +279,12 @@ TEST_F(GrabberInfo, PollWaitsForAnOpenProjectNoShutdownAndNoPlayingRamPlayer)
     const Case cases[] = {{false, false, false}, {true, true, false}, {true, false, true}};
     for (const Case& c : cases) {
         testkit::SetProjectOpen(c.projectOpen);
-        Closing = c.closing;
+        model::session().SetClosing(c.closing);
         player.Playing = c.playing;
         ActiveRamPlayer = &player;
         memory.status = {true, 1 * MB, 2000 * MB};
         info.t_infoTimer();
-        EXPECT_FALSE(LowMemory);
+        EXPECT_FALSE(model::session().LowMemory());
         EXPECT_EQ(info.l_ram->text(), "-");
         EXPECT_EQ(box.reads, 0);
     }
@@ -441,7 +442,7 @@ TEST_F(GrabberInfo, RemoteRequestAnswersInEachProgramState)
     };
     for (const Case& c : cases) {
         testkit::SetProjectOpen(c.projectOpen);
-        Closing = c.closing;
+        model::session().SetClosing(c.closing);
         model::project().SetGrabberReady(c.grabberReady);
         MenuCommandLock = c.locked;
         clicks.clear();

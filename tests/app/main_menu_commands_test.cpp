@@ -6,6 +6,8 @@
 #include "core/main_menu_table.h"
 #include "core/dialog_responder.h"
 #include "model/program_state.h"
+#include "model/session.h"
+#include "model/startup.h"
 #include "platform/shell.h"
 #include "playback/mix_window.h"
 #include "project/persistence_window.h"
@@ -105,8 +107,8 @@ private:
     void Step(const char* name)
     {
         calls << name;
-        skipAtStep.push_back(SkipXFrames);
-        SkipXFrames = false;  // the step consumes it
+        skipAtStep.push_back(model::session().SkipXFrames());
+        model::session().SetSkipXFrames(false);  // the step consumes it
     }
 };
 
@@ -115,7 +117,7 @@ protected:
     void SetUp() override
     {
         ResetProgramState();
-        ProgramFolder = testkit::ProgramHome();
+        model::startup().SetProgramFolder(testkit::ProgramHome());
         form = std::make_unique<TForm1>();
         Form1 = form.get();
         f_xseq = &xseq;
@@ -151,7 +153,7 @@ protected:
     }
     void ExpectOneEditMenu(bool xsequencer)
     {
-        EXPECT_EQ(XSequencerEditMode, xsequencer);
+        EXPECT_EQ(model::session().XSequencerEditMode(), xsequencer);
         EXPECT_EQ(Item("Edit2")->isVisible(), xsequencer);
         EXPECT_EQ(Item("Edit1")->isVisible(), !xsequencer);
     }
@@ -495,10 +497,10 @@ TEST_F(MenuCommands, DetachingStopsTheKeysUntilAttachedWithAProject)
     testkit::OpenProject();
     Count("Play1");
     form->DetachMenuShortcuts();
-    EXPECT_TRUE(ShortcutsDetached);
+    EXPECT_TRUE(model::session().ShortcutsDetached());
     EXPECT_FALSE(form->RunShortcut('L'));
     form->ApplyMenuShortcuts();
-    EXPECT_FALSE(ShortcutsDetached);
+    EXPECT_FALSE(model::session().ShortcutsDetached());
     EXPECT_TRUE(form->RunShortcut('L'));
     EXPECT_EQ(clicks["Play1"], 1);
     // Attaching gives only the shown edit menu its keys.
@@ -518,15 +520,15 @@ TEST_F(MenuCommands, AttachAndDetachWaitForTheProgramsState)
         {false, true, true, false, false},
     };
     for (const auto& c : cases) {
-        Closing = c.closing;
+        model::session().SetClosing(c.closing);
         LongOperationRunning = c.longOperation;
         testkit::SetProjectOpen(c.projectOpen);
-        ShortcutsDetached = true;
+        model::session().SetShortcutsDetached(true);
         form->ApplyMenuShortcuts();
-        EXPECT_EQ(ShortcutsDetached, !c.attaches) << c.closing << c.longOperation << c.projectOpen;
-        ShortcutsDetached = false;
+        EXPECT_EQ(model::session().ShortcutsDetached(), !c.attaches) << c.closing << c.longOperation << c.projectOpen;
+        model::session().SetShortcutsDetached(false);
         form->DetachMenuShortcuts();
-        EXPECT_EQ(ShortcutsDetached, c.detaches) << c.closing << c.longOperation << c.projectOpen;
+        EXPECT_EQ(model::session().ShortcutsDetached(), c.detaches) << c.closing << c.longOperation << c.projectOpen;
     }
 }
 
@@ -541,7 +543,7 @@ TEST_F(MenuCommands, AttachingWhileTheSettingsWindowIsShownChangesNoShortcut)
     form->DetachMenuShortcuts();
     const std::map<QString, int> before = Codes();
     form->ApplyMenuShortcuts();
-    EXPECT_FALSE(ShortcutsDetached);
+    EXPECT_FALSE(model::session().ShortcutsDetached());
     EXPECT_EQ(Codes(), before);
     EXPECT_EQ(Item("Undo1")->shortcutCode(), Ctrl + 'Z');  // both edit menus keep theirs too
 
@@ -578,11 +580,11 @@ TEST_F(MenuCommands, OpeningAMenuStopsPlaybackAndAttachesWithAProject)
     for (const bool projectOpen : {true, false}) {
         for (const auto& m : menus) {
             testkit::SetProjectOpen(projectOpen);
-            PlaybackRunning = true;
-            ShortcutsDetached = true;
+            model::session().SetPlaybackRunning(true);
+            model::session().SetShortcutsDetached(true);
             Q_EMIT Item(m.menu)->menu()->aboutToShow();
-            EXPECT_EQ(PlaybackRunning, !m.handled) << m.menu;
-            EXPECT_EQ(ShortcutsDetached, !(m.handled && projectOpen)) << m.menu << projectOpen;
+            EXPECT_EQ(model::session().PlaybackRunning(), !m.handled) << m.menu;
+            EXPECT_EQ(model::session().ShortcutsDetached(), !(m.handled && projectOpen)) << m.menu << projectOpen;
         }
     }
 }
@@ -665,9 +667,24 @@ TEST_F(MenuCommands, AboutShowsTheSplashModallyWithoutItsStatus)
 TEST_F(MenuCommands, TitleNamesTheProjectAndTheUser)
 {
     testkit::CommitProject(testkit::TestFolder() + "Clay Walk/");
-    CurrentUser = "anna";
+    model::startup().SetCurrentUser("anna");
     form->UpdateTitle();
     EXPECT_EQ(form->windowTitle(), "Zoetrix - Clay Walk     (user: anna)");
+}
+
+// Nobody renews the title after an opening: it names the project each opening ends with.
+TEST_F(MenuCommands, TheTitleFollowsEachOpening)
+{
+    const QString before = form->windowTitle();
+    model::startup().SetCurrentUser("bert");
+    testkit::CommitProject(testkit::TestFolder() + "Clay Walk/");
+    EXPECT_EQ(form->windowTitle(), before) << "the place is committed, the opening has not ended";
+    testkit::OpenProject();
+    EXPECT_EQ(form->windowTitle(), "Zoetrix - Clay Walk     (user: bert)");
+
+    testkit::CloseProject();
+    testkit::OpenProject(testkit::TestFolder() + "Dog Run/");
+    EXPECT_EQ(form->windowTitle(), "Zoetrix - Dog Run     (user: bert)");
 }
 
 TEST_F(MenuCommands, WriteLogStartsTheLogOnceAndAppends)
@@ -682,9 +699,9 @@ TEST_F(MenuCommands, WriteLogStartsTheLogOnceAndAppends)
     EXPECT_TRUE(lines[2].endsWith("> second"));
     EXPECT_EQ(lines[3], "");
 
-    ProgramFolder = testkit::ProgramHome() + "missing/";
+    model::startup().SetProgramFolder(testkit::ProgramHome() + "missing/");
     form->WriteLog("nowhere");  // reports nothing
-    EXPECT_FALSE(QFileInfo::exists(ProgramFolder + "logfile.txt"));
+    EXPECT_FALSE(QFileInfo::exists(model::startup().ProgramFolder() + "logfile.txt"));
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
+#include "model/session.h"
+#include "model/startup.h"
 #include "model/time_lapse.h"
 #include "platform/drives.h"
 #include "playback/mix_window.h"
@@ -95,7 +97,7 @@ protected:
         TwoDriveProgramFixture::SetUp();
         testkit::CommitProject(testkit::MakeFolder(volB.base + "ZTXProjects/Walk"));
         f_gate->l_location->setText(volB.base + "ZTXProjects/");
-        f_gate->SelectedProjectFolder = ProjectFolder;
+        f_gate->SelectedProjectFolder = model::project().ProjectFolder();
         f_properties->rb_folder->setChecked(true);
         f_resizer->installEventFilter(&resizer);
     }
@@ -231,7 +233,7 @@ TEST_F(MainWindowItems, LostSequenceIsKeptOnlyWithRetry)
 {
     const QString path = volA.base + "ZTXProjects/Walk/x_seq/@Still_01/x00001.jpg";
     // Missing everywhere: the box names the path re-based onto the project.
-    const QString shown = ProjectFolder + "x_seq/@Still_01/x00001.jpg";
+    const QString shown = model::project().ProjectFolder() + "x_seq/@Still_01/x00001.jpg";
     const QString text = "Sequence lost: \r\nname: x\r\npath: " + shown +
                          "\r\rClick Retry if you want to attempt to load the file next time.";
     const struct {
@@ -446,7 +448,7 @@ TEST_F(MainWindowItems, SequenceIndexesAndDeactivation)
     EXPECT_EQ(f_project->ActiveSequenceIndex(), -1);
     EXPECT_EQ(S(f_io->m_sequences[2]), "/p/s2/s00001.jpg|3|s2|1|90|1|1|");
     EXPECT_EQ(S(f_io->m_sequences[3]), "/p/s3/s00001.jpg|4|s3|1|90|1|3|");
-    EXPECT_TRUE(QFileInfo::exists(ProjectFile)) << "the states are saved";
+    EXPECT_TRUE(QFileInfo::exists(model::project().ProjectFile())) << "the states are saved";
 }
 
 TEST_F(MainWindowItems, SelectingARowMakesItTheSelectedRecord)
@@ -478,14 +480,14 @@ TEST_F(MainWindowItems, SelectingARowMakesItTheSelectedRecord)
 TEST_F(MainWindowItems, AfterProjectOpenLeavesGrabberModeAndReArmsTheArmedSequence)
 {
     model::project().SetMode(2);
-    GateActive = true;
+    model::session().SetGateActive(true);
     FrameListCount = 5;
     f_xseq->kvo_xseq->Rows = xseq::FromFrameList({"row.jpg"}, 1, 24);
     f_xseq->XHistory.entries = QStringList{"h"};
     Sequences()->addRow("a", 1, {"1", "/p/a/"});
     Sequences()->addRow("b", 0, {"1", "/p/b/"});
     Sequences()->addRow("c", 0, {"1", "/p/c/"});
-    WriteBitmap(ProgramFolder + "nothumbnail.jpg", 24, 16);
+    WriteBitmap(model::startup().ProgramFolder() + "nothumbnail.jpg", 24, 16);
     model::streams().SetFolderStreamCount(2);
     model::streams().SetVideoStreamCount(4);
     // Both folder streams watch folders that exist: the folder source asks nothing.
@@ -503,16 +505,16 @@ TEST_F(MainWindowItems, AfterProjectOpenLeavesGrabberModeAndReArmsTheArmedSequen
         f_windowMIX->cb_live->setChecked(false);
         Form1->MenuItem(mainmenu::id::SplitView1)->setEnabled(false);
         Form1->AfterProjectOpen();
-        EXPECT_TRUE(ProjectOpen);
-        EXPECT_FALSE(GateActive);
-        EXPECT_EQ(AppMode, 0);
+        EXPECT_TRUE(model::project().ProjectOpen());
+        EXPECT_FALSE(model::session().GateActive());
+        EXPECT_EQ(model::project().AppMode(), 0);
         EXPECT_EQ(SavedOnionMode, 4);
         EXPECT_EQ(FrameListCount, 0);
         EXPECT_EQ(f_xseq->kvo_xseq->rowCount(), 0);
         EXPECT_TRUE(f_xseq->XHistory.entries.isEmpty());
         EXPECT_EQ(S(f_xseq->l_frameInfo->text()), "1 - 00:00:00:00");
         EXPECT_EQ(S(f_xseq->l_frameInfo2->text()), "File Name");
-        EXPECT_EQ(S(CurrentSequence.name), "-");
+        EXPECT_EQ(S(model::project().CurrentSequence().name), "-");
         EXPECT_EQ(model::live().LiveSourceOn(), c.live);
         EXPECT_EQ(f_windowMIX->cb_live->isChecked(), c.live);
         EXPECT_EQ(f_simplePanel->lsb_VFToggle->isChecked(), !c.live);

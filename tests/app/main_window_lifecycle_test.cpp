@@ -9,6 +9,8 @@
 #include "model/capture_setup.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
+#include "model/session.h"
+#include "model/startup.h"
 #include "platform/keyboard.h"
 #include "playback/aux_monitor_window.h"
 #include "playback/magnifier_window.h"
@@ -36,6 +38,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -63,13 +66,13 @@ TEST_F(MainWindowStart, CreationWithoutSettingsFileOrLayout)
     StartProgram();
     EXPECT_EQ(Asked(startup::ResolutionWarningText), ScreenWidth() < 1024);
     EXPECT_EQ(Form1->lb_extensions, startup::FrameFileExtensions());
-    EXPECT_EQ(AppMode, 0);
+    EXPECT_EQ(model::project().AppMode(), 0);
     EXPECT_EQ(model::captureSetup().CaptureDevice(), -1);
     EXPECT_EQ(CaptureWidth, 720);
     EXPECT_EQ(CaptureHeight, 576);
     EXPECT_EQ(Height16x9, 405);
     EXPECT_EQ(Form1->WorkDIB.size(), QSize(720, 576));
-    EXPECT_EQ(MaximizeMainOnOpen, 1) << "no layout of the user's";
+    EXPECT_EQ(model::startup().MaximizeMainOnOpen(), 1) << "no layout of the user's";
     EXPECT_FALSE(Form1->isEnabled()) << "disabled until a project opens";
     // On a small screen without the title-bar setting the main window has no border.
     const bool borderless = startup::BorderlessMainWindow(ScreenWidth(), false);
@@ -77,9 +80,9 @@ TEST_F(MainWindowStart, CreationWithoutSettingsFileOrLayout)
     EXPECT_EQ(Form1->MenuItem(mainmenu::id::Minimize1)->isVisible(), borderless);
 
     // First show: without Zoetrix.ini the user is Default and the shortcut file sits in the settings folder.
-    EXPECT_EQ(S(CurrentUser), "Default");
-    EXPECT_EQ(ShortcutsFile, SettingsFolder + "Default_Shortcuts.ini");
-    EXPECT_FALSE(ShowTitleBar);
+    EXPECT_EQ(S(model::startup().CurrentUser()), "Default");
+    EXPECT_EQ(model::startup().ShortcutsFile(), model::startup().SettingsFolder() + "Default_Shortcuts.ini");
+    EXPECT_FALSE(model::startup().ShowTitleBar());
     EXPECT_EQ(Form1->RenderBuffer.size(), QSize(720, 576)) << "the bitmaps are made at the first show";
     EXPECT_FALSE(f_splash->isVisible());
     EXPECT_EQ(f_info->t_info->interval(), 5000);
@@ -95,11 +98,11 @@ TEST_F(MainWindowStart, UserOfTheSettingsFilePlacesTheMainWindow)
     startup::ReadStartupSettings();
     TForm1 form;
     form.FormCreate();
-    EXPECT_TRUE(ShowTitleBar);
-    EXPECT_EQ(S(CurrentUser), "Bob");
+    EXPECT_TRUE(model::startup().ShowTitleBar());
+    EXPECT_EQ(S(model::startup().CurrentUser()), "Bob");
     EXPECT_FALSE(form.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_FALSE(form.MenuItem(mainmenu::id::Minimize1)->isVisible());
-    EXPECT_EQ(MaximizeMainOnOpen, 0);
+    EXPECT_EQ(model::startup().MaximizeMainOnOpen(), 0);
     EXPECT_EQ(form.pos(), QPoint(40, 30));
     EXPECT_EQ(form.size(), QSize(500, 300));
 }
@@ -138,7 +141,7 @@ protected:
     }
     void OpenProject(const QString& file)
     {
-        model::project().Commit({QString(), ProjectFolder, "Film", file});
+        model::project().Commit({QString(), model::project().ProjectFolder(), "Film", file});
         testkit::OpenProject();
     }
     testkit::FakeKeyboard keyboard;
@@ -150,18 +153,18 @@ TEST_F(MainWindowClose, WaitsWhileAGrabRuns)
     model::project().SetGrabberReady(false);
     Responder().SetAnswer("Please wait for grabbing finish.", myDialogs::mbOK);
     EXPECT_FALSE(Close());
-    EXPECT_FALSE(Closing);
+    EXPECT_FALSE(model::session().Closing());
     EXPECT_FALSE(Asked("Leave the application?"));
     EXPECT_TRUE(keyboard.log.isEmpty());
 }
 
 TEST_F(MainWindowClose, AnyAnswerButYesKeepsTheProgram)
 {
-    PlaybackRunning = true;
+    model::session().SetPlaybackRunning(true);
     Responder().SetAnswer("Leave the application?", myDialogs::mbNo);
     EXPECT_FALSE(Close());
-    EXPECT_FALSE(Closing);
-    EXPECT_FALSE(PlaybackRunning);
+    EXPECT_FALSE(model::session().Closing());
+    EXPECT_FALSE(model::session().PlaybackRunning());
     EXPECT_TRUE(keyboard.log.isEmpty()) << "nothing of the shutdown ran";
 }
 
@@ -172,9 +175,10 @@ TEST_F(MainWindowClose, YesSavesTheProjectAndSettingsAndLeavesCapsLockAlone)
     OpenProject(projectFile);
     Responder().SetAnswer("Leave the application?", myDialogs::mbYes);
     EXPECT_TRUE(Close());
-    EXPECT_TRUE(Closing);
+    EXPECT_TRUE(model::session().Closing());
     EXPECT_TRUE(QFileInfo(projectFile).isFile()) << "the project is saved";
-    EXPECT_TRUE(QFileInfo(ProgramFolder + "Zoetrix.ini").isFile()) << "the program settings are saved";
+    EXPECT_TRUE(QFileInfo(model::startup().ProgramFolder() + "Zoetrix.ini").isFile())
+        << "the program settings are saved";
     EXPECT_TRUE(keyboard.log.isEmpty()) << "Caps Lock, on before, is not switched";
 }
 
@@ -200,7 +204,7 @@ TEST_F(MainWindowClose, ForcedExitAsksNothingAndStopsThePolls)
     f_camera->t_tc->start();
     EXPECT_TRUE(Close());
     EXPECT_FALSE(Asked("Leave the application?"));
-    EXPECT_TRUE(Closing);
+    EXPECT_TRUE(model::session().Closing());
     EXPECT_FALSE(f_properties->t_serial->isActive());
     EXPECT_FALSE(f_camera->t_tc->isActive());
 }
@@ -217,13 +221,13 @@ TEST_F(MainWindowClose, AFailedProjectSaveIsReportedAndTheOtherSavesStillRun)
     for (const auto& box : Responder().AskedBoxes())
         reported = reported || box.text.startsWith("The project file could not be saved");
     EXPECT_TRUE(reported);
-    EXPECT_TRUE(QFileInfo(ProgramFolder + "Zoetrix.ini").isFile());
+    EXPECT_TRUE(QFileInfo(model::startup().ProgramFolder() + "Zoetrix.ini").isFile());
 }
 
 TEST_F(MainWindowClose, AFailedSettingsSaveIsReported)
 {
     // Zoetrix.ini is a folder: the settings cannot be written.
-    testkit::MakeFolder(ProgramFolder + "Zoetrix.ini");
+    testkit::MakeFolder(model::startup().ProgramFolder() + "Zoetrix.ini");
     Responder().SetAnswer("Leave the application?", myDialogs::mbYes);
     Responder().SetAnswer("The program settings could not be saved.", myDialogs::mbOK);
     EXPECT_TRUE(Close());
@@ -269,7 +273,7 @@ TEST_F(FloatingWindows, KeepFormOnScreenBringsBackAWindowOffTheScreen)
     Form1->KeepFormOnScreen(f_onionSets, true);
     EXPECT_EQ(f_onionSets->pos(), QPoint(-5000, 100)) << "a hidden window is left alone";
 
-    const QString defaultLayout = WorkspacesFolder + "Default_Workspace.aws";
+    const QString defaultLayout = model::startup().WorkspacesFolder() + "Default_Workspace.aws";
     testkit::WriteFile(defaultLayout, "[MAIN]\r\n");
     Form1->KeepFormOnScreen(f_zoom, true);
     EXPECT_FALSE(QFileInfo::exists(defaultLayout));
@@ -304,11 +308,16 @@ TEST_F(FloatingWindows, HandlersWaitDuringStartupLongOperationsAndClosing)
     testkit::OpenProject();
     f_zoom->show();
     Form1->showMinimized();
-    for (bool* flag : {&StartupInProgress, &LongOperationRunning, &Closing}) {
-        *flag = true;
+    const std::function<void(bool)> flags[] = {
+        [](bool on) { model::startup().SetStartupInProgress(on); },
+        [](bool on) { LongOperationRunning = on; },
+        [](bool on) { model::session().SetClosing(on); },
+    };
+    for (const auto& flag : flags) {
+        flag(true);
         Form1->ApplicationEvents1Deactivate();
         EXPECT_TRUE(f_zoom->isVisible());
-        *flag = false;
+        flag(false);
     }
     testkit::CloseProject();
     Form1->ApplicationEvents1Deactivate();
@@ -316,7 +325,7 @@ TEST_F(FloatingWindows, HandlersWaitDuringStartupLongOperationsAndClosing)
 
     f_zoom->hide();
     f_zoom->setProperty("Tag", 1);
-    Closing = true;
+    model::session().SetClosing(true);
     Form1->showNormal();
     Form1->ApplicationEvents1Activate();
     EXPECT_FALSE(f_zoom->isVisible());
@@ -355,7 +364,7 @@ TEST_F(MainWindowStart, ChooserExitLeavesWithTheStartupFlagOn)
     });
     f_gate->exec();
     EXPECT_TRUE(f_gate->t_gate->isActive()) << "start-up then ends the program";
-    EXPECT_TRUE(Closing);
+    EXPECT_TRUE(model::session().Closing());
     int asked = 0;
     for (const auto& box : Responder().AskedBoxes())
         asked += box.text == "Leave the application?";
@@ -411,7 +420,7 @@ TEST_F(FloatingWindows, WorkspaceWindowsFitTheScreen)
         EXPECT_LE(window->minimumSizeHint().width(), 1280) << window->objectName().toStdString();
         EXPECT_LE(window->minimumSizeHint().height(), 720) << window->objectName().toStdString();
     }
-    const QString layout = WorkspacesFolder + "wide.aws";
+    const QString layout = model::startup().WorkspacesFolder() + "wide.aws";
     testkit::WriteFile(layout, QString("[MIXER]\r\nLeft=%1\r\nTop=0\r\nWidth=%2\r\nHeight=300\r\n")
                                    .arg(available.right() - 100)
                                    .arg(available.width() + 300)

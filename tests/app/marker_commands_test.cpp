@@ -8,6 +8,8 @@
 #include "model/capture_streams.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
+#include "model/session.h"
+#include "model/startup.h"
 #include "model/time_lapse.h"
 #include "playback/mix_window.h"
 #include "project/persistence_window.h"
@@ -91,11 +93,11 @@ TEST_F(MarkerCommands, SafeMarkersGoIntoTheProjectFileAndCanBeExported)
     ASSERT_EQ(::Markers->Count, 4);
     EXPECT_EQ(MarkerCount, 4);
     EXPECT_EQ(f_project->lv_markers->rowCount(), 4);
-    const QStringList project = FileLines(ProjectFile);
+    const QStringList project = FileLines(model::project().ProjectFile());
     EXPECT_TRUE(project.contains("4:3 Action Safe TL|14|28|720|170|1")) << S(project.join("\n"));
     EXPECT_TRUE(project.contains("4:3 Title Safe BR|668|519|720|8421504|1"));
 
-    const QString exported = ProjectFolder + "Walk_Markers.kvm";
+    const QString exported = model::project().ProjectFolder() + "Walk_Markers.kvm";
     Responder().SetFileAnswer("", exported);
     Click("SaveMarkersAs1");
     EXPECT_EQ(FileLines(exported), LiveLines());
@@ -144,7 +146,7 @@ TEST_F(MarkerCommands, ForeignAndDamagedMarkerFilesLoseNothingOfTheProject)
 {
     Click("Generate43SafeMarkers1");
     const QStringList before = LiveLines();
-    const QByteArray projectBefore = testkit::ReadFile(ProjectFile);
+    const QByteArray projectBefore = testkit::ReadFile(model::project().ProjectFile());
 
     QByteArray noise;
     for (int i = 0; i < 3000; ++i)
@@ -177,7 +179,7 @@ TEST_F(MarkerCommands, ForeignAndDamagedMarkerFilesLoseNothingOfTheProject)
         ASSERT_EQ(AskedTexts().size(), 1) << c.what;
         EXPECT_TRUE(AskedTexts().first().startsWith(c.boxStart)) << c.what << ": " << S(AskedTexts().first());
         EXPECT_EQ(LiveLines(), c.expected) << c.what;
-        EXPECT_EQ(testkit::ReadFile(ProjectFile), projectBefore) << c.what;
+        EXPECT_EQ(testkit::ReadFile(model::project().ProjectFile()), projectBefore) << c.what;
     }
 
     Responder().Clear();
@@ -202,7 +204,7 @@ TEST_F(MarkerCommands, ATimeLapseAtWorkStopsTheMarkerCommands)
     EXPECT_TRUE(Item("ShowDraw1")->isChecked());
     EXPECT_FALSE(Item("ShowGrid1")->isChecked());
     EXPECT_FALSE(Item("BoldMarkers1")->isChecked());
-    EXPECT_EQ(AppMode, 0);
+    EXPECT_EQ(model::project().AppMode(), 0);
     EXPECT_EQ(::Markers->Count, 0);
     EXPECT_TRUE(Responder().AskedFileDialogs().isEmpty());
     model::timeLapse().SetTimeLapseState(0);
@@ -212,28 +214,28 @@ TEST_F(MarkerCommands, NewMarkerEntersTheMarkerModeExceptInTheColourPicker)
 {
     model::project().SetMode(7);
     Click("NewMarker1");
-    EXPECT_EQ(AppMode, 7);
+    EXPECT_EQ(model::project().AppMode(), 7);
 
     model::project().SetMode(1);
     Item("ShowMarkers1")->setChecked(false);
     Item("ShowDraw1")->setChecked(false);
     Click("NewMarker1");
-    EXPECT_EQ(AppMode, 5);
-    EXPECT_EQ(ModeBeforeMarkers, 1);
+    EXPECT_EQ(model::project().AppMode(), 5);
+    EXPECT_EQ(model::session().ModeBeforeMarkers(), 1);
     EXPECT_TRUE(Item("ShowMarkers1")->isChecked());
     EXPECT_TRUE(Item("ShowDraw1")->isChecked());
     EXPECT_FALSE(f_windowMIX->p_markers->isHidden());
     EXPECT_TRUE(f_windowMIX->p_mixerC->isHidden());
     EXPECT_EQ(f_windowMIX->fi_showView->cursor().shape(), Qt::CrossCursor);
     EXPECT_EQ(f_windowMIX->se->value(), 255);  // the full-live preset
-    EXPECT_TRUE(QFile::exists(ProjectFolder + "Walk-draw.bmp"));  // the board is kept first
+    EXPECT_TRUE(QFile::exists(model::project().ProjectFolder() + "Walk-draw.bmp"));  // the board is kept first
 }
 
 TEST_F(MarkerCommands, TheDrawBoardIsKeptPerProjectAndAWrongSizeIsRefused)
 {
     Form1->i_drawBoard.fill(Qt::white);
     ASSERT_TRUE(f_io->SaveDrawBoard().ok);
-    const QString file = ProjectFolder + "Walk-draw.bmp";
+    const QString file = model::project().ProjectFolder() + "Walk-draw.bmp";
     ASSERT_TRUE(QFile::exists(file));
 
     Form1->ClearDrawBoard();
@@ -262,7 +264,9 @@ TEST_F(MarkerCommands, TheCaptureDeviceFileGivesTheDeviceNameAndRouting)
     device.deviceName = "Cam A";
     device.crossbar1 = 2;
     device.crossbar2 = 5;
-    ASSERT_TRUE(side_files::SaveCaptureDevice(device, 0, ProgramFolder, ProjectFolder).ok);
+    ASSERT_TRUE(
+        side_files::SaveCaptureDevice(device, 0, model::startup().ProgramFolder(), model::project().ProjectFolder())
+            .ok);
     model::captureSetup().SetCaptureDevice(1);
     model::streams().SetCurrentVideoStream(0);
     f_io->LoadCaptureDevice();
@@ -270,12 +274,12 @@ TEST_F(MarkerCommands, TheCaptureDeviceFileGivesTheDeviceNameAndRouting)
     EXPECT_EQ(model::captureSetup().CrossbarSelection(1), 2);
     EXPECT_EQ(model::captureSetup().CrossbarSelection2(1), 5);
 
-    testkit::WriteFile(ProjectFolder + "capdev0.inf", QByteArray("\x01", 1));
+    testkit::WriteFile(model::project().ProjectFolder() + "capdev0.inf", QByteArray("\x01", 1));
     f_io->LoadCaptureDevice();
     EXPECT_EQ(model::captureSetup().CurrentDeviceName(), "");
     EXPECT_EQ(model::captureSetup().CrossbarSelection(1), -1);
     EXPECT_EQ(model::captureSetup().CrossbarSelection2(1), -1);
-    EXPECT_FALSE(QFile::exists(ProjectFolder + "capdev0.inf"));
+    EXPECT_FALSE(QFile::exists(model::project().ProjectFolder() + "capdev0.inf"));
 }
 
 // --- The marker dialog
@@ -369,11 +373,11 @@ TEST_F(MarkerDialog, TheNameFieldTakesTheKeysFromTheMainMenu)
     testkit::AnswerWhenOpen(f_MarkerPrefs, [&] {
         f_MarkerPrefs->e_mName->setFocus();
         QApplication::processEvents();
-        const bool detached = ShortcutsDetached;
+        const bool detached = model::session().ShortcutsDetached();
         f_MarkerPrefs->b_ok->setFocus();
         QApplication::processEvents();
         EXPECT_TRUE(detached);
-        EXPECT_FALSE(ShortcutsDetached);
+        EXPECT_FALSE(model::session().ShortcutsDetached());
         f_MarkerPrefs->b_cancel->click();
     });
     Click("SetMarkerPro1");

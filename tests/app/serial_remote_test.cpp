@@ -5,6 +5,7 @@
 #include "core/my_dialogs.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
+#include "model/startup.h"
 #include "platform/delay.h"
 #include "platform/serial_port.h"
 #include "platform/tone_output.h"
@@ -182,7 +183,7 @@ TEST_F(SerialRemote, VariantsRunNothingAndNeitherGarbageNorAHugePieceStallsThePo
 // piece nor grows without bound: the oldest is dropped, and the log says so once.
 TEST_F(SerialRemote, CommandsSentTogetherAllRunAndNoiseAheadIsCappedAndReportedOnce)
 {
-    ProgramFolder = testkit::TestFolder();
+    model::startup().SetProgramFolder(testkit::TestFolder());
     settings.FillShortcutLists(0);
     SetRs("   Switch1", "S1?", "S1!");
     int runs = 0;
@@ -194,7 +195,7 @@ TEST_F(SerialRemote, CommandsSentTogetherAllRunAndNoiseAheadIsCappedAndReportedO
 
     // The poll waits meanwhile, so everything queues up.
     settings.t_serial->stop();
-    const QString logFile = ProgramFolder + "logfile.txt";
+    const QString logFile = model::startup().ProgramFolder() + "logfile.txt";
     Send(QByteArray(1024 * 1024, 'x') + "\r\nS1?\r\n");
     ASSERT_TRUE(QTest::qWaitFor([&] { return testkit::ReadFile(logFile).contains("Serial remote:"); }, 4 * kWaitMs));
     settings.t_serial->start();
@@ -287,17 +288,17 @@ TEST_F(SerialRemote, MocoReadyFromTheRigPressesOkOfTheOpenBox)
     bool timedOut = false;
     QTimer::singleShot(0, [&] { Send("READY\r\n"); });
     QTimer::singleShot(kWaitMs, [&] {
-        if (MessageForm) {
+        if (model::startup().MessageForm()) {
             timedOut = true;
-            MessageForm->close();
+            model::startup().MessageForm()->close();
         }
     });
     // The poll takes the text while the box waits for it.
-    const int result =
-        myDialogs::MessageDlgWithForm("Waiting for the rig", myDialogs::mtInformation, myDialogs::mbOKOnly, MessageForm, 0);
+    const int result = myDialogs::MessageDlgWithForm("Waiting for the rig", myDialogs::mtInformation,
+                                                     myDialogs::mbOKOnly, model::PublishMessageForm, 0);
     EXPECT_FALSE(timedOut);
     EXPECT_EQ(result, myDialogs::mrOk);
-    EXPECT_EQ(MessageForm, nullptr);
+    EXPECT_EQ(model::startup().MessageForm(), nullptr);
 }
 
 TEST_F(SerialRemote, ShortcutsReachTheMenuByModeAndEveryKeypadDigitSurvivesReattaching)

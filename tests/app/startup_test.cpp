@@ -14,7 +14,9 @@
 #include "export/export_window.h"
 #include "export/script_export_window.h"
 #include "export/title_editor_window.h"
+#include "model/open_project.h"
 #include "model/program_state.h"
+#include "model/startup.h"
 #include "playback/aux_monitor_window.h"
 #include "playback/big_timecode_window.h"
 #include "playback/chroma_key_window.h"
@@ -201,20 +203,21 @@ TEST(StartupFormats, NumbersUseAPointWhateverTheLocale)
     startup::ApplyFixedFormats();
     EXPECT_EQ(QLocale().toString(1.5), "1.5");
     EXPECT_EQ(QString::asprintf("%.1f", 2.5), "2.5");
-    EXPECT_FALSE(ProjectOpen);
+    EXPECT_FALSE(model::project().ProjectOpen());
 }
 
 TEST(StartupFolders, ProgramFolderAndItsThreeSubFoldersAreMade)
 {
     startup::SetProgramFolders();
-    EXPECT_EQ(ProgramFolder, testkit::ProgramHome());
-    EXPECT_EQ(WorkspacesFolder, ProgramFolder + "workspaces/");
-    EXPECT_EQ(SettingsFolder, ProgramFolder + "settings/");
-    EXPECT_EQ(EvfGainFolder, ProgramFolder + "EVFGain/");
-    for (const QString& folder : {WorkspacesFolder, SettingsFolder, EvfGainFolder})
+    EXPECT_EQ(model::startup().ProgramFolder(), testkit::ProgramHome());
+    EXPECT_EQ(model::startup().WorkspacesFolder(), model::startup().ProgramFolder() + "workspaces/");
+    EXPECT_EQ(model::startup().SettingsFolder(), model::startup().ProgramFolder() + "settings/");
+    EXPECT_EQ(model::startup().EvfGainFolder(), model::startup().ProgramFolder() + "EVFGain/");
+    for (const QString& folder :
+         {model::startup().WorkspacesFolder(), model::startup().SettingsFolder(), model::startup().EvfGainFolder()})
         EXPECT_TRUE(QFileInfo(folder).isDir()) << S(folder);
     startup::SetProgramFolders();  // existing folders are fine
-    EXPECT_TRUE(QFileInfo(EvfGainFolder).isDir());
+    EXPECT_TRUE(QFileInfo(model::startup().EvfGainFolder()).isDir());
     ResetProgramState();
 }
 
@@ -260,8 +263,8 @@ TEST_F(StartupRun, EveryWindowIsMadeAndTheSplashShown)
         EXPECT_EQ(S(window->objectName()), step.name);
         EXPECT_FALSE(window->isVisible() && window != f_splash && window != f_info) << step.name;
     }
-    EXPECT_EQ(StartupStep, 33);
-    EXPECT_FALSE(StartupInProgress);
+    EXPECT_EQ(model::startup().StartupStep(), 33);
+    EXPECT_FALSE(model::startup().StartupInProgress());
     EXPECT_TRUE(Form1->isVisible());
     EXPECT_FALSE(f_splash->isVisible()) << "the main window's first show hides the splash";
 
@@ -292,8 +295,9 @@ TEST_F(StartupRun, AFailingStepStopsThereAndNamesItsNumber)
     for (const Case& c : cases) {
         startup::SetFailStep(c.step);
         EXPECT_ANY_THROW(StartProgram()) << c.step;
-        EXPECT_EQ(StartupStep, c.step);
-        EXPECT_EQ(S(startup::StartingErrorText2(StartupStep)), "Zoetrx starting error (2." + std::to_string(c.step) + ").");
+        EXPECT_EQ(model::startup().StartupStep(), c.step);
+        EXPECT_EQ(S(startup::StartingErrorText2(model::startup().StartupStep())),
+                  "Zoetrx starting error (2." + std::to_string(c.step) + ").");
         if (c.before) {
             EXPECT_NE(*c.before, nullptr) << c.step;
         }

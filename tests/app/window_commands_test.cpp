@@ -8,6 +8,7 @@
 #include "model/capture_streams.h"
 #include "model/live.h"
 #include "model/program_state.h"
+#include "model/startup.h"
 #include "model/time_lapse.h"
 #include "playback/aux_monitor_window.h"
 #include "playback/big_timecode_window.h"
@@ -161,8 +162,9 @@ TEST_F(WindowCommands, AWorkspaceNameNeverLeavesTheWorkspacesFolder)
         f_New->Button1->click();
     });
     Click("SaveAs1");
-    EXPECT_TRUE(QFileInfo::exists(WorkspacesFolder + ".._.._escape.aws"));
-    EXPECT_FALSE(QFileInfo::exists(QFileInfo(WorkspacesFolder + "../../escape.aws").absoluteFilePath()));
+    EXPECT_TRUE(QFileInfo::exists(model::startup().WorkspacesFolder() + ".._.._escape.aws"));
+    EXPECT_FALSE(
+        QFileInfo::exists(QFileInfo(model::startup().WorkspacesFolder() + "../../escape.aws").absoluteFilePath()));
 }
 
 TEST_F(WindowCommands, TheDefaultLayoutSizesTheMixPictureByTheCapture)

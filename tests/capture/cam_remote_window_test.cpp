@@ -13,6 +13,7 @@
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
 #include "model/live.h"
+#include "model/open_project.h"
 #include "model/program_state.h"
 #include "playback/magnifier_window.h"
 #include "playback/mix_window.h"
@@ -1129,7 +1130,7 @@ TEST_F(NikonRemote, FocusStepsMoveTheNikonFocusRing)
 
 TEST_F(NikonRemote, ATestShotsWhiteBalanceIsChosenInTheNikonList)
 {
-    const QString shots = testkit::MakeFolder(ProjectFolder + "@TestShots");
+    const QString shots = testkit::MakeFolder(model::project().ProjectFolder() + "@TestShots");
     testshots::Table table;
     table.captions = testshots::Captions();
     table.widths = testshots::Widths();
@@ -1195,7 +1196,7 @@ protected:
     void SetUp() override
     {
         CameraRemote::SetUp();
-        shots = testkit::MakeFolder(ProjectFolder + "@TestShots");
+        shots = testkit::MakeFolder(model::project().ProjectFolder() + "@TestShots");
         outside = testkit::MakeFolder(testkit::TestFolder() + "elsewhere");
     }
     // The list file with one row per picture name, its path column as given.

@@ -51,7 +51,7 @@ protected:
         QStringList mine = other;
         mine[0] = "mine";
         mine[1] = testkit::TestFolder() + "missing.avi";
-        mine[10] = CurrentSequence.file.Folder;
+        mine[10] = model::project().CurrentSequence().file.Folder;
         table.addRow("Other", otherImage, other);
         table.addRow("Mine", mineImage, mine);
     }
@@ -160,12 +160,12 @@ TEST_F(ViewCommands, ModeCommandsMoveBetweenTheWorkingModes)
     model::project().SetMode(5);
     testkit::EditCurrentSequence([](TSequence& s) { s.file.Folder = testkit::TestFolder() + "seq/"; });
     Form1->BackgroundsMode1Click();
-    EXPECT_EQ(AppMode, 1);
+    EXPECT_EQ(model::project().AppMode(), 1);
     EXPECT_TRUE(Checked("BackgroundsMode1"));
-    EXPECT_TRUE(CurrentSequence.file.Folder.isEmpty());
+    EXPECT_TRUE(model::project().CurrentSequence().file.Folder.isEmpty());
 
     Form1->GrabberMode1Click();
-    EXPECT_EQ(AppMode, 0);
+    EXPECT_EQ(model::project().AppMode(), 0);
     EXPECT_TRUE(Checked("GrabberMode1"));
     EXPECT_FALSE(Checked("BackgroundsMode1"));
     EXPECT_EQ(f_windowMIX->se->value(), 255);  // no frames: live only
@@ -173,11 +173,11 @@ TEST_F(ViewCommands, ModeCommandsMoveBetweenTheWorkingModes)
     // A running time lapse and the RAM player's mode block the change.
     model::timeLapse().SetTimeLapseState(3);
     Form1->BackgroundsMode1Click();
-    EXPECT_EQ(AppMode, 0);
+    EXPECT_EQ(model::project().AppMode(), 0);
     model::timeLapse().SetTimeLapseState(0);
     model::project().SetMode(6);
     Form1->BackgroundsMode1Click();
-    EXPECT_EQ(AppMode, 6);
+    EXPECT_EQ(model::project().AppMode(), 6);
 }
 
 TEST_F(ViewCommands, RotoscopeModeNeedsAClipOfTheCurrentSequence)
@@ -185,24 +185,24 @@ TEST_F(ViewCommands, RotoscopeModeNeedsAClipOfTheCurrentSequence)
     myDialogs::Responder().SetAnswer("Please load the Rotoscope file first.", myDialogs::mbOK);
     Form1->RotoscopeMode1Click();
     EXPECT_EQ(testkit::AskedTexts(), QStringList{"Please load the Rotoscope file first."});
-    EXPECT_EQ(AppMode, 0);
+    EXPECT_EQ(model::project().AppMode(), 0);
 
     testkit::EditCurrentSequence([](TSequence& s) { s.file.Folder = testkit::TestFolder() + "seq/"; });
     TListView& table = *f_project->lv_rotoscope;
     AddRotoscopeRows(table, 1, 1);
     Form1->RotoscopeMode1Click();
-    EXPECT_EQ(AppMode, 2);
+    EXPECT_EQ(model::project().AppMode(), 2);
     EXPECT_TRUE(Checked("RotoscopeMode1"));
     EXPECT_EQ(table.imageIndex(1), 2);
     EXPECT_EQ(table.imageIndex(0), 1);
     EXPECT_EQ(CurrentRotoscope.name, "Mine");
-    EXPECT_EQ(CurrentRotoscope.sequenceFolder, CurrentSequence.file.Folder);
+    EXPECT_EQ(CurrentRotoscope.sequenceFolder, model::project().CurrentSequence().file.Folder);
 
     // Without a clip of the current sequence the mode stays.
     model::project().SetMode(1);
     testkit::EditCurrentSequence([](TSequence& s) { s.file.Folder = testkit::TestFolder() + "third/"; });
     Form1->RotoscopeMode1Click();
-    EXPECT_EQ(AppMode, 1);
+    EXPECT_EQ(model::project().AppMode(), 1);
 }
 
 TEST_F(ViewCommands, GrabberAndRotoscopeModesDeactivateTheBackgroundsAndRotoscopes)
@@ -225,15 +225,15 @@ TEST_F(ViewCommands, GrabberAndRotoscopeModesDeactivateTheBackgroundsAndRotoscop
     rotoscopes.selectRow(1);
     SelectedRotoscope = TRotoscope();
     Form1->RotoscopeMode1Click();
-    ASSERT_EQ(AppMode, 2);
+    ASSERT_EQ(model::project().AppMode(), 2);
     EXPECT_EQ(images(backgrounds), (QList<int>{1, 3}));
     EXPECT_EQ(images(rotoscopes), (QList<int>{1, 2}));
     EXPECT_EQ(SelectedRotoscope.name, "Mine");
-    EXPECT_EQ(SelectedRotoscope.sequenceFolder, CurrentSequence.file.Folder);
+    EXPECT_EQ(SelectedRotoscope.sequenceFolder, model::project().CurrentSequence().file.Folder);
 
     backgrounds.setImageIndex(0, 2);
     Form1->GrabberMode1Click();
-    ASSERT_EQ(AppMode, 0);
+    ASSERT_EQ(model::project().AppMode(), 0);
     EXPECT_EQ(images(backgrounds), (QList<int>{1, 3}));
     EXPECT_EQ(images(rotoscopes), (QList<int>{1, 1}));
 }

@@ -3,6 +3,7 @@
 #include "core/frame_buffers.h"
 #include "model/capture_streams.h"
 #include "model/program_state.h"
+#include "model/startup.h"
 #include "tests/support/fixtures.h"
 
 #include <algorithm>
@@ -168,7 +169,7 @@ TEST_F(MainWindowBuffers, FailureIsReportedAndKeepsTheBuffers)
     EXPECT_EQ(asked[0].kind, myDialogs::mtInformation);
     EXPECT_EQ(asked[0].buttons, myDialogs::mbOKOnly);
     EXPECT_EQ(form.RenderBuffer, before);
-    EXPECT_EQ(MessageForm, nullptr);
+    EXPECT_EQ(model::startup().MessageForm(), nullptr);
 }
 
 TEST_F(MainWindowBuffers, AllocSizesEveryPictureAndFreeDropsTheCaptureBitmaps)

@@ -2,6 +2,7 @@
 #include "core/main_menu_ids.h"
 #include "core/my_dialogs.h"
 #include "model/program_state.h"
+#include "model/session.h"
 #include "project/web_addresses.h"
 #include "tests/support/fixtures.h"
 
@@ -369,12 +370,12 @@ TEST_F(MainMenu, KeysReachTheFirstEnabledItemHiddenOnesIncluded)
     EXPECT_EQ(clicks["Copy1"], 0);
     EXPECT_EQ(clicks["Copy2"], 1);
 
-    ShortcutsDetached = true;
+    model::session().SetShortcutsDetached(true);
     PressKey(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_FALSE(form.RunShortcut(Ctrl + 'Z'));
     EXPECT_EQ(clicks["Undo1"], 1);
 
-    ShortcutsDetached = false;
+    model::session().SetShortcutsDetached(false);
     EXPECT_FALSE(form.RunShortcut(Ctrl + Alt + 'Q'));  // nobody's key
 }
 

@@ -1,5 +1,6 @@
 #include "core/my_dialogs.h"
 #include "model/program_state.h"
+#include "model/startup.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/test_env.h"
 
@@ -222,15 +223,15 @@ TEST_F(ShownDialogs, PublishedOnlyWhileOpenAndAnsweredByTheButtonPressed)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "set " << c.set << " action " << c.action);
-        EXPECT_EQ(MessageForm, nullptr);
+        EXPECT_EQ(model::startup().MessageForm(), nullptr);
         bool sawBox = false;
         WhileModal([&](QWidget* modal) {
-            ASSERT_NE(MessageForm, nullptr);
-            EXPECT_EQ(modal, MessageForm);
-            EXPECT_TRUE(MessageForm->isVisible());
+            ASSERT_NE(model::startup().MessageForm(), nullptr);
+            EXPECT_EQ(modal, model::startup().MessageForm());
+            EXPECT_TRUE(model::startup().MessageForm()->isVisible());
             sawBox = true;
             auto press = [&](const char* name) {
-                auto* button = MessageForm->findChild<QPushButton*>(name);
+                auto* button = model::startup().MessageForm()->findChild<QPushButton*>(name);
                 ASSERT_NE(button, nullptr) << name;
                 button->click();
             };
@@ -239,13 +240,14 @@ TEST_F(ShownDialogs, PublishedOnlyWhileOpenAndAnsweredByTheButtonPressed)
             case ClickNo: press("No"); break;
             case ClickOK: press("OK"); break;
             case ClickRetry: press("Retry"); break;
-            case Escape: PressEscape(MessageForm); break;
-            case CloseByTitleBar: MessageForm->close(); break;
+            case Escape: PressEscape(model::startup().MessageForm()); break;
+            case CloseByTitleBar: model::startup().MessageForm()->close(); break;
             }
         });
-        EXPECT_EQ(MessageDlgWithForm("Overwrite the file?", mtConfirmation, c.set, MessageForm, 0), c.result);
+        EXPECT_EQ(MessageDlgWithForm("Overwrite the file?", mtConfirmation, c.set, model::PublishMessageForm, 0),
+                  c.result);
         EXPECT_TRUE(sawBox);
-        EXPECT_EQ(MessageForm, nullptr);
+        EXPECT_EQ(model::startup().MessageForm(), nullptr);
     }
 }
 
@@ -285,10 +287,10 @@ TEST(MessageBoxResponder, AnsweredBoxIsNeverShownNorPublished)
     Responder().SetAnswer("Overwrite", mbNo);
     bool opened = false;
     QTimer::singleShot(0, [&] { opened = QApplication::activeModalWidget() != nullptr; });
-    EXPECT_EQ(MessageDlgWithForm("Overwrite the file?", mtConfirmation, mbYesNo, MessageForm, 0), mrNo);
+    EXPECT_EQ(MessageDlgWithForm("Overwrite the file?", mtConfirmation, mbYesNo, model::PublishMessageForm, 0), mrNo);
     QCoreApplication::processEvents();
     EXPECT_FALSE(opened);
-    EXPECT_EQ(MessageForm, nullptr);
+    EXPECT_EQ(model::startup().MessageForm(), nullptr);
     ASSERT_EQ(Responder().AskedBoxes().size(), 1);
     EXPECT_EQ(Responder().AskedBoxes()[0].text, "Overwrite the file?");
 }
@@ -298,13 +300,13 @@ TEST(MessageBoxResponder, UnexpectedBoxIsReportedAndCancelled)
     QStringList reports;
     Responder().SetUnexpected(DialogResponder::Unexpected::FailWithCancel,
                               [&](const QString& what) { reports << what; });
-    EXPECT_EQ(MessageDlgWithForm("Sequence lost: \r\nname: x", mtWarning, mbYesNo, MessageForm, 0), mrNo);
+    EXPECT_EQ(MessageDlgWithForm("Sequence lost: \r\nname: x", mtWarning, mbYesNo, model::PublishMessageForm, 0), mrNo);
     EXPECT_EQ(MessageDlg("Retry?", mtWarning, mbOKRetry, 0), mrOk);
     ShowMessage("Saved.");
     ASSERT_EQ(reports.size(), 3);
     EXPECT_TRUE(reports[0].contains("Sequence lost: \\r\\nname: x")) << reports[0].toStdString();
     EXPECT_TRUE(reports[1].contains("OK, Retry")) << reports[1].toStdString();
-    EXPECT_EQ(MessageForm, nullptr);
+    EXPECT_EQ(model::startup().MessageForm(), nullptr);
 }
 
 TEST(FileDialogRules, FilterStringsBecomeNameFilters)

@@ -13,6 +13,7 @@
 #include "export/title_slate.h"
 #include "model/live.h"
 #include "model/program_state.h"
+#include "model/startup.h"
 #include "project/persistence_window.h"
 #include "project/project_file.h"
 #include "project/settings_window.h"
@@ -303,7 +304,7 @@ TEST_F(ExportWindow, TheSlateIsTheRenderedTitleWithTheProjectName)
     titler.writeString("Background", "Filename", back);
     titler.writeString("Last", "header", "%prj");
     titler.writeString("Last", "lines", "");
-    ASSERT_TRUE(titler.save(ProgramFolder + "Titler.ini").ok);
+    ASSERT_TRUE(titler.save(model::startup().ProgramFolder() + "Titler.ini").ok);
     testkit::CommitProject(testkit::MakeFolder(testkit::TestFolder() + "WWWWWWWW"));
     const auto Near = [](QRgb a, QRgb b) {
         return std::abs(qRed(a) - qRed(b)) < 24 && std::abs(qGreen(a) - qGreen(b)) < 24 &&
@@ -419,7 +420,8 @@ TEST_F(ExportWindow, SettingsAreWrittenOnCloseAndReadOnShow)
         Transformed(w, "JPG");
         w->rse_jpgQ->setValue(70);
     });
-    const QStringList ini = QString::fromUtf8(testkit::ReadFile(ProgramFolder + "export.ini")).split(u'\n');
+    const QStringList ini =
+        QString::fromUtf8(testkit::ReadFile(model::startup().ProgramFolder() + "export.ini")).split(u'\n');
     EXPECT_TRUE(ini.contains("mode=0\r"));
     EXPECT_TRUE(ini.contains("formatIdx=4\r"));
     EXPECT_TRUE(ini.contains("jpgQ=70\r"));

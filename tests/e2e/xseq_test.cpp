@@ -9,7 +9,9 @@
 #include "core/ini_file.h"
 #include "core/list_view.h"
 #include "core/text_file.h"
+#include "model/open_project.h"
 #include "model/program_state.h"
+#include "model/session.h"
 #include "playback/instant_playback_window.h"
 #include "playback/mix_window.h"
 #include "playback/ram_player.h"
@@ -81,7 +83,7 @@ protected:
     QStringList Played()
     {
         f_windowMIX->StartInstantPlaybackOnce();
-        EXPECT_TRUE(Until([] { return !PlaybackRunning; })) << "the playback ends";
+        EXPECT_TRUE(Until([] { return !model::session().PlaybackRunning(); })) << "the playback ends";
         QStringList order;
         const TRAMPlayer* player = CurrentRamPlayer();
         for (int entry : player->PlayList())
@@ -231,7 +233,7 @@ TEST_F(XSequencerOutside, SplitAndQuickDuplicateMakeVariantsThatOpenWithTheirOwn
 // double-click shows that offset in the Audioscope again.
 TEST_F(XSequencerOutside, EachVariantOpensWithItsOwnSyncOffset)
 {
-    const QString wav = ProjectFolder + "Audio/voice.wav";
+    const QString wav = model::project().ProjectFolder() + "Audio/voice.wav";
     testkit::WriteFile(wav, testkit::WavFile(1, 8, 44100, QByteArray(50 * 1764, char(0x80))));
     ASSERT_TRUE(f_io->OpenAudioscope(wav));
     f_xseq->SetRootFolder(CurrentSequenceFolder);
@@ -268,7 +270,8 @@ TEST_F(XSequencerOutside, EachVariantOpensWithItsOwnSyncOffset)
         EXPECT_EQ(f_audioscope->rse_async->value(), offset) << row;
         EXPECT_EQ(f_audioscope->rse_async->text(), QString::number(offset)) << row;
         EXPECT_EQ(AudioSyncOffset, offset) << row;
-        EXPECT_EQ(text_file::Read(ProjectFolder + "voice.kvi").lines, QStringList{QString::number(offset)});
+        EXPECT_EQ(text_file::Read(model::project().ProjectFolder() + "voice.kvi").lines,
+                  QStringList{QString::number(offset)});
     }
     EXPECT_TRUE(testkit::AskedTexts().isEmpty()) << S(testkit::AskedTexts().join(" / "));
 }

@@ -5,6 +5,7 @@
 #include "core/text_file.h"
 #include "export/title_slate.h"
 #include "model/program_state.h"
+#include "model/startup.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/test_env.h"
@@ -36,7 +37,7 @@ protected:
         w = f_titler;
     }
 
-    static QString Ini() { return ProgramFolder + "Titler.ini"; }
+    static QString Ini() { return model::startup().ProgramFolder() + "Titler.ini"; }
 
     // Shows the editor, runs work in it and closes it with OK.
     void Edit(const std::function<void()>& work)

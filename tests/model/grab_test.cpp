@@ -4,8 +4,10 @@
 #include "model/frame_list.h"
 #include "model/grab.h"
 #include "model/live.h"
+#include "model/open_project.h"
 #include "model/options.h"
 #include "model/program_state.h"
+#include "model/session.h"
 #include "model/time_lapse.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/open_project.h"
@@ -194,7 +196,7 @@ TEST_F(GrabTest, EachSetupRunsItsStepsInOrderAndEndsAsItMust)
              stored,
          GrabEnd::Stored, {}, "vid1/walk0001.jpg |"},
         {"a pasted picture: neither averaged nor rendered",
-         [](ScriptedSteps&) { ClipboardGrab = true; },
+         [](ScriptedSteps&) { model::session().SetClipboardGrab(true); },
          QStringList{line, "select live 0", "wait 50", "take live", "save vid1/walk0001.jpg 80"} + stored,
          GrabEnd::Stored, {}, "vid1/walk0001.jpg |"},
         {"the averager stopped by the person",
@@ -261,7 +263,7 @@ TEST_F(GrabTest, EachSetupRunsItsStepsInOrderAndEndsAsItMust)
         const int counted = c.end == GrabEnd::Stored ? 1 : 0;
         EXPECT_EQ(SequenceFrameCount, counted);
         EXPECT_EQ(LastFrameNumber, counted);
-        EXPECT_EQ(CurrentSequence.count, counted);
+        EXPECT_EQ(model::project().CurrentSequence().count, counted);
         EXPECT_EQ(FrameListCount, counted);
         EXPECT_EQ(model::frames().lb_files, counted ? QStringList{"walk0001.jpg"} : QStringList{});
     }
@@ -289,13 +291,13 @@ TEST_F(GrabTest, TheFrameIsNamedAfterTheLastNumberAndCountedOnceStored)
     EXPECT_FALSE(steps.log.filter(QRegularExpression("^line|^sequence picture")).size()) << S(steps.log.join(" / "));
     EXPECT_EQ(model::frames().lb_files, (QStringList{"walk0010.jpg", "walk0011.jpg"}));
     EXPECT_EQ(SequenceFrameCount, 2);
-    EXPECT_EQ(CurrentSequence.count, 2);
+    EXPECT_EQ(model::project().CurrentSequence().count, 2);
     EXPECT_EQ(CurrentFrame, 2);
     EXPECT_EQ(InstantPlaybackTo, 2);
     EXPECT_EQ(InstantPlaybackFrom, 1);
 
     // Inserted elsewhere: the current frame stays.
-    PasteMode = 1;
+    model::session().SetPasteMode(1);
     CurrentFrame = 1;
     Grab();
     EXPECT_EQ(FrameListCount, 3);

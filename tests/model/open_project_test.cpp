@@ -15,19 +15,18 @@ protected:
     model::OpenProject& project = model::project();
 };
 
-TEST_F(OpenProjectTest, TheProgramsNamesAreTheModelsMembers)
+TEST_F(OpenProjectTest, TheAccessorsGiveWhatTheRoutinesSet)
 {
     project.Commit(project_place::Of("/p/ZTXProjects", "Walk"));
     project.SetLocation("/p/ZTXProjects");
-    EXPECT_EQ(ProjectName, "Walk");
-    EXPECT_EQ(ProjectFolder, "/p/ZTXProjects/Walk/");
-    EXPECT_EQ(ProjectFile, "/p/ZTXProjects/Walk/Walk.kvo");
-    EXPECT_EQ(ProjectsLocation, "/p/ZTXProjects/");
+    EXPECT_EQ(project.ProjectName(), "Walk");
+    EXPECT_EQ(project.ProjectFolder(), "/p/ZTXProjects/Walk/");
+    EXPECT_EQ(project.ProjectFile(), "/p/ZTXProjects/Walk/Walk.kvo");
+    EXPECT_EQ(project.ProjectsLocation(), "/p/ZTXProjects/");
     project.SetSequenceName("walk");
-    EXPECT_EQ(project.CurrentSequence.name, "walk");
-    EXPECT_EQ(&CurrentSequence, &project.CurrentSequence);
+    EXPECT_EQ(project.CurrentSequence().name, "walk");
     project.SetMode(5);
-    EXPECT_EQ(AppMode, 5);
+    EXPECT_EQ(project.AppMode(), 5);
 }
 
 TEST_F(OpenProjectTest, ThePlaceIsReadBackFromItsFolderWhateverTheLocationDoesSince)
@@ -43,8 +42,8 @@ TEST_F(OpenProjectTest, ThePlaceIsReadBackFromItsFolderWhateverTheLocationDoesSi
 
     project.Commit({});
     EXPECT_TRUE(project.Place().isEmpty());
-    EXPECT_TRUE(ProjectFolder.isEmpty());
-    EXPECT_TRUE(ProjectFile.isEmpty());
+    EXPECT_TRUE(project.ProjectFolder().isEmpty());
+    EXPECT_TRUE(project.ProjectFile().isEmpty());
 }
 
 TEST_F(OpenProjectTest, OpenedIsSentForEveryOpeningAndClosedOnlyWhenOneWasOpen)
@@ -55,14 +54,14 @@ TEST_F(OpenProjectTest, OpenedIsSentForEveryOpeningAndClosedOnlyWhenOneWasOpen)
     EXPECT_EQ(closed.count(), 0);
 
     project.Open();
-    EXPECT_TRUE(ProjectOpen);
+    EXPECT_TRUE(project.ProjectOpen());
     EXPECT_EQ(opened.count(), 1);
     project.Open();  // a version from the container opens over the same project
     EXPECT_EQ(opened.count(), 2);
 
     project.Close();
     project.Close();
-    EXPECT_FALSE(ProjectOpen);
+    EXPECT_FALSE(project.ProjectOpen());
     EXPECT_EQ(closed.count(), 1);
     EXPECT_EQ(opened.count(), 2);
 }
@@ -72,16 +71,17 @@ TEST_F(OpenProjectTest, TheHelpersOpeningCommitsThePlaceBeforeItIsOpenAndTheClos
 {
     QString seen;
     QObject listener;  // the connection ends with the test
-    QObject::connect(&project, &model::OpenProject::opened, &listener, [&seen] { seen = ProjectFile; });
+    QObject::connect(&project, &model::OpenProject::opened, &listener,
+                     [&seen] { seen = model::project().ProjectFile(); });
     const ProjectPlace place = testkit::OpenProject("/p/ZTXProjects/Film/");
     EXPECT_EQ(seen, "/p/ZTXProjects/Film/Film.kvo");
     EXPECT_EQ(place.name, "Film");
-    EXPECT_TRUE(ProjectOpen);
+    EXPECT_TRUE(project.ProjectOpen());
 
     testkit::CloseProject();
-    EXPECT_FALSE(ProjectOpen);
-    EXPECT_EQ(ProjectName, "Film");
-    EXPECT_EQ(ProjectFile, "/p/ZTXProjects/Film/Film.kvo");
+    EXPECT_FALSE(project.ProjectOpen());
+    EXPECT_EQ(project.ProjectName(), "Film");
+    EXPECT_EQ(project.ProjectFile(), "/p/ZTXProjects/Film/Film.kvo");
 }
 
 TEST_F(OpenProjectTest, ModeChangedIsSentWhenTheModeOrTheGrabGateChanges)
@@ -108,7 +108,7 @@ TEST_F(OpenProjectTest, ModeChangedIsSentWhenTheModeOrTheGrabGateChanges)
         EXPECT_EQ(changed.count(), s.sent) << s.mode << ' ' << s.ready;
         EXPECT_EQ(GrabberReady, s.ready);
     }
-    EXPECT_EQ(AppMode, 0);
+    EXPECT_EQ(project.AppMode(), 0);
 }
 
 // The mix window's caption follows the current sequence; a write of the value it has says nothing.
@@ -145,7 +145,7 @@ TEST_F(OpenProjectTest, SequenceChangedIsSentOnlyWhenAValueOfTheCurrentSequenceC
     walk.count = 5;
     walk.length = 9;
     walk.file.Folder.clear();
-    EXPECT_EQ(CurrentSequence, walk);
+    EXPECT_EQ(project.CurrentSequence(), walk);
 }
 
 TEST_F(OpenProjectTest, AResetGivesEveryValueItsFirstOneWithoutSignals)
@@ -162,15 +162,15 @@ TEST_F(OpenProjectTest, AResetGivesEveryValueItsFirstOneWithoutSignals)
     QSignalSpy sequenceChanged(&project, &model::OpenProject::sequenceChanged);
 
     ResetProgramState();
-    EXPECT_FALSE(ProjectOpen);
-    EXPECT_TRUE(ProjectName.isEmpty());
-    EXPECT_TRUE(ProjectFolder.isEmpty());
-    EXPECT_TRUE(ProjectFile.isEmpty());
-    EXPECT_TRUE(ProjectsLocation.isEmpty());
-    EXPECT_EQ(AppMode, 0);
+    EXPECT_FALSE(project.ProjectOpen());
+    EXPECT_TRUE(project.ProjectName().isEmpty());
+    EXPECT_TRUE(project.ProjectFolder().isEmpty());
+    EXPECT_TRUE(project.ProjectFile().isEmpty());
+    EXPECT_TRUE(project.ProjectsLocation().isEmpty());
+    EXPECT_EQ(project.AppMode(), 0);
     EXPECT_TRUE(GrabberReady);
-    EXPECT_TRUE(CurrentSequence.name.isEmpty());
-    EXPECT_EQ(CurrentSequence.count, TSequence().count);
+    EXPECT_TRUE(project.CurrentSequence().name.isEmpty());
+    EXPECT_EQ(project.CurrentSequence().count, TSequence().count);
     EXPECT_EQ(opened.count() + closed.count() + changed.count(), 0);
     EXPECT_EQ(sequenceChanged.count(), 0);
 }

@@ -3,6 +3,8 @@
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
+#include "model/session.h"
+#include "model/startup.h"
 #include "model/time_lapse.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +17,8 @@ namespace {
 using model::CaptureSetup;
 using model::CaptureStreams;
 using model::Live;
+using model::Session;
+using model::Startup;
 using model::TimeLapse;
 
 // Sets a variable to some value other than the one it has.
@@ -95,48 +99,56 @@ Variable PA(const char* name, Part& part, R (Part::*get)(int) const, void (Part:
 std::vector<Variable> Catalogue()
 {
     const QString none;
+    Startup& startup = model::startup();
+    Session& session = model::session();
     TimeLapse& lapse = model::timeLapse();
     CaptureSetup& setup = model::captureSetup();
     CaptureStreams& streams = model::streams();
     Live& live = model::live();
     return {
-        V("ProgramFolder", ProgramFolder, none),
-        V("WorkspacesFolder", WorkspacesFolder, none),
-        V("SettingsFolder", SettingsFolder, none),
-        V("EvfGainFolder", EvfGainFolder, none),
-        V("ShortcutsFile", ShortcutsFile, none),
-        V("CurrentUser", CurrentUser, none),
-        V("ShowTitleBar", ShowTitleBar, false),
-        V("StartupInProgress", StartupInProgress, false),
-        V("StartupStep", StartupStep, 0),
-        V("MaximizeMainOnOpen", MaximizeMainOnOpen, 0),
-        V("WorkspaceListLoaded", WorkspaceListLoaded, false),
-        V("MessageForm", MessageForm, static_cast<TMessageForm*>(nullptr)),
+        P("ProgramFolder", startup, &Startup::ProgramFolder, &Startup::SetProgramFolder, none),
+        P("WorkspacesFolder", startup, &Startup::WorkspacesFolder, &Startup::SetWorkspacesFolder, none),
+        P("SettingsFolder", startup, &Startup::SettingsFolder, &Startup::SetSettingsFolder, none),
+        P("EvfGainFolder", startup, &Startup::EvfGainFolder, &Startup::SetEvfGainFolder, none),
+        P("ShortcutsFile", startup, &Startup::ShortcutsFile, &Startup::SetShortcutsFile, none),
+        P("CurrentUser", startup, &Startup::CurrentUser, &Startup::SetCurrentUser, none),
+        P("ShowTitleBar", startup, &Startup::ShowTitleBar, &Startup::SetShowTitleBar, false),
+        P("StartupInProgress", startup, &Startup::StartupInProgress, &Startup::SetStartupInProgress, false),
+        P("StartupStep", startup, &Startup::StartupStep, &Startup::SetStartupStep, 0),
+        P("MaximizeMainOnOpen", startup, &Startup::MaximizeMainOnOpen, &Startup::SetMaximizeMainOnOpen, 0),
+        P("WorkspaceListLoaded", startup, &Startup::WorkspaceListLoaded, &Startup::SetWorkspaceListLoaded, false),
+        P("MessageForm", startup, &Startup::MessageForm, &Startup::SetMessageForm, static_cast<TMessageForm*>(nullptr)),
 
-        V("ProjectOpen", ProjectOpen, false),
-        V("GateActive", GateActive, true),
-        V("ProjectName", ProjectName, none),
-        V("ProjectFolder", ProjectFolder, none),
-        V("ProjectFile", ProjectFile, none),
-        V("ProjectsRoot", ProjectsRoot, none),
-        V("OpenedFromContainer", OpenedFromContainer, false),
-        V("XSheetRetimePending", XSheetRetimePending, true),
-        V("ApplyingProjectSettings", ApplyingProjectSettings, false),
+        {"ProjectOpen", [] { return !model::project().ProjectOpen(); }, [] { model::project().Open(); }},
+        P("GateActive", session, &Session::GateActive, &Session::SetGateActive, true),
+        // The place is committed whole.
+        {"ProjectName, ProjectFolder, ProjectFile",
+         [] {
+             const model::OpenProject& p = model::project();
+             return p.ProjectName().isEmpty() && p.ProjectFolder().isEmpty() && p.ProjectFile().isEmpty();
+         },
+         [] { model::project().Commit(project_place::Of("/p/ZTXProjects", "Walk")); }},
+        P("ProjectsRoot", session, &Session::ProjectsRoot, &Session::SetProjectsRoot, none),
+        P("OpenedFromContainer", session, &Session::OpenedFromContainer, &Session::SetOpenedFromContainer, false),
+        P("XSheetRetimePending", session, &Session::XSheetRetimePending, &Session::SetXSheetRetimePending, true),
+        P("ApplyingProjectSettings", session, &Session::ApplyingProjectSettings, &Session::SetApplyingProjectSettings,
+          false),
         V("LongOperationRunning", LongOperationRunning, false),
-        V("Closing", Closing, false),
+        P("Closing", session, &Session::Closing, &Session::SetClosing, false),
         V("GrabberReady", GrabberReady, true),
-        V("AppMode", AppMode, quint8(0)),
-        V("PlaybackRunning", PlaybackRunning, false),
-        V("ModeBeforeMarkers", ModeBeforeMarkers, quint8(0)),
-        V("XSequencerEditMode", XSequencerEditMode, true),
-        V("ShortcutsDetached", ShortcutsDetached, false),
+        {"AppMode", [] { return model::project().AppMode() == 0; }, [] { model::project().SetMode(5); }},
+        P("PlaybackRunning", session, &Session::PlaybackRunning, &Session::SetPlaybackRunning, false),
+        P("ModeBeforeMarkers", session, &Session::ModeBeforeMarkers, &Session::SetModeBeforeMarkers, quint8(0)),
+        P("XSequencerEditMode", session, &Session::XSequencerEditMode, &Session::SetXSequencerEditMode, true),
+        P("ShortcutsDetached", session, &Session::ShortcutsDetached, &Session::SetShortcutsDetached, false),
         V("MenuCommandLock", MenuCommandLock, false),
-        V("MultiGrabOpen", MultiGrabOpen, false),
-        V("MultiFrameOperation", MultiFrameOperation, quint8(0)),
-        V("ClipboardGrab", ClipboardGrab, false),
-        V("PasteMode", PasteMode, quint8(0)),
-        V("LastGrabDeletable", LastGrabDeletable, false),
-        V("PlayFromXseq", PlayFromXseq, false),
+        P("MultiGrabOpen", session, &Session::MultiGrabOpen, &Session::SetMultiGrabOpen, false),
+        P("MultiFrameOperation", session, &Session::MultiFrameOperation, &Session::SetMultiFrameOperation, quint8(0)),
+        P("ClipboardGrab", session, &Session::ClipboardGrab, &Session::SetClipboardGrab, false),
+        P("PasteMode", session, &Session::PasteMode, &Session::SetPasteMode, quint8(0)),
+        P("LastGrabDeletable", session, &Session::LastGrabDeletable, &Session::SetLastGrabDeletable, false),
+        P("PlayFromXseq", session, &Session::PlayFromXseq, &Session::SetPlayFromXseq, false),
+        P("SkipXFrames", session, &Session::SkipXFrames, &Session::SetSkipXFrames, false),
         P("EvfIdleTicks", lapse, &TimeLapse::EvfIdleTicks, &TimeLapse::SetEvfIdleTicks, 0),
         P("TimeLapseState", lapse, &TimeLapse::TimeLapseState, &TimeLapse::SetTimeLapseState, quint8(0)),
         P("TimeLapseGrabCount", lapse, &TimeLapse::TimeLapseGrabCount, &TimeLapse::SetTimeLapseGrabCount, 0),
@@ -145,10 +157,10 @@ std::vector<Variable> Catalogue()
         P("TimeLapseInterval", lapse, &TimeLapse::TimeLapseInterval, &TimeLapse::SetTimeLapseInterval, 0.0),
         P("TimeLapseNextTime", lapse, &TimeLapse::TimeLapseNextTime, &TimeLapse::SetTimeLapseNextTime, 0.0),
         P("LastLiveFrameTime", lapse, &TimeLapse::LastLiveFrameTime, &TimeLapse::SetLastLiveFrameTime, 0.0),
-        V("LowRamWarning", LowRamWarning, 40),
-        V("LowDiskWarning", LowDiskWarning, 40),
-        V("LowMemory", LowMemory, false),
-        V("LowDiskSpace", LowDiskSpace, false),
+        P("LowRamWarning", session, &Session::LowRamWarning, &Session::SetLowRamWarning, 40),
+        P("LowDiskWarning", session, &Session::LowDiskWarning, &Session::SetLowDiskWarning, 40),
+        P("LowMemory", session, &Session::LowMemory, &Session::SetLowMemory, false),
+        P("LowDiskSpace", session, &Session::LowDiskSpace, &Session::SetLowDiskSpace, false),
 
         P("SetupMode", setup, &CaptureSetup::SetupMode, &CaptureSetup::SetSetupMode, quint8(1)),
         P("CameraSDK", setup, &CaptureSetup::CameraSDK, &CaptureSetup::SetCameraSDK, quint8(0)),
@@ -262,9 +274,9 @@ std::vector<Variable> Catalogue()
         V("InstantPlaybackTo", InstantPlaybackTo, 0),
 
         // Written through the open project only.
-        {"CurrentSequence", [] { return CurrentSequence == TSequence(); },
+        {"CurrentSequence", [] { return model::project().CurrentSequence() == TSequence(); },
          [] {
-             TSequence changed = CurrentSequence;
+             TSequence changed = model::project().CurrentSequence();
              Change(changed);
              model::project().SetCurrentSequence(changed);
          }},

@@ -238,7 +238,7 @@ TEST_F(MixWindow, AWavImportedIntoTheProjectShowsTheMixAtFullLive)
     testkit::WriteFile(wav, testkit::WavFile(1, 8, 8000, QByteArray(8000, '\x80')));
     Responder().SetFileAnswer("Open File", wav);
     f_audioscope->sp_openClick();
-    EXPECT_TRUE(QFileInfo::exists(ProjectFolder + "Audio/take.wav"));
+    EXPECT_TRUE(QFileInfo::exists(model::project().ProjectFolder() + "Audio/take.wav"));
     EXPECT_EQ(mix->tb->value(), 255);
 }
 
@@ -323,6 +323,33 @@ TEST_F(MixWindow, TheRenderForcesTheFirstOnionItemWithoutRunningItsHandler)
     Form1->t_Grabber2Timer();
     EXPECT_EQ(mix->OnionIndex(), 0);
     EXPECT_EQ(OnionLevel, 4) << "the onion handler did not run inside the render";
+}
+
+// The play slider's face shows the mode as it changes, whoever changes it; modes without a picture keep
+// the face, and with the option off the plain face stays.
+TEST_F(MixWindow, ThePlaySlidersFaceFollowsTheMode)
+{
+    const auto face = [this] { return mix->sl_play->property("faceNormal").toInt(); };
+    f_properties->cb_progBut->setChecked(true);
+    const struct {
+        int mode;
+        int face;
+    } steps[] = {{1, 2}, {2, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 6}, {0, 1}};
+    for (const auto& s : steps) {
+        model::project().SetMode(quint8(s.mode));
+        EXPECT_EQ(face(), s.face) << s.mode;
+    }
+
+    // Markers mode through its command; its end saves the drawing into the project.
+    model::project().Commit({testkit::TestFolder(), testkit::TestFolder(), "p", testkit::TestFolder() + "p.kvo"});
+    Form1->NewMarker1Click();
+    EXPECT_EQ(face(), 5);
+    mix->b_markerEnd->click();
+    EXPECT_EQ(face(), 1);
+
+    f_properties->cb_progBut->setChecked(false);
+    model::project().SetMode(1);
+    EXPECT_EQ(face(), 0);
 }
 
 TEST_F(MixWindow, AGridStepOfZeroStillRenders)

@@ -9,6 +9,8 @@
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
+#include "model/session.h"
+#include "model/startup.h"
 #include "playback/chroma_key_window.h"
 #include "playback/grid_window.h"
 #include "playback/magnifier_window.h"
@@ -224,7 +226,7 @@ protected:
     void EnterMarkers()
     {
         Form1->NewMarker1Click();
-        ASSERT_EQ(AppMode, 5);
+        ASSERT_EQ(model::project().AppMode(), 5);
     }
     void Send(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons,
               Qt::KeyboardModifiers modifiers = {})
@@ -387,14 +389,14 @@ TEST_F(MouseToolsWindow, ThePickerSetsTheKeyColourAndEndsRefusedInMarkersAndPlay
     for (const int refused : {5, 6}) {
         model::project().SetMode(quint8(refused));
         f_keyer->b_picker->click();
-        EXPECT_EQ(AppMode, refused);
+        EXPECT_EQ(model::project().AppMode(), refused);
         EXPECT_FALSE(mix->p_picker->isVisibleTo(mix));
     }
     model::project().SetMode(0);
     f_keyer->cb_invert->setChecked(true);
     f_keyer->b_picker->click();
-    EXPECT_EQ(AppMode, 7);
-    EXPECT_EQ(ModeBeforeMarkers, 0);
+    EXPECT_EQ(model::project().AppMode(), 7);
+    EXPECT_EQ(model::session().ModeBeforeMarkers(), 0);
     EXPECT_TRUE(mix->p_picker->isVisibleTo(mix));
     EXPECT_FALSE(mix->p_mixerC->isVisibleTo(mix));
     mix->fi_show.setPixelColor(20, 10, QColor(12, 200, 99));
@@ -407,7 +409,7 @@ TEST_F(MouseToolsWindow, ThePickerSetsTheKeyColourAndEndsRefusedInMarkersAndPlay
     EXPECT_EQ(f_keyer->rs_b->value(), 99);
     EXPECT_FALSE(f_keyer->cb_invert->isChecked());
     EXPECT_EQ(f_keyer->l_g->text(), "200");
-    EXPECT_EQ(AppMode, 0);
+    EXPECT_EQ(model::project().AppMode(), 0);
     EXPECT_FALSE(mix->p_picker->isVisibleTo(mix));
     EXPECT_TRUE(mix->p_mixerC->isVisibleTo(mix));
     EXPECT_EQ(mix->fi_showView->cursor().shape(), Qt::ArrowCursor);
@@ -418,7 +420,7 @@ TEST_F(MouseToolsWindow, ExitMarkersRestoresTheModeAndSavesTheDrawing)
     model::project().SetMode(0);
     EnterMarkers();
     mix->b_markerEnd->click();
-    EXPECT_EQ(AppMode, 0);
+    EXPECT_EQ(model::project().AppMode(), 0);
     EXPECT_FALSE(mix->p_markers->isVisibleTo(mix));
     EXPECT_TRUE(mix->p_mixerC->isVisibleTo(mix));
     EXPECT_EQ(mix->fi_showView->cursor().shape(), Qt::ArrowCursor);
@@ -540,7 +542,7 @@ TEST_F(MouseToolsWindow, TheLiveSourcesRefetchIsLoggedOnce)
     f_zoom->show();
     for (int i = 0; i < 3; ++i)
         f_zoom->b_getprevClick();
-    QFile log(ProgramFolder + "logfile.txt");
+    QFile log(model::startup().ProgramFolder() + "logfile.txt");
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(log.readAll()).count("zoom: get twain"), 1);
 }

@@ -13,6 +13,7 @@
 #include "model/frame_list.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
+#include "model/session.h"
 #include "model/time_lapse.h"
 #include "playback/aux_monitor_window.h"
 #include "playback/big_timecode_window.h"
@@ -55,7 +56,7 @@ protected:
     void SetUp() override
     {
         MixWindowFixture::SetUp();
-        GateActive = false;
+        model::session().SetGateActive(false);
         FirstFrameNumber = 1;
         // One armed sequence.
         f_project->lv_sequences->addRow("walk", 0, {"1", folder, "1", "1", "s", ".jpg", "5", "1"});
@@ -196,11 +197,11 @@ TEST_F(PlaybackWindows, PlayButtonsOpenTheSettingsOnTheRightAndPlayTheSelectionW
     model::timeLapse().SetTimeLapseState(0);
 
     QTest::mousePress(mix->mi_playPP, Qt::LeftButton, Qt::AltModifier);
-    EXPECT_TRUE(PlayFromXseq);
+    EXPECT_TRUE(model::session().PlayFromXseq());
     EXPECT_TRUE(mix->mi_playPP->isChecked());
     QTest::mouseRelease(mix->mi_playPP, Qt::LeftButton, Qt::AltModifier);
     QTest::mousePress(mix->mi_play, Qt::LeftButton);
-    EXPECT_FALSE(PlayFromXseq);
+    EXPECT_FALSE(model::session().PlayFromXseq());
 }
 
 TEST_F(PlaybackWindows, DraggingTheSliderShowsTheThumbnailOfTheFrame)
@@ -521,15 +522,15 @@ TEST_F(PlaybackWindows, TheRamPlayerDialogHoldsTheMenuKeysWhileActiveWithAProjec
     } cases[] = {{true, true}, {false, false}};
     for (const auto& c : cases) {
         testkit::SetProjectOpen(c.project);
-        ShortcutsDetached = false;
+        model::session().SetShortcutsDetached(false);
         f_ramPlayer->show();
         f_ramPlayer->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(f_ramPlayer)) << c.project;
-        EXPECT_EQ(ShortcutsDetached, c.detachedWhileActive) << c.project;
+        EXPECT_EQ(model::session().ShortcutsDetached(), c.detachedWhileActive) << c.project;
         Form1->show();
         Form1->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(Form1)) << c.project;
-        EXPECT_FALSE(ShortcutsDetached) << c.project;
+        EXPECT_FALSE(model::session().ShortcutsDetached()) << c.project;
         f_ramPlayer->hide();
     }
     model::project().SetMode(0);

@@ -3,7 +3,10 @@
 #include "core/dialog_responder.h"
 #include "core/my_dialogs.h"
 #include "core/text_file.h"
+#include "model/open_project.h"
 #include "model/program_state.h"
+#include "model/session.h"
+#include "model/startup.h"
 #include "project/persistence_window.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/open_project.h"
@@ -32,13 +35,15 @@ protected:
     void SetUp() override
     {
         ResetProgramState();
-        ProgramFolder = testkit::ProgramHome();
+        model::startup().SetProgramFolder(testkit::ProgramHome());
         testkit::CommitProject(testkit::MakeFolder(testkit::TestFolder() + "Film"));
         for (int day = 1; day <= 12; ++day)
-            testkit::WriteFile(ProjectFolder + QString("container/auto/2025-07-%1 10_00_00_Film.kvo").arg(day, 2, 10, QChar('0')),
-                               "[PROGRAM]\r\nPraxinor=2025.07\r\n[PROJECT]\r\nname=Film\r\n[SEQUENCES]\r\nindex=1\r\n/p/a0001.jpg|1|day" +
+            testkit::WriteFile(model::project().ProjectFolder() +
+                                   QString("container/auto/2025-07-%1 10_00_00_Film.kvo").arg(day, 2, 10, QChar('0')),
+                               "[PROGRAM]\r\nPraxinor=2025.07\r\n[PROJECT]\r\nname=Film\r\n[SEQUENCES]\r\nindex=1\r\n/"
+                               "p/a0001.jpg|1|day" +
                                    QByteArray::number(day) + "|10|95|1|0|\r\n[BACKGROUNDS]\r\nindex=0\r\n");
-        testkit::WriteFile(ProjectFolder + "container/user/take.kvo",
+        testkit::WriteFile(model::project().ProjectFolder() + "container/user/take.kvo",
                            "[PROGRAM]\r\nPraxinor=2025.07\r\n[PROJECT]\r\nname=Film\r\n[SEQUENCES]\r\nindex=2\r\n/p/a0001.jpg|1|a|10|95|1|0|\r\n"
                            "/p/b0001.jpg|x|b|10|95|1|0|\r\n[BACKGROUNDS]\r\nindex=0\r\n");
         f_io = &io;
@@ -116,14 +121,14 @@ TEST_F(ContainerWindow, OpenReadsTheVersionAsTheProjectAndKeepsNoCopyOfIt)
     window.b_okClick();
     EXPECT_EQ(io.m_sequences, QStringList{"/p/a0001.jpg|1|day12|10|95|1|0|"});
     EXPECT_EQ(io.m_all.value(6), "/p/a0001.jpg|1|day12|10|95|1|0|");
-    EXPECT_FALSE(OpenedFromContainer);
-    const QDir autos(ProjectFolder + "container/auto/");
+    EXPECT_FALSE(model::session().OpenedFromContainer());
+    const QDir autos(model::project().ProjectFolder() + "container/auto/");
     EXPECT_EQ(autos.entryList(QDir::Files).size(), 12) << "no copy of a copy";
-    EXPECT_EQ(ProjectFile, ProjectFolder + "Film.kvo");
+    EXPECT_EQ(model::project().ProjectFile(), model::project().ProjectFolder() + "Film.kvo");
 
     // The next save makes the version the project's own file.
     ASSERT_TRUE(io.SaveProject());
-    EXPECT_TRUE(text_file::Read(ProjectFile).lines.contains("/p/a0001.jpg|1|day12|10|95|1|0|"));
+    EXPECT_TRUE(text_file::Read(model::project().ProjectFile()).lines.contains("/p/a0001.jpg|1|day12|10|95|1|0|"));
     EXPECT_TRUE(myDialogs::Responder().AskedBoxes().isEmpty());
 }
 
@@ -133,12 +138,12 @@ TEST_F(ContainerWindow, AVersionThatIsGoneIsReportedAndOpensNothing)
     myDialogs::Responder().SetAnswer("'x' is not a valid integer value", myDialogs::mbOK);
     window.dr_user->click();
     Select(0);
-    ASSERT_TRUE(QFile::remove(ProjectFolder + "container/user/take.kvo"));
+    ASSERT_TRUE(QFile::remove(model::project().ProjectFolder() + "container/user/take.kvo"));
     myDialogs::Responder().Clear();
     myDialogs::Responder().SetAnswer("", myDialogs::mbOK);
     window.b_okClick();
     ASSERT_EQ(myDialogs::Responder().AskedBoxes().size(), 1);
     EXPECT_EQ(myDialogs::Responder().AskedBoxes()[0].kind, myDialogs::mtError);
     EXPECT_EQ(io.m_sequences, QStringList{"/p/kept0001.jpg|1|kept|10|95|1|0|"});
-    EXPECT_FALSE(OpenedFromContainer);
+    EXPECT_FALSE(model::session().OpenedFromContainer());
 }

@@ -4,6 +4,7 @@
 #include "app/main_window.h"
 #include "core/my_dialogs.h"
 #include "model/program_state.h"
+#include "model/startup.h"
 #include "project/persistence_window.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/test_env.h"
@@ -19,15 +20,16 @@ protected:
     void SetUp() override
     {
         ResetProgramState();
-        ProgramFolder = testkit::ProgramHome();
-        SettingsFolder = ProgramFolder + "settings/";
-        WorkspacesFolder = testkit::MakeFolder(ProgramFolder + "workspaces", {"Mine.aws", "Notebook.aws"});
+        model::startup().SetProgramFolder(testkit::ProgramHome());
+        model::startup().SetSettingsFolder(model::startup().ProgramFolder() + "settings/");
+        model::startup().SetWorkspacesFolder(
+            testkit::MakeFolder(model::startup().ProgramFolder() + "workspaces", {"Mine.aws", "Notebook.aws"}));
         Form1 = &form;
         f_io = &io;
         f_delWS = &dialog;
         for (const char* name : {"Mine", "Notebook"}) {
-            io.m_workspace.append(WorkspacesFolder + name + ".aws");
-            io.AddWorkspaceMenuItem(WorkspacesFolder + name + ".aws");
+            io.m_workspace.append(model::startup().WorkspacesFolder() + name + ".aws");
+            io.AddWorkspaceMenuItem(model::startup().WorkspacesFolder() + name + ".aws");
             if (dialog.cb_ws->findText(name) < 0)
                 dialog.cb_ws->addItem(name);  // until the menu routine fills the list itself
         }
@@ -61,8 +63,8 @@ TEST_F(DeleteWorkspace, YesDeletesTheFileTheEntryAndTheMenuItem)
     myDialogs::Responder().SetAnswer("Are you sure to delete Workspace Mine", myDialogs::mbYes);
     dialog.b_delClick();
 
-    EXPECT_FALSE(QFileInfo::exists(WorkspacesFolder + "Mine.aws"));
-    EXPECT_EQ(io.m_workspace, QStringList{WorkspacesFolder + "Notebook.aws"});
+    EXPECT_FALSE(QFileInfo::exists(model::startup().WorkspacesFolder() + "Mine.aws"));
+    EXPECT_EQ(io.m_workspace, QStringList{model::startup().WorkspacesFolder() + "Notebook.aws"});
     EXPECT_EQ(dialog.cb_ws->count(), 1);
     EXPECT_EQ(VisibleItems("Mine"), 0);
     EXPECT_TRUE(form.MenuItem(mainmenu::id::Delete1)->isEnabled());
@@ -76,7 +78,7 @@ TEST_F(DeleteWorkspace, YesDeletesTheFileTheEntryAndTheMenuItem)
     EXPECT_EQ(VisibleItems("Notebook"), 1);
     EXPECT_TRUE(form.MenuItem(mainmenu::id::Notebook1)->isVisible());
     EXPECT_FALSE(form.MenuItem(mainmenu::id::Delete1)->isEnabled());
-    EXPECT_TRUE(QFileInfo::exists(ProgramFolder + "Zoetrix.ini"));
+    EXPECT_TRUE(QFileInfo::exists(model::startup().ProgramFolder() + "Zoetrix.ini"));
 }
 
 TEST_F(DeleteWorkspace, NoKeepsEverything)
@@ -84,7 +86,7 @@ TEST_F(DeleteWorkspace, NoKeepsEverything)
     dialog.FormShow();
     myDialogs::Responder().SetAnswer("Are you sure to delete Workspace", myDialogs::mbNo);
     dialog.b_delClick();
-    EXPECT_TRUE(QFileInfo::exists(WorkspacesFolder + "Mine.aws"));
+    EXPECT_TRUE(QFileInfo::exists(model::startup().WorkspacesFolder() + "Mine.aws"));
     EXPECT_EQ(io.m_workspace.size(), 2);
     EXPECT_EQ(dialog.cb_ws->count(), 2);
     EXPECT_EQ(VisibleItems("Mine"), 1);

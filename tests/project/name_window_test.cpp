@@ -8,6 +8,8 @@
 #include "core/text_file.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
+#include "model/session.h"
+#include "model/startup.h"
 #include "platform/drives.h"
 #include "project/history_window.h"
 #include "project/persistence_window.h"
@@ -51,11 +53,11 @@ protected:
     void SetUp() override
     {
         ResetProgramState();
-        ProgramFolder = testkit::ProgramHome();
-        SettingsFolder = ProgramFolder + "settings/";
-        WorkspacesFolder = testkit::MakeFolder(ProgramFolder + "workspaces");
-        ProjectsRoot = "ZTXProjects/";
-        CurrentUser = "Anna";
+        model::startup().SetProgramFolder(testkit::ProgramHome());
+        model::startup().SetSettingsFolder(model::startup().ProgramFolder() + "settings/");
+        model::startup().SetWorkspacesFolder(testkit::MakeFolder(model::startup().ProgramFolder() + "workspaces"));
+        model::session().SetProjectsRoot("ZTXProjects/");
+        model::startup().SetCurrentUser("Anna");
         volA = VolumeAt(testkit::TestFolder() + "volA", "small", 1000);
         volB = VolumeAt(testkit::TestFolder() + "volB", "big", 9000);
         drives.drives = {volA, volB};
@@ -71,7 +73,7 @@ protected:
         f_openPrj = progress.get();
         storage = std::make_unique<Tf_Storage>();
         f_Storage = storage.get();
-        ProjectsLocation.clear();
+        model::project().SetLocation(QString());
         AllDrivesListed = false;
     }
     void TearDown() override
@@ -82,7 +84,7 @@ protected:
         f_io = nullptr;
         Form1 = nullptr;
         ResetProgramState();
-        ProjectsLocation.clear();
+        model::project().SetLocation(QString());
         AllDrivesListed = false;
     }
 
@@ -129,7 +131,7 @@ TEST_F(NameDialog, ShowSetsTheModeTextsAndPreselectsTheDriveWithMostSpace)
 
     // Listing one folder: the list shows the drive that holds it and cannot be changed.
     AllDrivesListed = false;
-    ProjectsLocation = volA.base + "ZTXProjects/sub/";
+    model::project().SetLocation(volA.base + "ZTXProjects/sub/");
     Show(1);
     EXPECT_EQ(dialog.windowTitle(), "New folder name");
     EXPECT_EQ(dialog.e_project->text(), "New Folder");
@@ -166,7 +168,7 @@ TEST_F(NameDialog, TheDriveEntriesAreShownWhole)
 TEST_F(NameDialog, NewProjectGoesIntoTheProjectsRootOfTheChosenDrive)
 {
     AllDrivesListed = true;
-    ProjectsLocation = "-";
+    model::project().SetLocation("-");
     Show(0);
     Ok("Clay/Walk");
 
@@ -174,17 +176,17 @@ TEST_F(NameDialog, NewProjectGoesIntoTheProjectsRootOfTheChosenDrive)
     EXPECT_EQ(dialog.e_project->text(), "Clay_Walk");
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     const QString folder = volB.base + "ZTXProjects/Clay_Walk/";
-    EXPECT_EQ(ProjectsLocation, folder);
-    EXPECT_EQ(ProjectFolder, folder);
-    EXPECT_EQ(ProjectName, "Clay_Walk");
-    EXPECT_EQ(ProjectFile, folder + "Clay_Walk.kvo");
-    EXPECT_TRUE(QFileInfo(ProjectFile).isFile());
+    EXPECT_EQ(model::project().ProjectsLocation(), folder);
+    EXPECT_EQ(model::project().ProjectFolder(), folder);
+    EXPECT_EQ(model::project().ProjectName(), "Clay_Walk");
+    EXPECT_EQ(model::project().ProjectFile(), folder + "Clay_Walk.kvo");
+    EXPECT_TRUE(QFileInfo(model::project().ProjectFile()).isFile());
     EXPECT_EQ(f_openPrj->windowTitle(), "Creating project: Clay_Walk");
     EXPECT_EQ(f_openPrj->l_barinfo->text(), "Creating project: Clay_Walk");
     EXPECT_EQ(f_openPrj->l_info->text(), "Creating new project ...");
 
     // The accept routine ran between the two folders: [LAST] names the location of the drive.
-    const QStringList ini = text_file::Read(ProgramFolder + "Zoetrix.ini").lines;
+    const QStringList ini = text_file::Read(model::startup().ProgramFolder() + "Zoetrix.ini").lines;
     const qsizetype last = ini.indexOf("[LAST]");
     ASSERT_GE(last, 0);
     EXPECT_EQ(ini.value(last + 1), volB.base + "ZTXProjects/.kvo");
@@ -197,17 +199,18 @@ TEST_F(NameDialog, NewFolderOnAnotherDriveCreatesOnlyTheFolder)
     Show(1);
     dialog.cb_storage->setCurrentIndex(0);
     Ok("Shots");
-    EXPECT_EQ(ProjectsLocation, volA.base + "ZTXProjects/Shots/");
-    EXPECT_TRUE(QFileInfo(ProjectsLocation).isDir());
-    EXPECT_TRUE(testkit::FilesIn(ProjectsLocation).isEmpty());
-    EXPECT_TRUE(ProjectFile.isEmpty());
-    EXPECT_FALSE(QFileInfo::exists(ProgramFolder + "Zoetrix.ini")) << "only a new project writes the settings";
+    EXPECT_EQ(model::project().ProjectsLocation(), volA.base + "ZTXProjects/Shots/");
+    EXPECT_TRUE(QFileInfo(model::project().ProjectsLocation()).isDir());
+    EXPECT_TRUE(testkit::FilesIn(model::project().ProjectsLocation()).isEmpty());
+    EXPECT_TRUE(model::project().ProjectFile().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(model::startup().ProgramFolder() + "Zoetrix.ini"))
+        << "only a new project writes the settings";
 }
 
 TEST_F(NameDialog, ClashesAndEmptyNamesKeepTheDialogOpen)
 {
     testkit::MakeFolder(volA.base + "ZTXProjects/Taken");
-    ProjectsLocation = volA.base + "ZTXProjects/";
+    model::project().SetLocation(volA.base + "ZTXProjects/");
     struct Case {
         int mode;
         QString typed, message;
@@ -227,7 +230,7 @@ TEST_F(NameDialog, ClashesAndEmptyNamesKeepTheDialogOpen)
         EXPECT_EQ(AskedTexts(), QStringList{c.message}) << c.mode << c.typed.toStdString();
         EXPECT_EQ(dialog.result(), 0) << "still open";
         EXPECT_FALSE(dialog.CloseAllowed);
-        EXPECT_EQ(ProjectsLocation, volA.base + "ZTXProjects/");
+        EXPECT_EQ(model::project().ProjectsLocation(), volA.base + "ZTXProjects/");
     }
 }
 
@@ -247,14 +250,14 @@ TEST_F(NameDialog, AFailedCreationShowsItsErrorAndLeavesEverythingAsItWas)
     for (const Case& c : cases) {
         Responder().Clear();
         Responder().SetAnswer(c.message, myDialogs::mbOK);
-        ProjectsLocation = c.location;
+        model::project().SetLocation(c.location);
         Show(0);
         dialog.setResult(0);
         Ok("Film");
         EXPECT_EQ(AskedTexts(), QStringList{c.message});
         EXPECT_EQ(dialog.result(), 0);
-        EXPECT_EQ(ProjectsLocation, c.location);
-        EXPECT_EQ(ProjectFile, "/old/Old.kvo");
+        EXPECT_EQ(model::project().ProjectsLocation(), c.location);
+        EXPECT_EQ(model::project().ProjectFile(), "/old/Old.kvo");
         EXPECT_FALSE(f_openPrj->isVisible());
     }
 }
@@ -262,7 +265,7 @@ TEST_F(NameDialog, AFailedCreationShowsItsErrorAndLeavesEverythingAsItWas)
 TEST_F(NameDialog, AProjectThatCannotBeCreatedIsUndone)
 {
     model::project().Commit({"/", "/old/", "Old", "/old/Old.kvo"});
-    ProjectsLocation = testkit::MakeFolder(volA.base + "ZTXProjects");
+    model::project().SetLocation(testkit::MakeFolder(volA.base + "ZTXProjects"));
     Responder().SetAnswer("Error creating new project.", myDialogs::mbOK);
     Show(0);
     dialog.setResult(0);
@@ -270,22 +273,22 @@ TEST_F(NameDialog, AProjectThatCannotBeCreatedIsUndone)
     Ok("Film");
     EXPECT_EQ(AskedTexts(), QStringList{"Error creating new project."});
     EXPECT_EQ(dialog.result(), 0);
-    EXPECT_EQ(ProjectsLocation, volA.base + "ZTXProjects/");
-    EXPECT_FALSE(QFileInfo::exists(ProjectsLocation + "Film")) << "the empty folder goes again";
-    EXPECT_EQ(ProjectName, "Old");
-    EXPECT_EQ(ProjectFolder, "/old/");
-    EXPECT_EQ(ProjectFile, "/old/Old.kvo");
+    EXPECT_EQ(model::project().ProjectsLocation(), volA.base + "ZTXProjects/");
+    EXPECT_FALSE(QFileInfo::exists(model::project().ProjectsLocation() + "Film")) << "the empty folder goes again";
+    EXPECT_EQ(model::project().ProjectName(), "Old");
+    EXPECT_EQ(model::project().ProjectFolder(), "/old/");
+    EXPECT_EQ(model::project().ProjectFile(), "/old/Old.kvo");
     EXPECT_FALSE(f_openPrj->isVisible());
 }
 
 TEST_F(NameDialog, CancelPutsTheLocationBackAndLeavesNoName)
 {
     AllDrivesListed = true;
-    ProjectsLocation = volA.base + "ZTXProjects/";
+    model::project().SetLocation(volA.base + "ZTXProjects/");
     Show(0);
-    ProjectsLocation = "changed";
+    model::project().SetLocation("changed");
     dialog.Button2Click();
-    EXPECT_EQ(ProjectsLocation, volA.base + "ZTXProjects/");
+    EXPECT_EQ(model::project().ProjectsLocation(), volA.base + "ZTXProjects/");
     EXPECT_TRUE(dialog.e_project->text().isEmpty());
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
 
@@ -299,7 +302,7 @@ TEST_F(NameDialog, CancelPutsTheLocationBackAndLeavesNoName)
 
 TEST_F(NameDialog, WorkspaceNameAsksBeforeOverwriting)
 {
-    testkit::WriteFile(WorkspacesFolder + "Mine.aws", "[MAIN]\r\n");
+    testkit::WriteFile(model::startup().WorkspacesFolder() + "Mine.aws", "[MAIN]\r\n");
     Responder().SetAnswer("Workspace already exists.  Overwrite?", myDialogs::mbNo);
     Show(4);
     dialog.setResult(0);
@@ -310,28 +313,30 @@ TEST_F(NameDialog, WorkspaceNameAsksBeforeOverwriting)
     Responder().SetAnswer("Workspace already exists.  Overwrite?", myDialogs::mbYes);
     Ok("Mine");
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(f_io->m_workspace, QStringList{WorkspacesFolder + "Mine.aws"});
-    EXPECT_TRUE(QFileInfo::exists(ProgramFolder + "Zoetrix.ini"));
+    EXPECT_EQ(f_io->m_workspace, QStringList{model::startup().WorkspacesFolder() + "Mine.aws"});
+    EXPECT_TRUE(QFileInfo::exists(model::startup().ProgramFolder() + "Zoetrix.ini"));
 
     Show(4);
     Ok("New/One");
-    EXPECT_EQ(f_io->m_workspace, (QStringList{WorkspacesFolder + "Mine.aws", WorkspacesFolder + "New_One.aws"}));
+    EXPECT_EQ(f_io->m_workspace,
+              (QStringList{model::startup().WorkspacesFolder() + "Mine.aws",
+                           model::startup().WorkspacesFolder() + "New_One.aws"}));
     EXPECT_TRUE(Form1->MenuItem(mainmenu::id::Delete1)->isEnabled());
 }
 
 TEST_F(NameDialog, ContainerCopySavesTheProjectOnceUnderTheNewName)
 {
     testkit::CommitProject(testkit::MakeFolder(testkit::TestFolder() + "Film"));
-    ASSERT_TRUE(f_io->NewProject(project_place::OfFolder(ProjectFolder)));
-    const QByteArray own = testkit::ReadFile(ProjectFile);
+    ASSERT_TRUE(f_io->NewProject(project_place::OfFolder(model::project().ProjectFolder())));
+    const QByteArray own = testkit::ReadFile(model::project().ProjectFile());
 
     Show(3);
     EXPECT_TRUE(dialog.e_project->text().endsWith("_Film"));
     Ok("take one.txt");
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(ProjectFile, ProjectFolder + "Film.kvo");
-    EXPECT_EQ(testkit::FilesIn(ProjectFolder + "container/user/"), QStringList{"take one.kvo"});
-    EXPECT_EQ(testkit::ReadFile(ProjectFolder + "container/user/take one.kvo"), own);
+    EXPECT_EQ(model::project().ProjectFile(), model::project().ProjectFolder() + "Film.kvo");
+    EXPECT_EQ(testkit::FilesIn(model::project().ProjectFolder() + "container/user/"), QStringList{"take one.kvo"});
+    EXPECT_EQ(testkit::ReadFile(model::project().ProjectFolder() + "container/user/take one.kvo"), own);
 
     Responder().SetAnswer("File take one already exists.", myDialogs::mbOK);
     Show(3);
@@ -349,39 +354,39 @@ TEST_F(NameDialog, FocusInTheNameDetachesTheMenuShortcuts)
     QCoreApplication::processEvents();
     if (!dialog.e_project->hasFocus())
         GTEST_SKIP() << "no focus on this platform";
-    EXPECT_TRUE(ShortcutsDetached);
+    EXPECT_TRUE(model::session().ShortcutsDetached());
     dialog.Button1->setFocus();
     QCoreApplication::processEvents();
-    EXPECT_FALSE(ShortcutsDetached);
+    EXPECT_FALSE(model::session().ShortcutsDetached());
     dialog.Button2Click();
 }
 
 TEST_F(NameDialog, StorageAcceptWritesTheRootAndTheLastProject)
 {
-    ProjectsLocation = volA.base + "ZTXProjects/";
+    model::project().SetLocation(volA.base + "ZTXProjects/");
     testkit::CommitProject(volA.base + "ZTXProjects/Film/");
-    CurrentUser = "Bert";
+    model::startup().SetCurrentUser("Bert");
     f_io->m_lastTen = {"/x/y.kvo"};
     ASSERT_TRUE(f_Storage->t_storage->isActive());
     f_Storage->Button1Click();
     EXPECT_FALSE(f_Storage->t_storage->isActive());
     EXPECT_TRUE(f_Storage->CloseAllowed);
-    EXPECT_EQ(CurrentUser, "Default") << "first run";
+    EXPECT_EQ(model::startup().CurrentUser(), "Default") << "first run";
     EXPECT_TRUE(f_io->m_lastTen.isEmpty());
-    const QStringList ini = text_file::Read(ProgramFolder + "Zoetrix.ini").lines;
+    const QStringList ini = text_file::Read(model::startup().ProgramFolder() + "Zoetrix.ini").lines;
     EXPECT_EQ(ini.value(ini.indexOf("[PROJECTS]") + 1), "ZTXProjects/");
     EXPECT_EQ(ini.value(ini.indexOf("[LAST]") + 1), volA.base + "ZTXProjects/Film.kvo");
 
     // With a settings file it is read first; the user it names stays.
     testkit::CommitProject(volA.base + "ZTXProjects/Other/");
     f_Storage->Button1Click();
-    EXPECT_EQ(text_file::Read(ProgramFolder + "Zoetrix.ini").lines.value(ini.indexOf("[LAST]") + 1),
+    EXPECT_EQ(text_file::Read(model::startup().ProgramFolder() + "Zoetrix.ini").lines.value(ini.indexOf("[LAST]") + 1),
               volA.base + "ZTXProjects/Other.kvo");
 }
 
 TEST_F(NameDialog, StorageAcceptThatCannotWriteLeavesTheTimerOn)
 {
-    ProgramFolder = testkit::TestFolder() + "no/such/folder/";
+    model::startup().SetProgramFolder(testkit::TestFolder() + "no/such/folder/");
     auto fresh = std::make_unique<Tf_Storage>();
     fresh->Button1Click();
     EXPECT_TRUE(fresh->t_storage->isActive());
@@ -393,5 +398,5 @@ TEST_F(NameDialog, StorageListsTheDrivesWithTheirFreeSpace)
     EXPECT_EQ(f_Storage->lv_drives.size(), 2);
     EXPECT_EQ(f_Storage->lv_drives[1].caption, volB.base + " [BIG]");
     EXPECT_EQ(f_Storage->l_prjFree->text(), talmo_str::SizeToText(10000));
-    EXPECT_TRUE(ProjectsLocation.isEmpty());
+    EXPECT_TRUE(model::project().ProjectsLocation().isEmpty());
 }

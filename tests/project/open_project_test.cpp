@@ -12,6 +12,8 @@
 #include "model/capture_streams.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
+#include "model/session.h"
+#include "model/startup.h"
 #include "platform/drives.h"
 #include "playback/mix_window.h"
 #include "project/container_plan.h"
@@ -59,13 +61,13 @@ protected:
     {
         TwoDriveProgramFixture::SetUp();
         testkit::CommitProject(testkit::MakeFolder(volB.base + "ZTXProjects/Film"));
-        CurrentUser = "Anna";
+        model::startup().SetCurrentUser("Anna");
         f_gate->l_location->setText(volB.base + "ZTXProjects/");
     }
     // Opens the file as the project the fixture set up.
     platform::FileResult Open(const QString& file)
     {
-        return f_io->OpenProject(project_place::OfFolder(ProjectFolder), file);
+        return f_io->OpenProject(project_place::OfFolder(model::project().ProjectFolder()), file);
     }
     // Two frames of a sequence; the first frame's path.
     QString MakeSequence(const QString& folder)
@@ -82,15 +84,16 @@ protected:
     // lines, one of which does not read.
     QByteArray ProjectBytes(const QString& markers, const QString& squeeze)
     {
-        walk = MakeSequence(ProjectFolder + "walk_seq/@Still_01/");
-        best = MakeSequence(ProjectFolder + "[Best] takes/@Still_01/");
-        lost = ProjectFolder + "gone_seq/@Still_01/walk00001.bmp";
-        back = ProjectFolder + "back.bmp";
+        walk = MakeSequence(model::project().ProjectFolder() + "walk_seq/@Still_01/");
+        best = MakeSequence(model::project().ProjectFolder() + "[Best] takes/@Still_01/");
+        lost = model::project().ProjectFolder() + "gone_seq/@Still_01/walk00001.bmp";
+        back = model::project().ProjectFolder() + "back.bmp";
         EXPECT_TRUE(ImageFileIO::SaveImageFile(testkit::PatternImage(32, 24), back).ok());
         sequenceLines = {walk + "|4|walk|2|90|1|1|", lost + "|5|gone|2|95|1|1|", best + "|6|[B]est|2|95|1|3|"};
         backgroundLine = back + "|2|back.bmp|32|24|10|20|";
-        rotoscopeLine = ProjectFolder + "clip.avi|3|clip|720|576|walk|4|0|1|" + ProjectFolder + "walk_seq/@Still_01/";
-        audioLine = ProjectFolder + "sound.wav";
+        rotoscopeLine = model::project().ProjectFolder() + "clip.avi|3|clip|720|576|walk|4|0|1|" +
+            model::project().ProjectFolder() + "walk_seq/@Still_01/";
+        audioLine = model::project().ProjectFolder() + "sound.wav";
         markerLines = {"Top|100|50|20|255|1", "Hidden|10|20|4|65280|0", "Bad|x|20|4|65280|1"};
         const QStringList lines = QStringList{"[PROGRAM]", "Praxinor=2025.07", "[PROJECT]", "name=Film", "size=25",
                                               "markers=" + markers, "16_9=" + squeeze, "[SEQUENCES]", "index=7"}
@@ -104,7 +107,7 @@ protected:
     void WriteProject(const QString& markers = "0", const QString& squeeze = "4")
     {
         fileBytes = ProjectBytes(markers, squeeze);
-        testkit::WriteFile(ProjectFile, fileBytes);
+        testkit::WriteFile(model::project().ProjectFile(), fileBytes);
     }
     void AnswerLostItems()
     {
@@ -113,7 +116,7 @@ protected:
     }
     QStringList AutoCopies() const
     {
-        return QDir(ProjectFolder + "container/auto/").entryList(QDir::Files, QDir::Name);
+        return QDir(model::project().ProjectFolder() + "container/auto/").entryList(QDir::Files, QDir::Name);
     }
 
     QString walk, best, lost, back;
@@ -129,13 +132,14 @@ TEST_F(OpenProject, LoadsEverySectionAndKeepsTheLinesOfItemsThatAreAway)
     WriteProject();
     AnswerLostItems();
     Form1->m_undo = QStringList{"[SEQUENCE]=/old/a0001.jpg|1|a|1|95|1|3|"};
-    ASSERT_TRUE(Open(ProjectFile));
+    ASSERT_TRUE(Open(model::project().ProjectFile()));
 
     // The sequences in a folder whose name holds "[B" load, and the one whose files are away keeps its line.
     EXPECT_EQ(f_io->m_sequences, sequenceLines);
     ASSERT_EQ(f_project->lv_sequences->rowCount(), 2);
-    EXPECT_EQ(S(f_project->lv_sequences->subItem(0, 1)), S(ProjectFolder + "walk_seq/@Still_01/"));
-    EXPECT_EQ(S(f_project->lv_sequences->subItem(1, 1)), S(ProjectFolder + "[Best] takes/@Still_01/"));
+    EXPECT_EQ(S(f_project->lv_sequences->subItem(0, 1)), S(model::project().ProjectFolder() + "walk_seq/@Still_01/"));
+    EXPECT_EQ(S(f_project->lv_sequences->subItem(1, 1)),
+              S(model::project().ProjectFolder() + "[Best] takes/@Still_01/"));
     EXPECT_EQ(f_io->m_backgrounds, QStringList{backgroundLine});
     EXPECT_EQ(f_project->lv_backgrounds->rowCount(), 1);
     EXPECT_EQ(f_io->m_rotoscopes, QStringList{rotoscopeLine});
@@ -168,7 +172,7 @@ TEST_F(OpenProject, LoadsEverySectionAndKeepsTheLinesOfItemsThatAreAway)
     EXPECT_EQ(S(f_openPrj->windowTitle()), "Opening project: Film");
     EXPECT_EQ(S(f_openPrj->l_barinfo->text()), "Opening markers ...");
     EXPECT_TRUE(LongOperationRunning);
-    EXPECT_TRUE(XSheetRetimePending);
+    EXPECT_TRUE(model::session().XSheetRetimePending());
     EXPECT_TRUE(Form1->m_undo.isEmpty());
     EXPECT_EQ(f_project->pc_project->currentIndex(), 0);
 
@@ -181,21 +185,21 @@ TEST_F(OpenProject, LoadsEverySectionAndKeepsTheLinesOfItemsThatAreAway)
     EXPECT_EQ(f_info->rse_infoFPS->value(), 25);
 
     // Recent list and automatic copy, byte for byte.
-    EXPECT_TRUE(f_io->m_lastTen.contains(ProjectFile));
+    EXPECT_TRUE(f_io->m_lastTen.contains(model::project().ProjectFile()));
     const QStringList copies = AutoCopies();
     ASSERT_EQ(copies.size(), 1);
     EXPECT_TRUE(QRegularExpression(R"(^\d{4}-\d\d-\d\d \d\d_\d\d_\d\d(-\d+)?_Film\.kvo$)").match(copies[0]).hasMatch())
         << S(copies[0]);
-    EXPECT_EQ(testkit::ReadFile(ProjectFolder + "container/auto/" + copies[0]), fileBytes);
+    EXPECT_EQ(testkit::ReadFile(model::project().ProjectFolder() + "container/auto/" + copies[0]), fileBytes);
 }
 
 TEST_F(OpenProject, LinesOfItemsThatAreAwayAreWrittenBackByTheNextSave)
 {
     WriteProject();
     AnswerLostItems();
-    ASSERT_TRUE(Open(ProjectFile));
+    ASSERT_TRUE(Open(model::project().ProjectFile()));
     ASSERT_TRUE(f_io->SaveProject());
-    const QStringList saved = text_file::Read(ProjectFile).lines;
+    const QStringList saved = text_file::Read(model::project().ProjectFile()).lines;
     for (const QString& line : sequenceLines + QStringList{backgroundLine, rotoscopeLine, audioLine} + markerLines)
         EXPECT_TRUE(saved.contains(line)) << S(line);
 }
@@ -219,7 +223,7 @@ TEST_F(OpenProject, StoredMarkersAndSqueezeValues)
         SCOPED_TRACE(c.markers + std::string("/") + c.squeeze);
         WriteProject(c.markers, c.squeeze);
         AnswerLostItems();
-        ASSERT_TRUE(Open(ProjectFile));
+        ASSERT_TRUE(Open(model::project().ProjectFile()));
         EXPECT_EQ(Checked("ShowMarkers1"), c.shown);
         EXPECT_TRUE(Checked(c.item));
         EXPECT_EQ(SqueezeMode, c.mode);
@@ -234,9 +238,9 @@ TEST_F(OpenProject, SafeAreaOffInTheFileIsOffInTheMixWindowToo)
     ASSERT_TRUE(f_windowMIX->cb_safe->isChecked());
     WriteProject();
     fileBytes.replace("size=25\r\n", "size=25\r\nsafearea=0\r\n");
-    testkit::WriteFile(ProjectFile, fileBytes);
+    testkit::WriteFile(model::project().ProjectFile(), fileBytes);
     AnswerLostItems();
-    ASSERT_TRUE(Open(ProjectFile));
+    ASSERT_TRUE(Open(model::project().ProjectFile()));
     EXPECT_FALSE(Checked("SafeArea1"));
     EXPECT_FALSE(f_windowMIX->cb_safe->isChecked());
     EXPECT_FALSE(f_windowMIX->b_st_safe->isChecked());
@@ -246,14 +250,14 @@ TEST_F(OpenProject, AnOpenFromTheContainerKeepsNoCopyOnce)
 {
     WriteProject();
     AnswerLostItems();
-    OpenedFromContainer = true;
-    ASSERT_TRUE(Open(ProjectFile));
+    model::session().SetOpenedFromContainer(true);
+    ASSERT_TRUE(Open(model::project().ProjectFile()));
     EXPECT_TRUE(AutoCopies().isEmpty());
-    EXPECT_FALSE(OpenedFromContainer);
+    EXPECT_FALSE(model::session().OpenedFromContainer());
 
-    ASSERT_TRUE(Open(ProjectFile));
+    ASSERT_TRUE(Open(model::project().ProjectFile()));
     EXPECT_EQ(AutoCopies().size(), 1);
-    ASSERT_TRUE(Open(ProjectFile));
+    ASSERT_TRUE(Open(model::project().ProjectFile()));
     EXPECT_EQ(AutoCopies().size(), 2) << "a second open, in the same second or not, keeps its own copy";
 }
 
@@ -261,8 +265,8 @@ TEST_F(OpenProject, AReopenReplacesThePreviousProjectsState)
 {
     WriteProject();
     AnswerLostItems();
-    ASSERT_TRUE(Open(ProjectFile));
-    ASSERT_TRUE(Open(ProjectFile));
+    ASSERT_TRUE(Open(model::project().ProjectFile()));
+    ASSERT_TRUE(Open(model::project().ProjectFile()));
     EXPECT_EQ(f_io->m_sequences, sequenceLines);
     EXPECT_EQ(f_project->lv_sequences->rowCount(), 2);
     EXPECT_EQ(f_project->lv_markers->rowCount(), 2);
@@ -274,11 +278,11 @@ TEST_F(OpenProject, AMissingFileIsReturnedAndTheOpenProjectStays)
 {
     WriteProject();
     AnswerLostItems();
-    ASSERT_TRUE(Open(ProjectFile));
+    ASSERT_TRUE(Open(model::project().ProjectFile()));
     LongOperationRunning = false;
     const int asked = int(Responder().AskedBoxes().size());
 
-    const platform::FileResult result = Open(ProjectFolder + "Other.kvo");
+    const platform::FileResult result = Open(model::project().ProjectFolder() + "Other.kvo");
     EXPECT_FALSE(result);
     EXPECT_FALSE(result.error.isEmpty());
     EXPECT_EQ(Responder().AskedBoxes().size(), asked) << "the caller reports it";
@@ -286,7 +290,7 @@ TEST_F(OpenProject, AMissingFileIsReturnedAndTheOpenProjectStays)
     EXPECT_EQ(f_project->lv_sequences->rowCount(), 2);
     EXPECT_EQ(LastSequenceNumber, 7);
     EXPECT_FALSE(LongOperationRunning);
-    EXPECT_FALSE(f_io->m_lastTen.contains(ProjectFolder + "Other.kvo"));
+    EXPECT_FALSE(f_io->m_lastTen.contains(model::project().ProjectFolder() + "Other.kvo"));
 }
 
 TEST_F(OpenProject, APathOnAnotherDriveIsLookedForOnTheLocationsDrive)
@@ -296,7 +300,7 @@ TEST_F(OpenProject, APathOnAnotherDriveIsLookedForOnTheLocationsDrive)
     const QString onA = volA.base + "ZTXProjects/Film/Film.kvo";
     ASSERT_FALSE(QFileInfo::exists(onA));
     ASSERT_TRUE(Open(onA));
-    EXPECT_TRUE(f_io->m_lastTen.contains(ProjectFile));
+    EXPECT_TRUE(f_io->m_lastTen.contains(model::project().ProjectFile()));
     EXPECT_FALSE(f_io->m_lastTen.contains(onA));
     EXPECT_EQ(f_io->m_sequences, sequenceLines);
 }
@@ -304,12 +308,13 @@ TEST_F(OpenProject, APathOnAnotherDriveIsLookedForOnTheLocationsDrive)
 TEST_F(OpenProject, AVersionSevenFileEndsItsRotoscopesAtTheMarkers)
 {
     AnswerLostItems();
-    const QString clip = ProjectFolder + "clip.avi|1|clip|720|576|walk|1|0|1|/p/walk/";
-    testkit::WriteFile(ProjectFile, ("[PROGRAM]\r\nPraxinor=7.0\r\n[PROJECT]\r\nname=Film\r\n[SEQUENCES]\r\nindex=0\r\n"
-                                     "[BACKGROUNDS]\r\nindex=0\r\n[ROTOSCOPES]\r\nindex=1\r\n" + clip +
-                                     "\r\n[MARKERS]\r\nindex=1\r\nTop|100|50|20|255|1\r\n")
-                                        .toUtf8());
-    ASSERT_TRUE(Open(ProjectFile));
+    const QString clip = model::project().ProjectFolder() + "clip.avi|1|clip|720|576|walk|1|0|1|/p/walk/";
+    testkit::WriteFile(model::project().ProjectFile(),
+                       ("[PROGRAM]\r\nPraxinor=7.0\r\n[PROJECT]\r\nname=Film\r\n[SEQUENCES]\r\nindex=0\r\n"
+                        "[BACKGROUNDS]\r\nindex=0\r\n[ROTOSCOPES]\r\nindex=1\r\n" +
+                        clip + "\r\n[MARKERS]\r\nindex=1\r\nTop|100|50|20|255|1\r\n")
+                           .toUtf8());
+    ASSERT_TRUE(Open(model::project().ProjectFile()));
     EXPECT_EQ(f_io->m_rotoscopes, QStringList{clip});
     EXPECT_EQ(f_io->m_markers, QStringList{"Top|100|50|20|255|1"});
     EXPECT_TRUE(f_io->m_audioscopes.isEmpty());
@@ -319,10 +324,11 @@ TEST_F(OpenProject, AVersionSevenFileEndsItsRotoscopesAtTheMarkers)
 
 TEST_F(OpenProject, ASectionWithoutACounterLoadsNothing)
 {
-    testkit::WriteFile(ProjectFile, "[PROGRAM]\r\nPraxinor=2025.07\r\n[PROJECT]\r\nname=Film\r\n[SEQUENCES]\r\n"
-                                    "index=many\r\n/p/a/a0001.bmp|1|a|1|95|1|3|\r\n[BACKGROUNDS]\r\n"
-                                    "/p/back.bmp|1|back|32|24|0|0|\r\n[MARKERS]\r\nindex=1\r\nTop|1|2|3|4|1\r\n");
-    ASSERT_TRUE(Open(ProjectFile));
+    testkit::WriteFile(model::project().ProjectFile(),
+                       "[PROGRAM]\r\nPraxinor=2025.07\r\n[PROJECT]\r\nname=Film\r\n[SEQUENCES]\r\n"
+                       "index=many\r\n/p/a/a0001.bmp|1|a|1|95|1|3|\r\n[BACKGROUNDS]\r\n"
+                       "/p/back.bmp|1|back|32|24|0|0|\r\n[MARKERS]\r\nindex=1\r\nTop|1|2|3|4|1\r\n");
+    ASSERT_TRUE(Open(model::project().ProjectFile()));
     EXPECT_TRUE(f_io->m_sequences.isEmpty());
     EXPECT_TRUE(f_io->m_backgrounds.isEmpty());
     EXPECT_EQ(LastSequenceNumber, 0);
@@ -335,7 +341,7 @@ TEST_F(OpenProject, TheFullResetClearsThePreviousProject)
 {
     WriteProject();
     AnswerLostItems();
-    ASSERT_TRUE(Open(ProjectFile));
+    ASSERT_TRUE(Open(model::project().ProjectFile()));
     f_properties->cb_UseMulti->setChecked(true);
     f_properties->rb_cap3->setText("USB Camera");
     f_properties->m_folder2->setPlainText("/shots/");
@@ -351,7 +357,7 @@ TEST_F(OpenProject, TheFullResetClearsThePreviousProject)
     LipsyncInfoText = "AI";
     f_io->Settings.WatchedFolders[0] = "/shots/";
     f_io->Settings.FolderStreamSizes[0] = {1920, 1080};
-    testkit::WriteFile(ProgramFolder + "capdev1.inf", "x");
+    testkit::WriteFile(model::startup().ProgramFolder() + "capdev1.inf", "x");
 
     f_io->ResetForProject(true);
     EXPECT_TRUE(f_io->m_sequences.isEmpty() && f_io->m_markers.isEmpty() && f_io->m_all.isEmpty());
@@ -387,7 +393,7 @@ TEST_F(OpenProject, TheFullResetClearsThePreviousProject)
     EXPECT_TRUE(LipsyncInfoText.isEmpty());
     EXPECT_TRUE(f_io->Settings.WatchedFolders[0].isEmpty());
     EXPECT_EQ(f_io->Settings.FolderStreamSizes[0].width, 0);
-    EXPECT_FALSE(QFileInfo::exists(ProgramFolder + "capdev1.inf"));
+    EXPECT_FALSE(QFileInfo::exists(model::startup().ProgramFolder() + "capdev1.inf"));
 }
 
 TEST_F(OpenProject, TheGrabberViewGoesBackToIdle)
@@ -419,7 +425,7 @@ TEST_F(OpenProject, TheGrabberViewGoesBackToIdle)
     EXPECT_EQ(S(mix->windowTitle()), "Mix window");
     EXPECT_EQ(OnionLevel, 1);
     EXPECT_EQ(SequenceFrameCount, 0);
-    EXPECT_TRUE(CurrentSequence.name.isEmpty());
+    EXPECT_TRUE(model::project().CurrentSequence().name.isEmpty());
     EXPECT_EQ(S(f_info->l_grabbed->text()), "0");
     if (!Form1->fi_shot.isNull()) {
         EXPECT_EQ(Form1->fi_shot.pixelColor(0, 0), QColor(Qt::black));
@@ -435,10 +441,11 @@ TEST_F(OpenProject, SwitchingUserRenewsTheTitle)
 
 TEST_F(OpenProject, TheSettingsWindowShowsTheSourceTheFileHoldsAndSavesWhatItShows)
 {
-    testkit::WriteFile(ProjectFile, "[PROGRAM]\r\nPraxinor=2025.07\r\n[PROJECT]\r\nname=Film\r\nsize=12\r\n"
-                                    "source=f\r\nliveref=1\r\ngflwidth0=1920\r\ngflheight0=1280\r\n"
-                                    "folder_path0=/shots/cam1|\r\n[SEQUENCES]\r\nindex=0\r\n");
-    ASSERT_TRUE(Open(ProjectFile));
+    testkit::WriteFile(model::project().ProjectFile(),
+                       "[PROGRAM]\r\nPraxinor=2025.07\r\n[PROJECT]\r\nname=Film\r\nsize=12\r\n"
+                       "source=f\r\nliveref=1\r\ngflwidth0=1920\r\ngflheight0=1280\r\n"
+                       "folder_path0=/shots/cam1|\r\n[SEQUENCES]\r\nindex=0\r\n");
+    ASSERT_TRUE(Open(model::project().ProjectFile()));
     EXPECT_TRUE(f_properties->rb_folder->isChecked());
     EXPECT_TRUE(f_properties->cb_vRef->isChecked());
     EXPECT_EQ(S(f_properties->m_folder1->toPlainText()), "/shots/cam1/");
@@ -452,7 +459,7 @@ TEST_F(OpenProject, TheSettingsWindowShowsTheSourceTheFileHoldsAndSavesWhatItSho
     f_properties->cb_vRef->setChecked(false);
     f_info->rse_infoFPS->setValue(30);
     ASSERT_TRUE(f_io->SaveProject());
-    const QStringList saved = text_file::Read(ProjectFile).lines;
+    const QStringList saved = text_file::Read(model::project().ProjectFile()).lines;
     EXPECT_TRUE(saved.contains("source=t"));
     EXPECT_TRUE(saved.contains("liveref=0"));
     EXPECT_TRUE(saved.contains("size=30"));
@@ -462,17 +469,19 @@ TEST_F(OpenProject, TheSettingsWindowShowsTheSourceTheFileHoldsAndSavesWhatItSho
 // above thumbnail size, which the folder source skips).
 TEST_F(OpenProject, APictureInTheWatchedFolderBeforeTheOpenIsNeverDeliveredOneCopiedAfterIs)
 {
-    const QString folder = testkit::MakeFolder(ProjectFolder + "shots");
+    const QString folder = testkit::MakeFolder(model::project().ProjectFolder() + "shots");
     ASSERT_TRUE(testkit::PatternImage(400, 300).save(folder + "a_before.jpg", "JPG"));
-    testkit::WriteFile(ProjectFile, ("[PROGRAM]\r\nPraxinor=2025.07\r\n[PROJECT]\r\nname=Film\r\nsize=12\r\n"
-                                     "source=f\r\ngflwidth0=400\r\ngflheight0=300\r\nfolder_path0=" + folder
-                                     + "|\r\n[SEQUENCES]\r\nindex=0\r\n").toUtf8());
+    testkit::WriteFile(model::project().ProjectFile(),
+                       ("[PROGRAM]\r\nPraxinor=2025.07\r\n[PROJECT]\r\nname=Film\r\nsize=12\r\n"
+                        "source=f\r\ngflwidth0=400\r\ngflheight0=300\r\nfolder_path0=" +
+                        folder + "|\r\n[SEQUENCES]\r\nindex=0\r\n")
+                           .toUtf8());
     TWatchFolder* watch = model::captureSetup().WatchFolders(0);
     ASSERT_NE(watch, nullptr);
     QStringList arrived;
     watch->OnAcquired = [&arrived](qint32, qint32, const QString& name) { arrived << name; };
 
-    ASSERT_TRUE(Open(ProjectFile));
+    ASSERT_TRUE(Open(model::project().ProjectFile()));
     EXPECT_EQ(S(watch->FindPath()), S(folder));
     ASSERT_TRUE(testkit::PatternImage(400, 300).save(folder + "b_after.tmp", "JPG"));
     ASSERT_TRUE(QFile::rename(folder + "b_after.tmp", folder + "b_after.jpg"));

@@ -3,7 +3,10 @@
 #include "app/forms.h"
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
+#include "model/open_project.h"
 #include "model/program_state.h"
+#include "model/session.h"
+#include "model/startup.h"
 #include "playback/magnifier_window.h"
 #include "app/main_window.h"
 #include "core/dialog_responder.h"
@@ -32,12 +35,12 @@ protected:
     void SetUp() override
     {
         ResetProgramState();
-        ProgramFolder = testkit::ProgramHome();
-        SettingsFolder = ProgramFolder + "settings/";
-        WorkspacesFolder = ProgramFolder + "workspaces/";
-        QDir().mkpath(SettingsFolder);
-        QDir().mkpath(WorkspacesFolder);
-        CurrentUser = "Default";
+        model::startup().SetProgramFolder(testkit::ProgramHome());
+        model::startup().SetSettingsFolder(model::startup().ProgramFolder() + "settings/");
+        model::startup().SetWorkspacesFolder(model::startup().ProgramFolder() + "workspaces/");
+        QDir().mkpath(model::startup().SettingsFolder());
+        QDir().mkpath(model::startup().WorkspacesFolder());
+        model::startup().SetCurrentUser("Default");
         myDialogs::Responder().Clear();
     }
     void TearDown() override
@@ -46,47 +49,47 @@ protected:
         myDialogs::Responder().Clear();
         ResetProgramState();
     }
-    QString iniFile() const { return ProgramFolder + "Zoetrix.ini"; }
+    QString iniFile() const { return model::startup().ProgramFolder() + "Zoetrix.ini"; }
 };
 
 TEST_F(PersistenceRoutines, ProgramSettingsRoundTripThroughTheProgramFolder)
 {
     TForm1 form;
     Form1 = &form;
-    ProjectsRoot = "Films/";
-    LowRamWarning = 64;
-    LowDiskWarning = 500;
-    CurrentUser = "Anna";
+    model::session().SetProjectsRoot("Films/");
+    model::session().SetLowRamWarning(64);
+    model::session().SetLowDiskWarning(500);
+    model::startup().SetCurrentUser("Anna");
     form.MenuItem(mainmenu::id::AutoHalfmix1)->setChecked(true);
     Tf_io saved;
     saved.m_projects = {"Films/"};
     saved.m_last = {"/home/anna/Films/Walk/Walk.kvo"};
     saved.m_lastTen = {"/home/anna/Films/Run/Run.kvo", "/home/anna/Films/Walk/Walk.kvo"};
-    saved.m_workspace = {WorkspacesFolder + "Wide.aws"};
+    saved.m_workspace = {model::startup().WorkspacesFolder() + "Wide.aws"};
     ASSERT_TRUE(saved.SaveProgramIni());
 
     EXPECT_TRUE(QFileInfo(iniFile()).isFile());
     EXPECT_EQ(text_file::Read(iniFile()).lines, saved.m_iniAll);
-    EXPECT_EQ(S(ShortcutsFile), S(SettingsFolder + "Anna/Shortcuts.ini"));
+    EXPECT_EQ(S(model::startup().ShortcutsFile()), S(model::startup().SettingsFolder() + "Anna/Shortcuts.ini"));
 
     // Everything changed after the save comes back from the file; the workspace list is rebuilt elsewhere.
-    ProjectsRoot.clear();
-    LowRamWarning = 40;
-    LowDiskWarning = 40;
-    CurrentUser = "Default";
-    ShortcutsFile.clear();
+    model::session().SetProjectsRoot(QString());
+    model::session().SetLowRamWarning(40);
+    model::session().SetLowDiskWarning(40);
+    model::startup().SetCurrentUser("Default");
+    model::startup().SetShortcutsFile(QString());
     form.MenuItem(mainmenu::id::AutoHalfmix1)->setChecked(false);
     Tf_io read;
     ASSERT_TRUE(read.ReadProgramIni());
-    EXPECT_EQ(S(ProjectsRoot), "Films/");
-    EXPECT_EQ(LowRamWarning, 64);
-    EXPECT_EQ(LowDiskWarning, 500);
-    EXPECT_EQ(S(CurrentUser), "Anna");
+    EXPECT_EQ(S(model::session().ProjectsRoot()), "Films/");
+    EXPECT_EQ(model::session().LowRamWarning(), 64);
+    EXPECT_EQ(model::session().LowDiskWarning(), 500);
+    EXPECT_EQ(S(model::startup().CurrentUser()), "Anna");
     EXPECT_TRUE(form.MenuItem(mainmenu::id::AutoHalfmix1)->isChecked());
     EXPECT_EQ(read.m_last, saved.m_last);
     EXPECT_EQ(read.m_lastTen, saved.m_lastTen);
     EXPECT_TRUE(read.m_workspace.isEmpty());
-    EXPECT_EQ(S(ShortcutsFile), S(SettingsFolder + "Anna/Shortcuts.ini"));
+    EXPECT_EQ(S(model::startup().ShortcutsFile()), S(model::startup().SettingsFolder() + "Anna/Shortcuts.ini"));
     EXPECT_TRUE(myDialogs::Responder().AskedBoxes().isEmpty());
 }
 
@@ -149,8 +152,8 @@ TEST_F(PersistenceRoutines, UpdateCheckOptionIsTheSettingsWindowsBox)
 
 TEST_F(PersistenceRoutines, MissingProgramSettingsFileIsReportedAndChangesNothing)
 {
-    ProjectsRoot = "/media/films/";
-    const QString message = program_settings::MissingFileMessage(ProjectsRoot);
+    model::session().SetProjectsRoot("/media/films/");
+    const QString message = program_settings::MissingFileMessage(model::session().ProjectsRoot());
     myDialogs::Responder().SetAnswer(message, myDialogs::mbOK);
     Tf_io io;
     io.m_lastTen = {"/a/a.kvo"};
@@ -169,7 +172,7 @@ TEST_F(PersistenceRoutines, ASettingsFileThatCannotBeTheSettingsIsKeptAsideAndRe
     saved.m_last = {"/home/anna/Films/Walk/Walk.kvo"};
     ASSERT_TRUE(saved.SaveProgramIni());
     const QByteArray whole = testkit::ReadFile(iniFile());
-    const QString real = ProgramFolder + "real.ini";
+    const QString real = model::startup().ProgramFolder() + "real.ini";
     testkit::WriteFile(real, whole);
 
     const struct {
@@ -180,7 +183,7 @@ TEST_F(PersistenceRoutines, ASettingsFileThatCannotBeTheSettingsIsKeptAsideAndRe
         {"one byte", [&] { testkit::WriteFile(iniFile(), "["); }, false},
         {"empty", [&] { testkit::WriteFile(iniFile(), ""); }, false},
         {"a folder", [&] { QDir().mkpath(iniFile()); }, false},
-        {"a link to nothing", [&] { QFile::link(ProgramFolder + "gone.ini", iniFile()); }, false},
+        {"a link to nothing", [&] { QFile::link(model::startup().ProgramFolder() + "gone.ini", iniFile()); }, false},
         {"a link to the settings", [&] { QFile::link(real, iniFile()); }, true},
     };
     myDialogs::Responder().SetAnswer("The program settings file", myDialogs::mbOK);
@@ -222,10 +225,10 @@ TEST_F(PersistenceRoutines, RecentProjectSavesOnlyWhenTheListChanges)
 
 TEST_F(PersistenceRoutines, WorkspaceSaveAndLoadThroughTheUserFolder)
 {
-    CurrentUser = "Anna";
-    ASSERT_TRUE(users::EnsureUserFolder(SettingsFolder, CurrentUser));
-    const QString file = users::WorkspaceFileOf(SettingsFolder, CurrentUser);
-    EXPECT_EQ(S(file), S(SettingsFolder + "Anna/Workspace.aws"));
+    model::startup().SetCurrentUser("Anna");
+    ASSERT_TRUE(users::EnsureUserFolder(model::startup().SettingsFolder(), model::startup().CurrentUser()));
+    const QString file = users::WorkspaceFileOf(model::startup().SettingsFolder(), model::startup().CurrentUser());
+    EXPECT_EQ(S(file), S(model::startup().SettingsFolder() + "Anna/Workspace.aws"));
 
     QWidget zoom;
     zoom.setObjectName("f_zoom");
@@ -255,12 +258,12 @@ TEST_F(PersistenceRoutines, WorkspaceSaveAndLoadThroughTheUserFolder)
     EXPECT_EQ(BigTCVisOption, 2);
 
     // No layout yet: the defaults; a file that cannot be read changes nothing.
-    ASSERT_TRUE(io.LoadWorkspace(SettingsFolder + "Nobody/Workspace.aws"));
+    ASSERT_TRUE(io.LoadWorkspace(model::startup().SettingsFolder() + "Nobody/Workspace.aws"));
     EXPECT_FALSE(zoom.isVisible());
     EXPECT_EQ(BigTCVisOption, 0);
-    EXPECT_EQ(MaximizeMainOnOpen, 1);
+    EXPECT_EQ(model::startup().MaximizeMainOnOpen(), 1);
     zoom.show();
-    EXPECT_FALSE(io.LoadWorkspace(SettingsFolder));
+    EXPECT_FALSE(io.LoadWorkspace(model::startup().SettingsFolder()));
     EXPECT_TRUE(zoom.isVisible());
 }
 
@@ -278,14 +281,15 @@ TEST_F(PersistenceRoutines, SwitchedUserFolderStaysInsideTheSettingsFolder)
         SCOPED_TRACE(c.name);
         Tf_io io;
         io.SwitchUser(c.name);
-        const QString folder = SettingsFolder + c.folder;
-        EXPECT_EQ(S(QFileInfo(folder).canonicalPath()), S(QFileInfo(SettingsFolder + ".").canonicalFilePath()));
+        const QString folder = model::startup().SettingsFolder() + c.folder;
+        EXPECT_EQ(S(QFileInfo(folder).canonicalPath()),
+                  S(QFileInfo(model::startup().SettingsFolder() + ".").canonicalFilePath()));
         EXPECT_TRUE(QFileInfo(folder).isDir());
-        EXPECT_EQ(S(ShortcutsFile), S(folder + "/Shortcuts.ini"));
+        EXPECT_EQ(S(model::startup().ShortcutsFile()), S(folder + "/Shortcuts.ini"));
         EXPECT_TRUE(QFileInfo::exists(iniFile()));
     }
-    EXPECT_FALSE(QFileInfo::exists(ProgramFolder + "../outside"));
-    EXPECT_FALSE(QFileInfo::exists(ProgramFolder + "outside"));
+    EXPECT_FALSE(QFileInfo::exists(model::startup().ProgramFolder() + "../outside"));
+    EXPECT_FALSE(QFileInfo::exists(model::startup().ProgramFolder() + "outside"));
 }
 
 TEST_F(PersistenceRoutines, UsersAreListedAddedAndChosen)
@@ -294,8 +298,8 @@ TEST_F(PersistenceRoutines, UsersAreListedAddedAndChosen)
     ASSERT_TRUE(io.AddUser("Zoe"));
     ASSERT_TRUE(io.AddUser("anna"));
     ASSERT_TRUE(io.AddUser("anna"));
-    QDir().mkpath(SettingsFolder + "DEFAULT");
-    CurrentUser = "Zoe";
+    QDir().mkpath(model::startup().SettingsFolder() + "DEFAULT");
+    model::startup().SetCurrentUser("Zoe");
     io.FillUserLists();
     EXPECT_EQ(io.lb_Users, (QStringList{"anna", "Zoe"}));
     EXPECT_EQ(io.cb_users.items, (QStringList{"Default", "anna", "Zoe"}));
@@ -306,12 +310,13 @@ TEST_F(PersistenceRoutines, NamedWorkspacesFillTheMenuAndLoadOnClick)
 {
     TForm1 form;
     Form1 = &form;
-    testkit::WriteFile(WorkspacesFolder + "Wide.aws", "[MAIN]\r\nmaximized=0\r\n[BIGTC]\r\nvisopt=3\r\n");
-    testkit::WriteFile(WorkspacesFolder + "default_workspace.aws", "[MAIN]\r\n");
+    testkit::WriteFile(model::startup().WorkspacesFolder() + "Wide.aws",
+                       "[MAIN]\r\nmaximized=0\r\n[BIGTC]\r\nvisopt=3\r\n");
+    testkit::WriteFile(model::startup().WorkspacesFolder() + "default_workspace.aws", "[MAIN]\r\n");
     Tf_io io;
     io.ListWorkspaces();
-    EXPECT_EQ(io.m_workspace, QStringList{WorkspacesFolder + "Wide.aws"});
-    EXPECT_TRUE(WorkspaceListLoaded);
+    EXPECT_EQ(io.m_workspace, QStringList{model::startup().WorkspacesFolder() + "Wide.aws"});
+    EXPECT_TRUE(model::startup().WorkspaceListLoaded());
     EXPECT_TRUE(form.MenuItem(mainmenu::id::Delete1)->isEnabled());
 
     TMenuItem* item = nullptr;
@@ -322,19 +327,19 @@ TEST_F(PersistenceRoutines, NamedWorkspacesFillTheMenuAndLoadOnClick)
     EXPECT_EQ(form.MenuItem(mainmenu::id::Workspace1)->items().at(2), item);  // after the built-in layouts
     item->click();
     EXPECT_EQ(BigTCVisOption, 3);
-    EXPECT_EQ(MaximizeMainOnOpen, 0);
+    EXPECT_EQ(model::startup().MaximizeMainOnOpen(), 0);
 
     // Listed once per run; a new file joins through AddWorkspaceFile only.
     io.ListWorkspaces();
     EXPECT_EQ(io.m_workspace.size(), 1);
-    io.AddWorkspaceFile(WorkspacesFolder + "Wide.aws");
-    io.AddWorkspaceFile(WorkspacesFolder + "Tall.aws");
+    io.AddWorkspaceFile(model::startup().WorkspacesFolder() + "Wide.aws");
+    io.AddWorkspaceFile(model::startup().WorkspacesFolder() + "Tall.aws");
     EXPECT_EQ(io.m_workspace.size(), 2);
 }
 
 TEST_F(PersistenceRoutines, ShortcutTableRoundTripKeepsEmptyRows)
 {
-    const QString file = SettingsFolder + "Shortcuts.ini";
+    const QString file = model::startup().SettingsFolder() + "Shortcuts.ini";
     const std::vector<shortcut_file::ShortcutRow> rows = {
         {"Grab frame", {"Space", "G", "g", "C", "Capture"}},
         {"", {"", "", "", "", ""}},
@@ -345,7 +350,7 @@ TEST_F(PersistenceRoutines, ShortcutTableRoundTripKeepsEmptyRows)
     std::vector<shortcut_file::ShortcutRow> loaded = {{"stale", {}}};
     ASSERT_TRUE(io.LoadListView(loaded, file));
     EXPECT_EQ(loaded, rows);
-    EXPECT_FALSE(io.LoadListView(loaded, SettingsFolder + "none.ini"));
+    EXPECT_FALSE(io.LoadListView(loaded, model::startup().SettingsFolder() + "none.ini"));
     EXPECT_TRUE(loaded.empty());
 }
 
@@ -362,17 +367,18 @@ TEST_F(PersistenceRoutines, RecordLinesAreWrittenToTheProjectFileAndRemovedIntoU
     sky.number = 4;
     io.AddBackgroundLine(sky, 4);
     EXPECT_EQ(io.m_sequences, QStringList{"/p/a_seq/a0001.jpg|1|a|10|90|1|0|"});
-    QStringList lines = text_file::Read(ProjectFile).lines;
+    QStringList lines = text_file::Read(model::project().ProjectFile()).lines;
     EXPECT_TRUE(lines.contains(io.m_sequences[0]));
     EXPECT_TRUE(lines.contains(io.m_backgrounds[0]));
 
     EXPECT_EQ(io.RenameBackground(sky, "clouds"), 0);
-    EXPECT_TRUE(text_file::Read(ProjectFile).lines.contains(project_records::FormatBackgroundLine(sky, 4)));
+    EXPECT_TRUE(
+        text_file::Read(model::project().ProjectFile()).lines.contains(project_records::FormatBackgroundLine(sky, 4)));
 
     const QString undo = io.RemoveBackground("/p/sky.png");
     EXPECT_EQ(S(undo), S("[BACKGROUND]=" + project_records::FormatBackgroundLine(sky, 4)));
     EXPECT_TRUE(io.m_backgrounds.isEmpty());
-    lines = text_file::Read(ProjectFile).lines;
+    lines = text_file::Read(model::project().ProjectFile()).lines;
     EXPECT_FALSE(lines.contains(project_records::FormatBackgroundLine(sky, 4)));
     EXPECT_TRUE(io.RemoveBackground("/p/none.png").isEmpty());
 }
@@ -388,7 +394,7 @@ TEST_F(PersistenceRoutines, CameraFunctionsBesideTheProjectFile)
     io.cb_camF = {2, -1, 0, 1};
     ASSERT_TRUE(io.SaveCameraFunctions());
     EXPECT_EQ(model::captureSetup().MappedCameraCount(), 3);
-    EXPECT_EQ(text_file::Read(ProjectFolder + "Walk.cam").lines, (QStringList{"2", "-1", "0", "1"}));
+    EXPECT_EQ(text_file::Read(model::project().ProjectFolder() + "Walk.cam").lines, (QStringList{"2", "-1", "0", "1"}));
 
     io.cb_camF = {-1, -1, -1, -1};
     io.LoadCameraFunctions();

@@ -8,6 +8,7 @@
 #include "model/capture_streams.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
+#include "model/session.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/open_project.h"
 #include "tests/support/test_env.h"
@@ -46,10 +47,10 @@ TEST_F(ProjectFileWindow, SaveWritesTheVariablesAndMemosWithCrLf)
     io.m_sequences = {"/p/a_seq/a0001.jpg|3|a|10|95|1|3|"};
     ASSERT_TRUE(io.SaveProject());
 
-    const QByteArray bytes = testkit::ReadFile(ProjectFile);
+    const QByteArray bytes = testkit::ReadFile(model::project().ProjectFile());
     EXPECT_TRUE(bytes.startsWith("[PROGRAM]\r\nPraxinor=2025.07\r\n[PROJECT]\r\nname=Clay Walk\r\n"));
     EXPECT_EQ(bytes.count("\r\n"), bytes.count('\n'));
-    const QStringList lines = text_file::Read(ProjectFile).lines;
+    const QStringList lines = text_file::Read(model::project().ProjectFile()).lines;
     EXPECT_EQ(lines, io.m_all);
     for (const char* line : {"cfps=25", "custmix=90", "refdev0=USB Video", "index=3",
                              "/p/a_seq/a0001.jpg|3|a|10|95|1|3|"})
@@ -60,11 +61,12 @@ TEST_F(ProjectFileWindow, ReadAppliesToTheVariablesAndTheMainMenu)
 {
     TForm1 form;
     Form1 = &form;
-    testkit::WriteFile(ProjectFile, "[PROGRAM]\r\nPraxinor=2025.07\r\nbuild=1\r\n[PROJECT]\r\nname=Clay Walk\r\n"
-                                    "size=12\r\nmarkers=0\r\n16_9=2\r\ncfps=30\r\ncustmix=64\r\nsafearea=0\r\n"
-                                    "grid_v=1\r\nfolder_path0=/Media/Card|\r\nsource=f\r\nnew_key=7\r\n"
-                                    "[SEQUENCES]\r\nindex=0\r\n");
-    ASSERT_TRUE(io.ReadProjectSettings(ProjectFile, false));
+    testkit::WriteFile(model::project().ProjectFile(),
+                       "[PROGRAM]\r\nPraxinor=2025.07\r\nbuild=1\r\n[PROJECT]\r\nname=Clay Walk\r\n"
+                       "size=12\r\nmarkers=0\r\n16_9=2\r\ncfps=30\r\ncustmix=64\r\nsafearea=0\r\n"
+                       "grid_v=1\r\nfolder_path0=/Media/Card|\r\nsource=f\r\nnew_key=7\r\n"
+                       "[SEQUENCES]\r\nindex=0\r\n");
+    ASSERT_TRUE(io.ReadProjectSettings(model::project().ProjectFile(), false));
     EXPECT_EQ(io.m_Program, (QStringList{"Praxinor=2025.07", "build=1"}));
     EXPECT_EQ(io.m_project, (QStringList{"Clay Walk", "12", "0", "2"}));
     EXPECT_EQ(io.m_projectKept, QStringList{"new_key=7"});
@@ -73,7 +75,7 @@ TEST_F(ProjectFileWindow, ReadAppliesToTheVariablesAndTheMainMenu)
     EXPECT_EQ(FpsBase, 30);
     EXPECT_EQ(InstantPlaybackFps, 30);
     EXPECT_EQ(MixValue, 64);
-    EXPECT_TRUE(ApplyingProjectSettings);
+    EXPECT_TRUE(model::session().ApplyingProjectSettings());
     EXPECT_EQ(S(io.Settings.WatchedFolders[0]), "/Media/Card/");
     EXPECT_FALSE(form.MenuItem(mainmenu::id::SafeArea1)->isChecked());
     EXPECT_TRUE(form.MenuItem(mainmenu::id::ShowGrid1)->isChecked());
@@ -82,7 +84,7 @@ TEST_F(ProjectFileWindow, ReadAppliesToTheVariablesAndTheMainMenu)
     // The next save writes the menu's checks and the lines it did not know.
     form.MenuItem(mainmenu::id::ShowGrid1)->setChecked(false);
     ASSERT_TRUE(io.SaveProject());
-    const QStringList lines = text_file::Read(ProjectFile).lines;
+    const QStringList lines = text_file::Read(model::project().ProjectFile()).lines;
     EXPECT_EQ(lines.at(2), "build=1");
     for (const char* line : {"safearea=0", "grid_v=0", "new_key=7", "folder_path0=/Media/Card/|"})
         EXPECT_TRUE(lines.contains(line)) << line;
@@ -90,9 +92,10 @@ TEST_F(ProjectFileWindow, ReadAppliesToTheVariablesAndTheMainMenu)
 
 TEST_F(ProjectFileWindow, PreviewReadLeavesTheOtherSettings)
 {
-    testkit::WriteFile(ProjectFile, "[PROGRAM]\r\nPraxinor=2025.07\r\n[PROJECT]\r\nname=Other\r\nsize=12\r\n"
-                                    "markers=1\r\n16_9=0\r\ncfps=50\r\ncustmix=64\r\n");
-    ASSERT_TRUE(io.ReadProjectSettings(ProjectFile, true));
+    testkit::WriteFile(model::project().ProjectFile(),
+                       "[PROGRAM]\r\nPraxinor=2025.07\r\n[PROJECT]\r\nname=Other\r\nsize=12\r\n"
+                       "markers=1\r\n16_9=0\r\ncfps=50\r\ncustmix=64\r\n");
+    ASSERT_TRUE(io.ReadProjectSettings(model::project().ProjectFile(), true));
     EXPECT_EQ(io.m_project.value(0), "Other");
     EXPECT_EQ(CaptureFps, 50);
     EXPECT_EQ(MixValue, 127);
@@ -102,7 +105,7 @@ TEST_F(ProjectFileWindow, PreviewReadLeavesTheOtherSettings)
 TEST_F(ProjectFileWindow, UnreadableFileFailsAndAppliesNothing)
 {
     io.m_sequences = {"old line"};
-    const platform::FileResult read = io.ReadProjectSettings(ProjectFolder + "missing.kvo", false);
+    const platform::FileResult read = io.ReadProjectSettings(model::project().ProjectFolder() + "missing.kvo", false);
     EXPECT_FALSE(read.ok);
     EXPECT_FALSE(read.error.isEmpty());
     EXPECT_TRUE(io.m_sequences.isEmpty());
@@ -113,8 +116,8 @@ TEST_F(ProjectFileWindow, UnreadableFileFailsAndAppliesNothing)
 TEST_F(ProjectFileWindow, NewProjectCreatesTheFile)
 {
     io.m_markers = {"Old|1|1|1|1|1"};
-    ASSERT_TRUE(io.NewProject(project_place::OfFolder(ProjectFolder)));
-    const QStringList lines = text_file::Read(ProjectFile).lines;
+    ASSERT_TRUE(io.NewProject(project_place::OfFolder(model::project().ProjectFolder())));
+    const QStringList lines = text_file::Read(model::project().ProjectFile()).lines;
     EXPECT_EQ(lines.mid(0, 4), (QStringList{"[PROGRAM]", "Praxinor=2025.07", "[PROJECT]", "name=Clay Walk"}));
     EXPECT_EQ(lines.mid(lines.size() - 2), (QStringList{"[MARKERS]", "index=0"}));
     EXPECT_TRUE(io.m_markers.isEmpty());
@@ -126,26 +129,26 @@ TEST_F(ProjectFileWindow, ANewProjectThatCannotBeWrittenLeavesTheOpenProjectsMem
     myDialogs::Responder().SetAnswer("The project file could not be saved", myDialogs::mbOK);
     io.m_project = {"Clay Walk"};
     io.m_sequences = {"/p/a_seq/a0001.jpg|3|a|10|95|1|3|"};
-    const ProjectPlace elsewhere = project_place::Of(ProjectFolder + "missing folder/", "Other");
+    const ProjectPlace elsewhere = project_place::Of(model::project().ProjectFolder() + "missing folder/", "Other");
     EXPECT_FALSE(io.NewProject(elsewhere));
     EXPECT_EQ(io.m_project, QStringList{"Clay Walk"});
     EXPECT_EQ(io.m_sequences, QStringList{"/p/a_seq/a0001.jpg|3|a|10|95|1|3|"});
-    EXPECT_EQ(ProjectFile, ProjectFolder + "Clay Walk.kvo");
+    EXPECT_EQ(model::project().ProjectFile(), model::project().ProjectFolder() + "Clay Walk.kvo");
 }
 
 TEST_F(ProjectFileWindow, FailedSaveIsReportedAndKeepsWhatIsOnDisk)
 {
     myDialogs::Responder().SetAnswer("The project file could not be saved", myDialogs::mbOK);
     // The target is a folder: the new file cannot take its place.
-    testkit::MakeFolder(ProjectFile, {"keep.txt"});
+    testkit::MakeFolder(model::project().ProjectFile(), {"keep.txt"});
     EXPECT_FALSE(io.SaveProject());
-    EXPECT_TRUE(QFileInfo::exists(ProjectFile + "/keep.txt"));
+    EXPECT_TRUE(QFileInfo::exists(model::project().ProjectFile() + "/keep.txt"));
     // No folder at all.
     ProjectPlace gone = model::project().Place();
-    gone.file = ProjectFolder + "gone/Clay Walk.kvo";
+    gone.file = model::project().ProjectFolder() + "gone/Clay Walk.kvo";
     model::project().Commit(gone);
     EXPECT_FALSE(io.SaveProject());
-    EXPECT_EQ(QDir(ProjectFolder).entryList(QDir::Files), QStringList{});
+    EXPECT_EQ(QDir(model::project().ProjectFolder()).entryList(QDir::Files), QStringList{});
 
     const auto& boxes = myDialogs::Responder().AskedBoxes();
     ASSERT_EQ(boxes.size(), 2);

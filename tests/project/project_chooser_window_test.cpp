@@ -12,6 +12,8 @@
 #include "model/open_project.h"
 #include "model/options.h"
 #include "model/program_state.h"
+#include "model/session.h"
+#include "model/startup.h"
 #include "platform/delay.h"
 #include "platform/drives.h"
 #include "project/name_window.h"
@@ -120,7 +122,7 @@ protected:
     void TearDown() override
     {
         ProgramFixture::TearDown();
-        ProjectsLocation.clear();
+        model::project().SetLocation(QString());
         AllDrivesListed = false;
     }
 
@@ -128,10 +130,10 @@ protected:
     void Start(const QString& lastFile)
     {
         StartProgram();
-        QFile::remove(ProgramFolder + "Zoetrix.ini");
+        QFile::remove(model::startup().ProgramFolder() + "Zoetrix.ini");
         if (!lastFile.isEmpty()) {
-            ProjectsRoot = "ZTXProjects/";
-            f_io->m_projects = {ProjectsRoot};
+            model::session().SetProjectsRoot("ZTXProjects/");
+            f_io->m_projects = {model::session().ProjectsRoot()};
             f_io->m_last = {lastFile};
             ASSERT_TRUE(f_io->SaveProgramIni());
             f_io->m_last.clear();
@@ -169,7 +171,7 @@ protected:
     QStringList AskedTexts() const { return testkit::AskedTexts().mid(askedAtStart); }
     QStringList LastLines() const
     {
-        const QStringList ini = text_file::Read(ProgramFolder + "Zoetrix.ini").lines;
+        const QStringList ini = text_file::Read(model::startup().ProgramFolder() + "Zoetrix.ini").lines;
         const qsizetype last = ini.indexOf("[LAST]");
         return last < 0 ? QStringList() : ini.mid(last + 1, 1);
     }
@@ -216,7 +218,7 @@ TEST_F(Chooser, FirstRunWritesTheSettingsAndListsTheRootOnEveryDrive)
 {
     Start({});
     ShowChooser();
-    EXPECT_TRUE(QFileInfo::exists(ProgramFolder + "Zoetrix.ini"));
+    EXPECT_TRUE(QFileInfo::exists(model::startup().ProgramFolder() + "Zoetrix.ini"));
     EXPECT_FALSE(f_Storage->t_storage->isActive());
     EXPECT_TRUE(AllDrivesListed);
     EXPECT_EQ(f_gate->l_location->text(), "-");
@@ -225,8 +227,8 @@ TEST_F(Chooser, FirstRunWritesTheSettingsAndListsTheRootOnEveryDrive)
     EXPECT_EQ(f_gate->lv_projects->subItems(RowOf("Films")), (QStringList{" ", volA.base, "dir"}));
     EXPECT_EQ(f_gate->lv_projects->imageIndex(RowOf("Walk")), 2);
     EXPECT_EQ(f_gate->lv_projects->imageIndex(RowOf("Films")), 1);
-    EXPECT_TRUE(GateActive);
-    EXPECT_FALSE(ProjectOpen);
+    EXPECT_TRUE(model::session().GateActive());
+    EXPECT_FALSE(model::project().ProjectOpen());
     EXPECT_EQ(f_gate->focusWidget(), f_gate->lv_projects);
     EXPECT_EQ(f_gate->cb_users->itemText(0), "Default");
 
@@ -239,7 +241,7 @@ TEST_F(Chooser, FirstRunWritesTheSettingsAndListsTheRootOnEveryDrive)
 
     // A project row of the other drive: the location becomes that drive's projects root.
     Select("clay");
-    EXPECT_EQ(ProjectsLocation, rootB);
+    EXPECT_EQ(model::project().ProjectsLocation(), rootB);
     EXPECT_EQ(f_gate->l_location->text(), rootB);
     EXPECT_EQ(f_gate->SelectedProjectFolder, rootB + "clay");
     EXPECT_TRUE(f_gate->b_ok->isEnabled());
@@ -250,11 +252,11 @@ TEST_F(Chooser, FirstRunWritesTheSettingsAndListsTheRootOnEveryDrive)
 TEST_F(Chooser, FirstRunThatCannotWriteTheSettingsEndsTheProgram)
 {
     Start({});
-    const QString kept = ProgramFolder;
+    const QString kept = model::startup().ProgramFolder();
     testkit::WriteFile(testkit::TestFolder() + "not-a-folder", "");
-    ProgramFolder = testkit::TestFolder() + "not-a-folder/";
+    model::startup().SetProgramFolder(testkit::TestFolder() + "not-a-folder/");
     f_gate->exec();
-    ProgramFolder = kept;
+    model::startup().SetProgramFolder(kept);
     EXPECT_FALSE(f_gate->isVisible());
     EXPECT_TRUE(f_gate->t_gate->isActive()) << "start-up then ends the program";
     EXPECT_TRUE(f_Storage->t_storage->isActive());
@@ -268,7 +270,7 @@ TEST_F(Chooser, RememberedFolderIsListedWithTheProjectSelected)
     testkit::WriteFile(rootA + "Films/Run/Desktop.ini", "mine");
     ShowChooser();
     EXPECT_FALSE(AllDrivesListed);
-    EXPECT_EQ(ProjectsLocation, rootA + "Films/");
+    EXPECT_EQ(model::project().ProjectsLocation(), rootA + "Films/");
     EXPECT_EQ(f_gate->l_location->text(), rootA + "Films/");
     EXPECT_EQ(Captions(), (QStringList{" ..", "Older", "Run"}));
     EXPECT_EQ(f_gate->lv_projects->subItems(0), (QStringList{" ", volA.base, "aparent"}));
@@ -291,7 +293,7 @@ TEST_F(Chooser, RememberedFolderIsListedWithTheProjectSelected)
 
     // A click on the selected row: the location becomes its drive's projects root.
     Q_EMIT f_gate->lv_projects->itemClicked(f_gate->lv_projects->topLevelItem(RowOf("clay")), 0);
-    EXPECT_EQ(ProjectsLocation, rootB);
+    EXPECT_EQ(model::project().ProjectsLocation(), rootB);
     EXPECT_EQ(f_gate->l_location->text(), rootB);
     EXPECT_EQ(f_gate->SelectedProjectFolder, rootB + "clay");
 }
@@ -349,7 +351,7 @@ TEST_F(Chooser, MissingRememberedLocationFallsBackToTheHomeProjectsRoot)
     f_Storage->FormShow();
     ShowChooser();
     EXPECT_FALSE(AllDrivesListed);
-    EXPECT_EQ(ProjectsLocation, rootA);
+    EXPECT_EQ(model::project().ProjectsLocation(), rootA);
     EXPECT_EQ(f_gate->l_location->text(), rootA);
     EXPECT_EQ(Captions(), (QStringList{" ..", "Films", "Walk"}));
 }
@@ -361,7 +363,7 @@ TEST_F(Chooser, DoubleClickOpensFoldersAndGoesBackUp)
     Select("Films");
     f_gate->lv_projectsDblClick();
     EXPECT_FALSE(AllDrivesListed);
-    EXPECT_EQ(ProjectsLocation, rootA + "Films/");
+    EXPECT_EQ(model::project().ProjectsLocation(), rootA + "Films/");
     EXPECT_EQ(f_gate->l_location->text(), rootA + "Films/");
     EXPECT_EQ(Captions(), (QStringList{" ..", "Run"}));
 
@@ -380,7 +382,7 @@ TEST_F(Chooser, DoubleClickOpensFoldersAndGoesBackUp)
     EXPECT_EQ(Captions(), QStringList{" .."});
     Select(" ..");
     f_gate->lv_projectsDblClick();
-    EXPECT_EQ(ProjectsLocation, rootA + "Films/");
+    EXPECT_EQ(model::project().ProjectsLocation(), rootA + "Films/");
     EXPECT_EQ(Captions(), (QStringList{" ..", "Deep", "Run"}));
 }
 
@@ -475,11 +477,11 @@ TEST_F(Chooser, OkOpensTheSelectedProject)
     EXPECT_FALSE(f_gate->t_gate->isActive());
     EXPECT_FALSE(f_gate->isVisible());
     EXPECT_EQ(f_gate->result(), QDialog::Accepted);
-    EXPECT_EQ(ProjectsLocation, rootB);
-    EXPECT_EQ(ProjectFolder, rootB + "clay/");
-    EXPECT_EQ(ProjectName, "clay");
-    EXPECT_EQ(ProjectFile, rootB + "clay/clay.kvo");
-    EXPECT_EQ(CurrentUser, "Default");
+    EXPECT_EQ(model::project().ProjectsLocation(), rootB);
+    EXPECT_EQ(model::project().ProjectFolder(), rootB + "clay/");
+    EXPECT_EQ(model::project().ProjectName(), "clay");
+    EXPECT_EQ(model::project().ProjectFile(), rootB + "clay/clay.kvo");
+    EXPECT_EQ(model::startup().CurrentUser(), "Default");
     EXPECT_EQ(FirstFrameNumber, 1);
     EXPECT_EQ(LastLines(), QStringList{rootB + "clay.kvo"});
     EXPECT_TRUE(Form1->isEnabled());
@@ -506,12 +508,12 @@ TEST_F(Chooser, ARemoteCommandArrivingWhileTheProjectOpensIsDropped)
     QList<Delivery> deliveries;
     platform::SetWaitHook([&] {
         // A separator of the File menu: a command that does nothing when it runs.
-        deliveries.append({ProjectOpen, startup::AnswerExecMenu(0, 1)});
+        deliveries.append({model::project().ProjectOpen(), startup::AnswerExecMenu(0, 1)});
     });
     f_gate->b_ok->click();
     platform::SetWaitHook({});
     EXPECT_TRUE(AskedTexts().isEmpty()) << AskedTexts().join('|').toStdString();
-    ASSERT_TRUE(ProjectOpen);
+    ASSERT_TRUE(model::project().ProjectOpen());
     EXPECT_EQ(SequenceFrameCount, 3) << "the armed sequence was listed";
     int whileOpen = 0;
     for (const Delivery& d : deliveries) {
@@ -546,9 +548,9 @@ TEST_F(Chooser, OkRefusesAFileThatIsNotAProjectFileAndNeverWritesIt)
             << AskedTexts().back().toStdString();
         EXPECT_TRUE(f_gate->isVisible());
         EXPECT_TRUE(f_gate->t_gate->isActive());
-        EXPECT_FALSE(ProjectOpen);
-        EXPECT_TRUE(ProjectFile.isEmpty());
-        EXPECT_TRUE(ProjectName.isEmpty());
+        EXPECT_FALSE(model::project().ProjectOpen());
+        EXPECT_TRUE(model::project().ProjectFile().isEmpty());
+        EXPECT_TRUE(model::project().ProjectName().isEmpty());
         EXPECT_EQ(testkit::ReadFile(rootA + "Junk/Junk.kvo"), bytes);
     }
 }
@@ -568,7 +570,7 @@ TEST_F(Chooser, OkRefusesAProjectFileCutShortAndNeverWritesIt)
     EXPECT_TRUE(AskedTexts().back().startsWith("The project file " + rootA + "Cut/Cut.kvo is damaged: "))
         << AskedTexts().back().toStdString();
     EXPECT_TRUE(f_gate->isVisible());
-    EXPECT_FALSE(ProjectOpen);
+    EXPECT_FALSE(model::project().ProjectOpen());
     EXPECT_EQ(testkit::ReadFile(rootA + "Cut/Cut.kvo"), cut);
 }
 
@@ -583,7 +585,7 @@ TEST_F(Chooser, OkNeverOpensAProjectWhoseFileIsGone)
     EXPECT_EQ(AskedTexts(), QStringList{"The project file " + rootA + "Walk/Walk.kvo no longer exists."});
     EXPECT_TRUE(f_gate->t_gate->isActive()) << "leaving now still ends the program";
     EXPECT_TRUE(f_gate->isVisible());
-    EXPECT_TRUE(ProjectFile.isEmpty());
+    EXPECT_TRUE(model::project().ProjectFile().isEmpty());
     EXPECT_EQ(Captions(), (QStringList{"Films", "Walk", "clay"})) << "listed again: Walk is now a folder";
     EXPECT_TRUE(AllDrivesListed);
 
@@ -609,7 +611,7 @@ TEST_F(Chooser, KeyboardSelectsAndOpens)
     });
     f_gate->exec();
     EXPECT_TRUE(opened);
-    EXPECT_EQ(ProjectFile, rootB + "clay/clay.kvo");
+    EXPECT_EQ(model::project().ProjectFile(), rootB + "clay/clay.kvo");
     EXPECT_FALSE(f_gate->t_gate->isActive());
     EXPECT_EQ(f_gate->Button3->shortcut(), QKeySequence(Qt::ALT | Qt::Key_P));
     EXPECT_EQ(f_gate->Button4->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F));
@@ -625,7 +627,7 @@ TEST_F(Chooser, NewProjectOpensTheCreatedProject)
     });
     bool settingsShown = false;
     testkit::AnswerWhenOpen(f_properties, [&] {
-        settingsShown = ProjectOpen;
+        settingsShown = model::project().ProjectOpen();
         f_properties->b_closeClick();
     });
     f_gate->Button3Click();
@@ -634,9 +636,9 @@ TEST_F(Chooser, NewProjectOpensTheCreatedProject)
     EXPECT_TRUE(AskedTexts().isEmpty()) << AskedTexts().join('|').toStdString();
     const QString folder = rootB + "Bounce/";
     EXPECT_TRUE(QFileInfo(folder + "Bounce.kvo").isFile()) << "on the drive with the most space";
-    EXPECT_EQ(ProjectFile, folder + "Bounce.kvo");
-    EXPECT_EQ(ProjectsLocation, rootB) << "the project's parent";
-    EXPECT_TRUE(ProjectOpen);
+    EXPECT_EQ(model::project().ProjectFile(), folder + "Bounce.kvo");
+    EXPECT_EQ(model::project().ProjectsLocation(), rootB) << "the project's parent";
+    EXPECT_TRUE(model::project().ProjectOpen());
     EXPECT_TRUE(model::captureSetup().CurrentDeviceName().isEmpty());
     EXPECT_FALSE(f_gate->t_gate->isActive());
     EXPECT_FALSE(f_gate->isVisible());
@@ -662,7 +664,7 @@ TEST_F(Chooser, ANewProjectMadeAfterAnotherStartsWithoutItsRateSoundAndLipSyncSh
     ShowChooser();
     Select("Walk");
     f_gate->b_okClick();
-    ASSERT_TRUE(ProjectOpen);
+    ASSERT_TRUE(model::project().ProjectOpen());
     ASSERT_TRUE(AudioOpened);
     ASSERT_EQ(f_properties->cb_playbackFPS->currentText(), "25");
     ASSERT_GT(f_xsheet->RowCount(), 0);
@@ -679,7 +681,7 @@ TEST_F(Chooser, ANewProjectMadeAfterAnotherStartsWithoutItsRateSoundAndLipSyncSh
         f_properties->b_closeClick();
     });
     f_gate->Button3Click();
-    ASSERT_EQ(ProjectName, "Bounce");
+    ASSERT_EQ(model::project().ProjectName(), "Bounce");
     EXPECT_EQ(shownRate, "24") << "the settings window shows the new project's own rate";
     EXPECT_EQ(model::options().Values().cb_playbackFPS, "24");
     EXPECT_FALSE(AudioOpened);
@@ -687,7 +689,7 @@ TEST_F(Chooser, ANewProjectMadeAfterAnotherStartsWithoutItsRateSoundAndLipSyncSh
     EXPECT_TRUE(AudioFolder.isEmpty());
     EXPECT_EQ(f_xsheet->RowCount(), 0);
     ASSERT_TRUE(f_io->SaveProject());
-    const QStringList bounce = text_file::Read(ProjectFile).lines;
+    const QStringList bounce = text_file::Read(model::project().ProjectFile()).lines;
     EXPECT_TRUE(bounce.contains("playfps=" + QString::number(project_file::PlaybackRates().indexOf("24"))));
     const qsizetype audio = bounce.indexOf("[AUDIOSCOPES]");
     ASSERT_GE(audio, 0);
@@ -705,13 +707,13 @@ TEST_F(Chooser, ASettingsFileOfRandomBytesIsKeptAsideAndNewProjectsGoIntoTheProj
         seed = seed * 1664525u + 1013904223u;
         junk.append(char(seed >> 24));
     }
-    testkit::WriteFile(ProgramFolder + "Zoetrix.ini", junk);
+    testkit::WriteFile(model::startup().ProgramFolder() + "Zoetrix.ini", junk);
     Responder().SetAnswer("The program settings file", myDialogs::mbOK);
     ShowChooser();
     ASSERT_EQ(AskedTexts().size(), 1);
     EXPECT_TRUE(AskedTexts().front().contains("Zoetrix.ini.bad")) << AskedTexts().front().toStdString();
-    EXPECT_EQ(testkit::ReadFile(ProgramFolder + "Zoetrix.ini.bad"), junk);
-    EXPECT_EQ(ProjectsRoot, "ZTXProjects/");
+    EXPECT_EQ(testkit::ReadFile(model::startup().ProgramFolder() + "Zoetrix.ini.bad"), junk);
+    EXPECT_EQ(model::session().ProjectsRoot(), "ZTXProjects/");
 
     QTimer::singleShot(0, f_New, [] {
         f_New->e_project->setText("Bounce");
@@ -719,9 +721,9 @@ TEST_F(Chooser, ASettingsFileOfRandomBytesIsKeptAsideAndNewProjectsGoIntoTheProj
     });
     testkit::AnswerWhenOpen(f_properties, [] { f_properties->b_closeClick(); });
     f_gate->Button3Click();
-    EXPECT_EQ(ProjectFile, rootB + "Bounce/Bounce.kvo");
-    EXPECT_TRUE(QFileInfo(ProjectFile).isFile());
-    EXPECT_TRUE(text_file::Read(ProgramFolder + "Zoetrix.ini").lines.contains("ZTXProjects/"));
+    EXPECT_EQ(model::project().ProjectFile(), rootB + "Bounce/Bounce.kvo");
+    EXPECT_TRUE(QFileInfo(model::project().ProjectFile()).isFile());
+    EXPECT_TRUE(text_file::Read(model::startup().ProgramFolder() + "Zoetrix.ini").lines.contains("ZTXProjects/"));
 }
 
 TEST_F(Chooser, FailedOrCancelledNewProjectOpensNothing)
@@ -741,8 +743,8 @@ TEST_F(Chooser, FailedOrCancelledNewProjectOpensNothing)
     f_gate->Button3Click();
     EXPECT_EQ(AskedTexts(), QStringList{"Error creating directory. (01)"});
     EXPECT_TRUE(f_gate->t_gate->isActive());
-    EXPECT_FALSE(ProjectOpen);
-    EXPECT_TRUE(ProjectFile.isEmpty());
+    EXPECT_FALSE(model::project().ProjectOpen());
+    EXPECT_TRUE(model::project().ProjectFile().isEmpty());
     EXPECT_TRUE(f_gate->isVisible());
 
     // Cancelled at once: the same.
@@ -763,7 +765,7 @@ TEST_F(Chooser, NewFolderIsListed)
     });
     f_gate->Button4Click();
     EXPECT_TRUE(QFileInfo(rootA + "Shorts").isDir());
-    EXPECT_EQ(ProjectsLocation, rootA + "Shorts/");
+    EXPECT_EQ(model::project().ProjectsLocation(), rootA + "Shorts/");
     EXPECT_EQ(f_gate->l_location->text(), rootA + "Shorts/");
     EXPECT_EQ(Captions(), QStringList{" .."});
     EXPECT_FALSE(AllDrivesListed);
@@ -773,7 +775,7 @@ TEST_F(Chooser, NewFolderIsListed)
     // Cancelled: the list stays.
     QTimer::singleShot(0, f_New, [] { f_New->Button2Click(); });
     f_gate->Button4Click();
-    EXPECT_EQ(ProjectsLocation, rootA + "Shorts/");
+    EXPECT_EQ(model::project().ProjectsLocation(), rootA + "Shorts/");
     EXPECT_EQ(Captions(), QStringList{" .."});
 }
 
@@ -783,11 +785,11 @@ TEST_F(Chooser, CancelClosesWithTheProjectStillOpen)
     ShowChooser();
     f_gate->close();
     EXPECT_TRUE(f_gate->isVisible()) << "only its own buttons close it";
-    EXPECT_TRUE(GateActive);
+    EXPECT_TRUE(model::session().GateActive());
     f_gate->b_cancelClick();
     EXPECT_FALSE(f_gate->isVisible());
-    EXPECT_TRUE(ProjectOpen);
-    EXPECT_FALSE(GateActive) << "the chooser is no longer showing";
+    EXPECT_TRUE(model::project().ProjectOpen());
+    EXPECT_FALSE(model::session().GateActive()) << "the chooser is no longer showing";
 }
 
 // Escape and the title bar's close button take the window's own way out: the Exit question while no
@@ -811,7 +813,7 @@ TEST_F(Chooser, EscapeAndTheCloseButtonTakeTheWayOutTheWindowShows)
         ASSERT_TRUE(QTest::qWaitFor([&] { return AskedTexts().size() > asked; }, 5000));
         EXPECT_EQ(AskedTexts().back(), "Leave the application?");
         EXPECT_TRUE(f_gate->isVisible()) << "answered No";
-        EXPECT_FALSE(Closing);
+        EXPECT_FALSE(model::session().Closing());
     }
 
     f_gate->b_cancel->show();
@@ -819,8 +821,8 @@ TEST_F(Chooser, EscapeAndTheCloseButtonTakeTheWayOutTheWindowShows)
     QTest::keyClick(f_gate, Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([] { return !f_gate->isVisible(); }, 5000));
     EXPECT_EQ(AskedTexts().size(), asked);
-    EXPECT_TRUE(ProjectOpen);
-    EXPECT_FALSE(Closing);
+    EXPECT_TRUE(model::project().ProjectOpen());
+    EXPECT_FALSE(model::session().Closing());
 }
 
 TEST_F(Chooser, DownloadLeavesWithoutAsking)
@@ -829,7 +831,7 @@ TEST_F(Chooser, DownloadLeavesWithoutAsking)
     ShowChooser();
     f_gate->b_downClick();
     EXPECT_TRUE(AskedTexts().isEmpty());
-    EXPECT_TRUE(Closing);
+    EXPECT_TRUE(model::session().Closing());
     EXPECT_FALSE(f_gate->isVisible());
     EXPECT_TRUE(f_gate->t_gate->isActive()) << "start-up then ends the program";
 }

@@ -8,6 +8,7 @@
 #include "export/export_window.h"
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
+#include "model/open_project.h"
 #include "model/program_state.h"
 #include "playback/chroma_key_window.h"
 #include "playback/grid_window.h"
@@ -109,7 +110,8 @@ protected:
     }
     platform::FileResult Open()
     {
-        return f_io->OpenProject(project_place::OfFolder(ProjectFolder), ProjectFile);
+        return f_io->OpenProject(project_place::OfFolder(model::project().ProjectFolder()),
+                                 model::project().ProjectFile());
     }
     void WriteProject(const QStringList& keyLines)
     {
@@ -117,7 +119,7 @@ protected:
                                   + QStringList{"[SEQUENCES]", "index=0", "[BACKGROUNDS]", "index=0",
                                                 "[ROTOSCOPES]", "index=0", "[AUDIOSCOPES]", "index=0",
                                                 "[MARKERS]", "index=0"};
-        testkit::WriteFile(ProjectFile, (lines.join("\r\n") + "\r\n").toUtf8());
+        testkit::WriteFile(model::project().ProjectFile(), (lines.join("\r\n") + "\r\n").toUtf8());
     }
     // The value after key= of the saved file; a null string when the key is missing.
     static QString Saved(const QStringList& lines, const QString& key)
@@ -136,7 +138,7 @@ TEST_F(ProjectKeys, EveryKeyIsAppliedToItsControlAndTheControlIsSaved)
     project_file::ProjectSettings& record = f_io->Settings;
     std::vector<QString> folders;
     for (int n = 0; n < 4; ++n)
-        folders.push_back(testkit::MakeFolder(ProjectFolder + QString("shots%1").arg(n)));
+        folders.push_back(testkit::MakeFolder(model::project().ProjectFolder() + QString("shots%1").arg(n)));
     auto folderPlace = [&record](int n, const QString& changed) {
         return Place{[&record, n] { return record.WatchedFolders[size_t(n)] + '|'; },
                      [&record, n, changed] { record.WatchedFolders[size_t(n)] = changed; }};
@@ -324,7 +326,7 @@ TEST_F(ProjectKeys, EveryKeyIsAppliedToItsControlAndTheControlIsSaved)
         if (c.place.change)
             c.place.change();
     ASSERT_TRUE(f_io->SaveProject());
-    const QStringList saved = text_file::Read(ProjectFile).lines;
+    const QStringList saved = text_file::Read(model::project().ProjectFile()).lines;
     std::vector<QString> changed;
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(S(c.key));
@@ -364,7 +366,7 @@ TEST_F(ProjectKeys, TheCaptureSizeOfAVideoSourceIsReadAndSaved)
     CaptureWidth = 1024;
     CaptureHeight = 768;
     ASSERT_TRUE(f_io->SaveProject());
-    const QStringList saved = text_file::Read(ProjectFile).lines;
+    const QStringList saved = text_file::Read(model::project().ProjectFile()).lines;
     EXPECT_EQ(S(Saved(saved, "swidth")), "1024");
     EXPECT_EQ(S(Saved(saved, "sheight")), "768");
     ASSERT_TRUE(Open());
@@ -411,6 +413,6 @@ TEST_F(ProjectKeys, ForeignValuesAreClampedOrDefaultedAndTheControlShowsWhatWasA
         ASSERT_TRUE(Open());
         EXPECT_EQ(S(c.shown()), c.applied);
         ASSERT_TRUE(f_io->SaveProject());
-        EXPECT_EQ(S(Saved(text_file::Read(ProjectFile).lines, c.key)), c.applied);
+        EXPECT_EQ(S(Saved(text_file::Read(model::project().ProjectFile()).lines, c.key)), c.applied);
     }
 }

@@ -5,6 +5,7 @@
 #include "core/list_view.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
+#include "model/session.h"
 #include "playback/mix_window.h"
 #include "project/import_size_window.h"
 #include "project/new_sequence_window.h"
@@ -51,9 +52,9 @@ protected:
     {
         TwoDriveProgramFixture::SetUp();
         testkit::CommitProject(testkit::MakeFolder(volB.base + "ZTXProjects/Walk"));
-        ProjectsRoot = "ZTXProjects/";
+        model::session().SetProjectsRoot("ZTXProjects/");
         f_gate->l_location->setText(volB.base + "ZTXProjects/");
-        f_gate->SelectedProjectFolder = ProjectFolder;
+        f_gate->SelectedProjectFolder = model::project().ProjectFolder();
         f_properties->rb_folder->setChecked(true);
         f_properties->cb_justfile->setChecked(false);
         testkit::OpenProject();
@@ -93,7 +94,7 @@ protected:
 TEST_F(ProjectWindow, NewSequenceMakesItsTreeAndARowButNoLine)
 {
     NewSequence("Shot 1");
-    const QString folder = ProjectFolder + "Shot 1_seq/";
+    const QString folder = model::project().ProjectFolder() + "Shot 1_seq/";
     for (const char* sub : {"", "@Still_01", "X-Files", "X-Files/X-Seq", "X-Files/prev_01"})
         EXPECT_TRUE(QFileInfo(folder + sub).isDir()) << sub;
     EXPECT_FALSE(QFileInfo::exists(folder + "x-seq")) << "never the older layout's folder";
@@ -107,7 +108,7 @@ TEST_F(ProjectWindow, NewSequenceMakesItsTreeAndARowButNoLine)
     EXPECT_EQ(S(CurrentSequenceFolder), S(folder));
     EXPECT_EQ(S(CaptureFolder), S(folder + "@Still_01/"));
     EXPECT_EQ(S(FrameFolder), S(folder + "X-Files/prev_01/"));
-    EXPECT_EQ(S(CurrentSequence.file.Prefix), "Shot 1_");
+    EXPECT_EQ(S(model::project().CurrentSequence().file.Prefix), "Shot 1_");
     EXPECT_TRUE(f_io->m_sequences.isEmpty()) << "the line waits for the first grab";
     EXPECT_EQ(f_project->il_prevList.size(), 1);
     EXPECT_TRUE(AskedTexts().isEmpty()) << S(AskedTexts().join(" / "));
@@ -115,7 +116,7 @@ TEST_F(ProjectWindow, NewSequenceMakesItsTreeAndARowButNoLine)
 
 TEST_F(ProjectWindow, NewSequenceRefusalsLeaveTheDialogOpenAndChangeNothing)
 {
-    testkit::MakeFolder(ProjectFolder + "Take_seq/@Still_01", {"take00001.jpg"});
+    testkit::MakeFolder(model::project().ProjectFolder() + "Take_seq/@Still_01", {"take00001.jpg"});
     const struct {
         const char* name;
         const char* message;
@@ -139,8 +140,8 @@ TEST_F(ProjectWindow, NewSequenceRefusalsLeaveTheDialogOpenAndChangeNothing)
         EXPECT_TRUE(AskedTexts()[0].startsWith(c.message)) << S(AskedTexts()[0]);
         EXPECT_EQ(Table()->rowCount(), 0);
     }
-    EXPECT_EQ(testkit::FilesIn(ProjectFolder + "Take_seq/@Still_01/"), QStringList{"take00001.jpg"});
-    EXPECT_FALSE(QFileInfo::exists(ProjectFolder + "Take_seq/X-Files"));
+    EXPECT_EQ(testkit::FilesIn(model::project().ProjectFolder() + "Take_seq/@Still_01/"), QStringList{"take00001.jpg"});
+    EXPECT_FALSE(QFileInfo::exists(model::project().ProjectFolder() + "Take_seq/X-Files"));
     EXPECT_EQ(LastSequenceNumber, 0);
 
     // A second sequence of the same name is refused through its row.
@@ -158,9 +159,9 @@ TEST_F(ProjectWindow, NewSequenceRefusalsLeaveTheDialogOpenAndChangeNothing)
 TEST_F(ProjectWindow, DialogFieldsFollowTheirRules)
 {
     InDialog("a/b", [] {
-        EXPECT_EQ(S(f_Sequence->l_seqLoc->text()), S(ProjectFolder + "a_b_seq/"));
+        EXPECT_EQ(S(f_Sequence->l_seqLoc->text()), S(model::project().ProjectFolder() + "a_b_seq/"));
         f_Sequence->cb_suffix->click();
-        EXPECT_EQ(S(f_Sequence->l_seqLoc->text()), S(ProjectFolder + "a_b/"));
+        EXPECT_EQ(S(f_Sequence->l_seqLoc->text()), S(model::project().ProjectFolder() + "a_b/"));
         f_Sequence->cb_suffix->click();
         f_Sequence->e_startFrame->setText("-12a");
         EXPECT_EQ(S(f_Sequence->e_startFrame->text()), "12");
@@ -195,11 +196,11 @@ TEST_F(ProjectWindow, DoubleClicksArmAndDisarmLockedRowsStay)
     ASSERT_EQ(Table()->imageIndex(0), 0);
     DoubleClick(0);
     EXPECT_EQ(Table()->imageIndex(0), 1);
-    EXPECT_TRUE(CurrentSequence.name.isEmpty());
+    EXPECT_TRUE(model::project().CurrentSequence().name.isEmpty());
     EXPECT_EQ(f_project->ActiveSequenceIndex(), -1);
     DoubleClick(0);
     EXPECT_EQ(Table()->imageIndex(0), 0);
-    EXPECT_EQ(S(CurrentSequence.name), "Shot");
+    EXPECT_EQ(S(model::project().CurrentSequence().name), "Shot");
 
     // Inactive while still current: only armed again, its frames not listed anew.
     Table()->setImageIndex(0, 1);
@@ -249,14 +250,14 @@ TEST_F(ProjectWindow, TheArmedSequenceIsShownByItsRowAndTheCaptions)
 // later writes its line back, so the next start finds it armed.
 TEST_F(ProjectWindow, AnArmedSequenceIsStoredArmedByLaterTimelineEdits)
 {
-    const QString folder = ProjectFolder + "Walk_seq/";
+    const QString folder = model::project().ProjectFolder() + "Walk_seq/";
     const QString first = MakeFrames(folder + "@still_01/", 3);
     f_io->m_sequences = QStringList{project_records::FormatSequenceLine(first, 1, "walk", 3, 90, 1, 1)};
     ASSERT_GE(Form1->LoadSequence(first, "walk", 1, 3, 90, 1, 1), 0);
     ASSERT_EQ(Table()->imageIndex(0), 1);
     DoubleClick(0);
     ASSERT_EQ(Table()->imageIndex(0), 0);
-    EXPECT_EQ(CurrentSequence.file.ListState, 0);
+    EXPECT_EQ(model::project().CurrentSequence().file.ListState, 0);
 
     f_xseq->ApplyToFrameList();
     ASSERT_EQ(f_io->m_sequences.size(), 1);
@@ -267,7 +268,7 @@ TEST_F(ProjectWindow, AnArmedSequenceIsStoredArmedByLaterTimelineEdits)
 
 TEST_F(ProjectWindow, ActivationFindsFoldersWithoutCaseAndRebuildsMissingPreviews)
 {
-    const QString folder = ProjectFolder + "Walk_seq/";
+    const QString folder = model::project().ProjectFolder() + "Walk_seq/";
     const QString first = MakeFrames(folder + "@still_01/", 3);
     QDir().mkpath(folder + "x-files/PREV_01");
     ASSERT_GE(Form1->LoadSequence(first, "walk", 1, 0, 90, 1, 1), 0);
@@ -326,7 +327,7 @@ TEST_F(ProjectWindow, BadFoldersAndFramesAreReportedTheRowKeptAndNothingDeleted)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        const QString folder = ProjectFolder + QString(c.label).replace(' ', '_') + "_seq/";
+        const QString folder = model::project().ProjectFolder() + QString(c.label).replace(' ', '_') + "_seq/";
         const QString frames = folder + "@Still_01/";
         const QString first = MakeFrames(frames, 2, {64, 48});
         Table()->clearRows();
@@ -352,8 +353,9 @@ TEST_F(ProjectWindow, BadFoldersAndFramesAreReportedTheRowKeptAndNothingDeleted)
             EXPECT_EQ(Table()->imageIndex(0), 1) << "a sequence whose frames cannot be listed is not armed";
     }
     QImage preview;
-    EXPECT_TRUE(
-        ImageFileIO::LoadImageFile(preview, ProjectFolder + "empty_preview_seq/X-Files/prev_01/walk00002.jpg").ok());
+    EXPECT_TRUE(ImageFileIO::LoadImageFile(
+                    preview, model::project().ProjectFolder() + "empty_preview_seq/X-Files/prev_01/walk00002.jpg")
+                    .ok());
 }
 
 TEST_F(ProjectWindow, StartFrameRenameAndRemoval)
@@ -369,7 +371,7 @@ TEST_F(ProjectWindow, StartFrameRenameAndRemoval)
     EXPECT_EQ(Table()->imageIndex(0), 0) << "deactivated and activated again";
 
     // A sequence with frames and a line: renaming rewrites only the name.
-    const QString first = MakeFrames(ProjectFolder + "Walk_seq/@Still_01/", 2, {64, 48});
+    const QString first = MakeFrames(model::project().ProjectFolder() + "Walk_seq/@Still_01/", 2, {64, 48});
     ASSERT_GE(Form1->LoadSequence(first, "walk", 7, 2, 90, 1, 1), 0);
     Form1->AddSequenceLine(first, "walk", 7, 2, 90, 1, 1);
     ASSERT_EQ(f_io->m_sequences.size(), 1);
@@ -414,7 +416,7 @@ TEST_F(ProjectWindow, RemovingSelectedBackgroundsRemovesEachOfThem)
 {
     TListView* list = f_project->lv_backgrounds;
     for (const char* name : {"a", "b", "c"})
-        list->addRow(name, 1, {ProjectFolder + name + ".bmp", "1", "1", "64", "48", "0", "0"});
+        list->addRow(name, 1, {model::project().ProjectFolder() + name + ".bmp", "1", "1", "64", "48", "0", "0"});
     list->topLevelItem(0)->setSelected(true);
     list->topLevelItem(1)->setSelected(true);
     Responder().SetAnswer("Remove selected background(s)?", myDialogs::mbYes);
@@ -426,7 +428,7 @@ TEST_F(ProjectWindow, RemovingSelectedBackgroundsRemovesEachOfThem)
 TEST_F(ProjectWindow, ResizeAsksWithTheMenuPromptAndCancelChangesNothing)
 {
     TListView* list = f_project->lv_backgrounds;
-    list->addRow("back", 1, {ProjectFolder + "back.bmp", "1", "1", "320", "240", "0", "0"});
+    list->addRow("back", 1, {model::project().ProjectFolder() + "back.bmp", "1", "1", "320", "240", "0", "0"});
     list->selectRow(0);
     f_project->lv_backgroundsClick();
     CaptureWidth = 720;

@@ -12,7 +12,10 @@
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
 #include "model/live.h"
+#include "model/open_project.h"
 #include "model/program_state.h"
+#include "model/session.h"
+#include "model/startup.h"
 #include "model/time_lapse.h"
 #include "project/persistence_window.h"
 #include "project/program_settings.h"
@@ -24,7 +27,6 @@
 #include "tests/support/open_project.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/test_env.h"
-#include "model/open_project.h"
 #include "timeline/xseq_window.h"
 #include "timeline/xseq_list.h"
 #include "timeline/audio_track_window.h"
@@ -59,7 +61,7 @@ protected:
         ProgramFixture::SetUp();
         StartProgram();
     }
-    QString IniFile() const { return ProgramFolder + "Zoetrix.ini"; }
+    QString IniFile() const { return model::startup().ProgramFolder() + "Zoetrix.ini"; }
     void WriteIni(const program_settings::ProgramSettings& s) { ASSERT_TRUE(text_file::Save(IniFile(), program_settings::FormatProgramIni(s))); }
     bool CloseQuery()
     {
@@ -94,7 +96,7 @@ TEST_F(SettingsRoads, ForcedExitFromTheSettingsFileReachesTheCloseQuery)
         EXPECT_EQ(f_properties->cb_forceexit->isChecked(), force);
         EXPECT_EQ(CloseQuery(), force) << "asked and answered No, unless forced";
         EXPECT_EQ(Asked("Leave the application?"), !force);
-        Closing = false;
+        model::session().SetClosing(false);
     }
 }
 
@@ -136,14 +138,14 @@ TEST_F(SettingsRoads, OkKeepsChangedOptionsAndTheyComeBackAfterARestartOfTheRead
     f_properties->RxSpinButton2Up->click();
     f_properties->Button1Click();
     EXPECT_FALSE(f_properties->isVisible());
-    EXPECT_EQ(LowDiskWarning, 45);
+    EXPECT_EQ(model::session().LowDiskWarning(), 45);
     ASSERT_TRUE(f_io->SaveProgramIni());
     const QStringList saved = text_file::Read(IniFile()).lines;
     EXPECT_TRUE(saved.contains("jpegq=75"));
     EXPECT_TRUE(saved.contains("lowdisk=45"));
 
     f_properties->rs_prevJPEGQ->setValue(20);
-    LowDiskWarning = 40;
+    model::session().SetLowDiskWarning(40);
     ASSERT_TRUE(f_io->ReadProgramIni());
     f_properties->FormShow();
     EXPECT_EQ(f_properties->rs_prevJPEGQ->value(), 75);
@@ -164,7 +166,7 @@ TEST_F(SettingsRoads, CancelPutsBackWhatShowShowedAndTheSavedFileIsUnchanged)
         f_properties->e_proxyW->setText("1500");
         f_properties->b_closeClick();
         EXPECT_EQ(f_properties->rs_prevJPEGQ->value(), 90);
-        EXPECT_EQ(LowRamWarning, 40);
+        EXPECT_EQ(model::session().LowRamWarning(), 40);
         EXPECT_EQ(f_properties->rb_folderMove->isChecked(), move) << "the file operation shown at Show";
         EXPECT_EQ(f_properties->e_proxyW->text(), "720");
     }
@@ -291,9 +293,9 @@ TEST_F(SettingsRoads, OtherStillCameraGivesFoldersOnlyToStreamsWithout)
     EXPECT_EQ(model::captureSetup().SetupMode(), 5);
     EXPECT_TRUE(f_properties->rb_folder->isChecked());
     EXPECT_EQ(f_io->Settings.WatchedFolders[0], own) << "a stream with a folder keeps it";
-    EXPECT_EQ(f_io->Settings.WatchedFolders[1], ProjectFolder + "FolderMonitor2/");
-    EXPECT_TRUE(QFileInfo(ProjectFolder + "FolderMonitor2").isDir());
-    EXPECT_EQ(f_properties->m_folder2->toPlainText(), ProjectFolder + "FolderMonitor2/");
+    EXPECT_EQ(f_io->Settings.WatchedFolders[1], model::project().ProjectFolder() + "FolderMonitor2/");
+    EXPECT_TRUE(QFileInfo(model::project().ProjectFolder() + "FolderMonitor2").isDir());
+    EXPECT_EQ(f_properties->m_folder2->toPlainText(), model::project().ProjectFolder() + "FolderMonitor2/");
     EXPECT_TRUE(Responder().AskedBoxes().isEmpty()) << "silent";
 
     // Before any picture arrived OK offers to open the folder and leaves the window as it is.
@@ -311,21 +313,23 @@ TEST_F(SettingsRoads, OtherStillCameraGivesFoldersOnlyToStreamsWithout)
     EXPECT_EQ(f_io->Settings.FolderRefWidth[1], 1200);
     EXPECT_EQ(f_io->Settings.FolderRefHeight[1], 800);
     ASSERT_TRUE(f_io->SaveProject());
-    const QStringList lines = text_file::Read(ProjectFile).lines;
+    const QStringList lines = text_file::Read(model::project().ProjectFile()).lines;
     EXPECT_TRUE(lines.contains("sourcemode=5"));
     EXPECT_TRUE(lines.contains("gflwidth1=1200") && lines.contains("gflheight1=800"));
-    EXPECT_TRUE(lines.contains("folder_path1=" + ProjectFolder + "FolderMonitor2/|")) << "the second stream's key counts from 0"; EXPECT_TRUE(lines.contains("folder_cnt=2"));
-    EXPECT_TRUE(QFileInfo(ProjectFolder + "Film.mex").isFile()) << "the multi-exposure file";
-    EXPECT_TRUE(QFileInfo(ProjectFolder + "Film.cam").isFile()) << "the camera bindings";
+    EXPECT_TRUE(lines.contains("folder_path1=" + model::project().ProjectFolder() + "FolderMonitor2/|"))
+        << "the second stream's key counts from 0";
+    EXPECT_TRUE(lines.contains("folder_cnt=2"));
+    EXPECT_TRUE(QFileInfo(model::project().ProjectFolder() + "Film.mex").isFile()) << "the multi-exposure file";
+    EXPECT_TRUE(QFileInfo(model::project().ProjectFolder() + "Film.cam").isFile()) << "the camera bindings";
 
     // Reading the project again shows the same setup.
     f_properties->SelectSetupMode(1);
     f_io->Settings.WatchedFolders = {};
-    ASSERT_TRUE(f_io->ReadProjectSettings(ProjectFile, false));
+    ASSERT_TRUE(f_io->ReadProjectSettings(model::project().ProjectFile(), false));
     EXPECT_EQ(model::captureSetup().SetupMode(), 5);
     EXPECT_TRUE(f_properties->rb_folder->isChecked());
-    EXPECT_EQ(f_io->Settings.WatchedFolders[1], ProjectFolder + "FolderMonitor2/");
-    EXPECT_EQ(model::captureSetup().WatchFolders(1)->FindPath(), ProjectFolder + "FolderMonitor2/");
+    EXPECT_EQ(f_io->Settings.WatchedFolders[1], model::project().ProjectFolder() + "FolderMonitor2/");
+    EXPECT_EQ(model::captureSetup().WatchFolders(1)->FindPath(), model::project().ProjectFolder() + "FolderMonitor2/");
     EXPECT_EQ(f_io->Settings.FolderRefWidth[1], 1200) << "the grab compares with the kept size";
 }
 
@@ -388,9 +392,9 @@ TEST_F(SettingsRoads, OkWithANewFpsBaseOpensTheXSequencerAgain)
         CaptureFps = 25;
         f_properties->rse_FPSBase->setValue(c.base);
         f_properties->cb_playbackFPS->setCurrentText(c.rate);
-        ApplyingProjectSettings = c.reading;
+        model::session().SetApplyingProjectSettings(c.reading);
         f_properties->Button1Click();
-        ApplyingProjectSettings = false;
+        model::session().SetApplyingProjectSettings(false);
         EXPECT_EQ(S(text_file::Read(xsq).lines.value(29)), c.frame30);
     }
 }
@@ -426,8 +430,10 @@ protected:
     {
         ASSERT_TRUE(f_io->SaveProject());
         f_properties->CameraBinding = {3, 2, 1, 0};
+        const QString folder = model::project().ProjectFolder();
+        const QString file = model::project().ProjectFile();
         testkit::CloseProject();
-        const platform::FileResult opened = f_io->OpenProject(project_place::OfFolder(ProjectFolder), ProjectFile);
+        const platform::FileResult opened = f_io->OpenProject(project_place::OfFolder(folder), file);
         ASSERT_TRUE(opened.ok) << opened.error.toStdString();
         testkit::OpenProject();
     }
@@ -436,7 +442,7 @@ protected:
         return {f_properties->cb_camF1->currentIndex(), f_properties->cb_camF2->currentIndex(),
                 f_properties->cb_camF3->currentIndex(), f_properties->cb_camF4->currentIndex()};
     }
-    QString CamFile() const { return ProjectFolder + "Film.cam"; }
+    QString CamFile() const { return model::project().ProjectFolder() + "Film.cam"; }
     // Settings shown, the DSLR setup with this many folder streams chosen (and whatever `choose` does), and
     // OK, once every stream measured a picture.
     void ConfirmDslrSetup(int streams, const std::function<void()>& choose = {})
@@ -569,7 +575,7 @@ TEST_F(SettingsRoads, RenamingAUserMovesTheFolderFirst)
     f_io->AddUser("anna");
     f_io->AddUser("bob");
     f_properties->FormShow();
-    testkit::WriteFile(SettingsFolder + "anna/Shortcuts.ini", "x");
+    testkit::WriteFile(model::startup().SettingsFolder() + "anna/Shortcuts.ini", "x");
     auto select = [](const QString& name) {
         const auto items = f_properties->lb_Users->findItems(name, Qt::MatchExactly);
         ASSERT_EQ(items.size(), 1);
@@ -581,14 +587,14 @@ TEST_F(SettingsRoads, RenamingAUserMovesTheFolderFirst)
         Responder().SetAnswer("", myDialogs::mbOK);
         f_properties->e_newuser->setText(refused);
         f_properties->b_renameUserClick();
-        EXPECT_TRUE(QFileInfo(SettingsFolder + "anna/Shortcuts.ini").isFile()) << refused;
+        EXPECT_TRUE(QFileInfo(model::startup().SettingsFolder() + "anna/Shortcuts.ini").isFile()) << refused;
         EXPECT_TRUE(f_io->lb_Users.contains("anna")) << refused;
     }
     select("anna");
     f_properties->e_newuser->setText("carla");
     f_properties->b_renameUserClick();
-    EXPECT_TRUE(QFileInfo(SettingsFolder + "carla/Shortcuts.ini").isFile());
-    EXPECT_FALSE(QFileInfo::exists(SettingsFolder + "anna"));
+    EXPECT_TRUE(QFileInfo(model::startup().SettingsFolder() + "carla/Shortcuts.ini").isFile());
+    EXPECT_FALSE(QFileInfo::exists(model::startup().SettingsFolder() + "anna"));
     EXPECT_TRUE(f_io->lb_Users.contains("carla"));
     EXPECT_FALSE(f_io->lb_Users.contains("anna"));
 }

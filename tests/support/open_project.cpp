@@ -36,7 +36,7 @@ void SetProjectOpen(bool open)
 
 void EditCurrentSequence(const std::function<void(TSequence&)>& edit)
 {
-    TSequence sequence = CurrentSequence;
+    TSequence sequence = model::project().CurrentSequence();
     edit(sequence);
     model::project().SetCurrentSequence(sequence);
 }

@@ -41,7 +41,7 @@ void WalkFixture::StartWalk()
         s.file.Quality = 95;
         s.file.StartFrame = 1;
     });
-    CurrentSequenceFolder = ProjectFolder + "walk_seq/";
+    CurrentSequenceFolder = model::project().ProjectFolder() + "walk_seq/";
 }
 
 void WalkFixture::StartWalkWithDevice(const char* devices)

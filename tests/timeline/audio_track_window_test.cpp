@@ -2,6 +2,7 @@
 
 #include "core/dialog_responder.h"
 #include "core/text_file.h"
+#include "model/open_project.h"
 #include "model/program_state.h"
 #include "tests/support/fakes.h"
 #include "project/persistence_window.h"
@@ -84,7 +85,7 @@ protected:
     }
     QString Put(const QString& name, const QByteArray& bytes)
     {
-        const QString path = ProjectFolder + "Audio/" + name;
+        const QString path = model::project().ProjectFolder() + "Audio/" + name;
         testkit::WriteFile(path, bytes);
         return path;
     }
@@ -133,13 +134,13 @@ TEST_F(AudioTrackWindow, EveryNumberFieldAndSliderHasItsCaption)
 
 TEST_F(AudioTrackWindow, OpensTheTrackAndItsSideFiles)
 {
-    testkit::WriteFile(ProjectFolder + "voice.kvs", "ah\r\n \r\noh\r\n");
-    testkit::WriteFile(ProjectFolder + "voice.kvi", "7\r\n");
+    testkit::WriteFile(model::project().ProjectFolder() + "voice.kvs", "ah\r\n \r\noh\r\n");
+    testkit::WriteFile(model::project().ProjectFolder() + "voice.kvi", "7\r\n");
     const QString path = Put("voice.wav", Second16());
     Open(path);
     ASSERT_TRUE(AudioOpened);
     EXPECT_EQ(AudioFile, "voice.wav");
-    EXPECT_EQ(AudioFolder, ProjectFolder + "Audio/");
+    EXPECT_EQ(AudioFolder, model::project().ProjectFolder() + "Audio/");
     EXPECT_EQ(AudioFrameCount, 26);
     EXPECT_EQ(AudioSyncOffset, 7) << "the .kvi offset, without a .kvt";
     EXPECT_EQ(window.rse_async->value(), 7);
@@ -153,7 +154,8 @@ TEST_F(AudioTrackWindow, OpensTheTrackAndItsSideFiles)
     EXPECT_TRUE(Boxes().isEmpty());
 
     // A .kvt offset replaces the .kvi one; its [Audio] settings reach the controls.
-    testkit::WriteFile(ProjectFolder + "voice.kvt", "[Audio]\r\nAsync=-2\r\nzoomx=2.5\r\ncbFollow=1\r\nbmp=90\r\n");
+    testkit::WriteFile(model::project().ProjectFolder() + "voice.kvt",
+                       "[Audio]\r\nAsync=-2\r\nzoomx=2.5\r\ncbFollow=1\r\nbmp=90\r\n");
     Open(path);
     EXPECT_EQ(AudioSyncOffset, -2);
     EXPECT_EQ(window.re_zoom->value(), 2.5);
@@ -170,10 +172,10 @@ TEST_F(AudioTrackWindow, RefusesMissingAndDamagedFiles)
 {
     myDialogs::Responder().SetAnswer("Lost Audio File", myDialogs::mbOK);
     myDialogs::Responder().SetAnswer("Audio file reading error.", myDialogs::mbOK);
-    Open(ProjectFolder + "Audio/none.wav");
+    Open(model::project().ProjectFolder() + "Audio/none.wav");
     const QString cut = Put("cut.wav", Second16().left(100));
     Open(cut);
-    EXPECT_EQ(Boxes(), (QStringList{"Lost Audio File: " + ProjectFolder + "Audio/none.wav",
+    EXPECT_EQ(Boxes(), (QStringList{"Lost Audio File: " + model::project().ProjectFolder() + "Audio/none.wav",
                                     "Audio file reading error.\n\r" + cut + "\n\rPlease try load again."}));
     EXPECT_FALSE(AudioOpened);
     EXPECT_EQ(window.AudioStream, nullptr);
@@ -257,14 +259,14 @@ TEST_F(AudioTrackWindow, SyncAndHintsAreSavedBesideTheProject)
     Open(Put("v.wav", Second16()));
     window.rse_async->setValue(-3);
     EXPECT_EQ(AudioSyncOffset, -3);
-    EXPECT_EQ(testkit::ReadFile(ProjectFolder + "v.kvi"), "-3\r\n");
+    EXPECT_EQ(testkit::ReadFile(model::project().ProjectFolder() + "v.kvi"), "-3\r\n");
 
     window.SeekToFrame(4);
     window.e_comm->setText("");
     window.e_comm->setFocus();
     QTest::keyClicks(window.e_comm, "mm");
     EXPECT_EQ(window.Hints().at(4), "mm");
-    const QStringList saved = text_file::Read(ProjectFolder + "v.kvs").lines;
+    const QStringList saved = text_file::Read(model::project().ProjectFolder() + "v.kvs").lines;
     ASSERT_EQ(saved.size(), window.Hints().size());
     EXPECT_EQ(saved.at(4), "mm");
     EXPECT_EQ(saved.at(3), " ");
@@ -274,7 +276,7 @@ TEST_F(AudioTrackWindow, SyncAndHintsAreSavedBesideTheProject)
 // nor a closed track gets them.
 TEST_F(AudioTrackWindow, SideFilesNeverFollowTheProjectFolder)
 {
-    const QString first = ProjectFolder;
+    const QString first = model::project().ProjectFolder();
     Open(Put("v.wav", Second16()));
     window.SeekToFrame(2);
     window.e_comm->setFocus();
@@ -282,18 +284,18 @@ TEST_F(AudioTrackWindow, SideFilesNeverFollowTheProjectFolder)
     ASSERT_TRUE(QFileInfo::exists(first + "v.kvs"));
 
     testkit::CommitProject(testkit::TestFolder() + "other/");
-    QDir().mkpath(ProjectFolder);
+    QDir().mkpath(model::project().ProjectFolder());
     window.rse_async->setValue(2);
     window.close();
-    EXPECT_FALSE(QFileInfo::exists(ProjectFolder + "v.kvs"));
-    EXPECT_FALSE(QFileInfo::exists(ProjectFolder + "v.kvi"));
+    EXPECT_FALSE(QFileInfo::exists(model::project().ProjectFolder() + "v.kvs"));
+    EXPECT_FALSE(QFileInfo::exists(model::project().ProjectFolder() + "v.kvi"));
     EXPECT_EQ(testkit::ReadFile(first + "v.kvi"), "2\r\n");
 
     // Closed, the track leaves nothing to write when the window closes in the next project.
     window.show();
     window.FileCloseClick();
     window.close();
-    EXPECT_TRUE(QDir(ProjectFolder).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(model::project().ProjectFolder()).entryList(QDir::Files).isEmpty());
 }
 
 TEST_F(AudioTrackWindow, EightAndTwentyFourBitTracksDrawOnTheirSide)
@@ -343,7 +345,7 @@ TEST_F(AudioTrackWindow, ImportingAProjectWavOverItselfKeepsIt)
     testkit::WriteFile(outside, bytes);
     myDialogs::Responder().SetFileAnswer("Open File", outside);
     window.sp_openClick();
-    EXPECT_EQ(testkit::ReadFile(ProjectFolder + "Audio/other.wav"), bytes);
+    EXPECT_EQ(testkit::ReadFile(model::project().ProjectFolder() + "Audio/other.wav"), bytes);
     EXPECT_EQ(testkit::ReadFile(outside), bytes);
 }
 
@@ -379,7 +381,8 @@ TEST_F(AudioTrackWindow, AFailedImportCopyIsReportedAndChangesNothing)
 
     EXPECT_TRUE(Boxes().contains("Audio file copy error.\n\rNo space left on device")) << Boxes().join(" | ").toStdString();
     EXPECT_EQ(testkit::ReadFile(inside), bytes) << "the project's copy is kept";
-    EXPECT_EQ(testkit::FilesIn(ProjectFolder + "Audio/"), QStringList{"take.wav"}) << "no piece is left";
+    EXPECT_EQ(testkit::FilesIn(model::project().ProjectFolder() + "Audio/"), QStringList{"take.wav"})
+        << "no piece is left";
     EXPECT_TRUE(AudioOpened) << "the open track stays open";
     EXPECT_EQ(window.Wav().channels, 2);
     EXPECT_EQ(AudioFile, "take.wav");
@@ -418,7 +421,7 @@ protected:
 TEST_F(AudioTrackInProgram, TheProjectsAudioLineOpensTheTrackAtThePlaybackRate)
 {
     testkit::CommitProject(testkit::TestFolder() + "film/");
-    const QString path = ProjectFolder + "Audio/s.wav";
+    const QString path = model::project().ProjectFolder() + "Audio/s.wav";
     testkit::WriteFile(path, testkit::WavFile(2, 16, 48000, QByteArray(48000 * 4, '\0')));
     f_properties->cb_playbackFPS->setCurrentText("50");
     ASSERT_TRUE(f_io->OpenAudioscope(path));
@@ -428,7 +431,7 @@ TEST_F(AudioTrackInProgram, TheProjectsAudioLineOpensTheTrackAtThePlaybackRate)
     EXPECT_EQ(f_audioscope->windowTitle(), "Audioscope - s.wav (rate: 50)");
     EXPECT_EQ(f_io->m_audioscopes, QStringList{path});
 
-    EXPECT_FALSE(f_io->OpenAudioscope(ProjectFolder + "Audio/gone.wav"));
+    EXPECT_FALSE(f_io->OpenAudioscope(model::project().ProjectFolder() + "Audio/gone.wav"));
     EXPECT_FALSE(AudioOpened);
 }
 
@@ -437,13 +440,13 @@ TEST_F(AudioTrackInProgram, TheProjectsAudioLineOpensTheTrackAtThePlaybackRate)
 TEST_F(AudioTrackInProgram, AnOpenRemovesTheTemporaryFilesOfCutShortSaves)
 {
     testkit::CommitProject(testkit::TestFolder() + "film/");
-    const QString path = ProjectFolder + "Audio/s.wav";
+    const QString path = model::project().ProjectFolder() + "Audio/s.wav";
     testkit::WriteFile(path, testkit::WavFile(1, 8, 44100, QByteArray(10 * 1764, char(0x80))));
-    testkit::WriteFile(ProjectFolder + "s.kvi", "4\r\n");
+    testkit::WriteFile(model::project().ProjectFolder() + "s.kvi", "4\r\n");
     for (const char* name : {"s.kvs.zsave", "s.kvi.zsave", "s.kvt.zsave", "s.xsh.zsave"})
-        testkit::WriteFile(ProjectFolder + name, "");
+        testkit::WriteFile(model::project().ProjectFolder() + name, "");
     ASSERT_TRUE(f_io->OpenAudioscope(path));
-    EXPECT_EQ(testkit::FilesIn(ProjectFolder), QStringList{"s.kvi"});
+    EXPECT_EQ(testkit::FilesIn(model::project().ProjectFolder()), QStringList{"s.kvi"});
     EXPECT_EQ(AudioSyncOffset, 4);
 }
 

@@ -3,6 +3,7 @@
 #include "core/dialog_responder.h"
 #include "core/list_view.h"
 #include "core/text_file.h"
+#include "model/open_project.h"
 #include "model/program_state.h"
 #include "project/persistence_window.h"
 #include "project/settings_window.h"
@@ -58,10 +59,10 @@ protected:
     // A mono 8-bit track of the given frames at 25 fps (a frame is 1764 samples at 44100 Hz).
     QString OpenTrack(qint64 frames, const QString& name = "voice.wav")
     {
-        const QString path = ProjectFolder + "Audio/" + name;
+        const QString path = model::project().ProjectFolder() + "Audio/" + name;
         testkit::WriteFile(path, testkit::WavFile(1, 8, 44100, QByteArray(frames * 1764, char(0x80))));
         EXPECT_TRUE(f_io->OpenAudioscope(path));
-        return ProjectFolder + QString(name).replace(".wav", ".xsh");
+        return model::project().ProjectFolder() + QString(name).replace(".wav", ".xsh");
     }
     int ListRow(TListView* list, const QString& caption)
     {
@@ -231,7 +232,7 @@ TEST_F(LipsyncWindow, EachOpenStartsAnEmptyUndoStore)
 
 TEST_F(LipsyncWindow, BadSheetAndClipboardFilesAreReportedAndKept)
 {
-    const QString xsh = ProjectFolder + "voice.xsh";
+    const QString xsh = model::project().ProjectFolder() + "voice.xsh";
     testkit::WriteFile(xsh, "[Mouth]\r\n00002=A\r\n00999=Z\r\n[MouthID]\r\n00002=1\r\n00999=");
     testkit::WriteFile(testkit::ProgramHome() + "FaceClipboard.ini", QByteArray("\x01\xff\xfe junk\r\n\x7f", 8));
     const QByteArray before = Bytes(xsh);
@@ -270,7 +271,7 @@ TEST_F(LipsyncWindow, ThePrintedPageEscapesAndStaysBesideTheProject)
     OpenTrack(10);
     TypeComment(3, "<b>loud</b>");
     sheet->Print1Click();
-    const QString page = ProjectFolder + "xsheet.htm";
+    const QString page = model::project().ProjectFolder() + "xsheet.htm";
     ASSERT_EQ(shell.files, QStringList{page});
     const QString html = text_file::Read(page).lines.join("\n");
     EXPECT_TRUE(html.contains("&lt;b&gt;loud&lt;/b&gt;"));

@@ -11,6 +11,7 @@
 #include "model/capture_streams.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
+#include "model/startup.h"
 #include "project/persistence_window.h"
 #include "project/progress_window.h"
 #include "project/project_window.h"
@@ -114,11 +115,11 @@ TEST_F(XSequencer, AFirstOpenWritesTheTimecodesAtThePlaybackRateOnce)
 
 TEST_F(XSequencer, NoSequenceIsNeverWrittenTo)
 {
-    CurrentSequenceFolder = ProgramFolder;
+    CurrentSequenceFolder = model::startup().ProgramFolder();
     x()->OpenXSequence();
     x()->SaveXSequence(true);
     x()->PushUndo();
-    EXPECT_FALSE(QFileInfo::exists(ProgramFolder + XSeqSubFolder));
+    EXPECT_FALSE(QFileInfo::exists(model::startup().ProgramFolder() + XSeqSubFolder));
     CurrentSequenceFolder.clear();
     x()->SaveXSequence(false);
     EXPECT_FALSE(QFileInfo::exists(XSeqSubFolder));
@@ -450,10 +451,11 @@ TEST_F(Variants, AFreshSequenceHasTheBuiltInBinsAndNothingIsWrittenWithoutOne)
     EXPECT_EQ(Captions(x()->lv_fld), (QStringList{"Initial", "Trash"}));
     EXPECT_EQ(Captions(x()->lv_var), QStringList{"Initial"});
     EXPECT_EQ(S(x()->l_currVar->text()), "Variant: Initial / Initial");
-    EXPECT_FALSE(QFileInfo::exists(ProgramFolder + "Variants.ini")) << "the window was made without a sequence";
-    x()->SetRootFolder(ProgramFolder);
+    EXPECT_FALSE(QFileInfo::exists(model::startup().ProgramFolder() + "Variants.ini"))
+        << "the window was made without a sequence";
+    x()->SetRootFolder(model::startup().ProgramFolder());
     x()->p_varBarClick();
-    EXPECT_FALSE(QFileInfo::exists(ProgramFolder + "Variants.ini"));
+    EXPECT_FALSE(QFileInfo::exists(model::startup().ProgramFolder() + "Variants.ini"));
 }
 
 TEST_F(Variants, SplitKeepsTheRowsAboveAndGivesTheRestToANewVariant)
@@ -907,7 +909,7 @@ TEST_F(Variants, OpeningAVariantShowsItsOwnSyncOffset)
 {
     audiotrack::SoundOut::setMaker([] { return std::make_unique<testkit::SilentSound>(); });
     testkit::CommitProject(testkit::TestFolder() + "film/");
-    const QString wav = ProjectFolder + "Audio/voice.wav";
+    const QString wav = model::project().ProjectFolder() + "Audio/voice.wav";
     testkit::WriteFile(wav, testkit::WavFile(1, 8, 44100, QByteArray(40 * 1764, char(0x80))));
     ASSERT_TRUE(f_io->OpenAudioscope(wav));
     x()->kvo_xseq->setCurrentRow(2);
@@ -925,7 +927,8 @@ TEST_F(Variants, OpeningAVariantShowsItsOwnSyncOffset)
         Open(variant);
         EXPECT_EQ(f_audioscope->rse_async->value(), offset) << S(variant);
         EXPECT_EQ(AudioSyncOffset, offset) << S(variant);
-        EXPECT_EQ(text_file::Read(ProjectFolder + "voice.kvi").lines, QStringList{QString::number(offset)});
+        EXPECT_EQ(text_file::Read(model::project().ProjectFolder() + "voice.kvi").lines,
+                  QStringList{QString::number(offset)});
     }
     audiotrack::SoundOut::setMaker({});
 }
