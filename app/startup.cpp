@@ -27,7 +27,9 @@
 #include "model/program_state.h"
 #include "model/session.h"
 #include "model/startup.h"
+#include "platform/delay.h"
 #include "platform/device_inputs.h"
+#include "platform/exit_signals.h"
 #include "platform/memory_info.h"
 #include "platform/program_folder.h"
 #include "platform/single_instance.h"
@@ -70,9 +72,11 @@
 #include <QFileInfo>
 #include <QHelpEvent>
 #include <QLocale>
+#include <QPointer>
 #include <QTimer>
 #include <QToolTip>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -179,6 +183,61 @@ void WarnOnStderr(const QString& text)
 {
     std::fputs(("Zoetrix: " + text + '\n').toLocal8Bit().constData(), stderr);
 }
+
+// SIGTERM or SIGINT: the program ends as File > Exit ends it, nobody there to answer. A step under way
+// (a wait, a grab) finishes first; a box or dialog that was open is cancelled, as Escape does; the exit's
+// own questions take their default answer, so the project, the timeline and the layout are saved.
+class SignalledEnd {
+public:
+    SignalledEnd() = default;
+    SignalledEnd(const SignalledEnd&) = delete;
+    SignalledEnd& operator=(const SignalledEnd&) = delete;
+    ~SignalledEnd() { delete timer_.data(); }
+
+    void begin(int signal)
+    {
+        if (timer_)
+            return;
+        WarnOnStderr(QStringLiteral("%1 received: ending as File > Exit does")
+                         .arg(signal == SIGINT ? QStringLiteral("SIGINT") : QStringLiteral("SIGTERM")));
+        timer_ = new QTimer(QCoreApplication::instance());
+        timer_->setInterval(50);
+        QObject::connect(timer_, &QTimer::timeout, [this] { step(); });
+        timer_->start();
+    }
+
+private:
+    static void nobodyAnswers()
+    {
+        myDialogs::Responder().SetUnexpected(myDialogs::DialogResponder::Unexpected::Unattended);
+    }
+
+    void step()
+    {
+        if (model::session().Closing())
+            return;  // the exit is under way
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            // Once each: the chooser's way out is queued and asks its own question.
+            if (modal == cancelled_)
+                return;
+            cancelled_ = modal;
+            if (modal == f_gate)
+                nobodyAnswers();
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->reject();
+            else
+                modal->close();
+            return;
+        }
+        if (platform::Waiting() || !GrabberReady || !Form1 || !Form1->isVisible())
+            return;
+        nobodyAnswers();
+        Form1->close();
+    }
+
+    QPointer<QTimer> timer_;
+    QPointer<QWidget> cancelled_;
+};
 
 }  // namespace
 
@@ -348,6 +407,8 @@ int RunProgram(int& argc, char** argv)
     model::startup().SetStartupStep(0);
     platform::KeepPictureMemory();
     QApplication app(argc, argv);
+    SignalledEnd signalledEnd;
+    const platform::ExitSignals exitSignals([&signalledEnd](int signal) { signalledEnd.begin(signal); });
 #ifdef ZOETRIX_TEST_HOOKS
     SetFailStep(FailStepFromText(qEnvironmentVariable("ZOETRIX_FAIL_STEP")));
 #endif
@@ -367,9 +428,21 @@ int RunProgram(int& argc, char** argv)
             instance->askFirstToRaise();
             return 0;
         }
+        // A link where the lock goes is refused: it could lead the lock anywhere, and the program would
+        // run without its command server.
+        const auto refuseLinkedLock = [](const QString& lockPath) {
+            const QString why = LinkedLockText(lockPath);
+            WarnOnStderr(why);
+            ShowStartingError(why);
+            return 1;
+        };
+        if (instance->lockIsLink())
+            return refuseLinkedLock(instance->lockPath());
         if (!instance->error().isEmpty()) {
             // Without the per-user check, a second copy must at least not share the program folder.
             folderLock = std::make_unique<platform::FileLock>(model::startup().ProgramFolder() + "Zoetrix.lock");
+            if (folderLock->state() == platform::FileLock::State::Linked)
+                return refuseLinkedLock(model::startup().ProgramFolder() + "Zoetrix.lock");
             if (folderLock->state() == platform::FileLock::State::Busy) {
                 const QString why = SecondCopyText(model::startup().ProgramFolder(), instance->error());
                 WarnOnStderr(why);
@@ -383,6 +456,8 @@ int RunProgram(int& argc, char** argv)
         }
         instance->onRaise = BringMainWindowForward;
         instance->onExecMenu = AnswerExecMenu;
+        // A command arriving while a step waits (a camera grab, an open, an export) runs once it is done.
+        instance->holdRequests = [] { return platform::Waiting(); };
 
         MakeMainWindow();
     } catch (...) {

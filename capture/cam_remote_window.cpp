@@ -56,6 +56,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cstdio>
 #include <utility>
 
 using namespace myDialogs;
@@ -1416,13 +1417,21 @@ void Tf_camRemote::ApplyDOFPreview()
 void Tf_camRemote::LoadTestShots()
 {
     kvo_ts->clearRows();
-    const auto file = text_file::Read(TestShotsFolder() + "testshots.inf");
-    if (file.ok)
-        if (const std::optional<testshots::Table> table = testshots::Read(file.lines))
-            for (int r = 0; r < int(table->rows.size()); ++r) {
-                const QStringList& cells = table->rows[r];
-                kvo_ts->addRow(cells.value(0), table->images[r], cells.mid(1));
-            }
+    const QString list = TestShotsFolder() + "testshots.inf";
+    const auto file = text_file::Read(list);
+    const std::optional<testshots::Table> table = file.ok ? testshots::Read(file.lines) : std::nullopt;
+    if (table) {
+        for (int r = 0; r < int(table->rows.size()); ++r) {
+            const QStringList& cells = table->rows[r];
+            kvo_ts->addRow(cells.value(0), table->images[r], cells.mid(1));
+        }
+    } else if (QFileInfo::exists(list) || QFileInfo(list).isSymLink()) {
+        // A list that does not read is put aside before the next save writes a new one in its place.
+        const QString kept = testshots::KeptUnreadFile(list);
+        QFile::remove(kept);
+        const bool moved = std::rename(QFile::encodeName(list).constData(), QFile::encodeName(kept).constData()) == 0;
+        myDialogs::MessageDlg(testshots::UnreadText(list, moved), myDialogs::mtWarning, myDialogs::mbOKOnly, 0);
+    }
     DrawTestShotStrip();
 }
 

@@ -58,8 +58,9 @@ std::optional<Table> Read(const QStringList& lines)
     bool okColumns = false, okRows = false;
     const int columns = lines[0].section(',', 0, 0).toInt(&okColumns);
     const int rows = lines[0].section(',', 1, 1).toInt(&okRows);
-    // The counts come from a file: a damaged one must not ask for a huge table.
-    if (!okColumns || !okRows || columns < 0 || rows < 0 || columns > 1000 || rows > 100000)
+    // The counts come from a file: a damaged one must not ask for a huge table (the list has 15 columns).
+    if (!okColumns || !okRows || columns < 0 || rows < 0 || columns > 64 || rows > 100000 ||
+        qint64(columns) * rows > 1000000)
         return std::nullopt;
     Table table;
     for (int c = 0; c < columns; ++c) {
@@ -93,6 +94,15 @@ std::optional<Table> Read(const QStringList& lines)
             table.images[r - 1] = line.section(',', 2, 2).toInt();
     }
     return table;
+}
+
+QString KeptUnreadFile(const QString& listFile) { return listFile + ".bad"; }
+
+QString UnreadText(const QString& listFile, bool kept)
+{
+    return "The test shot list " + listFile + " could not be read" +
+           (kept ? ". It is kept as " + KeptUnreadFile(listFile) + "; the list starts empty."
+                 : ", nor kept aside; the next test shot writes a new list in its place.");
 }
 
 int StripRow(int y, int header, int rowHeight)

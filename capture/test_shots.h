@@ -26,6 +26,10 @@ QStringList Write(const Table& table);
 // The table back from those lines; nothing when the first line is not a count.
 std::optional<Table> Read(const QStringList& lines);
 
+// A list file that does not read is kept beside itself under this name, so the next save loses nothing.
+QString KeptUnreadFile(const QString& listFile);  // listFile + ".bad"
+// What the user is told about it: where it was kept, or that it could not be kept aside.
+QString UnreadText(const QString& listFile, bool kept);
 // The strip draws one thumbnail per list row from 7 pixels below the list's header down. The row under y,
 // counted from the list's top visible row: (y - header - 7) div rowHeight, negative above the first.
 int StripRow(int y, int header, int rowHeight);

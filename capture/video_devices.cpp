@@ -1,5 +1,6 @@
 #include "capture/video_devices.h"
 
+#include "core/image_codec.h"
 #include "core/numbers.h"
 
 #include <QtEndian>
@@ -114,7 +115,9 @@ void PutFormat(side_files::CaptureDeviceFile& file, const StoredFormat& format)
     qToLittleEndian(quint16(1), h.data() + 12);
     qToLittleEndian(bits, h.data() + 14);
     qToLittleEndian(format.fourcc, h.data() + 16);
-    qToLittleEndian(quint32(qint64(format.width) * format.height * bits / 8), h.data() + 20);
+    // The picture's bytes, for a size a picture can have (a larger one would overflow the product).
+    const bool picture = imagecodec::WithinLimits(format.width, format.height);
+    qToLittleEndian(picture ? quint32(qint64(format.width) * format.height * bits / 8) : quint32(0), h.data() + 20);
 }
 
 std::optional<StoredFormat> FormatOf(const side_files::CaptureDeviceFile& file)
@@ -124,8 +127,9 @@ std::optional<StoredFormat> FormatOf(const side_files::CaptureDeviceFile& file)
     format.fourcc = qFromLittleEndian<quint32>(h.data() + 16);
     format.width = qFromLittleEndian<qint32>(h.data() + 4);
     format.height = qFromLittleEndian<qint32>(h.data() + 8);
-    if (file.majorType != VideoMajorType || file.subtype != SubtypeOf(format.fourcc) || format.width <= 0 ||
-        format.height <= 0)
+    // A size no picture of the program can have is no stored format.
+    if (file.majorType != VideoMajorType || file.subtype != SubtypeOf(format.fourcc) ||
+        !imagecodec::WithinLimits(format.width, format.height))
         return std::nullopt;
     return format;
 }

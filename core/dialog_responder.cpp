@@ -228,7 +228,7 @@ std::optional<int> DialogResponder::AnswerBox(const QString& text, TMsgDlgType k
         }
         if (report_)
             report_(why);
-        pressed = CancelButton(buttons);
+        pressed = mode_ == Unexpected::Unattended ? DefaultButton(buttons) : CancelButton(buttons);
     }
 
     const int result = pressed ? ButtonResult(*pressed) : CloseResult();

@@ -103,6 +103,9 @@ public:
     enum class Unexpected {
         Show,            // boxes without an answer are shown as usual (the program)
         FailWithCancel,  // they are reported and answered with their cancel button (tests)
+        // Nobody is there (the program ends on a signal): boxes without an answer take their default
+        // button, OK else Yes, and file dialogs are cancelled, each said on standard error.
+        Unattended,
     };
 
     struct AskedBox {

@@ -48,9 +48,14 @@ SwitchValues ReadRemoteIni(const QString& path)
     ini_file::IniFile ini;
     ini.load(path);
     SwitchValues values;
+    // A status byte: a number outside 0..255 is no value the box gives, and keeps the default.
+    const auto status = [&ini](const QString& key, qint32 fallback) {
+        const qint64 value = ini.readInteger(kSection, key, fallback);
+        return value >= 0 && value <= 255 ? qint32(value) : fallback;
+    };
     for (int n = 0; n < 4; ++n)
-        values.down[n] = qint32(ini.readInteger(kSection, kDownKeys[n], values.down[n]));
-    values.none = qint32(ini.readInteger(kSection, kNoneKey, values.none));
+        values.down[n] = status(kDownKeys[n], values.down[n]);
+    values.none = status(kNoneKey, values.none);
     return values;
 }
 

@@ -29,8 +29,8 @@ struct SwitchValues {
     bool operator==(const SwitchValues&) const = default;
 };
 
-// Remote.ini: section [RCHARDWARE], integer keys SW1..SW4 and SWN. A missing file, key or number
-// gives that value's default.
+// Remote.ini: section [RCHARDWARE], integer keys SW1..SW4 and SWN, each a status byte. A missing file,
+// key or number, or a number outside 0..255, gives that value's default.
 SwitchValues ReadRemoteIni(const QString& path);
 // Writes the five keys, keeping whatever else the file holds.
 platform::FileResult WriteRemoteIni(const QString& path, const SwitchValues& values);

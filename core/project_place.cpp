@@ -25,4 +25,14 @@ ProjectPlace OfFolder(const QString& projectFolder)
     return Of(path_codec::ParentFolder(folder), path_codec::FileName(name));
 }
 
+QString UnkeepablePathText(const ProjectPlace& place)
+{
+    for (const QChar c : place.file)
+        if (c.category() == QChar::Other_Control)
+            return "The project " + place.folder +
+                   " cannot be used: its path holds a line break or another control character, which the "
+                   "program's settings cannot keep. Rename the folder and try again.";
+    return {};
+}
+
 }  // namespace project_place

@@ -21,4 +21,8 @@ ProjectPlace Of(const QString& location, const QString& name);
 // The project whose folder is `projectFolder` (its name is the folder's name).
 ProjectPlace OfFolder(const QString& projectFolder);
 
+// Why the program cannot work in the place: its path holds a line break or another control character,
+// which the one-line entries of the settings files cannot keep. Empty when it can.
+QString UnkeepablePathText(const ProjectPlace& place);
+
 }  // namespace project_place

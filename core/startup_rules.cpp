@@ -19,6 +19,12 @@ QString SecondCopyText(const QString& programFolder, const QString& checkError)
            "single-instance check is not available: " + checkError + ".)";
 }
 
+QString LinkedLockText(const QString& lockPath)
+{
+    return "Zoetrix cannot start: its lock file " + lockPath +
+           " is a symbolic link, which Zoetrix does not follow. Remove the link and start Zoetrix again.";
+}
+
 QStringList ProgramSubFolders(const QString& programFolder)
 {
     return {programFolder + "workspaces/", programFolder + "settings/", programFolder + "EVFGain/"};

@@ -16,6 +16,8 @@ QString StartingErrorText2(qint32 step);  // "Zoetrx starting error (2." + step 
 
 // Why a copy started without the per-user check ends: another copy holds the program folder's lock.
 QString SecondCopyText(const QString& programFolder, const QString& checkError);
+// Why the program does not start when a symbolic link stands where its lock file goes.
+QString LinkedLockText(const QString& lockPath);
 
 inline constexpr qint32 SplashStep = 201;      // StartupStep while the splash is first shown
 inline constexpr int HintHidePause = 10000;    // ms a hint stays up

@@ -16,6 +16,10 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -97,6 +101,54 @@ Coded CodeFrame(const imagecodec::Yuv420& yuv, const std::array<quint16, 64>& ta
     return out;
 }
 
+// The temporary file is written through its own descriptor: FFmpeg's file protocol would follow a link
+// planted at the name and write over whatever it points to.
+struct PartFile {
+    int fd = -1;
+
+    static int Write(void* opaque, uint8_t* data, int size)
+    {
+        const int fd = static_cast<PartFile*>(opaque)->fd;
+        for (int done = 0; done < size;) {
+            const ssize_t n = ::write(fd, data + done, size_t(size - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return AVERROR(n < 0 ? errno : ENOSPC);
+            done += int(n);
+        }
+        return size;
+    }
+
+    static int64_t Seek(void* opaque, int64_t offset, int whence)
+    {
+        const int fd = static_cast<PartFile*>(opaque)->fd;
+        if (whence & AVSEEK_SIZE) {
+            struct stat st{};
+            return fstat(fd, &st) == 0 ? int64_t(st.st_size) : AVERROR(errno);
+        }
+        const off_t at = ::lseek(fd, off_t(offset), whence & ~AVSEEK_FORCE);
+        return at < 0 ? AVERROR(errno) : int64_t(at);
+    }
+};
+
+// Creates the file exclusively, never through a link. What stands at the name already (the part of an
+// export that was killed, or a link) is removed first: only the name goes, never what a link points to.
+int CreateExclusively(const QByteArray& path)
+{
+    const auto create = [&] { return ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666); };
+    int fd = create();
+    if (fd < 0 && (errno == EEXIST || errno == ELOOP)) {
+        struct stat st{};
+        if (lstat(path.constData(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) &&
+            ::unlink(path.constData()) == 0)
+            fd = create();
+        else
+            errno = EEXIST;
+    }
+    return fd;
+}
+
 }  // namespace
 
 const std::vector<Codec>& CodecList()
@@ -138,7 +190,6 @@ struct TAviWriter_2::State {
 
     QString error;
     bool failed = false;
-    bool open = false;
     bool finalised = false;
     bool headerWritten = false;
 
@@ -179,6 +230,44 @@ struct TAviWriter_2::State {
     // failure never leaves a cut file under the final name nor cuts the previous export's.
     QString PartName() const { return fileName + QStringLiteral(".part"); }
     bool partCreated = false;
+    PartFile part;
+
+    bool OpenPart()
+    {
+        part.fd = CreateExclusively(QFile::encodeName(PartName()));
+        if (part.fd < 0)
+            return Fail("The AVI file cannot be created: " + QString::fromLocal8Bit(std::strerror(errno)));
+        partCreated = true;
+        constexpr int kBufferSize = 1 << 16;
+        auto* buffer = static_cast<unsigned char*>(av_malloc(kBufferSize));
+        if (buffer)
+            format->pb = avio_alloc_context(buffer, kBufferSize, 1, &part, nullptr, &PartFile::Write, &PartFile::Seek);
+        if (!format->pb) {
+            av_freep(&buffer);
+            return Fail("Out of memory");
+        }
+        format->flags |= AVFMT_FLAG_CUSTOM_IO;
+        return true;
+    }
+
+    // Returns what writing the last buffered bytes and closing the descriptor answered.
+    int ClosePart()
+    {
+        int closed = 0;
+        if (format && format->pb) {
+            avio_flush(format->pb);
+            closed = format->pb->error;
+            // FFmpeg may have put a buffer of its own in place of the one given.
+            av_freep(&format->pb->buffer);
+            avio_context_free(&format->pb);
+        }
+        if (part.fd >= 0) {
+            if (::close(part.fd) != 0 && closed == 0)
+                closed = AVERROR(errno);
+            part.fd = -1;
+        }
+        return closed;
+    }
 
     ~State()
     {
@@ -197,10 +286,7 @@ struct TAviWriter_2::State {
         }
         inFlight.clear();
         pool.waitForDone();
-        int closed = 0;
-        if (format && open && !(format->oformat->flags & AVFMT_NOFILE))
-            closed = avio_closep(&format->pb);
-        open = false;
+        const int closed = ClosePart();
         avformat_free_context(format);
         format = nullptr;
         avcodec_free_context(&encoder);
@@ -524,10 +610,8 @@ bool TAviWriter_2::InitVideo(const QImage& firstFrame)
     }
     if (!s.OpenAudio())
         return false;
-    if ((r = avio_open(&s.format->pb, QFile::encodeName(s.PartName()).constData(), AVIO_FLAG_WRITE)) < 0)
-        return s.Fail("The AVI file cannot be created: " + AvError(r));
-    s.open = true;
-    s.partCreated = true;
+    if (!s.OpenPart())
+        return false;
     if ((r = avformat_write_header(s.format, nullptr)) < 0)
         return s.Fail("The AVI header cannot be written: " + AvError(r));
     s.headerWritten = true;

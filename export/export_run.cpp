@@ -5,6 +5,7 @@
 #include "core/talmo_str.h"
 #include "export/avi_sink.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -47,6 +48,20 @@ bool CopyReplacing(const QString& from, const QString& to)
         return false;
     QFile::remove(to);
     return QFile::rename(temporary, to);
+}
+
+// Before this the program was not running: a temporary file last written earlier was left by an export
+// that was killed, never by one that runs.
+const QDateTime ProgramStarted = QDateTime::currentDateTimeUtc();
+
+// The temporary names of the files an export writes: the target's name + ".part".
+bool IsLeftPart(const QFileInfo& file)
+{
+    static const QStringList extensions = {"avi", "bmp", "tga", "tif", "tiff", "png", "jpg", "jpeg", "crw", "cr2", "nef"};
+    const QString name = file.fileName();
+    if (!name.endsWith(".part") || !file.isFile() || file.isSymLink() || file.lastModified() >= ProgramStarted)
+        return false;
+    return extensions.contains(QFileInfo(name.chopped(5)).suffix(), Qt::CaseInsensitive);
 }
 
 exporttransforms::BlackMark ToBlackMark(Mark m)
@@ -391,6 +406,8 @@ ExportResult Run::Go()
 {
     range_ = exportplan::MakeRange(job_.rseFrom, job_.rseTo, job_.step, job_.firstFrameNumber);
     shape_ = exportplan::MakePassShape(job_.pass, range_.count);
+    // What killed exports left takes no room from this one.
+    RemoveLeftParts(QFileInfo(job_.chosenName).absolutePath());
     if (!DiskCheck()) {
         result_.outcome = Outcome::DiskRefused;
         return result_;
@@ -430,6 +447,14 @@ ExportResult Run::Go()
 }
 
 }  // namespace
+
+void RemoveLeftParts(const QString& folder)
+{
+    const QFileInfoList files = QDir(folder).entryInfoList({"*.part"}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo& file : files)
+        if (IsLeftPart(file))
+            QFile::remove(file.filePath());
+}
 
 ExportResult RunExport(const ExportJob& job, const ExportHost& host)
 {

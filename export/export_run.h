@@ -79,7 +79,13 @@ struct ExportHost {
     std::function<void(int total)> started;                 // the disk check passed; frames of all passes
 };
 
+// Writes the frames of every pass. In the chosen folder it first removes the temporary files that exports
+// killed in earlier runs of the program left (see RemoveLeftParts).
 ExportResult RunExport(const ExportJob& job, const ExportHost& host);
+
+// Removes from the folder the temporary files of exports of earlier runs: a regular file named after a
+// picture or AVI file + ".part", last written before this run of the program began.
+void RemoveLeftParts(const QString& folder);
 
 // What the window says when an export ended written or stopped: how many frames and where they are (the
 // AVI file, else the chosen folder). Empty for the outcomes that have a message box of their own.

@@ -3,6 +3,7 @@
 #include "capture/capture_window.h"
 #include "capture/current_source.h"
 #include "capture/evf_gain_window.h"
+#include "core/evf_preset.h"
 #include "core/ini_file.h"
 #include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
@@ -1054,8 +1055,10 @@ void Tf_expFrames::b_loadClick()
     if (!od.Execute())
         return;
     ini_file::IniFile ini;
-    if (ini.load(od.FileName))
+    if (ini.load(od.FileName) && evfpreset::IsPreset(ini))
         ColourToControls(exportpresets::ReadColourPreset(ini));
+    else
+        Ask("This is not an EVF Gain Settings file:\n\r" + od.FileName, myDialogs::mtWarning, myDialogs::mbOKOnly);
 }
 
 void Tf_expFrames::b_saveClick()
@@ -1372,7 +1375,7 @@ void Tf_expFrames::b_exportClick()
 // The file manager opens at the last AVI's folder, or at the home folder after an image export.
 void Tf_expFrames::b_playAVIClick()
 {
-    platform::Shell::current().openFile(LastTarget.isEmpty() ? QDir::homePath() : QFileInfo(LastTarget).absolutePath());
+    platform::Shell::current().openFolder(LastTarget.isEmpty() ? QDir::homePath() : QFileInfo(LastTarget).absolutePath());
 }
 
 void Tf_expFrames::b_cancelClick() { close(); }

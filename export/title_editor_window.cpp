@@ -36,9 +36,9 @@ void Tell(const QString& text)
 QImage LoadBackground(const QString& path, QString* error = nullptr)
 {
     QImage picture;
-    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+    if (const QString refused = titleslate::BackgroundFileRefusal(path); !refused.isEmpty()) {
         if (error)
-            *error = "The file " + path + " does not exist.";
+            *error = refused;
         return {};
     }
     const ImageFileIO::Result r = ImageFileIO::LoadImageFile(picture, path);

@@ -101,6 +101,19 @@ QString BackgroundPath(const QString& stored, const QString& programFolder)
     return stored;
 }
 
+QString BackgroundFileRefusal(const QString& path)
+{
+    const QFileInfo file(path);
+    if (path.isEmpty() || !file.exists())
+        return "The file " + path + " does not exist.";
+    if (!file.isFile() || file.size() <= 0)
+        return "The file " + path + " is not a picture file.";
+    if (file.size() > MaxBackgroundBytes)
+        return "The file " + path + " is larger than a background picture can be (" +
+               QString::number(MaxBackgroundBytes >> 20) + " MB).";
+    return {};
+}
+
 int FrameWidth(double frameAspect)
 {
     if (!(frameAspect > 0) || frameAspect > 100)

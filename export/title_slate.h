@@ -34,6 +34,12 @@ platform::FileResult SaveTemplate(const QString& path, const TitleTemplate& titl
 // path of this system (one written elsewhere with drive letters or "\") counts as missing: empty.
 QString BackgroundPath(const QString& stored, const QString& programFolder);
 
+// The most bytes a background picture's file may hold.
+inline constexpr qint64 MaxBackgroundBytes = qint64(256) << 20;
+// Why the file cannot be a background picture: it is no regular file (a device, a pipe, a folder), it is
+// empty (as the system's own files read), or it is larger than MaxBackgroundBytes. Empty when it can.
+QString BackgroundFileRefusal(const QString& path);
+
 // The frame width of a 576-high title picture at the frame aspect (width / height), truncated.
 int FrameWidth(double frameAspect);
 

@@ -82,6 +82,13 @@ void OpenProject::SetSequenceLength(qint32 length)
     SetCurrentSequence(sequence);
 }
 
+void OpenProject::SetSequenceState(qint32 state)
+{
+    TSequence sequence = s_.CurrentSequence;
+    sequence.file.ListState = state;
+    SetCurrentSequence(sequence);
+}
+
 void OpenProject::ClearSequenceFolder()
 {
     TSequence sequence = s_.CurrentSequence;

@@ -51,11 +51,12 @@ public:
     void SetGrabberReady(bool ready);
     // `sequence` becomes the current sequence.
     void SetCurrentSequence(const TSequence& sequence);
-    // One value of the current sequence: its name, its frame count (frame files found) and its length
-    // (entries of its frame list as last applied).
+    // One value of the current sequence: its name, its frame count (frame files found), its length
+    // (entries of its frame list as last applied) and the state of its row (armed, inactive ...).
     void SetSequenceName(const QString& name);
     void SetSequenceCount(qint32 count);
     void SetSequenceLength(qint32 length);
+    void SetSequenceState(qint32 state);
     // The current sequence's folder is cleared: no sequence is armed for grabbing.
     void ClearSequenceFolder();
     // Every value its initial one, without signals.

@@ -41,10 +41,12 @@ extern "C" {
     X(int, av_frame_make_writable, (AVFrame * frame), (frame))                                             \
     X(void, av_frame_move_ref, (AVFrame * dst, AVFrame* src), (dst, src))                                  \
     X(void, av_frame_unref, (AVFrame * frame), (frame))                                                    \
+    X(void, av_freep, (void* pointer), (pointer))                                                          \
     X(AVRational, av_guess_frame_rate, (AVFormatContext * ctx, AVStream* stream, AVFrame* frame),          \
       (ctx, stream, frame))                                                                                \
     X(int, av_interleaved_write_frame, (AVFormatContext * s, AVPacket* pkt), (s, pkt))                     \
     X(void, av_log_set_level, (int level), (level))                                                        \
+    X(void*, av_malloc, (size_t size), (size))                                                             \
     X(void*, av_mallocz, (size_t size), (size))                                                            \
     X(int, av_new_packet, (AVPacket * pkt, int size), (pkt, size))                                         \
     X(int, av_opt_set_int, (void* obj, const char* name, int64_t val, int flags), (obj, name, val, flags)) \
@@ -89,8 +91,13 @@ extern "C" {
       (AVFormatContext * *ps, const char* url, const AVInputFormat* fmt, AVDictionary** options),          \
       (ps, url, fmt, options))                                                                             \
     X(int, avformat_write_header, (AVFormatContext * s, AVDictionary** options), (s, options))             \
-    X(int, avio_closep, (AVIOContext * *s), (s))                                                           \
-    X(int, avio_open, (AVIOContext * *s, const char* url, int flags), (s, url, flags))                     \
+    X(AVIOContext*, avio_alloc_context,                                                                    \
+      (unsigned char* buffer, int size, int writable, void* opaque,                                        \
+       int (*read)(void* opaque, uint8_t* data, int size), int (*write)(void* opaque, uint8_t* data, int size), \
+       int64_t (*seek)(void* opaque, int64_t offset, int whence)),                                         \
+      (buffer, size, writable, opaque, read, write, seek))                                                 \
+    X(void, avio_context_free, (AVIOContext * *s), (s))                                                    \
+    X(void, avio_flush, (AVIOContext * s), (s))                                                            \
     X(SwsContext*, sws_alloc_context, (void), ())                                                          \
     X(void, sws_freeContext, (SwsContext * context), (context))                                            \
     X(SwsContext*, sws_getCachedContext,                                                                   \

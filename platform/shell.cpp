@@ -23,6 +23,12 @@ public:
             return false;
         return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
     }
+    bool openFolder(const QString& path) override
+    {
+        if (!QFileInfo(path).isDir())
+            return false;
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    }
     bool openUrl(const QString& url) override
     {
         const QUrl address = WebAddress(url);

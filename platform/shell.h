@@ -12,11 +12,13 @@ namespace platform {
 // shell run a program.
 QUrl WebAddress(const QString& address);
 
-// The desktop's "open" of files and web addresses. Both fail silently: false, and no message.
+// The desktop's "open" of files, folders and web addresses. Each fails silently: false, and no message.
 class Shell : public Replaceable<Shell> {
 public:
     // Opens an existing file in the desktop's viewer for its type.
     virtual bool openFile(const QString& path) = 0;
+    // Opens an existing folder in the desktop's file manager.
+    virtual bool openFolder(const QString& path) = 0;
     // Opens a web address (see WebAddress) in the default browser.
     virtual bool openUrl(const QString& url) = 0;
     static Shell& real();

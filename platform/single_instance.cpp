@@ -77,7 +77,11 @@ FileLock::FileLock(const QString& path)
     const QByteArray name = QFile::encodeName(path);
     fd_ = open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd_ < 0) {
-        error_ = QStringLiteral("cannot open %1: %2").arg(path, QString::fromLocal8Bit(strerror(errno)));
+        const int why = errno;
+        struct stat st{};
+        if (why == ELOOP && lstat(name.constData(), &st) == 0 && S_ISLNK(st.st_mode))
+            state_ = State::Linked;
+        error_ = QStringLiteral("cannot open %1: %2").arg(path, QString::fromLocal8Bit(strerror(why)));
         return;
     }
     if (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
@@ -112,7 +116,7 @@ SingleInstance::SingleInstance(const QString& name, const QString& folder, QObje
         first_ = false;
         return;
     }
-    if (lock_->state() == FileLock::State::Failed) {
+    if (lock_->state() == FileLock::State::Failed || lock_->state() == FileLock::State::Linked) {
         error_ = lock_->error();
         return;
     }
@@ -130,6 +134,10 @@ SingleInstance::SingleInstance(const QString& name, const QString& folder, QObje
             listen();
     });
     relisten_->start();
+    clock_.start();
+    heldTimer_ = new QTimer(this);
+    heldTimer_->setInterval(20);
+    connect(heldTimer_, &QTimer::timeout, this, &SingleInstance::serveHeld);
 }
 
 void SingleInstance::listen()
@@ -149,18 +157,19 @@ SingleInstance::~SingleInstance()
 void SingleInstance::acceptConnections()
 {
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
-        if (connections_ >= MaxConnections || !PeerIsThisUser(*socket)) {
+        if (!PeerIsThisUser(*socket) || (connections_ >= MaxConnections && !dropIdlest())) {
             socket->abort();
             socket->deleteLater();
             continue;
         }
         ++connections_;
+        touch(socket);
         auto* idle = new QTimer(socket);
         idle->setObjectName(QStringLiteral("idle"));
         idle->setSingleShot(true);
         idle->setInterval(IdleMs);
         connect(idle, &QTimer::timeout, socket, [socket] {
-            if (!socket->property("busy").toBool())
+            if (!socket->property("busy").toBool() && !socket->property("held").toBool())
                 socket->abort();
         });
         idle->start();
@@ -183,6 +192,59 @@ void SingleInstance::schedule(QLocalSocket* socket)
         Qt::QueuedConnection);
 }
 
+void SingleInstance::touch(QLocalSocket* socket) { socket->setProperty("used", ++uses_); }
+
+bool SingleInstance::dropIdlest()
+{
+    QLocalSocket* idlest = nullptr;
+    quint64 oldest = 0;
+    for (QLocalSocket* socket : server_->findChildren<QLocalSocket*>(Qt::FindDirectChildrenOnly)) {
+        const QVariant used = socket->property("used");
+        if (!used.isValid() || socket->property("busy").toBool() || socket->property("held").toBool() ||
+            socket->property("released").toBool())
+            continue;
+        if (!idlest || used.toULongLong() < oldest) {
+            idlest = socket;
+            oldest = used.toULongLong();
+        }
+    }
+    if (!idlest)
+        return false;
+    idlest->abort();
+    release(idlest);
+    return true;
+}
+
+void SingleInstance::hold(QLocalSocket* socket)
+{
+    if (!socket->property("held").toBool()) {
+        socket->setProperty("held", true);
+        socket->setProperty("heldAt", clock_.elapsed());
+        held_ << socket;
+    }
+    heldTimer_->start();
+}
+
+void SingleInstance::serveHeld()
+{
+    while (!held_.isEmpty()) {
+        const QPointer<QLocalSocket> socket = held_.takeFirst();
+        if (socket && holdRequests && holdRequests() &&
+            clock_.elapsed() - socket->property("heldAt").toLongLong() < MaxHoldMs) {
+            held_.prepend(socket);
+            return;  // asked again at the next tick
+        }
+        if (!socket)
+            continue;
+        socket->setProperty("held", false);
+        if (socket->state() == QLocalSocket::ConnectedState)
+            serveNow(socket);
+        else
+            release(socket);
+    }
+    heldTimer_->stop();
+}
+
 void SingleInstance::release(QLocalSocket* socket)
 {
     if (socket->property("released").toBool() || socket->property("busy").toBool())
@@ -198,7 +260,20 @@ void SingleInstance::serve(QLocalSocket* socket)
     // answers keep the order of the requests.
     if (socket->property("busy").toBool() || socket->property("released").toBool())
         return;
+    // In the middle of a step its requests wait; the queue keeps the order, so nothing is served past
+    // connections still waiting.
+    if (socket->canReadLine() &&
+        ((holdRequests && holdRequests()) || socket->property("held").toBool() || !held_.isEmpty())) {
+        hold(socket);
+        return;
+    }
+    serveNow(socket);
+}
+
+void SingleInstance::serveNow(QLocalSocket* socket)
+{
     socket->setProperty("busy", true);
+    touch(socket);
     if (auto* idle = socket->findChild<QTimer*>(QStringLiteral("idle")))
         idle->start();
     QPointer<QLocalSocket> alive(socket);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QElapsedTimer>
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -35,7 +38,8 @@ QString InstanceFolder();
 // system drops it when the process ends, so a crashed holder leaves no lock behind.
 class FileLock {
 public:
-    enum class State { Held, Busy, Failed };
+    // Linked: a symbolic link stands at the path; it is not followed and no lock is taken.
+    enum class State { Held, Busy, Failed, Linked };
     explicit FileLock(const QString& path);
     ~FileLock();
     FileLock(const FileLock&) = delete;
@@ -66,11 +70,19 @@ public:
     bool isFirst() const { return first_; }
     // Why the lock or the server could not be made (the copy still counts as the first then).
     QString error() const { return error_; }
+    // A symbolic link stands at the lock's path: no lock and no server.
+    bool lockIsLink() const { return lock_ && lock_->state() == FileLock::State::Linked; }
+    QString lockPath() const { return serverPath_.isEmpty() ? QString() : serverPath_ + ".lock"; }
     QString serverPath() const { return serverPath_; }
 
     // First copy: RAISE brings the main window forward; EXECMENU answers with what the command did.
     std::function<void()> onRaise;
     std::function<QString(int top, int item)> onExecMenu;
+    // While it holds (the program is in the middle of a step), requests wait in their connections; once it
+    // no longer does they are served, and answered, in the order they came. A request kept MaxHoldMs is
+    // served all the same, to the answer the program gives in the middle of the step.
+    std::function<bool()> holdRequests;
+    int MaxHoldMs = 30000;
 
     // Second copy: asks the first copy to come forward; false when it did not answer in time.
     bool askFirstToRaise(int timeoutMs = 5000) const;
@@ -79,18 +91,29 @@ public:
     // there was no answer within timeoutMs.
     static QString Request(const QString& path, const QString& line, int timeoutMs);
 
-    // Connections served at once; more are closed at once, so idle peers cannot use up the process's
-    // file descriptors. A connection without a request for IdleMs is closed.
+    // Connections served at once, so idle peers cannot use up the process's file descriptors: a new
+    // client past them takes the place of the connection unused the longest (one whose command is not
+    // running), or is closed when there is none. A connection without a request for IdleMs is closed.
     static constexpr int MaxConnections = 64;
     int IdleMs = 30000;
     int connections() const { return connections_; }
+    // Connections whose requests wait for holdRequests.
+    int heldConnections() const { return int(held_.size()); }
 
 private:
     void listen();
     void acceptConnections();
     void schedule(QLocalSocket* socket);
     void serve(QLocalSocket* socket);
+    void serveNow(QLocalSocket* socket);
     void release(QLocalSocket* socket);
+    // Marks the connection as the one used last.
+    void touch(QLocalSocket* socket);
+    // Closes the connection unused the longest whose command is not running; false when there is none.
+    bool dropIdlest();
+    // Keeps the connection's requests until holdRequests no longer holds.
+    void hold(QLocalSocket* socket);
+    void serveHeld();
     QString answer(const QString& line);
 
     bool first_ = true;
@@ -99,6 +122,10 @@ private:
     QString serverPath_;
     QLocalServer* server_ = nullptr;
     int connections_ = 0;
+    quint64 uses_ = 0;  // counts accepts and requests; a connection keeps the count of its last one
+    QList<QPointer<QLocalSocket>> held_;  // connections with requests kept, in the order they came
+    QTimer* heldTimer_ = nullptr;
+    QElapsedTimer clock_;  // the time a connection's requests were first kept
     // Serves again after the server stopped listening (an accept that failed, no file descriptor left).
     QTimer* relisten_ = nullptr;
 };

@@ -168,7 +168,8 @@ void Tf_container::b_okClick()
         projectHost().AfterProjectOpen();
     } else {
         model::session().SetOpenedFromContainer(false);
-        myDialogs::MessageDlg(opened.error, myDialogs::mtError, myDialogs::mbOKOnly, 0);
+        if (!opened.error.isEmpty())
+            myDialogs::MessageDlg(opened.error, myDialogs::mtError, myDialogs::mbOKOnly, 0);
     }
     if (f_openPrj)
         f_openPrj->hide();

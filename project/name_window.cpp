@@ -214,6 +214,12 @@ bool Tf_New::CreateProjectOrFolder(const QString& name)
                                                          model::session().ProjectsRoot(),
                                                          model::project().ProjectsLocation()));
     }
+    if (const QString refused = project_place::UnkeepablePathText(project_place::Of(model::project().ProjectsLocation(), name));
+        !refused.isEmpty()) {
+        Fail(refused);
+        model::project().SetLocation(KeptLocation);
+        return false;
+    }
     const FolderPlan plan = CreateNewItemFolder(model::project().ProjectsLocation(), name, [this] {
         if (Mode == ProjectMode && f_Storage)
             f_Storage->Button1Click();

@@ -774,6 +774,11 @@ Tf_io::ProjectReading Tf_io::ReadProject(const ProjectPlace& place, const QStrin
     reading.error = project_opening::NotAProjectFile(reading.file, text, reading.lines);
     if (reading.error.isEmpty())
         reading.error = project_opening::EndsEarly(reading.file, text, reading.lines);
+    if (reading.error.isEmpty()) {
+        const QString question = project_opening::NotReadWholeQuestion(reading.file, reading.lines);
+        reading.declined = !question.isEmpty() && myDialogs::MessageDlg(question, myDialogs::mtConfirmation,
+                                                                        myDialogs::mbYesNo, 0) != myDialogs::mrYes;
+    }
     reading.bytes = std::move(bytes.bytes);
     return reading;
 }

@@ -61,17 +61,19 @@ public:
         QByteArray bytes;
         QStringList lines;
         QString error;       // why it cannot open; empty when it can
-        explicit operator bool() const { return error.isEmpty(); }
+        bool declined = false;  // the user chose not to open a file that could not be read whole
+        explicit operator bool() const { return error.isEmpty() && !declined; }
     };
     // Finds, reads and checks the file of the place (its own file or a version of it in its container).
     // A file that is not there is looked for on the drive of the chooser's location; one that cannot be
-    // read or is not a project file is refused. Changes nothing.
+    // read or is not a project file is refused; one whose settings cannot be read whole opens only when
+    // the user says yes, since its saves would write it without them. Changes nothing.
     ProjectReading ReadProject(const ProjectPlace& place, const QString& file) const;
     // Loads a reading that succeeded into the program, the place being the open project already; the
     // progress window stays shown.
     void LoadProject(const ProjectReading& reading);
     // Both steps, the place becoming the open project between them. A refusal is returned, reported by the
-    // caller, and the open project stays as it was.
+    // caller (a file the user declined fails with no text), and the open project stays as it was.
     platform::FileResult OpenProject(const ProjectPlace& place, const QString& file);
     platform::FileResult OpenProject(const ProjectPlace& place) { return OpenProject(place, place.file); }
     // Puts the live view back to its idle state.

@@ -525,6 +525,10 @@ void Tf_gate::b_okClick()
     const QString location = ::AllDrivesListed ? row.subItems.value(1) + model::session().ProjectsRoot()
                                                : model::project().ProjectsLocation();
     const ProjectPlace place = project_place::Of(location, row.caption);
+    if (const QString refused = project_place::UnkeepablePathText(place); !refused.isEmpty()) {
+        myDialogs::MessageDlg(refused, myDialogs::mtError, myDialogs::mbOKOnly, 0);
+        return;
+    }
     if (!QFileInfo(place.file).isFile()) {
         myDialogs::MessageDlg("The project file " + place.file + " no longer exists.", myDialogs::mtError,
                               myDialogs::mbOKOnly, 0);
@@ -534,7 +538,8 @@ void Tf_gate::b_okClick()
     // A file that cannot open leaves the open project, the user and the chooser as they were.
     const Tf_io::ProjectReading reading = f_io ? f_io->ReadProject(place, place.file) : Tf_io::ProjectReading();
     if (!reading) {
-        myDialogs::MessageDlg(reading.error, myDialogs::mtError, myDialogs::mbOKOnly, 0);
+        if (!reading.error.isEmpty())
+            myDialogs::MessageDlg(reading.error, myDialogs::mtError, myDialogs::mbOKOnly, 0);
         ListAgain();
         return;
     }

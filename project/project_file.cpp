@@ -1,5 +1,6 @@
 #include "project/project_file.h"
 
+#include "core/image_codec.h"
 #include "core/numbers.h"
 #include "core/talmo_str.h"
 #include "core/text_file.h"
@@ -199,6 +200,13 @@ bool IsWrittenKeyLine(const QString& line)
     return eq > 0 && keys.contains(text.left(eq).toString().toLower());
 }
 
+// A picture size of the file: none (a side of 0), or one the program's pictures can have. A lying size
+// would ask for a giant buffer.
+bool PictureSize(qint32 width, qint32 height)
+{
+    return width >= 0 && height >= 0 && imagecodec::WithinLimits(std::max(width, 1), std::max(height, 1));
+}
+
 std::optional<qint32> ToInt(const QString& text)
 {
     bool ok = false;
@@ -283,31 +291,67 @@ public:
     // The keys are looked for in the first `head` lines, and further down only when they are not there.
     SettingsReader(text_file::LazyLines& lines, int head, ProjectSettings& settings, ReaderHooks& hooks,
                    double version)
-        : lines_(lines), head_(head), keys_(lines, 0, head), s_(settings), hooks_(hooks), version_(version)
+        : lines_(lines), head_(head), keys_(lines, 0, head), s_(settings), hooks_(&hooks), version_(version)
     {
     }
 
     void readProject(ReadResult& result, bool previewOnly);
     // What follows, with or without a [PROJECT] section.
     void finish();
+    // What kept the reader from taking every setting.
+    const QStringList& unread() const { return unread_; }
 
 private:
     // A value that is not a number ends the group it belongs to.
     struct GroupEnd {};
     template <typename Steps>
-    static void group(Steps steps)
+    void group(Steps steps)
     {
+        const ProjectSettings before = s_;
+        const int startPos = pos_;
+        const int startLookups = lookups_;
         try {
             steps();
         } catch (const GroupEnd&) {
-            // Not a failure: the group ends at its first value that is no number.
+            // Not a failure: the group ends at its first value that is no number, and the settings after it
+            // keep the values they had. The file was not read whole only when it holds one of them: a save
+            // would write that one with the program's value.
+            if (laterKeysInFile(steps, before, startPos, startLookups))
+                unread_ << "the value of " + lastKey_ + " is not a number";
         }
+    }
+    // Walks the group again from its start on a copy of the settings, without hooks and taking values that
+    // are no numbers as 0, to see whether a key searched after the one that ended it stands in the file.
+    template <typename Steps>
+    bool laterKeysInFile(Steps steps, const ProjectSettings& before, int startPos, int startLookups)
+    {
+        ProjectSettings after = s_;
+        const int endPos = pos_;
+        const QString endKey = lastKey_;
+        ReaderHooks* const hooks = hooks_;
+        ReaderHooks none;
+        s_ = before;
+        pos_ = startPos;
+        endedAt_ = lookups_;
+        lookups_ = startLookups;
+        hooks_ = &none;
+        laterFound_ = false;
+        steps();
+        const bool found = laterFound_;
+        endedAt_ = -1;
+        hooks_ = hooks;
+        s_ = std::move(after);
+        pos_ = endPos;
+        lastKey_ = endKey;
+        return found;
     }
 
     // The line of the key searched forward from the position, which moves past the line found, or to the
     // end when there is none, so that later forward searches find nothing until a search from the top.
     int nextLine(QStringView key)
     {
+        lastKey_ = key.toString();
+        ++lookups_;
         int found = keys_.find(key, pos_);
         // A key the project section does not hold (one kept only when set) is looked for further down in
         // the file's bytes first: mostly it is nowhere, and the lines there are never built.
@@ -317,6 +361,8 @@ private:
             found = rest_->find(key, pos_);
         }
         pos_ = found < 0 ? kEnd : found + 1;
+        if (endedAt_ >= 0 && lookups_ > endedAt_ && found >= 0)
+            laterFound_ = true;
         return found;
     }
     int topLine(QStringView key)
@@ -334,26 +380,34 @@ private:
     }
     std::optional<QString> next(const QString& key) { return valueAt(nextLine(key)); }
     std::optional<QString> top(const QString& key, bool keepCase = false) { return valueAt(topLine(key), keepCase); }
-    static qint32 number(const QString& text)
+    qint32 number(const QString& text) const
     {
         if (const auto value = ToInt(text))
             return *value;
+        return noNumber<qint32>();
+    }
+    // The end of the group, or 0 while the group is walked again.
+    template <typename T>
+    T noNumber() const
+    {
+        if (endedAt_ >= 0)
+            return T{};
         throw GroupEnd{};
     }
     // A colour's 32 bits as a signed number, or as the unsigned one that earlier saves wrote.
-    static quint32 colour(const QString& text)
+    quint32 colour(const QString& text) const
     {
         bool ok = false;
         const qint64 value = text.toLongLong(&ok, 10);
         if (!ok || value < std::numeric_limits<qint32>::min() || value > std::numeric_limits<quint32>::max())
-            throw GroupEnd{};
+            return noNumber<quint32>();
         return quint32(value);
     }
-    static double real(const QString& text)
+    double real(const QString& text) const
     {
         if (const auto value = ToReal(text))
             return *value;
-        throw GroupEnd{};
+        return noNumber<double>();
     }
 
     // The key forms of the reader, each taking the key's line searched from the top.
@@ -401,8 +455,13 @@ private:
     static constexpr int kEnd = std::numeric_limits<int>::max();  // past the last line, however many
     int pos_ = 0;  // the line the next forward search starts at
     ProjectSettings& s_;
-    ReaderHooks& hooks_;
+    ReaderHooks* hooks_;
     double version_;
+    QString lastKey_;  // the key searched last, whose value a group may end at
+    int lookups_ = 0;   // key searches so far
+    int endedAt_ = -1;  // while a group is walked again: the search whose value ended it
+    bool laterFound_ = false;
+    QStringList unread_;
 };
 
 void SettingsReader::readProject(ReadResult& result, bool previewOnly)
@@ -524,6 +583,7 @@ void SettingsReader::readProxyGridAndOnion()
         numberKey("onion_clev", s_.OnionCustomLevel);
         if (s_.OnionCustomLevel == 0)
             s_.OnionCustomLevel = 6;
+        s_.OnionCustomLevel = std::clamp(s_.OnionCustomLevel, 6, 99);
         s_.onionSets.rse_onionCL = s_.OnionCustomLevel;
     });
 }
@@ -553,8 +613,13 @@ void SettingsReader::readSources()
     else if (source == u"f")
         p.source = SourceKind::Folder;
 
-    numberKey("swidth", s_.CaptureWidth);
-    numberKey("sheight", s_.CaptureHeight);
+    qint32 width = s_.CaptureWidth, height = s_.CaptureHeight;
+    numberKey("swidth", width);
+    numberKey("sheight", height);
+    if (PictureSize(width, height)) {
+        s_.CaptureWidth = width;
+        s_.CaptureHeight = height;
+    }
     numberKey("twain_depth", s_.TwainDepth);
     if (const auto v = top("twain_dpi"))
         s_.TwainDpi = real(*v);
@@ -587,37 +652,40 @@ void SettingsReader::readSources()
             mode = 3;
         s_.SetupMode = mode;
     }
-    hooks_.SelectSetupMode(s_.SetupMode);
+    hooks_->SelectSetupMode(s_.SetupMode);
 
     numberKey("gtwwidth", s_.TwainWidth);
     numberKey("gtwheight", s_.TwainHeight);
+    if (!PictureSize(s_.TwainWidth, s_.TwainHeight))
+        s_.TwainWidth = s_.TwainHeight = 0;
     if (source == u"t") {
         if (version_ < 9.1) {
             s_.TwainWidth = s_.CaptureWidth;
             s_.TwainHeight = s_.CaptureHeight;
         }
-        hooks_.rb_twainClick();
+        hooks_->rb_twainClick();
     }
 
     s_.FolderStreamCount = 1;
     numberKey("folder_cnt", s_.FolderStreamCount);
-    if (s_.FolderStreamCount == 0)
+    // One to four streams of each kind.
+    if (s_.FolderStreamCount < 1 || s_.FolderStreamCount > 4)
         s_.FolderStreamCount = 1;
     s_.VideoStreamCount = 1;
     numberKey("refdevs_cnt", s_.VideoStreamCount);
-    if (s_.VideoStreamCount == 0)
+    if (s_.VideoStreamCount < 1 || s_.VideoStreamCount > 4)
         s_.VideoStreamCount = 1;
 
     if (source == u"f") {
         if (version_ < 9.1)
             s_.FolderStreamSizes[0] = {s_.CaptureWidth, s_.CaptureHeight};
-        hooks_.rb_folderClick();
+        hooks_->rb_folderClick();
     }
 
     if (source != u"v") {
-        hooks_.RecreateFrameBuffers();
+        hooks_->RecreateFrameBuffers();
         s_.ApplyingProjectSettings = true;
-        hooks_.Button1Click();
+        hooks_->Button1Click();
         p.b_oFolderEnabled = !s_.WatchedFolders[0].isEmpty();
         for (int n = 0; n < 4; ++n) {
             p.l_filewarn[n] = QStringLiteral("WAITING FOR A FILE");
@@ -630,7 +698,7 @@ void SettingsReader::readSources()
         p.l_TWAINDpi = Real(s_.TwainDpi);
     }
     if ((source == u"f" && p.cb_vRef) || source == u"v")
-        hooks_.Button1Click();
+        hooks_->Button1Click();
 }
 
 void SettingsReader::readFolderSources()
@@ -639,6 +707,8 @@ void SettingsReader::readFolderSources()
         auto& size = s_.FolderStreamSizes[n];
         numberKey(QStringLiteral("gflwidth%1").arg(n), size.width);
         numberKey(QStringLiteral("gflheight%1").arg(n), size.height);
+        if (!PictureSize(size.width, size.height))
+            size = {};
         s_.FolderRefWidth[n] = size.width;
         s_.FolderRefHeight[n] = size.height;
         if (size.height > 0) {
@@ -653,7 +723,7 @@ void SettingsReader::readFolderSources()
         const int line = topLine(QStringLiteral("folder_path%1").arg(n));
         s_.WatchedFolders[n] = line < 0 ? QString() : project_records::FolderPathValue(*lines_.line(line));
         s_.properties.m_folder[n] = s_.WatchedFolders[n];
-        hooks_.ClearFolderSource(n);
+        hooks_->ClearFolderSource(n);
     }
 }
 
@@ -663,7 +733,7 @@ void SettingsReader::readOverlaysAndOptions()
     auto& p = s_.properties;
     auto& e = s_.evfGain;
     numberKey("maskch", s_.MaskChoice);
-    hooks_.SetMaskMode();
+    hooks_->SetMaskMode();
 
     p.cb_titlesafe = p.cb_centercross = p.cb_centerlines = p.cb_bContour = true;
     p.rx_OverlayMaskOpacity = 70;
@@ -676,7 +746,7 @@ void SettingsReader::readOverlaysAndOptions()
 
     if (top("safearea") == QStringLiteral("0")) {
         m.SafeArea1 = !m.SafeArea1;
-        hooks_.SafeArea1Click();
+        hooks_->SafeArea1Click();
     }
     unlessZeroKey("ovl_title", p.cb_titlesafe);
     unlessZeroKey("ovl_ccross", p.cb_centercross);
@@ -696,26 +766,29 @@ void SettingsReader::readOverlaysAndOptions()
     numberKey("evfgain_gb", e.rs_b);
     textOneKey("evfgain_anagl", e.cb_3dAna);
     numberKey("evfgain_anaop", e.cb_AnaglOp);
-    hooks_.cb_AnaglOpChange();
+    hooks_->cb_AnaglOpChange();
     numberKey("evfgain_anacv", e.rs_anaConv);
     unlessZeroKey("draw", m.ShowDraw1);
     numberKey("dvres", p.rg_dvres);
     textOneKey("dram_live", s_.InstantPlaybackAddLive);
     numberKey("dram_livetime", s_.InstantPlaybackLiveTicks);
+    s_.InstantPlaybackLiveTicks = std::clamp(s_.InstantPlaybackLiveTicks, 1, 999);
     textOneKey("dram_cgrab", s_.InstantPlaybackAfterGrab);
     textOneKey("dram_smth", s_.dpSets.cb_smooth);
     numberKey("dram_fps", s_.InstantPlaybackFps);
     numberKey("dram_last", s_.InstantPlaybackLastFrames);
+    s_.InstantPlaybackLastFrames = std::clamp(s_.InstantPlaybackLastFrames, 1, 9999);
     numberKey("dram_res", s_.dpSets.cb_quality);
     s_.xseq.HoldStep = 1;
     numberKey("xeditcounter", s_.xseq.HoldStep);
-    s_.xseq.HoldStep = qMax(1, s_.xseq.HoldStep);
+    s_.xseq.HoldStep = std::clamp(s_.xseq.HoldStep, 1, 99);
     textOneKey("folder_ignthb", p.cb_ignorethb);
     textOneKey("folder_original", p.cb_justfile);
     if (p.source != SourceKind::Folder)
         p.cb_justfile = false;
     s_.HoldFrames = 1;
     numberKey("hold", s_.HoldFrames);
+    s_.HoldFrames = std::clamp(s_.HoldFrames, 1, 99);
     s_.HoldCustomFrames = 10;
     numberKey("holdc", s_.HoldCustomFrames);
     if (s_.HoldCustomFrames < 6)
@@ -731,6 +804,9 @@ void SettingsReader::readOverlaysAndOptions()
     s_.MixValue = qBound(5, s_.MixValue, 250);
     s_.SequencesCreated = 0;
     numberKey("seqcreate", s_.SequencesCreated);
+    // Untitled_00 to Untitled_99, then round again.
+    if (s_.SequencesCreated < 0 || s_.SequencesCreated > 99)
+        s_.SequencesCreated = 0;
     textOneKey("hist_r", s_.histogram.cb_r);
     textOneKey("hist_g", s_.histogram.cb_g);
     textOneKey("hist_b", s_.histogram.cb_b);
@@ -775,7 +851,11 @@ QStringList ProjectKeyLines(const ProjectSettings& settings, const QStringList& 
 QStringList WriteProjectFile(const ProjectSettings& settings, const ProjectSections& sections)
 {
     QStringList lines;
-    lines << "[PROGRAM]" << VersionLine << sections.m_Program.mid(1);
+    // Every [PROGRAM] line as it was read, the version line replaced by the current one.
+    QStringList program = sections.m_Program;
+    if (!program.isEmpty())
+        program.removeAt(VersionLineIndex(program));
+    lines << "[PROGRAM]" << VersionLine << program;
     lines << "[PROJECT]" << ProjectKeyLines(settings, sections.m_project) << sections.m_projectKept;
     const auto list = [&lines](const char* header, qint64 index, const QStringList& memo) {
         lines << QString::fromLatin1(header) << QStringLiteral("index=%1").arg(index) << memo;
@@ -806,9 +886,20 @@ QStringList NewProjectFile(const ProjectSettings& settings, const QString& proje
     return WriteProjectFile(settings, sections);
 }
 
+int VersionLineIndex(const QStringList& m_Program)
+{
+    const QString key = ProgramTag + u'=';
+    if (m_Program.isEmpty() || m_Program.first().startsWith(key, Qt::CaseInsensitive))
+        return 0;
+    for (int i = 1; i < m_Program.size(); ++i)
+        if (m_Program.at(i).startsWith(key, Qt::CaseInsensitive))
+            return i;
+    return 0;
+}
+
 double FileVersion(const QStringList& m_Program)
 {
-    const QString line = m_Program.value(0);
+    const QString line = m_Program.value(VersionLineIndex(m_Program));
     if (!talmo_str::HasDigit(line))
         return 0;
     const qsizetype eq = line.indexOf(u'=');
@@ -844,9 +935,17 @@ ReadResult ReadProjectSettings(text_file::LazyLines& lines, ProjectSettings& set
         program = -1;
     }
     result.version = FileVersion(result.m_Program);
+    if (program < 0)
+        result.unread << "it has no [PROGRAM] section";
+    else if (result.m_Program.isEmpty())
+        result.unread << "it has no version line";
+    else if (result.version < 0 || !talmo_str::HasDigit(result.m_Program.value(VersionLineIndex(result.m_Program))))
+        result.unread << "its version line holds no number";
 
     const QString* after = program >= 0 ? lines.line(end) : nullptr;
     result.projectSection = after && after->trimmed() == u"[PROJECT]";
+    if (program >= 0 && !result.projectSection)
+        result.unread << "its [PROJECT] section does not follow [PROGRAM]";
     const int projectEnd = result.projectSection ? sectionEnd(end) : end;
     SettingsReader reader(lines, projectEnd, settings, h, result.version);
     if (result.projectSection) {
@@ -858,9 +957,9 @@ ReadResult ReadProjectSettings(text_file::LazyLines& lines, ProjectSettings& set
         reader.readProject(result, previewOnly);
     }
     // The chooser's preview shows name and rates and changes nothing else.
-    if (previewOnly)
-        return result;
-    reader.finish();
+    if (!previewOnly)
+        reader.finish();
+    result.unread << reader.unread();
     return result;
 }
 

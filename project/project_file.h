@@ -257,6 +257,9 @@ ProjectSettings NewProjectSettings(ProjectSettings inUse);
 // The file of a new project: the version line, the name and empty list sections.
 QStringList NewProjectFile(const ProjectSettings& settings, const QString& projectName);
 
+// Which of the [PROGRAM] lines is the version line: line 0, unless another line and not line 0 starts with
+// the program tag and "=" (a line added above it).
+int VersionLineIndex(const QStringList& m_Program);
 // The real number after the first "=" of the version line; 0 when the line holds no digit, -1 when that
 // text is not a number.
 double FileVersion(const QStringList& m_Program);
@@ -287,6 +290,11 @@ struct ReadResult {
     QStringList m_projectKept;
     double version = 0;
     bool projectSection = false;  // the [PROGRAM] lines were followed by [PROJECT]
+    // What kept the reader from taking the settings whole (a missing version, a value that is not a
+    // number where the file holds keys of its group after it ...), one phrase each; empty when it took
+    // them all. A save writes those settings from the
+    // program's values, not from the file.
+    QStringList unread;
 };
 
 // Reads [PROGRAM] and [PROJECT] from the lines of a project file into the settings. A value that is not

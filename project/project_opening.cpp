@@ -7,6 +7,8 @@
 #include "project/program_settings.h"
 #include "project/project_file.h"
 
+#include <algorithm>
+
 namespace project_opening {
 
 QString NotAProjectFile(const QString& file, const QString& text, const QStringList& lines)
@@ -47,6 +49,17 @@ QString EndsEarly(const QString& file, const QString& text, const QStringList& l
             return damaged + "its markers end early." + kept;
     }
     return {};
+}
+
+QString NotReadWholeQuestion(const QString& file, const QStringList& lines)
+{
+    project_file::ProjectSettings scratch;
+    const QStringList unread = project_file::ReadProjectSettings(lines, scratch, false).unread;
+    if (unread.isEmpty())
+        return {};
+    return "The project file " + file + " could not be read whole: " + unread.join("; ") +
+           ".\rIf it opens, its next save writes the settings that were not read with the program's values (the "
+           "file as it is now stays in the project's container folder).\rOpen it?";
 }
 
 QString Header(Section section)
@@ -102,7 +115,9 @@ SectionCut CutSection(const QStringList& lines, Section section)
     if (!counter)
         return cut;
     cut.loads = true;
-    cut.counter = *counter;
+    // The number the next item takes counts up from here: a lying one stays where counting up cannot
+    // overflow.
+    cut.counter = std::clamp(*counter, 0, MaxCounter);
     for (const QString& line : found.lines)
         if (!line.isEmpty())
             cut.lines << line;

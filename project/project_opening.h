@@ -24,6 +24,10 @@ QString NotAProjectFile(const QString& file, const QString& text, const QStringL
 // back without the lines it lost.
 QString EndsEarly(const QString& file, const QString& text, const QStringList& lines);
 
+// The question asked before a project file opens whose settings the reader could not take whole (its
+// saves would write the settings it did not read from the program's values); empty when it takes them all.
+QString NotReadWholeQuestion(const QString& file, const QStringList& lines);
+
 enum class Section { Sequences, Backgrounds, Rotoscopes, Audioscopes, Markers };
 
 // "[SEQUENCES]", "[BACKGROUNDS]", "[ROTOSCOPES]", "[AUDIOSCOPES]", "[MARKERS]".
@@ -33,6 +37,9 @@ QString BarLabel(Section section);
 // The sections an opening loads, in order; the audio file only from files of version 7.1 on.
 QList<Section> SectionsToLoad(double version);
 
+// The highest counter a section takes from its file.
+inline constexpr qint32 MaxCounter = 999999999;
+
 // One section as the loader takes it from the file's lines.
 struct SectionCut {
     bool loads = false;   // the header, an index= line and a whole-number counter are there
@@ -41,9 +48,10 @@ struct SectionCut {
     int barMaximum = 0;   // the lines counted; for markers the counter
 };
 // The section's header line, then its first "index=" line (letter case ignored), whose number is the
-// counter; the section's lines run to the next section header line (or the end of the file). A "[" inside
-// a line (a folder named "[Best] takes", a name "[B]") does not end the section. Without its header or its
-// index= line, or with a counter that is not a whole number, the section loads nothing.
+// counter, brought within 0 to MaxCounter; the section's lines run to the next section header line (or the
+// end of the file). A "[" inside a line (a folder named "[Best] takes", a name "[B]") does not end the
+// section. Without its header or its index= line, or with a counter that is not a whole number, the
+// section loads nothing.
 SectionCut CutSection(const QStringList& lines, Section section);
 
 // The squeeze mode the stored 16_9 value opens with and the menu item checked for it: "2" 16:9

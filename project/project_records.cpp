@@ -1,5 +1,6 @@
 #include "project/project_records.h"
 
+#include "core/image_codec.h"
 #include "core/path_codec.h"
 #include "core/talmo_str.h"
 #include "core/text_file.h"
@@ -39,6 +40,9 @@ std::optional<qint32> Number(const QString& text)
 }
 
 qint32 StoredState(qint32 state) { return state == 2 ? 0 : state; }
+
+// A picture's place in the capture frame: at most a picture side beyond either edge.
+qint32 Position(qint64 value) { return qint32(std::clamp<qint64>(value, -imagecodec::kMaxSide, imagecodec::kMaxSide)); }
 
 using talmo_str::Quoted;
 
@@ -343,13 +347,13 @@ std::optional<SequenceLine> ParseSequenceLine(const QString& line)
     s.path = path_codec::FromStored(f[0]);
     s.name = f[2];
     s.number = *number;
-    s.length = *length;
+    s.length = std::clamp(*length, 0, MaxFrameNumber);
     const auto quality = f.size() > 4 ? Number(f[4]) : std::nullopt;
     const auto start = f.size() >= 6 ? Number(f[5]) : std::optional<qint32>(1);
     const auto state = f.size() >= 7 ? Number(f[6]) : std::optional<qint32>(3);
     if (quality && start && state) {
         s.quality = *quality;
-        s.start = *start;
+        s.start = std::clamp(*start, 0, MaxFrameNumber);
     } else {
         s.quality = 95;
         s.start = 1;
@@ -392,8 +396,10 @@ std::optional<BackgroundLine> ParseBackgroundLine(const QString& line, qint32 ca
         if (!height)
             return std::nullopt;
         b.background.height = *height;
-        b.background.x = (captureWidth - b.background.width) / 2;
-        b.background.y = (captureHeight - b.background.height) / 2;
+        if (!imagecodec::WithinLimits(b.background.width, b.background.height))
+            return std::nullopt;
+        b.background.x = Position((qint64(captureWidth) - b.background.width) / 2);
+        b.background.y = Position((qint64(captureHeight) - b.background.height) / 2);
         return b;
     }
     if (f.size() < 7)
@@ -404,8 +410,10 @@ std::optional<BackgroundLine> ParseBackgroundLine(const QString& line, qint32 ca
     if (!height || !x || !y)
         return std::nullopt;
     b.background.height = *height;
-    b.background.x = *x;
-    b.background.y = *y;
+    if (!imagecodec::WithinLimits(b.background.width, b.background.height))
+        return std::nullopt;
+    b.background.x = Position(*x);
+    b.background.y = Position(*y);
     return b;
 }
 
@@ -441,7 +449,8 @@ std::optional<RotoscopeLine> ParseRotoscopeLine(const QString& line)
     const auto sequenceNumber = Number(f[6]);
     const auto sync = Number(f[7]);
     const auto step = Number(f[8]);
-    if (!number || !width || !height || !sequenceNumber || !sync || !step)
+    if (!number || !width || !height || !sequenceNumber || !sync || !step ||
+        !imagecodec::WithinLimits(*width, *height))
         return std::nullopt;
     RotoscopeLine r;
     r.number = *number;
@@ -451,8 +460,8 @@ std::optional<RotoscopeLine> ParseRotoscopeLine(const QString& line)
     r.rotoscope.height = *height;
     r.rotoscope.sequenceName = f[5];
     r.rotoscope.sequenceNumber = *sequenceNumber;
-    r.rotoscope.sync = *sync;
-    r.rotoscope.step = *step;
+    r.rotoscope.sync = std::clamp(*sync, -MaxSyncOffset, MaxSyncOffset);
+    r.rotoscope.step = std::clamp(*step, 1, MaxRotoscopeStep);
     r.rotoscope.sequenceFolder = path_codec::FromStored(f[9]);
     return r;
 }

@@ -13,6 +13,14 @@
 // with them. Every function here works on the section's memo lines; the window saves the project afterwards.
 namespace project_records {
 
+// The most a frame count or start frame of a line is taken as: frame numbers count on from there without
+// overflowing.
+inline constexpr qint32 MaxFrameNumber = 999999999;
+// The most a rotoscope's sync offset is taken as, either way: its frame is step x frame + offset.
+inline constexpr qint32 MaxSyncOffset = 9999999;
+// A rotoscope's frame step, as its window sets it.
+inline constexpr qint32 MaxRotoscopeStep = 99;
+
 // The fields of a sequence line, in the order the main window's loader takes them.
 struct SequenceLine {
     QString path;  // the first frame file
@@ -25,7 +33,8 @@ struct SequenceLine {
 };
 // Fields 1 or 3 not numbers (or fewer than four fields) give nothing. A line without start frame gives 1,
 // without state 3; a stored state 2 gives 0. When one of fields 4 to 6 is not a number the quality becomes 95
-// and the start frame 1, and a state that is not a number becomes 3.
+// and the start frame 1, and a state that is not a number becomes 3. The length and the start frame are
+// brought within 0 to MaxFrameNumber.
 std::optional<SequenceLine> ParseSequenceLine(const QString& line);
 // path|number|name|length|quality|start|state| (a state 2 is stored as 0).
 QString FormatSequenceLine(const QString& path, qint32 number, const QString& name, qint32 length, qint32 quality,
@@ -36,7 +45,8 @@ struct BackgroundLine {
     qint32 number = 0;
 };
 // The long form path|number|name|width|height|x|y| or the short form path|number|name|width|height, whose
-// picture is centred in the capture frame.
+// picture is centred in the capture frame. A size no picture can have gives nothing; the position is
+// brought within a picture side either way of the frame.
 std::optional<BackgroundLine> ParseBackgroundLine(const QString& line, qint32 captureWidth, qint32 captureHeight);
 QString FormatBackgroundLine(const TBackground& background, qint32 number);  // long form
 
@@ -44,7 +54,9 @@ struct RotoscopeLine {
     TRotoscope rotoscope;  // name, path, width, height, sequence name, number, folder, sync, step
     qint32 number = 0;
 };
-// path|number|name|width|height|sequence name|sequence number|sync|step|sequence folder (to the end).
+// path|number|name|width|height|sequence name|sequence number|sync|step|sequence folder (to the end). A size
+// no picture can have gives nothing; the step is brought within 1 to MaxRotoscopeStep and the sync offset
+// within MaxSyncOffset either way.
 std::optional<RotoscopeLine> ParseRotoscopeLine(const QString& line);
 QString FormatRotoscopeLine(const TRotoscope& rotoscope, qint32 number);
 

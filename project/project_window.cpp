@@ -528,10 +528,13 @@ void Tf_project::lv_sequencesDblClick()
             // Already the current sequence: only armed again.
             if (f_windowMIX)
                 f_windowMIX->sl_play->setEnabled(SequenceFrameCount >= 2);
-            lv_sequences->setImageIndex(row, 0);
+            lv_sequences->setImageIndex(row, sequence_table::Armed);
             model::live().Resume();
             QApplication::restoreOverrideCursor();
-            SelectedSequence.file.ListState = 0;
+            // The current sequence is a copy of the row made before it was armed; the X-Sequencer writes
+            // that copy back, so it must say armed too.
+            SelectedSequence.file.ListState = sequence_table::Armed;
+            model::project().SetSequenceState(sequence_table::Armed);
             if (!model::frames().lb_files.isEmpty() && f_io)
                 f_io->UpdateSequenceLine(SelectedSequence, model::frames().lb_files.first());
             RescanAllSequences();
@@ -745,8 +748,9 @@ void Tf_project::e_seqNameKey(bool enter)
             lv_sequencesClick();
         }
     } else if (enter && row >= 0) {
+        // Frame numbers count on from the start frame: one past MaxFrameNumber would overflow them.
         const qint64 start = sequence_table::DigitsValue(e_seqName->text());
-        if (start >= 0) {
+        if (start >= 0 && start <= project_records::MaxFrameNumber) {
             SelectedSequence.file.StartFrame = qint32(start);
             lv_sequences->setSubItem(row, 13, N(start));
             FirstFrameNumber = qint32(start);
@@ -779,7 +783,7 @@ void Tf_project::Delete1Click()
 void Tf_project::OpenFolder1Click()
 {
     if (lv_sequences->selectedIndex() >= 0)
-        platform::Shell::current().openFile(SelectedSequence.file.Folder);
+        platform::Shell::current().openFolder(SelectedSequence.file.Folder);
 }
 
 // --- Previews and reference pictures

@@ -1843,7 +1843,7 @@ void Tf_properties::b_oFolderClick()
 {
     const QString path = Record().WatchedFolders[std::clamp(model::streams().CurrentFolderStream(), 0, 3)];
     if (FolderExists(path))
-        platform::Shell::current().openFile(path);
+        platform::Shell::current().openFolder(path);
 }
 
 void Tf_properties::b_twainTestClick()

@@ -10,6 +10,7 @@
 #include "model/program_state.h"
 #include "model/session.h"
 #include "model/startup.h"
+#include "platform/delay.h"
 #include "platform/serial_port.h"
 #include "platform/shell.h"
 #include "playback/mix_window.h"
@@ -585,8 +586,9 @@ void Tf_properties::PurgeRemotePort()
 
 void Tf_properties::t_serialTimer()
 {
+    // Texts arriving while a step waits stay queued, in order, until it is done.
     if (!model::project().ProjectOpen() || model::session().Closing() || isVisible() || !t_serial->isActive() ||
-        serialTickRunning_)
+        serialTickRunning_ || platform::Waiting())
         return;
     t_serial->stop();
     if (!ZTXSerialPort1->isOpen())

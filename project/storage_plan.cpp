@@ -4,6 +4,7 @@
 #include "core/path_codec.h"
 #include "core/talmo_str.h"
 #include "project/container_plan.h"
+#include "project/sequence_table.h"
 #include "project/workspace_file.h"
 
 #include <QDir>
@@ -69,10 +70,7 @@ NameDialogLook LookOf(int mode, const QDateTime& now, const QString& projectName
     }
 }
 
-QString SafeName(const QString& typed)
-{
-    return talmo_str::SafeFileName(typed, QStringLiteral("_"));
-}
+QString SafeName(const QString& typed) { return sequence_table::SafeName(typed); }
 
 QString ContainerFileExistsMessage(const QString& name)
 {

@@ -42,8 +42,9 @@ struct NameDialogLook {
 // now and projectName make the default name of a container copy.
 NameDialogLook LookOf(int mode, const QDateTime& now, const QString& projectName);
 
-// The typed name, file-safe: every character a file name cannot hold becomes "_", so that the name
-// stays inside the folder it is put in.
+// The typed name, file-safe: every character a file name cannot hold, and every control character (a line
+// break would split the settings file's lines), becomes "_", so that the name stays inside the folder it
+// is put in.
 QString SafeName(const QString& typed);
 
 inline const QString NoNameMessage = QStringLiteral("No new name entered.");

@@ -246,6 +246,14 @@ Parsed ParseLines(const QStringList& lines, int firstNumber)
     return parsed;
 }
 
+QString UnreadLinesText(const QString& file, int lines)
+{
+    return "The X-Sequence file " + file + " could not be read whole: " +
+           (lines == 1 ? QStringLiteral("1 line holds") : QString::number(lines) + " lines hold") +
+           " no exposure row. The file stays as it is until the timeline is next changed, which writes it without "
+           "them.";
+}
+
 Parsed ParseText(QStringView text, int firstNumber)
 {
     Parsed parsed;

@@ -91,6 +91,9 @@ struct Parsed {
 Parsed ParseLines(const QStringList& lines, int firstNumber);
 // ParseLines of the lines of a text, without building them.
 Parsed ParseText(QStringView text, int firstNumber);
+// What the user is told when an .xsq file held lines that are no rows (`lines` of them; a file that is no
+// text counts as one).
+QString UnreadLinesText(const QString& file, int lines);
 // A frame name that stays in its folder: not empty, no folder separator, not "." or "..", no control
 // character.
 bool IsFrameName(QStringView name);

@@ -477,14 +477,16 @@ int Tf_xseq::LoadRows(xseq::Rows& target, const QString& path, int insertAt)
     return parsed.skipped;
 }
 
-void Tf_xseq::ReloadRows()
+int Tf_xseq::ReloadRows()
 {
     if (!XSequenceFileExists())
-        return;
+        return 0;
     xseq::Rows rows;
-    fileDamaged_ = LoadRows(rows, XSequenceFile()) > 0;
+    const int skipped = LoadRows(rows, XSequenceFile());
+    fileDamaged_ = skipped > 0;
     kvo_xseq->Rows = std::move(rows);
     RowsChanged();
+    return skipped;
 }
 
 void Tf_xseq::SaveXSequence(bool push)
@@ -510,7 +512,10 @@ void Tf_xseq::OpenXSequence()
                  int(frames.size()) - 1);
     bool usable = false;
     if (XSequenceFileExists()) {
-        ReloadRows();
+        // The user learns what was not read: the file keeps it only until the timeline is next changed.
+        if (const int skipped = ReloadRows(); skipped > 0)
+            myDialogs::MessageDlgWithForm(xseq::UnreadLinesText(XSequenceFile(), skipped), myDialogs::mtWarning,
+                                          myDialogs::mbOKOnly, model::PublishMessageForm, 0);
         // A file that holds no row although it has lines is no timeline: the frames stand in for it.
         usable = !(kvo_xseq->Rows.empty() && fileDamaged_);
     }

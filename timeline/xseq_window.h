@@ -63,7 +63,8 @@ public:
     // Reads an .xsq file into rows at the insert position (-1: appended); a missing file adds nothing.
     // Returns the lines that held no row (1 for a file that is no text).
     int LoadRows(xseq::Rows& target, const QString& path, int insertAt = -1);
-    void ReloadRows();
+    // The current variant's file into the list; returns the lines that held no row.
+    int ReloadRows();
     void SaveXSequence(bool push);
     void OpenXSequence();
     void FinalizeAction(int from);

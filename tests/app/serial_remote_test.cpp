@@ -33,7 +33,7 @@ using command_table::Row;
 
 namespace {
 
-constexpr int kWaitMs = 5000;
+constexpr int kWaitMs = 120000;  // a hung run's limit: every wait ends as soon as its state holds
 
 // The settings window, the persistence window, the Grabber Info window and the main window, with the
 // program on one end of a socat pseudo-terminal pair and the test on the other.
@@ -239,27 +239,35 @@ TEST_F(SerialRemote, ACommandThePollStartedNeitherRestartsNorReentersIt)
     EXPECT_TRUE(settings.t_serial->isActive()) << "the tick resumes the poll when it ends";
 }
 
-// The poll can tick inside a wait of a running step: the text it takes there is dropped, not kept for later.
-TEST_F(SerialRemote, ATextTakenInsideAWaitIsDroppedNotKept)
+// The poll can tick inside a wait of a running step: the texts it finds there wait, in order, and run
+// once the step is done.
+TEST_F(SerialRemote, TextsArrivingInsideAWaitRunInOrderOnceItEnds)
 {
     settings.FillShortcutLists(0);
     SetRs("   Switch1", "S1?", "S1!");
-    int runs = 0;
-    form.SetMenuHandler(mainmenu::id::Switch1toggle, [&] { ++runs; });
+    SetRs("   Switch2", "S2?", "S2!");
+    QStringList runs;
+    form.SetMenuHandler(mainmenu::id::Switch1toggle, [&] { runs << "S1"; });
+    form.SetMenuHandler(mainmenu::id::Switch2toggle, [&] { runs << "S2"; });
     ConnectRig();
-    settings.t_serial->stop();  // the tick below is the one that takes the text
-    Send("S1?\r\n");
+    settings.t_serial->stop();  // the ticks below are the ones that find the texts
+    Send("S2?\r\nS1?\r\n");
     ASSERT_TRUE(QTest::qWaitFor([&] { return settings.serialPieces->hasPiece(); }, kWaitMs));
     settings.t_serial->start();
-    platform::SetWaitHook([&] { settings.t_serialTimer(); });
+    platform::SetWaitHook([&] {
+        for (int tick = 0; tick < 3; ++tick)
+            settings.t_serialTimer();
+    });
     platform::ProcessPendingEvents();
     platform::SetWaitHook({});
-    EXPECT_FALSE(settings.serialPieces->hasPiece()) << "the poll took the text";
-    EXPECT_EQ(runs, 0);
+    EXPECT_TRUE(runs.isEmpty()) << "nothing starts inside the wait";
+    EXPECT_TRUE(settings.serialPieces->hasPiece()) << "the texts are kept";
     EXPECT_FALSE(MenuCommandLock);
 
-    Send("S1?\r\n");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return runs == 1; }, kWaitMs)) << "a text outside a wait runs, once";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return runs.size() == 2; }, kWaitMs)) << "they run once the wait is over";
+    EXPECT_EQ(runs, (QStringList{"S2", "S1"}));
+    QTest::qWait(settings.t_serial->interval() * 3);
+    EXPECT_EQ(runs.size(), 2) << "each once";
 }
 
 TEST_F(SerialRemote, WithThePortClosedThePollStopsAndSendingSendsNothing)

@@ -1255,6 +1255,23 @@ TEST_F(TestShots, DeleteRemovesOnlyTheShotsOwnFilesInsideTheProject)
     EXPECT_TRUE(AskedTexts().join("|").contains("No preview images."));
 }
 
+// A list that does not read is not dropped without a word, nor written over by the next save: it is kept
+// aside, and the user is told where.
+TEST_F(TestShots, ADamagedListIsKeptAsideAndSaid)
+{
+    const QByteArray damaged = "15,99999999\r\n0,1,0,Body\r\n";
+    testkit::WriteFile(shots + "testshots.inf", damaged);
+    const QString told = testshots::UnreadText(shots + "testshots.inf", true);
+    Responder().SetAnswer(told, myDialogs::mbOK);
+    f_camRemote->LoadTestShots();
+    EXPECT_EQ(AskedTexts(), QStringList{told});
+    EXPECT_EQ(f_camRemote->kvo_ts->rowCount(), 0);
+    EXPECT_EQ(testkit::ReadFile(shots + "testshots.inf.bad"), damaged);
+    f_camRemote->SaveTestShots();
+    EXPECT_EQ(testkit::ReadFile(shots + "testshots.inf.bad"), damaged) << "the next save writes a list of its own";
+    EXPECT_TRUE(QFile::exists(shots + "testshots.inf"));
+}
+
 TEST_F(TestShots, ARowIsFoundByItsNameAndShowsItsValuesAndHistogram)
 {
     Picture(shots + "T_IMG_0002.bmp", Qt::white);

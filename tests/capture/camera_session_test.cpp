@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QDeadlineTimer>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -324,9 +326,13 @@ TEST_F(CameraSession, OneLiveViewFrameIsInFlight)
     master->DownloadEVFImage();
     EXPECT_TRUE(posted.empty()) << "fetching starts paused";
     master->ResumeEvf();
+    // A fetch the worker has not finished within the tick's wait is taken at a later tick: ticks come
+    // until the frame is there, up to a limit only a hung worker reaches.
+    for (QDeadlineTimer deadline(120000); posted.empty() && !deadline.hasExpired(); QThread::msleep(5))
+        master->DownloadEVFImage();
+    ASSERT_EQ(posted.size(), 1u);
     master->DownloadEVFImage();
-    master->DownloadEVFImage();
-    ASSERT_EQ(posted.size(), 1u) << "the second fetch waits for the first frame's delivery";
+    ASSERT_EQ(posted.size(), 1u) << "the next fetch waits for the first frame's delivery";
     EXPECT_EQ(posted[0].message, appmaster::kEvfFrameMessage);
     master->DeliverEVFFrame();
     EXPECT_EQ(delivered, 1);

@@ -38,6 +38,10 @@ TEST(TestShots, ADamagedListIsRefusedOrSkippedLineByLine)
     EXPECT_FALSE(Read({}));
     EXPECT_FALSE(Read({"two,1"}));
     EXPECT_FALSE(Read({"999999,999999"})) << "a size no list has";
+    EXPECT_FALSE(Read({"1000,100000"})) << "10^8 cells";
+    EXPECT_FALSE(Read({"65,10"})) << "more columns than a list can show";
+    EXPECT_FALSE(Read({"15,70000"})) << "over a million cells";
+    EXPECT_TRUE(Read({"15,60000"})) << "a long list";
     const std::optional<Table> table = Read({"1,1", "cw 7,50", "5,1,0,far", "0,9,0,low", "0,1,2,kept", "junk"});
     ASSERT_TRUE(table);
     EXPECT_EQ(table->rows, (QList<QStringList>{{"kept"}}));

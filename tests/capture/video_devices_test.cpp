@@ -79,6 +79,28 @@ TEST(StoredFormat, CaptureFileKeepsTheV4l2FormatInItsMediaType)
     EXPECT_FALSE(videodevices::FormatOf(foreign));
 }
 
+// A capture-device file that lies about its size is no stored format: opening the device with it would ask
+// for giant frames.
+TEST(StoredFormat, ASizeNoPictureCanHaveIsNoStoredFormat)
+{
+    const struct {
+        qint32 width, height;
+        bool stored;
+    } cases[] = {
+        {1920, 1080, true},       {65535, 4096, true},        {2147483647, 2147483647, false},
+        {70000, 10, false},       {40000, 40000, false},      {-1280, 720, false},
+        {1280, 0, false},
+    };
+    for (const auto& c : cases) {
+        side_files::CaptureDeviceFile file;
+        videodevices::PutFormat(file, {0x56595559, c.width, c.height});
+        const auto decoded = side_files::DecodeCaptureDevice(side_files::EncodeCaptureDevice(file),
+                                                             side_files::CapturePart::Format);
+        ASSERT_TRUE(decoded);
+        EXPECT_EQ(videodevices::FormatOf(*decoded).has_value(), c.stored) << c.width << "x" << c.height;
+    }
+}
+
 TEST(CurrentSource, EachSourceKindNamesItsSizeFolderAndTag)
 {
     using currentsource::Kind;

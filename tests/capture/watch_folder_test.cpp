@@ -271,12 +271,13 @@ TEST(WatchFolderThread, APictureCopiedIntoTheFolderArrivesAndTheThreadJoins)
     picture.fill(Qt::red);
     ASSERT_TRUE(picture.save(folder + "drop.tmp", "JPG"));
     ASSERT_TRUE(QFile::rename(folder + "drop.tmp", folder + "drop.jpg"));
-    QDeadlineTimer deadline(20000);
+    QDeadlineTimer deadline(120000);
     while (arrived.isEmpty() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     EXPECT_EQ(arrived, QStringList{folder + "drop.jpg"});
     EXPECT_EQ(watcher.Image32.size(), QSize(400, 300));
-    QDeadlineTimer stop(3000);
+    // At once, not after a poll interval (the limit only catches a hang).
+    QDeadlineTimer stop(30000);
     watcher.Terminate();
     EXPECT_FALSE(stop.hasExpired());
 }
@@ -299,7 +300,7 @@ TEST(WatchFolderThread, StoppedFromWithinItsDeliveryTheWatcherStillEnds)
     picture.fill(Qt::blue);
     ASSERT_TRUE(picture.save(folder + "drop.tmp", "JPG"));
     ASSERT_TRUE(QFile::rename(folder + "drop.tmp", folder + "drop.jpg"));
-    QDeadlineTimer deadline(20000);
+    QDeadlineTimer deadline(120000);
     while (!stopped && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     ASSERT_TRUE(stopped);

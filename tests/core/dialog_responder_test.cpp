@@ -19,6 +19,13 @@ struct Reporting {
     }
 };
 
+// A box's text and buttons, and what the responder answers it with.
+struct BoxCase {
+    QString text;
+    TMsgDlgButtons buttons;
+    int result;
+};
+
 }  // namespace
 
 TEST(AutoAnswerParse, CaptionsWithoutAmpersandAndCase)
@@ -63,12 +70,7 @@ TEST(ResponderMatching, LongestFittingPrefixAnswers)
     r.responder.SetAnswer("Delete", mbNo);
     r.responder.SetAnswer("Delete all frames", mbYes);
     r.responder.SetAnswer("Retry", mbRetry);
-    struct Case {
-        QString text;
-        TMsgDlgButtons buttons;
-        int result;
-    };
-    const Case cases[] = {
+    const BoxCase cases[] = {
         {"Delete all frames?", mbYesNo, mrYes},
         {"Delete the sequence?", mbYesNo, mrNo},
         {"Retry the camera?", mbOKRetry, mrRetry},
@@ -77,7 +79,7 @@ TEST(ResponderMatching, LongestFittingPrefixAnswers)
         {"Ok?", mbOKOnly, mrOk},
         {"Abort?", ButtonSet({mbAbort, mbIgnore}), CloseResult()},  // no cancel button at all
     };
-    for (const Case& c : cases)
+    for (const BoxCase& c : cases)
         EXPECT_EQ(r.responder.AnswerBox(c.text, mtConfirmation, c.buttons), c.result) << c.text.toStdString();
     ASSERT_EQ(r.reports.size(), 4);
     EXPECT_TRUE(r.reports[1].contains("does not fit")) << r.reports[1].toStdString();
@@ -107,6 +109,29 @@ TEST(ResponderMatching, ShowModeLeavesUnansweredBoxesAndFileDialogsToTheUser)
     EXPECT_EQ(responder.AnswerBox("Other box", mtInformation, mbOKOnly), std::nullopt);
     EXPECT_EQ(responder.AnswerBox("Known but Yes/No", mtInformation, mbYesNo), std::nullopt);
     EXPECT_EQ(responder.AnswerFileDialog("Open"), std::nullopt);
+}
+
+// Nobody there: what has an answer gets it, the rest takes its default button and no file is chosen.
+TEST(ResponderMatching, UnattendedBoxesTakeTheirDefaultButtonAndFileDialogsAreCancelled)
+{
+    DialogResponder responder;
+    responder.SetUnexpected(DialogResponder::Unexpected::Unattended);
+    responder.SetAnswer("Known", mbNo);
+    const BoxCase cases[] = {
+        {"Leave the application?", mbYesNo, mrYes},
+        {"Could not save.", mbOKOnly, mrOk},
+        {"Go on?", mbOKCancel, mrOk},
+        {"Save?", ButtonSet({mbYes, mbNo, mbCancel}), mrYes},
+        {"Again?", ButtonSet({mbYes, mbNo, mbOK}), mrOk},
+        {"Abort?", ButtonSet({mbAbort, mbIgnore}), CloseResult()},  // no default at all: closed
+        {"Known question", mbYesNo, mrNo},
+    };
+    for (const BoxCase& c : cases)
+        EXPECT_EQ(responder.AnswerBox(c.text, mtConfirmation, c.buttons), c.result) << c.text.toStdString();
+    EXPECT_EQ(responder.AskedBoxes().size(), 7);
+    const auto file = responder.AnswerFileDialog("Open");
+    ASSERT_TRUE(file.has_value());
+    EXPECT_FALSE(file->accepted);
 }
 
 TEST(ResponderFile, LoadedAnswersComeAfterInProcessOnesAndAreLogged)

@@ -400,7 +400,7 @@ TEST_F(MainMenu, AnOpenMenuTakesItsAcceleratorBeforeALetterShortcut)
     QMenu* file = form.TopMenu(0)->menu();
     ASSERT_NE(file, nullptr);
     file->popup(form.mapToGlobal(QPoint(0, 0)));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(file, 120000));
     QTest::keyClick(file, Qt::Key_X);
     EXPECT_EQ(clicks["xit1"], 1);
     EXPECT_EQ(clicks["EVFZoomToggle1"], 0);

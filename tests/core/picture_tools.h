@@ -27,7 +27,7 @@ inline bool Run(const QString& program, const QStringList& arguments, QByteArray
 {
     QProcess process;
     process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         return false;
     if (output)
         *output = process.readAllStandardOutput();

@@ -107,7 +107,7 @@ TEST_F(CameraLiveView, TheMovingPictureIsShownZoomedOnCommandAndRunsOnAfterAGrab
     if (HasFatalFailure())
         return;
 
-    const QString mix = x.waitForWindow("^Mix window - ", 30000);
+    const QString mix = x.waitForWindow("^Mix window - ", 120000);
     ASSERT_FALSE(mix.isEmpty());
     QImage first;
     ASSERT_TRUE(testkit::Until([&] {
@@ -131,7 +131,7 @@ TEST_F(CameraLiveView, TheMovingPictureIsShownZoomedOnCommandAndRunsOnAfterAGrab
 
     // A grab pauses the live view for the release and download; afterwards it moves again.
     EXPECT_EQ(S(testkit::RemoteMenu("GrabFrame1")), "DONE");
-    ASSERT_FALSE(x.waitForWindow("^Mix window - .* \\(Grabbed frames: 1\\b", 30000).isEmpty())
+    ASSERT_FALSE(x.waitForWindow("^Mix window - .* \\(Grabbed frames: 1\\b", 120000).isEmpty())
         << S(QString::fromUtf8(program.readAllStandardError()));
     const QImage after = testkit::WindowShot(x, mix);
     EXPECT_TRUE(testkit::Until([&] { return Difference(after, testkit::WindowShot(x, mix)) > 0.05; }))
@@ -157,14 +157,14 @@ TEST_F(CameraLiveView, ANikonBodysListsAreFilledItsLiveViewShowsAndItsGrabsAreSt
     if (HasFatalFailure())
         return;
 
-    const QString mix = x.waitForWindow("^Mix window - ", 30000);
+    const QString mix = x.waitForWindow("^Mix window - ", 120000);
     ASSERT_FALSE(mix.isEmpty());
     EXPECT_TRUE(testkit::Until([&] { return Coloured(testkit::WindowShot(x, mix)) > 200; }))
         << "the body's live view reaches the mix window\n" << S(QString::fromUtf8(program.readAllStandardError()));
 
     for (int grab = 1; grab <= 3; ++grab) {
         EXPECT_EQ(S(testkit::RemoteMenu("GrabFrame1")), "DONE");
-        ASSERT_FALSE(x.waitForWindow(QString("^Mix window - .* \\(Grabbed frames: %1\\b").arg(grab), 30000).isEmpty())
+        ASSERT_FALSE(x.waitForWindow(QString("^Mix window - .* \\(Grabbed frames: %1\\b").arg(grab), 120000).isEmpty())
             << "grab " << grab << "\n" << S(QString::fromUtf8(program.readAllStandardError()));
     }
 

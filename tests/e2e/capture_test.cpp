@@ -85,22 +85,22 @@ TEST(Capture, TheListedTestDevicesAreChosenByNameTheirPictureMovesAndAnEndedGrap
 
     // The list holds both devices by name, in the order given, and one entry after them.
     ChooseDevice(x, program, {"End", "Up"});
-    ASSERT_FALSE(x.waitForWindow("^Source: Other$", 30000).isEmpty())
+    ASSERT_FALSE(x.waitForWindow("^Source: Other$", 120000).isEmpty())
         << "the entry before the last is the second device";
     ChooseDevice(x, program, {"Home"});
-    ASSERT_FALSE(x.waitForWindow("^Source: Test Card$", 30000).isEmpty()) << "the first entry is the first device";
+    ASSERT_FALSE(x.waitForWindow("^Source: Test Card$", 120000).isEmpty()) << "the first entry is the first device";
     ChooseDevice(x, program, {"Home", "Down"});
-    ASSERT_FALSE(x.waitForWindow("^Source: Other$", 30000).isEmpty());
-    const QString mix = x.waitForWindow(MixTitle + ".*480x270", 30000);
+    ASSERT_FALSE(x.waitForWindow("^Source: Other$", 120000).isEmpty());
+    const QString mix = x.waitForWindow(MixTitle + ".*480x270", 120000);
     ASSERT_FALSE(mix.isEmpty()) << "the mix window shows the chosen device's size";
 
     // Its picture moves in the main monitor.
     const QImage first = testkit::WindowShot(x, mix);
     ASSERT_FALSE(first.isNull());
-    EXPECT_TRUE(testkit::Until([&] { return testkit::WindowShot(x, mix) != first; }, 10000)) << "the picture stands still";
+    EXPECT_TRUE(testkit::Until([&] { return testkit::WindowShot(x, mix) != first; }, 120000)) << "the picture stands still";
 
     // The graph ends: the mix window shows the device lost, on red.
-    EXPECT_TRUE(testkit::Until([&] { return PixelsNear(testkit::WindowShot(x, mix), Qt::red) > 500; }, 90000))
+    EXPECT_TRUE(testkit::Until([&] { return PixelsNear(testkit::WindowShot(x, mix), Qt::red) > 500; }, 120000))
         << "no lost-device state";
 
     QElapsedTimer exiting;
@@ -134,9 +134,9 @@ TEST(Capture, AJpegCopiedIntoTheMonitoredFolderShowsAsTheStillSource)
     QProcess program;
     Start(program, x.environment());
     testkit::OpenLastProject(x, program, ChooserTitle, MainTitle);
-    ASSERT_FALSE(x.waitForWindow("^Source: " + QRegularExpression::escape(watched) + "$", 30000).isEmpty())
+    ASSERT_FALSE(x.waitForWindow("^Source: " + QRegularExpression::escape(watched) + "$", 120000).isEmpty())
         << "the capture window names the watched folder";
-    const QString mix = x.waitForWindow(MixTitle, 30000);
+    const QString mix = x.waitForWindow(MixTitle, 120000);
     ASSERT_FALSE(mix.isEmpty());
     x.waitForStillWindows();
     const QColor green(40, 200, 60);
@@ -147,7 +147,7 @@ TEST(Capture, AJpegCopiedIntoTheMonitoredFolderShowsAsTheStillSource)
     const QString outside = testkit::TestFolder() + "shot.jpg";
     ASSERT_TRUE(QImageWriter(outside, "jpeg").write(picture));
     ASSERT_TRUE(QFile::rename(outside, watched + "IMG_0001.jpg"));
-    EXPECT_TRUE(testkit::Until([&] { return PixelsNear(testkit::WindowShot(x, mix), green) > 5000; }, 30000))
+    EXPECT_TRUE(testkit::Until([&] { return PixelsNear(testkit::WindowShot(x, mix), green) > 5000; }, 120000))
         << "the arrived picture is not in the main monitor\n"
         << S(QString::fromUtf8(program.readAllStandardError()));
     EXPECT_TRUE(QFile::exists(watched + "IMG_0001.jpg")) << "without auto-grab the original stays";

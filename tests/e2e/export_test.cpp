@@ -757,7 +757,7 @@ TEST(ExportProgram, AnExportWithTheFirstValuesKeepsTheProjectsSizeAndRate)
     QProcess probe;
     probe.start("ffprobe", {"-v", "error", "-select_streams", "v:0", "-show_entries",
                             "stream=width,height,r_frame_rate", "-of", "default=noprint_wrappers=1", out + "clip.avi"});
-    ASSERT_TRUE(probe.waitForFinished(60000));
+    ASSERT_TRUE(probe.waitForFinished(120000));
     const QStringList stream = QString::fromUtf8(probe.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     EXPECT_EQ(stream, (QStringList{"width=1280", "height=720", "r_frame_rate=25/1"}))
         << S(QString::fromUtf8(probe.readAllStandardError()));

@@ -84,7 +84,7 @@ TEST(FrameEditsProgram, DeleteLastFrameIsUndoneAndAClipboardPictureIsAppended)
     x.run("xclip", {"-selection", "clipboard", "-t", "image/png", "-i", png}, &exitCode);
     ASSERT_EQ(exitCode, 0);
     // xclip's parent exits before its child owns the selection: paste once the picture is offered.
-    QDeadlineTimer offered(20000);
+    QDeadlineTimer offered(120000);
     while (!x.run("xclip", {"-selection", "clipboard", "-t", "TARGETS", "-o"}).contains("image/png") &&
            !offered.hasExpired())
         QThread::msleep(50);

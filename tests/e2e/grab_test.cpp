@@ -87,7 +87,7 @@ FrameName NamingOf(const QString& sequenceLine)
 
 QString MixCaption(const testkit::Xvfb& x, int frames)
 {
-    return x.waitForWindow(QString("^Mix window - .* \\(Grabbed frames: %1\\b").arg(frames), 30000);
+    return x.waitForWindow(QString("^Mix window - .* \\(Grabbed frames: %1\\b").arg(frames), 120000);
 }
 
 QString Titles(const testkit::Xvfb& x, const QString& regex)
@@ -319,7 +319,7 @@ TEST_P(FolderGrab, AJpegCopiedIntoTheFolderIsStoredByteForByte)
     EXPECT_TRUE(ImageFileIO::LoadImageFile(picture, preview).ok()) << S(preview);
     EXPECT_FALSE(picture.isNull());
     // Move takes the original away once it is stored; Copy leaves it.
-    QDeadlineTimer deadline(move ? 20000 : 0);
+    QDeadlineTimer deadline(move ? 120000 : 0);
     while (move && QFile::exists(watched + "IMG_0001.jpg") && !deadline.hasExpired())
         QThread::msleep(100);
     EXPECT_EQ(QFile::exists(watched + "IMG_0001.jpg"), !move);

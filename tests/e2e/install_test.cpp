@@ -51,7 +51,7 @@ TEST(Install, PutsTheProgramItsManualADesktopEntryAndAnIconUnderThePrefix)
         QProcess validate;
         validate.setProcessChannelMode(QProcess::MergedChannels);
         validate.start(validator, {entry});
-        ASSERT_TRUE(validate.waitForFinished(60000));
+        ASSERT_TRUE(validate.waitForFinished(120000));
         EXPECT_EQ(validate.exitCode(), 0);
         EXPECT_EQ(S(QString::fromUtf8(validate.readAll())), "");
     }
@@ -83,7 +83,7 @@ TEST(Install, TheInstalledProgramOpensItsManualAndSaysWhenNoneIsInstalled)
     x.waitForStillWindows();
     testkit::Keys(x, main, {"F1"});
     const QString manual = QUrl::fromLocalFile(prefix + "/share/zoetrix/Zoetrix_manual.html").toString();
-    EXPECT_TRUE(testkit::Until([&] { return testkit::ReadFile(opened).trimmed() == manual.toUtf8(); }, 60000))
+    EXPECT_TRUE(testkit::Until([&] { return testkit::ReadFile(opened).trimmed() == manual.toUtf8(); }, 120000))
         << S(QString::fromUtf8(testkit::ReadFile(opened)));
 
     // Without the manual the program says that none is installed and opens nothing.

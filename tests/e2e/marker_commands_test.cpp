@@ -56,7 +56,7 @@ void ThroughFileDialog(const testkit::Xvfb& x, QProcess& program, const QString&
         testkit::Keys(x, dialog, {"Return"});
         testkit::Until(closed, 5000);
     }
-    ASSERT_TRUE(closed()) << "the file dialog stayed open";
+    ASSERT_TRUE(testkit::Until(closed)) << "the file dialog stayed open";
     EXPECT_EQ(S(answer.get()), "DONE");
 }
 

@@ -336,7 +336,7 @@ void ExpectOnScreen(const testkit::Xvfb& x, const QRect& monitor, const QImage& 
     int differ = 0;
     QPoint first;
     QImage seen;
-    for (QDeadlineTimer deadline(30000); !deadline.hasExpired(); QThread::msleep(200)) {
+    for (QDeadlineTimer deadline(120000); !deadline.hasExpired(); QThread::msleep(200)) {
         seen = Sampled(Screen(x), monitor);
         differ = 0;
         for (int y = 0; y < kH; ++y)
@@ -428,7 +428,7 @@ TEST(MixPictureOnScreen, TheMainMonitorShowsTheLiveAndStoredFramesAsThePictureSt
     // Read once the layout settled: the same place on two screens in a row.
     x.waitForStillWindows();
     QRect monitor, before;
-    for (QDeadlineTimer deadline(30000); !deadline.hasExpired() && (monitor.width() < kW || monitor != before);
+    for (QDeadlineTimer deadline(120000); !deadline.hasExpired() && (monitor.width() < kW || monitor != before);
          QThread::msleep(200)) {
         before = monitor;
         monitor = MonitorOn(Screen(x));
@@ -801,7 +801,7 @@ TEST(MixPictureOnScreen, AMarkerClickIsStoredInPictureCoordinatesAndTheMagnifier
     ASSERT_EQ(S(testkit::RemoteMenu("NewMarker1")), "DONE");
     x.waitForStillWindows();
     QRect monitor;
-    for (QDeadlineTimer deadline(30000); !deadline.hasExpired() && monitor.width() < kW; QThread::msleep(200))
+    for (QDeadlineTimer deadline(120000); !deadline.hasExpired() && monitor.width() < kW; QThread::msleep(200))
         monitor = MonitorOn(Screen(x));
     ASSERT_GE(monitor.width(), kW) << "the monitor shows no live picture";
     testkit::ClickAt(x, OverPixel(monitor, {10, 20}));
@@ -831,7 +831,7 @@ TEST(MixPictureOnScreen, AMarkerClickIsStoredInPictureCoordinatesAndTheMagnifier
         const QPoint at = OverPixel(monitor, point.pixel);
         x.run("xdotool", {"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
         const QString title = QString("^Zoom at %1, %2 \\(video\\)").arg(point.pixel.x()).arg(point.pixel.y());
-        EXPECT_FALSE(x.waitForWindow(title, 20000).isEmpty()) << S(title);
+        EXPECT_FALSE(x.waitForWindow(title, 120000).isEmpty()) << S(title);
         std::optional<QRgb> centre;
         testkit::Until([&] {
             centre = CrossCentre(testkit::WindowShot(x, zoom), point.colour);

@@ -291,7 +291,7 @@ Sample WaitForStill(const testkit::Xvfb& x, const QRect& mix, const QRect& bigTC
     QElapsedTimer clock;
     clock.start();
     std::vector<Sample> samples;
-    while (clock.elapsed() < 30000) {
+    while (clock.elapsed() < 120000) {
         for (const Sample& s : Watch(x, mix, bigTC, 300))
             samples.push_back({clock.elapsed(), s.frame, s.label});
         const Sample& last = samples.back();

@@ -85,7 +85,7 @@ bool ThroughPopup(const testkit::Xvfb& x, const QString& table, const std::funct
         keys();
         testkit::Until(done, 5000);
     }
-    return done();
+    return testkit::Until(done);
 }
 
 TEST(ProjectWindowE2E, NewSequenceThroughTheDialogThenActivateRenameRemoveAndUndo)

@@ -21,6 +21,7 @@
 #include <future>
 #include <gtest/gtest.h>
 #include <memory>
+#include <csignal>
 #include <sys/resource.h>
 #include <vector>
 
@@ -119,11 +120,66 @@ TEST(Reliability, IdleConnectionsPastTheDescriptorLimitLeaveTheCommandServerAnsw
     testkit::Until([&] {
         answer = platform::SingleInstance::Request(testkit::ProgramServer(), "EXECMENU 0 0", 5000);
         return !answer.isEmpty();
-    }, 60000);
+    }, 120000);
     EXPECT_EQ(S(answer), "DROPPED") << "no project is open";
     EXPECT_EQ(program.state(), QProcess::Running);
     program.terminate();
-    EXPECT_TRUE(testkit::WaitForExit(program, 20000));
+    EXPECT_TRUE(testkit::WaitForExit(program, 120000));
+}
+
+// SIGTERM and SIGINT end the program as File > Exit does, with nobody there to answer: at the chooser, with
+// the project open, and with a dialog open over it (cancelled, as Escape does). The exit's saves are made.
+TEST(Reliability, TermAndInterruptEndTheProgramAsExitDoesAndLoseNothing)
+{
+    testkit::Xvfb x;
+    ASSERT_TRUE(x.running());
+    MakeDemo(x);
+    if (HasFatalFailure())
+        return;
+    const QString project = QDir::homePath() + "/ZTXProjects/Demo/Demo.kvo";
+    const QString layout = UserSettings() + "Workspace.aws";
+    const QByteArray Marker = "; written by the test\r\n";
+    enum Where { Chooser, Project, Dialog };
+    const struct {
+        int signal;
+        Where where;
+    } cases[] = {{SIGTERM, Chooser}, {SIGINT, Chooser}, {SIGTERM, Project}, {SIGINT, Dialog}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "signal " << c.signal << ", case " << int(c.where));
+        QProcess program;
+        testkit::StartProgram(program, x.environment());  // no answers: nobody is there
+        std::future<QString> shown;
+        if (c.where == Chooser) {
+            ASSERT_FALSE(x.waitForWindow(ChooserTitle).isEmpty()) << S(program.readAllStandardError());
+        } else {
+            testkit::OpenLastProject(x, program, ChooserTitle, MainTitle);
+            if (HasFatalFailure())
+                return;
+            // Only the program's save at its end takes this line away again.
+            QFile file(project);
+            ASSERT_TRUE(file.open(QIODevice::Append));
+            file.write(Marker);
+            file.close();
+            ASSERT_TRUE(QFile::remove(layout));
+            if (c.where == Dialog) {
+                shown = std::async(std::launch::async, [] { return testkit::RemoteMenu("Settings1"); });
+                ASSERT_FALSE(x.waitForWindow("^Settings$").isEmpty()) << S(program.readAllStandardError());
+            }
+        }
+        ASSERT_EQ(::kill(pid_t(program.processId()), c.signal), 0);
+        ASSERT_TRUE(testkit::WaitForExit(program, 120000)) << "the program did not end";
+        const QString errors = QString::fromUtf8(program.readAllStandardError());
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << S(errors);
+        EXPECT_EQ(program.exitCode(), 0) << S(errors);
+        EXPECT_FALSE(errors.contains("Sanitizer")) << S(errors);
+        if (c.where != Chooser) {
+            EXPECT_FALSE(testkit::ReadFile(project).contains(Marker)) << "the project is saved";
+            EXPECT_TRUE(QFileInfo::exists(layout)) << "the window layout is saved";
+        }
+        if (shown.valid()) {
+            EXPECT_EQ(S(shown.get()), "DONE") << "the dialog's command ends when it is cancelled";
+        }
+    }
 }
 
 // Under AddressSanitizer the program needs far more address space than any limit this check sets; it runs
@@ -159,8 +215,8 @@ TEST(Reliability, ASerialPortSetInTheConfigFileIsOpenedAsGivenAndAnswersACommand
     const QString a = testkit::TestFolder() + "rigA", b = testkit::TestFolder() + "rigB";
     QProcess socat;
     socat.start("socat", {"pty,raw,echo=0,link=" + a, "pty,raw,echo=0,link=" + b});
-    ASSERT_TRUE(socat.waitForStarted(5000));
-    ASSERT_TRUE(testkit::Until([&] { return QFileInfo::exists(a) && QFileInfo::exists(b); }, 5000));
+    ASSERT_TRUE(socat.waitForStarted(120000));
+    ASSERT_TRUE(testkit::Until([&] { return QFileInfo::exists(a) && QFileInfo::exists(b); }, 120000));
 
     // The command table is written by OK in the settings window of an open project with a set source.
     QProcessEnvironment env = x.environment();

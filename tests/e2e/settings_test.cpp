@@ -212,14 +212,14 @@ TEST(Settings, TwoFolderStreamsSetUpInTheWindowAreKeptInTheProjectAndShownAfterA
         ASSERT_NE(settings.closed.wait_for(std::chrono::seconds(5)), std::future_status::ready);
         // A loaded machine may still be working through the keys: wait for the folders, up to a limit.
         for (const QString& folder : folders)
-            ASSERT_TRUE(testkit::Until([&] { return QFileInfo(folder).isDir(); }, 60000)) << S(folder);
+            ASSERT_TRUE(testkit::Until([&] { return QFileInfo(folder).isDir(); }, 120000)) << S(folder);
         // Each stream measures the first picture that arrives and the project keeps its size; OK before
         // that would take the pictures still on their way as known ones. (The focused count box blinks, so
         // the window's look never settles.)
         for (int n = 0; n < 2; ++n) {
             DropPicture(folders[n], QString("IMG_000%1.JPG").arg(n + 1));
             const QString measured = QString("gflwidth%1=640").arg(n);
-            ASSERT_TRUE(testkit::Until([&] { return ProjectLines().contains(measured); }, 60000))
+            ASSERT_TRUE(testkit::Until([&] { return ProjectLines().contains(measured); }, 120000))
                 << "F" << n + 1 << " measured nothing";
         }
         testkit::Keys(x, settings.id, {"alt+o"});
@@ -246,7 +246,7 @@ TEST(Settings, TwoFolderStreamsSetUpInTheWindowAreKeptInTheProjectAndShownAfterA
         SettingsWindow settings = OpenSettings(x);
         ASSERT_FALSE(settings.id.isEmpty()) << S(program.readAllStandardError());
         testkit::Keys(x, settings.id, {"alt+o"});
-        ASSERT_EQ(settings.closed.wait_for(std::chrono::seconds(30)), std::future_status::ready)
+        ASSERT_EQ(settings.closed.wait_for(std::chrono::seconds(120)), std::future_status::ready)
             << "OK refused the reopened setup";
         const QString errors = testkit::ExitThroughTheSocket(program);
         EXPECT_FALSE(errors.contains("auto-answer: Please")) << S(errors);

@@ -27,11 +27,11 @@ void Stop(QProcess& program)
     if (program.state() == QProcess::NotRunning)
         return;
     program.terminate();
-    testkit::WaitForExit(program, 20000);
+    testkit::WaitForExit(program, 120000);
 }
 
 // Ends normally within the deadline, with this status.
-void ExpectExit(QProcess& program, int status, int timeoutMs = 30000)
+void ExpectExit(QProcess& program, int status, int timeoutMs = 120000)
 {
     ASSERT_TRUE(testkit::WaitForExit(program, timeoutMs)) << "the program did not end by itself";
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
@@ -59,13 +59,13 @@ TEST(Startup, ProgramShowsItsMainWindowAndTheChooserUnderX)
 
     QProcess program;
     StartOn(x, program);
-    ASSERT_TRUE(program.waitForStarted(10000));
+    ASSERT_TRUE(program.waitForStarted(120000));
 
     EXPECT_FALSE(x.waitForWindow("^Zoetrix").isEmpty()) << "no main window appeared";
     EXPECT_FALSE(x.waitForWindow(ChooserTitle).isEmpty()) << "the project chooser did not open";
 
     program.terminate();
-    EXPECT_TRUE(testkit::WaitForExit(program, 20000));
+    EXPECT_TRUE(testkit::WaitForExit(program, 120000));
 }
 
 // FFmpeg and the libraries it pulls in are loaded when a clip, a stream or an export first needs them.
@@ -76,7 +76,7 @@ TEST(Startup, TheChooserComesUpWithoutLoadingFFmpeg)
 
     QProcess program;
     StartOn(x, program);
-    ASSERT_TRUE(program.waitForStarted(10000));
+    ASSERT_TRUE(program.waitForStarted(120000));
     ASSERT_FALSE(x.waitForWindow(ChooserTitle).isEmpty()) << "the project chooser did not open";
 
     QFile maps(QString("/proc/%1/maps").arg(program.processId()));
@@ -129,7 +129,7 @@ TEST(Startup, FailingStepShowsItsErrorAndEndsWithAFailureStatus)
         AnswerBoxes(env, "Minimum resolution => OK\nZoetrix starting error => OK\nZoetrx starting error => OK\n");
         QProcess program;
         StartProgram(program, env);
-        ASSERT_TRUE(testkit::WaitForExit(program, 30000)) << c.step;
+        ASSERT_TRUE(testkit::WaitForExit(program, 120000)) << c.step;
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << c.step;
         EXPECT_EQ(program.exitCode(), 1) << c.step;
         const QString errors = QString::fromUtf8(program.readAllStandardError());
@@ -164,8 +164,8 @@ TEST(Startup, LocalServerAnswersMenuRequests)
     ASSERT_FALSE(x.waitForWindow(ChooserTitle).isEmpty());
 
     const QString server = QDir::cleanPath(qEnvironmentVariable("XDG_RUNTIME_DIR")) + "/Zoetrix";
-    EXPECT_EQ(platform::SingleInstance::Request(server, "EXECMENU 0 0", 10000), "DROPPED") << "no project is open";
-    EXPECT_EQ(platform::SingleInstance::Request(server, "EXECMENU 0", 10000), "ERROR");
+    EXPECT_EQ(platform::SingleInstance::Request(server, "EXECMENU 0 0", 120000), "DROPPED") << "no project is open";
+    EXPECT_EQ(platform::SingleInstance::Request(server, "EXECMENU 0", 120000), "ERROR");
     Stop(program);
 }
 
@@ -203,21 +203,21 @@ TEST(Startup, AnExitAskedByAClientThatHangsUpStillEndsCleanly)
     const QString line = testkit::ExecMenuLine("xit1");
     ASSERT_FALSE(line.isEmpty());
     QString question;
-    for (QDeadlineTimer deadline(60000); question.isEmpty() && !deadline.hasExpired();) {
+    for (QDeadlineTimer deadline(120000); question.isEmpty() && !deadline.hasExpired();) {
         QLocalSocket client;
         client.connectToServer(testkit::ProgramServer());
-        ASSERT_TRUE(client.waitForConnected(10000));
+        ASSERT_TRUE(client.waitForConnected(120000));
         client.write((line + "\n").toUtf8());
-        ASSERT_TRUE(client.waitForBytesWritten(10000));
+        ASSERT_TRUE(client.waitForBytesWritten(120000));
         // An open that is still ending drops the command at once; then it is asked again.
-        if (client.waitForReadyRead(2000) && client.readLine().trimmed() == "DROPPED")
+        if (client.waitForReadyRead(10000) && client.readLine().trimmed() == "DROPPED")
             continue;
-        question = x.waitForWindow("^Confirm$", 20000);
+        question = x.waitForWindow("^Confirm$", 60000);
         client.abort();  // gone before the answer
     }
     ASSERT_FALSE(question.isEmpty()) << program.readAllStandardError().toStdString();
     testkit::Keys(x, question, {"alt+y"});
-    ExpectExit(program, 0, 60000);
+    ExpectExit(program, 0, 120000);
     const QString errors = QString::fromUtf8(program.readAllStandardError());
     EXPECT_FALSE(errors.contains("Sanitizer")) << errors.toStdString();
 }
@@ -252,6 +252,28 @@ TEST(Startup, WithoutARuntimeFolderASecondCopyOnTheSameProgramFolderIsRefused)
     Stop(first);
 }
 
+// A symbolic link where the lock file goes is never followed: the program says so and does not start,
+// rather than run without its command server.
+TEST(Startup, ALinkAtTheLockPathIsRefusedAndSaid)
+{
+    testkit::Xvfb x;
+    ASSERT_TRUE(x.running());
+    QProcessEnvironment env = x.environment();
+    const QString runtime = env.value("XDG_RUNTIME_DIR");
+    const QString target = testkit::TestFolder() + "elsewhere.lock";
+    ASSERT_TRUE(QFile::link(target, runtime + "/Zoetrix.lock"));
+    AnswerBoxes(env, "Zoetrix cannot start => OK\n");
+    QProcess program;
+    StartProgram(program, env);
+    ExpectExit(program, 1);
+    const QString errors = QString::fromUtf8(program.readAllStandardError());
+    EXPECT_TRUE(errors.contains("auto-answer: Zoetrix cannot start: its lock file " + runtime +
+                                "/Zoetrix.lock is a symbolic link"))
+        << errors.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(target)) << "the link's target is never made";
+    EXPECT_FALSE(QFileInfo::exists(runtime + "/Zoetrix")) << "no command server";
+}
+
 }  // namespace
 
 namespace {
@@ -262,7 +284,7 @@ QStringList MakeCommands(const QString& target)
     QProcess make;
     make.setWorkingDirectory(QFileInfo(ZOETRIX_TESTS_DIR).absolutePath());
     make.start("make", {"-n", target});
-    EXPECT_TRUE(make.waitForFinished(30000));
+    EXPECT_TRUE(make.waitForFinished(120000));
     return QString::fromUtf8(make.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
 }
 

@@ -76,7 +76,7 @@ void GrabThree(const testkit::Xvfb& x, QProcess& program)
 {
     for (int grab = 1; grab <= 3; ++grab) {
         EXPECT_EQ(S(testkit::RemoteMenu("GrabFrame1")), "DONE");
-        ASSERT_FALSE(x.waitForWindow(QString("^Mix window - .* \\(Grabbed frames: %1\\b").arg(grab), 30000).isEmpty())
+        ASSERT_FALSE(x.waitForWindow(QString("^Mix window - .* \\(Grabbed frames: %1\\b").arg(grab), 120000).isEmpty())
             << "grab " << grab << "\n" << S(QString::fromUtf8(program.readAllStandardError()));
     }
 }

@@ -482,7 +482,7 @@ TEST(XSequencerProgram, TheCompositingScriptOfAHeldSequenceNamesEveryFrameInOrde
 
     QProcess node;
     node.start(QStandardPaths::findExecutable("node"), {QString(ZOETRIX_TESTS_DIR) + "/export/jsx_stub.js", script});
-    ASSERT_TRUE(node.waitForFinished(60000));
+    ASSERT_TRUE(node.waitForFinished(120000));
     ASSERT_EQ(node.exitCode(), 0) << node.readAllStandardError().toStdString();
     const QJsonObject record = QJsonDocument::fromJson(node.readAllStandardOutput()).object();
     const QJsonArray comps = record["comps"].toArray();

@@ -4,10 +4,14 @@
 #include "tests/support/fixtures.h"
 #include "tests/support/test_env.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace avisink;
 
@@ -311,6 +315,61 @@ TEST(AviSink, TheFileTakesItsNameOnlyWhenComplete)
             EXPECT_EQ(testkit::ReadFile(name), previous);
         }
     }
+}
+
+// What stands at the temporary name before an export is never written through: a link planted there (to
+// another file, or to a name not yet made) loses only itself, and the part a killed export left is
+// replaced. The export is written whole under its own name each time.
+TEST(AviSink, TheTemporaryFileIsMadeAnewAndNoLinkAtItsNameIsFollowed)
+{
+    const QString folder = testkit::TestFolder();
+    const QString name = folder + "take.avi";
+    const QString victim = folder + "victim.txt";
+    const QString notYet = folder + "not-yet.txt";
+    const QByteArray kept = "someone else's file";
+    const struct {
+        const char* name;
+        std::function<void()> plant;
+    } cases[] = {
+        {"a link to a file", [&] { ASSERT_TRUE(QFile::link(victim, name + ".part")); }},
+        {"a link to no file", [&] { ASSERT_TRUE(QFile::link(notYet, name + ".part")); }},
+        {"a killed export's part", [&] { testkit::WriteFile(name + ".part", QByteArray(5000, 'x')); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testkit::WriteFile(victim, kept);
+        QFile::remove(name);
+        c.plant();
+        {
+            TAviWriter_2 writer;
+            writer.SetFileName(name);
+            writer.SetSize(16, 16);
+            ASSERT_TRUE(writer.InitVideo(QImage())) << writer.LastError().toStdString();
+            for (int i = 0; i < 3; ++i)
+                ASSERT_TRUE(writer.AddFrame(Frame(16, 16, qRgb(0, 0, 255))));
+            ASSERT_TRUE(writer.FinaliseVideo());
+            ASSERT_TRUE(writer.WriteFile()) << writer.LastError().toStdString();
+        }
+        EXPECT_EQ(testkit::ReadFile(victim), kept);
+        EXPECT_FALSE(QFileInfo::exists(notYet));
+        EXPECT_FALSE(QFileInfo(name).isSymLink());
+        EXPECT_EQ(aviprobe::Read(name).videoFrames, 3);
+        EXPECT_FALSE(QFileInfo(name + ".part").exists() || QFileInfo(name + ".part").isSymLink());
+    }
+}
+
+// A folder at the temporary name is not the program's to remove: the export fails and says why.
+TEST(AviSink, AFolderAtTheTemporaryNameFailsTheExport)
+{
+    const QString name = testkit::TestFolder() + "take.avi";
+    ASSERT_TRUE(QDir().mkpath(name + ".part"));
+    TAviWriter_2 writer;
+    writer.SetFileName(name);
+    writer.SetSize(16, 16);
+    EXPECT_FALSE(writer.InitVideo(QImage()));
+    EXPECT_TRUE(writer.LastError().startsWith("The AVI file cannot be created")) << writer.LastError().toStdString();
+    EXPECT_TRUE(QFileInfo(name + ".part").isDir());
+    EXPECT_FALSE(QFileInfo::exists(name));
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include "tests/support/fixtures.h"
 #include "tests/support/test_env.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
 
@@ -371,6 +373,55 @@ TEST(ExportRun, AFullDiskRefusesAndAnUnknownFreeSpaceSkipsTheCheck)
         EXPECT_EQ(r.outcome, c.outcome);
         EXPECT_EQ(testkit::FilesIn(out).isEmpty(), c.outcome == Outcome::DiskRefused);
     }
+}
+
+// An export first removes from its folder what exports killed in earlier runs left: the temporary files of
+// its own naming, last written before this run. Anything else there stays, a link and what it points to
+// included.
+TEST(ExportRun, AnExportRemovesThePartsThatKilledExportsLeftInItsFolder)
+{
+    const Sequence seq(".png");
+    const QString out = testkit::MakeFolder(testkit::TestFolder() + "out");
+    const QDateTime earlier = QDateTime::currentDateTimeUtc().addSecs(-7200);
+    const auto make = [&](const QString& name, bool old) {
+        testkit::WriteFile(out + name, "x");
+        if (old) {
+            QFile file(out + name);
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(file.setFileTime(earlier, QFileDevice::FileModificationTime));
+        }
+    };
+    const struct {
+        const char* name;
+        bool old;
+        bool removed;
+    } cases[] = {
+        {"Demo_Shot_V1_.avi.part", true, true},
+        {".hidden.avi.part", true, true},
+        {"clip0003.png.part", true, true},
+        {"CLIP0003.JPG.part", true, true},
+        {"busy.avi.part", false, false},    // written in this run
+        {"download.part", true, false},     // not a name of an export's
+        {"notes.avi", true, false},
+        {"notes.txt.part", true, false},
+    };
+    for (const auto& c : cases)
+        make(c.name, c.old);
+    make("target.avi", true);
+    ASSERT_TRUE(QFile::link(out + "target.avi", out + "linked.avi.part"));
+    ASSERT_TRUE(QDir().mkpath(out + "folder.avi.part"));
+
+    ExportJob job = BaseJob(seq, out);
+    job.pass.copyMode = false;
+    job.format = "PNG";
+    Answers answers;
+    const ExportResult r = RunExport(job, answers.host());
+    ASSERT_EQ(r.outcome, Outcome::Done) << r.error.toStdString();
+    for (const auto& c : cases)
+        EXPECT_EQ(QFileInfo::exists(out + c.name), !c.removed) << c.name;
+    EXPECT_TRUE(QFileInfo(out + "linked.avi.part").isSymLink());
+    EXPECT_EQ(testkit::ReadFile(out + "target.avi"), "x");
+    EXPECT_TRUE(QFileInfo(out + "folder.avi.part").isDir());
 }
 
 TEST(ExportRun, RefusalsAndStops)

@@ -2,13 +2,20 @@
 
 #include "app/forms.h"
 #include "app/main_window.h"
+#include "core/dialog_responder.h"
 #include "model/program_state.h"
+#include "platform/shell.h"
 #include "project/settings_window.h"
+#include "tests/support/fakes.h"
+#include "tests/support/fixtures.h"
 #include "tests/support/open_project.h"
 #include "tests/support/program_fixture.h"
+#include "tests/support/test_env.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -40,6 +47,35 @@ protected:
         w->rb_transform->click();
     }
 };
+
+// After an export "open folder" opens the last AVI's folder in the file manager, or the home folder.
+TEST_F(ExportWindowControls, OpenFolderOpensTheExportsFolderInTheFileManager)
+{
+    testkit::FakeShell shell;
+    platform::ScopedFake<platform::Shell> guard(shell);
+    const QString folder = testkit::MakeFolder(testkit::TestFolder() + "films");
+    w->LastTarget = folder + "clip.avi";
+    w->b_playAVIClick();
+    w->LastTarget.clear();
+    w->b_playAVIClick();
+    EXPECT_EQ(shell.folders, (QStringList{QFileInfo(folder + "clip.avi").absolutePath(), QDir::homePath()}));
+    EXPECT_TRUE(shell.files.isEmpty());
+}
+
+// A file that is no colour preset leaves the controls as they are and says so, instead of setting them to
+// the defaults without a word.
+TEST_F(ExportWindowControls, LoadingAFileThatIsNoPresetSaysSoAndChangesNothing)
+{
+    const QString file = testkit::TestFolder() + "notes.evf";
+    testkit::WriteFile(file, "[Other]\r\nrs_br=9\r\n");
+    w->rs_br->setValue(12);
+    myDialogs::Responder().SetFileAnswer("", file);
+    const QString said = "This is not an EVF Gain Settings file:\n\r" + file;
+    myDialogs::Responder().SetAnswer(said, myDialogs::mbOK);
+    w->b_loadClick();
+    EXPECT_EQ(testkit::AskedTexts().filter("EVF Gain Settings"), QStringList{said});
+    EXPECT_EQ(w->rs_br->value(), 12);
+}
 
 TEST_F(ExportWindowControls, PresetsFillTheSizeAndTheSeparatorSelectsTheRowBelow)
 {

@@ -198,7 +198,7 @@ QJsonObject RunScript(const QString& script)
         return {};
     QProcess run;
     run.start(node, {QString(ZOETRIX_TESTS_DIR) + "/export/jsx_stub.js", script});
-    EXPECT_TRUE(run.waitForFinished(60000));
+    EXPECT_TRUE(run.waitForFinished(120000));
     EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(run.readAllStandardOutput(), &error);

@@ -131,6 +131,16 @@ TEST_F(TitleEditor, ABackgroundIsTakenOnlyWhenItLoads)
     EXPECT_EQ(w->i_mixer.pixel(5, 5), qRgb(0, 0, 0));
 }
 
+// A template naming a device as its background loads without it, and reads nothing of the device.
+TEST_F(TitleEditor, ATemplateNamingADeviceLoadsWithoutABackground)
+{
+    testkit::WriteFile(Ini(), "[Background]\r\nFilename=/dev/zero\r\n[Last]\r\nheader=H\r\n");
+    w->LoadLastTemplate();
+    EXPECT_EQ(w->BackgroundFile, "/dev/zero");
+    EXPECT_TRUE(w->Background.isNull());
+    EXPECT_EQ(w->i_mixer.pixel(5, 5), qRgb(0, 0, 0));
+}
+
 TEST_F(TitleEditor, TemplatesAreSavedAndLoadedAndAForeignFileChangesNothing)
 {
     w->e_header->setText("Saved header");

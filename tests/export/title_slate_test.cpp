@@ -138,6 +138,38 @@ TEST(TitleTemplate, BackgroundPaths)
         EXPECT_EQ(BackgroundPath(stored, "/prog/"), path) << stored.toStdString();
 }
 
+// Only a regular file of a picture's size is read as a background: a device, a pipe or one of the
+// system's own files (which say they are empty and read on and on) never is.
+TEST(TitleTemplate, OnlyARegularFileOfBoundedSizeIsABackground)
+{
+    const QString folder = testkit::TestFolder();
+    testkit::WriteFile(folder + "one.bmp", "B");
+    testkit::WriteFile(folder + "empty.bmp", "");
+    const auto sized = [&](const QString& name, qint64 size) {
+        QFile file(folder + name);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(size));  // sparse: nothing written
+        return folder + name;
+    };
+    QFile::link("/dev/zero", folder + "zero.bmp");
+    const struct {
+        QString path;
+        bool refused;
+    } cases[] = {
+        {folder + "one.bmp", false},
+        {sized("largest.tif", MaxBackgroundBytes), false},
+        {sized("huge.tif", MaxBackgroundBytes + 1), true},
+        {folder + "empty.bmp", true},
+        {"/dev/zero", true},
+        {folder + "zero.bmp", true},
+        {"/proc/self/status", true},
+        {folder, true},
+        {folder + "missing.bmp", true},
+        {"", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(!BackgroundFileRefusal(c.path).isEmpty(), c.refused) << c.path.toStdString();
+}
+
 TEST(TitleRender, FrameWidthOfTheAspect)
 {
     EXPECT_EQ(FrameWidth(16.0 / 9.0), 1023);  // 16/9 as a double times 576 lies just below 1024

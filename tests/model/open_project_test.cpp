@@ -133,8 +133,10 @@ TEST_F(OpenProjectTest, SequenceChangedIsSentOnlyWhenAValueOfTheCurrentSequenceC
         {"length", [&] { project.SetSequenceLength(9); }, 3},
         {"same name", [&] { project.SetSequenceName("walk"); }, 3},
         {"name", [&] { project.SetSequenceName("-"); }, 4},
-        {"folder cleared", [&] { project.ClearSequenceFolder(); }, 5},
-        {"folder cleared again", [&] { project.ClearSequenceFolder(); }, 5},
+        {"same state", [&] { project.SetSequenceState(walk.file.ListState); }, 4},
+        {"state", [&] { project.SetSequenceState(3); }, 5},
+        {"folder cleared", [&] { project.ClearSequenceFolder(); }, 6},
+        {"folder cleared again", [&] { project.ClearSequenceFolder(); }, 6},
     };
     for (const auto& s : steps) {
         s.write();
@@ -144,6 +146,7 @@ TEST_F(OpenProjectTest, SequenceChangedIsSentOnlyWhenAValueOfTheCurrentSequenceC
     walk.name = "-";
     walk.count = 5;
     walk.length = 9;
+    walk.file.ListState = 3;
     walk.file.Folder.clear();
     EXPECT_EQ(project.CurrentSequence(), walk);
 }

@@ -58,7 +58,7 @@ private:
     template <class Done>
     bool waitFor(Done done)
     {
-        QDeadlineTimer deadline(10000);
+        QDeadlineTimer deadline(120000);
         while (!deadline.hasExpired()) {
             while (XPending(display_)) {
                 XEvent e;

@@ -32,9 +32,11 @@ TEST(Shell, AFakeTakesEveryRequestWhileInstalled)
         platform::ScopedFake<platform::Shell> guard(fake);
         EXPECT_EQ(&platform::Shell::current(), &fake);
         platform::Shell::current().openFile("/p/manual.pdf");
+        platform::Shell::current().openFolder("/p/walk_seq/");
         platform::Shell::current().openUrl("https://zoetrix.example.org/");
     }
     EXPECT_EQ(fake.files, QStringList{"/p/manual.pdf"});
+    EXPECT_EQ(fake.folders, QStringList{"/p/walk_seq/"});
     EXPECT_EQ(fake.urls, QStringList{"https://zoetrix.example.org/"});
     EXPECT_EQ(&platform::Shell::current(), &platform::Shell::real());
 }
@@ -44,6 +46,8 @@ TEST(Shell, TheRealShellRefusesMissingFilesAndOtherSchemes)
 {
     platform::Shell& shell = platform::Shell::real();
     EXPECT_FALSE(shell.openFile("/nonexistent/Zoetrix_manual.pdf"));
+    EXPECT_FALSE(shell.openFolder("/nonexistent/walk_seq/"));
+    EXPECT_FALSE(shell.openFolder("/etc/hostname")) << "a file is no folder";
     EXPECT_FALSE(shell.openUrl("file:///etc/hostname"));
     EXPECT_FALSE(shell.openUrl(""));
 }

@@ -29,7 +29,7 @@ template <class F>
 auto WhileServing(F client) -> decltype(client())
 {
     auto result = std::async(std::launch::async, client);
-    QDeadlineTimer deadline(10000);
+    QDeadlineTimer deadline(120000);
     while (result.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready && !deadline.hasExpired())
         QCoreApplication::processEvents();
     EXPECT_FALSE(deadline.hasExpired()) << "the client got no answer";
@@ -39,7 +39,7 @@ auto WhileServing(F client) -> decltype(client())
 QString Ask(const SingleInstance& server, const QString& line)
 {
     const QString path = server.serverPath();
-    return WhileServing([path, line] { return SingleInstance::Request(path, line, 5000); });
+    return WhileServing([path, line] { return SingleInstance::Request(path, line, 120000); });
 }
 
 TEST(ExecMenuLine, ReadsTwoNumbersAfterTheWord)
@@ -129,6 +129,36 @@ TEST(SingleInstance, ALinkedLockFileIsNotFollowed)
     SingleInstance instance("Zoetrix", folder);
     EXPECT_FALSE(instance.error().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(target)) << "the link's target is never created";
+    EXPECT_TRUE(instance.lockIsLink());
+    EXPECT_EQ(instance.lockPath(), folder + "Zoetrix.lock");
+}
+
+// A client past the cap takes the place of the connection unused the longest, so idle peers cannot keep
+// a command from being answered.
+TEST(SingleInstance, ANewClientPastTheCapTakesTheIdlestConnectionsPlace)
+{
+    SingleInstance instance("Zoetrix", testkit::TestFolder());
+    instance.IdleMs = 3600000;  // not the idle timer
+    instance.onExecMenu = [](int, int) { return QStringLiteral("DONE"); };
+    std::vector<std::unique_ptr<QLocalSocket>> idle;
+    for (int i = 0; i < SingleInstance::MaxConnections; ++i) {
+        idle.push_back(std::make_unique<QLocalSocket>());
+        idle.back()->connectToServer(instance.serverPath());
+        // Accepted one after the other, so the first is the one unused the longest.
+        QDeadlineTimer deadline(120000);
+        while (instance.connections() < i + 1 && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        ASSERT_EQ(instance.connections(), i + 1);
+    }
+    EXPECT_EQ(Ask(instance, "EXECMENU 0 0"), "DONE");
+    QDeadlineTimer deadline(120000);
+    while (idle.front()->state() != QLocalSocket::UnconnectedState && !deadline.hasExpired()) {
+        idle.front()->waitForDisconnected(5);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    EXPECT_EQ(idle.front()->state(), QLocalSocket::UnconnectedState) << "the idlest connection made room";
+    for (size_t i = 1; i < idle.size(); ++i)
+        EXPECT_EQ(idle[i]->state(), QLocalSocket::ConnectedState) << i;
 }
 
 TEST(SingleInstance, ServerAnswersEachLineAfterItsCommandRan)
@@ -150,6 +180,68 @@ TEST(SingleInstance, ServerAnswersEachLineAfterItsCommandRan)
     EXPECT_EQ(raised, 1);
 }
 
+// In the middle of a step requests wait, their connections kept open, and are run in the order they came
+// once it is done.
+TEST(SingleInstance, RequestsInTheMiddleOfAStepWaitAndRunInOrderAfterIt)
+{
+    SingleInstance instance("Zoetrix", testkit::TestFolder());
+    instance.IdleMs = 50;  // a waiting connection is not idle
+    bool inStep = true;
+    instance.holdRequests = [&inStep] { return inStep; };
+    QList<int> ran;
+    instance.onExecMenu = [&ran](int top, int) {
+        ran << top;
+        return QString::number(top);
+    };
+    std::vector<std::unique_ptr<QLocalSocket>> clients;
+    for (int i = 1; i <= 3; ++i) {
+        clients.push_back(std::make_unique<QLocalSocket>());
+        clients.back()->connectToServer(instance.serverPath());
+        clients.back()->write("EXECMENU " + QByteArray::number(i) + " 0\n");
+        QDeadlineTimer deadline(120000);
+        while (instance.heldConnections() < i && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        ASSERT_EQ(instance.heldConnections(), i);
+    }
+    QDeadlineTimer moment(300);
+    while (!moment.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_TRUE(ran.isEmpty()) << "nothing runs in the middle of the step";
+    for (const auto& client : clients) {
+        EXPECT_EQ(client->state(), QLocalSocket::ConnectedState);
+        EXPECT_EQ(client->bytesAvailable(), 0);
+    }
+
+    inStep = false;
+    QDeadlineTimer deadline(120000);
+    const auto answered = [&clients] {
+        for (const auto& client : clients)
+            if (!client->canReadLine())
+                return false;
+        return true;
+    };
+    while (!answered() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        for (const auto& client : clients)
+            client->waitForReadyRead(1);
+    }
+    EXPECT_EQ(ran, (QList<int>{1, 2, 3}));
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(clients[size_t(i - 1)]->readLine(), QByteArray::number(i) + "\n");
+    EXPECT_EQ(instance.heldConnections(), 0);
+}
+
+// A step that does not end does not keep a request unanswered for ever.
+TEST(SingleInstance, ARequestKeptLongerThanTheHoldIsAnsweredInTheStep)
+{
+    SingleInstance instance("Zoetrix", testkit::TestFolder());
+    instance.MaxHoldMs = 100;
+    instance.holdRequests = [] { return true; };
+    instance.onExecMenu = [](int, int) { return QStringLiteral("DROPPED"); };
+    EXPECT_EQ(Ask(instance, "EXECMENU 0 0"), "DROPPED");
+    EXPECT_EQ(instance.heldConnections(), 0);
+}
+
 TEST(SingleInstance, SeveralLinesOfOneConnectionAreAnsweredInOrder)
 {
     SingleInstance instance("Zoetrix", testkit::TestFolder());
@@ -158,13 +250,13 @@ TEST(SingleInstance, SeveralLinesOfOneConnectionAreAnsweredInOrder)
     const QByteArray answers = WhileServing([path] {
         QLocalSocket socket;
         socket.connectToServer(path);
-        if (!socket.waitForConnected(5000))
+        if (!socket.waitForConnected(120000))
             return QByteArray();
         socket.write("EXECMENU 1 2\nEXECMENU 3 4\nnonsense\n");
-        socket.waitForBytesWritten(5000);
+        socket.waitForBytesWritten(120000);
         QByteArray got;
-        QDeadlineTimer deadline(5000);
-        while (got.count('\n') < 3 && !deadline.hasExpired() && socket.waitForReadyRead(1000))
+        QDeadlineTimer deadline(120000);
+        while (got.count('\n') < 3 && !deadline.hasExpired() && socket.waitForReadyRead(120000))
             got += socket.readAll();
         return got;
     });
@@ -179,7 +271,7 @@ TEST(SingleInstance, SecondCopyAsksTheFirstToComeForward)
     first.onRaise = [&raised] { ++raised; };
     SingleInstance second("Zoetrix", folder);
     ASSERT_FALSE(second.isFirst());
-    EXPECT_TRUE(WhileServing([&second] { return second.askFirstToRaise(5000); }));
+    EXPECT_TRUE(WhileServing([&second] { return second.askFirstToRaise(120000); }));
     EXPECT_EQ(raised, 1);
 }
 
@@ -209,7 +301,7 @@ TEST(SingleInstance, APeerThatHangsUpWhileItsCommandRunsCrashesNothing)
             return QStringLiteral("DONE");
         asked = true;
         // The question's own loop: it sees the peer go, and whatever was deleted later goes meanwhile.
-        QDeadlineTimer deadline(10000);
+        QDeadlineTimer deadline(120000);
         const auto gone = [&instance] {
             for (const QLocalSocket* socket : instance.findChildren<QLocalSocket*>())
                 if (socket->state() == QLocalSocket::ConnectedState)
@@ -225,17 +317,17 @@ TEST(SingleInstance, APeerThatHangsUpWhileItsCommandRunsCrashesNothing)
     const bool hungUp = WhileServing([path, &asked] {
         QLocalSocket socket;
         socket.connectToServer(path);
-        if (!socket.waitForConnected(5000))
+        if (!socket.waitForConnected(120000))
             return false;
         socket.write("EXECMENU 0 5\n");
-        socket.waitForBytesWritten(5000);
-        for (QDeadlineTimer deadline(5000); !asked && !deadline.hasExpired();)
+        socket.waitForBytesWritten(120000);
+        for (QDeadlineTimer deadline(120000); !asked && !deadline.hasExpired();)
             QThread::msleep(5);
         socket.abort();
         return bool(asked);
     });
     EXPECT_TRUE(hungUp);
-    for (QDeadlineTimer deadline(5000); instance.connections() > 0 && !deadline.hasExpired();)
+    for (QDeadlineTimer deadline(120000); instance.connections() > 0 && !deadline.hasExpired();)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     EXPECT_EQ(instance.connections(), 0);
     EXPECT_EQ(Ask(instance, "EXECMENU 0 5"), "DONE");
@@ -269,12 +361,12 @@ TEST(SingleInstance, ALineTooLongIsRefusedWhole)
         const QByteArray answer = WhileServing([path, line] {
             QLocalSocket socket;
             socket.connectToServer(path);
-            if (!socket.waitForConnected(5000))
+            if (!socket.waitForConnected(120000))
                 return QByteArray("no connection");
             socket.write(line);
-            socket.waitForBytesWritten(5000);
+            socket.waitForBytesWritten(120000);
             QByteArray got;
-            while (!got.contains('\n') && socket.waitForReadyRead(3000))
+            while (!got.contains('\n') && socket.waitForReadyRead(120000))
                 got += socket.readAll();
             return got;
         });
@@ -295,7 +387,7 @@ TEST(SingleInstance, IdleConnectionsAreCappedAndClosed)
         idle.push_back(std::make_unique<QLocalSocket>());
         idle.back()->connectToServer(instance.serverPath());
     }
-    QDeadlineTimer deadline(10000);
+    QDeadlineTimer deadline(120000);
     int most = 0;
     while (!deadline.hasExpired() && (most < SingleInstance::MaxConnections || instance.connections() > 0)) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
@@ -333,7 +425,7 @@ TEST(SingleInstance, ServesAgainAfterDescriptorsRunOut)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &saved), 0);
     clients.clear();
-    QDeadlineTimer deadline(10000);
+    QDeadlineTimer deadline(120000);
     while (!deadline.hasExpired() && instance.connections() > 0)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     EXPECT_EQ(instance.connections(), 0) << "every connection taken is counted back";

@@ -65,6 +65,17 @@ TEST(RemoteIni, MissingFileKeysOrNumbersGiveTheDefaults)
     EXPECT_EQ(values.none, 120);
 }
 
+// Each value is a status byte the box gives: a number it cannot give, or one a 32-bit cut would make
+// into one, keeps the default.
+TEST(RemoteIni, NumbersNoStatusByteCanBeKeepTheDefaults)
+{
+    const QString path = testkit::TestFolder() + "Remote.ini";
+    WriteText(path, "[RCHARDWARE]\r\nSW1=4294967306\r\nSW2=-1\r\nSW3=256\r\nSW4=0\r\nSWN=255\r\n");
+    const SwitchValues values = ReadRemoteIni(path);
+    EXPECT_EQ(values.down, (std::array<qint32, 4>{119, 111, 95, 0}));
+    EXPECT_EQ(values.none, 255);
+}
+
 TEST(RemoteIni, WritingKeepsTheRestOfTheFileAndReadsBack)
 {
     const QString path = testkit::TestFolder() + "Remote.ini";

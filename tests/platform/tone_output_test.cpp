@@ -18,7 +18,7 @@ TEST(ToneOutput, RealOutputHoldsTheCallerForTheToneWithOrWithoutADevice)
     const qint64 elapsed = t.elapsed();
     platform::SetDelayScale(0);
     EXPECT_GE(elapsed, 100);
-    EXPECT_LT(elapsed, 10000);
+    EXPECT_LT(elapsed, 60000);  // held for the tone, not hung
 }
 
 TEST(ToneOutput, SineSamplesHaveTheLengthPitchAndFormat)

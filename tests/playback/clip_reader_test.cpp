@@ -208,7 +208,7 @@ TEST(ClipReader, TheDecoderHandsFramesOverFromItsWorker)
         EXPECT_EQ(decoder.Info().frameCount, 50);
         auto wait = [&](size_t count) {
             std::unique_lock<std::mutex> guard(lock);
-            return arrived.wait_for(guard, std::chrono::seconds(30), [&] { return delivered.size() >= count; });
+            return arrived.wait_for(guard, std::chrono::seconds(120), [&] { return delivered.size() >= count; });
         };
         decoder.Request(10);
         ASSERT_TRUE(wait(1));

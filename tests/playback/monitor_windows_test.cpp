@@ -155,7 +155,7 @@ protected:
     bool Shown(int n)
     {
         QSignalSpy spy(roto, &Tf_rotoWindow::FrameShown);
-        for (int i = 0; i < 600 && roto->FramePending(); ++i)
+        for (int i = 0; i < 2400 && roto->FramePending(); ++i)
             spy.wait(50);
         return !roto->FramePending() && roto->PlayPosition() == n;
     }
@@ -234,7 +234,7 @@ TEST_F(RotoscopeWindow, ShowingAFrameNeverWaits)
     const QImage before = roto->I_rotoImage;
     roto->ShowFrameAt(25);  // not decoded yet: asked of the worker
     EXPECT_EQ(roto->I_rotoImage, before);
-    ASSERT_TRUE(spy.wait(30000));
+    ASSERT_TRUE(spy.wait(120000));
     EXPECT_EQ(spy.last().at(0).toInt(), 25);
     EXPECT_NE(roto->I_rotoImage, before);
     roto->ShowFrameAt(-7);  // a negative clip index shows frame 0

@@ -525,11 +525,11 @@ TEST_F(PlaybackWindows, TheRamPlayerDialogHoldsTheMenuKeysWhileActiveWithAProjec
         model::session().SetShortcutsDetached(false);
         f_ramPlayer->show();
         f_ramPlayer->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(f_ramPlayer)) << c.project;
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f_ramPlayer, 120000)) << c.project;
         EXPECT_EQ(model::session().ShortcutsDetached(), c.detachedWhileActive) << c.project;
         Form1->show();
         Form1->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(Form1)) << c.project;
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Form1, 120000)) << c.project;
         EXPECT_FALSE(model::session().ShortcutsDetached()) << c.project;
         f_ramPlayer->hide();
     }

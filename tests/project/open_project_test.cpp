@@ -322,6 +322,55 @@ TEST_F(OpenProject, AVersionSevenFileEndsItsRotoscopesAtTheMarkers)
     EXPECT_TRUE(Checked("ShowMarkers1")) << "no markers value: shown";
 }
 
+// A line added above the version line: the version is still read, so every group of settings and the audio
+// file load, and the next save writes them back with that line.
+TEST_F(OpenProject, ALineAboveTheVersionLineLosesNoSettingNorTheSoundTrack)
+{
+    AnswerLostItems();
+    const QString audio = model::project().ProjectFolder() + "sound.wav";
+    testkit::WriteFile(model::project().ProjectFile(), ("[PROGRAM]\r\nEdited=by hand\r\nPraxinor=2025.07\r\n[PROJECT]\r\nname=Film\r\n"
+                                     "size=25\r\nmarkers=1\r\n16_9=0\r\ncfps=30\r\nhold=3\r\ncustmix=64\r\n[SEQUENCES]\r\nindex=0\r\n[AUDIOSCOPES]\r\n"
+                                     "index=1\r\n" + audio + "\r\n[MARKERS]\r\nindex=0\r\n")
+                                        .toUtf8());
+    ASSERT_TRUE(Open(model::project().ProjectFile()));
+    EXPECT_TRUE(AskedTexts().filter("could not be read whole").isEmpty()) << S(AskedTexts().join(" / "));
+    EXPECT_EQ(f_io->m_audioscopes, QStringList{audio});
+    EXPECT_EQ(CaptureFps, 30);
+    EXPECT_EQ(MixValue, 64);
+
+    ASSERT_TRUE(f_io->SaveProject());
+    const QStringList saved = text_file::Read(model::project().ProjectFile()).lines;
+    EXPECT_EQ(saved.mid(0, 4), (QStringList{"[PROGRAM]", "Praxinor=2025.07", "Edited=by hand", "[PROJECT]"}));
+    for (const QString& line : {QString("cfps=30"), QString("hold=3"), QString("custmix=64"), audio})
+        EXPECT_TRUE(saved.contains(line)) << S(line);
+}
+
+// A file whose settings the reader cannot all take opens only when the user says yes: its saves would write
+// it without them. No leaves the file byte for byte and the open project as it was.
+TEST_F(OpenProject, AFileNotReadWholeOpensOnlyWithTheUsersYes)
+{
+    AnswerLostItems();
+    WriteProject();
+    ASSERT_TRUE(Open(model::project().ProjectFile()));
+    const QString other = model::project().ProjectFolder() + "Other.kvo";
+    const QByteArray damaged = "[PROGRAM]\r\nPraxinor=2025.07\r\n[PROJECT]\r\nname=Film\r\nswidth=wide\r\n"
+                               "sheight=720\r\n[SEQUENCES]\r\nindex=0\r\n[MARKERS]\r\nindex=0\r\n";
+    testkit::WriteFile(other, damaged);
+    const QString question = "The project file " + other + " could not be read whole: the value of swidth is not a number.";
+
+    Responder().SetAnswer(question, myDialogs::mbNo);
+    const platform::FileResult declined = Open(other);
+    EXPECT_FALSE(declined);
+    EXPECT_TRUE(declined.error.isEmpty()) << "the user was asked; nothing more to report";
+    EXPECT_EQ(AskedTexts().filter(question).size(), 1) << S(AskedTexts().join(" / "));
+    EXPECT_EQ(testkit::ReadFile(other), damaged);
+    EXPECT_EQ(f_io->m_sequences, sequenceLines) << "the open project stays";
+
+    Responder().SetAnswer(question, myDialogs::mbYes);
+    ASSERT_TRUE(Open(other));
+    EXPECT_TRUE(f_io->m_sequences.isEmpty());
+}
+
 TEST_F(OpenProject, ASectionWithoutACounterLoadsNothing)
 {
     testkit::WriteFile(model::project().ProjectFile(),

@@ -596,6 +596,25 @@ TEST_F(Chooser, OkNeverOpensAProjectWhoseFileIsGone)
     EXPECT_TRUE(f_gate->isVisible());
 }
 
+// A project folder made outside the program with a line break in its name would split the settings file's
+// one-line entries of the last project: it is refused, and nothing is written.
+TEST_F(Chooser, OkRefusesAProjectWhosePathHoldsALineBreak)
+{
+    MakeProject(rootA, "Two\nLines");
+    Start({});
+    ShowChooser();
+    const QStringList last = LastLines();
+    Responder().SetAnswer("The project " + rootA, myDialogs::mbOK);
+    Select("Two\nLines");
+    f_gate->b_okClick();
+    EXPECT_EQ(AskedTexts(), QStringList{"The project " + rootA + "Two\nLines/ cannot be used: its path holds a line "
+                                        "break or another control character, which the program's settings cannot "
+                                        "keep. Rename the folder and try again."});
+    EXPECT_TRUE(f_gate->isVisible());
+    EXPECT_FALSE(model::project().ProjectOpen());
+    EXPECT_EQ(LastLines(), last);
+}
+
 TEST_F(Chooser, KeyboardSelectsAndOpens)
 {
     Start({});
@@ -810,7 +829,7 @@ TEST_F(Chooser, EscapeAndTheCloseButtonTakeTheWayOutTheWindowShows)
         Responder().SetAnswer("Leave the application?", myDialogs::mbNo);
         const int asked = int(AskedTexts().size());
         road.press();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return AskedTexts().size() > asked; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return AskedTexts().size() > asked; }, 120000));
         EXPECT_EQ(AskedTexts().back(), "Leave the application?");
         EXPECT_TRUE(f_gate->isVisible()) << "answered No";
         EXPECT_FALSE(model::session().Closing());
@@ -819,7 +838,7 @@ TEST_F(Chooser, EscapeAndTheCloseButtonTakeTheWayOutTheWindowShows)
     f_gate->b_cancel->show();
     const int asked = int(AskedTexts().size());
     QTest::keyClick(f_gate, Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([] { return !f_gate->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !f_gate->isVisible(); }, 120000));
     EXPECT_EQ(AskedTexts().size(), asked);
     EXPECT_TRUE(model::project().ProjectOpen());
     EXPECT_FALSE(model::session().Closing());
@@ -882,7 +901,7 @@ TEST_F(Chooser, UpdateCheckReadsTheReplyAndShowsNothing)
     PointUpdateCheckAt(server.Page());
     f_properties->cb_checkUpdate->setChecked(true);
     ShowChooser();  // the show runs the check
-    ASSERT_TRUE(WaitFor([] { return f_gate->UpdateDone; }, 20000));
+    ASSERT_TRUE(WaitFor([] { return f_gate->UpdateDone; }, 120000));
     const QByteArray firstLine = server.request.left(server.request.indexOf("\r\n"));
     const gate_listing::UpdateFacts facts = gate_listing::LocalUpdateFacts();
     EXPECT_EQ(firstLine, "GET /version.php" + gate_listing::UpdateQuery(facts).toLatin1() + " HTTP/1.1");
@@ -903,7 +922,7 @@ TEST_F(Chooser, UpdateCheckDropsOversizedRepliesAndFailsSilently)
     VersionServer big("ZTX|2025.07|250801\r\n" + QByteArray(gate_listing::UpdateReplyLimit + 10, 'x'));
     PointUpdateCheckAt(big.Page());
     f_gate->CheckForUpdate();
-    ASSERT_TRUE(WaitFor([] { return f_gate->UpdateDone; }, 20000));
+    ASSERT_TRUE(WaitFor([] { return f_gate->UpdateDone; }, 120000));
     EXPECT_TRUE(f_gate->m_update.isEmpty());
     EXPECT_TRUE(f_gate->LastUpdateReply.code.isEmpty());
 
@@ -916,7 +935,7 @@ TEST_F(Chooser, UpdateCheckDropsOversizedRepliesAndFailsSilently)
     }
     PointUpdateCheckAt(QString("http://127.0.0.1:%1/version.php").arg(closedPort));
     f_gate->CheckForUpdate();
-    ASSERT_TRUE(WaitFor([] { return f_gate->UpdateDone; }, 20000));
+    ASSERT_TRUE(WaitFor([] { return f_gate->UpdateDone; }, 120000));
     EXPECT_TRUE(f_gate->m_update.isEmpty());
     EXPECT_TRUE(AskedTexts().isEmpty());
 }

@@ -426,6 +426,60 @@ TEST(ProjectFileReader, ClampsAndDefaults)
     }
 }
 
+// Numbers a damaged or hostile file lies with, where taking them as they are would overflow a count or ask
+// for a giant picture: each is brought to what it can mean.
+TEST(ProjectFileReader, LyingNumbersAreBroughtToTheirMeaning)
+{
+    const QString huge = "2147483647", low = "-2147483648";
+    struct Case {
+        QStringList lines;
+        std::function<bool(const ProjectSettings&)> check;
+        const char* what;
+    };
+    const Case cases[] = {
+        {{"swidth=" + huge, "sheight=" + huge},
+         [](auto& s) { return s.CaptureWidth == 720 && s.CaptureHeight == 576; }, "capture size past the limits"},
+        {{"swidth=100000", "sheight=100000"},
+         [](auto& s) { return s.CaptureWidth == 720 && s.CaptureHeight == 576; }, "capture size of 10^10 pixels"},
+        {{"swidth=-640", "sheight=480"}, [](auto& s) { return s.CaptureWidth == 720; }, "negative capture width"},
+        {{"swidth=1920", "sheight=1080"},
+         [](auto& s) { return s.CaptureWidth == 1920 && s.CaptureHeight == 1080; }, "a true capture size"},
+        {{"source=t", "gtwwidth=" + huge, "gtwheight=2"},
+         [](auto& s) { return s.TwainWidth == 0 && s.TwainHeight == 0; }, "scanner size past the limits"},
+        {{"source=t", "gtwwidth=2480", "gtwheight=3508"},
+         [](auto& s) { return s.TwainWidth == 2480 && s.TwainHeight == 3508; }, "a true scanner size"},
+        {{"gflwidth2=70000", "gflheight2=70000"},
+         [](auto& s) {
+             return s.FolderStreamSizes[2].width == 0 && s.FolderStreamSizes[2].height == 0 &&
+                    s.FolderRefWidth[2] == 0 && s.PreviewWidths[2] == 720 && s.PreviewHeights[2] == 480;
+         },
+         "folder picture size past the limits"},
+        {{"gflwidth0=" + low, "gflheight0=10"},
+         [](auto& s) { return s.FolderStreamSizes[0].width == 0 && s.FolderRefHeight[0] == 0; }, "negative width"},
+        {{"folder_cnt=" + huge, "refdevs_cnt=" + low},
+         [](auto& s) { return s.FolderStreamCount == 1 && s.VideoStreamCount == 1; }, "stream counts"},
+        {{"folder_cnt=4", "refdevs_cnt=3"},
+         [](auto& s) { return s.FolderStreamCount == 4 && s.VideoStreamCount == 3; }, "true stream counts"},
+        {{"hold=" + huge}, [](auto& s) { return s.HoldFrames == 99; }, "hold past the custom hold"},
+        {{"hold=" + low}, [](auto& s) { return s.HoldFrames == 1; }, "negative hold"},
+        {{"xeditcounter=" + huge}, [](auto& s) { return s.xseq.HoldStep == 99; }, "timeline hold step"},
+        {{"onion_clev=" + huge}, [](auto& s) { return s.OnionCustomLevel == 99 && s.onionSets.rse_onionCL == 99; },
+         "onion levels"},
+        {{"onion_clev=" + low}, [](auto& s) { return s.OnionCustomLevel == 6; }, "negative onion levels"},
+        {{"seqcreate=" + huge}, [](auto& s) { return s.SequencesCreated == 0; }, "untitled counter"},
+        {{"seqcreate=-5"}, [](auto& s) { return s.SequencesCreated == 0; }, "negative untitled counter"},
+        {{"seqcreate=42"}, [](auto& s) { return s.SequencesCreated == 42; }, "a true untitled counter"},
+        {{"dram_last=" + low}, [](auto& s) { return s.InstantPlaybackLastFrames == 1; }, "frames played back"},
+        {{"dram_last=" + huge}, [](auto& s) { return s.InstantPlaybackLastFrames == 9999; }, "frames played back"},
+        {{"dram_livetime=" + huge}, [](auto& s) { return s.InstantPlaybackLiveTicks == 999; }, "live ticks"},
+    };
+    for (const Case& c : cases) {
+        ProjectSettings s;
+        ReadProjectSettings(FileWith("Praxinor=2025.07", c.lines), s, false);
+        EXPECT_TRUE(c.check(s)) << c.what;
+    }
+}
+
 TEST(ProjectFileReader, ABadNumberEndsOnlyItsGroup)
 {
     struct Case {
@@ -750,9 +804,76 @@ TEST(ProjectFileVersion, NumberAfterTheFirstEquals)
         {{"Praxinor=2025.07"}, 2025.07}, {{"Praxinor=8.5", "Praxinor=9"}, 8.5}, {{"Praxinor"}, 0},
         {{}, 0},                          {{"Praxinor=abc1"}, -1},              {{"Version 7"}, -1},
         {{"Praxinor=7=1"}, -1},           {{"Praxinor= 9.1 "}, 9.1},
+        // A line added above the version line: the version is found by its key.
+        {{"Edited=1", "Praxinor=2025.07"}, 2025.07}, {{"build 250706", "praxinor=9.1", "Praxinor=8"}, 9.1},
+        {{"Version 7", "Note=3"}, -1},
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(FileVersion(c.program), c.version) << S(c.program.join('|'));
+}
+
+// A line above the version line takes nothing from the file: every group is read, and the save writes
+// that line back with one version line.
+TEST(ProjectFileReader, ALineAboveTheVersionLineKeepsEverySettingAndIsWrittenBack)
+{
+    QStringList file = WriteProjectFile(FullSettings(), GoldenSections());
+    file.insert(1, "Edited=by hand");
+    ProjectSettings s;
+    const ReadResult result = ReadProjectSettings(file, s, false);
+    EXPECT_DOUBLE_EQ(result.version, 2025.07);
+    EXPECT_TRUE(result.unread.isEmpty()) << S(result.unread.join("; "));
+    ProjectSettings whole;
+    ReadProjectSettings(WriteProjectFile(FullSettings(), GoldenSections()), whole, false);
+    EXPECT_TRUE(s == whole);
+
+    ProjectSections sections = GoldenSections();
+    sections.m_Program = result.m_Program;
+    const QStringList again = WriteProjectFile(s, sections);
+    EXPECT_EQ(again.mid(0, 4), (QStringList{"[PROGRAM]", "Praxinor=2025.07", "Edited=by hand", "[PROJECT]"}));
+}
+
+// What kept the reader from taking a file whole, one phrase each; a whole file, also an older one whose
+// version gates groups off, has none.
+TEST(ProjectFileReader, SaysWhatItCouldNotRead)
+{
+    const QStringList full = WriteProjectFile(FullSettings(), GoldenSections());
+    QStringList twoBad = full;
+    twoBad.replace(twoBad.indexOf("swidth=1920"), "swidth=wide");
+    twoBad.replace(twoBad.indexOf("hold=3"), "hold=x3");
+    const auto withValue = [&full](const QString& key, const QString& value) {
+        QStringList file = full;
+        for (QString& line : file)
+            if (line.startsWith(key + '='))
+                line = key + '=' + value;
+        return file;
+    };
+    const struct {
+        const char* what;
+        QStringList file;
+        QStringList unread;
+    } cases[] = {
+        {"whole", full, {}},
+        {"an older version", FileWith("Praxinor=8.5", {"name=a", "custmix=x"}), {}},
+        {"no [PROGRAM]", full.mid(2), {"it has no [PROGRAM] section"}},
+        {"no version line", FileWith("", {"name=a"}), {"it has no version line"}},
+        {"a version that is no number", FileWith("Praxinor=new", {"name=a"}), {"its version line holds no number"}},
+        {"[PROGRAM] not followed by [PROJECT]", QStringList{"[PROGRAM]", "Praxinor=2025.07", "[OTHER]"} + full.mid(2),
+         {"its [PROJECT] section does not follow [PROGRAM]"}},
+        {"values that are no numbers", twoBad,
+         {"the value of swidth is not a number", "the value of hold is not a number"}},
+        // Nothing after the value in its group is left unread: the save loses nothing of the file.
+        {"the last value of its group no number", withValue("onion_clev", "many"), {}},
+        {"the last value of the options no number", withValue("widthlimit", "wide"), {}},
+        {"the only value of its group no number", withValue("cfps", "fast"), {}},
+        {"no key of its group after it in the file", FileWith("Praxinor=2025.07", {"name=a", "onion_opac=x"}), {}},
+        {"a key of its group after it in the file",
+         FileWith("Praxinor=2025.07", {"name=a", "onion_opac=x", "onion_clev=20"}),
+         {"the value of onion_opac is not a number"}},
+    };
+    for (const auto& c : cases) {
+        ProjectSettings s;
+        EXPECT_EQ(ReadProjectSettings(c.file, s, false).unread, c.unread) << c.what;
+    }
 }
 
 TEST(ProjectFileSections, ListSectionsEndAtTheNextHeader)

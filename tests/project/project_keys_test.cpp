@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 #include "capture/evf_gain_window.h"
 #include "capture/frame_average_window.h"
+#include "core/my_dialogs.h"
 #include "core/project_place.h"
 #include "core/text_file.h"
 #include "export/export_window.h"
@@ -410,6 +411,9 @@ TEST_F(ProjectKeys, ForeignValuesAreClampedOrDefaultedAndTheControlShowsWhatWasA
             if (line.startsWith(key))
                 line = c.line;
         WriteProject(lines);
+        // A value that is no number ends its group before keys the file holds: the user opens it all the same.
+        myDialogs::Responder().SetAnswer(
+            "The project file " + model::project().ProjectFile() + " could not be read whole", myDialogs::mbYes);
         ASSERT_TRUE(Open());
         EXPECT_EQ(S(c.shown()), c.applied);
         ASSERT_TRUE(f_io->SaveProject());

@@ -105,6 +105,27 @@ TEST(ProjectOpeningSections, SectionsThatLoadNothing)
     EXPECT_TRUE(empty.lines.isEmpty());
 }
 
+// The next item's number counts up from the counter: a lying one cannot make it overflow nor go below 0.
+TEST(ProjectOpeningSections, ALyingCounterIsBroughtWithinCountingRange)
+{
+    const struct {
+        QString value;
+        qint32 counter;
+    } cases[] = {
+        {"2147483647", MaxCounter},
+        {"-2147483648", 0},
+        {"-1", 0},
+        {"999999999", 999999999},
+        {"12", 12},
+    };
+    for (const auto& c : cases)
+        for (const Section section : {Section::Sequences, Section::Markers}) {
+            const SectionCut cut = CutSection({Header(section), "index=" + c.value, "a"}, section);
+            EXPECT_TRUE(cut.loads) << S(c.value);
+            EXPECT_EQ(cut.counter, c.counter) << S(c.value);
+        }
+}
+
 TEST(ProjectOpeningSections, TheAudioFileLoadsFromVersionSevenPointOne)
 {
     const QList<Section> all{Section::Sequences, Section::Backgrounds, Section::Rotoscopes, Section::Audioscopes,
@@ -258,4 +279,22 @@ TEST(ProjectOpening, AFileWhoseEndIsMissingIsDamaged)
         if (!c.whole)
             EXPECT_TRUE(fault.startsWith("The project file /p/Film.kvo is damaged: ")) << c.what;
     }
+}
+
+// A file whose settings cannot all be read asks before it opens, naming what was not read.
+TEST(ProjectOpening, AFileNotReadWholeIsAskedAbout)
+{
+    EXPECT_TRUE(NotReadWholeQuestion("/p/Film.kvo", kFile).isEmpty());
+    QStringList above = kFile;
+    above.insert(1, "Edited=1");
+    EXPECT_TRUE(NotReadWholeQuestion("/p/Film.kvo", above).isEmpty()) << "the version is found by its key";
+
+    QStringList damaged = kFile;
+    damaged.insert(4, "swidth=wide");
+    damaged.insert(5, "sheight=720");  // its group ends at swidth: this one is not read
+    const QString question = NotReadWholeQuestion("/p/Film.kvo", damaged);
+    EXPECT_TRUE(question.startsWith("The project file /p/Film.kvo could not be read whole: the value of swidth is not "
+                                    "a number.\r"))
+        << S(question);
+    EXPECT_TRUE(question.endsWith("\rOpen it?")) << S(question);
 }

@@ -109,6 +109,44 @@ TEST(RotoscopeLine, FolderRunsToTheEndOfTheLine)
     EXPECT_FALSE(ParseRotoscopeLine("/p/ref.avi|5|Ref|720|576|Walk|2|0|2"));
 }
 
+// Lines that lie with their numbers: counts and frame numbers stay where counting on cannot overflow, and a
+// picture no picture can be (a giant buffer to scale into) makes no item.
+TEST(LineReaders, LyingNumbersAreBroughtToTheirMeaning)
+{
+    const QString huge = "2147483647", low = "-2147483648";
+    const auto sequence = ParseSequenceLine("/p/w/w0001.jpg|4|Walk|" + huge + "|90|" + huge + "|1|");
+    ASSERT_TRUE(sequence);
+    EXPECT_EQ(sequence->length, MaxFrameNumber);
+    EXPECT_EQ(sequence->start, MaxFrameNumber);
+    const auto below = ParseSequenceLine("/p/w/w0001.jpg|4|Walk|" + low + "|90|-7|1|");
+    ASSERT_TRUE(below);
+    EXPECT_EQ(below->length, 0);
+    EXPECT_EQ(below->start, 0);
+
+    for (const QString& size : QStringList{huge + "|" + huge, "70000|10", "40000|40000", "0|480", "-640|480"}) {
+        EXPECT_FALSE(ParseBackgroundLine("/p/bg.png|3|Sky|" + size + "|10|-20|", 720, 576)) << size.toStdString();
+        EXPECT_FALSE(ParseBackgroundLine("/p/bg.png|3|Sky|" + size, 720, 576)) << size.toStdString();
+        EXPECT_FALSE(ParseRotoscopeLine("/p/ref.avi|5|Ref|" + size + "|Walk|2|-3|2|/p/w/")) << size.toStdString();
+    }
+    const auto far = ParseBackgroundLine("/p/bg.png|3|Sky|640|480|" + huge + "|" + low + "|", 720, 576);
+    ASSERT_TRUE(far);
+    EXPECT_EQ(far->background.x, 65535);
+    EXPECT_EQ(far->background.y, -65535);
+    const auto centred = ParseBackgroundLine("/p/bg.png|3|Sky|640|480", low.toInt(), huge.toInt());
+    ASSERT_TRUE(centred);
+    EXPECT_EQ(centred->background.x, -65535);
+    EXPECT_EQ(centred->background.y, 65535);
+
+    const auto roto = ParseRotoscopeLine("/p/ref.avi|5|Ref|720|576|Walk|2|" + low + "|" + huge + "|/p/w/");
+    ASSERT_TRUE(roto);
+    EXPECT_EQ(roto->rotoscope.sync, -MaxSyncOffset);
+    EXPECT_EQ(roto->rotoscope.step, MaxRotoscopeStep);
+    const auto still = ParseRotoscopeLine("/p/ref.avi|5|Ref|720|576|Walk|2|" + huge + "|0|/p/w/");
+    ASSERT_TRUE(still);
+    EXPECT_EQ(still->rotoscope.sync, MaxSyncOffset);
+    EXPECT_EQ(still->rotoscope.step, 1);
+}
+
 // A line the program cannot use now must survive the next save: reading keeps it in the memo.
 TEST(LineReaders, KeepEveryLineAndReportAcceptance)
 {

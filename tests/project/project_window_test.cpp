@@ -6,6 +6,7 @@
 #include "model/open_project.h"
 #include "model/program_state.h"
 #include "model/session.h"
+#include "platform/shell.h"
 #include "playback/mix_window.h"
 #include "project/import_size_window.h"
 #include "project/new_sequence_window.h"
@@ -20,6 +21,7 @@
 #include "timeline/marker_properties_window.h"
 #include "timeline/markers.h"
 #include "timeline/xseq_window.h"
+#include "tests/support/fakes.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/test_env.h"
@@ -45,6 +47,15 @@ using myDialogs::Responder;
 using testkit::AskedTexts;
 
 std::string S(const QString& text) { return text.toStdString(); }
+
+// The project's one sequence line, as the next start reads it, is armed.
+void ExpectTheOneLineArmed()
+{
+    ASSERT_EQ(f_io->m_sequences.size(), 1);
+    const auto line = project_records::ParseSequenceLine(f_io->m_sequences.first());
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->state, 0) << S(f_io->m_sequences.first());
+}
 
 class ProjectWindow : public testkit::TwoDriveProgramFixture {
 protected:
@@ -260,10 +271,38 @@ TEST_F(ProjectWindow, AnArmedSequenceIsStoredArmedByLaterTimelineEdits)
     EXPECT_EQ(model::project().CurrentSequence().file.ListState, 0);
 
     f_xseq->ApplyToFrameList();
-    ASSERT_EQ(f_io->m_sequences.size(), 1);
-    const auto line = project_records::ParseSequenceLine(f_io->m_sequences.first());
-    ASSERT_TRUE(line);
-    EXPECT_EQ(line->state, 0) << S(f_io->m_sequences.first());
+    ExpectTheOneLineArmed();
+}
+
+// A new sequence is armed as it opens; the copy the program works on says so, so the first grab's line and
+// every later write of it by the X-Sequencer keep it armed for the next start.
+TEST_F(ProjectWindow, ANewSequenceStaysArmedWhenTheTimelineWritesItsLineBack)
+{
+    NewSequence("Shot");
+    ASSERT_EQ(Table()->imageIndex(0), 0);
+    EXPECT_EQ(model::project().CurrentSequence().file.ListState, 0);
+
+    const QString frame = "Shot00001.bmp";
+    f_io->AddSequenceLine(CaptureFolder + frame, model::project().CurrentSequence().name, LastSequenceNumber, 1, 90,
+                          1, 0);
+    f_io->UpdateSequenceLine(model::project().CurrentSequence(), frame);
+    ExpectTheOneLineArmed();
+}
+
+// "Open Folder" of the sequence table and of the folder source's page open the folder in the file manager.
+TEST_F(ProjectWindow, OpenFolderOpensTheFolderInTheFileManager)
+{
+    NewSequence("Shot");
+    const QString watched = testkit::MakeFolder(testkit::TestFolder() + "drop");
+    f_io->Settings.WatchedFolders[0] = watched;
+    testkit::FakeShell shell;
+    platform::ScopedFake<platform::Shell> guard(shell);
+    Table()->selectRow(0);
+    f_project->OpenFolder1Click();
+    CurrentFolderStream = 0;
+    f_properties->b_oFolderClick();
+    EXPECT_EQ(shell.folders, (QStringList{CaptureFolder, watched}));
+    EXPECT_TRUE(shell.files.isEmpty()) << S(shell.files.join(" / "));
 }
 
 TEST_F(ProjectWindow, ActivationFindsFoldersWithoutCaseAndRebuildsMissingPreviews)
@@ -369,6 +408,12 @@ TEST_F(ProjectWindow, StartFrameRenameAndRemoval)
     EXPECT_EQ(S(Table()->subItem(0, 13)), "12");
     EXPECT_EQ(FirstFrameNumber, 12);
     EXPECT_EQ(Table()->imageIndex(0), 0) << "deactivated and activated again";
+    // A start frame whose frames would count past the 32-bit numbers is refused.
+    f_project->SetStartFrame1Click();
+    f_project->e_seqName->setText("2147483000");
+    f_project->e_seqNameKey(true);
+    EXPECT_EQ(S(Table()->subItem(0, 13)), "12");
+    EXPECT_EQ(FirstFrameNumber, 12);
 
     // A sequence with frames and a line: renaming rewrites only the name.
     const QString first = MakeFrames(model::project().ProjectFolder() + "Walk_seq/@Still_01/", 2, {64, 48});

@@ -78,6 +78,7 @@ TEST(StorageNameDialog, NamesAreMadeSafeSoPathsStayInTheirFolder)
     const Case cases[] = {
         {"Film/One", "Film_One"}, {"..", "__"},         {"../up", ".._up"}, {"a\\b:c", "a_b_c"},
         {"  lead", "lead"},       {"łódź", "__d_"},     {"", ""},          {".", "_"},
+        {"Walk\nTwo", "Walk_Two"}, {"a\tb\r", "a_b_"},
     };
     for (const Case& c : cases) {
         const QString safe = storage_plan::SafeName(c.typed);

@@ -40,6 +40,12 @@ bool FakeShell::openFile(const QString& path)
     return false;
 }
 
+bool FakeShell::openFolder(const QString& path)
+{
+    folders << path;
+    return false;
+}
+
 bool FakeShell::openUrl(const QString& url)
 {
     urls << url;

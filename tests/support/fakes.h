@@ -79,9 +79,10 @@ public:
 // Records what it is asked to open and opens nothing (so it answers false).
 class FakeShell final : public platform::Shell {
 public:
-    QStringList files, urls;
+    QStringList files, folders, urls;
 
     bool openFile(const QString& path) override;
+    bool openFolder(const QString& path) override;
     bool openUrl(const QString& url) override;
 };
 

@@ -162,7 +162,7 @@ QImage FfmpegFrame(const QString& clip, int n)
     QProcess ffmpeg;
     ffmpeg.start("ffmpeg", {"-v", "error", "-y", "-i", clip, "-vf", QString("select=eq(n\\,%1)").arg(n), "-frames:v",
                             "1", out});
-    EXPECT_TRUE(ffmpeg.waitForFinished(60000));
+    EXPECT_TRUE(ffmpeg.waitForFinished(120000));
     return QImage(out).convertToFormat(QImage::Format_BGR888);
 }
 

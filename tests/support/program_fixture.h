@@ -25,7 +25,7 @@ protected:
     template <typename F>
     bool Until(F done)
     {
-        QDeadlineTimer deadline(20000);
+        QDeadlineTimer deadline(120000);
         while (!done() && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         return done();

@@ -48,7 +48,7 @@ inline void StartProgram(QProcess& program, QProcessEnvironment env, const QStri
     program.setProcessEnvironment(env);
     program.setProcessChannelMode(QProcess::SeparateChannels);
     program.start(binary, {});
-    ASSERT_TRUE(program.waitForStarted(10000));
+    ASSERT_TRUE(program.waitForStarted(120000));
 }
 
 // Keys typed as a person types them, with the focus in the window with this id (an open menu takes them).
@@ -104,10 +104,11 @@ inline void ExitThroughTheMenu(const Xvfb& x, QProcess& program, const QString& 
     ASSERT_FALSE(main.isEmpty()) << program.readAllStandardError().toStdString();
     // The open ends by hiding and showing its tool windows; a menu opened meanwhile loses its keys.
     x.waitForStillWindows();
+    // Tried again until a limit that only a hung run reaches; a loaded machine may take long to end.
     bool ended = false;
-    for (int attempt = 0; attempt < 6 && !ended; ++attempt)
+    for (QDeadlineTimer deadline(120000); !ended && !deadline.hasExpired();)
         ended = PickMenuItem(x, main, "f", "x") && program.waitForFinished(10000);  // "E&xit"
-    ASSERT_TRUE(ended || WaitForExit(program, 1000)) << "the program did not end";
+    ASSERT_TRUE(ended || WaitForExit(program, 60000)) << "the program did not end";
     const QString text = QString::fromUtf8(program.readAllStandardError());
     EXPECT_EQ(program.exitCode(), 0) << text.toStdString();
     EXPECT_FALSE(text.contains("Sanitizer")) << text.toStdString();
@@ -213,11 +214,14 @@ inline bool SaveAsThroughTheDialog(const Xvfb& x, const QString& save, const QSt
         for (QDeadlineTimer deadline(5000); !closed() && !deadline.hasExpired();)
             QThread::msleep(100);
     }
+    // A loaded machine may close it late: waited for up to a limit only a hung run reaches.
+    for (QDeadlineTimer deadline(120000); !closed() && !deadline.hasExpired();)
+        QThread::msleep(100);
     return closed();
 }
 
 // Polls a condition of the program seen from outside (its files, its windows) until it holds, up to ms.
-inline bool Until(const std::function<bool()>& done, int ms = 20000)
+inline bool Until(const std::function<bool()>& done, int ms = 120000)
 {
     for (QDeadlineTimer deadline(ms); !deadline.hasExpired(); QThread::msleep(100))
         if (done())

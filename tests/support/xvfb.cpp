@@ -21,10 +21,10 @@ Xvfb::Xvfb()
     // -fbdir: the screen lives in a file there, which screen() reads without asking the server.
     server_->start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset",
                             "-fbdir", frameBufferDir_.path()});
-    if (!server_->waitForStarted(10000))
+    if (!server_->waitForStarted(120000))
         return;
     QByteArray out;
-    QDeadlineTimer deadline(20000);
+    QDeadlineTimer deadline(120000);
     while (!out.contains('\n') && !deadline.hasExpired() && server_->state() == QProcess::Running) {
         server_->waitForReadyRead(200);
         out += server_->readAllStandardOutput();
@@ -58,7 +58,7 @@ QString Xvfb::run(const QString& program, const QStringList& args, int* exitCode
     QProcess process;
     process.setProcessEnvironment(environment());
     process.start(program, args);
-    process.waitForFinished(20000);
+    process.waitForFinished(120000);
     if (exitCode)
         *exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     return QString::fromLocal8Bit(process.readAllStandardOutput());

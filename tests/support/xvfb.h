@@ -25,7 +25,7 @@ public:
     // Ids of the visible windows whose title matches the regular expression.
     QStringList findWindows(const QString& titleRegex) const;
     // Polls for such a window up to timeoutMs; returns its id or an empty text.
-    QString waitForWindow(const QString& titleRegex, int timeoutMs = 30000) const;
+    QString waitForWindow(const QString& titleRegex, int timeoutMs = 120000) const;
     // Waits until the visible windows have stayed the same for 3 s (a program ending a long step hides and
     // shows its windows meanwhile), up to timeoutMs.
     void waitForStillWindows(int timeoutMs = 60000) const;

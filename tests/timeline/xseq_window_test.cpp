@@ -6,12 +6,14 @@
 #include "core/dialog_responder.h"
 #include "core/ini_file.h"
 #include "core/image_file_io.h"
+#include "core/decode_pool.h"
 #include "core/list_view.h"
 #include "core/text_file.h"
 #include "model/capture_streams.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
 #include "model/startup.h"
+#include "platform/delay.h"
 #include "project/persistence_window.h"
 #include "project/progress_window.h"
 #include "project/project_window.h"
@@ -36,7 +38,9 @@
 #include <QPushButton>
 #include <QCheckBox>
 #include <QRadioButton>
+#include <QSemaphore>
 #include <QSpinBox>
+#include <QThreadPool>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -207,6 +211,7 @@ TEST_F(XSequencer, DamagedFilesKeepTheirBytesUntilAnEdit)
         {",1,00:00:00:00,f1.jpg,0\n,2,00:00:00:01,f1.jpg*,0\n", "f1.jpg f1.jpg*", true, "already as written"},
         {",9,x,f1.jpg,0\r\n,9,x,f2.jpg,0\r\n", "f1.jpg f2.jpg", false, "sound but stale numbers: renumbered"},
     };
+    myDialogs::Responder().SetAnswer("The X-Sequence file", myDialogs::mbOK);
     for (const Case& c : cases) {
         testkit::WriteFile(XsqFile(), c.bytes);
         x()->OpenXSequence();
@@ -221,6 +226,32 @@ TEST_F(XSequencer, DamagedFilesKeepTheirBytesUntilAnEdit)
     x()->kvo_xseq->setCurrentRow(0);
     x()->ToggleBookmark1Click();
     EXPECT_EQ(Xsq(), (QStringList{"*,1,00:00:00:00,f1.jpg,0", ",2,00:00:00:01,gone.jpg,0"})) << "an edit writes the rows";
+}
+
+// Lines of the file that are no rows are not dropped without a word: the opening says how many.
+TEST_F(XSequencer, AnOpeningSaysHowManyLinesItCouldNotRead)
+{
+    QDir().mkpath(folder + "X-Files/X-Seq");
+    FrameFolder = testkit::MakeFolder(folder + "frames", {"f1.jpg", "f2.jpg"});
+    const struct {
+        QByteArray bytes;
+        int unread;  // 0: nothing is said
+    } cases[] = {
+        {",1,00:00:00:00,f1.jpg,0\r\n,2,00:00:00:01,f2.jpg,0\r\n", 0},
+        {",1,t,f1.jpg,0\r\n[View]\r\nSplitV=150\r\n,2,t,f2.jpg,0\r\n", 2},
+        {",1,t,f1.jpg,0\r\n,2,t,../../x.jpg,0\r\n", 1},
+    };
+    myDialogs::Responder().SetAnswer("The X-Sequence file", myDialogs::mbOK);
+    for (const auto& c : cases) {
+        testkit::WriteFile(XsqFile(), c.bytes);
+        const qsizetype asked = testkit::AskedTexts().size();
+        x()->OpenXSequence();
+        const QStringList said = testkit::AskedTexts().mid(asked);
+        EXPECT_EQ(said, c.unread ? QStringList{xseq::UnreadLinesText(XsqFile(), c.unread)} : QStringList())
+            << c.bytes.constData();
+    }
+    EXPECT_TRUE(xseq::UnreadLinesText("/p/shot.xsq", 2).startsWith(
+        "The X-Sequence file /p/shot.xsq could not be read whole: 2 lines hold no exposure row."));
 }
 
 TEST_F(XSequencer, RowsAreCheckedAgainstTheFolderNotAnOlderFrameList)
@@ -659,7 +690,33 @@ TEST_F(Thumbs, AStopEndsTheUpdateWithTheWorkersDone)
     for (const QString& name : many)
         ASSERT_TRUE(ImageFileIO::SaveImageFile(picture, PreviewFolders[0] + name).ok());
     Form1->flb = many;
-    QTimer::singleShot(0, x(), [this] { x()->ActionRunning = false; });
+    // The pool's threads are held until the stop has been seen, so that no load lets the workers finish
+    // every file first: the first pump of the update stops it, a later one lets the workers go.
+    QSemaphore hold;
+    const int threads = DecodePool().maxThreadCount();
+    for (int i = 0; i < threads; ++i)
+        DecodePool().start([&hold] { hold.acquire(); });
+    bool stopped = false, released = false;
+    const auto letGo = [&] {
+        if (!released)
+            hold.release(threads);
+        released = true;
+    };
+    struct Cleanup {
+        std::function<void()> letGo;
+        ~Cleanup()
+        {
+            platform::SetWaitHook({});
+            letGo();
+            DecodePool().waitForDone();
+        }
+    } cleanup{letGo};
+    platform::SetWaitHook([&] {
+        if (stopped)
+            letGo();
+        x()->ActionRunning = false;
+        stopped = true;
+    });
     x()->UpdateThumbnails1Click();
     const int made = int(QDir(StillThumbFolders[0]).entryList({"m*.jpg"}, QDir::Files).size());
     EXPECT_LT(made, 300);
