@@ -153,6 +153,23 @@ public:
     {
         return f_io ? f_io->Settings.FolderStreamSizes : std::array<project_file::ProjectSettings::Size, 4>{};
     }
+    Scan LastScan() const override
+    {
+        if (!f_io)
+            return {};
+        const project_file::ProjectSettings& record = f_io->Settings;
+        return {record.TwainWidth, record.TwainHeight, record.TwainDepth, record.TwainDpi};
+    }
+    void KeepLastScan(const Scan& scan) override
+    {
+        if (!f_io)
+            return;
+        project_file::ProjectSettings& record = f_io->Settings;
+        record.TwainWidth = scan.width;
+        record.TwainHeight = scan.height;
+        record.TwainDepth = scan.depth;
+        record.TwainDpi = scan.dpi;
+    }
     void LoadCameraFunctions() override { ForwardTo(f_io, &Tf_io::LoadCameraFunctions); }
 
     bool ProgressShown() const override { return f_openPrj && f_openPrj->isVisible(); }

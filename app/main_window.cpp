@@ -7,8 +7,11 @@
 #include "core/list_view.h"
 #include "core/my_dialogs.h"
 #include "model/capture_streams.h"
+#include "model/display.h"
+#include "model/frame_list.h"
 #include "model/live.h"
 #include "model/open_project.h"
+#include "model/playback.h"
 #include "model/program_state.h"
 #include "model/session.h"
 #include "model/startup.h"
@@ -170,8 +173,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     setObjectName("Form1");
     setWindowTitle("Zoetrix");
     // A new main window starts with no frames listed and no picture.
-    lb_files.clear();
-    flb.clear();
+    model::frames().SetFiles({});
+    model::frames().SetFlb({});
     model::live().SetImage1(QImage());
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(102, 102, 102));
@@ -336,7 +339,7 @@ void TForm1::RAMPlayer1Click()
 {
     if (model::timeLapse().TimeLapseState() == 3)
         return;
-    if (SequenceFrameCount == 0) {
+    if (model::frames().SequenceFrameCount() == 0) {
         myDialogs::MessageDlg("No active (or empty) sequence.", myDialogs::mtInformation, myDialogs::mbOKOnly, 0);
         return;
     }
@@ -355,7 +358,7 @@ void TForm1::FindRamPlayer()
     for (QObject* child : owner->findChildren<QObject*>())
         if (child->objectName().compare("ram", Qt::CaseInsensitive) == 0)
             if (auto* player = dynamic_cast<TRAMPlayer*>(child)) {
-                ActiveRamPlayer = player;
+                model::playback().SetActiveRamPlayer(player);
                 return;
             }
 }
@@ -392,11 +395,10 @@ bool TakeLive(QImage made)
 void TForm1::CreateBitmaps()
 {
     using namespace framebuffers;
-    const QSize size = CaptureSize(CaptureWidth, CaptureHeight);
-    CaptureWidth = size.width();
-    CaptureHeight = size.height();
+    const QSize size = CaptureSize(model::display().CaptureWidth(), model::display().CaptureHeight());
+    model::display().SetCaptureSize(size.width(), size.height());
     const bool clear =
-        ClearOnCreate(SplitViewComposing, model::streams().VideoStreamCount(), !m_captureDevs.isEmpty(), model::live().EVFLiveActive());
+        ClearOnCreate(model::display().SplitViewComposing(), model::streams().VideoStreamCount(), !m_captureDevs.isEmpty(), model::live().EVFLiveActive());
 
     // In this order; a failure stops the rest and keeps what was made.
     // The mix window's and the auxiliary monitor's fi_show are sized after fi_temp once those windows exist.

@@ -118,8 +118,6 @@ public:
     QImage WorkDIB;       // scratch bitmap of the render and the mix window
 
     // --- Hidden components that other windows read and write
-    QStringList& lb_files = model::frames().lb_files;  // the frame list: file names, one per shown frame
-    QStringList& flb = model::frames().flb;            // frame files of a folder, found with flbMask
     static inline const QString flbMask = QStringLiteral("*.bmp;*.tga;*.jpg;*.jpeg;*.tif;*.tiff;*.crw;*.cr2;*.nef");
     QStringList lb_extensions;  // the recognised frame-file extensions
     struct Listing {
@@ -153,6 +151,9 @@ public:
     void FormCloseQuery(bool& CanClose);
     // Moves a visible tool window back onto the screen; Force also drops the default layout file.
     void KeepFormOnScreen(QWidget* Form, bool Force);
+    // The main window comes to the front with the program's other windows still above it, in their order,
+    // as windows it owns would stay; an open menu stays on top of them all.
+    void BringProgramToFront();
     // Ends this process when ExeName names its executable; no other process is touched.
     bool KillProcessesByName(const QString& ExeName);
     // Slot Index (0..3) takes its built-in cue sound again; any other Index does nothing.
@@ -176,7 +177,8 @@ public:
     void RedrawCurrent();
     // The exposure warning's radio follows SafeColorWarningMode; then the redraw.
     void SetSafeColorWarning();
-    // Once every window exists: menu checks that mirror another window's control follow it.
+    // Once every window exists: menu checks that mirror another window's control follow it, and the
+    // X-Sequencer's commands and the mix window's caption follow the armed sequence.
     void FollowWindowStates();
     // The application was activated or restored: the floating windows come back to the front.
     void ApplicationEvents1Activate();
@@ -229,12 +231,12 @@ public:
     // Frame edits: the new picture from the averager or the live sample into Image1; the undo item on;
     // the frame list's count, the current frame and the X-Sequencer's rows after lb_files changed; the
     // counts in the Grabber Info window, the sequence table and the mix caption; the sequence's project
-    // line and the play sliders.
+    // line.
     void TakeNewPicture();
     void EnableUndo();
     void FrameFilesChanged();
     void ShowFrameCounts();
-    void UpdateSequenceLineAndSlider();
+    void UpdateSequenceLine();
     void OpenGapDone(const QString& payload, undo_records::Kind kind, int Count);
     void ShowMultipleFrames(int operation);
 

@@ -11,6 +11,7 @@
 #include "model/capture_streams.h"
 #include "model/live.h"
 #include "model/options.h"
+#include "model/playback.h"
 #include "model/program_state.h"
 #include "model/session.h"
 #include "model/startup.h"
@@ -89,7 +90,7 @@ void TForm1::ForceFolderExport1Click() { InvertCheck(this, mainmenu::id::ForceFo
 
 void TForm1::RAMPlaybackonAuxialryMonitor1Click()
 {
-    if (ActiveRamPlayer && (ActiveRamPlayer->Playing || ActiveRamPlayer->Loading()))
+    if (model::playback().ActiveRamPlayer() && (model::playback().ActiveRamPlayer()->Playing || model::playback().ActiveRamPlayer()->Loading()))
         return;
     TMenuItem* item = MenuItem(mainmenu::id::RAMPlaybackonAuxialryMonitor1);
     if (!item)

@@ -15,9 +15,12 @@
 #include "core/my_dialogs.h"
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
+#include "model/display.h"
+#include "model/frame_list.h"
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/options.h"
+#include "model/playback.h"
 #include "model/program_state.h"
 #include "model/session.h"
 #include "model/time_lapse.h"
@@ -85,9 +88,9 @@ void TForm1::Copy1Click()
     if (model::timeLapse().TimeLapseState() == 3 || model::project().AppMode() != 0)
         return;
     QImage frame;
-    const int index = CurrentFrame - 1;
-    const bool loaded = index >= 0 && index < lb_files.size() &&
-                        ImageFileIO::LoadImageFile(frame, CurrentSource().Folder + lb_files[index]).ok() &&
+    const int index = model::frames().CurrentFrame() - 1;
+    const bool loaded = index >= 0 && index < model::frames().lb_files().size() &&
+                        ImageFileIO::LoadImageFile(frame, CurrentSource().Folder + model::frames().lb_files()[index]).ok() &&
                         !frame.isNull();
     if (!loaded) {
         Inform("Cannot copy a frame.");
@@ -100,14 +103,14 @@ void TForm1::CopyDownmix1Click()
 {
     if (model::timeLapse().TimeLapseState() == 3)
         return;
-    if (!f_windowMIX || f_windowMIX->fi_show.isNull() || CaptureWidth <= 0 || CaptureHeight <= 0) {
+    if (!f_windowMIX || f_windowMIX->fi_show.isNull() || model::display().CaptureWidth() <= 0 || model::display().CaptureHeight() <= 0) {
         Inform("Cannot copy a frame.");
         return;
     }
     const QImage& shown = f_windowMIX->fi_show;
-    QImage buffer(CaptureWidth, CaptureHeight, shown.format());
+    QImage buffer(model::display().CaptureWidth(), model::display().CaptureHeight(), shown.format());
     buffer.fill(Qt::black);
-    if (!CopyToCaptureDIB(shown, buffer, 0, qMin(CaptureHeight, shown.height()), qMin(CaptureWidth, shown.width()),
+    if (!CopyToCaptureDIB(shown, buffer, 0, qMin(model::display().CaptureHeight(), shown.height()), qMin(model::display().CaptureWidth(), shown.width()),
                           0, 0, 0)) {
         Inform("Cannot copy a frame.");
         return;
@@ -208,7 +211,7 @@ bool VideoPictureAvailable()
 
 bool SequenceWithFrames()
 {
-    if (SequenceFrameCount > 0 && SequenceActive())
+    if (model::frames().SequenceFrameCount() > 0 && SequenceActive())
         return true;
     Inform("No active (or empty) sequence.");
     return false;
@@ -223,8 +226,8 @@ bool AskFrameManaging(const QString& question)
 // The frame cache holds the last frames: an edit among them must reload it.
 void ReloadCacheWhenShown(int frames)
 {
-    if (InstantPlaybackLastFrames >= frames && ActiveRamPlayer)
-        ActiveRamPlayer->InvalidateCache();
+    if (model::playback().InstantPlaybackLastFrames() >= frames && model::playback().ActiveRamPlayer())
+        model::playback().ActiveRamPlayer()->InvalidateCache();
 }
 
 }  // namespace
@@ -245,9 +248,9 @@ void TForm1::EnableUndo()
 
 void TForm1::FrameFilesChanged()
 {
-    FrameListCount = int(lb_files.size());
-    if (CurrentFrame > FrameListCount)
-        CurrentFrame = FrameListCount;
+    model::frames().SetFrameListCount(int(model::frames().lb_files().size()));
+    if (model::frames().CurrentFrame() > model::frames().FrameListCount())
+        model::frames().SetCurrentFrame(model::frames().FrameListCount());
     if (f_xseq)
         f_xseq->FollowFrameList();
 }
@@ -255,19 +258,18 @@ void TForm1::FrameFilesChanged()
 void TForm1::ShowFrameCounts()
 {
     if (f_info)
-        f_info->UpdateInfo(SequenceFrameCount);
+        f_info->UpdateInfo(model::frames().SequenceFrameCount());
     const int row = model::project().CurrentSequence().row;
     if (f_project && row >= 0 && row < f_project->lv_sequences->rowCount())
-        f_project->lv_sequences->setSubItem(row, 0, QString::number(SequenceFrameCount));
+        f_project->lv_sequences->setSubItem(row, 0, QString::number(model::frames().SequenceFrameCount()));
     if (f_windowMIX)
         f_windowMIX->UpdateCaption();
 }
 
-void TForm1::UpdateSequenceLineAndSlider()
+void TForm1::UpdateSequenceLine()
 {
-    if (!lb_files.isEmpty() && f_io)
-        f_io->UpdateSequenceLine(model::project().CurrentSequence(), lb_files.first());
-    model::frames().Changed();
+    if (!model::frames().lb_files().isEmpty() && f_io)
+        f_io->UpdateSequenceLine(model::project().CurrentSequence(), model::frames().lb_files().first());
 }
 
 void TForm1::ReplaceFrame1Click()
@@ -277,8 +279,10 @@ void TForm1::ReplaceFrame1Click()
         return;
     TakeNewPicture();
     QString payload;
+    QStringList files = model::frames().lb_files();
     if (f_SeqEdit)
-        f_SeqEdit->ReplaceFrame(model::live().Image1(), CurrentFrame - 1, payload, lb_files, FrameFolder);
+        f_SeqEdit->ReplaceFrame(model::live().Image1(), model::frames().CurrentFrame() - 1, payload, files, FrameFolder);
+    model::frames().SetFiles(files);
     if (payload.isEmpty()) {
         Fail("Error replacing frame");
         return;
@@ -286,7 +290,7 @@ void TForm1::ReplaceFrame1Click()
     rg_onionClick();
     EnableUndo();
     m_undo.append(undo_records::Tag(undo_records::Kind::ReplaceFrame) + payload);
-    ReloadCacheWhenShown(SequenceFrameCount - CurrentFrame);
+    ReloadCacheWhenShown(model::frames().SequenceFrameCount() - model::frames().CurrentFrame());
 }
 
 void TForm1::DeleteFrame1Click()
@@ -338,23 +342,25 @@ void TForm1::DuplicateFrame1Click()
 void TForm1::DeleteFrameDo(int Count)
 {
     QString payload;
-    if (f_SeqEdit && CurrentFrame >= 1)
-        f_SeqEdit->DeleteFrames(CurrentFrame - 1, FrameFolder, payload, Count, lb_files);
+    QStringList files = model::frames().lb_files();
+    if (f_SeqEdit && model::frames().CurrentFrame() >= 1)
+        f_SeqEdit->DeleteFrames(model::frames().CurrentFrame() - 1, FrameFolder, payload, Count, files);
+    model::frames().SetFiles(files);
     if (payload.isEmpty()) {
         Fail("Error deleting frame");
         return;
     }
     // The count of frame files that left the folder, which a held frame makes smaller than Count.
     const int removed = qMax(0, payload.section(u'|', 0, 0).toInt());
-    ReloadCacheWhenShown(removed + SequenceFrameCount - CurrentFrame);
+    ReloadCacheWhenShown(removed + model::frames().SequenceFrameCount() - model::frames().CurrentFrame());
     m_undo.append(undo_records::Tag(undo_records::Kind::DeleteFrames) + payload);
-    SequenceFrameCount = qMax(0, SequenceFrameCount - removed);
+    model::frames().SetSequenceFrameCount(qMax(0, model::frames().SequenceFrameCount() - removed));
     FrameFilesChanged();
-    if (SequenceFrameCount < CurrentFrame)
-        CurrentFrame = SequenceFrameCount;
+    if (model::frames().SequenceFrameCount() < model::frames().CurrentFrame())
+        model::frames().SetCurrentFrame(model::frames().SequenceFrameCount());
     ShowFrameCounts();
-    UpdateSequenceLineAndSlider();
-    if (SequenceFrameCount == 0 && f_windowMIX) {
+    UpdateSequenceLine();
+    if (model::frames().SequenceFrameCount() == 0 && f_windowMIX) {
         if (f_windowMIX->cb_difference->isChecked())
             DifferenceKey1Click();
         f_windowMIX->se->setValue(255);
@@ -375,14 +381,14 @@ void TForm1::OpenGapDone(const QString& payload, undo_records::Kind kind, int Co
         Fail(kind == undo_records::Kind::InsertFrames ? "Error inserting frame" : "Error duplicating frame");
         return;
     }
-    ReloadCacheWhenShown(Count + SequenceFrameCount - CurrentFrame);
+    ReloadCacheWhenShown(Count + model::frames().SequenceFrameCount() - model::frames().CurrentFrame());
     m_undo.append(undo_records::Tag(kind) + payload);
-    SequenceFrameCount += Count;
-    LastFrameNumber += Count;
+    model::frames().SetSequenceFrameCount(model::frames().SequenceFrameCount() + Count);
+    model::frames().SetLastFrameNumber(model::frames().LastFrameNumber() + Count);
     FrameFilesChanged();
     ShowFrameCounts();
     EnableUndo();
-    UpdateSequenceLineAndSlider();
+    UpdateSequenceLine();
     if (f_io)
         f_io->SaveProject();
     RefreshFrameList(false);
@@ -406,15 +412,19 @@ void TForm1::InsertFrameDo(int Count)
 {
     TakeNewPicture();
     QString payload;
-    if (f_SeqEdit && CurrentFrame >= 1)
-        f_SeqEdit->InsertFrames(model::live().Image1(), CurrentFrame - 1, payload, Count, lb_files, FramesOfCurrentSequence());
+    QStringList files = model::frames().lb_files();
+    if (f_SeqEdit && model::frames().CurrentFrame() >= 1)
+        f_SeqEdit->InsertFrames(model::live().Image1(), model::frames().CurrentFrame() - 1, payload, Count, files, FramesOfCurrentSequence());
+    model::frames().SetFiles(files);
     OpenGapDone(payload, undo_records::Kind::InsertFrames, Count);
 }
 
 void TForm1::DuplicateFrameDo(int Count)
 {
     QString payload;
-    if (f_SeqEdit && CurrentFrame >= 1)
-        f_SeqEdit->DuplicateFrames(CurrentFrame - 1, FramesOfCurrentSequence(), payload, Count, lb_files);
+    QStringList files = model::frames().lb_files();
+    if (f_SeqEdit && model::frames().CurrentFrame() >= 1)
+        f_SeqEdit->DuplicateFrames(model::frames().CurrentFrame() - 1, FramesOfCurrentSequence(), payload, Count, files);
+    model::frames().SetFiles(files);
     OpenGapDone(payload, undo_records::Kind::DuplicateFrames, Count);
 }

@@ -17,10 +17,13 @@
 #include "core/my_dialogs.h"
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
+#include "model/display.h"
+#include "model/frame_list.h"
 #include "model/grab.h"
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/options.h"
+#include "model/playback.h"
 #include "model/program_state.h"
 #include "model/session.h"
 #include "model/startup.h"
@@ -125,15 +128,11 @@ void FolderFaces(int index, int first)
     f_windowMIX->SetButtonFaces(FolderButton(index), first + 7 * index, first + 28 + 7 * index);
 }
 
-// The windows follow a stored frame: the play slider, the shot picture, the grab button, the sequence's row
-// and the time lapse.
+// The windows follow a stored frame: the play slider's state, the shot picture, the grab button, the
+// sequence's row and the time lapse. The slider's position and the labels follow the frame list.
 void ShowStoredFrame(TForm1& form, const model::GrabResult& grab)
 {
-    f_windowMIX->sl_play->blockSignals(true);
-    f_windowMIX->sl_play->setValue(CurrentFrame - 1);
-    f_windowMIX->sl_play->blockSignals(false);
-    f_windowMIX->sl_play->setEnabled(SequenceFrameCount > 1);
-    f_windowMIX->UpdateFrameDisplay(CurrentFrame, FrameListCount);
+    f_windowMIX->sl_play->setEnabled(model::frames().SequenceFrameCount() > 1);
     f_windowMIX->update();
     f_windowMIX->cb_difference->setEnabled(true);
 
@@ -141,14 +140,14 @@ void ShowStoredFrame(TForm1& form, const model::GrabResult& grab)
     QImage& buffer = form.ShotBuffer;
     if (!model::live().Image1().isNull() && model::live().Image1().size() == buffer.size()) {
         buffer.fill(Qt::black);
-        mixpicture::StretchInto(buffer, model::live().Image1(), QRect(0, 0, CaptureWidth, CaptureHeight));
+        mixpicture::StretchInto(buffer, model::live().Image1(), QRect(0, 0, model::display().CaptureWidth(), model::display().CaptureHeight()));
         if (f_xsheet && f_audioscope && f_xsheet->RowCount() > 0)
             f_xsheet->ShowFrame(qint64(f_audioscope->rse_grab->value()) + AudioSyncOffset);
         form.DrawAudioscopeHint(buffer);
         form.DrawLipsyncInfo(buffer);
         if (Checked(f_windowMIX->cb_safe)) {
-            const int sw = CaptureWidth / 20, sh = CaptureHeight / 20;
-            mixpicture::Frame(buffer, sw, sh, CaptureWidth - sw, CaptureHeight - sh, mixpicture::kSilver);
+            const int sw = model::display().CaptureWidth() / 20, sh = model::display().CaptureHeight() / 20;
+            mixpicture::Frame(buffer, sw, sh, model::display().CaptureWidth() - sw, model::display().CaptureHeight() - sh, mixpicture::kSilver);
         }
         if (form.fi_shot.size() != buffer.size() || form.fi_shot.format() != buffer.format())
             form.fi_shot = QImage(buffer.size(), buffer.format());
@@ -159,7 +158,7 @@ void ShowStoredFrame(TForm1& form, const model::GrabResult& grab)
         f_windowMIX->b_grab->setEnabled(true);
     const int row = model::project().CurrentSequence().row;
     if (row >= 0 && row < f_project->lv_sequences->rowCount()) {
-        f_project->lv_sequences->setSubItem(row, 0, QString::number(SequenceFrameCount));
+        f_project->lv_sequences->setSubItem(row, 0, QString::number(model::frames().SequenceFrameCount()));
         f_project->lv_sequences->setSubItem(row, 3,
                                             QString::number(f_project->lv_sequences->subItem(row, 3).toInt() + 1));
     }
@@ -395,7 +394,7 @@ void TForm1::Button2Click()
         CloseBlank();
     }
 
-    TRAMPlayer* player = ActiveRamPlayer;
+    TRAMPlayer* player = model::playback().ActiveRamPlayer();
     if (LastGrabStored && player && player->CachedCount > 0) {
         const bool fromVideo = model::options().VideoSource() || model::live().LiveSourceOn();
         const bool split = SplitViewChecked(*this);
@@ -408,7 +407,7 @@ void TForm1::Button2Click()
         if (!picture.isEmpty() && ImageFileIO::LoadImageFile(i_clipboard, picture).ok()) {
             model::live().SetImage1(i_clipboard);
             const QCheckBox* live = f_ramPlayer ? f_ramPlayer->cb_live : nullptr;
-            player->AppendGrabbedFrame(dir, lb_files, InstantPlaybackLastFrames, live && live->isChecked(),
+            player->AppendGrabbedFrame(dir, model::frames().lb_files(), model::playback().InstantPlaybackLastFrames(), live && live->isChecked(),
                                        &model::live().Image1());
         }
     }
@@ -417,7 +416,7 @@ void TForm1::Button2Click()
     QApplication::restoreOverrideCursor();
     model::streams().SetCurrentVideoStream(model::streams().ChosenVideoStream());
     model::streams().SetCurrentFolderStream(model::streams().ChosenFolderStream());
-    raise();
+    BringProgramToFront();
 }
 
 void TForm1::Button3Click()
@@ -478,7 +477,7 @@ void TForm1::TimeLapse1Click()
     f_timeLapse->show();
     f_windowMIX->lsb_ol1->setChecked(true);
     f_windowMIX->SetOnionIndex(0);
-    OnionLevel = 1;
+    model::display().SetOnionLevel(1);
 }
 
 void TForm1::ResetFolderMonitors1Click()
@@ -507,7 +506,7 @@ void TForm1::FileArrived(int Index, int Width, int Height)
     }
     const qint32 rememberedStream = model::streams().CurrentFolderStream();
     model::streams().SetCurrentFolderStream(Index);
-    TRAMPlayer* player = ActiveRamPlayer;
+    TRAMPlayer* player = model::playback().ActiveRamPlayer();
     const bool wasPlaying = player && player->Playing;
     if (!folder->FLTestMode && (!model::options().VideoInUse() || !model::live().LiveSourceOn())) {
         f_windowMIX->SelectFolderSource();
@@ -522,10 +521,10 @@ void TForm1::FileArrived(int Index, int Width, int Height)
         OriginalExtension = grabplan::ExtensionOf(folder->FileName());
         if (OriginalExtension == ".crw" || OriginalExtension == ".cr2")
             f_properties->cb_justfile->setChecked(true);
-        PreviewWidths[i] = qMin(ProxyWidth, Width);
-        PreviewHeights[i] = sequence_table::PreviewHeightAt(PreviewWidths[i], QSize(Width, height)).value_or(0);
-        CaptureWidth = PreviewWidths[i];
-        CaptureHeight = PreviewHeights[i];
+        const qint32 previewWidth = qMin(model::display().ProxyWidth(), Width);
+        model::display().SetPreviewSize(int(i), previewWidth,
+                                        sequence_table::PreviewHeightAt(previewWidth, QSize(Width, height)).value_or(0));
+        model::display().SetCaptureSize(model::display().PreviewWidths(int(i)), model::display().PreviewHeights(int(i)));
         platform::Delay(300);
         FreeFrameBuffers();
         CreateBitmaps();
@@ -584,7 +583,7 @@ bool TForm1::AllFoldersAcquired()
         if (!model::captureSetup().WatchFolders(i) || model::captureSetup().WatchFolders(i)->pbsStatus() != pbsAcquired)
             return false;
     bool started = false;
-    if (SequenceFrameCount > 0 && model::project().AppMode() != 2 && f_windowMIX->cb_ahm->isChecked())
+    if (model::frames().SequenceFrameCount() > 0 && model::project().AppMode() != 2 && f_windowMIX->cb_ahm->isChecked())
         f_windowMIX->se->setValue(128);
     bool ready = true;
     if (model::options().LiveReference())

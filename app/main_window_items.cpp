@@ -15,6 +15,8 @@
 #include "core/talmo_str.h"
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
+#include "model/display.h"
+#include "model/frame_list.h"
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/options.h"
@@ -132,8 +134,10 @@ int TForm1::LoadSequence(const QString& path, const QString& name, int number, i
     }
 
     TSequence record;
-    project_records::ScanSequenceFolder(file, flb, record);
-    if (flb.isEmpty() || !ImageFileIO::LoadImageFile(i_import, record.file.Folder + flb.first()).ok()) {
+    QStringList files;
+    project_records::ScanSequenceFolder(file, files, record);
+    model::frames().SetFlb(files);
+    if (files.isEmpty() || !ImageFileIO::LoadImageFile(i_import, record.file.Folder + files.first()).ok()) {
         Box("Sequence type is not supported.", mtInformation);
         model::live().Resume();
         return -1;
@@ -239,7 +243,7 @@ void TForm1::New1Click()
     }
     f_Sequence->e_sequencename->setText(item_rows::UntitledName(SequencesCreated));
     SequencesCreated = item_rows::NextSequencesCreated(SequencesCreated);
-    flb.clear();
+    model::frames().SetFlb({});
     f_Sequence->exec();
     f_project->UpdatePopupMenus();
     SplitViewOff(this);
@@ -292,7 +296,7 @@ void TForm1::Importbackground1Click()
         const QStringList files = dialog->Files;
         if (files.size() > 1)
             f_xseq->ShowProgress("Import Background Image", "Importing...", true, int(files.size()));
-        const QSize capture(CaptureWidth, CaptureHeight);
+        const QSize capture(model::display().CaptureWidth(), model::display().CaptureHeight());
         bool cancelled = false;
         for (int i = 0; i < files.size(); ++i) {
             const QString& file = files[i];
@@ -384,7 +388,7 @@ void TForm1::ImportRotoscope1Click()
         f_rotoWindow->ShowFrameAt(0);
         i_import = f_rotoWindow->I_rotoImage;
         QSize size = i_import.size();
-        if (size != QSize(CaptureWidth, CaptureHeight)) {
+        if (size != QSize(model::display().CaptureWidth(), model::display().CaptureHeight())) {
             QRect answer;
             f_resizer->AskImportSize(size.width(), size.height(), answer);
             size = answer.size();
@@ -444,14 +448,14 @@ void TForm1::AfterProjectOpen()
             f_timeLapse->show();
     }
     model::project().SetMode(0);
-    SavedOnionMode = 4;
+    model::display().SetSavedOnionMode(4);
     f_openPrj->hide();
     ApplyMenuShortcuts();
 
     // 2. An empty X-Sequencer.
-    FrameListCount = 0;
+    model::frames().SetFrameListCount(0);
     f_xseq->SelectedCount = 0;
-    f_xseq->kvo_xseq->clear();
+    model::frames().SetRows({});
     f_xseq->lb_xtemp.clear();
     f_xseq->lb_unused->clear();
     f_xseq->ClearHistory();

@@ -8,8 +8,10 @@
 #include "capture/evf_gain_window.h"
 #include "capture/frame_average_window.h"
 #include "core/window_shown.h"
+#include "model/display.h"
 #include "model/program_state.h"
 #include "platform/delay.h"
+#include "platform/desktop_windows.h"
 #include "playback/aux_monitor_window.h"
 #include "playback/big_timecode_window.h"
 #include "playback/chroma_key_window.h"
@@ -27,6 +29,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QMenuBar>
 #include <QScreen>
 #include <QStyle>
@@ -57,6 +60,18 @@ void CloseWithItem(TForm1* form, QWidget* window, std::optional<mainmenu::MenuId
         item->setChecked(false);
 }
 
+// The height a window's frame adds, or will add once a window manager has framed a window not shown yet:
+// then a caption for a window that has one.
+int FrameHeight(const QWidget& window)
+{
+    const int known = window.frameGeometry().height() - window.height();
+    const Qt::WindowFlags flags = window.windowFlags();
+    const bool captioned = (flags & Qt::WindowTitleHint) && !(flags & Qt::FramelessWindowHint);
+    if (known > 0 || !captioned || !platform::WindowManagerRunning())
+        return known;
+    return window.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+}
+
 }  // namespace
 
 int TForm1::NotebookPictureHeight(int captureWidth, int captureHeight)
@@ -84,11 +99,15 @@ void TForm1::DefaultLayout(std::function<void()> then)
     // 3. and 4.
     EnsureChecked(this, mainmenu::id::MixWindowPanels1);
     f_windowMIX->p_show->setMinimumWidth(720);
-    f_windowMIX->SetPictureSize(720, NotebookPictureHeight(CaptureWidth, CaptureHeight), true);
+    f_windowMIX->SetPictureSize(720, NotebookPictureHeight(model::display().CaptureWidth(), model::display().CaptureHeight()), true);
     // 5.
     const int top = style()->pixelMetric(QStyle::PM_TitleBarHeight) + (menuBar() ? menuBar()->height() : 0) + 4;
     f_windowMIX->move(2, top);
     EnsureChecked(this, mainmenu::id::CameraMix1);
+    // The console's controls may ask for more than the picture's width; the windows beside it are placed
+    // by the width it really takes.
+    if (QLayout* layout = f_windowMIX->layout())
+        layout->activate();
     const QRect mix = f_windowMIX->frameGeometry();
     // 6.
     f_camera->move(mix.x() + mix.width() + 5, mix.y());
@@ -97,7 +116,7 @@ void TForm1::DefaultLayout(std::function<void()> then)
     const QRect camera = f_camera->frameGeometry();
     // 7.
     f_project->move(camera.x(), camera.y() + camera.height() + 5);
-    f_project->resize(280, qMax(100, mix.height() - camera.height() - 5));
+    f_project->resize(280, qMax(100, mix.height() - camera.height() - 5 - FrameHeight(*f_project)));
     EnsureChecked(this, mainmenu::id::Project2);
     // 8.
     CloseWithItem(this, f_zoom, mainmenu::id::Zoom1);
@@ -119,13 +138,13 @@ void TForm1::DefaultLayout(std::function<void()> then)
     platform::After(500, this, [this, then = std::move(then)] {
         if (f_audioscope)
             f_audioscope->move(0, ScreenArea().bottom() + 1 - f_audioscope->frameGeometry().height());
-        // 10.
-        const int left = f_project->frameGeometry().x();
+        // 10. Below the project window, so that none of them covers the windows placed above.
+        const QPoint below(f_project->x(), f_project->y() + f_project->height() + FrameHeight(*f_project) + 5);
         for (QWidget* window : std::initializer_list<QWidget*>{
                  f_onionSets, f_averager, f_keyer, f_evfgain, f_xsheet, f_xseq, f_histogram, f_waveForm,
                  f_rotoWindow, f_zoom, f_camRemote, f_auxMonitor, f_simplePanel, f_info})
             if (window)
-                window->move(left, window->frameGeometry().y());
+                window->move(below);
         update();
         if (then)
             then();

@@ -17,14 +17,17 @@
 #include "export/script_export_window.h"
 #include "export/title_editor_window.h"
 #include "model/capture_setup.h"
+#include "model/display.h"
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/options.h"
+#include "model/playback.h"
 #include "model/program_state.h"
 #include "model/session.h"
 #include "model/startup.h"
 #include "model/time_lapse.h"
 #include "platform/delay.h"
+#include "platform/desktop_windows.h"
 #include "playback/big_timecode_window.h"
 #include "playback/chroma_key_window.h"
 #include "playback/histogram_window.h"
@@ -56,12 +59,14 @@
 #include "timeline/marker_properties_window.h"
 #include "timeline/xseq_window.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QGuiApplication>
 #include <QRadioButton>
 #include <QScreen>
@@ -124,11 +129,10 @@ void TForm1::FormCreate()
     sd_markers->InitialDir = model::startup().ProgramFolder();
 
     model::project().SetMode(0);
-    CaptureWidth = 720;
-    CaptureHeight = 576;
-    Height16x9 = 405;
+    model::display().SetCaptureSize(720, 576);
+    model::display().SetAspectHeights(405, model::display().Height4x3());
     model::startup().SetWorkspaceListLoaded(false);
-    WorkDIB = framebuffers::NewBuffer(QSize(CaptureWidth, CaptureHeight));
+    WorkDIB = framebuffers::NewBuffer(QSize(model::display().CaptureWidth(), model::display().CaptureHeight()));
 
     // Centred on the screen, unless the user's layout places it.
     QRect frame(QPoint(), size());
@@ -184,8 +188,8 @@ void TForm1::FormShow()
     model::captureSetup().SetCurrentDeviceName({});
     status("Setting bitmaps.");
     CreateBitmaps();
-    SequenceFrameCount = 0;
-    FrameListCount = 0;
+    model::frames().SetSequenceFrameCount(0);
+    model::frames().SetFrameListCount(0);
     model::timeLapse().SetTimeLapseGrabCount(0);
     model::timeLapse().SetTimeLapseFrameLimit(0);
 
@@ -231,9 +235,9 @@ void TForm1::FormCloseQuery(bool& CanClose)
     model::session().SetPlaybackRunning(false);
     model::session().SetClosing(true);
     model::live().Pause();
-    if (ActiveRamPlayer && ActiveRamPlayer->Playing) {
-        ActiveRamPlayer->Stop();
-        ActiveRamPlayer->hide();
+    if (model::playback().ActiveRamPlayer() && model::playback().ActiveRamPlayer()->Playing) {
+        model::playback().ActiveRamPlayer()->Stop();
+        model::playback().ActiveRamPlayer()->hide();
         platform::ProcessPendingEvents();
     }
     if (!(f_properties && f_properties->cb_forceexit->isChecked()) &&
@@ -248,8 +252,8 @@ void TForm1::FormCloseQuery(bool& CanClose)
 
     if (f_camRemote)
         f_camRemote->StopEVF();
-    if (ActiveRamPlayer)
-        ActiveRamPlayer->Clear();
+    if (model::playback().ActiveRamPlayer())
+        model::playback().ActiveRamPlayer()->Clear();
     if (Shown(f_ramPlayer))
         f_ramPlayer->b_cancelClick();
 
@@ -315,6 +319,20 @@ void TForm1::KeepFormOnScreen(QWidget* Form, bool Force)
         QFile::remove(startup::DefaultWorkspaceFile(model::startup().WorkspacesFolder()));
     if (const auto position = startup::KeepOnScreenPosition(Form->frameGeometry(), layout, Force))
         Form->move(*position);
+}
+
+void TForm1::BringProgramToFront()
+{
+    QList<quintptr> above;
+    QHash<quintptr, QWidget*> windows;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window != this && window->isVisible() && window->windowHandle()) {
+            above.append(quintptr(window->winId()));
+            windows.insert(above.last(), window);
+        }
+    raise();
+    for (const quintptr id : platform::StackedBottomToTop(above))
+        windows.value(id)->raise();
 }
 
 namespace {

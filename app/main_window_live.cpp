@@ -12,9 +12,12 @@
 #include "core/program_log.h"
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
+#include "model/display.h"
+#include "model/frame_list.h"
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/options.h"
+#include "model/playback.h"
 #include "model/program_state.h"
 #include "model/session.h"
 #include "model/time_lapse.h"
@@ -250,20 +253,23 @@ void TForm1::SetMixWindowZoom(double Factor)
         return;
     liveview::ZoomInputs in;
     in.factor = Factor;
-    in.captureWidth = CaptureWidth;
-    in.captureHeight = CaptureHeight;
+    in.captureWidth = model::display().CaptureWidth();
+    in.captureHeight = model::display().CaptureHeight();
     in.liveSourceOn = model::live().LiveSourceOn();
-    in.squeeze169 = SqueezeMode169;
-    in.squeeze43 = SqueezeMode43;
-    in.squeezeAnamorphic = SqueezeModeAnamorphic;
-    in.height16x9 = Height16x9;
-    in.height4x3 = Height4x3;
-    in.playing = ActiveRamPlayer && ActiveRamPlayer->Playing && !ActiveRamPlayer->Bitmaps.isEmpty();
+    in.squeeze169 = model::display().SqueezeMode169();
+    in.squeeze43 = model::display().SqueezeMode43();
+    in.squeezeAnamorphic = model::display().SqueezeModeAnamorphic();
+    in.height16x9 = model::display().Height16x9();
+    in.height4x3 = model::display().Height4x3();
+    in.playing = model::playback().ActiveRamPlayer() && model::playback().ActiveRamPlayer()->Playing && !model::playback().ActiveRamPlayer()->Bitmaps.isEmpty();
     if (in.playing)
-        in.firstCached = ActiveRamPlayer->Bitmaps.first().size();
+        in.firstCached = model::playback().ActiveRamPlayer()->Bitmaps.first().size();
     const liveview::Zoom zoom = liveview::MixWindowZoom(in);
     if (zoom.clearSqueeze)
-        SqueezeMode169 = SqueezeMode43 = false;
+    {
+        model::display().SetSqueezeMode169(false);
+        model::display().SetSqueezeMode43(false);
+    }
     const TMenuItem* console = MenuItem(mainmenu::id::MixWindowPanels1);
     f_windowMIX->SetPictureSize(zoom.clientWidth, zoom.pictureHeight, console && console->isChecked());
 }
@@ -324,9 +330,9 @@ void TForm1::GrabberMode1Click()
 {
     const liveview::ModeStep step = liveview::ModeCommand(liveview::Mode::Grabber, model::project().AppMode(),
                                                           model::project().ProjectOpen(), model::timeLapse().TimeLapseState());
-    if (step.clearRam && ActiveRamPlayer && ActiveRamPlayer->CachedCount > 0) {
-        ActiveRamPlayer->Clear();
-        ActiveRamPlayer->hide();
+    if (step.clearRam && model::playback().ActiveRamPlayer() && model::playback().ActiveRamPlayer()->CachedCount > 0) {
+        model::playback().ActiveRamPlayer()->Clear();
+        model::playback().ActiveRamPlayer()->hide();
     }
     if (!step.run || !f_windowMIX)
         return;
@@ -343,7 +349,7 @@ void TForm1::GrabberMode1Click()
         f_project->DeactivateAllRotoscopes();
     }
     f_windowMIX->ShowStoredFrame();
-    if (SequenceFrameCount > 0)
+    if (model::frames().SequenceFrameCount() > 0)
         f_windowMIX->b_50Click();
     else
         f_windowMIX->se->setValue(255);
@@ -414,9 +420,9 @@ void TForm1::DifferenceKey1Click()
     if (model::project().AppMode() == 6 || !item || !f_windowMIX)
         return;
     if (item->isChecked())
-        f_windowMIX->SetOnionIndex(SavedOnionMode);
+        f_windowMIX->SetOnionIndex(model::display().SavedOnionMode());
     else
-        SavedOnionMode = quint8(f_windowMIX->OnionIndex());
+        model::display().SetSavedOnionMode(quint8(f_windowMIX->OnionIndex()));
     item->setChecked(!item->isChecked());
     f_windowMIX->cb_difference->setChecked(item->isChecked());
     f_windowMIX->cb_differenceClick();
@@ -449,14 +455,14 @@ void TForm1::ShowSafeArea()
 
 void TForm1::N169Mode1Click()
 {
-    SqueezeMode = 2;
+    model::display().SetSqueezeMode(2);
     CheckItem(this, mainmenu::id::N169Mode1);
     ApplySqueezeMode();
 }
 
 void TForm1::Anamorphic211Click()
 {
-    SqueezeMode = 3;
+    model::display().SetSqueezeMode(3);
     CheckItem(this, mainmenu::id::Anamorphic211);
     ApplySqueezeMode();
 }

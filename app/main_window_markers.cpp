@@ -4,6 +4,8 @@
 
 #include "core/frame_buffers.h"
 #include "core/my_dialogs.h"
+#include "model/display.h"
+#include "model/frame_list.h"
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
@@ -53,9 +55,9 @@ void TForm1::CreateMarkers()
 // the next live picture does it anyway.
 void TForm1::RedrawOverlays(bool withRotoscope)
 {
-    if (f_windowMIX && (SequenceFrameCount > 0 || (withRotoscope && model::project().AppMode() == 2))) {
-        OnionLevel = f_windowMIX->OnionIndex() + 1;
-        BuildOnionPicture(fi_shot, lb_files, 1, CurrentFrame);
+    if (f_windowMIX && (model::frames().SequenceFrameCount() > 0 || (withRotoscope && model::project().AppMode() == 2))) {
+        model::display().SetOnionLevel(f_windowMIX->OnionIndex() + 1);
+        BuildOnionPicture(fi_shot, model::frames().lb_files(), 1, model::frames().CurrentFrame());
     }
     if (!(model::live().LiveStreamRunning() && model::live().LiveSourceOn()))
         t_Grabber2Timer();
@@ -83,7 +85,7 @@ void TForm1::BoldMarkers1Click()
         return;
     Invert(this, mainmenu::id::BoldMarkers1);
     // An empty sequence is not redrawn.
-    if (SequenceFrameCount > 0)
+    if (model::frames().SequenceFrameCount() > 0)
         RedrawOverlays(false);
 }
 
@@ -98,7 +100,7 @@ void TForm1::ShowDraw1Click()
 
 void TForm1::ClearDrawBoard()
 {
-    i_drawBoard = framebuffers::NewBuffer(QSize(CaptureWidth, CaptureHeight));
+    i_drawBoard = framebuffers::NewBuffer(QSize(model::display().CaptureWidth(), model::display().CaptureHeight()));
 }
 
 void TForm1::NewMarker1Click()
@@ -118,8 +120,8 @@ void TForm1::NewMarker1Click()
     model::project().SetMode(5);
     if (f_windowMIX) {
         f_windowMIX->fi_showView->setCursor(Qt::CrossCursor);
-        f_windowMIX->p_markers->show();
-        f_windowMIX->p_mixerC->hide();
+        f_windowMIX->SetModeIcons(5);
+        f_windowMIX->ShowToolPanel(f_windowMIX->p_markers);
         f_windowMIX->b_100Click();
     }
     UpdateProjectPopups();
@@ -190,14 +192,14 @@ void TForm1::GenerateSafeMarkers(bool wide)
     if (TMenuItem* show = MenuItem(mainmenu::id::ShowMarkers1))
         show->setChecked(true);
     marker_plans::SafeAreaInput in;
-    in.width = CaptureWidth;
-    in.height = CaptureHeight;
+    in.width = model::display().CaptureWidth();
+    in.height = model::display().CaptureHeight();
     in.wide = wide;
-    in.anamorphic = SqueezeModeAnamorphic;
-    in.squeeze43 = SqueezeMode43;
-    in.squeeze169 = SqueezeMode169;
-    in.maskChoice = MaskChoice;
-    in.maskAspect = MaskAspect;
+    in.anamorphic = model::display().SqueezeModeAnamorphic();
+    in.squeeze43 = model::display().SqueezeMode43();
+    in.squeeze169 = model::display().SqueezeMode169();
+    in.maskChoice = model::display().MaskChoice();
+    in.maskAspect = model::display().MaskAspect();
     for (const TMarker& marker : marker_plans::SafeAreaMarkers(in)) {
         f_io->AddMarker(marker);
         // Counted as the mouse tool counts its markers, so that they can be exported.

@@ -10,6 +10,7 @@
 #include "core/my_dialogs.h"
 #include "core/program_log.h"
 #include "core/window_shown.h"
+#include "model/frame_list.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
 #include "model/session.h"
@@ -302,8 +303,8 @@ void ToggleByWindow(TMenuItem* item, QWidget* window)
 
 void ShowPosition(bool always)
 {
-    if (f_windowMIX && (always || SequenceFrameCount > 0))
-        f_windowMIX->UpdateFrameDisplay(CurrentFrame, FrameListCount);
+    if (f_windowMIX && (always || model::frames().SequenceFrameCount() > 0))
+        f_windowMIX->UpdateFrameDisplay(model::frames().CurrentFrame(), model::frames().FrameListCount());
 }
 
 }  // namespace

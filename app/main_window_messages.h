@@ -2,6 +2,7 @@
 
 // The main window's message boxes, and the check its sequence commands share.
 #include "core/my_dialogs.h"
+#include "model/frame_list.h"
 #include "model/program_state.h"
 #include "model/startup.h"
 
@@ -24,11 +25,11 @@ inline bool Confirm(const QString& text)
 // The current sequence has grabbed frames and a frame list; otherwise says which is missing.
 inline bool SequenceHasFrames()
 {
-    if (SequenceFrameCount == 0) {
+    if (model::frames().SequenceFrameCount() == 0) {
         Inform("No active (or empty) sequence.");
         return false;
     }
-    if (FrameListCount == 0) {
+    if (model::frames().FrameListCount() == 0) {
         Inform("Empty sequence.");
         return false;
     }

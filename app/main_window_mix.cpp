@@ -16,6 +16,8 @@
 #include "core/my_dialogs.h"
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
+#include "model/display.h"
+#include "model/frame_list.h"
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/options.h"
@@ -73,24 +75,24 @@ quint32 Rgb(quint32 colorRef)
 Mask MaskNow()
 {
     Mask mask;
-    mask.active = MaskChoice > 0 && f_windowMIX && f_windowMIX->Mask1->isChecked();
-    mask.height = MaskHeight;
-    mask.width = MaskWidth;
-    mask.left = MaskLeft;
-    mask.top = MaskTop;
+    mask.active = model::display().MaskChoice() > 0 && f_windowMIX && f_windowMIX->Mask1->isChecked();
+    mask.height = model::display().MaskHeight();
+    mask.width = model::display().MaskWidth();
+    mask.left = model::display().MaskLeft();
+    mask.top = model::display().MaskTop();
     return mask;
 }
 
 Grid GridNow(const TForm1* form)
 {
-    return {Checked(form, mainmenu::id::ShowGrid1), GridStepX, GridStepY, Rgb(GridColor), Checked(form, mainmenu::id::BoldMarkers1)};
+    return {Checked(form, mainmenu::id::ShowGrid1), model::display().GridStepX(), model::display().GridStepY(), Rgb(model::display().GridColor()), Checked(form, mainmenu::id::BoldMarkers1)};
 }
 
 int MaskOpacityNow() { return f_properties ? f_properties->rx_OverlayMaskOpacity->value() : 70; }
 
 TextOverlay LipsyncInfoNow(const TForm1* form)
 {
-    TextOverlay text = LipsyncInfo(LipsyncInfoText, CaptureWidth, CaptureHeight, f_windowMIX->LiveOffset > 1);
+    TextOverlay text = LipsyncInfo(model::display().LipsyncInfoText(), model::display().CaptureWidth(), model::display().CaptureHeight(), f_windowMIX->LiveOffset > 1);
     text.shown = Checked(form, mainmenu::id::ShowLipsyncInfo1);
     return text;
 }
@@ -99,7 +101,7 @@ TextOverlay AudioscopeHintNow(const TForm1* form)
 {
     if (!AudioOpened || !f_audioscope || !Checked(form, mainmenu::id::ShowAudioscopeHint1))
         return {};
-    return AudioscopeHint(f_audioscope->Hints(), CurrentAudioFrame, CaptureWidth, CaptureHeight,
+    return AudioscopeHint(f_audioscope->Hints(), CurrentAudioFrame, model::display().CaptureWidth(), model::display().CaptureHeight(),
                           f_windowMIX && f_windowMIX->LiveOffset > 1);
 }
 
@@ -112,10 +114,10 @@ RenderValues RenderValuesNow(const TForm1* form)
     v.differenceKey = mix->cb_difference->isChecked();
     v.mix = mix->se->value();
     v.drawBoard = Checked(form, mainmenu::id::ShowDraw1) && model::live().LiveSourceOn();
-    v.drawLinePending = DrawLinePending;
-    v.lineStart = DrawLineStart;
-    v.lineEnd = DrawLineEnd;
-    v.brushSize = BrushSize;
+    v.drawLinePending = model::display().DrawLinePending();
+    v.lineStart = model::display().DrawLineStart();
+    v.lineEnd = model::display().DrawLineEnd();
+    v.brushSize = model::display().BrushSize();
     v.lineColor = mix->col_marker.rgb() & 0xFFFFFFu;
     const bool cameraLive = model::live().DslrSource() && model::live().EVFLiveActive() && model::live().LiveSourceOn();
     if (cameraLive && f_camRemote && f_camRemote->cb_showDOF->isChecked())
@@ -123,8 +125,8 @@ RenderValues RenderValuesNow(const TForm1* form)
     if (cameraLive && f_camRemote && Checked(form, mainmenu::id::EVFZoomFrame1)) {
         const Tf_camRemote::TRect& z = f_camRemote->EVFZoomRect;
         v.zoomRect = EvfZoomFrame(model::captureSetup().CameraSDK(), {z.Left, z.Top, z.Right, z.Bottom},
-                                  f_camRemote->EVFCoordSize, CaptureWidth, CaptureHeight,
-                                  f_camRemote->cb_showzoom->isChecked());
+                                  f_camRemote->EVFCoordSize, model::display().CaptureWidth(),
+                                  model::display().CaptureHeight(), f_camRemote->cb_showzoom->isChecked());
         v.zoomFrame = !v.zoomRect.isEmpty();
     }
     v.grid = GridNow(form);
@@ -137,7 +139,7 @@ RenderValues RenderValuesNow(const TForm1* form)
         v.safe.centerLines = model::options().Values().cb_centerlines;
         v.safe.contour = model::options().Values().cb_bContour;
     }
-    v.safe.color = SafeAreaColor(CurrentFrame == FrameListCount || mix->tb->value() == 255, model::live().LiveSourceOn());
+    v.safe.color = SafeAreaColor(model::frames().CurrentFrame() == model::frames().FrameListCount() || mix->tb->value() == 255, model::live().LiveSourceOn());
     v.audioscopeHint = AudioscopeHintNow(form);
     v.lipsyncInfo = LipsyncInfoNow(form);
     if (f_keyer) {
@@ -152,7 +154,7 @@ RenderValues RenderValuesNow(const TForm1* form)
     if (f_evfgain) {
         v.anaglyph = f_evfgain->cb_3dAna->isChecked() && model::live().LiveSourceOn();
         v.swapEyes = f_evfgain->cb_swapLR->isChecked();
-        v.anaglyphOption = AnaglyphOption;
+        v.anaglyphOption = model::display().AnaglyphOption();
         v.anaglyphShift = f_evfgain->rs_anaConv->value();
         v.effects.gain = model::live().LiveSourceOn() && f_evfgain->cb_gain->isChecked();
         v.effects.gainRed = f_evfgain->rs_r->value();
@@ -249,8 +251,8 @@ void TForm1::t_Grabber2Timer()
     ++RenderFailures;
     if (RenderFailures > kRenderRetries) {
         if (RenderFailures == kRenderRetries + 1)
-            WriteLog("The mix picture cannot be rendered at " + QString::number(CaptureWidth) + "x" +
-                     QString::number(CaptureHeight));
+            WriteLog("The mix picture cannot be rendered at " + QString::number(model::display().CaptureWidth()) + "x" +
+                     QString::number(model::display().CaptureHeight()));
         return;
     }
     model::live().Pause();
@@ -283,7 +285,7 @@ void TForm1::RefreshScopes()
     model::timeLapse().SetLastLiveFrameTime(double(QDate(1899, 12, 30).daysTo(now.date())) +
                                             now.time().msecsSinceStartOfDay() / 86400000.0);
     if (f_zoom && f_zoom->isVisible() && f_zoom->ZoomLocked)
-        f_zoom->ZoomAt(ZoomPointX, ZoomPointY);
+        f_zoom->ZoomAt(model::display().ZoomPointX(), model::display().ZoomPointY());
     // The scopes measure the picture as it came in, so not while the live-view gain corrections are on.
     if (f_histogram && !(f_evfgain && f_evfgain->cb_gain->isChecked()))
         f_histogram->FeedScopes(model::live().Image1());
@@ -297,21 +299,21 @@ void TForm1::DarkenRect(QImage& Buffer, int X, int Y, int Columns, int Rows, int
 
 bool TForm1::BuildOnionPicture(QImage& Picture, const QStringList& Files, int Levels, int Position)
 {
-    if (!GrabberReady || SplitViewComposing || !f_windowMIX)
+    if (!GrabberReady || model::display().SplitViewComposing() || !f_windowMIX)
         return true;
     Tf_windowMIX* mix = f_windowMIX;
     if (Levels == 6)
-        Levels = OnionCustomLevel;
+        Levels = model::display().OnionCustomLevel();
     if (mix->se->value() == 255 && !KeyerOn())
         return true;  // the stored side would not be seen
 
     bool external = false;
     if (model::project().AppMode() == 2) {
         external = Checked(this, mainmenu::id::Useexternalwindowonly1);
-        if (CurrentFrame < FrameListCount)
+        if (model::frames().CurrentFrame() < model::frames().FrameListCount())
             external = Checked(this, mainmenu::id::useRotoFrame);
-        const int k = CurrentFrame < FrameListCount ? CurrentFrame - 1 : CurrentFrame;
-        const int frame = SequenceFrameCount == 0 || FrameListCount == 0
+        const int k = model::frames().CurrentFrame() < model::frames().FrameListCount() ? model::frames().CurrentFrame() - 1 : model::frames().CurrentFrame();
+        const int frame = model::frames().SequenceFrameCount() == 0 || model::frames().FrameListCount() == 0
                               ? CurrentRotoscope.sync
                               : CurrentRotoscope.step * k + CurrentRotoscope.sync;
         if (f_rotoWindow)
@@ -335,7 +337,7 @@ bool TForm1::BuildOnionPicture(QImage& Picture, const QStringList& Files, int Le
         mix->l_currSeqFrame->repaint();
     }
 
-    const int w = CaptureWidth, h = CaptureHeight;
+    const int w = model::display().CaptureWidth(), h = model::display().CaptureHeight();
     const bool grabberOrExternal = model::project().AppMode() == 0 || external;
     const bool previews = (model::options().Known() && !model::options().VideoSource()) || Checked(this, mainmenu::id::SplitView1);
     // The layers oldest first; their files decode in parallel, the composition stays in order.
@@ -352,7 +354,7 @@ bool TForm1::BuildOnionPicture(QImage& Picture, const QStringList& Files, int Le
     AnaglyphPair pair;
     if (pairExposures) {
         pair.swap = f_evfgain->cb_swapLR->isChecked();
-        pair.option = AnaglyphOption;
+        pair.option = model::display().AnaglyphOption();
         pair.shift = f_evfgain->rs_anaConv->value();
     }
     std::vector<Load> loads;
@@ -396,9 +398,9 @@ bool TForm1::BuildOnionPicture(QImage& Picture, const QStringList& Files, int Le
             target = CenteredRect(w, h, CurrentRotoscope.width, CurrentRotoscope.height);
         layers.push_back({&load.picture, target, !grabberOrExternal});
     }
-    if (ok && grabberOrExternal && !SizeCheckDone && !loads.empty() && !loads.front().picture.isNull()) {
+    if (ok && grabberOrExternal && !model::display().SizeCheckDone() && !loads.empty() && !loads.front().picture.isNull()) {
         // Marked first: a rebuild while the box is open cannot open another.
-        SizeCheckDone = true;
+        model::display().SetSizeCheckDone(true);
         SizeCheck check;
         check.cap = check.sourceFlagged = QSize(w, h);
         if (f_camera) {
@@ -413,8 +415,8 @@ bool TForm1::BuildOnionPicture(QImage& Picture, const QStringList& Files, int Le
             QSize(model::project().CurrentSequence().file.Width, model::project().CurrentSequence().file.Height);
         check.folderSource = model::options().FolderSource();
         check.liveSourceOn = model::live().LiveSourceOn();
-        check.captureWidth = CaptureWidth;
-        check.widthLimit = WidthLimit;
+        check.captureWidth = model::display().CaptureWidth();
+        check.widthLimit = model::display().WidthLimit();
         const QString warning = SizeWarning(check);
         if (!warning.isEmpty())
             myDialogs::MessageDlg(warning, myDialogs::mtWarning, myDialogs::mbOKOnly, 0);
@@ -426,7 +428,7 @@ bool TForm1::BuildOnionPicture(QImage& Picture, const QStringList& Files, int Le
         const int opacity = f_onionSets ? f_onionSets->rx_osOpacity->value() : 50;
         ok = ComposeOnion(layers.data(), int(layers.size()), overlays, mode, opacity, WorkBuffer, fi_temp, Picture);
         if (ok && model::project().AppMode() == 2 && !external && CurrentRotoscope.frameCount > 0) {
-            const int k = CurrentFrame < FrameListCount ? CurrentFrame - 1 : CurrentFrame;
+            const int k = model::frames().CurrentFrame() < model::frames().FrameListCount() ? model::frames().CurrentFrame() - 1 : model::frames().CurrentFrame();
             const int frame = CurrentRotoscope.step * k + CurrentRotoscope.sync;
             if (frame >= CurrentRotoscope.frameCount - 1) {
                 Frame(Picture, w - 8, h / 2, w - 2, h - 2, kBlack);
@@ -462,16 +464,16 @@ void TForm1::rg_onionClick()
     Tf_windowMIX* mix = f_windowMIX;
     if (!mix)
         return;
-    OnionLevel = mix->OnionIndex() + 1;
+    model::display().SetOnionLevel(mix->OnionIndex() + 1);
     const bool video = model::options().VideoSource();
-    if ((!video || model::live().LiveStreamRunning()) && GrabberReady && SequenceFrameCount > 0 && mix->cb_ahm->isChecked()) {
-        const int value = mix->cb_difference->isChecked() ? 128 : MixValue;
+    if ((!video || model::live().LiveStreamRunning()) && GrabberReady && model::frames().SequenceFrameCount() > 0 && mix->cb_ahm->isChecked()) {
+        const int value = mix->cb_difference->isChecked() ? 128 : model::display().MixValue();
         mix->se->setValue(value);
         mix->tb->setValue(value);
     }
-    if ((OnionLevel > 0 && SequenceFrameCount > 0) || model::project().AppMode() == 1 ||
+    if ((model::display().OnionLevel() > 0 && model::frames().SequenceFrameCount() > 0) || model::project().AppMode() == 1 ||
         model::project().AppMode() == 2)
-        BuildOnionPicture(fi_shot, lb_files, OnionLevel, CurrentFrame);
+        BuildOnionPicture(fi_shot, model::frames().lb_files(), model::display().OnionLevel(), model::frames().CurrentFrame());
     if (!(model::live().LiveStreamRunning() && model::options().Known() && !model::options().LiveReference()))
         t_Grabber2Timer();
 }
@@ -493,8 +495,8 @@ void TForm1::ComposeVideoSplitView()
     if (model::streams().VideoStreamCount() <= 1 || !f_windowMIX)
         return;
     const int remembered = model::streams().CurrentVideoStream();
-    SplitViewComposing = true;
-    int w = CaptureWidth, h = CaptureHeight;
+    model::display().SetSplitViewComposing(true);
+    int w = model::display().CaptureWidth(), h = model::display().CaptureHeight();
     for (int i = 0; i < std::min(model::streams().VideoStreamCount(), 4); ++i) {
         model::streams().SetCurrentVideoStream(i);
         model::streams().SetLastVideoStream(-1);
@@ -502,8 +504,8 @@ void TForm1::ComposeVideoSplitView()
         model::live().Resume();
         platform::Delay(model::live().DslrSource() ? 500 : 1000);
         if (i == 0) {
-            w = CaptureWidth;
-            h = CaptureHeight;
+            w = model::display().CaptureWidth();
+            h = model::display().CaptureHeight();
             i_import = framebuffers::NewBuffer(QSize(w, h));
         }
         model::live().Pause();
@@ -511,11 +513,11 @@ void TForm1::ComposeVideoSplitView()
         if (!i_import.isNull() && !model::live().Image1().isNull())
             StretchInto(i_import, model::live().Image1(), SplitTile(w, h, std::min(model::streams().VideoStreamCount(), 4), i));
     }
-    SplitViewComposing = false;
+    model::display().SetSplitViewComposing(false);
     model::streams().SetCurrentVideoStream(remembered);
     if (!i_import.isNull())
         model::live().SetImage1(i_import.copy());
-    BuildOnionPicture(fi_shot, lb_files, OnionLevel, CurrentFrame);
+    BuildOnionPicture(fi_shot, model::frames().lb_files(), model::display().OnionLevel(), model::frames().CurrentFrame());
     t_Grabber2Timer();
 }
 
@@ -524,13 +526,13 @@ void TForm1::ComposeFolderSplitView()
     model::Live& live = model::live();
     if (model::streams().FolderStreamCount() <= 1 || live.Image1().isNull())
         return;
-    SplitViewComposing = true;
+    model::display().SetSplitViewComposing(true);
     live.DrawImage1([](QImage& picture) { picture.fill(Qt::black); });
     const int w = live.Image1().width(), h = live.Image1().height();
     const int count = std::min(model::streams().FolderStreamCount(), 4);
     for (int i = 0; i < count; ++i) {
         TWatchFolder* folder = model::captureSetup().WatchFolders(i);
-        const QSize preview(PreviewWidths[size_t(i)], PreviewHeights[size_t(i)]);
+        const QSize preview(model::display().PreviewWidths(i), model::display().PreviewHeights(i));
         if (!folder) {
             live.DrawImage1([&](QImage& picture) { StretchInto(picture, NoAcquiredImage(preview), SplitTile(w, h, count, i)); });
             continue;
@@ -546,8 +548,8 @@ void TForm1::ComposeFolderSplitView()
         }
         live.DrawImage1([&](QImage& picture) { StretchInto(picture, folder->Image32, SplitTile(w, h, count, i)); });
     }
-    SplitViewComposing = false;
-    BuildOnionPicture(fi_shot, lb_files, OnionLevel, CurrentFrame);
+    model::display().SetSplitViewComposing(false);
+    BuildOnionPicture(fi_shot, model::frames().lb_files(), model::display().OnionLevel(), model::frames().CurrentFrame());
     t_Grabber2Timer();
 }
 

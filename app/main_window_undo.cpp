@@ -4,6 +4,7 @@
 #include "app/main_window_messages.h"
 
 #include "core/my_dialogs.h"
+#include "model/frame_list.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
 #include "platform/file_ops.h"
@@ -45,7 +46,7 @@ void FrameListRestored(TForm1& form)
 {
     form.FrameFilesChanged();
     form.ShowFrameCounts();
-    form.UpdateSequenceLineAndSlider();
+    form.UpdateSequenceLine();
     if (f_windowMIX)
         f_windowMIX->ShowStoredFrame();
     f_io->SaveProject();
@@ -176,13 +177,13 @@ public:
             return Outcome::Kept;
         History("Undelete frame(s)");
         const frame_ops::EditResult r =
-            frame_ops::RestoreDeleted(d_.deletedFolder, d_.prefix, d_.frameFolder, d_.names, form.lb_files, CurrentNaming());
+            frame_ops::RestoreDeleted(d_.deletedFolder, d_.prefix, d_.frameFolder, d_.names, model::frames().lb_files(), CurrentNaming());
         if (r.payload.isEmpty()) {
             Fail("Cannot undelete frame in sequence: " + model::project().CurrentSequence().name);
             return Outcome::LogCleared;
         }
-        form.lb_files = r.frameList;
-        SequenceFrameCount += int(d_.names.size());
+        model::frames().SetFiles(r.frameList);
+        model::frames().SetSequenceFrameCount(model::frames().SequenceFrameCount() + int(d_.names.size()));
         FrameListRestored(form);
         return Outcome::Done;
     }
@@ -201,15 +202,15 @@ public:
         if (!Confirm("Undo " + what + " frame in sequence: " + model::project().CurrentSequence().name + " ?\r\n(" +
                      QString::number(gap_.count) + " from " + QString::number(gap_.position + 1) + ")"))
             return Outcome::Kept;
-        const frame_ops::EditResult r = frame_ops::CloseGap(gap_.position, gap_.count, form.lb_files, CurrentNaming(),
+        const frame_ops::EditResult r = frame_ops::CloseGap(gap_.position, gap_.count, model::frames().lb_files(), CurrentNaming(),
                                                             FrameFolder, QDateTime::currentDateTime());
         if (r.payload.isEmpty()) {
             Fail("Error undo " + what + " frame");
             return Outcome::Kept;
         }
-        form.lb_files = r.frameList;
-        SequenceFrameCount = qMax(0, SequenceFrameCount - gap_.count);
-        LastFrameNumber = qMax(0, LastFrameNumber - gap_.count);
+        model::frames().SetFiles(r.frameList);
+        model::frames().SetSequenceFrameCount(qMax(0, model::frames().SequenceFrameCount() - gap_.count));
+        model::frames().SetLastFrameNumber(qMax(0, model::frames().LastFrameNumber() - gap_.count));
         History(duplicate_ ? "Undo duplicate frame" : "Undo insert frame");
         FrameListRestored(form);
         return Outcome::Done;
@@ -257,7 +258,7 @@ void TForm1::Undo1Click()
         m_undo.clear();
     else
         m_undo.removeLast();
-    model::project().SetSequenceCount(SequenceFrameCount);
+    model::project().SetSequenceCount(model::frames().SequenceFrameCount());
     if (f_project)
         f_project->ShowSequenceInfo(model::project().CurrentSequence());
     if (m_undo.isEmpty())

@@ -6,18 +6,25 @@
 #include "capture/evf_gain_window.h"
 #include "capture/frame_average_window.h"
 #include "core/image_routines.h"
+#include "core/list_view.h"
 #include "model/capture_setup.h"
+#include "model/display.h"
+#include "model/frame_list.h"
 #include "model/live.h"
 #include "model/open_project.h"
+#include "model/playback.h"
 #include "model/program_state.h"
 #include "platform/delay.h"
 #include "playback/aux_monitor_window.h"
 #include "playback/chroma_key_window.h"
 #include "playback/mix_window.h"
 #include "playback/ram_player.h"
+#include "project/project_window.h"
 #include "project/settings_window.h"
+#include "timeline/xseq_window.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemModel>
 #include <QAction>
 #include <QCheckBox>
 #include <QRadioButton>
@@ -25,6 +32,7 @@
 #include <QSpinBox>
 #include <QToolButton>
 #include <array>
+#include <functional>
 
 namespace {
 
@@ -65,9 +73,9 @@ bool FlipItem(TForm1* form, mainmenu::MenuId name)
 
 void StopAndClearPlayer()
 {
-    if (ActiveRamPlayer) {
-        ActiveRamPlayer->Stop();
-        ActiveRamPlayer->Clear();
+    if (model::playback().ActiveRamPlayer()) {
+        model::playback().ActiveRamPlayer()->Stop();
+        model::playback().ActiveRamPlayer()->Clear();
     }
 }
 
@@ -92,28 +100,24 @@ void PressIfEnabled(QAbstractButton* button, void (Tf_windowMIX::*handler)())
 
 void TForm1::UpdateMaskGeometry()
 {
-    const qint32 w = CaptureWidth, h = CaptureHeight;
+    const qint32 w = model::display().CaptureWidth(), h = model::display().CaptureHeight();
     // A zero aspect (a damaged project value) would divide by zero: it counts as no mask.
-    const long double aspect = MaskAspect > 0 ? MaskAspect : 1.0;
+    const long double aspect = model::display().MaskAspect() > 0 ? model::display().MaskAspect() : 1.0;
     const qint32 maskedHeight = qint32(w / aspect);  // Trunc
     const qint32 maskedWidth = qint32(h * aspect);
-    MaskHeight = (h - maskedHeight) / 2;
-    MaskWidth = (w - maskedWidth) / 2;
-    SafeMarginX = w / 20;
-    SafeMarginY = h / 20;
-    MaskTop = maskedHeight / 20;
-    MaskLeft = maskedWidth / 20;
+    model::display().SetMaskGeometry((w - maskedWidth) / 2, (h - maskedHeight) / 2, maskedWidth / 20, maskedHeight / 20);
+    model::display().SetSafeMargins(w / 20, h / 20);
 }
 
 void TForm1::SetMaskMode()
 {
-    if (MaskChoice >= 0 && MaskChoice < qint32(kMasks.size())) {
-        MaskAspect = kMasks[size_t(MaskChoice)].aspect;
-        CheckItem(this, kMasks[size_t(MaskChoice)].item);
+    if (model::display().MaskChoice() >= 0 && model::display().MaskChoice() < qint32(kMasks.size())) {
+        model::display().SetMaskAspect(kMasks[size_t(model::display().MaskChoice())].aspect);
+        CheckItem(this, kMasks[size_t(model::display().MaskChoice())].item);
     }
     if (f_windowMIX) {
-        f_windowMIX->Mask1->setChecked(MaskChoice != 0);
-        f_windowMIX->Mask1->setEnabled(MaskChoice != 0);
+        f_windowMIX->Mask1->setChecked(model::display().MaskChoice() != 0);
+        f_windowMIX->Mask1->setEnabled(model::display().MaskChoice() != 0);
     }
     UpdateMaskGeometry();
     RedrawCurrent();
@@ -122,7 +126,7 @@ void TForm1::SetMaskMode()
 void TForm1::RedrawCurrent()
 {
     if (model::project().AppMode() != 4 && model::project().ProjectOpen()) {
-        BuildOnionPicture(fi_shot, lb_files, OnionLevel, CurrentFrame);
+        BuildOnionPicture(fi_shot, model::frames().lb_files(), model::display().OnionLevel(), model::frames().CurrentFrame());
         t_Grabber2Timer();
     }
     if (model::project().ProjectOpen())
@@ -132,22 +136,22 @@ void TForm1::RedrawCurrent()
 void TForm1::ApplySqueezeMode()
 {
     static constexpr mainmenu::MenuId items[] = {mainmenu::id::Off1, mainmenu::id::N43Mode1, mainmenu::id::N169Mode1, mainmenu::id::Anamorphic211};
-    const mainmenu::MenuId item = items[qBound(0, SqueezeMode, 3)];
-    SqueezeMode169 = false;
-    SqueezeMode43 = false;
-    SqueezeModeAnamorphic = false;
+    const mainmenu::MenuId item = items[qBound(0, model::display().SqueezeMode(), 3)];
+    model::display().SetSqueezeMode169(false);
+    model::display().SetSqueezeMode43(false);
+    model::display().SetSqueezeModeAnamorphic(false);
     if (f_auxMonitor)
         f_auxMonitor->FormResize();
-    if (!model::live().LiveSourceOn() && SqueezeMode != 3) {
+    if (!model::live().LiveSourceOn() && model::display().SqueezeMode() != 3) {
         // The 4:3 and 16:9 squeezes wait for a live source; the radio shows the choice, not an older one.
         CheckItem(this, item);
         return;
     }
     model::live().Pause();
     CheckItem(this, item);
-    SqueezeMode43 = SqueezeMode == 1;
-    SqueezeMode169 = SqueezeMode == 2;
-    SqueezeModeAnamorphic = SqueezeMode == 3;
+    model::display().SetSqueezeMode43(model::display().SqueezeMode() == 1);
+    model::display().SetSqueezeMode169(model::display().SqueezeMode() == 2);
+    model::display().SetSqueezeModeAnamorphic(model::display().SqueezeMode() == 3);
     LayOutMonitors();
     model::live().Resume();
     if (f_windowMIX)
@@ -192,8 +196,7 @@ void TForm1::ShowF1Source3Click() { PressIfEnabled(f_windowMIX ? f_windowMIX->b_
 
 void TForm1::OnionSkinLevel(int index)
 {
-    if (!f_windowMIX ||
-        !((SequenceFrameCount > 0 && model::project().AppMode() == 0) || CurrentRotoscope.frameCount > 0))
+    if (!f_windowMIX || !((model::frames().SequenceFrameCount() > 0 && model::project().AppMode() == 0) || CurrentRotoscope.frameCount > 0))
         return;
     QToolButton* const buttons[] = {f_windowMIX->lsb_ol1, f_windowMIX->lsb_ol2, f_windowMIX->lsb_ol3,
                                     f_windowMIX->lsb_ol4, f_windowMIX->lsb_ol5, f_windowMIX->lsb_olC};
@@ -251,8 +254,8 @@ void TForm1::ToggleAverage1Click()
 
 void TForm1::SplitViewAutomix()
 {
-    if (SequenceFrameCount > 0 && f_windowMIX && f_windowMIX->cb_ahm->isChecked())
-        f_windowMIX->se->setValue(f_windowMIX->cb_difference->isChecked() ? 128 : MixValue);
+    if (model::frames().SequenceFrameCount() > 0 && f_windowMIX && f_windowMIX->cb_ahm->isChecked())
+        f_windowMIX->se->setValue(f_windowMIX->cb_difference->isChecked() ? 128 : model::display().MixValue());
 }
 
 void TForm1::SplitView1Click()
@@ -261,10 +264,10 @@ void TForm1::SplitView1Click()
     TMenuItem* refresh = MenuItem(mainmenu::id::RefreshVideoSplit1);
     if (refresh)
         refresh->setEnabled(false);
-    if (ActiveRamPlayer) {
-        ActiveRamPlayer->Clear();
-        if (ActiveRamPlayer->Playing)
-            ActiveRamPlayer->Stop();
+    if (model::playback().ActiveRamPlayer()) {
+        model::playback().ActiveRamPlayer()->Clear();
+        if (model::playback().ActiveRamPlayer()->Playing)
+            model::playback().ActiveRamPlayer()->Stop();
     }
     if (on) {
         if (model::live().LiveSourceOn()) {
@@ -320,19 +323,19 @@ void TForm1::StillCameras1Click()
 
 void TForm1::Off1Click()
 {
-    SqueezeMode = 0;
+    model::display().SetSqueezeMode(0);
     ApplySqueezeMode();
 }
 
 void TForm1::N43Mode1Click()
 {
-    SqueezeMode = 1;
+    model::display().SetSqueezeMode(1);
     ApplySqueezeMode();
 }
 
 void TForm1::ChooseMask(int choice)
 {
-    MaskChoice = choice;
+    model::display().SetMaskChoice(choice);
     SetMaskMode();
 }
 
@@ -391,6 +394,22 @@ void TForm1::FollowWindowStates()
     if (f_evfgain)
         connect(f_evfgain->cb_3dAna, &QCheckBox::toggled, this,
                 [this](bool on) { CheckItem(this, mainmenu::id::N3DAnaglyphPreviewToggle1, on); });
+    // The X-Sequencer's commands need an armed sequence and the mix window's caption names it: both follow
+    // the sequence list's states (a sequence armed as a project opens, disarmed, removed, the list emptied
+    // as the project closes).
+    if (f_project) {
+        const QAbstractItemModel* sequences = f_project->lv_sequences->model();
+        const auto follow = [sequences](QObject* window, const std::function<void()>& update) {
+            connect(sequences, &QAbstractItemModel::dataChanged, window, update);
+            connect(sequences, &QAbstractItemModel::rowsInserted, window, update);
+            connect(sequences, &QAbstractItemModel::rowsRemoved, window, update);
+            connect(sequences, &QAbstractItemModel::modelReset, window, update);
+        };
+        if (f_xseq)
+            follow(f_xseq, [] { f_xseq->UpdateCommandStates(); });
+        if (f_windowMIX)
+            follow(f_windowMIX, [] { f_windowMIX->UpdateCaption(); });
+    }
 }
 
 void TForm1::N3DAnaglyphPreviewToggle1Click()

@@ -4,6 +4,7 @@
 
 #include "core/image_routines.h"
 #include "core/list_view.h"
+#include "model/frame_list.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
 #include "playback/mix_window.h"
@@ -22,30 +23,30 @@ void TForm1::RefreshFrameList(bool setCurrent)
 {
     if (justListed_ && !FrameFolder.isEmpty() && justListed_->folder == FrameFolder &&
         justListed_->extensions == lb_extensions) {
-        flb = std::move(justListed_->files);
+        model::frames().SetFlb(std::move(justListed_->files));
     } else if (!FrameFolder.isEmpty()) {
-        flb = project_records::ListFolderFiles(FrameFolder, lb_extensions);
+        model::frames().SetFlb(project_records::ListFolderFiles(FrameFolder, lb_extensions));
     }
     justListed_.reset();
     if (f_project) {
         TListView* sequences = f_project->lv_sequences;
         if (const int row = sequences->selectedIndex(); row >= 0) {
-            sequences->setSubItem(row, 3, QString::number(SequenceFrameCount));
-            sequences->setSubItem(row, 11, QString::number(FrameListCount));
+            sequences->setSubItem(row, 3, QString::number(model::frames().SequenceFrameCount()));
+            sequences->setSubItem(row, 11, QString::number(model::frames().FrameListCount()));
         }
     }
-    model::project().SetSequenceCount(SequenceFrameCount);
-    model::project().SetSequenceLength(FrameListCount);
+    model::project().SetSequenceCount(model::frames().SequenceFrameCount());
+    model::project().SetSequenceLength(model::frames().FrameListCount());
     if (setCurrent)
-        CurrentFrame = FrameListCount;
+        model::frames().SetCurrentFrame(model::frames().FrameListCount());
     if (f_project)
         f_project->ShowSequenceInfo(model::project().CurrentSequence());
 }
 
 void TForm1::ShowLastFrameOrBlank()
 {
-    if (FrameListCount != 0) {
-        CurrentFrame = FrameListCount;
+    if (model::frames().FrameListCount() != 0) {
+        model::frames().SetCurrentFrame(model::frames().FrameListCount());
         if (f_windowMIX)
             f_windowMIX->mi_pauseClick();
         return;
@@ -72,7 +73,7 @@ void TForm1::SequencerXSheet1Click()
         return;
     }
     if (f_windowMIX)
-        f_windowMIX->UpdateFrameDisplay(CurrentFrame, FrameListCount);
+        f_windowMIX->UpdateFrameDisplay(model::frames().CurrentFrame(), model::frames().FrameListCount());
     f_xseq->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     f_xseq->show();
     f_xseq->raise();

@@ -111,13 +111,13 @@ public:
     }
     QSize TwainPictureSize() const override
     {
-        return f_camera ? QSize(f_camera->TwainWidth, f_camera->TwainHeight) : QSize();
+        return f_io ? QSize(f_io->Settings.TwainWidth, f_io->Settings.TwainHeight) : QSize();
     }
-    void ShowSourceCaption(bool twain, const QString& folder) override
+    void ShowSourceCaption(bool twain, const QString& source) override
     {
         if (f_camera && f_properties)
             f_camera->setWindowTitle(twain ? "Source: TWAIN - " + f_properties->l_TwainDev->text()
-                                           : "Source: " + folder);
+                                           : "Source: " + source);
     }
     void ShowCaptureStillSource() override
     {

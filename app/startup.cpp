@@ -4,10 +4,12 @@
 #include "app/forms.h"
 #include "app/grabber_info_window.h"
 #include "app/main_window.h"
+#include "app/program_windows.h"
 #include "app/splash_window.h"
 #include "capture/cam_remote_window.h"
 #include "capture/camera_select_window.h"
 #include "capture/capture_window.h"
+#include "capture/gphoto_camera.h"
 #include "capture/evf_gain_window.h"
 #include "capture/frame_average_window.h"
 #include "capture/multiple_frames_window.h"
@@ -32,6 +34,7 @@
 #include "platform/exit_signals.h"
 #include "platform/memory_info.h"
 #include "platform/program_folder.h"
+#include "platform/serial_port.h"
 #include "platform/single_instance.h"
 #include "playback/aux_monitor_window.h"
 #include "playback/big_timecode_window.h"
@@ -252,8 +255,10 @@ void ApplyFixedFormats()
     std::setlocale(LC_NUMERIC, "C");
     std::setlocale(LC_TIME, "C");
     QLocale::setDefault(QLocale::c());
-    if (qApp)
+    if (qApp) {
         qApp->installEventFilter(new HintPause(qApp));
+        qApp->installEventFilter(new ProgramWindows(qApp));
+    }
     model::project().Close();
 }
 
@@ -347,18 +352,28 @@ void RunWindowSteps()
     }
 }
 
-void CreateProgramWindows()
+namespace {
+
+// The windows after the main window, joined to each other, then the main window shown in its layout.
+void MakeWindowsAndShowLayout()
 {
-    myDialogs::SetProjectFolderSource([] { return model::project().ProjectFolder(); });
-    SetProgramFolders();
-    ReadStartupSettings();
-    MakeMainWindow();
     model::startup().SetStartupInProgress(false);
     model::startup().SetStartupStep(0);
     RunWindowSteps();
     Form1->FollowWindowStates();
     Form1->show();
     LoadLayout();
+}
+
+}  // namespace
+
+void CreateProgramWindows()
+{
+    myDialogs::SetProjectFolderSource([] { return model::project().ProjectFolder(); });
+    SetProgramFolders();
+    ReadStartupSettings();
+    MakeMainWindow();
+    MakeWindowsAndShowLayout();
 }
 
 void DestroyWindows()
@@ -415,6 +430,7 @@ int RunProgram(int& argc, char** argv)
 
     std::unique_ptr<platform::SingleInstance> instance;
     std::unique_ptr<platform::FileLock> folderLock;
+    std::jthread cameraDetection, portListing;
     try {
         ApplyFixedFormats();
         QApplication::setApplicationName(ProgramTitle);
@@ -460,6 +476,13 @@ int RunProgram(int& argc, char** argv)
         instance->holdRequests = [] { return platform::Waiting(); };
 
         MakeMainWindow();
+        // The settings window lists the serial ports and the camera selection the bodies when they are
+        // made, in the later window steps; the listings (the bodies' loads every camera driver) run beside
+        // the steps before them. Not before the main window: its menu bar connects to the session bus,
+        // which may start a bus by a fork, and a fork while another thread allocates can leave the child
+        // stuck on a lock that thread held.
+        portListing = platform::ListSerialPortsAhead();
+        cameraDetection = gphotocam::DetectAhead();
     } catch (...) {
         ShowStartingError(StartingErrorText1);
         DestroyWindows();
@@ -468,11 +491,7 @@ int RunProgram(int& argc, char** argv)
 
     int status = 0;
     try {
-        model::startup().SetStartupInProgress(false);
-        model::startup().SetStartupStep(0);
-        RunWindowSteps();
-        Form1->show();
-        LoadLayout();
+        MakeWindowsAndShowLayout();
         f_gate->t_gate->start();
         // While the user chooses a project, the device libraries the opening lists the devices with are
         // loaded aside; not at once, so that they do not hold the loader while the chooser first paints.

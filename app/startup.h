@@ -18,7 +18,8 @@ namespace startup {
 // exit status (0 for a normal end and for a second copy, 1 when start-up failed).
 int RunProgram(int& argc, char** argv);
 
-// Fixed number and date formats whatever the user's locale, and the hint pause. ProjectOpen := false.
+// Fixed number and date formats whatever the user's locale, the hint pause and windows kept on their screens.
+// ProjectOpen := false.
 void ApplyFixedFormats();
 // ProgramFolder and its three sub-folders (made when missing).
 void SetProgramFolders();

@@ -38,10 +38,6 @@ public:
         if (f_windowMIX)
             f_windowMIX->TimelineChanged = changed;
     }
-    void UpdateFrameDisplay(int Frame, int Count) override
-    {
-        ForwardTo(f_windowMIX, &Tf_windowMIX::UpdateFrameDisplay, Frame, Count);
-    }
     void ShowStoredFrame() override { ForwardTo(f_windowMIX, &Tf_windowMIX::ShowStoredFrame); }
     void mi_liveClick() override { ForwardTo(f_windowMIX, &Tf_windowMIX::mi_liveClick); }
     void mi_pauseClick() override { ForwardTo(f_windowMIX, &Tf_windowMIX::mi_pauseClick); }

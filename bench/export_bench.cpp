@@ -13,6 +13,7 @@
 #include "export/export_run.h"
 #include "export/export_window.h"
 #include "model/open_project.h"
+#include "model/playback.h"
 #include "model/program_state.h"
 #include "project/persistence_window.h"
 #include "project/settings_window.h"
@@ -165,7 +166,7 @@ void BM_ExportMjpegAvi(benchmark::State& state)
     startup::CreateProgramWindows();
     Form1->lb_files = Frames();
     FrameListCount = SequenceFrameCount = kFrames;
-    FirstFrameNumber = 1;
+    model::playback().SetFirstFrameNumber(1);
     model::project().Commit(project_place::Of(DataFolder(), "Bench"));
     TSequence sequence = model::project().CurrentSequence();
     sequence.name = "frames";

@@ -17,6 +17,7 @@
 #include "core/text_file.h"
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
+#include "model/frame_list.h"
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/options.h"
@@ -1159,9 +1160,8 @@ void Tf_camRemote::DownloadPicture(const TCameraMessage& message)
     plan.exposureIndex = Master->ExposureIndex;
     plan.exposureRows = int(captureHost().ExposureRows().size());
     plan.sequenceName = model::project().CurrentSequence().name;
-    plan.lastFrameNumber = LastFrameNumber;
-    plan.digitCount =
-        model::project().CurrentSequence().file.DigitCount > 0 ? model::project().CurrentSequence().file.DigitCount : 4;
+    plan.lastFrameNumber = model::frames().LastFrameNumber();
+    plan.digitCount = model::project().CurrentSequence().file.DigitCount > 0 ? model::project().CurrentSequence().file.DigitCount : 4;
     const stillcam::Error error = Master->DownloadImage(message.item, Edit1->text(), plan, &LastDownload);
     model::captureSetup().SetDSLRShotPending(false);
     if (error != stillcam::Ok) {

@@ -87,6 +87,14 @@ public:
 
     // The persistence window (f_io): without it every folder source size is 0 x 0.
     virtual std::array<project_file::ProjectSettings::Size, 4> FolderStreamSizes() const = 0;
+    // The last scanned picture, as the project keeps it for the settings window and the next open: its
+    // size, bits per pixel and resolution. Zeros without the window, and nothing is kept.
+    struct Scan {
+        qint32 width = 0, height = 0, depth = 0;
+        double dpi = 0;
+    };
+    virtual Scan LastScan() const = 0;
+    virtual void KeepLastScan(const Scan& scan) = 0;
     virtual void LoadCameraFunctions() = 0;
 
     // The progress window (f_openPrj): without it it is hidden and its text empty.

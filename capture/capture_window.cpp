@@ -16,6 +16,8 @@
 #include "export/avi_writer_window.h"
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
+#include "model/display.h"
+#include "model/frame_list.h"
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/options.h"
@@ -106,12 +108,20 @@ Tf_camera::Tf_camera(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Customi
     connect(b_getprev, &QPushButton::clicked, this, &Tf_camera::b_getprevClick);
     cb_autoPGrab = new QCheckBox("Auto Grab Preview", p_twainCtrl);
     cb_autoPGrab->setObjectName("cb_autoPGrab");
+    twain->addWidget(cb_autoPGrab);
     cb_autoPGrab->hide();
     // The folder threads read it without touching the control.
     connect(cb_autoPGrab, &QCheckBox::toggled, this, [](bool on) {
         for (TWatchFolder* folder : model::captureSetup().WatchFolders())
             if (folder)
                 folder->SetAutoGrabPreview(on);
+    });
+    // Shown with the folder source: a click on it is one on the mix window's auto-grab button.
+    connect(cb_autoPGrab, &QCheckBox::clicked, this, [](bool on) {
+        if (!f_windowMIX)
+            return;
+        f_windowMIX->b_autograb->setChecked(on);
+        f_windowMIX->b_autograbClick();
     });
     QRadioButton** holds[] = {&rb_hold1, &rb_hold2, &rb_hold3, &rb_hold4, &rb_hold5};
     for (int i = 0; i < 5; ++i) {
@@ -120,6 +130,9 @@ Tf_camera::Tf_camera(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Customi
         (*holds[i])->hide();
     }
     rb_hold1->setChecked(true);
+    // The panel has no layout of its own (its controls are centred by hand): it keeps their height.
+    p_twainCtrl->adjustSize();
+    p_TWAIN->setMinimumHeight(p_twainCtrl->height());
     p_TWAIN->hide();
     cb_lapse = new QCheckBox("time apse", this);
     cb_lapse->setObjectName("cb_lapse");
@@ -151,6 +164,7 @@ Tf_camera::Tf_camera(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Customi
 
 Tf_camera::~Tf_camera()
 {
+    disconnect(focusFollower_);
     if (Stream)
         Stream->Stop();
 }
@@ -190,10 +204,12 @@ void Tf_camera::OpenCaptureDevice()
     model::live().SetLiveStreamRunning(false);
 
     // 2.
-    CaptureWidth = 720;
-    CaptureHeight = SqueezeMode169 ? 405 : SqueezeMode43 ? 540 : SqueezeModeAnamorphic ? 288 : 576;
-    Height16x9 = 405;
-    Height4x3 = 540;
+    const model::Display& display = model::display();
+    model::display().SetCaptureSize(720, display.SqueezeMode169()          ? 405
+                                         : display.SqueezeMode43()         ? 540
+                                         : display.SqueezeModeAnamorphic() ? 288
+                                                                           : 576);
+    model::display().SetAspectHeights(405, 540);
     QSize found;
 
     // 3.
@@ -244,15 +260,13 @@ void Tf_camera::OpenCaptureDevice()
     }
 
     // 9.
-    CaptureWidth = qMax(0, found.width());
-    CaptureHeight = qMax(0, found.height());
-    SetFrameFormat(CaptureHeight);
+    model::display().SetCaptureSize(qMax(0, found.width()), qMax(0, found.height()));
+    SetFrameFormat(model::display().CaptureHeight());
     if (f_windowMIX)
         f_windowMIX->cb_live->setChecked(live);
     p_noCamcorder->hide();
-    SafeMarginX = CaptureWidth / 20;
-    SafeMarginY = CaptureHeight / 20;
-    model::streams().SetVideoStreamSize(int(stream), CaptureWidth, CaptureHeight);
+    model::display().SetSafeMargins(model::display().CaptureWidth() / 20, model::display().CaptureHeight() / 20);
+    model::streams().SetVideoStreamSize(int(stream), model::display().CaptureWidth(), model::display().CaptureHeight());
     // Live only with a stream that opened: a failed open is no live stream.
     model::live().SetLiveStreamRunning(LiveStreamOpen());
     if (model::live().DslrSource() && model::live().EVFLiveActive())
@@ -400,11 +414,9 @@ void Tf_camera::RunGraph()
 void Tf_camera::SetFrameFormat(int Height)
 {
     const double setting = model::options().Known() ? model::options().Values().rse_FPSBase : 24;
-    const videodevices::FrameFormat format = videodevices::FrameFormatFor(CaptureWidth, Height, setting, CaptureFps);
-    CaptureWidth = format.width;
-    CaptureHeight = Height == 0 ? format.height : CaptureHeight;
-    Height16x9 = format.height16x9;
-    Height4x3 = format.height4x3;
+    const videodevices::FrameFormat format = videodevices::FrameFormatFor(model::display().CaptureWidth(), Height, setting, CaptureFps);
+    model::display().SetCaptureSize(format.width, Height == 0 ? format.height : model::display().CaptureHeight());
+    model::display().SetAspectHeights(format.height16x9, format.height4x3);
     FpsBase = format.fpsBase;
     captureHost().SetInfoDurationCaption("Duration (" + QString::number(FpsBase) + " fps):");
     captureHost().UpdateCaption();
@@ -487,7 +499,7 @@ void Tf_camera::ShowStillSource()
         TWatchFolder* folder = model::captureSetup().WatchFolders(i);
         if (!folder)
             return;
-        const QSize preview(qMax(1, PreviewWidths[i]), qMax(1, PreviewHeights[i]));
+        const QSize preview(qMax(1, model::display().PreviewWidths(i)), qMax(1, model::display().PreviewHeights(i)));
         if (folder->Image32.isNull() || folder->Image32.size() == QSize(1, 1))
             folder->Image32 = currentsource::NoImagePicture(
                 platform::ResourceFile(model::startup().ProgramFolder(), "noimage.jpg"), preview);
@@ -496,7 +508,7 @@ void Tf_camera::ShowStillSource()
         i_stillPrev->Show(shown);
         model::live().SetImage1(shown);
     } else if (i_stillPrev->Picture.isNull()) {
-        i_stillPrev->Picture = QImage(qMax(1, CaptureWidth), qMax(1, CaptureHeight), QImage::Format_BGR888);
+        i_stillPrev->Picture = QImage(qMax(1, model::display().CaptureWidth()), qMax(1, model::display().CaptureHeight()), QImage::Format_BGR888);
         i_stillPrev->Picture.fill(Qt::black);
         model::live().SetImage1(i_stillPrev->Picture.copy());
     }
@@ -506,12 +518,12 @@ void Tf_camera::ShowStillSource()
     // The magnifier shows the new still when the mix shows the source alone.
     const TWatchFolder* current =
         model::captureSetup().WatchFolders(qBound(0, model::streams().CurrentFolderStream(), 3));
-    const bool grabbing = current && current->pbsStatus() == pbsGrabbing && SequenceFrameCount != 0;
+    const bool grabbing = current && current->pbsStatus() == pbsGrabbing && model::frames().SequenceFrameCount() != 0;
     if (f_zoom && f_zoom->isVisible() && f_windowMIX && f_windowMIX->tb->value() == f_windowMIX->tb->maximum() &&
         !grabbing) {
-        ZoomLastFrame = -1;
+        model::display().SetZoomLastFrame(-1);
         f_zoom->b_getprevClick();
-        ZoomUsesStillPicture = true;
+        model::display().SetZoomUsesStillPicture(true);
         f_zoom->ZoomAgain();
     }
 }
@@ -529,10 +541,11 @@ void Tf_camera::GetCurrentSource(bool UseFolderSize, TCurrSeq& Seq)
     in.useFolderSize = UseFolderSize;
     in.videoStream = model::streams().CurrentVideoStream();
     in.folderStream = model::streams().CurrentFolderStream();
-    in.captureWidth = CaptureWidth;
-    in.captureHeight = CaptureHeight;
-    in.twainWidth = TwainWidth;
-    in.twainHeight = TwainHeight;
+    in.captureWidth = model::display().CaptureWidth();
+    in.captureHeight = model::display().CaptureHeight();
+    const CaptureHost::Scan scan = captureHost().LastScan();
+    in.twainWidth = scan.width;
+    in.twainHeight = scan.height;
     const auto folderSizes = captureHost().FolderStreamSizes();
     for (size_t n = 0; n < 4; ++n) {
         in.folderStreamSizes[n] = folderSizes[n].width;
@@ -540,8 +553,8 @@ void Tf_camera::GetCurrentSource(bool UseFolderSize, TCurrSeq& Seq)
     }
     in.videoStreamWidths = model::streams().VideoStreamWidths();
     in.videoStreamHeights = model::streams().VideoStreamHeights();
-    in.previewWidths = PreviewWidths;
-    in.previewHeights = PreviewHeights;
+    in.previewWidths = model::display().PreviewWidths();
+    in.previewHeights = model::display().PreviewHeights();
     in.videoFolders = VideoFolders;
     in.stillFolders = StillFolders;
     in.sequenceExt = model::project().CurrentSequence().file.Extension;
@@ -553,8 +566,8 @@ void Tf_camera::FormResize()
     if ((!model::project().ProjectOpen() && !Stream) || LongOperationRunning || model::session().Closing() ||
         !isVisible())
         return;
-    const qint32 w = CaptureWidth ? CaptureWidth : 720;
-    const qint32 h = CaptureHeight ? CaptureHeight : 576;
+    const qint32 w = model::display().CaptureWidth() ? model::display().CaptureWidth() : 720;
+    const qint32 h = model::display().CaptureHeight() ? model::display().CaptureHeight() : 576;
     const auto fit = [w, h](QWidget* picture, const QWidget* panel) {
         qint32 width = panel->width() - 4;
         qint32 height = width * h / w;
@@ -582,6 +595,15 @@ void Tf_camera::FormResize()
     p_twainCtrl->move((p_TWAIN->width() - p_twainCtrl->width()) / 2, p_twainCtrl->y());
     p_noCamcorder->move(p_DSView->mapTo(p_cam, DSVideoWindow1->pos()));
     p_noCamcorder->adjustSize();
+}
+
+void Tf_camera::ShowSourceControls(SourceControls controls)
+{
+    b_getprev->setVisible(controls == SourceControls::Scanner);
+    cb_autoPGrab->setVisible(controls == SourceControls::Folder);
+    p_twainCtrl->adjustSize();
+    p_TWAIN->setVisible(controls != SourceControls::None);
+    FormResize();
 }
 
 void Tf_camera::b_getprevClick()
@@ -634,10 +656,7 @@ void Tf_camera::TwainImageAcquired()
     if (!folder || TwainDib.image.isNull())
         return;
     folder->Image32 = TwainDib.image.convertToFormat(stillsource::ScannedPictureFormat(TwainDib.depth));
-    TwainWidth = folder->Image32.width();
-    TwainHeight = folder->Image32.height();
-    TwainDepth = TwainDib.depth;
-    TwainResolution = TwainDib.dpi;
+    captureHost().KeepLastScan({folder->Image32.width(), folder->Image32.height(), TwainDib.depth, TwainDib.dpi});
     TwainDib = {};
     folder->setPbsStatus(pbsAcquired);
     ShowStillSource();
@@ -663,7 +682,7 @@ void Tf_camera::ConvertExposureFrame(const QString& FileName, qint32 Index)
     // The source area is the folder source's current picture; the rest of a larger file is left out.
     const TWatchFolder* folder = model::captureSetup().WatchFolders(i);
     const QSize area = folder && !folder->Image32.isNull() ? folder->Image32.size().boundedTo(picture.size()) : picture.size();
-    const QSize preview(qMax(1, PreviewWidths[i]), qMax(1, PreviewHeights[i]));
+    const QSize preview(qMax(1, model::display().PreviewWidths(i)), qMax(1, model::display().PreviewHeights(i)));
     const QImage stretched = picture.copy(QRect(QPoint(0, 0), area))
                                  .scaled(preview, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QDir().mkpath(QFileInfo(files->preview).path());

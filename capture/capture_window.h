@@ -77,8 +77,6 @@ public:
     bool DvDevice = false;
     bool UseStreamConfig = false;  // the device is set up through its stream format
     bool DvTransportEnabled = true;
-    qint32 TwainWidth = 0, TwainHeight = 0, TwainDepth = 0;
-    double TwainResolution = 0;
 
     // Lists the devices and opens the one the current stream wants.
     void OpenCaptureDevice();
@@ -97,6 +95,10 @@ public:
     // The stream ended while live.
     void FilterGraphGraphDeviceLost();
     void b_getprevClick();
+    // The source's controls at the bottom: the scanner's "Get Preview", or with the folder source the
+    // "Auto Grab Preview" check that says whether arrivals are grabbed as they come.
+    enum class SourceControls { None, Scanner, Folder };
+    void ShowSourceControls(SourceControls controls);
     // Fetches a preview picture from the scanner source and measures it.
     void GetTwainPreview();
     // Scans one picture; the GUI thread stays responsive while the scanner works.
@@ -172,6 +174,8 @@ private:
     std::unique_ptr<capture::LiveSource> Stream;
     qint32 WatchdogLastCount = 0;
     bool TwainBusy = false;  // a scan runs
+    // Cut as the window goes: its children, the focused one among them, go before the window itself.
+    QMetaObject::Connection focusFollower_;
 };
 
 extern Tf_camera* f_camera;  // the program's one Tf_camera, made by app/

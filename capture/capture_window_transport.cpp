@@ -88,7 +88,7 @@ void Tf_camera::BuildTransportPanel()
     connect(rs_VCR_ctrl, &QSlider::sliderReleased, this, &Tf_camera::rs_VCR_ctrlMouseUp);
     connect(e_seekTC, &QLineEdit::textChanged, this, &Tf_camera::e_seekTCChange);
     // Digits typed as a timecode must not fire menu shortcuts.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+    focusFollower_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         if (now == e_seekTC)
             model::session().SetShortcutsDetached(true);
         else if (old == e_seekTC)

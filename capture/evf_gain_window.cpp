@@ -4,6 +4,7 @@
 #include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
 #include "core/my_dialogs.h"
+#include "model/display.h"
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
@@ -218,7 +219,7 @@ void Tf_evfgain::cb_gainClick()
 void Tf_evfgain::cb_AnaglOpChange()
 {
     const int index = cb_AnaglOp->currentIndex();
-    AnaglyphOption = quint8(index >= 0 && index <= 4 ? index : 4);
+    model::display().SetAnaglyphOption(quint8(index >= 0 && index <= 4 ? index : 4));
     if (!model::project().ProjectOpen())
         return;
     EmptyRamCache();

@@ -10,6 +10,7 @@
 #include "core/main_menu_state.h"
 #include "core/my_dialogs.h"
 #include "core/window_shown.h"
+#include "model/display.h"
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/options.h"
@@ -135,7 +136,7 @@ void Tf_averager::AverageFrames(QImage& image, bool forced)
     };
     waitForFrame();
     if (manual && f_windowMIX)
-        f_windowMIX->se->setValue(MixValue);
+        f_windowMIX->se->setValue(model::display().MixValue());
     while (!AverageStopped && !averager.Done()) {
         if (manual && !Ask(averager.Taken() + 1, averager.Frames())) {
             AverageStopped = true;

@@ -3,6 +3,7 @@
 #include "capture/camera_codes.h"
 #include "capture/gphoto_properties.h"
 #include "capture/simulated_camera.h"
+#include "platform/ahead.h"
 
 #include <QDir>
 #include <QFile>
@@ -785,6 +786,13 @@ std::vector<Port> Detected()
     return ports;
 }
 
+// A detection started ahead of the first listing (DetectAhead), whose bodies that listing takes.
+platform::AheadResult<std::vector<Port>>& AheadDetection()
+{
+    static platform::AheadResult<std::vector<Port>> ahead;
+    return ahead;
+}
+
 class GPhotoBackend final : public stillcam::Backend {
 public:
     stillcam::CameraList List() override
@@ -793,7 +801,8 @@ public:
         if (!simcam::ParseEntries(env.value("ZOETRIX_STILL_CAMERAS")).empty())
             return {};
         std::vector<Port> ports = ParsePtpIpPorts(env.value("ZOETRIX_GPHOTO_PTPIP"));
-        for (Port& port : Detected())
+        std::optional<std::vector<Port>> detected = AheadDetection().take();
+        for (Port& port : detected ? *detected : Detected())
             ports.push_back(std::move(port));
         stillcam::CameraList listed;
         std::lock_guard lock(mutex_);
@@ -820,6 +829,13 @@ SessionStart& SessionStart::real()
     };
     static Library library;
     return library;
+}
+
+std::jthread DetectAhead()
+{
+    if (!simcam::ParseEntries(QProcessEnvironment::systemEnvironment().value("ZOETRIX_STILL_CAMERAS")).empty())
+        return {};
+    return AheadDetection().start(Detected);
 }
 
 std::shared_ptr<stillcam::Backend> Backend()

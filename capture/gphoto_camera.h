@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <memory>
+#include <thread>
 #include <vector>
 
 // libgphoto2's handles.
@@ -27,6 +28,11 @@ struct Port {
 std::vector<Port> ParsePtpIpPorts(const QString& text);
 
 std::shared_ptr<stillcam::Backend> Backend();
+
+// Detects the bodies on the machine's ports on a thread of its own, so that loading the drivers overlaps
+// other work; the next listing takes what it found instead of detecting again. Nothing is started when
+// simulated cameras are configured. The thread must be joined before the program ends.
+std::jthread DetectAhead();
 
 // libgphoto2's start of a session with a body (gp_camera_init); tests put a failure in its place.
 class SessionStart : public platform::Replaceable<SessionStart> {

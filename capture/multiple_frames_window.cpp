@@ -10,6 +10,7 @@
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/options.h"
+#include "model/playback.h"
 #include "model/program_state.h"
 #include "model/session.h"
 #include "playback/mix_window.h"
@@ -126,7 +127,7 @@ void Tf_MultiGrab::p()
     if (model::session().MultiFrameOperation() == 2) {
         p_del->show();
         p_counters->setEnabled(false);
-        rse_count->setMaximum(qMax(1, SequenceFrameCount + 1 - CurrentFrame));
+        rse_count->setMaximum(qMax(1, model::frames().SequenceFrameCount() + 1 - model::frames().CurrentFrame()));
     } else {
         rse_count->setMaximum(30);
         rse_count->setValue(rse_counts[size_t(CheckedPreset())]->value());
@@ -159,18 +160,17 @@ void Tf_MultiGrab::GrabRun(int count)
     int base = 0;
     for (int k = 1; k <= count; ++k) {
         if (k == 1 && model::session().MultiFrameOperation() != 5) {
-            base = FrameListCount;
+            base = model::frames().FrameListCount();
             model::session().SetPasteMode(0);
             f_windowMIX->GrabAndLog();
             // Holds belong to a stored frame only.
             if (!captureHost().LastGrabStored())
                 return;
         } else {
-            const QString file = grabplan::FrameName(
-                model::project().CurrentSequence().file.Prefix, LastFrameNumber - 1,
-                model::project().CurrentSequence().file.DigitCount, model::project().CurrentSequence().file.Extension);
-            f_xseq->kvo_xseq->Rows.push_back({QString(), file + "*", false});
-            TRAMPlayer* player = ActiveRamPlayer;
+            const QString file = grabplan::FrameName(model::project().CurrentSequence().file.Prefix, model::frames().LastFrameNumber() - 1,
+                                                     model::project().CurrentSequence().file.DigitCount, model::project().CurrentSequence().file.Extension);
+            model::frames().EditRows([&file](xseq::Rows& rows) { rows.push_back({QString(), file + "*", false}); });
+            TRAMPlayer* player = model::playback().ActiveRamPlayer();
             if (player && player->CachedCount > 0) {
                 const bool video = model::options().VideoSource() || model::live().LiveSourceOn();
                 const bool split = mainmenu::menu().Checked(mainmenu::id::SplitView1);
@@ -179,17 +179,16 @@ void Tf_MultiGrab::GrabRun(int count)
                                    : VideoFolders[size_t(qBound(0, model::streams().CachedVideoStream(), 3))])
                           : (split ? FolderSplitViewFolder
                                    : PreviewFolders[size_t(qBound(0, model::streams().CachedFolderStream(), 3))]);
-                QStringList box = model::frames().lb_files;
+                QStringList box = model::frames().lb_files();
                 box << file;
                 const QCheckBox* live = f_ramPlayer ? f_ramPlayer->cb_live : nullptr;
-                player->AppendGrabbedFrame(dir, box, InstantPlaybackLastFrames, live && live->isChecked(),
+                player->AppendGrabbedFrame(dir, box, model::playback().InstantPlaybackLastFrames(), live && live->isChecked(),
                                            &model::live().Image1());
             }
         }
         if (stop_)
             break;
     }
-    f_xseq->kvo_xseq->rowsChanged();
     f_xseq->ApplyToFrameList();
     if (f_xseq->kvo_xseq->rowCount() > f_xseq->kvo_xseq->visibleRows())
         f_xseq->kvo_xseq->scrollToRow(f_xseq->kvo_xseq->rowCount() - 1);
@@ -197,9 +196,8 @@ void Tf_MultiGrab::GrabRun(int count)
     f_xseq->SaveXSequence(true);
     f_xseq->DrawFilmstrip();
     if (model::session().PasteMode() == 0)
-        CurrentFrame = FrameListCount;
-    f_windowMIX->sl_play->setValue(CurrentFrame - 1);
-    const TRAMPlayer* player = ActiveRamPlayer;
+        model::frames().SetCurrentFrame(model::frames().FrameListCount());
+    const TRAMPlayer* player = model::playback().ActiveRamPlayer();
     if (!player || !player->Playing)
         f_windowMIX->ShowStoredFrame();
     f_windowMIX->tb->setEnabled(true);
@@ -208,7 +206,7 @@ void Tf_MultiGrab::GrabRun(int count)
             f_windowMIX->SelectLiveSource();
         else
             f_windowMIX->SelectFolderSource();
-        if (FrameListCount > 0)
+        if (model::frames().FrameListCount() > 0)
             f_windowMIX->b_50Click();
         else
             f_windowMIX->b_100Click();

@@ -11,7 +11,9 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <iterator>
 #include <condition_variable>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <map>
@@ -54,6 +56,13 @@ public:
     }
     bool Exists(const QString& path) override { return QFileInfo(path).isFile(); }
     qint64 Date(const QString& path) override { return QFileInfo(path).lastModified().toMSecsSinceEpoch(); }
+    qint64 EarliestFileDate() override
+    {
+        // The kernel dates a new file by its coarse clock, which lags the precise one by up to a tick.
+        timespec coarse{};
+        ::clock_gettime(CLOCK_REALTIME_COARSE, &coarse);
+        return qint64(coarse.tv_sec) * 1000 + coarse.tv_nsec / 1000000 - 1;
+    }
     // Linux has no share modes: the writer is done when no one holds a lock on the file and its size and
     // time stood still since the last probe.
     bool WriterDone(const QString& path) override
@@ -221,10 +230,27 @@ void TWatchFolder::EnterFindPath(const QString& path)
     std::lock_guard lock(mutex_);
     seen_.clear();
     queue_.clear();
+    arrivals_.clear();
     findPath_ = path;
     status_ = pbsEmpty;
-    enterAt_ = services_->Now();
+    enterAt_ = services_->EarliestFileDate();
     enter_ = true;
+}
+
+void TWatchFolder::setPbsStatus(TPrevBufferStatus status)
+{
+    status_ = status;
+    if (status != pbsGrabbed && status != pbsDiffSize && status != pbsDiffFormat)
+        return;
+    std::lock_guard lock(mutex_);
+    if (status == pbsGrabbed) {
+        std::erase_if(arrivals_, [](const Arrival& arrival) { return arrival.delivered; });
+        return;
+    }
+    // A picture of another size or kind is never stored.
+    const auto shown = std::find_if(arrivals_.rbegin(), arrivals_.rend(), [](const Arrival& a) { return a.delivered; });
+    if (shown != arrivals_.rend())
+        arrivals_.erase(std::next(shown).base());
 }
 
 QString TWatchFolder::FileName() const
@@ -236,7 +262,7 @@ QString TWatchFolder::FileName() const
 void TWatchFolder::SetEnter(bool enter)
 {
     if (enter)
-        enterAt_ = services_->Now();
+        enterAt_ = services_->EarliestFileDate();
     enter_ = enter;
 }
 
@@ -256,6 +282,59 @@ void TWatchFolder::Start()
 void TWatchFolder::ClearLists()
 {
     std::lock_guard lock(mutex_);
+    seen_.clear();
+    queue_.clear();
+    arrivals_.clear();
+}
+
+bool TWatchFolder::HasArrivals() const
+{
+    std::lock_guard lock(mutex_);
+    return !arrivals_.empty();
+}
+
+bool TWatchFolder::KeepArrivals()
+{
+    std::lock_guard lock(mutex_);
+    if (arrivals_.empty())
+        return false;
+    queue_.clear();
+    for (Arrival& arrival : arrivals_) {
+        arrival.delivered = false;
+        queue_.push_back(arrival.file);
+    }
+    // No snapshot: it would count the arrivals as known.
+    enter_ = false;
+    const TPrevBufferStatus status = pbsStatus();
+    if (status != pbsTransferring && status != pbsGrabbing)
+        status_ = pbsReset;
+    return true;
+}
+
+void TWatchFolder::Arrived(const QString& name, qint64 date)
+{
+    // A file written again replaces its earlier arrival: only what it holds now can be stored.
+    const QString folded = name.toCaseFolded();
+    std::erase_if(arrivals_, [&folded](const Arrival& a) { return a.file.SeenName.toCaseFolded() == folded; });
+    arrivals_.push_back({{name, date}, false});
+}
+
+void TWatchFolder::Taken(const QString& name, bool delivered)
+{
+    std::lock_guard lock(mutex_);
+    const auto at = std::find_if(arrivals_.begin(), arrivals_.end(),
+                                 [&name](const Arrival& a) { return !a.delivered && a.file.SeenName == name; });
+    if (at == arrivals_.end())
+        return;
+    // The picture that measures a folder's pictures is a test, not a frame.
+    if (delivered && !FLTestMode)
+        at->delivered = true;
+    else
+        arrivals_.erase(at);
+}
+
+void TWatchFolder::ClearSnapshot()
+{
     seen_.clear();
     queue_.clear();
 }
@@ -285,8 +364,16 @@ void TWatchFolder::Pass()
     if (!entries)
         return;
 
-    if (enter_) {
-        ClearLists();
+    bool snapshot = false;
+    {
+        // Under the lock, so that arrivals queued again meanwhile are not emptied with the queue.
+        std::lock_guard lock(mutex_);
+        if (enter_) {
+            ClearSnapshot();
+            snapshot = true;
+        }
+    }
+    if (snapshot) {
         // A file written between the request and this pass came after it (a picture copied in right
         // after Grab Frame reset the monitor): it is new, not part of what the folder held.
         const qint64 askedAt = enterAt_, now = services_->Now();
@@ -312,6 +399,7 @@ void TWatchFolder::Pass()
         if (IsNew(seen_, entry.name, entry.date)) {
             RecordSeen(seen_, entry.name, entry.date);
             queue_.push_back({entry.name, entry.date});
+            Arrived(entry.name, entry.date);
         }
     }
 
@@ -351,8 +439,9 @@ void TWatchFolder::AcquireFile(const QString& name)
         OnGui(PauseLive);
     const QString full = FindPath() + name;
     const TPrevBufferStatus before = pbsStatus();
-    bool delivered = false;
-    if (services_->Exists(full)) {
+    bool delivered = false, handed = false;
+    const bool exists = services_->Exists(full);
+    if (exists) {
         qint32 step = 1;
         status_ = pbsTransferring;
         for (;;) {
@@ -389,14 +478,16 @@ void TWatchFolder::AcquireFile(const QString& name)
             // What the writer left is what was delivered: a rewrite within 25 s of that is not new.
             Record(name, services_->Date(full));
             QMutexLocker lock(&WatchFolderLock);
-            OnGui([this, full, &delivered] {
-                DeliverPicture(full);
+            OnGui([this, name, full, &delivered, &handed] {
+                handed = DeliverPicture(name, full);
                 delivered = pbsStatus() == pbsAcquired;
             });
         }
     }
     if (delivered)
         return;
+    if (!handed && (!exists || (loaded_ && skipped_)))
+        Taken(name, false);
     // Nothing came of the file: the buffer is as before, not held in a transfer no one finishes.
     quint8 transferring = pbsTransferring;
     status_.compare_exchange_strong(transferring, before);
@@ -428,14 +519,16 @@ void TWatchFolder::LoadPicture(const QString& full)
     loaded_ = true;
 }
 
-void TWatchFolder::DeliverPicture(const QString& full)
+bool TWatchFolder::DeliverPicture(const QString& name, const QString& full)
 {
     const TPrevBufferStatus now = pbsStatus();
     if (now == pbsEmpty || now == pbsExit || enter_ || terminated_ || workBitmap_.isNull())
-        return;
+        return false;
     Image32 = std::move(workBitmap_);
     workBitmap_ = QImage();
     status_ = pbsAcquired;
+    Taken(name, true);
     if (OnAcquired)
         OnAcquired(width_, height_, full);
+    return true;
 }

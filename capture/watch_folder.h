@@ -66,6 +66,8 @@ public:
     virtual bool Load(const QString& path, QImage& picture) = 0;
     // The time, in ms since the epoch, as file dates count it.
     virtual qint64 Now();
+    // A file written from now on is dated later than this.
+    virtual qint64 EarliestFileDate() { return Now(); }
     // Waits; false, at once, when stop is or becomes set.
     virtual bool Wait(int ms, const std::atomic<bool>& stop) = 0;
     // Runs work on the GUI thread and waits for it; false when stop came first (the work then never runs).
@@ -99,7 +101,8 @@ public:
     qint32 Width() const { return width_; }
     qint32 Height() const { return height_; }
     TPrevBufferStatus pbsStatus() const { return TPrevBufferStatus(status_.load()); }
-    void setPbsStatus(TPrevBufferStatus status) { status_ = status; }
+    // pbsGrabbed also forgets the pictures delivered so far; pbsDiffSize and pbsDiffFormat forget the one on show.
+    void setPbsStatus(TPrevBufferStatus status);
     bool Enter() const { return enter_; }
     void SetEnter(bool enter);  // true: the next pass records the folder's files without reporting them
     void SetIgnoreThumbnails(bool ignore) { ignoreThumbnails_ = ignore; }
@@ -116,7 +119,13 @@ public:
     std::function<void(const QString& FullName)> OnUnreadable;  // a file that never decodes, once
 
     void Start();
-    void ClearLists();
+    void ClearLists();  // also forgets the arrivals
+    // Files found new since the last grab and not stored, in the order they came: those delivered (the
+    // picture on show and the ones it replaced) and those not yet taken. A snapshot keeps them.
+    bool HasArrivals() const;
+    // Queues every arrival again, in order, and lets the next passes take them even after a reset; false
+    // when there is none.
+    bool KeepArrivals();
     // Tells the thread to end and joins it; called from within the thread's own hand-over (an exit taken
     // while the delivered picture is grabbed), it cannot wait for the thread, which the destructor joins.
     void Terminate();
@@ -128,9 +137,17 @@ public:
 private:
     void AcquireFile(const QString& name);
     void LoadPicture(const QString& full);
-    void DeliverPicture(const QString& full);
+    bool DeliverPicture(const QString& name, const QString& full);
     bool OnGui(const std::function<void()>& work);
     void Record(const QString& name, qint64 date);
+    void ClearSnapshot();  // the seen files and the queue, under mutex_
+    void Arrived(const QString& name, qint64 date);  // under mutex_
+    void Taken(const QString& name, bool delivered);  // forgets the arrival unless delivered
+
+    struct Arrival {
+        TFileData file;
+        bool delivered = false;
+    };
 
     std::unique_ptr<watchfolder::Services> services_;
     std::thread thread_;
@@ -148,6 +165,7 @@ private:
     QString fileName_;
     watchfolder::SeenDates seen_;
     std::deque<TFileData> queue_;
+    std::deque<Arrival> arrivals_;
 
     // The file being acquired (thread and its GUI hand-overs).
     QImage workBitmap_;

@@ -81,6 +81,52 @@ ZOETRIX_PIXEL_INLINE void BlendSpanKeep4th(uint8_t* __restrict out, const uint8_
     }
 }
 
+// As BlendSpanKeep4th (Keep4th) or BlendSpan where out is also source a (OutIsA) or b, and other the other
+// source, apart from out. Each byte is read before it is written in the same step, so no buffer is needed.
+template <Mode M, bool Keep4th, bool OutIsA>
+ZOETRIX_PIXEL_INLINE void BlendSpanInPlace(uint8_t* __restrict out, const uint8_t* __restrict other, qsizetype n,
+                                           uint16_t alpha)
+{
+    for (qsizetype at = 0; at < n; at += kChunk) {
+        const qsizetype m = std::min(kChunk, n - at);
+        uint8_t* o = out + at;
+        const uint8_t* s = other + at;
+        for (qsizetype i = 0; i < m; ++i) {
+            const uint8_t mine = o[i];
+            const uint8_t blended = OutIsA ? Blended<M>(mine, s[i], alpha) : Blended<M>(s[i], mine, alpha);
+            o[i] = Keep4th ? uint8_t((kFourth.mask[i] & mine) | (~kFourth.mask[i] & blended)) : blended;
+        }
+    }
+}
+
+template <Mode M, bool Keep4th>
+ZOETRIX_PIXEL_INLINE void BlendRow(uint8_t* out, const uint8_t* a, const uint8_t* b, qsizetype n, uint16_t alpha)
+{
+    if (out != a && out != b) {
+        if constexpr (Keep4th)
+            BlendSpanKeep4th<M>(out, a, b, n, alpha);
+        else
+            BlendSpan<M>(out, a, b, n, alpha);
+    } else if (a != b) {
+        if (out == a)
+            BlendSpanInPlace<M, Keep4th, true>(out, b, n, alpha);
+        else
+            BlendSpanInPlace<M, Keep4th, false>(out, a, n, alpha);
+    } else {
+        // All three one picture: through a small buffer chunk by chunk, a 32-bit row then keeping its
+        // fourth bytes by a word merge.
+        alignas(64) uint8_t staged[kChunk];
+        for (qsizetype at = 0; at < n; at += kChunk) {
+            const qsizetype m = std::min(kChunk, n - at);
+            BlendSpan<M>(staged, a + at, b + at, m, alpha);
+            if constexpr (Keep4th)
+                image_rows::Keep4thMerge(out + at, staged, m / 4);
+            else
+                std::memcpy(out + at, staged, size_t(m));
+        }
+    }
+}
+
 template <Mode M>
 ZOETRIX_PIXEL_INLINE void BlendPicture(QImage& destination, const QImage& a, const QImage& b, uint16_t alpha)
 {
@@ -90,26 +136,11 @@ ZOETRIX_PIXEL_INLINE void BlendPicture(QImage& destination, const QImage& a, con
     const uint8_t* aRow = a.constBits();
     const uint8_t* bRow = b.constBits();
     const qsizetype dStride = destination.bytesPerLine(), aStride = a.bytesPerLine(), bStride = b.bytesPerLine();
-    // A destination apart from both sources is written directly. One that is a source goes through a small
-    // buffer chunk by chunk, and a 32-bit row then keeps its fourth bytes by a word merge.
-    const bool apart = dRow != aRow && dRow != bRow;
     for (int y = 0; y < destination.height(); ++y, dRow += dStride, aRow += aStride, bRow += bStride) {
-        if (apart) {
-            if (keep4th)
-                BlendSpanKeep4th<M>(dRow, aRow, bRow, rowBytes, alpha);
-            else
-                BlendSpan<M>(dRow, aRow, bRow, rowBytes, alpha);
-            continue;
-        }
-        alignas(64) uint8_t staged[kChunk];
-        for (qsizetype at = 0; at < rowBytes; at += kChunk) {
-            const qsizetype n = std::min(kChunk, rowBytes - at);
-            BlendSpan<M>(staged, aRow + at, bRow + at, n, alpha);
-            if (keep4th)
-                image_rows::Keep4thMerge(dRow + at, staged, n / 4);
-            else
-                std::memcpy(dRow + at, staged, size_t(n));
-        }
+        if (keep4th)
+            BlendRow<M, true>(dRow, aRow, bRow, rowBytes, alpha);
+        else
+            BlendRow<M, false>(dRow, aRow, bRow, rowBytes, alpha);
     }
 }
 

@@ -9,6 +9,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "32-bit pictures are read as blue, green, red, fourth byte");
 
 // The hot loops are plain integer loops; on x86-64 they are also built for SSSE3, AVX2 and AVX-512 (picked at
@@ -160,6 +164,31 @@ ZOETRIX_PIXEL_INLINE void Keep4thMerge(uint8_t* __restrict out, const uint8_t* _
 {
     for (qsizetype p = 0; p < n; ++p)
         StoreWord(out, p, LoadWord(staged, p));
+}
+
+// n bytes from s to d for a destination not read again soon: the stores go past the caches, so the
+// destination's lines are neither read in first nor push out what the caller still works on.
+inline void StreamCopy(uint8_t* __restrict d, const uint8_t* __restrict s, qsizetype n)
+{
+#if defined(__SSE2__)
+    const qsizetype head = std::min<qsizetype>(n, qsizetype(-reinterpret_cast<uintptr_t>(d) & 15));
+    std::memcpy(d, s, size_t(head));
+    qsizetype i = head;
+    for (; i + 64 <= n; i += 64) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 16));
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 32));
+        const __m128i e = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 48));
+        _mm_stream_si128(reinterpret_cast<__m128i*>(d + i), a);
+        _mm_stream_si128(reinterpret_cast<__m128i*>(d + i + 16), b);
+        _mm_stream_si128(reinterpret_cast<__m128i*>(d + i + 32), c);
+        _mm_stream_si128(reinterpret_cast<__m128i*>(d + i + 48), e);
+    }
+    std::memcpy(d + i, s + i, size_t(n - i));
+    _mm_sfence();
+#else
+    std::memcpy(d, s, size_t(n));
+#endif
 }
 
 }  // namespace image_rows

@@ -36,7 +36,7 @@ constexpr char16_t kCp1250High[128] = {
     0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,
 };
 
-QString decodeCp1250(const QByteArray& bytes)
+QString decodeCp1250(QByteArrayView bytes)
 {
     QString text(bytes.size(), Qt::Uninitialized);
     QChar* out = text.data();
@@ -96,11 +96,29 @@ QStringList SplitLines(const QString& text)
     return lines;
 }
 
-LazyLines::LazyLines(QByteArray bytes) : bytes_(std::move(bytes))
+LineEnd FindLineEnd(QByteArrayView bytes, qsizetype from)
 {
-    // The whole file decides the encoding, as Decode does; checking it writes nothing.
-    utf8_ = bytes_.isValidUtf8();
+    const qsizetype n = bytes.size();
+    const char* data = bytes.data();
+    const auto* lf = static_cast<const char*>(std::memchr(data + from, '\n', size_t(n - from)));
+    const qsizetype lfAt = lf ? lf - data : n;
+    const auto* cr = static_cast<const char*>(std::memchr(data + from, '\r', size_t(lfAt - from)));
+    const qsizetype end = cr ? cr - data : lfAt;
+    return {end, cr && end + 1 == lfAt ? end + 2 : end + 1};
 }
+
+QString DecodeLine(QByteArrayView line, bool utf8, bool first)
+{
+    if (!utf8)
+        return decodeCp1250(line);
+    if (first)
+        return Decode(line.toByteArray());
+    // Stateless: a byte-order mark here is a character of the line.
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(line);
+}
+
+LazyLines::LazyLines(QByteArray bytes) : bytes_(std::move(bytes)) {}
 
 LazyLines::LazyLines(QStringList lines) : lines_(std::move(lines)) {}
 
@@ -109,23 +127,12 @@ bool LazyLines::splitOne()
     const qsizetype n = bytes_.size();
     if (next_ >= n)
         return false;
-    const char* data = bytes_.constData();
-    const auto* lf = static_cast<const char*>(std::memchr(data + next_, '\n', size_t(n - next_)));
-    const qsizetype lfAt = lf ? lf - data : n;
-    const auto* cr = static_cast<const char*>(std::memchr(data + next_, '\r', size_t(lfAt - next_)));
-    const qsizetype end = cr ? cr - data : lfAt;
-    const QByteArray piece = QByteArray::fromRawData(data + next_, end - next_);
-    if (!utf8_) {
-        lines_.append(decodeCp1250(piece));
-    } else if (next_ == 0) {
-        // The first line decodes as the start of the file does, its byte-order mark dropped.
-        lines_.append(Decode(piece));
-    } else {
-        lines_.append(rest_.decode(piece));
-    }
-    next_ = end + 1;
-    if (cr && next_ == lfAt)
-        ++next_;  // CR LF
+    // The whole file decides the encoding, as Decode does; checking it writes nothing.
+    if (next_ == 0)
+        utf8_ = bytes_.isValidUtf8();
+    const LineEnd line = FindLineEnd(bytes_, next_);
+    lines_.append(DecodeLine(QByteArrayView(bytes_).sliced(next_, line.end - next_), utf8_, next_ == 0));
+    next_ = line.next;
     if (next_ >= n)
         bytes_.clear();
     return true;
@@ -139,42 +146,6 @@ const QString* LazyLines::line(int i)
         if (!splitOne())
             return nullptr;
     return &lines_.at(i);
-}
-
-bool LazyLines::mayContain(int from, const QString& text)
-{
-    if (text.isEmpty())
-        return true;
-    for (qsizetype i = qMax(0, from); i < lines_.size(); ++i)
-        if (lines_.at(i).contains(text, Qt::CaseInsensitive))
-            return true;
-    const QByteArrayView rest = QByteArrayView(bytes_).sliced(qMin(next_, bytes_.size()));
-    const QByteArray wanted = text.toLatin1().toLower();
-    // Only the Kelvin sign and the long s fold to ASCII letters (k and s); bytes of Windows-1250 fold to none.
-    if (utf8_ && (wanted.contains('k') || wanted.contains('s')) &&
-        (rest.contains(QByteArrayView("\xE2\x84\xAA")) || rest.contains(QByteArrayView("\xC5\xBF"))))
-        return true;
-    // Each place of the text's last character is checked for the text before it.
-    const char last = wanted.back();
-    const auto folded = [](char c) { return c >= 'A' && c <= 'Z' ? char(c + 0x20) : c; };
-    const qsizetype n = wanted.size();
-    for (qsizetype at = n - 1; at < rest.size(); ++at) {
-        if (last >= 'a' && last <= 'z') {
-            if (folded(rest[at]) != last)
-                continue;
-        } else {
-            const qsizetype found = rest.sliced(at).indexOf(last);
-            if (found < 0)
-                return false;
-            at += found;
-        }
-        bool match = true;
-        for (qsizetype j = 0; j < n - 1 && match; ++j)
-            match = folded(rest[at - n + 1 + j]) == wanted[j];
-        if (match)
-            return true;
-    }
-    return false;
 }
 
 int LazyLines::count() { return int(all().size()); }

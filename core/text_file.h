@@ -46,6 +46,17 @@ void ForEachLine(QStringView text, F&& f)
 // UTF-8, every line followed by CR LF.
 QByteArray Encode(const QStringList& lines);
 
+// Where the line of bytes that starts at `from` ends (before its CR or LF, or at the end of the bytes) and
+// where the next one starts (after its CR LF, LF or CR).
+struct LineEnd {
+    qsizetype end;
+    qsizetype next;
+};
+LineEnd FindLineEnd(QByteArrayView bytes, qsizetype from);
+// A line's bytes decoded as a file's lines are: UTF-8 (on the first line a byte-order mark is dropped,
+// elsewhere it is a character) or, when the file is not UTF-8, Windows-1250.
+QString DecodeLine(QByteArrayView line, bool utf8, bool first);
+
 // The lines of a file's bytes, decoded one at a time as a reader asks for them, equal to
 // SplitLines(Decode(bytes)): a reader that needs only the top of a long file neither decodes nor builds the
 // rest of it.
@@ -61,18 +72,15 @@ public:
     int count();
     // Every line, split to the end.
     const QStringList& all();
-    // False when no line from `from` on contains the text (ASCII), letter case ignored as QString ignores
-    // it; true when one does or may. The lines not split yet are looked at as bytes, not decoded.
-    bool mayContain(int from, const QString& text);
+    // The file's bytes while no line is split yet, for a reader that walks them itself; else nullptr.
+    const QByteArray* unsplit() const { return next_ == 0 && !bytes_.isEmpty() ? &bytes_ : nullptr; }
 
 private:
     bool splitOne();
 
     QByteArray bytes_;
     qsizetype next_ = 0;  // first byte not split yet
-    bool utf8_ = true;
-    // A byte-order mark after the first line is a character of its line.
-    QStringDecoder rest_{QStringConverter::Utf8, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom};
+    bool utf8_ = true;    // decided by the whole file, at the first line split
     QStringList lines_;
 };
 

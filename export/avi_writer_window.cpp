@@ -1,6 +1,7 @@
 #include "export/avi_writer_window.h"
 
 #include "export/picture_transforms.h"
+#include "model/display.h"
 #include "model/program_state.h"
 
 #include <QCloseEvent>
@@ -20,7 +21,7 @@ void Tf_AVIWrite::FitBitmapToWidth(const QImage& bitmap)
 {
     if (bitmap.isNull() || bitmap.height() < 1)
         return;
-    const QImage fitted = exporttransforms::FitToWidth(bitmap, WidthLimit);
+    const QImage fitted = exporttransforms::FitToWidth(bitmap, model::display().WidthLimit());
     if (fitted.isNull())
         return;
     i32_loader = bitmap.convertToFormat(QImage::Format_RGB32);
@@ -30,7 +31,7 @@ void Tf_AVIWrite::FitBitmapToWidth(const QImage& bitmap)
 
 void Tf_AVIWrite::FormClose()
 {
-    SizeCheckDone = true;
+    model::display().SetSizeCheckDone(true);
     i_temp = i_temp.isNull() ? QImage(1, 1, QImage::Format_RGB32) : i_temp.copy(0, 0, 1, 1);
 }
 

@@ -16,9 +16,11 @@
 #include "export/export_run.h"
 #include "export/title_editor_window.h"
 #include "model/capture_streams.h"
+#include "model/display.h"
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/options.h"
+#include "model/playback.h"
 #include "model/program_state.h"
 #include "model/startup.h"
 #include "platform/delay.h"
@@ -506,17 +508,17 @@ void Tf_expFrames::FormShow()
         ApplySize(exportpresets::WithFilm(Settings(), ShownFilm));
     p_exportTrans->setEnabled(true);
 
-    const int last = FrameListCount + FirstFrameNumber - 1;
+    const int last = model::frames().FrameListCount() + model::playback().FirstFrameNumber() - 1;
     {
         QSignalBlocker bf(rse_from), bt(rse_to), bs(rse_step);
-        rse_from->setRange(FirstFrameNumber, std::max(FirstFrameNumber, last));
-        if (FrameListCount <= 1) {
-            rse_to->setRange(FirstFrameNumber, std::max(FirstFrameNumber, last));
-            rse_to->setValue(FirstFrameNumber);
+        rse_from->setRange(model::playback().FirstFrameNumber(), std::max(model::playback().FirstFrameNumber(), last));
+        if (model::frames().FrameListCount() <= 1) {
+            rse_to->setRange(model::playback().FirstFrameNumber(), std::max(model::playback().FirstFrameNumber(), last));
+            rse_to->setValue(model::playback().FirstFrameNumber());
         } else {
-            rse_to->setRange(FirstFrameNumber + 1, last);
+            rse_to->setRange(model::playback().FirstFrameNumber() + 1, last);
         }
-        rse_step->setRange(1, std::max(1, FrameListCount));
+        rse_step->setRange(1, std::max(1, model::frames().FrameListCount()));
     }
 
     const bool folderType = model::options().FolderSource();
@@ -537,22 +539,22 @@ void Tf_expFrames::FormShow()
         const int f = std::clamp(model::streams().CurrentFolderStream(), 0, 3);
         l_source->setText("Folder (F" + QString::number(model::streams().CurrentFolderStream() + 1) + ")");
         cb_HQ->setText("HQ " + sizeText(seqW, seqH));
-        cb_Prev->setText("Preview " + sizeText(PreviewWidths[f], PreviewHeights[f]));
+        cb_Prev->setText("Preview " + sizeText(model::display().PreviewWidths(f), model::display().PreviewHeights(f)));
         cb_Prev->setEnabled(true);
-        PreviewWidth = PreviewWidths[f];
-        PreviewHeight = PreviewHeights[f];
+        PreviewWidth = model::display().PreviewWidths(f);
+        PreviewHeight = model::display().PreviewHeights(f);
     }
     SourceWidth = HQWidth = seqW;
     SourceHeight = HQHeight = seqH;
 
-    l_seqCount->setText(QString::number(FrameListCount) + " frame" + (FrameListCount > 1 ? "s" : ""));
+    l_seqCount->setText(QString::number(model::frames().FrameListCount()) + " frame" + (model::frames().FrameListCount() > 1 ? "s" : ""));
 
-    if (FrameListCount != ExportLastListCount) {
+    if (model::frames().FrameListCount() != ExportLastListCount) {
         QSignalBlocker bf(rse_from), bt(rse_to), bs(rse_step);
-        rse_from->setValue(FirstFrameNumber);
-        rse_to->setValue(FrameListCount <= 1 ? FirstFrameNumber : last);
+        rse_from->setValue(model::playback().FirstFrameNumber());
+        rse_to->setValue(model::frames().FrameListCount() <= 1 ? model::playback().FirstFrameNumber() : last);
         rse_step->setValue(1);
-        ExportLastListCount = FrameListCount;
+        ExportLastListCount = model::frames().FrameListCount();
     }
 
     {
@@ -815,8 +817,8 @@ void Tf_expFrames::rb_allClick()
 {
     {
         QSignalBlocker bf(rse_from), bt(rse_to), bs(rse_step);
-        rse_from->setValue(FirstFrameNumber);
-        rse_to->setValue(FrameListCount + FirstFrameNumber - 1);
+        rse_from->setValue(model::playback().FirstFrameNumber());
+        rse_to->setValue(model::frames().FrameListCount() + model::playback().FirstFrameNumber() - 1);
         rse_step->setValue(1);
     }
     UpdateFrameCount();
@@ -825,7 +827,7 @@ void Tf_expFrames::rb_allClick()
 void Tf_expFrames::UpdateFrameCount()
 {
     const exportplan::Range r =
-        exportplan::MakeRange(rse_from->value(), rse_to->value(), rse_step->value(), FirstFrameNumber);
+        exportplan::MakeRange(rse_from->value(), rse_to->value(), rse_step->value(), model::playback().FirstFrameNumber());
     ExportFromIndex = r.fromIndex;
     ExportToIndex = r.toIndex;
     ExportStep = r.step;
@@ -980,8 +982,8 @@ void Tf_expFrames::sl_playChange()
     const QString folder = videoType ? VideoThumbFolders[std::clamp(model::streams().CurrentVideoStream(), 0, 3)]
                                      : StillThumbFolders[std::clamp(model::streams().CurrentFolderStream(), 0, 3)];
     const QString thumb =
-        exportHost().Present() && entry >= 0 && entry < model::frames().lb_files.size()
-            ? folder + talmo_str::ChangeExt(model::frames().lb_files[entry], ".jpg")
+        exportHost().Present() && entry >= 0 && entry < model::frames().lb_files().size()
+            ? folder + talmo_str::ChangeExt(model::frames().lb_files()[entry], ".jpg")
             : QString();
     const int seqW = model::project().CurrentSequence().file.Width,
               seqH = model::project().CurrentSequence().file.Height;
@@ -1145,8 +1147,8 @@ exportpresets::Film Tf_expFrames::ProjectFilm() const
     film.width = model::project().CurrentSequence().file.Width;
     film.height = model::project().CurrentSequence().file.Height;
     if (film.width < 1 || film.height < 1) {
-        film.width = CaptureWidth;
-        film.height = CaptureHeight;
+        film.width = model::display().CaptureWidth();
+        film.height = model::display().CaptureHeight();
     }
     if (model::options().Known())
         film.rate = model::options().Values().cb_playbackFPS;
@@ -1244,12 +1246,12 @@ void Tf_expFrames::b_exportClick()
     bool browse = false;
     if (sd->Execute()) {
         exportrun::ExportJob job;
-        job.frameList = exportHost().Present() ? model::frames().lb_files : QStringList();
+        job.frameList = exportHost().Present() ? model::frames().lb_files() : QStringList();
         job.sourceFolder = cb_Prev->isChecked()
                                ? PreviewFolders[std::clamp(model::streams().CurrentFolderStream(), 0, 3)]
                                : current.Folder;
         job.sourceExt = SourceExt;
-        job.firstFrameNumber = FirstFrameNumber;
+        job.firstFrameNumber = model::playback().FirstFrameNumber();
         job.liveSourceOn = model::live().LiveSourceOn();
         job.hq = cb_HQ->isChecked();
         job.sourceWidth = SourceWidth;

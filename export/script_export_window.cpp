@@ -9,13 +9,14 @@
 #include "core/talmo_str.h"
 #include "core/text_file.h"
 #include "export/export_host.h"
+#include "model/display.h"
+#include "model/frame_list.h"
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/options.h"
 #include "model/program_state.h"
 #include "model/startup.h"
 #include "platform/delay.h"
-#include "timeline/xseq_list.h"
 #include "timeline/xseq_window.h"
 
 #include <QCheckBox>
@@ -171,9 +172,8 @@ void Tf_exportFX::b_exportClick()
     {
         const LongOperation running;
         QStringList files;
-        if (f_xseq)
-            for (const xseq::Row& row : f_xseq->kvo_xseq->Rows)
-                files << row.file;
+        for (const xseq::Row& row : model::frames().Rows())
+            files << row.file;
 
         TCurrSeq current;
         if (f_camera)
@@ -183,7 +183,7 @@ void Tf_exportFX::b_exportClick()
         if (files.isEmpty()) {
             Tell("The X-Sequence has no frames to export.");
         } else if (sd->Execute()) {
-            QSize size(CaptureWidth, CaptureHeight);
+            QSize size(model::display().CaptureWidth(), model::display().CaptureHeight());
             bool sized = true;
             if (Mode() == fxscript::PlaybackMode::HD) {
                 QString first = files.first();

@@ -7,44 +7,86 @@ namespace model {
 
 void FrameList::SetFiles(const QStringList& files)
 {
-    lb_files = files;
-    FrameListCount = qint32(lb_files.size());
+    const qint32 count = qint32(files.size());
+    if (files == lb_files_ && count == FrameListCount_)
+        return;
+    lb_files_ = files;
+    FrameListCount_ = count;
     Q_EMIT listChanged();
 }
 
-void FrameList::Append(const QString& file)
+void FrameList::SetFrameListCount(qint32 count)
 {
-    lb_files.append(file);
-    FrameListCount = qint32(lb_files.size());
+    if (count == FrameListCount_)
+        return;
+    FrameListCount_ = count;
     Q_EMIT listChanged();
 }
 
-void FrameList::Changed()
+void FrameList::SetCurrentFrame(qint32 frame)
 {
-    Q_EMIT listChanged();
+    if (frame == CurrentFrame_)
+        return;
+    CurrentFrame_ = frame;
+    Q_EMIT currentFrameChanged();
+}
+
+void FrameList::SetSequenceFrameCount(qint32 count)
+{
+    if (count == SequenceFrameCount_)
+        return;
+    SequenceFrameCount_ = count;
+    Q_EMIT countsChanged();
+}
+
+void FrameList::SetLastFrameNumber(qint32 number)
+{
+    LastFrameNumber_ = number;
+}
+
+void FrameList::SetFlb(const QStringList& files)
+{
+    flb_ = files;
 }
 
 void FrameList::Clear()
 {
-    lb_files.clear();
-    flb.clear();
-    SequenceFrameCount = FrameListCount = CurrentFrame = LastFrameNumber = 0;
-    Q_EMIT listChanged();
+    SetRows({});
+    flb_.clear();
+    SetFiles({});
+    SetCurrentFrame(0);
+    SetSequenceFrameCount(0);
+    LastFrameNumber_ = 0;
 }
 
-int FrameList::ApplyRows(const xseq::Rows& rows, userio::UserDialogs& dialogs, const QString& sequenceName)
+void FrameList::Reset()
 {
-    if (rows.empty()) {
+    SequenceFrameCount_ = FrameListCount_ = CurrentFrame_ = LastFrameNumber_ = 0;
+    rows_ = xseq::Rows();
+}
+
+void FrameList::SetRows(xseq::Rows rows)
+{
+    if (rows == rows_)
+        return;
+    Q_EMIT rowsAboutToChange();
+    rows_ = std::move(rows);
+    Q_EMIT rowsChanged();
+}
+
+int FrameList::ApplyRows(userio::UserDialogs& dialogs, const QString& sequenceName)
+{
+    if (rows_.empty()) {
         SetFiles({});
-        CurrentFrame = 0;
+        SetCurrentFrame(0);
         return 0;
     }
-    dialogs.ProgressBegin("Update sequence: " + sequenceName, "Updating...", int(rows.size()) - 1);
-    const xseq::FrameList list = xseq::ApplyToFrameList(rows);
+    dialogs.ProgressBegin("Update sequence: " + sequenceName, "Updating...", int(rows_.size()) - 1);
+    const xseq::FrameList list = xseq::ApplyToFrameList(rows_);
     SetFiles(list.files);
-    dialogs.ProgressStep(FrameListCount - 1);
-    if (CurrentFrame > FrameListCount)
-        CurrentFrame = FrameListCount;
+    dialogs.ProgressStep(FrameListCount_ - 1);
+    if (CurrentFrame_ > FrameListCount_)
+        SetCurrentFrame(FrameListCount_);
     dialogs.ProgressEnd();
     return list.selected;
 }
@@ -52,10 +94,7 @@ int FrameList::ApplyRows(const xseq::Rows& rows, userio::UserDialogs& dialogs, c
 namespace {
 FrameList TheFrameList;
 // A reset of the program state zeroes the counts; the entries are cleared by whoever shows them (Clear).
-const bool ResetRegistered = (OnResetProgramState([] {
-    TheFrameList.SequenceFrameCount = TheFrameList.FrameListCount = TheFrameList.CurrentFrame = 0;
-    TheFrameList.LastFrameNumber = 0;
-}), true);
+const bool ResetRegistered = (OnResetProgramState([] { TheFrameList.Reset(); }), true);
 }  // namespace
 
 FrameList& frames()
@@ -64,10 +103,3 @@ FrameList& frames()
 }
 
 }  // namespace model
-
-// The program's names for the list's counts. Bound at compile time, so the program state may be reset
-// during start-up in whatever order the files initialise.
-constinit qint32& SequenceFrameCount = model::TheFrameList.SequenceFrameCount;
-constinit qint32& FrameListCount = model::TheFrameList.FrameListCount;
-constinit qint32& CurrentFrame = model::TheFrameList.CurrentFrame;
-constinit qint32& LastFrameNumber = model::TheFrameList.LastFrameNumber;

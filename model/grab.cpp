@@ -5,10 +5,12 @@
 #include "core/user_dialogs.h"
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
+#include "model/display.h"
 #include "model/frame_list.h"
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/options.h"
+#include "model/playback.h"
 #include "model/program_state.h"
 #include "model/session.h"
 #include "model/time_lapse.h"
@@ -69,9 +71,8 @@ public:
             steps_.Wait(300);
             steps_.TakeLivePicture();
         }
-        result_.name = grabplan::FrameName(model::project().CurrentSequence().file.Prefix, frames().LastFrameNumber,
-                                           model::project().CurrentSequence().file.DigitCount,
-                                           model::project().CurrentSequence().file.Extension);
+        result_.name = grabplan::FrameName(model::project().CurrentSequence().file.Prefix, frames().LastFrameNumber(),
+                                           model::project().CurrentSequence().file.DigitCount, model::project().CurrentSequence().file.Extension);
         Plan();
         result_.end = Store();
         if (result_.end == GrabEnd::Failed) {
@@ -115,10 +116,9 @@ private:
         const Options& options = model::options();
         const bool folder = options.FolderSource();
         const bool liveSourceOn = live().LiveSourceOn();
-        if (frames().SequenceFrameCount == 0)
-            steps_.AddSequenceLine(CaptureFolder + result_.name, model::project().CurrentSequence().name,
-                                   LastSequenceNumber, frames().FrameListCount,
-                                   model::project().CurrentSequence().file.Quality,
+        if (frames().SequenceFrameCount() == 0)
+            steps_.AddSequenceLine(CaptureFolder + result_.name, model::project().CurrentSequence().name, LastSequenceNumber,
+                                   frames().FrameListCount(), model::project().CurrentSequence().file.Quality,
                                    model::project().CurrentSequence().file.StartFrame);
         QStringList folders = grabplan::PlannedFolders(plan_);
         folders.prepend(CurrentSequenceFolder);
@@ -151,28 +151,28 @@ private:
 
         // Listed on disk before the slower steps: a stop from here on leaves no stored frame unlisted.
         steps_.StoreCapturedFrame(result_.name);
-        if (frames().SequenceFrameCount == 0)
+        if (frames().SequenceFrameCount() == 0)
             steps_.ShowSequencePicture();
 
         live().SetLiveSourceOn(m_ > 1 && folder ? live().LiveSourceOnSaved() : liveSourceOn);
         model::streams().SetCurrentVideoStream(model::streams().ChosenVideoStream());
         model::streams().SetCurrentFolderStream(model::streams().ChosenFolderStream());
 
-        FrameList& list = frames();
-        list.Append(result_.name);
+        // The exposure row entered builds the frame list, which therefore changes once.
         GrabWait(200);
         steps_.AddCapturedFrame(result_.name);
+        FrameList& list = frames();
         if (options.Values().cb_pc)
             PlayCue(0);
 
-        ++list.SequenceFrameCount;
-        ++list.LastFrameNumber;
+        list.SetSequenceFrameCount(list.SequenceFrameCount() + 1);
+        list.SetLastFrameNumber(list.LastFrameNumber() + 1);
         model::project().SetSequenceCount(model::project().CurrentSequence().count + 1);
         if (model::session().PasteMode() == 0)
-            list.CurrentFrame = list.FrameListCount;
-        if (list.SequenceFrameCount > 1) {
-            InstantPlaybackTo = list.FrameListCount;
-            InstantPlaybackFrom = qMax(1, list.FrameListCount - InstantPlaybackLastFrames + 1);
+            list.SetCurrentFrame(list.FrameListCount());
+        if (list.SequenceFrameCount() > 1) {
+            model::playback().SetInstantPlaybackTo(list.FrameListCount());
+            model::playback().SetInstantPlaybackFrom(qMax(1, list.FrameListCount() - model::playback().InstantPlaybackLastFrames() + 1));
         }
 
         TimeLapse& counts = model::timeLapse();
@@ -256,8 +256,8 @@ private:
                 steps_.TakeLivePicture();
             }
             if (i == 0) {
-                w_ = CaptureWidth;
-                h_ = CaptureHeight;
+                w_ = model::display().CaptureWidth();
+                h_ = model::display().CaptureHeight();
             }
             if (!model::session().ClipboardGrab()) {
                 if (steps_.AveragerOn() && !source.DslrSource()) {
@@ -310,8 +310,8 @@ private:
                     steps_.ShowStillSource();
             }
             if (i == 0) {
-                w_ = CaptureWidth;
-                h_ = CaptureHeight;
+                w_ = model::display().CaptureWidth();
+                h_ = model::display().CaptureHeight();
             }
             const grabplan::PlannedFile* preview = Planned(plan_, FileKind::Preview, i);
             if (!steps_.SavePicture(preview->path, preview->quality, failure_))
@@ -344,7 +344,7 @@ private:
     const int n_ = qBound(1, model::streams().VideoStreamCount(), 4);
     const int m_ = qBound(1, model::streams().FolderStreamCount(), 4);
     std::vector<grabplan::PlannedFile> plan_;
-    int w_ = CaptureWidth, h_ = CaptureHeight;
+    int w_ = model::display().CaptureWidth(), h_ = model::display().CaptureHeight();
     QString failure_;
     GrabResult result_;
 };

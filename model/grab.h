@@ -60,7 +60,8 @@ public:
     virtual void StartTiles(const QSize& size) = 0;
     virtual void AddTile(const QRect& tile) = 0;
     virtual bool SaveTiles(const QString& path, int quality, QString& error) = 0;
-    // The frame named in the sequence's .xsq before the slower steps; later entered as an exposure row.
+    // The frame named in the sequence's .xsq before the slower steps; later entered as an exposure row, from
+    // which the frame list is built.
     virtual void StoreCapturedFrame(const QString& name) = 0;
     virtual void AddCapturedFrame(const QString& name) = 0;
     // The project window's picture of the sequence from Image1.

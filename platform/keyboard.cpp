@@ -16,6 +16,8 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include "platform/x11_error_trap.h"
+
 namespace platform {
 
 namespace {
@@ -71,25 +73,6 @@ quint8 VirtualKeyForKeysym(KeySym sym)
         return 32;
     return 0;
 }
-
-// Windows may vanish while we look at them; their errors must not reach the default handler,
-// which ends the process. The handler is the process's, so it is swapped in only around our calls.
-class ErrorTrap {
-public:
-    explicit ErrorTrap(Display* display) : display_(display) { previous_ = XSetErrorHandler(&ErrorTrap::ignore); }
-    ~ErrorTrap()
-    {
-        XSync(display_, False);
-        XSetErrorHandler(previous_);
-    }
-    ErrorTrap(const ErrorTrap&) = delete;
-    ErrorTrap& operator=(const ErrorTrap&) = delete;
-
-private:
-    static int ignore(Display*, XErrorEvent*) { return 0; }
-    Display* display_;
-    XErrorHandler previous_;
-};
 
 class X11Keyboard final : public Keyboard {
 public:
@@ -182,7 +165,7 @@ public:
             return false;
         Window window = 0;
         {
-            ErrorTrap trap(d);
+            X11ErrorTrap trap(d);
             window = findWindow(d, title);
             if (!window)
                 return false;
@@ -192,7 +175,7 @@ public:
         QDeadlineTimer deadline(500);
         while (!deadline.hasExpired()) {
             {
-                ErrorTrap trap(d);
+                X11ErrorTrap trap(d);
                 if (focusIsIn(d, window))
                     break;
             }

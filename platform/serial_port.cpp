@@ -1,8 +1,11 @@
 #include "platform/serial_port.h"
 
+#include "platform/ahead.h"
+
 #include <QIODevice>
 #include <QSerialPortInfo>
 #include <algorithm>
+#include <optional>
 
 namespace platform {
 
@@ -95,7 +98,9 @@ void SerialPieces::clear()
     dropReported_ = false;
 }
 
-QStringList ListSerialPorts()
+namespace {
+
+QStringList ListedPorts()
 {
     QStringList ports;
     for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
@@ -104,5 +109,22 @@ QStringList ListSerialPorts()
     std::sort(ports.begin(), ports.end());
     return ports;
 }
+
+AheadResult<QStringList>& AheadPorts()
+{
+    static AheadResult<QStringList> ahead;
+    return ahead;
+}
+
+}  // namespace
+
+QStringList ListSerialPorts()
+{
+    if (std::optional<QStringList> ports = AheadPorts().take())
+        return *ports;
+    return ListedPorts();
+}
+
+std::jthread ListSerialPortsAhead() { return AheadPorts().start(ListedPorts); }
 
 }  // namespace platform

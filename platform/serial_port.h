@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <deque>
+#include <thread>
 
 class QIODevice;
 
@@ -46,5 +47,8 @@ private:
 
 // The serial port names of the system, sorted.
 QStringList ListSerialPorts();
+// Lists them on a thread of its own (listing walks every tty device of the system); the next
+// ListSerialPorts takes that list. The thread must be joined before the program ends.
+std::jthread ListSerialPortsAhead();
 
 }  // namespace platform

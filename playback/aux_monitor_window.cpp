@@ -2,7 +2,9 @@
 
 #include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
+#include "model/display.h"
 #include "model/open_project.h"
+#include "model/playback.h"
 #include "model/program_state.h"
 #include "playback/mix_controls.h"
 #include "playback/mix_window.h"
@@ -75,8 +77,8 @@ void Tf_auxMonitor::FormResize()
     // Both keep the picture's proportions, centred in the panel as on the mix window; the player takes
     // its cached frames' size when they are as wide as it.
     using namespace mixcontrols;
-    const DisplaySize picture = DisplayPictureSize(SqueezeMode169, SqueezeMode43, SqueezeModeAnamorphic,
-                                                   CaptureWidth, CaptureHeight, Height16x9, Height4x3);
+    const DisplaySize picture = DisplayPictureSize(model::display().SqueezeMode169(), model::display().SqueezeMode43(), model::display().SqueezeModeAnamorphic(),
+                                                   model::display().CaptureWidth(), model::display().CaptureHeight(), model::display().Height16x9(), model::display().Height4x3());
     fi_showView->setGeometry(FitPicture(p_show->size(), picture));
     DisplaySize played = picture;
     if (!RAM->Bitmaps.isEmpty() && RAM->Bitmaps.first().width() == RAM->width()) {
@@ -138,7 +140,7 @@ void Tf_auxMonitor::closeEvent(QCloseEvent* event)
     if (playbackHost().Present()) {
         for (const mainmenu::MenuId name : {mainmenu::id::AuxMonitor1, mainmenu::id::RAMPlaybackonAuxialryMonitor1})
             mainmenu::menu().SetChecked(name, false);
-        if (ActiveRamPlayer == RAM) {
+        if (model::playback().ActiveRamPlayer() == RAM) {
             RAM->Stop();
             RAM->hide();
         }

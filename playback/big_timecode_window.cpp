@@ -2,6 +2,8 @@
 
 #include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
+#include "model/display.h"
+#include "model/frame_list.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
 #include "model/session.h"
@@ -58,50 +60,29 @@ Tf_bigTC::Tf_bigTC(QWidget* parent) : QWidget(parent, Qt::Tool)
         group->addAction(action);
     }
     Both1->setChecked(true);
-    BigTCVisOption = 0;
+    // The labels follow the option, also when a workspace sets it.
+    connect(&model::display(), &model::Display::bigTCVisOptionChanged, this, &Tf_bigTC::ApplyVisOption);
+    model::display().SetBigTCVisOption(0);
 }
 
-void Tf_bigTC::Both1Click()
-{
-    l_bFr->show();
-    l_bTC->show();
-    BigTCVisOption = 0;
-    Both1->setChecked(true);
-    FormResize();
-}
-
-void Tf_bigTC::Frames1Click()
-{
-    l_bTC->hide();
-    l_bFr->show();
-    BigTCVisOption = 1;
-    Frames1->setChecked(true);
-    FormResize();
-}
-
-void Tf_bigTC::TimeCode1Click()
-{
-    l_bFr->hide();
-    l_bTC->show();
-    BigTCVisOption = 2;
-    TimeCode1->setChecked(true);
-    FormResize();
-}
+void Tf_bigTC::Both1Click() { model::display().SetBigTCVisOption(0); }
+void Tf_bigTC::Frames1Click() { model::display().SetBigTCVisOption(1); }
+void Tf_bigTC::TimeCode1Click() { model::display().SetBigTCVisOption(2); }
 
 void Tf_bigTC::ApplyVisOption()
 {
-    switch (BigTCVisOption) {
-    case 1: Frames1Click(); break;
-    case 2: TimeCode1Click(); break;
-    default: Both1Click(); break;
-    }
+    const qint32 option = model::display().BigTCVisOption();
+    l_bFr->setVisible(option != 2);
+    l_bTC->setVisible(option != 1);
+    (option == 1 ? Frames1 : option == 2 ? TimeCode1 : Both1)->setChecked(true);
+    FormResize();
 }
 
 void Tf_bigTC::FormResize()
 {
     if (!isVisible() || !model::project().ProjectOpen() || model::session().Closing())
         return;
-    const BigTCHeights heights = BigTCFontHeights(height(), BigTCVisOption);
+    const BigTCHeights heights = BigTCFontHeights(height(), model::display().BigTCVisOption());
     for (auto [label, pixels] : {std::pair{l_bFr, heights.frame}, std::pair{l_bTC, heights.timecode}}) {
         QFont font = label->font();
         font.setPixelSize(std::max(pixels, 1));
@@ -128,7 +109,7 @@ void Tf_bigTC::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (f_windowMIX)
-        f_windowMIX->UpdateFrameDisplay(CurrentFrame, FrameListCount);
+        f_windowMIX->UpdateFrameDisplay(model::frames().CurrentFrame(), model::frames().FrameListCount());
     ShowLabels(f_windowMIX ? f_windowMIX->l_currSeqFrame->text() : l_bFr->text(),
                f_windowMIX ? f_windowMIX->l_currSeqTC->text() : l_bTC->text(), model::session().LowDiskSpace());
     FormResize();

@@ -21,8 +21,6 @@ public:
     void Both1Click();
     void Frames1Click();
     void TimeCode1Click();
-    // Runs the handler of BigTCVisOption.
-    void ApplyVisOption();
     // Lays the window out for its size.
     void FormResize();
     // The mix window's labels, on a red ground while disk space is low.
@@ -35,6 +33,9 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // The labels and the menu show BigTCVisOption: 1 the frame label alone, 2 the timecode alone, any
+    // other both.
+    void ApplyVisOption();
     QMenu* menu_;
 };
 

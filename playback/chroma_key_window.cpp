@@ -118,8 +118,7 @@ void Tf_keyer::b_pickerClick()
     model::session().SetModeBeforeMarkers(model::project().AppMode());
     model::project().SetMode(7);
     f_windowMIX->fi_showView->setCursor(Qt::CrossCursor);
-    f_windowMIX->p_picker->show();
-    f_windowMIX->p_mixerC->hide();
+    f_windowMIX->ShowToolPanel(f_windowMIX->p_picker);
     playbackHost().UpdatePopupMenus();
 }
 

@@ -1,6 +1,7 @@
 #include "playback/field_filter_window.h"
 
 #include "core/frame_buffers.h"
+#include "model/display.h"
 #include "model/program_state.h"
 #include "playback/field_filter.h"
 
@@ -11,7 +12,7 @@ Tf_filter::Tf_filter(QWidget* parent) : QWidget(parent, Qt::Window)
     setObjectName("f_filter");
     setWindowTitle("Filter");
     setAttribute(Qt::WA_QuitOnClose, false);
-    const QSize capture(std::max(1, CaptureWidth), std::max(1, CaptureHeight));
+    const QSize capture(std::max(1, model::display().CaptureWidth()), std::max(1, model::display().CaptureHeight()));
     for (QImage* field : {&i32_upper, &i32_lower})
         *field = framebuffers::ZeroedPicture(capture, QImage::Format_ARGB32);
 }

@@ -2,6 +2,7 @@
 
 #include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
+#include "model/display.h"
 #include "model/program_state.h"
 #include "playback/mix_controls.h"
 #include "playback/playback_host.h"
@@ -105,9 +106,9 @@ void Tf_grid::showEvent(QShowEvent* event)
     // The steps as they are, not made equal on the way in.
     const QSignalBlocker quietX(rse_sx);
     const QSignalBlocker quietY(rse_sy);
-    rse_sx->setValue(GridStepX);
-    rse_sy->setValue(GridStepY);
-    SelectColour(GridColor);
+    rse_sx->setValue(model::display().GridStepX());
+    rse_sy->setValue(model::display().GridStepY());
+    SelectColour(model::display().GridColor());
 }
 
 void Tf_grid::rse_sxChange()
@@ -130,9 +131,8 @@ void Tf_grid::cb_lockClick()
 
 void Tf_grid::b_okClick()
 {
-    GridStepX = mixcontrols::GridStep(rse_sx->value());
-    GridStepY = mixcontrols::GridStep(rse_sy->value());
-    GridColor = ChosenColour();
+    model::display().SetGrid(mixcontrols::GridStep(rse_sx->value()), mixcontrols::GridStep(rse_sy->value()),
+                             ChosenColour());
     accept();
     if (mainmenu::menu().Checked(mainmenu::id::ShowGrid1)) {
         playbackHost().ShowGrid1Click();

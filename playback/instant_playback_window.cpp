@@ -2,6 +2,7 @@
 
 #include "core/caption_bar.h"
 #include "model/frame_list.h"
+#include "model/playback.h"
 #include "model/program_state.h"
 #include "playback/mix_window.h"
 #include "playback/playback_host.h"
@@ -106,12 +107,12 @@ void Tf_dpSets::showEvent(QShowEvent* event)
 void Tf_dpSets::FormShow()
 {
     rse_last->setMaximum(9999);
-    rse_last->setValue(std::clamp(InstantPlaybackLastFrames, 1, 9999));
-    rse_drate->setValue(std::clamp(InstantPlaybackFps, 1, 60));
-    rse_livetime->setValue(std::clamp(InstantPlaybackLiveTicks, 1, 999));
-    cb_live->setChecked(InstantPlaybackAddLive);
-    cb_loop->setChecked(InstantPlaybackLoop);
-    cb_contGrab->setChecked(InstantPlaybackAfterGrab);
+    rse_last->setValue(std::clamp(model::playback().InstantPlaybackLastFrames(), 1, 9999));
+    rse_drate->setValue(std::clamp(model::playback().InstantPlaybackFps(), 1, 60));
+    rse_livetime->setValue(std::clamp(model::playback().InstantPlaybackLiveTicks(), 1, 999));
+    cb_live->setChecked(model::playback().InstantPlaybackAddLive());
+    cb_loop->setChecked(model::playback().InstantPlaybackLoop());
+    cb_contGrab->setChecked(model::playback().InstantPlaybackAfterGrab());
     if (cb_quality->currentIndex() < 0)
         cb_quality->setCurrentIndex(0);
     ShownQualityIndex = cb_quality->currentIndex();
@@ -127,8 +128,8 @@ void Tf_dpSets::cb_qualityChange()
         return;
     f_ramPlayer->EstimateFreeFrames();
     l_free->setText(f_ramPlayer->l_free->text());
-    const int count = FrameListCount;
-    const int toLoad = ramplay::CountUniqueFiles(model::frames().lb_files, std::max(count - rse_last->value() + 1, 1), count,
+    const int count = model::frames().FrameListCount();
+    const int toLoad = ramplay::CountUniqueFiles(model::frames().lb_files(), std::max(count - rse_last->value() + 1, 1), count,
                                                  1, CurrentRamPlayer() ? CurrentRamPlayer()->Ext : QString());
     l_toload->setText(QString::number(toLoad));
     l_toload->setStyleSheet(toLoad > f_ramPlayer->FreeFrames ? "color: red" : "color: black");
@@ -136,18 +137,18 @@ void Tf_dpSets::cb_qualityChange()
 
 void Tf_dpSets::b_okClick()
 {
-    InstantPlaybackLastFrames = rse_last->value();
-    InstantPlaybackFrom = std::max(FrameListCount - InstantPlaybackLastFrames + 1, 1);
-    InstantPlaybackTo = FrameListCount;
-    InstantPlaybackFps = rse_drate->value();
-    InstantPlaybackLoop = cb_loop->isChecked();
-    if (cb_live->isChecked() != InstantPlaybackAddLive)
+    model::playback().SetInstantPlaybackLastFrames(rse_last->value());
+    model::playback().SetInstantPlaybackFrom(std::max(model::frames().FrameListCount() - model::playback().InstantPlaybackLastFrames() + 1, 1));
+    model::playback().SetInstantPlaybackTo(model::frames().FrameListCount());
+    model::playback().SetInstantPlaybackFps(rse_drate->value());
+    model::playback().SetInstantPlaybackLoop(cb_loop->isChecked());
+    if (cb_live->isChecked() != model::playback().InstantPlaybackAddLive())
         ShownQualityIndex = -1;
-    InstantPlaybackAddLive = cb_live->isChecked();
-    InstantPlaybackLiveTicks = rse_livetime->value();
-    InstantPlaybackAfterGrab = cb_contGrab->isChecked();
+    model::playback().SetInstantPlaybackAddLive(cb_live->isChecked());
+    model::playback().SetInstantPlaybackLiveTicks(rse_livetime->value());
+    model::playback().SetInstantPlaybackAfterGrab(cb_contGrab->isChecked());
     if (f_windowMIX)
-        f_windowMIX->UpdateFrameDisplay(CurrentFrame, FrameListCount);
+        f_windowMIX->UpdateFrameDisplay(model::frames().CurrentFrame(), model::frames().FrameListCount());
     if (TRAMPlayer* player = CurrentRamPlayer()) {
         if (player->Playing) {
             player->Stop();

@@ -6,6 +6,7 @@
 #include "core/main_menu_state.h"
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
+#include "model/display.h"
 #include "model/frame_list.h"
 #include "model/live.h"
 #include "model/open_project.h"
@@ -84,7 +85,7 @@ Tf_zoom::Tf_zoom(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOn
     fi_still = QImage(fi_zoom.size(), QImage::Format_BGR888);
     fi_still.fill(Qt::black);
     ZoomLocked = false;
-    ZoomLastFrame = -1;
+    model::display().SetZoomLastFrame(-1);
 }
 
 void Tf_zoom::SetFactor(double factor) { rse_zoomf->setValue(mousetools::ClampZoomFactor(factor)); }
@@ -95,7 +96,7 @@ void Tf_zoom::ZoomAt(int x, int y)
         return;
     Tf_windowMIX* mix = f_windowMIX;
     const bool evfFull = model::live().DslrSource() && FullLive() && cb_EVF100->isChecked();
-    QSize source(CaptureWidth, CaptureHeight);
+    QSize source(model::display().CaptureWidth(), model::display().CaptureHeight());
     if (model::options().TwainSource()) {
         source = fi_still.size();
     } else if (model::options().FolderSource()) {
@@ -107,7 +108,7 @@ void Tf_zoom::ZoomAt(int x, int y)
     }
     // The live view's own frame is zoomed in its own pixels, whatever the source type: the capture size
     // belongs to the monitor picture.
-    if (evfFull && !ZoomUsesStillPicture) {
+    if (evfFull && !model::display().ZoomUsesStillPicture()) {
         PrepareStill();
         source = fi_still.size();
     }
@@ -116,14 +117,14 @@ void Tf_zoom::ZoomAt(int x, int y)
         return;
     mousetools::ZoomSource kind = mousetools::ZoomSource::Video;
     const QImage* picture = &mix->fi_show;
-    if (ZoomUsesStillPicture) {
+    if (model::display().ZoomUsesStillPicture()) {
         picture = &fi_still;
         kind = FullLive() ? mousetools::ZoomSource::Preview : mousetools::ZoomSource::Stored;
     } else if (evfFull) {
         picture = &fi_still;
     }
     const QRgb colour = mousetools::ZoomInto(fi_zoom, *picture, *plan);
-    setWindowTitle(mousetools::ZoomCaption(*plan, kind, CurrentFrame, ZoomLocked));
+    setWindowTitle(mousetools::ZoomCaption(*plan, kind, model::frames().CurrentFrame(), ZoomLocked));
     l_zRGB->setText(mousetools::ZoomColourText(colour));
     QPalette palette = p_zRGB->palette();
     palette.setColor(QPalette::Window, QColor(colour));
@@ -154,15 +155,15 @@ void Tf_zoom::b_getprevClick()
             if (const std::optional<QImage> still = playbackHost().StillPreview())
                 i_stemp = *still;
             LastStillFile.clear();
-        } else if (ZoomLastFrame != CurrentFrame) {
-            if (FrameListCount == 0 || !playbackHost().Present() || model::frames().lb_files.isEmpty()) {
+        } else if (model::display().ZoomLastFrame() != model::frames().CurrentFrame()) {
+            if (model::frames().FrameListCount() == 0 || !playbackHost().Present() || model::frames().lb_files().isEmpty()) {
                 i_stemp = QImage(1, 1, QImage::Format_BGR888);
                 i_stemp.fill(Qt::black);
             } else {
-                CurrentFrame = std::clamp<qint32>(CurrentFrame, 1, qint32(model::frames().lb_files.size()));
+                model::frames().SetCurrentFrame(std::clamp<qint32>(model::frames().CurrentFrame(), 1, qint32(model::frames().lb_files().size())));
                 const QString file = StillFolders[size_t(std::clamp(model::streams().CurrentFolderStream(), 0, 3))] +
-                                     model::frames().lb_files[CurrentFrame - 1];
-                ZoomLastFrame = CurrentFrame;
+                                     model::frames().lb_files()[model::frames().CurrentFrame() - 1];
+                model::display().SetZoomLastFrame(model::frames().CurrentFrame());
                 if (file != LastStillFile) {
                     ShowFetching();
                     QImage loaded;
@@ -187,7 +188,7 @@ void Tf_zoom::b_getprevClick()
     }
     PrepareStill();
     if (f_windowMIX) {
-        f_windowMIX->UpdateFrameDisplay(CurrentFrame, FrameListCount);
+        f_windowMIX->UpdateFrameDisplay(model::frames().CurrentFrame(), model::frames().FrameListCount());
         f_windowMIX->fi_showView->update();
     }
     rse_zoomfChange();
@@ -232,7 +233,7 @@ void Tf_zoom::ZoomAgain()
         return;
     const QPoint last = f_windowMIX->ZoomLastMouse;
     if (ZoomLocked)
-        ZoomAt(ZoomPointX, ZoomPointY);
+        ZoomAt(model::display().ZoomPointX(), model::display().ZoomPointY());
     else if (last.x() > 0 && last.y() > 0)
         ZoomAt(last.x(), last.y());
 }
@@ -246,13 +247,13 @@ void Tf_zoom::FollowShownFrame()
     if (folder && folder->pbsStatus() == pbsGrabbing)
         return;
     if (model::options().VideoSource() || model::live().LiveSourceOn()) {
-        ZoomUsesStillPicture = false;
+        model::display().SetZoomUsesStillPicture(false);
     } else {
-        ZoomUsesStillPicture = true;
+        model::display().SetZoomUsesStillPicture(true);
         b_getprevClick();
     }
     if (ZoomLocked)
-        ZoomAt(ZoomPointX, ZoomPointY);
+        ZoomAt(model::display().ZoomPointX(), model::display().ZoomPointY());
 }
 
 void Tf_zoom::cb_EVF100Click()
@@ -275,9 +276,9 @@ void Tf_zoom::showEvent(QShowEvent* event)
     LastStillFile.clear();
     FormResize();
     b_getprevClick();
-    ZoomUsesStillPicture = !model::live().LiveSourceOn();
+    model::display().SetZoomUsesStillPicture(!model::live().LiveSourceOn());
     if (ZoomLocked)
-        ZoomAt(ZoomPointX, ZoomPointY);
+        ZoomAt(model::display().ZoomPointX(), model::display().ZoomPointY());
     raise();
 }
 

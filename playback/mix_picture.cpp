@@ -608,6 +608,18 @@ QImage RowsOf(QImage& picture, int first, int count)
                   picture.bytesPerLine(), picture.format());
 }
 
+// The rows of band into picture from row first on; streamed when the band is a buffer of its own, which
+// the picture is not read from again in this call.
+void PutBand(QImage& picture, int first, const QImage& band)
+{
+    const qsizetype rowBytes = qsizetype(band.width()) * ColorBytes(band);
+    for (int y = 0; y < band.height(); ++y) {
+        uchar* to = picture.scanLine(first + y);
+        if (to != band.constScanLine(y))
+            image_rows::StreamCopy(to, band.constScanLine(y), rowBytes);
+    }
+}
+
 }  // namespace
 
 bool ComposeOnion(const OnionLayer* layers, int count, const LayerOverlays& overlays, BlendMode mode,
@@ -633,21 +645,24 @@ bool ComposeOnion(const OnionLayer* layers, int count, const LayerOverlays& over
     // Each layer is composed in work (over what the layer before left there), temp is a copy of it and
     // shot the blend so far; only their last states are seen. A layer whose work picture no later layer
     // needs goes straight into shot (the first) or through a scratch band (the others but the last). Every
-    // step works on one row at a time, so all layers go band by band: a band of shot stays in the
-    // processor's cache while the layers are blended into it.
+    // step works on one row at a time, so all layers go band by band: the bands of work and shot are
+    // composed in buffers that stay in the processor's cache while the layers are blended into them, and
+    // are then written out once.
     const auto unneeded = [&](int i) {
         return CoversAll(layers[i], work) && (i + 1 == count || CoversAll(layers[i + 1], work));
     };
     const int h = work.height();
-    // Text is drawn by a painter, which is set up again for each band: with text the band is the picture.
+    // Text is drawn by a painter, which is set up again for each band: with text the band is the picture,
+    // composed in place.
     constexpr qsizetype kBandBytes = 128 * 1024;
-    const int bandRows = overlays.lipsyncInfo.shown
+    const int bandRows = overlays.lipsyncInfo.shown || overlays.audioscopeHint.shown
                              ? h
                              : int(std::clamp<qsizetype>(kBandBytes / work.bytesPerLine(), 1, h));
-    QImage scratch;
-    if (count > 2) {
-        scratch = QImage(work.width(), bandRows, work.format());
-        if (scratch.isNull())
+    const bool buffered = bandRows < h;
+    QImage buffers;
+    if (buffered || count > 2) {
+        buffers = QImage(work.width(), bandRows * (buffered ? 3 : 1), work.format());
+        if (buffers.isNull())
             return false;
     }
     work.bits();
@@ -655,8 +670,13 @@ bool ComposeOnion(const OnionLayer* layers, int count, const LayerOverlays& over
     shot.bits();
     for (int first = 0; first < h; first += bandRows) {
         const int rows = std::min(bandRows, h - first);
-        QImage shotRows = RowsOf(shot, first, rows), workRows = RowsOf(work, first, rows);
-        QImage scratchRows = scratch.isNull() ? QImage() : RowsOf(scratch, 0, rows);
+        QImage workRows = buffered ? RowsOf(buffers, bandRows, rows) : RowsOf(work, first, rows);
+        QImage shotRows = buffered ? RowsOf(buffers, 2 * bandRows, rows) : RowsOf(shot, first, rows);
+        QImage scratchRows = buffers.isNull() ? QImage() : RowsOf(buffers, 0, rows);
+        if (buffered && !CoversAll(layers[0], work))
+            for (int y = 0; y < rows; ++y)
+                std::memcpy(workRows.scanLine(y), work.constScanLine(first + y),
+                            size_t(work.width()) * size_t(ColorBytes(work)));
         for (int i = 0; i < count; ++i) {
             const bool last = i + 1 == count;
             QImage& into = i == 0 && !last && unneeded(0) ? shotRows : !last && unneeded(i) ? scratchRows : workRows;
@@ -672,8 +692,9 @@ bool ComposeOnion(const OnionLayer* layers, int count, const LayerOverlays& over
             else if (!BlendLayer(shotRows, into, mode, opacityPercent))
                 return false;
         }
-        std::memcpy(temp.bits() + qsizetype(first) * temp.bytesPerLine(), workRows.constBits(),
-                    size_t(workRows.sizeInBytes()));
+        PutBand(shot, first, shotRows);
+        PutBand(work, first, workRows);
+        PutBand(temp, first, workRows);
     }
     return true;
 }

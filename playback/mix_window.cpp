@@ -4,8 +4,10 @@
 #include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
 #include "core/my_dialogs.h"
+#include "core/window_shown.h"
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
+#include "model/display.h"
 #include "model/frame_list.h"
 #include "model/live.h"
 #include "model/open_project.h"
@@ -125,7 +127,7 @@ void ClickMenu(mainmenu::MenuId name)
 }
 
 // The mix and onion controls act only on a sequence with frames, or in rotoscope mode.
-bool Guard() { return SequenceFrameCount > 0 || model::project().AppMode() == 2; }
+bool Guard() { return model::frames().SequenceFrameCount() > 0 || model::project().AppMode() == 2; }
 
 // A live stream shows its next frame anyway: no render needed then.
 bool LiveRendersAnyway() { return model::live().LiveStreamRunning() && model::live().LiveSourceOn(); }
@@ -133,7 +135,7 @@ bool LiveRendersAnyway() { return model::live().LiveStreamRunning() && model::li
 void Rebuild(int level)
 {
     if (playbackHost().Present())
-        playbackHost().BuildOnionPicture(playbackHost().fi_shot(), model::frames().lb_files, level, CurrentFrame);
+        playbackHost().BuildOnionPicture(playbackHost().fi_shot(), model::frames().lb_files(), level, model::frames().CurrentFrame());
 }
 
 void Render()
@@ -426,17 +428,22 @@ Tf_windowMIX::Tf_windowMIX(QWidget* parent) : QWidget(parent, Qt::Window | Qt::C
     connect(tb, &QSlider::sliderReleased, this, &Tf_windowMIX::tbMouseUp);
     connect(se, &QSpinBox::valueChanged, this, &Tf_windowMIX::seChange);
     connect(rs_onionOpacity, &QSlider::valueChanged, this, &Tf_windowMIX::rs_onionOpacityChange);
-    // The caption names the current sequence.
+    // The caption names the current sequence and the source and proxy sizes; the custom onion button and
+    // the brush-size sample show their values.
     connect(&model::project(), &model::OpenProject::sequenceChanged, this, &Tf_windowMIX::UpdateCaption);
     // The live buttons' faces show the devices' states.
     connect(&model::live(), &model::Live::deviceStatesChanged, this, &Tf_windowMIX::UpdateSourceButtons);
+    connect(&model::display(), &model::Display::captureSizeChanged, this, &Tf_windowMIX::UpdateCaption);
+    connect(&model::display(), &model::Display::proxySizeChanged, this, &Tf_windowMIX::UpdateCaption);
+    connect(&model::display(), &model::Display::onionCustomLevelChanged, this, &Tf_windowMIX::ShowCustomOnionLevel);
+    connect(&model::display(), &model::Display::brushSizeChanged, this, &Tf_windowMIX::DrawBrushSizeSample);
     // The play slider's face shows the mode.
     connect(&model::project(), &model::OpenProject::modeChanged, this,
             [this] { SetModeIcons(model::project().AppMode()); });
 
     // FormCreate: the brush-size sample.
     DrawBrushSizeSample();
-    SetButtonFaces(lsb_olC, CustomFaceUp(OnionCustomLevel), CustomFaceDown(OnionCustomLevel));
+    ShowCustomOnionLevel();
     SetButtonFaces(lsb_HoldC, CustomFaceUp(HoldCustomFrames), CustomFaceDown(HoldCustomFrames));
 }
 
@@ -481,18 +488,18 @@ void Tf_windowMIX::ApplyPreset(int preset)
     if (model::live().LiveSourceOn()) {
         // At full live the stored layer is not rebuilt (it is not seen), so it may be stale when it shows again.
         if (p != FullLive)
-            Rebuild(OnionLevel);
+            Rebuild(model::display().OnionLevel());
         return;
     }
-    ZoomUsesStillPicture = true;
+    model::display().SetZoomUsesStillPicture(true);
     if (p != FullLive)
-        ZoomLastFrame = -1;
+        model::display().SetZoomLastFrame(-1);
     if (f_zoom)
         f_zoom->b_getprevClick();
-    Rebuild(OnionLevel);
+    Rebuild(model::display().OnionLevel());
     Render();
     if (f_zoom && f_zoom->ZoomLocked)
-        f_zoom->ZoomAt(ZoomPointX, ZoomPointY);
+        f_zoom->ZoomAt(model::display().ZoomPointX(), model::display().ZoomPointY());
 }
 
 void Tf_windowMIX::b_0Click() { ApplyPreset(FullStored); }
@@ -529,12 +536,12 @@ void Tf_windowMIX::seChange()
 void Tf_windowMIX::tbMouseUp()
 {
     if (!model::options().VideoSource() && !model::live().LiveSourceOn()) {
-        Rebuild(OnionLevel);
+        Rebuild(model::display().OnionLevel());
         Render();
     }
 }
 
-void Tf_windowMIX::SetcurrentMixvalueforAutomix1Click() { MixValue = tb->value(); }
+void Tf_windowMIX::SetcurrentMixvalueforAutomix1Click() { model::display().SetMixValue(tb->value()); }
 
 void Tf_windowMIX::AutoMixValue()
 {
@@ -544,8 +551,8 @@ void Tf_windowMIX::AutoMixValue()
         tb->setEnabled(false);
         return;
     }
-    if (SequenceFrameCount > 0 && model::project().AppMode() != 2 && cb_ahm->isChecked())
-        se->setValue(cb_difference->isChecked() ? 128 : MixValue);
+    if (model::frames().SequenceFrameCount() > 0 && model::project().AppMode() != 2 && cb_ahm->isChecked())
+        se->setValue(cb_difference->isChecked() ? 128 : model::display().MixValue());
 }
 
 // --- Onion controls
@@ -561,22 +568,22 @@ void Tf_windowMIX::rg_onionClick()
     playbackHost().rg_onionClick();
 }
 
+void Tf_windowMIX::ShowCustomOnionLevel()
+{
+    const qint32 level = model::display().OnionCustomLevel();
+    SetButtonFaces(lsb_olC, CustomFaceUp(level), CustomFaceDown(level));
+}
+
 void Tf_windowMIX::rsb_oslUpClick()
 {
-    OnionCustomLevel = StepCustom(OnionCustomLevel, +1);
-    SetButtonFaces(lsb_olC, CustomFaceUp(OnionCustomLevel), CustomFaceDown(OnionCustomLevel));
-    if (f_onionSets)
-        f_onionSets->rse_onionCL->setValue(OnionCustomLevel);
+    model::display().SetOnionCustomLevel(StepCustom(model::display().OnionCustomLevel(), +1));
     if (lsb_olC->isChecked())
         rg_onionClick();
 }
 
 void Tf_windowMIX::rsb_oslDownClick()
 {
-    OnionCustomLevel = StepCustom(OnionCustomLevel, -1);
-    SetButtonFaces(lsb_olC, CustomFaceUp(OnionCustomLevel), CustomFaceDown(OnionCustomLevel));
-    if (f_onionSets)
-        f_onionSets->rse_onionCL->setValue(OnionCustomLevel);
+    model::display().SetOnionCustomLevel(StepCustom(model::display().OnionCustomLevel(), -1));
     if (lsb_olC->isChecked())
         rg_onionClick();
 }
@@ -592,7 +599,7 @@ void Tf_windowMIX::cb_differenceClick()
 {
     if (model::project().AppMode() == 6)
         return;
-    const bool usable = SequenceFrameCount > 0 && (!model::options().VideoSource() || model::live().LiveStreamRunning());
+    const bool usable = model::frames().SequenceFrameCount() > 0 && (!model::options().VideoSource() || model::live().LiveStreamRunning());
     if (!usable) {
         cb_difference->setChecked(false);
         SetMenuChecked(mainmenu::id::DifferenceKey1, false);
@@ -604,7 +611,7 @@ void Tf_windowMIX::cb_differenceClick()
     for (QAbstractButton* item : rg_onion->buttons())
         item->setEnabled(!on);
     if (on) {
-        SavedOnionMode = quint8(OnionIndex());
+        model::display().SetSavedOnionMode(quint8(OnionIndex()));
         se->setValue(128);
         lsb_ol1->setChecked(true);
         SetOnionIndex(0);
@@ -612,9 +619,9 @@ void Tf_windowMIX::cb_differenceClick()
         Rebuild(0);
     } else {
         const QList<QToolButton*> levels{lsb_ol1, lsb_ol2, lsb_ol3, lsb_ol4, lsb_ol5, lsb_olC};
-        levels[std::min<int>(SavedOnionMode, 5)]->setChecked(true);
-        SetOnionIndex(SavedOnionMode);
-        Rebuild(SavedOnionMode + 1);
+        levels[std::min<int>(model::display().SavedOnionMode(), 5)]->setChecked(true);
+        SetOnionIndex(model::display().SavedOnionMode());
+        Rebuild(model::display().SavedOnionMode() + 1);
     }
     SetMenuChecked(mainmenu::id::DifferenceKey1, on);
     if (!LiveRendersAnyway())
@@ -628,9 +635,9 @@ void Tf_windowMIX::cb_safeClick()
     if (model::project().AppMode() == 6)
         return;
     SetMenuChecked(mainmenu::id::SafeArea1, cb_safe->isChecked());
-    if (SequenceFrameCount > 0) {
-        OnionLevel = OnionIndex() + 1;
-        Rebuild(OnionLevel);
+    if (model::frames().SequenceFrameCount() > 0) {
+        model::display().SetOnionLevel(OnionIndex() + 1);
+        Rebuild(model::display().OnionLevel());
         if (!model::live().LiveStreamRunning())
             Render();
     }
@@ -646,7 +653,7 @@ void Tf_windowMIX::RecomposeStored()
 
 void Tf_windowMIX::ShowArrivedReference()
 {
-    Rebuild(OnionLevel);
+    Rebuild(model::display().OnionLevel());
     if (!LiveRendersAnyway())
         Render();
 }
@@ -820,19 +827,20 @@ void Tf_windowMIX::SelectLiveSource()
         f_simplePanel->lsb_VFToggle->setChecked(false);
     const int stream = std::clamp(model::streams().CurrentVideoStream(), 0, 3);
     model::captureSetup().SetCaptureDevice(model::streams().VideoStreamDevices(stream));
+    const QString& device = model::streams().VideoDeviceNames(stream);
+    playbackHost().ShowSourceCaption(false, device == "0" ? QString() : device);
     model::live().SetLiveSourceOn(true);
-    ZoomUsesStillPicture = false;
+    model::display().SetZoomUsesStillPicture(false);
     if (stream == model::streams().LastVideoStream() && playbackHost().Present()) {
         if (model::streams().VideoStreamWidths(stream) > 0 && model::streams().VideoStreamHeights(stream) > 0) {
-            CaptureWidth = model::streams().VideoStreamWidths(stream);
-            CaptureHeight = model::streams().VideoStreamHeights(stream);
+            model::display().SetCaptureSize(model::streams().VideoStreamWidths(stream),
+                                            model::streams().VideoStreamHeights(stream));
         }
         playbackHost().CreateBitmaps();
     }
     model::streams().SetLastVideoStream(stream);
     FrameFolder = MenuChecked(mainmenu::id::SplitView1) ? VideoSplitViewFolder : VideoFolders[size_t(stream)];
-    SafeMarginX = CaptureWidth / 20;
-    SafeMarginY = CaptureHeight / 20;
+    model::display().SetSafeMargins(model::display().CaptureWidth() / 20, model::display().CaptureHeight() / 20);
     FormResize();
     LiveButtons()[stream]->setChecked(true);
 }
@@ -845,8 +853,8 @@ void Tf_windowMIX::SwitchToFolderSource()
     model::streams().SetChosenFolderStream(model::streams().CurrentFolderStream());
     SelectFolderSource();
     UpdateCaption();
-    SqueezeMode169 = false;
-    SqueezeMode43 = false;
+    model::display().SetSqueezeMode169(false);
+    model::display().SetSqueezeMode43(false);
     mi_pauseClick();
     RAM->Clear();
     FormResize();
@@ -868,19 +876,16 @@ void Tf_windowMIX::SelectFolderSource()
         // The preview keeps the aspect of the stream's pictures, or of the last scanned one.
         const QSize measured = playbackHost().FolderStreamSize(stream);
         const QSize picture = measured.height() >= 1 ? measured : playbackHost().TwainPictureSize();
-        if (const auto height = sequence_table::PreviewHeightAt(PreviewWidths[size_t(stream)], picture))
-            PreviewHeights[size_t(stream)] = *height;
+        if (const auto height = sequence_table::PreviewHeightAt(model::display().PreviewWidths(stream), picture))
+            model::display().SetPreviewHeight(stream, *height);
     }
-    if (PreviewWidths[size_t(stream)] > 0 && PreviewHeights[size_t(stream)] > 0) {
-        CaptureWidth = PreviewWidths[size_t(stream)];
-        CaptureHeight = PreviewHeights[size_t(stream)];
-    }
-    SafeMarginX = CaptureWidth / 20;
-    SafeMarginY = CaptureHeight / 20;
+    if (model::display().PreviewWidths(stream) > 0 && model::display().PreviewHeights(stream) > 0)
+        model::display().SetCaptureSize(model::display().PreviewWidths(stream), model::display().PreviewHeights(stream));
+    model::display().SetSafeMargins(model::display().CaptureWidth() / 20, model::display().CaptureHeight() / 20);
     playbackHost().CreateBitmaps();
     FormResize();
     FolderButtons()[stream]->setChecked(true);
-    ZoomLastFrame = -1;
+    model::display().SetZoomLastFrame(-1);
     // The recreated buffers hold no stored layer until the stored frame is shown again.
     if (!model::session().PlaybackRunning())
         ShowStoredFrame();
@@ -903,10 +908,10 @@ void Tf_windowMIX::ToggleStoredLive()
     if (se->value() > 0) {
         b_0Click();
         if (model::project().AppMode() != 4)
-            UpdateFrameDisplay(CurrentFrame, FrameListCount);
+            UpdateFrameDisplay(model::frames().CurrentFrame(), model::frames().FrameListCount());
     } else {
         b_100Click();
-        UpdateFrameDisplay(-999, FrameListCount);
+        UpdateFrameDisplay(-999, model::frames().FrameListCount());
     }
 }
 
@@ -964,8 +969,14 @@ void Tf_windowMIX::UpdateCaption()
     const QString grabbed = playbackHost().GrabbedText();
     const QString tag = model::live().LiveSourceOn() ? "V" + QString::number(model::streams().CurrentVideoStream() + 1)
                                      : "F" + QString::number(model::streams().CurrentFolderStream() + 1);
-    setWindowTitle(MixCaption(model::project().CurrentSequence().name, grabbed, tag, QSize(CaptureWidth, CaptureHeight),
-                              QSize(ProxyWidth, ProxyHeight), fi_showView->size()));
+    // Without an armed sequence (or one under review) the caption says so rather than a name of none.
+    const std::optional<int> active = playbackHost().ActiveSequenceIndex();
+    const QString sequence = model::project().AppMode() != 1 && active && *active < 0
+                                 ? QString("No active sequence")
+                                 : model::project().CurrentSequence().name;
+    const model::Display& display = model::display();
+    setWindowTitle(MixCaption(sequence, grabbed, tag, QSize(display.CaptureWidth(), display.CaptureHeight()),
+                              QSize(display.ProxyWidth(), display.ProxyHeight()), fi_showView->size()));
 }
 
 void Tf_windowMIX::FormResize()
@@ -973,8 +984,8 @@ void Tf_windowMIX::FormResize()
     if (!model::project().ProjectOpen() || model::session().Closing() || LongOperationRunning || !isVisible())
         return;
     if (!model::live().LiveSourceOn()) {
-        SqueezeMode169 = false;
-        SqueezeMode43 = false;
+        model::display().SetSqueezeMode169(false);
+        model::display().SetSqueezeMode43(false);
     }
     const QRect fitted = PictureRect();
     fi_showView->setGeometry(fitted);
@@ -987,8 +998,8 @@ void Tf_windowMIX::FormResize()
 
 QRect Tf_windowMIX::PictureRect() const
 {
-    const DisplaySize picture = DisplayPictureSize(SqueezeMode169, SqueezeMode43, SqueezeModeAnamorphic,
-                                                   CaptureWidth, CaptureHeight, Height16x9, Height4x3);
+    const DisplaySize picture = DisplayPictureSize(model::display().SqueezeMode169(), model::display().SqueezeMode43(), model::display().SqueezeModeAnamorphic(),
+                                                   model::display().CaptureWidth(), model::display().CaptureHeight(), model::display().Height16x9(), model::display().Height4x3());
     return FitPicture(p_show->size(), picture);
 }
 
@@ -1002,11 +1013,10 @@ void Tf_windowMIX::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     LastShownFrame = 0;
-    SetButtonFaces(lsb_olC, CustomFaceUp(OnionCustomLevel), CustomFaceDown(OnionCustomLevel));
     if (f_xsheet)
         f_xsheet->OnFrameText = [this](const QString& text) {
             if (isVisible())
-                LipsyncInfoText = text;
+                model::display().SetLipsyncInfoText(text);
         };
 }
 
@@ -1100,6 +1110,7 @@ void Tf_windowMIX::BringToolWindowsToFront()
                                                          (QWidget*)f_waveForm})
         if (tool && tool->isVisible())
             tool->raise();
+    KeepOpenMenuOnTop();
 }
 
 int Tf_windowMIX::MonitorUnderCursor() const
@@ -1116,7 +1127,7 @@ void Tf_windowMIX::DrawBrushSizeSample()
     BrushSizeSample = QImage(25, 25, QImage::Format_RGB32);
     BrushSizeSample.fill(QColor(192, 192, 192));
     QPainter painter(&BrushSizeSample);
-    painter.setPen(QPen(Qt::black, std::max(BrushSize, 1)));
+    painter.setPen(QPen(Qt::black, std::max(model::display().BrushSize(), 1)));
     painter.drawLine(5, 20, 20, 5);
     if (pi_brushSize)
         pi_brushSize->setPixmap(QPixmap::fromImage(BrushSizeSample));

@@ -160,6 +160,10 @@ public:
     void ShowConsole(bool Shown);
     // Ends the markers mode and saves the drawing.
     void b_markerEndClick();
+    // The markers or the picker panel in the mixer controls' place, and the controls back: the window
+    // grows as far as the panel needs and, with the controls back, takes again the size it had before.
+    void ShowToolPanel(QWidget* panel);
+    void HideToolPanel(QWidget* panel);
 
 public Q_SLOTS:
     // The mix presets: stored only, more stored, half, more live, live only.
@@ -213,6 +217,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The custom onion button's faces show OnionCustomLevel.
+    void ShowCustomOnionLevel();
     void ApplyPreset(int preset);
     void LiveButton(QToolButton* button, int stream);
     void FolderButton(QToolButton* button, int stream);
@@ -269,6 +275,12 @@ public:
     void DrawSliderBookmarks();
     // The play slider's range follows the frame list.
     void ShowFrameListRange();
+    // The frame list changed: its range and the labels follow.
+    void FollowFrameList();
+    // The current frame moved: the play slider and, unless they show the live picture, the labels follow.
+    void FollowCurrentFrame();
+    // The labels show the live picture ("L " or "AL " with a number).
+    bool LiveLabelShown() const;
     TSliderStrips* sl_playStrips;
     // The play buttons' mouse-down: the right button opens the playback settings, the left ends an
     // X-Sequencer playback, or with Alt starts one and plays at once.
@@ -301,6 +313,9 @@ private:
     void WirePlayer(TRAMPlayer* player);
     void PlayButtonMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, void (Tf_windowMIX::*click)());
     void RangeStripsFor(int first, int last);
+    // The play slider at the current frame, without running its change handler.
+    void ShowSliderAtCurrentFrame();
+    bool showingFrame_ = false;  // UpdateFrameDisplay moves the current frame itself
     // The thumbnail of frame (1-based) while the play slider is dragged.
     void ShowDragPreview(int frame);
     // --- end of playback and frame stepping ---
@@ -311,6 +326,9 @@ public:
     bool CheckBeforeGrab();
     // With the folder source and auto-grab on: the folder monitors reset and auto-grab off.
     void StopFolderAutograb();
+    // In a folder monitor with auto-grab on, when every folder holds pictures not yet stored: they are
+    // queued again to be grabbed; false otherwise.
+    bool KeepFolderArrivals();
     // The user's grab: the checks, then the grab or a camera release.
     void b_grabManualClick();
     // The grab itself.
@@ -391,6 +409,7 @@ private:
     void ShowPickedColour(QPoint picture);
     bool mouseRenderPending_ = false;
     bool mouseRenderOnion_ = false;
+    QSize sizeBeforeToolPanel_;  // invalid while the mixer controls are shown
 };
 
 extern Tf_windowMIX* f_windowMIX;  // the program's one Tf_windowMIX, made by app/

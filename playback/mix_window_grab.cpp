@@ -7,9 +7,12 @@
 #include "core/my_dialogs.h"
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
+#include "model/display.h"
+#include "model/frame_list.h"
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/options.h"
+#include "model/playback.h"
 #include "model/program_state.h"
 #include "model/session.h"
 #include "platform/delay.h"
@@ -96,6 +99,21 @@ void Tf_windowMIX::StopFolderAutograb()
         b_autograb->setChecked(false);
         b_autograbClick();
     }
+}
+
+bool Tf_windowMIX::KeepFolderArrivals()
+{
+    // The pictures that came before auto-grab was on are grabbed, in order, as they are shown again.
+    const model::CaptureSetup& setup = model::captureSetup();
+    if ((setup.SetupMode() != 5 && setup.SetupMode() != 6) || !playbackHost().AutoGrabPreview())
+        return false;
+    const int folders = qBound(1, model::streams().FolderStreamCount(), 4);
+    for (int i = 0; i < folders; ++i)
+        if (!setup.WatchFolders(i) || !setup.WatchFolders(i)->HasArrivals())
+            return false;
+    for (int i = 0; i < folders; ++i)
+        setup.WatchFolders(i)->KeepArrivals();
+    return true;
 }
 
 bool Tf_windowMIX::CheckBeforeGrab()
@@ -211,12 +229,16 @@ void Tf_windowMIX::b_grabClick()
         case grabplan::FolderRefusal::None:
             break;
         case grabplan::FolderRefusal::EmptyOrReset:
+            if (KeepFolderArrivals()) {
+                playbackHost().CloseProgress();
+                return;
+            }
             if (MessageDlg(FolderHint, mtWarning, mbOKRetry, 0) == mrRetry)
                 playbackHost().b_oFolderClick();
             playbackHost().CloseProgress();
             return;
         case grabplan::FolderRefusal::AlreadyGrabbed: {
-            const bool frames = FrameListCount > 0;
+            const bool frames = model::frames().FrameListCount() > 0;
             const int answer =
                 frames ? MessageDlg("Image from monitored folder already grabbed. Grab again?\r\nYes - Grab image "
                                     "from preview, Ok - just add X-Frame(s)",
@@ -304,7 +326,7 @@ void Tf_windowMIX::b_grabClick()
         cb_live->setChecked(true);
         model::live().Resume();
     }
-    if (playing && InstantPlaybackAfterGrab) {
+    if (playing && model::playback().InstantPlaybackAfterGrab()) {
         if (playbackHost().TimeLapseArmed())
             model::live().Resume();
         player->Stop();
@@ -330,8 +352,8 @@ void Tf_windowMIX::b_grabClick()
     model::project().SetGrabberReady(true);
     if (!playing)
         ShowStoredFrame();
-    if (FrameListCount > 0 && model::project().AppMode() != 4 && cb_ahm->isChecked())
-        se->setValue(cb_difference->isChecked() ? 128 : MixValue);
+    if (model::frames().FrameListCount() > 0 && model::project().AppMode() != 4 && cb_ahm->isChecked())
+        se->setValue(cb_difference->isChecked() ? 128 : model::display().MixValue());
     if (!stored)
         return;
     model::session().SetLastGrabDeletable(true);
@@ -349,9 +371,8 @@ void Tf_windowMIX::GrabAndLog()
     QString camera;
     if (const quint8 mode = model::captureSetup().SetupMode(); mode >= 2 && mode <= 4)
         camera = playbackHost().CameraText();
-    f_prjHistory->AddEntry(model::project().CurrentSequence().name + ": grab frame - " +
-                           QString::number(SequenceFrameCount + 1) + ", hold: " + QString::number(HoldFrames) + " " +
-                           camera);
+    f_prjHistory->AddEntry(model::project().CurrentSequence().name + ": grab frame - " + QString::number(model::frames().SequenceFrameCount() + 1) +
+                           ", hold: " + QString::number(HoldFrames) + " " + camera);
     playbackHost().Button2Click();
     playbackHost().Button3Click();
     if (model::options().FolderSource())

@@ -6,6 +6,7 @@
 #include "core/main_menu_state.h"
 #include "core/my_dialogs.h"
 #include "model/capture_setup.h"
+#include "model/display.h"
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
@@ -17,6 +18,7 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -26,6 +28,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <utility>
 
 namespace {
 
@@ -131,7 +134,7 @@ QWidget* Tf_windowMIX::CreatePickerPanel()
 
 std::optional<mousetools::MappedPoint> Tf_windowMIX::MapPoint(QPoint at) const
 {
-    return mousetools::MapDisplayPoint(at, fi_showView->size(), QSize(CaptureWidth, CaptureHeight),
+    return mousetools::MapDisplayPoint(at, fi_showView->size(), QSize(model::display().CaptureWidth(), model::display().CaptureHeight()),
                                        MenuChecked(mainmenu::id::FlipHorizontal1),
                                        MenuChecked(mainmenu::id::Rotate1801));
 }
@@ -170,8 +173,7 @@ void Tf_windowMIX::fi_showMouseDown(Qt::MouseButton Button, Qt::KeyboardModifier
     const bool markers = model::project().AppMode() == 5;
     if (Button == Qt::RightButton && !markers && f_zoom) {
         f_zoom->ZoomLocked = !f_zoom->ZoomLocked;
-        ZoomPointX = at.x();
-        ZoomPointY = at.y();
+        model::display().SetZoomPoint(at.x(), at.y());
     }
     const auto mapped = MapPoint(at);
     if (!mapped)
@@ -221,7 +223,7 @@ void Tf_windowMIX::fi_showMouseDown(Qt::MouseButton Button, Qt::KeyboardModifier
                 f_zoom->ZoomAt(at.x(), at.y());
         }
         if (markers) {
-            DrawLineStart = p;
+            model::display().SetDrawLineStart(p);
             PenPosition = p;
         }
         if (model::project().AppMode() == 7 && Button == Qt::LeftButton) {
@@ -282,16 +284,16 @@ void Tf_windowMIX::fi_showMouseMove(Qt::KeyboardModifiers Shift, QPoint at)
         ShowPickedColour(p);
         if (model::project().AppMode() == 5 && model::live().LiveSourceOn() && MouseIsDown && (MarkerTool == 2 || !DrawWithPen)) {
             if (DrawWithPen)
-                DrawOnBoard(PenPosition, p, col_marker, BrushSize);
+                DrawOnBoard(PenPosition, p, col_marker, model::display().BrushSize());
             else
-                DrawOnBoard(PenPosition, p, Qt::black, BrushSize + mousetools::kEraserWiden);
+                DrawOnBoard(PenPosition, p, Qt::black, model::display().BrushSize() + mousetools::kEraserWiden);
             PenPosition = p;
             RequestMouseRender(false);
         }
         if (model::project().AppMode() == 5 && MarkerTool == 1 && MouseIsDown && DrawWithPen && model::live().LiveSourceOn()) {
             LineEndPending = true;
-            DrawLinePending = true;
-            DrawLineEnd = p;
+            model::display().SetDrawLinePending(true);
+            model::display().SetDrawLineEnd(p);
             RequestMouseRender(false);
         }
     } else if (DraggedMarker.Index >= 0 && ::Markers && MouseIsDown) {
@@ -323,7 +325,7 @@ void Tf_windowMIX::fi_showMouseMove(Qt::KeyboardModifiers Shift, QPoint at)
 
     if (f_zoom) {
         if (f_zoom->ZoomLocked)
-            f_zoom->ZoomAt(ZoomPointX, ZoomPointY);
+            f_zoom->ZoomAt(model::display().ZoomPointX(), model::display().ZoomPointY());
         else if (at != ZoomLastMouse && ZoomShown())
             f_zoom->ZoomAt(at.x(), at.y());
     }
@@ -335,9 +337,9 @@ void Tf_windowMIX::fi_showMouseUp()
     MouseIsDown = false;
     AFFrameDrag = false;
     if (LineEndPending) {
-        DrawOnBoard(DrawLineStart, DrawLineEnd, col_marker, BrushSize);
+        DrawOnBoard(model::display().DrawLineStart(), model::display().DrawLineEnd(), col_marker, model::display().BrushSize());
         LineEndPending = false;
-        DrawLinePending = false;
+        model::display().SetDrawLinePending(false);
         RequestMouseRender(false);
     }
     if (DraggedMarker.Index >= 0 && MarkerDragged)
@@ -423,14 +425,12 @@ void Tf_windowMIX::lsb_brushClick()
 
 void Tf_windowMIX::rsb_brushSizeUpClick()
 {
-    BrushSize = mousetools::StepBrushSize(BrushSize, +1);
-    DrawBrushSizeSample();
+    model::display().SetBrushSize(mousetools::StepBrushSize(model::display().BrushSize(), +1));
 }
 
 void Tf_windowMIX::rsb_brushSizeDownClick()
 {
-    BrushSize = mousetools::StepBrushSize(BrushSize, -1);
-    DrawBrushSizeSample();
+    model::display().SetBrushSize(mousetools::StepBrushSize(model::display().BrushSize(), -1));
 }
 
 void Tf_windowMIX::rse_sizeChange()
@@ -454,8 +454,8 @@ void Tf_windowMIX::b_markerEndClick()
 {
     fi_showView->setCursor(Qt::ArrowCursor);
     model::project().SetMode(model::session().ModeBeforeMarkers());
-    p_markers->hide();
-    p_mixerC->show();
+    SetModeIcons(model::project().AppMode());
+    HideToolPanel(p_markers);
     playbackHost().SaveDrawBoard();
     playbackHost().UpdatePopupMenus();
 }
@@ -464,8 +464,29 @@ void Tf_windowMIX::b_cancelPickerClick()
 {
     fi_showView->setCursor(Qt::ArrowCursor);
     model::project().SetMode(model::session().ModeBeforeMarkers());
-    p_picker->hide();
+    SetModeIcons(model::project().AppMode());
+    HideToolPanel(p_picker);
+}
+
+void Tf_windowMIX::ShowToolPanel(QWidget* panel)
+{
+    if (!sizeBeforeToolPanel_.isValid())
+        sizeBeforeToolPanel_ = size();
+    p_mixerC->hide();
+    panel->show();
+}
+
+void Tf_windowMIX::HideToolPanel(QWidget* panel)
+{
+    panel->hide();
     p_mixerC->show();
+    const QSize before = std::exchange(sizeBeforeToolPanel_, QSize());
+    if (!before.isValid() || isMaximized() || isFullScreen())
+        return;
+    // The panel's width is given up first, or the layout would keep the window as wide.
+    if (layout())
+        layout()->activate();
+    resize(before.expandedTo(minimumSizeHint()).expandedTo(minimumSize()));
 }
 
 void Tf_windowMIX::MarkerProperties1Click()

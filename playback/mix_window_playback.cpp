@@ -7,10 +7,12 @@
 #include "core/main_menu_state.h"
 #include "core/talmo_str.h"
 #include "model/capture_setup.h"
+#include "model/display.h"
 #include "model/frame_list.h"
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/options.h"
+#include "model/playback.h"
 #include "model/program_state.h"
 #include "model/session.h"
 #include "model/startup.h"
@@ -46,6 +48,7 @@
 #include <QSlider>
 #include <QFileInfo>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QToolButton>
 
 namespace {
@@ -137,7 +140,12 @@ QWidget* Tf_windowMIX::CreateTransport()
     for (QToolButton* button : {mi_play, mi_playLoop, mi_playPP, mi_playRev})
         button->installEventFilter(this);
     ShowFrameListRange();
-    connect(&model::frames(), &model::FrameList::listChanged, this, &Tf_windowMIX::ShowFrameListRange);
+    connect(&model::frames(), &model::FrameList::listChanged, this, &Tf_windowMIX::FollowFrameList);
+    connect(&model::frames(), &model::FrameList::currentFrameChanged, this, &Tf_windowMIX::FollowCurrentFrame);
+    // The caption shows the frames grabbed.
+    connect(&model::frames(), &model::FrameList::countsChanged, this, &Tf_windowMIX::UpdateCaption);
+    // The selection strip shows the X-Sequencer's marked rows.
+    connect(&model::frames(), &model::FrameList::rowsChanged, this, &Tf_windowMIX::DrawSliderBookmarks);
     sl_play->setEnabled(false);
     return row;
 }
@@ -172,14 +180,16 @@ void Tf_windowMIX::UpdateFrameDisplay(int Frame, int Count)
     QString frameText, tcText;
     if (Frame == -999) {
         frameText = QString(LiveOffset > 1 ? "AL " : "L ") +
-                    QString::number(FrameListCount + FirstFrameNumber + LiveOffset - 1);
+                    QString::number(model::frames().FrameListCount() + model::playback().FirstFrameNumber() + LiveOffset - 1);
         tcText = frameText;
     } else {
         if (Count == 0)
             Frame = 0;
         if (Count < Frame) {
-            if (Frame == 2 && Count == 1)
-                CurrentFrame = 1;
+            if (Frame == 2 && Count == 1) {
+                const QScopedValueRollback showing(showingFrame_, true);
+                model::frames().SetCurrentFrame(1);
+            }
             Frame = Count;
         }
         if (Frame == 0 && Count > 0)
@@ -189,8 +199,8 @@ void Tf_windowMIX::UpdateFrameDisplay(int Frame, int Count)
             mark = LastDirectionMark = mixcontrols::DirectionMark(Frame, LastShownFrame, LastDirectionMark);
             LastShownFrame = Frame;
         }
-        const int number = FirstFrameNumber + Frame - 1;
-        frameText = number < FirstFrameNumber ? QStringLiteral("-") : mark + QString::number(number);
+        const int number = model::playback().FirstFrameNumber() + Frame - 1;
+        frameText = number < model::playback().FirstFrameNumber() ? QStringLiteral("-") : mark + QString::number(number);
         tcText = talmo_str::FramesToTimecode(std::max(Frame - 1, 0), TimecodeRate()) + " [" +
                  QString::number(FpsBase) + "]";
         const TRAMPlayer* player = CurrentRamPlayer();
@@ -204,15 +214,15 @@ void Tf_windowMIX::UpdateFrameDisplay(int Frame, int Count)
     l_currSeqTC->setText(tcText);
     if (f_xseq && !f_xseq->isActiveWindow() && Frame >= 1 && Frame <= f_xseq->kvo_xseq->rowCount())
         f_xseq->kvo_xseq->setCurrentRow(Frame - 1);
-    if (FrameListCount > 0) {
+    if (model::frames().FrameListCount() > 0) {
         if (f_ramPlayer && f_ramPlayer->isVisible())
-            RangeStripsFor(f_ramPlayer->rse_from->value() - FirstFrameNumber + 1,
-                           f_ramPlayer->rse_to->value() - FirstFrameNumber + 1);
+            RangeStripsFor(f_ramPlayer->rse_from->value() - model::playback().FirstFrameNumber() + 1,
+                           f_ramPlayer->rse_to->value() - model::playback().FirstFrameNumber() + 1);
         else
-            RangeStripsFor(FrameListCount - InstantPlaybackLastFrames + 1, FrameListCount);
+            RangeStripsFor(model::frames().FrameListCount() - model::playback().InstantPlaybackLastFrames() + 1, model::frames().FrameListCount());
     }
     // The sound and the lip-sync sheet follow the shown frame; the live picture stands after the last.
-    const int index = (Frame == -999 ? FrameListCount : Frame) - 1 + LiveOffset;
+    const int index = (Frame == -999 ? model::frames().FrameListCount() : Frame) - 1 + LiveOffset;
     if (AudioOpened && f_audioscope && !(f_ramPlayer && f_ramPlayer->isVisible())) {
         f_audioscope->rse_grab->setValue(index);
         f_audioscope->rse_scrub->setValue(index + 1);
@@ -224,7 +234,7 @@ void Tf_windowMIX::UpdateFrameDisplay(int Frame, int Count)
     if (f_simplePanel && f_simplePanel->isVisible())
         f_simplePanel->ShowLabels(frameText, tcText, model::session().LowDiskSpace());
     // The counts of the Grabber Info window, and the caption that shows them.
-    playbackHost().UpdateInfo(SequenceFrameCount);
+    playbackHost().UpdateInfo(model::frames().SequenceFrameCount());
     UpdateCaption();
 }
 
@@ -233,28 +243,53 @@ void Tf_windowMIX::ShowFrameListRange()
     sl_play->setRange(0, model::frames().SliderTop());
 }
 
+void Tf_windowMIX::FollowFrameList()
+{
+    ShowFrameListRange();
+    UpdateFrameDisplay(model::frames().CurrentFrame(), model::frames().FrameListCount());
+}
+
+bool Tf_windowMIX::LiveLabelShown() const
+{
+    return l_currSeqFrame->text().contains(u"l ", Qt::CaseInsensitive);
+}
+
+void Tf_windowMIX::ShowSliderAtCurrentFrame()
+{
+    sl_play->blockSignals(true);
+    sl_play->setValue(std::max(model::frames().CurrentFrame() - 1, 0));
+    sl_play->blockSignals(false);
+}
+
+void Tf_windowMIX::FollowCurrentFrame()
+{
+    // The labels set the current frame themselves when it lies past a one-frame list.
+    if (showingFrame_)
+        return;
+    ShowSliderAtCurrentFrame();
+    if (!LiveLabelShown())
+        UpdateFrameDisplay(model::frames().CurrentFrame(), model::frames().FrameListCount());
+}
+
 void Tf_windowMIX::ShowStoredFrame()
 {
     model::session().SetPlaybackRunning(false);
     model::session().SetMultiGrabOpen(false);
     if (model::session().GateActive() || (model::project().AppMode() != 2 && playbackHost().ActiveSequenceIndex() < 0))
         return;
-    sl_play->blockSignals(true);
-    model::frames().Changed();
-    sl_play->setValue(std::max(CurrentFrame - 1, 0));
-    sl_play->blockSignals(false);
-    UpdateFrameDisplay(CurrentFrame, FrameListCount);
+    ShowSliderAtCurrentFrame();
+    UpdateFrameDisplay(model::frames().CurrentFrame(), model::frames().FrameListCount());
     DrawSliderBookmarks();
     // The stored layer of the frame now current; without Automix or the keyer the layer stays as it is.
     if (PlaybackHost& host = playbackHost(); host.Present()) {
         if (cb_difference->isChecked())
-            host.BuildOnionPicture(host.fi_shot(), model::frames().lb_files, 0, CurrentFrame);
+            host.BuildOnionPicture(host.fi_shot(), model::frames().lb_files(), 0, model::frames().CurrentFrame());
         else if (model::project().AppMode() == 4)
-            host.BuildOnionPicture(host.fi_shot(), model::frames().lb_files, OnionLevel, CurrentFrame);
+            host.BuildOnionPicture(host.fi_shot(), model::frames().lb_files(), model::display().OnionLevel(), model::frames().CurrentFrame());
         else if (cb_ahm->isChecked() && GrabberReady)
             mi_storedClick();
         else if (f_keyer && f_keyer->cb_keyer->isChecked())
-            host.BuildOnionPicture(host.fi_shot(), model::frames().lb_files, OnionLevel, CurrentFrame);
+            host.BuildOnionPicture(host.fi_shot(), model::frames().lb_files(), model::display().OnionLevel(), model::frames().CurrentFrame());
         host.t_Grabber2Timer();
     }
     // A load that ended without playing leaves no note behind.
@@ -273,7 +308,7 @@ void Tf_windowMIX::b_firstClick()
         if (TRAMPlayer* player = CurrentRamPlayer())
             player->Stop();
         f_ramPlayer->b_cancel->setText("&Exit");
-        sl_play->setValue(f_ramPlayer->rse_from->value() - FirstFrameNumber);
+        sl_play->setValue(f_ramPlayer->rse_from->value() - model::playback().FirstFrameNumber());
         return;
     }
     if (model::session().PlaybackRunning())
@@ -281,7 +316,7 @@ void Tf_windowMIX::b_firstClick()
     if (!playbackHost().SequenceArmedOrReviewed())
         return;
     LiveOffset = 0;
-    CurrentFrame = FrameListCount > 0 ? 1 : 0;
+    model::frames().SetCurrentFrame(model::frames().FrameListCount() > 0 ? 1 : 0);
     ShowStoredFrame();
 }
 
@@ -291,7 +326,7 @@ void Tf_windowMIX::b_lastClick()
         if (TRAMPlayer* player = CurrentRamPlayer())
             player->Stop();
         f_ramPlayer->b_cancel->setText("&Exit");
-        sl_play->setValue(f_ramPlayer->rse_to->value() - FirstFrameNumber);
+        sl_play->setValue(f_ramPlayer->rse_to->value() - model::playback().FirstFrameNumber());
         return;
     }
     if (model::session().PlaybackRunning())
@@ -299,7 +334,7 @@ void Tf_windowMIX::b_lastClick()
     if (!playbackHost().SequenceArmedOrReviewed())
         return;
     LiveOffset = 0;
-    CurrentFrame = FrameListCount;
+    model::frames().SetCurrentFrame(model::frames().FrameListCount());
     ShowStoredFrame();
 }
 
@@ -314,17 +349,17 @@ void Tf_windowMIX::b_prevClick()
     }
     if (model::session().PlaybackRunning())
         mi_pauseClick();
-    if (!playbackHost().SequenceArmedOrReviewed() || CurrentFrame < 1)
+    if (!playbackHost().SequenceArmedOrReviewed() || model::frames().CurrentFrame() < 1)
         return;
-    const QStringList& files = model::frames().lb_files;
-    if (model::session().SkipXFrames() && CurrentFrame >= 2 && CurrentFrame <= files.size()) {
+    const QStringList& files = model::frames().lb_files();
+    if (model::session().SkipXFrames() && model::frames().CurrentFrame() >= 2 && model::frames().CurrentFrame() <= files.size()) {
         // Back one frame, then to the first frame of its run of equal files.
-        int frame = CurrentFrame - 1;
+        int frame = model::frames().CurrentFrame() - 1;
         while (frame >= 2 && files[frame - 2] == files[frame - 1])
             --frame;
-        CurrentFrame = frame;
-    } else if (CurrentFrame >= 2) {
-        --CurrentFrame;
+        model::frames().SetCurrentFrame(frame);
+    } else if (model::frames().CurrentFrame() >= 2) {
+        model::frames().SetCurrentFrame(model::frames().CurrentFrame() - 1);
     }
     model::session().SetSkipXFrames(false);
     LiveOffset = 0;
@@ -345,22 +380,21 @@ void Tf_windowMIX::b_nextClick()
         mi_pauseClick();
     if (!playbackHost().SequenceArmedOrReviewed())
         return;
-    const QStringList& files = model::frames().lb_files;
-    if (MenuChecked(mainmenu::id::AutoHalfmix1) && CurrentFrame == FrameListCount) {
+    const QStringList& files = model::frames().lb_files();
+    if (MenuChecked(mainmenu::id::AutoHalfmix1) && model::frames().CurrentFrame() == model::frames().FrameListCount()) {
         LiveOffset = 1;
         tb->setValue(tb->maximum());
-        UpdateFrameDisplay(-999, FrameListCount);
+        UpdateFrameDisplay(-999, model::frames().FrameListCount());
         return;
     }
-    if (CurrentFrame < FrameListCount) {
-        if (model::session().SkipXFrames() && FrameListCount >= 2 && CurrentFrame >= 1 &&
-            CurrentFrame <= files.size()) {
-            int frame = CurrentFrame;
-            while (frame < FrameListCount && files[frame] == files[CurrentFrame - 1])
+    if (model::frames().CurrentFrame() < model::frames().FrameListCount()) {
+        if (model::session().SkipXFrames() && model::frames().FrameListCount() >= 2 && model::frames().CurrentFrame() >= 1 && model::frames().CurrentFrame() <= files.size()) {
+            int frame = model::frames().CurrentFrame();
+            while (frame < model::frames().FrameListCount() && files[frame] == files[model::frames().CurrentFrame() - 1])
                 ++frame;
-            CurrentFrame = std::min(frame + 1, FrameListCount);
+            model::frames().SetCurrentFrame(std::min(frame + 1, model::frames().FrameListCount()));
         } else {
-            ++CurrentFrame;
+            model::frames().SetCurrentFrame(model::frames().CurrentFrame() + 1);
         }
         model::session().SetSkipXFrames(false);
         LiveOffset = 0;
@@ -373,7 +407,7 @@ void Tf_windowMIX::mi_pauseClick()
 {
     model::session().SetPlaybackRunning(false);
     mi_pause->setChecked(true);
-    PlaybackReturnFrame = CurrentFrame;
+    PlaybackReturnFrame = model::frames().CurrentFrame();
     TRAMPlayer* player = CurrentRamPlayer();
     if (model::project().AppMode() == 6) {
         if (player)
@@ -393,8 +427,8 @@ void Tf_windowMIX::mi_pauseClick()
             player->Stop();
         f_ramPlayer->EndSequence();
     }
-    if (FrameListCount == 0)
-        CurrentFrame = 0;
+    if (model::frames().FrameListCount() == 0)
+        model::frames().SetCurrentFrame(0);
     if (model::project().AppMode() != 4)
         ShowStoredFrame();
     if (player && player->Playing) {
@@ -468,19 +502,18 @@ void Tf_windowMIX::StartInstantPlayback()
         return;
     }
     f_dpSets->FormShow();
-    if (model::session().PlaybackRunning() || model::project().AppMode() == 1 || model::project().AppMode() == 4 ||
-        FrameListCount < 2)
+    if (model::session().PlaybackRunning() || model::project().AppMode() == 1 || model::project().AppMode() == 4 || model::frames().FrameListCount() < 2)
         return;
     model::session().SetPlaybackRunning(true);
     ForceFolderForPlayback();
     if (TimelineChanged)
         player->InvalidateCache();
     TimelineChanged = false;
-    InstantPlaybackAddLive = f_dpSets->cb_live->isChecked();
-    InstantPlaybackTo = FrameListCount;
-    if (InstantPlaybackFrom > InstantPlaybackTo)
-        InstantPlaybackFrom = FrameListCount - InstantPlaybackLastFrames + 1;
-    InstantPlaybackFrom = std::max(InstantPlaybackFrom, 1);
+    model::playback().SetInstantPlaybackAddLive(f_dpSets->cb_live->isChecked());
+    model::playback().SetInstantPlaybackTo(model::frames().FrameListCount());
+    if (model::playback().InstantPlaybackFrom() > model::playback().InstantPlaybackTo())
+        model::playback().SetInstantPlaybackFrom(model::frames().FrameListCount() - model::playback().InstantPlaybackLastFrames() + 1);
+    model::playback().SetInstantPlaybackFrom(std::max(model::playback().InstantPlaybackFrom(), 1));
     player->Loop = f_dpSets->cb_loop->isChecked() || player->PingLoop;
     f_ramPlayer->PlaySequence(model::session().PlayFromXseq());
 }
@@ -495,21 +528,20 @@ void Tf_windowMIX::StartInstantPlaybackOnce()
         player->Loop = false;
         f_ramPlayer->b_cancel->setText("&Stop");
         if (!model::session().PlayFromXseq())
-            sl_play->setValue(player->RevPlay ? f_ramPlayer->rse_to->value() - FirstFrameNumber - 2
-                                              : f_ramPlayer->rse_from->value() - FirstFrameNumber - 2);
+            sl_play->setValue(player->RevPlay ? f_ramPlayer->rse_to->value() - model::playback().FirstFrameNumber() - 2
+                                              : f_ramPlayer->rse_from->value() - model::playback().FirstFrameNumber() - 2);
         player->Play();
         return;
     }
-    if (model::session().PlaybackRunning() || model::project().AppMode() == 1 ||
-        playbackHost().ActiveSequenceIndex() < 0 || FrameListCount < 2)
+    if (model::session().PlaybackRunning() || model::project().AppMode() == 1 || playbackHost().ActiveSequenceIndex() < 0 || model::frames().FrameListCount() < 2)
         return;
     if (model::project().AppMode() != 0 && model::project().AppMode() != 2)
         return;
     model::session().SetPlaybackRunning(true);
     ForceFolderForPlayback();
-    InstantPlaybackAddLive = f_dpSets->cb_live->isChecked();
-    if (InstantPlaybackFrom > InstantPlaybackTo)
-        InstantPlaybackFrom = std::max(FrameListCount - InstantPlaybackLastFrames + 1, 1);
+    model::playback().SetInstantPlaybackAddLive(f_dpSets->cb_live->isChecked());
+    if (model::playback().InstantPlaybackFrom() > model::playback().InstantPlaybackTo())
+        model::playback().SetInstantPlaybackFrom(std::max(model::frames().FrameListCount() - model::playback().InstantPlaybackLastFrames() + 1, 1));
     player->Loop = false;
     if (TimelineChanged)
         player->InvalidateCache();
@@ -555,7 +587,7 @@ void Tf_windowMIX::sl_playChange()
     TRAMPlayer* player = CurrentRamPlayer();
     if (model::project().AppMode() == 6 && player && !player->Playing && f_ramPlayer) {
         const int from = f_ramPlayer->rse_from->value();
-        const int v = std::clamp(sl_play->value() + FirstFrameNumber - 1, from - 1, f_ramPlayer->rse_to->value() - 1);
+        const int v = std::clamp(sl_play->value() + model::playback().FirstFrameNumber() - 1, from - 1, f_ramPlayer->rse_to->value() - 1);
         player->SetPosition(v - from + 1);
         if (f_audioscope)
             f_audioscope->SeekToFrame(f_audioscope->rse_async->value() + from - 1 + (v - from) + 1);
@@ -564,22 +596,21 @@ void Tf_windowMIX::sl_playChange()
     if (model::project().AppMode() == 4 && !model::session().PlaybackRunning() && f_rotoWindow)
         f_rotoWindow->ShowFrameAt(sl_play->value() + 1);
     if (model::project().AppMode() != 4)
-        UpdateFrameDisplay(sl_play->value() + 1, FrameListCount);
-    if (SliderDragging && model::project().AppMode() != 4 && !model::session().PlaybackRunning() && GrabberReady &&
-        tb->value() < tb->maximum())
+        UpdateFrameDisplay(sl_play->value() + 1, model::frames().FrameListCount());
+    if (SliderDragging && model::project().AppMode() != 4 && !model::session().PlaybackRunning() && GrabberReady && tb->value() < tb->maximum())
         ShowDragPreview(sl_play->value() + 1);
 }
 
 void Tf_windowMIX::ShowDragPreview(int frame)
 {
     PlaybackHost& host = playbackHost();
-    if (!host.Present() || frame < 1 || frame > model::frames().lb_files.size())
+    if (!host.Present() || frame < 1 || frame > model::frames().lb_files().size())
         return;
     // The X-Sequencer's thumbnail of the frame, else the placeholder, else grey.
     QImage thumbnail;
     const QString thumbnails = gate_listing::ThumbnailFolder(FrameFolder);
     const QString file = thumbnails.isEmpty() ? QString()
-                                              : thumbnails + talmo_str::ChangeExt(model::frames().lb_files[frame - 1], ".jpg");
+                                              : thumbnails + talmo_str::ChangeExt(model::frames().lb_files()[frame - 1], ".jpg");
     const QString placeholder = platform::ResourceFile(model::startup().ProgramFolder(), "nothumbnail.jpg");
     if ((file.isEmpty() || !QFileInfo::exists(file) || !ImageFileIO::LoadImageFile(thumbnail, file).ok()) &&
         (!QFileInfo::exists(placeholder) || !ImageFileIO::LoadImageFile(thumbnail, placeholder).ok())) {
@@ -606,28 +637,25 @@ void Tf_windowMIX::ShowDragPreview(int frame)
 void Tf_windowMIX::RangeStripsFor(int first, int last)
 {
     const quint32 track = sl_play->palette().color(QPalette::Button).rgb() & 0xFFFFFF;
-    auto strip =
-        mixcontrols::RangeStrip(sl_play->width(), FrameListCount, first, last, model::session().LowMemory(), track);
+    auto strip = mixcontrols::RangeStrip(sl_play->width(), model::frames().FrameListCount(), first, last, model::session().LowMemory(), track);
     if (f_simplePanel && f_simplePanel->isVisible())
-        f_simplePanel->sl_playStrips->SetRange(mixcontrols::RangeStrip(
-            f_simplePanel->sl_play->width(), FrameListCount, first, last, model::session().LowMemory(), track));
+        f_simplePanel->sl_playStrips->SetRange(
+            mixcontrols::RangeStrip(f_simplePanel->sl_play->width(), model::frames().FrameListCount(), first, last, model::session().LowMemory(), track));
     sl_playStrips->SetRange(std::move(strip));
 }
 
 void Tf_windowMIX::DrawSliderBookmarks()
 {
-    if (FrameListCount <= 0)
+    if (model::frames().FrameListCount() <= 0)
         return;
     std::vector<bool> selected;
-    if (f_xseq) {
-        selected.reserve(f_xseq->kvo_xseq->Rows.size());
-        for (const xseq::Row& row : f_xseq->kvo_xseq->Rows)
-            selected.push_back(row.marked);
-    }
-    sl_playStrips->SetBookmarks(mixcontrols::BookmarkStrip(sl_play->width(), FrameListCount, selected));
+    selected.reserve(model::frames().Rows().size());
+    for (const xseq::Row& row : model::frames().Rows())
+        selected.push_back(row.marked);
+    sl_playStrips->SetBookmarks(mixcontrols::BookmarkStrip(sl_play->width(), model::frames().FrameListCount(), selected));
     if (f_simplePanel)
         f_simplePanel->sl_playStrips->SetBookmarks(
-            mixcontrols::BookmarkStrip(f_simplePanel->sl_play->width(), FrameListCount, selected));
+            mixcontrols::BookmarkStrip(f_simplePanel->sl_play->width(), model::frames().FrameListCount(), selected));
 }
 
 void Tf_windowMIX::sl_playMouseDown(Qt::MouseButton, Qt::KeyboardModifiers modifiers)
@@ -640,15 +668,15 @@ void Tf_windowMIX::sl_playMouseDown(Qt::MouseButton, Qt::KeyboardModifiers modif
         if (f_audioscope) {
             f_audioscope->PauseButtonClick();
             f_audioscope->SeekToFrame(f_audioscope->rse_async->value() + f_ramPlayer->rse_from->value() - 1 +
-                                      sl_play->value() - (FirstFrameNumber - 1));
+                                      sl_play->value() - (model::playback().FirstFrameNumber() - 1));
         }
     }
     if (model::project().AppMode() == 0 && player)
         player->hide();
     if (modifiers & Qt::ShiftModifier) {
-        SelectionAnchor = CurrentFrame;
+        SelectionAnchor = model::frames().CurrentFrame();
         if (f_xseq && f_xseq->RangeStart() < 0)
-            f_xseq->SetRangeStart(FrameListCount - 1);
+            f_xseq->SetRangeStart(model::frames().FrameListCount() - 1);
     }
     SliderDragging = true;
 }
@@ -669,26 +697,22 @@ void Tf_windowMIX::sl_playMouseUp(int x, Qt::KeyboardModifiers modifiers)
         // A click without a drag jumps to the frame under the pointer, as a drag ending there would.
         const int frame = SliderMoved ? sl_play->value() + 1
                                       : int(qint64(sl_play->maximum()) * std::max(x, 0) / std::max(sl_play->width(), 1)) + 1;
-        CurrentFrame = std::clamp(frame, 1, std::max(FrameListCount, 1));
+        model::frames().SetCurrentFrame(std::clamp(frame, 1, std::max(model::frames().FrameListCount(), 1)));
         mi_pauseClick();
     }
     SliderDragging = false;
     sl_play->clearFocus();
     if ((modifiers & Qt::ShiftModifier) && f_xseq) {
         // The X-Sequencer rows between the two Shift-clicks become selected.
-        std::vector<xseq::Row>& rows = f_xseq->kvo_xseq->Rows;
-        const int first = std::max(std::min(SelectionAnchor, CurrentFrame) - 1, 0);
-        const int last = std::min(std::max(SelectionAnchor, CurrentFrame) - 1, int(rows.size()) - 1);
-        for (int i = first; i <= last; ++i)
-            if (!rows[size_t(i)].marked) {
-                rows[size_t(i)].marked = true;
-                ++f_xseq->SelectedCount;
-            }
-        if (first <= last)
+        const int current = model::frames().CurrentFrame();
+        const int first = std::max(std::min(SelectionAnchor, current) - 1, 0);
+        const int last = std::min(std::max(SelectionAnchor, current) - 1, model::frames().RowCount() - 1);
+        if (first <= last) {
+            f_xseq->SelectedCount += model::frames().EditRows(
+                [first, last](xseq::Rows& rows) { return xseq::PaintRange(rows, first, last, true); });
             f_xseq->SetRangeStart(f_xseq->RangeStart() < 0 ? first : std::min(f_xseq->RangeStart(), first));
-        f_xseq->kvo_xseq->viewport()->update();
+        }
         f_xseq->UpdateMenusAndInfo();
-        DrawSliderBookmarks();
     }
 }
 
@@ -764,8 +788,8 @@ void Tf_windowMIX::sl_playKeyUp()
         return;
     if (model::session().PlaybackRunning())
         mi_pauseClick();
-    if (sl_play->value() + 1 != CurrentFrame && playbackHost().SequenceArmedOrReviewed()) {
-        CurrentFrame = sl_play->value() + 1;
+    if (sl_play->value() + 1 != model::frames().CurrentFrame() && playbackHost().SequenceArmedOrReviewed()) {
+        model::frames().SetCurrentFrame(sl_play->value() + 1);
         ShowStoredFrame();
     }
 }
@@ -801,7 +825,7 @@ void Tf_windowMIX::RAMStopLive()
 
 void Tf_windowMIX::RAMLiveView()
 {
-    UpdateFrameDisplay(-999, FrameListCount);
+    UpdateFrameDisplay(-999, model::frames().FrameListCount());
 }
 
 void Tf_windowMIX::RAMLoopEnd() {}

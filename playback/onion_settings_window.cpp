@@ -3,10 +3,11 @@
 #include "core/caption_bar.h"
 #include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
+#include "model/display.h"
+#include "model/frame_list.h"
 #include "model/live.h"
 #include "model/options.h"
 #include "model/program_state.h"
-#include "playback/mix_controls.h"
 #include "playback/mix_window.h"
 #include "playback/playback_host.h"
 
@@ -50,6 +51,11 @@ Tf_onionSets::Tf_onionSets(QWidget* parent)
     connect(cb_osModes, &QComboBox::currentIndexChanged, this, &Tf_onionSets::rx_osOpacityChange);
     connect(rx_osOpacity, &QSlider::sliderReleased, this, &Tf_onionSets::rx_osOpacityMouseUp);
     connect(rse_onionCL, &QSpinBox::valueChanged, this, &Tf_onionSets::rse_onionCLChange);
+    // The levels spin shows OnionCustomLevel, whoever sets it.
+    connect(&model::display(), &model::Display::onionCustomLevelChanged, this, [this] {
+        if (rse_onionCL->value() != model::display().OnionCustomLevel())
+            rse_onionCL->setValue(model::display().OnionCustomLevel());
+    });
     rse_onionCL->installEventFilter(this);
     // FormCreate.
     cb_osModes->setCurrentIndex(0);
@@ -67,7 +73,7 @@ void Tf_onionSets::rx_osOpacityChange()
         return;
     if (model::options().VideoSource())
         playbackHost().rg_onionClick();
-    if ((!model::live().LiveStreamRunning() || !model::live().LiveSourceOn()) && SequenceFrameCount > 0) {
+    if ((!model::live().LiveStreamRunning() || !model::live().LiveSourceOn()) && model::frames().SequenceFrameCount() > 0) {
         playbackHost().rg_onionClick();
         playbackHost().t_Grabber2Timer();
     }
@@ -83,10 +89,7 @@ void Tf_onionSets::rse_onionCLChange()
 {
     if (rse_onionCL->value() < 6)
         return;
-    OnionCustomLevel = rse_onionCL->value();
-    if (f_windowMIX)
-        f_windowMIX->SetButtonFaces(f_windowMIX->lsb_olC, mixcontrols::CustomFaceUp(OnionCustomLevel),
-                                    mixcontrols::CustomFaceDown(OnionCustomLevel));
+    model::display().SetOnionCustomLevel(rse_onionCL->value());
 }
 
 void Tf_onionSets::rse_onionCLEnter()

@@ -66,10 +66,11 @@ public:
     // Settings window: its overlay boxes.
     enum class Overlay { TitleSafe, CenterCross, CenterLines, BlackContour };
     virtual void SetOverlayChecked(Overlay box, bool checked) = 0;
-    // Capture window; its caption names the TWAIN device (also needs the settings window) or the folder.
+    // Capture window; its caption names the TWAIN device (also needs the settings window), else the source
+    // given (the watched folder or the video device).
     virtual void SetAutoGrabChecked(bool checked) = 0;
     virtual QSize TwainPictureSize() const = 0;
-    virtual void ShowSourceCaption(bool twain, const QString& folder) = 0;
+    virtual void ShowSourceCaption(bool twain, const QString& source) = 0;
     virtual void ShowCaptureStillSource() = 0;  // laid out again, showing the still source
     // Frame averager
     virtual void SetAveragerChecked(bool checked) = 0;

@@ -7,9 +7,11 @@
 #include "core/spin_edit.h"
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
+#include "model/display.h"
 #include "model/frame_list.h"
 #include "model/live.h"
 #include "model/open_project.h"
+#include "model/playback.h"
 #include "model/program_state.h"
 #include "model/session.h"
 #include "platform/memory_info.h"
@@ -34,8 +36,8 @@ int PlaybackReturnFrame = 0;
 
 TRAMPlayer* CurrentRamPlayer()
 {
-    if (ActiveRamPlayer)
-        return ActiveRamPlayer;
+    if (model::playback().ActiveRamPlayer())
+        return model::playback().ActiveRamPlayer();
     return f_windowMIX ? f_windowMIX->RAM : nullptr;
 }
 
@@ -151,7 +153,7 @@ void Tf_ramPlayer::EstimateFreeFrames()
 {
     RamQualityDivisor = std::max(RamQualityDivisor, 1);
     // Without an armed or reviewed sequence the capture size, else the current source's.
-    int width = CaptureWidth, height = CaptureHeight;
+    int width = model::display().CaptureWidth(), height = model::display().CaptureHeight();
     if (playbackHost().SequenceArmedOrReviewed())
         if (const std::optional<QSize> source = playbackHost().CurrentSourceSize()) {
             width = source->width();
@@ -170,8 +172,8 @@ void Tf_ramPlayer::cb_qualityChange()
     if (!isVisible() || !playbackHost().Present())
         return;
     EstimateFreeFrames();
-    const int toLoad = ramplay::CountUniqueFiles(model::frames().lb_files, rse_from->value() - FirstFrameNumber + 1,
-                                                 rse_to->value() - FirstFrameNumber + 1, rse_step->value(),
+    const int toLoad = ramplay::CountUniqueFiles(model::frames().lb_files(), rse_from->value() - model::playback().FirstFrameNumber() + 1,
+                                                 rse_to->value() - model::playback().FirstFrameNumber() + 1, rse_step->value(),
                                                  FrameExtension());
     l_toload->setText(QString::number(toLoad));
     l_toload->setStyleSheet(toLoad > FreeFrames ? "color: red" : "color: black");
@@ -187,15 +189,15 @@ void Tf_ramPlayer::rse_fromChange()
 
 void Tf_ramPlayer::b_setAllClick()
 {
-    rse_to->setValue(FrameListCount + FirstFrameNumber - 1);
-    rse_from->setValue(FirstFrameNumber);
+    rse_to->setValue(model::frames().FrameListCount() + model::playback().FirstFrameNumber() - 1);
+    rse_from->setValue(model::playback().FirstFrameNumber());
     cb_qualityChange();
 }
 
 void Tf_ramPlayer::n_setLastClick()
 {
-    rse_to->setValue(FrameListCount + FirstFrameNumber - 1);
-    rse_from->setValue(std::max(FrameListCount - rse_last->value() + 1, 1) + FirstFrameNumber - 1);
+    rse_to->setValue(model::frames().FrameListCount() + model::playback().FirstFrameNumber() - 1);
+    rse_from->setValue(std::max(model::frames().FrameListCount() - rse_last->value() + 1, 1) + model::playback().FirstFrameNumber() - 1);
     cb_qualityChange();
 }
 
@@ -214,14 +216,14 @@ void Tf_ramPlayer::showEvent(QShowEvent* event)
     l_loaded->setText("- ");
     rse_from->setRange(0, 999999);
     rse_to->setRange(0, 999999);
-    rse_to->setValue(FrameListCount + FirstFrameNumber - 1);
-    int from = CurrentFrame - rse_last->value() + FirstFrameNumber - 1;
+    rse_to->setValue(model::frames().FrameListCount() + model::playback().FirstFrameNumber() - 1);
+    int from = model::frames().CurrentFrame() - rse_last->value() + model::playback().FirstFrameNumber() - 1;
     if (from == rse_to->value())
-        from = FirstFrameNumber;
-    rse_from->setValue(std::max(from, FirstFrameNumber));
-    rse_step->setMaximum(std::max(FrameListCount, 1));
+        from = model::playback().FirstFrameNumber();
+    rse_from->setValue(std::max(from, model::playback().FirstFrameNumber()));
+    rse_step->setMaximum(std::max(model::frames().FrameListCount(), 1));
     rse_step->setValue(1);
-    rse_last->setMaximum(std::max(FrameListCount, 1));
+    rse_last->setMaximum(std::max(model::frames().FrameListCount(), 1));
     cb_qualityChange();
     cb_live->setEnabled(!(model::captureSetup().SetupMode() == 1 && !model::live().LiveStreamRunning()));
     playbackHost().KeepFormOnScreen(this, false);
@@ -230,8 +232,8 @@ void Tf_ramPlayer::showEvent(QShowEvent* event)
 void Tf_ramPlayer::PrepareLoad(TRAMPlayer* player, bool smooth)
 {
     f_windowMIX->WirePlayer(player);
-    player->MaskH = MaskChoice >= 1 ? MaskHeight : 0;
-    player->MaskW = MaskChoice >= 1 ? MaskWidth : 0;
+    player->MaskH = model::display().MaskChoice() >= 1 ? model::display().MaskHeight() : 0;
+    player->MaskW = model::display().MaskChoice() >= 1 ? model::display().MaskWidth() : 0;
     player->StretchFilter = smooth ? ramframes::sfSpline : ramframes::sfNearest;
     player->Rotate180 = MenuChecked(mainmenu::id::Rotate1801);
     player->FlipH = MenuChecked(mainmenu::id::FlipHorizontal1);
@@ -246,8 +248,8 @@ void Tf_ramPlayer::b_okClick()
     if (!player || !host.Present() || !f_windowMIX)
         return;
     // A start below the first frame names no file.
-    if (rse_from->value() < FirstFrameNumber) {
-        myDialogs::MessageDlg(QString("The first frame is %1.").arg(FirstFrameNumber), myDialogs::mtInformation,
+    if (rse_from->value() < model::playback().FirstFrameNumber()) {
+        myDialogs::MessageDlg(QString("The first frame is %1.").arg(model::playback().FirstFrameNumber()), myDialogs::mtInformation,
                               myDialogs::mbOKOnly, 0);
         return;
     }
@@ -271,11 +273,11 @@ void Tf_ramPlayer::b_okClick()
     f_windowMIX->ShowPlayer();
     player->Loop = cb_loop->isChecked();
     player->Delay = ramplay::DelayForRate(rse_rate->value(), FpsBase);
-    player->LiveTicks = std::max(InstantPlaybackLiveTicks, 1);
+    player->LiveTicks = std::max(model::playback().InstantPlaybackLiveTicks(), 1);
     player->OnLoaded = [this] { LoadDone(); };
     player->OnTick = [this] { FollowDialog(); };
-    player->LoadRange(FrameFolder, model::frames().lb_files, rse_from->value() - FirstFrameNumber + 1,
-                      rse_to->value() - FirstFrameNumber + 1, rse_step->value(),
+    player->LoadRange(FrameFolder, model::frames().lb_files(), rse_from->value() - model::playback().FirstFrameNumber() + 1,
+                      rse_to->value() - model::playback().FirstFrameNumber() + 1, rse_step->value(),
                       cb_live->isChecked() && model::live().LiveStreamRunning(), &model::live().Image1());
 }
 
@@ -299,8 +301,8 @@ void Tf_ramPlayer::FollowDialog()
     TRAMPlayer* player = CurrentRamPlayer();
     if (model::project().AppMode() != 6 || !player)
         return;
-    const int p = rse_step->value() * player->Position + rse_from->value() - FirstFrameNumber + 1;
-    if (p < FrameListCount)
+    const int p = rse_step->value() * player->Position + rse_from->value() - model::playback().FirstFrameNumber() + 1;
+    if (p < model::frames().FrameListCount())
         f_windowMIX->cb_live->setChecked(false);
     if (player->Playing)
         f_windowMIX->sl_play->setValue(p - 1);
@@ -396,18 +398,18 @@ void Tf_ramPlayer::PlaySequence(bool fromXseq)
         model::live().Pause();
     host.FindRamPlayer();
     player = CurrentRamPlayer();
-    const int first = std::max(FrameListCount - InstantPlaybackLastFrames + 1, 1);
-    int returnFrame = player->RevPlay ? first : FrameListCount;
+    const int first = std::max(model::frames().FrameListCount() - model::playback().InstantPlaybackLastFrames() + 1, 1);
+    int returnFrame = player->RevPlay ? first : model::frames().FrameListCount();
     // From the X-Sequencer its copied rows play, all of them.
     sequenceFromXseq_ = fromXseq && f_xseq && !f_xseq->lb_xsClipboard.isEmpty();
-    const QStringList& list = sequenceFromXseq_ ? f_xseq->lb_xsClipboard : model::frames().lb_files;
+    const QStringList& list = sequenceFromXseq_ ? f_xseq->lb_xsClipboard : model::frames().lb_files();
     const int listFirst = sequenceFromXseq_ ? 1 : first;
-    const int listLast = sequenceFromXseq_ ? int(list.size()) : FrameListCount;
+    const int listLast = sequenceFromXseq_ ? int(list.size()) : model::frames().FrameListCount();
     if (sequenceFromXseq_)
         returnFrame = player->StopFrame;
-    returnFrame = std::clamp(returnFrame, 1, std::max(FrameListCount, 1));
-    player->Delay = ramplay::DelayForRate(InstantPlaybackFps, FpsBase);
-    player->LiveTicks = std::max(InstantPlaybackLiveTicks, 1);
+    returnFrame = std::clamp(returnFrame, 1, std::max(model::frames().FrameListCount(), 1));
+    player->Delay = ramplay::DelayForRate(model::playback().InstantPlaybackFps(), FpsBase);
+    player->LiveTicks = std::max(model::playback().InstantPlaybackLiveTicks(), 1);
     PrepareLoad(player, f_dpSets->cb_smooth->isChecked());
     sequenceRunning_ = true;
     sequenceFirst_ = first;
@@ -438,9 +440,9 @@ void Tf_ramPlayer::StartSequence(int first, int returnFrame)
     TRAMPlayer* player = CurrentRamPlayer();
     player->OnLoaded = {};
     if (player->RevPlay)
-        player->SetPosition(first < CurrentFrame ? CurrentFrame - first : player->StopFrame);
+        player->SetPosition(first < model::frames().CurrentFrame() ? model::frames().CurrentFrame() - first : player->StopFrame);
     else
-        player->SetPosition(CurrentFrame < FrameListCount ? CurrentFrame - first : 0);
+        player->SetPosition(model::frames().CurrentFrame() < model::frames().FrameListCount() ? model::frames().CurrentFrame() - first : 0);
     f_windowMIX->ShowPlayer();
     PlaybackReturnFrame = returnFrame;
     f_windowMIX->LiveOffset = 1;
@@ -458,13 +460,9 @@ void Tf_ramPlayer::FollowSequence()
     const QStringList& rows = f_xseq ? f_xseq->SelectionRowIndexes : QStringList();
     const bool fromRows = sequenceFromXseq_ && position >= 0 && position < rows.size();
     const int shown = fromRows ? 1 + rows[position].toInt() : sequenceFirst_ + position;
-    CurrentFrame = std::min(shown, FrameListCount);
-    f_windowMIX->sl_play->blockSignals(true);
-    f_windowMIX->sl_play->setValue(CurrentFrame - 1);
-    f_windowMIX->sl_play->blockSignals(false);
-    if (!f_windowMIX->l_currSeqFrame->text().contains("l ", Qt::CaseInsensitive))
-        f_windowMIX->UpdateFrameDisplay(CurrentFrame, FrameListCount);
-    if (CurrentFrame < FrameListCount)
+    // The play sliders and, unless they show the live picture, the labels follow the frame played.
+    model::frames().SetCurrentFrame(std::min(shown, model::frames().FrameListCount()));
+    if (model::frames().CurrentFrame() < model::frames().FrameListCount())
         f_windowMIX->cb_live->setChecked(f_dpSets->cb_live->isChecked() && (model::live().LiveStreamRunning() || model::live().EVFLiveActive()));
 }
 
@@ -478,15 +476,15 @@ void Tf_ramPlayer::EndSequence()
     if (player)
         player->OnTick = {};
     f_windowMIX->LiveOffset = 0;
-    if (f_dpSets->cb_live->isChecked() && CurrentFrame == FrameListCount) {
+    if (f_dpSets->cb_live->isChecked() && model::frames().CurrentFrame() == model::frames().FrameListCount()) {
         if (player)
             player->hide();
         f_windowMIX->LiveOffset = 1;
         f_windowMIX->tb->setValue(f_windowMIX->tb->maximum());
-        f_windowMIX->UpdateFrameDisplay(-999, FrameListCount);
+        f_windowMIX->UpdateFrameDisplay(-999, model::frames().FrameListCount());
     } else {
-        if (CurrentFrame != PlaybackReturnFrame)
-            CurrentFrame = PlaybackReturnFrame;
+        if (model::frames().CurrentFrame() != PlaybackReturnFrame)
+            model::frames().SetCurrentFrame(PlaybackReturnFrame);
         f_windowMIX->ShowStoredFrame();
     }
     // The playback cleared the Live check for its stored frames; the user's choice comes back with it.

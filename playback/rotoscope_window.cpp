@@ -4,6 +4,8 @@
 #include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
 #include "core/talmo_str.h"
+#include "model/display.h"
+#include "model/frame_list.h"
 #include "model/open_project.h"
 #include "model/options.h"
 #include "model/program_state.h"
@@ -336,7 +338,7 @@ void Tf_rotoWindow::LayoutImage()
 {
     if (model::project().AppMode() == 2 || pictureShown_) {
         const rotoscope::Layout l = rotoscope::PlacePicture(
-            {p_show->size(), CaptureWidth, CaptureHeight, Height16x9, Height4x3, SqueezeMode169, SqueezeMode43},
+            {p_show->size(), model::display().CaptureWidth(), model::display().CaptureHeight(), model::display().Height16x9(), model::display().Height4x3(), model::display().SqueezeMode169(), model::display().SqueezeMode43()},
             model::project().AppMode() == 2);
         PanelColour(p_show, l.black ? QColor(Qt::black) : kGreyPanel);
         if (pictureShown_) {
@@ -390,7 +392,7 @@ void Tf_rotoWindow::SetSync()
 {
     if (model::project().AppMode() != 2)
         return;
-    CurrentRotoscope.sync = rotoscope::SyncOffset(ReferencePosition, CurrentFrame, FrameListCount);
+    CurrentRotoscope.sync = rotoscope::SyncOffset(ReferencePosition, model::frames().CurrentFrame(), model::frames().FrameListCount());
     playbackHost().SetActiveRotoscopeSubItem(7, QString::number(CurrentRotoscope.sync));
     DrawFrameMarks(false);
     playbackHost().UpdateRotoscopeLine(CurrentRotoscope);
@@ -404,9 +406,9 @@ void Tf_rotoWindow::GoToSync()
     if (model::project().AppMode() != 2)
         return;
     model::session().SetPlaybackRunning(false);
-    const rotoscope::SyncTarget t = rotoscope::GoToSyncTarget(CurrentRotoscope.sync, ReferenceFrameCount, FrameListCount);
+    const rotoscope::SyncTarget t = rotoscope::GoToSyncTarget(CurrentRotoscope.sync, ReferenceFrameCount, model::frames().FrameListCount());
     ReferencePosition = t.referencePosition;
-    CurrentFrame = t.currentFrame;
+    model::frames().SetCurrentFrame(t.currentFrame);
     ShowFrameAt(ReferencePosition);
     mi_pauseClick();
     if (f_windowMIX)

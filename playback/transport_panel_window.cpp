@@ -9,6 +9,7 @@
 #include "playback/slider_strips.h"
 
 #include <QBoxLayout>
+#include <algorithm>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QLabel>
@@ -54,6 +55,8 @@ Tf_simplePanel::Tf_simplePanel(QWidget* parent) : QWidget(parent, Qt::Window | Q
     sl_playStrips = new TSliderStrips(sl_play);
     SetSliderRange();
     connect(&model::frames(), &model::FrameList::listChanged, this, &Tf_simplePanel::SetSliderRange);
+    connect(&model::frames(), &model::FrameList::currentFrameChanged, this,
+            [this] { FollowSlider(std::max(model::frames().CurrentFrame() - 1, 0)); });
     tb = new QSlider(Qt::Horizontal, this);
     tb->setObjectName("tb");
     tb->setRange(0, 255);

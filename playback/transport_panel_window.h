@@ -39,8 +39,7 @@ public:
     QPushButton* b_autograb;
     QPushButton* b_grab;
 
-    // The panel slider's range becomes the mix window's play slider's.
-    // The play slider's range follows the frame list.
+    // The play slider's range follows the frame list, its position the current frame.
     void SetSliderRange();
     // The mix window's slider moved: the panel's follows without acting.
     void FollowSlider(int value);

@@ -1,6 +1,7 @@
 #include "project/import_size_window.h"
 
 #include "core/item_rows.h"
+#include "model/display.h"
 #include "model/program_state.h"
 #include "project/project_host.h"
 
@@ -116,8 +117,8 @@ void Tf_resizer::AskImportSize(int w, int h, QRect& rectangle)
         if (rse_bch->value() == 0)
             rse_bch->setValue(h);
     }
-    const QSize capture(CaptureWidth, CaptureHeight);
-    rb_stretch->setText("Stretch to: " + QString::number(CaptureWidth) + " x " + QString::number(CaptureHeight));
+    const QSize capture(model::display().CaptureWidth(), model::display().CaptureHeight());
+    rb_stretch->setText("Stretch to: " + QString::number(model::display().CaptureWidth()) + " x " + QString::number(model::display().CaptureHeight()));
     const QSize fitted = item_rows::FittedSize(capture, pictureAspect);
     rb_resize->setText("Resize to: " + QString::number(fitted.width()) + " x " + QString::number(fitted.height()));
     lockAspect_ = rse_bch->value() > 0 ? double(rse_bcw->value()) / rse_bch->value() : 1.0;

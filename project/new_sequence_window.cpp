@@ -6,10 +6,12 @@
 #include "core/path_codec.h"
 #include "core/talmo_str.h"
 #include "model/capture_streams.h"
+#include "model/display.h"
 #include "model/frame_list.h"
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/options.h"
+#include "model/playback.h"
 #include "model/program_state.h"
 #include "model/session.h"
 #include "model/startup.h"
@@ -294,7 +296,7 @@ void Tf_Sequence::Button2Click()
             return;
         }
     }
-    FirstFrameNumber = start >= 0 ? qint32(start) : 1;
+    model::playback().SetFirstFrameNumber(start >= 0 ? qint32(start) : 1);
     CurrentSequenceFolder = sequenceFolder;
     if (f_xseq)
         f_xseq->SetRootFolder(CurrentSequenceFolder);
@@ -305,7 +307,7 @@ void Tf_Sequence::Button2Click()
     CaptureFolder = video ? VideoFolders[0] : StillFolders[0];
 
     // 8.
-    model::frames().flb = project_records::ListFolderFiles(FrameFolder, projectHost().lb_extensions());
+    model::frames().SetFlb(project_records::ListFolderFiles(FrameFolder, projectHost().lb_extensions()));
     model::streams().SetCurrentFolderStream(0);
     model::streams().SetCurrentVideoStream(0);
     f_project->DeactivateAllSequences();
@@ -329,17 +331,21 @@ void Tf_Sequence::Button2Click()
         f_properties->cb_justfile->setChecked(true);
     const bool original = model::options().Values().cb_justfile;
     const QString extension = sequence_table::FormatExtension(formatIndex, original, OriginalExtension);
-    int width = CaptureWidth, height = CaptureHeight;
-    if (!video && PreviewWidths[0] > 0) {
-        width = PreviewWidths[0];
-        height = PreviewHeights[0];
+    int width = model::display().CaptureWidth(), height = model::display().CaptureHeight();
+    if (model::options().TwainSource() && f_io && f_io->Settings.TwainWidth > 0) {
+        // The scanner's frames are stored at the size it scans.
+        width = f_io->Settings.TwainWidth;
+        height = f_io->Settings.TwainHeight;
+    } else if (!video && model::display().PreviewWidths(0) > 0) {
+        width = model::display().PreviewWidths(0);
+        height = model::display().PreviewHeights(0);
     }
     const QString quality = original ? QStringLiteral("101") : QString::number(rs_JPEGQ->value());
     TListView* table = f_project->lv_sequences;
     const int row = table->addRow(caption, 1,
                                   {"0", CaptureFolder, "0", "0", prefix, extension, "5", QString::number(LastSequenceNumber),
                                    QString::number(SequenceCount), QString::number(width), QString::number(height), "0",
-                                   quality, QString::number(FirstFrameNumber)});
+                                   quality, QString::number(model::playback().FirstFrameNumber())});
     table->selectRow(row);
     table->setFocus();
     f_project->lv_sequencesClick();
@@ -362,17 +368,15 @@ void Tf_Sequence::Button2Click()
                                    ".mex");
     }
     // 15.
-    SequenceFrameCount = 0;
-    LastFrameNumber = 0;
+    model::frames().SetSequenceFrameCount(0);
+    model::frames().SetLastFrameNumber(0);
     model::frames().SetFiles({});
     if (f_xseq)
         f_xseq->OpenXSequence();
-    CurrentFrame = SequenceFrameCount;
-    if (f_windowMIX) {
-        f_windowMIX->sl_play->setValue(0);
+    model::frames().SetCurrentFrame(model::frames().SequenceFrameCount());
+    if (f_windowMIX)
         f_windowMIX->UpdateFrameDisplay(0, 0);
-    }
-    projectHost().SetGrabbedText(QString::number(SequenceFrameCount));
+    projectHost().SetGrabbedText(QString::number(model::frames().SequenceFrameCount()));
     // 16.
     Finish(QDialog::Accepted);
     // 17.

@@ -4,8 +4,10 @@
 #include "capture/capture_window.h"
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
+#include "model/display.h"
 #include "model/live.h"
 #include "model/open_project.h"
+#include "model/playback.h"
 #include "model/program_state.h"
 #include "model/session.h"
 #include "model/startup.h"
@@ -104,34 +106,60 @@ const MenuCheck kMenuChecks[] = {
 template <typename Settings, typename Copy>
 void EachOwnedValue(Settings& s, Copy copy)
 {
-    copy(s.SqueezeMode, ::SqueezeMode);
     copy(s.CaptureFps, ::CaptureFps);
     copy(s.FpsBase, ::FpsBase);
-    copy(s.MixValue, ::MixValue);
-    copy(s.GridStepX, ::GridStepX);
-    copy(s.GridStepY, ::GridStepY);
-    copy(s.GridColor, ::GridColor);
-    copy(s.OnionCustomLevel, ::OnionCustomLevel);
-    copy(s.CaptureWidth, ::CaptureWidth);
-    copy(s.CaptureHeight, ::CaptureHeight);
-    copy(s.PreviewWidths, ::PreviewWidths);
-    copy(s.PreviewHeights, ::PreviewHeights);
     copy(s.HoldFrames, ::HoldFrames);
     copy(s.HoldCustomFrames, ::HoldCustomFrames);
-    copy(s.MaskChoice, ::MaskChoice);
-    copy(s.InstantPlaybackAddLive, ::InstantPlaybackAddLive);
-    copy(s.InstantPlaybackLiveTicks, ::InstantPlaybackLiveTicks);
-    copy(s.InstantPlaybackAfterGrab, ::InstantPlaybackAfterGrab);
-    copy(s.InstantPlaybackFps, ::InstantPlaybackFps);
-    copy(s.InstantPlaybackLastFrames, ::InstantPlaybackLastFrames);
     copy(s.SequencesCreated, ::SequencesCreated);
     copy(s.OriginalExtension, ::OriginalExtension);
-    copy(s.ProxyWidth, ::ProxyWidth);
-    copy(s.ProxyHeight, ::ProxyHeight);
-    copy(s.WidthLimit, ::WidthLimit);
     copy(s.LastSequenceNumber, ::LastSequenceNumber);
     copy(s.LastBackgroundNumber, ::LastBackgroundNumber);
     copy(s.LastRotoscopeNumber, ::LastRotoscopeNumber);
+}
+
+// The display and playback values the project file keeps.
+void GatherDisplayValues(project_file::ProjectSettings& s)
+{
+    const model::Display& display = model::display();
+    const model::Playback& playback = model::playback();
+    s.SqueezeMode = display.SqueezeMode();
+    s.MixValue = display.MixValue();
+    s.GridStepX = display.GridStepX();
+    s.GridStepY = display.GridStepY();
+    s.GridColor = display.GridColor();
+    s.OnionCustomLevel = display.OnionCustomLevel();
+    s.CaptureWidth = display.CaptureWidth();
+    s.CaptureHeight = display.CaptureHeight();
+    s.PreviewWidths = display.PreviewWidths();
+    s.PreviewHeights = display.PreviewHeights();
+    s.MaskChoice = display.MaskChoice();
+    s.ProxyWidth = display.ProxyWidth();
+    s.ProxyHeight = display.ProxyHeight();
+    s.WidthLimit = display.WidthLimit();
+    s.InstantPlaybackAddLive = playback.InstantPlaybackAddLive();
+    s.InstantPlaybackLiveTicks = playback.InstantPlaybackLiveTicks();
+    s.InstantPlaybackAfterGrab = playback.InstantPlaybackAfterGrab();
+    s.InstantPlaybackFps = playback.InstantPlaybackFps();
+    s.InstantPlaybackLastFrames = playback.InstantPlaybackLastFrames();
+}
+void ApplyDisplayValues(const project_file::ProjectSettings& s)
+{
+    model::Display& display = model::display();
+    model::Playback& playback = model::playback();
+    display.SetSqueezeMode(s.SqueezeMode);
+    display.SetMixValue(s.MixValue);
+    display.SetGrid(s.GridStepX, s.GridStepY, s.GridColor);
+    display.SetOnionCustomLevel(s.OnionCustomLevel);
+    display.SetCaptureSize(s.CaptureWidth, s.CaptureHeight);
+    display.SetPreviewSizes(s.PreviewWidths, s.PreviewHeights);
+    display.SetMaskChoice(s.MaskChoice);
+    display.SetProxySize(s.ProxyWidth, s.ProxyHeight);
+    display.SetWidthLimit(s.WidthLimit);
+    playback.SetInstantPlaybackAddLive(s.InstantPlaybackAddLive);
+    playback.SetInstantPlaybackLiveTicks(s.InstantPlaybackLiveTicks);
+    playback.SetInstantPlaybackAfterGrab(s.InstantPlaybackAfterGrab);
+    playback.SetInstantPlaybackFps(s.InstantPlaybackFps);
+    playback.SetInstantPlaybackLastFrames(s.InstantPlaybackLastFrames);
 }
 
 // The mix window's onion choice and the scopes window's display, as the project file keeps them.
@@ -318,8 +346,16 @@ void ApplyPlacement(QWidget& window, const workspace_file::Placement& stored)
     const workspace_file::Placement p = workspace_file::FitToScreens(stored, screens);
     // The stored size is the frame's; the window's own size leaves out what the frame adds.
     const QSize frame = window.frameGeometry().size() - window.geometry().size();
-    window.resize(p.Width - frame.width(), p.Height - frame.height());
-    window.move(p.Left, p.Top);
+    // A window manager keeps a maximised window's size whatever is asked, and the window would go on
+    // believing the size it asked for: one that stays maximised keeps its place, one that does not is
+    // restored before it takes the stored place.
+    const bool maximized = window.isVisible() && window.isMaximized();
+    if (!maximized || p.State != 2) {
+        if (maximized)
+            window.showNormal();
+        window.resize(p.Width - frame.width(), p.Height - frame.height());
+        window.move(p.Left, p.Top);
+    }
     if (!window.isVisible())
         return;
     if (p.State == 2)
@@ -521,6 +557,7 @@ void Tf_io::GatherSettings()
     Settings.FolderStreamCount = streams.FolderStreamCount();
     Settings.VideoStreamCount = streams.VideoStreamCount();
     Settings.VideoDeviceNames = streams.VideoDeviceNames();
+    GatherDisplayValues(Settings);
     Settings.ApplyingProjectSettings = model::session().ApplyingProjectSettings();
     for (const MenuCheck& item : kMenuChecks)
         if (mainmenu::menu().Has(item.name))
@@ -543,6 +580,7 @@ void Tf_io::ApplySettings()
     streams.SetVideoStreamCount(Settings.VideoStreamCount);
     for (int n = 0; n < 4; ++n)
         streams.SetVideoDeviceName(n, Settings.VideoDeviceNames[size_t(n)]);
+    ApplyDisplayValues(Settings);
     model::session().SetApplyingProjectSettings(Settings.ApplyingProjectSettings);
     for (const MenuCheck& item : kMenuChecks)
         mainmenu::menu().SetChecked(item.name, Settings.menu.*item.check);
@@ -674,7 +712,7 @@ void Tf_io::ResetForProject(bool full)
     ::RotoscopeCount = 0;
     ::MarkerCount = 0;
     Settings.AudioscopeIndex = 0;
-    ::FirstFrameNumber = 1;
+    model::playback().SetFirstFrameNumber(1);
     ::SequencesCreated = 0;
     ::CaptureFps = 24;
 
@@ -712,7 +750,7 @@ void Tf_io::ResetForProject(bool full)
     ::AudioOpened = false;
     if (f_xsheet)
         f_xsheet->ClearRows();
-    ::LipsyncInfoText.clear();
+    model::display().SetLipsyncInfoText(QString());
     model::captureSetup().SetRemoteShootState(0);
     model::captureSetup().SetMappedCameraCount(255);
 }
@@ -732,7 +770,7 @@ void Tf_io::ResetGrabberView()
         mix->mi_liveClick();
         mix->update();
     }
-    ::SequenceFrameCount = 0;
+    model::frames().SetSequenceFrameCount(0);
     if (Tf_windowMIX* mix = f_windowMIX) {
         mix->cb_difference->setEnabled(false);
         if (QAbstractButton* first = mix->rg_onion->button(0))
@@ -741,14 +779,14 @@ void Tf_io::ResetGrabberView()
             button->setEnabled(false);
         mix->lsb_ol1->setChecked(true);
         mix->p_onion->setEnabled(false);
-        model::frames().Changed();
+        mix->ShowFrameListRange();
         mix->sl_play->setValue(0);
         mix->sl_play->setEnabled(false);
         mix->tb->setValue(mix->tb->maximum());
         mix->tb->setEnabled(false);
     }
     Settings.mix.rg_onion = 0;
-    ::OnionLevel = 1;
+    model::display().SetOnionLevel(1);
     model::project().SetSequenceName(QString());
     // Last: the slider's reset above shows its position, which writes the counts into the caption.
     if (Tf_windowMIX* mix = f_windowMIX)
@@ -813,9 +851,9 @@ void Tf_io::LoadProject(const ProjectReading& reading)
     ::SequenceCount = 0;
     ::BackgroundCount = 0;
     ::RotoscopeCount = 0;
-    ::SequenceFrameCount = 0;
-    ::FrameListCount = 0;
-    ::LastFrameNumber = 0;
+    model::frames().SetSequenceFrameCount(0);
+    model::frames().SetFrameListCount(0);
+    model::frames().SetLastFrameNumber(0);
 
     if (Tf_openPrj* progress = f_openPrj) {
         const QString caption = project_opening::OpeningCaption(reading.place.name);
@@ -855,10 +893,10 @@ void Tf_io::LoadProject(const ProjectReading& reading)
     model::live().Pause();
     const project_opening::Squeeze squeeze = project_opening::SqueezeFromStored(project_opening::StoredValue(m_project, 3));
     SetCheck(squeeze.menuItem, true);
-    ::SqueezeMode = squeeze.mode;
-    ::SqueezeMode169 = IsChecked(mainmenu::id::N169Mode1);
-    ::SqueezeMode43 = IsChecked(mainmenu::id::N43Mode1);
-    ::SqueezeModeAnamorphic = IsChecked(mainmenu::id::Anamorphic211);
+    model::display().SetSqueezeMode(squeeze.mode);
+    model::display().SetSqueezeMode169(IsChecked(mainmenu::id::N169Mode1));
+    model::display().SetSqueezeMode43(IsChecked(mainmenu::id::N43Mode1));
+    model::display().SetSqueezeModeAnamorphic(IsChecked(mainmenu::id::Anamorphic211));
     if (f_windowMIX)
         f_windowMIX->FormResize();
     model::live().Resume();
@@ -877,8 +915,6 @@ void Tf_io::LoadProject(const ProjectReading& reading)
         f_project->lv_sequences->update();
         f_project->pc_project->setCurrentIndex(0);
     }
-    if (f_windowMIX)
-        f_windowMIX->SetButtonFaces(f_windowMIX->lsb_olC, ::OnionCustomLevel - 1, ::OnionCustomLevel + 98);
     SetCheck(mainmenu::id::FrameAverage1, f_averager && f_averager->isVisible());
     SetCheck(mainmenu::id::OnionSkinSettings1, f_onionSets && f_onionSets->isVisible());
     SetCheck(mainmenu::id::ChromaKey1, f_keyer && f_keyer->isVisible());
@@ -963,7 +999,7 @@ bool Tf_io::ReadSequenceLine(const QString& line)
 
 bool Tf_io::ReadBackgroundLine(const QString& line)
 {
-    return project_records::ReadBackgroundLine(line, m_backgrounds, ::CaptureWidth, ::CaptureHeight,
+    return project_records::ReadBackgroundLine(line, m_backgrounds, model::display().CaptureWidth(), model::display().CaptureHeight(),
                                                [](const project_records::BackgroundLine& l) {
                                                    TBackground background = l.background;
                                                    return settingsHost().LoadBackground(background, l.number);
@@ -1240,6 +1276,9 @@ bool Tf_io::RescanSequence(const QString& rowNumber, qint32 rowState)
 platform::FileResult Tf_io::SaveCameraFunctions()
 {
     model::captureSetup().SetMappedCameraCount(static_cast<quint8>(model::streams().FolderStreamCount()));
+    // Without a project the name would be a bare extension in whatever folder the program runs in.
+    if (model::project().ProjectFile().isEmpty())
+        return platform::FileResult::success();
     return side_files::WriteCameraFunctions(side_files::CameraFunctionsPath(model::project().ProjectFile()), cb_camF);
 }
 
@@ -1283,7 +1322,7 @@ void Tf_io::LoadExposures(const QString& path)
 
 platform::FileResult Tf_io::SaveProjectExposures()
 {
-    if (!f_properties)
+    if (!f_properties || model::project().ProjectFile().isEmpty())
         return platform::FileResult::success();
     return side_files::WriteExposureFile(side_files::ProjectExposurePath(model::project().ProjectFile()),
                                          f_properties->ShownExposures());
@@ -1497,7 +1536,7 @@ platform::FileResult Tf_io::SaveWorkspace(const QString& file, const QString&)
     k.keyerVisible = IsShown("KEYER");
     k.evfGainVisible = IsShown("EVFGAIN");
     k.bigTCVisible = IsShown("BIGTC");
-    k.visopt = ::BigTCVisOption;
+    k.visopt = model::display().BigTCVisOption();
     k.histogramVisible = IsShown("Histogram");
     k.waveformVisible = IsShown("WaveForm");
     k.remoteVisible = IsShown("REMOTE");
@@ -1577,7 +1616,7 @@ platform::FileResult Tf_io::LoadWorkspace(const QString& file)
     ShowWindow("TRANSPORT", k.transportVisible, true);
     if (k.transportVisible)
         SetCheck(mainmenu::id::SimplePanel1, true);
-    ::BigTCVisOption = k.visopt;
+    model::display().SetBigTCVisOption(k.visopt);
     SetCheck(mainmenu::id::Histogram1, k.histogramVisible);
     ShowWindow("Histogram", k.histogramVisible, true);
     SetCheck(mainmenu::id::WaveForm1, k.waveformVisible);

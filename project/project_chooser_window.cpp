@@ -12,6 +12,7 @@
 #include "model/capture_setup.h"
 #include "model/live.h"
 #include "model/open_project.h"
+#include "model/playback.h"
 #include "model/program_state.h"
 #include "model/session.h"
 #include "model/startup.h"
@@ -545,7 +546,7 @@ void Tf_gate::b_okClick()
     }
 
     t_gate->stop();
-    ::FirstFrameNumber = 1;
+    model::playback().SetFirstFrameNumber(1);
     if (f_io)
         f_io->SwitchUser(cb_users->currentText());
     ::CaptureFps = -1;

@@ -4,13 +4,12 @@
 #include "core/numbers.h"
 #include "core/talmo_str.h"
 #include "core/text_file.h"
+#include "project/project_file_text.h"
 #include "project/project_records.h"
-
-#include <QSet>
-#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <string>
@@ -21,6 +20,8 @@
 namespace project_file {
 
 namespace {
+
+using namespace Qt::Literals::StringLiterals;
 
 QString Bool(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
 QString Int(qint64 value) { return QString::number(value); }
@@ -192,12 +193,11 @@ const QStringList& WrittenKeys()
     return keys;
 }
 
-bool IsWrittenKeyLine(const QString& line)
+// The keys the reader looks for: those every save writes, then those kept only when set.
+const KeySet& ReaderKeys()
 {
-    static const QSet<QString> keys(WrittenKeys().cbegin(), WrittenKeys().cend());
-    const QStringView text = QStringView(line).trimmed();
-    const qsizetype eq = text.indexOf(u'=');
-    return eq > 0 && keys.contains(text.left(eq).toString().toLower());
+    static const KeySet keys(WrittenKeys() + QStringList{"limitenabled", "widthlimit"});
+    return keys;
 }
 
 // A picture size of the file: none (a side of 0), or one the program's pictures can have. A lying size
@@ -207,91 +207,83 @@ bool PictureSize(qint32 width, qint32 height)
     return width >= 0 && height >= 0 && imagecodec::WithinLimits(std::max(width, 1), std::max(height, 1));
 }
 
-std::optional<qint32> ToInt(const QString& text)
+// The reader's key before the first "=" of a line that starts with one, letter case ignored as lower-casing
+// ignores it; -1 when there is none.
+int LeadingKey(QStringView text)
 {
-    bool ok = false;
-    const int value = text.toInt(&ok, 10);
-    return ok ? std::optional<qint32>(value) : std::nullopt;
+    const QStringView t = Trimmed(text);
+    const qsizetype eq = t.indexOf(u'=');
+    return eq > 0 ? ReaderKeys().exact(QStringView(t.first(eq).toString().toLower())) : -1;
 }
 
-std::optional<double> ToReal(const QString& text)
+bool IsWrittenKeyLine(const FileLine& line)
 {
+    const int key = line.key() != FileLine::kUnknown ? line.key() : LeadingKey(line.toString());
+    return key >= 0 && key < WrittenKeys().size();
+}
+
+std::optional<double> ToReal(QStringView text)
+{
+    // Plain decimals of at most 15 digits are exact in a double, as is their power of ten, so one
+    // division rounds them as the full conversion does; any other form is read by it.
+    const qsizetype sign = !text.isEmpty() && (text[0] == u'-' || text[0] == u'+');
+    qint64 digits = 0;
+    int count = 0, decimals = -1;
+    bool plain = text.size() > sign;
+    for (qsizetype i = sign; i < text.size() && plain; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= u'0' && c <= u'9') {
+            digits = digits * 10 + (c - u'0');
+            ++count;
+            if (decimals >= 0)
+                ++decimals;
+        } else {
+            plain = c == u'.' && decimals < 0 && count > 0 && i + 1 < text.size();
+            decimals = 0;
+        }
+    }
+    if (plain && count <= 15) {
+        constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        const double value = double(digits) / kPowers[qMax(decimals, 0)];
+        return text[0] == u'-' ? -value : value;
+    }
     bool ok = false;
     const double value = text.toDouble(&ok);
     return ok && std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
 }
 
-// Where the reader's keys stand. The reader finds a key by a "contains key=" test on the lines, letter case
-// ignored, from a line on. A key holds no "=", so a line that contains key + "=" has the key at the end of
-// the text between an "=" and the "=" (or the line start) before it. Those texts, case-folded and read
-// backwards, sorted once, answer every search by a binary search instead of a pass over the whole file.
-class KeyIndex {
+// A key of the reader, made when the program is compiled; Numbered adds the number of a source (0 to 3).
+class Key {
 public:
-    // Lines first..last-1 of the file.
-    KeyIndex(text_file::LazyLines& lines, int first, int last)
+    consteval Key(const char* text) : suffix_(KeySet::Suffix::Of(text)), text_(text) {}
+    static Key Numbered(const char* text, int n)
     {
-        for (int i = first; i < last; ++i) {
-            const QString line = *lines.line(i);
-            qsizetype start = 0;
-            for (qsizetype eq = line.indexOf(u'='); eq >= 0; start = eq + 1, eq = line.indexOf(u'=', start)) {
-                const size_t at = folded_.size();
-                for (qsizetype j = eq; j > start; --j)
-                    folded_ += Folded(line[j - 1]);
-                texts_.push_back({at, folded_.size() - at, i});
-            }
-        }
-        std::sort(texts_.begin(), texts_.end(), [this](const Text& a, const Text& b) {
-            return std::pair(view(a), a.line) < std::pair(view(b), b.line);
-        });
+        char numbered[KeySet::kLongest + 1];
+        const size_t size = std::strlen(text);
+        std::memcpy(numbered, text, size);
+        numbered[size] = char('0' + n);
+        return Key(KeySet::Suffix::Of(std::string_view(numbered, size + 1)), text, n);
     }
-
-    // First line at or after `from` that contains key + "=", letter case ignored; -1 when none.
-    int find(QStringView key, int from) const
+    const KeySet::Suffix& suffix() const { return suffix_; }
+    // Made only for a message: the reader compares suffixes.
+    QString toString() const
     {
-        QVarLengthArray<char16_t, 32> backwards;
-        for (qsizetype j = key.size(); j > 0; --j)
-            backwards.append(Folded(key[j - 1]));
-        const std::u16string_view wanted(backwards.data(), size_t(backwards.size()));
-        int found = -1;
-        // The texts that end with the key sit together, from the first one not below it.
-        auto it = std::lower_bound(texts_.begin(), texts_.end(), wanted,
-                                   [this](const Text& t, std::u16string_view w) { return view(t) < w; });
-        for (; it != texts_.end() && view(*it).starts_with(wanted); ++it) {
-            if (it->line >= from && (found < 0 || it->line < found))
-                found = it->line;
-        }
-        return found;
+        const QString text = QString::fromLatin1(text_);
+        return number_ < 0 ? text : text + QString::number(number_);
     }
 
 private:
-    // The code unit as a case-insensitive comparison of QString folds it (a surrogate becomes no letter of
-    // a key in either).
-    static char16_t Folded(QChar c)
-    {
-        const char16_t u = c.unicode();
-        if (u < 0x80)
-            return u >= u'A' && u <= u'Z' ? char16_t(u + 0x20) : u;
-        return char16_t(QChar::toCaseFolded(char32_t(u)));
-    }
-
-    struct Text {
-        size_t at;      // in folded_: the text folded, its last character first
-        size_t length;
-        int line;
-    };
-    std::u16string_view view(const Text& t) const { return std::u16string_view(folded_).substr(t.at, t.length); }
-
-    std::u16string folded_;
-    std::vector<Text> texts_;
+    Key(KeySet::Suffix suffix, const char* text, int number) : suffix_(suffix), text_(text), number_(number) {}
+    KeySet::Suffix suffix_;
+    const char* text_;
+    int number_ = -1;
 };
 
 // Walks the file the way the settings reader does.
 class SettingsReader {
 public:
-    // The keys are looked for in the first `head` lines, and further down only when they are not there.
-    SettingsReader(text_file::LazyLines& lines, int head, ProjectSettings& settings, ReaderHooks& hooks,
-                   double version)
-        : lines_(lines), head_(head), keys_(lines, 0, head), s_(settings), hooks_(&hooks), version_(version)
+    SettingsReader(const ProjectFileText& text, ProjectSettings& settings, ReaderHooks& hooks, double version)
+        : text_(text), s_(settings), hooks_(&hooks), version_(version)
     {
     }
 
@@ -302,13 +294,14 @@ public:
     const QStringList& unread() const { return unread_; }
 
 private:
+    using Value = std::optional<SettingValue>;
     // A value that is not a number ends the group it belongs to.
     struct GroupEnd {};
     template <typename Steps>
     void group(Steps steps)
     {
         const ProjectSettings before = s_;
-        const int startPos = pos_;
+        const qint64 startPos = pos_;
         const int startLookups = lookups_;
         try {
             steps();
@@ -317,17 +310,17 @@ private:
             // keep the values they had. The file was not read whole only when it holds one of them: a save
             // would write that one with the program's value.
             if (laterKeysInFile(steps, before, startPos, startLookups))
-                unread_ << "the value of " + lastKey_ + " is not a number";
+                unread_ << "the value of " + lastKey_.toString() + " is not a number";
         }
     }
     // Walks the group again from its start on a copy of the settings, without hooks and taking values that
     // are no numbers as 0, to see whether a key searched after the one that ended it stands in the file.
     template <typename Steps>
-    bool laterKeysInFile(Steps steps, const ProjectSettings& before, int startPos, int startLookups)
+    bool laterKeysInFile(Steps steps, const ProjectSettings& before, qint64 startPos, int startLookups)
     {
         ProjectSettings after = s_;
-        const int endPos = pos_;
-        const QString endKey = lastKey_;
+        const qint64 endPos = pos_;
+        const Key endKey = lastKey_;
         ReaderHooks* const hooks = hooks_;
         ReaderHooks none;
         s_ = before;
@@ -348,41 +341,34 @@ private:
 
     // The line of the key searched forward from the position, which moves past the line found, or to the
     // end when there is none, so that later forward searches find nothing until a search from the top.
-    int nextLine(QStringView key)
+    ProjectFileText::Found nextLine(const Key& key)
     {
-        lastKey_ = key.toString();
+        lastKey_ = key;
         ++lookups_;
-        int found = keys_.find(key, pos_);
-        // A key the project section does not hold (one kept only when set) is looked for further down in
-        // the file's bytes first: mostly it is nowhere, and the lines there are never built.
-        if (found < 0 && pos_ != kEnd && (rest_ || lines_.mayContain(head_, key.toString() + u'='))) {
-            if (!rest_)
-                rest_.emplace(lines_, head_, lines_.count());
-            found = rest_->find(key, pos_);
-        }
-        pos_ = found < 0 ? kEnd : found + 1;
-        if (endedAt_ >= 0 && lookups_ > endedAt_ && found >= 0)
+        const ProjectFileText::Found found = text_.find(key.suffix(), pos_);
+        pos_ = found ? found.after : ProjectFileText::kEnd;
+        if (endedAt_ >= 0 && lookups_ > endedAt_ && found)
             laterFound_ = true;
         return found;
     }
-    int topLine(QStringView key)
+    ProjectFileText::Found topLine(const Key& key)
     {
-        pos_ = 0;
+        pos_ = ProjectFileText::kTop;
         return nextLine(key);
     }
-    // The value of the key's line, from the lower-cased line; nullopt when the key is missing.
-    std::optional<QString> valueAt(int line, bool keepCase = false) const
+    // The value of the key's line, lower-cased; nullopt when the key is missing.
+    Value valueAt(const ProjectFileText::Found& found, bool keepCase = false) const
     {
-        if (line < 0)
+        if (!found)
             return std::nullopt;
-        QString value = text_file::ValueAfterEquals(*lines_.line(line));
-        return keepCase ? value : std::move(value).toLower();
+        return text_.value(found, keepCase);
     }
-    std::optional<QString> next(const QString& key) { return valueAt(nextLine(key)); }
-    std::optional<QString> top(const QString& key, bool keepCase = false) { return valueAt(topLine(key), keepCase); }
-    qint32 number(const QString& text) const
+    Value next(const Key& key) { return valueAt(nextLine(key)); }
+    Value top(const Key& key, bool keepCase = false) { return valueAt(topLine(key), keepCase); }
+    static bool Is(const Value& v, const char* text) { return v && v->is(QLatin1StringView(text)); }
+    qint32 number(const SettingValue& text) const
     {
-        if (const auto value = ToInt(text))
+        if (const auto value = text.toInt())
             return *value;
         return noNumber<qint32>();
     }
@@ -395,49 +381,49 @@ private:
         throw GroupEnd{};
     }
     // A colour's 32 bits as a signed number, or as the unsigned one that earlier saves wrote.
-    quint32 colour(const QString& text) const
+    quint32 colour(const SettingValue& text) const
     {
         bool ok = false;
-        const qint64 value = text.toLongLong(&ok, 10);
+        const qint64 value = text.toString().toLongLong(&ok, 10);
         if (!ok || value < std::numeric_limits<qint32>::min() || value > std::numeric_limits<quint32>::max())
             return noNumber<quint32>();
         return quint32(value);
     }
-    double real(const QString& text) const
+    double real(const SettingValue& text) const
     {
-        if (const auto value = ToReal(text))
+        if (const auto value = ToReal(text.toString()))
             return *value;
         return noNumber<double>();
     }
 
     // The key forms of the reader, each taking the key's line searched from the top.
-    void numberKey(const QString& key, qint32& target)
+    void numberKey(const Key& key, qint32& target)
     {
         if (const auto v = top(key))
             target = number(*v);
     }
-    void numberKey(const QString& key, double& target)
+    void numberKey(const Key& key, double& target)
     {
         if (const auto v = top(key))
             target = number(*v);
     }
     // On when the number is 1, off for any other number.
-    void oneKey(const std::optional<QString>& v, bool& target)
+    void oneKey(const Value& v, bool& target)
     {
         if (v)
             target = number(*v) == 1;
     }
     // On when the text is "1", off for any other text.
-    void textOneKey(const QString& key, bool& target)
+    void textOneKey(const Key& key, bool& target)
     {
         if (const auto v = top(key))
-            target = *v == u"1";
+            target = v->is("1"_L1);
     }
     // Only the text "0" clears it.
-    void unlessZeroKey(const QString& key, bool& target)
+    void unlessZeroKey(const Key& key, bool& target)
     {
         if (const auto v = top(key))
-            target = *v != u"0";
+            target = !v->is("0"_L1);
     }
 
     void readPlaybackRate();
@@ -448,16 +434,12 @@ private:
     void readFolderSources();
     void readOverlaysAndOptions();
 
-    text_file::LazyLines& lines_;
-    const int head_;
-    const KeyIndex keys_;
-    std::optional<KeyIndex> rest_;  // the lines after the head, indexed at the first key not in the head
-    static constexpr int kEnd = std::numeric_limits<int>::max();  // past the last line, however many
-    int pos_ = 0;  // the line the next forward search starts at
+    const ProjectFileText& text_;
+    qint64 pos_ = ProjectFileText::kTop;  // where the next forward search starts
     ProjectSettings& s_;
     ReaderHooks* hooks_;
     double version_;
-    QString lastKey_;  // the key searched last, whose value a group may end at
+    Key lastKey_ = "";  // the key searched last, whose value a group may end at
     int lookups_ = 0;   // key searches so far
     int endedAt_ = -1;  // while a group is walked again: the search whose value ended it
     bool laterFound_ = false;
@@ -467,10 +449,10 @@ private:
 void SettingsReader::readProject(ReadResult& result, bool previewOnly)
 {
     // Name, size, markers and squeeze mode stay as lines of m_project; opening applies them.
-    const QString g0[] = {"name", "size", "markers", "16_9"};
-    for (const QString& key : g0) {
-        if (const auto v = valueAt(nextLine(key), key == u"name"))
-            result.m_project << *v;
+    const Key g0[] = {"name", "size", "markers", "16_9"};
+    for (const Key& key : g0) {
+        if (const auto v = valueAt(nextLine(key), &key == g0))
+            result.m_project << v->toString();
     }
     if (version_ >= 7.3) {
         group([&] {
@@ -486,7 +468,7 @@ void SettingsReader::readProject(ReadResult& result, bool previewOnly)
         return;
 
     readPlaybackRate();
-    pos_ = 0;
+    pos_ = ProjectFileText::kTop;
     if (version_ > 8.4)
         group([&] { readKeyerAndAverager(); });
 
@@ -524,7 +506,7 @@ void SettingsReader::readPlaybackRate()
         rate = qint32(fpsItem);
     // A rate that is not a number keeps the item chosen from the frame rate.
     if (const auto v = top("playfps")) {
-        if (const auto index = ToInt(*v))
+        if (const auto index = v->toInt())
             rate = *index >= 0 && *index < PlaybackRates().size() ? *index : -1;
     }
 }
@@ -536,7 +518,7 @@ void SettingsReader::readKeyerAndAverager()
     oneKey(next("chroma_inv"), k.cb_invert);
     oneKey(next("chroma_bb"), k.cb_black);
     qint32* sliders[] = {&k.rs_r, &k.rs_g, &k.rs_b, &k.rs_t};
-    const QString sliderKeys[] = {"chroma_r", "chroma_g", "chroma_b", "chroma_t"};
+    const Key sliderKeys[] = {"chroma_r", "chroma_g", "chroma_b", "chroma_t"};
     for (int i = 0; i < 4; ++i) {
         if (const auto v = next(sliderKeys[i]))
             *sliders[i] = number(*v);
@@ -558,7 +540,7 @@ void SettingsReader::readProxyGridAndOnion()
     s_.ProxyWidth = 720;
     s_.ProxyHeight = 480;
     if (const auto v = top("proxyw"))
-        s_.ProxyWidth = ToInt(*v).value_or(720);
+        s_.ProxyWidth = v->toInt().value_or(720);
     s_.ProxyWidth = qBound(720, s_.ProxyWidth, 1920);
     s_.ProxyHeight = qint32(Trunc(s_.ProxyWidth / 1.5));
     s_.properties.e_proxyW = QString::number(s_.ProxyWidth);
@@ -606,8 +588,9 @@ void SettingsReader::readSources()
 {
     auto& p = s_.properties;
     if (const auto v = top("liveref"))
-        p.cb_vRef = *v == u"1";
-    const QString source = top("source").value_or(QString());
+        p.cb_vRef = v->is("1"_L1);
+    const auto sourceValue = top("source");
+    const QString source = sourceValue ? sourceValue->toString() : QString();
     if (source == u"t")
         p.source = SourceKind::Twain;
     else if (source == u"f")
@@ -624,7 +607,7 @@ void SettingsReader::readSources()
     if (const auto v = top("twain_dpi"))
         s_.TwainDpi = real(*v);
 
-    p.rb_folderMove = top("folder_mode") == QStringLiteral("m");
+    p.rb_folderMove = Is(top("folder_mode"), "m");
     for (int n = 0; n < 4; ++n) {
         s_.WatchedFolders[n].clear();
         s_.VideoDeviceNames[n].clear();
@@ -632,10 +615,10 @@ void SettingsReader::readSources()
     readFolderSources();
 
     for (int n = 0; n < 4; ++n) {
-        if (const auto v = top(QStringLiteral("refdev%1").arg(n), true))
-            s_.VideoDeviceNames[n] = v->compare(u"eos live view", Qt::CaseInsensitive) == 0
+        if (const auto v = top(Key::Numbered("refdev", n), true))
+            s_.VideoDeviceNames[n] = v->toString().compare(u"eos live view", Qt::CaseInsensitive) == 0
                                          ? QStringLiteral("EVF Live View")
-                                         : *v;
+                                         : v->toString();
     }
 
     if (const auto v = top("sourcemode")) {
@@ -705,8 +688,8 @@ void SettingsReader::readFolderSources()
 {
     for (int n = 0; n < 4; ++n) {
         auto& size = s_.FolderStreamSizes[n];
-        numberKey(QStringLiteral("gflwidth%1").arg(n), size.width);
-        numberKey(QStringLiteral("gflheight%1").arg(n), size.height);
+        numberKey(Key::Numbered("gflwidth", n), size.width);
+        numberKey(Key::Numbered("gflheight", n), size.height);
         if (!PictureSize(size.width, size.height))
             size = {};
         s_.FolderRefWidth[n] = size.width;
@@ -720,8 +703,8 @@ void SettingsReader::readFolderSources()
             }
         }
         // The folder keeps its letter case: folder names on Linux are case-sensitive.
-        const int line = topLine(QStringLiteral("folder_path%1").arg(n));
-        s_.WatchedFolders[n] = line < 0 ? QString() : project_records::FolderPathValue(*lines_.line(line));
+        const ProjectFileText::Found line = topLine(Key::Numbered("folder_path", n));
+        s_.WatchedFolders[n] = line ? project_records::FolderPathValue(text_.line(line).toString()) : QString();
         s_.properties.m_folder[n] = s_.WatchedFolders[n];
         hooks_->ClearFolderSource(n);
     }
@@ -744,7 +727,7 @@ void SettingsReader::readOverlaysAndOptions()
     p.rse_EVFaOff = 5;
     e.cb_3dAna = false;
 
-    if (top("safearea") == QStringLiteral("0")) {
+    if (Is(top("safearea"), "0")) {
         m.SafeArea1 = !m.SafeArea1;
         hooks_->SafeArea1Click();
     }
@@ -811,15 +794,15 @@ void SettingsReader::readOverlaysAndOptions()
     textOneKey("hist_g", s_.histogram.cb_g);
     textOneKey("hist_b", s_.histogram.cb_b);
     if (const auto v = top("waveform")) {
-        if (*v == u"lum")
+        if (v->is("lum"_L1))
             s_.waveForm.kind = WaveformKind::Luminance;
-        else if (*v == u"rgb")
+        else if (v->is("rgb"_L1))
             s_.waveForm.kind = WaveformKind::RgbParade;
-        else if (*v == u"vec")
+        else if (v->is("vec"_L1))
             s_.waveForm.kind = WaveformKind::Vectorscope;
     }
     if (const auto v = top("origext"))
-        s_.OriginalExtension = *v;
+        s_.OriginalExtension = v->toString();
     textOneKey("roto_extonly", m.Useexternalwindowonly1);
     textOneKey("roto_frame", m.useRotoFrame);
     textOneKey("force_folder", m.ForceFolderPlayback1);
@@ -913,46 +896,29 @@ ReadResult ReadProjectSettings(text_file::LazyLines& lines, ProjectSettings& set
     ReaderHooks& h = hooks ? *hooks : none;
     ReadResult result;
 
-    // The lines are split only as far as the searches go: [PROGRAM] and [PROJECT] stand at the top.
-    const auto sectionEnd = [&lines](int header) {
-        int i = header + 1;
-        for (const QString* line = lines.line(i); line && !text_file::IsSectionHeader(*line); line = lines.line(++i)) {
-        }
-        return i;
-    };
-    // [PROGRAM] runs to the next section header; a "[" inside a line does not end it.
-    int program = 0;
-    for (const QString* line = lines.line(0); line && !line->contains(u"[PROGRAM]"); line = lines.line(++program)) {
-    }
-    int end = program;
-    if (lines.line(program)) {
-        end = sectionEnd(program);
-        for (int i = program + 1; i < end; ++i) {
-            if (!lines.line(i)->isEmpty())
-                result.m_Program << *lines.line(i);
-        }
-    } else {
-        program = -1;
+    // The file is walked once; of its lines only those of [PROGRAM] and [PROJECT] are made.
+    const ProjectFileText text(lines, ReaderKeys());
+    for (const FileLine& line : text.programLines()) {
+        QString program = line.toString();
+        if (!program.isEmpty())
+            result.m_Program << std::move(program);
     }
     result.version = FileVersion(result.m_Program);
-    if (program < 0)
+    if (!text.program())
         result.unread << "it has no [PROGRAM] section";
     else if (result.m_Program.isEmpty())
         result.unread << "it has no version line";
     else if (result.version < 0 || !talmo_str::HasDigit(result.m_Program.value(VersionLineIndex(result.m_Program))))
         result.unread << "its version line holds no number";
-
-    const QString* after = program >= 0 ? lines.line(end) : nullptr;
-    result.projectSection = after && after->trimmed() == u"[PROJECT]";
-    if (program >= 0 && !result.projectSection)
+    result.projectSection = text.projectSection();
+    if (text.program() && !result.projectSection)
         result.unread << "its [PROJECT] section does not follow [PROGRAM]";
-    const int projectEnd = result.projectSection ? sectionEnd(end) : end;
-    SettingsReader reader(lines, projectEnd, settings, h, result.version);
+    SettingsReader reader(text, settings, h, result.version);
     if (result.projectSection) {
-        for (int i = end + 1; i < projectEnd; ++i) {
-            const QString& line = *lines.line(i);
-            if (!line.trimmed().isEmpty() && !IsWrittenKeyLine(line))
-                result.m_projectKept << line;
+        for (const FileLine& line : text.projectLines()) {
+            const bool blank = line.visit([](auto t) { return Trimmed(t).isEmpty(); });
+            if (!blank && !IsWrittenKeyLine(line))
+                result.m_projectKept << line.toString();
         }
         reader.readProject(result, previewOnly);
     }

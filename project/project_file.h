@@ -123,16 +123,19 @@ struct ProjectSettings {
         QString e_proxyW = QStringLiteral("720");
         QString e_proxyH = QStringLiteral("480");
         // What the source pages show.
-        std::array<QString, 4> m_folder{"-", "-", "-", "-"};
-        std::array<QString, 4> l_filewarn{"NO FOLDER SET", "NO FOLDER SET", "NO FOLDER SET", "NO FOLDER SET"};
-        std::array<QString, 4> l_flWidth{"-", "-", "-", "-"};
-        std::array<QString, 4> l_flHeight{"-", "-", "-", "-"};
+        std::array<QString, 4> m_folder{Dash(), Dash(), Dash(), Dash()};
+        std::array<QString, 4> l_filewarn{NoFolder(), NoFolder(), NoFolder(), NoFolder()};
+        std::array<QString, 4> l_flWidth{Dash(), Dash(), Dash(), Dash()};
+        std::array<QString, 4> l_flHeight{Dash(), Dash(), Dash(), Dash()};
         QString l_twainW = QStringLiteral("-");
         QString l_twainH = QStringLiteral("-");
         QString l_twainD = QStringLiteral("-");
         QString l_TWAINDpi = QStringLiteral("-");
         bool b_oFolderEnabled = false;
         bool operator==(const Properties&) const = default;
+        // Literals: a record is made without allocating its texts.
+        static QString Dash() { return QStringLiteral("-"); }
+        static QString NoFolder() { return QStringLiteral("NO FOLDER SET"); }
     } properties;
 
     // --- Chroma keyer

@@ -9,10 +9,12 @@
 #include "core/program_log.h"
 #include "core/talmo_str.h"
 #include "model/capture_streams.h"
+#include "model/display.h"
 #include "model/frame_list.h"
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/options.h"
+#include "model/playback.h"
 #include "model/program_state.h"
 #include "model/session.h"
 #include "model/startup.h"
@@ -349,11 +351,11 @@ void Tf_project::UpdatePopupMenus()
 
 void Tf_project::UpdateCaption()
 {
-    int width = CaptureWidth, height = CaptureHeight;
+    int width = model::display().CaptureWidth(), height = model::display().CaptureHeight();
     if (model::options().Known() && !model::options().VideoSource()) {
         // TWAIN delivers as folder stream 1; a folder source shows stream F1's picture size.
-        width = PreviewWidths[0] > 0 ? PreviewWidths[0] : CaptureWidth;
-        height = PreviewHeights[0] > 0 ? PreviewHeights[0] : CaptureHeight;
+        width = model::display().PreviewWidths(0) > 0 ? model::display().PreviewWidths(0) : model::display().CaptureWidth();
+        height = model::display().PreviewHeights(0) > 0 ? model::display().PreviewHeights(0) : model::display().CaptureHeight();
     }
     setWindowTitle(model::project().ProjectName() + " - " + N(width) + "x" + N(height) + " [" + N(FpsBase) + "]");
 }
@@ -490,8 +492,8 @@ void Tf_project::lv_sequencesDblClick()
     if ((video || reference) && projectHost().Present() && projectHost().m_captureDevs().isEmpty() && !model::live().DslrSource())
         Box("Please connect capture device first", mtInformation);
     // 2.
-    LipsyncInfoText.clear();
-    SizeCheckDone = false;
+    model::display().SetLipsyncInfoText(QString());
+    model::display().SetSizeCheckDone(false);
     e_seqName->hide();
     e_backName->hide();
     const int row = lv_sequences->selectedIndex();
@@ -527,7 +529,7 @@ void Tf_project::lv_sequencesDblClick()
             SelectedSequence.file.Folder == model::project().CurrentSequence().file.Folder) {
             // Already the current sequence: only armed again.
             if (f_windowMIX)
-                f_windowMIX->sl_play->setEnabled(SequenceFrameCount >= 2);
+                f_windowMIX->sl_play->setEnabled(model::frames().SequenceFrameCount() >= 2);
             lv_sequences->setImageIndex(row, sequence_table::Armed);
             model::live().Resume();
             QApplication::restoreOverrideCursor();
@@ -535,8 +537,8 @@ void Tf_project::lv_sequencesDblClick()
             // that copy back, so it must say armed too.
             SelectedSequence.file.ListState = sequence_table::Armed;
             model::project().SetSequenceState(sequence_table::Armed);
-            if (!model::frames().lb_files.isEmpty() && f_io)
-                f_io->UpdateSequenceLine(SelectedSequence, model::frames().lb_files.first());
+            if (!model::frames().lb_files().isEmpty() && f_io)
+                f_io->UpdateSequenceLine(SelectedSequence, model::frames().lb_files().first());
             RescanAllSequences();
             return;
         }
@@ -547,8 +549,8 @@ void Tf_project::lv_sequencesDblClick()
     if (f_xsheet && f_audioscope && f_xsheet->RowCount() > 0)
         f_xsheet->ShowFrame(qint64(f_audioscope->re_off->value()) + AudioSyncOffset);
     SelectedSequence.file.ListState = lv_sequences->imageIndex(row);
-    if (!model::frames().lb_files.isEmpty() && f_io)
-        f_io->UpdateSequenceLine(SelectedSequence, model::frames().lb_files.first());
+    if (!model::frames().lb_files().isEmpty() && f_io)
+        f_io->UpdateSequenceLine(SelectedSequence, model::frames().lb_files().first());
     RescanAllSequences();
     model::live().Resume();
     QApplication::restoreOverrideCursor();
@@ -590,15 +592,14 @@ void Tf_project::ActivateSequence(int row)
     DeactivateAllBackgrounds();
     projectHost().m_undo().clear();
     EnableMainItem(mainmenu::id::Undo1, false);
-    SequenceFrameCount = selected.count;
-    LastFrameNumber = selected.last;
+    model::frames().SetSequenceFrameCount(selected.count);
+    model::frames().SetLastFrameNumber(selected.last);
     CaptureFolder = selected.file.Folder;
     CurrentSequenceFolder = WithoutStreamFolder(CaptureFolder);
     if (f_xseq)
         f_xseq->SetRootFolder(CurrentSequenceFolder);
     SetSequencePaths(CurrentSequenceFolder);
-    if (f_xseq)
-        f_xseq->kvo_xseq->clear();
+    model::frames().SetRows({});
     model::streams().SetCurrentFolderStream(0);
     model::streams().SetCurrentVideoStream(0);
     model::project().SetGrabberReady(true);
@@ -609,53 +610,50 @@ void Tf_project::ActivateSequence(int row)
     model::project().SetCurrentSequence(armed);
     OriginalExtension = selected.file.Extension;
     model::session().SetPlaybackRunning(false);
-    FirstFrameNumber = selected.file.StartFrame;
+    model::playback().SetFirstFrameNumber(selected.file.StartFrame);
     if (f_xsheet && f_xsheet->RowCount() > 0)
         f_xsheet->FillRows(f_xsheet->RowCount() - 1);
-    model::frames().lb_files.clear();
-    FrameListCount = 0;
-    CurrentFrame = 0;
+    model::frames().SetFiles({});
+    model::frames().SetCurrentFrame(0);
 
-    if (SequenceFrameCount < 1) {
-        model::frames().flb.clear();
+    if (model::frames().SequenceFrameCount() < 1) {
+        model::frames().SetFlb({});
         if (f_xseq)
             f_xseq->OpenXSequence();
     } else {
         TSequence scanned = selected;
         // The opening of the timeline below refreshes the frame list from the listing made here.
-        QStringList folderFiles;
-        project_records::ScanSequenceFolder(selected.file.Folder + firstFile, model::frames().flb, scanned, &folderFiles);
+        QStringList sequenceFiles, folderFiles;
+        project_records::ScanSequenceFolder(selected.file.Folder + firstFile, sequenceFiles, scanned, &folderFiles);
+        model::frames().SetFlb(sequenceFiles);
         projectHost().KeepListing(path_codec::FolderOf(path_codec::FromStored(selected.file.Folder + firstFile)),
                                   startup::FrameFileExtensions(), std::move(folderFiles));
-        model::frames().SetFiles(model::frames().flb);
+        model::frames().SetFiles(model::frames().flb());
         if (f_xseq)
             f_xseq->OpenXSequence();
         projectHost().ForgetListing();
-        CurrentFrame = FrameListCount;
-        InstantPlaybackFrom = qMax(1, FrameListCount - InstantPlaybackLastFrames + 1);
-        InstantPlaybackTo = FrameListCount;
-        SelectedSequence.length = FrameListCount;
-        lv_sequences->setSubItem(row, 11, N(FrameListCount));
-        if (f_io && !model::frames().lb_files.isEmpty())
-            f_io->UpdateSequenceLine(SelectedSequence, model::frames().lb_files.first());
+        model::frames().SetCurrentFrame(model::frames().FrameListCount());
+        model::playback().SetInstantPlaybackFrom(qMax(1, model::frames().FrameListCount() - model::playback().InstantPlaybackLastFrames() + 1));
+        model::playback().SetInstantPlaybackTo(model::frames().FrameListCount());
+        SelectedSequence.length = model::frames().FrameListCount();
+        lv_sequences->setSubItem(row, 11, N(model::frames().FrameListCount()));
+        if (f_io && !model::frames().lb_files().isEmpty())
+            f_io->UpdateSequenceLine(SelectedSequence, model::frames().lb_files().first());
         if (f_windowMIX) {
-            f_windowMIX->sl_play->setValue(model::frames().SliderTop());
             f_windowMIX->sl_play->setEnabled(true);
             f_windowMIX->tb->setEnabled(true);
         }
-        projectHost().SetGrabbedText(N(SequenceFrameCount));
+        projectHost().SetGrabbedText(N(model::frames().SequenceFrameCount()));
     }
     model::project().SetSequenceLength(SelectedSequence.length);
     if (f_windowMIX)
-        f_windowMIX->UpdateFrameDisplay(CurrentFrame, FrameListCount);
+        f_windowMIX->UpdateFrameDisplay(model::frames().CurrentFrame(), model::frames().FrameListCount());
     if (model::live().LiveSourceOn() && !model::live().LiveStreamRunning()) {
-        CaptureWidth = selected.file.Width;
-        CaptureHeight = selected.file.Height;
-        if (CaptureHeight < 1) {
-            CaptureWidth = 720;
-            CaptureHeight = 576;
-        }
-        projectHost().AllocFrameBuffers(CaptureWidth, CaptureHeight);
+        if (selected.file.Height < 1)
+            model::display().SetCaptureSize(720, 576);
+        else
+            model::display().SetCaptureSize(selected.file.Width, selected.file.Height);
+        projectHost().AllocFrameBuffers(model::display().CaptureWidth(), model::display().CaptureHeight());
     }
     if (!video)
         for (int stream = 0; stream < qBound(1, model::streams().FolderStreamCount(), 4); ++stream)
@@ -678,8 +676,8 @@ void Tf_project::ActivateSequence(int row)
     if (!model::live().LiveStreamRunning())
         projectHost().t_Grabber2Timer();
     if (f_windowMIX) {
-        f_windowMIX->tb->setValue(MixValue);
-        f_windowMIX->se->setValue(MixValue);
+        f_windowMIX->tb->setValue(model::display().MixValue());
+        f_windowMIX->se->setValue(model::display().MixValue());
     }
     if (f_rotoWindow)
         f_rotoWindow->ClearReference();
@@ -753,7 +751,7 @@ void Tf_project::e_seqNameKey(bool enter)
         if (start >= 0 && start <= project_records::MaxFrameNumber) {
             SelectedSequence.file.StartFrame = qint32(start);
             lv_sequences->setSubItem(row, 13, N(start));
-            FirstFrameNumber = qint32(start);
+            model::playback().SetFirstFrameNumber(qint32(start));
             lv_sequencesDblClick();
             lv_sequencesDblClick();
         }
@@ -797,8 +795,8 @@ void Tf_project::CheckPreviews(int stream)
         UpdatePreviews(stream, false);
         return;
     }
-    if (preview_build::FirstMissingPreview(model::frames().flb, StillFolders[i], PreviewFolders[i],
-                                           model::project().CurrentSequence().file.Extension) >= 0)
+    if (preview_build::FirstMissingPreview(model::frames().flb(), StillFolders[i], PreviewFolders[i], model::project().CurrentSequence().file.Extension) >=
+        0)
         UpdatePreviews(stream, true);
 }
 
@@ -809,14 +807,14 @@ bool Tf_project::UpdatePreviews(int stream, bool forced)
     const size_t i = size_t(stream);
     if (forced || !QFileInfo(PreviewFolders[i]).isDir())
         QDir().mkpath(PreviewFolders[i]);
-    if (SequenceFrameCount == 0 || model::frames().flb.isEmpty())
+    if (model::frames().SequenceFrameCount() == 0 || model::frames().flb().isEmpty())
         return true;
     const int quality = model::options().Known() ? model::options().Values().rs_prevJPEGQ : 90;
     if (f_xseq)
         f_xseq->ShowProgress("Update preview files: " + model::project().CurrentSequence().name, "Updating...", false,
-                             int(model::frames().flb.size()) - 1);
+                             int(model::frames().flb().size()) - 1);
     const preview_build::Outcome outcome = preview_build::Build(
-        preview_build::Jobs(model::frames().flb, StillFolders[i], PreviewFolders[i]), ProxyWidth, quality, [](int done) {
+        preview_build::Jobs(model::frames().flb(), StillFolders[i], PreviewFolders[i]), model::display().ProxyWidth(), quality, [](int done) {
             if (f_xseq)
                 f_xseq->SetProgress(done);
             platform::ProcessPendingEvents();
@@ -825,8 +823,7 @@ bool Tf_project::UpdatePreviews(int stream, bool forced)
     if (f_xseq)
         f_xseq->HideProgress();
     if (!outcome.size.isEmpty()) {
-        PreviewWidths[i] = outcome.size.width();
-        PreviewHeights[i] = outcome.size.height();
+        model::display().SetPreviewSize(stream, outcome.size.width(), outcome.size.height());
     }
     if (outcome.failed)
         Box("Update preview operation failed.", mtError);
@@ -841,11 +838,11 @@ void Tf_project::CheckReference(int stream)
     const size_t i = size_t(stream);
     if (!QFileInfo(VideoFolders[i]).isDir()) {
         QDir().mkpath(VideoFolders[i]);
-        if (!model::frames().flb.isEmpty())
+        if (!model::frames().flb().isEmpty())
             Box("Live reference sequence sync lost.", mtWarning);
         return;
     }
-    for (const QString& file : model::frames().flb) {
+    for (const QString& file : model::frames().flb()) {
         if (!QFileInfo(StillFolders[i] + file).isFile() ||
             !QFileInfo(VideoFolders[i] + talmo_str::ChangeExt(file, ".jpg")).isFile()) {
             Box("Live reference sequence sync lost.", mtWarning);
@@ -882,12 +879,12 @@ void Tf_project::lv_backgroundsDblClick()
     DeactivateAllBackgrounds();
     DeactivateAllSequences();
     lv_backgrounds->setImageIndex(row, 2);
-    SequenceFrameCount = 1;
-    CurrentFrame = 1;
+    model::frames().SetSequenceFrameCount(1);
+    model::frames().SetCurrentFrame(1);
     projectHost().SetGrabbedText("0");
     CurrentBackground = SelectedBackground;
     model::project().ClearSequenceFolder();
-    model::frames().lb_files = QStringList{SelectedBackground.path};
+    model::frames().SetFiles(QStringList{SelectedBackground.path});
     projectHost().m_undo().clear();
     EnableMainItem(mainmenu::id::Undo1, false);
     if (f_windowMIX) {
@@ -903,7 +900,7 @@ void Tf_project::lv_backgroundsDblClick()
         if (f_windowMIX->se->value() == 255)
             f_windowMIX->se->setValue(254);
         if (f_windowMIX->cb_ahm->isChecked())
-            f_windowMIX->se->setValue(f_windowMIX->cb_difference->isChecked() ? 128 : MixValue);
+            f_windowMIX->se->setValue(f_windowMIX->cb_difference->isChecked() ? 128 : model::display().MixValue());
     }
     projectHost().rg_onionClick();
     if (!model::live().LiveStreamRunning())
@@ -1079,9 +1076,9 @@ void Tf_project::lv_markersCheck(QTreeWidgetItem* item)
         return;
     marker.Visible = checked;
     ::Markers->Put(index, marker);
-    if (projectHost().Present() && f_windowMIX && (SequenceFrameCount > 0 || model::project().AppMode() == 2)) {
-        OnionLevel = f_windowMIX->OnionIndex() + 1;
-        projectHost().BuildOnionPicture(projectHost().fi_shot(), model::frames().lb_files, OnionLevel, CurrentFrame);
+    if (projectHost().Present() && f_windowMIX && (model::frames().SequenceFrameCount() > 0 || model::project().AppMode() == 2)) {
+        model::display().SetOnionLevel(f_windowMIX->OnionIndex() + 1);
+        projectHost().BuildOnionPicture(projectHost().fi_shot(), model::frames().lb_files(), model::display().OnionLevel(), model::frames().CurrentFrame());
     }
     RenderWithoutLive();
     StoreMarkers();

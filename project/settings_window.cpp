@@ -7,9 +7,12 @@
 #include "core/list_view.h"
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
+#include "model/display.h"
+#include "model/frame_list.h"
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/options.h"
+#include "model/playback.h"
 #include "model/program_state.h"
 #include "model/time_lapse.h"
 #include "timeline/audio_track_window.h"
@@ -71,7 +74,7 @@ namespace {
 void ShowFpsBase()
 {
     if (f_windowMIX && model::project().ProjectOpen())
-        f_windowMIX->UpdateFrameDisplay(::CurrentFrame, ::FrameListCount);
+        f_windowMIX->UpdateFrameDisplay(model::frames().CurrentFrame(), model::frames().FrameListCount());
 }
 
 template <typename T, typename... Args>
@@ -1114,11 +1117,9 @@ void Tf_properties::Button1Click()
     if (cb_vRef->isChecked())
         rb_folder->setChecked(true);
     const settings_plan::PreviewSizes sizes =
-        settings_plan::PreviewSizesOnOk(e_proxyW->text(), e_proxyH->text(), ::PreviewWidths, ::PreviewHeights);
-    ::ProxyWidth = sizes.proxyWidth;
-    ::ProxyHeight = sizes.proxyHeight;
-    ::PreviewWidths = sizes.widths;
-    ::PreviewHeights = sizes.heights;
+        settings_plan::PreviewSizesOnOk(e_proxyW->text(), e_proxyH->text(), model::display().PreviewWidths(), model::display().PreviewHeights());
+    model::display().SetProxySize(sizes.proxyWidth, sizes.proxyHeight);
+    model::display().SetPreviewSizes(sizes.widths, sizes.heights);
     if (f_audioscope)
         f_audioscope->UpdateCaption();
     setCursor(Qt::WaitCursor);
@@ -1160,7 +1161,7 @@ void Tf_properties::Button1Click()
         // The X-Sequencer's timecodes follow the new base.
         if (f_xseq && f_xseq->kvo_xseq->rowCount() > 0 && ::FpsBase != base)
             f_xseq->OpenXSequence();
-        ::InstantPlaybackFps = ::FpsBase;
+        model::playback().SetInstantPlaybackFps(::FpsBase);
         ::CaptureFps = ::FpsBase;
         ShowFpsBase();
     }
@@ -1197,10 +1198,8 @@ void Tf_properties::Button1Click()
 
 void Tf_properties::b_closeClick()
 {
-    if (::CaptureWidth == 0)
-        ::CaptureWidth = 320;
-    if (::CaptureHeight == 0)
-        ::CaptureHeight = 240;
+    model::display().SetCaptureSize(model::display().CaptureWidth() == 0 ? 320 : model::display().CaptureWidth(),
+                                    model::display().CaptureHeight() == 0 ? 240 : model::display().CaptureHeight());
     if (!model::project().ProjectOpen())
         rb_videoClick();
     // Every choice shown at Show comes back, the file operation included, so the save below keeps them.
@@ -1300,6 +1299,8 @@ bool Tf_properties::ApplyVideoSource()
     EnableItem(mainmenu::id::FrameAverage1, true);
     EnableItem(mainmenu::id::ToggleVF1, false);
     Kept.source = SourceKind::Video;
+    if (f_camera)
+        f_camera->ShowSourceControls(Tf_camera::SourceControls::None);
     if (f_windowMIX)
         f_windowMIX->cb_live->setEnabled(true);
     ClearWatchedFolders();
@@ -1327,11 +1328,12 @@ bool Tf_properties::ApplyTwainSource()
     }
     EnableItem(mainmenu::id::FrameAverage1, false);
     model::live().SetLiveSourceOn(false);
-    if (f_camera)
+    if (f_camera) {
         f_camera->StopVideoGraph();
+        f_camera->ShowSourceControls(Tf_camera::SourceControls::Scanner);
+    }
     Kept.source = SourceKind::Twain;
-    ::CaptureWidth = ::PreviewWidths[0];
-    ::CaptureHeight = ::PreviewHeights[0];
+    model::display().SetCaptureSize(model::display().PreviewWidths(0), model::display().PreviewHeights(0));
     if (f_windowMIX) {
         f_windowMIX->cb_live->setChecked(false);
         f_windowMIX->cb_live->setEnabled(false);
@@ -1396,9 +1398,10 @@ bool Tf_properties::ApplyFolderSource()
         model::captureSetup().SetLiveMixOn(false);
     }
     History(history);
+    if (f_camera)
+        f_camera->ShowSourceControls(Tf_camera::SourceControls::Folder);
     const int stream = std::clamp(model::streams().CurrentFolderStream(), 0, 3);
-    ::CaptureWidth = ::PreviewWidths[stream];
-    ::CaptureHeight = ::PreviewHeights[stream];
+    model::display().SetCaptureSize(model::display().PreviewWidths(stream), model::display().PreviewHeights(stream));
     Kept.source = SourceKind::Folder;
     if (TWatchFolder* folder = model::captureSetup().WatchFolders(stream))
         folder->FLTestMode = false;
@@ -1708,8 +1711,7 @@ void Tf_properties::b_setCurrClick()
     kvo_remote::UpdateEVFSourceFlag();
     Streams()[stream]->setText(settings_plan::DeviceCaption(cb_capDevices->currentText()));
     if (model::live().DslrSource()) {
-        ::CaptureWidth = 720;
-        ::CaptureHeight = 480;
+        model::display().SetCaptureSize(720, 480);
         model::captureSetup().SetCurrentDeviceName(cb_capDevices->currentText());
         if (f_windowMIX)
             f_windowMIX->SelectLiveSource();
@@ -1766,10 +1768,8 @@ void Tf_properties::ApplyCaptureSource()
         settingsHost().FreeFrameBuffers();
         settingsHost().CreateBitmaps();
     }
-    if (::CaptureWidth == 0)
-        ::CaptureWidth = 720;
-    if (::CaptureHeight == 0)
-        ::CaptureHeight = 576;
+    model::display().SetCaptureSize(model::display().CaptureWidth() == 0 ? 720 : model::display().CaptureWidth(),
+                                    model::display().CaptureHeight() == 0 ? 576 : model::display().CaptureHeight());
     if (f_windowMIX)
         f_windowMIX->FormResize();
     // A sheet opened later in a project open still needs the retime, so the flag stays until one ran.
@@ -1789,7 +1789,7 @@ void Tf_properties::ApplyCaptureSource()
         else
             source = Record().WatchedFolders[0];
         f_camera->setWindowTitle("Source: " + source);
-        f_camera->SetFrameFormat(::CaptureHeight);
+        f_camera->SetFrameFormat(model::display().CaptureHeight());
     }
 }
 
@@ -1859,10 +1859,10 @@ void Tf_properties::b_twainTestClick()
     l_TWAINDpi->setNum(record.TwainDpi);
     if (record.TwainWidth <= 0 || record.TwainHeight <= 0)
         return;
-    const qint32 width = std::min(::ProxyWidth, record.TwainWidth);
+    const qint32 width = std::min(model::display().ProxyWidth(), record.TwainWidth);
     const qint32 height = qint32(Trunc(width / (double(record.TwainWidth) / record.TwainHeight)));
-    ::PreviewWidths[0] = ::CaptureWidth = width;
-    ::PreviewHeights[0] = ::CaptureHeight = height;
+    model::display().SetPreviewSize(0, width, height);
+    model::display().SetCaptureSize(width, height);
     if (height > 0 && settingsHost().Present()) {
         settingsHost().FreeFrameBuffers();
         settingsHost().CreateBitmaps();

@@ -1,5 +1,6 @@
 // The settings window's Shortcuts page: the command table, its key and RS editors, the serial remote's
 // port settings and its poll.
+#include "model/playback.h"
 #include "project/settings_window.h"
 
 #include "core/list_view.h"
@@ -611,7 +612,7 @@ void Tf_properties::t_serialTimer()
 
 void Tf_properties::RunSerialPiece(const QByteArray& piece)
 {
-    if (ActiveRamPlayer && ActiveRamPlayer->Playing && f_windowMIX)
+    if (model::playback().ActiveRamPlayer() && model::playback().ActiveRamPlayer()->Playing && f_windowMIX)
         f_windowMIX->mi_pauseClick();
     const QString text = command_table::IncomingText(piece);
     const int row = command_table::RowOfIncoming(f_io->lv_hotkeys, text);

@@ -21,6 +21,8 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth x11-utils xdotool xclip
+  # a window manager, for the outside checks that run the program under one
+  openbox
   python3-pil imagemagick libjpeg-turbo-progs socat ffmpeg libvips-tools
   # the exported compositing scripts are run against a stand-in of the compositing program
   nodejs

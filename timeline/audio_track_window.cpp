@@ -6,9 +6,11 @@
 #include "core/talmo_str.h"
 #include "core/program_log.h"
 #include "core/text_file.h"
+#include "model/frame_list.h"
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/options.h"
+#include "model/playback.h"
 #include "model/program_state.h"
 #include "model/session.h"
 #include "model/startup.h"
@@ -574,7 +576,7 @@ void Tf_audioscope::updatePosition()
         FrequencyLabel->setText(QString::asprintf("Frequency: %dHz", frequency_));
         l_tc->setText("Pos: " + talmo_str::FramesToTimecodeF(CurrentAudioFrame, rate()) + " (" +
                       talmo_str::ZeroPad(CurrentAudioFrame + 1, 5) + ")");
-        l_fcomm->setText("Frame hint (" + talmo_str::ZeroPad(CurrentAudioFrame + FirstFrameNumber, 5) + "):");
+        l_fcomm->setText("Frame hint (" + talmo_str::ZeroPad(CurrentAudioFrame + model::playback().FirstFrameNumber(), 5) + "):");
     }
     if (loopFrame_ && isActiveWindow()) {
         const qint64 start = ScrubAudioFrame(rse_scrub->value(), AudioSyncOffset);
@@ -697,7 +699,7 @@ void Tf_audioscope::RedrawWaveform()
             if (Trunc(p) > 12) {
                 if (d >= 0) {
                     painter.setPen(d > 0 && d == scrubFrame ? kGrey : kSilver);
-                    painter.drawText(tx, g.m1 + 12, QString::number(FirstFrameNumber + d));
+                    painter.drawText(tx, g.m1 + 12, QString::number(model::playback().FirstFrameNumber() + d));
                 }
                 painter.setPen(kGrey);
                 painter.drawText(tx, g.m1 + 8 + 12, HintAt(hints_, k));
@@ -931,8 +933,8 @@ void Tf_audioscope::sb_setgrabClick()
 {
     if (!open())
         return;
-    rse_grab->setValue(FrameListCount);
-    rse_async->setValue(int(CurrentAudioFrame - FrameListCount));
+    rse_grab->setValue(model::frames().FrameListCount());
+    rse_async->setValue(int(CurrentAudioFrame - model::frames().FrameListCount()));
     renumberLipsync();
     writeSequenceOffset();
 }
@@ -942,7 +944,7 @@ void Tf_audioscope::SpeedButton3Click()
     if (!open() || !sequenceActive())
         return;
     rse_grab->setValue(model::project().CurrentSequence().count);
-    rse_async->setValue(int(CurrentAudioFrame + 1 - CurrentFrame));
+    rse_async->setValue(int(CurrentAudioFrame + 1 - model::frames().CurrentFrame()));
     renumberLipsync();
     writeSequenceOffset();
 }

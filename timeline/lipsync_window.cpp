@@ -10,6 +10,7 @@
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/options.h"
+#include "model/playback.h"
 #include "model/program_state.h"
 #include "model/startup.h"
 #include "platform/shell.h"
@@ -390,10 +391,10 @@ void Tf_xsheet::FillRows(qint64 n)
             const QString path = sheet_.path();
             sheet_.open(path, std::max<qint64>(0, n));
         }
-        model_->renumber(AudioSyncOffset, FirstFrameNumber, rate > 0 ? rate : 25.0, fpsBase);
+        model_->renumber(AudioSyncOffset, model::playback().FirstFrameNumber(), rate > 0 ? rate : 25.0, fpsBase);
         model_->setRows(int(sheet_.rowCount()));
     } else {
-        model_->renumber(AudioSyncOffset, FirstFrameNumber, rate > 0 ? rate : 25.0, fpsBase);
+        model_->renumber(AudioSyncOffset, model::playback().FirstFrameNumber(), rate > 0 ? rate : 25.0, fpsBase);
     }
     kvo_xsheet->setUpdatesEnabled(true);
 }
@@ -894,7 +895,7 @@ void Tf_xsheet::Print1Click()
     info.pageFps = FpsBase;
     info.sequence = model::project().CurrentSequence().name;
     info.wav = AudioFile;
-    info.firstFrameNumber = FirstFrameNumber;
+    info.firstFrameNumber = model::playback().FirstFrameNumber();
     info.syncOffset = AudioSyncOffset;
     // Beside the project: the program folder is shared by every project and user.
     const QString path = QDir(model::project().ProjectFolder()).filePath("xsheet.htm");

@@ -4,6 +4,7 @@
 #include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
 #include "core/my_dialogs.h"
+#include "model/display.h"
 #include "model/live.h"
 #include "model/program_state.h"
 #include "timeline/markers.h"
@@ -59,8 +60,8 @@ Tf_MarkerPrefs::Tf_MarkerPrefs(QWidget* parent) : QDialog(parent, Qt::Dialog)
     SelectColor(ColorRefFromColor(Qt::yellow));
     rse_mx = Spin("rse_mx", 0, 800, 300);
     rse_my = Spin("rse_my", 0, 800, 300);
-    rse_mx->setValue(CaptureWidth / 2);
-    rse_my->setValue(CaptureHeight / 2);
+    rse_mx->setValue(model::display().CaptureWidth() / 2);
+    rse_my->setValue(model::display().CaptureHeight() / 2);
     fi_markerEXP = QImage(120, 90, QImage::Format_BGR888);
     fi_markerEXP.fill(Qt::black);
     fi_markerEXPView = new QLabel;
@@ -112,8 +113,8 @@ void Tf_MarkerPrefs::showEvent(QShowEvent* event)
     filling_ = true;
     if (MarkerPrefsGridMode) {
         // The two fields are the grid's steps here.
-        rse_mx->setRange(10, qMax(10, CaptureWidth));
-        rse_my->setRange(10, qMax(10, CaptureHeight));
+        rse_mx->setRange(10, qMax(10, model::display().CaptureWidth()));
+        rse_my->setRange(10, qMax(10, model::display().CaptureHeight()));
         e_mName->setText("Grid");
         rse_mx->setValue(30);
         rse_my->setValue(30);
@@ -121,8 +122,8 @@ void Tf_MarkerPrefs::showEvent(QShowEvent* event)
         SelectColor(12632256);
     } else {
         // A place outside the picture would never be drawn.
-        rse_mx->setRange(0, qMax(0, CaptureWidth - 1));
-        rse_my->setRange(0, qMax(0, CaptureHeight - 1));
+        rse_mx->setRange(0, qMax(0, model::display().CaptureWidth() - 1));
+        rse_my->setRange(0, qMax(0, model::display().CaptureHeight() - 1));
         kept_ = EditedMarker;
         rse_mx->setValue(EditedMarker.X);
         rse_my->setValue(EditedMarker.Y);
@@ -204,7 +205,7 @@ void Tf_MarkerPrefs::b_okClick()
     }
     const TMarker grid = FieldMarker();
     int made = 0, leftOut = 0;
-    const QList<marker_plans::GridPoint> points = marker_plans::GridPoints(CaptureWidth, CaptureHeight, grid.X, grid.Y);
+    const QList<marker_plans::GridPoint> points = marker_plans::GridPoints(model::display().CaptureWidth(), model::display().CaptureHeight(), grid.X, grid.Y);
     for (qsizetype i = 0; i < points.size(); ++i) {
         TMarker m = grid;
         m.X = points[i].x;

@@ -26,7 +26,6 @@ public:
     virtual bool MixRamPlaying() const = 0;  // the mix window's own RAM player plays
     virtual bool TimelineChanged() const = 0;  // the frame list changed since the last playback
     virtual void SetTimelineChanged(bool changed) = 0;
-    virtual void UpdateFrameDisplay(int Frame, int Count) = 0;
     virtual void ShowStoredFrame() = 0;
     virtual void mi_liveClick() = 0;
     virtual void mi_pauseClick() = 0;

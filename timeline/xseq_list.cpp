@@ -1,5 +1,7 @@
 #include "timeline/xseq_list.h"
 
+#include "timeline/xseq_table.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -26,12 +28,19 @@ struct CellStyle {
     bool bold = false;
 };
 
+// What the table gives of one row.
+struct ShownRow {
+    QString texts[3];
+    QString caption;
+    bool marked = false;
+};
+
 // The colours of one cell, each rule overriding the ones before it.
-CellStyle StyleOf(const xseq::Row& row, int index, Cell cell, bool current, int fpsBase)
+CellStyle StyleOf(const ShownRow& row, int index, Cell cell, bool current, int fpsBase)
 {
     const bool wholeSecond = fpsBase > 0 && index % fpsBase == 0;
     // Numbers and timecodes never end with "*".
-    const bool starred = cell == FileCell && xseq::IsXFrame(row);
+    const bool starred = cell == FileCell && row.texts[FileCell].endsWith(u'*');
     CellStyle style;
     if (wholeSecond)
         style.back = SecondBack;
@@ -68,6 +77,27 @@ TXSeqList::TXSeqList(QWidget* parent) : QAbstractScrollArea(parent)
     viewport()->setMouseTracking(false);
 }
 
+void TXSeqList::setModel(QAbstractItemModel* model)
+{
+    if (model_)
+        model_->disconnect(this);
+    model_ = model;
+    if (model_) {
+        const auto changed = [this] { rowsChanged(); };
+        connect(model_, &QAbstractItemModel::modelReset, this, changed);
+        connect(model_, &QAbstractItemModel::layoutChanged, this, changed);
+        connect(model_, &QAbstractItemModel::rowsInserted, this, changed);
+        connect(model_, &QAbstractItemModel::rowsRemoved, this, changed);
+        connect(model_, &QAbstractItemModel::dataChanged, this, [this] { viewport()->update(); });
+    }
+    rowsChanged();
+}
+
+int TXSeqList::rowCount() const
+{
+    return model_ ? model_->rowCount() : 0;
+}
+
 void TXSeqList::setCurrentRow(int row)
 {
     if (row < 0 || row >= rowCount())
@@ -78,13 +108,6 @@ void TXSeqList::setCurrentRow(int row)
     viewport()->update();
     if (onCurrentChanged)
         onCurrentChanged();
-}
-
-void TXSeqList::clear()
-{
-    Rows.clear();
-    current_ = -1;
-    rowsChanged();
 }
 
 void TXSeqList::setRowHeight(int height)
@@ -112,7 +135,7 @@ void TXSeqList::setTopRow(int row)
 
 int TXSeqList::rowAt(int y) const
 {
-    if (Rows.empty())
+    if (rowCount() == 0)
         return -1;
     const int row = topRow() + std::max(y - HeaderHeight, 0) / rowHeight_;
     return std::min(row, rowCount() - 1);
@@ -167,16 +190,21 @@ void TXSeqList::paintEvent(QPaintEvent*)
     p.fillRect(0, 0, width, HeaderHeight, palette().button());
     p.setPen(palette().buttonText().color());
     p.setFont(regular);
-    const char* titles[3] = {"Frame", "Time Code", "File Name"};
     for (int c = 0; c < 3; ++c) {
-        p.drawText(QRect(lefts[c] + 3, 0, widths[c] - 3, HeaderHeight), Qt::AlignVCenter | Qt::AlignLeft, titles[c]);
+        const QString title = model_ ? model_->headerData(c, Qt::Horizontal).toString() : QString();
+        p.drawText(QRect(lefts[c] + 3, 0, widths[c] - 3, HeaderHeight), Qt::AlignVCenter | Qt::AlignLeft, title);
         p.drawLine(lefts[c] + widths[c] - 1, 0, lefts[c] + widths[c] - 1, HeaderHeight - 1);
     }
 
     const int first = topRow();
     const int last = std::min(rowCount() - 1, first + visibleRows());
     for (int i = first; i <= last; ++i) {
-        const xseq::Row& row = Rows[size_t(i)];
+        ShownRow row;
+        for (int c = 0; c < 3; ++c)
+            row.texts[c] = model_->index(i, c).data().toString();
+        const QModelIndex index = model_->index(i, 0);
+        row.caption = index.data(TXSeqTable::CaptionRole).toString();
+        row.marked = index.data(TXSeqTable::MarkedRole).toBool();
         const int y = HeaderHeight + (i - first) * rowHeight_;
         for (int c = 0; c < 3; ++c) {
             const CellStyle style = StyleOf(row, i, Cell(c), i == current_, FpsBase);
@@ -184,10 +212,7 @@ void TXSeqList::paintEvent(QPaintEvent*)
             p.fillRect(cell, style.back);
             p.setPen(style.text);
             p.setFont(style.bold ? bold : regular);
-            const QString text = c == FrameCell      ? Rows.numbering.Number(i)
-                                 : c == TimeCodeCell ? Rows.numbering.Timecode(i)
-                                                     : row.file;
-            p.drawText(cell.adjusted(3, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft, text);
+            p.drawText(cell.adjusted(3, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft, row.texts[c]);
         }
         p.setPen(QColor(96, 96, 96));
         p.drawLine(0, y + rowHeight_ - 1, width - 1, y + rowHeight_ - 1);

@@ -1,27 +1,27 @@
 #pragma once
 
-#include "timeline/xseq_rows.h"
-
 #include <QAbstractScrollArea>
 #include <functional>
 
-// The X-Sequencer's row list: columns "Frame", "Time Code" and "File Name" under a header, one line per
-// row, drawn by the owner. Only the rows in view are drawn, so a timeline of any length scrolls alike.
-// Mouse presses, moves, releases and double-clicks go to the window, which owns the gestures; the list
-// only makes the pressed row current.
+class QAbstractItemModel;
+
+// The X-Sequencer's row list: a view of the rows table (TXSeqTable), its columns "Frame", "Time Code" and
+// "File Name" under a header, one line per row, drawn by the owner. Only the rows in view are drawn, so a
+// timeline of any length scrolls alike. Mouse presses, moves, releases and double-clicks go to the window,
+// which owns the gestures; the list only makes the pressed row current.
 class TXSeqList : public QAbstractScrollArea {
     Q_OBJECT
 public:
     explicit TXSeqList(QWidget* parent = nullptr);
 
-    xseq::Rows Rows;
+    // The table shown; the list follows its changes.
+    void setModel(QAbstractItemModel* model);
     int FpsBase = 24;  // a row whose index is a multiple of it starts a second
 
-    int rowCount() const { return int(Rows.size()); }
+    int rowCount() const;
     int currentRow() const { return current_; }
     // -1 for none; a row past the end counts as none.
     void setCurrentRow(int row);
-    void clear();
     int rowHeight() const { return rowHeight_; }
     void setRowHeight(int height);
     // The row under a point of the viewport, the last row below the rows, -1 without rows.
@@ -30,8 +30,6 @@ public:
     void setTopRow(int row);
     int visibleRows() const;
     void scrollToRow(int row);
-    // The rows changed: scroll range and picture follow.
-    void rowsChanged();
 
     std::function<void(QMouseEvent*, int row)> onMouseDown, onMouseMove, onMouseUp;
     std::function<void()> onDoubleClick;
@@ -52,7 +50,10 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
+    // The rows changed: the current row, the scroll range and the picture follow.
+    void rowsChanged();
     void updateScrollRange();
+    QAbstractItemModel* model_ = nullptr;
     int current_ = -1;
     int rowHeight_ = 13;
 };

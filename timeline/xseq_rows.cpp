@@ -4,11 +4,15 @@
 #include "core/talmo_str.h"
 #include "core/text_file.h"
 
-#include <QSet>
 #include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <limits>
+#include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace xseq {
 
@@ -21,6 +25,112 @@ QStringView FileView(const QString& fileText)
 {
     return QStringView(fileText).chopped(fileText.endsWith(u'*') ? 1 : 0);
 }
+
+// A set of names looked up without making strings: it keeps views of the names put in, which outlive it,
+// each hashed as it stands or as QString::toLower lower-cases it. Lower-cased, ASCII names (nearly all) are
+// lowered unit by unit; a name with other letters is lowered by Qt into a copy. Names go in and are looked
+// up many at a time: the slot of a name some places further on is fetched from memory while the earlier
+// ones are handled, since in a big set nearly every slot is a cache miss.
+class NameSet {
+public:
+    NameSet(const std::vector<QStringView>& names, bool lowerCase) : lower_(lowerCase)
+    {
+        size_t size = 16;
+        while (size < names.size() * 2)
+            size *= 2;
+        slots_.resize(size);
+        const std::vector<QStringView> keys = this->keys(names, copies_);
+        const std::vector<uint32_t> hashes = hashesOf(keys);
+        for (size_t i = 0; i < keys.size(); ++i) {
+            prefetch(hashes, i);
+            size_t at = hashes[i] & (slots_.size() - 1);
+            for (; slots_[at].data; at = (at + 1) & (slots_.size() - 1))
+                if (slots_[at].hash == hashes[i] && same(slots_[at].view(), keys[i]))
+                    break;
+            if (!slots_[at].data)
+                slots_[at] = {keys[i].data(), uint32_t(keys[i].size()), hashes[i]};
+        }
+    }
+
+    // For each name, whether the set holds it.
+    std::vector<bool> contains(const std::vector<QStringView>& names) const
+    {
+        std::vector<QString> lowered;
+        const std::vector<QStringView> keys = this->keys(names, lowered);
+        const std::vector<uint32_t> hashes = hashesOf(keys);
+        std::vector<bool> found(keys.size());
+        for (size_t i = 0; i < keys.size(); ++i) {
+            prefetch(hashes, i);
+            for (size_t at = hashes[i] & (slots_.size() - 1); slots_[at].data; at = (at + 1) & (slots_.size() - 1))
+                if (slots_[at].hash == hashes[i] && same(slots_[at].view(), keys[i])) {
+                    found[i] = true;
+                    break;
+                }
+        }
+        return found;
+    }
+
+private:
+    struct Slot {
+        const QChar* data = nullptr;
+        uint32_t size = 0;
+        uint32_t hash = 0;
+        QStringView view() const { return QStringView(data, size); }
+    };
+    static constexpr size_t kAhead = 8;
+
+    void prefetch(const std::vector<uint32_t>& hashes, size_t i) const
+    {
+        if (i + kAhead < hashes.size())
+            __builtin_prefetch(&slots_[hashes[i + kAhead] & (slots_.size() - 1)]);
+    }
+    char16_t unit(QChar c) const
+    {
+        const char16_t u = c.unicode();
+        return lower_ && u >= u'A' && u <= u'Z' ? char16_t(u + (u'a' - u'A')) : u;
+    }
+    // The names as the set compares them: names beyond ASCII lowered into copies when it ignores case.
+    std::vector<QStringView> keys(const std::vector<QStringView>& names, std::vector<QString>& copies) const
+    {
+        std::vector<QStringView> keys(names);
+        if (!lower_)
+            return keys;
+        for (QStringView& key : keys) {
+            char16_t high = 0;
+            for (const QChar c : key)
+                high |= c.unicode() & 0xFF80;
+            if (high) {
+                copies.push_back(key.toString().toLower());
+                key = copies.back();  // a QString's text stays where it is when the QString moves
+            }
+        }
+        return keys;
+    }
+    std::vector<uint32_t> hashesOf(const std::vector<QStringView>& keys) const
+    {
+        std::vector<uint32_t> hashes(keys.size());
+        for (size_t i = 0; i < keys.size(); ++i) {
+            uint64_t h = 0xcbf29ce484222325ull;
+            for (const QChar c : keys[i])
+                h = (h ^ unit(c)) * 0x100000001b3ull;
+            hashes[i] = uint32_t(h ^ (h >> 32));
+        }
+        return hashes;
+    }
+    bool same(QStringView a, QStringView b) const
+    {
+        if (a.size() != b.size())
+            return false;
+        for (qsizetype i = 0; i < a.size(); ++i)
+            if (unit(a[i]) != unit(b[i]))
+                return false;
+        return true;
+    }
+
+    bool lower_;
+    std::vector<Slot> slots_;
+    std::vector<QString> copies_;  // the lowered copies the set views
+};
 
 // Frame names are nearly always ASCII, whose case is folded here; other letters go to Qt's folding.
 bool SameFile(const QString& a, const QString& b)
@@ -194,30 +304,61 @@ bool IsFrameName(QStringView name)
 
 namespace {
 
-// One line into the rows; false at the line " " that ends them.
-bool ReadLine(Parsed& parsed, QStringView line)
-{
-    if (line == u" ")
-        return false;
-    // The first three commas and the last, in one walk.
-    qsizetype commas[3] = {-1, -1, -1}, last = -1;
+// Where a line's fields end: its first three commas and its last (-1 for none).
+struct Commas {
+    qsizetype at[3] = {-1, -1, -1};
+    qsizetype last = -1;
     int found = 0;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        if (line[i] != u',')
-            continue;
+    void add(qsizetype i)
+    {
         if (found < 3)
-            commas[found++] = i;
+            at[found++] = i;
         last = i;
     }
-    const qsizetype c1 = commas[0], c3 = commas[2];
-    if (found < 3 || last <= c3) {
+};
+
+// Where the line that starts at `start` ends (its CR or LF, or n), with its commas (counted from its
+// start). Eight units are looked at in each step where the processor has vectors for it.
+qsizetype ScanLine(const char16_t* units, qsizetype start, qsizetype n, Commas& commas)
+{
+    qsizetype i = start;
+#ifdef __SSE2__
+    const __m128i comma = _mm_set1_epi16(','), lf = _mm_set1_epi16('\n'), cr = _mm_set1_epi16('\r');
+    const __m128i zero = _mm_setzero_si128();
+    const auto bits = [&](__m128i mask) { return unsigned(_mm_movemask_epi8(_mm_packs_epi16(mask, zero))); };
+    for (; i + 8 <= n; i += 8) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
+        const unsigned ends = bits(_mm_or_si128(_mm_cmpeq_epi16(block, lf), _mm_cmpeq_epi16(block, cr)));
+        const unsigned in = ends ? (1u << __builtin_ctz(ends)) - 1 : 0xFFu;
+        for (unsigned found = bits(_mm_cmpeq_epi16(block, comma)) & in; found; found &= found - 1)
+            commas.add(i + __builtin_ctz(found) - start);
+        if (ends)
+            return i + __builtin_ctz(ends);
+    }
+#endif
+    for (; i < n && units[i] != u'\n' && units[i] != u'\r'; ++i)
+        if (units[i] == u',')
+            commas.add(i - start);
+    return i;
+}
+
+// One line into the rows, given its commas; false at the line " " that ends them.
+bool ReadLine(Parsed& parsed, QStringView line, const Commas& commas)
+{
+    if (line.size() == 1 && line[0] == u' ')
+        return false;
+    const qsizetype c1 = commas.at[0], c3 = commas.at[2], last = commas.last;
+    if (commas.found < 3 || last <= c3) {
         ++parsed.skipped;
         return true;
     }
     const QStringView file = line.sliced(c3 + 1, last - c3 - 1);
     // The X-frames of an exposure repeat one text: they share one string.
-    const bool repeated = !parsed.rows.empty() && parsed.rows.back().file == file;
-    if (!repeated && !IsFrameName(file.chopped(file.endsWith(u'*') ? 1 : 0))) {
+    const auto equal = [](QStringView a, QStringView b) {
+        return a.size() == b.size() && std::memcmp(a.data(), b.data(), size_t(a.size()) * 2) == 0;
+    };
+    const bool repeated = !parsed.rows.empty() && equal(parsed.rows.back().file, file);
+    if (!repeated && !IsFrameName(file.chopped(!file.isEmpty() && file.back() == u'*' ? 1 : 0))) {
         ++parsed.skipped;
         return true;
     }
@@ -225,12 +366,21 @@ bool ReadLine(Parsed& parsed, QStringView line)
     Row& row = parsed.rows.emplace_back();
     row.file = repeated ? parsed.rows[parsed.rows.size() - 2].file : file.toString();
     const QStringView caption = line.first(c1);
-    if (caption == Star)
+    if (equal(caption, Star))
         row.caption = Star;
-    else if (caption == Join)
+    else if (equal(caption, Join))
         row.caption = Join;
-    row.marked = line.sliced(last + 1) == u"1";
+    row.marked = line.size() == last + 2 && line[last + 1] == u'1';
     return true;
+}
+
+bool ReadLine(Parsed& parsed, QStringView line)
+{
+    Commas commas;
+    for (qsizetype i = 0; i < line.size(); ++i)
+        if (line[i] == u',')
+            commas.add(i);
+    return ReadLine(parsed, line, commas);
 }
 
 }  // namespace
@@ -259,7 +409,16 @@ Parsed ParseText(QStringView text, int firstNumber)
     Parsed parsed;
     parsed.rows.numbering = Numbering(firstNumber);
     parsed.rows.reserve(size_t(text.size() / 32));
-    text_file::ForEachLine(text, [&parsed](QStringView line) { return ReadLine(parsed, line); });
+    // One walk over the text finds the line ends (CR LF, LF or CR) and each line's commas together.
+    const char16_t* units = reinterpret_cast<const char16_t*>(text.utf16());
+    const qsizetype n = text.size();
+    for (qsizetype start = 0; start < n;) {
+        Commas commas;
+        const qsizetype end = ScanLine(units, start, n, commas);
+        if (!ReadLine(parsed, text.sliced(start, end - start), commas))
+            break;
+        start = end + (end + 1 < n && units[end] == u'\r' && units[end + 1] == u'\n' ? 2 : 1);
+    }
     return parsed;
 }
 
@@ -347,39 +506,37 @@ FrameList ApplyToFrameList(const Rows& rows)
 
 bool NamesMissingFrame(const Rows& rows, const QStringList& folderNames)
 {
-    const QSet<QString> present(folderNames.begin(), folderNames.end());
     // A held frame's rows name it again and again: each name is looked up once per run.
-    QStringView previous;
+    std::vector<QStringView> names;
+    names.reserve(rows.size());
     for (const Row& row : rows) {
         const QStringView name = QStringView(row.file).endsWith(u'*') ? QStringView(row.file).chopped(1) : QStringView(row.file);
-        if (name == previous && !previous.isNull())
-            continue;
-        // A frame row's own text is the name (shared, not copied); an X-frame's loses its mark.
-        if (!present.contains(name.size() == row.file.size() ? row.file : name.toString()))
-            return true;
-        previous = name;
+        if (names.empty() || name != names.back())
+            names.push_back(name);
     }
-    return false;
+    const NameSet present(std::vector<QStringView>(folderNames.begin(), folderNames.end()), false);
+    const std::vector<bool> found = present.contains(names);
+    return std::find(found.begin(), found.end(), false) != found.end();
 }
 
 QStringList UnusedFiles(const QStringList& folderFiles, const QStringList& frameList, const QString& extension)
 {
-    QSet<QString> used;
-    used.reserve(frameList.size());
-    const QString* previous = nullptr;
-    for (const QString& entry : frameList) {
-        // The entries of a held frame follow one another; each is lower-cased once per run.
-        if (previous && *previous == entry)
-            continue;
-        used.insert(entry.toLower());
-        previous = &entry;
-    }
+    // The entries of a held frame follow one another; each is put in once per run.
+    std::vector<QStringView> entries;
+    entries.reserve(size_t(frameList.size()));
+    for (const QString& entry : frameList)
+        if (entries.empty() || QStringView(entry) != entries.back())
+            entries.push_back(entry);
+    const NameSet used(entries, true);
+    QStringList names;
+    names.reserve(folderFiles.size());
+    for (const QString& file : folderFiles)
+        names.append(talmo_str::ChangeExt(file, extension));
+    const std::vector<bool> found = used.contains(std::vector<QStringView>(names.begin(), names.end()));
     QStringList unused;
-    for (const QString& file : folderFiles) {
-        const QString name = talmo_str::ChangeExt(file, extension);
-        if (!used.contains(name.toLower()))
-            unused.append(name);
-    }
+    for (qsizetype i = 0; i < names.size(); ++i)
+        if (!found[size_t(i)])
+            unused.append(names.at(i));
     return unused;
 }
 

@@ -15,6 +15,7 @@ struct Row {
     QString caption;  // "", "*" (bookmark) or "**" (join of another variant's rows)
     QString file;     // frame file name, no folder; "*" at its end on an X-frame
     bool marked = false;
+    bool operator==(const Row&) const = default;
 };
 
 // The "Frame" and "Time Code" texts are formed from the row index whenever they are shown or written,
@@ -27,6 +28,7 @@ public:
     void Renumber(int from, int firstNumber, double fps);
     QString Number(int row) const;
     QString Timecode(int row) const;
+    bool operator==(const Numbering&) const = default;
 
     // The texts of rows row, row + 1, ... in turn. Within a second of a run only the last digits change,
     // so most rows step the texts of the row above instead of forming them anew.
@@ -55,6 +57,7 @@ private:
         int from;
         int firstNumber;
         double fps;
+        bool operator==(const Run&) const = default;
     };
     // The run holding the row and the first row after it.
     std::pair<const Run*, int> RunOf(int row) const;
@@ -65,6 +68,7 @@ private:
 struct Rows : std::vector<Row> {
     using std::vector<Row>::vector;
     Numbering numbering;
+    bool operator==(const Rows&) const = default;
 };
 
 bool IsXFrame(const Row& row);

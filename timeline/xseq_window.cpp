@@ -12,6 +12,7 @@
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/options.h"
+#include "model/playback.h"
 #include "model/program_state.h"
 #include "model/session.h"
 #include "model/startup.h"
@@ -19,6 +20,7 @@
 #include "timeline/audio_track_window.h"
 #include "timeline/timeline_host.h"
 #include "timeline/xseq_list.h"
+#include "timeline/xseq_table.h"
 #include "core/list_view.h"
 #include "core/decode_pool.h"
 #include "platform/delay.h"
@@ -97,6 +99,7 @@ Tf_xseq::Tf_xseq(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOn
     resize(360, 520);
 
     kvo_xseq = new TXSeqList(this);
+    kvo_xseq->setModel(new TXSeqTable(model::frames(), kvo_xseq));
     kvo_xseq->setContextMenuPolicy(Qt::CustomContextMenu);
     kvo_xseq->onMouseDown = [this](QMouseEvent* e, int row) { kvo_xseqMouseDown(e->button(), e->modifiers(), row); };
     kvo_xseq->onMouseMove = [this](QMouseEvent* e, int row) { kvo_xseqMouseMove(e->buttons(), e->modifiers(), row); };
@@ -376,7 +379,7 @@ void Tf_xseq::ShowProgress(const QString& action, const QString& info, bool forc
 {
     // Set even when the window is skipped, so that a loop testing the flag does not stop at once.
     ActionRunning = true;
-    if (!force && FrameListCount > 0 && FrameListCount < 300)
+    if (!force && model::frames().FrameListCount() > 0 && model::frames().FrameListCount() < 300)
         return;
     if (timelineHost().BlankShown())
         return;
@@ -454,7 +457,7 @@ double Tf_xseq::PlaybackRate() const
 
 bool Tf_xseq::SaveRows(const QString& path, int first, int last)
 {
-    return text_file::Save(path, xseq::FormatLines(kvo_xseq->Rows, first, last)).ok;
+    return text_file::Save(path, xseq::FormatLines(model::frames().Rows(), first, last)).ok;
 }
 
 int Tf_xseq::LoadRows(xseq::Rows& target, const QString& path, int insertAt)
@@ -465,7 +468,7 @@ int Tf_xseq::LoadRows(xseq::Rows& target, const QString& path, int insertAt)
     QString text = file.ok ? text_file::Decode(file.bytes) : QString();
     if (!file.ok || !text_file::IsText(text))
         return 1;
-    xseq::Parsed parsed = xseq::ParseText(text, FirstFrameNumber);
+    xseq::Parsed parsed = xseq::ParseText(text, model::playback().FirstFrameNumber());
     textRead_ = std::move(text);
     if (target.empty()) {
         // Reloading: the rows are taken whole, not copied.
@@ -484,8 +487,7 @@ int Tf_xseq::ReloadRows()
     xseq::Rows rows;
     const int skipped = LoadRows(rows, XSequenceFile());
     fileDamaged_ = skipped > 0;
-    kvo_xseq->Rows = std::move(rows);
-    RowsChanged();
+    model::frames().SetRows(std::move(rows));
     return skipped;
 }
 
@@ -494,7 +496,7 @@ void Tf_xseq::SaveXSequence(bool push)
     if (NoSequence())
         return;
     fileDamaged_ = false;
-    WriteXSequence(kvo_xseq->Rows);
+    WriteXSequence(model::frames().Rows());
     if (push && !XHistory.entries.isEmpty())
         PushUndo();
 }
@@ -506,10 +508,9 @@ void Tf_xseq::OpenXSequence()
     lb_unused->clear();
     ClearHistory();
     SelectedCount = 0;
-    FrameListCount = 0;
-    const QStringList frames = timelineHost().Present() ? model::frames().lb_files : QStringList();
-    ShowProgress("Open X-Sequence: " + model::project().CurrentSequence().name, "Opening...", false,
-                 int(frames.size()) - 1);
+    model::frames().SetFrameListCount(0);
+    const QStringList frames = timelineHost().Present() ? model::frames().lb_files() : QStringList();
+    ShowProgress("Open X-Sequence: " + model::project().CurrentSequence().name, "Opening...", false, int(frames.size()) - 1);
     bool usable = false;
     if (XSequenceFileExists()) {
         // The user learns what was not read: the file keeps it only until the timeline is next changed.
@@ -517,24 +518,25 @@ void Tf_xseq::OpenXSequence()
             myDialogs::MessageDlgWithForm(xseq::UnreadLinesText(XSequenceFile(), skipped), myDialogs::mtWarning,
                                           myDialogs::mbOKOnly, model::PublishMessageForm, 0);
         // A file that holds no row although it has lines is no timeline: the frames stand in for it.
-        usable = !(kvo_xseq->Rows.empty() && fileDamaged_);
+        usable = !(model::frames().Rows().empty() && fileDamaged_);
     }
+    const xseq::Rows& rows = model::frames().Rows();
     if (usable) {
         ApplyToFrameList();
         FinalizeAction(0);
         // Rows naming frames that are gone stay as they are on disk until an edit, like damaged lines.
         // The frame files were listed just now; only a row that names none of them needs the whole folder.
-        if (!FrameFolder.isEmpty() && !fileDamaged_ && (!timelineHost().Present() || xseq::NamesMissingFrame(kvo_xseq->Rows, model::frames().flb)))
-            fileDamaged_ = xseq::NamesMissingFrame(kvo_xseq->Rows, QDir(FrameFolder).entryList(QDir::Files));
-        if (!fileDamaged_ && !xseq::SameText(kvo_xseq->Rows, textRead_))
+        if (!FrameFolder.isEmpty() && !fileDamaged_ && (!timelineHost().Present() || xseq::NamesMissingFrame(rows, model::frames().flb())))
+            fileDamaged_ = xseq::NamesMissingFrame(rows, QDir(FrameFolder).entryList(QDir::Files));
+        if (!fileDamaged_ && !xseq::SameText(rows, textRead_))
             SaveXSequence(false);
     } else {
-        FrameListCount = int(frames.size());
-        kvo_xseq->Rows = xseq::FromFrameList(frames, FirstFrameNumber, FpsBase);
+        model::frames().SetFrameListCount(int(frames.size()));
+        xseq::Rows built = xseq::FromFrameList(frames, model::playback().FirstFrameNumber(), FpsBase);
         // Numbered at the playback rate before the first write, so the next open does not write it again.
-        xseq::FinalizeAction(kvo_xseq->Rows, 0, FirstFrameNumber, PlaybackRate());
+        xseq::FinalizeAction(built, 0, model::playback().FirstFrameNumber(), PlaybackRate());
         kvo_xseq->setCurrentRow(-1);
-        RowsChanged();
+        model::frames().SetRows(std::move(built));
         if (!fileDamaged_)
             SaveXSequence(false);
     }
@@ -550,14 +552,13 @@ void Tf_xseq::OpenXSequence()
 
 void Tf_xseq::FinalizeAction(int from)
 {
-    if (kvo_xseq->Rows.empty())
+    if (model::frames().Rows().empty())
         return;
-    const int rows = kvo_xseq->rowCount();
-    ShowProgress("Finalize action: " + model::project().CurrentSequence().name, "Finalizing...", false,
-                 2 * rows - 2 * from - 2);
-    xseq::FinalizeAction(kvo_xseq->Rows, from, FirstFrameNumber, PlaybackRate());
+    const int rows = model::frames().RowCount();
+    ShowProgress("Finalize action: " + model::project().CurrentSequence().name, "Finalizing...", false, 2 * rows - 2 * from - 2);
+    model::frames().EditRows(
+        [&](xseq::Rows& edited) { xseq::FinalizeAction(edited, from, model::playback().FirstFrameNumber(), PlaybackRate()); });
     SetProgress(2 * (rows - from));
-    kvo_xseq->rowsChanged();
     HideProgress();
 }
 
@@ -566,13 +567,12 @@ void Tf_xseq::ApplyToFrameList()
     if (!timelineHost().Present())
         return;
     XseqDialogs dialogs(*this);
-    SelectedCount = model::frames().ApplyRows(kvo_xseq->Rows, dialogs, model::project().CurrentSequence().name);
-    timelineHost().UpdateFrameDisplay(CurrentFrame, FrameListCount);
-    if (kvo_xseq->Rows.empty())
+    SelectedCount = model::frames().ApplyRows(dialogs, model::project().CurrentSequence().name);
+    if (model::frames().Rows().empty())
         return;
-    model::project().SetSequenceLength(FrameListCount);
-    if (!model::frames().flb.isEmpty()) {
-        timelineHost().UpdateSequenceLine(model::project().CurrentSequence(), model::frames().flb.first());
+    model::project().SetSequenceLength(model::frames().FrameListCount());
+    if (!model::frames().flb().isEmpty()) {
+        timelineHost().UpdateSequenceLine(model::project().CurrentSequence(), model::frames().flb().first());
         timelineHost().RefreshFrameList(false);
     }
 }
@@ -581,14 +581,13 @@ void Tf_xseq::FollowFrameList()
 {
     if (!timelineHost().Present())
         return;
-    xseq::Rows rows = xseq::FromFrameList(model::frames().lb_files, FirstFrameNumber, FpsBase);
-    xseq::FinalizeAction(rows, 0, FirstFrameNumber, PlaybackRate());
-    const xseq::Rows& old = kvo_xseq->Rows;
+    xseq::Rows rows = xseq::FromFrameList(model::frames().lb_files(), model::playback().FirstFrameNumber(), FpsBase);
+    xseq::FinalizeAction(rows, 0, model::playback().FirstFrameNumber(), PlaybackRate());
+    const xseq::Rows& old = model::frames().Rows();
     for (size_t i = 0; i < rows.size() && i < old.size(); ++i)
         if (rows[i].file == old[i].file)
             rows[i].caption = old[i].caption;
-    kvo_xseq->Rows = std::move(rows);
-    RowsChanged();
+    model::frames().SetRows(std::move(rows));
     SaveXSequence(false);
 }
 
@@ -604,7 +603,7 @@ xseq::PasteMode CapturePasteMode(int mode, const xseq::Rows& rows)
 
 int Tf_xseq::PasteFinalizeFrom(xseq::PasteMode mode) const
 {
-    const int before = FrameListCount;
+    const int before = model::frames().FrameListCount();
     return mode != xseq::PasteMode::Append || before == 0 ? 0 : std::max(0, before - HoldFrames);
 }
 
@@ -612,12 +611,12 @@ void Tf_xseq::StoreCapturedFrame(const QString& file, int mode)
 {
     if (NoSequence())
         return;
-    xseq::Rows rows = kvo_xseq->Rows;
+    xseq::Rows rows = model::frames().Rows();
     if (!rows.empty() && mode != 0)
         xseq::UnselectAll(rows);
     const xseq::PasteMode paste = CapturePasteMode(mode, rows);
     rows = xseq::Paste(std::move(rows), std::max(kvo_xseq->currentRow(), 0), QStringList{file}, paste, false);
-    xseq::FinalizeAction(rows, PasteFinalizeFrom(paste), FirstFrameNumber, PlaybackRate());
+    xseq::FinalizeAction(rows, PasteFinalizeFrom(paste), model::playback().FirstFrameNumber(), PlaybackRate());
     WriteXSequence(rows);
 }
 
@@ -632,18 +631,20 @@ void Tf_xseq::WriteXSequence(const xseq::Rows& rows)
 
 void Tf_xseq::AddCapturedFrame(const QString& file, int mode)
 {
-    if (!kvo_xseq->Rows.empty()) {
+    if (!model::frames().Rows().empty()) {
         PushUndo();
         if (mode != 0)
-            xseq::UnselectAll(kvo_xseq->Rows);
+            model::frames().EditRows([](xseq::Rows& rows) { xseq::UnselectAll(rows); });
     }
     lb_xsClipboard = QStringList{file};
-    Paste(CapturePasteMode(mode, kvo_xseq->Rows), false);
+    Paste(CapturePasteMode(mode, model::frames().Rows()), false);
     MakeThumbnail(file, true);
     if (timelineHost().Present() && !FrameFolder.isEmpty()) {
         try {
             TSequence scratch;
-            project_records::ScanSequenceFolder(FrameFolder + file, model::frames().flb, scratch);
+            QStringList files;
+            project_records::ScanSequenceFolder(FrameFolder + file, files, scratch);
+            model::frames().SetFlb(files);
         } catch (...) {
             // The frame list stands; the file list is read again at the next grab.
             program_log::LogCaught("Reading the frame folder " + FrameFolder + file);
@@ -651,11 +652,6 @@ void Tf_xseq::AddCapturedFrame(const QString& file, int mode)
     }
     if (mode == 0 && kvo_xseq->rowCount() > kvo_xseq->visibleRows())
         kvo_xseq->scrollToRow(kvo_xseq->rowCount() - 1);
-}
-
-void Tf_xseq::RowsChanged()
-{
-    kvo_xseq->rowsChanged();
 }
 
 // --- History
@@ -681,7 +677,7 @@ void Tf_xseq::PushUndo()
     XHistory.folder = XSeqFolder();
     XHistory.prefix = CurrentSequenceBaseName();
     const qsizetype before = XHistory.entries.size();
-    if (!xseq::PushUndo(XHistory, kvo_xseq->Rows))
+    if (!xseq::PushUndo(XHistory, model::frames().Rows()))
         program_log::LogFailure("Writing the history step " + QString::number(XHistory.step) + " in " + XHistory.folder,
                                 "the undo file or the history list could not be written");
     if (XHistory.entries.size() > before)
@@ -702,9 +698,9 @@ void Tf_xseq::LoadHistory()
 void Tf_xseq::HistoryStepped(const QString& file)
 {
     if (!file.isEmpty()) {
-        kvo_xseq->Rows.clear();
-        LoadRows(kvo_xseq->Rows, file);
-        RowsChanged();
+        xseq::Rows rows;
+        LoadRows(rows, file);
+        model::frames().SetRows(std::move(rows));
         ApplyToFrameList();
     }
     RestoreView();
@@ -757,9 +753,9 @@ void Tf_xseq::lb_histDblClick()
         return;
     const QString file = XHistory.EntryFile(highlighted);
     if (!file.isEmpty() && QFileInfo(file).isFile()) {
-        kvo_xseq->Rows.clear();
-        LoadRows(kvo_xseq->Rows, file);
-        RowsChanged();
+        xseq::Rows rows;
+        LoadRows(rows, file);
+        model::frames().SetRows(std::move(rows));
         ApplyToFrameList();
         timelineHost().ShowLastFrameOrBlank();
     } else {
@@ -808,7 +804,7 @@ void Tf_xseq::ShowHistory1Click()
 
 void Tf_xseq::SaveView()
 {
-    if (kvo_xseq->Rows.empty())
+    if (model::frames().Rows().empty())
         return;
     savedTop_ = kvo_xseq->topRow();
     savedCurrent_ = kvo_xseq->currentRow();
@@ -816,7 +812,7 @@ void Tf_xseq::SaveView()
 
 void Tf_xseq::RestoreView()
 {
-    if (kvo_xseq->Rows.empty())
+    if (model::frames().Rows().empty())
         return;
     if (savedCurrent_ != -1)
         kvo_xseq->setCurrentRow(std::min(savedCurrent_, kvo_xseq->rowCount() - 1));
@@ -825,30 +821,28 @@ void Tf_xseq::RestoreView()
 
 void Tf_xseq::SelectAllRows()
 {
-    if (kvo_xseq->Rows.empty())
+    if (model::frames().Rows().empty())
         return;
-    ShowProgress("Select all", "Selecting...", false, kvo_xseq->rowCount() - 1);
-    SelectedCount = xseq::SelectAll(kvo_xseq->Rows);
-    kvo_xseq->viewport()->update();
+    ShowProgress("Select all", "Selecting...", false, model::frames().RowCount() - 1);
+    SelectedCount = model::frames().EditRows(xseq::SelectAll);
     HideProgress();
 }
 
 void Tf_xseq::UnselectAll()
 {
-    if (kvo_xseq->Rows.empty())
+    if (model::frames().Rows().empty())
         return;
-    ShowProgress("Clear selection", "Clearing...", false, kvo_xseq->rowCount() - 1);
-    SelectedCount = xseq::UnselectAll(kvo_xseq->Rows);
-    kvo_xseq->viewport()->update();
+    ShowProgress("Clear selection", "Clearing...", false, model::frames().RowCount() - 1);
+    SelectedCount = model::frames().EditRows(xseq::UnselectAll);
     HideProgress();
 }
 
 void Tf_xseq::SelectExposure()
 {
     PushUndo();
-    if (kvo_xseq->currentRow() >= 0) {
-        SelectedCount += xseq::SelectExposure(kvo_xseq->Rows, kvo_xseq->currentRow());
-        kvo_xseq->viewport()->update();
+    if (const int current = kvo_xseq->currentRow(); current >= 0) {
+        SelectedCount +=
+            model::frames().EditRows([current](xseq::Rows& rows) { return xseq::SelectExposure(rows, current); });
         HideProgress();
         SaveXSequence(true);
         DrawFilmstrip();
@@ -861,7 +855,7 @@ void Tf_xseq::CopySelection()
     if (SelectedCount == 0)
         return;
     ShowProgress("Copy selection: " + model::project().CurrentSequence().name, "Copying...", false, SelectedCount);
-    xseq::Clip clip = xseq::CopySelection(kvo_xseq->Rows);
+    xseq::Clip clip = xseq::CopySelection(model::frames().Rows());
     lb_xsClipboard = std::move(clip.entries);
     SelectionRowIndexes = std::move(clip.rowIndexes);
     HideProgress();
@@ -872,9 +866,8 @@ void Tf_xseq::DeleteSelection()
     if (SelectedCount == 0)
         return;
     ShowProgress("Delete selection: " + model::project().CurrentSequence().name, "Deleting...", false, SelectedCount);
-    kvo_xseq->Rows = xseq::DeleteSelection(std::move(kvo_xseq->Rows));
+    model::frames().SetRows(xseq::DeleteSelection(model::frames().Rows()));
     SelectedCount = 0;
-    RowsChanged();
     FinalizeAction(0);
     HideProgress();
     DrawFilmstrip();
@@ -889,10 +882,8 @@ void Tf_xseq::Paste(xseq::PasteMode mode, bool reversed)
     PushUndo();
     const int position = std::max(kvo_xseq->currentRow(), 0);
     const int from = PasteFinalizeFrom(mode);
-    ShowProgress("Paste clipboard: " + model::project().CurrentSequence().name, "Pasting...", false,
-                 kvo_xseq->rowCount() - 2);
-    kvo_xseq->Rows = xseq::Paste(std::move(kvo_xseq->Rows), position, lb_xsClipboard, mode, reversed);
-    RowsChanged();
+    ShowProgress("Paste clipboard: " + model::project().CurrentSequence().name, "Pasting...", false, model::frames().RowCount() - 2);
+    model::frames().SetRows(xseq::Paste(model::frames().Rows(), position, lb_xsClipboard, mode, reversed));
     FinalizeAction(from);
     HideProgress();
     ApplyToFrameList();
@@ -909,8 +900,7 @@ void Tf_xseq::Paste(xseq::PasteMode mode, bool reversed)
 
 void Tf_xseq::AddXFrames(int row, int n)
 {
-    xseq::AddXFrames(kvo_xseq->Rows, row, n);
-    RowsChanged();
+    model::frames().EditRows([row, n](xseq::Rows& rows) { xseq::AddXFrames(rows, row, n); });
     if (SelectedCount == 0) {
         ApplyToFrameList();
         DrawFilmstrip();
@@ -920,8 +910,7 @@ void Tf_xseq::AddXFrames(int row, int n)
 
 void Tf_xseq::RemoveXFrames(int row, int n)
 {
-    xseq::RemoveXFrames(kvo_xseq->Rows, row, n);
-    RowsChanged();
+    model::frames().EditRows([row, n](xseq::Rows& rows) { xseq::RemoveXFrames(rows, row, n); });
     if (SelectedCount == 0) {
         ApplyToFrameList();
         DrawFilmstrip();
@@ -934,9 +923,8 @@ void Tf_xseq::AddXFramesCommand()
     PushUndo();
     if (SelectedCount > 0) {
         ShowProgress("Add X-Frame for selection: " + model::project().CurrentSequence().name, "Adding...", false,
-                     kvo_xseq->rowCount() - 1);
-        kvo_xseq->Rows = xseq::AddXFramesToMarked(kvo_xseq->Rows, HoldStep);
-        RowsChanged();
+                     model::frames().RowCount() - 1);
+        model::frames().SetRows(xseq::AddXFramesToMarked(model::frames().Rows(), HoldStep));
         ApplyToFrameList();
         FinalizeAction(0);
     } else if (kvo_xseq->currentRow() >= 0) {
@@ -953,9 +941,8 @@ void Tf_xseq::RemoveXFramesCommand()
     PushUndo();
     if (SelectedCount > 0) {
         ShowProgress("Remove X-Frame from selection: " + model::project().CurrentSequence().name, "Removing...", false,
-                     kvo_xseq->rowCount() - 1);
-        kvo_xseq->Rows = xseq::RemoveXFramesFromMarked(kvo_xseq->Rows, HoldStep);
-        RowsChanged();
+                     model::frames().RowCount() - 1);
+        model::frames().SetRows(xseq::RemoveXFramesFromMarked(model::frames().Rows(), HoldStep));
         ApplyToFrameList();
         FinalizeAction(0);
     } else if (kvo_xseq->currentRow() >= 0) {
@@ -970,7 +957,7 @@ void Tf_xseq::RemoveXFramesCommand()
 
 void Tf_xseq::FindBookmark(bool downward)
 {
-    const int row = xseq::FindBookmark(kvo_xseq->Rows, kvo_xseq->currentRow(), downward);
+    const int row = xseq::FindBookmark(model::frames().Rows(), kvo_xseq->currentRow(), downward);
     if (row < 0)
         return;
     kvo_xseq->setCurrentRow(row);
@@ -995,7 +982,7 @@ void Tf_xseq::DeleteLastGrab()
 
 void Tf_xseq::DeleteLastFrame()
 {
-    if (kvo_xseq->Rows.empty())
+    if (model::frames().Rows().empty())
         return;
     PushUndo();
     UnselectAll();
@@ -1009,13 +996,28 @@ void Tf_xseq::ShowFrameInfo(int row)
 {
     if (row < 0 || row >= kvo_xseq->rowCount())
         return;
-    const xseq::Row& r = kvo_xseq->Rows[size_t(row)];
-    l_frameInfo->setText(kvo_xseq->Rows.numbering.Number(row) + " - " + kvo_xseq->Rows.numbering.Timecode(row));
+    const xseq::Rows& rows = model::frames().Rows();
+    const xseq::Row& r = rows[size_t(row)];
+    l_frameInfo->setText(rows.numbering.Number(row) + " - " + rows.numbering.Timecode(row));
     l_frameInfo2->setText(r.file);
     ShowThumbnail(thumbnails::ThumbnailFileOf(ShownThumbFolder(), xseq::FileOf(r.file)));
 }
 
 void Tf_xseq::UpdateMenusAndInfo()
+{
+    UpdateCommandStates();
+    kvo_xseq->setRowHeight(FilmstripShown ? 40 : 13);
+    kvo_xseq->FpsBase = FpsBase;
+
+    TimelineHost& host = timelineHost();
+    if ((host.RamPlaying() && host.TimelineChanged()) || !model::live().LiveStreamRunning()) {
+        host.InvalidateRamCache();
+        host.SetTimelineChanged(false);
+        host.RepaintMix();
+    }
+}
+
+void Tf_xseq::UpdateCommandStates()
 {
     xseq::MenuFacts facts;
     facts.rows = kvo_xseq->rowCount();
@@ -1069,15 +1071,6 @@ void Tf_xseq::UpdateMenusAndInfo()
 
     MarkStateinHstory1->setEnabled(a.markState);
     EnableMain(mainmenu::id::MarkCurrentStateinHstory1, a.markState);
-    kvo_xseq->setRowHeight(FilmstripShown ? 40 : 13);
-    kvo_xseq->FpsBase = FpsBase;
-
-    TimelineHost& host = timelineHost();
-    if ((host.RamPlaying() && host.TimelineChanged()) || !model::live().LiveStreamRunning()) {
-        host.InvalidateRamCache();
-        host.SetTimelineChanged(false);
-        host.RepaintMix();
-    }
 }
 
 // --- Commands
@@ -1170,23 +1163,22 @@ void Tf_xseq::RemoveVFrame1Click() { RemoveXFramesCommand(); }
 
 void Tf_xseq::b_addXClick()
 {
-    if (kvo_xseq->Rows.empty())
+    if (model::frames().Rows().empty())
         return;
     const int row = std::max(kvo_xseq->currentRow(), 0);
     kvo_xseq->setCurrentRow(row);
-    const QString caption = kvo_xseq->Rows[size_t(row)].caption;
-    kvo_xseq->Rows[size_t(row)].caption.clear();
+    const QString caption = model::frames().Rows()[size_t(row)].caption;
+    model::frames().EditRows([row](xseq::Rows& rows) { rows[size_t(row)].caption.clear(); });
     AddXFramesCommand();
     RestartLoopPlayback();
     kvo_xseq->setCurrentRow(row);
-    kvo_xseq->Rows[size_t(row)].caption = caption;
-    kvo_xseq->viewport()->update();
+    model::frames().EditRows([row, &caption](xseq::Rows& rows) { rows[size_t(row)].caption = caption; });
     kvo_xseq->setFocus();
 }
 
 void Tf_xseq::b_remXClick()
 {
-    if (kvo_xseq->Rows.empty())
+    if (model::frames().Rows().empty())
         return;
     const int row = std::max(kvo_xseq->currentRow(), 0);
     kvo_xseq->setCurrentRow(row);
@@ -1198,16 +1190,15 @@ void Tf_xseq::b_remXClick()
 
 void Tf_xseq::AddVFrametoAll1Click()
 {
-    if (kvo_xseq->Rows.empty())
+    if (model::frames().Rows().empty())
         return;
     lb_xtemp.clear();
     SaveView();
     PushUndo();
     ShowProgress("Add one X-frame to all: " + model::project().CurrentSequence().name, "Adding pass 1...", false,
-                 kvo_xseq->rowCount() - 1);
-    kvo_xseq->Rows = xseq::AddOneXFrameToAll(kvo_xseq->Rows, FirstFrameNumber, PlaybackRate());
+                 model::frames().RowCount() - 1);
+    model::frames().SetRows(xseq::AddOneXFrameToAll(model::frames().Rows(), model::playback().FirstFrameNumber(), PlaybackRate()));
     SelectedCount = 0;
-    RowsChanged();
     HideProgress();
     SaveXSequence(true);
     ApplyToFrameList();
@@ -1222,14 +1213,13 @@ void Tf_xseq::AddVFrametoAll1Click()
 
 void Tf_xseq::RemoveOneVframefromAll1Click()
 {
-    if (kvo_xseq->Rows.empty())
+    if (model::frames().Rows().empty())
         return;
     PushUndo();
     SaveView();
     ShowProgress("Remove one X-frame from all: " + model::project().CurrentSequence().name, "Removing...", false,
-                 kvo_xseq->rowCount() - 1);
-    kvo_xseq->Rows = xseq::RemoveOneXFrameFromAll(kvo_xseq->Rows);
-    RowsChanged();
+                 model::frames().RowCount() - 1);
+    model::frames().SetRows(xseq::RemoveOneXFrameFromAll(model::frames().Rows()));
     HideProgress();
     SaveXSequence(true);
     ApplyToFrameList();
@@ -1259,10 +1249,10 @@ void Tf_xseq::lsb_HoldCClick() { SetHoldStep(HoldCustomFrames); }
 
 void Tf_xseq::ToggleBookmark1Click()
 {
-    if (kvo_xseq->currentRow() < 0)
+    const int current = kvo_xseq->currentRow();
+    if (current < 0)
         return;
-    xseq::ToggleBookmark(kvo_xseq->Rows, kvo_xseq->currentRow());
-    kvo_xseq->viewport()->update();
+    model::frames().EditRows([current](xseq::Rows& rows) { xseq::ToggleBookmark(rows, current); });
     SaveXSequence(false);
 }
 
@@ -1286,16 +1276,14 @@ void Tf_xseq::kvo_xseqMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers ke
             ClearSelection1Click();
     }
     if ((keys & Qt::ControlModifier) && row >= 0) {
-        xseq::Row& r = kvo_xseq->Rows[size_t(row)];
-        r.marked = !r.marked;
-        SelectedCount += r.marked ? 1 : -1;
-        paintValue_ = r.marked;
-        kvo_xseq->viewport()->update();
+        paintValue_ = !model::frames().Rows()[size_t(row)].marked;
+        model::frames().EditRows([row, this](xseq::Rows& rows) { rows[size_t(row)].marked = paintValue_; });
+        SelectedCount += paintValue_ ? 1 : -1;
     }
     if ((keys & Qt::ShiftModifier) && row >= 0) {
-        SelectedCount += xseq::PaintRange(kvo_xseq->Rows, lastClickedRow_ < 0 ? row : lastClickedRow_, row,
-                                          paintValue_);
-        kvo_xseq->viewport()->update();
+        const int from = lastClickedRow_ < 0 ? row : lastClickedRow_;
+        SelectedCount += model::frames().EditRows(
+            [from, row, this](xseq::Rows& rows) { return xseq::PaintRange(rows, from, row, paintValue_); });
     }
     UpdateMenusAndInfo();
 }
@@ -1305,12 +1293,10 @@ void Tf_xseq::kvo_xseqMouseMove(Qt::MouseButtons, Qt::KeyboardModifiers keys, in
     if (!ListMouseDown || row < 0 || !(keys & (Qt::ControlModifier | Qt::AltModifier)))
         return;
     if (keys & Qt::ControlModifier) {
-        xseq::Row& r = kvo_xseq->Rows[size_t(row)];
-        if (r.marked == paintValue_)
+        if (model::frames().Rows()[size_t(row)].marked == paintValue_)
             return;
-        r.marked = paintValue_;
+        model::frames().EditRows([row, this](xseq::Rows& rows) { rows[size_t(row)].marked = paintValue_; });
         SelectedCount += paintValue_ ? 1 : -1;
-        kvo_xseq->viewport()->update();
     } else if (dragRow_ >= 0 && row != dragRow_) {
         const int direction = row > dragRow_ ? 1 : -1;
         if (dragDirection_ != 0 && direction != dragDirection_)
@@ -1345,9 +1331,9 @@ void Tf_xseq::kvo_xseqMouseUp(Qt::KeyboardModifiers keys)
 
 void Tf_xseq::kvo_xseqDblClick()
 {
-    if (kvo_xseq->Rows.empty())
+    if (model::frames().Rows().empty())
         return;
-    CurrentFrame = kvo_xseq->currentRow() + 1;
+    model::frames().SetCurrentFrame(kvo_xseq->currentRow() + 1);
     timelineHost().mi_pauseClick();
 }
 
@@ -1381,7 +1367,7 @@ void Tf_xseq::changeEvent(QEvent* event)
             timelineHost().SwitchtoXSequencerEditModeClick();
         timelineHost().ApplyMenuShortcuts();
         lastClickedRow_ = kvo_xseq->currentRow();
-    } else if (SequenceFrameCount != 0 && !fileDamaged_) {
+    } else if (model::frames().SequenceFrameCount() != 0 && !fileDamaged_) {
         SaveXSequence(false);
     }
 }
@@ -1582,15 +1568,14 @@ void Tf_xseq::LoadVariants(const QString& binId)
 void Tf_xseq::OpeningSteps()
 {
     SaveXSequence(false);
-    const int frames = timelineHost().Present() ? int(model::frames().lb_files.size()) : 0;
+    const int frames = timelineHost().Present() ? int(model::frames().lb_files().size()) : 0;
     ShowProgress("Open Variant", "Opening...", false, frames - 1);
     const QString folder = xseq::VariantFolderOf(CurrentSequenceFolder, VariantFolderId());
     XSeqSubFolder = folder.mid(CurrentSequenceFolder.size());
     // The rows of another variant never stand in for a variant whose file is missing.
-    kvo_xseq->Rows.clear();
+    model::frames().SetRows({});
     kvo_xseq->setCurrentRow(-1);
     ReloadRows();
-    RowsChanged();
     ApplyToFrameList();
     LoadHistory();
     FinalizeAction(0);
@@ -1753,8 +1738,7 @@ void Tf_xseq::NewVariant1Click()
     // The new variant starts without rows: its file holds the empty timeline.
     const QString folder = xseq::VariantFolderOf(CurrentSequenceFolder, id);
     XSeqSubFolder = folder.mid(CurrentSequenceFolder.size());
-    kvo_xseq->Rows.clear();
-    RowsChanged();
+    model::frames().SetRows({});
     SaveXSequence(false);
     lv_var->selectRow(lv_var->findBySubItem(0, id));
     OpenVariant();
@@ -1784,7 +1768,7 @@ void Tf_xseq::SnapshotVariant()
         return;
     SaveXSequence(false);
     AddVariantEntry(CurrentVariantName + " " + xseq::ShortStamp(Ids.now()), RowFileName(),
-                    text_file::Encode(xseq::FormatLines(kvo_xseq->Rows)));
+                    text_file::Encode(xseq::FormatLines(model::frames().Rows())));
     MarkCurrentLists();
 }
 
@@ -1805,7 +1789,7 @@ void Tf_xseq::SplitVariant()
     PushUndo();
     // The new variant is made first: when it fails, the current rows stay whole.
     const QString id = AddVariantEntry(CurrentVariantName + " Split " + xseq::ShortStamp(Ids.now()), RowFileName(),
-                                       text_file::Encode(xseq::FormatLines(kvo_xseq->Rows, at, rows - 1)));
+                                       text_file::Encode(xseq::FormatLines(model::frames().Rows(), at, rows - 1)));
     if (id.isEmpty())
         return;
     const QString current = XSequenceFile();
@@ -1814,7 +1798,7 @@ void Tf_xseq::SplitVariant()
                                       myDialogs::mbOKOnly, model::PublishMessageForm, 0);
         return;
     }
-    kvo_xseq->Rows.clear();
+    model::frames().SetRows({});
     ReloadRows();
     ApplyToFrameList();
     FinalizeAction(0);
@@ -1830,16 +1814,17 @@ void Tf_xseq::JoinVariants(bool insert)
 {
     if (insert && kvo_xseq->currentRow() < 0)
         return;
+    xseq::Rows rows = model::frames().Rows();
     for (const QString& id : SelectedVariantIds()) {
         xseq::Rows added;
         LoadRows(added, VariantFileOf(id));
         if (insert)
-            xseq::InsertJoined(kvo_xseq->Rows, kvo_xseq->currentRow(), std::move(added));
+            xseq::InsertJoined(rows, kvo_xseq->currentRow(), std::move(added));
         else
-            xseq::AppendJoined(kvo_xseq->Rows, std::move(added));
+            xseq::AppendJoined(rows, std::move(added));
     }
     textRead_.clear();
-    RowsChanged();
+    model::frames().SetRows(std::move(rows));
     ApplyToFrameList();
     FinalizeAction(0);
     SaveXSequence(true);
@@ -2076,7 +2061,7 @@ void Tf_xseq::DrawFilmstrip()
     if (i32_fstripe.size() != size)
         i32_fstripe = QImage(size, QImage::Format_RGB32);
     i32_fstripe.fill(Qt::black);
-    if (!kvo_xseq->Rows.empty()) {
+    if (!model::frames().Rows().empty()) {
         const int h = kvo_xseq->rowHeight();
         const int t = kvo_xseq->mapTo(this, QPoint(0, 0)).y() - p_fstripe->mapTo(this, QPoint(0, 0)).y() +
                       TXSeqList::HeaderHeight + kvo_xseq->frameWidth();
@@ -2087,7 +2072,7 @@ void Tf_xseq::DrawFilmstrip()
         QPainter painter(&i32_fstripe);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         for (int j = 0; j < shown; ++j) {
-            const QString file = xseq::FileOf(kvo_xseq->Rows[size_t(top + j)].file);
+            const QString file = xseq::FileOf(model::frames().Rows()[size_t(top + j)].file);
             const QImage picture = thumbnails::Load(thumbnails::ThumbnailFileOf(folder, file), placeholder);
             painter.drawImage(QRect(2, t + j * h, size.width() - 4, h - 1), picture);
         }
@@ -2099,27 +2084,26 @@ void Tf_xseq::UpdateThumbnails1Click()
 {
     if (!timelineHost().Present())
         return;
-    ShowProgress("Update thumbnails for: " + model::project().CurrentSequence().name, QString(), true,
-                 int(model::frames().flb.size()) - 1);
+    ShowProgress("Update thumbnails for: " + model::project().CurrentSequence().name, QString(), true, int(model::frames().flb().size()) - 1);
     QStringList files;
     QList<bool> forced;
     if (SelectedCount > 0) {
         // Marked frame rows get the thumbnails they lack.
-        for (const xseq::Row& row : kvo_xseq->Rows)
+        for (const xseq::Row& row : model::frames().Rows())
             if (row.marked && !xseq::IsXFrame(row)) {
                 files << row.file;
                 forced << false;
             }
     } else {
         // Every thumbnail is made again.
-        files = model::frames().flb;
+        files = model::frames().flb();
         forced = QList<bool>(files.size(), true);
     }
     MakeThumbnails(files, forced);
     HideProgress();
-    if (CurrentFrame > 0 && CurrentFrame <= kvo_xseq->rowCount()) {
-        kvo_xseq->setCurrentRow(CurrentFrame - 1);
-        kvo_xseq->scrollToRow(CurrentFrame - 1);
+    if (model::frames().CurrentFrame() > 0 && model::frames().CurrentFrame() <= kvo_xseq->rowCount()) {
+        kvo_xseq->setCurrentRow(model::frames().CurrentFrame() - 1);
+        kvo_xseq->scrollToRow(model::frames().CurrentFrame() - 1);
     }
     DrawFilmstrip();
 }
@@ -2141,7 +2125,7 @@ void Tf_xseq::UpdateThumbnailsforUnusedFiles1Click()
 void Tf_xseq::ShowFilmstripe1Click()
 {
     SaveView();
-    if (!kvo_xseq->Rows.empty())
+    if (!model::frames().Rows().empty())
         kvo_xseq->setCurrentRow(0);
     FilmstripShown = !FilmstripShown;
     ShowFilmstripe1->setChecked(FilmstripShown);
@@ -2155,12 +2139,11 @@ void Tf_xseq::ShowFilmstripe1Click()
 
 void Tf_xseq::CheckUnusedFiles()
 {
-    if (!timelineHost().Present() || (kvo_xseq->Rows.empty() && XHistory.entries.isEmpty()))
+    if (!timelineHost().Present() || (model::frames().Rows().empty() && XHistory.entries.isEmpty()))
         return;
-    ShowProgress("Check for unused files", "Checking...", false, int(model::frames().flb.size()) - 1);
+    ShowProgress("Check for unused files", "Checking...", false, int(model::frames().flb().size()) - 1);
     lb_unused->clear();
-    lb_unused->addItems(xseq::UnusedFiles(model::frames().flb, model::frames().lb_files,
-                                          model::project().CurrentSequence().file.Extension));
+    lb_unused->addItems(xseq::UnusedFiles(model::frames().flb(), model::frames().lb_files(), model::project().CurrentSequence().file.Extension));
     HideProgress();
 }
 

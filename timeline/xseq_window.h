@@ -99,6 +99,9 @@ public:
     void ShowFrameInfo(int row);
     // Enables the X-Sequencer's menu items by its state and shows its information.
     void UpdateMenusAndInfo();
+    // Only the enabled states of its commands (its own menus and the main menu's) and its information lines,
+    // from the rows, the armed sequence, the selection, the clipboard and the history.
+    void UpdateCommandStates();
 
     // --- History
     xseq::History XHistory;
@@ -307,7 +310,6 @@ private:
     // Writes the rows to the sequence's .xsq file; a failure is logged.
     void WriteXSequence(const xseq::Rows& rows);
     double PlaybackRate() const;
-    void RowsChanged();
     void HistoryStepped(const QString& file);
     void ShowHistoryList();
     void FinishDelete();

@@ -4,6 +4,8 @@
 #include "core/dialog_responder.h"
 #include "core/image_file_io.h"
 #include "core/list_view.h"
+#include "model/display.h"
+#include "model/frame_list.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
 #include "model/session.h"
@@ -42,13 +44,13 @@ protected:
         StartWalkWithDevice("Card=testsrc2=size=320x240:rate=25");
         for (int i = 0; i < 3; ++i)
             Form1->GrabFrame1Click();
-        ASSERT_EQ(Form1->lb_files.size(), 3);
+        ASSERT_EQ(model::frames().lb_files().size(), 3);
         folder = VideoFolders[0];
-        for (const QString& name : Form1->lb_files)
+        for (const QString& name : model::frames().lb_files())
             original[name] = testkit::ReadFile(folder + name);
         Responder().Clear();
         // The fixture's sequence line carries no picture size; the onion rebuild would ask about it.
-        SizeCheckDone = true;
+        model::display().SetSizeCheckDone(true);
     }
     static QImage Plain(QSize size, QColor color)
     {
@@ -59,10 +61,10 @@ protected:
     // The frame list, the X-Sequencer's rows and the folder name the same frames.
     void ExpectListRowsAndFolderAgree(const QStringList& frames)
     {
-        EXPECT_EQ(Form1->lb_files, frames);
-        EXPECT_EQ(FrameListCount, frames.size());
+        EXPECT_EQ(model::frames().lb_files(), frames);
+        EXPECT_EQ(model::frames().FrameListCount(), frames.size());
         QStringList rows;
-        for (const auto& row : f_xseq->kvo_xseq->Rows)
+        for (const auto& row : model::frames().Rows())
             rows << row.file;
         EXPECT_EQ(rows, frames);
         EXPECT_EQ(testkit::FilesIn(folder), frames);
@@ -75,7 +77,7 @@ const QStringList kThree{"walk0001.jpg", "walk0002.jpg", "walk0003.jpg"};
 
 TEST_F(FrameEdits, CopyPutsTheCurrentFrameOnTheClipboard)
 {
-    CurrentFrame = 2;
+    model::frames().SetCurrentFrame(2);
     Form1->Copy1Click();
     EXPECT_TRUE(AskedTexts().isEmpty()) << S(AskedTexts().join(" / "));
     QImage stored;
@@ -90,7 +92,7 @@ TEST_F(FrameEdits, CopyOfAFrameFileThatVanishedSaysSo)
     Responder().SetAnswer("Cannot copy a frame.", myDialogs::mbOK);
     QApplication::clipboard()->setText("kept");
     QFile::remove(folder + "walk0003.jpg");
-    CurrentFrame = 3;
+    model::frames().SetCurrentFrame(3);
     Form1->Copy1Click();
     EXPECT_EQ(AskedTexts(), QStringList{"Cannot copy a frame."});
     EXPECT_EQ(QApplication::clipboard()->text(), "kept");
@@ -102,7 +104,7 @@ TEST_F(FrameEdits, PasteAppendStoresTheClipboardPictureAsTheNextFrame)
     Form1->MenuItem(mainmenu::id::Pasteinsert1)->click();
     EXPECT_TRUE(AskedTexts().isEmpty()) << S(AskedTexts().join(" / "));
     ExpectListRowsAndFolderAgree(kThree + QStringList{"walk0004.jpg"});
-    EXPECT_EQ(SequenceFrameCount, 4);
+    EXPECT_EQ(model::frames().SequenceFrameCount(), 4);
     QImage stored;
     ASSERT_TRUE(ImageFileIO::LoadImageFile(stored, folder + "walk0004.jpg").ok());
     const QRgb middle = stored.pixel(160, 120);
@@ -135,7 +137,7 @@ TEST_F(FrameEdits, APasteThatCannotBeStoredChangesNothing)
             Form1->MenuItem(mainmenu::FindMenuId(item).value())->click();
         EXPECT_EQ(AskedTexts(), QStringList(3, c.message));
         ExpectListRowsAndFolderAgree(kThree);
-        EXPECT_EQ(SequenceFrameCount, 3);
+        EXPECT_EQ(model::frames().SequenceFrameCount(), 3);
         EXPECT_FALSE(model::session().ClipboardGrab());
     }
 }
@@ -150,16 +152,16 @@ TEST_F(FrameEdits, DeleteLastFrameAndGrabAskTheXSequencerAfterTheirChecks)
 
     Form1->MenuItem(mainmenu::id::DeleteLastFrame1)->click();
     EXPECT_EQ(f_xseq->kvo_xseq->rowCount(), 2);
-    EXPECT_EQ(Form1->lb_files, kThree.mid(0, 2));
+    EXPECT_EQ(model::frames().lb_files(), kThree.mid(0, 2));
     EXPECT_EQ(testkit::FilesIn(folder), kThree) << "the file stays";
 
     const int asked = int(AskedTexts().size());
-    const int frames = SequenceFrameCount;
-    SequenceFrameCount = 0;
+    const int frames = model::frames().SequenceFrameCount();
+    model::frames().SetSequenceFrameCount(0);
     Form1->DeleteLastFrame1Click();
     Form1->DeleteLastGrab2Click();
-    SequenceFrameCount = frames;
-    FrameListCount = 0;
+    model::frames().SetSequenceFrameCount(frames);
+    model::frames().SetFrameListCount(0);
     Form1->DeleteLastFrame1Click();
     EXPECT_EQ(AskedTexts().mid(asked), (QStringList{"No active (or empty) sequence.", "No active (or empty) sequence.",
                                                      "Empty sequence."}));
@@ -167,12 +169,12 @@ TEST_F(FrameEdits, DeleteLastFrameAndGrabAskTheXSequencerAfterTheirChecks)
 
 TEST_F(FrameEdits, InsertAndItsUndoTakeBackTheRenames)
 {
-    CurrentFrame = 1;
+    model::frames().SetCurrentFrame(1);
     Form1->InsertFrameDo(2);
     ExpectListRowsAndFolderAgree({"walk0001.jpg", "walk0002.jpg", "walk0003.jpg", "walk0004.jpg", "walk0005.jpg"});
     EXPECT_EQ(testkit::ReadFile(folder + "walk0003.jpg"), original["walk0001.jpg"]);
-    EXPECT_EQ(SequenceFrameCount, 5);
-    EXPECT_EQ(LastFrameNumber, 5);
+    EXPECT_EQ(model::frames().SequenceFrameCount(), 5);
+    EXPECT_EQ(model::frames().LastFrameNumber(), 5);
     EXPECT_EQ(Form1->m_undo.last(), "[INS_FRAME]=2|0|");
     EXPECT_TRUE(Form1->MenuItem(mainmenu::id::Undo1)->isEnabled());
 
@@ -182,15 +184,15 @@ TEST_F(FrameEdits, InsertAndItsUndoTakeBackTheRenames)
     ExpectListRowsAndFolderAgree(kThree);
     for (const QString& name : kThree)
         EXPECT_EQ(testkit::ReadFile(folder + name), original[name]) << S(name);
-    EXPECT_EQ(SequenceFrameCount, 3);
-    EXPECT_EQ(LastFrameNumber, 3);
+    EXPECT_EQ(model::frames().SequenceFrameCount(), 3);
+    EXPECT_EQ(model::frames().LastFrameNumber(), 3);
     EXPECT_TRUE(Form1->m_undo.isEmpty());
     EXPECT_FALSE(Form1->MenuItem(mainmenu::id::Undo1)->isEnabled());
 }
 
 TEST_F(FrameEdits, DuplicateAndItsUndo)
 {
-    CurrentFrame = 2;
+    model::frames().SetCurrentFrame(2);
     Form1->DuplicateFrameDo(1);
     ExpectListRowsAndFolderAgree({"walk0001.jpg", "walk0002.jpg", "walk0003.jpg", "walk0004.jpg"});
     EXPECT_EQ(testkit::ReadFile(folder + "walk0002.jpg"), original["walk0002.jpg"]);
@@ -209,10 +211,10 @@ TEST_F(FrameEdits, DuplicateAndItsUndo)
 
 TEST_F(FrameEdits, DeletedFramesComeBackAtTheirPlaces)
 {
-    CurrentFrame = 1;
+    model::frames().SetCurrentFrame(1);
     Form1->DeleteFrameDo(2);
     ExpectListRowsAndFolderAgree({"walk0003.jpg"});
-    EXPECT_EQ(SequenceFrameCount, 1);
+    EXPECT_EQ(model::frames().SequenceFrameCount(), 1);
     ASSERT_TRUE(Form1->m_undo.last().startsWith("[DEL_FRAME]=2|"));
 
     Responder().SetAnswer("Undelete frame(s) in sequence: walk ?", myDialogs::mbYes);
@@ -220,12 +222,12 @@ TEST_F(FrameEdits, DeletedFramesComeBackAtTheirPlaces)
     ExpectListRowsAndFolderAgree(kThree);
     for (const QString& name : kThree)
         EXPECT_EQ(testkit::ReadFile(folder + name), original[name]) << S(name);
-    EXPECT_EQ(SequenceFrameCount, 3);
+    EXPECT_EQ(model::frames().SequenceFrameCount(), 3);
 }
 
 TEST_F(FrameEdits, AnUndeleteThatCannotCompleteRestoresNothingAndClearsTheLog)
 {
-    CurrentFrame = 2;
+    model::frames().SetCurrentFrame(2);
     Form1->DeleteFrameDo(1);
     Form1->m_undo.prepend("[INS_FRAME]=1|0|");
     // Another file took the deleted frame's name.
@@ -235,7 +237,7 @@ TEST_F(FrameEdits, AnUndeleteThatCannotCompleteRestoresNothingAndClearsTheLog)
     Form1->Undo1Click();
     EXPECT_EQ(AskedTexts().value(1), "Cannot undelete frame in sequence: walk");
     EXPECT_EQ(testkit::ReadFile(folder + "walk0002.jpg"), "other");
-    EXPECT_EQ(Form1->lb_files, (QStringList{"walk0001.jpg", "walk0003.jpg"}));
+    EXPECT_EQ(model::frames().lb_files(), (QStringList{"walk0001.jpg", "walk0003.jpg"}));
     EXPECT_TRUE(Form1->m_undo.isEmpty());
     EXPECT_FALSE(Form1->MenuItem(mainmenu::id::Undo1)->isEnabled());
 }
@@ -243,7 +245,7 @@ TEST_F(FrameEdits, AnUndeleteThatCannotCompleteRestoresNothingAndClearsTheLog)
 TEST_F(FrameEdits, ReplaceAndItsUndoSwapThePictures)
 {
     f_properties->cb_fmanag->setChecked(false);
-    CurrentFrame = 2;
+    model::frames().SetCurrentFrame(2);
     model::live().SetImage1(Plain({320, 240}, Qt::blue).convertToFormat(QImage::Format_BGR888));
     f_windowMIX->cb_live->setChecked(true);
     Form1->ReplaceFrame1Click();
@@ -268,11 +270,11 @@ TEST_F(FrameEdits, EditsWithoutFramesOrInTheWrongStateDoNothing)
         {"time lapse working", [] { model::timeLapse().SetTimeLapseState(3); }, {}},
         {"playback running", [] { model::session().SetPlaybackRunning(true); }, {}},
         {"markers mode", [] { model::project().SetMode(5); }, {}},
-        {"no frames", [] { SequenceFrameCount = 0; }, {"No active (or empty) sequence.", "No active (or empty) sequence.", "No active (or empty) sequence."}},
+        {"no frames", [] { model::frames().SetSequenceFrameCount(0); }, {"No active (or empty) sequence.", "No active (or empty) sequence.", "No active (or empty) sequence."}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const int frames = SequenceFrameCount;
+        const int frames = model::frames().SequenceFrameCount();
         Responder().Clear();
         Responder().SetAnswer("", myDialogs::mbOK);
         c.prepare();
@@ -283,7 +285,7 @@ TEST_F(FrameEdits, EditsWithoutFramesOrInTheWrongStateDoNothing)
         model::timeLapse().SetTimeLapseState(0);
         model::session().SetPlaybackRunning(false);
         model::project().SetMode(0);
-        SequenceFrameCount = frames;
+        model::frames().SetSequenceFrameCount(frames);
         ExpectListRowsAndFolderAgree(kThree);
         EXPECT_TRUE(Form1->m_undo.isEmpty());
     }
@@ -301,6 +303,38 @@ TEST_F(FrameEdits, UndoDropsLinesOfNoKnownKindAndKeepsAMarkerLineOnNo)
     Form1->Undo1Click();
     EXPECT_EQ(AskedTexts(), QStringList(2, "Undelete marker(s)? "));
     EXPECT_EQ(Form1->m_undo.size(), 1);
+}
+
+// The X-Sequencer's Select All (and with it Cut, Copy and Delete) follows the armed sequence as the sequence
+// list changes, with neither edit menu opened: a sequence armed after its rows were loaded, as a project
+// opens, is selectable at once.
+TEST_F(FrameEdits, SelectAllFollowsTheArmedSequenceWithoutTheEditMenuOpened)
+{
+    const int row = f_project->ActiveSequenceIndex();
+    ASSERT_GE(row, 0);
+    TListView* sequences = f_project->lv_sequences;
+    const auto item = [](const char* name) { return Form1->MenuItem(mainmenu::FindMenuId(name).value()); };
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        bool armed;
+    } cases[] = {
+        {"disarmed", [&] { sequences->setImageIndex(row, 1); }, false},
+        {"armed again", [&] { sequences->setImageIndex(row, 0); }, true},
+        {"locked", [&] { sequences->setImageIndex(row, 3); }, false},
+        {"armed after a lock", [&] { sequences->setImageIndex(row, 0); }, true},
+        {"the list emptied", [&] { sequences->clearRows(); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        f_xseq->UnselectAll();
+        c.change();
+        EXPECT_EQ(item("SelectAll1")->isEnabled(), c.armed);
+        item("SelectAll1")->click();
+        EXPECT_EQ(f_xseq->SelectedCount, c.armed ? 3 : 0);
+        for (const char* edit : {"Cut1", "Copy2", "Delete2"})
+            EXPECT_EQ(item(edit)->isEnabled(), c.armed) << edit;
+    }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "core/list_view.h"
 #include "core/text_file.h"
 #include "model/capture_setup.h"
+#include "model/display.h"
 #include "model/frame_list.h"
 #include "model/live.h"
 #include "model/open_project.h"
@@ -106,10 +107,10 @@ TEST_F(Grab, ThreeGrabsStoreFramesOneToThreeOfTheLiveSource)
         // The test card's picture is colourful, never a black frame.
         EXPECT_NE(picture.pixel(160, 60), picture.pixel(0, 0));
     }
-    EXPECT_EQ(Form1->lb_files, (QStringList{"walk0001.jpg", "walk0002.jpg", "walk0003.jpg"}));
-    EXPECT_EQ(SequenceFrameCount, 3);
-    EXPECT_EQ(LastFrameNumber, 3);
-    EXPECT_EQ(CurrentFrame, 3);
+    EXPECT_EQ(model::frames().lb_files(), (QStringList{"walk0001.jpg", "walk0002.jpg", "walk0003.jpg"}));
+    EXPECT_EQ(model::frames().SequenceFrameCount(), 3);
+    EXPECT_EQ(model::frames().LastFrameNumber(), 3);
+    EXPECT_EQ(model::frames().CurrentFrame(), 3);
     EXPECT_EQ(f_xseq->kvo_xseq->rowCount(), 3);
     EXPECT_EQ(S(f_project->lv_sequences->subItem(0, 0)), "3");
     EXPECT_EQ(f_windowMIX->sl_play->maximum(), 2);
@@ -140,7 +141,7 @@ TEST_F(Grab, AnAveragedFrameIsStoredEvenWhileLivePicturesKeepComing)
     platform::SetWaitHook([&red] { Form1->grabberBuffer(red); });
     Form1->GrabFrame1Click();
     platform::SetWaitHook({});
-    ASSERT_EQ(SequenceFrameCount, 1) << S(AskedTexts().join(" / "));
+    ASSERT_EQ(model::frames().SequenceFrameCount(), 1) << S(AskedTexts().join(" / "));
     EXPECT_EQ(taken, 4);
     QImage stored;
     ASSERT_TRUE(ImageFileIO::LoadImageFile(stored, VideoFolders[0] + "walk0001.jpg").ok());
@@ -182,7 +183,7 @@ TEST_F(GrabOfBlackAndWhite, TheShotPictureCarriesTheExposureWarningAndTheLipsync
 {
     Click(mainmenu::id::Broadcast1);
     Form1->GrabFrame1Click();
-    ASSERT_EQ(SequenceFrameCount, 1);
+    ASSERT_EQ(model::frames().SequenceFrameCount(), 1);
     ASSERT_EQ(Form1->fi_shot.size(), QSize(320, 240));
     EXPECT_EQ(Form1->fi_shot.pixel(80, 100) & 0xFFFFFF, 0x3232FAu) << "black shown blue";
     EXPECT_EQ(Form1->fi_shot.pixel(240, 100) & 0xFFFFFF, 0xFA3232u) << "white shown red";
@@ -193,11 +194,11 @@ TEST_F(GrabOfBlackAndWhite, TheShotPictureCarriesTheExposureWarningAndTheLipsync
 
     // Without the warning, with the lip-sync line: the line's black ground and silver text low on the white.
     Click(mainmenu::id::off3);
-    LipsyncInfoText = "mouth A";
+    model::display().SetLipsyncInfoText("mouth A");
     Click(mainmenu::id::ShowLipsyncInfo1);
     ASSERT_TRUE(Form1->MenuItem(mainmenu::id::ShowLipsyncInfo1)->isChecked());
     Form1->GrabFrame1Click();
-    ASSERT_EQ(SequenceFrameCount, 2);
+    ASSERT_EQ(model::frames().SequenceFrameCount(), 2);
     EXPECT_TRUE(White(Form1->fi_shot.pixel(240, 100)));
     EXPECT_LT(qGray(Form1->fi_shot.pixel(80, 100)), 16);
     const int lineRow = 240 / 20 * 18 + 3;
@@ -211,12 +212,12 @@ TEST_F(Grab, TheTimelineOnDiskNamesTheFrameBeforeTheSlowerStepsOfTheGrabRun)
     // on (undo copies, thumbnails, the project save, the cache) must find the frame in the .xsq.
     QStringList seen;
     const QMetaObject::Connection watch = QObject::connect(&model::frames(), &model::FrameList::listChanged, [&] {
-        if (seen.size() < SequenceFrameCount + 1)
+        if (seen.size() < model::frames().SequenceFrameCount() + 1)
             seen << QString::fromUtf8(testkit::ReadFile(f_xseq->XSequenceFile()));
     });
     for (int i = 0; i < 3; ++i) {
         Form1->GrabFrame1Click();
-        ASSERT_EQ(SequenceFrameCount, i + 1);
+        ASSERT_EQ(model::frames().SequenceFrameCount(), i + 1);
         ASSERT_EQ(seen.size(), i + 1);
         const QString name = QString("walk%1.jpg").arg(i + 1, 4, 10, QChar('0'));
         EXPECT_TRUE(seen[i].contains(name)) << S(seen[i]);
@@ -227,13 +228,30 @@ TEST_F(Grab, TheTimelineOnDiskNamesTheFrameBeforeTheSlowerStepsOfTheGrabRun)
     EXPECT_EQ(f_xseq->kvo_xseq->rowCount(), 3);
 }
 
+// A grab changes the frame list once, when its exposure row enters the timeline; the play slider follows it
+// to the new frame.
+TEST_F(Grab, EachGrabChangesTheFrameListOnce)
+{
+    int changes = 0;
+    const QMetaObject::Connection watch =
+        QObject::connect(&model::frames(), &model::FrameList::listChanged, [&] { ++changes; });
+    for (int i = 1; i <= 3; ++i) {
+        changes = 0;
+        Form1->GrabFrame1Click();
+        ASSERT_EQ(model::frames().SequenceFrameCount(), i);
+        EXPECT_EQ(changes, 1) << i;
+        EXPECT_EQ(f_windowMIX->sl_play->value(), i - 1) << i;
+    }
+    QObject::disconnect(watch);
+}
+
 TEST_F(Grab, AGrabStartsTheShotSoundAndTheFrameGrabbedSoundWithPlayWave)
 {
     testkit::FakeWaves waves;
     platform::ScopedFake<platform::WaveOutput> guard(waves);
     ASSERT_TRUE(f_properties->cb_file->isChecked());
     Form1->GrabFrame1Click();
-    ASSERT_EQ(SequenceFrameCount, 1);
+    ASSERT_EQ(model::frames().SequenceFrameCount(), 1);
     ASSERT_EQ(waves.played.size(), 2);
     EXPECT_EQ(waves.played[0].slot, 0);
     EXPECT_EQ(waves.played[0].bytes, Form1->DXWaveList[0].samples.size());
@@ -242,7 +260,7 @@ TEST_F(Grab, AGrabStartsTheShotSoundAndTheFrameGrabbedSoundWithPlayWave)
 
     f_properties->cb_file->setChecked(false);
     Form1->GrabFrame1Click();
-    ASSERT_EQ(SequenceFrameCount, 2);
+    ASSERT_EQ(model::frames().SequenceFrameCount(), 2);
     EXPECT_EQ(waves.played.size(), 2) << "no sound without Play Wave";
 }
 
@@ -255,8 +273,8 @@ TEST_F(Grab, AFailedSaveIsReportedAndCountsNothing)
     Form1->GrabFrame1Click();
     ASSERT_EQ(AskedTexts().size(), 1);
     EXPECT_TRUE(AskedTexts()[0].contains("blocked")) << S(AskedTexts()[0]);
-    EXPECT_EQ(SequenceFrameCount, 0);
-    EXPECT_TRUE(Form1->lb_files.isEmpty());
+    EXPECT_EQ(model::frames().SequenceFrameCount(), 0);
+    EXPECT_TRUE(model::frames().lb_files().isEmpty());
     EXPECT_EQ(f_xseq->kvo_xseq->rowCount(), 0);
     EXPECT_FALSE(model::session().LastGrabDeletable());
     EXPECT_TRUE(GrabberReady) << "the next grab may run";
@@ -278,10 +296,10 @@ TEST_F(Grab, AHoldOfThreeStoresOneFileAndTwoHoldRows)
     Form1->GrabFrame1Click();
     EXPECT_EQ(testkit::FilesIn(VideoFolders[0]), QStringList{"walk0001.jpg"});
     ASSERT_EQ(f_xseq->kvo_xseq->rowCount(), 3);
-    EXPECT_EQ(S(f_xseq->kvo_xseq->Rows[1].file), "walk0001.jpg*");
-    EXPECT_EQ(S(f_xseq->kvo_xseq->Rows[2].file), "walk0001.jpg*");
-    EXPECT_EQ(FrameListCount, 3);
-    EXPECT_EQ(CurrentFrame, 3);
+    EXPECT_EQ(S(model::frames().Rows()[1].file), "walk0001.jpg*");
+    EXPECT_EQ(S(model::frames().Rows()[2].file), "walk0001.jpg*");
+    EXPECT_EQ(model::frames().FrameListCount(), 3);
+    EXPECT_EQ(model::frames().CurrentFrame(), 3);
 
     // A failing grab adds no holds.
     testkit::WriteFile(CurrentSequenceFolder + "blocked", "x");
@@ -308,17 +326,17 @@ TEST_F(Grab, TimeLapseShootsAtOnceCountsItsCapacityAndStopsAtItsLimit)
 
     free -= 2 << 20;
     Form1->Timer1Timer();  // the first shot is taken at once
-    EXPECT_EQ(SequenceFrameCount, 1);
+    EXPECT_EQ(model::frames().SequenceFrameCount(), 1);
     EXPECT_EQ(model::timeLapse().TimeLapseGrabCount(), 1);
     EXPECT_EQ(model::timeLapse().TimeLapseState(), 3);
     EXPECT_EQ(Form1->TimeLapseDiskCapacity, 5119);
 
     Form1->Timer1Timer();
-    EXPECT_EQ(SequenceFrameCount, 1) << "not due yet";
+    EXPECT_EQ(model::frames().SequenceFrameCount(), 1) << "not due yet";
 
     f_timeLapse->Now = [now] { return now.addSecs(20); };
     Form1->Timer1Timer();
-    EXPECT_EQ(SequenceFrameCount, 2);
+    EXPECT_EQ(model::frames().SequenceFrameCount(), 2);
     EXPECT_FALSE(f_camera->cb_lapse->isChecked()) << "the limit stops the lapse";
     EXPECT_EQ(model::timeLapse().TimeLapseGrabCount(), 0);
     EXPECT_EQ(model::timeLapse().TimeLapseState(), 1) << "not left Working, which would lock the menus";
@@ -374,8 +392,8 @@ TEST_F(GrabBase, MultipleFramesLimitsADeleteToTheFramesLeft)
 {
     StartWalk();
     model::session().SetMultiFrameOperation(2);
-    SequenceFrameCount = 10;
-    CurrentFrame = 8;
+    model::frames().SetSequenceFrameCount(10);
+    model::frames().SetCurrentFrame(8);
     f_MultiGrab->p();
     EXPECT_EQ(f_MultiGrab->rse_count->maximum(), 3);
     f_MultiGrab->b_alltoendClick();
@@ -498,8 +516,7 @@ protected:
         StillFolders[0] = CurrentSequenceFolder + "@Still_01/";
         CaptureFolder = StillFolders[0];
         FrameFolder = PreviewFolders[0];
-        PreviewWidths[0] = 400;
-        PreviewHeights[0] = 300;
+        model::display().SetPreviewSize(0, 400, 300);
         f_io->Settings.FolderRefWidth[0] = 400;
         f_io->Settings.FolderRefHeight[0] = 300;
         watched = testkit::MakeFolder(testkit::TestFolder() + "camera");
@@ -521,13 +538,13 @@ protected:
 TEST_F(FolderGrab, AnArrivedPictureIsStoredByteForByteWithItsPreviewAndCopyKeepsIt)
 {
     const QByteArray bytes = Arrive("IMG_0001.jpg");
-    ASSERT_TRUE(Until([] { return SequenceFrameCount == 1; })) << S(AskedTexts().join(" / "));
+    ASSERT_TRUE(Until([] { return model::frames().SequenceFrameCount() == 1; })) << S(AskedTexts().join(" / "));
     EXPECT_EQ(testkit::ReadFile(StillFolders[0] + "walk0001.jpg"), bytes);
     QImage preview;
     ASSERT_TRUE(ImageFileIO::LoadImageFile(preview, PreviewFolders[0] + "walk0001.jpg").ok());
     EXPECT_EQ(preview.size(), QSize(400, 300));
     EXPECT_TRUE(QFile::exists(watched + "IMG_0001.jpg")) << "Copy keeps the original";
-    EXPECT_EQ(Form1->lb_files, QStringList{"walk0001.jpg"});
+    EXPECT_EQ(model::frames().lb_files(), QStringList{"walk0001.jpg"});
     EXPECT_EQ(model::captureSetup().WatchFolders(0)->pbsStatus(), pbsGrabbed);
     EXPECT_TRUE(AskedTexts().isEmpty()) << S(AskedTexts().join(" / "));
 }
@@ -536,7 +553,7 @@ TEST_F(FolderGrab, MoveTakesTheStoredOriginalAway)
 {
     f_properties->rb_folderMove->setChecked(true);
     Arrive("IMG_0002.jpg");
-    ASSERT_TRUE(Until([] { return SequenceFrameCount == 1; })) << S(AskedTexts().join(" / "));
+    ASSERT_TRUE(Until([] { return model::frames().SequenceFrameCount() == 1; })) << S(AskedTexts().join(" / "));
     EXPECT_TRUE(QFile::exists(StillFolders[0] + "walk0001.jpg"));
     EXPECT_TRUE(Until([this] { return !QFile::exists(watched + "IMG_0002.jpg"); }));
 }
@@ -559,15 +576,15 @@ TEST_F(FolderGrab, ThumbnailsAndPicturesOfAnotherSizeAreRefused)
     f_properties->cb_justfile->setChecked(false);
     Form1->FileArrived(0, 321, 241);
     EXPECT_EQ(model::captureSetup().WatchFolders(0)->pbsStatus(), pbsDiffSize);
-    EXPECT_EQ(SequenceFrameCount, 0);
+    EXPECT_EQ(model::frames().SequenceFrameCount(), 0);
 
     // Measuring the first picture after a setup: a width of 0 divides nothing.
     f_properties->cb_ignorethb->setChecked(false);
     model::captureSetup().WatchFolders(0)->FLTestMode = true;
     Form1->FileArrived(0, 0, 0);
-    EXPECT_EQ(PreviewHeights[0], 0);
+    EXPECT_EQ(model::display().PreviewHeights(0), 0);
     EXPECT_EQ(model::captureSetup().WatchFolders(0)->pbsStatus(), pbsAcquired);
-    EXPECT_EQ(SequenceFrameCount, 0) << "a measurement is never grabbed";
+    EXPECT_EQ(model::frames().SequenceFrameCount(), 0) << "a measurement is never grabbed";
 }
 
 TEST_F(FolderGrab, AnOriginalOfAnotherExtensionIsNotGrabbed)
@@ -577,7 +594,7 @@ TEST_F(FolderGrab, AnOriginalOfAnotherExtensionIsNotGrabbed)
     Arrive("IMG_0003.jpg");
     ASSERT_TRUE(Until([] { return model::captureSetup().WatchFolders(0)->pbsStatus() == pbsDiffFormat; }));
     platform::ProcessPendingEvents();
-    EXPECT_EQ(SequenceFrameCount, 0);
+    EXPECT_EQ(model::frames().SequenceFrameCount(), 0);
     EXPECT_FALSE(QDir(StillFolders[0]).exists());
     EXPECT_TRUE(QFile::exists(watched + "IMG_0003.jpg")) << "Move never deletes what was not stored";
 }
@@ -604,7 +621,7 @@ TEST_F(FolderGrab, APreviewShotIsKeptAsATestShotNotAFrame)
     EXPECT_EQ(S(row.value(12)), "0");
     const QStringList list = QString::fromUtf8(testkit::ReadFile(shots + "testshots.inf")).split("\r\n");
     EXPECT_EQ(S(list.value(0)), "15,1");
-    EXPECT_EQ(SequenceFrameCount, 0);
+    EXPECT_EQ(model::frames().SequenceFrameCount(), 0);
 
     // The list comes back with the project.
     f_camRemote->kvo_ts->clearRows();
@@ -648,7 +665,7 @@ TEST_F(FolderGrab, AProjectReadFromItsFileChecksArrivalsAgainstItsFolderSize)
 TEST_F(FolderGrab, GrabFrameResetsTheMonitorAndThePictureArrivingNextIsGrabbed)
 {
     Arrive("IMG_0004.jpg");
-    ASSERT_TRUE(Until([] { return SequenceFrameCount == 1; }));
+    ASSERT_TRUE(Until([] { return model::frames().SequenceFrameCount() == 1; }));
     f_camera->cb_autoPGrab->setChecked(false);
     Responder().SetAnswer("You are in 'Other still camera' mode", myDialogs::mbOK);
     Responder().SetAnswer("Image from monitored folder already grabbed.", myDialogs::mbNo);
@@ -657,12 +674,51 @@ TEST_F(FolderGrab, GrabFrameResetsTheMonitorAndThePictureArrivingNextIsGrabbed)
     EXPECT_TRUE(f_camera->cb_autoPGrab->isChecked());
     EXPECT_TRUE(f_windowMIX->b_autograb->isChecked());
     EXPECT_EQ(AskedTexts().size(), 1) << S(AskedTexts().join(" / "));
-    EXPECT_EQ(SequenceFrameCount, 1);
+    EXPECT_EQ(model::frames().SequenceFrameCount(), 1);
 
     // Copied in at once, before or after the watcher records what the folder holds: taken either way.
     const QByteArray bytes = Arrive("IMG_0005.jpg");
-    ASSERT_TRUE(Until([] { return SequenceFrameCount == 2; })) << S(AskedTexts().join(" / "));
+    ASSERT_TRUE(Until([] { return model::frames().SequenceFrameCount() == 2; })) << S(AskedTexts().join(" / "));
     EXPECT_EQ(testkit::ReadFile(StillFolders[0] + "walk0002.jpg"), bytes);
+}
+
+// Pictures copied in with auto-grab off are shown one after the other; the first Grab Frame stores each of
+// them, in the order they came, and the capture window shows that auto-grab is now on.
+TEST_F(FolderGrab, PicturesShownBeforeTheFirstGrabAreAllStoredInTheOrderTheyCame)
+{
+    f_camera->cb_autoPGrab->click();
+    EXPECT_FALSE(f_windowMIX->b_autograb->isChecked()) << "the check is the mix window's button";
+    std::vector<QByteArray> pictures;
+    for (int i = 1; i <= 4; ++i) {
+        const QString name = QStringLiteral("IMG_%1.jpg").arg(i, 4, 10, QLatin1Char('0'));
+        QImage picture(400, 300, QImage::Format_RGB32);
+        picture.fill(QColor::fromHsv(i * 70, 255, 255));
+        testkit::WritePicture(testkit::TestFolder() + name, picture);
+        pictures.push_back(testkit::ReadFile(testkit::TestFolder() + name));
+        ASSERT_TRUE(QFile::rename(testkit::TestFolder() + name, watched + name));
+    }
+    ASSERT_TRUE(Until([] {
+        const TWatchFolder* folder = model::captureSetup().WatchFolders(0);
+        return folder->FileName() == "IMG_0004.jpg" && folder->pbsStatus() == pbsAcquired;
+    }));
+    EXPECT_EQ(model::frames().SequenceFrameCount(), 0);
+
+    Form1->MenuItem(mainmenu::id::GrabFrame1)->click();
+    ASSERT_TRUE(Until([] { return model::frames().SequenceFrameCount() == 4; })) << S(AskedTexts().join(" / "));
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_EQ(testkit::ReadFile(StillFolders[0] + QStringLiteral("walk%1.jpg").arg(i, 4, 10, QLatin1Char('0'))),
+                  pictures[size_t(i - 1)])
+            << i;
+    EXPECT_TRUE(AskedTexts().isEmpty()) << S(AskedTexts().join(" / "));
+    EXPECT_TRUE(f_camera->cb_autoPGrab->isChecked());
+    EXPECT_TRUE(f_windowMIX->b_autograb->isChecked());
+
+    // All stored: the next Grab Frame asks for a new picture.
+    Responder().SetAnswer("You are in 'Other still camera' mode", myDialogs::mbOK);
+    Form1->MenuItem(mainmenu::id::GrabFrame1)->click();
+    EXPECT_EQ(AskedTexts().size(), 1) << S(AskedTexts().join(" / "));
+    platform::Delay(1500);
+    EXPECT_EQ(model::frames().SequenceFrameCount(), 4);
 }
 
 }  // namespace
@@ -697,13 +753,13 @@ TEST_F(GrabBase, DevicesOfAnySizeGiveLivePicturesAndStoredGrabs)
             f_camera->StopVideoGraph();
             f_camera->OpenCaptureDevice();
         }
-        EXPECT_EQ(QSize(CaptureWidth, CaptureHeight), c.size);
+        EXPECT_EQ(QSize(model::display().CaptureWidth(), model::display().CaptureHeight()), c.size);
         const int seen = model::live().VideoFrameCount();
         ASSERT_TRUE(Until([seen] { return model::live().VideoFrameCount() >= seen + 3; }));
         EXPECT_EQ(model::live().Image1().size(), c.size);
         for (int grab = 0; grab < 3; ++grab)
             Form1->GrabFrame1Click();
-        ASSERT_EQ(SequenceFrameCount, stored + 3) << S(AskedTexts().join(" / "));
+        ASSERT_EQ(model::frames().SequenceFrameCount(), stored + 3) << S(AskedTexts().join(" / "));
         for (int frame = stored + 1; frame <= stored + 3; ++frame) {
             QImage picture;
             const QString file = VideoFolders[0] + QString("walk%1.jpg").arg(frame, 4, 10, QChar('0'));
@@ -750,17 +806,18 @@ TEST_F(GrabBase, StillCamerasOfAnySizeAreGrabbedAndTheirLiveViewShown)
         simcam::Reset();
         qputenv("ZOETRIX_STILL_CAMERAS", QByteArray("Body=canon:") + c.graph);
         model::captureSetup().SetMappedCameraCount(255);
-        PreviewWidths[0] = std::min(720, c.size.width());
-        PreviewHeights[0] = c.size.height() * PreviewWidths[0] / c.size.width();
+        const int previewWidth = std::min(720, c.size.width());
+        model::display().SetPreviewSize(0, previewWidth, c.size.height() * previewWidth / c.size.width());
         f_io->Settings.FolderRefWidth[0] = c.size.width();
         f_io->Settings.FolderRefHeight[0] = c.size.height();
         model::live().SetDslrSource(false);
         model::live().SetLiveSourceOn(false);
         f_camRemote->b_resetClick();
         ASSERT_EQ(f_camRemote->lb_canons->count(), 1);
-        const int before = SequenceFrameCount;
+        const int before = model::frames().SequenceFrameCount();
         Form1->GrabFrame1Click();
-        ASSERT_TRUE(Until([before] { return SequenceFrameCount == before + 1; })) << S(AskedTexts().join(" / "));
+        ASSERT_TRUE(Until([before] { return model::frames().SequenceFrameCount() == before + 1; }))
+            << S(AskedTexts().join(" / "));
         QImage stored;
         const QString file = StillFolders[0] + QString("walk%1.jpg").arg(before + 1, 4, 10, QChar('0'));
         ASSERT_TRUE(ImageFileIO::LoadImageFile(stored, file).ok()) << S(file);

@@ -5,8 +5,10 @@
 #include "core/grabber_info.h"
 #include "core/lpt_remote.h"
 #include "core/talmo_str.h"
+#include "model/display.h"
 #include "model/frame_list.h"
 #include "model/open_project.h"
+#include "model/playback.h"
 #include "model/program_state.h"
 #include "model/session.h"
 #include "platform/delay.h"
@@ -148,7 +150,7 @@ TEST(GrabberInfoLabels, TextsOfCountsAnswersAndFailedQueries)
 
 TEST_F(GrabberInfo, UpdateInfoShowsCountsDurationsDiskAndMemory)
 {
-    FrameListCount = 30;
+    model::frames().SetFrameListCount(30);
     FpsBase = 25;
     CurrentSequenceFolder = "/projects/film/seq1/";
     disk.info = {true, 500000 * MB, 100 * MB, "data", "/projects"};
@@ -168,7 +170,7 @@ TEST_F(GrabberInfo, UpdateInfoShowsCountsDurationsDiskAndMemory)
     EXPECT_EQ(info.l_ram->text(), "1000 MB / " + talmo_str::SizeToText(2000 * MB));
 
     info.rse_infoFPS->setValue(10);  // a change refreshes with the grabbed frame count
-    SequenceFrameCount = 3;
+    model::frames().SetSequenceFrameCount(3);
     info.rse_infoFPS->setValue(15);
     EXPECT_EQ(info.l_dur12->text(), "00:00:02:00");
     EXPECT_EQ(info.l_grabbed->text(), "30 (3)");
@@ -183,13 +185,27 @@ TEST_F(GrabberInfo, TheCountsFollowTheFrameList)
 {
     FpsBase = 25;
     settings.cb_playbackFPS->setCurrentText("25");
-    SequenceFrameCount = 2;
+    model::frames().SetSequenceFrameCount(2);
     model::frames().SetFiles({"a.jpg", "b.jpg", "c.jpg"});
     EXPECT_EQ(info.l_grabbed->text(), "3 (2)");
-    SequenceFrameCount = 3;
-    model::frames().Append("d.jpg");
+    model::frames().SetSequenceFrameCount(3);
+    model::frames().SetFiles(model::frames().lb_files() + QStringList{"d.jpg"});
     EXPECT_EQ(info.l_grabbed->text(), "4 (3)");
     EXPECT_EQ(info.l_duration->text(), talmo_str::FramesToTimecodeF(4, 25));
+}
+
+// The frames grabbed are shown as they are counted, also when the list itself stays.
+TEST_F(GrabberInfo, TheGrabbedCountFollowsItsCounter)
+{
+    model::frames().SetFiles({"a.jpg", "b.jpg"});
+    const struct {
+        int grabbed;
+        const char* shown;
+    } cases[] = {{1, "2 (1)"}, {2, "2 (2)"}, {0, "2 (0)"}};
+    for (const auto& c : cases) {
+        model::frames().SetSequenceFrameCount(c.grabbed);
+        EXPECT_EQ(info.l_grabbed->text(), c.shown) << c.grabbed;
+    }
 }
 
 TEST_F(GrabberInfo, LowDiskSpaceTurnsTheDiskLabelsRedAndBackAndAFailedQueryLeavesAll)
@@ -232,9 +248,9 @@ TEST_F(GrabberInfo, WithoutASequenceFolderTheDiskIsNotAsked)
 
 TEST_F(GrabberInfo, NothingIsRefreshedWhileTheRamPlayerDialogIsShown)
 {
-    FrameListCount = 9;
     CurrentSequenceFolder = "/p/";
     ramDialog.show();
+    model::frames().SetFrameListCount(9);
     info.UpdateInfo(9);
     EXPECT_EQ(info.l_grabbed->text(), "0");
     EXPECT_TRUE(disk.queried.isEmpty());
@@ -281,14 +297,14 @@ TEST_F(GrabberInfo, PollWaitsForAnOpenProjectNoShutdownAndNoPlayingRamPlayer)
         testkit::SetProjectOpen(c.projectOpen);
         model::session().SetClosing(c.closing);
         player.Playing = c.playing;
-        ActiveRamPlayer = &player;
+        model::playback().SetActiveRamPlayer(&player);
         memory.status = {true, 1 * MB, 2000 * MB};
         info.t_infoTimer();
         EXPECT_FALSE(model::session().LowMemory());
         EXPECT_EQ(info.l_ram->text(), "-");
         EXPECT_EQ(box.reads, 0);
     }
-    ActiveRamPlayer = nullptr;
+    model::playback().SetActiveRamPlayer(nullptr);
 }
 
 TEST_F(GrabberInfo, SwitchBoxIsReadOnlyWhenInUseAndNoGrabRuns)
@@ -381,7 +397,7 @@ TEST_F(GrabberInfo, TheOnionSwitchPressesTheNextLevelButton)
     };
     const Case cases[] = {{1, mix.lsb_ol2}, {4, mix.lsb_ol5}, {5, mix.lsb_olC}, {6, mix.lsb_ol1}};
     for (const Case& c : cases) {
-        OnionLevel = c.level;
+        model::display().SetOnionLevel(c.level);
         LastRemoteStatus = lpt_remote::AllSwitchesUp;
         box.status = 119;
         info.t_infoTimer();

@@ -4,6 +4,8 @@
 #include "core/image_file_io.h"
 #include "core/list_view.h"
 #include "model/capture_streams.h"
+#include "model/display.h"
+#include "model/frame_list.h"
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
@@ -326,7 +328,7 @@ TEST_F(MainWindowItems, BackgroundsOfAnotherSizeAskAsTheSameSettingsBoxSays)
 TEST_F(MainWindowItems, CaptureSizedBackgroundSitsAtTheOriginWithoutAsking)
 {
     const QString file = testkit::TestFolder() + "full.bmp";
-    WriteBitmap(file, CaptureWidth, CaptureHeight);
+    WriteBitmap(file, model::display().CaptureWidth(), model::display().CaptureHeight());
     LastBackgroundNumber = 2;
     Responder().SetFileAnswer("Import Background", file);
     Form1->Importbackground1Click();
@@ -481,8 +483,8 @@ TEST_F(MainWindowItems, AfterProjectOpenLeavesGrabberModeAndReArmsTheArmedSequen
 {
     model::project().SetMode(2);
     model::session().SetGateActive(true);
-    FrameListCount = 5;
-    f_xseq->kvo_xseq->Rows = xseq::FromFrameList({"row.jpg"}, 1, 24);
+    model::frames().SetFrameListCount(5);
+    model::frames().SetRows(xseq::FromFrameList({"row.jpg"}, 1, 24));
     f_xseq->XHistory.entries = QStringList{"h"};
     Sequences()->addRow("a", 1, {"1", "/p/a/"});
     Sequences()->addRow("b", 0, {"1", "/p/b/"});
@@ -508,8 +510,8 @@ TEST_F(MainWindowItems, AfterProjectOpenLeavesGrabberModeAndReArmsTheArmedSequen
         EXPECT_TRUE(model::project().ProjectOpen());
         EXPECT_FALSE(model::session().GateActive());
         EXPECT_EQ(model::project().AppMode(), 0);
-        EXPECT_EQ(SavedOnionMode, 4);
-        EXPECT_EQ(FrameListCount, 0);
+        EXPECT_EQ(model::display().SavedOnionMode(), 4);
+        EXPECT_EQ(model::frames().FrameListCount(), 0);
         EXPECT_EQ(f_xseq->kvo_xseq->rowCount(), 0);
         EXPECT_TRUE(f_xseq->XHistory.entries.isEmpty());
         EXPECT_EQ(S(f_xseq->l_frameInfo->text()), "1 - 00:00:00:00");

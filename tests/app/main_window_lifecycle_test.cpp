@@ -7,7 +7,9 @@
 #include "core/dialog_responder.h"
 #include "core/startup_rules.h"
 #include "model/capture_setup.h"
+#include "model/display.h"
 #include "model/open_project.h"
+#include "model/playback.h"
 #include "model/program_state.h"
 #include "model/session.h"
 #include "model/startup.h"
@@ -68,9 +70,9 @@ TEST_F(MainWindowStart, CreationWithoutSettingsFileOrLayout)
     EXPECT_EQ(Form1->lb_extensions, startup::FrameFileExtensions());
     EXPECT_EQ(model::project().AppMode(), 0);
     EXPECT_EQ(model::captureSetup().CaptureDevice(), -1);
-    EXPECT_EQ(CaptureWidth, 720);
-    EXPECT_EQ(CaptureHeight, 576);
-    EXPECT_EQ(Height16x9, 405);
+    EXPECT_EQ(model::display().CaptureWidth(), 720);
+    EXPECT_EQ(model::display().CaptureHeight(), 576);
+    EXPECT_EQ(model::display().Height16x9(), 405);
     EXPECT_EQ(Form1->WorkDIB.size(), QSize(720, 576));
     EXPECT_EQ(model::startup().MaximizeMainOnOpen(), 1) << "no layout of the user's";
     EXPECT_FALSE(Form1->isEnabled()) << "disabled until a project opens";
@@ -388,23 +390,23 @@ TEST_F(MainWindowStart, RamPlayerIsTheMixWindowsOrTheAuxMonitorsByTheMenuCheck)
     TRAMPlayer* onMix = f_windowMIX->RAM;
     TRAMPlayer* onAux = f_auxMonitor->RAM;
     Form1->FindRamPlayer();
-    EXPECT_EQ(ActiveRamPlayer, onMix);
+    EXPECT_EQ(model::playback().ActiveRamPlayer(), onMix);
     Form1->MenuItem(mainmenu::id::RAMPlaybackonAuxialryMonitor1)->setChecked(true);
     Form1->FindRamPlayer();
-    EXPECT_EQ(ActiveRamPlayer, onAux);
+    EXPECT_EQ(model::playback().ActiveRamPlayer(), onAux);
     onAux->setObjectName("other");
-    ActiveRamPlayer = onMix;
+    model::playback().SetActiveRamPlayer(onMix);
     Form1->FindRamPlayer();
-    EXPECT_EQ(ActiveRamPlayer, onMix) << "kept when the window has none";
+    EXPECT_EQ(model::playback().ActiveRamPlayer(), onMix) << "kept when the window has none";
     onAux->setObjectName("RAM");
     Form1->FindRamPlayer();
-    ASSERT_EQ(ActiveRamPlayer, onAux);
+    ASSERT_EQ(model::playback().ActiveRamPlayer(), onAux);
     // Closing the monitor sends later playback back to the mix window.
     f_auxMonitor->show();
     f_auxMonitor->close();
     EXPECT_FALSE(Form1->MenuItem(mainmenu::id::RAMPlaybackonAuxialryMonitor1)->isChecked());
-    EXPECT_EQ(ActiveRamPlayer, onMix);
-    ActiveRamPlayer = nullptr;
+    EXPECT_EQ(model::playback().ActiveRamPlayer(), onMix);
+    model::playback().SetActiveRamPlayer(nullptr);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "core/text_file.h"
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
+#include "model/display.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
 #include "model/session.h"
@@ -239,7 +240,7 @@ TEST_F(MarkerCommands, TheDrawBoardIsKeptPerProjectAndAWrongSizeIsRefused)
     ASSERT_TRUE(QFile::exists(file));
 
     Form1->ClearDrawBoard();
-    EXPECT_EQ(Form1->i_drawBoard.size(), QSize(CaptureWidth, CaptureHeight));
+    EXPECT_EQ(Form1->i_drawBoard.size(), QSize(model::display().CaptureWidth(), model::display().CaptureHeight()));
     EXPECT_EQ(Form1->i_drawBoard.pixel(5, 5) & 0xFFFFFF, 0u);
     f_io->LoadDrawBoard();
     EXPECT_EQ(Form1->i_drawBoard.pixel(5, 5) & 0xFFFFFF, 0xFFFFFFu);
@@ -249,11 +250,11 @@ TEST_F(MarkerCommands, TheDrawBoardIsKeptPerProjectAndAWrongSizeIsRefused)
     Responder().SetAnswer("The drawing \"" + file + "\" was not loaded.", myDialogs::mbOK);
     f_io->LoadDrawBoard();
     EXPECT_EQ(AskedTexts().size(), 1);
-    EXPECT_EQ(Form1->i_drawBoard.size(), QSize(CaptureWidth, CaptureHeight));
+    EXPECT_EQ(Form1->i_drawBoard.size(), QSize(model::display().CaptureWidth(), model::display().CaptureHeight()));
     EXPECT_EQ(Form1->i_drawBoard.pixel(5, 5) & 0xFFFFFF, 0u);
 
     // The frame buffers load the board as they are made.
-    ASSERT_TRUE(ImageFileIO::SaveImageFile(testkit::SolidImage(CaptureWidth, CaptureHeight, Qt::green), file).ok());
+    ASSERT_TRUE(ImageFileIO::SaveImageFile(testkit::SolidImage(model::display().CaptureWidth(), model::display().CaptureHeight(), Qt::green), file).ok());
     Form1->CreateBitmaps();
     EXPECT_EQ(Form1->i_drawBoard.pixel(5, 5) & 0xFFFFFF, 0x00FF00u);
 }
@@ -304,8 +305,8 @@ TEST_F(MarkerDialog, AnEditShowsLiveAndCancelPutsTheMarkerBack)
     Run([&] {
         EXPECT_EQ(f_MarkerPrefs->rse_mx->value(), 52);
         EXPECT_EQ(f_MarkerPrefs->rse_size->value(), 721);
-        EXPECT_EQ(f_MarkerPrefs->rse_mx->maximum(), CaptureWidth - 1);
-        EXPECT_EQ(f_MarkerPrefs->rse_my->maximum(), CaptureHeight - 1);
+        EXPECT_EQ(f_MarkerPrefs->rse_mx->maximum(), model::display().CaptureWidth() - 1);
+        EXPECT_EQ(f_MarkerPrefs->rse_my->maximum(), model::display().CaptureHeight() - 1);
         f_MarkerPrefs->rse_mx->setValue(300);
         f_MarkerPrefs->rse_size->setValue(11);
         EXPECT_EQ(::Markers->Items[2].X, 300);  // live
@@ -348,8 +349,8 @@ TEST_F(MarkerDialog, TheGridModeMakesMarkersInsideThePictureAndCountsThoseLeftOu
     EXPECT_EQ(MarkerCount, 480);
     EXPECT_EQ(f_io->m_markers.size(), 480);
     for (int i = 0; i < ::Markers->Count; ++i) {
-        EXPECT_LT(::Markers->Items[size_t(i)].X, CaptureWidth);
-        EXPECT_LT(::Markers->Items[size_t(i)].Y, CaptureHeight);
+        EXPECT_LT(::Markers->Items[size_t(i)].X, model::display().CaptureWidth());
+        EXPECT_LT(::Markers->Items[size_t(i)].Y, model::display().CaptureHeight());
     }
     EXPECT_EQ(::Markers->Items[0].Name, "Grid");
     EXPECT_EQ(::Markers->Items[0].Size, 5);

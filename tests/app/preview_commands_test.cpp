@@ -7,6 +7,7 @@
 #include "core/image_routines.h"
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
+#include "model/display.h"
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
@@ -43,8 +44,7 @@ protected:
 
 TEST_F(PreviewCommands, MaskGeometryOfEveryChoice)
 {
-    CaptureWidth = 720;
-    CaptureHeight = 576;
+    model::display().SetCaptureSize(720, 576);
     const struct {
         const char* item;
         int choice;
@@ -61,15 +61,15 @@ TEST_F(PreviewCommands, MaskGeometryOfEveryChoice)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.item);
         Click(c.item);
-        EXPECT_EQ(MaskChoice, c.choice);
-        EXPECT_DOUBLE_EQ(MaskAspect, c.aspect);
+        EXPECT_EQ(model::display().MaskChoice(), c.choice);
+        EXPECT_DOUBLE_EQ(model::display().MaskAspect(), c.aspect);
         EXPECT_TRUE(Checked(c.item));
-        EXPECT_EQ(MaskHeight, c.height);
-        EXPECT_EQ(MaskWidth, c.width);
-        EXPECT_EQ(MaskTop, c.top);
-        EXPECT_EQ(MaskLeft, c.left);
-        EXPECT_EQ(SafeMarginX, 36);
-        EXPECT_EQ(SafeMarginY, 28);
+        EXPECT_EQ(model::display().MaskHeight(), c.height);
+        EXPECT_EQ(model::display().MaskWidth(), c.width);
+        EXPECT_EQ(model::display().MaskTop(), c.top);
+        EXPECT_EQ(model::display().MaskLeft(), c.left);
+        EXPECT_EQ(model::display().SafeMarginX(), 36);
+        EXPECT_EQ(model::display().SafeMarginY(), 28);
         EXPECT_EQ(f_windowMIX->Mask1->isChecked(), c.choice != 0);
         EXPECT_EQ(f_windowMIX->Mask1->isEnabled(), c.choice != 0);
     }
@@ -77,17 +77,15 @@ TEST_F(PreviewCommands, MaskGeometryOfEveryChoice)
 
 TEST_F(PreviewCommands, MaskGeometryOfAZeroCaptureOrABadChoiceDividesByNothing)
 {
-    CaptureWidth = 0;
-    CaptureHeight = 0;
+    model::display().SetCaptureSize(0, 0);
     Click("N1691");
-    EXPECT_EQ(MaskHeight, 0);
-    EXPECT_EQ(MaskWidth, 0);
-    MaskAspect = 0;  // as a damaged project could leave it
-    CaptureWidth = 720;
-    CaptureHeight = 576;
+    EXPECT_EQ(model::display().MaskHeight(), 0);
+    EXPECT_EQ(model::display().MaskWidth(), 0);
+    model::display().SetMaskAspect(0);  // as a damaged project could leave it
+    model::display().SetCaptureSize(720, 576);
     Form1->UpdateMaskGeometry();
-    EXPECT_EQ(MaskHeight, -72);
-    MaskChoice = 11;
+    EXPECT_EQ(model::display().MaskHeight(), -72);
+    model::display().SetMaskChoice(11);
     Form1->SetMaskMode();
     EXPECT_TRUE(Checked("N1691")) << "a choice outside the table changes no item";
 }
@@ -96,19 +94,19 @@ TEST_F(PreviewCommands, SqueezeWaitsForALiveSourceAndItsRadioShowsWhatApplies)
 {
     model::live().SetLiveSourceOn(false);
     Click("N43Mode1");
-    EXPECT_EQ(SqueezeMode, 1);
-    EXPECT_FALSE(SqueezeMode43);
+    EXPECT_EQ(model::display().SqueezeMode(), 1);
+    EXPECT_FALSE(model::display().SqueezeMode43());
     EXPECT_TRUE(Checked("N43Mode1")) << "the radio shows the choice, not the one before";
     Click("Anamorphic211");
-    EXPECT_TRUE(SqueezeModeAnamorphic) << "the anamorphic squeeze applies to every source";
+    EXPECT_TRUE(model::display().SqueezeModeAnamorphic()) << "the anamorphic squeeze applies to every source";
 
     model::live().SetLiveSourceOn(true);
     Click("N43Mode1");
-    EXPECT_TRUE(SqueezeMode43);
-    EXPECT_FALSE(SqueezeModeAnamorphic);
+    EXPECT_TRUE(model::display().SqueezeMode43());
+    EXPECT_FALSE(model::display().SqueezeModeAnamorphic());
     EXPECT_TRUE(Checked("N43Mode1"));
     Click("Off1");
-    EXPECT_FALSE(SqueezeMode43);
+    EXPECT_FALSE(model::display().SqueezeMode43());
     EXPECT_TRUE(Checked("Off1"));
 }
 
@@ -127,12 +125,12 @@ TEST_F(PreviewCommands, SafeColorWarningChecksItsModeItem)
 
 TEST_F(PreviewCommands, OnionLevelKeysNeedFramesInGrabberModeOrARotoscope)
 {
-    SequenceFrameCount = 0;
+    model::frames().SetSequenceFrameCount(0);
     f_windowMIX->SetOnionIndex(0);
     Click("OnionSkinLevel31");
     EXPECT_EQ(f_windowMIX->OnionIndex(), 0);
 
-    SequenceFrameCount = 2;
+    model::frames().SetSequenceFrameCount(2);
     const struct {
         const char* item;
         int index;
@@ -143,7 +141,7 @@ TEST_F(PreviewCommands, OnionLevelKeysNeedFramesInGrabberModeOrARotoscope)
         Click(c.item);
         EXPECT_EQ(f_windowMIX->OnionIndex(), c.index) << c.item;
         EXPECT_TRUE((f_windowMIX->*c.button)->isChecked()) << c.item;
-        EXPECT_EQ(OnionLevel, c.index + 1);
+        EXPECT_EQ(model::display().OnionLevel(), c.index + 1);
     }
     model::project().SetMode(1);
     Click("OnionSkinLevel21");
@@ -213,6 +211,28 @@ TEST_F(PreviewCommands, SourceCommandsOfDisabledButtonsDoNothing)
     Click("ShowF4Source1");
     EXPECT_EQ(model::live().LiveSourceOn(), live);
     EXPECT_EQ(model::streams().CurrentVideoStream(), stream);
+}
+
+// Choosing a live stream names its device in the capture window's caption, a stream of device "0" none.
+TEST_F(PreviewCommands, TheLiveSourceShownIsNamedInTheCaptureWindowsCaption)
+{
+    const struct {
+        int stream;
+        QString device, caption;
+    } cases[] = {
+        {0, "HD Webcam", "Source: HD Webcam"},
+        {1, "Capture 2", "Source: Capture 2"},
+        {0, "0", "Source: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.device.toStdString());
+        f_camera->setWindowTitle("Source: folder");
+        model::streams().SetCurrentVideoStream(c.stream);
+        model::streams().SetVideoDeviceName(c.stream, c.device);
+        f_windowMIX->SelectLiveSource();
+        EXPECT_EQ(f_camera->windowTitle().toStdString(), c.caption.toStdString());
+        EXPECT_TRUE(model::live().LiveSourceOn());
+    }
 }
 
 TEST_F(PreviewCommands, SplitViewSwitchesTheFrameFolderAndTheRefreshItem)

@@ -7,6 +7,7 @@
 #include "core/list_view.h"
 #include "model/capture_streams.h"
 #include "model/live.h"
+#include "model/playback.h"
 #include "model/program_state.h"
 #include "model/startup.h"
 #include "model/time_lapse.h"
@@ -114,7 +115,7 @@ TEST_F(WindowCommands, RamPlaybackOnAHiddenAuxMonitorStaysOnTheMixWindow)
     TMenuItem* item = Item("RAMPlaybackonAuxialryMonitor1");
     Click("RAMPlaybackonAuxialryMonitor1");
     EXPECT_FALSE(item->isChecked());
-    EXPECT_EQ(ActiveRamPlayer, f_windowMIX->RAM);
+    EXPECT_EQ(model::playback().ActiveRamPlayer(), f_windowMIX->RAM);
 }
 
 TEST_F(WindowCommands, LockAllLeavesTheArmedRowAndStoresEveryRow)
@@ -141,12 +142,12 @@ TEST_F(WindowCommands, TheScriptExportRefusesWithoutFramesOrWithSeveralFolderStr
     Responder().SetAnswer("No active (or empty) sequence.", myDialogs::mbOK);
     Responder().SetAnswer("Empty sequence.", myDialogs::mbOK);
     Responder().SetAnswer("Please select Folder Monitor sequence (F) first.", myDialogs::mbOK);
-    SequenceFrameCount = 0;
+    model::frames().SetSequenceFrameCount(0);
     Click("ExportAsPremiereProject1");
-    SequenceFrameCount = 3;
-    FrameListCount = 0;
+    model::frames().SetSequenceFrameCount(3);
+    model::frames().SetFrameListCount(0);
     Click("ExportAsPremiereProject1");
-    FrameListCount = 3;
+    model::frames().SetFrameListCount(3);
     f_properties->rb_folder->setChecked(true);
     model::live().SetLiveSourceOn(true);
     model::streams().SetFolderStreamCount(2);

@@ -12,6 +12,8 @@
 #include "core/list_view.h"
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
+#include "model/display.h"
+#include "model/frame_list.h"
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
@@ -74,8 +76,7 @@ protected:
         StillFolders[0] = CurrentSequenceFolder + "@Still_01/";
         CaptureFolder = StillFolders[0];
         FrameFolder = PreviewFolders[0];
-        PreviewWidths[0] = 400;
-        PreviewHeights[0] = 300;
+        model::display().SetPreviewSize(0, 400, 300);
         f_io->Settings.FolderRefWidth[0] = 400;
         f_io->Settings.FolderRefHeight[0] = 300;
         watched = testkit::MakeFolder(testkit::TestFolder() + "Camera Folder");
@@ -195,7 +196,7 @@ TEST_F(CameraRemote, GrabFrameReleasesDownloadsAndStoresTheNextFrame)
 {
     Connect();
     Form1->GrabFrame1Click();
-    ASSERT_TRUE(Until([] { return SequenceFrameCount == 1; }))
+    ASSERT_TRUE(Until([] { return model::frames().SequenceFrameCount() == 1; }))
         << S(AskedTexts().join(" / ")) << " files: " << S(QDir(watched).entryList(QDir::Files | QDir::Hidden).join(","))
         << " download: " << S(f_camRemote->LastDownload) << " pending " << model::captureSetup().DSLRShotPending()
         << " listed " << f_camRemote->lb_canons->count() << " edit " << S(f_camRemote->Edit1->text());
@@ -215,7 +216,7 @@ TEST_F(CameraRemote, AVanishedBodySaysSoAndNothingIsStored)
     Responder().SetAnswer(kNoCamera, myDialogs::mbOK);
     Form1->GrabFrame1Click();
     EXPECT_TRUE(AskedTexts().join("|").contains(kNoCamera)) << S(AskedTexts().join(" / "));
-    EXPECT_EQ(SequenceFrameCount, 0);
+    EXPECT_EQ(model::frames().SequenceFrameCount(), 0);
     EXPECT_FALSE(model::captureSetup().DSLRShotPending());
     EXPECT_EQ(f_camRemote->lb_canons->count(), 0) << "the disconnected handling empties the list";
     EXPECT_TRUE(QDir(watched).entryList(QDir::Files | QDir::Hidden).isEmpty());
@@ -244,7 +245,7 @@ TEST_F(CameraRemote, BusyBodiesAndCutDownloadsAreReportedAndStoreNothing)
         Form1->GrabFrame1Click();
         ASSERT_TRUE(Until([&] { return AskedTexts().join("|").contains(c.text); })) << S(AskedTexts().join(" / "));
         QCoreApplication::processEvents();
-        EXPECT_EQ(SequenceFrameCount, 0) << c.control;
+        EXPECT_EQ(model::frames().SequenceFrameCount(), 0) << c.control;
         EXPECT_TRUE(QDir(watched).entryList(QDir::Files | QDir::Hidden).isEmpty()) << c.control;
         EXPECT_FALSE(model::captureSetup().DSLRShotPending());
     }
@@ -536,7 +537,7 @@ TEST_F(CameraRemote, ABodyAnotherProgramHoldsIsReportedInUseInPlainWords)
         Form1->GrabFrame1Click();
         ASSERT_TRUE(Until([&] { return AskedTexts().size() == 2; }));
         EXPECT_TRUE(AskedTexts()[1].startsWith(inUse)) << S(AskedTexts()[1]);
-        EXPECT_EQ(SequenceFrameCount, 0);
+        EXPECT_EQ(model::frames().SequenceFrameCount(), 0);
         EXPECT_FALSE(model::captureSetup().DSLRShotPending());
 
         // Once the other program lets go a reconnect opens the body.
@@ -1418,7 +1419,7 @@ TEST_F(TestShots, ATestShotListsItsSettingsAndShowsTheAvListAsItStandsAfterTheWa
     ASSERT_TRUE(Until([] { return f_camRemote->kvo_ts->rowCount() == 1; })) << S(AskedTexts().join(" / "));
     EXPECT_EQ(S(f_camRemote->TestShotCell(0, 8)), S(shotAv)) << "the row keeps the Av it was shot with";
     EXPECT_EQ(S(f_camRemote->l_av->text()), S(laterAv));
-    EXPECT_EQ(SequenceFrameCount, 0) << "a test shot is no frame";
+    EXPECT_EQ(model::frames().SequenceFrameCount(), 0) << "a test shot is no frame";
 }
 
 }  // namespace

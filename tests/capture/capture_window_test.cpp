@@ -5,6 +5,7 @@
 #include "capture/watch_folder.h"
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
+#include "model/display.h"
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
@@ -56,10 +57,10 @@ TEST_F(CaptureWindow, TestDevicesAreListedAndTheChosenOnesPicturesReachTheMainWi
     EXPECT_EQ(f_camera->VideoDeviceCount, 3);
     EXPECT_EQ(model::captureSetup().CaptureDevice(), 0);
     EXPECT_TRUE(model::live().LiveStreamRunning());
-    EXPECT_EQ(CaptureWidth, 720);
-    EXPECT_EQ(CaptureHeight, 480);
+    EXPECT_EQ(model::display().CaptureWidth(), 720);
+    EXPECT_EQ(model::display().CaptureHeight(), 480);
     EXPECT_EQ(FpsBase, 30);
-    EXPECT_EQ(SafeMarginX, 36);
+    EXPECT_EQ(model::display().SafeMarginX(), 36);
     ASSERT_TRUE(Until([] { return model::live().VideoFrameCount() >= 3; }));
     EXPECT_EQ(model::live().Image1().size(), QSize(720, 480));
     EXPECT_FALSE(model::live().CaptureDeviceTimedOut());
@@ -71,7 +72,7 @@ TEST_F(CaptureWindow, TestDevicesAreListedAndTheChosenOnesPicturesReachTheMainWi
     EXPECT_EQ(model::captureSetup().CaptureDevice(), 1);
     EXPECT_EQ(model::live().SourceDeviceState(0), 2);
     EXPECT_EQ(model::streams().VideoDeviceNames(0), "Test Card1");
-    EXPECT_EQ(CaptureWidth, 640);
+    EXPECT_EQ(model::display().CaptureWidth(), 640);
     EXPECT_TRUE(model::captureSetup().CurrentDeviceName().isEmpty());
 }
 
@@ -223,8 +224,7 @@ TEST_F(CaptureWindow, AFolderSourceWithoutPictureShowsThePlaceholder)
     testkit::OpenProject();
     f_properties->rb_folder->setChecked(true);
     model::streams().SetCurrentFolderStream(0);
-    PreviewWidths[0] = 320;
-    PreviewHeights[0] = 240;
+    model::display().SetPreviewSize(0, 320, 240);
     f_camera->ShowStillSource();
     EXPECT_EQ(f_camera->i_stillPrev->Picture.size(), QSize(320, 240));
     EXPECT_EQ(f_camera->i_stillPrev->Picture.pixelColor(1, 1), QColor(153, 153, 153));

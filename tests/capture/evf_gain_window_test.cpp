@@ -2,6 +2,7 @@
 #include "core/dialog_responder.h"
 #include "core/evf_preset.h"
 #include "export/export_presets.h"
+#include "model/display.h"
 #include "model/program_state.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/open_project.h"
@@ -152,11 +153,11 @@ TEST_F(GainWindow, TheGammaLockMovesTheOtherTwoOnlyWhileOn)
 
 TEST_F(GainWindow, TheAnaglyphModeListSetsTheOption)
 {
-    AnaglyphOption = 4;
+    model::display().SetAnaglyphOption(4);
     window->cb_AnaglOp->setCurrentIndex(1);
-    EXPECT_EQ(AnaglyphOption, 1);
+    EXPECT_EQ(model::display().AnaglyphOption(), 1);
     window->cb_AnaglOp->setCurrentIndex(-1);
-    EXPECT_EQ(AnaglyphOption, 4) << "no item is the optimized mode";
+    EXPECT_EQ(model::display().AnaglyphOption(), 4) << "no item is the optimized mode";
 }
 
 TEST_F(GainWindow, PresetsLoadAndSaveAndAForeignFileChangesNothing)

@@ -75,6 +75,27 @@ TEST(GPhotoCamera, RealBodiesStandAsideWhileSimulatedOnesAreConfigured)
     EXPECT_EQ(listed.front()->Info().description.toStdString(), "PTP/IP Camera");
 }
 
+TEST(GPhotoCamera, AListingAfterADetectionAheadHasTheSameBodies)
+{
+    Env ptpip("ZOETRIX_GPHOTO_PTPIP", "127.0.0.1:" + QString::number(ClosedPort()));
+    {
+        Env simulated("ZOETRIX_STILL_CAMERAS", "Sim=canon:testsrc=size=64x48");
+        EXPECT_FALSE(gphotocam::DetectAhead().joinable());
+    }
+    const auto fresh = gphotocam::Backend()->List();
+    for (int round = 0; round < 2; ++round) {
+        std::jthread ahead = gphotocam::DetectAhead();
+        ASSERT_TRUE(ahead.joinable());
+        // The first listing takes the detection's bodies (waiting for it); the next detects again.
+        for (int listing = 0; listing < 2; ++listing) {
+            const auto listed = gphotocam::Backend()->List();
+            ASSERT_EQ(listed.size(), fresh.size()) << round << " " << listing;
+            for (size_t i = 0; i < listed.size(); ++i)
+                EXPECT_EQ(listed[i]->Info().description, fresh[i]->Info().description);
+        }
+    }
+}
+
 TEST(GPhotoCamera, ABodyThatCannotBeReachedIsReportedGone)
 {
     Env ptpip("ZOETRIX_GPHOTO_PTPIP", "127.0.0.1:" + QString::number(ClosedPort()));

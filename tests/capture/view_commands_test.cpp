@@ -7,13 +7,16 @@
 #include "core/list_view.h"
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
+#include "model/display.h"
 #include "model/live.h"
 #include "model/open_project.h"
+#include "model/options.h"
 #include "model/program_state.h"
 #include "model/time_lapse.h"
 #include "platform/delay.h"
 #include "platform/sane_scanner.h"
 #include "playback/mix_window.h"
+#include "project/persistence_window.h"
 #include "project/project_window.h"
 #include "project/settings_window.h"
 #include "tests/support/open_project.h"
@@ -24,6 +27,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -59,7 +63,7 @@ protected:
 
 TEST_F(ViewCommands, DifferenceKeyKeepsTheOnionLevelAndTurnsAutomixOn)
 {
-    SequenceFrameCount = 3;
+    model::frames().SetSequenceFrameCount(3);
     model::live().SetLiveStreamRunning(true);
     f_windowMIX->SetOnionIndex(3);
     f_windowMIX->cb_ahm->setChecked(false);
@@ -70,7 +74,7 @@ TEST_F(ViewCommands, DifferenceKeyKeepsTheOnionLevelAndTurnsAutomixOn)
     EXPECT_TRUE(f_windowMIX->b_st_diff->isChecked());
     EXPECT_TRUE(f_windowMIX->cb_ahm->isChecked());
     EXPECT_TRUE(f_windowMIX->b_st_auto->isChecked());
-    EXPECT_EQ(SavedOnionMode, 3);
+    EXPECT_EQ(model::display().SavedOnionMode(), 3);
 
     f_windowMIX->SetOnionIndex(0);
     Form1->DifferenceKey1Click();
@@ -81,13 +85,13 @@ TEST_F(ViewCommands, DifferenceKeyKeepsTheOnionLevelAndTurnsAutomixOn)
 
 TEST_F(ViewCommands, DifferenceKeyThatCannotComeOnLeavesEverythingOff)
 {
-    SequenceFrameCount = 0;  // nothing to compare the live picture with
+    model::frames().SetSequenceFrameCount(0);  // nothing to compare the live picture with
     Form1->DifferenceKey1Click();
     EXPECT_FALSE(Checked("DifferenceKey1"));
     EXPECT_FALSE(f_windowMIX->b_st_diff->isChecked());
 
     model::project().SetMode(6);
-    SequenceFrameCount = 3;
+    model::frames().SetSequenceFrameCount(3);
     Form1->DifferenceKey1Click();
     EXPECT_FALSE(Checked("DifferenceKey1"));
 }
@@ -107,8 +111,7 @@ TEST_F(ViewCommands, SafeAreaFlipsOnceAndTheMixWindowFollows)
 TEST_F(ViewCommands, DoubleSizeWithA720x576SourceAndTheConsoleHidden)
 {
     model::live().SetLiveSourceOn(true);
-    CaptureWidth = 720;
-    CaptureHeight = 576;
+    model::display().SetCaptureSize(720, 576);
     Form1->MixWindowPanels1Click();  // the console goes
     ASSERT_FALSE(Checked("MixWindowPanels1"));
     EXPECT_FALSE(f_windowMIX->p_mixer->isVisibleTo(f_windowMIX));
@@ -129,12 +132,12 @@ TEST_F(ViewCommands, DoubleSizeWithA720x576SourceAndTheConsoleHidden)
 TEST_F(ViewCommands, WithoutALiveSourceTheMixWindowIsSizedFor720x480AndSqueezeEnds)
 {
     model::live().SetLiveSourceOn(false);
-    SqueezeMode169 = true;
-    SqueezeMode43 = true;
+    model::display().SetSqueezeMode169(true);
+    model::display().SetSqueezeMode43(true);
     Form1->MixWindowPanels1Click();
     Form1->SetMixWindowtoHalfSize1Click();
-    EXPECT_FALSE(SqueezeMode169);
-    EXPECT_FALSE(SqueezeMode43);
+    EXPECT_FALSE(model::display().SqueezeMode169());
+    EXPECT_FALSE(model::display().SqueezeMode43());
     EXPECT_EQ(f_windowMIX->width(), 360);
     EXPECT_EQ(f_windowMIX->height(), 240);
 }
@@ -156,7 +159,7 @@ TEST_F(ViewCommands, ModeCommandsMoveBetweenTheWorkingModes)
 {
     // Deactivating the sequences writes a project file this test does not have.
     myDialogs::Responder().SetAnswer("The project file could not be saved", myDialogs::mbOK);
-    SequenceFrameCount = 0;
+    model::frames().SetSequenceFrameCount(0);
     model::project().SetMode(5);
     testkit::EditCurrentSequence([](TSequence& s) { s.file.Folder = testkit::TestFolder() + "seq/"; });
     Form1->BackgroundsMode1Click();
@@ -241,10 +244,10 @@ TEST_F(ViewCommands, GrabberAndRotoscopeModesDeactivateTheBackgroundsAndRotoscop
 TEST_F(ViewCommands, SqueezeCommandsSetTheModeAndTheirRadioItem)
 {
     Form1->N169Mode1Click();
-    EXPECT_EQ(SqueezeMode, 2);
+    EXPECT_EQ(model::display().SqueezeMode(), 2);
     EXPECT_TRUE(Checked("N169Mode1"));
     Form1->Anamorphic211Click();
-    EXPECT_EQ(SqueezeMode, 3);
+    EXPECT_EQ(model::display().SqueezeMode(), 3);
     EXPECT_TRUE(Checked("Anamorphic211"));
     EXPECT_FALSE(Checked("N169Mode1"));
     EXPECT_EQ(Form1->MenuItem(mainmenu::id::Anamorphic211)->text(), "2:1 Anamorphic  (V/F)");
@@ -272,8 +275,7 @@ protected:
         ViewCommands::SetUp();
         f_properties->rb_twain->setChecked(true);
         model::streams().SetCurrentFolderStream(0);
-        PreviewWidths[0] = 64;
-        PreviewHeights[0] = 48;
+        model::display().SetPreviewSize(0, 64, 48);
     }
     FakeScanner scanner;
     platform::ScopedFake<platform::Scanner> guard{scanner};
@@ -295,16 +297,39 @@ TEST_F(ScannerSource, AScanBecomesFolderSourceOnesPictureAndIsShown)
         EXPECT_EQ(model::captureSetup().WatchFolders(0)->Image32.format(), c.kept) << c.depth;
         EXPECT_EQ(model::captureSetup().WatchFolders(0)->Image32.size(), QSize(200, 100));
         EXPECT_EQ(model::captureSetup().WatchFolders(0)->pbsStatus(), pbsAcquired);
-        EXPECT_EQ(f_camera->TwainWidth, 200);
-        EXPECT_EQ(f_camera->TwainHeight, 100);
-        EXPECT_EQ(f_camera->TwainDepth, c.depth);
-        EXPECT_DOUBLE_EQ(f_camera->TwainResolution, 150);
+        // Kept where the settings window and the project file read them.
+        EXPECT_EQ(f_io->Settings.TwainWidth, 200);
+        EXPECT_EQ(f_io->Settings.TwainHeight, 100);
+        EXPECT_EQ(f_io->Settings.TwainDepth, c.depth);
+        EXPECT_DOUBLE_EQ(f_io->Settings.TwainDpi, 150);
         EXPECT_TRUE(f_camera->TwainDib.image.isNull());  // freed after conversion
         EXPECT_EQ(model::live().Image1().size(), QSize(64, 48));
         EXPECT_EQ(model::live().Image1().pixelColor(10, 10), QColor(Qt::white));
         EXPECT_TRUE(f_camera->b_getprev->isEnabled());
     }
     EXPECT_TRUE(testkit::AskedTexts().isEmpty());
+}
+
+// Test Acquire in the settings window scans through the capture window and shows the scan's size, depth
+// and resolution; OK then takes the scanner as the source instead of asking for a Test Acquire again.
+TEST_F(ScannerSource, TestAcquireShowsTheScanAndOkTakesTheScanner)
+{
+    scanner.picture.image = QImage(200, 100, QImage::Format_RGB888);
+    scanner.picture.image.fill(Qt::white);
+    scanner.picture.depth = 24;
+    scanner.picture.dpi = 300;
+    f_properties->b_twainTest->click();
+    EXPECT_EQ(scanner.scans, 1);
+    EXPECT_EQ(f_properties->l_twainW->text(), "200");
+    EXPECT_EQ(f_properties->l_twainH->text(), "100");
+    EXPECT_EQ(f_properties->l_twainD->text(), "24");
+    EXPECT_EQ(f_properties->l_TWAINDpi->text(), "300");
+    EXPECT_EQ(model::display().PreviewWidths(0), std::min(model::display().ProxyWidth(), 200));
+    f_properties->Button1Click();
+    EXPECT_FALSE(testkit::AskedTexts().contains("Please Test Acquire first."))
+        << testkit::AskedTexts().join(" / ").toStdString();
+    EXPECT_TRUE(model::options().TwainSource());
+    EXPECT_FALSE(model::live().LiveSourceOn());
 }
 
 TEST_F(ScannerSource, AutoGrabPreviewGrabsTheScan)
@@ -335,7 +360,7 @@ TEST_F(ScannerSource, NoScannerOrAFailedScanIsSaidAndChangesNothing)
     EXPECT_TRUE(testkit::AskedTexts()[0].startsWith("No scanner was found."));
     EXPECT_EQ(testkit::AskedTexts()[1], "Scanning failed: paper jam");
     EXPECT_EQ(scanner.scans, 2);
-    EXPECT_EQ(f_camera->TwainWidth, 0);
+    EXPECT_EQ(f_io->Settings.TwainWidth, 0);
     EXPECT_EQ(model::captureSetup().WatchFolders(0)->Image32, before);
     EXPECT_EQ(model::captureSetup().WatchFolders(0)->pbsStatus(), pbsEmpty);
 }
@@ -344,8 +369,7 @@ TEST_F(ViewCommands, TheFirstExposureOfAFrameBecomesItsPreview)
 {
     StillFolders[0] = testkit::TestFolder() + "still/";
     PreviewFolders[0] = testkit::TestFolder() + "prev/";
-    PreviewWidths[0] = 40;
-    PreviewHeights[0] = 30;
+    model::display().SetPreviewSize(0, 40, 30);
     f_properties->lv_exposures->addRow("Exp1", 0, {"1/60"});
     ASSERT_TRUE(QDir().mkpath(StillFolders[0] + "Exp1"));
     QImage shot(80, 60, QImage::Format_BGR888);

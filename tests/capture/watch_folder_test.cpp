@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <gtest/gtest.h>
+#include <functional>
 #include <map>
 
 namespace {
@@ -50,6 +51,8 @@ struct FakeFolder final : Services {
         return true;
     }
     qint64 Now() override { return now; }
+    qint64 EarliestFileDate() override { return now - fileClockLag; }
+    qint64 fileClockLag = 0;  // how far behind the clock the dates of files written now may be
     bool Wait(int ms, const std::atomic<bool>& stop) override
     {
         now += ms;
@@ -206,6 +209,20 @@ TEST_F(WatchFolder, AFileWrittenAfterTheSnapshotWasAskedForIsStillTaken)
     EXPECT_EQ(delivered.size(), 1u);
 }
 
+// The file system dates new files by a clock a few milliseconds behind: a file written right after the
+// request, dated before it by that clock, is still new.
+TEST_F(WatchFolder, AFileDatedByTheFileSystemsLaggingClockAfterTheRequestIsTaken)
+{
+    fake->Write("before.jpg", -5);
+    fake->fileClockLag = 4;
+    watcher->SetEnter(true);
+    fake->Write("right_after.jpg", -3);
+    PassAndTake();
+    EXPECT_EQ(Names(), QStringList{"/watched/right_after.jpg"});
+    PassAndTake();
+    EXPECT_EQ(delivered.size(), 1u);
+}
+
 TEST_F(WatchFolder, ThumbnailIsSkippedAndTheFullPictureStillArrives)
 {
     watcher->SetIgnoreThumbnails(true);
@@ -255,6 +272,152 @@ TEST_F(WatchFolder, ExitStopsTakingAndAfterTheGrabTheFileIsTaken)
     watcher->setPbsStatus(pbsGrabbed);
     watcher->Pass();
     EXPECT_EQ(delivered.size(), 1u);
+}
+
+// Pictures shown one after another with auto-grab off, then the Grab Frame command: it resets the monitors,
+// turns auto-grab on and keeps the arrivals, which come again in order before anything newer, whether or
+// not the reset's snapshot pass ran first; once grabbed they are not kept again.
+TEST_F(WatchFolder, ArrivalsShownBeforeAutoGrabComeAgainInOrderAfterTheGrabsReset)
+{
+    for (const bool snapshotFirst : {false, true}) {
+        SCOPED_TRACE(snapshotFirst ? "snapshot before" : "no snapshot");
+        SetUp();
+        delivered.clear();
+        const QStringList four{"IMG_1.jpg", "IMG_2.jpg", "IMG_3.jpg", "IMG_4.jpg"};
+        for (const QString& name : four)
+            fake->Write(name);
+        for (int i = 0; i < 4; ++i)
+            watcher->Pass();
+        ASSERT_EQ(delivered.size(), 4u);
+        EXPECT_EQ(watcher->pbsStatus(), pbsAcquired);
+
+        watcher->setPbsStatus(pbsReset);
+        watcher->SetEnter(true);
+        watcher->SetAutoGrabPreview(true);
+        if (snapshotFirst) {
+            watcher->Pass();
+            EXPECT_EQ(delivered.size(), 4u);
+        }
+        EXPECT_TRUE(watcher->HasArrivals());
+        ASSERT_TRUE(watcher->KeepArrivals());
+        EXPECT_FALSE(watcher->Enter());
+        fake->now += 1000;
+        fake->Write("IMG_5.jpg");
+        delivered.clear();
+        for (int i = 0; i < 7; ++i)
+            PassAndTake();
+        QStringList expected;
+        for (const QString& name : four + QStringList{"IMG_5.jpg"})
+            expected << "/watched/" + name;
+        EXPECT_EQ(Names(), expected);
+        EXPECT_FALSE(watcher->HasArrivals());
+        EXPECT_FALSE(watcher->KeepArrivals());
+    }
+}
+
+// Which arrivals a keep brings back: a.jpg and b.jpg were delivered with auto-grab off, then something
+// happened to them.
+TEST_F(WatchFolder, ArrivalsKeepOnlyPicturesThatCanStillBeStored)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> happen;
+        QStringList kept;
+    };
+    const auto deliverBoth = [this] {
+        fake->Write("a.jpg");
+        fake->Write("b.jpg");
+        watcher->Pass();
+        watcher->Pass();
+    };
+    const std::vector<Case> cases{
+        {"both shown", deliverBoth, {"a.jpg", "b.jpg"}},
+        {"the first grabbed",
+         [this] {
+             fake->Write("a.jpg");
+             PassAndTake();
+             fake->Write("b.jpg");
+             watcher->Pass();
+         },
+         {"b.jpg"}},
+        {"the one on show of another size",
+         [&] {
+             deliverBoth();
+             watcher->setPbsStatus(pbsDiffSize);
+         },
+         {"a.jpg"}},
+        {"the first written again after them",
+         [&] {
+             deliverBoth();
+             fake->now += 30'000;
+             fake->Write("a.jpg");
+             watcher->Pass();
+         },
+         {"b.jpg", "a.jpg"}},
+        {"the second a thumbnail",
+         [this] {
+             watcher->SetIgnoreThumbnails(true);
+             fake->Write("a.jpg");
+             fake->Write("b.jpg", 0, {160, 120});
+             watcher->Pass();
+             watcher->Pass();
+         },
+         {"a.jpg"}},
+        {"the second undecodable",
+         [this] {
+             fake->Write("a.jpg");
+             fake->Write("b.jpg");
+             fake->files["b.jpg"].decodes = false;
+             watcher->Pass();
+             watcher->Pass();
+         },
+         {"a.jpg"}},
+        {"the first measured the folder's pictures",
+         [this] {
+             watcher->FLTestMode = true;
+             fake->Write("a.jpg");
+             watcher->Pass();
+             watcher->FLTestMode = false;
+             fake->Write("b.jpg");
+             watcher->Pass();
+         },
+         {"b.jpg"}},
+        {"the second gone from the folder",
+         [&] {
+             deliverBoth();
+             fake->files.erase("b.jpg");
+         },
+         {"a.jpg"}},
+        {"the lists cleared for a project read",
+         [&] {
+             deliverBoth();
+             watcher->ClearLists();
+         },
+         {}},
+        {"another folder entered",
+         [&] {
+             deliverBoth();
+             watcher->EnterFindPath("/watched/");
+         },
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        c.happen();
+        watcher->SetAutoGrabPreview(true);
+        EXPECT_EQ(watcher->KeepArrivals(), !c.kept.isEmpty());
+        EXPECT_EQ(watcher->HasArrivals(), !c.kept.isEmpty());
+        if (c.kept.isEmpty())
+            continue;
+        delivered.clear();
+        for (int i = 0; i < 3; ++i)
+            PassAndTake();
+        QStringList expected;
+        for (const QString& name : c.kept)
+            expected << "/watched/" + name;
+        EXPECT_EQ(Names(), expected);
+    }
 }
 
 // The real thread on a real folder: a picture copied in arrives once, and the thread ends at once.

@@ -2,6 +2,7 @@
 #include "core/dialog_responder.h"
 #include "core/frame_buffers.h"
 #include "model/capture_streams.h"
+#include "model/display.h"
 #include "model/program_state.h"
 #include "model/startup.h"
 #include "tests/support/fixtures.h"
@@ -119,8 +120,8 @@ protected:
 TEST_F(MainWindowBuffers, ZeroCaptureSizeMakesEveryBuffer720x576)
 {
     form.CreateBitmaps();
-    EXPECT_EQ(CaptureWidth, 720);
-    EXPECT_EQ(CaptureHeight, 576);
+    EXPECT_EQ(model::display().CaptureWidth(), 720);
+    EXPECT_EQ(model::display().CaptureHeight(), 576);
     const std::pair<const char*, const QImage*> pictures[] = {
         {"RenderBuffer", &form.RenderBuffer}, {"ShotBuffer", &form.ShotBuffer}, {"WorkBuffer", &form.WorkBuffer},
         {"WorkDIB", &form.WorkDIB},           {"fi_main", &form.fi_main},       {"fi_shot", &form.fi_shot},
@@ -139,8 +140,7 @@ TEST_F(MainWindowBuffers, LivePictureIsClearedWithTwoVideoStreams)
         bool black;
     } cases[] = {{2, true}, {1, false}};
     for (const auto& c : cases) {
-        CaptureWidth = 8;
-        CaptureHeight = 6;
+        model::display().SetCaptureSize(8, 6);
         model::streams().SetVideoStreamCount(c.streams);
         form.m_captureDevs = QStringList{"Camera"};
         const QImage live = testkit::PatternImage(8, 6).convertToFormat(QImage::Format_BGR888);
@@ -160,7 +160,7 @@ TEST_F(MainWindowBuffers, FailureIsReportedAndKeepsTheBuffers)
     form.CreateBitmaps();
     const QImage before = form.RenderBuffer;
     myDialogs::Responder().SetAnswer("Problem with creating", myDialogs::mbOK);
-    CaptureWidth = -1;
+    model::display().SetCaptureSize(-1, model::display().CaptureHeight());
     form.CreateBitmaps();
 
     const auto& asked = myDialogs::Responder().AskedBoxes();

@@ -180,6 +180,46 @@ TEST(Blends, DestinationMayBeEitherSource)
     }
 }
 
+// Rows wider than the blends' working chunks, in every arrangement of a destination that is one of its
+// sources: the same colour bytes as into a picture of its own, and the destination's fourth bytes kept.
+TEST(Blends, WideRowsBlendInPlaceAsIntoAPictureOfTheirOwn)
+{
+    auto noisy = [](QImage::Format format, quint32 seed) {
+        QImage image(1500, 3, format);
+        for (int y = 0; y < image.height(); ++y) {
+            uchar* row = image.scanLine(y);
+            for (qsizetype i = 0; i < image.bytesPerLine(); ++i) {
+                seed = seed * 1664525u + 1013904223u;
+                row[i] = uchar(seed >> 24);
+            }
+        }
+        return image;
+    };
+    enum class Into { A, B, Both };
+    for (QImage::Format format : {kBgr24, kRgb32})
+        for (const NamedBlend& blend : kBlends)
+            for (Into into : {Into::A, Into::B, Into::Both}) {
+                const QImage a = noisy(format, 1), b = into == Into::Both ? a : noisy(format, 2);
+                QImage separate = noisy(format, 3);
+                ASSERT_TRUE(blend.blend(separate, a, b, 201));
+                QImage destination = (into == Into::B ? b : a).copy();
+                const QImage before = destination.copy();
+                const bool ok = into == Into::A    ? blend.blend(destination, destination, b, 201)
+                                : into == Into::B  ? blend.blend(destination, a, destination, 201)
+                                                   : blend.blend(destination, destination, destination, 201);
+                ASSERT_TRUE(ok) << blend.name;
+                int wrong = 0;
+                for (int y = 0; y < a.height(); ++y)
+                    for (int x = 0; x < a.width(); ++x) {
+                        for (int c = 0; c < 3; ++c)
+                            wrong += Byte(destination, x, y, c) != Byte(separate, x, y, c);
+                        if (format == kRgb32)
+                            wrong += Byte(destination, x, y, 3) != Byte(before, x, y, 3);
+                    }
+                EXPECT_EQ(wrong, 0) << blend.name << " format " << format << " into " << int(into);
+            }
+}
+
 TEST(Blends, EightBitPicturesBlendTheIndexByte)
 {
     QImage a(3, 2, QImage::Format_Indexed8), b(3, 2, QImage::Format_Indexed8);

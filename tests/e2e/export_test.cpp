@@ -11,7 +11,9 @@
 #include "export/picture_transforms.h"
 #include "export/title_editor_window.h"
 #include "export/title_slate.h"
+#include "model/frame_list.h"
 #include "model/live.h"
+#include "model/playback.h"
 #include "model/program_state.h"
 #include "model/startup.h"
 #include "project/persistence_window.h"
@@ -97,9 +99,10 @@ protected:
             ASSERT_TRUE(ImageFileIO::SaveImageFile(frame, frames + name).ok());
             list << name;
         }
-        Form1->lb_files = list;
-        FrameListCount = SequenceFrameCount = 5;
-        FirstFrameNumber = 1;
+        model::frames().SetFiles(list);
+        model::frames().SetFrameListCount(5);
+        model::frames().SetSequenceFrameCount(5);
+        model::playback().SetFirstFrameNumber(1);
         // The track's side files (its sync offset) go to the project folder.
         testkit::CommitProject(testkit::MakeFolder(testkit::TestFolder() + "Demo/"));
         testkit::EditCurrentSequence([](TSequence& s) {
@@ -364,7 +367,9 @@ TEST_F(ExportWindow, ASlateThatCannotBeMadeIsReportedNotExportedBlack)
 
 TEST_F(ExportWindow, AMissingFirstFileIsReportedAndGivesTheProgramBack)
 {
-    Form1->lb_files[0] = "gone0001.png";
+    QStringList files = model::frames().lb_files();
+    files[0] = "gone0001.png";
+    model::frames().SetFiles(files);
     myDialogs::Responder().SetFileAnswer("Save As", out + "clip");
     myDialogs::Responder().SetAnswer("Frames exporting error.", myDialogs::mbOK);
     for (const bool copy : {true, false}) {

@@ -17,9 +17,13 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
+#include <dlfcn.h>
+#include <future>
 #include <gtest/gtest.h>
+#include <optional>
 #include <signal.h>
 #include <sys/resource.h>
 
@@ -256,10 +260,119 @@ TEST(Grab, AnAveragedGrabStoresTheAverageOfTheFrames)
     }
 }
 
-// A project monitoring the folder watched for pictures of the size given, with auto-grab and the original
-// images kept, opened from its file, with a new sequence and auto-grab on.
-void StartFolderProject(const testkit::Xvfb& x, QProcess& program, const QString& watched, bool move,
-                        QSize pictures = {640, 480})
+// The centre of the first wide push button of the mix window's controls ("Grab frame", after the narrow
+// hold buttons): a face, mostly light around its caption, between two grey edges, on the rows below the
+// picture.
+std::optional<QPoint> GrabButton(const testkit::Xvfb& x, const QRect& mix, int pictureHeight)
+{
+    const QImage shot = x.screen(mix);
+    const auto edge = [](QRgb c) {
+        return std::abs(qRed(c) - 171) <= 10 && std::abs(qGreen(c) - 171) <= 10 && std::abs(qBlue(c) - 171) <= 10;
+    };
+    const auto light = [](QRgb c) { return qRed(c) > 215 && qGreen(c) > 215 && qBlue(c) > 215; };
+    QList<int> rows;
+    int left = -1, right = -1;
+    for (int y = pictureHeight; y < shot.height(); ++y) {
+        // The faces of this row: [first, last] pixel between two edges, three quarters of it light.
+        QList<std::pair<int, int>> faces;
+        int lastEdge = -1;
+        for (int i = 0; i < shot.width(); ++i) {
+            if (!edge(shot.pixel(i, y)))
+                continue;
+            if (lastEdge >= 0 && i - lastEdge > 1) {
+                int lit = 0;
+                for (int j = lastEdge + 1; j < i; ++j)
+                    lit += light(shot.pixel(j, y));
+                if (lit * 4 >= (i - lastEdge - 1) * 3)
+                    faces << std::pair{lastEdge + 1, i - 1};
+            }
+            lastEdge = i;
+        }
+        int narrow = 0;
+        bool found = false;
+        for (const auto& [from, to] : faces) {
+            const int width = to - from + 1;
+            if (width >= 12 && width < 45) {
+                ++narrow;
+            } else if (width >= 60 && width < 140 && narrow >= 6) {
+                if (rows.isEmpty() || (from == left && to == right)) {
+                    left = from;
+                    right = to;
+                    rows << y;
+                    found = true;
+                }
+                break;
+            }
+        }
+        // The caption's rows are too dark to count; the button ends a little below them.
+        if (!rows.isEmpty() && !found && y > rows.last() + 12)
+            break;
+    }
+    if (rows.size() < 6)
+        return std::nullopt;
+    return mix.topLeft() + QPoint((left + right) / 2, (rows.first() + rows.last()) / 2);
+}
+
+// Two clicks on the mix window's Grab button, 0.7 s apart as a person makes them, in the layout a first
+// start gives: neither click is lost under a window raised by the first grab, with and without a window
+// manager, and no window of that layout covers another.
+class GrabClicks : public ::testing::TestWithParam<bool> {};
+
+TEST_P(GrabClicks, TwoClicksOnTheMixWindowsGrabButtonStoreTwoFrames)
+{
+    testkit::Xvfb x;
+    ASSERT_TRUE(x.running());
+    if (GetParam()) {
+        ASSERT_TRUE(x.startWindowManager()) << "openbox could not be started";
+    }
+    qputenv("ZOETRIX_VIDEO_DEVICES", "Test Card=testsrc2=size=720x576:rate=25");
+    MakeDemo(x, VideoSource);
+    if (HasFatalFailure())
+        return;
+    // The layout of a first start: no layout saved yet.
+    ASSERT_TRUE(QFile::remove(testkit::ProgramHome() + "settings/Default/Workspace.aws"));
+    QProcess program;
+    Start(program, x.environment());
+    testkit::OpenLastProject(x, program, ChooserTitle, "^Zoetrix - Demo");
+    testkit::NewSequenceThroughTheMenu(x, program);
+    ASSERT_FALSE(MixCaption(x, 0).isEmpty()) << S(Titles(x, ".*"));
+    x.waitForStillWindows();
+
+    QMap<QString, QRect> areas;
+    for (const char* title : {"^Mix window", "^Source: ", "^Demo - ", "^Grabber Info$"}) {
+        const QString id = x.waitForWindow(title);
+        ASSERT_FALSE(id.isEmpty()) << title << ": " << S(Titles(x, ".*"));
+        areas[title] = x.geometry(id);
+        EXPECT_TRUE(QRect(0, 0, 1280, 1024).contains(areas[title])) << title << " is not wholly on the screen";
+    }
+    for (auto a = areas.begin(); a != areas.end(); ++a)
+        for (auto b = std::next(a); b != areas.end(); ++b)
+            EXPECT_FALSE(a.value().intersects(b.value())) << S(a.key()) << " and " << S(b.key()) << " overlap";
+
+    const QRect mix = areas["^Mix window"];
+    const std::optional<QPoint> grab = GrabButton(x, mix, 576);
+    ASSERT_TRUE(grab.has_value()) << "the Grab button was not found in the mix window";
+    testkit::ClickAt(x, *grab);
+    QThread::msleep(700);
+    x.run("xdotool", {"click", "1"});
+
+    EXPECT_FALSE(MixCaption(x, 2).isEmpty()) << S(Titles(x, "^Mix window"));
+    testkit::ExitThroughTheSocket(program);
+    qunsetenv("ZOETRIX_VIDEO_DEVICES");
+    const QStringList lines = SequenceLines();
+    ASSERT_EQ(lines.size(), 1);
+    const FrameName naming = NamingOf(lines[0]);
+    EXPECT_EQ(testkit::FilesIn(naming.folder),
+              (QStringList{QFileInfo(naming.of(1)).fileName(), QFileInfo(naming.of(2)).fileName()}));
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManager, GrabClicks, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "WithOne" : "WithoutOne"; });
+
+// A project monitoring the folder watched for pictures of the size given, the original images kept, opened
+// from its file, with a new sequence.
+void OpenFolderProject(const testkit::Xvfb& x, QProcess& program, const QString& watched, bool move,
+                       QSize pictures = {640, 480})
 {
     MakeDemo(x, {{"source", "f"},
                  {"sourcemode", "5"},
@@ -276,6 +389,15 @@ void StartFolderProject(const testkit::Xvfb& x, QProcess& program, const QString
     Start(program, x.environment());
     testkit::OpenLastProject(x, program, ChooserTitle, "^Zoetrix - Demo");
     testkit::NewSequenceThroughTheMenu(x, program);
+}
+
+// The same, with auto-grab on.
+void StartFolderProject(const testkit::Xvfb& x, QProcess& program, const QString& watched, bool move,
+                        QSize pictures = {640, 480})
+{
+    OpenFolderProject(x, program, watched, move, pictures);
+    if (::testing::Test::HasFatalFailure())
+        return;
     // Grab Frame in a folder monitor turns auto-grab on; the empty folder is only pointed out.
     EXPECT_EQ(S(testkit::RemoteMenu("GrabFrame1")), "DONE");
 }
@@ -368,6 +490,61 @@ TEST(Grab, AFolderGrabIsShownAtFullBrightness)
     testkit::ExitThroughTheSocket(program);
 }
 
+// Four pictures copied into the watched folder before the first Grab are shown one after the other; that
+// Grab stores all four, in the order they came.
+TEST(Grab, FourPicturesCopiedInBeforeTheFirstGrabAreAllStored)
+{
+    const QString watched = testkit::MakeFolder(testkit::TestFolder() + "watched");
+    testkit::Xvfb x;
+    ASSERT_TRUE(x.running());
+    QProcess program;
+    OpenFolderProject(x, program, watched, false);
+    if (HasFatalFailure())
+        return;
+    const QString capture = x.waitForWindow("^Source: " + QRegularExpression::escape(watched) + "$");
+    ASSERT_FALSE(capture.isEmpty()) << S(Titles(x, ".*"));
+
+    const QRgb colours[] = {qRgb(220, 30, 30), qRgb(30, 200, 30), qRgb(30, 30, 220), qRgb(230, 220, 20)};
+    std::vector<QByteArray> originals;
+    for (int i = 0; i < 4; ++i) {
+        QImage flat(640, 480, QImage::Format_RGB32);
+        flat.fill(colours[i]);
+        const QString outside = testkit::TestFolder() + QString("flat%1.jpg").arg(i + 1);
+        ASSERT_TRUE(flat.save(outside, "jpeg", 95));
+        originals.push_back(testkit::ReadFile(outside));
+        ASSERT_NO_FATAL_FAILURE(DropIntoFolder(outside, watched, QString("IMG_%1.jpg").arg(i + 1, 4, 10, QChar('0'))));
+    }
+    // The last one is on show: every one of them has been shown.
+    const auto shows = [&x, &capture](QRgb colour) {
+        const QImage shown = x.screen(x.geometry(capture));
+        int near = 0;
+        for (int y = 0; y < shown.height(); y += 4)
+            for (int x0 = 0; x0 < shown.width(); x0 += 4) {
+                const QRgb p = shown.pixel(x0, y);
+                near += std::abs(qRed(p) - qRed(colour)) <= 16 && std::abs(qGreen(p) - qGreen(colour)) <= 16 &&
+                        std::abs(qBlue(p) - qBlue(colour)) <= 16;
+            }
+        return near > 500;
+    };
+    ASSERT_TRUE(testkit::Until([&] { return shows(colours[3]); }, 60000)) << "the fourth picture was not shown";
+    EXPECT_FALSE(x.findWindows("^Mix window - .* \\(Grabbed frames: 0\\b").isEmpty()) << S(Titles(x, "^Mix window"));
+
+    EXPECT_EQ(S(testkit::RemoteMenu("GrabFrame1")), "DONE");
+    ASSERT_FALSE(x.waitForWindow("^Mix window - .* \\(Grabbed frames: 4\\b", 90000).isEmpty())
+        << S(Titles(x, "^Mix window")) << "\n" << S(QString::fromUtf8(program.readAllStandardError()));
+    testkit::ExitThroughTheSocket(program);
+
+    const QStringList lines = SequenceLines();
+    ASSERT_EQ(lines.size(), 1);
+    const FrameName naming = NamingOf(lines[0]);
+    QStringList expected;
+    for (int number = 1; number <= 4; ++number) {
+        EXPECT_EQ(testkit::ReadFile(naming.of(number)), originals[size_t(number - 1)]) << S(naming.of(number));
+        expected << QFileInfo(naming.of(number)).fileName();
+    }
+    EXPECT_EQ(testkit::FilesIn(naming.folder), expected);
+}
+
 TEST(Grab, AFullDiskMakesTheGrabReportItsErrorAndCountNoFrame)
 {
     testkit::Xvfb x;
@@ -396,6 +573,104 @@ TEST(Grab, AFullDiskMakesTheGrabReportItsErrorAndCountNoFrame)
         const QString first = line.section('|', 0, 0);
         EXPECT_FALSE(QFileInfo::exists(first)) << S(first);
     }
+}
+
+// SANE's test backend, preloaded into the program so that it stays mapped after each scan's sane_exit:
+// what it keeps for later scans is then still in reach when the program ends, not a leak. A program built
+// with the shared sanitizer runtime needs that first.
+QString PreloadForTheTestScanner()
+{
+    QStringList preload;
+    Dl_info asan{};
+    if (void* init = dlsym(RTLD_DEFAULT, "__asan_init"); init && dladdr(init, &asan) && asan.dli_fname &&
+        QString::fromLocal8Bit(asan.dli_fname).contains("libasan"))
+        preload << QString::fromLocal8Bit(asan.dli_fname);
+    Dl_info sane{};
+    void* library = dlopen(ZOETRIX_SANE_SONAME, RTLD_NOW);
+    if (!library || !dladdr(dlsym(library, "sane_init"), &sane) || !sane.dli_fname)
+        return {};
+    const QString backend = QFileInfo(QString::fromLocal8Bit(sane.dli_fname)).dir().filePath("sane/libsane-test.so.1");
+    if (!QFileInfo::exists(backend))
+        return {};
+    return (preload << backend).join(' ');
+}
+
+// A project set to the scanner (SANE's own test backend): a Test Acquire in the settings, OK, then three
+// times Get Preview and Grab; each grab stores the picture scanned for it.
+TEST(Grab, AProjectSetToTheScannerGrabsThreeScannedFrames)
+{
+    QTemporaryDir sane;
+    ASSERT_TRUE(sane.isValid());
+    const auto write = [&](const QString& name, const QByteArray& text) {
+        QFile file(sane.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    };
+    write("dll.conf", "test\n");
+    write("test.conf", "number_of_devices 1\nmode Color\ndepth 8\nresolution 25\ntest-picture \"Color pattern\"\n");
+    testkit::Xvfb x;
+    ASSERT_TRUE(x.running());
+    QProcessEnvironment env = x.environment();
+    env.insert("SANE_CONFIG_DIR", sane.path());
+    const QString preload = PreloadForTheTestScanner();
+    ASSERT_FALSE(preload.isEmpty()) << "SANE's test backend was not found";
+    env.insert("LD_PRELOAD", preload);
+    {
+        QProcess program;
+        Start(program, env);
+        testkit::MakeProjectWithKeys(x, program, ChooserTitle, "Demo", {{"source", "t"}, {"sourcemode", "7"}});
+    }
+    if (HasFatalFailure())
+        return;
+    QProcess program;
+    QProcessEnvironment scanning = env;
+    testkit::AnswerBoxes(scanning, Answers + "Please Test Acquire first. => OK\n"
+                                            "Image from monitored folder already grabbed. => No\n");
+    testkit::StartProgram(program, scanning);
+    testkit::OpenLastProject(x, program, ChooserTitle, "^Zoetrix - Demo");
+
+    // Settings: Test Acquire, then OK, which a scan still running would refuse; a person tries again.
+    auto settingsClosed = std::async(std::launch::async, [] { return testkit::RemoteMenu("Settings1"); });
+    const QString settings = x.waitForWindow("^Settings$");
+    ASSERT_FALSE(settings.isEmpty());
+    x.waitForStillWindows();
+    testkit::ClickAt(x, x.geometry(settings).topLeft() + QPoint(359, 211));  // "Test Acquire"
+    const bool closed = testkit::Until([&] {
+        if (x.findWindows("^Settings$").isEmpty())
+            return true;
+        testkit::Keys(x, settings, {"alt+o"});
+        return testkit::Until([&] { return x.findWindows("^Settings$").isEmpty(); }, 3000);
+    }, 60000);
+    ASSERT_TRUE(closed) << "the settings did not take the scanner";
+    EXPECT_EQ(settingsClosed.get().toStdString(), "DONE");
+    testkit::NewSequenceThroughTheMenu(x, program);
+
+    const QString capture = x.waitForWindow("^Source: TWAIN");
+    ASSERT_FALSE(capture.isEmpty()) << S(Titles(x, ".*"));
+    x.waitForStillWindows();
+    for (int frame = 1; frame <= 3; ++frame) {
+        const QRect area = x.geometry(capture);
+        testkit::ClickAt(x, area.topLeft() + QPoint(area.width() / 2, area.height() - 21));  // "Get Preview"
+        // A grab before the scan has ended finds no new picture and stores nothing.
+        EXPECT_TRUE(testkit::Until([&] {
+            testkit::RemoteMenu("GrabFrame1");
+            return !x.findWindows(QString("^Mix window - .* \\(Grabbed frames: %1\\b").arg(frame)).isEmpty();
+        }, 60000)) << frame << ": " << S(Titles(x, "^Mix window"));
+    }
+    testkit::ExitThroughTheSocket(program);
+
+    const QStringList lines = SequenceLines();
+    ASSERT_EQ(lines.size(), 1);
+    const FrameName naming = NamingOf(lines[0]);
+    QStringList expected;
+    for (int number = 1; number <= 3; ++number) {
+        QImage picture;
+        ASSERT_TRUE(ImageFileIO::LoadImageFile(picture, naming.of(number)).ok()) << S(naming.of(number));
+        EXPECT_EQ(picture.size(), QSize(78, 98)) << "the scan at 25 dpi";
+        EXPECT_GT(Colours(picture), 3) << "the test pattern, not a plain frame";
+        expected << QFileInfo(naming.of(number)).fileName();
+    }
+    EXPECT_EQ(testkit::FilesIn(naming.folder), expected);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "app/main_window.h"
 #include "capture/capture_window.h"
 #include "model/capture_setup.h"
+#include "model/display.h"
 #include "model/live.h"
 #include "model/program_state.h"
 #include "platform/delay.h"
@@ -45,7 +46,7 @@ TEST_F(LivePicture, AChosenTestDeviceReachesTheMixPictureAndTheLiveButtonSwitche
     f_camera->OpenCaptureDevice();
     ASSERT_EQ(model::captureSetup().CaptureDevice(), 1);
     ASSERT_TRUE(model::live().LiveStreamRunning());
-    ASSERT_EQ(QSize(CaptureWidth, CaptureHeight), QSize(320, 240));
+    ASSERT_EQ(QSize(model::display().CaptureWidth(), model::display().CaptureHeight()), QSize(320, 240));
     Form1->CreateBitmaps();
     f_windowMIX->b_st_live->setChecked(false);
     f_windowMIX->b_st_live->click();

@@ -9,6 +9,8 @@
 #include "core/image_file_io.h"
 #include "core/text_file.h"
 #include "model/capture_setup.h"
+#include "model/display.h"
+#include "model/frame_list.h"
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
@@ -62,16 +64,18 @@ protected:
     {
         FrameFolder = testkit::TestFolder() + "/";
         const QRgb colors[] = {qRgb(0, 0, 200), qRgb(0, 160, 60)};
+        QStringList names;
         for (int i = 0; i < 2; ++i) {
             const QString name = QString("f%1.bmp").arg(i + 1);
             ASSERT_TRUE(Flat(colors[i]).save(FrameFolder + name));
             QImage read;
             ASSERT_TRUE(ImageFileIO::LoadImageFile(read, FrameFolder + name).ok());
             stored.push_back(read.convertToFormat(QImage::Format_BGR888));
-            Form1->lb_files.append(name);
+            names.append(name);
         }
-        SequenceFrameCount = FrameListCount = 2;
-        CurrentFrame = 2;
+        model::frames().SetFiles(names);
+        model::frames().SetSequenceFrameCount(2);
+        model::frames().SetCurrentFrame(2);
         testkit::EditCurrentSequence([](TSequence& s) {
             s.file.Width = kW;
             s.file.Height = kH;
@@ -151,7 +155,7 @@ TEST_F(MixPicture, TheMonitorShowsWhatThePictureStepsMakeOfTheLiveAndStoredFrame
     model::captureSetup().SetCurrentDeviceName("Red");
     f_camera->OpenCaptureDevice();
     ASSERT_TRUE(model::live().LiveStreamRunning());
-    ASSERT_EQ(QSize(CaptureWidth, CaptureHeight), QSize(kW, kH));
+    ASSERT_EQ(QSize(model::display().CaptureWidth(), model::display().CaptureHeight()), QSize(kW, kH));
     Form1->CreateBitmaps();
     f_windowMIX->b_st_live->setChecked(false);
     f_windowMIX->b_st_live->click();
@@ -206,8 +210,8 @@ TEST_F(MixPicture, TheMonitorShowsWhatThePictureStepsMakeOfTheLiveAndStoredFrame
     grid->setChecked(true);
     f_windowMIX->lsb_ol2->click();  // the onion picture is built again with its overlays
     LayerOverlays gridLayers;
-    gridLayers.grid = {true, GridStepX, GridStepY, 0, false};
-    gridLayers.grid.color = (GridColor & 0xFF) << 16 | (GridColor & 0xFF00) | (GridColor >> 16 & 0xFF);
+    gridLayers.grid = {true, model::display().GridStepX(), model::display().GridStepY(), 0, false};
+    gridLayers.grid.color = (model::display().GridColor() & 0xFF) << 16 | (model::display().GridColor() & 0xFF00) | (model::display().GridColor() >> 16 & 0xFF);
     const QImage gridOnion = Onion(2, gridLayers);
     ExpectShown(
         [&] {

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <future>
@@ -86,6 +87,74 @@ TEST(ProjectOpen, CreateThroughTheChooserThenOpenItAgain)
     ASSERT_TRUE(ini2.ok);
     EXPECT_EQ(Section(ini2.lines, "[LAST]").join('|'), projects + "Demo.kvo");
     EXPECT_EQ(Section(ini2.lines, "[LAST10]").join('|'), demo + "Demo.kvo");
+}
+
+// A project opened again names in the captions the source it shows and its armed sequence, or says that
+// no sequence is active when the project file left none armed.
+TEST(ProjectOpen, ARestartNamesTheSourceAndTheArmedSequenceOrThatNoneIsActive)
+{
+    const QString demo = QDir::homePath() + "/ZTXProjects/Demo/Demo.kvo";
+    testkit::Xvfb x;
+    ASSERT_TRUE(x.running());
+    qputenv("ZOETRIX_VIDEO_DEVICES", "Test Card=testsrc2=size=64x48:rate=25");
+    {
+        QProcess program;
+        Start(program, x.environment());
+        testkit::MakeProjectWithKeys(
+            x, program, ChooserTitle, "Demo",
+            {{"source", "v"}, {"sourcemode", "1"}, {"refdevs_cnt", "1"}, {"refdev0", "Test Card"}});
+    }
+    if (HasFatalFailure())
+        return;
+    QString sequence;
+    {
+        QProcess program;
+        Start(program, x.environment());
+        testkit::OpenLastProject(x, program, ChooserTitle, "^Zoetrix - Demo");
+        testkit::NewSequenceThroughTheMenu(x, program);
+        // The sequence's line is written with its first frame.
+        EXPECT_EQ(testkit::RemoteMenu("GrabFrame1").toStdString(), "DONE");
+        const QString mix = x.waitForWindow("^Mix window - .* \\(Grabbed frames: 1\\b");
+        ASSERT_FALSE(mix.isEmpty());
+        const QString caption = x.run("xdotool", {"getwindowname", mix});
+        sequence = caption.section(" (Grabbed", 0, 0).mid(int(QString("Mix window - ").size()));
+        testkit::ExitThroughTheSocket(program);
+    }
+    ASSERT_FALSE(sequence.isEmpty());
+
+    const struct {
+        const char* what;
+        QString state;  // the sequence line's state field: 0 armed, 1 inactive
+        QString named;
+    } cases[] = {{"armed", "0", sequence}, {"left inactive", "1", "No active sequence"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto project = text_file::Read(demo);
+        ASSERT_TRUE(project.ok);
+        bool inSequences = false;
+        int lines = 0;
+        for (QString& line : project.lines) {
+            if (line.startsWith('['))
+                inSequences = line == "[SEQUENCES]";
+            else if (inSequences && line.count('|') >= 7) {
+                QStringList fields = line.split('|');
+                fields[6] = c.state;
+                line = fields.join('|');
+                ++lines;
+            }
+        }
+        ASSERT_EQ(lines, 1) << "one sequence line";
+        ASSERT_TRUE(text_file::Save(demo, project.lines).ok);
+
+        QProcess program;
+        Start(program, x.environment());
+        testkit::OpenLastProject(x, program, ChooserTitle, "^Zoetrix - Demo");
+        EXPECT_FALSE(x.waitForWindow("^Source: Test Card$").isEmpty())
+            << "capture window: " << x.run("xdotool", {"search", "--name", "^Source"}).toStdString();
+        EXPECT_FALSE(x.waitForWindow("^Mix window - " + QRegularExpression::escape(c.named) + " \\(").isEmpty());
+        testkit::ExitThroughTheSocket(program);
+    }
+    qunsetenv("ZOETRIX_VIDEO_DEVICES");
 }
 
 // A project made while another with its own rate and sound track is open starts clean; the other keeps them.

@@ -202,6 +202,8 @@ TEST(RotoscopeE2E, AnImportedClipFollowsTheSequenceFrameByFrameAndIsKeptInThePro
     const QString window = x.waitForWindow(InRotoscopeMode);
     ASSERT_FALSE(window.isEmpty()) << "the rotoscope window is shown";
     x.run("xdotool", {"windowraise", window});
+    // The server draws the pointer into the screen's pixels: kept off the picture, it is not taken for part of it.
+    x.run("xdotool", {"mousemove", "0", "0"});
     struct Step {
         const char* command;
         int clipFrame;  // 0-based
@@ -232,6 +234,7 @@ TEST(RotoscopeE2E, AnImportedClipFollowsTheSequenceFrameByFrameAndIsKeptInThePro
     const QString again = x.waitForWindow(InRotoscopeMode);
     ASSERT_FALSE(again.isEmpty());
     x.run("xdotool", {"windowraise", again});
+    x.run("xdotool", {"mousemove", "0", "0"});
     ASSERT_EQ(S(testkit::RemoteMenu("FirstFrame1")), "DONE");
     Match seen;
     EXPECT_TRUE(ShowsClipFrame(x, again, frames, 0, seen)) << "clip frame " << seen.frame << " shown after the reopen";

@@ -9,7 +9,9 @@
 #include "core/ini_file.h"
 #include "core/list_view.h"
 #include "core/text_file.h"
+#include "model/frame_list.h"
 #include "model/open_project.h"
+#include "model/playback.h"
 #include "model/program_state.h"
 #include "model/session.h"
 #include "playback/instant_playback_window.h"
@@ -55,7 +57,7 @@ protected:
         StartWalkWithDevice("Test Card=testsrc2=size=64x48:rate=25");
         if (HasFatalFailure())
             return;
-        InstantPlaybackLastFrames = 100;
+        model::playback().SetInstantPlaybackLastFrames(100);
         f_dpSets->cb_live->setChecked(false);
         // As the new-sequence dialog leaves a sequence folder.
         xseqFolder = testkit::MakeFolder(CurrentSequenceFolder + "X-Files/X-Seq");
@@ -132,7 +134,7 @@ TEST_F(XSequencerOutside, GrabHoldUndoRedoFollowTheRowsOnDiskAndInPlayback)
     ASSERT_EQ(Lines("walk_seq_history.xsq").size(), 5);
     EXPECT_EQ(Lines(undoFile(4)), Grabbed);
     EXPECT_EQ(Lines(undoFile(5)), Held);
-    EXPECT_EQ(Form1->lb_files, HeldPlayed);
+    EXPECT_EQ(model::frames().lb_files(), HeldPlayed);
     EXPECT_EQ(Played(), HeldPlayed);
 
     Command("Undo2");
@@ -186,7 +188,7 @@ TEST_F(XSequencerOutside, SplitAndQuickDuplicateMakeVariantsThatOpenWithTheirOwn
     const QString xsq = "walk_seq.xsq";
     const QStringList grabbed = Lines(xsq);
     ASSERT_EQ(grabbed.size(), 5);
-    ExpectThumbnailsOf(VideoFolders[0], VideoThumbFolders[0], Form1->lb_files);
+    ExpectThumbnailsOf(VideoFolders[0], VideoThumbFolders[0], model::frames().lb_files());
 
     // The fourth row clicked: the click enables the commands that need a current row.
     ClickRow(3);
@@ -195,10 +197,10 @@ TEST_F(XSequencerOutside, SplitAndQuickDuplicateMakeVariantsThatOpenWithTheirOwn
     // Undo gives back the five rows, Redo the rows the split left.
     Command("Undo2");
     EXPECT_EQ(Lines(xsq), grabbed);
-    EXPECT_EQ(Form1->lb_files.size(), 5);
+    EXPECT_EQ(model::frames().lb_files().size(), 5);
     Command("Redo1");
     EXPECT_EQ(Lines(xsq), grabbed.mid(0, 3));
-    EXPECT_EQ(Form1->lb_files.size(), 3);
+    EXPECT_EQ(model::frames().lb_files().size(), 3);
     ini_file::IniFile ini;
     ASSERT_TRUE(ini.load(CurrentSequenceFolder + "Variants.ini"));
     QStringList variants;
@@ -216,13 +218,13 @@ TEST_F(XSequencerOutside, SplitAndQuickDuplicateMakeVariantsThatOpenWithTheirOwn
     ASSERT_EQ(f_xseq->lv_var->rowCount(), 2);
     open(1);
     EXPECT_EQ(text_file::Read(f_xseq->XSequenceFile()).lines.size(), 2);
-    EXPECT_EQ(Form1->lb_files, (QStringList{QFileInfo(grabbed[3].section(',', 3, 3)).fileName(),
+    EXPECT_EQ(model::frames().lb_files(), (QStringList{QFileInfo(grabbed[3].section(',', 3, 3)).fileName(),
                                             QFileInfo(grabbed[4].section(',', 3, 3)).fileName()}));
     Command("QuickDuplicate1");
     ASSERT_EQ(f_xseq->lv_var->rowCount(), 3);
-    const QStringList splitRows = Form1->lb_files;
+    const QStringList splitRows = model::frames().lb_files();
     open(2);
-    EXPECT_EQ(Form1->lb_files, splitRows) << "the duplicate has the same rows";
+    EXPECT_EQ(model::frames().lb_files(), splitRows) << "the duplicate has the same rows";
     open(0);
     EXPECT_EQ(f_xseq->kvo_xseq->rowCount(), 3);
     EXPECT_EQ(Lines(xsq), grabbed.mid(0, 3));
@@ -244,7 +246,7 @@ TEST_F(XSequencerOutside, EachVariantOpensWithItsOwnSyncOffset)
         Command("GrabFrame1");
     ClickRow(3);
     Command("Split1");
-    ASSERT_EQ(FrameListCount, 3);
+    ASSERT_EQ(model::frames().FrameListCount(), 3);
 
     // "Sync Grab" at audio frame 10: the offset is 10 less the frames of the open variant.
     f_audioscope->SeekToFrame(10);
@@ -260,7 +262,7 @@ TEST_F(XSequencerOutside, EachVariantOpensWithItsOwnSyncOffset)
     };
     ASSERT_EQ(f_xseq->lv_var->rowCount(), 2);
     doubleClick(1);
-    ASSERT_EQ(FrameListCount, 2) << "the split variant is open";
+    ASSERT_EQ(model::frames().FrameListCount(), 2) << "the split variant is open";
     f_audioscope->SeekToFrame(10);
     QTest::mouseClick(f_audioscope->sb_setgrab, Qt::LeftButton);
     ASSERT_EQ(f_audioscope->rse_async->value(), 8);
@@ -439,6 +441,45 @@ TEST(XSequencerProgram, SplitAndQuickDuplicateLeaveVariantsAndThumbnailsOnDisk)
         frames << line.section(',', 3, 3);
     ExpectThumbnailsOf(sequenceFolder + "@Video_01/", sequenceFolder + "X-Files/thumbv_01/", frames);
     testkit::ExitThroughTheMenu(x, program, MainTitle);
+}
+
+// A restart, then Ctrl+A in the X-Sequencer before any menu was opened: every row is selected, which
+// Ctrl+Delete then shows on disk by leaving no row.
+TEST(XSequencerProgram, CtrlAAfterARestartSelectsEveryRow)
+{
+    testkit::Xvfb x;
+    ASSERT_TRUE(x.running());
+    QProcess program;
+    QString projectFolder;
+    const QString sequencer = StartWalkProgram(x, program, projectFolder);
+    if (HasFatalFailure())
+        return;
+    ASSERT_FALSE(sequencer.isEmpty());
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(S(testkit::RemoteMenu("GrabFrame1")), "DONE");
+    const QString xsq = RowFileIn(projectFolder);
+    ASSERT_FALSE(xsq.isEmpty()) << "no history list";
+    ASSERT_EQ(text_file::Read(xsq).lines.size(), 3);
+    testkit::ExitThroughTheMenu(x, program, MainTitle);
+
+    QProcessEnvironment env = x.environment();
+    testkit::AnswerBoxes(env, "Leave the application? => Yes\n");
+    QProcess again;
+    testkit::StartProgram(again, env);
+    testkit::OpenLastProject(x, again, ChooserTitle, MainTitle);
+    if (x.findWindows("^Zoetrix X-Sequencer$").isEmpty()) {
+        EXPECT_EQ(S(testkit::RemoteMenu("SequencerXSheet1")), "DONE");
+    }
+    const QString window = x.waitForWindow("^Zoetrix X-Sequencer$");
+    ASSERT_FALSE(window.isEmpty());
+    x.waitForStillWindows();
+    testkit::Keys(x, window, {"ctrl+a"});
+    testkit::Keys(x, window, {"ctrl+Delete"});
+    EXPECT_TRUE(testkit::Until([&] {
+        const QStringList rows = text_file::Read(xsq).lines;
+        return rows.isEmpty() || rows == QStringList{" "};
+    })) << S(text_file::Read(xsq).lines.join(" / "));
+    testkit::ExitThroughTheMenu(x, again, MainTitle);
 }
 
 // The compositing script of a sequence with a hold, written through the menu and the save dialog, run under

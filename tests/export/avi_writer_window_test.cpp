@@ -1,5 +1,6 @@
 #include "export/avi_writer_window.h"
 
+#include "model/display.h"
 #include "model/program_state.h"
 
 #include <QApplication>
@@ -17,7 +18,7 @@ QImage Solid(int w, int h, QRgb color)
 TEST(AviWriterWindow, FitsADownloadIntoTheTempPicture)
 {
     Tf_AVIWrite w;
-    WidthLimit = 1920;
+    model::display().SetWidthLimit(1920);
     w.FitBitmapToWidth(Solid(4000, 3000, qRgb(200, 100, 50)));
     EXPECT_EQ(w.i_temp.size(), QSize(1920, 1440));
     EXPECT_EQ(w.i_temp.pixel(960, 720), qRgb(200, 100, 50));
@@ -28,7 +29,7 @@ TEST(AviWriterWindow, FitsADownloadIntoTheTempPicture)
 TEST(AviWriterWindow, APictureWithoutHeightKeepsThePreviousResult)
 {
     Tf_AVIWrite w;
-    WidthLimit = 640;
+    model::display().SetWidthLimit(640);
     w.FitBitmapToWidth(Solid(320, 240, qRgb(1, 2, 3)));
     ASSERT_EQ(w.i_temp.size(), QSize(640, 480));
     w.FitBitmapToWidth(QImage(320, 0, QImage::Format_RGB32));
@@ -40,12 +41,12 @@ TEST(AviWriterWindow, APictureWithoutHeightKeepsThePreviousResult)
 TEST(AviWriterWindow, ClosingMarksTheSizeCheckAndShrinksTheTempPicture)
 {
     Tf_AVIWrite w;
-    WidthLimit = 640;
+    model::display().SetWidthLimit(640);
     w.FitBitmapToWidth(Solid(320, 240, qRgb(1, 2, 3)));
-    SizeCheckDone = false;
+    model::display().SetSizeCheckDone(false);
     w.show();
     w.close();
-    EXPECT_TRUE(SizeCheckDone);
+    EXPECT_TRUE(model::display().SizeCheckDone());
     EXPECT_EQ(w.i_temp.size(), QSize(1, 1));
 }
 

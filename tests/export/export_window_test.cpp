@@ -3,6 +3,7 @@
 #include "app/forms.h"
 #include "app/main_window.h"
 #include "core/dialog_responder.h"
+#include "model/playback.h"
 #include "model/program_state.h"
 #include "platform/shell.h"
 #include "project/settings_window.h"
@@ -33,10 +34,10 @@ protected:
     {
         ProgramFixture::SetUp();
         StartProgram();
-        Form1->lb_files = {"a0001.jpg", "a0002.jpg", "a0003.jpg", "a0004.jpg", "a0005.jpg",
-                           "a0006.jpg", "a0007.jpg", "a0008.jpg", "a0009.jpg", "a0010.jpg"};
-        FrameListCount = 10;
-        FirstFrameNumber = 1;
+        model::frames().SetFiles({"a0001.jpg", "a0002.jpg", "a0003.jpg", "a0004.jpg", "a0005.jpg", "a0006.jpg",
+                                  "a0007.jpg", "a0008.jpg", "a0009.jpg", "a0010.jpg"});
+        model::frames().SetFrameListCount(10);
+        model::playback().SetFirstFrameNumber(1);
         testkit::EditCurrentSequence([](TSequence& s) {
             s.file.Extension = ".jpg";
             s.file.Width = 720;
@@ -182,8 +183,8 @@ TEST_F(ExportWindowControls, RangeStepAndCount)
     EXPECT_EQ(ExportFrameCount, 10);
 
     // One frame: from 1, to 1, one frame to export.
-    Form1->lb_files = {"a0001.jpg"};
-    FrameListCount = 1;
+    model::frames().SetFiles({"a0001.jpg"});
+    model::frames().SetFrameListCount(1);
     w->FormShow();
     EXPECT_EQ(w->rse_from->value(), 1);
     EXPECT_EQ(w->rse_to->value(), 1);

@@ -3,6 +3,8 @@
 #include "app/main_window.h"
 #include "core/dialog_responder.h"
 #include "model/capture_streams.h"
+#include "model/display.h"
+#include "model/frame_list.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
 #include "project/settings_window.h"
@@ -55,8 +57,7 @@ protected:
             s.name = "Walk";
             s.file.Extension = ".png";
         });
-        CaptureWidth = 640;
-        CaptureHeight = 480;
+        model::display().SetCaptureSize(640, 480);
         FpsBase = 24;
     }
 
@@ -70,10 +71,10 @@ protected:
 
     void SetRows(const QStringList& files)
     {
-        xseq::Rows& rows = f_xseq->kvo_xseq->Rows;
-        rows.clear();
+        xseq::Rows rows;
         for (const QString& f : files)
             rows.push_back(xseq::Row{"", f, false});
+        model::frames().SetRows(std::move(rows));
     }
 
     // Shows the window, sets it up and presses Export, answering the save dialog with target.

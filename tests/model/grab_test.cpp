@@ -1,11 +1,13 @@
 #include "capture/grab_plan.h"
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
+#include "model/display.h"
 #include "model/frame_list.h"
 #include "model/grab.h"
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/options.h"
+#include "model/playback.h"
 #include "model/program_state.h"
 #include "model/session.h"
 #include "model/time_lapse.h"
@@ -90,7 +92,15 @@ public:
         return Saved("save tiles " + Rel(path) + " " + QString::number(quality), path, error);
     }
     void StoreCapturedFrame(const QString& name) override { log << "store " + name; }
-    void AddCapturedFrame(const QString& name) override { log << "add " + name; }
+    // As the X-Sequencer enters it: the row pasted in the grab's mode, the frame list built from the rows.
+    void AddCapturedFrame(const QString& name) override
+    {
+        log << "add " + name;
+        const xseq::PasteMode mode = model::frames().Rows().empty() ? xseq::PasteMode::Append : xseq::PasteMode(model::session().PasteMode());
+        model::frames().SetRows(xseq::Paste(model::frames().Rows(), 0, {name}, mode, false));
+        testkit::ScriptedDialogs progress;
+        model::frames().ApplyRows(progress, model::project().CurrentSequence().name);
+    }
     void ShowSequencePicture() override { log << "sequence picture"; }
 
     static QString Rel(const QString& path) { return QString(path).remove(CurrentSequenceFolder); }
@@ -140,8 +150,7 @@ protected:
         model::streams().SetVideoStreamCount(1);
         model::streams().SetFolderStreamCount(1);
         model::captureSetup().SetSetupMode(1);
-        CaptureWidth = 320;
-        CaptureHeight = 240;
+        model::display().SetCaptureSize(320, 240);
         model::live().SetSourceDeviceStates(2);
         model::streams().SetVideoDeviceName(1, "Cam B");
         heard[0] = QObject::connect(&model::live(), &model::Live::resumeRequested, [this] { steps.log << "resume"; });
@@ -261,18 +270,48 @@ TEST_F(GrabTest, EachSetupRunsItsStepsInOrderAndEndsAsItMust)
         EXPECT_EQ(S(ScriptedSteps::Rel(result.videoToCache) + " |" + ScriptedSteps::Rel(result.folderToCache)),
                   S(c.cached));
         const int counted = c.end == GrabEnd::Stored ? 1 : 0;
-        EXPECT_EQ(SequenceFrameCount, counted);
-        EXPECT_EQ(LastFrameNumber, counted);
+        EXPECT_EQ(model::frames().SequenceFrameCount(), counted);
+        EXPECT_EQ(model::frames().LastFrameNumber(), counted);
         EXPECT_EQ(model::project().CurrentSequence().count, counted);
-        EXPECT_EQ(FrameListCount, counted);
-        EXPECT_EQ(model::frames().lb_files, counted ? QStringList{"walk0001.jpg"} : QStringList{});
+        EXPECT_EQ(model::frames().FrameListCount(), counted);
+        EXPECT_EQ(model::frames().lb_files(), counted ? QStringList{"walk0001.jpg"} : QStringList{});
+    }
+}
+
+// The frame list is built once per grab, from the exposure row entered; until then it is the list before
+// the grab, also in the insert mode, where the new frame does not stand last.
+TEST_F(GrabTest, EachGrabChangesTheFrameListOnceFromTheRowsEntry)
+{
+    struct Change {
+        QString lastStep;
+        QStringList files;
+    };
+    std::vector<Change> changes;
+    const QMetaObject::Connection watch = QObject::connect(&model::frames(), &model::FrameList::listChanged, [&] {
+        changes.push_back({steps.log.isEmpty() ? QString() : steps.log.last(), model::frames().lb_files()});
+    });
+    Grab();
+    Grab();
+    model::session().SetPasteMode(1);
+    Grab();
+    QObject::disconnect(watch);
+    ASSERT_EQ(changes.size(), 3u);
+    const struct {
+        const char* added;
+        QStringList files;
+    } expected[] = {{"walk0001.jpg", {"walk0001.jpg"}},
+                    {"walk0002.jpg", {"walk0001.jpg", "walk0002.jpg"}},
+                    {"walk0003.jpg", {"walk0003.jpg", "walk0001.jpg", "walk0002.jpg"}}};
+    for (size_t i = 0; i < changes.size(); ++i) {
+        EXPECT_EQ(S(changes[i].lastStep), std::string("add ") + expected[i].added) << i;
+        EXPECT_EQ(changes[i].files, expected[i].files) << i;
     }
 }
 
 TEST_F(GrabTest, TheFrameIsNamedAfterTheLastNumberAndCountedOnceStored)
 {
-    LastFrameNumber = 9;
-    InstantPlaybackLastFrames = 5;
+    model::frames().SetLastFrameNumber(9);
+    model::playback().SetInstantPlaybackLastFrames(5);
     model::GrabResult result = Grab();
     EXPECT_EQ(S(result.name), "walk0010.jpg");
     ASSERT_FALSE(steps.log.isEmpty());
@@ -280,30 +319,30 @@ TEST_F(GrabTest, TheFrameIsNamedAfterTheLastNumberAndCountedOnceStored)
     EXPECT_FALSE(steps.sequenceFolderAtLine) << "the sequence is registered before anything is written";
     EXPECT_TRUE(steps.log.contains("save vid1/walk0010.jpg 80"));
     EXPECT_TRUE(QDir(VideoFolders[0]).exists());
-    EXPECT_EQ(LastFrameNumber, 10);
-    EXPECT_EQ(CurrentFrame, 1);
-    EXPECT_EQ(InstantPlaybackTo, 0) << "one frame plays nothing";
+    EXPECT_EQ(model::frames().LastFrameNumber(), 10);
+    EXPECT_EQ(model::frames().CurrentFrame(), 1);
+    EXPECT_EQ(model::playback().InstantPlaybackTo(), 0) << "one frame plays nothing";
 
     // The second frame: no sequence line, no sequence picture; the instant playback ends at it.
     steps.log.clear();
     result = Grab();
     EXPECT_EQ(S(result.name), "walk0011.jpg");
     EXPECT_FALSE(steps.log.filter(QRegularExpression("^line|^sequence picture")).size()) << S(steps.log.join(" / "));
-    EXPECT_EQ(model::frames().lb_files, (QStringList{"walk0010.jpg", "walk0011.jpg"}));
-    EXPECT_EQ(SequenceFrameCount, 2);
+    EXPECT_EQ(model::frames().lb_files(), (QStringList{"walk0010.jpg", "walk0011.jpg"}));
+    EXPECT_EQ(model::frames().SequenceFrameCount(), 2);
     EXPECT_EQ(model::project().CurrentSequence().count, 2);
-    EXPECT_EQ(CurrentFrame, 2);
-    EXPECT_EQ(InstantPlaybackTo, 2);
-    EXPECT_EQ(InstantPlaybackFrom, 1);
+    EXPECT_EQ(model::frames().CurrentFrame(), 2);
+    EXPECT_EQ(model::playback().InstantPlaybackTo(), 2);
+    EXPECT_EQ(model::playback().InstantPlaybackFrom(), 1);
 
     // Inserted elsewhere: the current frame stays.
     model::session().SetPasteMode(1);
-    CurrentFrame = 1;
+    model::frames().SetCurrentFrame(1);
     Grab();
-    EXPECT_EQ(FrameListCount, 3);
-    EXPECT_EQ(CurrentFrame, 1);
-    EXPECT_EQ(InstantPlaybackFrom, 1);
-    EXPECT_EQ(InstantPlaybackTo, 3);
+    EXPECT_EQ(model::frames().FrameListCount(), 3);
+    EXPECT_EQ(model::frames().CurrentFrame(), 1);
+    EXPECT_EQ(model::playback().InstantPlaybackFrom(), 1);
+    EXPECT_EQ(model::playback().InstantPlaybackTo(), 3);
 }
 
 TEST_F(GrabTest, TheTimeLapseCountsItsFramesStopsAtItsLimitAndStartsWithItsFirst)
@@ -373,7 +412,7 @@ TEST_F(GrabTest, TheCamerasOwnFileIsCopiedWithItsCompanionsAndTheLastOneServesOn
     result = Grab({}, {});
     EXPECT_EQ(result.end, model::GrabEnd::Failed);
     EXPECT_EQ(dialogs.said.last(), "inform The frame could not be stored.\rThe picture " + source + " is gone.");
-    EXPECT_EQ(SequenceFrameCount, 2);
+    EXPECT_EQ(model::frames().SequenceFrameCount(), 2);
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
+#include "model/display.h"
+#include "model/frame_list.h"
 #include "model/live.h"
 #include "model/open_project.h"
+#include "model/playback.h"
 #include "model/program_state.h"
 #include "model/session.h"
 #include "model/startup.h"
@@ -17,6 +20,9 @@ namespace {
 using model::CaptureSetup;
 using model::CaptureStreams;
 using model::Live;
+using model::Display;
+using model::FrameList;
+using model::Playback;
 using model::Session;
 using model::Startup;
 using model::TimeLapse;
@@ -95,16 +101,33 @@ Variable PA(const char* name, Part& part, R (Part::*get)(int) const, void (Part:
             }};
 }
 
+// Values a model part sets together: read as one, changed through `set`.
+template <class T>
+Variable G(const char* name, std::function<T()> get, std::function<void(const T&)> set, T initial)
+{
+    return {name, [get, initial] { return get() == initial; },
+            [get, set] {
+                T v = get();
+                Change(v);
+                set(v);
+            }};
+}
+using Pair = std::array<qint32, 2>;
+using Quad = std::array<qint32, 4>;
+
 // The whole catalogue with the initial values it gives.
 std::vector<Variable> Catalogue()
 {
     const QString none;
+    Display& display = model::display();
+    Playback& playback = model::playback();
     Startup& startup = model::startup();
     Session& session = model::session();
     TimeLapse& lapse = model::timeLapse();
     CaptureSetup& setup = model::captureSetup();
     CaptureStreams& streams = model::streams();
     Live& live = model::live();
+    FrameList& frames = model::frames();
     return {
         P("ProgramFolder", startup, &Startup::ProgramFolder, &Startup::SetProgramFolder, none),
         P("WorkspacesFolder", startup, &Startup::WorkspacesFolder, &Startup::SetWorkspacesFolder, none),
@@ -221,57 +244,69 @@ std::vector<Variable> Catalogue()
                  model::streams().SetVideoStreamSize(i, 720 + i, 576 + i);
          }},
 
-        V("CaptureWidth", CaptureWidth, 0),
-        V("CaptureHeight", CaptureHeight, 0),
-        V("Height16x9", Height16x9, 0),
-        V("Height4x3", Height4x3, 0),
-        V("SafeMarginX", SafeMarginX, 0),
-        V("SafeMarginY", SafeMarginY, 0),
-        V("MaskChoice", MaskChoice, 0),
-        V("MaskAspect", MaskAspect, 1.0),
-        V("MaskWidth", MaskWidth, 0),
-        V("MaskHeight", MaskHeight, 0),
-        V("MaskLeft", MaskLeft, 0),
-        V("MaskTop", MaskTop, 0),
-        V("SqueezeMode", SqueezeMode, 0),
-        V("SqueezeMode169", SqueezeMode169, false),
-        V("SqueezeMode43", SqueezeMode43, false),
-        V("SqueezeModeAnamorphic", SqueezeModeAnamorphic, false),
-        V("ProxyWidth", ProxyWidth, 1280),
-        V("ProxyHeight", ProxyHeight, 853),
-        V("PreviewWidths", PreviewWidths, 0),
-        V("PreviewHeights", PreviewHeights, 0),
-        V("WidthLimit", WidthLimit, 1920),
+        G<Pair>("CaptureWidth, CaptureHeight", [&display] { return Pair{display.CaptureWidth(), display.CaptureHeight()}; },
+                [&display](const Pair& v) { display.SetCaptureSize(v[0], v[1]); }, Pair{0, 0}),
+        G<Pair>("Height16x9, Height4x3", [&display] { return Pair{display.Height16x9(), display.Height4x3()}; },
+                [&display](const Pair& v) { display.SetAspectHeights(v[0], v[1]); }, Pair{0, 0}),
+        G<Pair>("SafeMarginX, SafeMarginY", [&display] { return Pair{display.SafeMarginX(), display.SafeMarginY()}; },
+                [&display](const Pair& v) { display.SetSafeMargins(v[0], v[1]); }, Pair{0, 0}),
+        P("MaskChoice", display, &Display::MaskChoice, &Display::SetMaskChoice, 0),
+        P("MaskAspect", display, &Display::MaskAspect, &Display::SetMaskAspect, 1.0),
+        G<Quad>("MaskWidth, MaskHeight, MaskLeft, MaskTop",
+                [&display] {
+                    return Quad{display.MaskWidth(), display.MaskHeight(), display.MaskLeft(), display.MaskTop()};
+                },
+                [&display](const Quad& v) { display.SetMaskGeometry(v[0], v[1], v[2], v[3]); }, Quad{0, 0, 0, 0}),
+        P("SqueezeMode", display, &Display::SqueezeMode, &Display::SetSqueezeMode, 0),
+        P("SqueezeMode169", display, &Display::SqueezeMode169, &Display::SetSqueezeMode169, false),
+        P("SqueezeMode43", display, &Display::SqueezeMode43, &Display::SetSqueezeMode43, false),
+        P("SqueezeModeAnamorphic", display, &Display::SqueezeModeAnamorphic, &Display::SetSqueezeModeAnamorphic, false),
+        G<Pair>("ProxyWidth, ProxyHeight", [&display] { return Pair{display.ProxyWidth(), display.ProxyHeight()}; },
+                [&display](const Pair& v) { display.SetProxySize(v[0], v[1]); }, Pair{1280, 853}),
+        G<std::array<Quad, 2>>(
+            "PreviewWidths, PreviewHeights",
+            [&display] { return std::array<Quad, 2>{display.PreviewWidths(), display.PreviewHeights()}; },
+            [&display](const std::array<Quad, 2>& v) { display.SetPreviewSizes(v[0], v[1]); }, std::array<Quad, 2>{}),
+        P("WidthLimit", display, &Display::WidthLimit, &Display::SetWidthLimit, 1920),
         V("CaptureFps", CaptureFps, 0),
         V("FpsBase", FpsBase, quint8(24)),
-        V("FirstFrameNumber", FirstFrameNumber, 1),
-        V("OnionLevel", OnionLevel, 1),
-        V("OnionCustomLevel", OnionCustomLevel, 10),
-        V("SavedOnionMode", SavedOnionMode, quint8(0)),
-        V("MixValue", MixValue, 127),
-        V("GridStepX", GridStepX, 36),
-        V("GridStepY", GridStepY, 36),
-        V("GridColor", GridColor, quint32(0x00C0C0C0)),
-        V("AnaglyphOption", AnaglyphOption, quint8(4)),
-        V("BrushSize", BrushSize, 2),
-        V("DrawLineStart", DrawLineStart, QPoint(0, 0)),
-        V("DrawLineEnd", DrawLineEnd, QPoint(0, 0)),
-        V("DrawLinePending", DrawLinePending, false),
-        V("LipsyncInfoText", LipsyncInfoText, none),
-        V("SplitViewComposing", SplitViewComposing, false),
-        V("SizeCheckDone", SizeCheckDone, false),
-        V("ZoomUsesStillPicture", ZoomUsesStillPicture, false),
-        V("ZoomLastFrame", ZoomLastFrame, 0),
-        V("BigTCVisOption", BigTCVisOption, 0),
-        V("ActiveRamPlayer", ActiveRamPlayer, static_cast<TRAMPlayer*>(nullptr)),
-        V("InstantPlaybackAfterGrab", InstantPlaybackAfterGrab, true),
-        V("InstantPlaybackLoop", InstantPlaybackLoop, true),
-        V("InstantPlaybackAddLive", InstantPlaybackAddLive, false),
-        V("InstantPlaybackFps", InstantPlaybackFps, 25),
-        V("InstantPlaybackLiveTicks", InstantPlaybackLiveTicks, 25),
-        V("InstantPlaybackLastFrames", InstantPlaybackLastFrames, 200),
-        V("InstantPlaybackFrom", InstantPlaybackFrom, 0),
-        V("InstantPlaybackTo", InstantPlaybackTo, 0),
+        P("FirstFrameNumber", playback, &Playback::FirstFrameNumber, &Playback::SetFirstFrameNumber, 1),
+        P("OnionLevel", display, &Display::OnionLevel, &Display::SetOnionLevel, 1),
+        P("OnionCustomLevel", display, &Display::OnionCustomLevel, &Display::SetOnionCustomLevel, 10),
+        P("SavedOnionMode", display, &Display::SavedOnionMode, &Display::SetSavedOnionMode, quint8(0)),
+        P("MixValue", display, &Display::MixValue, &Display::SetMixValue, 127),
+        {"GridStepX, GridStepY, GridColor",
+         [&display] {
+             return display.GridStepX() == 36 && display.GridStepY() == 36 && display.GridColor() == quint32(0x00C0C0C0);
+         },
+         [&display] { display.SetGrid(display.GridStepX() + 7, display.GridStepY() + 7, display.GridColor() ^ 0x123456); }},
+        P("AnaglyphOption", display, &Display::AnaglyphOption, &Display::SetAnaglyphOption, quint8(4)),
+        P("BrushSize", display, &Display::BrushSize, &Display::SetBrushSize, 2),
+        P("DrawLineStart", display, &Display::DrawLineStart, &Display::SetDrawLineStart, QPoint(0, 0)),
+        P("DrawLineEnd", display, &Display::DrawLineEnd, &Display::SetDrawLineEnd, QPoint(0, 0)),
+        P("DrawLinePending", display, &Display::DrawLinePending, &Display::SetDrawLinePending, false),
+        P("LipsyncInfoText", display, &Display::LipsyncInfoText, &Display::SetLipsyncInfoText, none),
+        P("SplitViewComposing", display, &Display::SplitViewComposing, &Display::SetSplitViewComposing, false),
+        P("SizeCheckDone", display, &Display::SizeCheckDone, &Display::SetSizeCheckDone, false),
+        P("ZoomUsesStillPicture", display, &Display::ZoomUsesStillPicture, &Display::SetZoomUsesStillPicture, false),
+        P("ZoomLastFrame", display, &Display::ZoomLastFrame, &Display::SetZoomLastFrame, 0),
+        G<Pair>("ZoomPointX, ZoomPointY", [&display] { return Pair{display.ZoomPointX(), display.ZoomPointY()}; },
+                [&display](const Pair& v) { display.SetZoomPoint(v[0], v[1]); }, Pair{0, 0}),
+        P("BigTCVisOption", display, &Display::BigTCVisOption, &Display::SetBigTCVisOption, 0),
+        P("ActiveRamPlayer", playback, &Playback::ActiveRamPlayer, &Playback::SetActiveRamPlayer,
+          static_cast<TRAMPlayer*>(nullptr)),
+        P("InstantPlaybackAfterGrab", playback, &Playback::InstantPlaybackAfterGrab, &Playback::SetInstantPlaybackAfterGrab,
+          true),
+        P("InstantPlaybackLoop", playback, &Playback::InstantPlaybackLoop, &Playback::SetInstantPlaybackLoop, true),
+        P("InstantPlaybackAddLive", playback, &Playback::InstantPlaybackAddLive, &Playback::SetInstantPlaybackAddLive,
+          false),
+        P("InstantPlaybackFps", playback, &Playback::InstantPlaybackFps, &Playback::SetInstantPlaybackFps, 25),
+        P("InstantPlaybackLiveTicks", playback, &Playback::InstantPlaybackLiveTicks, &Playback::SetInstantPlaybackLiveTicks,
+          25),
+        P("InstantPlaybackLastFrames", playback, &Playback::InstantPlaybackLastFrames,
+          &Playback::SetInstantPlaybackLastFrames, 200),
+        P("InstantPlaybackFrom", playback, &Playback::InstantPlaybackFrom, &Playback::SetInstantPlaybackFrom, 0),
+        P("InstantPlaybackTo", playback, &Playback::InstantPlaybackTo, &Playback::SetInstantPlaybackTo, 0),
 
         // Written through the open project only.
         {"CurrentSequence", [] { return model::project().CurrentSequence() == TSequence(); },
@@ -281,10 +316,10 @@ std::vector<Variable> Catalogue()
              model::project().SetCurrentSequence(changed);
          }},
         V("SelectedSequence", SelectedSequence, TSequence()),
-        V("SequenceFrameCount", SequenceFrameCount, 0),
-        V("FrameListCount", FrameListCount, 0),
-        V("CurrentFrame", CurrentFrame, 0),
-        V("LastFrameNumber", LastFrameNumber, 0),
+        P("SequenceFrameCount", frames, &FrameList::SequenceFrameCount, &FrameList::SetSequenceFrameCount, 0),
+        P("FrameListCount", frames, &FrameList::FrameListCount, &FrameList::SetFrameListCount, 0),
+        P("CurrentFrame", frames, &FrameList::CurrentFrame, &FrameList::SetCurrentFrame, 0),
+        P("LastFrameNumber", frames, &FrameList::LastFrameNumber, &FrameList::SetLastFrameNumber, 0),
         V("LastSequenceNumber", LastSequenceNumber, 0),
         V("LastBackgroundNumber", LastBackgroundNumber, 0),
         V("LastRotoscopeNumber", LastRotoscopeNumber, 0),

@@ -1,6 +1,8 @@
 #include "tests/playback/mix_window_fixture.h"
 
 #include "app/forms.h"
+#include "model/display.h"
+#include "model/frame_list.h"
 #include "model/program_state.h"
 #include "playback/mix_window.h"
 #include "app/main_window.h"
@@ -24,8 +26,7 @@ void MixWindowFixture::SetUp()
     mix = f_windowMIX;
     testkit::OpenProject();
     model::project().SetGrabberReady(true);
-    CaptureWidth = 40;
-    CaptureHeight = 30;
+    model::display().SetCaptureSize(40, 30);
     EditCurrentSequence([](TSequence& s) {
         s.file.Width = 40;
         s.file.Height = 30;
@@ -53,10 +54,10 @@ void MixWindowFixture::WriteFrame(const QString& name, QColor color, QSize size)
 
 void MixWindowFixture::Frames(const QStringList& list)
 {
-    Form1->lb_files = list;
-    FrameListCount = int(list.size());
-    SequenceFrameCount = int(list.size());
-    CurrentFrame = FrameListCount;
+    model::frames().SetFiles(list);
+    model::frames().SetFrameListCount(int(list.size()));
+    model::frames().SetSequenceFrameCount(int(list.size()));
+    model::frames().SetCurrentFrame(model::frames().FrameListCount());
 }
 
 bool MixWindowFixture::Near(QRgb a, QColor b)

@@ -1,3 +1,4 @@
+#include "model/frame_list.h"
 #include "playback/mix_window.h"
 
 #include "app/forms.h"
@@ -8,6 +9,7 @@
 #include "core/image_file_io.h"
 #include "core/image_routines.h"
 #include "model/capture_streams.h"
+#include "model/display.h"
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/options.h"
@@ -201,7 +203,7 @@ TEST_F(MixWindow, OnlyTheTransportModeInEffectLooksPressed)
 
 TEST_F(MixWindow, PresetsDoNothingWithoutFrames)
 {
-    SequenceFrameCount = 0;
+    model::frames().SetSequenceFrameCount(0);
     mix->b_0->click();
     mix->b_50->click();
     EXPECT_EQ(mix->se->value(), 255);
@@ -254,10 +256,10 @@ TEST_F(MixWindow, WithTheDifferenceKeyOnlyHalfMixChangesTheMix)
 
 TEST_F(MixWindow, CustomOnionLevelAndHoldStopAtTheirLimits)
 {
-    OnionCustomLevel = 98;
+    model::display().SetOnionCustomLevel(98);
     for (int i = 0; i < 3; ++i)
         mix->rsb_osl->up->click();
-    EXPECT_EQ(OnionCustomLevel, 99);
+    EXPECT_EQ(model::display().OnionCustomLevel(), 99);
     EXPECT_EQ(mix->lsb_olC->text(), "99");
     EXPECT_EQ(f_onionSets->rse_onionCL->value(), 99);
     HoldCustomFrames = 7;
@@ -276,7 +278,8 @@ TEST_F(MixWindow, HeldFramesMakeOneLayerAndDeepLevelsAreLabelled)
         WriteFrame(name, QColor(10, 20, 30));
     Frames({"a.bmp", "a.bmp", "a.bmp", "b.bmp", "c.bmp"});
     mix->se->setValue(128);
-    ASSERT_TRUE(Form1->BuildOnionPicture(Form1->fi_shot, Form1->lb_files, 3, 5));
+    mix->UpdateFrameDisplay(0, 0);  // the label shows no frame
+    ASSERT_TRUE(Form1->BuildOnionPicture(Form1->fi_shot, model::frames().lb_files(), 3, 5));
     EXPECT_EQ(Form1->lb_oskin, (QStringList{"c.bmp", "b.bmp", "a.bmp"}));
     EXPECT_EQ(mix->l_currSeqFrame->text(), "-") << "the label gets its text back";
 }
@@ -287,10 +290,10 @@ TEST_F(MixWindow, TheStoredSideIsNotRebuiltWhenOnlyLiveIsShown)
     Frames({"a.bmp"});
     Form1->fi_shot.fill(QColor(1, 2, 3));
     mix->se->setValue(255);
-    ASSERT_TRUE(Form1->BuildOnionPicture(Form1->fi_shot, Form1->lb_files, 1, 1));
+    ASSERT_TRUE(Form1->BuildOnionPicture(Form1->fi_shot, model::frames().lb_files(), 1, 1));
     EXPECT_EQ(Form1->fi_shot.pixel(0, 0) & 0xFFFFFF, 0x010203u);
     f_keyer->cb_keyer->setChecked(true);  // the keyer shows the stored side
-    ASSERT_TRUE(Form1->BuildOnionPicture(Form1->fi_shot, Form1->lb_files, 1, 1));
+    ASSERT_TRUE(Form1->BuildOnionPicture(Form1->fi_shot, model::frames().lb_files(), 1, 1));
     EXPECT_NE(Form1->fi_shot.pixel(20, 15) & 0xFFFFFF, 0x010203u);
 }
 
@@ -299,30 +302,30 @@ TEST_F(MixWindow, TheSizeWarningOpensOncePerSequence)
     WriteFrame("a.bmp", QColor(10, 20, 30), {64, 48});
     Frames({"a.bmp"});
     mix->se->setValue(128);
-    WidthLimit = 4000;
-    SizeCheckDone = false;
+    model::display().SetWidthLimit(4000);
+    model::display().SetSizeCheckDone(false);
     Responder().SetAnswer("Different Capture and Sequence picture size!", myDialogs::mbOK);
-    ASSERT_TRUE(Form1->BuildOnionPicture(Form1->fi_shot, Form1->lb_files, 1, 1));
-    ASSERT_TRUE(Form1->BuildOnionPicture(Form1->fi_shot, Form1->lb_files, 1, 1));
+    ASSERT_TRUE(Form1->BuildOnionPicture(Form1->fi_shot, model::frames().lb_files(), 1, 1));
+    ASSERT_TRUE(Form1->BuildOnionPicture(Form1->fi_shot, model::frames().lb_files(), 1, 1));
     EXPECT_EQ(Asked("Different Capture and Sequence picture size!  (cap: 40x30, seq: 64x48)"), 1);
-    EXPECT_TRUE(SizeCheckDone);
+    EXPECT_TRUE(model::display().SizeCheckDone());
 }
 
 TEST_F(MixWindow, AMissingFrameIsReportedToTheCaller)
 {
     Frames({"gone.bmp"});
     mix->se->setValue(128);
-    EXPECT_FALSE(Form1->BuildOnionPicture(Form1->fi_shot, Form1->lb_files, 1, 1));
+    EXPECT_FALSE(Form1->BuildOnionPicture(Form1->fi_shot, model::frames().lb_files(), 1, 1));
 }
 
 TEST_F(MixWindow, TheRenderForcesTheFirstOnionItemWithoutRunningItsHandler)
 {
     mix->cb_difference->setChecked(true);
     mix->SetOnionIndex(3);
-    OnionLevel = 4;
+    model::display().SetOnionLevel(4);
     Form1->t_Grabber2Timer();
     EXPECT_EQ(mix->OnionIndex(), 0);
-    EXPECT_EQ(OnionLevel, 4) << "the onion handler did not run inside the render";
+    EXPECT_EQ(model::display().OnionLevel(), 4) << "the onion handler did not run inside the render";
 }
 
 // The play slider's face shows the mode as it changes, whoever changes it; modes without a picture keep
@@ -354,8 +357,7 @@ TEST_F(MixWindow, ThePlaySlidersFaceFollowsTheMode)
 
 TEST_F(MixWindow, AGridStepOfZeroStillRenders)
 {
-    GridStepX = 0;
-    GridStepY = -4;
+    model::display().SetGrid(0, -4, model::display().GridColor());
     Form1->MenuItem(mainmenu::id::ShowGrid1)->setChecked(true);
     Form1->t_Grabber2Timer();
     EXPECT_EQ(Form1->RenderFailures, 0);
@@ -375,18 +377,17 @@ TEST_F(MixWindow, ARenderThatKeepsFailingStopsRebuildingAfterAFewTries)
 
 TEST_F(MixWindow, SwitchingToAFolderSourceTurnsTheSqueezeOff)
 {
-    SqueezeMode169 = true;
-    SqueezeMode43 = true;
-    PreviewWidths[1] = 64;
-    PreviewHeights[1] = 48;
+    model::display().SetSqueezeMode169(true);
+    model::display().SetSqueezeMode43(true);
+    model::display().SetPreviewSize(1, 64, 48);
     mix->b_folder2->click();
-    EXPECT_FALSE(SqueezeMode169);
-    EXPECT_FALSE(SqueezeMode43);
+    EXPECT_FALSE(model::display().SqueezeMode169());
+    EXPECT_FALSE(model::display().SqueezeMode43());
     EXPECT_FALSE(model::live().LiveSourceOn());
     EXPECT_FALSE(mix->cb_live->isChecked());
     EXPECT_EQ(model::streams().CurrentFolderStream(), 1);
-    EXPECT_EQ(CaptureWidth, 64);
-    EXPECT_EQ(SafeMarginX, 3);
+    EXPECT_EQ(model::display().CaptureWidth(), 64);
+    EXPECT_EQ(model::display().SafeMarginX(), 3);
 }
 
 TEST_F(MixWindow, ALiveSourceWithoutADeviceIsRefused)
@@ -463,10 +464,10 @@ TEST_F(MixWindow, OnionButtonsSetTheLevel)
     WriteFrame("a.bmp", QColor(10, 20, 30));
     mix->lsb_ol3->click();
     EXPECT_EQ(mix->OnionIndex(), 2);
-    EXPECT_EQ(OnionLevel, 3);
+    EXPECT_EQ(model::display().OnionLevel(), 3);
     model::project().SetMode(1);  // backgrounds mode leaves the level
     mix->lsb_ol5->click();
-    EXPECT_EQ(OnionLevel, 3);
+    EXPECT_EQ(model::display().OnionLevel(), 3);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "capture/frame_average_window.h"
 #include "core/dialog_responder.h"
 #include "core/list_view.h"
+#include "model/display.h"
+#include "model/frame_list.h"
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
@@ -145,7 +147,7 @@ protected:
         roto->VideoFile = clip;
         ASSERT_TRUE(roto->LoadVideo());
         model::project().SetMode(2);
-        FrameListCount = frames;
+        model::frames().SetFrameListCount(frames);
         CurrentRotoscope.frameCount = roto->VideoFrameCount;
         CurrentRotoscope.sync = sync;
         CurrentRotoscope.step = 1;
@@ -214,16 +216,16 @@ TEST_F(RotoscopeWindow, StepsMarkTheFramesAndStopAtTheEnd)
 TEST_F(RotoscopeWindow, GoSyncWithANegativeOffsetShowsClipFrameZeroAtTheMatchingFrame)
 {
     Enter(-3, 10);
-    CurrentFrame = 9;
+    model::frames().SetCurrentFrame(9);
     roto->GoToSync();
-    EXPECT_EQ(CurrentFrame, 4);
+    EXPECT_EQ(model::frames().CurrentFrame(), 4);
     EXPECT_EQ(ReferencePosition, 0);
     EXPECT_EQ(roto->I_rotoImage.pixel(80, 5) & 0xffffff, 0xffffffu);  // sync mark at the top centre
 
     // An offset far beyond the list holds the frame at the list's end.
     CurrentRotoscope.sync = -500;
     roto->GoToSync();
-    EXPECT_EQ(CurrentFrame, 10);
+    EXPECT_EQ(model::frames().CurrentFrame(), 10);
     EXPECT_EQ(ReferencePosition, 0);
 }
 
@@ -244,9 +246,10 @@ TEST_F(RotoscopeWindow, ShowingAFrameNeverWaits)
 TEST_F(RotoscopeWindow, WithALiveCameraTheStoredSideShowsTheReferenceOfTheCurrentFrame)
 {
     Enter(0, 10);
-    CaptureWidth = CurrentRotoscope.width = 160;
-    CaptureHeight = CurrentRotoscope.height = 120;
-    SequenceFrameCount = 10;
+    CurrentRotoscope.width = 160;
+    CurrentRotoscope.height = 120;
+    model::display().SetCaptureSize(160, 120);
+    model::frames().SetSequenceFrameCount(10);
     model::project().SetGrabberReady(true);
     f_windowMIX->se->setValue(128);
     model::live().SetLiveStreamRunning(true);
@@ -260,8 +263,8 @@ TEST_F(RotoscopeWindow, WithALiveCameraTheStoredSideShowsTheReferenceOfTheCurren
     const QImage frame0 = testkit::FfmpegFrame(clip, 0);
     for (const int current : {6, 7}) {
         SCOPED_TRACE(current);
-        CurrentFrame = current;  // clip frame current - 1 at step 1 and sync 0
-        Form1->BuildOnionPicture(Form1->fi_shot, Form1->lb_files, 1, CurrentFrame);
+        model::frames().SetCurrentFrame(current);  // clip frame current - 1 at step 1 and sync 0
+        Form1->BuildOnionPicture(Form1->fi_shot, model::frames().lb_files(), 1, model::frames().CurrentFrame());
         ASSERT_TRUE(Shown(current - 1));
         const QImage reference = testkit::FfmpegFrame(clip, current - 1);
         EXPECT_LT(distance(Form1->fi_shot, reference), distance(Form1->fi_shot, frame0));

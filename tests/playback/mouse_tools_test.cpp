@@ -6,6 +6,7 @@
 #include "core/dialog_responder.h"
 #include "core/list_view.h"
 #include "model/capture_setup.h"
+#include "model/display.h"
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
@@ -42,6 +43,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QWheelEvent>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -298,7 +300,7 @@ TEST_F(MouseToolsWindow, BrushDrawsInTheMarkerColourAndTheRightButtonErasesFiveW
     EnterMarkers();
     model::live().SetLiveSourceOn(true);
     Form1->i_drawBoard.fill(Qt::white);
-    BrushSize = 2;
+    model::display().SetBrushSize(2);
     mix->col_marker = Qt::blue;
     mix->lsb_brushClick();
     EXPECT_EQ(mix->MarkerTool, 2);
@@ -345,7 +347,7 @@ TEST_F(MouseToolsWindow, TheLineToolShowsARubberLineAndDrawsItOnRelease)
     mix->fi_showMouseDown(Qt::LeftButton, {}, {0, 20});
     mix->fi_showMouseMove({}, {60, 20});
     EXPECT_TRUE(mix->LineEndPending);
-    EXPECT_EQ(DrawLineEnd, QPoint(30, 10));
+    EXPECT_EQ(model::display().DrawLineEnd(), QPoint(30, 10));
     EXPECT_EQ(Form1->i_drawBoard.pixelColor(15, 10), QColor(Qt::black));
     mix->fi_showMouseUp();
     EXPECT_FALSE(mix->LineEndPending);
@@ -354,13 +356,13 @@ TEST_F(MouseToolsWindow, TheLineToolShowsARubberLineAndDrawsItOnRelease)
 
 TEST_F(MouseToolsWindow, BrushArrowsStopAtTheirLimits)
 {
-    BrushSize = 14;
+    model::display().SetBrushSize(14);
     for (int i = 0; i < 3; ++i)
         mix->rsb_brushSize->up->click();
-    EXPECT_EQ(BrushSize, 15);
+    EXPECT_EQ(model::display().BrushSize(), 15);
     for (int i = 0; i < 20; ++i)
         mix->rsb_brushSize->down->click();
-    EXPECT_EQ(BrushSize, 0);
+    EXPECT_EQ(model::display().BrushSize(), 0);
 }
 
 TEST_F(MouseToolsWindow, ACtrlDragOfTheBackgroundRendersOncePerShownFrame)
@@ -413,6 +415,40 @@ TEST_F(MouseToolsWindow, ThePickerSetsTheKeyColourAndEndsRefusedInMarkersAndPlay
     EXPECT_FALSE(mix->p_picker->isVisibleTo(mix));
     EXPECT_TRUE(mix->p_mixerC->isVisibleTo(mix));
     EXPECT_EQ(mix->fi_showView->cursor().shape(), Qt::ArrowCursor);
+}
+
+// Markers and the picker take the mixer controls' place: the shown window grows no wider than the panel
+// needs and, the mode left, has the size it had before, at any size it had.
+TEST_F(MouseToolsWindow, LeavingMarkersOrThePickerGivesTheMixWindowBackItsSize)
+{
+    const struct {
+        const char* what;
+        std::function<void()> enter, leave;
+    } modes[] = {
+        {"markers", [this] { EnterMarkers(); }, [this] { mix->b_markerEnd->click(); }},
+        {"picker", [] { f_keyer->b_picker->click(); }, [this] { mix->b_cancelPicker->click(); }},
+    };
+    mix->show();
+    for (const QSize before : {QSize(768, 721), QSize(1100, 700)}) {
+        for (const auto& mode : modes) {
+            SCOPED_TRACE(std::string(mode.what) + " at " + std::to_string(before.width()));
+            mix->resize(before);
+            QApplication::processEvents();
+            ASSERT_EQ(mix->size(), before);
+            model::project().SetMode(0);
+            mode.enter();
+            QApplication::processEvents();
+            ASSERT_NE(model::project().AppMode(), 0);
+            EXPECT_LE(mix->width(), std::max(before.width(), mix->minimumSizeHint().width()))
+                << "wider than the panel needs";
+            mix->resize(mix->width() + 40, mix->height() + 30);  // the window may change meanwhile
+            QApplication::processEvents();
+            mode.leave();
+            QApplication::processEvents();
+            EXPECT_EQ(model::project().AppMode(), 0);
+            EXPECT_EQ(mix->size(), before);
+        }
+    }
 }
 
 TEST_F(MouseToolsWindow, ExitMarkersRestoresTheModeAndSavesTheDrawing)
@@ -507,7 +543,7 @@ TEST_F(MouseToolsWindow, TheMagnifierKeepsItsPictureWithoutASourceOrADisplay)
     f_zoom->ZoomAt(10, 10);
     EXPECT_EQ(f_zoom->fi_zoom.pixelColor(3, 3), QColor(Qt::red));
     mix->fi_showView->resize(80, 60);
-    CaptureWidth = 0;
+    model::display().SetCaptureSize(0, model::display().CaptureHeight());
     f_zoom->ZoomAt(10, 10);
     EXPECT_EQ(f_zoom->fi_zoom.pixelColor(3, 3), QColor(Qt::red));
     for (const double factor : {0.0, -3.0, 1e9})
@@ -525,11 +561,11 @@ TEST_F(MouseToolsWindow, TheMagnifierFetchesTheStoredFrameOfAFolderSource)
     model::live().SetLiveSourceOn(false);
     mix->tb->setValue(0);
     f_zoom->show();
-    ZoomUsesStillPicture = true;
-    ZoomLastFrame = -1;
-    CurrentFrame = 2;
+    model::display().SetZoomUsesStillPicture(true);
+    model::display().SetZoomLastFrame(-1);
+    model::frames().SetCurrentFrame(2);
     f_zoom->b_getprevClick();
-    EXPECT_EQ(ZoomLastFrame, 2);
+    EXPECT_EQ(model::display().ZoomLastFrame(), 2);
     EXPECT_EQ(f_zoom->LastStillFile, folder + "b.bmp");
     f_zoom->ZoomAt(40, 30);
     EXPECT_EQ(f_zoom->l_zRGB->text(), "R: 90  G: 80  B: 70");
@@ -551,14 +587,14 @@ TEST_F(MouseToolsWindow, TheLiveSourcesRefetchIsLoggedOnce)
 
 TEST_F(MouseToolsWindow, TheOnionLevelTakesSixAndAboveAndTheOpacityReachesTheMixWindow)
 {
-    OnionCustomLevel = 10;
+    model::display().SetOnionCustomLevel(10);
     f_onionSets->show();
     // Typed as a person types: 5 is no level yet, 12 is one.
     QLineEdit* edit = f_onionSets->rse_onionCL->findChild<QLineEdit*>();
     edit->setText("5");
-    EXPECT_EQ(OnionCustomLevel, 10);
+    EXPECT_EQ(model::display().OnionCustomLevel(), 10);
     edit->setText("12");
-    EXPECT_EQ(OnionCustomLevel, 12);
+    EXPECT_EQ(model::display().OnionCustomLevel(), 12);
     EXPECT_EQ(mix->lsb_olC->text(), "12");
     f_onionSets->rx_osOpacity->setValue(70);
     EXPECT_EQ(f_onionSets->l_opacity->text(), "70 %");
@@ -571,9 +607,7 @@ TEST_F(MouseToolsWindow, TheOnionLevelTakesSixAndAboveAndTheOpacityReachesTheMix
 
 TEST_F(MouseToolsWindow, EqualGridStepsMoveTogetherAndOKRedrawsAShownGrid)
 {
-    GridStepX = 36;
-    GridStepY = 20;
-    GridColor = 0x123456;
+    model::display().SetGrid(36, 20, 0x123456);
     Menu(mainmenu::id::ShowGrid1, true);
     QTimer::singleShot(0, [] {
         EXPECT_EQ(f_grid->rse_sx->value(), 36);
@@ -588,9 +622,9 @@ TEST_F(MouseToolsWindow, EqualGridStepsMoveTogetherAndOKRedrawsAShownGrid)
         f_grid->b_ok->click();
     });
     Form1->GridSettings1Click();
-    EXPECT_EQ(GridStepX, 8);
-    EXPECT_EQ(GridStepY, 8);
-    EXPECT_EQ(GridColor, 0x0000FFu);
+    EXPECT_EQ(model::display().GridStepX(), 8);
+    EXPECT_EQ(model::display().GridStepY(), 8);
+    EXPECT_EQ(model::display().GridColor(), 0x0000FFu);
     EXPECT_TRUE(Form1->MenuItem(mainmenu::id::ShowGrid1)->isChecked());
     const int steps[][2] = {{0, 36}, {1, 36}, {2, 2}, {100, 100}};
     for (const auto& s : steps)
@@ -599,13 +633,13 @@ TEST_F(MouseToolsWindow, EqualGridStepsMoveTogetherAndOKRedrawsAShownGrid)
 
 TEST_F(MouseToolsWindow, CancelLeavesTheGridAsItWas)
 {
-    GridStepX = GridStepY = 36;
+    model::display().SetGrid(36, 36, model::display().GridColor());
     QTimer::singleShot(0, [] {
         f_grid->rse_sx->setValue(70);
         f_grid->b_cancel->click();
     });
     Form1->GridSettings1Click();
-    EXPECT_EQ(GridStepX, 36);
+    EXPECT_EQ(model::display().GridStepX(), 36);
 }
 
 TEST_F(MouseToolsWindow, TheKeyerShowsItsValuesAndTheMixKeyButtonFollowsTheCheck)

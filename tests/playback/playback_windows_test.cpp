@@ -10,8 +10,10 @@
 #include "core/list_view.h"
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
+#include "model/display.h"
 #include "model/frame_list.h"
 #include "model/open_project.h"
+#include "model/playback.h"
 #include "model/program_state.h"
 #include "model/session.h"
 #include "model/time_lapse.h"
@@ -57,7 +59,7 @@ protected:
     {
         MixWindowFixture::SetUp();
         model::session().SetGateActive(false);
-        FirstFrameNumber = 1;
+        model::playback().SetFirstFrameNumber(1);
         // One armed sequence.
         f_project->lv_sequences->addRow("walk", 0, {"1", folder, "1", "1", "s", ".jpg", "5", "1"});
     }
@@ -109,11 +111,45 @@ TEST_F(PlaybackWindows, BothPlaySlidersFollowTheFrameList)
         EXPECT_EQ(mix->sl_play->maximum(), c.top) << c.files.size();
         EXPECT_EQ(panel->sl_play->maximum(), c.top) << c.files.size();
     }
-    model::frames().Append("e.jpg");
-    model::frames().Append("f.jpg");
-    EXPECT_EQ(Form1->lb_files, (QStringList{"e.jpg", "f.jpg"}));
+    model::frames().SetFiles(model::frames().lb_files() + QStringList{"e.jpg"});
+    model::frames().SetFiles(model::frames().lb_files() + QStringList{"f.jpg"});
+    EXPECT_EQ(model::frames().lb_files(), (QStringList{"e.jpg", "f.jpg"}));
     EXPECT_EQ(mix->sl_play->maximum(), 1);
     EXPECT_EQ(panel->sl_play->maximum(), 1);
+}
+
+// Both play sliders and the labels follow the current frame whoever moves it, without running the slider's
+// own handler; a live label stays, with the sliders moving under it, until a stored frame is shown.
+TEST_F(PlaybackWindows, BothPlaySlidersAndTheLabelsFollowTheCurrentFrame)
+{
+    f_properties->cb_pDir->setChecked(false);
+    Frames({"a.jpg", "b.jpg", "c.jpg", "d.jpg"});
+    Tf_simplePanel* panel = f_simplePanel;
+    int handled = 0;
+    const QMetaObject::Connection watch = QObject::connect(mix->sl_play, &QSlider::valueChanged, [&] { ++handled; });
+    const struct {
+        int frame;
+        int value;
+        const char* label;
+    } cases[] = {{2, 1, "2"}, {4, 3, "4"}, {1, 0, "1"}, {3, 2, "3"}};
+    for (const auto& c : cases) {
+        model::frames().SetCurrentFrame(c.frame);
+        EXPECT_EQ(mix->sl_play->value(), c.value) << c.frame;
+        EXPECT_EQ(panel->sl_play->value(), c.value) << c.frame;
+        EXPECT_EQ(mix->l_currSeqFrame->text(), c.label) << c.frame;
+    }
+    EXPECT_EQ(handled, 0);
+
+    mix->UpdateFrameDisplay(-999, 4);
+    const QString live = mix->l_currSeqFrame->text();
+    EXPECT_TRUE(live.startsWith("L ")) << live.toStdString();
+    model::frames().SetCurrentFrame(2);
+    EXPECT_EQ(mix->sl_play->value(), 1);
+    EXPECT_EQ(panel->sl_play->value(), 1);
+    EXPECT_EQ(mix->l_currSeqFrame->text(), live);
+    mix->ShowStoredFrame();
+    EXPECT_EQ(mix->l_currSeqFrame->text(), "2");
+    QObject::disconnect(watch);
 }
 
 TEST_F(PlaybackWindows, TheTransportPanelForwardsToTheMixWindow)
@@ -122,11 +158,11 @@ TEST_F(PlaybackWindows, TheTransportPanelForwardsToTheMixWindow)
     Tf_simplePanel* panel = f_simplePanel;
     panel->show();
     panel->mi_first->click();
-    EXPECT_EQ(CurrentFrame, 1);
+    EXPECT_EQ(model::frames().CurrentFrame(), 1);
     panel->mi_next->click();
-    EXPECT_EQ(CurrentFrame, 2);
+    EXPECT_EQ(model::frames().CurrentFrame(), 2);
     panel->mi_last->click();
-    EXPECT_EQ(CurrentFrame, 3);
+    EXPECT_EQ(model::frames().CurrentFrame(), 3);
     EXPECT_EQ(panel->l_currSeqFrame->text(), mix->l_currSeqFrame->text());
     EXPECT_EQ(panel->sl_play->maximum(), 2);
 
@@ -240,22 +276,22 @@ TEST_F(PlaybackWindows, DraggingTheSliderShowsTheThumbnailOfTheFrame)
 TEST_F(PlaybackWindows, ShiftClicksOnTheSliderSelectRowsAndTheStripShowsThem)
 {
     Frames({"a.jpg", "b.jpg", "c.jpg", "d.jpg"});
-    f_xseq->kvo_xseq->Rows.assign(4, xseq::Row());
+    model::frames().SetRows(xseq::Rows(4));
     mix->resize(600, 400);
     mix->ShowStoredFrame();
     mix->sl_play->setEnabled(true);
 
-    CurrentFrame = 2;
+    model::frames().SetCurrentFrame(2);
     ASSERT_EQ(f_xseq->RangeStart(), -1);
     mix->sl_playMouseDown(Qt::LeftButton, Qt::ShiftModifier);
     EXPECT_EQ(f_xseq->RangeStart(), 3);  // unset: the last frame
     mix->sl_play->setValue(2);
     mix->sl_playMouseMove();
     mix->sl_playMouseUp(0, Qt::ShiftModifier);
-    EXPECT_EQ(CurrentFrame, 3);
+    EXPECT_EQ(model::frames().CurrentFrame(), 3);
     EXPECT_EQ(f_xseq->RangeStart(), 1);  // the first marked row
     std::vector<bool> marked;
-    for (const xseq::Row& row : f_xseq->kvo_xseq->Rows)
+    for (const xseq::Row& row : model::frames().Rows())
         marked.push_back(row.marked);
     EXPECT_EQ(marked, (std::vector<bool>{false, true, true, false}));
     EXPECT_EQ(f_xseq->SelectedCount, 2);
@@ -263,7 +299,7 @@ TEST_F(PlaybackWindows, ShiftClicksOnTheSliderSelectRowsAndTheStripShowsThem)
     EXPECT_EQ(mix->sl_playStrips->Bookmarks()[1].color, kBookmarkSelected);
 
     // The range strip shows the instant playback's last frames.
-    InstantPlaybackLastFrames = 2;
+    model::playback().SetInstantPlaybackLastFrames(2);
     mix->UpdateFrameDisplay(1, 4);
     ASSERT_EQ(mix->sl_playStrips->Range().size(), 2u);
     EXPECT_EQ(mix->sl_playStrips->Range()[1], RangeStrip(mix->sl_play->width(), 4, 3, 4, false, 0)[1]);
@@ -272,7 +308,7 @@ TEST_F(PlaybackWindows, ShiftClicksOnTheSliderSelectRowsAndTheStripShowsThem)
 TEST_F(PlaybackWindows, TheShownFrameSelectsItsRowAndMovesTheSound)
 {
     Frames({"a.jpg", "b.jpg", "c.jpg"});
-    f_xseq->kvo_xseq->Rows.assign(3, xseq::Row());
+    model::frames().SetRows(xseq::Rows(3));
     struct Case {
         bool audio, dialog;
         int frame, liveOffset, row;
@@ -309,8 +345,7 @@ TEST_F(PlaybackWindows, TheShownFrameSelectsItsRowAndMovesTheSound)
 // playback the Live check it cleared for the stored frames is back.
 TEST_F(PlaybackWindows, PlaybackKeepsThePictureShapeAndPauseGivesTheLiveCheckBack)
 {
-    CaptureWidth = 1280;
-    CaptureHeight = 720;
+    model::display().SetCaptureSize(1280, 720);
     testkit::EditCurrentSequence([](TSequence& s) {
         s.file.Width = 1280;
         s.file.Height = 720;
@@ -321,10 +356,10 @@ TEST_F(PlaybackWindows, PlaybackKeepsThePictureShapeAndPauseGivesTheLiveCheckBac
     for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg"})
         WriteFrame(name, QColor(30, 200, 40), {1280, 720});
     Frames({"a.jpg", "b.jpg", "c.jpg", "d.jpg"});
-    CurrentFrame = 1;
-    InstantPlaybackAddLive = false;
+    model::frames().SetCurrentFrame(1);
+    model::playback().SetInstantPlaybackAddLive(false);
     f_dpSets->cb_live->setChecked(false);
-    InstantPlaybackLastFrames = 4;
+    model::playback().SetInstantPlaybackLastFrames(4);
     ASSERT_TRUE(mix->cb_live->isChecked());
 
     mix->mi_playLoop->click();
@@ -425,6 +460,32 @@ TEST_F(PlaybackWindows, TheBigTimecodeCopiesTheLabelsAndSizesItsFontByTheOption)
     EXPECT_FALSE(Item("bigTCDisp")->isChecked());
 }
 
+// Set from elsewhere (a workspace, a source setup, a settings window), the values still show.
+TEST_F(PlaybackWindows, TheBigTimecodeTheMixCaptionAndTheBrushSampleFollowTheDisplayValues)
+{
+    Frames({"a.jpg", "b.jpg"});
+    f_bigTC->show();
+    model::display().SetBigTCVisOption(2);
+    EXPECT_FALSE(f_bigTC->l_bFr->isVisible());
+    EXPECT_TRUE(f_bigTC->l_bTC->isVisible());
+    EXPECT_TRUE(f_bigTC->TimeCode1->isChecked());
+    model::display().SetBigTCVisOption(1);
+    EXPECT_TRUE(f_bigTC->l_bFr->isVisible());
+    EXPECT_FALSE(f_bigTC->l_bTC->isVisible());
+    EXPECT_TRUE(f_bigTC->Frames1->isChecked());
+
+    model::display().SetCaptureSize(640, 480);
+    EXPECT_TRUE(mix->windowTitle().contains(": 640x480")) << mix->windowTitle().toStdString();
+    model::display().SetCaptureSize(720, 405);
+    EXPECT_TRUE(mix->windowTitle().contains(": 720x405")) << mix->windowTitle().toStdString();
+
+    // (14, 14) lies two pixels off the sample's diagonal: inside a 9-pixel pen, outside a 1-pixel one.
+    model::display().SetBrushSize(1);
+    EXPECT_EQ(mix->BrushSizeSample.pixelColor(14, 14), QColor(192, 192, 192));
+    model::display().SetBrushSize(9);
+    EXPECT_EQ(mix->BrushSizeSample.pixelColor(14, 14), QColor(Qt::black));
+}
+
 TEST_F(PlaybackWindows, TheMainMenuShowsAndClosesTheBigTimecodeAndTheTransportPanel)
 {
     const std::pair<const char*, QWidget*> toggles[] = {{"bigTCDisp", f_bigTC}, {"SimplePanel1", f_simplePanel}};
@@ -498,8 +559,7 @@ TEST_F(PlaybackWindows, TheFolderSplitViewTilesEachFoldersPicture)
     for (int n = 0; n < 4; ++n)
         model::captureSetup().SetWatchFolder(n, tiles[size_t(n)]);
     model::streams().SetFolderStreamCount(3);
-    PreviewWidths[2] = 16;
-    PreviewHeights[2] = 12;
+    model::display().SetPreviewSize(2, 16, 12);
     Form1->ComposeFolderSplitView();
     for (int n = 0; n < 4; ++n)
         model::captureSetup().SetWatchFolder(n, saved[size_t(n)]);

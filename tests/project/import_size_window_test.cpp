@@ -1,5 +1,6 @@
 #include "project/import_size_window.h"
 
+#include "model/display.h"
 #include "model/program_state.h"
 
 #include <QCheckBox>
@@ -21,8 +22,7 @@ protected:
     void SetUp() override
     {
         ResetProgramState();
-        CaptureWidth = 720;
-        CaptureHeight = 576;
+        model::display().SetCaptureSize(720, 576);
     }
     void TearDown() override { ResetProgramState(); }
 

@@ -10,7 +10,10 @@
 #include "core/text_file.h"
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
+#include "model/display.h"
+#include "model/frame_list.h"
 #include "model/open_project.h"
+#include "model/playback.h"
 #include "model/program_state.h"
 #include "model/session.h"
 #include "model/startup.h"
@@ -30,6 +33,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -180,8 +184,8 @@ TEST_F(OpenProject, LoadsEverySectionAndKeepsTheLinesOfItemsThatAreAway)
     EXPECT_FALSE(Checked("ShowMarkers1"));
     EXPECT_TRUE(Checked("Off1"));
     EXPECT_FALSE(Checked("N169Mode1"));
-    EXPECT_EQ(SqueezeMode, 0);
-    EXPECT_FALSE(SqueezeMode169 || SqueezeMode43 || SqueezeModeAnamorphic);
+    EXPECT_EQ(model::display().SqueezeMode(), 0);
+    EXPECT_FALSE(model::display().SqueezeMode169() || model::display().SqueezeMode43() || model::display().SqueezeModeAnamorphic());
     EXPECT_EQ(f_info->rse_infoFPS->value(), 25);
 
     // Recent list and automatic copy, byte for byte.
@@ -226,10 +230,10 @@ TEST_F(OpenProject, StoredMarkersAndSqueezeValues)
         ASSERT_TRUE(Open(model::project().ProjectFile()));
         EXPECT_EQ(Checked("ShowMarkers1"), c.shown);
         EXPECT_TRUE(Checked(c.item));
-        EXPECT_EQ(SqueezeMode, c.mode);
-        EXPECT_EQ(SqueezeMode169, c.mode == 2);
-        EXPECT_EQ(SqueezeMode43, c.mode == 1);
-        EXPECT_EQ(SqueezeModeAnamorphic, c.mode == 3);
+        EXPECT_EQ(model::display().SqueezeMode(), c.mode);
+        EXPECT_EQ(model::display().SqueezeMode169(), c.mode == 2);
+        EXPECT_EQ(model::display().SqueezeMode43(), c.mode == 1);
+        EXPECT_EQ(model::display().SqueezeModeAnamorphic(), c.mode == 3);
     }
 }
 
@@ -336,7 +340,7 @@ TEST_F(OpenProject, ALineAboveTheVersionLineLosesNoSettingNorTheSoundTrack)
     EXPECT_TRUE(AskedTexts().filter("could not be read whole").isEmpty()) << S(AskedTexts().join(" / "));
     EXPECT_EQ(f_io->m_audioscopes, QStringList{audio});
     EXPECT_EQ(CaptureFps, 30);
-    EXPECT_EQ(MixValue, 64);
+    EXPECT_EQ(model::display().MixValue(), 64);
 
     ASSERT_TRUE(f_io->SaveProject());
     const QStringList saved = text_file::Read(model::project().ProjectFile()).lines;
@@ -400,10 +404,10 @@ TEST_F(OpenProject, TheFullResetClearsThePreviousProject)
     model::streams().SetVideoDeviceName(1, "USB Camera");
     model::captureSetup().SetCrossbarSelection(4, 2);
     CaptureFps = 30;
-    FirstFrameNumber = 0;
+    model::playback().SetFirstFrameNumber(0);
     model::captureSetup().SetRemoteShootState(1);
     model::captureSetup().SetMappedCameraCount(2);
-    LipsyncInfoText = "AI";
+    model::display().SetLipsyncInfoText("AI");
     f_io->Settings.WatchedFolders[0] = "/shots/";
     f_io->Settings.FolderStreamSizes[0] = {1920, 1080};
     testkit::WriteFile(model::startup().ProgramFolder() + "capdev1.inf", "x");
@@ -436,10 +440,10 @@ TEST_F(OpenProject, TheFullResetClearsThePreviousProject)
     EXPECT_EQ(model::captureSetup().CrossbarSelection(4), -1);
     EXPECT_EQ(model::captureSetup().CrossbarSelection2(0), -1);
     EXPECT_EQ(CaptureFps, 24);
-    EXPECT_EQ(FirstFrameNumber, 1);
+    EXPECT_EQ(model::playback().FirstFrameNumber(), 1);
     EXPECT_EQ(model::captureSetup().RemoteShootState(), 0);
     EXPECT_EQ(model::captureSetup().MappedCameraCount(), 255);
-    EXPECT_TRUE(LipsyncInfoText.isEmpty());
+    EXPECT_TRUE(model::display().LipsyncInfoText().isEmpty());
     EXPECT_TRUE(f_io->Settings.WatchedFolders[0].isEmpty());
     EXPECT_EQ(f_io->Settings.FolderStreamSizes[0].width, 0);
     EXPECT_FALSE(QFileInfo::exists(model::startup().ProgramFolder() + "capdev1.inf"));
@@ -455,8 +459,8 @@ TEST_F(OpenProject, TheGrabberViewGoesBackToIdle)
     mix->sl_play->setValue(12);
     mix->tb->setValue(3);
     mix->setWindowTitle("Mix window - walk");
-    OnionLevel = 4;
-    SequenceFrameCount = 9;
+    model::display().SetOnionLevel(4);
+    model::frames().SetSequenceFrameCount(9);
     model::project().SetSequenceName("walk");
     f_info->l_grabbed->setText("9 (9)");
 
@@ -472,8 +476,8 @@ TEST_F(OpenProject, TheGrabberViewGoesBackToIdle)
     EXPECT_EQ(mix->tb->value(), mix->tb->maximum());
     EXPECT_FALSE(mix->tb->isEnabled());
     EXPECT_EQ(S(mix->windowTitle()), "Mix window");
-    EXPECT_EQ(OnionLevel, 1);
-    EXPECT_EQ(SequenceFrameCount, 0);
+    EXPECT_EQ(model::display().OnionLevel(), 1);
+    EXPECT_EQ(model::frames().SequenceFrameCount(), 0);
     EXPECT_TRUE(model::project().CurrentSequence().name.isEmpty());
     EXPECT_EQ(S(f_info->l_grabbed->text()), "0");
     if (!Form1->fi_shot.isNull()) {
@@ -520,6 +524,12 @@ TEST_F(OpenProject, APictureInTheWatchedFolderBeforeTheOpenIsNeverDeliveredOneCo
 {
     const QString folder = testkit::MakeFolder(model::project().ProjectFolder() + "shots");
     ASSERT_TRUE(testkit::PatternImage(400, 300).save(folder + "a_before.jpg", "JPG"));
+    // Dated well before the open: the monitor's start allows for the file system's clock lagging by a few ms.
+    {
+        QFile before(folder + "a_before.jpg");
+        ASSERT_TRUE(before.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(before.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+    }
     testkit::WriteFile(model::project().ProjectFile(),
                        ("[PROGRAM]\r\nPraxinor=2025.07\r\n[PROJECT]\r\nname=Film\r\nsize=12\r\n"
                         "source=f\r\ngflwidth0=400\r\ngflheight0=300\r\nfolder_path0=" +

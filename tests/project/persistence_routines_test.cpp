@@ -3,6 +3,7 @@
 #include "app/forms.h"
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
+#include "model/display.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
 #include "model/session.h"
@@ -234,7 +235,7 @@ TEST_F(PersistenceRoutines, WorkspaceSaveAndLoadThroughTheUserFolder)
     zoom.setObjectName("f_zoom");
     zoom.setGeometry(120, 80, 300, 200);
     zoom.show();
-    BigTCVisOption = 2;
+    model::display().SetBigTCVisOption(2);
     Tf_io io;
     ASSERT_TRUE(io.SaveWorkspace(file, file));
 
@@ -250,17 +251,17 @@ TEST_F(PersistenceRoutines, WorkspaceSaveAndLoadThroughTheUserFolder)
 
     zoom.hide();
     zoom.resize(50, 50);
-    BigTCVisOption = 0;
+    model::display().SetBigTCVisOption(0);
     ASSERT_TRUE(io.LoadWorkspace(file));
     EXPECT_TRUE(zoom.isVisible());
     EXPECT_EQ(zoom.geometry().width(), 300);
     EXPECT_EQ(zoom.frameGeometry().topLeft(), QPoint(placement.Left, placement.Top));
-    EXPECT_EQ(BigTCVisOption, 2);
+    EXPECT_EQ(model::display().BigTCVisOption(), 2);
 
     // No layout yet: the defaults; a file that cannot be read changes nothing.
     ASSERT_TRUE(io.LoadWorkspace(model::startup().SettingsFolder() + "Nobody/Workspace.aws"));
     EXPECT_FALSE(zoom.isVisible());
-    EXPECT_EQ(BigTCVisOption, 0);
+    EXPECT_EQ(model::display().BigTCVisOption(), 0);
     EXPECT_EQ(model::startup().MaximizeMainOnOpen(), 1);
     zoom.show();
     EXPECT_FALSE(io.LoadWorkspace(model::startup().SettingsFolder()));
@@ -326,7 +327,7 @@ TEST_F(PersistenceRoutines, NamedWorkspacesFillTheMenuAndLoadOnClick)
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(form.MenuItem(mainmenu::id::Workspace1)->items().at(2), item);  // after the built-in layouts
     item->click();
-    EXPECT_EQ(BigTCVisOption, 3);
+    EXPECT_EQ(model::display().BigTCVisOption(), 3);
     EXPECT_EQ(model::startup().MaximizeMainOnOpen(), 0);
 
     // Listed once per run; a new file joins through AddWorkspaceFile only.
@@ -381,6 +382,23 @@ TEST_F(PersistenceRoutines, RecordLinesAreWrittenToTheProjectFileAndRemovedIntoU
     lines = text_file::Read(model::project().ProjectFile()).lines;
     EXPECT_FALSE(lines.contains(project_records::FormatBackgroundLine(sky, 4)));
     EXPECT_TRUE(io.RemoveBackground("/p/none.png").isEmpty());
+}
+
+// With no project open the side files have no project file to stand beside: none is written, least of all
+// into the folder the program runs in.
+TEST_F(PersistenceRoutines, WithoutAProjectNoSideFileIsWritten)
+{
+    model::project().Reset();
+    const QString running = testkit::MakeFolder(testkit::TestFolder() + "running");
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(running));
+    Tf_io io;
+    io.cb_camF = {2, -1, 0, 1};
+    EXPECT_TRUE(io.SaveCameraFunctions());
+    EXPECT_TRUE(io.SaveProjectExposures());
+    QDir::setCurrent(before);
+    EXPECT_TRUE(QDir(running).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty())
+        << QDir(running).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).join(" ").toStdString();
 }
 
 TEST_F(PersistenceRoutines, CameraFunctionsBesideTheProjectFile)

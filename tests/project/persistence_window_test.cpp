@@ -6,7 +6,9 @@
 #include "core/project_place.h"
 #include "core/text_file.h"
 #include "model/capture_streams.h"
+#include "model/display.h"
 #include "model/open_project.h"
+#include "model/playback.h"
 #include "model/program_state.h"
 #include "model/session.h"
 #include "tests/support/fixtures.h"
@@ -40,7 +42,7 @@ protected:
 TEST_F(ProjectFileWindow, SaveWritesTheVariablesAndMemosWithCrLf)
 {
     CaptureFps = 25;
-    MixValue = 90;
+    model::display().SetMixValue(90);
     model::streams().SetVideoDeviceName(0, "USB Video");
     LastSequenceNumber = 3;
     io.m_project = {"Clay Walk"};
@@ -73,8 +75,8 @@ TEST_F(ProjectFileWindow, ReadAppliesToTheVariablesAndTheMainMenu)
     EXPECT_DOUBLE_EQ(io.FileVersion(), 2025.07);
     EXPECT_EQ(CaptureFps, 30);
     EXPECT_EQ(FpsBase, 30);
-    EXPECT_EQ(InstantPlaybackFps, 30);
-    EXPECT_EQ(MixValue, 64);
+    EXPECT_EQ(model::playback().InstantPlaybackFps(), 30);
+    EXPECT_EQ(model::display().MixValue(), 64);
     EXPECT_TRUE(model::session().ApplyingProjectSettings());
     EXPECT_EQ(S(io.Settings.WatchedFolders[0]), "/Media/Card/");
     EXPECT_FALSE(form.MenuItem(mainmenu::id::SafeArea1)->isChecked());
@@ -98,8 +100,8 @@ TEST_F(ProjectFileWindow, PreviewReadLeavesTheOtherSettings)
     ASSERT_TRUE(io.ReadProjectSettings(model::project().ProjectFile(), true));
     EXPECT_EQ(io.m_project.value(0), "Other");
     EXPECT_EQ(CaptureFps, 50);
-    EXPECT_EQ(MixValue, 127);
-    EXPECT_EQ(InstantPlaybackLiveTicks, 25);
+    EXPECT_EQ(model::display().MixValue(), 127);
+    EXPECT_EQ(model::playback().InstantPlaybackLiveTicks(), 25);
 }
 
 TEST_F(ProjectFileWindow, UnreadableFileFailsAndAppliesNothing)
@@ -109,7 +111,7 @@ TEST_F(ProjectFileWindow, UnreadableFileFailsAndAppliesNothing)
     EXPECT_FALSE(read.ok);
     EXPECT_FALSE(read.error.isEmpty());
     EXPECT_TRUE(io.m_sequences.isEmpty());
-    EXPECT_EQ(InstantPlaybackLiveTicks, 25);
+    EXPECT_EQ(model::playback().InstantPlaybackLiveTicks(), 25);
     EXPECT_EQ(io.FileVersion(), 0);
 }
 

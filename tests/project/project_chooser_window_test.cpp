@@ -1,3 +1,5 @@
+#include "model/frame_list.h"
+#include "model/playback.h"
 #include "project/project_chooser_window.h"
 
 #include "app/forms.h"
@@ -482,7 +484,7 @@ TEST_F(Chooser, OkOpensTheSelectedProject)
     EXPECT_EQ(model::project().ProjectName(), "clay");
     EXPECT_EQ(model::project().ProjectFile(), rootB + "clay/clay.kvo");
     EXPECT_EQ(model::startup().CurrentUser(), "Default");
-    EXPECT_EQ(FirstFrameNumber, 1);
+    EXPECT_EQ(model::playback().FirstFrameNumber(), 1);
     EXPECT_EQ(LastLines(), QStringList{rootB + "clay.kvo"});
     EXPECT_TRUE(Form1->isEnabled());
     EXPECT_TRUE(Form1->isVisible());
@@ -514,7 +516,7 @@ TEST_F(Chooser, ARemoteCommandArrivingWhileTheProjectOpensIsDropped)
     platform::SetWaitHook({});
     EXPECT_TRUE(AskedTexts().isEmpty()) << AskedTexts().join('|').toStdString();
     ASSERT_TRUE(model::project().ProjectOpen());
-    EXPECT_EQ(SequenceFrameCount, 3) << "the armed sequence was listed";
+    EXPECT_EQ(model::frames().SequenceFrameCount(), 3) << "the armed sequence was listed";
     int whileOpen = 0;
     for (const Delivery& d : deliveries) {
         whileOpen += d.projectOpen ? 1 : 0;

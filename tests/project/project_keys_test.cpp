@@ -9,7 +9,9 @@
 #include "export/export_window.h"
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
+#include "model/display.h"
 #include "model/open_project.h"
+#include "model/playback.h"
 #include "model/program_state.h"
 #include "playback/chroma_key_window.h"
 #include "playback/grid_window.h"
@@ -83,11 +85,16 @@ Place Variable(bool& variable)
 {
     return {[&variable] { return Flag(variable); }, [&variable] { variable = !variable; }};
 }
-// A number a model part holds: read through its accessor, changed through its setter.
+// A value a model part holds: read through its accessor, changed through its setter.
 template <typename Part, typename T>
-Place Owned(Part& part, T (Part::*get)() const, void (Part::*set)(T), T changed)
+Place Value(Part& part, T (Part::*get)() const, void (Part::*set)(T), T changed)
 {
     return {[&part, get] { return QString::number((part.*get)()); }, [&part, set, changed] { (part.*set)(changed); }};
+}
+template <typename Part>
+Place Switch(Part& part, bool (Part::*get)() const, void (Part::*set)(bool))
+{
+    return {[&part, get] { return Flag((part.*get)()); }, [&part, get, set] { (part.*set)(!(part.*get)()); }};
 }
 Place Text(QString& variable, const QString& changed)
 {
@@ -162,7 +169,7 @@ TEST_F(ProjectKeys, EveryKeyIsAppliedToItsControlAndTheControlIsSaved)
             {"name", "Film", {[] { return f_io->m_project.value(0); }, {}}},
             {"size", "15", Number(f_info->rse_infoFPS)},
             {"markers", "0", Menu("ShowMarkers1")},
-            {"16_9", "2", Variable(SqueezeMode, 1)},
+            {"16_9", "2", Value(model::display(), &model::Display::SqueezeMode, &model::Display::SetSqueezeMode, 1)},
             {"cfps", "30", Variable(CaptureFps, 25)},
             {"playfps", "7", Item(p->cb_playbackFPS)},
             {"chroma", "1", Check(k->cb_keyer)},
@@ -177,17 +184,17 @@ TEST_F(ProjectKeys, EveryKeyIsAppliedToItsControlAndTheControlIsSaved)
             {"averman", "1", Check(f_averager->cb_manualAverage)},
             {"averageshow", "1", Check(p->cb_showAver)},
             {"expdigits", "6", Number(f_expFrames->se_digits)},
-            {"custmix", "100", Variable(MixValue, 90)},
-            {"grid_w", "20", Variable(GridStepX, 24)},
-            {"grid_h", "30", Variable(GridStepY, 24)},
-            {"grid_c", "255", {[] { return QString::number(qint32(GridColor)); }, [] { GridColor = 0xFF00; }}},
+            {"custmix", "100", Value(model::display(), &model::Display::MixValue, &model::Display::SetMixValue, 90)},
+            {"grid_w", "20", {[] { return QString::number(model::display().GridStepX()); }, [] { model::display().SetGrid(24, model::display().GridStepY(), model::display().GridColor()); }}},
+            {"grid_h", "30", {[] { return QString::number(model::display().GridStepY()); }, [] { model::display().SetGrid(model::display().GridStepX(), 24, model::display().GridColor()); }}},
+            {"grid_c", "255", {[] { return QString::number(qint32(model::display().GridColor())); }, [] { model::display().SetGrid(model::display().GridStepX(), model::display().GridStepY(), 0xFF00); }}},
             {"grid_v", "1", Menu("ShowGrid1")},
             {"markers_b", "1", Menu("BoldMarkers1")},
             {"onion", "3",
              {[] { return QString::number(f_windowMIX->OnionIndex()); }, [] { f_windowMIX->SetOnionIndex(4); }}},
             {"onion_mode", "2", Item(f_onionSets->cb_osModes)},
             {"onion_opac", "30", Number(f_onionSets->rx_osOpacity)},
-            {"onion_clev", "12", Variable(OnionCustomLevel, 14)},
+            {"onion_clev", "12", Value(model::display(), &model::Display::OnionCustomLevel, &model::Display::SetOnionCustomLevel, 14)},
             // The source kind is changed and saved by the settings window's own test.
             {"source", "f", {[p] { return QString(p->rb_folder->isChecked() ? "f" : p->rb_twain->isChecked() ? "t" : "v"); }, {}}},
             // Folder with live reference; the change to the plain folder mode clears the reference too.
@@ -214,13 +221,13 @@ TEST_F(ProjectKeys, EveryKeyIsAppliedToItsControlAndTheControlIsSaved)
             {"twain_depth", "24", Variable(record.TwainDepth, 8)},
             {"twain_dpi", "300.5", Variable(record.TwainDpi, 150.25)},
             {"folder_cnt", "2",
-             Owned(model::streams(), &model::CaptureStreams::FolderStreamCount,
+             Value(model::streams(), &model::CaptureStreams::FolderStreamCount,
                    &model::CaptureStreams::SetFolderStreamCount, 3)},
         });
         for (int n = 0; n < 4; ++n)
             c.push_back({QString("folder_path%1").arg(n), folders[size_t(n)] + '|', folderPlace(n, folders[size_t(3 - n)])});
         c.push_back({"refdevs_cnt", "2",
-                     Owned(model::streams(), &model::CaptureStreams::VideoStreamCount,
+                     Value(model::streams(), &model::CaptureStreams::VideoStreamCount,
                            &model::CaptureStreams::SetVideoStreamCount, 3)});
         for (int n = 0; n < 4; ++n)
             c.push_back({QString("refdev%1").arg(n), QString("Bench Cam %1").arg(n),
@@ -233,7 +240,7 @@ TEST_F(ProjectKeys, EveryKeyIsAppliedToItsControlAndTheControlIsSaved)
             {"folder_original", "0", Check(p->cb_justfile)},
             {"hold", "3", Variable(HoldFrames, 2)},
             {"holdc", "12", Variable(HoldCustomFrames, 20)},
-            {"maskch", "2", Variable(MaskChoice, 1)},
+            {"maskch", "2", Value(model::display(), &model::Display::MaskChoice, &model::Display::SetMaskChoice, 1)},
             {"safearea", "0", Menu("SafeArea1")},
             {"ovl_title", "0", Check(p->cb_titlesafe)},
             {"ovl_ccross", "0", Check(p->cb_centercross)},
@@ -255,12 +262,12 @@ TEST_F(ProjectKeys, EveryKeyIsAppliedToItsControlAndTheControlIsSaved)
             {"evfgain_anagl", "1", Check(e->cb_3dAna)},
             {"evfgain_anaop", "2", Item(e->cb_AnaglOp)},
             {"evfgain_anacv", "5", Number(e->rs_anaConv)},
-            {"dram_live", "0", Variable(InstantPlaybackAddLive)},
-            {"dram_livetime", "9", Variable(InstantPlaybackLiveTicks, 11)},
-            {"dram_cgrab", "0", Variable(InstantPlaybackAfterGrab)},
+            {"dram_live", "0", Switch(model::playback(), &model::Playback::InstantPlaybackAddLive, &model::Playback::SetInstantPlaybackAddLive)},
+            {"dram_livetime", "9", Value(model::playback(), &model::Playback::InstantPlaybackLiveTicks, &model::Playback::SetInstantPlaybackLiveTicks, 11)},
+            {"dram_cgrab", "0", Switch(model::playback(), &model::Playback::InstantPlaybackAfterGrab, &model::Playback::SetInstantPlaybackAfterGrab)},
             {"dram_smth", "1", Check(f_dpSets->cb_smooth)},
-            {"dram_fps", "15", Variable(InstantPlaybackFps, 12)},
-            {"dram_last", "50", Variable(InstantPlaybackLastFrames, 60)},
+            {"dram_fps", "15", Value(model::playback(), &model::Playback::InstantPlaybackFps, &model::Playback::SetInstantPlaybackFps, 12)},
+            {"dram_last", "50", Value(model::playback(), &model::Playback::InstantPlaybackLastFrames, &model::Playback::SetInstantPlaybackLastFrames, 60)},
             {"dram_res", "2", Item(f_dpSets->cb_quality)},
             {"xeditcounter", "3", {[] { return QString::number(f_xseq->HoldStep); }, [] { f_xseq->SetHoldStep(4); }}},
         });
@@ -285,7 +292,7 @@ TEST_F(ProjectKeys, EveryKeyIsAppliedToItsControlAndTheControlIsSaved)
             {"force_folder", "1", Menu("ForceFolderPlayback1")},
             {"rotate180", "1", Menu("Rotate1801")},
             {"fliph", "1", Menu("FlipHorizontal1")},
-            {"proxyw", "1200", Variable(ProxyWidth, 1500)},
+            {"proxyw", "1200", {[] { return QString::number(model::display().ProxyWidth()); }, [] { model::display().SetProxySize(1500, model::display().ProxyHeight()); }}},
             {"proxyh", "", Derived()},
         });
         return c;
@@ -293,7 +300,7 @@ TEST_F(ProjectKeys, EveryKeyIsAppliedToItsControlAndTheControlIsSaved)
     // Read, never written: a save keeps their lines as they were read.
     const std::vector<KeyCase> keptCases = {
         {"limitenabled", "1", {[p] { return Flag(p->cb_limitsize->isChecked()); }, {}}},
-        {"widthlimit", "1000", {[] { return QString::number(WidthLimit); }, {}}},
+        {"widthlimit", "1000", {[] { return QString::number(model::display().WidthLimit()); }, {}}},
     };
 
     // The table walks every key the writer writes.
@@ -321,7 +328,7 @@ TEST_F(ProjectKeys, EveryKeyIsAppliedToItsControlAndTheControlIsSaved)
         }
     EXPECT_FALSE(f_grid->cb_lock->isChecked()) << "the steps differ";
     EXPECT_EQ(f_onionSets->rse_onionCL->value(), 12);
-    EXPECT_EQ(ProxyHeight, 800);
+    EXPECT_EQ(model::display().ProxyHeight(), 800);
 
     for (const KeyCase& c : cases)
         if (c.place.change)
@@ -354,7 +361,7 @@ TEST_F(ProjectKeys, EveryKeyIsAppliedToItsControlAndTheControlIsSaved)
     }
     for (const KeyCase& c : keptCases)
         EXPECT_EQ(S(c.place.shown()), S(c.value)) << S(c.key);
-    EXPECT_EQ(ProxyHeight, 1000);
+    EXPECT_EQ(model::display().ProxyHeight(), 1000);
     EXPECT_TRUE(f_grid->cb_lock->isChecked()) << "equal steps";
 }
 
@@ -362,17 +369,16 @@ TEST_F(ProjectKeys, TheCaptureSizeOfAVideoSourceIsReadAndSaved)
 {
     WriteProject({"name=Film", "size=25", "source=v", "swidth=1280", "sheight=720"});
     ASSERT_TRUE(Open());
-    EXPECT_EQ(CaptureWidth, 1280);
-    EXPECT_EQ(CaptureHeight, 720);
-    CaptureWidth = 1024;
-    CaptureHeight = 768;
+    EXPECT_EQ(model::display().CaptureWidth(), 1280);
+    EXPECT_EQ(model::display().CaptureHeight(), 720);
+    model::display().SetCaptureSize(1024, 768);
     ASSERT_TRUE(f_io->SaveProject());
     const QStringList saved = text_file::Read(model::project().ProjectFile()).lines;
     EXPECT_EQ(S(Saved(saved, "swidth")), "1024");
     EXPECT_EQ(S(Saved(saved, "sheight")), "768");
     ASSERT_TRUE(Open());
-    EXPECT_EQ(CaptureWidth, 1024);
-    EXPECT_EQ(CaptureHeight, 768);
+    EXPECT_EQ(model::display().CaptureWidth(), 1024);
+    EXPECT_EQ(model::display().CaptureHeight(), 768);
 }
 
 // Foreign values take what the reader makes of them, the control shows that, and that is what is saved.

@@ -4,7 +4,10 @@
 #include "core/image_file_io.h"
 #include "core/list_view.h"
 #include "model/capture_streams.h"
+#include "model/display.h"
+#include "model/frame_list.h"
 #include "model/open_project.h"
+#include "model/playback.h"
 #include "model/program_state.h"
 #include "model/session.h"
 #include "platform/shell.h"
@@ -113,7 +116,7 @@ TEST_F(ProjectWindow, NewSequenceMakesItsTreeAndARowButNoLine)
     ASSERT_EQ(Table()->rowCount(), 1);
     EXPECT_EQ(S(Table()->caption(0)), "Shot 1");
     EXPECT_EQ(Table()->subItems(0), (QStringList{"0", folder + "@Still_01/", "0", "0", "Shot 1_", ".bmp", "5", "1", "1",
-                                                 QString::number(CaptureWidth), QString::number(CaptureHeight), "0",
+                                                 QString::number(model::display().CaptureWidth()), QString::number(model::display().CaptureHeight()), "0",
                                                  "90", "1"}));
     EXPECT_EQ(Table()->imageIndex(0), 0) << "the new sequence is armed for grabbing";
     EXPECT_EQ(f_project->ActiveSequenceIndex(), 0);
@@ -216,11 +219,11 @@ TEST_F(ProjectWindow, DoubleClicksArmAndDisarmLockedRowsStay)
 
     // Inactive while still current: only armed again, its frames not listed anew.
     Table()->setImageIndex(0, 1);
-    Form1->lb_files = QStringList{"kept"};
+    model::frames().SetFiles(QStringList{"kept"});
     DoubleClick(0);
     EXPECT_EQ(Table()->imageIndex(0), 0);
-    EXPECT_EQ(Form1->lb_files, QStringList{"kept"});
-    Form1->lb_files.clear();
+    EXPECT_EQ(model::frames().lb_files(), QStringList{"kept"});
+    model::frames().SetFiles({});
 
     f_project->Lock1Click();
     EXPECT_EQ(Table()->imageIndex(0), 3);
@@ -232,12 +235,14 @@ TEST_F(ProjectWindow, DoubleClicksArmAndDisarmLockedRowsStay)
     EXPECT_EQ(Table()->imageIndex(0), 1);
 }
 
-// The table shows each row's state in its picture, and the mix window's caption names the armed
-// sequence only while it is armed.
+// The table shows each row's state in its picture, and the mix window's caption, following the row's
+// state, names the armed sequence (or the one under review) and otherwise says that none is active.
 TEST_F(ProjectWindow, TheArmedSequenceIsShownByItsRowAndTheCaptions)
 {
     NewSequence("Shot");
     auto picture = [this] { return Table()->topLevelItem(0)->icon(0).pixmap(16, 16).toImage(); };
+    const QString named = "Mix window - Shot (", none = "Mix window - No active sequence (";
+    const QString captions[] = {named, none, named, none};
     QList<QImage> seen;
     for (const int state : {0, 1, 2, 3}) {
         Table()->setImageIndex(0, state);
@@ -246,16 +251,19 @@ TEST_F(ProjectWindow, TheArmedSequenceIsShownByItsRowAndTheCaptions)
         for (const QImage& other : seen)
             EXPECT_NE(shown, other) << "state " << state << " looks like another";
         seen << shown;
+        EXPECT_TRUE(f_windowMIX->windowTitle().startsWith(captions[state]))
+            << state << ": " << S(f_windowMIX->windowTitle());
     }
     Table()->setImageIndex(0, 0);
-    f_windowMIX->UpdateCaption();
-    ASSERT_TRUE(f_windowMIX->windowTitle().contains("Shot")) << S(f_windowMIX->windowTitle());
+    ASSERT_TRUE(f_windowMIX->windowTitle().startsWith(named)) << S(f_windowMIX->windowTitle());
     DoubleClick(0);
     EXPECT_EQ(picture(), seen[1]) << "disarmed";
-    EXPECT_FALSE(f_windowMIX->windowTitle().contains("Shot")) << S(f_windowMIX->windowTitle());
+    EXPECT_TRUE(f_windowMIX->windowTitle().startsWith(none)) << S(f_windowMIX->windowTitle());
     DoubleClick(0);
     EXPECT_EQ(picture(), seen[0]) << "armed again";
-    EXPECT_TRUE(f_windowMIX->windowTitle().contains("Shot")) << S(f_windowMIX->windowTitle());
+    EXPECT_TRUE(f_windowMIX->windowTitle().startsWith(named)) << S(f_windowMIX->windowTitle());
+    Table()->clearRows();
+    EXPECT_TRUE(f_windowMIX->windowTitle().startsWith(none)) << "no rows: " << S(f_windowMIX->windowTitle());
 }
 
 // A sequence armed from its stored inactive state stays armed in the project file when the X-Sequencer
@@ -312,7 +320,7 @@ TEST_F(ProjectWindow, ActivationFindsFoldersWithoutCaseAndRebuildsMissingPreview
     const QString first = MakeFrames(folder + "@still_01/", 3);
     QDir().mkpath(folder + "x-files/PREV_01");
     ASSERT_GE(Form1->LoadSequence(first, "walk", 1, 0, 90, 1, 1), 0);
-    ProxyWidth = 150;
+    model::display().SetProxySize(150, model::display().ProxyHeight());
     DoubleClick(0);
 
     EXPECT_TRUE(AskedTexts().isEmpty()) << S(AskedTexts().join(" / "));
@@ -322,14 +330,14 @@ TEST_F(ProjectWindow, ActivationFindsFoldersWithoutCaseAndRebuildsMissingPreview
     EXPECT_EQ(S(CurrentSequenceFolder), S(folder));
     EXPECT_EQ(QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot), (QStringList{"@still_01", "x-files"}))
         << "no second tree in another case";
-    EXPECT_EQ(SequenceFrameCount, 3);
+    EXPECT_EQ(model::frames().SequenceFrameCount(), 3);
     EXPECT_EQ(testkit::FilesIn(folder + "x-files/PREV_01/"),
               (QStringList{"walk00001.jpg", "walk00002.jpg", "walk00003.jpg"}));
     QImage preview;
     ASSERT_TRUE(ImageFileIO::LoadImageFile(preview, folder + "x-files/PREV_01/walk00002.jpg").ok());
     EXPECT_EQ(preview.size(), QSize(150, 100));
-    EXPECT_EQ(PreviewWidths[0], 150);
-    EXPECT_EQ(PreviewHeights[0], 100);
+    EXPECT_EQ(model::display().PreviewWidths(0), 150);
+    EXPECT_EQ(model::display().PreviewHeights(0), 100);
 }
 
 TEST_F(ProjectWindow, BadFoldersAndFramesAreReportedTheRowKeptAndNothingDeleted)
@@ -407,14 +415,14 @@ TEST_F(ProjectWindow, StartFrameRenameAndRemoval)
     f_project->e_seqNameKey(true);
     EXPECT_TRUE(f_project->e_seqName->isHidden());
     EXPECT_EQ(S(Table()->subItem(0, 13)), "12");
-    EXPECT_EQ(FirstFrameNumber, 12);
+    EXPECT_EQ(model::playback().FirstFrameNumber(), 12);
     EXPECT_EQ(Table()->imageIndex(0), 0) << "deactivated and activated again";
     // A start frame whose frames would count past the 32-bit numbers is refused.
     f_project->SetStartFrame1Click();
     f_project->e_seqName->setText("2147483000");
     f_project->e_seqNameKey(true);
     EXPECT_EQ(S(Table()->subItem(0, 13)), "12");
-    EXPECT_EQ(FirstFrameNumber, 12);
+    EXPECT_EQ(model::playback().FirstFrameNumber(), 12);
 
     // A sequence with frames and a line: renaming rewrites only the name.
     const QString first = MakeFrames(model::project().ProjectFolder() + "Walk_seq/@Still_01/", 2, {64, 48});
@@ -477,8 +485,7 @@ TEST_F(ProjectWindow, ResizeAsksWithTheMenuPromptAndCancelChangesNothing)
     list->addRow("back", 1, {model::project().ProjectFolder() + "back.bmp", "1", "1", "320", "240", "0", "0"});
     list->selectRow(0);
     f_project->lv_backgroundsClick();
-    CaptureWidth = 720;
-    CaptureHeight = 576;
+    model::display().SetCaptureSize(720, 576);
     QString prompt;
     bool fromMenu = false;
     QTimer::singleShot(0, f_resizer, [&] {
@@ -506,8 +513,7 @@ TEST_F(ProjectWindow, ResizeAsksWithTheMenuPromptAndCancelChangesNothing)
 TEST_F(ProjectWindow, CaptionAndInfo)
 {
     f_properties->rb_video->setChecked(true);
-    CaptureWidth = 720;
-    CaptureHeight = 576;
+    model::display().SetCaptureSize(720, 576);
     FpsBase = 25;
     f_project->UpdateCaption();
     EXPECT_EQ(S(f_project->windowTitle()), "Walk - 720x576 [25]");

@@ -11,6 +11,8 @@
 #include "core/text_file.h"
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
+#include "model/display.h"
+#include "model/frame_list.h"
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
@@ -178,12 +180,11 @@ TEST_F(SettingsRoads, CancelPutsBackWhatShowShowedAndTheSavedFileIsUnchanged)
 
 TEST_F(SettingsRoads, OkWithAProxyWidthThatIsNoNumberGivesDefaultPreviews)
 {
-    PreviewWidths = {1200, 1200, 1200, 1200};
-    PreviewHeights = {800, 800, 800, 800};
+    model::display().SetPreviewSizes({1200, 1200, 1200, 1200}, {800, 800, 800, 800});
     f_properties->e_proxyW->setText("");
     f_properties->Button1Click();
-    EXPECT_EQ(PreviewWidths, (std::array<qint32, 4>{720, 720, 720, 720}));
-    EXPECT_EQ(PreviewHeights, (std::array<qint32, 4>{480, 480, 480, 480}));
+    EXPECT_EQ(model::display().PreviewWidths(), (std::array<qint32, 4>{720, 720, 720, 720}));
+    EXPECT_EQ(model::display().PreviewHeights(), (std::array<qint32, 4>{480, 480, 480, 480}));
 }
 
 TEST_F(SettingsRoads, LiveViewOnTheFirstStreamIsKnownByItsName)
@@ -249,7 +250,7 @@ TEST_F(SettingsRoads, TheTimecodeShowsANewFpsBaseAtOnce)
 {
     OpenProject();
     GrabberReady = true;
-    f_windowMIX->UpdateFrameDisplay(CurrentFrame, FrameListCount);
+    f_windowMIX->UpdateFrameDisplay(model::frames().CurrentFrame(), model::frames().FrameListCount());
     ASSERT_TRUE(f_windowMIX->l_currSeqTC->text().endsWith("[24]")) << f_windowMIX->l_currSeqTC->text().toStdString();
     f_properties->rse_FPSBase->setValue(25);
     f_properties->rse_FPSBaseChange();
@@ -280,6 +281,34 @@ TEST_F(SettingsRoads, TheScannerModeShowsItsPanelWithTestAcquire)
     EXPECT_TRUE(f_properties->b_twainTest->isEnabled());
     EXPECT_TRUE(f_properties->p_svideo->isHidden());
     f_properties->hide();
+}
+
+// OK shows at the capture window's foot the controls of the source chosen: the scanner's Get Preview, or
+// with a folder the Auto Grab Preview check; a video source shows neither.
+TEST_F(SettingsRoads, TheCaptureWindowShowsTheControlsOfTheSourceChosen)
+{
+    f_io->Settings.TwainWidth = 200;
+    f_io->Settings.TwainHeight = 100;
+    struct Case {
+        QRadioButton* source;
+        bool getPreview, autoGrab;
+    };
+    const Case cases[] = {
+        {f_properties->rb_twain, true, false},
+        {f_properties->rb_folder, false, true},
+        {f_properties->rb_video, false, false},
+        {f_properties->rb_folder, false, true},
+        {f_properties->rb_twain, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source->objectName().toStdString());
+        c.source->setChecked(true);
+        f_properties->Button1Click();
+        EXPECT_EQ(f_camera->p_TWAIN->isHidden(), !c.getPreview && !c.autoGrab);
+        EXPECT_EQ(f_camera->b_getprev->isHidden(), !c.getPreview);
+        EXPECT_EQ(f_camera->cb_autoPGrab->isHidden(), !c.autoGrab);
+        EXPECT_EQ(f_camera->cb_autoPGrab->text(), "Auto Grab Preview");
+    }
 }
 
 TEST_F(SettingsRoads, OtherStillCameraGivesFoldersOnlyToStreamsWithout)
@@ -359,9 +388,10 @@ TEST_F(SettingsRoads, OkWithANewFpsBaseOpensTheXSequencerAgain)
     QDir().mkpath(folder + "X-Files");
     CurrentSequenceFolder = folder;
     model::project().SetSequenceName("shot");
-    Form1->lb_files.clear();
+    QStringList files;
     for (int i = 1; i <= 30; ++i)
-        Form1->lb_files.append(QString("f%1.jpg").arg(i));
+        files.append(QString("f%1.jpg").arg(i));
+    model::frames().SetFiles(files);
     const QString xsq = folder + "X-Files/X-Seq/shot.xsq";
     // A folder source: no device to open, whose format would set the base itself.
     f_properties->rb_folder->setChecked(true);

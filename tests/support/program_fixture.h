@@ -21,7 +21,8 @@ protected:
     void TearDown() override;
     // Makes the windows; the test may prepare files and variables before.
     void StartProgram();
-    // Runs the GUI thread until done() holds, up to a generous deadline; returns done().
+    // Runs the GUI thread until done() holds, up to a deadline that only a hung run reaches (a loaded
+    // machine under the sanitizers takes well over 20 s for a folder arrival); returns done().
     template <typename F>
     bool Until(F done)
     {

@@ -36,6 +36,12 @@ Xvfb::Xvfb()
 
 Xvfb::~Xvfb()
 {
+    if (windowManager_ && windowManager_->state() != QProcess::NotRunning) {
+        windowManager_->terminate();
+        if (!windowManager_->waitForFinished(5000))
+            windowManager_->kill();
+        windowManager_->waitForFinished(5000);
+    }
     if (server_->state() != QProcess::NotRunning) {
         server_->terminate();
         if (!server_->waitForFinished(5000))
@@ -51,6 +57,25 @@ QProcessEnvironment Xvfb::environment() const
     env.insert("QT_QPA_PLATFORM", "xcb");
     env.remove("WAYLAND_DISPLAY");
     return env;
+}
+
+bool Xvfb::startWindowManager()
+{
+    if (!running())
+        return false;
+    windowManager_ = std::make_unique<QProcess>();
+    windowManager_->setProcessEnvironment(environment());
+    windowManager_->start("openbox", {"--sm-disable"});
+    if (!windowManager_->waitForStarted(10000))
+        return false;
+    // A manager names its check window on the root once it manages windows.
+    for (QDeadlineTimer deadline(30000); !deadline.hasExpired(); QThread::msleep(100)) {
+        if (windowManager_->state() == QProcess::NotRunning)
+            return false;
+        if (run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id"))
+            return true;
+    }
+    return false;
 }
 
 QString Xvfb::run(const QString& program, const QStringList& args, int* exitCode) const
@@ -137,13 +162,17 @@ QImage Xvfb::screen(const QRect& area) const
 
 QRect Xvfb::geometry(const QString& window) const
 {
-    // "X=..", "Y=..", "WIDTH=..", "HEIGHT=.." lines.
+    // The window's own area, a window manager's frame left out: "Absolute upper-left X:  12" and such lines.
     QMap<QString, int> values;
-    for (const QString& line : run("xdotool", {"getwindowgeometry", "--shell", window}).split('\n'))
-        values[line.section('=', 0, 0)] = line.section('=', 1).toInt();
-    if (!values.contains("WIDTH") || !values.contains("HEIGHT"))
+    for (const QString& line : run("xwininfo", {"-id", window}).split('\n')) {
+        bool number = false;
+        const int value = line.section(':', 1).trimmed().toInt(&number);
+        if (number)
+            values[line.section(':', 0, 0).trimmed()] = value;
+    }
+    if (!values.contains("Width") || !values.contains("Height"))
         return {};
-    return QRect(values["X"], values["Y"], values["WIDTH"], values["HEIGHT"]);
+    return QRect(values["Absolute upper-left X"], values["Absolute upper-left Y"], values["Width"], values["Height"]);
 }
 
 bool WaitForExit(QProcess& process, int timeoutMs)

@@ -36,13 +36,17 @@ public:
     // The area of the screen (all of it when null) as it is now, read straight from the server's frame
     // buffer: fast enough to sample a playback many times a second. Null when it cannot be read.
     QImage screen(const QRect& area = {}) const;
-    // The window's place on the screen; empty when it is not known.
+    // The window's own area on the screen, a window manager's frame left out; empty when it is not known.
     QRect geometry(const QString& window) const;
+    // Starts a window manager (openbox) on this server and waits until it manages windows; false when it
+    // could not be started. It ends with the server.
+    bool startWindowManager();
     // Runs a helper command on this display and returns its standard output.
     QString run(const QString& program, const QStringList& args, int* exitCode = nullptr) const;
 
 private:
     std::unique_ptr<QProcess> server_;
+    std::unique_ptr<QProcess> windowManager_;
     QString display_;
     QTemporaryDir frameBufferDir_;  // where the server keeps its screen as an XWD file
 };

@@ -1,3 +1,4 @@
+#include "model/playback.h"
 #include "timeline/lipsync_window.h"
 
 #include "core/dialog_responder.h"
@@ -92,7 +93,7 @@ protected:
 
 TEST_F(LipsyncWindow, OpensOneRowPerTrackFrameNumberedFromTheFirstFrame)
 {
-    FirstFrameNumber = 1;
+    model::playback().SetFirstFrameNumber(1);
     OpenTrack(100);
     ASSERT_EQ(AudioFrameCount, 101);
     EXPECT_EQ(sheet->RowCount(), 102);
@@ -138,7 +139,7 @@ TEST_F(LipsyncWindow, AnAssignedMouthIsSavedShownAndReopened)
 
 TEST_F(LipsyncWindow, TheFrameTextGoesToTheCallbackAndTheComment)
 {
-    FirstFrameNumber = 0;
+    model::playback().SetFirstFrameNumber(0);
     OpenTrack(20);
     QString text;
     sheet->OnFrameText = [&](const QString& t) { text = t; };

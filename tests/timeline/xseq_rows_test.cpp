@@ -99,6 +99,24 @@ TEST(XSeqFile, TextReadsAsItsLines)
     }
 }
 
+TEST(XSeqFile, LongLinesAndCommasInNamesReadAsTheirLines)
+{
+    // Fields far into a line, a file name that holds commas, and LF CR ends (a blank line between rows).
+    const QStringList lines{"**,12345678,00:00:00:00," + QString(40, u'x') + ".jpg,1", ",2,t,a,b,c.jpg,0",
+                            ",3,t," + QString::fromUtf8("\xc3\xa9t\xc3\xa9") + ".jpg,0"};
+    const Parsed fromLines = ParseLines(lines, 1);
+    EXPECT_EQ(T(fromLines.rows),
+              ("%" + QString(40, u'x') + ".jpg! a,b,c.jpg " + QString::fromUtf8("\xc3\xa9t\xc3\xa9") + ".jpg").toStdString());
+    for (const char* end : {"\r\n", "\n"}) {
+        const Parsed fromText = ParseText(lines.join(end), 1);
+        EXPECT_EQ(T(fromText.rows), T(fromLines.rows)) << end;
+        EXPECT_EQ(fromText.skipped, 0) << end;
+    }
+    const Parsed spaced = ParseText(lines.join("\n\r"), 1);
+    EXPECT_EQ(T(spaced.rows), T(fromLines.rows));
+    EXPECT_EQ(spaced.skipped, 2);
+}
+
 TEST(XSeqFile, NumbersComeFromTheRowsNotFromTheFile)
 {
     const Parsed parsed = ParseLines({",77,00:00:09:00,a.jpg,0", ",3,x,b.jpg,0"}, 5);
@@ -426,6 +444,7 @@ TEST(XSeqRows, NamesMissingFrameFindsARowWhoseFileTheFolderLacks)
         {"a.jpg a.jpg* a.jpg* b.jpg* c.jpg*", true},  // an X-frame of a missing file
         {"c.jpg c.jpg*", true},
         {"", false},
+        {"A.jpg", true},  // the folder's names are compared with case
     };
     for (const auto& c : cases) {
         Rows rows = R(c.rows);
@@ -449,7 +468,24 @@ TEST(XSeqRows, UnusedFilesAreTheFolderFilesNoEntryNamesWithoutCase)
         {"letter case", {"A1.JPG", "a2.jpg"}, {"a1.jpg"}, ".jpg", {"a2.jpg"}},
         {"the sequence's extension", {"a1.bmp", "a2.bmp"}, {"a1.jpg"}, ".jpg", {"a2.jpg"}},
         {"an empty timeline", {"a1.jpg"}, {}, ".jpg", {"a1.jpg"}},
+        // Letters beyond ASCII lower-case as QString lowers them: the Kelvin sign to k, but no O with macron to o.
+        {"letters beyond ASCII",
+         {QString::fromUtf8("\xc3\x84rger.jpg"), "k1.jpg", QString::fromUtf8("\xc5\x8cx.jpg")},
+         {QString::fromUtf8("\xc3\xa4rger.JPG"), QString::fromUtf8("\xe2\x84\xaa" "1.jpg"), "ox.jpg"},
+         ".jpg",
+         {QString::fromUtf8("\xc5\x8cx.jpg")}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(UnusedFiles(c.folder, c.frames, c.extension), c.unused) << c.what;
+
+    // A big folder, every third file unused, in folder order.
+    QStringList folder, frames, unused;
+    for (int i = 0; i < 3000; ++i) {
+        folder << QString("shot_%1.jpg").arg(i, 5, 10, QChar('0'));
+        if (i % 3 == 1)
+            unused << folder.back();
+        else
+            frames << folder.back().toUpper() << folder.back();
+    }
+    EXPECT_EQ(UnusedFiles(folder, frames, ".jpg"), unused);
 }

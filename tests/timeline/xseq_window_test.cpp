@@ -1,3 +1,4 @@
+#include "model/frame_list.h"
 #include "timeline/xseq_window.h"
 
 #include "app/blank_window.h"
@@ -53,7 +54,7 @@ std::string S(const QString& text) { return text.toStdString(); }
 std::string Files(const Tf_xseq* x)
 {
     QStringList words;
-    for (const xseq::Row& row : x->kvo_xseq->Rows)
+    for (const xseq::Row& row : model::frames().Rows())
         words.append(row.caption + row.file + (row.marked ? "|" : ""));
     return S(words.join(u' '));
 }
@@ -71,7 +72,7 @@ protected:
         CurrentSequenceFolder = folder;
         model::project().SetSequenceName("shot");
         f_project->lv_sequences->addRow("shot", 0, {"3", folder});
-        Form1->lb_files = {"f1.jpg", "f2.jpg", "f3.jpg"};
+        model::frames().SetFiles({"f1.jpg", "f2.jpg", "f3.jpg"});
     }
     Tf_xseq* x() { return f_xseq; }
     QString XsqFile() { return folder + "X-Files/X-Seq/shot.xsq"; }
@@ -90,7 +91,7 @@ TEST_F(XSequencer, OpeningWithoutAFileBuildsTheRowsFromTheFrameListAndWritesThem
     x()->OpenXSequence();
     EXPECT_EQ(Files(x()), "f1.jpg f2.jpg f3.jpg");
     EXPECT_EQ(Xsq(), (QStringList{",1,00:00:00:00,f1.jpg,0", ",2,00:00:00:01,f2.jpg,0", ",3,00:00:00:02,f3.jpg,0"}));
-    EXPECT_EQ(FrameListCount, 3);
+    EXPECT_EQ(model::frames().FrameListCount(), 3);
     EXPECT_EQ(x()->XHistory.step, 0);
     EXPECT_FALSE(Enabled("Undo2"));
     EXPECT_TRUE(Enabled("SelectAll1"));
@@ -104,9 +105,10 @@ TEST_F(XSequencer, AFirstOpenWritesTheTimecodesAtThePlaybackRateOnce)
 {
     FpsBase = 25;
     f_properties->cb_playbackFPS->setCurrentText("24");
-    Form1->lb_files.clear();
+    QStringList files;
     for (int i = 1; i <= 30; ++i)
-        Form1->lb_files.append(QString("f%1.jpg").arg(i));
+        files.append(QString("f%1.jpg").arg(i));
+    model::frames().SetFiles(files);
     x()->OpenXSequence();
     const QStringList first = Xsq();
     ASSERT_EQ(first.size(), 30);
@@ -131,13 +133,13 @@ TEST_F(XSequencer, NoSequenceIsNeverWrittenTo)
 
 TEST_F(XSequencer, GrabsHoldUndoAndRedoFollowTheFilesAndTheFrameList)
 {
-    Form1->lb_files.clear();
+    model::frames().SetFiles({});
     x()->OpenXSequence();
     EXPECT_EQ(Xsq(), QStringList{" "}) << "an empty timeline";
     for (const char* file : {"f1.jpg", "f2.jpg", "f3.jpg"})
         x()->AddCapturedFrame(file, 0);
     EXPECT_EQ(Files(x()), "f1.jpg f2.jpg f3.jpg");
-    EXPECT_EQ(Form1->lb_files, (QStringList{"f1.jpg", "f2.jpg", "f3.jpg"}));
+    EXPECT_EQ(model::frames().lb_files(), (QStringList{"f1.jpg", "f2.jpg", "f3.jpg"}));
     // The first grab pushes the empty timeline and the state after its paste; each later grab only its
     // new state, as the state before it is the newest entry already.
     EXPECT_EQ(x()->XHistory.entries.size(), 4);
@@ -148,14 +150,14 @@ TEST_F(XSequencer, GrabsHoldUndoAndRedoFollowTheFilesAndTheFrameList)
     x()->lsb_Hold2Click();
     x()->b_addXClick();
     EXPECT_EQ(Files(x()), "f1.jpg f2.jpg f2.jpg* f2.jpg* f3.jpg");
-    EXPECT_EQ(Form1->lb_files, (QStringList{"f1.jpg", "f2.jpg", "f2.jpg", "f2.jpg", "f3.jpg"}));
+    EXPECT_EQ(model::frames().lb_files(), (QStringList{"f1.jpg", "f2.jpg", "f2.jpg", "f2.jpg", "f3.jpg"}));
     const QStringList held = Xsq();
     EXPECT_EQ(held[2], ",3,00:00:00:02,f2.jpg*,0");
     EXPECT_EQ(Undo(int(x()->XHistory.entries.size())), held);
 
     x()->Undo1Click();
     EXPECT_EQ(Files(x()), "f1.jpg f2.jpg f3.jpg");
-    EXPECT_EQ(FrameListCount, 3);
+    EXPECT_EQ(model::frames().FrameListCount(), 3);
     EXPECT_EQ(Xsq().size(), 3) << "the undone state is saved at once";
     EXPECT_TRUE(Enabled("Redo1"));
     x()->Redo1Click();
@@ -187,7 +189,7 @@ TEST_F(XSequencer, CutAndPasteInsertMoveTheMarkedRows)
     x()->kvo_xseq->setCurrentRow(0);
     x()->PasteReplace1Click();
     EXPECT_EQ(Files(x()), "f1.jpg f1.jpg* f3.jpg");
-    EXPECT_EQ(Form1->lb_files, (QStringList{"f1.jpg", "f1.jpg", "f3.jpg"}));
+    EXPECT_EQ(model::frames().lb_files(), (QStringList{"f1.jpg", "f1.jpg", "f3.jpg"}));
     x()->Undo1Click();
     EXPECT_EQ(Files(x()), "f2.jpg f1.jpg f3.jpg");
 }
@@ -269,7 +271,7 @@ TEST_F(XSequencer, RowsAreCheckedAgainstTheFolderNotAnOlderFrameList)
         {{}, ",9,x,f1.jpg,0\r\n", false, "no frame list yet"},
     };
     for (const Case& c : cases) {
-        Form1->flb = c.frameList;
+        model::frames().SetFlb(c.frameList);
         testkit::WriteFile(XsqFile(), c.bytes);
         x()->OpenXSequence();
         EXPECT_EQ(testkit::ReadFile(XsqFile()) == c.bytes, c.kept) << c.why;
@@ -286,7 +288,7 @@ TEST_F(XSequencer, ProgressWindowIsSkippedForShortListsAndUnderTheBlankWindow)
     } cases[] = {{0, false, false, true},   {1, false, false, false}, {299, false, false, false},
                  {300, false, false, true}, {5, true, false, true},   {5000, true, true, false}};
     for (const Case& c : cases) {
-        FrameListCount = c.frames;
+        model::frames().SetFrameListCount(c.frames);
         f_blank->setVisible(c.blank);
         x()->ActionRunning = false;
         x()->ShowProgress("Action", "Info", c.force, 0);
@@ -304,7 +306,7 @@ TEST_F(XSequencer, ProgressWindowIsSkippedForShortListsAndUnderTheBlankWindow)
 
 TEST_F(XSequencer, ClicksMarkRows)
 {
-    Form1->lb_files = {"a", "b", "c", "d", "e"};
+    model::frames().SetFiles({"a", "b", "c", "d", "e"});
     x()->OpenXSequence();
     auto click = [&](int row, Qt::KeyboardModifiers keys) {
         x()->kvo_xseq->setCurrentRow(row);
@@ -327,7 +329,7 @@ TEST_F(XSequencer, ClicksMarkRows)
 
 TEST_F(XSequencer, AltDragGrowsAndShortensTheExposureOnce)
 {
-    Form1->lb_files = {"a", "b", "c"};
+    model::frames().SetFiles({"a", "b", "c"});
     x()->OpenXSequence();
     x()->kvo_xseq->setCurrentRow(1);
     x()->kvo_xseqMouseDown(Qt::LeftButton, Qt::AltModifier, 1);
@@ -366,7 +368,7 @@ TEST_F(XSequencer, HistoryMarksAndRestoringAnEntry)
 
 TEST_F(XSequencer, AllExposuresAndBookmarks)
 {
-    Form1->lb_files = {"a", "b", "c"};
+    model::frames().SetFiles({"a", "b", "c"});
     x()->OpenXSequence();
     x()->kvo_xseq->setCurrentRow(2);
     x()->ToggleBookmark1Click();
@@ -420,7 +422,7 @@ TEST_F(XSequencer, AFrameOnDiskThatNoRowNamesIsOfferedBack)
     x()->OpenXSequence();
     ASSERT_EQ(Files(x()), "f1.jpg f2.jpg f3.jpg");
     testkit::EditCurrentSequence([](TSequence& s) { s.file.Extension = ".jpg"; });
-    Form1->flb = {"f1.jpg", "f2.jpg", "f3.jpg", "f4.jpg"};
+    model::frames().SetFlb({"f1.jpg", "f2.jpg", "f3.jpg", "f4.jpg"});
     x()->OpenXSequence();
     ASSERT_EQ(x()->lb_unused->count(), 1);
     EXPECT_EQ(S(x()->lb_unused->item(0)->text()), "f4.jpg");
@@ -432,7 +434,7 @@ TEST_F(XSequencer, AFrameOnDiskThatNoRowNamesIsOfferedBack)
     x()->kvo_xseq->setCurrentRow(2);
     x()->PasteAppend1Click();
     EXPECT_EQ(Files(x()), "f1.jpg f2.jpg f3.jpg f4.jpg");
-    EXPECT_EQ(Form1->lb_files, (QStringList{"f1.jpg", "f2.jpg", "f3.jpg", "f4.jpg"}));
+    EXPECT_EQ(model::frames().lb_files(), (QStringList{"f1.jpg", "f2.jpg", "f3.jpg", "f4.jpg"}));
 }
 
 namespace {
@@ -442,7 +444,7 @@ protected:
     void SetUp() override
     {
         XSequencer::SetUp();
-        Form1->lb_files = {"f1.jpg", "f2.jpg", "f3.jpg", "f4.jpg", "f5.jpg"};
+        model::frames().SetFiles({"f1.jpg", "f2.jpg", "f3.jpg", "f4.jpg", "f5.jpg"});
         auto draws = std::make_shared<int>(0);
         x()->Ids = {[] { return QDateTime(QDate(2026, 3, 4), QTime(12, 5, 9)); }, [draws] { return (*draws)++; }};
         x()->SetRootFolder(folder);
@@ -502,7 +504,7 @@ TEST_F(Variants, SplitKeepsTheRowsAboveAndGivesTheRestToANewVariant)
     x()->kvo_xseq->setCurrentRow(3);
     x()->SplitVariant();
     EXPECT_EQ(Files(x()), "f1.jpg f2.jpg f3.jpg");
-    EXPECT_EQ(Form1->lb_files, (QStringList{"f1.jpg", "f2.jpg", "f3.jpg"}));
+    EXPECT_EQ(model::frames().lb_files(), (QStringList{"f1.jpg", "f2.jpg", "f3.jpg"}));
     EXPECT_EQ(Xsq(), before.mid(0, 3));
     const QString id = "var202603041205090";
     EXPECT_EQ(S(Ini().readString(id, "name")), "Initial Split 26-03-04 12:05:09");
@@ -511,7 +513,7 @@ TEST_F(Variants, SplitKeepsTheRowsAboveAndGivesTheRestToANewVariant)
 
     Open("Initial Split 26-03-04 12:05:09");
     EXPECT_EQ(Files(x()), "f4.jpg f5.jpg");
-    EXPECT_EQ(Form1->lb_files, (QStringList{"f4.jpg", "f5.jpg"}));
+    EXPECT_EQ(model::frames().lb_files(), (QStringList{"f4.jpg", "f5.jpg"}));
     EXPECT_EQ(S(XSeqSubFolder), "X-Files/X-Seq/" + S(id) + "/");
     EXPECT_EQ(S(x()->l_currVar->text()), "Variant: Initial / Initial Split 26-03-04 12:05:09");
     EXPECT_EQ(S(Ini().readString("View", "sCurrVar")), S(id));
@@ -627,19 +629,19 @@ protected:
         StillThumbFolders[0] = folder + "X-Files/thumbs_01/";
         for (int i = 0; i < 3; ++i)
             Preview(i, colours[i]);
-        Form1->flb = Form1->lb_files;
+        model::frames().SetFlb(model::frames().lb_files());
         x()->OpenXSequence();
     }
     void Preview(int i, QColor colour)
     {
         QImage picture(64, 48, QImage::Format_RGB32);
         picture.fill(colour);
-        ASSERT_TRUE(ImageFileIO::SaveImageFile(picture, PreviewFolders[0] + Form1->lb_files[i]).ok());
+        ASSERT_TRUE(ImageFileIO::SaveImageFile(picture, PreviewFolders[0] + model::frames().lb_files()[i]).ok());
     }
     QColor Thumb(int i)
     {
         QImage picture;
-        if (!ImageFileIO::LoadImageFile(picture, StillThumbFolders[0] + Form1->lb_files[i]).ok())
+        if (!ImageFileIO::LoadImageFile(picture, StillThumbFolders[0] + model::frames().lb_files()[i]).ok())
             return QColor();
         EXPECT_EQ(picture.size(), QSize(160, 120));
         return QColor(picture.pixel(80, 60));
@@ -664,17 +666,17 @@ TEST_F(Thumbs, UpdateRemakesEveryThumbnailOrOnlyTheMissingOnesOfMarkedRows)
 
     QFile::remove(StillThumbFolders[0] + "f2.jpg");
     Preview(0, Qt::white);
-    x()->kvo_xseq->Rows[0].marked = true;
+    model::frames().EditRows([](xseq::Rows& rows) { rows[0].marked = true; });
     x()->SelectedCount = 1;
     x()->UpdateThumbnails1Click();
     EXPECT_TRUE(Near(Thumb(0), colours[0])) << "an existing thumbnail of a marked row stays";
     EXPECT_FALSE(Thumb(1).isValid()) << "an unmarked row gets none";
-    x()->kvo_xseq->Rows[1].marked = true;
+    model::frames().EditRows([](xseq::Rows& rows) { rows[1].marked = true; });
     x()->SelectedCount = 2;
     x()->UpdateThumbnails1Click();
     EXPECT_TRUE(Near(Thumb(1), colours[1]));
 
-    x()->kvo_xseq->Rows[0].marked = x()->kvo_xseq->Rows[1].marked = false;
+    model::frames().EditRows([](xseq::Rows& rows) { rows[0].marked = rows[1].marked = false; });
     x()->SelectedCount = 0;
     x()->UpdateThumbnails1Click();
     EXPECT_TRUE(Near(Thumb(0), Qt::white)) << "without marks every thumbnail is made again";
@@ -689,7 +691,7 @@ TEST_F(Thumbs, AStopEndsTheUpdateWithTheWorkersDone)
     picture.fill(Qt::gray);
     for (const QString& name : many)
         ASSERT_TRUE(ImageFileIO::SaveImageFile(picture, PreviewFolders[0] + name).ok());
-    Form1->flb = many;
+    model::frames().SetFlb(many);
     // The pool's threads are held until the stop has been seen, so that no load lets the workers finish
     // every file first: the first pump of the update stops it, a later one lets the workers go.
     QSemaphore hold;
@@ -796,7 +798,7 @@ TEST_F(Variants, UndoAndRedoAfterEachCommandGiveTheRowsBeforeAndAfterIt)
 {
     const auto mark = [](Tf_xseq* x, std::initializer_list<int> rows) {
         for (int r : rows)
-            x->kvo_xseq->Rows[size_t(r)].marked = true;
+            model::frames().EditRows([r](xseq::Rows& edited) { edited[size_t(r)].marked = true; });
         x->SelectedCount = int(rows.size());
     };
     const auto chooseVariant = [](Tf_xseq* x) {
@@ -860,7 +862,7 @@ TEST_F(Variants, UndoAndRedoAfterEachCommandGiveTheRowsBeforeAndAfterIt)
         ASSERT_TRUE(QDir(folder + "X-Files").removeRecursively());
         QFile::remove(folder + "Variants.ini");
         QDir().mkpath(folder + "X-Files");
-        Form1->lb_files = {"f1.jpg", "f2.jpg", "f3.jpg", "f4.jpg", "f5.jpg"};
+        model::frames().SetFiles({"f1.jpg", "f2.jpg", "f3.jpg", "f4.jpg", "f5.jpg"});
         x()->SetRootFolder(folder);
         x()->OpenXSequence();
         const std::string opened = Files(x());
@@ -877,7 +879,7 @@ TEST_F(Variants, UndoAndRedoAfterEachCommandGiveTheRowsBeforeAndAfterIt)
             EXPECT_NE(after, before) << "the command changes the rows";
         x()->Undo1Click();
         EXPECT_EQ(Files(x()), c.keepsRows ? opened : before);
-        EXPECT_EQ(Form1->lb_files.size(), x()->kvo_xseq->rowCount()) << "the frame list follows";
+        EXPECT_EQ(model::frames().lb_files().size(), x()->kvo_xseq->rowCount()) << "the frame list follows";
         x()->Redo1Click();
         EXPECT_EQ(Files(x()), after);
         EXPECT_EQ(Xsq().size(), x()->kvo_xseq->rowCount()) << "saved as shown";
@@ -888,7 +890,7 @@ TEST_F(Variants, UndoAndRedoAfterEachCommandGiveTheRowsBeforeAndAfterIt)
 // sequence opens and is edited as usual; a variant that cannot be listed is not made at all.
 TEST_F(XSequencer, AVariantsFileThatCannotBeWrittenIsLoggedAndTheTimelineGoesOn)
 {
-    Form1->lb_files = {"f1.jpg", "f2.jpg", "f3.jpg", "f4.jpg"};
+    model::frames().SetFiles({"f1.jpg", "f2.jpg", "f3.jpg", "f4.jpg"});
     QDir().mkpath(folder + "Variants.ini");
     testing::internal::CaptureStderr();
     x()->SetRootFolder(folder);
