@@ -307,6 +307,27 @@ QString StartWalkProgram(const testkit::Xvfb& x, QProcess& program, QString& pro
     return x.waitForWindow("^Zoetrix X-Sequencer$");
 }
 
+// Each program test starts on the walk project and grabs a few frames before its own steps.
+class XSequencerProgram : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(x.running()); }
+
+    // The program started on the walk project with `grabs` frames grabbed; sets `sequencer`.
+    void StartAndGrab(int grabs)
+    {
+        sequencer = StartWalkProgram(x, program, projectFolder);
+        if (HasFatalFailure())
+            return;
+        ASSERT_FALSE(sequencer.isEmpty());
+        for (int i = 0; i < grabs; ++i)
+            ASSERT_EQ(S(testkit::RemoteMenu("GrabFrame1")), "DONE");
+    }
+
+    testkit::Xvfb x;
+    QProcess program;
+    QString projectFolder, sequencer;
+};
+
 // The history list of the sequence below the project folder.
 QFileInfo HistoryListIn(const QString& projectFolder)
 {
@@ -324,19 +345,11 @@ QString RowFileIn(const QString& projectFolder)
 }
 
 // The same road in the built program: the rows on disk after each step.
-TEST(XSequencerProgram, GrabHoldUndoRedoLeaveTheRowsOnDisk)
+TEST_F(XSequencerProgram, GrabHoldUndoRedoLeaveTheRowsOnDisk)
 {
-    const QString main = MainTitle;
-    testkit::Xvfb x;
-    ASSERT_TRUE(x.running());
-    QProcess program;
-    QString projectFolder;
-    const QString sequencer = StartWalkProgram(x, program, projectFolder);
+    StartAndGrab(3);
     if (HasFatalFailure())
         return;
-    ASSERT_FALSE(sequencer.isEmpty());
-    for (int i = 0; i < 3; ++i)
-        ASSERT_EQ(S(testkit::RemoteMenu("GrabFrame1")), "DONE");
 
     // The sequence's row files, found by its history list.
     const QFileInfo historyList = HistoryListIn(projectFolder);
@@ -385,23 +398,16 @@ TEST(XSequencerProgram, GrabHoldUndoRedoLeaveTheRowsOnDisk)
     ASSERT_EQ(S(testkit::RemoteMenu("Redo1")), "DONE");
     EXPECT_EQ(lines(xsq), held);
     EXPECT_EQ(lines(historyList.fileName()).size(), 5);
-    testkit::ExitThroughTheMenu(x, program, main);
+    testkit::ExitThroughTheMenu(x, program, MainTitle);
 }
 
 // Variants in the built program: five grabs, a split at the fourth row and a quick duplicate through the
 // remote socket; the rows of each variant and every frame's thumbnail on disk.
-TEST(XSequencerProgram, SplitAndQuickDuplicateLeaveVariantsAndThumbnailsOnDisk)
+TEST_F(XSequencerProgram, SplitAndQuickDuplicateLeaveVariantsAndThumbnailsOnDisk)
 {
-    testkit::Xvfb x;
-    ASSERT_TRUE(x.running());
-    QProcess program;
-    QString projectFolder;
-    const QString sequencer = StartWalkProgram(x, program, projectFolder);
+    StartAndGrab(5);
     if (HasFatalFailure())
         return;
-    ASSERT_FALSE(sequencer.isEmpty());
-    for (int i = 0; i < 5; ++i)
-        ASSERT_EQ(S(testkit::RemoteMenu("GrabFrame1")), "DONE");
     const QFileInfo historyList = HistoryListIn(projectFolder);
     ASSERT_TRUE(historyList.isFile()) << "no history list";
     const QString xseqFolder = historyList.path() + "/";
@@ -445,18 +451,11 @@ TEST(XSequencerProgram, SplitAndQuickDuplicateLeaveVariantsAndThumbnailsOnDisk)
 
 // A restart, then Ctrl+A in the X-Sequencer before any menu was opened: every row is selected, which
 // Ctrl+Delete then shows on disk by leaving no row.
-TEST(XSequencerProgram, CtrlAAfterARestartSelectsEveryRow)
+TEST_F(XSequencerProgram, CtrlAAfterARestartSelectsEveryRow)
 {
-    testkit::Xvfb x;
-    ASSERT_TRUE(x.running());
-    QProcess program;
-    QString projectFolder;
-    const QString sequencer = StartWalkProgram(x, program, projectFolder);
+    StartAndGrab(3);
     if (HasFatalFailure())
         return;
-    ASSERT_FALSE(sequencer.isEmpty());
-    for (int i = 0; i < 3; ++i)
-        ASSERT_EQ(S(testkit::RemoteMenu("GrabFrame1")), "DONE");
     const QString xsq = RowFileIn(projectFolder);
     ASSERT_FALSE(xsq.isEmpty()) << "no history list";
     ASSERT_EQ(text_file::Read(xsq).lines.size(), 3);
@@ -484,18 +483,11 @@ TEST(XSequencerProgram, CtrlAAfterARestartSelectsEveryRow)
 
 // The compositing script of a sequence with a hold, written through the menu and the save dialog, run under
 // Node.js against the stand-in of the compositing program: every frame, in order, for as long as it is held.
-TEST(XSequencerProgram, TheCompositingScriptOfAHeldSequenceNamesEveryFrameInOrder)
+TEST_F(XSequencerProgram, TheCompositingScriptOfAHeldSequenceNamesEveryFrameInOrder)
 {
-    testkit::Xvfb x;
-    ASSERT_TRUE(x.running());
-    QProcess program;
-    QString projectFolder;
-    const QString sequencer = StartWalkProgram(x, program, projectFolder);
+    StartAndGrab(3);
     if (HasFatalFailure())
         return;
-    ASSERT_FALSE(sequencer.isEmpty());
-    for (int i = 0; i < 3; ++i)
-        ASSERT_EQ(S(testkit::RemoteMenu("GrabFrame1")), "DONE");
     const QString xsq = RowFileIn(projectFolder);
     ASSERT_FALSE(xsq.isEmpty()) << "no history list";
     x.run("xdotool", {"mousemove", "--window", sequencer, "20", "80", "click", "1"});
@@ -552,41 +544,32 @@ TEST(XSequencerProgram, TheCompositingScriptOfAHeldSequenceNamesEveryFrameInOrde
     testkit::ExitThroughTheMenu(x, program, MainTitle);
 }
 
-}  // namespace
-
-namespace {
-
 // A sequence whose Variants.ini cannot be written (a folder stands in its place): the project opens again,
 // the timeline takes grabs, each failed save is logged, and the program ends normally.
-TEST(XSequencerProgram, AProjectWhoseVariantsFileIsAFolderOpensAndWorks)
+TEST_F(XSequencerProgram, AProjectWhoseVariantsFileIsAFolderOpensAndWorks)
 {
-    testkit::Xvfb x;
-    ASSERT_TRUE(x.running());
-    QString projectFolder;
-    {
-        QProcess program;
-        ASSERT_FALSE(StartWalkProgram(x, program, projectFolder).isEmpty());
-        ASSERT_EQ(S(testkit::RemoteMenu("GrabFrame1")), "DONE");
-        testkit::ExitThroughTheSocket(program);
-    }
+    StartAndGrab(1);
+    if (HasFatalFailure())
+        return;
+    testkit::ExitThroughTheSocket(program);
     const QFileInfo historyList = HistoryListIn(projectFolder);
     ASSERT_TRUE(historyList.isFile()) << "no history list";
     const QString sequenceFolder = QDir::cleanPath(historyList.path() + "/../..") + "/";
     QFile::remove(sequenceFolder + "Variants.ini");
     ASSERT_TRUE(QDir().mkpath(sequenceFolder + "Variants.ini"));
 
-    QProcess program;
+    QProcess again;
     QProcessEnvironment env = x.environment();
     testkit::AnswerBoxes(env, "Leave the application? => Yes\n");
-    testkit::StartProgram(program, env);
-    testkit::OpenLastProject(x, program, ChooserTitle, MainTitle);
+    testkit::StartProgram(again, env);
+    testkit::OpenLastProject(x, again, ChooserTitle, MainTitle);
     if (::testing::Test::HasFatalFailure())
         return;
     EXPECT_EQ(S(testkit::RemoteMenu("SequencerXSheet1")), "DONE");
     ASSERT_EQ(S(testkit::RemoteMenu("GrabFrame1")), "DONE");
     const QString xsq = historyList.path() + "/" + historyList.fileName().chopped(int(QString("_history.xsq").size())) + ".xsq";
     EXPECT_EQ(text_file::Read(xsq).lines.size(), 2) << "the second grab is in the timeline";
-    const QString errors = testkit::ExitThroughTheSocket(program);
+    const QString errors = testkit::ExitThroughTheSocket(again);
     EXPECT_TRUE(errors.contains("Zoetrix: Writing " + sequenceFolder + "Variants.ini failed: ")) << S(errors);
     EXPECT_FALSE(errors.contains("terminate called")) << S(errors);
     EXPECT_TRUE(QFileInfo(sequenceFolder + "Variants.ini").isDir());
