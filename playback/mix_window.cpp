@@ -428,11 +428,13 @@ Tf_windowMIX::Tf_windowMIX(QWidget* parent) : QWidget(parent, Qt::Window | Qt::C
     connect(tb, &QSlider::sliderReleased, this, &Tf_windowMIX::tbMouseUp);
     connect(se, &QSpinBox::valueChanged, this, &Tf_windowMIX::seChange);
     connect(rs_onionOpacity, &QSlider::valueChanged, this, &Tf_windowMIX::rs_onionOpacityChange);
-    // The caption names the current sequence and the source and proxy sizes; the custom onion button and
-    // the brush-size sample show their values.
-    connect(&model::project(), &model::OpenProject::sequenceChanged, this, &Tf_windowMIX::UpdateCaption);
     // The live buttons' faces show the devices' states.
     connect(&model::live(), &model::Live::deviceStatesChanged, this, &Tf_windowMIX::UpdateSourceButtons);
+    // The caption names the current sequence, the source shown (V1..V4 or F1..F4) and the source and proxy
+    // sizes; the custom onion button and the brush-size sample show their values.
+    connect(&model::project(), &model::OpenProject::sequenceChanged, this, &Tf_windowMIX::UpdateCaption);
+    connect(&model::live(), &model::Live::sourceChanged, this, &Tf_windowMIX::UpdateCaption);
+    connect(&model::streams(), &model::CaptureStreams::shownChanged, this, &Tf_windowMIX::UpdateCaption);
     connect(&model::display(), &model::Display::captureSizeChanged, this, &Tf_windowMIX::UpdateCaption);
     connect(&model::display(), &model::Display::proxySizeChanged, this, &Tf_windowMIX::UpdateCaption);
     connect(&model::display(), &model::Display::onionCustomLevelChanged, this, &Tf_windowMIX::ShowCustomOnionLevel);
@@ -812,7 +814,6 @@ void Tf_windowMIX::SwitchToLiveSource()
     cb_live->setChecked(true);
     model::streams().SetChosenVideoStream(model::streams().CurrentVideoStream());
     SelectLiveSource();
-    UpdateCaption();
     mi_pauseClick();
     RAM->Clear();
     FormResize();
@@ -852,7 +853,6 @@ void Tf_windowMIX::SwitchToFolderSource()
     mainmenu::menu().SetEnabled(mainmenu::id::RefreshVideoSplit1, false);
     model::streams().SetChosenFolderStream(model::streams().CurrentFolderStream());
     SelectFolderSource();
-    UpdateCaption();
     model::display().SetSqueezeMode169(false);
     model::display().SetSqueezeMode43(false);
     mi_pauseClick();

@@ -390,6 +390,30 @@ TEST_F(MixWindow, SwitchingToAFolderSourceTurnsTheSqueezeOff)
     EXPECT_EQ(model::display().SafeMarginX(), 3);
 }
 
+// Nobody refreshes the caption: it follows the source and the stream shown as they change.
+TEST_F(MixWindow, TheCaptionNamesTheSourceShownAsItChanges)
+{
+    const auto tag = [this] {
+        const QString title = mix->windowTitle();
+        const qsizetype at = title.lastIndexOf(" - ");
+        return at < 0 ? QString() : title.mid(at + 3, title.indexOf(':', at) - at - 3);
+    };
+    const struct {
+        bool live;
+        int video;
+        int folder;
+        const char* tag;
+    } cases[] = {{true, 2, 0, "V3"}, {true, 0, 0, "V1"}, {false, 0, 0, "F1"}, {false, 0, 3, "F4"}, {true, 0, 3, "V1"}};
+    for (const auto& c : cases) {
+        model::live().SetLiveSourceOn(c.live);
+        model::streams().SetCurrentVideoStream(c.video);
+        model::streams().SetCurrentFolderStream(c.folder);
+        EXPECT_EQ(tag().toStdString(), c.tag) << mix->windowTitle().toStdString();
+    }
+    mix->b_folder2->click();
+    EXPECT_EQ(tag().toStdString(), "F2") << mix->windowTitle().toStdString();
+}
+
 TEST_F(MixWindow, ALiveSourceWithoutADeviceIsRefused)
 {
     Form1->m_captureDevs.clear();
