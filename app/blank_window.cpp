@@ -1,6 +1,7 @@
 #include "app/blank_window.h"
 
 #include "capture/cam_remote_window.h"
+#include "model/capture_setup.h"
 #include "model/program_state.h"
 
 #include <QGuiApplication>
@@ -37,7 +38,7 @@ void Tf_blank::FormKeyUp(int Key)
 {
     if (Key != EscapeKey)
         return;
-    if (RemoteShootState == 1 && !ConfirmEndMultiExposure())
+    if (model::captureSetup().RemoteShootState() == 1 && !ConfirmEndMultiExposure())
         return;
     close();
     while (QGuiApplication::overrideCursor())

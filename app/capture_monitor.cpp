@@ -2,6 +2,7 @@
 
 #include "app/forms.h"
 #include "model/frame_list.h"
+#include "model/live.h"
 #include "model/program_state.h"
 #include "playback/magnifier_window.h"
 #include "playback/mix_window.h"
@@ -69,7 +70,7 @@ public:
     {
         if (!f_windowMIX || !f_windowMIX->b_st_auto->isChecked())
             return;
-        if (LiveSourceOn)
+        if (model::live().LiveSourceOn())
             f_windowMIX->SelectLiveSource();
         else
             f_windowMIX->SelectFolderSource();

@@ -8,8 +8,10 @@
 #include "core/file_stamp.h"
 #include "core/talmo_str.h"
 #include "core/window_shown.h"
+#include "model/capture_streams.h"
 #include "model/display.h"
 #include "model/frame_list.h"
+#include "model/live.h"
 #include "model/open_project.h"
 #include "model/options.h"
 #include "model/playback.h"
@@ -106,11 +108,11 @@ lpt_remote::CommandState CommandStateNow()
     state.appMode = model::project().AppMode();
     state.onionIndex = model::display().OnionLevel() - 1;  // the onion choice's item index, which model::display().OnionLevel() follows
     state.holdFrames = HoldFrames;
-    state.liveSourceOn = LiveSourceOn;
-    state.currentVideoStream = CurrentVideoStream;
-    state.videoStreamCount = VideoStreamCount;
-    state.currentFolderStream = CurrentFolderStream;
-    state.folderStreamCount = FolderStreamCount;
+    state.liveSourceOn = model::live().LiveSourceOn();
+    state.currentVideoStream = model::streams().CurrentVideoStream();
+    state.videoStreamCount = model::streams().VideoStreamCount();
+    state.currentFolderStream = model::streams().CurrentFolderStream();
+    state.folderStreamCount = model::streams().FolderStreamCount();
     return state;
 }
 

@@ -7,14 +7,17 @@
 #include "core/main_menu_rules.h"
 #include "core/list_view.h"
 #include "core/my_dialogs.h"
+#include "model/capture_streams.h"
 #include "model/display.h"
 #include "model/frame_list.h"
+#include "model/live.h"
 #include "model/open_project.h"
 #include "model/playback.h"
 #include "model/program_state.h"
 #include "model/progress.h"
 #include "model/session.h"
 #include "model/startup.h"
+#include "model/time_lapse.h"
 #include "playback/aux_monitor_window.h"
 #include "playback/mix_window.h"
 #include "playback/ram_player.h"
@@ -177,7 +180,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     // A new main window starts with no frames listed and no picture.
     model::frames().SetFiles({});
     model::frames().SetFlb({});
-    Image1 = QImage();
+    model::live().SetImage1(QImage());
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(102, 102, 102));
     setPalette(pal);
@@ -337,7 +340,7 @@ void TForm1::xit1Click()
 
 void TForm1::Settings1Click()
 {
-    if (TimeLapseState == 3)
+    if (model::timeLapse().TimeLapseState() == 3)
         return;
     model::project().ClearSequenceFolder();
     const int row = f_project->ActiveSequenceIndex();
@@ -357,7 +360,7 @@ void TForm1::Settings1Click()
 
 void TForm1::RAMPlayer1Click()
 {
-    if (TimeLapseState == 3)
+    if (model::timeLapse().TimeLapseState() == 3)
         return;
     if (model::frames().SequenceFrameCount() == 0) {
         myDialogs::MessageDlg("No active (or empty) sequence.", myDialogs::mtInformation, myDialogs::mbOKOnly, 0);
@@ -401,6 +404,15 @@ bool Take(QImage& target, QImage made)
     return true;
 }
 
+// The live source's picture takes the new one unless it could not be made.
+bool TakeLive(QImage made)
+{
+    if (made.isNull())
+        return false;
+    model::live().SetImage1(std::move(made));
+    return true;
+}
+
 }  // namespace
 
 void TForm1::CreateBitmaps()
@@ -408,14 +420,15 @@ void TForm1::CreateBitmaps()
     using namespace framebuffers;
     const QSize size = CaptureSize(model::display().CaptureWidth(), model::display().CaptureHeight());
     model::display().SetCaptureSize(size.width(), size.height());
-    const bool clear = ClearOnCreate(model::display().SplitViewComposing(), VideoStreamCount, !m_captureDevs.isEmpty(), EVFLiveActive);
+    const bool clear =
+        ClearOnCreate(model::display().SplitViewComposing(), model::streams().VideoStreamCount(), !m_captureDevs.isEmpty(), model::live().EVFLiveActive());
 
     // In this order; a failure stops the rest and keeps what was made.
     // The mix window's and the auxiliary monitor's fi_show are sized after fi_temp once those windows exist.
     const bool made = Take(RenderBuffer, NewBuffer(size)) && Take(ShotBuffer, NewBuffer(size)) &&
                       Take(WorkBuffer, NewBuffer(size)) && Take(WorkDIB, Resized(WorkDIB, size, false)) &&
                       Take(fi_main, Resized(fi_main, size, clear)) && Take(fi_shot, Resized(fi_shot, size, clear)) &&
-                      Take(fi_temp, Resized(fi_temp, size, clear)) && Take(Image1, Resized(Image1, size, clear)) &&
+                      Take(fi_temp, Resized(fi_temp, size, clear)) && TakeLive(Resized(model::live().Image1(), size, clear)) &&
                       Take(i_drawBoard, NewBuffer(size));
     if (made && f_io)
         f_io->LoadDrawBoard();
@@ -430,7 +443,7 @@ void TForm1::AllocFrameBuffers(int Width, int Height)
     ReportIfFailed(Take(RenderBuffer, NewBuffer(size)) && Take(ShotBuffer, NewBuffer(size)) &&
                  Take(WorkBuffer, NewBuffer(size)) && Take(fi_main, Resized(fi_main, size, false)) &&
                  Take(fi_shot, Resized(fi_shot, size, false)) && Take(fi_temp, Resized(fi_temp, size, false)) &&
-                 Take(WorkDIB, Resized(WorkDIB, size, false)) && (Image1 = QImage(), Take(Image1, NewBuffer(size))) &&
+                 Take(WorkDIB, Resized(WorkDIB, size, false)) && (model::live().SetImage1(QImage()), TakeLive(NewBuffer(size))) &&
                  Take(i_drawBoard, NewBuffer(size)));
 }
 

@@ -129,7 +129,6 @@ public:
     QStringList lb1, lb2, lb3, lb4;  // file lists of the four watch threads
     QStringList m_undo;         // the undo log, one record per line
     QStringList m_captureDevs;  // names of the capture devices found
-    QImage& Image1 = model::live().Image1;  // the current source picture
     QImage i_import;     // split-view tiling and imports
     QImage i_clipboard;  // clipboard paste and picture loading
     QImage i_stemp;      // temporary picture

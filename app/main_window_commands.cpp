@@ -9,11 +9,14 @@
 #include "core/window_shown.h"
 #include "capture/capture_window.h"
 #include "export/script_export_window.h"
+#include "model/capture_streams.h"
+#include "model/live.h"
 #include "model/options.h"
 #include "model/playback.h"
 #include "model/program_state.h"
 #include "model/session.h"
 #include "model/startup.h"
+#include "model/time_lapse.h"
 #include "playback/aux_monitor_window.h"
 #include "playback/mix_window.h"
 #include "playback/ram_player.h"
@@ -37,7 +40,7 @@ using namespace mainwindow;
 
 namespace {
 
-bool TimeLapseWorking() { return TimeLapseState == 3; }
+bool TimeLapseWorking() { return model::timeLapse().TimeLapseState() == 3; }
 
 void InvertCheck(TForm1* form, mainmenu::MenuId name)
 {
@@ -106,8 +109,8 @@ void TForm1::ExportAsPremiereProject1Click()
         return;
     if (!SequenceHasFrames())
         return;
-    if (model::options().FolderSource() && LiveSourceOn) {
-        if (FolderStreamCount > 1) {
+    if (model::options().FolderSource() && model::live().LiveSourceOn()) {
+        if (model::streams().FolderStreamCount() > 1) {
             Inform("Please select Folder Monitor sequence (F) first.");
             return;
         }

@@ -14,13 +14,17 @@
 #include "core/image_routines.h"
 #include "core/list_view.h"
 #include "core/my_dialogs.h"
+#include "model/capture_setup.h"
+#include "model/capture_streams.h"
 #include "model/display.h"
 #include "model/frame_list.h"
+#include "model/live.h"
 #include "model/open_project.h"
 #include "model/options.h"
 #include "model/playback.h"
 #include "model/program_state.h"
 #include "model/session.h"
+#include "model/time_lapse.h"
 #include "playback/mix_window.h"
 #include "playback/ram_player.h"
 #include "playback/transport_panel_window.h"
@@ -82,7 +86,7 @@ void TForm1::Copy1Click()
         Inform("No active sequence.");
         return;
     }
-    if (TimeLapseState == 3 || model::project().AppMode() != 0)
+    if (model::timeLapse().TimeLapseState() == 3 || model::project().AppMode() != 0)
         return;
     QImage frame;
     const int index = model::frames().CurrentFrame() - 1;
@@ -98,7 +102,7 @@ void TForm1::Copy1Click()
 
 void TForm1::CopyDownmix1Click()
 {
-    if (TimeLapseState == 3)
+    if (model::timeLapse().TimeLapseState() == 3)
         return;
     if (!f_windowMIX || f_windowMIX->fi_show.isNull() || model::display().CaptureWidth() <= 0 || model::display().CaptureHeight() <= 0) {
         Inform("Cannot copy a frame.");
@@ -117,7 +121,7 @@ void TForm1::CopyDownmix1Click()
 
 void TForm1::PasteFromClipboard(int Mode)
 {
-    if (TimeLapseState == 3 || model::project().AppMode() != 0)
+    if (model::timeLapse().TimeLapseState() == 3 || model::project().AppMode() != 0)
         return;
     if (!SequenceActive()) {
         Inform("No active sequence.");
@@ -139,10 +143,11 @@ void TForm1::PasteFromClipboard(int Mode)
     i_clipboard = i_clipboard.convertToFormat(QImage::Format_BGR888);
     const bool folderSource = model::options().FolderSource() || model::options().TwainSource();
     if (folderSource) {
-        if (TWatchFolder* watch = WatchFolders[size_t(qBound(0, CurrentFolderStream, 3))])
+        if (TWatchFolder* watch =
+                model::captureSetup().WatchFolders(qBound(0, model::streams().CurrentFolderStream(), 3)))
             watch->Image32 = i_clipboard;
     }
-    Image1 = i_clipboard;
+    model::live().SetImage1(i_clipboard);
     model::session().SetClipboardGrab(true);
     model::session().SetPasteMode(quint8(Mode));
     LastGrabStored = false;
@@ -191,14 +196,14 @@ namespace {
 
 bool FrameEditAllowed()
 {
-    return TimeLapseState != 3 && (model::project().AppMode() == 0 || model::project().AppMode() == 2) &&
+    return model::timeLapse().TimeLapseState() != 3 && (model::project().AppMode() == 0 || model::project().AppMode() == 2) &&
         !model::session().PlaybackRunning();
 }
 
 // A command that takes a new picture from a video source needs its live stream.
 bool VideoPictureAvailable()
 {
-    if (model::options().VideoSource() && !LiveStreamRunning) {
+    if (model::options().VideoSource() && !model::live().LiveStreamRunning()) {
         Fail("No camcorder detected.");
         return false;
     }
@@ -231,9 +236,9 @@ void ReloadCacheWhenShown(int frames)
 void TForm1::TakeNewPicture()
 {
     if (f_averager && Checked(f_averager->cb_averager))
-        f_averager->AverageFrames(Image1, false);
+        model::live().DrawImage1([](QImage& picture) { f_averager->AverageFrames(picture, false); });
     else if (f_windowMIX && !f_windowMIX->cb_live->isChecked() && f_camera && !f_camera->CurrentPicture().isNull())
-        Image1 = f_camera->CurrentPicture().convertToFormat(QImage::Format_BGR888);
+        model::live().SetImage1(f_camera->CurrentPicture().convertToFormat(QImage::Format_BGR888));
 }
 
 void TForm1::EnableUndo()
@@ -277,7 +282,7 @@ void TForm1::ReplaceFrame1Click()
     QString payload;
     QStringList files = model::frames().lb_files();
     if (f_SeqEdit)
-        f_SeqEdit->ReplaceFrame(Image1, model::frames().CurrentFrame() - 1, payload, files, FrameFolder);
+        f_SeqEdit->ReplaceFrame(model::live().Image1(), model::frames().CurrentFrame() - 1, payload, files, FrameFolder);
     model::frames().SetFiles(files);
     if (payload.isEmpty()) {
         Fail("Error replacing frame");
@@ -410,7 +415,7 @@ void TForm1::InsertFrameDo(int Count)
     QString payload;
     QStringList files = model::frames().lb_files();
     if (f_SeqEdit && model::frames().CurrentFrame() >= 1)
-        f_SeqEdit->InsertFrames(Image1, model::frames().CurrentFrame() - 1, payload, Count, files, FramesOfCurrentSequence());
+        f_SeqEdit->InsertFrames(model::live().Image1(), model::frames().CurrentFrame() - 1, payload, Count, files, FramesOfCurrentSequence());
     model::frames().SetFiles(files);
     OpenGapDone(payload, undo_records::Kind::InsertFrames, Count);
 }

@@ -1,7 +1,9 @@
 #include "app/main_window.h"
 #include "capture/cam_remote_window.h"
 #include "capture/evf_gain_window.h"
+#include "model/live.h"
 #include "model/program_state.h"
+#include "model/time_lapse.h"
 #include "playback/mix_window.h"
 
 #include <QCheckBox>
@@ -10,11 +12,11 @@
 
 void TForm1::EVFStartStopToggle1Click()
 {
-    EvfIdleTicks = 0;
+    model::timeLapse().SetEvfIdleTicks(0);
     TMenuItem* item = MenuItem(mainmenu::id::EVFStartStopToggle1);
     if (!item)
         return;
-    if (EVFLiveActive) {
+    if (model::live().EVFLiveActive()) {
         item->setChecked(!item->isChecked());
         if (!item->isChecked()) {
             if (f_windowMIX)
@@ -44,7 +46,7 @@ void TForm1::EVFGainToggle1Click()
 
 void TForm1::EVFDOFToggle1Click()
 {
-    if (!DslrSource || !f_camRemote)
+    if (!model::live().DslrSource() || !f_camRemote)
         return;
     f_camRemote->cb_showDOF->setChecked(!f_camRemote->cb_showDOF->isChecked());
     f_camRemote->ApplyDOFPreview();

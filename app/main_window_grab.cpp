@@ -17,15 +17,19 @@
 #include "core/list_view.h"
 #include "core/my_dialogs.h"
 #include "core/project_history.h"
+#include "model/capture_setup.h"
+#include "model/capture_streams.h"
 #include "model/display.h"
 #include "model/frame_list.h"
 #include "model/grab.h"
+#include "model/live.h"
 #include "model/open_project.h"
 #include "model/options.h"
 #include "model/playback.h"
 #include "model/program_state.h"
 #include "model/session.h"
 #include "model/startup.h"
+#include "model/time_lapse.h"
 #include "platform/delay.h"
 #include "playback/mix_picture.h"
 #include "playback/mix_window.h"
@@ -136,9 +140,9 @@ void ShowStoredFrame(TForm1& form, const model::GrabResult& grab)
 
     // The shot picture: the grabbed frame with its hints and the safe area, copied with the exposure warning.
     QImage& buffer = form.ShotBuffer;
-    if (!form.Image1.isNull() && form.Image1.size() == buffer.size()) {
+    if (!model::live().Image1().isNull() && model::live().Image1().size() == buffer.size()) {
         buffer.fill(Qt::black);
-        mixpicture::StretchInto(buffer, form.Image1, QRect(0, 0, model::display().CaptureWidth(), model::display().CaptureHeight()));
+        mixpicture::StretchInto(buffer, model::live().Image1(), QRect(0, 0, model::display().CaptureWidth(), model::display().CaptureHeight()));
         if (f_xsheet && f_audioscope && f_xsheet->RowCount() > 0)
             f_xsheet->ShowFrame(qint64(f_audioscope->rse_grab->value()) + AudioSyncOffset);
         form.DrawAudioscopeHint(buffer);
@@ -179,7 +183,7 @@ public:
     bool SplitView() override { return SplitViewChecked(form_); }
     std::optional<QString> ArrivedFile(int stream) override
     {
-        const TWatchFolder* watch = WatchFolders[size_t(stream)];
+        const TWatchFolder* watch = model::captureSetup().WatchFolders(stream);
         if (!watch)
             return std::nullopt;
         return watch->FindPath() + watch->FileName();
@@ -190,9 +194,9 @@ public:
     void CloseBlank() override { ::CloseBlank(); }
     void TakeLivePicture() override
     {
-        const QImage& live = DslrSource ? f_camera->EVFBitmap : f_camera->CurrentPicture();
+        const QImage& live = model::live().DslrSource() ? f_camera->EVFBitmap : f_camera->CurrentPicture();
         if (!live.isNull())
-            form_.Image1 = live.convertToFormat(QImage::Format_BGR888);
+            model::live().SetImage1(live.convertToFormat(QImage::Format_BGR888));
     }
     void AddSequenceLine(const QString& path, const QString& name, int number, int length, int quality,
                          int start) override
@@ -206,23 +210,23 @@ public:
     void AverageFrames(bool forced) override
     {
         if (!forced) {
-            f_averager->AverageFrames(form_.Image1, false);
+            model::live().DrawImage1([](QImage& picture) { f_averager->AverageFrames(picture, false); });
             return;
         }
         const bool manual = f_averager->cb_manualAverage->isChecked();
         f_averager->cb_manualAverage->setChecked(false);
-        f_averager->AverageFrames(form_.Image1, true);
+        model::live().DrawImage1([](QImage& picture) { f_averager->AverageFrames(picture, true); });
         f_averager->cb_manualAverage->setChecked(manual);
     }
     bool AverageStopped() override { return f_averager->AverageStopped; }
     void RenderMix() override { form_.t_Grabber2Timer(); }
     bool SavePicture(const QString& path, int quality, QString& error) override
     {
-        return Save(form_.Image1, path, quality, error);
+        return Save(model::live().Image1(), path, quality, error);
     }
     bool SaveDelivered(int stream, const QString& path, int quality, QString& error) override
     {
-        const TWatchFolder* watch = WatchFolders[size_t(stream)];
+        const TWatchFolder* watch = model::captureSetup().WatchFolders(stream);
         form_.i_clipboard = watch ? watch->Image32 : QImage();
         const bool saved = Save(form_.i_clipboard, path, quality, error);
         form_.i_clipboard = QImage(1, 1, QImage::Format_BGR888);
@@ -233,7 +237,7 @@ public:
         form_.i_import = QImage(size, QImage::Format_BGR888);
         form_.i_import.fill(Qt::black);
     }
-    void AddTile(const QRect& tile) override { StretchInto(form_.i_import, form_.Image1, tile); }
+    void AddTile(const QRect& tile) override { StretchInto(form_.i_import, model::live().Image1(), tile); }
     bool SaveTiles(const QString& path, int quality, QString& error) override
     {
         const bool saved = Save(form_.i_import, path, quality, error);
@@ -251,7 +255,7 @@ public:
     // The sequence's picture in the project window comes from its first frame.
     void ShowSequencePicture() override
     {
-        const QImage& image = form_.Image1;
+        const QImage& image = model::live().Image1();
         if (f_project->pc_project->currentIndex() != 0 || image.isNull() || image.height() <= 0)
             return;
         f_project->i_prev.fill(Qt::black);
@@ -277,7 +281,7 @@ void TForm1::GrabFrame1Click()
         PlayWave(0);
         platform::Delay(10);
     }
-    DscPreviewGrab = false;
+    model::captureSetup().SetDscPreviewGrab(false);
     if (model::session().LowDiskSpace()) {
         MessageDlgWithForm("Low disk space. Move your entire project to another drive.", mtWarning, mbOKOnly,
                            model::PublishMessageForm, 0);
@@ -287,29 +291,30 @@ void TForm1::GrabFrame1Click()
         ResetFolderMonitors1Click();
         f_windowMIX->b_autograb->setChecked(true);
         f_camera->cb_autoPGrab->setChecked(true);
-        if (SetupMode != 5 && SetupMode != 6 && !ShootCameras(false))
+        if (model::captureSetup().SetupMode() != 5 && model::captureSetup().SetupMode() != 6 && !ShootCameras(false))
             return;
-        const TWatchFolder* folder = WatchFolders[size_t(qBound(0, CurrentFolderStream, 3))];
+        const TWatchFolder* folder =
+            model::captureSetup().WatchFolders(qBound(0, model::streams().CurrentFolderStream(), 3));
         if (folder && folder->pbsStatus() != pbsAcquired)
             ResetFolderMonitors1Click();
     }
     f_windowMIX->b_grabManualClick();
-    if (model::options().Values().cb_UseMulti && WatchFolders[0])
-        WatchFolders[0]->setPbsStatus(pbsReady);
+    if (model::options().Values().cb_UseMulti && model::captureSetup().WatchFolders(0))
+        model::captureSetup().WatchFolders(0)->setPbsStatus(pbsReady);
 }
 
 void TForm1::GrabDSCPreview1Click()
 {
     if (!GrabberReady || !model::options().FolderSource() || !ShootCameras(true))
         return;
-    DscPreviewAv = f_camRemote->AvComboBox->currentIndex();
-    DscPreviewTv = f_camRemote->TvComboBox->currentIndex();
-    DscPreviewGrab = true;
-    EvfIdleTicks = 0;
+    model::captureSetup().SetDscPreviewAv(f_camRemote->AvComboBox->currentIndex());
+    model::captureSetup().SetDscPreviewTv(f_camRemote->TvComboBox->currentIndex());
+    model::captureSetup().SetDscPreviewGrab(true);
+    model::timeLapse().SetEvfIdleTicks(0);
     f_windowMIX->b_autograb->setChecked(false);
     f_camera->cb_autoPGrab->setChecked(false);
     f_windowMIX->b_grabManualClick();
-    if (LiveSourceOn)
+    if (model::live().LiveSourceOn())
         f_windowMIX->SelectFolderSource();
 }
 
@@ -322,20 +327,20 @@ bool TForm1::ShootCameras(bool Preview)
         MessageDlg(kvo_remote::NoCameraText(shortcut), mtInformation, mbOKOnly, 0);
         return false;
     }
-    if (MappedCameraCount == 0) {
-        MappedCameraCount = quint8(cameras);
+    if (model::captureSetup().MappedCameraCount() == 0) {
+        model::captureSetup().SetMappedCameraCount(quint8(cameras));
         if (f_properties->cb_camF1->count() > 0)
             f_properties->cb_camF1->setCurrentIndex(0);
     }
-    if (MappedCameraCount != 255 && MappedCameraCount != cameras) {
-        MessageDlg("Not all cameras connected (" + QString::number(cameras) + " of " +
-                       QString::number(MappedCameraCount) + ").\r" + "Check cable, power adapter. Try to reconnect (" +
-                       shortcut + ").\rYou may also use an external release software instead.",
+    if (const quint8 mapped = model::captureSetup().MappedCameraCount(); mapped != 255 && mapped != cameras) {
+        MessageDlg("Not all cameras connected (" + QString::number(cameras) + " of " + QString::number(mapped) +
+                       ").\r" + "Check cable, power adapter. Try to reconnect (" + shortcut +
+                       ").\rYou may also use an external release software instead.",
                    mtInformation, mbOKOnly, 0);
         return false;
     }
     if (model::options().Values().cb_UseMulti) {
-        if (RemoteShootState == 1)
+        if (model::captureSetup().RemoteShootState() == 1)
             return false;
         if (cameras >= 2) {
             MessageDlg("Multi-exposure is not available for multiple cameras.", mtInformation, mbOKOnly, 0);
@@ -362,7 +367,7 @@ bool TForm1::ShootCameras(bool Preview)
 void TForm1::Button2Click()
 {
     LastGrabStored = false;
-    EvfIdleTicks = 0;
+    model::timeLapse().SetEvfIdleTicks(0);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     f_project->lv_sequences->selectRow(model::project().CurrentSequence().row);
     const bool blank = model::options().Values().cb_blank;
@@ -393,29 +398,32 @@ void TForm1::Button2Click()
 
     TRAMPlayer* player = model::playback().ActiveRamPlayer();
     if (LastGrabStored && player && player->CachedCount > 0) {
-        const bool fromVideo = model::options().VideoSource() || LiveSourceOn;
+        const bool fromVideo = model::options().VideoSource() || model::live().LiveSourceOn();
         const bool split = SplitViewChecked(*this);
-        const QString dir = fromVideo ? (split ? VideoSplitViewFolder : VideoFolders[size_t(qBound(0, CachedVideoStream, 3))])
-                                      : (split ? FolderSplitViewFolder
-                                               : PreviewFolders[size_t(qBound(0, CachedFolderStream, 3))]);
+        const QString dir = fromVideo
+                                ? (split ? VideoSplitViewFolder
+                                         : VideoFolders[size_t(qBound(0, model::streams().CachedVideoStream(), 3))])
+                                : (split ? FolderSplitViewFolder
+                                         : PreviewFolders[size_t(qBound(0, model::streams().CachedFolderStream(), 3))]);
         const QString picture = fromVideo ? grab.videoToCache : grab.folderToCache;
         if (!picture.isEmpty() && ImageFileIO::LoadImageFile(i_clipboard, picture).ok()) {
-            Image1 = i_clipboard;
+            model::live().SetImage1(i_clipboard);
             const QCheckBox* live = f_ramPlayer ? f_ramPlayer->cb_live : nullptr;
-            player->AppendGrabbedFrame(dir, model::frames().lb_files(), model::playback().InstantPlaybackLastFrames(), live && live->isChecked(), &Image1);
+            player->AppendGrabbedFrame(dir, model::frames().lb_files(), model::playback().InstantPlaybackLastFrames(), live && live->isChecked(),
+                                       &model::live().Image1());
         }
     }
 
     model::session().SetClipboardGrab(false);
     QApplication::restoreOverrideCursor();
-    CurrentVideoStream = ChosenVideoStream;
-    CurrentFolderStream = ChosenFolderStream;
+    model::streams().SetCurrentVideoStream(model::streams().ChosenVideoStream());
+    model::streams().SetCurrentFolderStream(model::streams().ChosenFolderStream());
     BringProgramToFront();
 }
 
 void TForm1::Button3Click()
 {
-    if (!model::session().MultiGrabOpen() && LiveSourceOn) {
+    if (!model::session().MultiGrabOpen() && model::live().LiveSourceOn()) {
         model::live().Pause();
         model::live().Resume();
     }
@@ -423,30 +431,31 @@ void TForm1::Button3Click()
 
 void TForm1::Timer1Timer()
 {
-    if (TimeLapseState == 0 || !GrabberReady || f_averager->Averaging || model::session().Closing() ||
+    model::TimeLapse& lapse = model::timeLapse();
+    if (lapse.TimeLapseState() == 0 || !GrabberReady || f_averager->Averaging || model::session().Closing() ||
         !Checked(f_camera->cb_lapse))
         return;
     const double now = grabplan::ToDays(f_timeLapse->Now());
-    if (now < TimeLapseNextTime && f_timeLapse->l_tlNext->text() != "-")
+    if (now < lapse.TimeLapseNextTime() && f_timeLapse->l_tlNext->text() != "-")
         return;
-    TimeLapseDueTime = TimeLapseNextTime;
-    TimeLapseNextTime = now + TimeLapseInterval;
+    TimeLapseDueTime = lapse.TimeLapseNextTime();
+    lapse.SetTimeLapseNextTime(now + lapse.TimeLapseInterval());
     f_timeLapse->l_tlLast->setText(FromDays(now).toString("yyyy-MM-dd hh:mm:ss"));
-    f_timeLapse->l_tlDropped->setText(QString::number(TimeLapseGrabCount - TimeLapseOnTimeCount));
-    f_timeLapse->l_tlNext->setText(FromDays(TimeLapseNextTime).toString("yyyy-MM-dd hh:mm:ss"));
+    f_timeLapse->l_tlDropped->setText(QString::number(lapse.TimeLapseGrabCount() - lapse.TimeLapseOnTimeCount()));
+    f_timeLapse->l_tlNext->setText(FromDays(lapse.TimeLapseNextTime()).toString("yyyy-MM-dd hh:mm:ss"));
     f_windowMIX->b_grabManualClick();
     // The last shot may have ended the lapse; "Working" would then lock the menus.
     if (Checked(f_camera->cb_lapse))
-        TimeLapseState = 3;
+        lapse.SetTimeLapseState(3);
     if (TimeLapseDiskCapacity >= 0)
         f_timeLapse->l_tlDiskCapacity->setText(QString::number(TimeLapseDiskCapacity));
 }
 
 void TForm1::TimeLapse1Click()
 {
-    if (TimeLapseState == 3)
+    if (model::timeLapse().TimeLapseState() == 3)
         return;
-    f_timeLapse->b_tlStart->setEnabled(!(model::options().VideoSource() && !LiveStreamRunning));
+    f_timeLapse->b_tlStart->setEnabled(!(model::options().VideoSource() && !model::live().LiveStreamRunning()));
     if (model::project().AppMode() != 0) {
         if (MessageDlg("Program is not in Grabber Mode.  Switch?", mtConfirmation, mbYesNo, 0) != mrYes)
             return;
@@ -477,12 +486,12 @@ void TForm1::ResetFolderMonitors1Click()
 {
     if (model::project().ProjectOpen()) {
         // Each watcher records what its folder holds now and takes the next file that arrives.
-        for (TWatchFolder* folder : WatchFolders)
+        for (TWatchFolder* folder : model::captureSetup().WatchFolders())
             if (folder) {
                 folder->setPbsStatus(pbsReset);
                 folder->SetEnter(true);
             }
-        for (int i = 0; i < qBound(1, FolderStreamCount, 4); ++i)
+        for (int i = 0; i < qBound(1, model::streams().FolderStreamCount(), 4); ++i)
             FolderFaces(i, 1);
     }
     f_properties->PurgeRemotePort();
@@ -490,20 +499,20 @@ void TForm1::ResetFolderMonitors1Click()
 
 void TForm1::FileArrived(int Index, int Width, int Height)
 {
-    TWatchFolder* folder = WatchFolders[size_t(qBound(0, Index, 3))];
+    TWatchFolder* folder = model::captureSetup().WatchFolders(qBound(0, Index, 3));
     if (!folder)
         return;
     if (Checked(f_properties->cb_ignorethb) && Width <= 320) {
         folder->setPbsStatus(pbsDiffSize);
         return;
     }
-    const qint32 rememberedStream = CurrentFolderStream;
-    CurrentFolderStream = Index;
+    const qint32 rememberedStream = model::streams().CurrentFolderStream();
+    model::streams().SetCurrentFolderStream(Index);
     TRAMPlayer* player = model::playback().ActiveRamPlayer();
     const bool wasPlaying = player && player->Playing;
-    if (!folder->FLTestMode && (!model::options().VideoInUse() || !LiveSourceOn)) {
+    if (!folder->FLTestMode && (!model::options().VideoInUse() || !model::live().LiveSourceOn())) {
         f_windowMIX->SelectFolderSource();
-        CurrentFolderStream = rememberedStream;
+        model::streams().SetCurrentFolderStream(rememberedStream);
     }
     const QString statusText = "PICTURE ACQUIRED";
     const size_t i = size_t(qBound(0, Index, 3));
@@ -541,7 +550,7 @@ void TForm1::FileArrived(int Index, int Width, int Height)
             return;
         }
         if (Width != f_io->Settings.FolderRefWidth[i] || Height != f_io->Settings.FolderRefHeight[i]) {
-            if (DslrSource)
+            if (model::live().DslrSource())
                 model::live().Resume();
             folder->setPbsStatus(pbsDiffSize);
             CloseBlank();
@@ -571,23 +580,23 @@ void TForm1::FileArrived(int Index, int Width, int Height)
 
 bool TForm1::AllFoldersAcquired()
 {
-    const int m = qBound(1, FolderStreamCount, 4);
+    const int m = qBound(1, model::streams().FolderStreamCount(), 4);
     for (int i = 0; i < m; ++i)
-        if (!WatchFolders[size_t(i)] || WatchFolders[size_t(i)]->pbsStatus() != pbsAcquired)
+        if (!model::captureSetup().WatchFolders(i) || model::captureSetup().WatchFolders(i)->pbsStatus() != pbsAcquired)
             return false;
     bool started = false;
     if (model::frames().SequenceFrameCount() > 0 && model::project().AppMode() != 2 && f_windowMIX->cb_ahm->isChecked())
         f_windowMIX->se->setValue(128);
     bool ready = true;
     if (model::options().LiveReference())
-        ready = SourceDeviceState[size_t(qBound(0, CurrentVideoStream, 3))] == 2;
-    if (DscPreviewGrab)
+        ready = model::live().SourceDeviceState(qBound(0, model::streams().CurrentVideoStream(), 3)) == 2;
+    if (model::captureSetup().DscPreviewGrab())
         for (int i = 0; i < m; ++i)
             f_camRemote->AddTestShot(i);
-    if (Checked(f_camera->cb_autoPGrab) && !WatchFolders[0]->FLTestMode) {
+    if (Checked(f_camera->cb_autoPGrab) && !model::captureSetup().WatchFolders(0)->FLTestMode) {
         if (ready) {
             for (int i = 0; i < m; ++i)
-                WatchFolders[size_t(i)]->setPbsStatus(pbsGrabbing);
+                model::captureSetup().WatchFolders(i)->setPbsStatus(pbsGrabbing);
             started = true;
             f_windowMIX->b_grabClick();
             platform::Delay(500);

@@ -15,14 +15,18 @@
 #include "core/my_dialogs.h"
 #include "core/project_history.h"
 #include "core/talmo_str.h"
+#include "model/capture_setup.h"
+#include "model/capture_streams.h"
 #include "model/display.h"
 #include "model/frame_list.h"
+#include "model/live.h"
 #include "model/open_project.h"
 #include "model/options.h"
 #include "model/program_state.h"
 #include "model/progress.h"
 #include "model/session.h"
 #include "model/startup.h"
+#include "model/time_lapse.h"
 #include "platform/delay.h"
 #include "platform/drives.h"
 #include "platform/program_folder.h"
@@ -233,9 +237,9 @@ void TForm1::AddSequenceLine(const QString& path, const QString& name, int numbe
 
 void TForm1::New1Click()
 {
-    if (TimeLapseState == 3)
+    if (model::timeLapse().TimeLapseState() == 3)
         return;
-    if (model::options().VideoSource() && !LiveStreamRunning && !DslrSource) {
+    if (model::options().VideoSource() && !model::live().LiveStreamRunning() && !model::live().DslrSource()) {
         Box("No camcorder.", mtInformation);
         return;
     }
@@ -245,13 +249,13 @@ void TForm1::New1Click()
     f_Sequence->exec();
     f_project->UpdatePopupMenus();
     SplitViewOff(this);
-    if (DslrSource && !EVFLiveActive)
+    if (model::live().DslrSource() && !model::live().EVFLiveActive())
         model::live().Resume();
 }
 
 void TForm1::OpenSequence1Click()
 {
-    if (TimeLapseState == 3)
+    if (model::timeLapse().TimeLapseState() == 3)
         return;
     model::live().Pause();
     TOpenDialog* dialog = Dialog(od, this, "Import Sequence", QString());
@@ -283,7 +287,7 @@ void TForm1::OpenSequence1Click()
 
 void TForm1::Importbackground1Click()
 {
-    if (TimeLapseState == 3)
+    if (model::timeLapse().TimeLapseState() == 3)
         return;
     model::live().Pause();
     QSize remembered(-1, -1);
@@ -358,7 +362,7 @@ void TForm1::Importbackground1Click()
 
 void TForm1::ImportRotoscope1Click()
 {
-    if (TimeLapseState == 3)
+    if (model::timeLapse().TimeLapseState() == 3)
         return;
     model::live().Pause();
     const auto refuse = [this](const QString& text, TMsgDlgType kind) {
@@ -420,7 +424,7 @@ void TForm1::Lock1Click() { f_project->Lock1Click(); }
 
 void TForm1::ExportXSequenceasFramesSequence1Click()
 {
-    if (TimeLapseState == 3)
+    if (model::timeLapse().TimeLapseState() == 3)
         return;
     if (!SequenceHasFrames())
         return;
@@ -477,28 +481,28 @@ void TForm1::AfterProjectOpen()
     TMenuItem* splitView = Item(this, mainmenu::id::SplitView1);
     if (model::options().VideoInUse()) {
         for (int i = 0; i < 4; ++i) {
-            CurrentVideoStream = i;
-            CaptureDevice = VideoStreamDevices[size_t(i)];
+            model::streams().SetCurrentVideoStream(i);
+            model::captureSetup().SetCaptureDevice(model::streams().VideoStreamDevices(i));
             f_io->LoadCaptureDevice();
         }
-        if (LiveStreamRunning)
+        if (model::live().LiveStreamRunning())
             f_camera->StopVideoGraph();
         f_windowMIX->cb_live->setChecked(true);
-        LiveSourceOn = true;
-        CurrentVideoStream = 0;
+        model::live().SetLiveSourceOn(true);
+        model::streams().SetCurrentVideoStream(0);
         if (splitView)
-            splitView->setEnabled(VideoStreamCount != 1);
+            splitView->setEnabled(model::streams().VideoStreamCount() != 1);
     } else {
-        LiveSourceOn = false;
-        CurrentFolderStream = 0;
+        model::live().SetLiveSourceOn(false);
+        model::streams().SetCurrentFolderStream(0);
         if (splitView)
-            splitView->setEnabled(FolderStreamCount != 1);
+            splitView->setEnabled(model::streams().FolderStreamCount() != 1);
     }
 
     // 5. - 7.
     f_windowMIX->UpdateFrameDisplay(0, 0);
     LongOperationRunning = false;
-    CaptureDeviceTimedOut = true;
+    model::live().SetCaptureDeviceTimedOut(true);
     try {
         ResetCaptureDevice1Click();
     } catch (...) {
@@ -538,16 +542,16 @@ void TForm1::AfterProjectOpen()
     if (model::options().FolderSource() && !f_properties->CheckFolderMonitors(false))
         Settings1Click();
     ApplicationEvents1Activate();
-    if (SetupMode >= 2 && SetupMode <= 4) {
+    if (model::captureSetup().SetupMode() >= 2 && model::captureSetup().SetupMode() <= 4) {
         f_openPrj->l_info->setText("Connecting to the camera...");
         f_openPrj->show();
         f_openPrj->repaint();
         f_camRemote->b_resetClick();
         ApplicationEvents1Activate();
-        if (SetupMode == 3)
+        if (model::captureSetup().SetupMode() == 3)
             f_windowMIX->SelectLiveSource();
     }
-    RemoteShootState = 0;
+    model::captureSetup().SetRemoteShootState(0);
 
     // 14. - 15. The serial remote.
     if (f_properties->cb_RS->isChecked()) {

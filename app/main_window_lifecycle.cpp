@@ -18,13 +18,16 @@
 #include "export/export_window.h"
 #include "export/script_export_window.h"
 #include "export/title_editor_window.h"
+#include "model/capture_setup.h"
 #include "model/display.h"
+#include "model/live.h"
 #include "model/open_project.h"
 #include "model/options.h"
 #include "model/playback.h"
 #include "model/program_state.h"
 #include "model/session.h"
 #include "model/startup.h"
+#include "model/time_lapse.h"
 #include "platform/delay.h"
 #include "platform/desktop_windows.h"
 #include "playback/big_timecode_window.h"
@@ -113,7 +116,7 @@ void TForm1::FormCreate()
     if (startup::ResolutionWarningNeeded(screenArea.width()))
         myDialogs::MessageDlgWithForm(startup::ResolutionWarningText, myDialogs::mtWarning, myDialogs::mbOKOnly,
                                       model::PublishMessageForm, 0);
-    CaptureDevice = -1;
+    model::captureSetup().SetCaptureDevice(-1);
     if (startup::BorderlessMainWindow(screenArea.width(), model::startup().ShowTitleBar())) {
         setWindowFlag(Qt::FramelessWindowHint, true);
         if (TMenuItem* minimize = MenuItem(mainmenu::id::Minimize1))
@@ -184,13 +187,13 @@ void TForm1::FormShow()
         if (f_splash)
             f_splash->ShowStatus(text);
     };
-    CurrentDeviceName.clear();
+    model::captureSetup().SetCurrentDeviceName({});
     status("Setting bitmaps.");
     CreateBitmaps();
     model::frames().SetSequenceFrameCount(0);
     model::frames().SetFrameListCount(0);
-    TimeLapseGrabCount = 0;
-    TimeLapseFrameLimit = 0;
+    model::timeLapse().SetTimeLapseGrabCount(0);
+    model::timeLapse().SetTimeLapseFrameLimit(0);
 
     status("Setting windows.");
     if (!QFileInfo::exists(users::WorkspaceFileOf(model::startup().SettingsFolder(), model::startup().CurrentUser())))
@@ -275,7 +278,7 @@ void TForm1::FormCloseQuery(bool& CanClose)
                 [] { ReportFailedSave("The program settings", f_io->SaveProgramIni()); });
     }
     Guarded("stopping the capture", [] {
-        if (LiveStreamRunning && f_camera)
+        if (model::live().LiveStreamRunning() && f_camera)
             f_camera->StopVideoGraph();
     });
     // A layout that cannot be written (a user without a folder of their own) is left as it was.
@@ -442,7 +445,7 @@ void TForm1::ApplicationEvents1Deactivate()
 
 void TForm1::OpenProject1Click()
 {
-    if (TimeLapseState == 3)
+    if (model::timeLapse().TimeLapseState() == 3)
         return;
     if (model::project().ProjectOpen()) {
         if (f_io)

@@ -11,13 +11,17 @@
 #include "core/list_view.h"
 #include "core/my_dialogs.h"
 #include "core/program_log.h"
+#include "model/capture_setup.h"
+#include "model/capture_streams.h"
 #include "model/display.h"
 #include "model/frame_list.h"
+#include "model/live.h"
 #include "model/open_project.h"
 #include "model/options.h"
 #include "model/playback.h"
 #include "model/program_state.h"
 #include "model/session.h"
+#include "model/time_lapse.h"
 #include "platform/delay.h"
 #include "playback/mix_window.h"
 #include "playback/ram_player.h"
@@ -54,9 +58,9 @@ void TForm1::PauseLiveSource()
 {
     if (!model::options().VideoInUse() || model::session().MultiGrabOpen())
         return;
-    if (DslrSource && model::project().ProjectOpen() && !model::session().Closing() && f_camRemote)
+    if (model::live().DslrSource() && model::project().ProjectOpen() && !model::session().Closing() && f_camRemote)
         f_camRemote->PauseEVF();
-    if (LiveStreamRunning && !DslrSource && f_camera)
+    if (model::live().LiveStreamRunning() && !model::live().DslrSource() && f_camera)
         f_camera->PauseGraph();
 }
 
@@ -64,11 +68,11 @@ void TForm1::ResumeLiveSource()
 {
     if (!model::options().VideoInUse())
         return;
-    if (DslrSource && model::project().ProjectOpen() && !model::session().Closing() && f_camRemote)
+    if (model::live().DslrSource() && model::project().ProjectOpen() && !model::session().Closing() && f_camRemote)
         f_camRemote->ResumeEVF();
-    if (!LiveStreamRunning)
+    if (!model::live().LiveStreamRunning())
         return;
-    if (!DslrSource && f_camera && !f_camera->GraphRunning())
+    if (!model::live().DslrSource() && f_camera && !f_camera->GraphRunning())
         f_camera->RunGraph();
     Timer1->start();
 }
@@ -81,15 +85,15 @@ void TForm1::ResetCaptureDevice1Click()
 void TForm1::ResetCaptureDevices(bool sleeping)
 {
     // A reset still waiting for a device runs again at its end when one is asked for meanwhile.
-    if (!CaptureDeviceTimedOut || captureResetRunning_)
+    if (!model::live().CaptureDeviceTimedOut() || captureResetRunning_)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    CaptureDeviceTimedOut = false;
+    model::live().SetCaptureDeviceTimedOut(false);
     if (model::project().ProjectOpen()) {
         captureResetRunning_ = true;
-        LastVideoStream = CurrentVideoStream;
+        model::streams().SetLastVideoStream(model::streams().CurrentVideoStream());
         try {
-            ReopenVideoStreams(0, LiveSourceOn, CurrentVideoStream, sleeping);
+            ReopenVideoStreams(0, model::live().LiveSourceOn(), model::streams().CurrentVideoStream(), sleeping);
         } catch (...) {
             captureResetRunning_ = false;
             throw;
@@ -103,12 +107,11 @@ void TForm1::ResetCaptureDevices(bool sleeping)
 
 void TForm1::ReopenVideoStreams(qint32 i, bool liveSourceOn, qint32 stream, bool sleeping)
 {
-    if (i < qBound(0, VideoStreamCount, 4)) {
-        CurrentVideoStream = i;
-        CaptureDevice = VideoStreamDevices[size_t(i)];
-        CurrentDeviceName = VideoDeviceNames[size_t(i)];
-        if (CurrentDeviceName == "0" || CurrentDeviceName == "No Device")
-            CurrentDeviceName.clear();
+    if (i < qBound(0, model::streams().VideoStreamCount(), 4)) {
+        model::streams().SetCurrentVideoStream(i);
+        model::captureSetup().SetCaptureDevice(model::streams().VideoStreamDevices(i));
+        const QString& name = model::streams().VideoDeviceNames(i);
+        model::captureSetup().SetCurrentDeviceName(name == "0" || name == "No Device" ? QString() : name);
         if (f_camera) {
             f_camera->StopVideoGraph();
             f_camera->OpenCaptureDevice();
@@ -134,10 +137,10 @@ void TForm1::ReopenVideoStreams(qint32 i, bool liveSourceOn, qint32 stream, bool
         });
         return;
     }
-    LiveSourceOn = liveSourceOn;
-    CurrentVideoStream = stream;
+    model::live().SetLiveSourceOn(liveSourceOn);
+    model::streams().SetCurrentVideoStream(stream);
     if (f_windowMIX) {
-        if (LiveSourceOn)
+        if (model::live().LiveSourceOn())
             f_windowMIX->SelectLiveSource();
         else
             f_windowMIX->SelectFolderSource();
@@ -151,8 +154,8 @@ void TForm1::FinishCaptureDeviceReset()
         f_windowMIX->cb_live->setChecked(true);
     if (f_windowMIX)
         f_windowMIX->UpdateToggleButtons();
-    if (LiveStreamRunning) {
-        if (TimeLapseState != 0)
+    if (model::live().LiveStreamRunning()) {
+        if (model::timeLapse().TimeLapseState() != 0)
             Timer1->start();
         if (f_timeLapse)
             f_timeLapse->SetStatusLamp(1);
@@ -162,19 +165,19 @@ void TForm1::FinishCaptureDeviceReset()
         f_timeLapse->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     model::project().SetGrabberReady(true);
     captureResetRunning_ = false;
-    if (CaptureDeviceTimedOut)
+    if (model::live().CaptureDeviceTimedOut())
         ResetCaptureDevice1Click();
 }
 
 void TForm1::ResetCaptureDevice1ManualClick()
 {
-    if (!model::project().ProjectOpen() || DSLRShotPending)
+    if (!model::project().ProjectOpen() || model::captureSetup().DSLRShotPending())
         return;
     if (f_openPrj)
         f_openPrj->hide();
-    CaptureDeviceTimedOut = true;
-    VideoFrameCount = 0;
-    if (DslrSource || model::options().FolderSource()) {
+    model::live().SetCaptureDeviceTimedOut(true);
+    model::live().SetVideoFrameCount(0);
+    if (model::live().DslrSource() || model::options().FolderSource()) {
         if (f_camRemote)
             f_camRemote->b_resetClick();
         ResetFolderMonitors1Click();
@@ -253,7 +256,7 @@ void TForm1::SetMixWindowZoom(double Factor)
     in.factor = Factor;
     in.captureWidth = model::display().CaptureWidth();
     in.captureHeight = model::display().CaptureHeight();
-    in.liveSourceOn = LiveSourceOn;
+    in.liveSourceOn = model::live().LiveSourceOn();
     in.squeeze169 = model::display().SqueezeMode169();
     in.squeeze43 = model::display().SqueezeMode43();
     in.squeezeAnamorphic = model::display().SqueezeModeAnamorphic();
@@ -327,7 +330,7 @@ TRotoscope RotoscopeOfRow(const TListView& table, int row)
 void TForm1::GrabberMode1Click()
 {
     const liveview::ModeStep step = liveview::ModeCommand(liveview::Mode::Grabber, model::project().AppMode(),
-                                                          model::project().ProjectOpen(), TimeLapseState);
+                                                          model::project().ProjectOpen(), model::timeLapse().TimeLapseState());
     if (step.clearRam && model::playback().ActiveRamPlayer() && model::playback().ActiveRamPlayer()->CachedCount > 0) {
         model::playback().ActiveRamPlayer()->Clear();
         model::playback().ActiveRamPlayer()->hide();
@@ -356,7 +359,7 @@ void TForm1::GrabberMode1Click()
 void TForm1::BackgroundsMode1Click()
 {
     if (!liveview::ModeCommand(liveview::Mode::Backgrounds, model::project().AppMode(), model::project().ProjectOpen(),
-                               TimeLapseState)
+                               model::timeLapse().TimeLapseState())
              .run ||
         !f_windowMIX)
         return;
@@ -382,7 +385,7 @@ void TForm1::RotoscopeMode1Click()
         return;
     }
     if (!liveview::ModeCommand(liveview::Mode::Rotoscope, model::project().AppMode(), model::project().ProjectOpen(),
-                               TimeLapseState)
+                               model::timeLapse().TimeLapseState())
              .run)
         return;
     model::session().SetPlaybackRunning(false);
@@ -479,7 +482,7 @@ void TForm1::CreateWatchFolders()
         folder->PauseLive = [] { model::live().Pause(); };
         folder->ResumeLive = [] { model::live().Resume(); };
         folder->OnUnreadable = [this](const QString& file) { WriteLog("Picture file cannot be read: " + file); };
-        WatchFolders[n] = folder.get();
+        model::captureSetup().SetWatchFolder(n, folder.get());
         watchFolders_[n] = std::move(folder);
     }
     for (auto& folder : watchFolders_)
@@ -488,7 +491,7 @@ void TForm1::CreateWatchFolders()
 
 void TForm1::FolderStatusChanged(qint32 Index, qint32 Step)
 {
-    const TWatchFolder* folder = WatchFolders[size_t(Index)];
+    const TWatchFolder* folder = model::captureSetup().WatchFolders(Index);
     if (!folder || folder->pbsStatus() == pbsAcquired || !f_windowMIX)
         return;
     // Faces by step, so that the folder's button blinks while a file is awaited.
@@ -500,7 +503,7 @@ void TForm1::FolderStatusChanged(qint32 Index, qint32 Step)
 
 void TForm1::SetIgnoreThumbnails(bool Value)
 {
-    for (TWatchFolder* folder : WatchFolders)
+    for (TWatchFolder* folder : model::captureSetup().WatchFolders())
         if (folder)
             folder->SetIgnoreThumbnails(Value);
 }
@@ -508,7 +511,7 @@ void TForm1::SetIgnoreThumbnails(bool Value)
 void TForm1::StopWatchFolders()
 {
     bool any = false;
-    for (TWatchFolder* folder : WatchFolders)
+    for (TWatchFolder* folder : model::captureSetup().WatchFolders())
         if (folder) {
             folder->setPbsStatus(pbsExit);
             folder->SetEnter(true);
@@ -528,6 +531,6 @@ TForm1::~TForm1()
     for (auto& folder : watchFolders_)
         if (folder)
             folder->Terminate();
-    for (TWatchFolder*& folder : WatchFolders)
-        folder = nullptr;
+    for (int n = 0; n < 4; ++n)
+        model::captureSetup().SetWatchFolder(n, nullptr);
 }

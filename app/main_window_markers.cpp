@@ -7,10 +7,12 @@
 #include "core/my_dialogs.h"
 #include "model/display.h"
 #include "model/frame_list.h"
+#include "model/live.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
 #include "model/session.h"
 #include "model/startup.h"
+#include "model/time_lapse.h"
 #include "playback/grid_window.h"
 #include "playback/mix_window.h"
 #include "project/persistence_window.h"
@@ -20,7 +22,7 @@
 
 namespace {
 
-bool TimeLapseWorking() { return TimeLapseState == 3; }
+bool TimeLapseWorking() { return model::timeLapse().TimeLapseState() == 3; }
 
 bool Checked(const TForm1* form, mainmenu::MenuId name)
 {
@@ -58,7 +60,7 @@ void TForm1::RedrawOverlays(bool withRotoscope)
         model::display().SetOnionLevel(f_windowMIX->OnionIndex() + 1);
         BuildOnionPicture(fi_shot, model::frames().lb_files(), 1, model::frames().CurrentFrame());
     }
-    if (!(LiveStreamRunning && LiveSourceOn))
+    if (!(model::live().LiveStreamRunning() && model::live().LiveSourceOn()))
         t_Grabber2Timer();
 }
 
@@ -93,7 +95,7 @@ void TForm1::ShowDraw1Click()
     if (TimeLapseWorking())
         return;
     Invert(this, mainmenu::id::ShowDraw1);
-    if (!(LiveStreamRunning && LiveSourceOn))
+    if (!(model::live().LiveStreamRunning() && model::live().LiveSourceOn()))
         t_Grabber2Timer();
 }
 

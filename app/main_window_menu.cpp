@@ -15,6 +15,7 @@
 #include "model/program_state.h"
 #include "model/session.h"
 #include "model/startup.h"
+#include "model/time_lapse.h"
 #include "platform/delay.h"
 #include "platform/program_folder.h"
 #include "capture/cam_remote_window.h"
@@ -341,7 +342,7 @@ void TForm1::XSheet1Click()
 
 void TForm1::Rotoscope2Click()
 {
-    if (TimeLapseState == 3)
+    if (model::timeLapse().TimeLapseState() == 3)
         return;
     ToggleWindow(MenuItem(mainmenu::id::Rotoscope2), f_rotoWindow, false);
 }

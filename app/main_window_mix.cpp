@@ -15,13 +15,17 @@
 #include "core/list_view.h"
 #include "core/talmo_str.h"
 #include "core/my_dialogs.h"
+#include "model/capture_setup.h"
+#include "model/capture_streams.h"
 #include "model/display.h"
 #include "model/frame_list.h"
+#include "model/live.h"
 #include "model/open_project.h"
 #include "model/options.h"
 #include "model/program_state.h"
 #include "model/session.h"
 #include "model/startup.h"
+#include "model/time_lapse.h"
 #include "platform/program_folder.h"
 #include "playback/aux_monitor_window.h"
 #include "playback/chroma_key_window.h"
@@ -110,19 +114,20 @@ RenderValues RenderValuesNow(const TForm1* form)
     RenderValues v;
     v.differenceKey = mix->cb_difference->isChecked();
     v.mix = mix->se->value();
-    v.drawBoard = Checked(form, mainmenu::id::ShowDraw1) && LiveSourceOn;
+    v.drawBoard = Checked(form, mainmenu::id::ShowDraw1) && model::live().LiveSourceOn();
     v.drawLinePending = model::display().DrawLinePending();
     v.lineStart = model::display().DrawLineStart();
     v.lineEnd = model::display().DrawLineEnd();
     v.brushSize = model::display().BrushSize();
     v.lineColor = mix->col_marker.rgb() & 0xFFFFFFu;
-    const bool cameraLive = DslrSource && EVFLiveActive && LiveSourceOn;
+    const bool cameraLive = model::live().DslrSource() && model::live().EVFLiveActive() && model::live().LiveSourceOn();
     if (cameraLive && f_camRemote && f_camRemote->cb_showDOF->isChecked())
         v.dofNote = DofNote();
     if (cameraLive && f_camRemote && Checked(form, mainmenu::id::EVFZoomFrame1)) {
         const Tf_camRemote::TRect& z = f_camRemote->EVFZoomRect;
-        v.zoomRect = EvfZoomFrame(CameraSDK, {z.Left, z.Top, z.Right, z.Bottom}, f_camRemote->EVFCoordSize,
-                                  model::display().CaptureWidth(), model::display().CaptureHeight(), f_camRemote->cb_showzoom->isChecked());
+        v.zoomRect = EvfZoomFrame(model::captureSetup().CameraSDK(), {z.Left, z.Top, z.Right, z.Bottom},
+                                  f_camRemote->EVFCoordSize, model::display().CaptureWidth(),
+                                  model::display().CaptureHeight(), f_camRemote->cb_showzoom->isChecked());
         v.zoomFrame = !v.zoomRect.isEmpty();
     }
     v.grid = GridNow(form);
@@ -135,7 +140,7 @@ RenderValues RenderValuesNow(const TForm1* form)
         v.safe.centerLines = model::options().Values().cb_centerlines;
         v.safe.contour = model::options().Values().cb_bContour;
     }
-    v.safe.color = SafeAreaColor(model::frames().CurrentFrame() == model::frames().FrameListCount() || mix->tb->value() == 255, LiveSourceOn);
+    v.safe.color = SafeAreaColor(model::frames().CurrentFrame() == model::frames().FrameListCount() || mix->tb->value() == 255, model::live().LiveSourceOn());
     v.audioscopeHint = AudioscopeHintNow(form);
     v.lipsyncInfo = LipsyncInfoNow(form);
     if (f_keyer) {
@@ -148,11 +153,11 @@ RenderValues RenderValuesNow(const TForm1* form)
         v.keyTolerance = f_keyer->rs_t->value();
     }
     if (f_evfgain) {
-        v.anaglyph = f_evfgain->cb_3dAna->isChecked() && LiveSourceOn;
+        v.anaglyph = f_evfgain->cb_3dAna->isChecked() && model::live().LiveSourceOn();
         v.swapEyes = f_evfgain->cb_swapLR->isChecked();
         v.anaglyphOption = model::display().AnaglyphOption();
         v.anaglyphShift = f_evfgain->rs_anaConv->value();
-        v.effects.gain = LiveSourceOn && f_evfgain->cb_gain->isChecked();
+        v.effects.gain = model::live().LiveSourceOn() && f_evfgain->cb_gain->isChecked();
         v.effects.gainRed = f_evfgain->rs_r->value();
         v.effects.gainGreen = f_evfgain->rs_g->value();
         v.effects.gainBlue = f_evfgain->rs_b->value();
@@ -225,7 +230,7 @@ void TForm1::t_Grabber2Timer()
         const QSize size = RenderBuffer.size();
         ok = !RenderBuffer.isNull() && Fit(mix->fi_show, size) && Fit(fi_main, size) && Fit(fi_shot, size) &&
              Fit(WorkDIB, size);
-        ok = ok && ComposeLiveAndMix(values, {&Image1, &i_drawBoard, &RenderBuffer, &fi_main, &fi_shot, &mix->fi_show});
+        ok = ok && ComposeLiveAndMix(values, {&model::live().Image1(), &i_drawBoard, &RenderBuffer, &fi_main, &fi_shot, &mix->fi_show});
         if (ok && Checked(this, mainmenu::id::ShowMarkers1) && ::Markers)
             ::Markers->DrawAllBold(mix->fi_show, Checked(this, mainmenu::id::BoldMarkers1));
         ok = ok && Orient(values, mix->fi_show, WorkDIB);
@@ -260,13 +265,14 @@ void TForm1::t_Grabber2Timer()
 
 void TForm1::grabberBuffer(const QImage& sample)
 {
-    if (model::options().Known() && !model::options().VideoSource() && !LiveSourceOn)
+    if (model::options().Known() && !model::options().VideoSource() && !model::live().LiveSourceOn())
         return;
-    if (!DslrSource) {
-        if (Image1.size() == sample.size() && Image1.format() == sample.format())
-            StretchInto(Image1, sample, Image1.rect());
+    if (!model::live().DslrSource()) {
+        model::Live& live = model::live();
+        if (live.Image1().size() == sample.size() && live.Image1().format() == sample.format())
+            live.DrawImage1([&sample](QImage& picture) { StretchInto(picture, sample, picture.rect()); });
         else
-            Image1 = sample.convertToFormat(QImage::Format_BGR888);
+            live.SetImage1(sample.convertToFormat(QImage::Format_BGR888));
     }
     RefreshScopes();
 }
@@ -277,12 +283,13 @@ void TForm1::RefreshScopes()
     if (f_averager && f_averager->Averaging && !(model::options().Known() && model::options().Values().cb_showAver))
         return;
     const QDateTime now = QDateTime::currentDateTime();
-    LastLiveFrameTime = double(QDate(1899, 12, 30).daysTo(now.date())) + now.time().msecsSinceStartOfDay() / 86400000.0;
+    model::timeLapse().SetLastLiveFrameTime(double(QDate(1899, 12, 30).daysTo(now.date())) +
+                                            now.time().msecsSinceStartOfDay() / 86400000.0);
     if (f_zoom && f_zoom->isVisible() && f_zoom->ZoomLocked)
         f_zoom->ZoomAt(model::display().ZoomPointX(), model::display().ZoomPointY());
     // The scopes measure the picture as it came in, so not while the live-view gain corrections are on.
     if (f_histogram && !(f_evfgain && f_evfgain->cb_gain->isChecked()))
-        f_histogram->FeedScopes(Image1);
+        f_histogram->FeedScopes(model::live().Image1());
     t_Grabber2Timer();
 }
 
@@ -342,7 +349,7 @@ bool TForm1::BuildOnionPicture(QImage& Picture, const QStringList& Files, int Le
         QString rightPath;  // the other exposure, paired into an anaglyph
     };
     // The first exposure of a multi-exposure series is the other eye of a stored anaglyph.
-    const bool pairExposures = f_evfgain && f_evfgain->cb_3dAna->isChecked() && !LiveSourceOn && f_properties &&
+    const bool pairExposures = f_evfgain && f_evfgain->cb_3dAna->isChecked() && !model::live().LiveSourceOn() && f_properties &&
                                f_properties->lv_exposures->rowCount() > 0;
     const QString exposureFolder = pairExposures ? f_properties->lv_exposures->caption(0) + "/" : QString();
     AnaglyphPair pair;
@@ -408,7 +415,7 @@ bool TForm1::BuildOnionPicture(QImage& Picture, const QStringList& Files, int Le
         check.sequence =
             QSize(model::project().CurrentSequence().file.Width, model::project().CurrentSequence().file.Height);
         check.folderSource = model::options().FolderSource();
-        check.liveSourceOn = LiveSourceOn;
+        check.liveSourceOn = model::live().LiveSourceOn();
         check.captureWidth = model::display().CaptureWidth();
         check.widthLimit = model::display().WidthLimit();
         const QString warning = SizeWarning(check);
@@ -460,7 +467,7 @@ void TForm1::rg_onionClick()
         return;
     model::display().SetOnionLevel(mix->OnionIndex() + 1);
     const bool video = model::options().VideoSource();
-    if ((!video || LiveStreamRunning) && GrabberReady && model::frames().SequenceFrameCount() > 0 && mix->cb_ahm->isChecked()) {
+    if ((!video || model::live().LiveStreamRunning()) && GrabberReady && model::frames().SequenceFrameCount() > 0 && mix->cb_ahm->isChecked()) {
         const int value = mix->cb_difference->isChecked() ? 128 : model::display().MixValue();
         mix->se->setValue(value);
         mix->tb->setValue(value);
@@ -468,7 +475,7 @@ void TForm1::rg_onionClick()
     if ((model::display().OnionLevel() > 0 && model::frames().SequenceFrameCount() > 0) || model::project().AppMode() == 1 ||
         model::project().AppMode() == 2)
         BuildOnionPicture(fi_shot, model::frames().lb_files(), model::display().OnionLevel(), model::frames().CurrentFrame());
-    if (!(LiveStreamRunning && model::options().Known() && !model::options().LiveReference()))
+    if (!(model::live().LiveStreamRunning() && model::options().Known() && !model::options().LiveReference()))
         t_Grabber2Timer();
 }
 
@@ -480,23 +487,23 @@ void TForm1::cb_safeClick()
     if (f_windowMIX->cb_safe->isChecked())
         Frame(ShotBuffer, w / 20, h / 20, w - w / 20, h - h / 20, kSilver);
     else
-        StretchInto(ShotBuffer, Image1, ShotBuffer.rect());
+        StretchInto(ShotBuffer, model::live().Image1(), ShotBuffer.rect());
     update();
 }
 
 void TForm1::ComposeVideoSplitView()
 {
-    if (VideoStreamCount <= 1 || !f_windowMIX)
+    if (model::streams().VideoStreamCount() <= 1 || !f_windowMIX)
         return;
-    const int remembered = CurrentVideoStream;
+    const int remembered = model::streams().CurrentVideoStream();
     model::display().SetSplitViewComposing(true);
     int w = model::display().CaptureWidth(), h = model::display().CaptureHeight();
-    for (int i = 0; i < std::min(VideoStreamCount, 4); ++i) {
-        CurrentVideoStream = i;
-        LastVideoStream = -1;
+    for (int i = 0; i < std::min(model::streams().VideoStreamCount(), 4); ++i) {
+        model::streams().SetCurrentVideoStream(i);
+        model::streams().SetLastVideoStream(-1);
         f_windowMIX->SelectLiveSource();
         model::live().Resume();
-        platform::Delay(DslrSource ? 500 : 1000);
+        platform::Delay(model::live().DslrSource() ? 500 : 1000);
         if (i == 0) {
             w = model::display().CaptureWidth();
             h = model::display().CaptureHeight();
@@ -504,30 +511,31 @@ void TForm1::ComposeVideoSplitView()
         }
         model::live().Pause();
         platform::Delay(300);
-        if (!i_import.isNull() && !Image1.isNull())
-            StretchInto(i_import, Image1, SplitTile(w, h, std::min(VideoStreamCount, 4), i));
+        if (!i_import.isNull() && !model::live().Image1().isNull())
+            StretchInto(i_import, model::live().Image1(), SplitTile(w, h, std::min(model::streams().VideoStreamCount(), 4), i));
     }
     model::display().SetSplitViewComposing(false);
-    CurrentVideoStream = remembered;
+    model::streams().SetCurrentVideoStream(remembered);
     if (!i_import.isNull())
-        Image1 = i_import.copy();
+        model::live().SetImage1(i_import.copy());
     BuildOnionPicture(fi_shot, model::frames().lb_files(), model::display().OnionLevel(), model::frames().CurrentFrame());
     t_Grabber2Timer();
 }
 
 void TForm1::ComposeFolderSplitView()
 {
-    if (FolderStreamCount <= 1 || Image1.isNull())
+    model::Live& live = model::live();
+    if (model::streams().FolderStreamCount() <= 1 || live.Image1().isNull())
         return;
     model::display().SetSplitViewComposing(true);
-    Image1.fill(Qt::black);
-    const int w = Image1.width(), h = Image1.height();
-    const int count = std::min(FolderStreamCount, 4);
+    live.DrawImage1([](QImage& picture) { picture.fill(Qt::black); });
+    const int w = live.Image1().width(), h = live.Image1().height();
+    const int count = std::min(model::streams().FolderStreamCount(), 4);
     for (int i = 0; i < count; ++i) {
-        TWatchFolder* folder = WatchFolders[size_t(i)];
+        TWatchFolder* folder = model::captureSetup().WatchFolders(i);
         const QSize preview(model::display().PreviewWidths(i), model::display().PreviewHeights(i));
         if (!folder) {
-            StretchInto(Image1, NoAcquiredImage(preview), SplitTile(w, h, count, i));
+            live.DrawImage1([&](QImage& picture) { StretchInto(picture, NoAcquiredImage(preview), SplitTile(w, h, count, i)); });
             continue;
         }
         // A folder being written to is left black until the next composition.
@@ -539,7 +547,7 @@ void TForm1::ComposeFolderSplitView()
             if (!QFileInfo::exists(placeholder) || !ImageFileIO::LoadImageFile(folder->Image32, placeholder).ok())
                 folder->Image32 = NoAcquiredImage(preview);
         }
-        StretchInto(Image1, folder->Image32, SplitTile(w, h, count, i));
+        live.DrawImage1([&](QImage& picture) { StretchInto(picture, folder->Image32, SplitTile(w, h, count, i)); });
     }
     model::display().SetSplitViewComposing(false);
     BuildOnionPicture(fi_shot, model::frames().lb_files(), model::display().OnionLevel(), model::frames().CurrentFrame());
@@ -548,7 +556,8 @@ void TForm1::ComposeFolderSplitView()
 
 void TForm1::DiskPlaybackSettings1Click()
 {
-    if (TimeLapseState == 3 || TimeLapseState == 4 || !f_dpSets)
+    const quint8 lapse = model::timeLapse().TimeLapseState();
+    if (lapse == 3 || lapse == 4 || !f_dpSets)
         return;
     f_dpSets->exec();
 }

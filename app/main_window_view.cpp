@@ -8,8 +8,10 @@
 #include "capture/frame_average_window.h"
 #include "core/image_routines.h"
 #include "core/list_view.h"
+#include "model/capture_setup.h"
 #include "model/display.h"
 #include "model/frame_list.h"
+#include "model/live.h"
 #include "model/open_project.h"
 #include "model/playback.h"
 #include "model/program_state.h"
@@ -141,7 +143,7 @@ void TForm1::ApplySqueezeMode()
     model::display().SetSqueezeModeAnamorphic(false);
     if (f_auxMonitor)
         f_auxMonitor->FormResize();
-    if (!LiveSourceOn && model::display().SqueezeMode() != 3) {
+    if (!model::live().LiveSourceOn() && model::display().SqueezeMode() != 3) {
         // The 4:3 and 16:9 squeezes wait for a live source; the radio shows the choice, not an older one.
         CheckItem(this, item);
         return;
@@ -228,7 +230,7 @@ void TForm1::LiveMix1Click()
     const bool on = !f_windowMIX->cb_live->isChecked();
     f_windowMIX->cb_live->setChecked(on);
     f_windowMIX->b_st_live->setChecked(on);
-    LiveMixOn = on;
+    model::captureSetup().SetLiveMixOn(on);
 }
 
 void TForm1::ToggleChromaKey1Click()
@@ -269,7 +271,7 @@ void TForm1::SplitView1Click()
             model::playback().ActiveRamPlayer()->Stop();
     }
     if (on) {
-        if (LiveSourceOn) {
+        if (model::live().LiveSourceOn()) {
             FrameFolder = VideoSplitViewFolder;
             ComposeVideoSplitView();
             if (refresh)
@@ -278,11 +280,11 @@ void TForm1::SplitView1Click()
             FrameFolder = FolderSplitViewFolder;
             ComposeFolderSplitView();
         }
-        LiveStreamRunning = false;
+        model::live().SetLiveStreamRunning(false);
     } else if (f_windowMIX) {
         // Split view only held the live pictures back; the stream kept running.
-        LiveStreamRunning = f_camera && f_camera->LiveStreamOpen();
-        if (LiveSourceOn)
+        model::live().SetLiveStreamRunning(f_camera && f_camera->LiveStreamOpen());
+        if (model::live().LiveSourceOn())
             f_windowMIX->SelectLiveSource();
         else
             f_windowMIX->SelectFolderSource();
@@ -292,9 +294,9 @@ void TForm1::SplitView1Click()
 
 void TForm1::RefreshVideoSplit1Click()
 {
-    LiveStreamRunning = true;
+    model::live().SetLiveStreamRunning(true);
     ComposeVideoSplitView();
-    LiveStreamRunning = false;
+    model::live().SetLiveStreamRunning(false);
     SplitViewAutomix();
 }
 

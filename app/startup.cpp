@@ -24,6 +24,7 @@
 #include "export/export_window.h"
 #include "export/script_export_window.h"
 #include "export/title_editor_window.h"
+#include "model/live.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
 #include "model/session.h"
@@ -504,7 +505,7 @@ int RunProgram(int& argc, char** argv)
         Form1->OpenProject1Click();
         // Left without opening a project: the program ends.
         const bool leave = f_gate->t_gate->isActive();
-        if (leave && LiveStreamRunning && f_camera)
+        if (leave && model::live().LiveStreamRunning() && f_camera)
             f_camera->StopVideoGraph();
         if (!leave)
             status = RunMessageLoop();

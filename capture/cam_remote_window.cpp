@@ -16,12 +16,15 @@
 #include "core/main_menu_state.h"
 #include "core/my_dialogs.h"
 #include "core/text_file.h"
+#include "model/capture_setup.h"
+#include "model/capture_streams.h"
 #include "model/frame_list.h"
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/options.h"
 #include "model/program_state.h"
 #include "model/startup.h"
+#include "model/time_lapse.h"
 #include "platform/delay.h"
 #include "playback/mix_picture.h"
 
@@ -158,7 +161,9 @@ QString kvo_remote::DownloadFailedText(stillcam::Error error)
 
 void kvo_remote::UpdateEVFSourceFlag()
 {
-    DslrSource = VideoDeviceNames[std::clamp(CurrentVideoStream, 0, 3)].toLower().contains("evf live view");
+    const model::CaptureStreams& streams = model::streams();
+    const QString& device = streams.VideoDeviceNames(std::clamp(streams.CurrentVideoStream(), 0, 3));
+    model::live().SetDslrSource(device.toLower().contains("evf live view"));
 }
 
 Tf_camRemote::Tf_camRemote(QWidget* parent) : QWidget(parent, Qt::Window)
@@ -252,7 +257,7 @@ Tf_camRemote::Tf_camRemote(QWidget* parent) : QWidget(parent, Qt::Window)
     EVFTimer->setInterval(150);
     connect(EVFTimer, &QTimer::timeout, this, &Tf_camRemote::EVFTimerTimer);
     connect(cb_showzoom, &QCheckBox::clicked, this, [this](bool on) {
-        if (CameraSDK != 2 && Master)
+        if (model::captureSetup().CameraSDK() != 2 && Master)
             Master->SetEvfZoom(on);
     });
     connect(cb_showDOF, &QCheckBox::clicked, this, &Tf_camRemote::ApplyDOFPreview);
@@ -422,7 +427,7 @@ void Tf_camRemote::CameraConnect(int Index)
     if (Index == CurrentCamera)
         return;
     CurrentCamera = 100;
-    CameraSDK = 0;
+    model::captureSetup().SetCameraSDK(0);
     EVFCoordSize = {1, 1};
     const bool listed = ListedCount() > 0;
     if (listed) {
@@ -430,16 +435,16 @@ void Tf_camRemote::CameraConnect(int Index)
         const QString name = CameraName(Index);
         captureHost().SetCurrentCameraName(name);
         ShowProgress("Connecting to the camera... (" + name + ")");
-        CameraSDK = name.toLower().contains("nikon") ? 2 : 1;
+        model::captureSetup().SetCameraSDK(name.toLower().contains("nikon") ? 2 : 1);
         ConnectSequence(Index);
-        mainmenu::menu().SetEnabled(mainmenu::id::EVFDOFToggle1, CameraSDK == 1);
+        mainmenu::menu().SetEnabled(mainmenu::id::EVFDOFToggle1, model::captureSetup().CameraSDK() == 1);
         mainmenu::menu().SetChecked(mainmenu::id::EVFDOFToggle1, false);
         cb_showDOF->setChecked(false);
-        if (CameraSDK == 1 && windows_.camSelect)
+        if (model::captureSetup().CameraSDK() == 1 && windows_.camSelect)
             windows_.camSelect->EnumerateDevices();
     }
     Resetting = false;
-    if (SetupMode == 3 || DslrSource)
+    if (model::captureSetup().SetupMode() == 3 || model::live().DslrSource())
         StartEVF();
     if (listed && Master) {
         CurrentCamera = quint8(std::clamp(Index, 0, 99));
@@ -457,7 +462,7 @@ void Tf_camRemote::CameraConnect(int Index)
         platform::Delay(10);
         // The mode's code, not its label: "Movie" holds an m too.
         const TCamera* camera = Master->GetCamera();
-        const bool manual = CameraSDK == 2
+        const bool manual = model::captureSetup().CameraSDK() == 2
                                 ? NikonManualMode(windows_.nikon)
                                 : camera && camcodes::ManualMode(camera->GetPropertyValue(stillcam::kAEModeSelect));
         if (Master->OpenError == stillcam::ErrInUse)
@@ -477,7 +482,7 @@ void Tf_camRemote::CameraConnect(int Index)
 
 void Tf_camRemote::ConnectSequence(int Index)
 {
-    if (CameraSDK == 2) {
+    if (model::captureSetup().CameraSDK() == 2) {
         if (windows_.nikon)
             windows_.nikon->Connect();
         MirrorNikonLists();
@@ -581,7 +586,7 @@ const camcodes::Table* TableFor(quint32 id)
 
 void Tf_camRemote::RefreshCameraProperties()
 {
-    if (CameraSDK == 2) {
+    if (model::captureSetup().CameraSDK() == 2) {
         ShowNikonSettings();
         return;
     }
@@ -637,7 +642,7 @@ void Tf_camRemote::ShowPropertyValue(quint32 Id)
             lb_wb->setText(*name);
         HighlightAutoWB();
     } else if (Id == stillcam::kAFMode) {
-        Label7->setStyleSheet(SetupMode == 3 || DslrSource ? kFocusGreen : kYellow);
+        Label7->setStyleSheet(model::captureSetup().SetupMode() == 3 || model::live().DslrSource() ? kFocusGreen : kYellow);
         if (const std::optional<QString> text = camcodes::FocusModeText(value)) {
             l_focusMode->setText(*text);
             if (value == 3)
@@ -654,7 +659,7 @@ void Tf_camRemote::ShowPropertyValue(quint32 Id)
 
 void Tf_camRemote::HighlightAutoWB()
 {
-    const bool automatic = CameraSDK == 2 ? WhiteBalanceIndex == 0 : lb_wb->text() == "Auto";
+    const bool automatic = model::captureSetup().CameraSDK() == 2 ? WhiteBalanceIndex == 0 : lb_wb->text() == "Auto";
     Label6->setStyleSheet(automatic ? kYellow : QString());
 }
 
@@ -684,7 +689,7 @@ void Tf_camRemote::ShowNikonSettings()
     ImageQualityIndex = camcodes::NikonQualityIndex(windows_.nikon->cb_imq->currentIndex(), windows_.nikon->cb_ims->currentIndex());
     li_imgQMain->setProperty("icon", ImageQualityIndex + 10);
     li_imgQMain->setText(windows_.nikon->cb_imq->currentText());
-    Label7->setStyleSheet(SetupMode == 3 || DslrSource ? kFocusGreen : kYellow);
+    Label7->setStyleSheet(model::captureSetup().SetupMode() == 3 || model::live().DslrSource() ? kFocusGreen : kYellow);
     const QString focus = windows_.nikon->cb_AF->currentText();
     l_focusMode->setText(focus == "MF" ? QString("Manual") : focus);
     if (l_focusMode->text() == "Manual")
@@ -717,7 +722,7 @@ void Tf_camRemote::PassToNikon(QComboBox* list, QComboBox* nikonList, void (Tf_n
 
 void Tf_camRemote::AvComboBoxChange()
 {
-    if (CameraSDK == 2)
+    if (model::captureSetup().CameraSDK() == 2)
         PassToNikon(AvComboBox, windows_.nikon ? windows_.nikon->cb_av : nullptr, &Tf_nikon::cb_avChange);
     else
         ApplyListChoice(AvComboBox, stillcam::kAv);
@@ -725,7 +730,7 @@ void Tf_camRemote::AvComboBoxChange()
 
 void Tf_camRemote::TvComboBoxChange()
 {
-    if (CameraSDK == 2)
+    if (model::captureSetup().CameraSDK() == 2)
         PassToNikon(TvComboBox, windows_.nikon ? windows_.nikon->cb_tv : nullptr, &Tf_nikon::cb_tvChange);
     else
         ApplyListChoice(TvComboBox, stillcam::kTv);
@@ -733,7 +738,7 @@ void Tf_camRemote::TvComboBoxChange()
 
 void Tf_camRemote::ISOComboBoxChange()
 {
-    if (CameraSDK == 2)
+    if (model::captureSetup().CameraSDK() == 2)
         PassToNikon(ISOComboBox, windows_.nikon ? windows_.nikon->cb_iso : nullptr, &Tf_nikon::cb_isoChange);
     else
         ApplyListChoice(ISOComboBox, stillcam::kIsoSpeed);
@@ -742,19 +747,19 @@ void Tf_camRemote::ISOComboBoxChange()
 // A Nikon body's quality is walked by its steps, its mode set on the body only.
 void Tf_camRemote::IQComboBoxChange()
 {
-    if (CameraSDK != 2)
+    if (model::captureSetup().CameraSDK() != 2)
         ApplyListChoice(IQComboBox, stillcam::kImageQuality);
 }
 
 void Tf_camRemote::AeModeComboBoxChange()
 {
-    if (CameraSDK != 2)
+    if (model::captureSetup().CameraSDK() != 2)
         ApplyListChoice(AeModeComboBox, stillcam::kAEModeSelect);
 }
 
 void Tf_camRemote::StepWhiteBalance(int delta)
 {
-    if (CameraSDK == 2) {
+    if (model::captureSetup().CameraSDK() == 2) {
         QComboBox* list = windows_.nikon ? windows_.nikon->cb_wb : nullptr;
         if (list && list->isEnabled() && list->count() > 0) {
             const int at = std::clamp(list->currentIndex() + delta, 0, int(list->count()) - 1);
@@ -786,7 +791,7 @@ void Tf_camRemote::StepWhiteBalance(int delta)
 
 void Tf_camRemote::StepImageQuality(int delta)
 {
-    if (CameraSDK == 2) {
+    if (model::captureSetup().CameraSDK() == 2) {
         // Up on a Nikon body is one index on: size and quality together.
         const camcodes::NikonQualityStep step = camcodes::NikonQualityWalk(ImageQualityIndex, -delta);
         ImageQualityIndex = step.index;
@@ -842,7 +847,7 @@ void Tf_camRemote::SetDestinationFolder(int n)
         for (int s = 0; s < 4; ++s)
             if (captureHost().CameraBinding(s) == n)
                 stream = s;
-    const TWatchFolder* folder = WatchFolders[size_t(stream)];
+    const TWatchFolder* folder = model::captureSetup().WatchFolders(stream);
     Edit1->setText(folder ? folder->FindPath() : QString());
 }
 
@@ -854,10 +859,10 @@ void Tf_camRemote::SpeedButton2Click()
         lb_canons->setCurrentRow(0);
         ShootIndex = 0;
     }
-    if (DslrSource && (cb_showzoom->isChecked() || cb_showDOF->isChecked())) {
+    if (model::live().DslrSource() && (cb_showzoom->isChecked() || cb_showDOF->isChecked())) {
         cb_showzoom->setChecked(false);
         cb_showDOF->setChecked(false);
-        if (CameraSDK == 2) {
+        if (model::captureSetup().CameraSDK() == 2) {
             if (windows_.nikon)
                 windows_.nikon->SetLiveViewZoom(false);
         } else if (Master) {
@@ -870,7 +875,7 @@ void Tf_camRemote::SpeedButton2Click()
     }
     SetDestinationFolder(CurrentCamera == 100 ? 0 : CurrentCamera);
     CameraConnect(cb_all->isChecked() ? 0 : (CurrentCamera == 100 ? 0 : CurrentCamera));
-    RemoteShootState = 0;
+    model::captureSetup().SetRemoteShootState(0);
     const bool multi =
         captureHost().SettingsPresent() && model::options().Values().cb_UseMulti && !captureHost().SettingsShown();
     if (!multi) {
@@ -884,7 +889,7 @@ void Tf_camRemote::SpeedButton2Click()
     const QList<side_files::ExposureRow> rows = captureHost().ExposureRows();
     if (rows.isEmpty())
         return;
-    RemoteShootState = 1;
+    model::captureSetup().SetRemoteShootState(1);
     if (Master)
         Master->ExposureIndex = 0;
     SelectTv(rows[0].tv);
@@ -901,14 +906,15 @@ void Tf_camRemote::SpeedButton2Click()
 bool Tf_camRemote::Shoot()
 {
     stillcam::Error error = stillcam::ErrDisconnected;
-    if ((CameraSDK == 1 || CameraSDK == 2) && Master && Master->GetCamera()) {
-        DSLRShotPending = true;
+    const quint8 sdk = model::captureSetup().CameraSDK();
+    if ((sdk == 1 || sdk == 2) && Master && Master->GetCamera()) {
+        model::captureSetup().SetDSLRShotPending(true);
         error = Master->TakePicture();
     }
     if (error == stillcam::Ok)
         return true;
-    EVFLiveActive = false;
-    DSLRShotPending = false;
+    model::live().SetEVFLiveActive(false);
+    model::captureSetup().SetDSLRShotPending(false);
     Disconnected();
     captureHost().CloseProgress();
     MessageDlg(kvo_remote::ShotFailedText(error, Shortcut()), mtInformation, mbOKOnly, 0);
@@ -923,9 +929,9 @@ void Tf_camRemote::NextCamera()
     if (ShootIndex >= ListedCount())
         return;
     // 255: the mapping was never looked up, so there is no count to hold the list to.
-    if (MappedCameraCount > 1 && MappedCameraCount != 255) {
+    if (model::captureSetup().MappedCameraCount() > 1 && model::captureSetup().MappedCameraCount() != 255) {
         ConnectSequence(-1);
-        if (ListedCount() != MappedCameraCount) {
+        if (ListedCount() != model::captureSetup().MappedCameraCount()) {
             Disconnected();
             return;
         }
@@ -962,7 +968,7 @@ void Tf_camRemote::ShootMultiExposure()
     const QList<side_files::ExposureRow> rows = captureHost().ExposureRows();
     const int n = int(rows.size());
     const int i = Master ? Master->ExposureIndex : n;
-    if (i >= n || RemoteShootState != 1) {
+    if (i >= n || model::captureSetup().RemoteShootState() != 1) {
         EndMultiExposure(false);
         platform::Delay(200);
         return;
@@ -990,17 +996,17 @@ void Tf_camRemote::ShootMultiExposure()
                    mtInformation, mbOKOnly, 0);
         return;
     }
-    if (!DslrSource)
+    if (!model::live().DslrSource())
         platform::Delay(500);
     if (captureHost().ExposureManual()) {
         const QString mex = model::startup().ProgramFolder() + "mex.bmp";
-        if (i > 0 && LiveSourceOn && QFile::exists(mex) && captureHost().Present()) {
+        if (i > 0 && model::live().LiveSourceOn() && QFile::exists(mex) && captureHost().Present()) {
             QImage picture;
             if (ImageFileIO::LoadImageFile(picture, mex).ok()) {
-                QImage& main = model::live().Image1;
-                main = picture.scaled(main.size().isEmpty() ? picture.size() : main.size(), Qt::IgnoreAspectRatio,
-                                      Qt::SmoothTransformation);
-                captureHost().fi_shot() = main.copy();
+                const QSize size = model::live().Image1().size();
+                model::live().SetImage1(picture.scaled(size.isEmpty() ? picture.size() : size, Qt::IgnoreAspectRatio,
+                                                       Qt::SmoothTransformation));
+                captureHost().fi_shot() = model::live().Image1().copy();
             }
             QFile::remove(mex);
         }
@@ -1008,11 +1014,11 @@ void Tf_camRemote::ShootMultiExposure()
                        mbOKCancel, 0) == mrCancel &&
             EndMultiExposure(true))
             return;
-        if (LiveSourceOn && windows_.camera && !windows_.camera->EVFBitmap.isNull())
+        if (model::live().LiveSourceOn() && windows_.camera && !windows_.camera->EVFBitmap.isNull())
             if (const auto saved = ImageFileIO::SaveImageFile(windows_.camera->EVFBitmap, mex); !saved.ok() && captureHost().Present())
                 captureHost().WriteLog("The live-view picture cannot be kept for the next exposure: " + saved.error);
     } else if (const int delay = int(captureHost().ExposureDelay()); delay > 0) {
-        for (int s = delay; s >= 1 && RemoteShootState != 2; --s) {
+        for (int s = delay; s >= 1 && model::captureSetup().RemoteShootState() != 2; --s) {
             captureHost().SetProgressTime("Preroll: " + QString::number(s) + " s");
             platform::Delay(1000);
         }
@@ -1031,7 +1037,7 @@ bool Tf_camRemote::EndMultiExposure(bool Ask)
             return false;
         captureHost().SendSerialCommand("Break Exposures");
     }
-    RemoteShootState = Ask ? 2 : 0;
+    model::captureSetup().SetRemoteShootState(Ask ? 2 : 0);
     if (const QList<side_files::ExposureRow> rows = captureHost().ExposureRows(); !rows.isEmpty())
         SelectTv(rows.last().tv);
     captureHost().CloseProgress();
@@ -1042,7 +1048,7 @@ bool Tf_camRemote::EndMultiExposure(bool Ask)
 
 bool Tf_camRemote::FocusAllowed()
 {
-    if (!(SetupMode == 3 && DslrSource))
+    if (!(model::captureSetup().SetupMode() == 3 && model::live().DslrSource()))
         MessageDlg("No Live View enabled", mtInformation, mbOKOnly, 0);
     if (cb_lock->isChecked()) {
         MessageDlg("Please unlock controls first.", mtInformation, mbOKOnly, 0);
@@ -1058,7 +1064,7 @@ void Tf_camRemote::FocusStep(int step)
 {
     if (!FocusAllowed())
         return;
-    if (CameraSDK == 2) {
+    if (model::captureSetup().CameraSDK() == 2) {
         if (windows_.nikon)
             windows_.nikon->MoveFocusRing(step & 0x8000 ? 1 : 0, step & 0x7FFF);
     } else if (Master) {
@@ -1101,7 +1107,7 @@ void Tf_camRemote::Dispatch(const TCameraMessage& message)
     switch (message.message) {
     case kPropertyMessage: {
         // A Nikon body's settings are the Nikon window's to read; it shows them here.
-        if (CameraSDK == 2) {
+        if (model::captureSetup().CameraSDK() == 2) {
             if (windows_.nikon)
                 windows_.nikon->SourceEvent();
             break;
@@ -1123,7 +1129,7 @@ void Tf_camRemote::Dispatch(const TCameraMessage& message)
         break;
     }
     case kObjectMessage:
-        if (CameraSDK == 2 && windows_.nikon) {
+        if (model::captureSetup().CameraSDK() == 2 && windows_.nikon) {
             windows_.nikon->Acquired();
             // The count handles pending events: the session may have closed meanwhile.
             if (stale())
@@ -1133,8 +1139,8 @@ void Tf_camRemote::Dispatch(const TCameraMessage& message)
         break;
     case kShutDownMessage:
         Disconnected();
-        EVFLiveActive = false;
-        DSLRShotPending = false;
+        model::live().SetEVFLiveActive(false);
+        model::captureSetup().SetDSLRShotPending(false);
         break;
     case kEvfFrameMessage:
         ShowEVFFrame();
@@ -1147,34 +1153,34 @@ void Tf_camRemote::Dispatch(const TCameraMessage& message)
 void Tf_camRemote::DownloadPicture(const TCameraMessage& message)
 {
     appmaster::DownloadPlan plan;
-    plan.cameraSDK = CameraSDK == 2 ? 2 : 1;
+    plan.cameraSDK = model::captureSetup().CameraSDK() == 2 ? 2 : 1;
     plan.cameraNumber = CurrentCamera == 100 || CurrentCamera == 200 ? 0 : CurrentCamera;
-    plan.remoteShootState = RemoteShootState;
+    plan.remoteShootState = model::captureSetup().RemoteShootState();
     plan.exposureIndex = Master->ExposureIndex;
     plan.exposureRows = int(captureHost().ExposureRows().size());
     plan.sequenceName = model::project().CurrentSequence().name;
     plan.lastFrameNumber = model::frames().LastFrameNumber();
     plan.digitCount = model::project().CurrentSequence().file.DigitCount > 0 ? model::project().CurrentSequence().file.DigitCount : 4;
     const stillcam::Error error = Master->DownloadImage(message.item, Edit1->text(), plan, &LastDownload);
-    DSLRShotPending = false;
+    model::captureSetup().SetDSLRShotPending(false);
     if (error != stillcam::Ok) {
         LastDownload.clear();
         captureHost().CloseProgress();
-        if (RemoteShootState == 1)
+        if (model::captureSetup().RemoteShootState() == 1)
             EndMultiExposure(false);
         ProgressBar1->SetPosition(0);
         MessageDlg(kvo_remote::DownloadFailedText(error), mtWarning, mbOKOnly, 0);
         return;
     }
-    if (CameraSDK == 2 && windows_.nikon)
+    if (model::captureSetup().CameraSDK() == 2 && windows_.nikon)
         windows_.nikon->TransferDone(QFileInfo(LastDownload).fileName());
     // RAW + JPEG: the shot counts once, after its last picture.
     if (!message.item.lastOfShot)
         return;
-    if (!DslrSource)
+    if (!model::live().DslrSource())
         platform::Delay(500);
     ProgressBar1->SetPosition(0);
-    if (RemoteShootState == 1)
+    if (model::captureSetup().RemoteShootState() == 1)
         ShootMultiExposure();
     else
         NextCamera();
@@ -1188,9 +1194,9 @@ void Tf_camRemote::b_resetClick()
     if (Resetting)
         return;
     Resetting = true;
-    CameraSDK = 0;
+    model::captureSetup().SetCameraSDK(0);
     ConnectSequence(-1);
-    EVFLiveActive = false;
+    model::live().SetEVFLiveActive(false);
     CurrentCamera = 200;
     EVFTimer->stop();
     CameraConnect(0);
@@ -1205,7 +1211,7 @@ void Tf_camRemote::SelectCamera(int index)
 
 void Tf_camRemote::SetAFFrame(int X, int Y)
 {
-    if (CameraSDK == 2) {
+    if (model::captureSetup().CameraSDK() == 2) {
         if (windows_.nikon)
             windows_.nikon->SetAFFrame(X, Y);
         return;
@@ -1218,9 +1224,8 @@ void Tf_camRemote::Disconnected()
 {
     if (!model::options().FolderSource())
         return;
-    LiveStreamRunning = false;
-    SourceDeviceState[size_t(std::clamp(CurrentVideoStream, 0, 3))] = 1;
-    capture::monitor().ShowSourceStates();
+    model::live().SetLiveStreamRunning(false);
+    model::live().SetSourceDeviceState(std::clamp(model::streams().CurrentVideoStream(), 0, 3), 1);
     capture::monitor().ShowDeviceLost(true);
     captureHost().SetCurrentCameraName("-");
     lb_canons->clear();
@@ -1267,10 +1272,10 @@ void CheckEvfMenuItem(bool on)
 
 void Tf_camRemote::StartEVF()
 {
-    if (!DslrSource)
+    if (!model::live().DslrSource())
         return;
-    EvfIdleTicks = 0;
-    if (CameraSDK == 2) {
+    model::timeLapse().SetEvfIdleTicks(0);
+    if (model::captureSetup().CameraSDK() == 2) {
         if (windows_.nikon)
             windows_.nikon->LiveViewOn();
     } else if (Master) {
@@ -1284,20 +1289,20 @@ void Tf_camRemote::StartEVF()
 void Tf_camRemote::StopEVF()
 {
     PauseEVF();
-    if (CameraSDK == 2) {
+    if (model::captureSetup().CameraSDK() == 2) {
         if (windows_.nikon)
             windows_.nikon->LiveViewOff();
     } else if (Master) {
         Master->SetProperty(stillcam::kEvfMode, 1);
         Master->SetProperty(stillcam::kEvfOutputDevice, stillcam::kEvfOutputOff);
     }
-    EVFLiveActive = false;
+    model::live().SetEVFLiveActive(false);
     CheckEvfMenuItem(false);
 }
 
 void Tf_camRemote::PauseEVF()
 {
-    if (CameraSDK == 2) {
+    if (model::captureSetup().CameraSDK() == 2) {
         if (windows_.nikon)
             windows_.nikon->PauseLiveView();
     } else if (Master) {
@@ -1308,7 +1313,7 @@ void Tf_camRemote::PauseEVF()
 
 void Tf_camRemote::ResumeEVF()
 {
-    if (CameraSDK == 2) {
+    if (model::captureSetup().CameraSDK() == 2) {
         if (windows_.nikon)
             windows_.nikon->ResumeLiveView();
     } else if (Master) {
@@ -1325,10 +1330,10 @@ void Tf_camRemote::EVFTimerTimer()
         return;
     if (Master && Master->EvfWatchdog >= 0 && ++Master->EvfWatchdog > 4000) {
         // Ten minutes without a frame: live view is switched on again.
-        EVFLiveActive = false;
+        model::live().SetEVFLiveActive(false);
         StartEVF();
     }
-    if (CameraSDK != 2 && Master) {
+    if (model::captureSetup().CameraSDK() != 2 && Master) {
         Master->DownloadEVFImage();
         // A body without the setting says so once; the box goes back to what the body shows.
         switch (std::exchange(Master->LackedEvfSetting, 0)) {
@@ -1362,22 +1367,23 @@ void Tf_camRemote::RenderEVFFrame(const QByteArray& Stream, const TRect& ZoomRec
         return;
     EVFImageSize = full;
     EVFCoordSize = CoordSize;
-    if (LiveSourceOn && captureHost().Present()) {
-        QImage& main = model::live().Image1;
-        if (main.size() == target.size() && main.format() == QImage::Format_BGR888)
-            mixpicture::StretchInto(main, target.convertToFormat(QImage::Format_BGR888), main.rect());
+    if (model::live().LiveSourceOn() && captureHost().Present()) {
+        model::Live& live = model::live();
+        if (live.Image1().size() == target.size() && live.Image1().format() == QImage::Format_BGR888)
+            live.DrawImage1([&target](QImage& main) {
+                mixpicture::StretchInto(main, target.convertToFormat(QImage::Format_BGR888), main.rect());
+            });
         else
-            main = target.convertToFormat(QImage::Format_BGR888);
+            live.SetImage1(target.convertToFormat(QImage::Format_BGR888));
         capture::monitor().MagnifyLiveViewFrame(frame);
         captureHost().RefreshScopes();
     }
-    if (!EVFLiveActive) {
-        SourceDeviceState[size_t(std::clamp(CurrentVideoStream, 0, 3))] = 2;
-        capture::monitor().ShowSourceStates();
+    if (!model::live().EVFLiveActive()) {
+        model::live().SetSourceDeviceState(std::clamp(model::streams().CurrentVideoStream(), 0, 3), 2);
         capture::monitor().ShowDeviceLost(false);
     }
-    EVFLiveActive = true;
-    LiveStreamRunning = true;
+    model::live().SetEVFLiveActive(true);
+    model::live().SetLiveStreamRunning(true);
     EVFZoomRect = ZoomRect;
     EVFZoom = quint8(std::clamp(Zoom, 0, 255));
 }
@@ -1385,7 +1391,7 @@ void Tf_camRemote::RenderEVFFrame(const QByteArray& Stream, const TRect& ZoomRec
 void Tf_camRemote::ToggleEVFZoom()
 {
     cb_showzoom->setChecked(!cb_showzoom->isChecked());
-    if (CameraSDK == 2) {
+    if (model::captureSetup().CameraSDK() == 2) {
         if (windows_.nikon)
             windows_.nikon->SetLiveViewZoom(cb_showzoom->isChecked());
     } else if (Master) {
@@ -1395,7 +1401,7 @@ void Tf_camRemote::ToggleEVFZoom()
 
 void Tf_camRemote::ApplyDOFPreview()
 {
-    if (CameraSDK == 2 || !Master)
+    if (model::captureSetup().CameraSDK() == 2 || !Master)
         return;
     const bool on = cb_showDOF->isChecked();
     if (Master->SetProperty(stillcam::kEvfDepthOfFieldPreview, on ? 1 : 0) == stillcam::ErrUnsupported && on) {
@@ -1443,14 +1449,14 @@ void Tf_camRemote::SaveTestShots()
 
 void Tf_camRemote::AddTestShot(int n)
 {
-    const TWatchFolder* folder = WatchFolders[size_t(std::clamp(n, 0, 3))];
+    const TWatchFolder* folder = model::captureSetup().WatchFolders(std::clamp(n, 0, 3));
     if (!folder)
         return;
     // The preview shot may have stepped the exposure: the lists go back to where the shot began.
-    if (DscPreviewAv >= 0 && DscPreviewAv < AvComboBox->count())
-        AvComboBox->setCurrentIndex(DscPreviewAv);
-    if (DscPreviewTv >= 0 && DscPreviewTv < TvComboBox->count())
-        TvComboBox->setCurrentIndex(DscPreviewTv);
+    if (model::captureSetup().DscPreviewAv() >= 0 && model::captureSetup().DscPreviewAv() < AvComboBox->count())
+        AvComboBox->setCurrentIndex(model::captureSetup().DscPreviewAv());
+    if (model::captureSetup().DscPreviewTv() >= 0 && model::captureSetup().DscPreviewTv() < TvComboBox->count())
+        TvComboBox->setCurrentIndex(model::captureSetup().DscPreviewTv());
     const QString source = folder->FindPath() + folder->FileName();
     QImage picture;
     if (ImageFileIO::LoadImageFile(picture, source).ok())
@@ -1651,7 +1657,7 @@ void Tf_camRemote::kvo_tsDblClick()
     const int row = kvo_ts->selectedIndex();
     if (row < 0 || !model::options().FolderSource())
         return;
-    TWatchFolder* folder = WatchFolders[size_t(std::clamp(CurrentFolderStream, 0, 3))];
+    TWatchFolder* folder = model::captureSetup().WatchFolders(std::clamp(model::streams().CurrentFolderStream(), 0, 3));
     if (!folder)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -1661,7 +1667,7 @@ void Tf_camRemote::kvo_tsDblClick()
     if (!loaded)
         return;
     folder->Image32 = picture;
-    if (LiveSourceOn)
+    if (model::live().LiveSourceOn())
         capture::monitor().SwitchToFolderSource();
     if (windows_.camera)
         windows_.camera->ShowStillSource();
@@ -1670,7 +1676,7 @@ void Tf_camRemote::kvo_tsDblClick()
 
 void Tf_camRemote::b_applySetsClick()
 {
-    if (CameraSDK == 2 ? !(windows_.nikon && windows_.nikon->Body) : !Master || !Master->GetCamera()) {
+    if (model::captureSetup().CameraSDK() == 2 ? !(windows_.nikon && windows_.nikon->Body) : !Master || !Master->GetCamera()) {
         MessageDlg("No camera connected.", mtInformation, mbOKOnly, 0);
         return;
     }
@@ -1685,7 +1691,7 @@ void Tf_camRemote::b_applySetsClick()
     if (MessageDlg("Are you sure to apply camera settings?", mtConfirmation, mbYesNo, 0) != mrYes)
         return;
     // 1. The white balance: a Nikon body's own list, else the table's first 12 rows only.
-    if (CameraSDK == 2) {
+    if (model::captureSetup().CameraSDK() == 2) {
         const int at = windows_.nikon->cb_wb->findText(l_wb->text(), Qt::MatchFixedString);
         if (at >= 0) {
             {

@@ -13,6 +13,8 @@
 #include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
 #include "core/my_dialogs.h"
+#include "model/capture_setup.h"
+#include "model/capture_streams.h"
 #include "model/display.h"
 #include "model/frame_list.h"
 #include "model/live.h"
@@ -21,6 +23,7 @@
 #include "model/program_state.h"
 #include "model/session.h"
 #include "model/startup.h"
+#include "model/time_lapse.h"
 #include "platform/delay.h"
 #include "platform/program_folder.h"
 #include "platform/v4l2.h"
@@ -106,7 +109,7 @@ Tf_camera::Tf_camera(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Customi
     cb_autoPGrab->hide();
     // The folder threads read it without touching the control.
     connect(cb_autoPGrab, &QCheckBox::toggled, this, [](bool on) {
-        for (TWatchFolder* folder : WatchFolders)
+        for (TWatchFolder* folder : model::captureSetup().WatchFolders())
             if (folder)
                 folder->SetAutoGrabPreview(on);
     });
@@ -144,8 +147,7 @@ Tf_camera::Tf_camera(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Customi
     DevCapTimeOutTimer->start();
 
     // FormCreate
-    CrossbarSelection.fill(-1);
-    CrossbarSelection2.fill(-1);
+    model::captureSetup().ClearCrossbarSelections();
     CrossbarInput.fill(-1);
     CrossbarOutput.fill(-1);
     if (captureHost().VCRCamChecked())
@@ -178,7 +180,7 @@ void Tf_camera::OpenCaptureDevice()
         return;
     if (!model::options().VideoInUse() || !captureHost().PreviewChecked())
         return;
-    const size_t stream = size_t(qBound(0, CurrentVideoStream, 3));
+    const size_t stream = size_t(qBound(0, model::streams().CurrentVideoStream(), 3));
 
     // 1.
     const bool live = capture::monitor().LiveTaken();
@@ -190,7 +192,7 @@ void Tf_camera::OpenCaptureDevice()
     if (width() == 330)
         resize(280, height());
     captureHost().ShowSplashStatus("Looking for DV camcorder ...");
-    LiveStreamRunning = false;
+    model::live().SetLiveStreamRunning(false);
 
     // 2.
     const model::Display& display = model::display();
@@ -207,44 +209,44 @@ void Tf_camera::OpenCaptureDevice()
     VideoDeviceCount = qint32(Devices.size()) + 1;
     if (Devices.empty()) {
         p_noCamcorder->show();
-        CaptureDevice = -1;
-        SourceDeviceState.fill(1);
-        capture::monitor().ShowSourceStates();
+        model::captureSetup().SetCaptureDevice(-1);
+        model::live().SetSourceDeviceStates(1);
     } else {
         // 4.
-        const bool byName = !CurrentDeviceName.isEmpty();
-        const videodevices::Choice choice = videodevices::ChooseDevice(captureHost().m_captureDevs(), CurrentDeviceName, CaptureDevice);
-        CaptureDevice = choice.device;
+        model::CaptureSetup& setup = model::captureSetup();
+        const bool byName = !setup.CurrentDeviceName().isEmpty();
+        const videodevices::Choice choice =
+            videodevices::ChooseDevice(captureHost().m_captureDevs(), setup.CurrentDeviceName(), setup.CaptureDevice());
+        setup.SetCaptureDevice(choice.device);
         if (choice.state == 2) {
-            if (!DslrSource)
-                SourceDeviceState[stream] = 2;
+            if (!model::live().DslrSource())
+                model::live().SetSourceDeviceState(stream, 2);
             capture::monitor().ShowDeviceLost(false);
-            capture::monitor().ShowSourceStates();
-            VideoDeviceNames[stream] = captureHost().m_captureDevs().value(CaptureDevice);
+            model::streams().SetVideoDeviceName(
+                stream, captureHost().m_captureDevs().value(model::captureSetup().CaptureDevice()));
         } else if (choice.state == 3) {
-            SourceDeviceState[stream] = 3;
+            model::live().SetSourceDeviceState(stream, 3);
         }
         // 5. - 7. The pseudo device has no stream of its own.
-        if (CaptureDevice < qint32(Devices.size()) && !DslrSource) {
-            if (BuildGraph(CaptureDevice, byName))
+        if (model::captureSetup().CaptureDevice() < qint32(Devices.size()) && !model::live().DslrSource()) {
+            if (BuildGraph(model::captureSetup().CaptureDevice(), byName))
                 found = Stream->FrameSize();
             else {
-                SourceDeviceState[stream] = 1;
-                capture::monitor().ShowSourceStates();
+                model::live().SetSourceDeviceState(stream, 1);
                 found = QSize(720, 576);
             }
         }
     }
 
     // 8.
-    if (CurrentDeviceName.contains("decklink", Qt::CaseInsensitive) && found.width() <= 0)
+    if (model::captureSetup().CurrentDeviceName().contains("decklink", Qt::CaseInsensitive) && found.width() <= 0)
         found = QSize(1920, 1080);
-    if (DslrSource) {
+    if (model::live().DslrSource()) {
         found = QSize(720, 480);
-        LiveStreamRunning = false;
-        if (SourceDeviceState[stream] != 3)
-            SourceDeviceState[stream] = 1;
-        VideoDeviceNames[stream] = videodevices::EvfLiveView;
+        model::live().SetLiveStreamRunning(false);
+        if (model::live().SourceDeviceState(stream) != 3)
+            model::live().SetSourceDeviceState(stream, 1);
+        model::streams().SetVideoDeviceName(stream, videodevices::EvfLiveView);
     }
 
     // 9.
@@ -253,12 +255,11 @@ void Tf_camera::OpenCaptureDevice()
     capture::monitor().SetLiveTaken(live);
     p_noCamcorder->hide();
     model::display().SetSafeMargins(model::display().CaptureWidth() / 20, model::display().CaptureHeight() / 20);
-    VideoStreamWidths[stream] = model::display().CaptureWidth();
-    VideoStreamHeights[stream] = model::display().CaptureHeight();
+    model::streams().SetVideoStreamSize(int(stream), model::display().CaptureWidth(), model::display().CaptureHeight());
     // Live only with a stream that opened: a failed open is no live stream.
-    LiveStreamRunning = LiveStreamOpen();
-    if (DslrSource && EVFLiveActive)
-        SourceDeviceState[stream] = 2;
+    model::live().SetLiveStreamRunning(LiveStreamOpen());
+    if (model::live().DslrSource() && model::live().EVFLiveActive())
+        model::live().SetSourceDeviceState(stream, 2);
     capture::monitor().ShowSourceStates();
     FormResize();
 }
@@ -271,21 +272,21 @@ void Tf_camera::ApplyStoredSetup(qint32 index, bool byName, capture::OpenRequest
         return;
     // Crossbar: the input remembered for this device.
     if (byName) {
-        CrossbarInput[slot] = CrossbarSelection[slot];
-        CrossbarOutput[slot] = CrossbarSelection2[slot];
+        CrossbarInput[slot] = model::captureSetup().CrossbarSelection(slot);
+        CrossbarOutput[slot] = model::captureSetup().CrossbarSelection2(slot);
     }
-    if (DeviceCrossbars[slot] && CrossbarSelection[slot] >= 0)
+    if (DeviceCrossbars[slot] && model::captureSetup().CrossbarSelection(slot) >= 0)
         DeviceCrossbars[slot]->SetInputIndex(CrossbarInput[slot]);
     bool apply = true;
     if (byName) {
         if (const auto current = v4l2::CurrentFormat(device.address)) {
             DeviceFormats[slot] = videodevices::StoredFormat{current->fourcc, current->width, current->height};
-            const auto stored = side_files::LoadCaptureFormat(CurrentVideoStream, model::startup().ProgramFolder(),
+            const auto stored = side_files::LoadCaptureFormat(model::streams().CurrentVideoStream(), model::startup().ProgramFolder(),
                                                               model::project().ProjectFolder());
             apply = stored.ok;
             if (stored.found && !stored.ok) {
-                CrossbarSelection[slot] = -1;
-                CrossbarSelection2[slot] = -1;
+                model::captureSetup().SetCrossbarSelection(slot, -1);
+                model::captureSetup().SetCrossbarSelection2(slot, -1);
             }
             if (stored.ok) {
                 if (const auto format = videodevices::FormatOf(stored.file))
@@ -295,7 +296,7 @@ void Tf_camera::ApplyStoredSetup(qint32 index, bool byName, capture::OpenRequest
                     v4l2::SelectStandard(device.address, quint32(TvFormat));
             }
         }
-        CurrentDeviceName.clear();
+        model::captureSetup().SetCurrentDeviceName({});
     }
     if (apply && DeviceFormats[slot]) {
         request.size = QSize(DeviceFormats[slot]->width, DeviceFormats[slot]->height);
@@ -306,8 +307,8 @@ void Tf_camera::ApplyStoredSetup(qint32 index, bool byName, capture::OpenRequest
 bool Tf_camera::BuildGraph(qint32 index, bool byName)
 {
     const videodevices::Device& device = Devices[size_t(index)];
-    DvVcrMode = false;
-    VideoInputPagesAvailable = false;
+    model::captureSetup().SetDvVcrMode(false);
+    model::captureSetup().SetVideoInputPagesAvailable(false);
     captureHost().SetVideoInputEnabled(false);
     captureHost().ShowSplashStatus("Preparing capture device (" + device.name + ") ...");
     if (Stream) {
@@ -322,8 +323,8 @@ bool Tf_camera::BuildGraph(qint32 index, bool byName)
         DeviceCrossbars[size_t(index)] = std::make_unique<crossbar::TCrossbar>(crossbar::V4l2Inputs(device.address));
         crossbar::TCrossbar& inputs = *DeviceCrossbars[size_t(index)];
         inputs.GetInputCount(CrossbarRouteCount);
-        VideoInputPagesAvailable = CrossbarRouteCount > 0;
-        captureHost().SetVideoInputEnabled(VideoInputPagesAvailable);
+        model::captureSetup().SetVideoInputPagesAvailable(CrossbarRouteCount > 0);
+        captureHost().SetVideoInputEnabled(model::captureSetup().VideoInputPagesAvailable());
         QStringList names;
         qint32 tuner = -1;
         for (qint32 i = 0; i < CrossbarRouteCount; ++i) {
@@ -338,7 +339,7 @@ bool Tf_camera::BuildGraph(qint32 index, bool byName)
         captureHost().SetVideoInputs(names, qMax(0, tuner));
         ApplyStoredSetup(index, byName, request);
     } else if (byName) {
-        CurrentDeviceName.clear();
+        model::captureSetup().SetCurrentDeviceName({});
     }
     if (device.format == "iec61883")
         request.lowres = videodevices::DvLowres(captureHost().DvResolution());
@@ -357,7 +358,7 @@ bool Tf_camera::BuildGraph(qint32 index, bool byName)
     if (DvDevice && DvTransportEnabled && captureHost().VCRCamChecked()) {
         QString why;
         StartTransport(dvtransport::OpenTransport(device.address, &why));
-        if (!DvVcrMode && captureHost().Present())
+        if (!model::captureSetup().DvVcrMode() && captureHost().Present())
             captureHost().WriteLog("DV transport: " + why);
     }
     return true;
@@ -365,7 +366,7 @@ bool Tf_camera::BuildGraph(qint32 index, bool byName)
 
 bool Tf_camera::LiveStreamOpen() const
 {
-    return DslrSource ? EVFLiveActive : VideoDeviceCount > 0 && Stream != nullptr;
+    return model::live().DslrSource() ? model::live().EVFLiveActive() : VideoDeviceCount > 0 && Stream != nullptr;
 }
 
 void Tf_camera::StopVideoGraph()
@@ -376,7 +377,7 @@ void Tf_camera::StopVideoGraph()
         Stream->Stop();
         Stream.reset();
     }
-    LiveStreamRunning = false;
+    model::live().SetLiveStreamRunning(false);
     if (captureHost().Present())
         captureHost().m_captureDevs().clear();
 }
@@ -411,12 +412,14 @@ void Tf_camera::SetFrameFormat(int Height)
 
 bool Tf_camera::SkipLiveFrame()
 {
-    CaptureDeviceTimedOut = false;
-    ++VideoFrameCount;
-    const qint32 folder = qBound(0, CurrentFolderStream, 3);
+    model::live().SetCaptureDeviceTimedOut(false);
+    model::live().SetVideoFrameCount(model::live().VideoFrameCount() + 1);
+    const qint32 folder = qBound(0, model::streams().CurrentFolderStream(), 3);
     return model::session().Closing() || captureHost().ExportShown() ||
-        (!DslrSource && mainmenu::menu().Checked(mainmenu::id::SplitView1)) || capture::monitor().LiveLeftOut() ||
-        (WatchFolders[size_t(folder)] && WatchFolders[size_t(folder)]->pbsStatus() == pbsTransferring);
+        (!model::live().DslrSource() && mainmenu::menu().Checked(mainmenu::id::SplitView1)) ||
+        capture::monitor().LiveLeftOut() ||
+        (model::captureSetup().WatchFolders(size_t(folder)) &&
+         model::captureSetup().WatchFolders(size_t(folder))->pbsStatus() == pbsTransferring);
 }
 
 void Tf_camera::SampleGrabberBuffer()
@@ -435,27 +438,27 @@ void Tf_camera::SampleGrabberBuffer()
 
 void Tf_camera::DevCapTimeOutTimerTimer()
 {
-    if (VideoFrameCount == WatchdogLastCount) {
-        CaptureDeviceTimedOut = true;
-        VideoFrameCount = 0;
+    if (model::live().VideoFrameCount() == WatchdogLastCount) {
+        model::live().SetCaptureDeviceTimedOut(true);
+        model::live().SetVideoFrameCount(0);
     }
-    WatchdogLastCount = VideoFrameCount;
+    WatchdogLastCount = model::live().VideoFrameCount();
 }
 
 void Tf_camera::FilterGraphGraphDeviceLost()
 {
     // A hand-over queued by a stream that was stopped since is no loss.
-    if (!LiveStreamRunning || !Stream || !Stream->Lost())
+    if (!model::live().LiveStreamRunning() || !Stream || !Stream->Lost())
         return;
     t_tc->stop();
     captureHost().Timer1()->start();
     StopVideoGraph();
     StopTransport();
     TapePresent = false;
-    if (TimeLapseState != 0 && windows_.timeLapse)
+    if (model::timeLapse().TimeLapseState() != 0 && windows_.timeLapse)
         windows_.timeLapse->b_tlStopClick();
     VideoDeviceCount = qMax(0, VideoDeviceCount - 1);
-    SourceDeviceState[size_t(qBound(0, CurrentVideoStream, 3))] = 1;
+    model::live().SetSourceDeviceState(qBound(0, model::streams().CurrentVideoStream(), 3), 1);
     captureHost().ResetCaptureDevice1Click();
     platform::Delay(500);
     captureHost().FreeFrameBuffers();
@@ -469,7 +472,7 @@ void Tf_camera::FilterGraphGraphDeviceLost()
     DSVideoWindow1->Picture.fill(Qt::black);
     DSVideoWindow1->update();
     if (model::options().FolderSource())
-        for (TWatchFolder* folder : WatchFolders)
+        for (TWatchFolder* folder : model::captureSetup().WatchFolders())
             if (folder)
                 folder->setPbsStatus(pbsEmpty);
 }
@@ -480,8 +483,8 @@ void Tf_camera::ShowStillSource()
         return;
     const bool still = model::options().FolderSource() || model::options().TwainSource();
     if (still) {
-        const size_t i = size_t(qBound(0, CurrentFolderStream, 3));
-        TWatchFolder* folder = WatchFolders[i];
+        const size_t i = size_t(qBound(0, model::streams().CurrentFolderStream(), 3));
+        TWatchFolder* folder = model::captureSetup().WatchFolders(i);
         if (!folder)
             return;
         const QSize preview(qMax(1, model::display().PreviewWidths(i)), qMax(1, model::display().PreviewHeights(i)));
@@ -491,17 +494,18 @@ void Tf_camera::ShowStillSource()
         const QImage shown = folder->Image32.scaled(preview, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                                  .convertToFormat(QImage::Format_BGR888);
         i_stillPrev->Show(shown);
-        model::live().Image1 = shown;
+        model::live().SetImage1(shown);
     } else if (i_stillPrev->Picture.isNull()) {
         i_stillPrev->Picture = QImage(qMax(1, model::display().CaptureWidth()), qMax(1, model::display().CaptureHeight()), QImage::Format_BGR888);
         i_stillPrev->Picture.fill(Qt::black);
-        model::live().Image1 = i_stillPrev->Picture.copy();
+        model::live().SetImage1(i_stillPrev->Picture.copy());
     }
     i_stillPrev->update();
     captureHost().RefreshScopes();
     captureHost().t_Grabber2Timer();
     // The magnifier shows the new still when the mix shows the source alone.
-    const TWatchFolder* current = WatchFolders[size_t(qBound(0, CurrentFolderStream, 3))];
+    const TWatchFolder* current =
+        model::captureSetup().WatchFolders(qBound(0, model::streams().CurrentFolderStream(), 3));
     const bool grabbing = current && current->pbsStatus() == pbsGrabbing && model::frames().SequenceFrameCount() != 0;
     if (!grabbing)
         capture::monitor().MagnifyNewStill();
@@ -516,10 +520,10 @@ void Tf_camera::GetCurrentSource(bool UseFolderSize, TCurrSeq& Seq)
                   : model::options().FolderSource() ? Kind::Folder
                                                     : Kind::Video;
     in.liveReference = model::options().LiveReference();
-    in.liveSourceOn = LiveSourceOn;
+    in.liveSourceOn = model::live().LiveSourceOn();
     in.useFolderSize = UseFolderSize;
-    in.videoStream = CurrentVideoStream;
-    in.folderStream = CurrentFolderStream;
+    in.videoStream = model::streams().CurrentVideoStream();
+    in.folderStream = model::streams().CurrentFolderStream();
     in.captureWidth = model::display().CaptureWidth();
     in.captureHeight = model::display().CaptureHeight();
     const CaptureHost::Scan scan = captureHost().LastScan();
@@ -530,8 +534,8 @@ void Tf_camera::GetCurrentSource(bool UseFolderSize, TCurrSeq& Seq)
         in.folderStreamSizes[n] = folderSizes[n].width;
         in.folderStreamSizes[n + 4] = folderSizes[n].height;
     }
-    in.videoStreamWidths = VideoStreamWidths;
-    in.videoStreamHeights = VideoStreamHeights;
+    in.videoStreamWidths = model::streams().VideoStreamWidths();
+    in.videoStreamHeights = model::streams().VideoStreamHeights();
     in.previewWidths = model::display().PreviewWidths();
     in.previewHeights = model::display().PreviewHeights();
     in.videoFolders = VideoFolders;
@@ -557,10 +561,10 @@ void Tf_camera::FormResize()
         picture->setGeometry((panel->width() - width) / 2, (panel->height() - height) / 2, width, height);
     };
     p_DSView->setGeometry(p_cam->rect());
-    const bool video = model::options().VideoSource() || LiveSourceOn;
+    const bool video = model::options().VideoSource() || model::live().LiveSourceOn();
     if (video) {
         i_stillPrev->setGeometry(0, 0, 0, 0);
-        if (DslrSource)
+        if (model::live().DslrSource())
             DSVideoWindow1->setGeometry(0, 0, 0, 0);
         else
             fit(DSVideoWindow1, p_DSView);
@@ -631,7 +635,7 @@ void Tf_camera::AcquireTwainPreview()
 
 void Tf_camera::TwainImageAcquired()
 {
-    TWatchFolder* folder = WatchFolders[0];
+    TWatchFolder* folder = model::captureSetup().WatchFolders(0);
     if (!folder || TwainDib.image.isNull())
         return;
     folder->Image32 = TwainDib.image.convertToFormat(stillsource::ScannedPictureFormat(TwainDib.depth));
@@ -659,7 +663,7 @@ void Tf_camera::ConvertExposureFrame(const QString& FileName, qint32 Index)
     if (!ImageFileIO::LoadImageFile(picture, files->source).ok())
         return;
     // The source area is the folder source's current picture; the rest of a larger file is left out.
-    const TWatchFolder* folder = WatchFolders[i];
+    const TWatchFolder* folder = model::captureSetup().WatchFolders(i);
     const QSize area = folder && !folder->Image32.isNull() ? folder->Image32.size().boundedTo(picture.size()) : picture.size();
     const QSize preview(qMax(1, model::display().PreviewWidths(i)), qMax(1, model::display().PreviewHeights(i)));
     const QImage stretched = picture.copy(QRect(QPoint(0, 0), area))

@@ -1,6 +1,7 @@
 #include "capture/capture_window.h"
 
 #include "core/talmo_str.h"
+#include "model/capture_setup.h"
 #include "model/program_state.h"
 #include "model/session.h"
 
@@ -100,7 +101,7 @@ void Tf_camera::StartTransport(std::unique_ptr<Transport> transport)
     ExtTransport = std::move(transport);
     if (!ExtTransport)
         return;
-    DvVcrMode = true;
+    model::captureSetup().SetDvVcrMode(true);
     p_transport->show();
     ReadTapeStatus();
     t_tc->setInterval(40);
@@ -111,7 +112,7 @@ void Tf_camera::StartTransport(std::unique_ptr<Transport> transport)
 
 void Tf_camera::StopTransport()
 {
-    DvVcrMode = false;
+    model::captureSetup().SetDvVcrMode(false);
     Seeking = SeekRequested = false;
     p_transport->hide();
     ExtTransport.reset();
@@ -157,7 +158,7 @@ void Tf_camera::CommandMode(qint32 mode)
 
 void Tf_camera::t_tcTimer()
 {
-    if (!DvVcrMode || !ExtTransport) {
+    if (!model::captureSetup().DvVcrMode() || !ExtTransport) {
         t_tc->setInterval(1000);
         return;
     }

@@ -6,6 +6,7 @@
 #include "core/main_menu_state.h"
 #include "core/my_dialogs.h"
 #include "model/display.h"
+#include "model/live.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
 #include "model/startup.h"
@@ -28,7 +29,7 @@ void CheckMenuItem(mainmenu::MenuId id, bool on)
     mainmenu::menu().SetChecked(id, on);
 }
 
-bool LiveStreaming() { return LiveStreamRunning && LiveSourceOn; }
+bool LiveStreaming() { return model::live().LiveStreamRunning() && model::live().LiveSourceOn(); }
 
 }  // namespace
 

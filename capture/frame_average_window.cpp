@@ -12,6 +12,7 @@
 #include "core/my_dialogs.h"
 #include "core/window_shown.h"
 #include "model/display.h"
+#include "model/live.h"
 #include "model/open_project.h"
 #include "model/options.h"
 #include "model/program_state.h"
@@ -63,7 +64,7 @@ Tf_averager::Tf_averager(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Win
     grid->addWidget(FlatButton1, 3, 1);
 
     CurrentFrame = [this] { return windows_.camera ? windows_.camera->CurrentPicture() : QImage(); };
-    FrameCount = [] { return VideoFrameCount; };
+    FrameCount = [] { return model::live().VideoFrameCount(); };
 
     connect(rse_averLevel, &QSpinBox::valueChanged, this, [this] { pb_aver->setValue(0); });
     for (QCheckBox* box : {cb_averager, cb_manualAverage})
@@ -81,7 +82,7 @@ void Tf_averager::t_averTimeTimer()
     if (grabplan::StallReset(StallTicks) && captureHost().Present()) {
         // The reset reopens the grab gate; a grab is still running here.
         const bool ready = GrabberReady;
-        CaptureDeviceTimedOut = true;
+        model::live().SetCaptureDeviceTimedOut(true);
         captureHost().ResetCaptureDevice1Click();
         model::project().SetGrabberReady(ready);
     }

@@ -6,6 +6,7 @@
 #include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
 #include "core/my_dialogs.h"
+#include "model/capture_streams.h"
 #include "model/frame_list.h"
 #include "model/live.h"
 #include "model/open_project.h"
@@ -168,15 +169,17 @@ void Tf_MultiGrab::GrabRun(int count)
             model::frames().EditRows([&file](xseq::Rows& rows) { rows.push_back({QString(), file + "*", false}); });
             TRAMPlayer* player = model::playback().ActiveRamPlayer();
             if (player && player->CachedCount > 0) {
-                const bool video = model::options().VideoSource() || LiveSourceOn;
+                const bool video = model::options().VideoSource() || model::live().LiveSourceOn();
                 const bool split = mainmenu::menu().Checked(mainmenu::id::SplitView1);
-                const QString dir = video ? (split ? VideoSplitViewFolder : VideoFolders[size_t(qBound(0, CachedVideoStream, 3))])
-                                          : (split ? FolderSplitViewFolder
-                                                   : PreviewFolders[size_t(qBound(0, CachedFolderStream, 3))]);
+                const QString dir =
+                    video ? (split ? VideoSplitViewFolder
+                                   : VideoFolders[size_t(qBound(0, model::streams().CachedVideoStream(), 3))])
+                          : (split ? FolderSplitViewFolder
+                                   : PreviewFolders[size_t(qBound(0, model::streams().CachedFolderStream(), 3))]);
                 QStringList box = model::frames().lb_files();
                 box << file;
                 player->AppendGrabbedFrame(dir, box, model::playback().InstantPlaybackLastFrames(),
-                                           capture::monitor().LiveInInstantPlayback(), &model::live().Image1);
+                                           capture::monitor().LiveInInstantPlayback(), &model::live().Image1());
             }
         }
         if (stop_)

@@ -2,6 +2,8 @@
 
 #include "capture/cam_remote_window.h"
 #include "core/my_dialogs.h"
+#include "model/capture_setup.h"
+#include "model/live.h"
 #include "model/program_state.h"
 #include "platform/delay.h"
 
@@ -261,7 +263,7 @@ void Tf_nikon::ReadSettings()
         return;
     }
     // The remote window shows what this body holds while it is the connected camera.
-    if (CameraSDK == 2 && windows_.camRemote)
+    if (model::captureSetup().CameraSDK() == 2 && windows_.camRemote)
         windows_.camRemote->ShowNikonSettings();
 }
 
@@ -272,8 +274,8 @@ void Tf_nikon::SourceEvent() { ReadSettings(); }
 void Tf_nikon::TransferDone(const QString& name)
 {
     TransferredName = name;
-    DSLRShotPending = false;
-    if (DslrSource && Body) {
+    model::captureSetup().SetDSLRShotPending(false);
+    if (model::live().DslrSource() && Body) {
         LiveViewState = 1;
         if (!LiveViewPaused)
             t_getlv->start();
@@ -445,7 +447,7 @@ void Tf_nikon::SetImageQuality(int quality, int size)
 
 void Tf_nikon::FetchLiveView()
 {
-    if (CameraSDK != 2 || LiveViewState != 1 || !Body || !windows_.camRemote)
+    if (model::captureSetup().CameraSDK() != 2 || LiveViewState != 1 || !Body || !windows_.camRemote)
         return;
     stillcam::EvfFrame frame;
     if (Body->DownloadEvfImage(frame) != stillcam::Ok || !kvo_nikon::UsableJpeg(frame.jpeg))
@@ -462,7 +464,7 @@ void Tf_nikon::t_srcEventTimer()
     if (pumping_)
         return;
     // An announced picture is the session's to download; a release still waiting for one is "no item".
-    if (!TakeAcquired() && DSLRShotPending && Body) {
+    if (!TakeAcquired() && model::captureSetup().DSLRShotPending() && Body) {
         NoItem(0);
         if (!Body)
             return;  // lost while counting, and already reported
@@ -486,11 +488,11 @@ void Tf_nikon::Lost()
     l_nkcam->clear();
     for (QComboBox* list : {cb_av, cb_tv, cb_iso, cb_wb, cb_mode, cb_imq, cb_ims, cb_AF, cb_zoom, cb_lvaf})
         Empty(list);
-    if (CameraSDK == 2) {
+    if (model::captureSetup().CameraSDK() == 2) {
         if (windows_.camRemote)
             windows_.camRemote->Disconnected();
-        EVFLiveActive = false;
-        DSLRShotPending = false;
+        model::live().SetEVFLiveActive(false);
+        model::captureSetup().SetDSLRShotPending(false);
     }
     Close();
     LiveViewState = 0;

@@ -18,6 +18,7 @@
 #include "model/program_state.h"
 #include "model/session.h"
 #include "model/startup.h"
+#include "model/time_lapse.h"
 #include "project/history_window.h"
 
 #include <QCheckBox>
@@ -141,12 +142,12 @@ Tf_timeLapse::Tf_timeLapse(QWidget* parent) : QWidget(parent, Qt::Window | Qt::W
 
 bool Tf_timeLapse::LiveAvailable() const
 {
-    return LiveStreamRunning || (windows_.camRemote && windows_.camRemote->isVisible());
+    return model::live().LiveStreamRunning() || (windows_.camRemote && windows_.camRemote->isVisible());
 }
 
 void Tf_timeLapse::SetStatusLamp(int State)
 {
-    TimeLapseState = quint8(State);
+    model::timeLapse().SetTimeLapseState(quint8(State));
     static const struct {
         const char* caption;
         QColor colour;
@@ -192,7 +193,8 @@ QDateTime Tf_timeLapse::StopTime() const
 
 void Tf_timeLapse::t_tlTimer()
 {
-    if (TimeLapseState == 3 || TimeLapseState == 4) {
+    const model::TimeLapse& lapse = model::timeLapse();
+    if (lapse.TimeLapseState() == 3 || lapse.TimeLapseState() == 4) {
         SetStatusLamp(blinkPhase_ == 0 ? 4 : 3);
         blinkPhase_ = (blinkPhase_ + 1) % 3;
     }
@@ -202,11 +204,11 @@ void Tf_timeLapse::t_tlTimer()
     l_tlTime->setText(DateTimeText(now));
     if (captureHost().InfoPresent())
         l_grabbed->setText(captureHost().InfoGrabbedText());
-    if (TimeLapseGrabCount > 0) {
-        if (TimeLapseFrameLimit > 0)
-            l_tlFramesToGrab->setText(QString::number(TimeLapseFrameLimit - TimeLapseGrabCount) + " (" +
-                                      QString::number(TimeLapseFrameLimit) + ")");
-        l_tlNext->setText(DateTimeText(grabplan::FromDays(TimeLapseNextTime)));
+    if (lapse.TimeLapseGrabCount() > 0) {
+        if (lapse.TimeLapseFrameLimit() > 0)
+            l_tlFramesToGrab->setText(QString::number(lapse.TimeLapseFrameLimit() - lapse.TimeLapseGrabCount()) + " (" +
+                                      QString::number(lapse.TimeLapseFrameLimit()) + ")");
+        l_tlNext->setText(DateTimeText(grabplan::FromDays(lapse.TimeLapseNextTime())));
     }
     if (windows_.camera && windows_.camera->cb_lapse->isChecked())
         return;
@@ -243,20 +245,20 @@ void Tf_timeLapse::t_tlTimer()
     b_tlStart->setEnabled(startAllowed && LiveAvailable());
     const qint64 interval =
         grabplan::IntervalSeconds(rse_intD->value(), rse_intH->value(), rse_intM->value(), rse_intS->value());
-    TimeLapseInterval = double(interval) / 86400.0;
-    TimeLapseFrameLimit = grabplan::FrameLimit(StartTime(), StopTime(), interval);
+    model::timeLapse().SetTimeLapseInterval(double(interval) / 86400.0);
+    model::timeLapse().SetTimeLapseFrameLimit(grabplan::FrameLimit(StartTime(), StopTime(), interval));
     if (StartTime().secsTo(StopTime()) > 0) {
-        l_tlFramesToGrab->setText(QString::number(TimeLapseFrameLimit));
+        l_tlFramesToGrab->setText(QString::number(model::timeLapse().TimeLapseFrameLimit()));
     } else {
         l_tlFramesToGrab->setText("-");
-        SetStatusLamp(LiveStreamRunning ? 1 : 0);
+        SetStatusLamp(model::live().LiveStreamRunning() ? 1 : 0);
     }
 }
 
 void Tf_timeLapse::b_tlStartClick()
 {
     const bool video = model::options().VideoInUse();
-    if (video && LiveSourceOn)
+    if (video && model::live().LiveSourceOn())
         model::live().Resume();
     if (model::options().FolderSource())
         mainmenu::menu().Run(mainmenu::id::ResetFolderMonitors1);
@@ -267,9 +269,9 @@ void Tf_timeLapse::b_tlStartClick()
                             " minutes, " + QString::number(rse_intS->value()) +
                             " seconds, user: " + model::startup().CurrentUser());
     // The interval of the fields as they are now, whether or not a status tick has run since they changed.
-    TimeLapseInterval =
+    model::timeLapse().SetTimeLapseInterval(
         double(grabplan::IntervalSeconds(rse_intD->value(), rse_intH->value(), rse_intM->value(), rse_intS->value())) /
-        86400.0;
+        86400.0);
     captureHost().Timer1()->setInterval(1000);
     capture::monitor().SetOnionIndex(0);
     b_tlCancel->setEnabled(false);
@@ -278,7 +280,7 @@ void Tf_timeLapse::b_tlStartClick()
     windows_.camera->cb_lapse->setChecked(true);
     const QDateTime now = Now();
     const QDateTime first = grabplan::FirstShot(cb_tlSetStart->isChecked(), StartTime(), now);
-    TimeLapseNextTime = grabplan::ToDays(first);
+    model::timeLapse().SetTimeLapseNextTime(grabplan::ToDays(first));
     if (cb_tlSetStart->isChecked())
         l_tlNext->setText(DateTimeText(first));
     if (model::options().FolderSource()) {
@@ -296,9 +298,10 @@ void Tf_timeLapse::b_tlStartClick()
 
 void Tf_timeLapse::b_tlStopClick()
 {
-    const quint8 state = TimeLapseState;
+    const quint8 state = model::timeLapse().TimeLapseState();
     if (state != 0 && state != 1)
-        history::log().AddEntry("Time lapse stop. Grabbed " + QString::number(TimeLapseGrabCount) + " frame(s).");
+        history::log().AddEntry("Time lapse stop. Grabbed " + QString::number(model::timeLapse().TimeLapseGrabCount()) +
+                               " frame(s).");
     t_tl->stop();
     if (captureHost().Present()) {
         captureHost().t_Grabber()->stop();
@@ -308,8 +311,8 @@ void Tf_timeLapse::b_tlStopClick()
         windows_.camera->cb_lapse->setChecked(false);
     for (QSpinBox* spin : {rse_intD, rse_intH, rse_intM, rse_intS})
         spin->setEnabled(true);
-    TimeLapseGrabCount = 0;
-    TimeLapseOnTimeCount = 0;
+    model::timeLapse().SetTimeLapseGrabCount(0);
+    model::timeLapse().SetTimeLapseOnTimeCount(0);
     cb_tlSetStart->setChecked(false);
     cb_tlSetStop->setChecked(false);
     cb_tlSetStartClick();
@@ -357,7 +360,7 @@ void Tf_timeLapse::showEvent(QShowEvent* event)
         l_tlDiskCapacity->setText(captureHost().TimeLapseDiskCapacity() < 0 ? QString("Known after first grab")
                                                                    : QString::number(captureHost().TimeLapseDiskCapacity()));
     }
-    TimeLapseGrabCount = 0;
+    model::timeLapse().SetTimeLapseGrabCount(0);
     t_tl->start();
     captureHost().ShowSequencesPage();
     QWidget::showEvent(event);

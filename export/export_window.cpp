@@ -13,6 +13,7 @@
 #include "export/export_plan.h"
 #include "export/export_run.h"
 #include "export/title_editor_window.h"
+#include "model/capture_streams.h"
 #include "model/display.h"
 #include "model/live.h"
 #include "model/open_project.h"
@@ -517,21 +518,22 @@ void Tf_expFrames::FormShow()
     }
 
     const bool folderType = model::options().FolderSource();
-    const QString prefix = !folderType ? "HQ " : DslrSource ? "EVF " : "Ref ";
+    const QString prefix = !folderType ? "HQ " : model::live().DslrSource() ? "EVF " : "Ref ";
     DisableAnaglyph();
     const int seqW = model::project().CurrentSequence().file.Width,
               seqH = model::project().CurrentSequence().file.Height;
     auto sizeText = [](int w, int h) { return QString::number(w) + "x" + QString::number(h); };
-    if (LiveSourceOn) {
-        const int v = std::clamp(CurrentVideoStream, 0, 3);
-        l_source->setText("Video (V" + QString::number(CurrentVideoStream + 1) + ")");
-        cb_HQ->setText(prefix + (folderType ? sizeText(VideoStreamWidths[v], VideoStreamHeights[v])
+    if (model::live().LiveSourceOn()) {
+        const int v = std::clamp(model::streams().CurrentVideoStream(), 0, 3);
+        l_source->setText("Video (V" + QString::number(model::streams().CurrentVideoStream() + 1) + ")");
+        cb_HQ->setText(prefix + (folderType ? sizeText(model::streams().VideoStreamWidths(v),
+                                                       model::streams().VideoStreamHeights(v))
                                             : sizeText(seqW, seqH)));
         cb_HQ->setChecked(true);
         cb_Prev->setEnabled(false);
     } else {
-        const int f = std::clamp(CurrentFolderStream, 0, 3);
-        l_source->setText("Folder (F" + QString::number(CurrentFolderStream + 1) + ")");
+        const int f = std::clamp(model::streams().CurrentFolderStream(), 0, 3);
+        l_source->setText("Folder (F" + QString::number(model::streams().CurrentFolderStream() + 1) + ")");
         cb_HQ->setText("HQ " + sizeText(seqW, seqH));
         cb_Prev->setText("Preview " + sizeText(model::display().PreviewWidths(f), model::display().PreviewHeights(f)));
         cb_Prev->setEnabled(true);
@@ -604,7 +606,7 @@ void Tf_expFrames::rb_transformClick()
     cb_formatsChange();
     cmb_MEXLayer->setEnabled(false);
     DisableAnaglyph();
-    if (!LiveSourceOn && cmb_MEXLayer->count() > 1) {
+    if (!model::live().LiveSourceOn() && cmb_MEXLayer->count() > 1) {
         cmb_MEXLayer->setEnabled(cb_HQ->isChecked());
         EnableAnaglyph();
     }
@@ -615,7 +617,7 @@ void Tf_expFrames::cb_HQClick()
 {
     cmb_MEXLayer->setEnabled(false);
     DisableAnaglyph();
-    if (!LiveSourceOn && cmb_MEXLayer->count() > 1) {
+    if (!model::live().LiveSourceOn() && cmb_MEXLayer->count() > 1) {
         cmb_MEXLayer->setEnabled(true);
         EnableAnaglyph();
     }
@@ -626,7 +628,7 @@ void Tf_expFrames::cb_HQClick()
 void Tf_expFrames::cb_PrevClick()
 {
     cmb_MEXLayer->setEnabled(false);
-    if (LiveSourceOn && cmb_MEXLayer->count() <= 1)
+    if (model::live().LiveSourceOn() && cmb_MEXLayer->count() <= 1)
         DisableAnaglyph();
     SourceWidth = PreviewWidth;
     SourceHeight = PreviewHeight;
@@ -647,7 +649,7 @@ void Tf_expFrames::cb_formatsChange()
     in.transformed = rb_transform->isChecked();
     in.format = cb_formats->currentText();
     in.sourceExt = exportplan::SourceExt(model::project().CurrentSequence().file.Extension, cb_Prev->isChecked(),
-                                         folderType, LiveSourceOn);
+                                         folderType, model::live().LiveSourceOn());
     in.slateChecked = cb_useOriginalJPG->isChecked();
     in.audioOpen = !SoundTrackFile().isEmpty();
     const exportpresets::ModeControls c = exportpresets::MakeModeControls(in);
@@ -970,8 +972,8 @@ void Tf_expFrames::sl_playChange()
     const int value = sl_play->value();
     const int entry = ExportFromIndex + value * ExportStep - 1;
     const bool videoType = model::options().VideoSource();
-    const QString folder = videoType ? VideoThumbFolders[std::clamp(CurrentVideoStream, 0, 3)]
-                                     : StillThumbFolders[std::clamp(CurrentFolderStream, 0, 3)];
+    const QString folder = videoType ? VideoThumbFolders[std::clamp(model::streams().CurrentVideoStream(), 0, 3)]
+                                     : StillThumbFolders[std::clamp(model::streams().CurrentFolderStream(), 0, 3)];
     const QString thumb =
         entry >= 0 && entry < model::frames().lb_files().size()
             ? folder + talmo_str::ChangeExt(model::frames().lb_files()[entry], ".jpg")
@@ -1220,7 +1222,7 @@ void Tf_expFrames::b_exportClick()
     model::live().Pause();
 
     SourceExt = exportplan::SourceExt(model::project().CurrentSequence().file.Extension, cb_Prev->isChecked(),
-                                      folderType, LiveSourceOn);
+                                      folderType, model::live().LiveSourceOn());
 
     const TCurrSeq current = exportHost().CurrentSource();
     sd->FileName = exportplan::ProposedName(model::project().ProjectName(), model::project().CurrentSequence().name,
@@ -1233,11 +1235,12 @@ void Tf_expFrames::b_exportClick()
     if (sd->Execute()) {
         exportrun::ExportJob job;
         job.frameList = model::frames().lb_files();
-        job.sourceFolder = cb_Prev->isChecked() ? PreviewFolders[std::clamp(CurrentFolderStream, 0, 3)]
-                                                : current.Folder;
+        job.sourceFolder = cb_Prev->isChecked()
+                               ? PreviewFolders[std::clamp(model::streams().CurrentFolderStream(), 0, 3)]
+                               : current.Folder;
         job.sourceExt = SourceExt;
         job.firstFrameNumber = model::playback().FirstFrameNumber();
-        job.liveSourceOn = LiveSourceOn;
+        job.liveSourceOn = model::live().LiveSourceOn();
         job.hq = cb_HQ->isChecked();
         job.sourceWidth = SourceWidth;
         job.sourceHeight = SourceHeight;

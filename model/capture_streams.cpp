@@ -1,12 +1,79 @@
 #include "model/capture_streams.h"
 
 #include "model/program_state.h"
+#include "model/tell_change.h"
 
 namespace model {
 
+void CaptureStreams::SetVideoStreamCount(qint32 count)
+{
+    StoreAndTell(*this, v_.VideoStreamCount, count, &CaptureStreams::countsChanged);
+}
+
+void CaptureStreams::SetFolderStreamCount(qint32 count)
+{
+    StoreAndTell(*this, v_.FolderStreamCount, count, &CaptureStreams::countsChanged);
+}
+
+void CaptureStreams::SetCurrentVideoStream(qint32 stream)
+{
+    StoreAndTell(*this, v_.CurrentVideoStream, stream, &CaptureStreams::shownChanged);
+}
+
+void CaptureStreams::SetCurrentFolderStream(qint32 stream)
+{
+    StoreAndTell(*this, v_.CurrentFolderStream, stream, &CaptureStreams::shownChanged);
+}
+
+void CaptureStreams::SetChosenVideoStream(qint32 stream)
+{
+    StoreAndTell(*this, v_.ChosenVideoStream, stream, &CaptureStreams::shownChanged);
+}
+
+void CaptureStreams::SetChosenFolderStream(qint32 stream)
+{
+    StoreAndTell(*this, v_.ChosenFolderStream, stream, &CaptureStreams::shownChanged);
+}
+
+void CaptureStreams::SetCachedVideoStream(qint32 stream)
+{
+    StoreAndTell(*this, v_.CachedVideoStream, stream, &CaptureStreams::cachedChanged);
+}
+
+void CaptureStreams::SetCachedFolderStream(qint32 stream)
+{
+    StoreAndTell(*this, v_.CachedFolderStream, stream, &CaptureStreams::cachedChanged);
+}
+
+void CaptureStreams::SetLastVideoStream(qint32 stream)
+{
+    StoreAndTell(*this, v_.LastVideoStream, stream, &CaptureStreams::devicesChanged);
+}
+
+void CaptureStreams::SetVideoStreamDevice(int i, qint32 device)
+{
+    StoreAndTell(*this, v_.VideoStreamDevices[size_t(i)], device, &CaptureStreams::devicesChanged);
+}
+
+void CaptureStreams::SetVideoDeviceName(int i, const QString& name)
+{
+    StoreAndTell(*this, v_.VideoDeviceNames[size_t(i)], name, &CaptureStreams::devicesChanged);
+}
+
+void CaptureStreams::SetVideoStreamSize(int i, qint32 width, qint32 height)
+{
+    qint32& w = v_.VideoStreamWidths[size_t(i)];
+    qint32& h = v_.VideoStreamHeights[size_t(i)];
+    if (w == width && h == height)
+        return;
+    w = width;
+    h = height;
+    Q_EMIT devicesChanged();
+}
+
 void CaptureStreams::Reset()
 {
-    *this = CaptureStreams{};
+    v_ = Values{};
 }
 
 namespace {
@@ -21,19 +88,3 @@ CaptureStreams& streams()
 }
 
 }  // namespace model
-
-// The program's names for the capture streams. Bound at compile time, so the program state may be reset
-// during start-up in whatever order the files initialise.
-constinit qint32& VideoStreamCount = model::TheCaptureStreams.VideoStreamCount;
-constinit qint32& FolderStreamCount = model::TheCaptureStreams.FolderStreamCount;
-constinit qint32& CurrentVideoStream = model::TheCaptureStreams.CurrentVideoStream;
-constinit qint32& CurrentFolderStream = model::TheCaptureStreams.CurrentFolderStream;
-constinit qint32& ChosenVideoStream = model::TheCaptureStreams.ChosenVideoStream;
-constinit qint32& ChosenFolderStream = model::TheCaptureStreams.ChosenFolderStream;
-constinit qint32& LastVideoStream = model::TheCaptureStreams.LastVideoStream;
-constinit qint32& CachedVideoStream = model::TheCaptureStreams.CachedVideoStream;
-constinit qint32& CachedFolderStream = model::TheCaptureStreams.CachedFolderStream;
-constinit std::array<qint32, 4>& VideoStreamDevices = model::TheCaptureStreams.VideoStreamDevices;
-constinit std::array<QString, 4>& VideoDeviceNames = model::TheCaptureStreams.VideoDeviceNames;
-constinit std::array<qint32, 4>& VideoStreamWidths = model::TheCaptureStreams.VideoStreamWidths;
-constinit std::array<qint32, 4>& VideoStreamHeights = model::TheCaptureStreams.VideoStreamHeights;

@@ -3,6 +3,8 @@
 #include "capture/grab_plan.h"
 #include "core/cues.h"
 #include "core/user_dialogs.h"
+#include "model/capture_setup.h"
+#include "model/capture_streams.h"
 #include "model/display.h"
 #include "model/frame_list.h"
 #include "model/live.h"
@@ -11,6 +13,7 @@
 #include "model/playback.h"
 #include "model/program_state.h"
 #include "model/session.h"
+#include "model/time_lapse.h"
 
 #include <QDir>
 #include <QFile>
@@ -112,7 +115,7 @@ private:
     {
         const Options& options = model::options();
         const bool folder = options.FolderSource();
-        const bool liveSourceOn = live().LiveSourceOn;
+        const bool liveSourceOn = live().LiveSourceOn();
         if (frames().SequenceFrameCount() == 0)
             steps_.AddSequenceLine(CaptureFolder + result_.name, model::project().CurrentSequence().name, LastSequenceNumber,
                                    frames().FrameListCount(), model::project().CurrentSequence().file.Quality,
@@ -151,9 +154,9 @@ private:
         if (frames().SequenceFrameCount() == 0)
             steps_.ShowSequencePicture();
 
-        live().LiveSourceOn = m_ > 1 && folder ? live().LiveSourceOnSaved : liveSourceOn;
-        CurrentVideoStream = ChosenVideoStream;
-        CurrentFolderStream = ChosenFolderStream;
+        live().SetLiveSourceOn(m_ > 1 && folder ? live().LiveSourceOnSaved() : liveSourceOn);
+        model::streams().SetCurrentVideoStream(model::streams().ChosenVideoStream());
+        model::streams().SetCurrentFolderStream(model::streams().ChosenFolderStream());
 
         // The exposure row entered builds the frame list, which therefore changes once.
         GrabWait(200);
@@ -172,15 +175,16 @@ private:
             model::playback().SetInstantPlaybackFrom(qMax(1, list.FrameListCount() - model::playback().InstantPlaybackLastFrames() + 1));
         }
 
+        TimeLapse& counts = model::timeLapse();
         if (!steps_.AveragerOn() && dueTime_ > 0 &&
-            grabplan::OnTime(grabplan::FromDays(LastLiveFrameTime), grabplan::FromDays(dueTime_)))
-            ++TimeLapseOnTimeCount;
+            grabplan::OnTime(grabplan::FromDays(counts.LastLiveFrameTime()), grabplan::FromDays(dueTime_)))
+            counts.SetTimeLapseOnTimeCount(counts.TimeLapseOnTimeCount() + 1);
         const bool lapse = steps_.TimeLapseOn();
         if (lapse)
-            ++TimeLapseGrabCount;
+            counts.SetTimeLapseGrabCount(counts.TimeLapseGrabCount() + 1);
         // Stopping the lapse clears its count: the first frame of a one-frame lapse starts nothing.
-        result_.stopTimeLapse = lapse && TimeLapseGrabCount == TimeLapseFrameLimit;
-        result_.timeLapseStarted = !result_.stopTimeLapse && TimeLapseGrabCount == 1;
+        result_.stopTimeLapse = lapse && counts.TimeLapseGrabCount() == counts.TimeLapseFrameLimit();
+        result_.timeLapseStarted = !result_.stopTimeLapse && counts.TimeLapseGrabCount() == 1;
         return GrabEnd::Stored;
     }
 
@@ -239,14 +243,14 @@ private:
     {
         Live& source = live();
         for (int i = 0; i < n_; ++i) {
-            CurrentVideoStream = i;
-            if (!(n_ == 1 && source.LiveSourceOn)) {
+            model::streams().SetCurrentVideoStream(i);
+            if (!(n_ == 1 && source.LiveSourceOn())) {
                 steps_.SelectLiveSource();
                 GrabWait(500);
-                if (source.SourceDeviceState[size_t(i)] != 2) {
+                if (source.SourceDeviceState(i) != 2) {
                     steps_.CloseBlank();
                     dialogs_.Inform("Not all video devices are connected (disconnected: " +
-                                    VideoDeviceNames[size_t(i)] + ").");
+                                    model::streams().VideoDeviceNames(i) + ").");
                     return GrabEnd::Abandoned;
                 }
                 steps_.TakeLivePicture();
@@ -256,20 +260,20 @@ private:
                 h_ = model::display().CaptureHeight();
             }
             if (!model::session().ClipboardGrab()) {
-                if (steps_.AveragerOn() && !source.DslrSource) {
+                if (steps_.AveragerOn() && !source.DslrSource()) {
                     source.Resume();
                     GrabWait(600);
-                    if (SetupMode == 1)
+                    if (model::captureSetup().SetupMode() == 1)
                         steps_.AverageFrames(false);
                     if (steps_.AverageStopped())
                         return GrabEnd::Abandoned;
                     GrabWait(200);
                 } else {
                     GrabWait(200);
-                    if (!source.DslrSource) {
+                    if (!source.DslrSource()) {
                         source.Resume();
                         GrabWait(1000);
-                        if (SetupMode == 1)
+                        if (model::captureSetup().SetupMode() == 1)
                             steps_.AverageFrames(true);
                     }
                     GrabWait(200);
@@ -279,7 +283,7 @@ private:
             const grabplan::PlannedFile* file = Planned(plan_, FileKind::Video, i);
             if (!file || !steps_.SavePicture(file->path, file->quality, failure_))
                 return GrabEnd::Failed;
-            if (i == CachedVideoStream)
+            if (i == model::streams().CachedVideoStream())
                 result_.videoToCache = file->path;
             if (n_ > 1)
                 Tile(n_, i);
@@ -298,7 +302,7 @@ private:
     {
         live().Pause();
         for (int i = 0; i < m_; ++i) {
-            CurrentFolderStream = i;
+            model::streams().SetCurrentFolderStream(i);
             if (!model::session().ClipboardGrab()) {
                 if (model::options().LiveReference())
                     steps_.SelectFolderSource();
@@ -312,7 +316,7 @@ private:
             const grabplan::PlannedFile* preview = Planned(plan_, FileKind::Preview, i);
             if (!steps_.SavePicture(preview->path, preview->quality, failure_))
                 return false;
-            if (i == ChosenFolderStream)
+            if (i == model::streams().ChosenFolderStream())
                 result_.folderToCache = preview->path;
             if (m_ > 1)
                 Tile(m_, i);
@@ -337,8 +341,8 @@ private:
     GrabSteps& steps_;
     userio::UserDialogs& dialogs_;
     const double dueTime_;
-    const int n_ = qBound(1, VideoStreamCount, 4);
-    const int m_ = qBound(1, FolderStreamCount, 4);
+    const int n_ = qBound(1, model::streams().VideoStreamCount(), 4);
+    const int m_ = qBound(1, model::streams().FolderStreamCount(), 4);
     std::vector<grabplan::PlannedFile> plan_;
     int w_ = model::display().CaptureWidth(), h_ = model::display().CaptureHeight();
     QString failure_;

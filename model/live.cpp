@@ -1,6 +1,7 @@
 #include "model/live.h"
 
 #include "model/program_state.h"
+#include "model/tell_change.h"
 
 namespace model {
 
@@ -14,9 +15,44 @@ void Live::Resume()
     Q_EMIT resumeRequested();
 }
 
+// Every picture counts as new: comparing two pictures would cost a frame's time.
+void Live::SetImage1(QImage picture)
+{
+    v_.Image1 = std::move(picture);
+    Q_EMIT pictureChanged();
+}
+
+void Live::SetSourceDeviceState(int i, quint8 state)
+{
+    StoreAndTell(*this, v_.SourceDeviceState[size_t(i)], state, &Live::deviceStatesChanged);
+}
+
+void Live::SetSourceDeviceStates(quint8 state)
+{
+    std::array<quint8, 4> all;
+    all.fill(state);
+    StoreAndTell(*this, v_.SourceDeviceState, all, &Live::deviceStatesChanged);
+}
+
+void Live::SetDslrSource(bool on) { StoreAndTell(*this, v_.DslrSource, on, &Live::sourceChanged); }
+void Live::SetLiveSourceOn(bool on) { StoreAndTell(*this, v_.LiveSourceOn, on, &Live::sourceChanged); }
+void Live::SetLiveSourceOnSaved(bool on) { StoreAndTell(*this, v_.LiveSourceOnSaved, on, &Live::sourceChanged); }
+void Live::SetLiveStreamRunning(bool running)
+{
+    StoreAndTell(*this, v_.LiveStreamRunning, running, &Live::runningChanged);
+}
+
+void Live::SetEVFLiveActive(bool active) { StoreAndTell(*this, v_.EVFLiveActive, active, &Live::runningChanged); }
+void Live::SetCaptureDeviceTimedOut(bool timedOut)
+{
+    StoreAndTell(*this, v_.CaptureDeviceTimedOut, timedOut, &Live::watchdogChanged);
+}
+
+void Live::SetVideoFrameCount(qint32 count) { StoreAndTell(*this, v_.VideoFrameCount, count, &Live::watchdogChanged); }
+
 void Live::Reset()
 {
-    static_cast<LiveState&>(*this) = LiveState{};
+    v_ = Values{};
 }
 
 namespace {
@@ -31,14 +67,3 @@ Live& live()
 }
 
 }  // namespace model
-
-// The program's names for the live source's state. Bound at compile time, so the program state may be
-// reset during start-up in whatever order the files initialise.
-constinit std::array<quint8, 4>& SourceDeviceState = model::TheLive.SourceDeviceState;
-constinit bool& DslrSource = model::TheLive.DslrSource;
-constinit bool& LiveSourceOn = model::TheLive.LiveSourceOn;
-constinit bool& LiveSourceOnSaved = model::TheLive.LiveSourceOnSaved;
-constinit bool& LiveStreamRunning = model::TheLive.LiveStreamRunning;
-constinit bool& EVFLiveActive = model::TheLive.EVFLiveActive;
-constinit bool& CaptureDeviceTimedOut = model::TheLive.CaptureDeviceTimedOut;
-constinit qint32& VideoFrameCount = model::TheLive.VideoFrameCount;

@@ -3,6 +3,7 @@
 #include "core/caption_bar.h"
 #include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
+#include "model/live.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
 #include "model/session.h"
@@ -97,7 +98,7 @@ void Tf_keyer::UpdateKeyer()
     QPalette palette = p_picker->palette();
     palette.setColor(QPalette::Window, QColor(rs_r->value(), rs_g->value(), rs_b->value()));
     p_picker->setPalette(palette);
-    if (!(LiveStreamRunning && LiveSourceOn))
+    if (!(model::live().LiveStreamRunning() && model::live().LiveSourceOn()))
         playbackHost().t_Grabber2Timer();
 }
 

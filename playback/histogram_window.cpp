@@ -92,7 +92,7 @@ void Tf_histogram::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (model::project().ProjectOpen() && playbackHost().Present())
-        DrawHistogram(model::live().Image1);
+        DrawHistogram(model::live().Image1());
 }
 
 void Tf_histogram::closeEvent(QCloseEvent* event)

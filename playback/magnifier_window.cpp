@@ -4,8 +4,11 @@
 #include "core/image_file_io.h"
 #include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
+#include "model/capture_setup.h"
+#include "model/capture_streams.h"
 #include "model/display.h"
 #include "model/frame_list.h"
+#include "model/live.h"
 #include "model/open_project.h"
 #include "model/options.h"
 #include "model/program_state.h"
@@ -92,15 +95,15 @@ void Tf_zoom::ZoomAt(int x, int y)
     if (!model::project().ProjectOpen() || model::session().Closing() || !windows_.mix)
         return;
     Tf_windowMIX* mix = windows_.mix;
-    const bool evfFull = DslrSource && FullLive(windows_.mix) && cb_EVF100->isChecked();
+    const bool evfFull = model::live().DslrSource() && FullLive(windows_.mix) && cb_EVF100->isChecked();
     QSize source(model::display().CaptureWidth(), model::display().CaptureHeight());
     if (model::options().TwainSource()) {
         source = fi_still.size();
     } else if (model::options().FolderSource()) {
         source = fi_still.size();
-        if (model::options().LiveReference() && LiveSourceOn) {
-            const size_t stream = size_t(std::clamp(CurrentVideoStream, 0, 3));
-            source = QSize(VideoStreamWidths[stream], VideoStreamHeights[stream]);
+        if (model::options().LiveReference() && model::live().LiveSourceOn()) {
+            const size_t stream = size_t(std::clamp(model::streams().CurrentVideoStream(), 0, 3));
+            source = QSize(model::streams().VideoStreamWidths(stream), model::streams().VideoStreamHeights(stream));
         }
     }
     // The live view's own frame is zoomed in its own pixels, whatever the source type: the capture size
@@ -158,7 +161,7 @@ void Tf_zoom::b_getprevClick()
                 i_stemp.fill(Qt::black);
             } else {
                 model::frames().SetCurrentFrame(std::clamp<qint32>(model::frames().CurrentFrame(), 1, qint32(model::frames().lb_files().size())));
-                const QString file = StillFolders[size_t(std::clamp(CurrentFolderStream, 0, 3))] +
+                const QString file = StillFolders[size_t(std::clamp(model::streams().CurrentFolderStream(), 0, 3))] +
                                      model::frames().lb_files()[model::frames().CurrentFrame() - 1];
                 model::display().SetZoomLastFrame(model::frames().CurrentFrame());
                 if (file != LastStillFile) {
@@ -239,10 +242,11 @@ void Tf_zoom::FollowShownFrame()
 {
     if (!isVisible())
         return;
-    const TWatchFolder* folder = WatchFolders[size_t(std::clamp(CurrentFolderStream, 0, 3))];
+    const TWatchFolder* folder =
+        model::captureSetup().WatchFolders(std::clamp(model::streams().CurrentFolderStream(), 0, 3));
     if (folder && folder->pbsStatus() == pbsGrabbing)
         return;
-    if (model::options().VideoSource() || LiveSourceOn) {
+    if (model::options().VideoSource() || model::live().LiveSourceOn()) {
         model::display().SetZoomUsesStillPicture(false);
     } else {
         model::display().SetZoomUsesStillPicture(true);
@@ -282,7 +286,7 @@ void Tf_zoom::showEvent(QShowEvent* event)
     LastStillFile.clear();
     FormResize();
     b_getprevClick();
-    model::display().SetZoomUsesStillPicture(!LiveSourceOn);
+    model::display().SetZoomUsesStillPicture(!model::live().LiveSourceOn());
     if (ZoomLocked)
         ZoomAt(model::display().ZoomPointX(), model::display().ZoomPointY());
     raise();

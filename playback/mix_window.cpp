@@ -5,8 +5,11 @@
 #include "core/main_menu_state.h"
 #include "core/my_dialogs.h"
 #include "core/window_shown.h"
+#include "model/capture_setup.h"
+#include "model/capture_streams.h"
 #include "model/display.h"
 #include "model/frame_list.h"
+#include "model/live.h"
 #include "model/open_project.h"
 #include "model/options.h"
 #include "model/program_state.h"
@@ -127,7 +130,7 @@ void ClickMenu(mainmenu::MenuId name)
 bool Guard() { return model::frames().SequenceFrameCount() > 0 || model::project().AppMode() == 2; }
 
 // A live stream shows its next frame anyway: no render needed then.
-bool LiveRendersAnyway() { return LiveStreamRunning && LiveSourceOn; }
+bool LiveRendersAnyway() { return model::live().LiveStreamRunning() && model::live().LiveSourceOn(); }
 
 void Rebuild(int level)
 {
@@ -425,9 +428,13 @@ Tf_windowMIX::Tf_windowMIX(QWidget* parent) : QWidget(parent, Qt::Window | Qt::C
     connect(tb, &QSlider::sliderReleased, this, &Tf_windowMIX::tbMouseUp);
     connect(se, &QSpinBox::valueChanged, this, &Tf_windowMIX::seChange);
     connect(rs_onionOpacity, &QSlider::valueChanged, this, &Tf_windowMIX::rs_onionOpacityChange);
-    // The caption names the current sequence and the source and proxy sizes; the custom onion button and
-    // the brush-size sample show their values.
+    // The live buttons' faces show the devices' states.
+    connect(&model::live(), &model::Live::deviceStatesChanged, this, &Tf_windowMIX::UpdateSourceButtons);
+    // The caption names the current sequence, the source shown (V1..V4 or F1..F4) and the source and proxy
+    // sizes; the custom onion button and the brush-size sample show their values.
     connect(&model::project(), &model::OpenProject::sequenceChanged, this, &Tf_windowMIX::UpdateCaption);
+    connect(&model::live(), &model::Live::sourceChanged, this, &Tf_windowMIX::UpdateCaption);
+    connect(&model::streams(), &model::CaptureStreams::shownChanged, this, &Tf_windowMIX::UpdateCaption);
     connect(&model::display(), &model::Display::captureSizeChanged, this, &Tf_windowMIX::UpdateCaption);
     connect(&model::display(), &model::Display::proxySizeChanged, this, &Tf_windowMIX::UpdateCaption);
     connect(&model::display(), &model::Display::onionCustomLevelChanged, this, &Tf_windowMIX::ShowCustomOnionLevel);
@@ -476,11 +483,11 @@ void Tf_windowMIX::ApplyPreset(int preset)
         return;  // Half Mix with the difference key sets the value only
     if (p == FullLive && model::options().VideoSource()) {
         cb_live->setChecked(true);
-        LiveMixOn = true;
+        model::captureSetup().SetLiveMixOn(true);
         UpdateToggleButtons();
         return;
     }
-    if (LiveSourceOn) {
+    if (model::live().LiveSourceOn()) {
         // At full live the stored layer is not rebuilt (it is not seen), so it may be stale when it shows again.
         if (p != FullLive)
             Rebuild(model::display().OnionLevel());
@@ -530,7 +537,7 @@ void Tf_windowMIX::seChange()
 
 void Tf_windowMIX::tbMouseUp()
 {
-    if (!model::options().VideoSource() && !LiveSourceOn) {
+    if (!model::options().VideoSource() && !model::live().LiveSourceOn()) {
         Rebuild(model::display().OnionLevel());
         Render();
     }
@@ -594,7 +601,7 @@ void Tf_windowMIX::cb_differenceClick()
 {
     if (model::project().AppMode() == 6)
         return;
-    const bool usable = model::frames().SequenceFrameCount() > 0 && (!model::options().VideoSource() || LiveStreamRunning);
+    const bool usable = model::frames().SequenceFrameCount() > 0 && (!model::options().VideoSource() || model::live().LiveStreamRunning());
     if (!usable) {
         cb_difference->setChecked(false);
         SetMenuChecked(mainmenu::id::DifferenceKey1, false);
@@ -633,7 +640,7 @@ void Tf_windowMIX::cb_safeClick()
     if (model::frames().SequenceFrameCount() > 0) {
         model::display().SetOnionLevel(OnionIndex() + 1);
         Rebuild(model::display().OnionLevel());
-        if (!LiveStreamRunning)
+        if (!model::live().LiveStreamRunning())
             Render();
     }
 }
@@ -662,7 +669,7 @@ void Tf_windowMIX::b_st_safeClick()
 void Tf_windowMIX::b_st_liveClick()
 {
     cb_live->setChecked(b_st_live->isChecked());
-    LiveMixOn = cb_live->isChecked();
+    model::captureSetup().SetLiveMixOn(cb_live->isChecked());
 }
 
 void Tf_windowMIX::b_st_autoClick()
@@ -775,14 +782,14 @@ void Tf_windowMIX::b_autograbClick()
 void Tf_windowMIX::LiveButton(QToolButton* button, int stream)
 {
     button->setChecked(true);
-    CurrentVideoStream = stream;
+    model::streams().SetCurrentVideoStream(stream);
     SwitchToLiveSource();
 }
 
 void Tf_windowMIX::FolderButton(QToolButton* button, int stream)
 {
     button->setChecked(true);
-    CurrentFolderStream = stream;
+    model::streams().SetCurrentFolderStream(stream);
     SwitchToFolderSource();
 }
 
@@ -797,17 +804,16 @@ void Tf_windowMIX::b_folder4Click() { FolderButton(b_folder4, 3); }
 
 void Tf_windowMIX::SwitchToLiveSource()
 {
-    if (playbackHost().Present() && playbackHost().m_captureDevs().isEmpty() && !DslrSource) {
+    if (playbackHost().Present() && playbackHost().m_captureDevs().isEmpty() && !model::live().DslrSource()) {
         myDialogs::MessageDlg("Please connect capture device first", myDialogs::mtInformation, myDialogs::mbOKOnly, 0);
         return;
     }
     mainmenu::menu().SetChecked(mainmenu::id::SplitView1, false);
-    mainmenu::menu().SetEnabled(mainmenu::id::SplitView1, VideoStreamCount != 1);
+    mainmenu::menu().SetEnabled(mainmenu::id::SplitView1, model::streams().VideoStreamCount() != 1);
     mainmenu::menu().SetEnabled(mainmenu::id::RefreshVideoSplit1, false);
     cb_live->setChecked(true);
-    ChosenVideoStream = CurrentVideoStream;
+    model::streams().SetChosenVideoStream(model::streams().CurrentVideoStream());
     SelectLiveSource();
-    UpdateCaption();
     mi_pauseClick();
     RAM->Clear();
     FormResize();
@@ -816,23 +822,24 @@ void Tf_windowMIX::SwitchToLiveSource()
 
 void Tf_windowMIX::SelectLiveSource()
 {
-    if (!LiveSourceOn || b_st_live->isChecked())
+    if (!model::live().LiveSourceOn() || b_st_live->isChecked())
         cb_live->setChecked(true);
     if (windows_.simplePanel)
         windows_.simplePanel->lsb_VFToggle->setChecked(false);
-    const int stream = std::clamp(CurrentVideoStream, 0, 3);
-    CaptureDevice = VideoStreamDevices[size_t(stream)];
-    const QString& device = VideoDeviceNames[size_t(stream)];
+    const int stream = std::clamp(model::streams().CurrentVideoStream(), 0, 3);
+    model::captureSetup().SetCaptureDevice(model::streams().VideoStreamDevices(stream));
+    const QString& device = model::streams().VideoDeviceNames(stream);
     playbackHost().ShowSourceCaption(false, device == "0" ? QString() : device);
-    LiveSourceOn = true;
+    model::live().SetLiveSourceOn(true);
     model::display().SetZoomUsesStillPicture(false);
-    if (stream == LastVideoStream && playbackHost().Present()) {
-        if (VideoStreamWidths[size_t(stream)] > 0 && VideoStreamHeights[size_t(stream)] > 0) {
-            model::display().SetCaptureSize(VideoStreamWidths[size_t(stream)], VideoStreamHeights[size_t(stream)]);
+    if (stream == model::streams().LastVideoStream() && playbackHost().Present()) {
+        if (model::streams().VideoStreamWidths(stream) > 0 && model::streams().VideoStreamHeights(stream) > 0) {
+            model::display().SetCaptureSize(model::streams().VideoStreamWidths(stream),
+                                            model::streams().VideoStreamHeights(stream));
         }
         playbackHost().CreateBitmaps();
     }
-    LastVideoStream = stream;
+    model::streams().SetLastVideoStream(stream);
     FrameFolder = MenuChecked(mainmenu::id::SplitView1) ? VideoSplitViewFolder : VideoFolders[size_t(stream)];
     model::display().SetSafeMargins(model::display().CaptureWidth() / 20, model::display().CaptureHeight() / 20);
     FormResize();
@@ -842,11 +849,10 @@ void Tf_windowMIX::SelectLiveSource()
 void Tf_windowMIX::SwitchToFolderSource()
 {
     mainmenu::menu().SetChecked(mainmenu::id::SplitView1, false);
-    mainmenu::menu().SetEnabled(mainmenu::id::SplitView1, FolderStreamCount != 1);
+    mainmenu::menu().SetEnabled(mainmenu::id::SplitView1, model::streams().FolderStreamCount() != 1);
     mainmenu::menu().SetEnabled(mainmenu::id::RefreshVideoSplit1, false);
-    ChosenFolderStream = CurrentFolderStream;
+    model::streams().SetChosenFolderStream(model::streams().CurrentFolderStream());
     SelectFolderSource();
-    UpdateCaption();
     model::display().SetSqueezeMode169(false);
     model::display().SetSqueezeMode43(false);
     mi_pauseClick();
@@ -860,10 +866,10 @@ void Tf_windowMIX::SelectFolderSource()
     cb_live->setChecked(false);
     if (windows_.simplePanel)
         windows_.simplePanel->lsb_VFToggle->setChecked(true);
-    LiveSourceOn = false;
-    const int stream = std::clamp(CurrentFolderStream, 0, 3);
+    model::live().SetLiveSourceOn(false);
+    const int stream = std::clamp(model::streams().CurrentFolderStream(), 0, 3);
     const bool twain = model::options().TwainSource();
-    const TWatchFolder* watcher = WatchFolders[size_t(stream)];
+    const TWatchFolder* watcher = model::captureSetup().WatchFolders(stream);
     playbackHost().ShowSourceCaption(twain, watcher ? watcher->FindPath() : QString());
     FrameFolder = MenuChecked(mainmenu::id::SplitView1) ? FolderSplitViewFolder : PreviewFolders[size_t(stream)];
     if (model::options().FolderSource()) {
@@ -891,7 +897,7 @@ void Tf_windowMIX::ToggleLiveFolder()
 {
     if (!model::project().ProjectOpen())
         return;
-    if (LiveSourceOn)
+    if (model::live().LiveSourceOn())
         SwitchToFolderSource();
     else
         SwitchToLiveSource();
@@ -914,10 +920,10 @@ void Tf_windowMIX::UpdateSourceButtons()
     const bool stillType = model::options().Known() && !model::options().VideoSource();
     const bool videoReference = model::options().LiveReference();
     const QList<QToolButton*> buttons = LiveButtons();
-    for (int stream = 0; stream < std::clamp(VideoStreamCount, 0, 4); ++stream) {
+    for (int stream = 0; stream < std::clamp(model::streams().VideoStreamCount(), 0, 4); ++stream) {
         if (stillType && !videoReference)
-            SourceDeviceState[size_t(stream)] = 0;
-        const Faces faces = LiveSourceFaces(stream, SourceDeviceState[size_t(stream)]);
+            model::live().SetSourceDeviceState(stream, 0);
+        const Faces faces = LiveSourceFaces(stream, model::live().SourceDeviceState(stream));
         if (faces.up >= 0)
             SetButtonFaces(buttons[stream], faces.up, faces.down);
     }
@@ -935,17 +941,17 @@ void Tf_windowMIX::ResetSourceButtons()
     const bool folder = model::options().FolderSource();
     if (video || videoReference) {
         const QList<QToolButton*> buttons = LiveButtons();
-        for (int i = 0; i < std::clamp(VideoStreamCount, 0, 4); ++i) {
+        for (int i = 0; i < std::clamp(model::streams().VideoStreamCount(), 0, 4); ++i) {
             buttons[i]->setEnabled(true);
             const Faces faces = LiveButtonResetFaces(i);
             SetButtonFaces(buttons[i], faces.up, faces.down);
-            buttons[i]->setToolTip(VideoDeviceNames[size_t(i)]);
+            buttons[i]->setToolTip(model::streams().VideoDeviceNames(i));
         }
         b_live->setChecked(true);
     }
     if (folder) {
         const QList<QToolButton*> buttons = FolderButtons();
-        for (int i = 0; i < std::clamp(FolderStreamCount, 0, 4); ++i) {
+        for (int i = 0; i < std::clamp(model::streams().FolderStreamCount(), 0, 4); ++i) {
             buttons[i]->setEnabled(true);
             const Faces faces = FolderButtonResetFaces(i);
             SetButtonFaces(buttons[i], faces.up, faces.down);
@@ -961,8 +967,8 @@ void Tf_windowMIX::ResetSourceButtons()
 void Tf_windowMIX::UpdateCaption()
 {
     const QString grabbed = playbackHost().GrabbedText();
-    const QString tag = LiveSourceOn ? "V" + QString::number(CurrentVideoStream + 1)
-                                     : "F" + QString::number(CurrentFolderStream + 1);
+    const QString tag = model::live().LiveSourceOn() ? "V" + QString::number(model::streams().CurrentVideoStream() + 1)
+                                     : "F" + QString::number(model::streams().CurrentFolderStream() + 1);
     // Without an armed sequence (or one under review) the caption says so rather than a name of none.
     const std::optional<int> active = playbackHost().ActiveSequenceIndex();
     const QString sequence = model::project().AppMode() != 1 && active && *active < 0
@@ -977,7 +983,7 @@ void Tf_windowMIX::FormResize()
 {
     if (!model::project().ProjectOpen() || model::session().Closing() || LongOperationRunning || !isVisible())
         return;
-    if (!LiveSourceOn) {
+    if (!model::live().LiveSourceOn()) {
         model::display().SetSqueezeMode169(false);
         model::display().SetSqueezeMode43(false);
     }

@@ -6,6 +6,8 @@
 #include "core/main_menu_state.h"
 #include "core/my_dialogs.h"
 #include "core/project_history.h"
+#include "model/capture_setup.h"
+#include "model/capture_streams.h"
 #include "model/display.h"
 #include "model/frame_list.h"
 #include "model/live.h"
@@ -43,7 +45,10 @@ bool MenuChecked(mainmenu::MenuId name)
     return mainmenu::menu().Checked(name);
 }
 
-TWatchFolder* CurrentWatchFolder() { return WatchFolders[size_t(qBound(0, CurrentFolderStream, 3))]; }
+TWatchFolder* CurrentWatchFolder()
+{
+    return model::captureSetup().WatchFolders(qBound(0, model::streams().CurrentFolderStream(), 3));
+}
 
 const QString FolderHint = "You are in 'Other still camera' mode ('Folder Monitor'). \rPlease release picture from "
                            "an external still camera capture\rapplication or copy a new file to the monitored "
@@ -100,14 +105,15 @@ void Tf_windowMIX::StopFolderAutograb()
 bool Tf_windowMIX::KeepFolderArrivals()
 {
     // The pictures that came before auto-grab was on are grabbed, in order, as they are shown again.
-    if ((SetupMode != 5 && SetupMode != 6) || !playbackHost().AutoGrabPreview())
+    const model::CaptureSetup& setup = model::captureSetup();
+    if ((setup.SetupMode() != 5 && setup.SetupMode() != 6) || !playbackHost().AutoGrabPreview())
         return false;
-    const int folders = qBound(1, FolderStreamCount, 4);
+    const int folders = qBound(1, model::streams().FolderStreamCount(), 4);
     for (int i = 0; i < folders; ++i)
-        if (!WatchFolders[size_t(i)] || !WatchFolders[size_t(i)]->HasArrivals())
+        if (!setup.WatchFolders(i) || !setup.WatchFolders(i)->HasArrivals())
             return false;
     for (int i = 0; i < folders; ++i)
-        WatchFolders[size_t(i)]->KeepArrivals();
+        setup.WatchFolders(i)->KeepArrivals();
     return true;
 }
 
@@ -117,10 +123,10 @@ bool Tf_windowMIX::CheckBeforeGrab()
     grabplan::GrabCheckInput in;
     in.videoOrLiveRef = model::options().VideoInUse();
     in.videoDeviceCount = playbackHost().VideoDeviceCount();
-    in.dslrLiveView = DslrSource;
-    in.evfLiveActive = EVFLiveActive;
-    in.currentDeviceLive = SourceDeviceState[size_t(qBound(0, CurrentVideoStream, 3))] == 2;
-    in.setupMode = SetupMode;
+    in.dslrLiveView = model::live().DslrSource();
+    in.evfLiveActive = model::live().EVFLiveActive();
+    in.currentDeviceLive = model::live().SourceDeviceState(qBound(0, model::streams().CurrentVideoStream(), 3)) == 2;
+    in.setupMode = model::captureSetup().SetupMode();
     in.currentFolderEmpty = folder && folder->pbsStatus() == pbsEmpty;
     in.activeSequence = playbackHost().ActiveSequenceIndex() >= 0;
     in.autoGrab = playbackHost().AutoGrabPreview();
@@ -149,7 +155,7 @@ bool Tf_windowMIX::CheckBeforeGrab()
         pass = false;
         break;
     case grabplan::GrabCheck::AskNewSequence:
-        if (DslrSource)
+        if (model::live().DslrSource())
             model::live().Pause();
         if (MessageDlg("No active sequence.  Create new?", mtConfirmation, mbYesNo, 0) == mrYes) {
             mainmenu::menu().Run(mainmenu::id::New1);
@@ -168,14 +174,15 @@ void Tf_windowMIX::b_grabManualClick()
 {
     if (!CheckBeforeGrab())
         return;
-    LiveSourceOnSaved = LiveSourceOn;
+    model::live().SetLiveSourceOnSaved(model::live().LiveSourceOn());
     playbackHost().ClearSerialPort();
-    if (!model::options().FolderSource() || SetupMode == 5 || SetupMode == 6) {
+    const quint8 setupMode = model::captureSetup().SetupMode();
+    if (!model::options().FolderSource() || setupMode == 5 || setupMode == 6) {
         b_grabClick();
         return;
     }
     // A still camera in a folder setup: the picture arrives later through the watched folder.
-    if (SetupMode == 3 && !MenuChecked(mainmenu::id::EVFStartStopToggle1)) {
+    if (model::captureSetup().SetupMode() == 3 && !MenuChecked(mainmenu::id::EVFStartStopToggle1)) {
         playbackHost().StartEVF();
         HideEvfOff();
     }
@@ -193,28 +200,33 @@ void Tf_windowMIX::b_grabClick()
     if (!GrabberReady || (model::project().AppMode() != 0 && model::project().AppMode() != 2) ||
         (model::session().PlaybackRunning() && !(player && player->Playing)))
         return;
-    if (LiveSourceOn && MenuChecked(mainmenu::id::SplitView1))
+    if (model::live().LiveSourceOn() && MenuChecked(mainmenu::id::SplitView1))
         mainmenu::menu().Click(mainmenu::id::SplitView1);
     if (!CheckBeforeGrab())
         return;
-    DscPreviewGrab = false;
-    if (VideoStreamCount >= 2 && (SetupMode == 1 || SetupMode == 6)) {
+    model::captureSetup().SetDscPreviewGrab(false);
+    if (model::streams().VideoStreamCount() >= 2 &&
+        (model::captureSetup().SetupMode() == 1 || model::captureSetup().SetupMode() == 6)) {
         model::project().SetGrabberReady(false);
         playbackHost().ResetCaptureDevice1Click();
         model::project().SetGrabberReady(true);
     }
-    if (model::options().VideoInUse() && !EVFLiveActive && playbackHost().VideoDeviceCount() < VideoStreamCount) {
+    if (model::options().VideoInUse() && !model::live().EVFLiveActive() &&
+        playbackHost().VideoDeviceCount() < model::streams().VideoStreamCount()) {
         StopFolderAutograb();
         MessageDlg("Not all video devices are connected (" + QString::number(playbackHost().VideoDeviceCount()) +
-                       "/" + QString::number(VideoStreamCount) + ").",
+                       "/" + QString::number(model::streams().VideoStreamCount()) + ").",
                    mtInformation, mbOKOnly, 0);
         return;
     }
     if (model::options().FolderSource() || model::options().TwainSource()) {
         std::vector<quint8> statuses;
-        for (int i = 0; i < qBound(1, FolderStreamCount, 4); ++i)
-            statuses.push_back(WatchFolders[size_t(i)] ? quint8(WatchFolders[size_t(i)]->pbsStatus()) : quint8(pbsEmpty));
-        switch (grabplan::CheckFolders(statuses, CurrentFolderStream, model::options().Values().cb_justfile)) {
+        for (int i = 0; i < qBound(1, model::streams().FolderStreamCount(), 4); ++i) {
+            const TWatchFolder* folder = model::captureSetup().WatchFolders(i);
+            statuses.push_back(folder ? quint8(folder->pbsStatus()) : quint8(pbsEmpty));
+        }
+        switch (grabplan::CheckFolders(statuses, model::streams().CurrentFolderStream(),
+                                       model::options().Values().cb_justfile)) {
         case grabplan::FolderRefusal::None:
             break;
         case grabplan::FolderRefusal::EmptyOrReset:
@@ -270,9 +282,9 @@ void Tf_windowMIX::b_grabClick()
             playing = false;
         }
         player->Stop();
-        if (model::options().VideoInUse() && LiveSourceOn) {
+        if (model::options().VideoInUse() && model::live().LiveSourceOn()) {
             platform::Delay(500);
-            model::live().Image1 = playbackHost().CurrentPicture().convertToFormat(QImage::Format_BGR888);
+            model::live().SetImage1(playbackHost().CurrentPicture().convertToFormat(QImage::Format_BGR888));
         }
     }
     for (QLabel* label : {l_currSeqFrame, windows_.bigTC ? windows_.bigTC->l_bFr : nullptr,
@@ -296,7 +308,7 @@ void Tf_windowMIX::b_grabClick()
     }
     const bool stored = playbackHost().LastGrabStored();
 
-    if (LiveSourceOn) {
+    if (model::live().LiveSourceOn()) {
         if (MenuChecked(mainmenu::id::SplitView1))
             playbackHost().ComposeVideoSplitView();
         else
@@ -308,10 +320,10 @@ void Tf_windowMIX::b_grabClick()
             SelectFolderSource();
     }
     if (MenuChecked(mainmenu::id::SplitView1)) {
-        LiveStreamRunning = false;
+        model::live().SetLiveStreamRunning(false);
         playbackHost().t_Grabber2Timer();
     }
-    if (!playing && model::options().VideoSource() && LiveSourceOn) {
+    if (!playing && model::options().VideoSource() && model::live().LiveSourceOn()) {
         cb_live->setChecked(true);
         model::live().Resume();
     }
@@ -327,13 +339,15 @@ void Tf_windowMIX::b_grabClick()
         windows_.zoom->b_getprevClick();
     if (model::options().FolderSource()) {
         const QList<QToolButton*> buttons = FolderButtons();
-        for (int i = 0; i < 4; ++i)
-            if (WatchFolders[size_t(i)] && WatchFolders[size_t(i)]->pbsStatus() == pbsGrabbed)
+        for (int i = 0; i < 4; ++i) {
+            const TWatchFolder* folder = model::captureSetup().WatchFolders(i);
+            if (folder && folder->pbsStatus() == pbsGrabbed)
                 SetButtonFaces(buttons[i], 5 + 7 * i, 33 + 7 * i);
+        }
     }
     if (b_st_live->isChecked() && !playing) {
         cb_live->setChecked(true);
-        LiveMixOn = true;
+        model::captureSetup().SetLiveMixOn(true);
     }
     playback::timelineView().ShowSelectionInfo();
     model::project().SetGrabberReady(true);
@@ -356,7 +370,7 @@ void Tf_windowMIX::GrabAndLog()
     if (model::options().Values().cb_showAver)
         playbackHost().ShowFrameAverager();
     QString camera;
-    if (SetupMode == 2 || SetupMode == 3 || SetupMode == 4)
+    if (const quint8 mode = model::captureSetup().SetupMode(); mode >= 2 && mode <= 4)
         camera = playbackHost().CameraText();
     history::log().AddEntry(model::project().CurrentSequence().name + ": grab frame - " +
                             QString::number(model::frames().SequenceFrameCount() + 1) +
@@ -364,7 +378,7 @@ void Tf_windowMIX::GrabAndLog()
     playbackHost().Button2Click();
     playbackHost().Button3Click();
     if (model::options().FolderSource())
-        for (int i = 0; i < qBound(1, FolderStreamCount, 4); ++i)
-            if (WatchFolders[size_t(i)])
-                WatchFolders[size_t(i)]->setPbsStatus(pbsGrabbed);
+        for (int i = 0; i < qBound(1, model::streams().FolderStreamCount(), 4); ++i)
+            if (model::captureSetup().WatchFolders(i))
+                model::captureSetup().WatchFolders(i)->setPbsStatus(pbsGrabbed);
 }

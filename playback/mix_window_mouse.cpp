@@ -5,7 +5,9 @@
 #include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
 #include "core/my_dialogs.h"
+#include "model/capture_setup.h"
 #include "model/display.h"
+#include "model/live.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
 #include "model/session.h"
@@ -195,7 +197,8 @@ void Tf_windowMIX::fi_showMouseDown(Qt::MouseButton Button, Qt::KeyboardModifier
         AFFrameDrag = true;
         AFFramePoint = p;
         if (const auto coords = playbackHost().EVFCoordSize())
-            if (const auto af = mousetools::AFFramePosition(CameraSDK, p, fi_show.size(), *coords))
+            if (const auto af =
+                    mousetools::AFFramePosition(model::captureSetup().CameraSDK(), p, fi_show.size(), *coords))
                 playbackHost().SetAFFrame(af->x(), af->y());
     }
 
@@ -279,7 +282,7 @@ void Tf_windowMIX::fi_showMouseMove(Qt::KeyboardModifiers Shift, QPoint at)
         l_xcp->setText(QString::number(p.x()));
         l_ycp->setText(QString::number(p.y()));
         ShowPickedColour(p);
-        if (model::project().AppMode() == 5 && LiveSourceOn && MouseIsDown && (MarkerTool == 2 || !DrawWithPen)) {
+        if (model::project().AppMode() == 5 && model::live().LiveSourceOn() && MouseIsDown && (MarkerTool == 2 || !DrawWithPen)) {
             if (DrawWithPen)
                 DrawOnBoard(PenPosition, p, col_marker, model::display().BrushSize());
             else
@@ -287,7 +290,7 @@ void Tf_windowMIX::fi_showMouseMove(Qt::KeyboardModifiers Shift, QPoint at)
             PenPosition = p;
             RequestMouseRender(false);
         }
-        if (model::project().AppMode() == 5 && MarkerTool == 1 && MouseIsDown && DrawWithPen && LiveSourceOn) {
+        if (model::project().AppMode() == 5 && MarkerTool == 1 && MouseIsDown && DrawWithPen && model::live().LiveSourceOn()) {
             LineEndPending = true;
             model::display().SetDrawLinePending(true);
             model::display().SetDrawLineEnd(p);
@@ -315,7 +318,7 @@ void Tf_windowMIX::fi_showMouseMove(Qt::KeyboardModifiers Shift, QPoint at)
             playbackHost().ShowMarkerPosition(DraggedMarker.Index, DraggedMarker.X, DraggedMarker.Y);
         }
         MarkerDragged = true;
-        if (!(LiveStreamRunning && LiveSourceOn))
+        if (!(model::live().LiveStreamRunning() && model::live().LiveSourceOn()))
             RequestMouseRender(false);
     }
     LastPicturePoint = p;
@@ -442,7 +445,7 @@ void Tf_windowMIX::b_CLRClick()
             myDialogs::mrYes &&
         playbackHost().Present()) {
         playbackHost().ClearDrawBoard();
-        if (!(LiveStreamRunning && LiveSourceOn))
+        if (!(model::live().LiveStreamRunning() && model::live().LiveSourceOn()))
             RequestMouseRender(false);
     }
 }

@@ -6,6 +6,7 @@
 #include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
 #include "core/talmo_str.h"
+#include "model/capture_setup.h"
 #include "model/display.h"
 #include "model/frame_list.h"
 #include "model/live.h"
@@ -544,13 +545,13 @@ void Tf_windowMIX::StartInstantPlaybackOnce()
 
 void Tf_windowMIX::ForceFolderForPlayback()
 {
-    if (LiveSourceOn && model::options().FolderSource() && MenuChecked(mainmenu::id::ForceFolderPlayback1))
+    if (model::live().LiveSourceOn() && model::options().FolderSource() && MenuChecked(mainmenu::id::ForceFolderPlayback1))
         SwitchToFolderSource();
 }
 
 void Tf_windowMIX::ForceFolderForExport()
 {
-    if (LiveSourceOn && model::options().FolderSource() && MenuChecked(mainmenu::id::ForceFolderExport1))
+    if (model::live().LiveSourceOn() && model::options().FolderSource() && MenuChecked(mainmenu::id::ForceFolderExport1))
         SwitchToFolderSource();
 }
 
@@ -608,7 +609,7 @@ void Tf_windowMIX::ShowDragPreview(int frame)
         thumbnail = QImage(160, 120, QImage::Format_BGR888);
         thumbnail.fill(QColor(127, 127, 127));
     }
-    if (LiveMixOn && LiveStreamRunning && LiveSourceOn) {
+    if (model::captureSetup().LiveMixOn() && model::live().LiveStreamRunning() && model::live().LiveSourceOn()) {
         // The next live frame composes it.
         mixpicture::StretchInto(host.fi_shot(), thumbnail, host.fi_shot().rect());
         return;

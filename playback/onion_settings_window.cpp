@@ -5,6 +5,7 @@
 #include "core/main_menu_state.h"
 #include "model/display.h"
 #include "model/frame_list.h"
+#include "model/live.h"
 #include "model/options.h"
 #include "model/program_state.h"
 #include "playback/mix_window.h"
@@ -72,7 +73,7 @@ void Tf_onionSets::rx_osOpacityChange()
         return;
     if (model::options().VideoSource())
         playbackHost().rg_onionClick();
-    if ((!LiveStreamRunning || !LiveSourceOn) && model::frames().SequenceFrameCount() > 0) {
+    if ((!model::live().LiveStreamRunning() || !model::live().LiveSourceOn()) && model::frames().SequenceFrameCount() > 0) {
         playbackHost().rg_onionClick();
         playbackHost().t_Grabber2Timer();
     }

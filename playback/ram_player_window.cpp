@@ -5,6 +5,8 @@
 #include "core/main_menu_state.h"
 #include "core/my_dialogs.h"
 #include "core/spin_edit.h"
+#include "model/capture_setup.h"
+#include "model/capture_streams.h"
 #include "model/display.h"
 #include "model/frame_list.h"
 #include "model/live.h"
@@ -59,7 +61,7 @@ QPushButton* Button(QWidget* parent, const char* name, const char* caption)
 // The extension of the frame files the player reads.
 QString FrameExtension()
 {
-    return SetupMode == 1 && !model::project().CurrentSequence().file.Extension.isEmpty()
+    return model::captureSetup().SetupMode() == 1 && !model::project().CurrentSequence().file.Extension.isEmpty()
         ? model::project().CurrentSequence().file.Extension
         : QStringLiteral(".jpg");
 }
@@ -223,7 +225,7 @@ void Tf_ramPlayer::showEvent(QShowEvent* event)
     rse_step->setValue(1);
     rse_last->setMaximum(std::max(model::frames().FrameListCount(), 1));
     cb_qualityChange();
-    cb_live->setEnabled(!(SetupMode == 1 && !LiveStreamRunning));
+    cb_live->setEnabled(!(model::captureSetup().SetupMode() == 1 && !model::live().LiveStreamRunning()));
     playbackHost().KeepFormOnScreen(this, false);
 }
 
@@ -276,7 +278,7 @@ void Tf_ramPlayer::b_okClick()
     player->OnTick = [this] { FollowDialog(); };
     player->LoadRange(FrameFolder, model::frames().lb_files(), rse_from->value() - model::playback().FirstFrameNumber() + 1,
                       rse_to->value() - model::playback().FirstFrameNumber() + 1, rse_step->value(),
-                      cb_live->isChecked() && LiveStreamRunning, &model::live().Image1);
+                      cb_live->isChecked() && model::live().LiveStreamRunning(), &model::live().Image1());
 }
 
 void Tf_ramPlayer::LoadDone()
@@ -414,8 +416,8 @@ void Tf_ramPlayer::PlaySequence(bool fromXseq)
     sequenceFirst_ = first;
     player->OnTick = [this] { FollowSequence(); };
     if (player->CachedCount == 0 || player->ReloadNeeded) {
-        CachedVideoStream = CurrentVideoStream;
-        CachedFolderStream = CurrentFolderStream;
+        model::streams().SetCachedVideoStream(model::streams().CurrentVideoStream());
+        model::streams().SetCachedFolderStream(model::streams().CurrentFolderStream());
         windows_.mix->ShowPlayer();
         savedMixCaption_ = windows_.mix->windowTitle();
         windows_.mix->setWindowTitle("Loading RAM Buffer ...");
@@ -428,7 +430,7 @@ void Tf_ramPlayer::PlaySequence(bool fromXseq)
             StartSequence(listFirst, returnFrame);
         };
         player->LoadRange(FrameFolder, list, listFirst, listLast, 1, windows_.dpSets->cb_live->isChecked(),
-                          &model::live().Image1);
+                          &model::live().Image1());
         return;
     }
     StartSequence(listFirst, returnFrame);
@@ -462,7 +464,7 @@ void Tf_ramPlayer::FollowSequence()
     // The play sliders and, unless they show the live picture, the labels follow the frame played.
     model::frames().SetCurrentFrame(std::min(shown, model::frames().FrameListCount()));
     if (model::frames().CurrentFrame() < model::frames().FrameListCount())
-        windows_.mix->cb_live->setChecked(windows_.dpSets->cb_live->isChecked() && (LiveStreamRunning || EVFLiveActive));
+        windows_.mix->cb_live->setChecked(windows_.dpSets->cb_live->isChecked() && (model::live().LiveStreamRunning() || model::live().EVFLiveActive()));
 }
 
 void Tf_ramPlayer::EndSequence()
@@ -487,6 +489,6 @@ void Tf_ramPlayer::EndSequence()
         windows_.mix->ShowStoredFrame();
     }
     // The playback cleared the Live check for its stored frames; the user's choice comes back with it.
-    windows_.mix->cb_live->setChecked(LiveMixOn);
+    windows_.mix->cb_live->setChecked(model::captureSetup().LiveMixOn());
     windows_.mix->UpdateToggleButtons();
 }

@@ -129,7 +129,7 @@ void Tf_waveForm::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (model::project().ProjectOpen() && playbackHost().Present())
-        SetSource(model::live().Image1);
+        SetSource(model::live().Image1());
 }
 
 void Tf_waveForm::closeEvent(QCloseEvent* event)

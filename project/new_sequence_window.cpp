@@ -6,6 +6,7 @@
 #include "core/path_codec.h"
 #include "core/project_history.h"
 #include "core/talmo_str.h"
+#include "model/capture_streams.h"
 #include "model/display.h"
 #include "model/frame_list.h"
 #include "model/live.h"
@@ -272,7 +273,7 @@ void Tf_Sequence::Button2Click()
     const QString sequenceFolder = l_seqLoc->text();
     // 3. - 6. The folders are planned, and checked, before anything is made or changed.
     const sequence_table::SequencePaths plan = sequence_table::PlanSequencePaths(
-        sequenceFolder, QString(), LiveSourceOn, 0, 0, sequence_table::FolderEntries);
+        sequenceFolder, QString(), model::live().LiveSourceOn(), 0, 0, sequence_table::FolderEntries);
     const QString framesFolder = video ? plan.video[0] : plan.still[0];
     QStringList tableFolders;
     for (int row = 0; row < windows_.project->lv_sequences->rowCount(); ++row)
@@ -306,8 +307,8 @@ void Tf_Sequence::Button2Click()
 
     // 8.
     model::frames().SetFlb(project_records::ListFolderFiles(FrameFolder, projectHost().lb_extensions()));
-    CurrentFolderStream = 0;
-    CurrentVideoStream = 0;
+    model::streams().SetCurrentFolderStream(0);
+    model::streams().SetCurrentVideoStream(0);
     windows_.project->DeactivateAllSequences();
 
     // 9.

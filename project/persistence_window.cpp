@@ -2,6 +2,8 @@
 
 #include "capture/cam_remote_window.h"
 #include "capture/capture_window.h"
+#include "model/capture_setup.h"
+#include "model/capture_streams.h"
 #include "model/display.h"
 #include "model/live.h"
 #include "model/open_project.h"
@@ -109,10 +111,6 @@ void EachOwnedValue(Settings& s, Copy copy)
 {
     copy(s.CaptureFps, ::CaptureFps);
     copy(s.FpsBase, ::FpsBase);
-    copy(s.SetupMode, ::SetupMode);
-    copy(s.FolderStreamCount, ::FolderStreamCount);
-    copy(s.VideoStreamCount, ::VideoStreamCount);
-    copy(s.VideoDeviceNames, ::VideoDeviceNames);
     copy(s.HoldFrames, ::HoldFrames);
     copy(s.HoldCustomFrames, ::HoldCustomFrames);
     copy(s.SequencesCreated, ::SequencesCreated);
@@ -467,7 +465,7 @@ public:
     // The pictures a watched folder already holds are known, not new: only those written later arrive.
     void ClearFolderSource(int n) override
     {
-        if (TWatchFolder* folder = ::WatchFolders[size_t(n)]) {
+        if (TWatchFolder* folder = model::captureSetup().WatchFolders(n)) {
             const QString& path = io_.Settings.WatchedFolders[size_t(n)];
             folder->EnterFindPath(path.isEmpty() ? QString() : path_codec::WithSlash(path));
         }
@@ -557,6 +555,11 @@ project_file::ProjectSections Tf_io::Sections() const
 void Tf_io::GatherSettings()
 {
     EachOwnedValue(Settings, [](auto& setting, const auto& owner) { setting = owner; });
+    Settings.SetupMode = model::captureSetup().SetupMode();
+    const model::CaptureStreams& streams = model::streams();
+    Settings.FolderStreamCount = streams.FolderStreamCount();
+    Settings.VideoStreamCount = streams.VideoStreamCount();
+    Settings.VideoDeviceNames = streams.VideoDeviceNames();
     GatherDisplayValues(Settings);
     Settings.ApplyingProjectSettings = model::session().ApplyingProjectSettings();
     for (const MenuCheck& item : kMenuChecks)
@@ -574,6 +577,12 @@ void Tf_io::GatherSettings()
 void Tf_io::ApplySettings()
 {
     EachOwnedValue(Settings, [](const auto& setting, auto& owner) { owner = setting; });
+    model::captureSetup().SetSetupMode(Settings.SetupMode);
+    model::CaptureStreams& streams = model::streams();
+    streams.SetFolderStreamCount(Settings.FolderStreamCount);
+    streams.SetVideoStreamCount(Settings.VideoStreamCount);
+    for (int n = 0; n < 4; ++n)
+        streams.SetVideoDeviceName(n, Settings.VideoDeviceNames[size_t(n)]);
     ApplyDisplayValues(Settings);
     model::session().SetApplyingProjectSettings(Settings.ApplyingProjectSettings);
     for (const MenuCheck& item : kMenuChecks)
@@ -588,11 +597,12 @@ void Tf_io::ApplySettings()
     EachWindowControl(Settings, ToControl{});
     EachWindowControl(Settings, FromControl{});
     // The watchers look where the project's folder sources are.
-    for (size_t n = 0; n < ::WatchFolders.size(); ++n) {
+    for (int n = 0; n < 4; ++n) {
         const QString& folder = Settings.WatchedFolders[n];
         const QString path = folder.isEmpty() ? QString() : path_codec::WithSlash(folder);
-        if (::WatchFolders[n] && ::WatchFolders[n]->FindPath() != path)
-            ::WatchFolders[n]->SetFindPath(path);
+        TWatchFolder* watch = model::captureSetup().WatchFolders(n);
+        if (watch && watch->FindPath() != path)
+            watch->SetFindPath(path);
     }
 }
 
@@ -711,14 +721,13 @@ void Tf_io::ResetForProject(bool full)
     for (int n = 0; n < 4; ++n) {
         Settings.WatchedFolders[n].clear();
         Settings.FolderStreamSizes[n] = {};
-        ::VideoDeviceNames[n].clear();
+        model::streams().SetVideoDeviceName(n, {});
         QFile::remove(path_codec::Join(model::startup().ProgramFolder(), side_files::CaptureDeviceFileName(n)));
     }
-    ::CrossbarSelection.fill(-1);
-    ::CrossbarSelection2.fill(-1);
+    model::captureSetup().ClearCrossbarSelections();
 
-    ::VideoStreamCount = 1;
-    ::FolderStreamCount = 1;
+    model::streams().SetVideoStreamCount(1);
+    model::streams().SetFolderStreamCount(1);
     project_file::ProjectSettings::Properties& shown = Settings.properties;
     shown.m_folder.fill(QStringLiteral("-"));
     shown.l_flWidth.fill(QStringLiteral("-"));
@@ -744,8 +753,8 @@ void Tf_io::ResetForProject(bool full)
     if (f_xsheet)
         f_xsheet->ClearRows();
     model::display().SetLipsyncInfoText(QString());
-    ::RemoteShootState = 0;
-    ::MappedCameraCount = 255;
+    model::captureSetup().SetRemoteShootState(0);
+    model::captureSetup().SetMappedCameraCount(255);
 }
 
 void Tf_io::ResetGrabberView()
@@ -1240,17 +1249,18 @@ QString Tf_io::RemoveRotoscope(const QString& key)
 
 void Tf_io::LoadCaptureDevice()
 {
-    ::CurrentDeviceName.clear();
+    model::captureSetup().SetCurrentDeviceName({});
     const side_files::CaptureDeviceRead read = side_files::LoadCaptureDevice(
-        std::clamp(::CurrentVideoStream, 0, 3), model::startup().ProgramFolder(), model::project().ProjectFolder());
+        std::clamp(model::streams().CurrentVideoStream(), 0, 3), model::startup().ProgramFolder(), model::project().ProjectFolder());
     if (!read.found)
         return;
     if (read.ok)
-        ::CurrentDeviceName = read.file.deviceName;
+        model::captureSetup().SetCurrentDeviceName(read.file.deviceName);
     // An unreadable file leaves the device to its default routing.
-    if (::CaptureDevice >= 0 && ::CaptureDevice < qint32(::CrossbarSelection.size())) {
-        ::CrossbarSelection[size_t(::CaptureDevice)] = read.ok ? read.file.crossbar1 : -1;
-        ::CrossbarSelection2[size_t(::CaptureDevice)] = read.ok ? read.file.crossbar2 : -1;
+    model::CaptureSetup& setup = model::captureSetup();
+    if (const qint32 device = setup.CaptureDevice(); device >= 0 && device < model::CaptureSetup::CrossbarSlots) {
+        setup.SetCrossbarSelection(device, read.ok ? read.file.crossbar1 : -1);
+        setup.SetCrossbarSelection2(device, read.ok ? read.file.crossbar2 : -1);
     }
 }
 
@@ -1263,7 +1273,7 @@ bool Tf_io::RescanSequence(const QString& rowNumber, qint32 rowState)
 
 platform::FileResult Tf_io::SaveCameraFunctions()
 {
-    ::MappedCameraCount = static_cast<quint8>(::FolderStreamCount);
+    model::captureSetup().SetMappedCameraCount(static_cast<quint8>(model::streams().FolderStreamCount()));
     // Without a project the name would be a bare extension in whatever folder the program runs in.
     if (model::project().ProjectFile().isEmpty())
         return platform::FileResult::success();
@@ -1276,7 +1286,7 @@ void Tf_io::LoadCameraFunctions()
     const int listedCameras = f_camRemote ? f_camRemote->lb_canons->count() : 0;
     const side_files::CameraFunctionsRead read =
         side_files::KeepListedCameras(side_files::ReadCameraFunctions(path, cb_camF), listedCameras);
-    ::MappedCameraCount = read.mappedCount;
+    model::captureSetup().SetMappedCameraCount(read.mappedCount);
     if (!read.exists)
         return;
     cb_camF = read.items;
@@ -1296,7 +1306,7 @@ void Tf_io::LoadSequenceExposures()
 
 void Tf_io::LoadExposures(const QString& path)
 {
-    ::RemoteShootState = 0;
+    model::captureSetup().SetRemoteShootState(0);
     const side_files::ExposureRead read = side_files::ReadExposureFile(path);
     if (!read.exists)
         return;
@@ -1332,13 +1342,14 @@ platform::FileResult Tf_io::SaveCaptureDevice()
     if (!settingsHost().Present() || settingsHost().m_captureDevs().isEmpty() || !f_properties)
         return platform::FileResult::success();
     side_files::CaptureDeviceFile file;
-    file.captureDevice = ::CaptureDevice;
+    const model::CaptureSetup& setup = model::captureSetup();
+    file.captureDevice = setup.CaptureDevice();
     file.deviceName = f_properties->cb_capDevices->currentText();
-    if (::CaptureDevice >= 0 && ::CaptureDevice < qint32(::CrossbarSelection.size())) {
-        file.crossbar1 = ::CrossbarSelection[::CaptureDevice];
-        file.crossbar2 = ::CrossbarSelection2[::CaptureDevice];
+    if (file.captureDevice >= 0 && file.captureDevice < model::CaptureSetup::CrossbarSlots) {
+        file.crossbar1 = setup.CrossbarSelection(file.captureDevice);
+        file.crossbar2 = setup.CrossbarSelection2(file.captureDevice);
     }
-    return side_files::SaveCaptureDevice(file, std::clamp(::CurrentVideoStream, 0, 3), model::startup().ProgramFolder(),
+    return side_files::SaveCaptureDevice(file, std::clamp(model::streams().CurrentVideoStream(), 0, 3), model::startup().ProgramFolder(),
                                          model::project().ProjectFolder());
 }
 

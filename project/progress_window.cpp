@@ -2,6 +2,7 @@
 #include "project/remote_camera.h"
 
 #include "core/flat_progress_bar.h"
+#include "model/capture_setup.h"
 #include "model/program_state.h"
 #include "model/progress.h"
 
@@ -109,7 +110,7 @@ void Tf_openPrj::FormKeyDown(int Key)
     if (Key != EscapeKey)
         return;
     model::progress().SetActionRunning(false);
-    if (RemoteShootState == 1)
+    if (model::captureSetup().RemoteShootState() == 1)
         project::remoteCamera().EndMultiExposure();
 }
 
@@ -126,7 +127,7 @@ void Tf_openPrj::Panel1Click()
 
 bool Tf_openPrj::FormCloseQuery()
 {
-    return RemoteShootState != 1;
+    return model::captureSetup().RemoteShootState() != 1;
 }
 
 void Tf_openPrj::FormClose()

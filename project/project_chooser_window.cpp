@@ -9,6 +9,7 @@
 #include "core/path_codec.h"
 #include "core/project_place.h"
 #include "core/text_file.h"
+#include "model/capture_setup.h"
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/playback.h"
@@ -608,7 +609,7 @@ void Tf_gate::Button3Click()
         windows_.io->ListWorkspaces();
     }
     model::project().Open();
-    ::CurrentDeviceName.clear();
+    model::captureSetup().SetCurrentDeviceName({});
     if (windows_.storage)
         windows_.storage->Button1Click();
     t_gate->stop();

@@ -10,6 +10,7 @@
 #include "core/program_log.h"
 #include "core/project_history.h"
 #include "core/talmo_str.h"
+#include "model/capture_streams.h"
 #include "model/display.h"
 #include "model/frame_list.h"
 #include "model/live.h"
@@ -182,7 +183,7 @@ bool MenuChecked(mainmenu::MenuId name)
 // The mix picture rendered once when no live picture arrives to do it.
 void RenderWithoutLive()
 {
-    if (!(LiveStreamRunning && LiveSourceOn))
+    if (!(model::live().LiveStreamRunning() && model::live().LiveSourceOn()))
         projectHost().t_Grabber2Timer();
 }
 
@@ -404,8 +405,8 @@ void Tf_project::RescanAllSequences()
 void Tf_project::SetSequencePaths(const QString& folder)
 {
     const sequence_table::SequencePaths p = sequence_table::PlanSequencePaths(
-        folder, project::sequencer().VariantFolderId(), LiveSourceOn, CurrentVideoStream, CurrentFolderStream,
-        sequence_table::FolderEntries);
+        folder, project::sequencer().VariantFolderId(), model::live().LiveSourceOn(),
+        model::streams().CurrentVideoStream(), model::streams().CurrentFolderStream(), sequence_table::FolderEntries);
     for (const QString& create : p.create)
         QDir().mkpath(create);
     VideoFolders = p.video;
@@ -487,7 +488,7 @@ void Tf_project::lv_sequencesDblClick()
     const bool video = model::options().VideoSource();
     const bool reference = model::options().LiveReference();
     // 1. Told, not refused: the sequence still opens for reviewing.
-    if ((video || reference) && projectHost().Present() && projectHost().m_captureDevs().isEmpty() && !DslrSource)
+    if ((video || reference) && projectHost().Present() && projectHost().m_captureDevs().isEmpty() && !model::live().DslrSource())
         Box("Please connect capture device first", mtInformation);
     // 2.
     model::display().SetLipsyncInfoText(QString());
@@ -588,8 +589,8 @@ void Tf_project::ActivateSequence(int row)
     project::sequencer().SetRootFolder(CurrentSequenceFolder);
     SetSequencePaths(CurrentSequenceFolder);
     model::frames().SetRows({});
-    CurrentFolderStream = 0;
-    CurrentVideoStream = 0;
+    model::streams().SetCurrentFolderStream(0);
+    model::streams().SetCurrentVideoStream(0);
     model::project().SetGrabberReady(true);
     FrameFolder = video ? VideoFolders[0] : PreviewFolders[0];
     // The row is armed below; the copies written back by later edits must say so, not the state it had.
@@ -630,7 +631,7 @@ void Tf_project::ActivateSequence(int row)
     }
     model::project().SetSequenceLength(SelectedSequence.length);
     project::mixView().ShowFrame(model::frames().CurrentFrame(), model::frames().FrameListCount());
-    if (LiveSourceOn && !LiveStreamRunning) {
+    if (model::live().LiveSourceOn() && !model::live().LiveStreamRunning()) {
         if (selected.file.Height < 1)
             model::display().SetCaptureSize(720, 576);
         else
@@ -638,17 +639,17 @@ void Tf_project::ActivateSequence(int row)
         projectHost().AllocFrameBuffers(model::display().CaptureWidth(), model::display().CaptureHeight());
     }
     if (!video)
-        for (int stream = 0; stream < qBound(1, FolderStreamCount, 4); ++stream)
+        for (int stream = 0; stream < qBound(1, model::streams().FolderStreamCount(), 4); ++stream)
             CheckPreviews(stream);
     if (reference && project::mixView().Present()) {
         CheckReference(0);
-        project::mixView().SelectSource(LiveSourceOn);
+        project::mixView().SelectSource(model::live().LiveSourceOn());
     }
     project::mixView().RestartAutoGrab();
     project::mixView().ShowCaption();
     lv_sequences->setImageIndex(row, 0);
     project::mixView().EnableDifferenceAndOnion();
-    if (!LiveStreamRunning)
+    if (!model::live().LiveStreamRunning())
         projectHost().t_Grabber2Timer();
     project::mixView().SetMix(model::display().MixValue());
     project::mixView().ClearRotoscope();
@@ -858,7 +859,7 @@ void Tf_project::lv_backgroundsDblClick()
     EnableMainItem(mainmenu::id::Undo1, false);
     project::mixView().ShowBackground(SelectedBackground.name);
     projectHost().rg_onionClick();
-    if (!LiveStreamRunning)
+    if (!model::live().LiveStreamRunning())
         projectHost().t_Grabber2Timer();
     model::live().Resume();
     QApplication::restoreOverrideCursor();

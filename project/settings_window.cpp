@@ -5,6 +5,8 @@
 #include "capture/device_settings_window.h"
 #include "capture/watch_folder.h"
 #include "core/list_view.h"
+#include "model/capture_setup.h"
+#include "model/capture_streams.h"
 #include "model/display.h"
 #include "model/frame_list.h"
 #include "model/live.h"
@@ -12,6 +14,7 @@
 #include "model/options.h"
 #include "model/playback.h"
 #include "model/program_state.h"
+#include "model/time_lapse.h"
 #include "timeline/audio_track_window.h"
 #include "model/session.h"
 #include "model/startup.h"
@@ -143,7 +146,7 @@ void SetReferenceSize(project_file::ProjectSettings& record, int n, project_file
 void SetWatchedFolder(project_file::ProjectSettings& record, int n, const QString& path)
 {
     record.WatchedFolders[size_t(n)] = path;
-    if (TWatchFolder* folder = ::WatchFolders[size_t(n)])
+    if (TWatchFolder* folder = model::captureSetup().WatchFolders(n))
         folder->SetFindPath(path);
 }
 
@@ -389,7 +392,7 @@ Tf_properties::Tf_properties(QWidget* parent)
     connect(b_refresh, &QPushButton::clicked, this, &Tf_properties::b_refreshClick);
     connect(cb_capDevices, &QComboBox::activated, this, &Tf_properties::cb_capDevicesChange);
     connect(rsb_vsrc, &QSpinBox::valueChanged, this, [this](int count) {
-        ::VideoStreamCount = count;
+        model::streams().SetVideoStreamCount(count);
         UpdateStreamCounts();
     });
     for (QCheckBox* box : {cb_Preview, cb_preventBlack})
@@ -505,7 +508,7 @@ Tf_properties::Tf_properties(QWidget* parent)
     folder->addWidget(cb_backup, 9, 3);
     p_sFolder->hide();
     connect(rsb_fsrc, &QSpinBox::valueChanged, this, [this](int count) {
-        ::FolderStreamCount = count;
+        model::streams().SetFolderStreamCount(count);
         UpdateStreamCounts();
     });
     connect(b_sfolder, &QPushButton::clicked, this, &Tf_properties::b_sfolderClick);
@@ -1068,7 +1071,7 @@ void Tf_properties::FormShow()
     Kept.folderMove = rb_folderMove->isChecked();
     ShowCameraBinding();
     SyncCameraControls();
-    SelectSetupMode(::SetupMode);
+    SelectSetupMode(model::captureSetup().SetupMode());
     model::session().SetApplyingProjectSettings(false);
     Kept.ignoreThumbnails = cb_ignorethb->isChecked();
     Kept.source = Source();
@@ -1089,11 +1092,12 @@ void Tf_properties::FormShow()
     PageControl1Change();
     // No device open: V1 takes the first listed device, a real one only; the live-view entry is only
     // ever chosen by the user, so a machine without a camera never binds it by itself.
-    if (::CaptureDevice < 0 && settingsHost().Present() && !settingsHost().m_captureDevs().isEmpty() &&
+    if (model::captureSetup().CaptureDevice() < 0 && settingsHost().Present() &&
+        !settingsHost().m_captureDevs().isEmpty() &&
         !settings_plan::IsLiveViewDevice(settingsHost().m_captureDevs().first())) {
         b_refreshClick();
-        ::VideoDeviceNames[0] = settingsHost().m_captureDevs().first();
-        ::CurrentVideoStream = 0;
+        model::streams().SetVideoDeviceName(0, settingsHost().m_captureDevs().first());
+        model::streams().SetCurrentVideoStream(0);
         cb_capDevices->setCurrentIndex(0);
         b_setCurrClick();
     }
@@ -1120,16 +1124,14 @@ void Tf_properties::Button1Click()
     if (f_audioscope)
         f_audioscope->UpdateCaption();
     setCursor(Qt::WaitCursor);
-    ::CurrentFolderStream = 0;
-    ::CurrentVideoStream = 0;
-    ::EvfIdleTicks = 0;
+    model::streams().SetCurrentFolderStream(0);
+    model::streams().SetCurrentVideoStream(0);
+    model::timeLapse().SetEvfIdleTicks(0);
     settingsHost().SetIgnoreThumbnails(cb_ignorethb->isChecked());
-    ::DslrSource = false;
-    if (settings_plan::IsLiveViewDevice(::VideoDeviceNames[0])) {
-        ::DslrSource = true;
-        ::SourceDeviceState[0] = 1;
-        if (f_windowMIX)
-            f_windowMIX->UpdateSourceButtons();
+    model::live().SetDslrSource(false);
+    if (settings_plan::IsLiveViewDevice(model::streams().VideoDeviceNames(0))) {
+        model::live().SetDslrSource(true);
+        model::live().SetSourceDeviceState(0, 1);
     }
     if (!model::session().ApplyingProjectSettings())
         model::session().SetXSheetRetimePending(true);
@@ -1166,8 +1168,8 @@ void Tf_properties::Button1Click()
     }
     if (model::project().ProjectOpen()) {
         if (rb_video->isChecked()) {
-            ::CaptureDevice = cb_capDevices->currentIndex();
-            ::CurrentDeviceName.clear();
+            model::captureSetup().SetCaptureDevice(cb_capDevices->currentIndex());
+            model::captureSetup().SetCurrentDeviceName({});
             ApplyCaptureSource();
             if (windows_.project)
                 windows_.project->update();
@@ -1216,7 +1218,7 @@ void Tf_properties::b_closeClick()
         dv->setChecked(true);
     cb_ignorethb->setChecked(Kept.ignoreThumbnails);
     SelectIndex(cb_capDevices, Kept.captureDevice);
-    ::CaptureDevice = Kept.captureDevice;
+    model::captureSetup().SetCaptureDevice(Kept.captureDevice);
     cb_backup->setChecked(!Kept.folderMove);
     if (rb_folder->isChecked())
         for (int n = 0; n < 4; ++n)
@@ -1265,11 +1267,11 @@ bool Tf_properties::ApplySource()
 {
     if (rb_video->isChecked() || cb_vRef->isChecked()) {
         // The device the list shows for V1 is the one the user means: OK binds it as Set would.
-        if (model::project().ProjectOpen() && rb_cap1->text() == "No Device" && ::SetupMode != 3 &&
-            ::CurrentVideoStream == 0 && cb_capDevices->currentIndex() >= 0 &&
+        if (model::project().ProjectOpen() && rb_cap1->text() == "No Device" && model::captureSetup().SetupMode() != 3 &&
+            model::streams().CurrentVideoStream() == 0 && cb_capDevices->currentIndex() >= 0 &&
             !settings_plan::IsLiveViewDevice(cb_capDevices->currentText()))
             b_setCurrClick();
-        if (model::project().ProjectOpen() && rb_cap1->text() == "No Device" && ::SetupMode != 3) {
+        if (model::project().ProjectOpen() && rb_cap1->text() == "No Device" && model::captureSetup().SetupMode() != 3) {
             QStringList listed;
             for (int i = 0; i < cb_capDevices->count(); ++i)
                 listed << cb_capDevices->itemText(i);
@@ -1281,7 +1283,7 @@ bool Tf_properties::ApplySource()
         }
         EnableItem(mainmenu::id::ResetCaptureDevice1Manual, true);
         cb_Preview->setChecked(true);
-        ::CaptureDeviceTimedOut = true;
+        model::live().SetCaptureDeviceTimedOut(true);
         settingsHost().ResetCaptureDevice1Click();
     }
     if (rb_video->isChecked())
@@ -1302,14 +1304,16 @@ bool Tf_properties::ApplyVideoSource()
     if (f_windowMIX)
         f_windowMIX->cb_live->setEnabled(true);
     ClearWatchedFolders(Record(windows_.io));
-    if (model::project().ProjectOpen() && ::VideoStreamCount > 1) {
+    if (model::project().ProjectOpen() && model::streams().VideoStreamCount() > 1) {
         rb_cap1->setChecked(true);
         std::array<QString, 4> captions;
         for (int n = 0; n < 4; ++n)
             captions[n] = Streams()[n]->text();
-        ::VideoStreamCount = settings_plan::TrimmedVideoStreamCount(::VideoStreamCount, captions);
+        model::streams().SetVideoStreamCount(
+            settings_plan::TrimmedVideoStreamCount(model::streams().VideoStreamCount(), captions));
     }
-    History(settings_plan::VideoSourceHistory(::VideoStreamCount, ::VideoDeviceNames));
+    History(
+        settings_plan::VideoSourceHistory(model::streams().VideoStreamCount(), model::streams().VideoDeviceNames()));
     return true;
 }
 
@@ -1323,7 +1327,7 @@ bool Tf_properties::ApplyTwainSource()
         return false;
     }
     EnableItem(mainmenu::id::FrameAverage1, false);
-    ::LiveSourceOn = false;
+    model::live().SetLiveSourceOn(false);
     if (f_camera) {
         f_camera->StopVideoGraph();
         f_camera->ShowSourceControls(Tf_camera::SourceControls::Scanner);
@@ -1334,7 +1338,7 @@ bool Tf_properties::ApplyTwainSource()
         f_windowMIX->cb_live->setChecked(false);
         f_windowMIX->cb_live->setEnabled(false);
     }
-    ::FolderStreamCount = 1;
+    model::streams().SetFolderStreamCount(1);
     ClearWatchedFolders(Record(windows_.io));
     History("Set TWAIN Source - " + l_TwainDev->text());
     return true;
@@ -1347,9 +1351,9 @@ bool Tf_properties::ApplyFolderSource()
         if (!CheckFolderMonitors(true))
             return false;
         bool ready = true;
-        for (int n = 0; n < std::clamp(::FolderStreamCount, 1, 4); ++n) {
+        for (int n = 0; n < std::clamp(model::streams().FolderStreamCount(), 1, 4); ++n) {
             SetReferenceSize(Record(windows_.io), n, MeasuredSize(Record(windows_.io), n));
-            if (TWatchFolder* folder = ::WatchFolders[size_t(n)]) {
+            if (TWatchFolder* folder = model::captureSetup().WatchFolders(n)) {
                 folder->SetEnter(true);
                 folder->setPbsStatus(pbsReady);
             }
@@ -1357,8 +1361,9 @@ bool Tf_properties::ApplyFolderSource()
                 ready = false;
         }
         if (!ready) {
-            const QString message = settings_plan::FolderNotReadyMessage(::SetupMode, ListedCameras() > 0);
-            if (::SetupMode == 5 || ::SetupMode == 6) {
+            const quint8 mode = model::captureSetup().SetupMode();
+            const QString message = settings_plan::FolderNotReadyMessage(mode, ListedCameras() > 0);
+            if (mode == 5 || mode == 6) {
                 if (Box(message, mtInformation, mbOKRetry) == mrRetry)
                     b_oFolderClick();
             } else {
@@ -1376,11 +1381,13 @@ bool Tf_properties::ApplyFolderSource()
     std::array<project_file::ProjectSettings::Size, 4> measured;
     for (int n = 0; n < 4; ++n)
         measured[size_t(n)] = MeasuredSize(Record(windows_.io), n);
-    QString history = settings_plan::FolderSourceHistory(::FolderStreamCount, record.WatchedFolders, measured);
+    QString history =
+        settings_plan::FolderSourceHistory(model::streams().FolderStreamCount(), record.WatchedFolders, measured);
     if (cb_vRef->isChecked()) {
         EnableItem(mainmenu::id::ToggleVF1, true);
         EnableItem(mainmenu::id::FrameAverage1, true);
-        history += settings_plan::ReferenceHistory(::VideoStreamCount, ::VideoDeviceNames);
+        history +=
+            settings_plan::ReferenceHistory(model::streams().VideoStreamCount(), model::streams().VideoDeviceNames());
     } else {
         if (f_camera)
             f_camera->StopVideoGraph();
@@ -1388,15 +1395,15 @@ bool Tf_properties::ApplyFolderSource()
             f_windowMIX->cb_live->setChecked(false);
             f_windowMIX->cb_live->setEnabled(false);
         }
-        ::LiveMixOn = false;
+        model::captureSetup().SetLiveMixOn(false);
     }
     History(history);
     if (f_camera)
         f_camera->ShowSourceControls(Tf_camera::SourceControls::Folder);
-    const int stream = std::clamp(::CurrentFolderStream, 0, 3);
+    const int stream = std::clamp(model::streams().CurrentFolderStream(), 0, 3);
     model::display().SetCaptureSize(model::display().PreviewWidths(stream), model::display().PreviewHeights(stream));
     Kept.source = SourceKind::Folder;
-    if (TWatchFolder* folder = ::WatchFolders[size_t(stream)])
+    if (TWatchFolder* folder = model::captureSetup().WatchFolders(stream))
         folder->FLTestMode = false;
     return true;
 }
@@ -1405,7 +1412,8 @@ void Tf_properties::PageControl1Change()
 {
     const bool sourcePages = PageControl1->currentIndex() <= settings_plan::MultiExposurePage;
     p_wizard->setVisible(sourcePages);
-    p_canon->setVisible(sourcePages && rb_folder->isChecked() && settings_plan::PlanOfSetupMode(::SetupMode).dslrPanel);
+    p_canon->setVisible(sourcePages && rb_folder->isChecked() &&
+                        settings_plan::PlanOfSetupMode(model::captureSetup().SetupMode()).dslrPanel);
     p_sources->setMinimumHeight(sourcePages ? 130 : 20);
     if (!sourcePages)
         b_setDevice->setEnabled(true);
@@ -1435,7 +1443,7 @@ void Tf_properties::SelectSetupMode(int mode)
 
 void Tf_properties::ApplySetupMode(int mode)
 {
-    ::SetupMode = quint8(mode);
+    model::captureSetup().SetSetupMode(quint8(mode));
     const settings_plan::SetupModePlan plan = settings_plan::PlanOfSetupMode(mode);
     SetSource(plan.source);
     cb_vRef->setChecked(plan.reference);
@@ -1461,11 +1469,11 @@ void ClearLiveViewDevice(QRadioButton* v1)
 {
     if (f_camRemote)
         kvo_remote::UpdateEVFSourceFlag();
-    if (!::DslrSource)
+    if (!model::live().DslrSource())
         return;
     v1->setText("No Device");
-    ::VideoStreamDevices[0] = 0;
-    ::VideoDeviceNames[0] = "No Device";
+    model::streams().SetVideoStreamDevice(0, 0);
+    model::streams().SetVideoDeviceName(0, "No Device");
 }
 }  // namespace
 
@@ -1501,7 +1509,7 @@ void Tf_properties::SetupModeClick(int mode)
         rb_folderMove->setChecked(true);
         cb_backup->setChecked(false);
         cb_justfile->setChecked(true);
-        ::LastVideoStream = -1;
+        model::streams().SetLastVideoStream(-1);
         ApplySetupMode(3);
         resetWhenNoCamera();
         cb_capDevices->setCurrentIndex(cb_capDevices->count() - 1);
@@ -1534,7 +1542,7 @@ void Tf_properties::SetupModeClick(int mode)
 void Tf_properties::rb_WZvideoClick()
 {
     rb_WZvideo->setChecked(true);
-    ::LastVideoStream = -1;
+    model::streams().SetLastVideoStream(-1);
     rb_videoClick();
     ApplySetupMode(1);
     if (f_camRemote)
@@ -1543,7 +1551,7 @@ void Tf_properties::rb_WZvideoClick()
 
 void Tf_properties::b_capDevClick()
 {
-    if (::SetupMode == 7)
+    if (model::captureSetup().SetupMode() == 7)
         return;
     ShowPanels(true, false, false);
     rb_videoClick();
@@ -1551,9 +1559,9 @@ void Tf_properties::b_capDevClick()
 
 void Tf_properties::b_FMdevClick()
 {
-    if (::SetupMode == 7)
+    if (model::captureSetup().SetupMode() == 7)
         return;
-    ApplySetupMode(::SetupMode);
+    ApplySetupMode(model::captureSetup().SetupMode());
     ShowPanels(false, true, false);
     rb_folderClick();
 }
@@ -1563,7 +1571,7 @@ void Tf_properties::rb_videoClick()
     ShowPanels(true, false, false);
     const QStringList devices = settingsHost().m_captureDevs();
     if (f_camera)
-        f_camera->setWindowTitle("Source: " + devices.value(::CaptureDevice));
+        f_camera->setWindowTitle("Source: " + devices.value(model::captureSetup().CaptureDevice()));
     settingsHost().ResetCaptureDevice1Click();
     FillDeviceList();
     UpdateStreamCounts();
@@ -1572,11 +1580,11 @@ void Tf_properties::rb_videoClick()
 namespace {
 void StopLiveStream()
 {
-    if (!::LiveStreamRunning)
+    if (!model::live().LiveStreamRunning())
         return;
     if (f_camera)
         f_camera->StopVideoGraph();
-    ::LiveStreamRunning = false;
+    model::live().SetLiveStreamRunning(false);
 }
 }  // namespace
 
@@ -1601,7 +1609,8 @@ void Tf_properties::rb_folderClick()
     rb_folder->setChecked(true);
     ShowPanels(false, true, false);
     if (f_camera)
-        f_camera->setWindowTitle("Source: " + Record(windows_.io).WatchedFolders[std::clamp(::CurrentFolderStream, 0, 3)]);
+        f_camera->setWindowTitle("Source: " +
+                                 Record(windows_.io).WatchedFolders[std::clamp(model::streams().CurrentFolderStream(), 0, 3)]);
     b_setDevice->setEnabled(true);
 }
 
@@ -1609,8 +1618,8 @@ void Tf_properties::FillDeviceList()
 {
     cb_capDevices->clear();
     cb_capDevices->addItems(settings_plan::DeviceList(settingsHost().m_captureDevs()));
-    SelectIndex(cb_capDevices, ::CaptureDevice);
-    Kept.captureDevice = ::CaptureDevice;
+    SelectIndex(cb_capDevices, model::captureSetup().CaptureDevice());
+    Kept.captureDevice = model::captureSetup().CaptureDevice();
     rse_FPSBase->setValue(::FpsBase);
     if (rb_video->isChecked())
         cb_capDevicesChange();
@@ -1618,33 +1627,35 @@ void Tf_properties::FillDeviceList()
 
 void Tf_properties::cb_capDevicesChange()
 {
-    const bool open = cb_capDevices->currentIndex() == ::CaptureDevice && ::CaptureDevice >= 0;
+    const qint32 device = model::captureSetup().CaptureDevice();
+    const bool open = cb_capDevices->currentIndex() == device && device >= 0;
     p_capSets->setEnabled(open);
     b_capturepin->setEnabled(open);
     b_devSettings->setEnabled(open);
-    b_vInput->setEnabled(open && ::VideoInputPagesAvailable);
+    b_vInput->setEnabled(open && model::captureSetup().VideoInputPagesAvailable());
     p_vfw->setVisible(false);
 }
 
 void Tf_properties::StreamClick(int stream)
 {
-    ::CurrentVideoStream = stream - 1;
+    model::streams().SetCurrentVideoStream(stream - 1);
     SelectStreamDevice();
     b_refreshClick();
 }
 
 void Tf_properties::SelectStreamDevice()
 {
-    const int stream = std::clamp(::CurrentVideoStream, 0, 3);
-    ::CaptureDevice = ::VideoStreamDevices[stream];
-    const QString name = ::VideoDeviceNames[stream] == "0" ? QString() : ::VideoDeviceNames[stream];
-    ::CurrentDeviceName = name;
+    const int stream = std::clamp(model::streams().CurrentVideoStream(), 0, 3);
+    model::captureSetup().SetCaptureDevice(model::streams().VideoStreamDevices(stream));
+    const QString name =
+        model::streams().VideoDeviceNames(stream) == "0" ? QString() : model::streams().VideoDeviceNames(stream);
+    model::captureSetup().SetCurrentDeviceName(name);
     for (int i = 0; i < cb_capDevices->count(); ++i)
         if (!name.isEmpty() && cb_capDevices->itemText(i) == name)
             cb_capDevices->setCurrentIndex(i);  // the last equal entry wins
     for (int n = 0; n < 4; ++n) {
-        ::VideoDeviceNames[n] = settings_plan::DeviceCaption(::VideoDeviceNames[n]);
-        Streams()[n]->setText(::VideoDeviceNames[n]);
+        model::streams().SetVideoDeviceName(n, settings_plan::DeviceCaption(model::streams().VideoDeviceNames(n)));
+        Streams()[n]->setText(model::streams().VideoDeviceNames(n));
     }
     for (int n = 0; n < 4; ++n)
         Kept.folderSizes[size_t(n)] = MeasuredSize(Record(windows_.io), n);
@@ -1652,20 +1663,20 @@ void Tf_properties::SelectStreamDevice()
 
 void Tf_properties::UpdateStreamCounts()
 {
-    ::VideoStreamCount = std::clamp(::VideoStreamCount, 1, 4);
-    ::FolderStreamCount = std::clamp(::FolderStreamCount, 1, 4);
+    model::streams().SetVideoStreamCount(std::clamp(model::streams().VideoStreamCount(), 1, 4));
+    model::streams().SetFolderStreamCount(std::clamp(model::streams().FolderStreamCount(), 1, 4));
     rsb_vsrc->blockSignals(true);
-    rsb_vsrc->setValue(::VideoStreamCount);
+    rsb_vsrc->setValue(model::streams().VideoStreamCount());
     rsb_vsrc->blockSignals(false);
     rsb_fsrc->blockSignals(true);
-    rsb_fsrc->setValue(::FolderStreamCount);
+    rsb_fsrc->setValue(model::streams().FolderStreamCount());
     rsb_fsrc->blockSignals(false);
-    l_source->setNum(::VideoStreamCount);
-    l_fmons->setNum(::FolderStreamCount);
+    l_source->setNum(model::streams().VideoStreamCount());
+    l_fmons->setNum(model::streams().FolderStreamCount());
     for (int n = 0; n < 4; ++n) {
-        Streams()[n]->setEnabled(n < ::VideoStreamCount);
-        Streams()[n]->setText(settings_plan::DeviceCaption(::VideoDeviceNames[n]));
-        const bool folderInUse = n < ::FolderStreamCount;
+        Streams()[n]->setEnabled(n < model::streams().VideoStreamCount());
+        Streams()[n]->setText(settings_plan::DeviceCaption(model::streams().VideoDeviceNames(n)));
+        const bool folderInUse = n < model::streams().FolderStreamCount();
         for (QWidget* w : std::initializer_list<QWidget*>{FolderButtons()[n], Folders()[n], Warnings()[n], Widths()[n],
                                                            Heights()[n], Cameras()[n]})
             w->setEnabled(folderInUse);
@@ -1692,20 +1703,21 @@ void Tf_properties::b_vInputClick() { ShowDeviceSettings(DeviceSettingsPage::Inp
 
 void Tf_properties::b_setCurrClick()
 {
-    ::CaptureDevice = cb_capDevices->currentIndex();
-    const int stream = ::CurrentVideoStream >= 0 && ::CurrentVideoStream <= 3 ? ::CurrentVideoStream : 0;
-    ::VideoStreamDevices[stream] = ::CaptureDevice;
-    ::VideoDeviceNames[stream] = cb_capDevices->currentText();
+    model::captureSetup().SetCaptureDevice(cb_capDevices->currentIndex());
+    const qint32 current = model::streams().CurrentVideoStream();
+    const int stream = current >= 0 && current <= 3 ? current : 0;
+    model::streams().SetVideoStreamDevice(stream, model::captureSetup().CaptureDevice());
+    model::streams().SetVideoDeviceName(stream, cb_capDevices->currentText());
     kvo_remote::UpdateEVFSourceFlag();
     Streams()[stream]->setText(settings_plan::DeviceCaption(cb_capDevices->currentText()));
-    if (::DslrSource) {
+    if (model::live().DslrSource()) {
         model::display().SetCaptureSize(720, 480);
-        ::CurrentDeviceName = cb_capDevices->currentText();
+        model::captureSetup().SetCurrentDeviceName(cb_capDevices->currentText());
         if (f_windowMIX)
             f_windowMIX->SelectLiveSource();
         return;
     }
-    ::CurrentDeviceName.clear();
+    model::captureSetup().SetCurrentDeviceName({});
     platform::Delay(200);
     ApplyCaptureSource();
     settingsHost().ResetCaptureDevice1Click();
@@ -1715,9 +1727,9 @@ void Tf_properties::b_setCurrClick()
 
 void Tf_properties::b_refreshClick()
 {
-    if (::LiveSourceOn)
+    if (model::live().LiveSourceOn())
         rb_video->setChecked(true);
-    ::LastVideoStream = -1;
+    model::streams().SetLastVideoStream(-1);
     ApplyCaptureSource();
     FillDeviceList();
     ShowLowWarnings();
@@ -1737,10 +1749,10 @@ void Tf_properties::ApplyCaptureSource()
     }
     kvo_remote::UpdateEVFSourceFlag();
     if (rb_video->isChecked() || cb_vRef->isChecked()) {
-        if (cb_capDevices->currentIndex() >= 0 && cb_capDevices->currentIndex() != ::CaptureDevice)
-            ::CaptureDevice = cb_capDevices->currentIndex();
-        if (::CaptureDevice < 0) {
-            ::CaptureDevice = 0;
+        if (cb_capDevices->currentIndex() >= 0)
+            model::captureSetup().SetCaptureDevice(cb_capDevices->currentIndex());
+        if (model::captureSetup().CaptureDevice() < 0) {
+            model::captureSetup().SetCaptureDevice(0);
             SelectIndex(cb_capDevices, 0);
         }
         if (f_camera) {
@@ -1771,7 +1783,7 @@ void Tf_properties::ApplyCaptureSource()
     if (f_camera) {
         QString source;
         if (rb_video->isChecked() || cb_vRef->isChecked())
-            source = settingsHost().m_captureDevs().value(::CaptureDevice);
+            source = settingsHost().m_captureDevs().value(model::captureSetup().CaptureDevice());
         else if (rb_twain->isChecked())
             source = "TWAIN - " + l_TwainDev->text();
         else
@@ -1783,7 +1795,7 @@ void Tf_properties::ApplyCaptureSource()
 
 void Tf_properties::FolderStreamClick(int stream)
 {
-    ::CurrentFolderStream = stream - 1;
+    model::streams().SetCurrentFolderStream(stream - 1);
 }
 
 void Tf_properties::RefreshFolderStream(int stream)
@@ -1795,7 +1807,7 @@ void Tf_properties::RefreshFolderStream(int stream)
     Folders()[n]->setPlainText(path.isEmpty() ? "-" : path);
     b_oFolder->setEnabled(true);
     // The next picture in the folder only measures the stream's pictures; those already there are known.
-    TWatchFolder* folder = ::WatchFolders[size_t(n)];
+    TWatchFolder* folder = model::captureSetup().WatchFolders(n);
     if (isVisible() && folder) {
         folder->SetFindPath(path);
         folder->setPbsStatus(pbsEmpty);
@@ -1806,7 +1818,7 @@ void Tf_properties::RefreshFolderStream(int stream)
 
 void Tf_properties::UpdateFolderWarning()
 {
-    const int n = std::clamp(::CurrentFolderStream, 0, 3);
+    const int n = std::clamp(model::streams().CurrentFolderStream(), 0, 3);
     SetMeasuredSize(Record(windows_.io), n, {});
     const QString path = Record(windows_.io).WatchedFolders[n];
     if (!path.isEmpty())
@@ -1816,7 +1828,7 @@ void Tf_properties::UpdateFolderWarning()
 
 void Tf_properties::b_sfolderClick()
 {
-    const int n = std::clamp(::CurrentFolderStream, 0, 3);
+    const int n = std::clamp(model::streams().CurrentFolderStream(), 0, 3);
     const QString memo = Folders()[n]->toPlainText();
     const QString start = memo != "-" && !memo.isEmpty() ? memo : Record(windows_.io).WatchedFolders[n];
     const QString chosen = QFileDialog::getExistingDirectory(this, "Browse for Folder Monitor path", start);
@@ -1829,15 +1841,15 @@ void Tf_properties::b_sfolderClick()
 
 void Tf_properties::b_oFolderClick()
 {
-    const QString path = Record(windows_.io).WatchedFolders[std::clamp(::CurrentFolderStream, 0, 3)];
+    const QString path = Record(windows_.io).WatchedFolders[std::clamp(model::streams().CurrentFolderStream(), 0, 3)];
     if (FolderExists(path))
         platform::Shell::current().openFolder(path);
 }
 
 void Tf_properties::b_twainTestClick()
 {
-    ::CurrentFolderStream = 0;
-    ::FolderStreamCount = 1;
+    model::streams().SetCurrentFolderStream(0);
+    model::streams().SetFolderStreamCount(1);
     if (f_camera)
         f_camera->GetTwainPreview();
     project_file::ProjectSettings& record = Record(windows_.io);
@@ -1862,7 +1874,8 @@ void Tf_properties::b_twainTestClick()
 bool Tf_properties::CheckFolderMonitors(bool silent)
 {
     project_file::ProjectSettings& record = Record(windows_.io);
-    const QList<int> missing = settings_plan::MissingFolderStreams(record.WatchedFolders, ::FolderStreamCount, FolderExists);
+    const QList<int> missing =
+        settings_plan::MissingFolderStreams(record.WatchedFolders, model::streams().FolderStreamCount(), FolderExists);
     if (missing.isEmpty())
         return true;
     if (!silent && Box(settings_plan::MissingFoldersQuestion(missing), mtConfirmation, mbYesNo) != mrYes)
@@ -1892,14 +1905,14 @@ void Tf_properties::ShowCameraBinding()
 
 void Tf_properties::CameraBindingChange()
 {
-    if (::FolderStreamCount <= 1) {
+    if (model::streams().FolderStreamCount() <= 1) {
         ShowCameraBinding();
         return;
     }
     std::array<qint32, 4> chosen{};
     for (int n = 0; n < 4; ++n)
         chosen[n] = Cameras()[n]->currentIndex();
-    CameraBinding = settings_plan::RebindCameras(CameraBinding, chosen, ::FolderStreamCount);
+    CameraBinding = settings_plan::RebindCameras(CameraBinding, chosen, model::streams().FolderStreamCount());
     ShowCameraBinding();
 }
 
@@ -1936,14 +1949,14 @@ void Tf_properties::SyncCameraControls()
 
 void Tf_properties::ConnectBoundCamera()
 {
-    const int stream = std::clamp(::CurrentFolderStream, 0, 3);
+    const int stream = std::clamp(model::streams().CurrentFolderStream(), 0, 3);
     if (f_camRemote)
         f_camRemote->SelectCamera(CameraBinding[stream]);
 }
 
 void Tf_properties::b_releaseClick()
 {
-    const int stream = std::clamp(::CurrentFolderStream, 0, 3);
+    const int stream = std::clamp(model::streams().CurrentFolderStream(), 0, 3);
     RefreshFolderStream(stream + 1);
     UpdateFolderWarning();
     if (ListedCameras() > 0) {
@@ -1962,7 +1975,7 @@ void Tf_properties::b_releaseClick()
     model::live().Pause();
     if (f_camRemote)
         f_camRemote->SpeedButton2Click();
-    if (::LiveSourceOn && f_windowMIX)
+    if (model::live().LiveSourceOn() && f_windowMIX)
         f_windowMIX->SelectFolderSource();
 }
 
@@ -2092,11 +2105,12 @@ void Tf_properties::rse_FPSBaseChange()
 
 void Tf_properties::tm_evfoffTimer()
 {
-    if (isVisible() || !::DslrSource || !cb_useEVFaoff->isChecked() || !model::project().ProjectOpen() ||
+    if (isVisible() || !model::live().DslrSource() || !cb_useEVFaoff->isChecked() || !model::project().ProjectOpen() ||
         model::session().Closing())
         return;
-    ++::EvfIdleTicks;
-    if (!settings_plan::EvfAutoOffDue(::EvfIdleTicks, rse_EVFaOff->value()) || !settingsHost().Present())
+    model::timeLapse().SetEvfIdleTicks(model::timeLapse().EvfIdleTicks() + 1);
+    if (!settings_plan::EvfAutoOffDue(model::timeLapse().EvfIdleTicks(), rse_EVFaOff->value()) ||
+        !settingsHost().Present())
         return;
     if (mainmenu::menu().Checked(mainmenu::id::EVFStartStopToggle1))
         mainmenu::menu().Click(mainmenu::id::EVFStartStopToggle1);

@@ -5,6 +5,7 @@
 #include "core/main_menu_state.h"
 #include "core/my_dialogs.h"
 #include "model/display.h"
+#include "model/live.h"
 #include "model/program_state.h"
 #include "timeline/markers.h"
 #include "timeline/timeline_host.h"
@@ -149,7 +150,7 @@ TMarker Tf_MarkerPrefs::FieldMarker() const
 
 void Tf_MarkerPrefs::RenderMainPicture()
 {
-    if (timelineHost().Present() && (!LiveStreamRunning || !LiveSourceOn))
+    if (timelineHost().Present() && (!model::live().LiveStreamRunning() || !model::live().LiveSourceOn()))
         timelineHost().t_Grabber2Timer();
 }
 

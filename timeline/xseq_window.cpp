@@ -7,7 +7,9 @@
 #include "core/program_log.h"
 #include "core/talmo_str.h"
 #include "core/text_file.h"
+#include "model/capture_streams.h"
 #include "model/frame_list.h"
+#include "model/live.h"
 #include "model/open_project.h"
 #include "model/options.h"
 #include "model/playback.h"
@@ -987,7 +989,7 @@ void Tf_xseq::UpdateMenusAndInfo()
     kvo_xseq->FpsBase = FpsBase;
 
     TimelineHost& host = timelineHost();
-    if ((host.RamPlaying() && host.TimelineChanged()) || !LiveStreamRunning) {
+    if ((host.RamPlaying() && host.TimelineChanged()) || !model::live().LiveStreamRunning()) {
         host.InvalidateRamCache();
         host.SetTimelineChanged(false);
         host.RepaintMix();
@@ -1931,16 +1933,16 @@ QString Tf_xseq::ShownThumbFolder() const
 {
     const bool video = model::options().VideoSource();
     const bool reference = model::options().LiveReference();
-    if (video || (reference && LiveSourceOn))
-        return VideoThumbFolders[size_t(std::clamp(CurrentVideoStream, 0, 3))];
-    return StillThumbFolders[size_t(std::clamp(CurrentFolderStream, 0, 3))];
+    if (video || (reference && model::live().LiveSourceOn()))
+        return VideoThumbFolders[size_t(std::clamp(model::streams().CurrentVideoStream(), 0, 3))];
+    return StillThumbFolders[size_t(std::clamp(model::streams().CurrentFolderStream(), 0, 3))];
 }
 
 QString Tf_xseq::UnusedThumbFolder() const
 {
     if (model::options().VideoSource())
-        return VideoThumbFolders[size_t(std::clamp(CurrentVideoStream, 0, 3))];
-    return StillThumbFolders[size_t(std::clamp(CurrentFolderStream, 0, 3))];
+        return VideoThumbFolders[size_t(std::clamp(model::streams().CurrentVideoStream(), 0, 3))];
+    return StillThumbFolders[size_t(std::clamp(model::streams().CurrentFolderStream(), 0, 3))];
 }
 
 QList<thumbnails::Stream> Tf_xseq::ThumbnailStreams() const
@@ -1950,10 +1952,10 @@ QList<thumbnails::Stream> Tf_xseq::ThumbnailStreams() const
         return streams;
     const bool reference = model::options().LiveReference();
     if (model::options().VideoSource() || reference)
-        for (int k = 0; k < std::clamp(VideoStreamCount, 0, 4); ++k)
+        for (int k = 0; k < std::clamp(model::streams().VideoStreamCount(), 0, 4); ++k)
             streams.append({VideoFolders[size_t(k)], VideoThumbFolders[size_t(k)], reference, 0});
     if (model::options().FolderSource() || model::options().TwainSource())
-        for (int k = 0; k < std::clamp(FolderStreamCount, 0, 4); ++k)
+        for (int k = 0; k < std::clamp(model::streams().FolderStreamCount(), 0, 4); ++k)
             streams.append({PreviewFolders[size_t(k)], StillThumbFolders[size_t(k)], true, 1});
     return streams;
 }

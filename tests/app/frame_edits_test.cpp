@@ -9,6 +9,7 @@
 #include "model/open_project.h"
 #include "model/program_state.h"
 #include "model/session.h"
+#include "model/time_lapse.h"
 #include "playback/mix_window.h"
 #include "project/persistence_window.h"
 #include "project/project_window.h"
@@ -245,7 +246,7 @@ TEST_F(FrameEdits, ReplaceAndItsUndoSwapThePictures)
 {
     f_properties->cb_fmanag->setChecked(false);
     model::frames().SetCurrentFrame(2);
-    Form1->Image1 = Plain({320, 240}, Qt::blue).convertToFormat(QImage::Format_BGR888);
+    model::live().SetImage1(Plain({320, 240}, Qt::blue).convertToFormat(QImage::Format_BGR888));
     f_windowMIX->cb_live->setChecked(true);
     Form1->ReplaceFrame1Click();
     ASSERT_TRUE(Form1->m_undo.last().startsWith("[REP_FRAME]=" + folder + "replace/")) << S(Form1->m_undo.last());
@@ -266,7 +267,7 @@ TEST_F(FrameEdits, EditsWithoutFramesOrInTheWrongStateDoNothing)
         std::function<void()> prepare;
         QStringList asked;
     } cases[] = {
-        {"time lapse working", [] { TimeLapseState = 3; }, {}},
+        {"time lapse working", [] { model::timeLapse().SetTimeLapseState(3); }, {}},
         {"playback running", [] { model::session().SetPlaybackRunning(true); }, {}},
         {"markers mode", [] { model::project().SetMode(5); }, {}},
         {"no frames", [] { model::frames().SetSequenceFrameCount(0); }, {"No active (or empty) sequence.", "No active (or empty) sequence.", "No active (or empty) sequence."}},
@@ -281,7 +282,7 @@ TEST_F(FrameEdits, EditsWithoutFramesOrInTheWrongStateDoNothing)
         Form1->DuplicateFrame2Click();
         Form1->ReplaceFrame1Click();
         EXPECT_EQ(AskedTexts(), c.asked);
-        TimeLapseState = 0;
+        model::timeLapse().SetTimeLapseState(0);
         model::session().SetPlaybackRunning(false);
         model::project().SetMode(0);
         model::frames().SetSequenceFrameCount(frames);

@@ -14,11 +14,14 @@
 #include "core/image_file_io.h"
 #include "core/list_view.h"
 #include "core/text_file.h"
+#include "model/capture_setup.h"
 #include "model/display.h"
 #include "model/frame_list.h"
+#include "model/live.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
 #include "model/session.h"
+#include "model/time_lapse.h"
 #include "platform/delay.h"
 #include "playback/mix_window.h"
 #include "project/persistence_window.h"
@@ -312,20 +315,20 @@ TEST_F(Grab, TimeLapseShootsAtOnceCountsItsCapacityAndStopsAtItsLimit)
     f_timeLapse->FreeBytes = [&free](const QString&) { return free; };
     f_timeLapse->show();
     EXPECT_EQ(S(f_timeLapse->l_tlDiskCapacity->text()), "Known after first grab");
-    EXPECT_EQ(TimeLapseState, 1);
+    EXPECT_EQ(model::timeLapse().TimeLapseState(), 1);
     const QDateTime now = QDateTime::currentDateTime();
     f_timeLapse->Now = [now] { return now; };
     f_timeLapse->b_tlStartClick();
     EXPECT_TRUE(f_camera->cb_lapse->isChecked());
-    EXPECT_EQ(TimeLapseState, 2);
-    EXPECT_EQ(grabplan::FromDays(TimeLapseNextTime), now.addSecs(3));
-    TimeLapseFrameLimit = 2;
+    EXPECT_EQ(model::timeLapse().TimeLapseState(), 2);
+    EXPECT_EQ(grabplan::FromDays(model::timeLapse().TimeLapseNextTime()), now.addSecs(3));
+    model::timeLapse().SetTimeLapseFrameLimit(2);
 
     free -= 2 << 20;
     Form1->Timer1Timer();  // the first shot is taken at once
     EXPECT_EQ(model::frames().SequenceFrameCount(), 1);
-    EXPECT_EQ(TimeLapseGrabCount, 1);
-    EXPECT_EQ(TimeLapseState, 3);
+    EXPECT_EQ(model::timeLapse().TimeLapseGrabCount(), 1);
+    EXPECT_EQ(model::timeLapse().TimeLapseState(), 3);
     EXPECT_EQ(Form1->TimeLapseDiskCapacity, 5119);
 
     Form1->Timer1Timer();
@@ -335,22 +338,22 @@ TEST_F(Grab, TimeLapseShootsAtOnceCountsItsCapacityAndStopsAtItsLimit)
     Form1->Timer1Timer();
     EXPECT_EQ(model::frames().SequenceFrameCount(), 2);
     EXPECT_FALSE(f_camera->cb_lapse->isChecked()) << "the limit stops the lapse";
-    EXPECT_EQ(TimeLapseGrabCount, 0);
-    EXPECT_EQ(TimeLapseState, 1) << "not left Working, which would lock the menus";
+    EXPECT_EQ(model::timeLapse().TimeLapseGrabCount(), 0);
+    EXPECT_EQ(model::timeLapse().TimeLapseState(), 1) << "not left Working, which would lock the menus";
     EXPECT_EQ(testkit::FilesIn(VideoFolders[0]), (QStringList{"walk0001.jpg", "walk0002.jpg"}));
 }
 
 TEST_F(GrabBase, TimeLapseScheduleShownByTheStatusTick)
 {
     StartWalk();
-    LiveStreamRunning = true;
+    model::live().SetLiveStreamRunning(true);
     const QDateTime now(QDate(2026, 3, 1), QTime(9, 0, 0));
     f_timeLapse->Now = [now] { return now; };
     f_timeLapse->t_tlTimer();
     EXPECT_EQ(S(f_timeLapse->l_tlStart->text()), "Instantly.");
     EXPECT_EQ(S(f_timeLapse->l_tlStop->text()), "Constantly.");
     EXPECT_EQ(S(f_timeLapse->l_tlFramesToGrab->text()), "-");
-    EXPECT_EQ(TimeLapseFrameLimit, 0);
+    EXPECT_EQ(model::timeLapse().TimeLapseFrameLimit(), 0);
     EXPECT_TRUE(f_timeLapse->b_tlStart->isEnabled());
 
     const auto set = [](QDateEdit* date, QSpinBox* h, QSpinBox* m, QSpinBox* s, const QDateTime& time) {
@@ -367,7 +370,7 @@ TEST_F(GrabBase, TimeLapseScheduleShownByTheStatusTick)
         QDateTime(now.date(), QTime(11, 0, 0)));
     f_timeLapse->t_tlTimer();
     EXPECT_EQ(S(f_timeLapse->l_tlFramesToGrab->text()), "240");
-    EXPECT_EQ(TimeLapseFrameLimit, 240);
+    EXPECT_EQ(model::timeLapse().TimeLapseFrameLimit(), 240);
     EXPECT_TRUE(f_timeLapse->b_tlStart->isEnabled());
 
     // A start in the past keeps Start off, whatever the stop says.
@@ -505,7 +508,7 @@ protected:
     {
         GrabBase::SetUp();
         StartWalk();
-        SetupMode = 5;
+        model::captureSetup().SetSetupMode(5);
         f_properties->rb_folder->setChecked(true);
         f_properties->cb_justfile->setChecked(true);
         f_camera->cb_autoPGrab->setChecked(true);
@@ -517,8 +520,8 @@ protected:
         f_io->Settings.FolderRefWidth[0] = 400;
         f_io->Settings.FolderRefHeight[0] = 300;
         watched = testkit::MakeFolder(testkit::TestFolder() + "camera");
-        WatchFolders[0]->SetAutoGrabPreview(true);
-        WatchFolders[0]->SetFindPath(watched);
+        model::captureSetup().WatchFolders(0)->SetAutoGrabPreview(true);
+        model::captureSetup().WatchFolders(0)->SetFindPath(watched);
     }
     // A JPEG written beside the folder and moved in whole, as a camera program would.
     QByteArray Arrive(const QString& name)
@@ -542,7 +545,7 @@ TEST_F(FolderGrab, AnArrivedPictureIsStoredByteForByteWithItsPreviewAndCopyKeeps
     EXPECT_EQ(preview.size(), QSize(400, 300));
     EXPECT_TRUE(QFile::exists(watched + "IMG_0001.jpg")) << "Copy keeps the original";
     EXPECT_EQ(model::frames().lb_files(), QStringList{"walk0001.jpg"});
-    EXPECT_EQ(WatchFolders[0]->pbsStatus(), pbsGrabbed);
+    EXPECT_EQ(model::captureSetup().WatchFolders(0)->pbsStatus(), pbsGrabbed);
     EXPECT_TRUE(AskedTexts().isEmpty()) << S(AskedTexts().join(" / "));
 }
 
@@ -566,21 +569,21 @@ TEST_F(FolderGrab, ThumbnailsAndPicturesOfAnotherSizeAreRefused)
     } cases[] = {{320, 240, pbsDiffSize}, {321, 240, pbsDiffFormat}, {321, 241, pbsDiffFormat}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.width);
-        WatchFolders[0]->setPbsStatus(pbsEmpty);
+        model::captureSetup().WatchFolders(0)->setPbsStatus(pbsEmpty);
         Form1->FileArrived(0, c.width, c.height);
-        EXPECT_EQ(WatchFolders[0]->pbsStatus(), c.status);
+        EXPECT_EQ(model::captureSetup().WatchFolders(0)->pbsStatus(), c.status);
     }
     f_properties->cb_justfile->setChecked(false);
     Form1->FileArrived(0, 321, 241);
-    EXPECT_EQ(WatchFolders[0]->pbsStatus(), pbsDiffSize);
+    EXPECT_EQ(model::captureSetup().WatchFolders(0)->pbsStatus(), pbsDiffSize);
     EXPECT_EQ(model::frames().SequenceFrameCount(), 0);
 
     // Measuring the first picture after a setup: a width of 0 divides nothing.
     f_properties->cb_ignorethb->setChecked(false);
-    WatchFolders[0]->FLTestMode = true;
+    model::captureSetup().WatchFolders(0)->FLTestMode = true;
     Form1->FileArrived(0, 0, 0);
     EXPECT_EQ(model::display().PreviewHeights(0), 0);
-    EXPECT_EQ(WatchFolders[0]->pbsStatus(), pbsAcquired);
+    EXPECT_EQ(model::captureSetup().WatchFolders(0)->pbsStatus(), pbsAcquired);
     EXPECT_EQ(model::frames().SequenceFrameCount(), 0) << "a measurement is never grabbed";
 }
 
@@ -589,7 +592,7 @@ TEST_F(FolderGrab, AnOriginalOfAnotherExtensionIsNotGrabbed)
     testkit::EditCurrentSequence([](TSequence& s) { s.file.Extension = ".tif"; });
     f_properties->rb_folderMove->setChecked(true);
     Arrive("IMG_0003.jpg");
-    ASSERT_TRUE(Until([] { return WatchFolders[0]->pbsStatus() == pbsDiffFormat; }));
+    ASSERT_TRUE(Until([] { return model::captureSetup().WatchFolders(0)->pbsStatus() == pbsDiffFormat; }));
     platform::ProcessPendingEvents();
     EXPECT_EQ(model::frames().SequenceFrameCount(), 0);
     EXPECT_FALSE(QDir(StillFolders[0]).exists());
@@ -598,7 +601,7 @@ TEST_F(FolderGrab, AnOriginalOfAnotherExtensionIsNotGrabbed)
 
 TEST_F(FolderGrab, APreviewShotIsKeptAsATestShotNotAFrame)
 {
-    DscPreviewGrab = true;
+    model::captureSetup().SetDscPreviewGrab(true);
     f_camera->cb_autoPGrab->setChecked(false);
     f_io->Settings.FolderStreamSizes[0] = {400, 300};
     const QByteArray bytes = Arrive("IMG_0009.jpg");
@@ -644,7 +647,7 @@ TEST_F(FolderGrab, AProjectReadFromItsFileChecksArrivalsAgainstItsFolderSize)
     ASSERT_TRUE(text_file::Save(model::project().ProjectFile(), FolderProjectLines(watched)));
     ASSERT_TRUE(f_io->ReadProjectSettings(model::project().ProjectFile(), false));
     ASSERT_TRUE(f_properties->rb_folder->isChecked());
-    ASSERT_EQ(S(WatchFolders[0]->FindPath()), S(watched));
+    ASSERT_EQ(S(model::captureSetup().WatchFolders(0)->FindPath()), S(watched));
     f_properties->cb_justfile->setChecked(false);
     f_camera->cb_autoPGrab->setChecked(false);
     const struct {
@@ -653,9 +656,9 @@ TEST_F(FolderGrab, AProjectReadFromItsFileChecksArrivalsAgainstItsFolderSize)
     } cases[] = {{640, 480, pbsAcquired}, {800, 600, pbsDiffSize}, {640, 481, pbsDiffSize}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.width * 1000 + c.height);
-        WatchFolders[0]->setPbsStatus(pbsEmpty);
+        model::captureSetup().WatchFolders(0)->setPbsStatus(pbsEmpty);
         Form1->FileArrived(0, c.width, c.height);
-        EXPECT_EQ(WatchFolders[0]->pbsStatus(), c.status);
+        EXPECT_EQ(model::captureSetup().WatchFolders(0)->pbsStatus(), c.status);
     }
 }
 
@@ -667,7 +670,7 @@ TEST_F(FolderGrab, GrabFrameResetsTheMonitorAndThePictureArrivingNextIsGrabbed)
     Responder().SetAnswer("You are in 'Other still camera' mode", myDialogs::mbOK);
     Responder().SetAnswer("Image from monitored folder already grabbed.", myDialogs::mbNo);
     Form1->MenuItem(mainmenu::id::GrabFrame1)->click();
-    EXPECT_EQ(WatchFolders[0]->pbsStatus(), pbsReset) << S(AskedTexts().join(" / "));
+    EXPECT_EQ(model::captureSetup().WatchFolders(0)->pbsStatus(), pbsReset) << S(AskedTexts().join(" / "));
     EXPECT_TRUE(f_camera->cb_autoPGrab->isChecked());
     EXPECT_TRUE(f_windowMIX->b_autograb->isChecked());
     EXPECT_EQ(AskedTexts().size(), 1) << S(AskedTexts().join(" / "));
@@ -695,7 +698,8 @@ TEST_F(FolderGrab, PicturesShownBeforeTheFirstGrabAreAllStoredInTheOrderTheyCame
         ASSERT_TRUE(QFile::rename(testkit::TestFolder() + name, watched + name));
     }
     ASSERT_TRUE(Until([] {
-        return WatchFolders[0]->FileName() == "IMG_0004.jpg" && WatchFolders[0]->pbsStatus() == pbsAcquired;
+        const TWatchFolder* folder = model::captureSetup().WatchFolders(0);
+        return folder->FileName() == "IMG_0004.jpg" && folder->pbsStatus() == pbsAcquired;
     }));
     EXPECT_EQ(model::frames().SequenceFrameCount(), 0);
 
@@ -750,9 +754,9 @@ TEST_F(GrabBase, DevicesOfAnySizeGiveLivePicturesAndStoredGrabs)
             f_camera->OpenCaptureDevice();
         }
         EXPECT_EQ(QSize(model::display().CaptureWidth(), model::display().CaptureHeight()), c.size);
-        const int seen = VideoFrameCount;
-        ASSERT_TRUE(Until([seen] { return VideoFrameCount >= seen + 3; }));
-        EXPECT_EQ(Form1->Image1.size(), c.size);
+        const int seen = model::live().VideoFrameCount();
+        ASSERT_TRUE(Until([seen] { return model::live().VideoFrameCount() >= seen + 3; }));
+        EXPECT_EQ(model::live().Image1().size(), c.size);
         for (int grab = 0; grab < 3; ++grab)
             Form1->GrabFrame1Click();
         ASSERT_EQ(model::frames().SequenceFrameCount(), stored + 3) << S(AskedTexts().join(" / "));
@@ -786,28 +790,28 @@ TEST_F(GrabBase, StillCamerasOfAnySizeAreGrabbedAndTheirLiveViewShown)
     // Pictures this small would otherwise be taken for a camera's thumbnails and passed over.
     f_properties->cb_ignorethb->setChecked(false);
     Form1->SetIgnoreThumbnails(false);
-    SetupMode = 2;
+    model::captureSetup().SetSetupMode(2);
     f_properties->rb_folder->setChecked(true);
     f_properties->cb_justfile->setChecked(true);
     StillFolders[0] = CurrentSequenceFolder + "@Still_01/";
     PreviewFolders[0] = CurrentSequenceFolder + "X-Files/prev_01/";
     CaptureFolder = StillFolders[0];
     FrameFolder = PreviewFolders[0];
-    WatchFolders[0]->SetAutoGrabPreview(true);
-    WatchFolders[0]->SetFindPath(testkit::MakeFolder(testkit::TestFolder() + "Camera Folder"));
+    model::captureSetup().WatchFolders(0)->SetAutoGrabPreview(true);
+    model::captureSetup().WatchFolders(0)->SetFindPath(testkit::MakeFolder(testkit::TestFolder() + "Camera Folder"));
     Form1->MenuItem(mainmenu::id::EVFZoomFrame1)->setChecked(true);
     Responder().SetAnswer("Set camera mode ring to manual", myDialogs::mbOK);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.graph);
         simcam::Reset();
         qputenv("ZOETRIX_STILL_CAMERAS", QByteArray("Body=canon:") + c.graph);
-        MappedCameraCount = 255;
+        model::captureSetup().SetMappedCameraCount(255);
         const int previewWidth = std::min(720, c.size.width());
         model::display().SetPreviewSize(0, previewWidth, c.size.height() * previewWidth / c.size.width());
         f_io->Settings.FolderRefWidth[0] = c.size.width();
         f_io->Settings.FolderRefHeight[0] = c.size.height();
-        DslrSource = false;
-        LiveSourceOn = false;
+        model::live().SetDslrSource(false);
+        model::live().SetLiveSourceOn(false);
         f_camRemote->b_resetClick();
         ASSERT_EQ(f_camRemote->lb_canons->count(), 1);
         const int before = model::frames().SequenceFrameCount();
@@ -819,8 +823,8 @@ TEST_F(GrabBase, StillCamerasOfAnySizeAreGrabbedAndTheirLiveViewShown)
         ASSERT_TRUE(ImageFileIO::LoadImageFile(stored, file).ok()) << S(file);
         EXPECT_EQ(stored.size(), c.size);
 
-        DslrSource = true;
-        LiveSourceOn = true;
+        model::live().SetDslrSource(true);
+        model::live().SetLiveSourceOn(true);
         f_windowMIX->cb_live->setChecked(true);
         QImage frame(c.size, QImage::Format_RGB32);
         frame.fill(Qt::green);
@@ -828,22 +832,22 @@ TEST_F(GrabBase, StillCamerasOfAnySizeAreGrabbedAndTheirLiveViewShown)
         ASSERT_TRUE(imagecodec::EncodeJpeg(frame, 90, jpeg).ok());
         for (const QSize coordinates : {QSize(0, 0), QSize(-5, -5), QSize(1, 1), QSize(100000, 100000)})
             for (const int sdk : {1, 2}) {
-                CameraSDK = sdk;
+                model::captureSetup().SetCameraSDK(sdk);
                 f_camRemote->RenderEVFFrame(jpeg, {-100000, -100000, 100000, 100000}, coordinates, 255);
                 Form1->t_Grabber2Timer();
                 f_camRemote->RenderEVFFrame(jpeg, {100000, 100000, -100000, -100000}, coordinates, 1);
                 Form1->t_Grabber2Timer();
                 QTest::mouseClick(f_windowMIX->fi_showView, Qt::LeftButton, {}, QPoint(5, 5));
                 EXPECT_EQ(f_camera->EVFBitmap.size(), QSize(720, 480));
-                EXPECT_EQ(Form1->Image1.size(), QSize(720, 480));
-                const QColor shown = Form1->Image1.pixelColor(360, 240);
+                EXPECT_EQ(model::live().Image1().size(), QSize(720, 480));
+                const QColor shown = model::live().Image1().pixelColor(360, 240);
                 EXPECT_EQ(shown.green() > 200, c.liveShown) << coordinates.width() << " " << sdk;
                 EXPECT_LT(shown.red(), 60) << coordinates.width() << " " << sdk;
             }
-        CameraSDK = 1;
+        model::captureSetup().SetCameraSDK(1);
     }
-    DslrSource = false;
-    LiveSourceOn = false;
+    model::live().SetDslrSource(false);
+    model::live().SetLiveSourceOn(false);
     qunsetenv("ZOETRIX_STILL_CAMERAS");
     simcam::Reset();
 }

@@ -3,12 +3,15 @@
 #include "core/dialog_responder.h"
 #include "core/image_file_io.h"
 #include "core/list_view.h"
+#include "model/capture_streams.h"
 #include "model/display.h"
 #include "model/frame_list.h"
+#include "model/live.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
 #include "model/session.h"
 #include "model/startup.h"
+#include "model/time_lapse.h"
 #include "platform/drives.h"
 #include "playback/mix_window.h"
 #include "playback/transport_panel_window.h"
@@ -272,7 +275,7 @@ TEST_F(MainWindowItems, NewSequenceNamesWrapAfter99)
     EXPECT_EQ(SequencesCreated, 1);
     EXPECT_EQ(S(f_Sequence->e_sequencename->text()), "Untitled_00");
 
-    TimeLapseState = 3;
+    model::timeLapse().SetTimeLapseState(3);
     f_properties->rb_folder->setChecked(true);
     Form1->New1Click();
     EXPECT_EQ(SequencesCreated, 1) << "nothing while a time lapse works";
@@ -487,8 +490,8 @@ TEST_F(MainWindowItems, AfterProjectOpenLeavesGrabberModeAndReArmsTheArmedSequen
     Sequences()->addRow("b", 0, {"1", "/p/b/"});
     Sequences()->addRow("c", 0, {"1", "/p/c/"});
     WriteBitmap(model::startup().ProgramFolder() + "nothumbnail.jpg", 24, 16);
-    FolderStreamCount = 2;
-    VideoStreamCount = 4;
+    model::streams().SetFolderStreamCount(2);
+    model::streams().SetVideoStreamCount(4);
     // Both folder streams watch folders that exist: the folder source asks nothing.
     for (int n = 0; n < 2; ++n)
         f_io->Settings.WatchedFolders[n] = testkit::MakeFolder(testkit::TestFolder() + "F" + QString::number(n + 1));
@@ -514,7 +517,7 @@ TEST_F(MainWindowItems, AfterProjectOpenLeavesGrabberModeAndReArmsTheArmedSequen
         EXPECT_EQ(S(f_xseq->l_frameInfo->text()), "1 - 00:00:00:00");
         EXPECT_EQ(S(f_xseq->l_frameInfo2->text()), "File Name");
         EXPECT_EQ(S(model::project().CurrentSequence().name), "-");
-        EXPECT_EQ(LiveSourceOn, c.live);
+        EXPECT_EQ(model::live().LiveSourceOn(), c.live);
         EXPECT_EQ(f_windowMIX->cb_live->isChecked(), c.live);
         EXPECT_EQ(f_simplePanel->lsb_VFToggle->isChecked(), !c.live);
         EXPECT_FALSE(f_gate->b_cancel->isHidden());
@@ -546,8 +549,8 @@ TEST_F(MainWindowItems, AfterProjectOpenSplitViewNeedsMoreThanOneStreamOfTheSour
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.video << " " << c.videoStreams << " " << c.folderStreams);
         (c.video ? f_properties->rb_video : f_properties->rb_folder)->setChecked(true);
-        VideoStreamCount = c.videoStreams;
-        FolderStreamCount = c.folderStreams;
+        model::streams().SetVideoStreamCount(c.videoStreams);
+        model::streams().SetFolderStreamCount(c.folderStreams);
         Form1->MenuItem(mainmenu::id::SplitView1)->setEnabled(!c.enabled);
         Form1->AfterProjectOpen();
         EXPECT_EQ(Form1->MenuItem(mainmenu::id::SplitView1)->isEnabled(), c.enabled);

@@ -6,6 +6,7 @@
 #include "capture/capture_window.h"
 #include "core/dialog_responder.h"
 #include "core/startup_rules.h"
+#include "model/capture_setup.h"
 #include "model/display.h"
 #include "model/open_project.h"
 #include "model/playback.h"
@@ -68,7 +69,7 @@ TEST_F(MainWindowStart, CreationWithoutSettingsFileOrLayout)
     EXPECT_EQ(Asked(startup::ResolutionWarningText), ScreenWidth() < 1024);
     EXPECT_EQ(Form1->lb_extensions, startup::FrameFileExtensions());
     EXPECT_EQ(model::project().AppMode(), 0);
-    EXPECT_EQ(CaptureDevice, -1);
+    EXPECT_EQ(model::captureSetup().CaptureDevice(), -1);
     EXPECT_EQ(model::display().CaptureWidth(), 720);
     EXPECT_EQ(model::display().CaptureHeight(), 576);
     EXPECT_EQ(model::display().Height16x9(), 405);

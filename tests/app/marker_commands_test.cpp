@@ -4,11 +4,14 @@
 #include "core/image_file_io.h"
 #include "core/list_view.h"
 #include "core/text_file.h"
+#include "model/capture_setup.h"
+#include "model/capture_streams.h"
 #include "model/display.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
 #include "model/session.h"
 #include "model/startup.h"
+#include "model/time_lapse.h"
 #include "playback/mix_window.h"
 #include "project/persistence_window.h"
 #include "project/project_window.h"
@@ -193,7 +196,7 @@ TEST_F(MarkerCommands, ForeignAndDamagedMarkerFilesLoseNothingOfTheProject)
 
 TEST_F(MarkerCommands, ATimeLapseAtWorkStopsTheMarkerCommands)
 {
-    TimeLapseState = 3;
+    model::timeLapse().SetTimeLapseState(3);
     const bool shown = Item("ShowMarkers1")->isChecked();
     for (const char* name : {"ShowMarkers1", "ShowDraw1", "ShowGrid1", "BoldMarkers1", "NewMarker1",
                              "Generate43SafeMarkers1", "GenerateTitleSafeMarkers1", "LoadMarkers1", "AppendMarkers1"})
@@ -205,7 +208,7 @@ TEST_F(MarkerCommands, ATimeLapseAtWorkStopsTheMarkerCommands)
     EXPECT_EQ(model::project().AppMode(), 0);
     EXPECT_EQ(::Markers->Count, 0);
     EXPECT_TRUE(Responder().AskedFileDialogs().isEmpty());
-    TimeLapseState = 0;
+    model::timeLapse().SetTimeLapseState(0);
 }
 
 TEST_F(MarkerCommands, NewMarkerEntersTheMarkerModeExceptInTheColourPicker)
@@ -265,18 +268,18 @@ TEST_F(MarkerCommands, TheCaptureDeviceFileGivesTheDeviceNameAndRouting)
     ASSERT_TRUE(
         side_files::SaveCaptureDevice(device, 0, model::startup().ProgramFolder(), model::project().ProjectFolder())
             .ok);
-    CaptureDevice = 1;
-    CurrentVideoStream = 0;
+    model::captureSetup().SetCaptureDevice(1);
+    model::streams().SetCurrentVideoStream(0);
     f_io->LoadCaptureDevice();
-    EXPECT_EQ(CurrentDeviceName, "Cam A");
-    EXPECT_EQ(CrossbarSelection[1], 2);
-    EXPECT_EQ(CrossbarSelection2[1], 5);
+    EXPECT_EQ(model::captureSetup().CurrentDeviceName(), "Cam A");
+    EXPECT_EQ(model::captureSetup().CrossbarSelection(1), 2);
+    EXPECT_EQ(model::captureSetup().CrossbarSelection2(1), 5);
 
     testkit::WriteFile(model::project().ProjectFolder() + "capdev0.inf", QByteArray("\x01", 1));
     f_io->LoadCaptureDevice();
-    EXPECT_EQ(CurrentDeviceName, "");
-    EXPECT_EQ(CrossbarSelection[1], -1);
-    EXPECT_EQ(CrossbarSelection2[1], -1);
+    EXPECT_EQ(model::captureSetup().CurrentDeviceName(), "");
+    EXPECT_EQ(model::captureSetup().CrossbarSelection(1), -1);
+    EXPECT_EQ(model::captureSetup().CrossbarSelection2(1), -1);
     EXPECT_FALSE(QFile::exists(model::project().ProjectFolder() + "capdev0.inf"));
 }
 

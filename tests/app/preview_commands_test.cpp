@@ -5,7 +5,10 @@
 #include "capture/frame_average_window.h"
 #include "core/dialog_responder.h"
 #include "core/image_routines.h"
+#include "model/capture_setup.h"
+#include "model/capture_streams.h"
 #include "model/display.h"
+#include "model/live.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
 #include "platform/delay.h"
@@ -89,7 +92,7 @@ TEST_F(PreviewCommands, MaskGeometryOfAZeroCaptureOrABadChoiceDividesByNothing)
 
 TEST_F(PreviewCommands, SqueezeWaitsForALiveSourceAndItsRadioShowsWhatApplies)
 {
-    LiveSourceOn = false;
+    model::live().SetLiveSourceOn(false);
     Click("N43Mode1");
     EXPECT_EQ(model::display().SqueezeMode(), 1);
     EXPECT_FALSE(model::display().SqueezeMode43());
@@ -97,7 +100,7 @@ TEST_F(PreviewCommands, SqueezeWaitsForALiveSourceAndItsRadioShowsWhatApplies)
     Click("Anamorphic211");
     EXPECT_TRUE(model::display().SqueezeModeAnamorphic()) << "the anamorphic squeeze applies to every source";
 
-    LiveSourceOn = true;
+    model::live().SetLiveSourceOn(true);
     Click("N43Mode1");
     EXPECT_TRUE(model::display().SqueezeMode43());
     EXPECT_FALSE(model::display().SqueezeModeAnamorphic());
@@ -169,7 +172,7 @@ TEST_F(PreviewCommands, SwitchesFlipTheirControlAndItsStateButtonTogether)
         EXPECT_EQ(c.state->isChecked(), before);
     }
     Click("LiveMix1");
-    EXPECT_EQ(LiveMixOn, f_windowMIX->cb_live->isChecked());
+    EXPECT_EQ(model::captureSetup().LiveMixOn(), f_windowMIX->cb_live->isChecked());
     Click("AutoHalfmix1");
     EXPECT_EQ(Checked("AutoHalfmix1"), f_windowMIX->cb_ahm->isChecked());
 
@@ -202,12 +205,12 @@ TEST_F(PreviewCommands, SourceCommandsOfDisabledButtonsDoNothing)
 {
     for (QToolButton* b : {f_windowMIX->b_live3, f_windowMIX->b_folder4})
         b->setEnabled(false);
-    const bool live = LiveSourceOn;
-    const int stream = CurrentVideoStream;
+    const bool live = model::live().LiveSourceOn();
+    const int stream = model::streams().CurrentVideoStream();
     Click("ShowV3Source1");
     Click("ShowF4Source1");
-    EXPECT_EQ(LiveSourceOn, live);
-    EXPECT_EQ(CurrentVideoStream, stream);
+    EXPECT_EQ(model::live().LiveSourceOn(), live);
+    EXPECT_EQ(model::streams().CurrentVideoStream(), stream);
 }
 
 // Choosing a live stream names its device in the capture window's caption, a stream of device "0" none.
@@ -224,22 +227,22 @@ TEST_F(PreviewCommands, TheLiveSourceShownIsNamedInTheCaptureWindowsCaption)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.device.toStdString());
         f_camera->setWindowTitle("Source: folder");
-        CurrentVideoStream = c.stream;
-        VideoDeviceNames[size_t(c.stream)] = c.device;
+        model::streams().SetCurrentVideoStream(c.stream);
+        model::streams().SetVideoDeviceName(c.stream, c.device);
         f_windowMIX->SelectLiveSource();
         EXPECT_EQ(f_camera->windowTitle().toStdString(), c.caption.toStdString());
-        EXPECT_TRUE(LiveSourceOn);
+        EXPECT_TRUE(model::live().LiveSourceOn());
     }
 }
 
 TEST_F(PreviewCommands, SplitViewSwitchesTheFrameFolderAndTheRefreshItem)
 {
-    LiveSourceOn = false;
+    model::live().SetLiveSourceOn(false);
     FolderSplitViewFolder = testkit::TestFolder() + "SplitF/";
     Click("SplitView1");
     EXPECT_TRUE(Checked("SplitView1"));
     EXPECT_EQ(FrameFolder, FolderSplitViewFolder);
-    EXPECT_FALSE(LiveStreamRunning);
+    EXPECT_FALSE(model::live().LiveStreamRunning());
     EXPECT_FALSE(Form1->MenuItem(mainmenu::id::RefreshVideoSplit1)->isEnabled());
     Click("SplitView1");
     EXPECT_FALSE(Checked("SplitView1"));
@@ -249,25 +252,25 @@ TEST_F(PreviewCommands, SplitViewOffFindsTheLiveStreamStillRunning)
 {
     qputenv("ZOETRIX_VIDEO_DEVICES", "Card=color=c=red:size=64x48:rate=25");
     f_properties->rb_video->setChecked(true);
-    CurrentDeviceName = "Card";
+    model::captureSetup().SetCurrentDeviceName("Card");
     f_camera->OpenCaptureDevice();
-    ASSERT_TRUE(LiveStreamRunning);
-    LiveSourceOn = true;
+    ASSERT_TRUE(model::live().LiveStreamRunning());
+    model::live().SetLiveSourceOn(true);
     VideoSplitViewFolder = testkit::TestFolder() + "SplitV/";
     Click("SplitView1");
     ASSERT_TRUE(Checked("SplitView1"));
     EXPECT_EQ(FrameFolder, VideoSplitViewFolder);
-    EXPECT_FALSE(LiveStreamRunning) << "the live pictures are held back";
+    EXPECT_FALSE(model::live().LiveStreamRunning()) << "the live pictures are held back";
     Click("SplitView1");
     ASSERT_FALSE(Checked("SplitView1"));
-    EXPECT_TRUE(LiveStreamRunning) << "the device never stopped";
+    EXPECT_TRUE(model::live().LiveStreamRunning()) << "the device never stopped";
 
     // Without a device split view leaves no stream running.
     f_camera->StopVideoGraph();
-    LiveSourceOn = false;
+    model::live().SetLiveSourceOn(false);
     Click("SplitView1");
     Click("SplitView1");
-    EXPECT_FALSE(LiveStreamRunning);
+    EXPECT_FALSE(model::live().LiveStreamRunning());
 }
 
 TEST(AudioscopeHint, TheNoteOfTheFrameHeardNow)

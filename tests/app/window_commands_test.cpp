@@ -5,9 +5,12 @@
 #include "capture/frame_average_window.h"
 #include "core/dialog_responder.h"
 #include "core/list_view.h"
+#include "model/capture_streams.h"
+#include "model/live.h"
 #include "model/playback.h"
 #include "model/program_state.h"
 #include "model/startup.h"
+#include "model/time_lapse.h"
 #include "playback/aux_monitor_window.h"
 #include "playback/big_timecode_window.h"
 #include "playback/chroma_key_window.h"
@@ -87,10 +90,10 @@ TEST_F(WindowCommands, EachToggleShowsItsWindowAndASecondClickHidesIt)
 
 TEST_F(WindowCommands, TheRotoscopeToggleWaitsForAWorkingTimeLapse)
 {
-    TimeLapseState = 3;
+    model::timeLapse().SetTimeLapseState(3);
     Click("Rotoscope2");
     EXPECT_FALSE(Item("Rotoscope2")->isChecked());
-    TimeLapseState = 0;
+    model::timeLapse().SetTimeLapseState(0);
 }
 
 TEST_F(WindowCommands, ZoomKeysStepTheMagnifierWithinItsLimits)
@@ -146,8 +149,8 @@ TEST_F(WindowCommands, TheScriptExportRefusesWithoutFramesOrWithSeveralFolderStr
     Click("ExportAsPremiereProject1");
     model::frames().SetFrameListCount(3);
     f_properties->rb_folder->setChecked(true);
-    LiveSourceOn = true;
-    FolderStreamCount = 2;
+    model::live().SetLiveSourceOn(true);
+    model::streams().SetFolderStreamCount(2);
     Click("ExportAsPremiereProject1");
     EXPECT_EQ(AskedTexts(), QStringList({"No active (or empty) sequence.", "Empty sequence.",
                                          "Please select Folder Monitor sequence (F) first."}));

@@ -10,8 +10,11 @@
 #include "core/image_file_io.h"
 #include "core/jpeg_codec.h"
 #include "core/list_view.h"
+#include "model/capture_setup.h"
+#include "model/capture_streams.h"
 #include "model/display.h"
 #include "model/frame_list.h"
+#include "model/live.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
 #include "playback/magnifier_window.h"
@@ -65,8 +68,8 @@ protected:
         qputenv("ZOETRIX_STILL_CAMERA_CONTROL", control.toUtf8());
         qputenv("ZOETRIX_STILL_CAMERAS", "Body=canon:testsrc2=size=400x300:rate=25");
         StartWalk();
-        SetupMode = 2;
-        MappedCameraCount = 255;
+        model::captureSetup().SetSetupMode(2);
+        model::captureSetup().SetMappedCameraCount(255);
         f_properties->rb_folder->setChecked(true);
         f_properties->cb_justfile->setChecked(true);
         PreviewFolders[0] = CurrentSequenceFolder + "X-Files/prev_01/";
@@ -77,8 +80,8 @@ protected:
         f_io->Settings.FolderRefWidth[0] = 400;
         f_io->Settings.FolderRefHeight[0] = 300;
         watched = testkit::MakeFolder(testkit::TestFolder() + "Camera Folder");
-        WatchFolders[0]->SetAutoGrabPreview(true);
-        WatchFolders[0]->SetFindPath(watched);
+        model::captureSetup().WatchFolders(0)->SetAutoGrabPreview(true);
+        model::captureSetup().WatchFolders(0)->SetFindPath(watched);
     }
     void TearDown() override
     {
@@ -114,7 +117,7 @@ TEST_F(CameraRemote, AConnectedBodyIsListedWithItsValuesInBothWindows)
     ASSERT_EQ(f_camRemote->lb_canons->count(), 1);
     EXPECT_EQ(S(f_camRemote->lb_canons->item(0)->text()), "Body #1");
     EXPECT_EQ(f_camRemote->CurrentCamera, 0);
-    EXPECT_EQ(CameraSDK, 1);
+    EXPECT_EQ(model::captureSetup().CameraSDK(), 1);
     EXPECT_EQ(S(f_camRemote->AvComboBox->currentText()), "5.6");
     EXPECT_EQ(S(f_camRemote->TvComboBox->currentText()), "1/30");
     EXPECT_EQ(S(f_camRemote->ISOComboBox->currentText()), "100");
@@ -195,15 +198,15 @@ TEST_F(CameraRemote, GrabFrameReleasesDownloadsAndStoresTheNextFrame)
     Form1->GrabFrame1Click();
     ASSERT_TRUE(Until([] { return model::frames().SequenceFrameCount() == 1; }))
         << S(AskedTexts().join(" / ")) << " files: " << S(QDir(watched).entryList(QDir::Files | QDir::Hidden).join(","))
-        << " download: " << S(f_camRemote->LastDownload) << " pending " << DSLRShotPending << " listed "
-        << f_camRemote->lb_canons->count() << " edit " << S(f_camRemote->Edit1->text());
+        << " download: " << S(f_camRemote->LastDownload) << " pending " << model::captureSetup().DSLRShotPending()
+        << " listed " << f_camRemote->lb_canons->count() << " edit " << S(f_camRemote->Edit1->text());
     QImage stored;
     ASSERT_TRUE(ImageFileIO::LoadImageFile(stored, StillFolders[0] + "walk0001.jpg").ok());
     EXPECT_EQ(stored.size(), QSize(400, 300));
     EXPECT_TRUE(QDir(watched).entryList({".zoetrix-*"}, QDir::Files | QDir::Hidden).isEmpty());
     EXPECT_TRUE(QDir(testkit::ProgramHome()).entryList({"release*"}, QDir::Files).isEmpty())
         << "nothing piles up in the program folder";
-    EXPECT_FALSE(DSLRShotPending);
+    EXPECT_FALSE(model::captureSetup().DSLRShotPending());
 }
 
 TEST_F(CameraRemote, AVanishedBodySaysSoAndNothingIsStored)
@@ -214,7 +217,7 @@ TEST_F(CameraRemote, AVanishedBodySaysSoAndNothingIsStored)
     Form1->GrabFrame1Click();
     EXPECT_TRUE(AskedTexts().join("|").contains(kNoCamera)) << S(AskedTexts().join(" / "));
     EXPECT_EQ(model::frames().SequenceFrameCount(), 0);
-    EXPECT_FALSE(DSLRShotPending);
+    EXPECT_FALSE(model::captureSetup().DSLRShotPending());
     EXPECT_EQ(f_camRemote->lb_canons->count(), 0) << "the disconnected handling empties the list";
     EXPECT_TRUE(QDir(watched).entryList(QDir::Files | QDir::Hidden).isEmpty());
     // The next grab is refused before any release.
@@ -244,14 +247,14 @@ TEST_F(CameraRemote, BusyBodiesAndCutDownloadsAreReportedAndStoreNothing)
         QCoreApplication::processEvents();
         EXPECT_EQ(model::frames().SequenceFrameCount(), 0) << c.control;
         EXPECT_TRUE(QDir(watched).entryList(QDir::Files | QDir::Hidden).isEmpty()) << c.control;
-        EXPECT_FALSE(DSLRShotPending);
+        EXPECT_FALSE(model::captureSetup().DSLRShotPending());
     }
 }
 
 TEST_F(CameraRemote, AnEmptyDestinationIsRefused)
 {
     Connect();
-    WatchFolders[0]->SetFindPath(QString());
+    model::captureSetup().WatchFolders(0)->SetFindPath(QString());
     Responder().SetAnswer("The camera picture was not downloaded: no folder", myDialogs::mbOK);
     f_camRemote->cb_all->setChecked(false);
     f_camRemote->SpeedButton2Click();
@@ -292,8 +295,8 @@ protected:
         CameraRemote::SetUp();
         // The body's live view as the video source.
         f_properties->rb_video->setChecked(true);
-        DslrSource = true;
-        LiveSourceOn = true;
+        model::live().SetDslrSource(true);
+        model::live().SetLiveSourceOn(true);
         f_windowMIX->cb_live->setChecked(true);
     }
     // Runs the live-view ticks until n more frames were rendered.
@@ -317,21 +320,21 @@ TEST_F(CameraLiveView, TheBodysMovingPictureIsTheLivePictureUntilLiveViewStops)
     EXPECT_TRUE(EvfChecked());
     EXPECT_EQ(RawValue(stillcam::kEvfOutputDevice), stillcam::kEvfOutputComputer);
     EXPECT_TRUE(f_camRemote->EVFTimer->isActive());
-    ASSERT_TRUE(Until([] { return EVFLiveActive; }));
-    EXPECT_TRUE(LiveStreamRunning);
-    EXPECT_EQ(SourceDeviceState[size_t(std::clamp(CurrentVideoStream, 0, 3))], 2);
+    ASSERT_TRUE(Until([] { return model::live().EVFLiveActive(); }));
+    EXPECT_TRUE(model::live().LiveStreamRunning());
+    EXPECT_EQ(model::live().SourceDeviceState(std::clamp(model::streams().CurrentVideoStream(), 0, 3)), 2);
     EXPECT_EQ(f_camRemote->EVFImageSize, QSize(400, 300));
     EXPECT_EQ(f_camRemote->EVFCoordSize, QSize(400, 300));
     EXPECT_EQ(f_camera->EVFBitmap.size(), QSize(720, 480));
     const QImage first = f_camera->EVFBitmap.copy();
     ASSERT_TRUE(Frames(2));
     EXPECT_NE(f_camera->EVFBitmap, first) << "the picture moves";
-    EXPECT_EQ(Form1->Image1.size(), QSize(720, 480));
-    EXPECT_EQ(Form1->Image1.convertToFormat(QImage::Format_RGB32), f_camera->EVFBitmap) << "the main picture shows it";
+    EXPECT_EQ(model::live().Image1().size(), QSize(720, 480));
+    EXPECT_EQ(model::live().Image1().convertToFormat(QImage::Format_RGB32), f_camera->EVFBitmap) << "the main picture shows it";
 
     f_camRemote->StopEVF();
     EXPECT_FALSE(EvfChecked());
-    EXPECT_FALSE(EVFLiveActive);
+    EXPECT_FALSE(model::live().EVFLiveActive());
     EXPECT_FALSE(f_camRemote->EVFTimer->isActive());
     EXPECT_EQ(RawValue(stillcam::kEvfOutputDevice), stillcam::kEvfOutputOff);
     const QImage stopped = f_camera->EVFBitmap.copy();
@@ -344,7 +347,7 @@ TEST_F(CameraLiveView, TheBodysMovingPictureIsTheLivePictureUntilLiveViewStops)
 TEST_F(CameraLiveView, ZoomAndDepthOfFieldReachTheBodyAndZoomChangesTheShownArea)
 {
     Connect();
-    ASSERT_TRUE(Until([] { return EVFLiveActive; }));
+    ASSERT_TRUE(Until([] { return model::live().EVFLiveActive(); }));
     EXPECT_EQ(f_camRemote->EVFZoom, 1);
     f_camRemote->SetAFFrame(100, 60);
     Form1->EVFZoomToggle1Click();
@@ -363,7 +366,7 @@ TEST_F(CameraLiveView, ZoomAndDepthOfFieldReachTheBodyAndZoomChangesTheShownArea
     EXPECT_EQ(RawValue(stillcam::kEvfDepthOfFieldPreview), 1);
     Form1->EVFDOFToggle1Click();
     EXPECT_EQ(RawValue(stillcam::kEvfDepthOfFieldPreview), 0);
-    DslrSource = false;
+    model::live().SetDslrSource(false);
     Form1->EVFDOFToggle1Click();
     EXPECT_FALSE(f_camRemote->cb_showDOF->isChecked()) << "only with camera live view as the source";
 }
@@ -371,7 +374,7 @@ TEST_F(CameraLiveView, ZoomAndDepthOfFieldReachTheBodyAndZoomChangesTheShownArea
 TEST_F(CameraLiveView, AReleaseSwitchesZoomAndDepthOfFieldOffOnTheBody)
 {
     Connect();
-    ASSERT_TRUE(Until([] { return EVFLiveActive; }));
+    ASSERT_TRUE(Until([] { return model::live().EVFLiveActive(); }));
     Form1->EVFDOFToggle1Click();
     f_camRemote->ToggleEVFZoom();
     ASSERT_EQ(RawValue(stillcam::kEvfDepthOfFieldPreview), 1);
@@ -476,7 +479,7 @@ TEST_F(CameraLiveView, ABodyWithoutZoomOrDepthOfFieldSaysSo)
     const PlainBodyListed listed("Plain");
     Connect();
     ASSERT_EQ(S(f_camRemote->lb_canons->item(0)->text()), "Plain #1");
-    ASSERT_TRUE(Until([] { return EVFLiveActive; }));
+    ASSERT_TRUE(Until([] { return model::live().EVFLiveActive(); }));
 
     const char* noZoom = "The camera has no live-view zoom.";
     Responder().SetAnswer(noZoom, myDialogs::mbOK);
@@ -503,7 +506,7 @@ TEST_F(CameraLiveView, ANikonBodyWithoutAnAFFrameSaysSo)
 {
     const PlainBodyListed listed("Nikon Plain");
     Connect();
-    ASSERT_EQ(CameraSDK, 2);
+    ASSERT_EQ(model::captureSetup().CameraSDK(), 2);
     ASSERT_TRUE(f_nikon->Body);
     const char* noFrame = "The camera cannot move its AF frame.";
     Responder().SetAnswer(noFrame, myDialogs::mbOK);
@@ -535,7 +538,7 @@ TEST_F(CameraRemote, ABodyAnotherProgramHoldsIsReportedInUseInPlainWords)
         ASSERT_TRUE(Until([&] { return AskedTexts().size() == 2; }));
         EXPECT_TRUE(AskedTexts()[1].startsWith(inUse)) << S(AskedTexts()[1]);
         EXPECT_EQ(model::frames().SequenceFrameCount(), 0);
-        EXPECT_FALSE(DSLRShotPending);
+        EXPECT_FALSE(model::captureSetup().DSLRShotPending());
 
         // Once the other program lets go a reconnect opens the body.
         *held = false;
@@ -555,7 +558,7 @@ TEST_F(CameraLiveView, DroppedAndDamagedFramesChangeNothing)
         f_camRemote->EVFTimerTimer();
         QCoreApplication::processEvents();
     }
-    EXPECT_FALSE(EVFLiveActive) << "frames nobody sees are dropped";
+    EXPECT_FALSE(model::live().EVFLiveActive()) << "frames nobody sees are dropped";
     f_windowMIX->cb_live->setChecked(true);
     f_camRemote->PauseEVF();
 
@@ -566,18 +569,18 @@ TEST_F(CameraLiveView, DroppedAndDamagedFramesChangeNothing)
     const QImage before = f_camera->EVFBitmap.copy();
     for (const QByteArray& damaged : {QByteArray(), QByteArray("not a picture"), jpeg.left(2)}) {
         f_camRemote->RenderEVFFrame(damaged, {}, {300, 200}, 1);
-        EXPECT_FALSE(EVFLiveActive);
+        EXPECT_FALSE(model::live().EVFLiveActive());
         EXPECT_EQ(f_camera->EVFBitmap, before);
     }
     f_camRemote->RenderEVFFrame(jpeg, {}, {300, 200}, 1);
-    EXPECT_TRUE(EVFLiveActive) << "the next whole frame is shown";
+    EXPECT_TRUE(model::live().EVFLiveActive()) << "the next whole frame is shown";
     EXPECT_EQ(f_camera->EVFBitmap.pixel(360, 240), qRgb(255, 255, 255));
 }
 
 TEST_F(CameraLiveView, AFrameOnItsWayAtAPauseIsNotShownAndThePauseHolds)
 {
     Connect();
-    ASSERT_TRUE(Until([] { return EVFLiveActive; }));
+    ASSERT_TRUE(Until([] { return model::live().EVFLiveActive(); }));
     TAppMaster& master = *f_camRemote->Master;
     f_camRemote->EVFTimer->stop();
     // Fetch until a frame waits in its posted message, without letting the message run.
@@ -596,7 +599,7 @@ TEST_F(CameraLiveView, AFrameOnItsWayAtAPauseIsNotShownAndThePauseHolds)
 TEST_F(CameraLiveView, PauseStopsFetchingAndTheWatchdogRestartsASilentLiveView)
 {
     Connect();
-    ASSERT_TRUE(Until([] { return EVFLiveActive; }));
+    ASSERT_TRUE(Until([] { return model::live().EVFLiveActive(); }));
     Form1->PauseLiveSource();
     EXPECT_FALSE(f_camRemote->EVFTimer->isActive());
     EXPECT_EQ(f_camRemote->Master->EvfWatchdog, -1);
@@ -608,26 +611,26 @@ TEST_F(CameraLiveView, PauseStopsFetchingAndTheWatchdogRestartsASilentLiveView)
     f_camRemote->Master->EvfBusy = false;
     f_camRemote->Master->EvfWatchdog = 4000;
     f_camRemote->EVFTimerTimer();
-    EXPECT_FALSE(EVFLiveActive) << "the restart waits for a new first frame";
+    EXPECT_FALSE(model::live().EVFLiveActive()) << "the restart waits for a new first frame";
     EXPECT_TRUE(EvfChecked());
     EXPECT_TRUE(f_camRemote->EVFTimer->isActive());
-    ASSERT_TRUE(Until([] { return EVFLiveActive; }));
+    ASSERT_TRUE(Until([] { return model::live().EVFLiveActive(); }));
 }
 
 TEST_F(CameraLiveView, TheStartStopCommandActsOnlyOnAnActiveLiveView)
 {
     Connect();
-    ASSERT_TRUE(Until([] { return EVFLiveActive; }));
+    ASSERT_TRUE(Until([] { return model::live().EVFLiveActive(); }));
     Form1->EVFStartStopToggle1Click();
     EXPECT_FALSE(EvfChecked());
     EXPECT_TRUE(f_windowMIX->p_EVFoff->isVisibleTo(f_windowMIX)) << "the mix window says live view is off";
     EXPECT_EQ(RawValue(stillcam::kEvfOutputDevice), stillcam::kEvfOutputOff);
-    EXPECT_FALSE(EVFLiveActive);
+    EXPECT_FALSE(model::live().EVFLiveActive());
     Form1->EVFStartStopToggle1Click();
     EXPECT_FALSE(EvfChecked()) << "not active: the item stays unchecked";
     EXPECT_FALSE(f_windowMIX->p_EVFoff->isVisibleTo(f_windowMIX));
     f_camRemote->StartEVF();
-    ASSERT_TRUE(Until([] { return EVFLiveActive; }));
+    ASSERT_TRUE(Until([] { return model::live().EVFLiveActive(); }));
     EXPECT_TRUE(EvfChecked());
 }
 
@@ -635,12 +638,12 @@ TEST_F(CameraLiveView, ANikonBodysFramesCarryItsAFFrameAndItsPollKeepsAPause)
 {
     qputenv("ZOETRIX_STILL_CAMERAS", "Nikon D90=nikon:testsrc2=size=300x200:rate=25");
     Connect();
-    ASSERT_EQ(CameraSDK, 2);
+    ASSERT_EQ(model::captureSetup().CameraSDK(), 2);
     ASSERT_TRUE(f_nikon->Body);
     EXPECT_EQ(S(f_nikon->GetCameraName()), "Nikon Nikon D90");
     EXPECT_TRUE(f_nikon->t_getlv->isActive());
     f_camRemote->SetAFFrame(150, 100);
-    ASSERT_TRUE(Until([] { return EVFLiveActive && f_camRemote->EVFZoomRect.Left == 324; }));
+    ASSERT_TRUE(Until([] { return model::live().EVFLiveActive() && f_camRemote->EVFZoomRect.Left == 324; }));
     EXPECT_EQ(f_camRemote->EVFZoom, 0);
     EXPECT_EQ(f_camRemote->EVFZoomRect.Top, 216);
     EXPECT_EQ(f_camRemote->EVFZoomRect.Right, 396);
@@ -769,7 +772,7 @@ protected:
 
 TEST_F(NikonRemote, TheListsHoldTheBodysValuesAndAChoiceReachesTheBody)
 {
-    ASSERT_EQ(CameraSDK, 2);
+    ASSERT_EQ(model::captureSetup().CameraSDK(), 2);
     ASSERT_TRUE(f_nikon->Body);
     EXPECT_EQ(S(f_nikon->l_nkcam->text()), "Nikon Nikon D90");
     struct Case {
@@ -841,7 +844,7 @@ TEST_F(NikonRemote, AReleaseSwitchesTheZoomOffThroughTheNikonWindow)
         const stillcam::CameraList bodies = stillcam::ListCameras();
         return !bodies.empty() && bodies[0]->DownloadEvfImage(frame) == stillcam::Ok ? frame.zoom : -1;
     };
-    DslrSource = true;
+    model::live().SetDslrSource(true);
     f_camRemote->ToggleEVFZoom();
     ASSERT_EQ(bodyZoom(), 10);
     f_camRemote->cb_all->setChecked(false);
@@ -849,7 +852,7 @@ TEST_F(NikonRemote, AReleaseSwitchesTheZoomOffThroughTheNikonWindow)
     EXPECT_FALSE(f_camRemote->cb_showzoom->isChecked());
     EXPECT_EQ(bodyZoom(), 1);
     EXPECT_EQ(S(f_nikon->cb_zoom->currentText()), "1x");
-    DslrSource = false;
+    model::live().SetDslrSource(false);
 }
 
 TEST_F(NikonRemote, ABodyThatVanishesEmptiesTheListsAndIsReportedLost)
@@ -887,7 +890,7 @@ TEST_F(NikonRemote, ATransferredPictureIsNamedAndTheListsReadAgain)
     ASSERT_TRUE(Until([] { return !f_nikon->TransferredName.isEmpty(); })) << S(AskedTexts().join(" / "));
     EXPECT_TRUE(f_nikon->TransferredName.endsWith("DSC_0001.JPG", Qt::CaseInsensitive)) << S(f_nikon->TransferredName);
     EXPECT_EQ(S(f_nikon->cb_av->currentText()), "5.6");
-    EXPECT_FALSE(DSLRShotPending);
+    EXPECT_FALSE(model::captureSetup().DSLRShotPending());
 }
 
 TEST_F(NikonRemote, ImageSizeAndLiveViewAFListTheBodysValuesAndSendAChoice)
@@ -952,7 +955,7 @@ TEST_F(NikonRemote, AnAnnouncedPictureCountsInTheCaptionAndAWaitingReleaseCounts
     EXPECT_EQ(S(f_nikon->windowTitle()), "20") << "nothing waited for: no count";
 
     // A release still waiting for its picture: the poll finds none and counts.
-    DSLRShotPending = true;
+    model::captureSetup().SetDSLRShotPending(true);
     f_nikon->t_srcEventTimer();
     EXPECT_EQ(S(f_nikon->windowTitle()), "200");
     EXPECT_TRUE(f_nikon->Body) << "the body still answers";
@@ -966,7 +969,7 @@ TEST_F(NikonRemote, AnAnnouncedPictureCountsInTheCaptionAndAWaitingReleaseCounts
     f_nikon->setWindowTitle("x");
     f_nikon->NoItem(1);
     EXPECT_EQ(S(f_nikon->windowTitle()), "x") << "a set flag: nothing to count";
-    DSLRShotPending = false;
+    model::captureSetup().SetDSLRShotPending(false);
 }
 
 // The remote window's items of a list, for comparing with the Nikon window's.
@@ -980,7 +983,7 @@ QStringList Items(const QComboBox* list)
 
 TEST_F(NikonRemote, TheRemoteListsMirrorTheNikonWindowAndAChoiceGoesThroughIt)
 {
-    ASSERT_EQ(CameraSDK, 2);
+    ASSERT_EQ(model::captureSetup().CameraSDK(), 2);
     for (const auto& [remote, nikon] : {std::pair{f_camRemote->AvComboBox, f_nikon->cb_av},
                                         std::pair{f_camRemote->TvComboBox, f_nikon->cb_tv},
                                         std::pair{f_camRemote->ISOComboBox, f_nikon->cb_iso}}) {
@@ -1021,7 +1024,7 @@ TEST_F(NikonRemote, TheRemoteListsMirrorTheNikonWindowAndAChoiceGoesThroughIt)
     qputenv("ZOETRIX_STILL_CAMERAS", "Body=canon:testsrc2=size=400x300:rate=25");
     f_camRemote->CurrentCamera = 100;
     Connect();
-    ASSERT_EQ(CameraSDK, 1);
+    ASSERT_EQ(model::captureSetup().CameraSDK(), 1);
     EXPECT_TRUE(f_camRemote->ISOComboBox->isEnabledTo(f_camRemote->Panel1));
     EXPECT_EQ(f_camRemote->AvComboBox->count(), 19);
 }
@@ -1036,7 +1039,7 @@ TEST_F(NikonRemote, AMakersModeOtherThanManualAsksForTheModeRing)
         }
         f_nikon->ReadSettings();
         Connect();
-        ASSERT_EQ(CameraSDK, 2);
+        ASSERT_EQ(model::captureSetup().CameraSDK(), 2);
         EXPECT_EQ(AskedTexts().join("|").contains(kManualMode), warned) << "mode " << mode;
         EXPECT_EQ(f_camRemote->Label8->styleSheet().contains("#ffff00"), warned) << "mode " << mode;
     }
@@ -1154,7 +1157,7 @@ TEST_F(CameraRemote, ASimulatedNikonBodyIsListedAsANikonWhateverItsName)
     ASSERT_EQ(f_camRemote->lb_canons->count(), 2);
     EXPECT_EQ(S(f_camRemote->lb_canons->item(0)->text()), "Nikon Studio #1");
     EXPECT_EQ(S(f_camRemote->lb_canons->item(1)->text()), "Other #2");
-    EXPECT_EQ(CameraSDK, 2);
+    EXPECT_EQ(model::captureSetup().CameraSDK(), 2);
     ASSERT_TRUE(f_nikon->Body) << "the enumeration connects the Nikon window";
     EXPECT_EQ(S(f_nikon->GetCameraName()), "Nikon Nikon Studio");
     EXPECT_EQ(S(f_camRemote->AvComboBox->currentText()), "5.6");
@@ -1348,7 +1351,7 @@ TEST_F(TestShots, APressOnTheStripSelectsTheRowDrawnThereAndAfterADoubleClickSho
     QCoreApplication::processEvents();
     f_camRemote->LoadTestShots();
     ASSERT_EQ(f_camRemote->kvo_ts->rowCount(), 3);
-    TWatchFolder* folder = WatchFolders[size_t(CurrentFolderStream)];
+    TWatchFolder* folder = model::captureSetup().WatchFolders(model::streams().CurrentFolderStream());
     folder->Image32 = QImage();
 
     for (const int r : {2, 0, 1}) {

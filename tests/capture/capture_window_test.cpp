@@ -3,6 +3,8 @@
 #include "capture/capture_window.h"
 #include "capture/device_settings_window.h"
 #include "capture/watch_folder.h"
+#include "model/capture_setup.h"
+#include "model/capture_streams.h"
 #include "model/display.h"
 #include "model/live.h"
 #include "model/open_project.h"
@@ -53,7 +55,7 @@ protected:
         StartProgram();
         testkit::OpenProject();
         f_properties->rb_folder->setChecked(true);
-        CurrentFolderStream = 0;
+        model::streams().SetCurrentFolderStream(0);
         model::display().SetPreviewSize(0, 320, 240);
     }
 };
@@ -63,63 +65,63 @@ TEST_F(CaptureWindow, TestDevicesAreListedAndTheChosenOnesPicturesReachTheMainWi
     Open("Test Card=testsrc2=size=720x480:rate=25;Test Card=smptebars=size=640x360:rate=25");
     EXPECT_EQ(Form1->m_captureDevs, (QStringList{"Test Card", "Test Card1", "EVF Live View"}));
     EXPECT_EQ(f_camera->VideoDeviceCount, 3);
-    EXPECT_EQ(CaptureDevice, 0);
-    EXPECT_TRUE(LiveStreamRunning);
+    EXPECT_EQ(model::captureSetup().CaptureDevice(), 0);
+    EXPECT_TRUE(model::live().LiveStreamRunning());
     EXPECT_EQ(model::display().CaptureWidth(), 720);
     EXPECT_EQ(model::display().CaptureHeight(), 480);
     EXPECT_EQ(FpsBase, 30);
     EXPECT_EQ(model::display().SafeMarginX(), 36);
-    ASSERT_TRUE(Until([] { return VideoFrameCount >= 3; }));
-    EXPECT_EQ(Form1->Image1.size(), QSize(720, 480));
-    EXPECT_FALSE(CaptureDeviceTimedOut);
+    ASSERT_TRUE(Until([] { return model::live().VideoFrameCount() >= 3; }));
+    EXPECT_EQ(model::live().Image1().size(), QSize(720, 480));
+    EXPECT_FALSE(model::live().CaptureDeviceTimedOut());
 
     // Chosen by its listed text.
-    CurrentDeviceName = "Test Card1";
+    model::captureSetup().SetCurrentDeviceName("Test Card1");
     f_camera->StopVideoGraph();
     f_camera->OpenCaptureDevice();
-    EXPECT_EQ(CaptureDevice, 1);
-    EXPECT_EQ(SourceDeviceState[0], 2);
-    EXPECT_EQ(VideoDeviceNames[0], "Test Card1");
+    EXPECT_EQ(model::captureSetup().CaptureDevice(), 1);
+    EXPECT_EQ(model::live().SourceDeviceState(0), 2);
+    EXPECT_EQ(model::streams().VideoDeviceNames(0), "Test Card1");
     EXPECT_EQ(model::display().CaptureWidth(), 640);
-    EXPECT_TRUE(CurrentDeviceName.isEmpty());
+    EXPECT_TRUE(model::captureSetup().CurrentDeviceName().isEmpty());
 }
 
 TEST_F(CaptureWindow, AMissingRequestedDeviceGivesStateThreeAndDeviceZero)
 {
     Open("Only=testsrc2=size=320x240:rate=25");
-    CurrentDeviceName = "Gone";
+    model::captureSetup().SetCurrentDeviceName("Gone");
     f_camera->StopVideoGraph();
     f_camera->OpenCaptureDevice();
-    EXPECT_EQ(SourceDeviceState[0], 3);
-    EXPECT_EQ(CaptureDevice, 0);
-    EXPECT_TRUE(LiveStreamRunning);
+    EXPECT_EQ(model::live().SourceDeviceState(0), 3);
+    EXPECT_EQ(model::captureSetup().CaptureDevice(), 0);
+    EXPECT_TRUE(model::live().LiveStreamRunning());
 }
 
 TEST_F(CaptureWindow, PauseDropsFramesTheWatchdogFiresAndResumeRunsAgain)
 {
     Open("Card=testsrc2=size=320x240:rate=25");
-    ASSERT_TRUE(Until([] { return VideoFrameCount > 0; }));
+    ASSERT_TRUE(Until([] { return model::live().VideoFrameCount() > 0; }));
     Form1->PauseLiveSource();
     EXPECT_FALSE(f_camera->GraphRunning());
     QCoreApplication::processEvents();
-    VideoFrameCount = 0;
+    model::live().SetVideoFrameCount(0);
     f_camera->DevCapTimeOutTimerTimer();  // the count seen: 0
     for (int i = 0; i < 10; ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     f_camera->DevCapTimeOutTimerTimer();
-    EXPECT_TRUE(CaptureDeviceTimedOut);
+    EXPECT_TRUE(model::live().CaptureDeviceTimedOut());
 
     Form1->ResumeLiveSource();
     EXPECT_TRUE(f_camera->GraphRunning());
     EXPECT_TRUE(Form1->Timer1->isActive());
-    ASSERT_TRUE(Until([] { return VideoFrameCount > 0; }));
-    EXPECT_FALSE(CaptureDeviceTimedOut);
+    ASSERT_TRUE(Until([] { return model::live().VideoFrameCount() > 0; }));
+    EXPECT_FALSE(model::live().CaptureDeviceTimedOut());
 }
 
 TEST_F(CaptureWindow, PauseAndResumeAskedOfTheModelSwitchTheGraphEachTime)
 {
     Open("Card=testsrc2=size=320x240:rate=25");
-    ASSERT_TRUE(LiveStreamRunning);
+    ASSERT_TRUE(model::live().LiveStreamRunning());
     model::live().Pause();
     model::live().Pause();
     EXPECT_FALSE(f_camera->GraphRunning());
@@ -135,14 +137,14 @@ TEST_F(CaptureWindow, PauseAndResumeAskedOfTheModelSwitchTheGraphEachTime)
 TEST_F(CaptureWindow, ARightClickOnTheMixLiveButtonRestartsAShownLivePicture)
 {
     Open("Card=testsrc2=size=320x240:rate=25");
-    ASSERT_TRUE(LiveStreamRunning);
+    ASSERT_TRUE(model::live().LiveStreamRunning());
     f_properties->rb_video->setChecked(true);
     struct Case {
         bool liveShown;
         bool runsAfter;
     };
     for (const Case c : {Case{true, true}, Case{false, false}}) {
-        LiveSourceOn = c.liveShown;
+        model::live().SetLiveSourceOn(c.liveShown);
         Form1->PauseLiveSource();
         Form1->Timer1->stop();
         ASSERT_FALSE(f_camera->GraphRunning());
@@ -162,15 +164,15 @@ TEST_F(CaptureWindow, ResetRunsOnceWhileRequested)
     testkit::OpenProject();
     // The no-frames watchdog would find a starved test (a loaded machine) timed out again.
     f_camera->DevCapTimeOutTimer->stop();
-    VideoStreamCount = 1;
-    CaptureDeviceTimedOut = true;
+    model::streams().SetVideoStreamCount(1);
+    model::live().SetCaptureDeviceTimedOut(true);
     Form1->ResetCaptureDevice1Click();
-    EXPECT_FALSE(CaptureDeviceTimedOut);
-    EXPECT_TRUE(LiveStreamRunning);
+    EXPECT_FALSE(model::live().CaptureDeviceTimedOut());
+    EXPECT_TRUE(model::live().LiveStreamRunning());
     EXPECT_TRUE(GrabberReady);
-    CaptureDevice = 5;  // a second call finds no request and changes nothing
+    model::captureSetup().SetCaptureDevice(5);  // a second call finds no request and changes nothing
     Form1->ResetCaptureDevice1Click();
-    EXPECT_EQ(CaptureDevice, 5);
+    EXPECT_EQ(model::captureSetup().CaptureDevice(), 5);
 }
 
 TEST_F(CaptureWindow, TheResetWaitsForEachDeviceOnATimerAndRunsAgainWhenAskedMeanwhile)
@@ -178,22 +180,22 @@ TEST_F(CaptureWindow, TheResetWaitsForEachDeviceOnATimerAndRunsAgainWhenAskedMea
     Open("Card=testsrc2=size=320x240:rate=25");
     testkit::OpenProject();
     f_camera->DevCapTimeOutTimer->stop();
-    VideoStreamCount = 1;
+    model::streams().SetVideoStreamCount(1);
     // The device's wait is 500 ms, scaled to 10 ms; nothing may run inside the reset's step.
     platform::SetDelayScale(0.02);
     int pumps = 0;
     platform::SetWaitHook([&] { ++pumps; });
     model::project().SetGrabberReady(false);
-    CaptureDeviceTimedOut = true;
+    model::live().SetCaptureDeviceTimedOut(true);
     Form1->ResetCaptureDevice1Click();
     EXPECT_EQ(pumps, 0);
     EXPECT_FALSE(GrabberReady) << "the reset's last steps follow the device's wait";
-    EXPECT_TRUE(LiveStreamRunning);
+    EXPECT_TRUE(model::live().LiveStreamRunning());
     // Asked again while it waits: it runs once more after its end.
-    CaptureDeviceTimedOut = true;
+    model::live().SetCaptureDeviceTimedOut(true);
     Form1->ResetCaptureDevice1Click();
-    EXPECT_TRUE(CaptureDeviceTimedOut);
-    const bool ready = Until([] { return GrabberReady && !CaptureDeviceTimedOut; });
+    EXPECT_TRUE(model::live().CaptureDeviceTimedOut());
+    const bool ready = Until([] { return GrabberReady && !model::live().CaptureDeviceTimedOut(); });
     // The second run shows the wait cursor until its own wait is over.
     const bool settled = Until([] { return !QApplication::overrideCursor(); });
     platform::SetWaitHook({});
@@ -201,15 +203,15 @@ TEST_F(CaptureWindow, TheResetWaitsForEachDeviceOnATimerAndRunsAgainWhenAskedMea
     EXPECT_TRUE(ready);
     EXPECT_TRUE(settled);
     EXPECT_EQ(pumps, 0);
-    EXPECT_TRUE(LiveStreamRunning);
+    EXPECT_TRUE(model::live().LiveStreamRunning());
 }
 
 TEST_F(CaptureWindow, AnEndedGraphShowsTheLostDeviceState)
 {
     Open("Short=testsrc2=size=320x240:rate=25:duration=0.3");
-    ASSERT_TRUE(LiveStreamRunning);
-    ASSERT_TRUE(Until([] { return !LiveStreamRunning; }));
-    EXPECT_EQ(SourceDeviceState[0], 1);
+    ASSERT_TRUE(model::live().LiveStreamRunning());
+    ASSERT_TRUE(Until([] { return !model::live().LiveStreamRunning(); }));
+    EXPECT_EQ(model::live().SourceDeviceState(0), 1);
     EXPECT_EQ(f_camera->VideoDeviceCount, 1);
     EXPECT_FALSE(f_camera->p_noCamcorder->isHidden());
 }
@@ -220,10 +222,10 @@ TEST_F(CaptureWindow, NoDeviceListsOnlyTheLiveView)
     if (Form1->m_captureDevs.size() > 1)
         GTEST_SKIP() << "this machine has a video device";
     EXPECT_EQ(Form1->m_captureDevs, QStringList{"EVF Live View"});
-    EXPECT_EQ(CaptureDevice, -1);
-    for (quint8 state : SourceDeviceState)
-        EXPECT_EQ(state, 1);
-    EXPECT_FALSE(LiveStreamRunning);
+    EXPECT_EQ(model::captureSetup().CaptureDevice(), -1);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(model::live().SourceDeviceState(i), 1);
+    EXPECT_FALSE(model::live().LiveStreamRunning());
 }
 
 TEST_F(CaptureWindow, AFolderSourceWithoutPictureShowsThePlaceholder)
@@ -232,7 +234,7 @@ TEST_F(CaptureWindow, AFolderSourceWithoutPictureShowsThePlaceholder)
     f_camera->ShowStillSource();
     EXPECT_EQ(f_camera->i_stillPrev->Picture.size(), QSize(320, 240));
     EXPECT_EQ(f_camera->i_stillPrev->Picture.pixelColor(1, 1), QColor(153, 153, 153));
-    EXPECT_EQ(Form1->Image1.size(), QSize(320, 240));
+    EXPECT_EQ(model::live().Image1().size(), QSize(320, 240));
 }
 
 TEST_F(CaptureWindow, ANewStillIsMagnifiedOnlyWhileTheMixShowsTheSourceAlone)
@@ -268,7 +270,7 @@ TEST_F(CaptureWindow, TheCloseBoxHidesTheWindowThroughTheMenuCommand)
 TEST_F(CaptureWindow, TheSettingsWindowsDeviceButtonsOpenTheDevicesPages)
 {
     Open("Test Card=testsrc2=size=320x240:rate=25");
-    ASSERT_TRUE(LiveStreamRunning);
+    ASSERT_TRUE(model::live().LiveStreamRunning());
     f_properties->FillDeviceList();
     ASSERT_GT(f_properties->cb_capDevices->count(), 0);
     f_properties->cb_capDevices->setCurrentIndex(0);
@@ -281,7 +283,7 @@ TEST_F(CaptureWindow, TheSettingsWindowsDeviceButtonsOpenTheDevicesPages)
                  {f_properties->b_vInput, DeviceSettingsPage::Inputs}};
     for (const auto& c : cases) {
         // Each apply re-reads the inputs, which a test device has none of; the check stands for a device with some.
-        VideoInputPagesAvailable = true;
+        model::captureSetup().SetVideoInputPagesAvailable(true);
         f_properties->cb_capDevicesChange();
         ASSERT_TRUE(c.button->isEnabled()) << c.button->objectName().toStdString();
         int shownPage = -1;
@@ -293,11 +295,11 @@ TEST_F(CaptureWindow, TheSettingsWindowsDeviceButtonsOpenTheDevicesPages)
                 window->reject();
             }
         });
-        CaptureDevice = -1;
+        model::captureSetup().SetCaptureDevice(-1);
         QTest::mouseClick(c.button, Qt::LeftButton);
         EXPECT_EQ(shownPage, int(c.page)) << c.button->objectName().toStdString();
         EXPECT_TRUE(modal) << c.button->objectName().toStdString();
-        EXPECT_EQ(CaptureDevice, 0) << c.button->objectName().toStdString();
+        EXPECT_EQ(model::captureSetup().CaptureDevice(), 0) << c.button->objectName().toStdString();
     }
     f_properties->hide();
 }
@@ -324,7 +326,7 @@ protected:
 
 TEST_F(TapeTransport, ThePanelShowsTheTapesTimecodeAndItsMode)
 {
-    EXPECT_TRUE(DvVcrMode);
+    EXPECT_TRUE(model::captureSetup().DvVcrMode());
     EXPECT_TRUE(f_camera->p_transport->isVisibleTo(f_camera));
     EXPECT_TRUE(f_camera->t_tc->isActive());
     EXPECT_EQ(f_camera->DvFrameTime, 40);

@@ -5,10 +5,14 @@
 #include "core/dialog_responder.h"
 #include "core/image_file_io.h"
 #include "core/list_view.h"
+#include "model/capture_setup.h"
+#include "model/capture_streams.h"
 #include "model/display.h"
+#include "model/live.h"
 #include "model/open_project.h"
 #include "model/options.h"
 #include "model/program_state.h"
+#include "model/time_lapse.h"
 #include "platform/delay.h"
 #include "platform/sane_scanner.h"
 #include "playback/mix_window.h"
@@ -60,7 +64,7 @@ protected:
 TEST_F(ViewCommands, DifferenceKeyKeepsTheOnionLevelAndTurnsAutomixOn)
 {
     model::frames().SetSequenceFrameCount(3);
-    LiveStreamRunning = true;
+    model::live().SetLiveStreamRunning(true);
     f_windowMIX->SetOnionIndex(3);
     f_windowMIX->cb_ahm->setChecked(false);
 
@@ -106,7 +110,7 @@ TEST_F(ViewCommands, SafeAreaFlipsOnceAndTheMixWindowFollows)
 
 TEST_F(ViewCommands, DoubleSizeWithA720x576SourceAndTheConsoleHidden)
 {
-    LiveSourceOn = true;
+    model::live().SetLiveSourceOn(true);
     model::display().SetCaptureSize(720, 576);
     Form1->MixWindowPanels1Click();  // the console goes
     ASSERT_FALSE(Checked("MixWindowPanels1"));
@@ -127,7 +131,7 @@ TEST_F(ViewCommands, DoubleSizeWithA720x576SourceAndTheConsoleHidden)
 
 TEST_F(ViewCommands, WithoutALiveSourceTheMixWindowIsSizedFor720x480AndSqueezeEnds)
 {
-    LiveSourceOn = false;
+    model::live().SetLiveSourceOn(false);
     model::display().SetSqueezeMode169(true);
     model::display().SetSqueezeMode43(true);
     Form1->MixWindowPanels1Click();
@@ -170,10 +174,10 @@ TEST_F(ViewCommands, ModeCommandsMoveBetweenTheWorkingModes)
     EXPECT_EQ(f_windowMIX->se->value(), 255);  // no frames: live only
 
     // A running time lapse and the RAM player's mode block the change.
-    TimeLapseState = 3;
+    model::timeLapse().SetTimeLapseState(3);
     Form1->BackgroundsMode1Click();
     EXPECT_EQ(model::project().AppMode(), 0);
-    TimeLapseState = 0;
+    model::timeLapse().SetTimeLapseState(0);
     model::project().SetMode(6);
     Form1->BackgroundsMode1Click();
     EXPECT_EQ(model::project().AppMode(), 6);
@@ -270,7 +274,7 @@ protected:
     {
         ViewCommands::SetUp();
         f_properties->rb_twain->setChecked(true);
-        CurrentFolderStream = 0;
+        model::streams().SetCurrentFolderStream(0);
         model::display().SetPreviewSize(0, 64, 48);
     }
     FakeScanner scanner;
@@ -288,19 +292,19 @@ TEST_F(ScannerSource, AScanBecomesFolderSourceOnesPictureAndIsShown)
         scanner.picture.image.fill(Qt::white);
         scanner.picture.depth = c.depth;
         scanner.picture.dpi = 150;
-        WatchFolders[0]->setPbsStatus(pbsEmpty);
+        model::captureSetup().WatchFolders(0)->setPbsStatus(pbsEmpty);
         f_camera->b_getprev->click();
-        EXPECT_EQ(WatchFolders[0]->Image32.format(), c.kept) << c.depth;
-        EXPECT_EQ(WatchFolders[0]->Image32.size(), QSize(200, 100));
-        EXPECT_EQ(WatchFolders[0]->pbsStatus(), pbsAcquired);
+        EXPECT_EQ(model::captureSetup().WatchFolders(0)->Image32.format(), c.kept) << c.depth;
+        EXPECT_EQ(model::captureSetup().WatchFolders(0)->Image32.size(), QSize(200, 100));
+        EXPECT_EQ(model::captureSetup().WatchFolders(0)->pbsStatus(), pbsAcquired);
         // Kept where the settings window and the project file read them.
         EXPECT_EQ(f_io->Settings.TwainWidth, 200);
         EXPECT_EQ(f_io->Settings.TwainHeight, 100);
         EXPECT_EQ(f_io->Settings.TwainDepth, c.depth);
         EXPECT_DOUBLE_EQ(f_io->Settings.TwainDpi, 150);
         EXPECT_TRUE(f_camera->TwainDib.image.isNull());  // freed after conversion
-        EXPECT_EQ(Form1->Image1.size(), QSize(64, 48));
-        EXPECT_EQ(Form1->Image1.pixelColor(10, 10), QColor(Qt::white));
+        EXPECT_EQ(model::live().Image1().size(), QSize(64, 48));
+        EXPECT_EQ(model::live().Image1().pixelColor(10, 10), QColor(Qt::white));
         EXPECT_TRUE(f_camera->b_getprev->isEnabled());
     }
     EXPECT_TRUE(testkit::AskedTexts().isEmpty());
@@ -325,7 +329,7 @@ TEST_F(ScannerSource, TestAcquireShowsTheScanAndOkTakesTheScanner)
     EXPECT_FALSE(testkit::AskedTexts().contains("Please Test Acquire first."))
         << testkit::AskedTexts().join(" / ").toStdString();
     EXPECT_TRUE(model::options().TwainSource());
-    EXPECT_FALSE(LiveSourceOn);
+    EXPECT_FALSE(model::live().LiveSourceOn());
 }
 
 TEST_F(ScannerSource, AutoGrabPreviewGrabsTheScan)
@@ -347,7 +351,7 @@ TEST_F(ScannerSource, NoScannerOrAFailedScanIsSaidAndChangesNothing)
 {
     myDialogs::Responder().SetAnswer("No scanner was found.", myDialogs::mbOK);
     myDialogs::Responder().SetAnswer("Scanning failed: ", myDialogs::mbOK);
-    const QImage before = WatchFolders[0]->Image32;
+    const QImage before = model::captureSetup().WatchFolders(0)->Image32;
     scanner.outcome = platform::Scanner::Outcome::NoScanner;
     f_camera->GetTwainPreview();
     scanner.outcome = platform::Scanner::Outcome::Failed;
@@ -357,8 +361,8 @@ TEST_F(ScannerSource, NoScannerOrAFailedScanIsSaidAndChangesNothing)
     EXPECT_EQ(testkit::AskedTexts()[1], "Scanning failed: paper jam");
     EXPECT_EQ(scanner.scans, 2);
     EXPECT_EQ(f_io->Settings.TwainWidth, 0);
-    EXPECT_EQ(WatchFolders[0]->Image32, before);
-    EXPECT_EQ(WatchFolders[0]->pbsStatus(), pbsEmpty);
+    EXPECT_EQ(model::captureSetup().WatchFolders(0)->Image32, before);
+    EXPECT_EQ(model::captureSetup().WatchFolders(0)->pbsStatus(), pbsEmpty);
 }
 
 TEST_F(ViewCommands, TheFirstExposureOfAFrameBecomesItsPreview)

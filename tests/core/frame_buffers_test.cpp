@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 #include "core/dialog_responder.h"
 #include "core/frame_buffers.h"
+#include "model/capture_streams.h"
 #include "model/display.h"
 #include "model/program_state.h"
 #include "model/startup.h"
@@ -124,7 +125,7 @@ TEST_F(MainWindowBuffers, ZeroCaptureSizeMakesEveryBuffer720x576)
     const std::pair<const char*, const QImage*> pictures[] = {
         {"RenderBuffer", &form.RenderBuffer}, {"ShotBuffer", &form.ShotBuffer}, {"WorkBuffer", &form.WorkBuffer},
         {"WorkDIB", &form.WorkDIB},           {"fi_main", &form.fi_main},       {"fi_shot", &form.fi_shot},
-        {"fi_temp", &form.fi_temp},           {"Image1", &form.Image1},         {"i_drawBoard", &form.i_drawBoard},
+        {"fi_temp", &form.fi_temp},           {"Image1", &model::live().Image1()}, {"i_drawBoard", &form.i_drawBoard},
     };
     for (const auto& [name, picture] : pictures)
         EXPECT_TRUE(Is24Bit(*picture, {720, 576})) << name << " " << picture->width() << "x" << picture->height();
@@ -140,12 +141,14 @@ TEST_F(MainWindowBuffers, LivePictureIsClearedWithTwoVideoStreams)
     } cases[] = {{2, true}, {1, false}};
     for (const auto& c : cases) {
         model::display().SetCaptureSize(8, 6);
-        VideoStreamCount = c.streams;
+        model::streams().SetVideoStreamCount(c.streams);
         form.m_captureDevs = QStringList{"Camera"};
         const QImage live = testkit::PatternImage(8, 6).convertToFormat(QImage::Format_BGR888);
-        form.fi_main = form.fi_shot = form.fi_temp = form.Image1 = live;
+        form.fi_main = form.fi_shot = form.fi_temp = live;
+        model::live().SetImage1(live);
         form.CreateBitmaps();
-        for (const QImage* picture : {&form.fi_main, &form.fi_shot, &form.fi_temp, &form.Image1})
+        for (const QImage* picture : std::initializer_list<const QImage*>{&form.fi_main, &form.fi_shot, &form.fi_temp,
+                                                                          &model::live().Image1()})
             EXPECT_EQ(AllBlack(*picture), c.black) << c.streams;
         EXPECT_EQ(form.fi_main, c.black ? NewBuffer({8, 6}) : live) << c.streams;
         EXPECT_TRUE(AllBlack(form.RenderBuffer));
@@ -173,14 +176,16 @@ TEST_F(MainWindowBuffers, AllocSizesEveryPictureAndFreeDropsTheCaptureBitmaps)
 {
     const QImage live = testkit::PatternImage(4, 4).convertToFormat(QImage::Format_BGR888);
     form.fi_main = live;
-    form.Image1 = live;
+    model::live().SetImage1(live);
     form.AllocFrameBuffers(10, 8);
 
-    for (const QImage* picture : {&form.RenderBuffer, &form.ShotBuffer, &form.WorkBuffer, &form.WorkDIB,
-                                  &form.fi_main, &form.fi_shot, &form.fi_temp, &form.Image1, &form.i_drawBoard})
+    for (const QImage* picture :
+         std::initializer_list<const QImage*>{&form.RenderBuffer, &form.ShotBuffer, &form.WorkBuffer, &form.WorkDIB,
+                                              &form.fi_main, &form.fi_shot, &form.fi_temp, &model::live().Image1(),
+                                              &form.i_drawBoard})
         EXPECT_TRUE(Is24Bit(*picture, {10, 8}));
     EXPECT_EQ(form.fi_main.copy(0, 0, 4, 4), live);  // resized, not cleared
-    EXPECT_TRUE(AllBlack(form.Image1));              // made anew
+    EXPECT_TRUE(AllBlack(model::live().Image1()));  // made anew
     EXPECT_TRUE(AllBlack(form.i_drawBoard));
 
     form.FreeFrameBuffers();

@@ -1,6 +1,7 @@
 #include "app/blank_window.h"
 #include "app/splash_window.h"
 #include "core/app_error_window.h"
+#include "model/capture_setup.h"
 #include "model/program_state.h"
 #include "tests/support/open_project.h"
 
@@ -153,7 +154,7 @@ TEST_F(StartupWindows, BlankWindowKeyRule)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        RemoteShootState = c.shootState;
+        model::captureSetup().SetRemoteShootState(c.shootState);
         Tf_blank blank;
         int asked = 0;
         blank.ConfirmEndMultiExposure = [&] {

@@ -12,6 +12,7 @@
 #include "export/title_editor_window.h"
 #include "export/title_slate.h"
 #include "model/frame_list.h"
+#include "model/live.h"
 #include "model/playback.h"
 #include "model/program_state.h"
 #include "model/startup.h"
@@ -254,11 +255,11 @@ TEST_F(ExportWindow, ForceFolderExportSwitchesToTheFolderSourceFirst)
     for (const auto& c : cases) {
         (c.folderType ? f_properties->rb_folder : f_properties->rb_video)->setChecked(true);
         Form1->MenuItem(mainmenu::id::ForceFolderExport1)->setChecked(c.forced);
-        LiveSourceOn = true;
+        model::live().SetLiveSourceOn(true);
         WithWindow([&](Tf_expFrames* w) {
             EXPECT_EQ(w->l_source->text().startsWith("Video"), c.liveAfter) << w->l_source->text().toStdString();
         });
-        EXPECT_EQ(LiveSourceOn, c.liveAfter) << c.folderType << c.forced;
+        EXPECT_EQ(model::live().LiveSourceOn(), c.liveAfter) << c.folderType << c.forced;
     }
 }
 

@@ -3,7 +3,9 @@
 #include "app/forms.h"
 #include "app/main_window.h"
 #include "capture/capture_window.h"
+#include "model/capture_setup.h"
 #include "model/display.h"
+#include "model/live.h"
 #include "model/program_state.h"
 #include "platform/delay.h"
 #include "playback/mix_window.h"
@@ -40,10 +42,10 @@ TEST_F(LivePicture, AChosenTestDeviceReachesTheMixPictureAndTheLiveButtonSwitche
     StartProgram();
     testkit::OpenProject();
     f_properties->rb_video->setChecked(true);
-    CurrentDeviceName = "Bars";
+    model::captureSetup().SetCurrentDeviceName("Bars");
     f_camera->OpenCaptureDevice();
-    ASSERT_EQ(CaptureDevice, 1);
-    ASSERT_TRUE(LiveStreamRunning);
+    ASSERT_EQ(model::captureSetup().CaptureDevice(), 1);
+    ASSERT_TRUE(model::live().LiveStreamRunning());
     ASSERT_EQ(QSize(model::display().CaptureWidth(), model::display().CaptureHeight()), QSize(320, 240));
     Form1->CreateBitmaps();
     f_windowMIX->b_st_live->setChecked(false);
@@ -58,8 +60,8 @@ TEST_F(LivePicture, AChosenTestDeviceReachesTheMixPictureAndTheLiveButtonSwitche
     f_windowMIX->b_st_live->click();
     ASSERT_FALSE(f_windowMIX->cb_live->isChecked());
     f_windowMIX->fi_show.fill(Qt::black);
-    const qint32 seen = VideoFrameCount;
-    ASSERT_TRUE(Until([seen] { return VideoFrameCount >= seen + 3; }));
+    const qint32 seen = model::live().VideoFrameCount();
+    ASSERT_TRUE(Until([seen] { return model::live().VideoFrameCount() >= seen + 3; }));
     EXPECT_EQ(LitPixels(f_windowMIX->fi_show), 0);
 
     // Live on again.

@@ -8,8 +8,10 @@
 #include "capture/capture_window.h"
 #include "core/image_file_io.h"
 #include "core/text_file.h"
+#include "model/capture_setup.h"
 #include "model/display.h"
 #include "model/frame_list.h"
+#include "model/live.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
 #include "platform/delay.h"
@@ -96,7 +98,7 @@ protected:
     // The render of the live frame over shot with values.
     static QImage Rendered(const RenderValues& values, const QImage& shot)
     {
-        const QImage source = Form1->Image1.convertToFormat(QImage::Format_BGR888);
+        const QImage source = model::live().Image1().convertToFormat(QImage::Format_BGR888);
         QImage buffer = Flat(0), live = Flat(0), show = Flat(0), work = Flat(0);
         EXPECT_TRUE(ComposeLiveAndMix(values, {&source, nullptr, &buffer, &live, &shot, &show}));
         EXPECT_TRUE(Orient(values, show, work));
@@ -111,7 +113,7 @@ protected:
         v.safe.centerCross = f_properties->cb_centercross->isChecked();
         v.safe.centerLines = f_properties->cb_centerlines->isChecked();
         v.safe.contour = f_properties->cb_bContour->isChecked();
-        v.safe.color = SafeAreaColor(true, LiveSourceOn);  // at the last frame
+        v.safe.color = SafeAreaColor(true, model::live().LiveSourceOn());  // at the last frame
         return v;
     }
 
@@ -150,9 +152,9 @@ TEST_F(MixPicture, TheMonitorShowsWhatThePictureStepsMakeOfTheLiveAndStoredFrame
     model::project().SetGrabberReady(true);
     StoreFrames();
     f_properties->rb_video->setChecked(true);
-    CurrentDeviceName = "Red";
+    model::captureSetup().SetCurrentDeviceName("Red");
     f_camera->OpenCaptureDevice();
-    ASSERT_TRUE(LiveStreamRunning);
+    ASSERT_TRUE(model::live().LiveStreamRunning());
     ASSERT_EQ(QSize(model::display().CaptureWidth(), model::display().CaptureHeight()), QSize(kW, kH));
     Form1->CreateBitmaps();
     f_windowMIX->b_st_live->setChecked(false);
@@ -166,7 +168,7 @@ TEST_F(MixPicture, TheMonitorShowsWhatThePictureStepsMakeOfTheLiveAndStoredFrame
 
     // Full Live: the live picture alone, red as the device makes it.
     f_windowMIX->b_100->click();
-    ASSERT_TRUE(Until([] { return qRed(Form1->Image1.pixel(0, 0)) > 200; }));
+    ASSERT_TRUE(Until([] { return qRed(model::live().Image1().pixel(0, 0)) > 200; }));
     const QImage none = Flat(0);
     ExpectShown([&] { return Rendered(Values(255), none); }, "full live");
     EXPECT_GT(qRed(f_windowMIX->fi_show.pixel(0, 0)), 200);

@@ -3,6 +3,7 @@
 #include "app/forms.h"
 #include "app/main_window.h"
 #include "core/dialog_responder.h"
+#include "model/capture_streams.h"
 #include "model/display.h"
 #include "model/frame_list.h"
 #include "model/open_project.h"
@@ -65,7 +66,7 @@ protected:
     {
         frames = folder;
         QDir().mkpath(frames);
-        CurrentVideoStream = 0;
+        model::streams().SetCurrentVideoStream(0);
         VideoFolders[0] = frames;
     }
 
@@ -128,7 +129,7 @@ TEST_F(ScriptExport, AllLayersOfAFolderSourceGiveAScriptEach)
     QDir().mkpath(frames + "@Video_01");
     QDir().mkpath(frames + "X-Files");
     f_properties->rb_folder->setChecked(true);
-    CurrentFolderStream = 0;
+    model::streams().SetCurrentFolderStream(0);
     StillFolders[0] = frames;
     w->FormShow();
     EXPECT_EQ(Items(w->cmb_MEXLayer), QStringList({"all layers", "Correct (Left)", "Right"}));

@@ -1,4 +1,6 @@
 #include "capture/grab_plan.h"
+#include "model/capture_setup.h"
+#include "model/capture_streams.h"
 #include "model/display.h"
 #include "model/frame_list.h"
 #include "model/grab.h"
@@ -8,6 +10,7 @@
 #include "model/playback.h"
 #include "model/program_state.h"
 #include "model/session.h"
+#include "model/time_lapse.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/open_project.h"
 #include "tests/support/scripted_dialogs.h"
@@ -56,9 +59,15 @@ public:
         log << "exposures";
         return platform::FileResult::success();
     }
-    void SelectLiveSource() override { log << "select live " + QString::number(CurrentVideoStream); }
-    void SelectFolderSource() override { log << "select folder " + QString::number(CurrentFolderStream); }
-    void ShowStillSource() override { log << "still source " + QString::number(CurrentFolderStream); }
+    void SelectLiveSource() override { log << "select live " + QString::number(model::streams().CurrentVideoStream()); }
+    void SelectFolderSource() override
+    {
+        log << "select folder " + QString::number(model::streams().CurrentFolderStream());
+    }
+    void ShowStillSource() override
+    {
+        log << "still source " + QString::number(model::streams().CurrentFolderStream());
+    }
     void AverageFrames(bool forced) override { log << (forced ? "average forced" : "average"); }
     bool AverageStopped() override { return stopped; }
     void RenderMix() override { log << "render"; }
@@ -138,12 +147,12 @@ protected:
             sequence.file.StartFrame = 1;
         });
         LastSequenceNumber = 3;
-        VideoStreamCount = 1;
-        FolderStreamCount = 1;
-        SetupMode = 1;
+        model::streams().SetVideoStreamCount(1);
+        model::streams().SetFolderStreamCount(1);
+        model::captureSetup().SetSetupMode(1);
         model::display().SetCaptureSize(320, 240);
-        model::live().SourceDeviceState = {2, 2, 2, 2};
-        VideoDeviceNames[1] = "Cam B";
+        model::live().SetSourceDeviceStates(2);
+        model::streams().SetVideoDeviceName(1, "Cam B");
         heard[0] = QObject::connect(&model::live(), &model::Live::resumeRequested, [this] { steps.log << "resume"; });
         heard[1] = QObject::connect(&model::live(), &model::Live::pauseRequested, [this] { steps.log << "pause"; });
     }
@@ -187,7 +196,7 @@ TEST_F(GrabTest, EachSetupRunsItsStepsInOrderAndEndsAsItMust)
          GrabEnd::Stored, {}, "vid1/walk0001.jpg |"},
         {"the live source shown, the blank screen on: the shown picture, no selection",
          [](ScriptedSteps&) {
-             model::live().LiveSourceOn = true;
+             model::live().SetLiveSourceOn(true);
              model::OptionValues values = model::options().Values();
              values.cb_blank = true;
              model::options().Set(values);
@@ -205,8 +214,8 @@ TEST_F(GrabTest, EachSetupRunsItsStepsInOrderAndEndsAsItMust)
          GrabEnd::Abandoned, {}, " |"},
         {"two video streams, the second not live: the first one's file stays",
          [](ScriptedSteps&) {
-             VideoStreamCount = 2;
-             model::live().SourceDeviceState[1] = 1;
+             model::streams().SetVideoStreamCount(2);
+             model::live().SetSourceDeviceState(1, 1);
          },
          QStringList{line, "select live 0", "wait 50", "take live"} + forcedAverage +
              QStringList{"save vid1/walk0001.jpg 80", "tiles 320x240", "tile 0,60 160x120", "select live 1",
@@ -215,8 +224,8 @@ TEST_F(GrabTest, EachSetupRunsItsStepsInOrderAndEndsAsItMust)
          "vid1/walk0001.jpg |"},
         {"two video streams in the split view",
          [](ScriptedSteps& s) {
-             VideoStreamCount = 2;
-             CachedVideoStream = 1;
+             model::streams().SetVideoStreamCount(2);
+             model::streams().SetCachedVideoStream(1);
              s.splitView = true;
          },
          QStringList{line, "select live 0", "wait 50", "take live"} + forcedAverage +
@@ -236,7 +245,7 @@ TEST_F(GrabTest, EachSetupRunsItsStepsInOrderAndEndsAsItMust)
              model::OptionValues values = model::options().Values();
              values.source = model::Options::SourceKind::Folder;
              model::options().Set(values);
-             FolderStreamCount = 2;
+             model::streams().SetFolderStreamCount(2);
              CaptureFolder = StillFolders[0];
              s.splitView = true;
          },
@@ -339,7 +348,7 @@ TEST_F(GrabTest, TheFrameIsNamedAfterTheLastNumberAndCountedOnceStored)
 TEST_F(GrabTest, TheTimeLapseCountsItsFramesStopsAtItsLimitAndStartsWithItsFirst)
 {
     const double second = 1.0 / 86400;
-    LastLiveFrameTime = 46000;
+    model::timeLapse().SetLastLiveFrameTime(46000);
     const struct {
         bool lapse, averager;
         qint32 countBefore, limit;
@@ -357,13 +366,13 @@ TEST_F(GrabTest, TheTimeLapseCountsItsFramesStopsAtItsLimitAndStartsWithItsFirst
         SCOPED_TRACE(&c - cases);
         steps.lapse = c.lapse;
         steps.averager = c.averager;
-        TimeLapseGrabCount = c.countBefore;
-        TimeLapseOnTimeCount = 0;
-        TimeLapseFrameLimit = c.limit;
+        model::timeLapse().SetTimeLapseGrabCount(c.countBefore);
+        model::timeLapse().SetTimeLapseOnTimeCount(0);
+        model::timeLapse().SetTimeLapseFrameLimit(c.limit);
         const model::GrabResult result = Grab(c.due);
         ASSERT_EQ(result.end, model::GrabEnd::Stored);
-        EXPECT_EQ(TimeLapseGrabCount, c.grabbed);
-        EXPECT_EQ(TimeLapseOnTimeCount, c.onTime);
+        EXPECT_EQ(model::timeLapse().TimeLapseGrabCount(), c.grabbed);
+        EXPECT_EQ(model::timeLapse().TimeLapseOnTimeCount(), c.onTime);
         EXPECT_EQ(result.stopTimeLapse, c.stop);
         EXPECT_EQ(result.timeLapseStarted, c.started);
     }

@@ -1,10 +1,14 @@
+#include "model/capture_setup.h"
+#include "model/capture_streams.h"
 #include "model/display.h"
 #include "model/frame_list.h"
+#include "model/live.h"
 #include "model/open_project.h"
 #include "model/playback.h"
 #include "model/program_state.h"
 #include "model/session.h"
 #include "model/startup.h"
+#include "model/time_lapse.h"
 
 #include <gtest/gtest.h>
 #include <functional>
@@ -13,11 +17,15 @@
 
 namespace {
 
+using model::CaptureSetup;
+using model::CaptureStreams;
+using model::Live;
 using model::Display;
 using model::FrameList;
 using model::Playback;
 using model::Session;
 using model::Startup;
+using model::TimeLapse;
 
 // Sets a variable to some value other than the one it has.
 void Change(bool& v) { v = !v; }
@@ -73,6 +81,26 @@ Variable P(const char* name, Part& part, R (Part::*get)() const, void (Part::*se
             }};
 }
 
+// An array a model part holds: each of its `count` elements read and changed through its indexed accessors.
+template <class Part, class R, class A, class T>
+Variable PA(const char* name, Part& part, R (Part::*get)(int) const, void (Part::*set)(int, A), int count, T initial)
+{
+    return {name,
+            [&part, get, count, initial] {
+                for (int i = 0; i < count; ++i)
+                    if ((part.*get)(i) != initial)
+                        return false;
+                return true;
+            },
+            [&part, get, set, count] {
+                for (int i = 0; i < count; ++i) {
+                    std::decay_t<R> v = (part.*get)(i);
+                    Change(v);
+                    (part.*set)(i, v);
+                }
+            }};
+}
+
 // Values a model part sets together: read as one, changed through `set`.
 template <class T>
 Variable G(const char* name, std::function<T()> get, std::function<void(const T&)> set, T initial)
@@ -95,6 +123,10 @@ std::vector<Variable> Catalogue()
     Playback& playback = model::playback();
     Startup& startup = model::startup();
     Session& session = model::session();
+    TimeLapse& lapse = model::timeLapse();
+    CaptureSetup& setup = model::captureSetup();
+    CaptureStreams& streams = model::streams();
+    Live& live = model::live();
     FrameList& frames = model::frames();
     return {
         P("ProgramFolder", startup, &Startup::ProgramFolder, &Startup::SetProgramFolder, none),
@@ -140,56 +172,77 @@ std::vector<Variable> Catalogue()
         P("LastGrabDeletable", session, &Session::LastGrabDeletable, &Session::SetLastGrabDeletable, false),
         P("PlayFromXseq", session, &Session::PlayFromXseq, &Session::SetPlayFromXseq, false),
         P("SkipXFrames", session, &Session::SkipXFrames, &Session::SetSkipXFrames, false),
-        V("EvfIdleTicks", EvfIdleTicks, 0),
-        V("TimeLapseState", TimeLapseState, quint8(0)),
-        V("TimeLapseGrabCount", TimeLapseGrabCount, 0),
-        V("TimeLapseOnTimeCount", TimeLapseOnTimeCount, 0),
-        V("TimeLapseFrameLimit", TimeLapseFrameLimit, 0),
-        V("TimeLapseInterval", TimeLapseInterval, 0.0),
-        V("TimeLapseNextTime", TimeLapseNextTime, 0.0),
-        V("LastLiveFrameTime", LastLiveFrameTime, 0.0),
+        P("EvfIdleTicks", lapse, &TimeLapse::EvfIdleTicks, &TimeLapse::SetEvfIdleTicks, 0),
+        P("TimeLapseState", lapse, &TimeLapse::TimeLapseState, &TimeLapse::SetTimeLapseState, quint8(0)),
+        P("TimeLapseGrabCount", lapse, &TimeLapse::TimeLapseGrabCount, &TimeLapse::SetTimeLapseGrabCount, 0),
+        P("TimeLapseOnTimeCount", lapse, &TimeLapse::TimeLapseOnTimeCount, &TimeLapse::SetTimeLapseOnTimeCount, 0),
+        P("TimeLapseFrameLimit", lapse, &TimeLapse::TimeLapseFrameLimit, &TimeLapse::SetTimeLapseFrameLimit, 0),
+        P("TimeLapseInterval", lapse, &TimeLapse::TimeLapseInterval, &TimeLapse::SetTimeLapseInterval, 0.0),
+        P("TimeLapseNextTime", lapse, &TimeLapse::TimeLapseNextTime, &TimeLapse::SetTimeLapseNextTime, 0.0),
+        P("LastLiveFrameTime", lapse, &TimeLapse::LastLiveFrameTime, &TimeLapse::SetLastLiveFrameTime, 0.0),
         P("LowRamWarning", session, &Session::LowRamWarning, &Session::SetLowRamWarning, 40),
         P("LowDiskWarning", session, &Session::LowDiskWarning, &Session::SetLowDiskWarning, 40),
         P("LowMemory", session, &Session::LowMemory, &Session::SetLowMemory, false),
         P("LowDiskSpace", session, &Session::LowDiskSpace, &Session::SetLowDiskSpace, false),
 
-        V("SetupMode", SetupMode, quint8(1)),
-        V("CameraSDK", CameraSDK, quint8(0)),
-        V("MappedCameraCount", MappedCameraCount, quint8(255)),
-        V("DSLRShotPending", DSLRShotPending, false),
-        V("RemoteShootState", RemoteShootState, quint8(0)),
-        V("DscPreviewGrab", DscPreviewGrab, false),
-        V("DscPreviewAv", DscPreviewAv, 0),
-        V("DscPreviewTv", DscPreviewTv, 0),
-        V("VideoStreamCount", VideoStreamCount, 1),
-        V("FolderStreamCount", FolderStreamCount, 1),
-        V("CurrentVideoStream", CurrentVideoStream, 0),
-        V("CurrentFolderStream", CurrentFolderStream, 0),
-        V("ChosenVideoStream", ChosenVideoStream, 0),
-        V("ChosenFolderStream", ChosenFolderStream, 0),
-        V("WatchFolders", WatchFolders, static_cast<TWatchFolder*>(nullptr)),
-        V("LastVideoStream", LastVideoStream, -1),
-        V("CachedVideoStream", CachedVideoStream, 0),
-        V("CachedFolderStream", CachedFolderStream, 0),
-        V("VideoStreamDevices", VideoStreamDevices, 0),
-        V("VideoDeviceNames", VideoDeviceNames, none),
-        V("SourceDeviceState", SourceDeviceState, quint8(0)),
-        V("CaptureDevice", CaptureDevice, 0),
-        V("CurrentDeviceName", CurrentDeviceName, none),
-        V("CrossbarSelection", CrossbarSelection, 0),
-        V("CrossbarSelection2", CrossbarSelection2, 0),
-        V("DslrSource", DslrSource, false),
-        V("LiveSourceOn", LiveSourceOn, false),
-        V("LiveSourceOnSaved", LiveSourceOnSaved, false),
-        V("LiveStreamRunning", LiveStreamRunning, false),
-        V("EVFLiveActive", EVFLiveActive, false),
-        V("LiveMixOn", LiveMixOn, true),
-        V("DvVcrMode", DvVcrMode, false),
-        V("VideoInputPagesAvailable", VideoInputPagesAvailable, false),
-        V("CaptureDeviceTimedOut", CaptureDeviceTimedOut, true),
-        V("VideoFrameCount", VideoFrameCount, 0),
-        V("VideoStreamWidths", VideoStreamWidths, 0),
-        V("VideoStreamHeights", VideoStreamHeights, 0),
+        P("SetupMode", setup, &CaptureSetup::SetupMode, &CaptureSetup::SetSetupMode, quint8(1)),
+        P("CameraSDK", setup, &CaptureSetup::CameraSDK, &CaptureSetup::SetCameraSDK, quint8(0)),
+        P("MappedCameraCount", setup, &CaptureSetup::MappedCameraCount, &CaptureSetup::SetMappedCameraCount,
+          quint8(255)),
+        P("DSLRShotPending", setup, &CaptureSetup::DSLRShotPending, &CaptureSetup::SetDSLRShotPending, false),
+        P("RemoteShootState", setup, &CaptureSetup::RemoteShootState, &CaptureSetup::SetRemoteShootState, quint8(0)),
+        P("DscPreviewGrab", setup, &CaptureSetup::DscPreviewGrab, &CaptureSetup::SetDscPreviewGrab, false),
+        P("DscPreviewAv", setup, &CaptureSetup::DscPreviewAv, &CaptureSetup::SetDscPreviewAv, 0),
+        P("DscPreviewTv", setup, &CaptureSetup::DscPreviewTv, &CaptureSetup::SetDscPreviewTv, 0),
+        P("VideoStreamCount", streams, &CaptureStreams::VideoStreamCount, &CaptureStreams::SetVideoStreamCount, 1),
+        P("FolderStreamCount", streams, &CaptureStreams::FolderStreamCount, &CaptureStreams::SetFolderStreamCount, 1),
+        P("CurrentVideoStream", streams, &CaptureStreams::CurrentVideoStream, &CaptureStreams::SetCurrentVideoStream,
+          0),
+        P("CurrentFolderStream", streams, &CaptureStreams::CurrentFolderStream, &CaptureStreams::SetCurrentFolderStream,
+          0),
+        P("ChosenVideoStream", streams, &CaptureStreams::ChosenVideoStream, &CaptureStreams::SetChosenVideoStream, 0),
+        P("ChosenFolderStream", streams, &CaptureStreams::ChosenFolderStream, &CaptureStreams::SetChosenFolderStream,
+          0),
+        PA("WatchFolders", setup, &CaptureSetup::WatchFolders, &CaptureSetup::SetWatchFolder, 4,
+           static_cast<TWatchFolder*>(nullptr)),
+        P("LastVideoStream", streams, &CaptureStreams::LastVideoStream, &CaptureStreams::SetLastVideoStream, -1),
+        P("CachedVideoStream", streams, &CaptureStreams::CachedVideoStream, &CaptureStreams::SetCachedVideoStream, 0),
+        P("CachedFolderStream", streams, &CaptureStreams::CachedFolderStream, &CaptureStreams::SetCachedFolderStream,
+          0),
+        PA("VideoStreamDevices", streams, &CaptureStreams::VideoStreamDevices, &CaptureStreams::SetVideoStreamDevice, 4,
+           0),
+        PA("VideoDeviceNames", streams, &CaptureStreams::VideoDeviceNames, &CaptureStreams::SetVideoDeviceName, 4,
+           none),
+        PA("SourceDeviceState", live, &Live::SourceDeviceState, &Live::SetSourceDeviceState, 4, quint8(0)),
+        P("CaptureDevice", setup, &CaptureSetup::CaptureDevice, &CaptureSetup::SetCaptureDevice, 0),
+        P("CurrentDeviceName", setup, &CaptureSetup::CurrentDeviceName, &CaptureSetup::SetCurrentDeviceName, none),
+        PA("CrossbarSelection", setup, &CaptureSetup::CrossbarSelection, &CaptureSetup::SetCrossbarSelection,
+           CaptureSetup::CrossbarSlots, 0),
+        PA("CrossbarSelection2", setup, &CaptureSetup::CrossbarSelection2, &CaptureSetup::SetCrossbarSelection2,
+           CaptureSetup::CrossbarSlots, 0),
+        P("DslrSource", live, &Live::DslrSource, &Live::SetDslrSource, false),
+        P("LiveSourceOn", live, &Live::LiveSourceOn, &Live::SetLiveSourceOn, false),
+        P("LiveSourceOnSaved", live, &Live::LiveSourceOnSaved, &Live::SetLiveSourceOnSaved, false),
+        P("LiveStreamRunning", live, &Live::LiveStreamRunning, &Live::SetLiveStreamRunning, false),
+        P("EVFLiveActive", live, &Live::EVFLiveActive, &Live::SetEVFLiveActive, false),
+        P("LiveMixOn", setup, &CaptureSetup::LiveMixOn, &CaptureSetup::SetLiveMixOn, true),
+        P("DvVcrMode", setup, &CaptureSetup::DvVcrMode, &CaptureSetup::SetDvVcrMode, false),
+        P("VideoInputPagesAvailable", setup, &CaptureSetup::VideoInputPagesAvailable,
+          &CaptureSetup::SetVideoInputPagesAvailable, false),
+        P("CaptureDeviceTimedOut", live, &Live::CaptureDeviceTimedOut, &Live::SetCaptureDeviceTimedOut, true),
+        P("VideoFrameCount", live, &Live::VideoFrameCount, &Live::SetVideoFrameCount, 0),
+        // The capture size per video stream, set as one.
+        {"VideoStreamWidths and VideoStreamHeights",
+         [] {
+             for (int i = 0; i < 4; ++i)
+                 if (model::streams().VideoStreamWidths(i) != 0 || model::streams().VideoStreamHeights(i) != 0)
+                     return false;
+             return true;
+         },
+         [] {
+             for (int i = 0; i < 4; ++i)
+                 model::streams().SetVideoStreamSize(i, 720 + i, 576 + i);
+         }},
 
         G<Pair>("CaptureWidth, CaptureHeight", [&display] { return Pair{display.CaptureWidth(), display.CaptureHeight()}; },
                 [&display](const Pair& v) { display.SetCaptureSize(v[0], v[1]); }, Pair{0, 0}),

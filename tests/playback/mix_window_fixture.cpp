@@ -32,7 +32,7 @@ void MixWindowFixture::SetUp()
         s.file.Height = 30;
     });
     Form1->CreateBitmaps();
-    Form1->Image1.fill(QColor(200, 0, 0));
+    model::live().DrawImage1([](QImage& picture) { picture.fill(QColor(200, 0, 0)); });
     folder = TestFolder() + "frames/";
     QDir().mkpath(folder);
     FrameFolder = folder;

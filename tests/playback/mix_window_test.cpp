@@ -8,8 +8,11 @@
 #include "core/dialog_responder.h"
 #include "core/image_file_io.h"
 #include "core/image_routines.h"
+#include "model/capture_streams.h"
 #include "model/display.h"
+#include "model/live.h"
 #include "model/open_project.h"
+#include "model/options.h"
 #include "model/program_state.h"
 #include "playback/chroma_key_window.h"
 #include "playback/mix_controls.h"
@@ -211,7 +214,7 @@ TEST_F(MixWindow, FullStoredShowsTheStoredFrameAndFullLiveTheLiveOne)
 {
     WriteFrame("a.bmp", QColor(0, 0, 200));
     Frames({"a.bmp"});
-    LiveSourceOn = false;
+    model::live().SetLiveSourceOn(false);
     mix->cb_safe->setChecked(false);
     mix->b_0->click();
     EXPECT_EQ(mix->tb->value(), 0);
@@ -229,7 +232,7 @@ TEST_F(MixWindow, AWavImportedIntoTheProjectShowsTheMixAtFullLive)
 {
     WriteFrame("a.bmp", QColor(0, 0, 200));
     Frames({"a.bmp"});
-    LiveSourceOn = false;
+    model::live().SetLiveSourceOn(false);
     mix->b_0->click();
     ASSERT_EQ(mix->tb->value(), 0);
     testkit::OpenProject(testkit::MakeFolder(testkit::TestFolder() + "film"));
@@ -363,7 +366,7 @@ TEST_F(MixWindow, AGridStepOfZeroStillRenders)
 TEST_F(MixWindow, ARenderThatKeepsFailingStopsRebuildingAfterAFewTries)
 {
     for (int i = 0; i < 6; ++i) {
-        Form1->Image1 = QImage();  // nothing to render from
+        model::live().SetImage1(QImage());  // nothing to render from
         Form1->t_Grabber2Timer();
     }
     EXPECT_EQ(Form1->RenderFailures, 6);
@@ -380,22 +383,75 @@ TEST_F(MixWindow, SwitchingToAFolderSourceTurnsTheSqueezeOff)
     mix->b_folder2->click();
     EXPECT_FALSE(model::display().SqueezeMode169());
     EXPECT_FALSE(model::display().SqueezeMode43());
-    EXPECT_FALSE(LiveSourceOn);
+    EXPECT_FALSE(model::live().LiveSourceOn());
     EXPECT_FALSE(mix->cb_live->isChecked());
-    EXPECT_EQ(CurrentFolderStream, 1);
+    EXPECT_EQ(model::streams().CurrentFolderStream(), 1);
     EXPECT_EQ(model::display().CaptureWidth(), 64);
     EXPECT_EQ(model::display().SafeMarginX(), 3);
+}
+
+// Nobody refreshes the caption: it follows the source and the stream shown as they change.
+TEST_F(MixWindow, TheCaptionNamesTheSourceShownAsItChanges)
+{
+    const auto tag = [this] {
+        const QString title = mix->windowTitle();
+        const qsizetype at = title.lastIndexOf(" - ");
+        return at < 0 ? QString() : title.mid(at + 3, title.indexOf(':', at) - at - 3);
+    };
+    const struct {
+        bool live;
+        int video;
+        int folder;
+        const char* tag;
+    } cases[] = {{true, 2, 0, "V3"}, {true, 0, 0, "V1"}, {false, 0, 0, "F1"}, {false, 0, 3, "F4"}, {true, 0, 3, "V1"}};
+    for (const auto& c : cases) {
+        model::live().SetLiveSourceOn(c.live);
+        model::streams().SetCurrentVideoStream(c.video);
+        model::streams().SetCurrentFolderStream(c.folder);
+        EXPECT_EQ(tag().toStdString(), c.tag) << mix->windowTitle().toStdString();
+    }
+    mix->b_folder2->click();
+    EXPECT_EQ(tag().toStdString(), "F2") << mix->windowTitle().toStdString();
 }
 
 TEST_F(MixWindow, ALiveSourceWithoutADeviceIsRefused)
 {
     Form1->m_captureDevs.clear();
-    DslrSource = false;
-    LiveSourceOn = false;
+    model::live().SetDslrSource(false);
+    model::live().SetLiveSourceOn(false);
     Responder().SetAnswer("Please connect capture device first", myDialogs::mbOK);
     mix->b_live2->click();
     EXPECT_EQ(Asked("Please connect capture device first"), 1);
-    EXPECT_FALSE(LiveSourceOn);
+    EXPECT_FALSE(model::live().LiveSourceOn());
+}
+
+// The live buttons show the devices' states as they change, with nobody refreshing them; with a still
+// source and no video reference the video streams have no devices, so a state set is taken back.
+TEST_F(MixWindow, LiveButtonFacesFollowTheDeviceStates)
+{
+    model::OptionValues values = model::options().Values();
+    values.source = model::Options::SourceKind::Video;
+    values.cb_vRef = false;
+    model::options().Set(values);
+    model::streams().SetVideoStreamCount(2);
+    const struct {
+        int stream;
+        quint8 state;
+    } cases[] = {{1, 3}, {1, 2}, {0, 1}, {0, 2}, {1, 1}};
+    for (const auto& c : cases) {
+        model::live().SetSourceDeviceState(c.stream, c.state);
+        const QToolButton* button = c.stream == 0 ? mix->b_live : mix->b_live2;
+        const Faces faces = LiveSourceFaces(c.stream, c.state);
+        EXPECT_EQ(button->property("faceNormal").toInt(), faces.up) << c.stream << " " << int(c.state);
+        EXPECT_EQ(button->property("faceDown").toInt(), faces.down) << c.stream << " " << int(c.state);
+    }
+
+    values.source = model::Options::SourceKind::Folder;
+    model::options().Set(values);
+    const QVariant shown = mix->b_live2->property("faceNormal");
+    model::live().SetSourceDeviceState(1, 2);
+    EXPECT_EQ(model::live().SourceDeviceState(1), 0);
+    EXPECT_EQ(mix->b_live2->property("faceNormal"), shown);
 }
 
 TEST_F(MixWindow, SafeButtonAndOverlayMenuSetTheChecks)
@@ -465,10 +521,10 @@ TEST_F(MixWindow, PlaybackAndExportForceTheFolderSourceOnlyWhenAsked)
                          + std::to_string(c.live));
             (c.folderType ? f_properties->rb_folder : f_properties->rb_video)->setChecked(true);
             Form1->MenuItem(mainmenu::FindMenuId(f.option).value())->setChecked(c.option);
-            LiveSourceOn = c.live;
+            model::live().SetLiveSourceOn(c.live);
             window->cb_live->setChecked(c.live);
             f.force();
-            EXPECT_EQ(LiveSourceOn, c.live && !c.switched);
+            EXPECT_EQ(model::live().LiveSourceOn(), c.live && !c.switched);
             EXPECT_EQ(window->cb_live->isChecked(), c.live && !c.switched);
         }
 }

@@ -7,8 +7,10 @@
 #include "core/list_view.h"
 #include "model/display.h"
 #include "model/frame_list.h"
+#include "model/live.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
+#include "model/time_lapse.h"
 #include "playback/histogram_window.h"
 #include "playback/mix_window.h"
 #include "playback/rotoscope_window.h"
@@ -49,7 +51,7 @@ protected:
 
 TEST_F(MonitorWindows, HiddenScopesReadNothing)
 {
-    Form1->Image1 = Grey();
+    model::live().SetImage1(Grey());
     const QImage before = f_histogram->i_hist.copy();
     Form1->RefreshScopes();
     EXPECT_EQ(f_histogram->i_hist, before);
@@ -62,7 +64,7 @@ TEST_F(MonitorWindows, TheLivePictureReachesTheVisibleScopes)
     Item("WaveForm1")->trigger();
     ASSERT_TRUE(f_histogram->isVisible());
     ASSERT_TRUE(f_waveForm->isVisible());
-    Form1->Image1 = Grey();
+    model::live().SetImage1(Grey());
     Form1->RefreshScopes();
     EXPECT_EQ(At(f_histogram->i_hist, 128, 60), 0x0000ffu);  // the blue curve over the bar
     EXPECT_EQ(At(f_histogram->i_hist, 100, 60), 0x808080u);
@@ -94,7 +96,7 @@ TEST_F(MonitorWindows, TheLivePictureReachesTheVisibleScopes)
     const QImage before = f_histogram->i_hist.copy();
     QImage dark = Grey();
     dark.fill(QColor(40, 40, 40));
-    Form1->Image1 = dark;
+    model::live().SetImage1(dark);
     Form1->RefreshScopes();
     EXPECT_EQ(f_histogram->i_hist, before);
 }
@@ -104,7 +106,7 @@ TEST_F(MonitorWindows, GainCorrectionsKeepTheScopesUnfed)
     Item("Histogram1")->trigger();
     f_evfgain->cb_gain->setChecked(true);
     const QImage before = f_histogram->i_hist.copy();
-    Form1->Image1 = Grey();
+    model::live().SetImage1(Grey());
     Form1->RefreshScopes();
     EXPECT_EQ(f_histogram->i_hist, before);
 }
@@ -114,17 +116,17 @@ TEST_F(MonitorWindows, WhileFramesAreAveragedTheyReachTheScopesOnlyWithTheAverag
     Item("Histogram1")->trigger();
     ASSERT_FALSE(f_properties->cb_showAver->isChecked());
     f_averager->Averaging = true;
-    LastLiveFrameTime = 0;
+    model::timeLapse().SetLastLiveFrameTime(0);
     const QImage before = f_histogram->i_hist.copy();
-    Form1->Image1 = Grey();
+    model::live().SetImage1(Grey());
     Form1->RefreshScopes();
     EXPECT_EQ(f_histogram->i_hist, before);
-    EXPECT_EQ(LastLiveFrameTime, 0);
+    EXPECT_EQ(model::timeLapse().LastLiveFrameTime(), 0);
 
     f_properties->cb_showAver->setChecked(true);
     Form1->RefreshScopes();
     EXPECT_NE(f_histogram->i_hist, before);
-    EXPECT_GT(LastLiveFrameTime, 0);
+    EXPECT_GT(model::timeLapse().LastLiveFrameTime(), 0);
     f_averager->Averaging = false;
 }
 
@@ -250,8 +252,8 @@ TEST_F(RotoscopeWindow, WithALiveCameraTheStoredSideShowsTheReferenceOfTheCurren
     model::frames().SetSequenceFrameCount(10);
     model::project().SetGrabberReady(true);
     f_windowMIX->se->setValue(128);
-    LiveStreamRunning = true;
-    LiveSourceOn = true;
+    model::live().SetLiveStreamRunning(true);
+    model::live().SetLiveSourceOn(true);
     const auto distance = [](const QImage& picture, const QImage& reference) {
         int sum = 0;
         for (int x = 10; x < 150; x += 7)
@@ -268,7 +270,7 @@ TEST_F(RotoscopeWindow, WithALiveCameraTheStoredSideShowsTheReferenceOfTheCurren
         EXPECT_LT(distance(Form1->fi_shot, reference), distance(Form1->fi_shot, frame0));
         EXPECT_LT(distance(Form1->fi_shot, reference), distance(Form1->fi_shot, testkit::FfmpegFrame(clip, current - 2)));
     }
-    LiveStreamRunning = false;
+    model::live().SetLiveStreamRunning(false);
 }
 
 TEST_F(RotoscopeWindow, OutsideRotoscopeModeTheButtonsDoNothing)

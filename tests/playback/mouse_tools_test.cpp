@@ -5,7 +5,9 @@
 #include "capture/cam_remote_window.h"
 #include "core/dialog_responder.h"
 #include "core/list_view.h"
+#include "model/capture_setup.h"
 #include "model/display.h"
+#include "model/live.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
 #include "model/session.h"
@@ -296,7 +298,7 @@ TEST_F(MouseToolsWindow, AMarkerWithinThreePixelsIsDraggedAndStoredAFartherClick
 TEST_F(MouseToolsWindow, BrushDrawsInTheMarkerColourAndTheRightButtonErasesFiveWider)
 {
     EnterMarkers();
-    LiveSourceOn = true;
+    model::live().SetLiveSourceOn(true);
     Form1->i_drawBoard.fill(Qt::white);
     model::display().SetBrushSize(2);
     mix->col_marker = Qt::blue;
@@ -319,7 +321,7 @@ TEST_F(MouseToolsWindow, BrushDrawsInTheMarkerColourAndTheRightButtonErasesFiveW
 TEST_F(MouseToolsWindow, AStrokeWhoseDrawingCannotBeSavedSaysSoAndKeepsTheStroke)
 {
     EnterMarkers();
-    LiveSourceOn = true;
+    model::live().SetLiveSourceOn(true);
     model::project().Commit({testkit::TestFolder() + "missing/", testkit::TestFolder() + "missing/folder/", "p",
                              testkit::TestFolder() + "missing/folder/p.kvo"});
     myDialogs::Responder().SetAnswer("The drawing could not be saved", myDialogs::mbOK);
@@ -338,7 +340,7 @@ TEST_F(MouseToolsWindow, AStrokeWhoseDrawingCannotBeSavedSaysSoAndKeepsTheStroke
 TEST_F(MouseToolsWindow, TheLineToolShowsARubberLineAndDrawsItOnRelease)
 {
     EnterMarkers();
-    LiveSourceOn = true;
+    model::live().SetLiveSourceOn(true);
     Form1->i_drawBoard.fill(Qt::black);
     mix->col_marker = Qt::green;
     mix->lsb_lineClick();
@@ -475,7 +477,7 @@ TEST_F(MouseToolsWindow, ClearAsksAndClearsOnlyOnYes)
 
 TEST_F(MouseToolsWindow, TheAFFrameGoesToTheCameraOnlyWithTheZoomFrameOption)
 {
-    CameraSDK = 2;
+    model::captureSetup().SetCameraSDK(2);
     f_camRemote->EVFCoordSize = QSize(720, 480);
     Menu(mainmenu::id::EVFZoomFrame1, true);
     mix->fi_showMouseDown(Qt::LeftButton, {}, {40, 30});
@@ -509,7 +511,7 @@ TEST_F(MouseToolsWindow, DoubleClickSizesTheMixWindowAndTheWheelSwitchesTheLiveV
 
 TEST_F(MouseToolsWindow, TheMagnifierShowsThePixelUnderTheMouseAndHoldsALockedPoint)
 {
-    LiveSourceOn = true;
+    model::live().SetLiveSourceOn(true);
     f_zoom->resize(300, 200);
     f_zoom->show();
     ASSERT_TRUE(Until([] { return f_zoom->fi_zoom.width() > 1; }));
@@ -556,7 +558,7 @@ TEST_F(MouseToolsWindow, TheMagnifierFetchesTheStoredFrameOfAFolderSource)
     StillFolders[0] = folder;
     Frames({"a.bmp", "b.bmp"});
     f_properties->rb_folder->setChecked(true);
-    LiveSourceOn = false;
+    model::live().SetLiveSourceOn(false);
     mix->tb->setValue(0);
     f_zoom->show();
     model::display().SetZoomUsesStillPicture(true);

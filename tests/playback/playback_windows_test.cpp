@@ -8,12 +8,15 @@
 #include "core/dialog_responder.h"
 #include "core/image_file_io.h"
 #include "core/list_view.h"
+#include "model/capture_setup.h"
+#include "model/capture_streams.h"
 #include "model/display.h"
 #include "model/frame_list.h"
 #include "model/open_project.h"
 #include "model/playback.h"
 #include "model/program_state.h"
 #include "model/session.h"
+#include "model/time_lapse.h"
 #include "playback/aux_monitor_window.h"
 #include "playback/big_timecode_window.h"
 #include "playback/instant_playback_window.h"
@@ -223,11 +226,11 @@ TEST_F(PlaybackWindows, PlayButtonsOpenTheSettingsOnTheRightAndPlayTheSelectionW
     EXPECT_TRUE(shown);
 
     // While a time lapse works the settings stay closed.
-    TimeLapseState = 3;
+    model::timeLapse().SetTimeLapseState(3);
     shown = false;
     Form1->DiskPlaybackSettings1Click();
     EXPECT_FALSE(f_dpSets->isVisible());
-    TimeLapseState = 0;
+    model::timeLapse().SetTimeLapseState(0);
 
     QTest::mousePress(mix->mi_playPP, Qt::LeftButton, Qt::AltModifier);
     EXPECT_TRUE(model::session().PlayFromXseq());
@@ -547,18 +550,21 @@ TEST_F(PlaybackWindows, MarkersAreDrawnOnThePictureWhileShown)
 
 TEST_F(PlaybackWindows, TheFolderSplitViewTilesEachFoldersPicture)
 {
-    std::array<TWatchFolder*, 4> saved = WatchFolders;
+    std::array<TWatchFolder*, 4> saved = model::captureSetup().WatchFolders();
     TWatchFolder first, second, third;
     first.Image32 = testkit::SolidImage(8, 6, QColor(0, 0, 250));
     second.setPbsStatus(pbsTransferring);
     second.Image32 = testkit::SolidImage(8, 6, QColor(250, 250, 0));
-    WatchFolders = {&first, &second, &third, nullptr};
-    FolderStreamCount = 3;
+    const std::array<TWatchFolder*, 4> tiles = {&first, &second, &third, nullptr};
+    for (int n = 0; n < 4; ++n)
+        model::captureSetup().SetWatchFolder(n, tiles[size_t(n)]);
+    model::streams().SetFolderStreamCount(3);
     model::display().SetPreviewSize(2, 16, 12);
     Form1->ComposeFolderSplitView();
-    WatchFolders = saved;
+    for (int n = 0; n < 4; ++n)
+        model::captureSetup().SetWatchFolder(n, saved[size_t(n)]);
 
-    const QImage& tiled = Form1->Image1;
+    const QImage& tiled = model::live().Image1();
     // Tiles 20 x 15: two above (y 0) and the third centred below at y = H div 2.
     EXPECT_TRUE(Near(tiled.pixel(5, 5), QColor(0, 0, 250)));
     EXPECT_TRUE(Near(tiled.pixel(25, 5), Qt::black));  // a folder being written to is left out

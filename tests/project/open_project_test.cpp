@@ -8,6 +8,8 @@
 #include "core/list_view.h"
 #include "core/project_place.h"
 #include "core/text_file.h"
+#include "model/capture_setup.h"
+#include "model/capture_streams.h"
 #include "model/display.h"
 #include "model/frame_list.h"
 #include "model/open_project.h"
@@ -397,14 +399,14 @@ TEST_F(OpenProject, TheFullResetClearsThePreviousProject)
     f_properties->rb_cap3->setText("USB Camera");
     f_properties->m_folder2->setPlainText("/shots/");
     f_properties->l_filewarn1->setText("WAITING FOR A FILE");
-    VideoStreamCount = 3;
-    FolderStreamCount = 2;
-    VideoDeviceNames[1] = "USB Camera";
-    CrossbarSelection[4] = 2;
+    model::streams().SetVideoStreamCount(3);
+    model::streams().SetFolderStreamCount(2);
+    model::streams().SetVideoDeviceName(1, "USB Camera");
+    model::captureSetup().SetCrossbarSelection(4, 2);
     CaptureFps = 30;
     model::playback().SetFirstFrameNumber(0);
-    RemoteShootState = 1;
-    MappedCameraCount = 2;
+    model::captureSetup().SetRemoteShootState(1);
+    model::captureSetup().SetMappedCameraCount(2);
     model::display().SetLipsyncInfoText("AI");
     f_io->Settings.WatchedFolders[0] = "/shots/";
     f_io->Settings.FolderStreamSizes[0] = {1920, 1080};
@@ -432,15 +434,15 @@ TEST_F(OpenProject, TheFullResetClearsThePreviousProject)
     EXPECT_EQ(LastRotoscopeNumber, 0);
     EXPECT_EQ(SequenceCount + BackgroundCount + RotoscopeCount + MarkerCount, 0);
     EXPECT_EQ(f_io->Settings.AudioscopeIndex, 0);
-    EXPECT_EQ(VideoStreamCount, 1);
-    EXPECT_EQ(FolderStreamCount, 1);
-    EXPECT_TRUE(VideoDeviceNames[1].isEmpty());
-    EXPECT_EQ(CrossbarSelection[4], -1);
-    EXPECT_EQ(CrossbarSelection2[0], -1);
+    EXPECT_EQ(model::streams().VideoStreamCount(), 1);
+    EXPECT_EQ(model::streams().FolderStreamCount(), 1);
+    EXPECT_TRUE(model::streams().VideoDeviceNames(1).isEmpty());
+    EXPECT_EQ(model::captureSetup().CrossbarSelection(4), -1);
+    EXPECT_EQ(model::captureSetup().CrossbarSelection2(0), -1);
     EXPECT_EQ(CaptureFps, 24);
     EXPECT_EQ(model::playback().FirstFrameNumber(), 1);
-    EXPECT_EQ(RemoteShootState, 0);
-    EXPECT_EQ(MappedCameraCount, 255);
+    EXPECT_EQ(model::captureSetup().RemoteShootState(), 0);
+    EXPECT_EQ(model::captureSetup().MappedCameraCount(), 255);
     EXPECT_TRUE(model::display().LipsyncInfoText().isEmpty());
     EXPECT_TRUE(f_io->Settings.WatchedFolders[0].isEmpty());
     EXPECT_EQ(f_io->Settings.FolderStreamSizes[0].width, 0);
@@ -533,7 +535,7 @@ TEST_F(OpenProject, APictureInTheWatchedFolderBeforeTheOpenIsNeverDeliveredOneCo
                         "source=f\r\ngflwidth0=400\r\ngflheight0=300\r\nfolder_path0=" +
                         folder + "|\r\n[SEQUENCES]\r\nindex=0\r\n")
                            .toUtf8());
-    TWatchFolder* watch = WatchFolders[0];
+    TWatchFolder* watch = model::captureSetup().WatchFolders(0);
     ASSERT_NE(watch, nullptr);
     QStringList arrived;
     watch->OnAcquired = [&arrived](qint32, qint32, const QString& name) { arrived << name; };

@@ -1,6 +1,8 @@
 #include "project/persistence_window.h"
 
 #include "app/forms.h"
+#include "model/capture_setup.h"
+#include "model/capture_streams.h"
 #include "model/display.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
@@ -402,20 +404,20 @@ TEST_F(PersistenceRoutines, WithoutAProjectNoSideFileIsWritten)
 TEST_F(PersistenceRoutines, CameraFunctionsBesideTheProjectFile)
 {
     testkit::CommitProject(testkit::MakeFolder(testkit::TestFolder() + "/Walk"));
-    FolderStreamCount = 3;
+    model::streams().SetFolderStreamCount(3);
     Tf_io io;
     io.LoadCameraFunctions();
-    EXPECT_EQ(MappedCameraCount, 255);  // no file yet
+    EXPECT_EQ(model::captureSetup().MappedCameraCount(), 255);  // no file yet
 
     io.cb_camF = {2, -1, 0, 1};
     ASSERT_TRUE(io.SaveCameraFunctions());
-    EXPECT_EQ(MappedCameraCount, 3);
+    EXPECT_EQ(model::captureSetup().MappedCameraCount(), 3);
     EXPECT_EQ(text_file::Read(model::project().ProjectFolder() + "Walk.cam").lines, (QStringList{"2", "-1", "0", "1"}));
 
     io.cb_camF = {-1, -1, -1, -1};
     io.LoadCameraFunctions();
     EXPECT_EQ(io.cb_camF, (std::array<qint32, 4>{2, -1, 0, 1}));
-    EXPECT_EQ(MappedCameraCount, 3);
+    EXPECT_EQ(model::captureSetup().MappedCameraCount(), 3);
 }
 
 TEST_F(PersistenceRoutines, LayerChoicesOfTheCurrentSequence)

@@ -5,6 +5,7 @@
 #include "core/my_dialogs.h"
 #include "core/project_place.h"
 #include "core/text_file.h"
+#include "model/capture_streams.h"
 #include "model/display.h"
 #include "model/open_project.h"
 #include "model/playback.h"
@@ -42,7 +43,7 @@ TEST_F(ProjectFileWindow, SaveWritesTheVariablesAndMemosWithCrLf)
 {
     CaptureFps = 25;
     model::display().SetMixValue(90);
-    VideoDeviceNames[0] = "USB Video";
+    model::streams().SetVideoDeviceName(0, "USB Video");
     LastSequenceNumber = 3;
     io.m_project = {"Clay Walk"};
     io.m_sequences = {"/p/a_seq/a0001.jpg|3|a|10|95|1|3|"};

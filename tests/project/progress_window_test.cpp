@@ -2,6 +2,7 @@
 
 #include "capture/cam_remote_window.h"
 #include "core/flat_progress_bar.h"
+#include "model/capture_setup.h"
 #include "model/program_state.h"
 #include "model/progress.h"
 
@@ -27,7 +28,7 @@ protected:
     {
         window.hide();
         f_camRemote = nullptr;
-        RemoteShootState = 0;
+        model::captureSetup().SetRemoteShootState(0);
         model::progress().SetActionRunning(false);
         while (QApplication::overrideCursor())
             QApplication::restoreOverrideCursor();
@@ -125,7 +126,7 @@ TEST_F(ProgressWindow, EscapeClearsTheStopFlagOtherKeysDoNot)
     EXPECT_FALSE(model::progress().ActionRunning());
 
     model::progress().SetActionRunning(true);
-    RemoteShootState = 1;  // a DSLR series is told to end as well
+    model::captureSetup().SetRemoteShootState(1);  // a DSLR series is told to end as well
     window.FormKeyDown(27);
     EXPECT_FALSE(model::progress().ActionRunning());
 }
@@ -133,10 +134,10 @@ TEST_F(ProgressWindow, EscapeClearsTheStopFlagOtherKeysDoNot)
 TEST_F(ProgressWindow, HandlersCopeWithWindowsNotCreated)
 {
     f_camRemote = nullptr;
-    RemoteShootState = 1;
+    model::captureSetup().SetRemoteShootState(1);
     window.FormKeyDown(27);
     window.FormMouseDown();
-    RemoteShootState = 0;
+    model::captureSetup().SetRemoteShootState(0);
     window.show();
     window.Panel1Click();
     EXPECT_FALSE(window.isVisible());
@@ -158,13 +159,13 @@ TEST_F(ProgressWindow, MouseDownAndPanelClickInterrupt)
 TEST_F(ProgressWindow, CloseIsRefusedDuringADslrSeries)
 {
     window.show();
-    RemoteShootState = 1;
+    model::captureSetup().SetRemoteShootState(1);
     EXPECT_FALSE(window.close());
     EXPECT_TRUE(window.isVisible());
     ClickPanel1();
     EXPECT_TRUE(window.isVisible());
 
-    RemoteShootState = 2;
+    model::captureSetup().SetRemoteShootState(2);
     EXPECT_TRUE(window.close());
     EXPECT_FALSE(window.isVisible());
 }

@@ -10,6 +10,7 @@
 #include "core/list_view.h"
 #include "core/text_file.h"
 #include "core/image_file_io.h"
+#include "model/capture_setup.h"
 #include "model/open_project.h"
 #include "model/options.h"
 #include "model/program_state.h"
@@ -659,7 +660,7 @@ TEST_F(Chooser, NewProjectOpensTheCreatedProject)
     EXPECT_EQ(model::project().ProjectFile(), folder + "Bounce.kvo");
     EXPECT_EQ(model::project().ProjectsLocation(), rootB) << "the project's parent";
     EXPECT_TRUE(model::project().ProjectOpen());
-    EXPECT_TRUE(CurrentDeviceName.isEmpty());
+    EXPECT_TRUE(model::captureSetup().CurrentDeviceName().isEmpty());
     EXPECT_FALSE(f_gate->t_gate->isActive());
     EXPECT_FALSE(f_gate->isVisible());
     EXPECT_EQ(LastLines(), QStringList{rootB + "Bounce.kvo"});

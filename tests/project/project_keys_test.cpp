@@ -7,6 +7,8 @@
 #include "core/project_place.h"
 #include "core/text_file.h"
 #include "export/export_window.h"
+#include "model/capture_setup.h"
+#include "model/capture_streams.h"
 #include "model/display.h"
 #include "model/open_project.h"
 #include "model/playback.h"
@@ -196,7 +198,9 @@ TEST_F(ProjectKeys, EveryKeyIsAppliedToItsControlAndTheControlIsSaved)
             // The source kind is changed and saved by the settings window's own test.
             {"source", "f", {[p] { return QString(p->rb_folder->isChecked() ? "f" : p->rb_twain->isChecked() ? "t" : "v"); }, {}}},
             // Folder with live reference; the change to the plain folder mode clears the reference too.
-            {"sourcemode", "4", {[] { return QString::number(SetupMode); }, [] { SetupMode = 2; }}},
+            {"sourcemode", "4",
+             {[] { return QString::number(model::captureSetup().SetupMode()); },
+              [] { model::captureSetup().SetSetupMode(2); }}},
             {"audiohint", "0", Menu("ShowAudioscopeHint1")},
             {"lsyncinfo", "1", Menu("ShowLipsyncInfo1")},
             {"liveref", "1", Check(p->cb_vRef)},
@@ -216,14 +220,19 @@ TEST_F(ProjectKeys, EveryKeyIsAppliedToItsControlAndTheControlIsSaved)
             {"sheight", "", Derived()},
             {"twain_depth", "24", Variable(record.TwainDepth, 8)},
             {"twain_dpi", "300.5", Variable(record.TwainDpi, 150.25)},
-            {"folder_cnt", "2", Variable(FolderStreamCount, 3)},
+            {"folder_cnt", "2",
+             Value(model::streams(), &model::CaptureStreams::FolderStreamCount,
+                   &model::CaptureStreams::SetFolderStreamCount, 3)},
         });
         for (int n = 0; n < 4; ++n)
             c.push_back({QString("folder_path%1").arg(n), folders[size_t(n)] + '|', folderPlace(n, folders[size_t(3 - n)])});
-        c.push_back({"refdevs_cnt", "2", Variable(VideoStreamCount, 3)});
+        c.push_back({"refdevs_cnt", "2",
+                     Value(model::streams(), &model::CaptureStreams::VideoStreamCount,
+                           &model::CaptureStreams::SetVideoStreamCount, 3)});
         for (int n = 0; n < 4; ++n)
             c.push_back({QString("refdev%1").arg(n), QString("Bench Cam %1").arg(n),
-                         Text(VideoDeviceNames[size_t(n)], QString("Desk Cam %1").arg(n))});
+                         {[n] { return model::streams().VideoDeviceNames(n); },
+                          [n] { model::streams().SetVideoDeviceName(n, QString("Desk Cam %1").arg(n)); }}});
         c.insert(c.end(), {
             {"folder_mode", "m",
              {[p] { return QString(p->rb_folderMove->isChecked() ? "m" : "c"); }, [p] { p->rb_folderCopy->setChecked(true); }}},

@@ -3,6 +3,7 @@
 #include "core/dialog_responder.h"
 #include "core/image_file_io.h"
 #include "core/list_view.h"
+#include "model/capture_streams.h"
 #include "model/display.h"
 #include "model/frame_list.h"
 #include "model/open_project.h"
@@ -307,7 +308,7 @@ TEST_F(ProjectWindow, OpenFolderOpensTheFolderInTheFileManager)
     platform::ScopedFake<platform::Shell> guard(shell);
     Table()->selectRow(0);
     f_project->OpenFolder1Click();
-    CurrentFolderStream = 0;
+    model::streams().SetCurrentFolderStream(0);
     f_properties->b_oFolderClick();
     EXPECT_EQ(shell.folders, (QStringList{CaptureFolder, watched}));
     EXPECT_TRUE(shell.files.isEmpty()) << S(shell.files.join(" / "));

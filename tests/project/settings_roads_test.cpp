@@ -9,12 +9,16 @@
 #include "core/dialog_responder.h"
 #include "core/project_place.h"
 #include "core/text_file.h"
+#include "model/capture_setup.h"
+#include "model/capture_streams.h"
 #include "model/display.h"
 #include "model/frame_list.h"
+#include "model/live.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
 #include "model/session.h"
 #include "model/startup.h"
+#include "model/time_lapse.h"
 #include "project/persistence_window.h"
 #include "project/program_settings.h"
 #include "project/project_file.h"
@@ -185,19 +189,19 @@ TEST_F(SettingsRoads, OkWithAProxyWidthThatIsNoNumberGivesDefaultPreviews)
 
 TEST_F(SettingsRoads, LiveViewOnTheFirstStreamIsKnownByItsName)
 {
-    VideoDeviceNames[0] = "EVF Live View";
+    model::streams().SetVideoDeviceName(0, "EVF Live View");
     f_properties->Button1Click();
-    EXPECT_TRUE(DslrSource);
-    EXPECT_EQ(SourceDeviceState[0], 1);
+    EXPECT_TRUE(model::live().DslrSource());
+    EXPECT_EQ(model::live().SourceDeviceState(0), 1);
 }
 
 TEST_F(SettingsRoads, ShowingSettingsWithoutACameraBindsNoDevice)
 {
     Form1->m_captureDevs.clear();
-    CaptureDevice = -1;
+    model::captureSetup().SetCaptureDevice(-1);
     f_properties->FormShow();
     EXPECT_EQ(f_properties->rb_cap1->text(), "No Device");
-    EXPECT_FALSE(DslrSource);
+    EXPECT_FALSE(model::live().DslrSource());
     EXPECT_EQ(f_properties->cb_capDevices->count(), 1);
     EXPECT_EQ(f_properties->cb_capDevices->itemText(0), "EVF Live View");
 }
@@ -224,10 +228,10 @@ TEST_F(SettingsRoads, OkBindsTheDeviceTheListShowsForAnEmptyFirstStream)
         Responder().SetAnswer("Please 'Set' video source first.", myDialogs::mbOK);
         Responder().SetAnswer("No camera was found", myDialogs::mbOK);
         Form1->m_captureDevs = c.devices;
-        CaptureDevice = 0;
-        CurrentVideoStream = 0;
-        VideoStreamDevices[0] = -1;
-        VideoDeviceNames[0] = "No Device";
+        model::captureSetup().SetCaptureDevice(0);
+        model::streams().SetCurrentVideoStream(0);
+        model::streams().SetVideoStreamDevice(0, -1);
+        model::streams().SetVideoDeviceName(0, "No Device");
         f_properties->rb_video->setChecked(true);
         f_properties->FillDeviceList();
         f_properties->rb_cap1->setText("No Device");
@@ -254,7 +258,7 @@ TEST_F(SettingsRoads, TheTimecodeShowsANewFpsBaseAtOnce)
 
     // OK with a device bound.
     Form1->m_captureDevs = {"Bench Cam", "EVF Live View"};
-    CaptureDevice = 0;
+    model::captureSetup().SetCaptureDevice(0);
     f_properties->rb_video->setChecked(true);
     f_properties->FillDeviceList();
     f_properties->cb_capDevices->setCurrentText("Bench Cam");
@@ -268,7 +272,7 @@ TEST_F(SettingsRoads, TheTimecodeShowsANewFpsBaseAtOnce)
 TEST_F(SettingsRoads, TheScannerModeShowsItsPanelWithTestAcquire)
 {
     OpenProject();
-    SetupMode = 7;
+    model::captureSetup().SetSetupMode(7);
     f_properties->show();
     f_properties->FormShow();
     EXPECT_TRUE(f_properties->rb_twain->isChecked());
@@ -312,10 +316,10 @@ TEST_F(SettingsRoads, OtherStillCameraGivesFoldersOnlyToStreamsWithout)
     OpenProject();
     const QString own = testkit::MakeFolder(testkit::TestFolder() + "camera1");
     f_io->Settings.WatchedFolders = {own, "", "", ""};
-    FolderStreamCount = 2;
+    model::streams().SetFolderStreamCount(2);
     Responder().Clear();
     f_properties->SetupModeClick(5);
-    EXPECT_EQ(SetupMode, 5);
+    EXPECT_EQ(model::captureSetup().SetupMode(), 5);
     EXPECT_TRUE(f_properties->rb_folder->isChecked());
     EXPECT_EQ(f_io->Settings.WatchedFolders[0], own) << "a stream with a folder keeps it";
     EXPECT_EQ(f_io->Settings.WatchedFolders[1], model::project().ProjectFolder() + "FolderMonitor2/");
@@ -351,10 +355,10 @@ TEST_F(SettingsRoads, OtherStillCameraGivesFoldersOnlyToStreamsWithout)
     f_properties->SelectSetupMode(1);
     f_io->Settings.WatchedFolders = {};
     ASSERT_TRUE(f_io->ReadProjectSettings(model::project().ProjectFile(), false));
-    EXPECT_EQ(SetupMode, 5);
+    EXPECT_EQ(model::captureSetup().SetupMode(), 5);
     EXPECT_TRUE(f_properties->rb_folder->isChecked());
     EXPECT_EQ(f_io->Settings.WatchedFolders[1], model::project().ProjectFolder() + "FolderMonitor2/");
-    EXPECT_EQ(WatchFolders[1]->FindPath(), model::project().ProjectFolder() + "FolderMonitor2/");
+    EXPECT_EQ(model::captureSetup().WatchFolders(1)->FindPath(), model::project().ProjectFolder() + "FolderMonitor2/");
     EXPECT_EQ(f_io->Settings.FolderRefWidth[1], 1200) << "the grab compares with the kept size";
 }
 
@@ -527,7 +531,7 @@ TEST_F(CameraBindings, TheStoredBindingAllowsGrabsAfterTheProjectIsOpenedAgain)
             EXPECT_EQ(ListItems()[size_t(n)], n < c.cameras ? c.binding[size_t(n)] : -1) << n;
         Responder().Clear();
         EXPECT_TRUE(Form1->ShootCameras(false)) << testkit::AskedTexts().join(" / ").toStdString();
-        EXPECT_EQ(MappedCameraCount, c.cameras);
+        EXPECT_EQ(model::captureSetup().MappedCameraCount(), c.cameras);
     }
 }
 
@@ -564,7 +568,8 @@ TEST_F(CameraBindings, ABadFileIsReportedOrLeftToTheGrabsCountAndTheProjectOpens
         EXPECT_EQ(f_properties->CameraBinding, (std::array<qint32, 4>{0, 1, 2, 3}));
         EXPECT_EQ(ListItems()[0], 0);
         f_camRemote->SetDestinationFolder(0);
-        EXPECT_EQ(f_camRemote->Edit1->text(), WatchFolders[0]->FindPath()) << "the camera feeds F1";
+        EXPECT_EQ(f_camRemote->Edit1->text(), model::captureSetup().WatchFolders(0)->FindPath())
+            << "the camera feeds F1";
         EXPECT_EQ(Form1->ShootCameras(false), c.grabs);
         const QStringList asked = testkit::AskedTexts();
         ASSERT_EQ(asked.size(), c.asked.isEmpty() ? 0 : 1) << asked.join(" / ").toStdString();
@@ -579,7 +584,7 @@ TEST_F(SettingsRoads, EvfAutoOffAfterSixTicksOfAMinute)
     Form1->SetMenuHandler(mainmenu::id::EVFStartStopToggle1, [&toggles] { ++toggles; });
     Form1->MenuItem(mainmenu::id::EVFStartStopToggle1)->setChecked(true);
     testkit::OpenProject();
-    DslrSource = true;
+    model::live().SetDslrSource(true);
     f_properties->rse_EVFaOff->setValue(1);
     for (int tick = 1; tick <= 5; ++tick)
         f_properties->tm_evfoffTimer();
@@ -587,7 +592,7 @@ TEST_F(SettingsRoads, EvfAutoOffAfterSixTicksOfAMinute)
     f_properties->tm_evfoffTimer();
     EXPECT_EQ(toggles, 1) << "the sixth tick";
     // Lowering the minutes below the count still fires.
-    EvfIdleTicks = 40;
+    model::timeLapse().SetEvfIdleTicks(40);
     f_properties->tm_evfoffTimer();
     EXPECT_EQ(toggles, 2);
     f_properties->cb_useEVFaoff->setChecked(false);

@@ -2,6 +2,8 @@
 
 #include "core/lpt_remote.h"
 #include "core/list_view.h"
+#include "model/capture_setup.h"
+#include "model/capture_streams.h"
 #include "model/options.h"
 #include "model/program_state.h"
 #include "project/project_file.h"
@@ -172,7 +174,7 @@ TEST(SettingsWindow, SetupModesShowTheirPanels)
                           {6, false, true, false, true},  {7, false, false, true, false}};
     for (const Case& c : cases) {
         window.SelectSetupMode(c.mode);
-        EXPECT_EQ(SetupMode, c.mode);
+        EXPECT_EQ(model::captureSetup().SetupMode(), c.mode);
         EXPECT_TRUE(window.setupModes[c.mode - 1]->isChecked()) << c.mode;
         EXPECT_EQ(!window.p_svideo->isHidden(), c.video) << c.mode;
         EXPECT_EQ(!window.p_sFolder->isHidden(), c.folder) << c.mode;
@@ -234,11 +236,11 @@ TEST(SettingsWindow, ExposureTableOfShotsAndBrackets)
 TEST(SettingsWindow, CameraCombosSwapTheirBindings)
 {
     Tf_properties window;
-    FolderStreamCount = 1;
+    model::streams().SetFolderStreamCount(1);
     window.cb_camF2->setCurrentIndex(0);
     window.CameraBindingChange();
     EXPECT_EQ(window.cb_camF2->currentIndex(), 1) << "one stream: the choice is put back";
-    FolderStreamCount = 2;
+    model::streams().SetFolderStreamCount(2);
     window.cb_camF2->setCurrentIndex(0);
     window.CameraBindingChange();
     EXPECT_EQ(window.CameraBinding, (std::array<qint32, 4>{1, 0, 2, 3}));

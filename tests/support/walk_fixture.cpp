@@ -4,6 +4,8 @@
 #include "capture/capture_window.h"
 #include "core/dialog_responder.h"
 #include "core/list_view.h"
+#include "model/capture_setup.h"
+#include "model/live.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
 #include "platform/delay.h"
@@ -47,12 +49,12 @@ void WalkFixture::StartWalkWithDevice(const char* devices)
 {
     qputenv("ZOETRIX_VIDEO_DEVICES", devices);
     StartWalk();
-    SetupMode = 1;
+    model::captureSetup().SetSetupMode(1);
     f_properties->rb_video->setChecked(true);
     f_windowMIX->cb_live->setChecked(true);
     f_camera->OpenCaptureDevice();
-    ASSERT_TRUE(Until([] { return VideoFrameCount >= 3; }));
-    LiveSourceOn = true;
+    ASSERT_TRUE(Until([] { return model::live().VideoFrameCount() >= 3; }));
+    model::live().SetLiveSourceOn(true);
     VideoFolders[0] = CurrentSequenceFolder + "@Video_01/";
     CaptureFolder = VideoFolders[0];
     FrameFolder = VideoFolders[0];

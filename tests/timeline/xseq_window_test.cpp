@@ -10,6 +10,7 @@
 #include "core/decode_pool.h"
 #include "core/list_view.h"
 #include "core/text_file.h"
+#include "model/capture_streams.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
 #include "model/progress.h"
@@ -623,8 +624,8 @@ protected:
         XSequencer::SetUp();
         f_properties->rb_folder->setChecked(true);
         f_properties->cb_vRef->setChecked(false);
-        FolderStreamCount = 1;
-        CurrentFolderStream = 0;
+        model::streams().SetFolderStreamCount(1);
+        model::streams().SetCurrentFolderStream(0);
         PreviewFolders[0] = testkit::MakeFolder(folder + "X-Files/prev_01");
         StillThumbFolders[0] = folder + "X-Files/thumbs_01/";
         for (int i = 0; i < 3; ++i)
