@@ -1,20 +1,9 @@
 #include "model/display.h"
 
 #include "model/program_state.h"
+#include "model/tell_change.h"
 
 namespace model {
-
-namespace {
-// Assigns and says whether the value changed; several may change in one step (combine with |, not ||).
-template <typename T>
-bool Change(T& member, const T& value)
-{
-    if (member == value)
-        return false;
-    member = value;
-    return true;
-}
-}  // namespace
 
 void Display::SetCaptureSize(qint32 width, qint32 height)
 {
