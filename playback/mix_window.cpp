@@ -5,6 +5,7 @@
 #include "core/main_menu_state.h"
 #include "core/my_dialogs.h"
 #include "core/window_shown.h"
+#include "model/busy.h"
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
 #include "model/display.h"
@@ -981,7 +982,7 @@ void Tf_windowMIX::UpdateCaption()
 
 void Tf_windowMIX::FormResize()
 {
-    if (!model::project().ProjectOpen() || model::session().Closing() || LongOperationRunning || !isVisible())
+    if (!model::project().ProjectOpen() || model::session().Closing() || model::busy().LongOperationRunning() || !isVisible())
         return;
     if (!model::live().LiveSourceOn()) {
         model::display().SetSqueezeMode169(false);
