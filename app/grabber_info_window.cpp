@@ -8,6 +8,7 @@
 #include "core/file_stamp.h"
 #include "core/talmo_str.h"
 #include "core/window_shown.h"
+#include "model/busy.h"
 #include "model/capture_streams.h"
 #include "model/display.h"
 #include "model/frame_list.h"
@@ -118,8 +119,8 @@ lpt_remote::CommandState CommandStateNow()
 
 // Clears MenuCommandLock on every way out, a failing command included.
 struct MenuCommandGuard {
-    MenuCommandGuard() { MenuCommandLock = true; }
-    ~MenuCommandGuard() { MenuCommandLock = false; }
+    MenuCommandGuard() { model::busy().SetMenuCommandLock(true); }
+    ~MenuCommandGuard() { model::busy().SetMenuCommandLock(false); }
     MenuCommandGuard(const MenuCommandGuard&) = delete;
     MenuCommandGuard& operator=(const MenuCommandGuard&) = delete;
 };
@@ -232,7 +233,7 @@ void Tf_info::t_infoTimer()
     update();
 
     // Inside a wait another step is still running; the status is read again once it has finished.
-    if (!GrabberReady || platform::Waiting() || !f_properties || !f_properties->cb_rc->isChecked())
+    if (!model::busy().GrabberReady() || model::busy().StepRunning() || !f_properties || !f_properties->cb_rc->isChecked())
         return;
     const std::optional<quint8> status = platform::SwitchBox::current().readStatus();
     if (!status)
@@ -317,7 +318,7 @@ grabber_info::RemoteMenuAnswer Tf_info::execmenu(int top, int item)
     using grabber_info::RemoteMenuAnswer;
     // A command that arrives inside a wait would run in the middle of the step that waits (an open, an
     // export, a device reset), so it is dropped as during a grab.
-    if (MenuCommandLock || !GrabberReady || platform::Waiting())
+    if (model::busy().MenuCommandLock() || !model::busy().GrabberReady() || model::busy().StepRunning())
         return RemoteMenuAnswer::Dropped;
     const MenuCommandGuard lock;
     return Form1 && Form1->execMenu(top, item) ? RemoteMenuAnswer::Done : RemoteMenuAnswer::NoItem;

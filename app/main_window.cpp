@@ -7,6 +7,7 @@
 #include "core/main_menu_rules.h"
 #include "core/list_view.h"
 #include "core/my_dialogs.h"
+#include "model/busy.h"
 #include "model/capture_streams.h"
 #include "model/display.h"
 #include "model/frame_list.h"
@@ -95,7 +96,7 @@ TMenuItem::TMenuItem(const mainmenu::MenuEntry& entry, TForm1* form)
     setShortcutCode(entry.shortcut);
     QAction::setEnabled(enabled_);
     setVisible(entry.visible());
-    connect(this, &QAction::triggered, this, &TMenuItem::click);
+    connect(this, &QAction::triggered, this, &TMenuItem::pick);
 }
 
 void TMenuItem::setChecked(bool checked)
@@ -134,7 +135,7 @@ void TMenuItem::insertItem(int index, TMenuItem* item)
     if (!submenu_) {
         submenu_ = new MenuPopup(form_);
         setMenu(submenu_);
-        connect(submenu_, &QMenu::aboutToShow, this, &TMenuItem::click);
+        connect(submenu_, &QMenu::aboutToShow, this, &TMenuItem::pick);
     }
     index = std::clamp(index, 0, int(items_.size()));
     item->parentItem_ = this;
@@ -162,6 +163,13 @@ void TMenuItem::click()
 {
     if (enabled_ && onClick)
         onClick();
+}
+
+void TMenuItem::pick()
+{
+    // A pick made while a step waits would run in its middle.
+    if (!model::busy().StepRunning())
+        click();
 }
 
 bool TMenuItem::event(QEvent* event)
@@ -311,7 +319,7 @@ bool TForm1::SetMenuHandler(mainmenu::MenuId id, std::function<void()> handler)
 
 bool TForm1::RunShortcut(int code)
 {
-    if (code == 0 || model::session().ShortcutsDetached())
+    if (code == 0 || model::session().ShortcutsDetached() || model::busy().StepRunning())
         return false;
     for (TMenuItem* item : itemsInOrder_) {
         if (item->shortcutCode() == code && item->isEnabled()) {

@@ -63,6 +63,8 @@ public:
     // Runs the handler when the item is enabled. An item with a submenu also runs it when it opens.
     void click();
     std::function<void()> onClick;
+    // The person picked the item in the menu: clicked unless a step is running.
+    void pick();
 
 protected:
     bool event(QEvent* event) override;
@@ -100,8 +102,8 @@ public:
     // Replaces the handler of the item; false when the menu has no such item. A public slot of TForm1
     // named as the menu table's handler is connected when the menu is built.
     bool SetMenuHandler(mainmenu::MenuId id, std::function<void()> handler);
-    // The first enabled item in menu order with this shortcut code is clicked; false when none is, or
-    // while the menu is detached (ShortcutsDetached).
+    // The first enabled item in menu order with this shortcut code is clicked; false when none is, while
+    // the menu is detached (ShortcutsDetached) or while a step is running.
     bool RunShortcut(int code);
 
     // --- Frame buffers
@@ -291,6 +293,8 @@ public:
                          int state);
     // The fixed series of resets and reconnections after every project opening.
     void AfterProjectOpen();
+    // Its steps once the serial remote's port is open.
+    void AfterSerialRemote();
     // The frame counts of the current sequence are shown again; setCurrent moves to the last frame.
     void RefreshFrameList(bool setCurrent);
     // A listing of a folder's frame files just made (ListFolderFiles with these extensions), taken by the next
@@ -348,6 +352,8 @@ public Q_SLOTS:
     void About1Click();
     void xit1Click();
     void GrabFrame1Click();
+    // The grab command past its shot cue.
+    void GrabFrameAfterCue();
     // The rig commands of the two hidden RS menus.
     void GrabFinished1Click();
     void Switch1toggleClick();

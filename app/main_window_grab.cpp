@@ -17,6 +17,7 @@
 #include "core/list_view.h"
 #include "core/my_dialogs.h"
 #include "core/project_history.h"
+#include "model/busy.h"
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
 #include "model/display.h"
@@ -275,12 +276,19 @@ private:
 
 void TForm1::GrabFrame1Click()
 {
-    if (!GrabberReady || (f_openPrj && f_openPrj->isVisible()))
+    if (!model::busy().GrabberReady() || (f_openPrj && f_openPrj->isVisible()))
         return;
     if (model::options().Values().cb_file) {
+        // The shot cue sounds a moment before the grab.
         PlayWave(0);
-        platform::Delay(10);
+        platform::After(10, this, [this, step = model::Busy::Step()] { GrabFrameAfterCue(); });
+        return;
     }
+    GrabFrameAfterCue();
+}
+
+void TForm1::GrabFrameAfterCue()
+{
     model::captureSetup().SetDscPreviewGrab(false);
     if (model::session().LowDiskSpace()) {
         MessageDlgWithForm("Low disk space. Move your entire project to another drive.", mtWarning, mbOKOnly,
@@ -305,7 +313,7 @@ void TForm1::GrabFrame1Click()
 
 void TForm1::GrabDSCPreview1Click()
 {
-    if (!GrabberReady || !model::options().FolderSource() || !ShootCameras(true))
+    if (!model::busy().GrabberReady() || !model::options().FolderSource() || !ShootCameras(true))
         return;
     model::captureSetup().SetDscPreviewAv(f_camRemote->AvComboBox->currentIndex());
     model::captureSetup().SetDscPreviewTv(f_camRemote->TvComboBox->currentIndex());
@@ -432,8 +440,9 @@ void TForm1::Button3Click()
 void TForm1::Timer1Timer()
 {
     model::TimeLapse& lapse = model::timeLapse();
-    if (lapse.TimeLapseState() == 0 || !GrabberReady || f_averager->Averaging || model::session().Closing() ||
-        !Checked(f_camera->cb_lapse))
+    // A tick inside a step (its wait) comes again after it.
+    if (lapse.TimeLapseState() == 0 || !model::busy().GrabberReady() || model::busy().StepRunning() ||
+        f_averager->Averaging || model::session().Closing() || !Checked(f_camera->cb_lapse))
         return;
     const double now = grabplan::ToDays(f_timeLapse->Now());
     if (now < lapse.TimeLapseNextTime() && f_timeLapse->l_tlNext->text() != "-")
@@ -584,7 +593,6 @@ bool TForm1::AllFoldersAcquired()
     for (int i = 0; i < m; ++i)
         if (!model::captureSetup().WatchFolders(i) || model::captureSetup().WatchFolders(i)->pbsStatus() != pbsAcquired)
             return false;
-    bool started = false;
     if (model::frames().SequenceFrameCount() > 0 && model::project().AppMode() != 2 && f_windowMIX->cb_ahm->isChecked())
         f_windowMIX->se->setValue(128);
     bool ready = true;
@@ -597,20 +605,27 @@ bool TForm1::AllFoldersAcquired()
         if (ready) {
             for (int i = 0; i < m; ++i)
                 model::captureSetup().WatchFolders(i)->setPbsStatus(pbsGrabbing);
-            started = true;
             f_windowMIX->b_grabClick();
-            platform::Delay(500);
-            // Move takes away only the originals that this grab stored.
-            if (Checked(f_properties->rb_folderMove) && GrabberReady && LastGrabStored)
-                for (const QStringList& copied : CopiedOriginals)
-                    for (const QString& file : copied)
-                        QFile::remove(file);
-        } else if (MenuItem(mainmenu::id::SplitView1) && MenuItem(mainmenu::id::SplitView1)->isChecked()) {
-            ComposeFolderSplitView();
+            // Move takes away only the originals that this grab stored, as it stored them: a grab in the
+            // wait has its own.
+            std::array<QStringList, 4> stored{};
+            if (LastGrabStored)
+                stored = CopiedOriginals;
+            platform::After(500, this, [stored, step = model::Busy::Step()] {
+                if (Checked(f_properties->rb_folderMove) && model::busy().GrabberReady())
+                    for (const QStringList& copied : stored)
+                        for (const QString& file : copied)
+                            QFile::remove(file);
+                if (f_openPrj)
+                    f_openPrj->hide();
+            });
+            return true;
         }
+        if (MenuItem(mainmenu::id::SplitView1) && MenuItem(mainmenu::id::SplitView1)->isChecked())
+            ComposeFolderSplitView();
     }
     if (f_openPrj)
         f_openPrj->hide();
-    return started;
+    return false;
 }
 

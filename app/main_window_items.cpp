@@ -15,6 +15,7 @@
 #include "core/my_dialogs.h"
 #include "core/project_history.h"
 #include "core/talmo_str.h"
+#include "model/busy.h"
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
 #include "model/display.h"
@@ -501,7 +502,7 @@ void TForm1::AfterProjectOpen()
 
     // 5. - 7.
     f_windowMIX->UpdateFrameDisplay(0, 0);
-    LongOperationRunning = false;
+    model::busy().SetLongOperationRunning(false);
     model::live().SetCaptureDeviceTimedOut(true);
     try {
         ResetCaptureDevice1Click();
@@ -553,18 +554,27 @@ void TForm1::AfterProjectOpen()
     }
     model::captureSetup().SetRemoteShootState(0);
 
-    // 14. - 15. The serial remote.
+    // 14. - 15. The serial remote: its port opens a moment after its settings are read, and the opening
+    // goes on from there.
     if (f_properties->cb_RS->isChecked()) {
         f_openPrj->l_info->setText("Connecting to the Motion Control device...");
         f_openPrj->show();
         f_openPrj->repaint();
         f_io->ReadSerialSettings();
-        platform::Delay(100);
-        if (!f_properties->ZTXSerialPort1->isOpen())
-            f_properties->OpenRemotePort(f_io->SerialSettings);
-        f_properties->ShowSerialSettings(f_io->SerialSettings.Port);
-        f_properties->cb_RS->setChecked(true);
+        platform::After(100, this, [this, step = model::Busy::Step()] {
+            if (!f_properties->ZTXSerialPort1->isOpen())
+                f_properties->OpenRemotePort(f_io->SerialSettings);
+            f_properties->ShowSerialSettings(f_io->SerialSettings.Port);
+            f_properties->cb_RS->setChecked(true);
+            AfterSerialRemote();
+        });
+        return;
     }
+    AfterSerialRemote();
+}
+
+void TForm1::AfterSerialRemote()
+{
     if (f_properties->cb_RS->isChecked())
         f_properties->t_serial->start();
     else

@@ -18,6 +18,7 @@
 #include "export/export_window.h"
 #include "export/script_export_window.h"
 #include "export/title_editor_window.h"
+#include "model/busy.h"
 #include "model/capture_setup.h"
 #include "model/display.h"
 #include "model/live.h"
@@ -229,7 +230,7 @@ void TForm1::closeEvent(QCloseEvent* event)
 void TForm1::FormCloseQuery(bool& CanClose)
 {
     using namespace myDialogs;
-    if (!GrabberReady) {
+    if (!model::busy().GrabberReady()) {
         MessageDlgWithForm("Please wait for grabbing finish.", mtInformation, mbOKOnly, model::PublishMessageForm, 0);
         CanClose = false;
         return;
@@ -240,7 +241,6 @@ void TForm1::FormCloseQuery(bool& CanClose)
     if (model::playback().ActiveRamPlayer() && model::playback().ActiveRamPlayer()->Playing) {
         model::playback().ActiveRamPlayer()->Stop();
         model::playback().ActiveRamPlayer()->hide();
-        platform::ProcessPendingEvents();
     }
     if (!(f_properties && f_properties->cb_forceexit->isChecked()) &&
         MessageDlgWithForm("Leave the application?", mtConfirmation, mbYesNo, model::PublishMessageForm, 0) != mrYes) {
@@ -288,7 +288,8 @@ void TForm1::FormCloseQuery(bool& CanClose)
                 users::WorkspaceFileOf(model::startup().SettingsFolder(), model::startup().CurrentUser()), QString());
         });
 
-    platform::Delay(500);
+    // Closing is set: every handler would return at once, so the wait lets the device threads settle only.
+    platform::Sleep(500);
     if (!model::options().VideoSource())
         Guarded("stopping the folder monitors", [this] { StopWatchFolders(); });
 
@@ -390,7 +391,7 @@ void TForm1::StopWave(int Index) { platform::WaveOutput::current().stop(Index); 
 
 void TForm1::ApplicationEvents1Activate()
 {
-    if (model::startup().StartupInProgress() || LongOperationRunning || model::session().Closing() || !isVisible())
+    if (model::startup().StartupInProgress() || model::busy().LongOperationRunning() || model::session().Closing() || !isVisible())
         return;
     for (QWidget* window : std::initializer_list<QWidget*>{f_audioscope, f_zoom, f_onionSets, f_averager}) {
         if (window && Tag(window) == 1) {
@@ -421,18 +422,17 @@ void TForm1::ApplicationEvents1Activate()
     for (const auto& [window, onTop] : afterKeyer)
         BringToFront(window, onTop);
 
-    if (model::startup().MessageForm()) {
-        platform::ProcessPendingEvents();
-        platform::Delay(10);
-        if (model::startup().MessageForm())
-            model::startup().MessageForm()->raise();
-        platform::Delay(10);
-    }
+    // The open box comes on top once the windows above have been raised.
+    if (model::startup().MessageForm())
+        platform::After(10, this, [step = model::Busy::Step()] {
+            if (model::startup().MessageForm())
+                model::startup().MessageForm()->raise();
+        });
 }
 
 void TForm1::ApplicationEvents1Deactivate()
 {
-    if (model::startup().StartupInProgress() || LongOperationRunning || model::session().Closing() ||
+    if (model::startup().StartupInProgress() || model::busy().LongOperationRunning() || model::session().Closing() ||
         !model::project().ProjectOpen() || !isVisible() || !isMinimized())
         return;
     for (QWidget* window : std::initializer_list<QWidget*>{f_onionSets, f_averager, f_keyer, f_audioscope, f_zoom}) {

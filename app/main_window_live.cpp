@@ -11,6 +11,7 @@
 #include "core/list_view.h"
 #include "core/my_dialogs.h"
 #include "core/program_log.h"
+#include "model/busy.h"
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
 #include "model/display.h"
@@ -163,7 +164,7 @@ void TForm1::FinishCaptureDeviceReset()
     QApplication::restoreOverrideCursor();
     if (f_timeLapse)
         f_timeLapse->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    model::project().SetGrabberReady(true);
+    model::busy().SetGrabberReady(true);
     captureResetRunning_ = false;
     if (model::live().CaptureDeviceTimedOut())
         ResetCaptureDevice1Click();
@@ -519,7 +520,9 @@ void TForm1::StopWatchFolders()
         }
     if (!any)
         return;
-    platform::Delay(1000);
+    // Shutdown: the threads see their exit in this time; one still handing a picture over gives up at
+    // its end.
+    platform::Sleep(1000);
     for (auto& folder : watchFolders_)
         if (folder)
             folder->Terminate();

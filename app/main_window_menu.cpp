@@ -10,6 +10,7 @@
 #include "core/my_dialogs.h"
 #include "core/program_log.h"
 #include "core/window_shown.h"
+#include "model/busy.h"
 #include "model/frame_list.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
@@ -82,11 +83,7 @@ void TForm1::Markers1Click() { MenuOpened(); }
 void TForm1::Tools1Click() { MenuOpened(); }
 void TForm1::Window1Click() { MenuOpened(); }
 
-void TForm1::Help1Click()
-{
-    MenuOpened();
-    platform::ProcessPendingEvents();
-}
+void TForm1::Help1Click() { MenuOpened(); }
 
 void TForm1::Edit2Click()
 {
@@ -98,7 +95,7 @@ void TForm1::Edit2Click()
 
 void TForm1::ApplyMenuShortcuts()
 {
-    if (model::session().Closing() || LongOperationRunning || !model::project().ProjectOpen())
+    if (model::session().Closing() || model::busy().LongOperationRunning() || !model::project().ProjectOpen())
         return;
     model::session().SetShortcutsDetached(false);
     if (SettingsWindowShown())
@@ -121,7 +118,7 @@ void TForm1::ApplyMenuShortcuts()
 
 void TForm1::DetachMenuShortcuts()
 {
-    if (model::session().Closing() || LongOperationRunning || model::session().ShortcutsDetached())
+    if (model::session().Closing() || model::busy().LongOperationRunning() || model::session().ShortcutsDetached())
         return;
     model::session().SetShortcutsDetached(true);
     if (f_properties && !SettingsWindowShown())

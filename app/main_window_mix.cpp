@@ -15,6 +15,7 @@
 #include "core/list_view.h"
 #include "core/talmo_str.h"
 #include "core/my_dialogs.h"
+#include "model/busy.h"
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
 #include "model/display.h"
@@ -300,7 +301,7 @@ void TForm1::DarkenRect(QImage& Buffer, int X, int Y, int Columns, int Rows, int
 
 bool TForm1::BuildOnionPicture(QImage& Picture, const QStringList& Files, int Levels, int Position)
 {
-    if (!GrabberReady || model::display().SplitViewComposing() || !f_windowMIX)
+    if (!model::busy().GrabberReady() || model::display().SplitViewComposing() || !f_windowMIX)
         return true;
     Tf_windowMIX* mix = f_windowMIX;
     if (Levels == 6)
@@ -467,7 +468,7 @@ void TForm1::rg_onionClick()
         return;
     model::display().SetOnionLevel(mix->OnionIndex() + 1);
     const bool video = model::options().VideoSource();
-    if ((!video || model::live().LiveStreamRunning()) && GrabberReady && model::frames().SequenceFrameCount() > 0 && mix->cb_ahm->isChecked()) {
+    if ((!video || model::live().LiveStreamRunning()) && model::busy().GrabberReady() && model::frames().SequenceFrameCount() > 0 && mix->cb_ahm->isChecked()) {
         const int value = mix->cb_difference->isChecked() ? 128 : model::display().MixValue();
         mix->se->setValue(value);
         mix->tb->setValue(value);

@@ -57,9 +57,9 @@ void TForm1::MoCoReady1Click()
 {
     if (!model::startup().MessageForm() || !model::startup().MessageForm()->isVisible())
         return;
+    // The box's own loop ends once this handler returns.
     if (auto* ok = model::startup().MessageForm()->findChild<QPushButton*>("OK"))
         ok->click();
-    platform::ProcessPendingEvents();
 }
 
 void TForm1::MocoReadyAlternate1Click() { MoCoReady1Click(); }

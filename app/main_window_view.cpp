@@ -8,6 +8,7 @@
 #include "capture/frame_average_window.h"
 #include "core/image_routines.h"
 #include "core/list_view.h"
+#include "model/busy.h"
 #include "model/capture_setup.h"
 #include "model/display.h"
 #include "model/frame_list.h"
@@ -157,8 +158,8 @@ void TForm1::ApplySqueezeMode()
     model::live().Resume();
     if (f_windowMIX)
         f_windowMIX->mi_pauseClick();
-    platform::Delay(100);
-    LayOutMonitors();
+    // Once more when the live source has settled in its new shape.
+    platform::After(100, this, [this, step = model::Busy::Step()] { LayOutMonitors(); });
 }
 
 void TForm1::SetSafeColorWarning()

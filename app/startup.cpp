@@ -24,6 +24,7 @@
 #include "export/export_window.h"
 #include "export/script_export_window.h"
 #include "export/title_editor_window.h"
+#include "model/busy.h"
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
@@ -233,7 +234,7 @@ private:
                 modal->close();
             return;
         }
-        if (platform::Waiting() || !GrabberReady || !Form1 || !Form1->isVisible())
+        if (model::busy().StepRunning() || !model::busy().GrabberReady() || !Form1 || !Form1->isVisible())
             return;
         nobodyAnswers();
         Form1->close();
@@ -410,6 +411,14 @@ QString AnswerExecMenu(int top, int item)
     return grabber_info::RemoteMenuAnswerText(f_info->RemoteMenuRequest(top, item));
 }
 
+void ServeRemote(platform::SingleInstance& instance)
+{
+    instance.onRaise = BringMainWindowForward;
+    instance.onExecMenu = AnswerExecMenu;
+    // A command arriving while a step runs (an open, a grab, a device reset) runs once it is done.
+    instance.holdRequests = [] { return model::busy().StepRunning(); };
+}
+
 int RunMessageLoop()
 {
     // QApplication::exec() forgets an exit asked for before it runs, as an Exit answered while the first
@@ -471,10 +480,7 @@ int RunProgram(int& argc, char** argv)
                               ? QStringLiteral(", the program folder is locked")
                               : "; " + folderLock->error()));
         }
-        instance->onRaise = BringMainWindowForward;
-        instance->onExecMenu = AnswerExecMenu;
-        // A command arriving while a step waits (a camera grab, an open, an export) runs once it is done.
-        instance->holdRequests = [] { return platform::Waiting(); };
+        ServeRemote(*instance);
 
         MakeMainWindow();
         // The settings window lists the serial ports and the camera selection the bodies when they are

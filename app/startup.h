@@ -7,6 +7,9 @@
 #include <vector>
 
 class QWidget;
+namespace platform {
+class SingleInstance;
+}
 
 // Cleared when another copy of the program runs.
 extern bool FirstInstance;
@@ -51,6 +54,9 @@ void BringMainWindowForward();
 int RunMessageLoop();
 // One remote menu request, answered "DONE", "DROPPED" or "NOITEM".
 QString AnswerExecMenu(int top, int item);
+// The first copy's server answers RAISE and EXECMENU requests; those arriving while a step runs wait for
+// its end.
+void ServeRemote(platform::SingleInstance& instance);
 
 // Test hook: start-up fails at this step as a window would (0: before the window steps).
 void SetFailStep(std::optional<qint32> step);

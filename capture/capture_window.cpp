@@ -13,6 +13,7 @@
 #include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
 #include "core/my_dialogs.h"
+#include "model/busy.h"
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
 #include "model/display.h"
@@ -176,7 +177,7 @@ void Tf_camera::resizeEvent(QResizeEvent* event)
 
 void Tf_camera::OpenCaptureDevice()
 {
-    if (LongOperationRunning || !captureHost().SettingsPresent())
+    if (model::busy().LongOperationRunning() || !captureHost().SettingsPresent())
         return;
     if (!model::options().VideoInUse() || !captureHost().PreviewChecked())
         return;
@@ -371,7 +372,7 @@ bool Tf_camera::LiveStreamOpen() const
 
 void Tf_camera::StopVideoGraph()
 {
-    if (LongOperationRunning || !model::options().VideoSource())
+    if (model::busy().LongOperationRunning() || !model::options().VideoSource())
         return;
     if (Stream) {
         Stream->Stop();
@@ -436,6 +437,18 @@ void Tf_camera::SampleGrabberBuffer()
     Stream->FrameDone();
 }
 
+void Tf_camera::TakeWaitingFrame()
+{
+    if (!Stream)
+        return;
+    const QImage* frame = Stream->NewestFrame();
+    if (!frame)
+        return;
+    if (!SkipLiveFrame())
+        DSVideoWindow1->Show(*frame);
+    Stream->FrameDone();
+}
+
 void Tf_camera::DevCapTimeOutTimerTimer()
 {
     if (model::live().VideoFrameCount() == WatchdogLastCount) {
@@ -460,11 +473,19 @@ void Tf_camera::FilterGraphGraphDeviceLost()
     VideoDeviceCount = qMax(0, VideoDeviceCount - 1);
     model::live().SetSourceDeviceState(qBound(0, model::streams().CurrentVideoStream(), 3), 1);
     captureHost().ResetCaptureDevice1Click();
-    platform::Delay(500);
-    captureHost().FreeFrameBuffers();
-    platform::Delay(500);
-    captureHost().CreateBitmaps();
-    platform::Delay(500);
+    // The buffers are made again between waits; the loss is shown after the last.
+    const model::Busy::Step step;
+    platform::After(500, this, [this, step] {
+        captureHost().FreeFrameBuffers();
+        platform::After(500, this, [this, step] {
+            captureHost().CreateBitmaps();
+            platform::After(500, this, [this, step] { ShowDeviceLost(); });
+        });
+    });
+}
+
+void Tf_camera::ShowDeviceLost()
+{
     FormResize();
     p_noCamcorder->show();
     p_noCamcorder->raise();
@@ -546,7 +567,7 @@ void Tf_camera::GetCurrentSource(bool UseFolderSize, TCurrSeq& Seq)
 
 void Tf_camera::FormResize()
 {
-    if ((!model::project().ProjectOpen() && !Stream) || LongOperationRunning || model::session().Closing() ||
+    if ((!model::project().ProjectOpen() && !Stream) || model::busy().LongOperationRunning() || model::session().Closing() ||
         !isVisible())
         return;
     const qint32 w = model::display().CaptureWidth() ? model::display().CaptureWidth() : 720;

@@ -91,12 +91,17 @@ public:
     bool SkipLiveFrame();
     // The GUI thread's hand-over of the stream's newest picture.
     void SampleGrabberBuffer();
+    // The averager's hand-over, outside the event loop: the picture waiting in the slot, if any, becomes
+    // the current picture and is counted; the live picture Image1 is left to the average.
+    void TakeWaitingFrame();
     void ShowStillSource();
     void GetCurrentSource(bool UseFolderSize, TCurrSeq& Seq);
     void FormResize();
     void DevCapTimeOutTimerTimer();
     // The stream ended while live.
     void FilterGraphGraphDeviceLost();
+    // Its last steps: the device-lost panels and an empty preview.
+    void ShowDeviceLost();
     void b_getprevClick();
     // The source's controls at the bottom: the scanner's "Get Preview", or with the folder source the
     // "Auto Grab Preview" check that says whether arrivals are grabbed as they come.

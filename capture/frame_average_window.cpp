@@ -12,20 +12,22 @@
 #include "core/my_dialogs.h"
 #include "core/stored_controls.h"
 #include "core/window_shown.h"
+#include "model/busy.h"
 #include "model/display.h"
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/options.h"
 #include "model/program_state.h"
 #include "model/session.h"
-#include "platform/delay.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QThread>
 #include <QTimer>
 
 Tf_averager::Tf_averager(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint)
@@ -66,6 +68,10 @@ Tf_averager::Tf_averager(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Win
 
     CurrentFrame = [this] { return windows_.camera ? windows_.camera->CurrentPicture() : QImage(); };
     FrameCount = [] { return model::live().VideoFrameCount(); };
+    TakeFrame = [this] {
+        if (windows_.camera)
+            windows_.camera->TakeWaitingFrame();
+    };
 
     connect(rse_averLevel, &QSpinBox::valueChanged, this, [this] { pb_aver->setValue(0); });
     for (QCheckBox* box : {cb_averager, cb_manualAverage})
@@ -86,18 +92,19 @@ Tf_averager::Tf_averager(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Win
         ->ShowOn(&model::options(), &model::Options::changed, model::OptionKey::Averager);
 }
 
-void Tf_averager::t_averTimeTimer()
+bool Tf_averager::t_averTimeTimer()
 {
     // The user's answer may take as long as it likes: that is no stalled device.
     if (model::session().Closing() || asking_)
-        return;
-    if (grabplan::StallReset(StallTicks) && captureHost().Present()) {
-        // The reset reopens the grab gate; a grab is still running here.
-        const bool ready = GrabberReady;
-        model::live().SetCaptureDeviceTimedOut(true);
-        captureHost().ResetCaptureDevice1Click();
-        model::project().SetGrabberReady(ready);
-    }
+        return false;
+    if (!grabplan::StallReset(StallTicks) || !captureHost().Present())
+        return false;
+    // The reset reopens the grab gate; a grab is still running here.
+    const bool ready = model::busy().GrabberReady();
+    model::live().SetCaptureDeviceTimedOut(true);
+    captureHost().ResetCaptureDevice1Click();
+    model::busy().SetGrabberReady(ready);
+    return true;
 }
 
 bool Tf_averager::Ask(int number, int total)
@@ -133,15 +140,27 @@ void Tf_averager::AverageFrames(QImage& image, bool forced)
         captureHost().PlayWave(2, true);
     }
 
-    // Each frame taken is a new one: wait until the device has delivered since the last.
+    // Each frame taken is a new one: wait until the device has delivered since the last. The frames are
+    // taken from the device's slot and nothing else runs meanwhile, so what arrives during the grab cannot
+    // change its picture. The watchdog ticks in the wait; the frames of a device it reset come after the
+    // grab, which this one ends.
     qint32 seen = FrameCount();
     const auto waitForFrame = [&] {
-        qint32 now = FrameCount();
-        while (!AverageStopped && now == seen) {
-            platform::ProcessPendingEvents(20);
-            now = FrameCount();
+        QElapsedTimer tick;
+        tick.start();
+        while (!AverageStopped) {
+            TakeFrame();
+            if (const qint32 now = FrameCount(); now != seen) {
+                seen = now;
+                return;
+            }
+            if (tick.hasExpired(t_averTime->interval())) {
+                tick.restart();
+                if (t_averTimeTimer())
+                    AverageStopped = true;
+            }
+            QThread::msleep(2);
         }
-        seen = now;
     };
     waitForFrame();
     if (manual)

@@ -36,13 +36,16 @@ public:
     // Averages successive video frames into image: rse_averLevel of them, or 3 when forced (then with
     // "Average" checked for the call and no question).
     void AverageFrames(QImage& image, bool forced);
-    void t_averTimeTimer();
+    // True when it reset the capture device.
+    bool t_averTimeTimer();
     // out := the 50 % blend of a and b (b stretched to a's size).
     void BlendImages(const QImage& a, const QImage& b, QImage& out);
 
-    // The newest video frame and the count of frames received; tests put their own source here.
+    // The newest video frame and the count of frames received; TakeFrame takes in a frame that waits, if
+    // any, without the event loop. Tests put their own source here.
     std::function<QImage()> CurrentFrame;
     std::function<qint32()> FrameCount;
+    std::function<void()> TakeFrame;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -14,6 +14,7 @@
 #include "export/export_plan.h"
 #include "export/export_run.h"
 #include "export/title_editor_window.h"
+#include "model/busy.h"
 #include "model/capture_streams.h"
 #include "model/display.h"
 #include "model/live.h"
@@ -1223,7 +1224,7 @@ void Tf_expFrames::b_exportClick()
     QFile::remove(model::startup().ProgramFolder() + "title.jpg");
     QFile::remove(model::startup().ProgramFolder() + "black.jpg");
     exportHost().ReleaseRamPlayer();
-    LongOperationRunning = true;
+    model::busy().SetLongOperationRunning(true);
     LastTarget.clear();
     l_exportEnd->clear();
     model::live().Pause();
@@ -1355,7 +1356,7 @@ void Tf_expFrames::b_exportClick()
 
     // However the export ended, the program is given back.
     model::progress().Hide();
-    LongOperationRunning = false;
+    model::busy().SetLongOperationRunning(false);
     model::live().Resume();
     QFile::remove(model::startup().ProgramFolder() + "title" + SourceExt);
     QFile::remove(model::startup().ProgramFolder() + "black" + SourceExt);

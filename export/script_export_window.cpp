@@ -8,6 +8,7 @@
 #include "core/talmo_str.h"
 #include "core/text_file.h"
 #include "export/export_host.h"
+#include "model/busy.h"
 #include "model/display.h"
 #include "model/frame_list.h"
 #include "model/live.h"
@@ -44,11 +45,11 @@ struct LongOperation {
     LongOperation()
     {
         model::live().Pause();
-        LongOperationRunning = true;
+        model::busy().SetLongOperationRunning(true);
     }
     ~LongOperation()
     {
-        LongOperationRunning = false;
+        model::busy().SetLongOperationRunning(false);
         model::live().Resume();
     }
 };

@@ -83,8 +83,8 @@ public:
     }
 
 private:
-    // The waits that "Prevent black frames" lengthens.
-    void GrabWait(int longMs) { steps_.Wait(steps_.PreventBlackFrames() ? longMs : 50); }
+    // The plain sleeps that "Prevent black frames" lengthens: nothing else runs in them.
+    void SleepFor(int longMs) { steps_.Wait(steps_.PreventBlackFrames() ? longMs : 50); }
 
     void Plan()
     {
@@ -159,7 +159,7 @@ private:
         model::streams().SetCurrentFolderStream(model::streams().ChosenFolderStream());
 
         // The exposure row entered builds the frame list, which therefore changes once.
-        GrabWait(200);
+        SleepFor(200);
         steps_.AddCapturedFrame(result_.name);
         FrameList& list = frames();
         if (options.Values().cb_pc)
@@ -246,7 +246,7 @@ private:
             model::streams().SetCurrentVideoStream(i);
             if (!(n_ == 1 && source.LiveSourceOn())) {
                 steps_.SelectLiveSource();
-                GrabWait(500);
+                SleepFor(500);
                 if (source.SourceDeviceState(i) != 2) {
                     steps_.CloseBlank();
                     dialogs_.Inform("Not all video devices are connected (disconnected: " +
@@ -262,21 +262,21 @@ private:
             if (!model::session().ClipboardGrab()) {
                 if (steps_.AveragerOn() && !source.DslrSource()) {
                     source.Resume();
-                    GrabWait(600);
+                    SleepFor(600);
                     if (model::captureSetup().SetupMode() == 1)
                         steps_.AverageFrames(false);
                     if (steps_.AverageStopped())
                         return GrabEnd::Abandoned;
-                    GrabWait(200);
+                    SleepFor(200);
                 } else {
-                    GrabWait(200);
+                    SleepFor(200);
                     if (!source.DslrSource()) {
                         source.Resume();
-                        GrabWait(1000);
+                        SleepFor(1000);
                         if (model::captureSetup().SetupMode() == 1)
                             steps_.AverageFrames(true);
                     }
-                    GrabWait(200);
+                    SleepFor(200);
                 }
                 steps_.RenderMix();
             }

@@ -45,14 +45,6 @@ void OpenProject::SetMode(quint8 mode)
     Q_EMIT modeChanged();
 }
 
-void OpenProject::SetGrabberReady(bool ready)
-{
-    if (GrabberReady == ready)
-        return;
-    GrabberReady = ready;
-    Q_EMIT modeChanged();
-}
-
 void OpenProject::SetCurrentSequence(const TSequence& sequence)
 {
     if (s_.CurrentSequence == sequence)
@@ -99,7 +91,6 @@ void OpenProject::ClearSequenceFolder()
 void OpenProject::Reset()
 {
     s_ = OpenProjectState();
-    GrabberReady = true;
 }
 
 namespace {
@@ -114,7 +105,3 @@ OpenProject& project()
 }
 
 }  // namespace model
-
-// The program's name for the grab gate. Bound at compile time, so it may be used during start-up in
-// whatever order the files initialise.
-constinit bool& GrabberReady = model::TheOpenProject.GrabberReady;

@@ -34,8 +34,6 @@ public:
     quint8 AppMode() const { return s_.AppMode; }
     const TSequence& CurrentSequence() const { return s_.CurrentSequence; }
 
-    bool GrabberReady = true;  // grab and edit commands may run (cleared while a grab runs)
-
     // The open project's place; empty while none is named.
     ProjectPlace Place() const;
     // `place` becomes the open project's: ProjectFolder, ProjectName and ProjectFile take its values. An
@@ -48,7 +46,6 @@ public:
     // ProjectOpen is cleared; `closed` is sent when it was set. The place stays.
     void Close();
     void SetMode(quint8 mode);
-    void SetGrabberReady(bool ready);
     // `sequence` becomes the current sequence.
     void SetCurrentSequence(const TSequence& sequence);
     // One value of the current sequence: its name, its frame count (frame files found), its length
@@ -65,7 +62,7 @@ public:
 Q_SIGNALS:
     void opened();
     void closed();
-    // AppMode or GrabberReady changed.
+    // AppMode changed.
     void modeChanged();
     // A value of CurrentSequence changed.
     void sequenceChanged();

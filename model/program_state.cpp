@@ -6,8 +6,6 @@ namespace {
 
 // Every variable with its initial value: resetting the program is assigning a fresh one.
 struct ProgramState {
-    bool LongOperationRunning = false;
-    bool MenuCommandLock = false;
     qint32 CaptureFps = 0;
     quint8 FpsBase = 24;
     TSequence SelectedSequence = TSequence();
@@ -52,8 +50,6 @@ ProgramState state;
 
 }  // namespace
 
-bool& LongOperationRunning = state.LongOperationRunning;
-bool& MenuCommandLock = state.MenuCommandLock;
 qint32& CaptureFps = state.CaptureFps;
 quint8& FpsBase = state.FpsBase;
 TSequence& SelectedSequence = state.SelectedSequence;

@@ -24,10 +24,7 @@ void OnResetProgramState(void (*reset)());
 // (model/open_project.h), the capture setup by model::CaptureSetup (model/capture_setup.h) and the
 // time lapse by model::TimeLapse (model/time_lapse.h).
 
-// --- Global state
-extern bool& LongOperationRunning;      // a project opens or an export runs: resize and activation wait
-extern bool& GrabberReady;  // grab and edit commands may run (cleared while a grab runs); model::OpenProject's
-extern bool& MenuCommandLock;           // a remote menu command is running
+// LongOperationRunning, GrabberReady and MenuCommandLock are model::Busy's (model/busy.h).
 
 // --- Frame rates (the picture geometry and the display values are held by model::Display,
 // model/display.h; the playback values by model::Playback, model/playback.h)

@@ -6,6 +6,7 @@
 #include "core/my_dialogs.h"
 #include "core/stored_controls.h"
 #include "core/window_shown.h"
+#include "model/busy.h"
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
 #include "model/display.h"
@@ -996,7 +997,7 @@ void Tf_windowMIX::UpdateCaption()
 
 void Tf_windowMIX::FormResize()
 {
-    if (!model::project().ProjectOpen() || model::session().Closing() || LongOperationRunning || !isVisible())
+    if (!model::project().ProjectOpen() || model::session().Closing() || model::busy().LongOperationRunning() || !isVisible())
         return;
     if (!model::live().LiveSourceOn()) {
         model::display().SetSqueezeMode169(false);

@@ -336,6 +336,8 @@ public:
     void b_grabManualClick();
     // The grab itself.
     void b_grabClick();
+    // The grab's storing part and what it restores after; playing: the RAM player was playing.
+    void GrabAndRestore(TRAMPlayer* player, bool playing);
     // Logs the grab, runs the grab routine and restarts the live source.
     void GrabAndLog();
     // The grab button: left grabs, right grabs a camera preview.

@@ -6,6 +6,7 @@
 #include "core/main_menu_state.h"
 #include "core/my_dialogs.h"
 #include "core/project_history.h"
+#include "model/busy.h"
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
 #include "model/display.h"
@@ -187,19 +188,27 @@ void Tf_windowMIX::b_grabManualClick()
         HideEvfOff();
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto release = [] {
+        playbackHost().SpeedButton2Click();
+        QApplication::restoreOverrideCursor();
+    };
+    // The black window covers the desktop a moment before the release.
     if (model::options().Values().cb_blank &&
-        playbackHost().ShowBlank(QApplication::primaryScreen() ? QApplication::primaryScreen()->geometry() : QRect()))
-        platform::Delay(1000);
-    playbackHost().SpeedButton2Click();
-    QApplication::restoreOverrideCursor();
+        playbackHost().ShowBlank(QApplication::primaryScreen() ? QApplication::primaryScreen()->geometry() : QRect())) {
+        platform::After(1000, this, [release, step = model::Busy::Step()] { release(); });
+        return;
+    }
+    release();
 }
 
 void Tf_windowMIX::b_grabClick()
 {
     TRAMPlayer* player = CurrentRamPlayer(this);
-    if (!GrabberReady || (model::project().AppMode() != 0 && model::project().AppMode() != 2) ||
+    if (!model::busy().GrabberReady() || (model::project().AppMode() != 0 && model::project().AppMode() != 2) ||
         (model::session().PlaybackRunning() && !(player && player->Playing)))
         return;
+    // The grab and its checks: nothing from outside runs in their middle.
+    const model::Busy::Step grabbing;
     if (model::live().LiveSourceOn() && MenuChecked(mainmenu::id::SplitView1))
         mainmenu::menu().Click(mainmenu::id::SplitView1);
     if (!CheckBeforeGrab())
@@ -207,9 +216,9 @@ void Tf_windowMIX::b_grabClick()
     model::captureSetup().SetDscPreviewGrab(false);
     if (model::streams().VideoStreamCount() >= 2 &&
         (model::captureSetup().SetupMode() == 1 || model::captureSetup().SetupMode() == 6)) {
-        model::project().SetGrabberReady(false);
+        model::busy().SetGrabberReady(false);
         playbackHost().ResetCaptureDevice1Click();
-        model::project().SetGrabberReady(true);
+        model::busy().SetGrabberReady(true);
     }
     if (model::options().VideoInUse() && !model::live().EVFLiveActive() &&
         playbackHost().VideoDeviceCount() < model::streams().VideoStreamCount()) {
@@ -265,10 +274,10 @@ void Tf_windowMIX::b_grabClick()
             return;
         }
     }
-    if (!GrabberReady)
+    if (!model::busy().GrabberReady())
         return;
 
-    model::project().SetGrabberReady(false);
+    model::busy().SetGrabberReady(false);
     if (cb_ahm->isChecked() && !cb_difference->isChecked()) {
         se->setValue(255);
         tb->setValue(255);
@@ -283,10 +292,19 @@ void Tf_windowMIX::b_grabClick()
         }
         player->Stop();
         if (model::options().VideoInUse() && model::live().LiveSourceOn()) {
-            platform::Delay(500);
-            model::live().SetImage1(playbackHost().CurrentPicture().convertToFormat(QImage::Format_BGR888));
+            // The live picture once the player has stopped; the grab goes on from there.
+            platform::After(500, this, [this, player, step = grabbing] {
+                model::live().SetImage1(playbackHost().CurrentPicture().convertToFormat(QImage::Format_BGR888));
+                GrabAndRestore(player, true);
+            });
+            return;
         }
     }
+    GrabAndRestore(player, playing);
+}
+
+void Tf_windowMIX::GrabAndRestore(TRAMPlayer* player, bool playing)
+{
     for (QLabel* label : {l_currSeqFrame, windows_.bigTC ? windows_.bigTC->l_bFr : nullptr,
                           windows_.simplePanel ? windows_.simplePanel->l_currSeqFrame : nullptr})
         if (label) {
@@ -350,7 +368,7 @@ void Tf_windowMIX::b_grabClick()
         model::captureSetup().SetLiveMixOn(true);
     }
     playback::timelineView().ShowSelectionInfo();
-    model::project().SetGrabberReady(true);
+    model::busy().SetGrabberReady(true);
     if (!playing)
         ShowStoredFrame();
     if (model::frames().FrameListCount() > 0 && model::project().AppMode() != 4 && cb_ahm->isChecked())

@@ -6,6 +6,7 @@
 #include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
 #include "core/talmo_str.h"
+#include "model/busy.h"
 #include "model/capture_setup.h"
 #include "model/display.h"
 #include "model/frame_list.h"
@@ -173,7 +174,7 @@ void Tf_windowMIX::ShowPlayer()
 
 void Tf_windowMIX::UpdateFrameDisplay(int Frame, int Count)
 {
-    if (!GrabberReady)
+    if (!model::busy().GrabberReady())
         return;
     QString frameText, tcText;
     if (Frame == -999) {
@@ -280,7 +281,7 @@ void Tf_windowMIX::ShowStoredFrame()
             host.BuildOnionPicture(host.fi_shot(), model::frames().lb_files(), 0, model::frames().CurrentFrame());
         else if (model::project().AppMode() == 4)
             host.BuildOnionPicture(host.fi_shot(), model::frames().lb_files(), model::display().OnionLevel(), model::frames().CurrentFrame());
-        else if (cb_ahm->isChecked() && GrabberReady)
+        else if (cb_ahm->isChecked() && model::busy().GrabberReady())
             mi_storedClick();
         else if (windows_.keyer && windows_.keyer->cb_keyer->isChecked())
             host.BuildOnionPicture(host.fi_shot(), model::frames().lb_files(), model::display().OnionLevel(), model::frames().CurrentFrame());
@@ -589,7 +590,7 @@ void Tf_windowMIX::sl_playChange()
         windows_.rotoWindow->ShowFrameAt(sl_play->value() + 1);
     if (model::project().AppMode() != 4)
         UpdateFrameDisplay(sl_play->value() + 1, model::frames().FrameListCount());
-    if (SliderDragging && model::project().AppMode() != 4 && !model::session().PlaybackRunning() && GrabberReady && tb->value() < tb->maximum())
+    if (SliderDragging && model::project().AppMode() != 4 && !model::session().PlaybackRunning() && model::busy().GrabberReady() && tb->value() < tb->maximum())
         ShowDragPreview(sl_play->value() + 1);
 }
 

@@ -1,5 +1,6 @@
 #include "project/persistence_window.h"
 
+#include "model/busy.h"
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
 #include "model/display.h"
@@ -712,6 +713,7 @@ platform::FileResult Tf_io::OpenProject(const ProjectPlace& place, const QString
     const ProjectReading reading = ReadProject(place, file);
     if (!reading)
         return platform::FileResult::failure(reading.error);
+    const model::Busy::Step opening;
     model::project().Commit(place);
     LoadProject(reading);
     return platform::FileResult::success();
@@ -722,7 +724,7 @@ void Tf_io::LoadProject(const ProjectReading& reading)
     const QString& file = reading.file;
     text_file::RemoveStraySaves(file);
     ResetForProject(true);
-    ::LongOperationRunning = true;
+    model::busy().SetLongOperationRunning(true);
     model::session().SetXSheetRetimePending(true);
     if (windows_.project && !windows_.project->i_prev.isNull()) {
         FillBlack(windows_.project->i_prev);

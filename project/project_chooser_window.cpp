@@ -9,6 +9,7 @@
 #include "core/path_codec.h"
 #include "core/project_place.h"
 #include "core/text_file.h"
+#include "model/busy.h"
 #include "model/capture_setup.h"
 #include "model/live.h"
 #include "model/open_project.h"
@@ -544,6 +545,8 @@ void Tf_gate::b_okClick()
         return;
     }
 
+    // From here to the main window's return the project opens: nothing from outside runs in between.
+    const model::Busy::Step opening;
     t_gate->stop();
     model::playback().SetFirstFrameNumber(1);
     if (windows_.io)
@@ -590,37 +593,41 @@ void Tf_gate::Button3Click()
     const ProjectPlace created = windows_.newProject->Created;
     if (created.isEmpty())
         return;
-    l_location->setText(model::project().ProjectsLocation());
+    {
+        // The new project opens: nothing from outside runs in between. The settings window shows after it.
+        const model::Busy::Step opening;
+        l_location->setText(model::project().ProjectsLocation());
 
-    if (windows_.io)
-        windows_.io->SwitchUser(cb_users->currentText());
-    project::soundTrack().Close();
-    if (windows_.io) {
-        // The reset empties the memos the new file was just written from; without its version and name
-        // lines the next save would write the project nameless.
-        const QStringList version = windows_.io->m_Program, project = windows_.io->m_project;
-        windows_.io->ResetForProject(true);
-        windows_.io->m_Program = version;
-        windows_.io->m_project = project;
+        if (windows_.io)
+            windows_.io->SwitchUser(cb_users->currentText());
+        project::soundTrack().Close();
+        if (windows_.io) {
+            // The reset empties the memos the new file was just written from; without its version and name
+            // lines the next save would write the project nameless.
+            const QStringList version = windows_.io->m_Program, project = windows_.io->m_project;
+            windows_.io->ResetForProject(true);
+            windows_.io->m_Program = version;
+            windows_.io->m_project = project;
+        }
+        model::project().SetLocation(created.location);
+        if (windows_.io) {
+            windows_.io->BuildRecentMenu(model::project().ProjectFile());
+            windows_.io->ListWorkspaces();
+        }
+        model::project().Open();
+        model::captureSetup().SetCurrentDeviceName({});
+        if (windows_.storage)
+            windows_.storage->Button1Click();
+        t_gate->stop();
+        projectHost().setEnabled(true);
+        CloseChooser(QDialog::Accepted);
+        if (f_properties)
+            f_properties->rb_WZvideoClick();
+        if (projectHost().Present())
+            projectHost().AfterProjectOpen();
     }
-    model::project().SetLocation(created.location);
-    if (windows_.io) {
-        windows_.io->BuildRecentMenu(model::project().ProjectFile());
-        windows_.io->ListWorkspaces();
-    }
-    model::project().Open();
-    model::captureSetup().SetCurrentDeviceName({});
-    if (windows_.storage)
-        windows_.storage->Button1Click();
-    t_gate->stop();
-    projectHost().setEnabled(true);
-    CloseChooser(QDialog::Accepted);
-    if (f_properties)
-        f_properties->rb_WZvideoClick();
-    if (projectHost().Present()) {
-        projectHost().AfterProjectOpen();
+    if (projectHost().Present())
         mainmenu::menu().Run(mainmenu::id::Settings1);
-    }
 }
 
 void Tf_gate::Button4Click()
@@ -650,11 +657,13 @@ void Tf_gate::b_exitClick()
 void Tf_gate::Leave()
 {
     project::remoteCamera().Close();
-    platform::Delay(500);
-    model::session().SetClosing(true);
-    platform::Delay(500);
-    CloseChooser(QDialog::Rejected);
-    projectHost().KillProcessesByName(OwnExecutableName());
+    platform::After(500, this, [this, step = model::Busy::Step()] {
+        model::session().SetClosing(true);
+        platform::After(500, this, [this, step] {
+            CloseChooser(QDialog::Rejected);
+            projectHost().KillProcessesByName(OwnExecutableName());
+        });
+    });
 }
 
 void Tf_gate::b_cancelClick()

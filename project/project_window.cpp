@@ -10,6 +10,7 @@
 #include "core/program_log.h"
 #include "core/project_history.h"
 #include "core/talmo_str.h"
+#include "model/busy.h"
 #include "model/capture_streams.h"
 #include "model/display.h"
 #include "model/frame_list.h"
@@ -398,7 +399,7 @@ void Tf_project::RescanAllSequences()
     for (int row = 0; row < lv_sequences->rowCount(); ++row)
         changed |= windows_.io->RescanSequence(lv_sequences->subItem(row, 7), lv_sequences->imageIndex(row));
     // While a project is read its sections are still filling; a save then would write them away.
-    if (changed && !LongOperationRunning)
+    if (changed && !model::busy().LongOperationRunning())
         windows_.io->SaveProject();
 }
 
@@ -591,7 +592,7 @@ void Tf_project::ActivateSequence(int row)
     model::frames().SetRows({});
     model::streams().SetCurrentFolderStream(0);
     model::streams().SetCurrentVideoStream(0);
-    model::project().SetGrabberReady(true);
+    model::busy().SetGrabberReady(true);
     FrameFolder = video ? VideoFolders[0] : PreviewFolders[0];
     // The row is armed below; the copies written back by later edits must say so, not the state it had.
     TSequence armed = selected;

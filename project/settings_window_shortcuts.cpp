@@ -1,5 +1,6 @@
 // The settings window's Shortcuts page: the command table, its key and RS editors, the serial remote's
 // port settings and its poll.
+#include "model/busy.h"
 #include "model/playback.h"
 #include "project/settings_window.h"
 
@@ -54,8 +55,8 @@ int Box(const QString& text, TMsgDlgType kind, TMsgDlgButtons buttons = mbOKOnly
 
 // MenuCommandLock is held while the RS texts change and released on every way out.
 struct MenuCommandGuard {
-    MenuCommandGuard() { MenuCommandLock = true; }
-    ~MenuCommandGuard() { MenuCommandLock = false; }
+    MenuCommandGuard() { model::busy().SetMenuCommandLock(true); }
+    ~MenuCommandGuard() { model::busy().SetMenuCommandLock(false); }
 };
 
 // A key typed into the table picks that key in the key list; the pointer over it gives it the focus.
@@ -591,7 +592,7 @@ void Tf_properties::t_serialTimer()
 {
     // Texts arriving while a step waits stay queued, in order, until it is done.
     if (!model::project().ProjectOpen() || model::session().Closing() || isVisible() || !t_serial->isActive() ||
-        serialTickRunning_ || platform::Waiting())
+        serialTickRunning_ || model::busy().StepRunning())
         return;
     t_serial->stop();
     if (!ZTXSerialPort1->isOpen())

@@ -7,6 +7,7 @@
 #include "core/talmo_str.h"
 #include "core/program_log.h"
 #include "core/text_file.h"
+#include "model/busy.h"
 #include "model/frame_list.h"
 #include "model/live.h"
 #include "model/open_project.h"
@@ -1105,7 +1106,7 @@ void Tf_audioscope::keyPressEvent(QKeyEvent* event)
 void Tf_audioscope::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() != QEvent::ActivationChange || !model::project().ProjectOpen() || LongOperationRunning ||
+    if (event->type() != QEvent::ActivationChange || !model::project().ProjectOpen() || model::busy().LongOperationRunning() ||
         !timelineHost().Present())
         return;
     if (isActiveWindow()) {
@@ -1143,7 +1144,7 @@ void Tf_audioscope::showEvent(QShowEvent* event)
 void Tf_audioscope::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (!LongOperationRunning)
+    if (!model::busy().LongOperationRunning())
         FormResize();
 }
 

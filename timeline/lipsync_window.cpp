@@ -7,6 +7,7 @@
 #include "core/my_dialogs.h"
 #include "core/talmo_str.h"
 #include "core/text_file.h"
+#include "model/busy.h"
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/options.h"
@@ -911,7 +912,7 @@ void Tf_xsheet::Print1Click()
 void Tf_xsheet::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() != QEvent::ActivationChange || !model::project().ProjectOpen() || LongOperationRunning)
+    if (event->type() != QEvent::ActivationChange || !model::project().ProjectOpen() || model::busy().LongOperationRunning())
         return;
     if (isActiveWindow()) {
         model::live().Pause();

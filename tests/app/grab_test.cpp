@@ -1,5 +1,6 @@
 #include "app/forms.h"
 #include "app/main_window.h"
+#include "app/startup.h"
 #include "capture/cam_remote_window.h"
 #include "capture/simulated_camera.h"
 #include "core/jpeg_codec.h"
@@ -14,6 +15,7 @@
 #include "core/image_file_io.h"
 #include "core/list_view.h"
 #include "core/text_file.h"
+#include "model/busy.h"
 #include "model/capture_setup.h"
 #include "model/display.h"
 #include "model/frame_list.h"
@@ -23,6 +25,7 @@
 #include "model/session.h"
 #include "model/time_lapse.h"
 #include "platform/delay.h"
+#include "platform/single_instance.h"
 #include "playback/mix_window.h"
 #include "project/persistence_window.h"
 #include "project/project_file.h"
@@ -42,11 +45,13 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocalSocket>
 #include <QListWidget>
 #include <QMap>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -114,12 +119,13 @@ TEST_F(Grab, ThreeGrabsStoreFramesOneToThreeOfTheLiveSource)
     EXPECT_EQ(f_xseq->kvo_xseq->rowCount(), 3);
     EXPECT_EQ(S(f_project->lv_sequences->subItem(0, 0)), "3");
     EXPECT_EQ(f_windowMIX->sl_play->maximum(), 2);
-    EXPECT_TRUE(GrabberReady);
+    EXPECT_TRUE(model::busy().GrabberReady());
     EXPECT_TRUE(model::session().LastGrabDeletable());
 }
 
-// Live pictures keep coming while a grab averages and stores: each chance the program gives them (every
-// pump of events) brings a red one. The stored frame is still the average of the frames taken.
+// Live pictures keep coming while a grab averages and stores: each frame the device delivers, and each
+// chance the program gives them (a pump of events), brings a red one. The stored frame is still the
+// average of the frames taken.
 TEST_F(Grab, AnAveragedFrameIsStoredEvenWhileLivePicturesKeepComing)
 {
     const auto grey = [](int k) {
@@ -132,12 +138,13 @@ TEST_F(Grab, AnAveragedFrameIsStoredEvenWhileLivePicturesKeepComing)
         average.Add(grey(k));
     const QColor expected = average.Result().pixelColor(160, 120);
     int frames = 0, taken = 0;
+    QImage red(320, 240, QImage::Format_BGR888);
+    red.fill(Qt::red);
+    f_averager->TakeFrame = [&red] { Form1->grabberBuffer(red); };
     f_averager->FrameCount = [&frames] { return ++frames; };
     f_averager->CurrentFrame = [&] { return grey(1 + taken++ % 4); };
     f_averager->cb_averager->setChecked(true);
     f_averager->rse_averLevel->setValue(4);
-    QImage red(320, 240, QImage::Format_BGR888);
-    red.fill(Qt::red);
     platform::SetWaitHook([&red] { Form1->grabberBuffer(red); });
     Form1->GrabFrame1Click();
     platform::SetWaitHook({});
@@ -264,6 +271,38 @@ TEST_F(Grab, AGrabStartsTheShotSoundAndTheFrameGrabbedSoundWithPlayWave)
     EXPECT_EQ(waves.played.size(), 2) << "no sound without Play Wave";
 }
 
+// The grab goes on after its shot cue; a request on the socket that arrives meanwhile runs once the frame
+// is stored, never in the middle of the grab.
+TEST_F(Grab, ARemoteRequestArrivingDuringTheGrabRunsAfterIt)
+{
+    platform::SingleInstance server("Zoetrix", testkit::TestFolder());
+    startup::ServeRemote(server);
+    QList<int> storedWhenRun;
+    ASSERT_TRUE(Form1->SetMenuHandler(mainmenu::FindMenuId(Form1->MenuItemAt(0, 0)->objectName()).value(),
+                                      [&storedWhenRun] { storedWhenRun << model::frames().SequenceFrameCount(); }));
+    ASSERT_TRUE(f_properties->cb_file->isChecked());
+    platform::SetDelayScale(1);
+    Form1->GrabFrame1Click();
+    EXPECT_TRUE(model::busy().StepRunning()) << "the grab waits for its cue";
+    EXPECT_EQ(model::frames().SequenceFrameCount(), 0);
+
+    QLocalSocket client;
+    client.connectToServer(server.serverPath());
+    ASSERT_TRUE(client.waitForConnected(120000));
+    client.write("EXECMENU 0 0\n");
+    client.flush();
+    const bool answered = Until([&] {
+        client.waitForReadyRead(1);
+        return client.canReadLine();
+    });
+    platform::SetDelayScale(0);
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(client.readLine(), "DONE\n");
+    EXPECT_EQ(storedWhenRun, QList<int>{1});
+    EXPECT_EQ(model::frames().SequenceFrameCount(), 1);
+    EXPECT_FALSE(model::busy().StepRunning());
+}
+
 TEST_F(Grab, AFailedSaveIsReportedAndCountsNothing)
 {
     // A file where the frame folder should be: the folder cannot be made.
@@ -277,7 +316,7 @@ TEST_F(Grab, AFailedSaveIsReportedAndCountsNothing)
     EXPECT_TRUE(model::frames().lb_files().isEmpty());
     EXPECT_EQ(f_xseq->kvo_xseq->rowCount(), 0);
     EXPECT_FALSE(model::session().LastGrabDeletable());
-    EXPECT_TRUE(GrabberReady) << "the next grab may run";
+    EXPECT_TRUE(model::busy().GrabberReady()) << "the next grab may run";
 }
 
 TEST_F(Grab, ARefusedCheckAsksOnceAndCreatesNoSequence)
@@ -411,6 +450,31 @@ TEST_F(GrabBase, MultipleFramesLimitsADeleteToTheFramesLeft)
     EXPECT_EQ(f_MultiGrab->rse_counts[2]->value(), 30);
     EXPECT_EQ(f_MultiGrab->rse_count->value(), 30) << "the count follows its preset";
     f_MultiGrab->b_cancelClick();
+}
+
+// The averaging waits for each new frame without the event loop: an event posted before it (a click, a
+// timer, a live picture's hand-over) runs only after it.
+TEST_F(GrabBase, AveragingRunsNothingElseWhileItWaitsForFrames)
+{
+    StartWalk();
+    int looks = 0;
+    f_averager->TakeFrame = [] {};
+    f_averager->FrameCount = [&looks] { return ++looks / 3; };  // a new frame every third look
+    f_averager->CurrentFrame = [] {
+        QImage image(8, 6, QImage::Format_BGR888);
+        image.fill(Qt::green);
+        return image;
+    };
+    bool ran = false;
+    QTimer::singleShot(0, [&ran] { ran = true; });
+    QImage picture;
+    f_averager->AverageFrames(picture, true);
+    EXPECT_FALSE(ran) << "nothing ran inside the averaging";
+    EXPECT_FALSE(f_averager->AverageStopped);
+    ASSERT_EQ(picture.size(), QSize(8, 6));
+    EXPECT_EQ(picture.pixelColor(0, 0), QColor(Qt::green));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ran);
 }
 
 TEST_F(GrabBase, ManualAveragingAsksPerFrameAndCancelKeepsWhatWasTaken)

@@ -5,6 +5,7 @@
 #include "core/grabber_info.h"
 #include "core/lpt_remote.h"
 #include "core/talmo_str.h"
+#include "model/busy.h"
 #include "model/display.h"
 #include "model/frame_list.h"
 #include "model/open_project.h"
@@ -68,7 +69,7 @@ protected:
         lpt_remote::SetCurrentSwitchValues({});
         LastRemoteStatus = lpt_remote::AllSwitchesUp;
         testkit::OpenProject();
-        model::project().SetGrabberReady(true);
+        model::busy().SetGrabberReady(true);
         Form1 = &form;
         f_properties = &settings;
         settings.PublishOptions();
@@ -313,10 +314,10 @@ TEST_F(GrabberInfo, SwitchBoxIsReadOnlyWhenInUseAndNoGrabRuns)
     info.t_infoTimer();
     EXPECT_EQ(box.reads, 0) << "Use LPT remote controller is off";
     UseSwitchBox({0, 1, 2, 3});
-    model::project().SetGrabberReady(false);
+    model::busy().SetGrabberReady(false);
     info.t_infoTimer();
     EXPECT_EQ(box.reads, 0);
-    model::project().SetGrabberReady(true);
+    model::busy().SetGrabberReady(true);
     box.status = std::nullopt;  // no port
     info.t_infoTimer();
     EXPECT_EQ(box.reads, 1);
@@ -430,9 +431,9 @@ TEST_F(GrabberInfo, ExecMenuClicksTheItemAtTheTwoPositions)
     EXPECT_EQ(clicks["OpennewProject1"], 1);
     EXPECT_EQ(info.execmenu(0, 1), RemoteMenuAnswer::Done) << "a separator is an item that does nothing";
     EXPECT_EQ(info.execmenu(99, 0), RemoteMenuAnswer::NoItem);
-    EXPECT_FALSE(MenuCommandLock);
+    EXPECT_FALSE(model::busy().MenuCommandLock());
 
-    model::project().SetGrabberReady(false);  // a grab runs
+    model::busy().SetGrabberReady(false);  // a grab runs
     EXPECT_EQ(info.execmenu(0, 0), RemoteMenuAnswer::Dropped);
     EXPECT_EQ(clicks["OpennewProject1"], 1);
 }
@@ -460,12 +461,12 @@ TEST_F(GrabberInfo, RemoteRequestAnswersInEachProgramState)
     for (const Case& c : cases) {
         testkit::SetProjectOpen(c.projectOpen);
         model::session().SetClosing(c.closing);
-        model::project().SetGrabberReady(c.grabberReady);
-        MenuCommandLock = c.locked;
+        model::busy().SetGrabberReady(c.grabberReady);
+        model::busy().SetMenuCommandLock(c.locked);
         clicks.clear();
         EXPECT_EQ(info.RemoteMenuRequest(c.top, c.item), c.answer) << c.state;
         EXPECT_EQ(clicks["OpennewProject1"], c.answer == RemoteMenuAnswer::Done ? 1 : 0) << c.state;
-        EXPECT_EQ(MenuCommandLock, c.locked) << c.state;
+        EXPECT_EQ(model::busy().MenuCommandLock(), c.locked) << c.state;
     }
 }
 
@@ -477,13 +478,13 @@ TEST_F(GrabberInfo, RemoteRequestSoundsTheCueBeforeTheCommandAndLocksWhileItRuns
     int beepsSeen = -1;
     form.SetMenuHandler(mainmenu::id::OpennewProject1, [&] {
         beepsSeen = int(tones.played.size());
-        EXPECT_TRUE(MenuCommandLock);
+        EXPECT_TRUE(model::busy().MenuCommandLock());
         nested = info.RemoteMenuRequest(0, 0);  // arriving while this one runs
     });
     EXPECT_EQ(info.RemoteMenuRequest(0, 0), RemoteMenuAnswer::Done);
     EXPECT_EQ(beepsSeen, 1);
     EXPECT_EQ(nested, RemoteMenuAnswer::Dropped);
-    EXPECT_FALSE(MenuCommandLock);
+    EXPECT_FALSE(model::busy().MenuCommandLock());
 
     tones.played.clear();
     EXPECT_EQ(info.RemoteMenuRequest(0, 99), RemoteMenuAnswer::NoItem);
@@ -503,7 +504,7 @@ TEST_F(GrabberInfo, NoRemoteCommandStartsInsideAWait)
     std::vector<RemoteMenuAnswer> inside;
     bool waiting = false;
     platform::SetWaitHook([&] {
-        waiting = platform::Waiting();
+        waiting = model::busy().StepRunning();
         inside = arrive();
         info.t_infoTimer();
     });
@@ -514,7 +515,7 @@ TEST_F(GrabberInfo, NoRemoteCommandStartsInsideAWait)
     EXPECT_EQ(clicks["OpennewProject1"], 0);
     EXPECT_EQ(box.reads, 0) << "the switch box is not read inside a wait";
     EXPECT_EQ(LastRemoteStatus, lpt_remote::AllSwitchesUp);
-    EXPECT_FALSE(MenuCommandLock);
+    EXPECT_FALSE(model::busy().MenuCommandLock());
 
     EXPECT_EQ(arrive(), (std::vector{RemoteMenuAnswer::Done, RemoteMenuAnswer::Done}));
     EXPECT_EQ(clicks["OpennewProject1"], 2);
@@ -527,7 +528,7 @@ TEST_F(GrabberInfo, AFailingCommandReleasesTheLock)
 {
     form.SetMenuHandler(mainmenu::id::OpennewProject1, [] { throw std::runtime_error("failed"); });
     EXPECT_THROW(info.execmenu(0, 0), std::runtime_error);
-    EXPECT_FALSE(MenuCommandLock);
+    EXPECT_FALSE(model::busy().MenuCommandLock());
     form.SetMenuHandler(mainmenu::id::OpennewProject1, [] {});
     EXPECT_EQ(info.execmenu(0, 0), RemoteMenuAnswer::Done);
 }

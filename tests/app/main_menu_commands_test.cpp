@@ -5,6 +5,7 @@
 #include "core/main_menu_state.h"
 #include "core/main_menu_table.h"
 #include "core/dialog_responder.h"
+#include "model/busy.h"
 #include "model/program_state.h"
 #include "model/session.h"
 #include "model/startup.h"
@@ -526,6 +527,25 @@ TEST_F(MenuCommands, DetachingStopsTheKeysUntilAttachedWithAProject)
     EXPECT_EQ(Item("Undo2")->shortcutCode(), Ctrl + 'Z');
 }
 
+// A pick in the menu or a key that arrives while a step runs (its wait lets the event loop run) is not
+// run in its middle; the command itself still reaches the item.
+TEST_F(MenuCommands, PicksAndKeysWaitForTheStepUnderWay)
+{
+    testkit::OpenProject();
+    Count("Play1");
+    {
+        const model::Busy::Step step;
+        Item("Play1")->trigger();
+        EXPECT_FALSE(form->RunShortcut('L'));
+        EXPECT_EQ(clicks["Play1"], 0);
+        Item("Play1")->click();
+        EXPECT_EQ(clicks["Play1"], 1);
+    }
+    Item("Play1")->trigger();
+    EXPECT_TRUE(form->RunShortcut('L'));
+    EXPECT_EQ(clicks["Play1"], 3);
+}
+
 TEST_F(MenuCommands, AttachAndDetachWaitForTheProgramsState)
 {
     const struct {
@@ -539,7 +559,7 @@ TEST_F(MenuCommands, AttachAndDetachWaitForTheProgramsState)
     };
     for (const auto& c : cases) {
         model::session().SetClosing(c.closing);
-        LongOperationRunning = c.longOperation;
+        model::busy().SetLongOperationRunning(c.longOperation);
         testkit::SetProjectOpen(c.projectOpen);
         model::session().SetShortcutsDetached(true);
         form->ApplyMenuShortcuts();

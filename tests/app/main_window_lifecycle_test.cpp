@@ -6,6 +6,7 @@
 #include "capture/capture_window.h"
 #include "core/dialog_responder.h"
 #include "core/startup_rules.h"
+#include "model/busy.h"
 #include "model/capture_setup.h"
 #include "model/display.h"
 #include "model/open_project.h"
@@ -152,7 +153,7 @@ protected:
 
 TEST_F(MainWindowClose, WaitsWhileAGrabRuns)
 {
-    model::project().SetGrabberReady(false);
+    model::busy().SetGrabberReady(false);
     Responder().SetAnswer("Please wait for grabbing finish.", myDialogs::mbOK);
     EXPECT_FALSE(Close());
     EXPECT_FALSE(model::session().Closing());
@@ -312,7 +313,7 @@ TEST_F(FloatingWindows, HandlersWaitDuringStartupLongOperationsAndClosing)
     Form1->showMinimized();
     const std::function<void(bool)> flags[] = {
         [](bool on) { model::startup().SetStartupInProgress(on); },
-        [](bool on) { LongOperationRunning = on; },
+        [](bool on) { model::busy().SetLongOperationRunning(on); },
         [](bool on) { model::session().SetClosing(on); },
     };
     for (const auto& flag : flags) {

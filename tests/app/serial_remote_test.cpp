@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 #include "core/list_view.h"
 #include "core/my_dialogs.h"
+#include "model/busy.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
 #include "model/startup.h"
@@ -43,7 +44,7 @@ protected:
     {
         ResetProgramState();
         testkit::OpenProject();
-        model::project().SetGrabberReady(true);
+        model::busy().SetGrabberReady(true);
         Form1 = &form;
         f_properties = &settings;
         settings.PublishOptions();
@@ -153,7 +154,7 @@ TEST_F(SerialRemote, AnIncomingTextRunsItsCommandWhoseAnswerGoesBackOnTheWire)
     EXPECT_EQ(Received("S1!\r\n"), QByteArray("S1!\r\n"));
     Send("S1?\r\n");
     EXPECT_EQ(Received("S1!\r\n"), QByteArray("S1!\r\n")) << "a second text gets a second answer";
-    EXPECT_FALSE(MenuCommandLock);
+    EXPECT_FALSE(model::busy().MenuCommandLock());
 }
 
 TEST_F(SerialRemote, VariantsRunNothingAndNeitherGarbageNorAHugePieceStallsThePoll)
@@ -263,7 +264,7 @@ TEST_F(SerialRemote, TextsArrivingInsideAWaitRunInOrderOnceItEnds)
     platform::SetWaitHook({});
     EXPECT_TRUE(runs.isEmpty()) << "nothing starts inside the wait";
     EXPECT_TRUE(settings.serialPieces->hasPiece()) << "the texts are kept";
-    EXPECT_FALSE(MenuCommandLock);
+    EXPECT_FALSE(model::busy().MenuCommandLock());
 
     EXPECT_TRUE(QTest::qWaitFor([&] { return runs.size() == 2; }, kWaitMs)) << "they run once the wait is over";
     EXPECT_EQ(runs, (QStringList{"S2", "S1"}));
@@ -362,19 +363,19 @@ TEST_F(SerialRemote, RsTextsWithTheFileSeparatorsAreRefusedAndTheLockIsReleased)
     myDialogs::Responder().SetAnswer("The characters", myDialogs::mbOK);
     settings.b_setNoteClick();
     EXPECT_EQ(io.lv_hotkeys[about].subItems[command_table::RsIn], "");
-    EXPECT_FALSE(MenuCommandLock);
+    EXPECT_FALSE(model::busy().MenuCommandLock());
 
     settings.e_RSIn->setText("AB");
     settings.e_RSOut->setText("OUT");
     settings.b_setNoteClick();
     EXPECT_EQ(io.lv_hotkeys[about].subItems[command_table::RsIn], "AB");
     EXPECT_EQ(io.lv_hotkeys[about].subItems[command_table::RsOut], "OUT");
-    EXPECT_FALSE(MenuCommandLock);
+    EXPECT_FALSE(model::busy().MenuCommandLock());
 
     settings.lv_hotkeys->selectRow(0);  // a header row
     myDialogs::Responder().SetAnswer("No function selected.", myDialogs::mbOK);
     settings.b_setNoteClick();
-    EXPECT_FALSE(MenuCommandLock);
+    EXPECT_FALSE(model::busy().MenuCommandLock());
     EXPECT_EQ(myDialogs::Responder().AskedBoxes().last().text, "No function selected.");
 }
 
@@ -427,5 +428,5 @@ TEST_F(SerialRemote, SettingUsedRsTextsAsksForEachAndANoChangesNothing)
     const int asked = int(myDialogs::Responder().AskedBoxes().size());
     settings.b_setNoteClick();
     EXPECT_EQ(myDialogs::Responder().AskedBoxes().size(), asked) << "the row's own texts again ask nothing";
-    EXPECT_FALSE(MenuCommandLock);
+    EXPECT_FALSE(model::busy().MenuCommandLock());
 }

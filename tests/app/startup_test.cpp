@@ -14,6 +14,7 @@
 #include "export/export_window.h"
 #include "export/script_export_window.h"
 #include "export/title_editor_window.h"
+#include "model/busy.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
 #include "model/startup.h"
@@ -54,6 +55,7 @@
 #include "app/main_window.h"
 #include "app/startup.h"
 #include "core/startup_rules.h"
+#include "platform/single_instance.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/test_env.h"
@@ -61,6 +63,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLocalSocket>
 #include <QLocale>
 #include <gtest/gtest.h>
 
@@ -334,6 +337,38 @@ TEST_F(StartupRun, RemoteMenuRequestsAreAnsweredByTheGrabberInfoWindow)
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(S(startup::AnswerExecMenu(0, 9999)), "NOITEM");
     EXPECT_EQ(S(startup::AnswerExecMenu(-1, 0)), "NOITEM");
+}
+
+// A request on the socket that arrives while a step runs (an open, a grab) is neither run nor answered in
+// its middle; it runs, and is answered, once the step has ended.
+TEST_F(StartupRun, ARemoteRequestArrivingInAStepIsAnsweredAfterIt)
+{
+    StartProgram();
+    testkit::OpenProject();
+    platform::SingleInstance server("Zoetrix", testkit::TestFolder());
+    startup::ServeRemote(server);
+    QList<bool> ranInStep;
+    ASSERT_TRUE(Form1->SetMenuHandler(mainmenu::FindMenuId(Form1->MenuItemAt(0, 0)->objectName()).value(),
+                                      [&ranInStep] { ranInStep << model::busy().StepRunning(); }));
+
+    auto step = std::make_optional<model::Busy::Step>();
+    QLocalSocket client;
+    client.connectToServer(server.serverPath());
+    ASSERT_TRUE(client.waitForConnected(120000));
+    client.write("EXECMENU 0 0\n");
+    client.flush();
+    ASSERT_TRUE(Until([&] { return server.heldConnections() == 1; }));
+    EXPECT_TRUE(ranInStep.isEmpty()) << "nothing runs in the middle of the step";
+    EXPECT_FALSE(client.canReadLine());
+
+    step.reset();
+    ASSERT_TRUE(Until([&] {
+        client.waitForReadyRead(1);
+        return client.canReadLine();
+    }));
+    EXPECT_EQ(client.readLine(), "DONE\n");
+    EXPECT_EQ(ranInStep, QList<bool>{false});
+    EXPECT_EQ(server.heldConnections(), 0);
 }
 
 TEST_F(StartupRun, SecondCopyBringsTheMinimisedMainWindowBack)

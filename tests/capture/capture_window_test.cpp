@@ -3,6 +3,7 @@
 #include "capture/capture_window.h"
 #include "capture/device_settings_window.h"
 #include "capture/watch_folder.h"
+#include "model/busy.h"
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
 #include "model/display.h"
@@ -169,7 +170,7 @@ TEST_F(CaptureWindow, ResetRunsOnceWhileRequested)
     Form1->ResetCaptureDevice1Click();
     EXPECT_FALSE(model::live().CaptureDeviceTimedOut());
     EXPECT_TRUE(model::live().LiveStreamRunning());
-    EXPECT_TRUE(GrabberReady);
+    EXPECT_TRUE(model::busy().GrabberReady());
     model::captureSetup().SetCaptureDevice(5);  // a second call finds no request and changes nothing
     Form1->ResetCaptureDevice1Click();
     EXPECT_EQ(model::captureSetup().CaptureDevice(), 5);
@@ -185,17 +186,17 @@ TEST_F(CaptureWindow, TheResetWaitsForEachDeviceOnATimerAndRunsAgainWhenAskedMea
     platform::SetDelayScale(0.02);
     int pumps = 0;
     platform::SetWaitHook([&] { ++pumps; });
-    model::project().SetGrabberReady(false);
+    model::busy().SetGrabberReady(false);
     model::live().SetCaptureDeviceTimedOut(true);
     Form1->ResetCaptureDevice1Click();
     EXPECT_EQ(pumps, 0);
-    EXPECT_FALSE(GrabberReady) << "the reset's last steps follow the device's wait";
+    EXPECT_FALSE(model::busy().GrabberReady()) << "the reset's last steps follow the device's wait";
     EXPECT_TRUE(model::live().LiveStreamRunning());
     // Asked again while it waits: it runs once more after its end.
     model::live().SetCaptureDeviceTimedOut(true);
     Form1->ResetCaptureDevice1Click();
     EXPECT_TRUE(model::live().CaptureDeviceTimedOut());
-    const bool ready = Until([] { return GrabberReady && !model::live().CaptureDeviceTimedOut(); });
+    const bool ready = Until([] { return model::busy().GrabberReady() && !model::live().CaptureDeviceTimedOut(); });
     // The second run shows the wait cursor until its own wait is over.
     const bool settled = Until([] { return !QApplication::overrideCursor(); });
     platform::SetWaitHook({});

@@ -5,6 +5,7 @@
 #include "core/dialog_responder.h"
 #include "core/image_file_io.h"
 #include "core/list_view.h"
+#include "model/busy.h"
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
 #include "model/display.h"
@@ -334,7 +335,7 @@ TEST_F(ScannerSource, TestAcquireShowsTheScanAndOkTakesTheScanner)
 
 TEST_F(ScannerSource, AutoGrabPreviewGrabsTheScan)
 {
-    model::project().SetGrabberReady(true);
+    model::busy().SetGrabberReady(true);
     model::project().SetMode(0);
     f_properties->rb_twain->setChecked(true);
     f_camera->cb_autoPGrab->setChecked(true);

@@ -11,6 +11,7 @@
 #include "export/picture_transforms.h"
 #include "export/title_editor_window.h"
 #include "export/title_slate.h"
+#include "model/busy.h"
 #include "model/frame_list.h"
 #include "model/live.h"
 #include "model/playback.h"
@@ -165,7 +166,7 @@ TEST_F(ExportWindow, UncompressedAviWithSoundLedAndFollowedByBlack)
         EXPECT_TRUE(w->b_playAVI->isEnabled());
         EXPECT_EQ(w->l_exportEnd->text(), "Export finished: 7 frames in " + out + "clip.avi");
     });
-    EXPECT_FALSE(LongOperationRunning);
+    EXPECT_FALSE(model::busy().LongOperationRunning());
     const aviprobe::Probe probe = aviprobe::Read(out + "clip.avi");
     ASSERT_TRUE(probe.opened);
     EXPECT_EQ(probe.videoFrames, 7);
@@ -383,7 +384,7 @@ TEST_F(ExportWindow, AMissingFirstFileIsReportedAndGivesTheProgramBack)
             EXPECT_TRUE(w->p_exportTrans->isEnabled());
             EXPECT_TRUE(w->l_exportEnd->text().isEmpty()) << "the error box tells this end";
         });
-        EXPECT_FALSE(LongOperationRunning) << copy;
+        EXPECT_FALSE(model::busy().LongOperationRunning()) << copy;
         EXPECT_TRUE(testkit::AskedTexts().last().startsWith("Frames exporting error.")) << copy;
     }
 }
@@ -397,7 +398,7 @@ TEST_F(ExportWindow, ButtonsAndClosingAreRefusedWhileAnExportRuns)
         // Runs from the export's message pumping, after its first frame.
         QTimer::singleShot(0, w, [&] {
             tried = true;
-            EXPECT_TRUE(LongOperationRunning);
+            EXPECT_TRUE(model::busy().LongOperationRunning());
             EXPECT_FALSE(w->b_export->isEnabled());
             w->b_cancel->click();
             w->close();

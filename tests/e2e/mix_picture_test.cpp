@@ -8,6 +8,7 @@
 #include "capture/capture_window.h"
 #include "core/image_file_io.h"
 #include "core/text_file.h"
+#include "model/busy.h"
 #include "model/capture_setup.h"
 #include "model/display.h"
 #include "model/frame_list.h"
@@ -149,7 +150,7 @@ TEST_F(MixPicture, TheMonitorShowsWhatThePictureStepsMakeOfTheLiveAndStoredFrame
     platform::SetDelayScale(0);
     StartProgram();
     testkit::OpenProject();
-    model::project().SetGrabberReady(true);
+    model::busy().SetGrabberReady(true);
     StoreFrames();
     f_properties->rb_video->setChecked(true);
     model::captureSetup().SetCurrentDeviceName("Red");

@@ -3,6 +3,7 @@
 #include "app/forms.h"
 #include "app/main_window.h"
 #include "core/dialog_responder.h"
+#include "model/busy.h"
 #include "model/capture_streams.h"
 #include "model/display.h"
 #include "model/frame_list.h"
@@ -163,7 +164,7 @@ TEST_F(ScriptExport, WritesAPalScriptInCrLfUtf8)
     EXPECT_TRUE(bytes.contains("        var SEQW = 720;\r\n        var SEQH = 576;\r\n"));
     EXPECT_TRUE(bytes.contains("addXFrames(srcPath + \"w2.png\", 2, 1);\r\naddXFrames(srcPath + \"w1.png\", 0, 2);"));
     EXPECT_FALSE(bytes.contains("\n\n")) << "every line ends in CR LF";
-    EXPECT_FALSE(LongOperationRunning);
+    EXPECT_FALSE(model::busy().LongOperationRunning());
     EXPECT_FALSE(w->isVisible());
 }
 
@@ -186,7 +187,7 @@ TEST_F(ScriptExport, RefusalsLeaveNoFileAndGiveTheProgramBack)
     EXPECT_TRUE(asked[2].startsWith("The script could not be saved: " + unwritable)) << asked[2].toStdString();
     EXPECT_FALSE(QFile::exists(target));
     EXPECT_FALSE(QFile::exists(unwritable));
-    EXPECT_FALSE(LongOperationRunning);
+    EXPECT_FALSE(model::busy().LongOperationRunning());
 }
 
 // The written script run by Node.js against a recording stand-in of the compositing program.

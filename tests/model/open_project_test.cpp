@@ -1,3 +1,4 @@
+#include "model/busy.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
 #include "tests/support/open_project.h"
@@ -86,7 +87,9 @@ TEST_F(OpenProjectTest, TheHelpersOpeningCommitsThePlaceBeforeItIsOpenAndTheClos
 
 TEST_F(OpenProjectTest, ModeChangedIsSentWhenTheModeOrTheGrabGateChanges)
 {
-    QSignalSpy changed(&project, &model::OpenProject::modeChanged);
+    // The mode is the open project's, the grab gate the busy state's.
+    QSignalSpy modeChanged(&project, &model::OpenProject::modeChanged);
+    QSignalSpy gateChanged(&model::busy(), &model::Busy::changed);
     const struct {
         int mode;   // -1: the grab gate is set instead
         bool ready;
@@ -104,9 +107,9 @@ TEST_F(OpenProjectTest, ModeChangedIsSentWhenTheModeOrTheGrabGateChanges)
         if (s.mode >= 0)
             project.SetMode(quint8(s.mode));
         else
-            project.SetGrabberReady(s.ready);
-        EXPECT_EQ(changed.count(), s.sent) << s.mode << ' ' << s.ready;
-        EXPECT_EQ(GrabberReady, s.ready);
+            model::busy().SetGrabberReady(s.ready);
+        EXPECT_EQ(modeChanged.count() + gateChanged.count(), s.sent) << s.mode << ' ' << s.ready;
+        EXPECT_EQ(model::busy().GrabberReady(), s.ready);
     }
     EXPECT_EQ(project.AppMode(), 0);
 }
@@ -156,12 +159,13 @@ TEST_F(OpenProjectTest, AResetGivesEveryValueItsFirstOneWithoutSignals)
     testkit::OpenProject("/p/ZTXProjects/Film/");
     project.SetLocation("/p/ZTXProjects/");
     project.SetMode(6);
-    project.SetGrabberReady(false);
+    model::busy().SetGrabberReady(false);
     project.SetSequenceName("walk");
     project.SetSequenceCount(12);
     QSignalSpy opened(&project, &model::OpenProject::opened);
     QSignalSpy closed(&project, &model::OpenProject::closed);
     QSignalSpy changed(&project, &model::OpenProject::modeChanged);
+    QSignalSpy gateChanged(&model::busy(), &model::Busy::changed);
     QSignalSpy sequenceChanged(&project, &model::OpenProject::sequenceChanged);
 
     ResetProgramState();
@@ -171,10 +175,10 @@ TEST_F(OpenProjectTest, AResetGivesEveryValueItsFirstOneWithoutSignals)
     EXPECT_TRUE(project.ProjectFile().isEmpty());
     EXPECT_TRUE(project.ProjectsLocation().isEmpty());
     EXPECT_EQ(project.AppMode(), 0);
-    EXPECT_TRUE(GrabberReady);
+    EXPECT_TRUE(model::busy().GrabberReady());
     EXPECT_TRUE(project.CurrentSequence().name.isEmpty());
     EXPECT_EQ(project.CurrentSequence().count, TSequence().count);
-    EXPECT_EQ(opened.count() + closed.count() + changed.count(), 0);
+    EXPECT_EQ(opened.count() + closed.count() + changed.count() + gateChanged.count(), 0);
     EXPECT_EQ(sequenceChanged.count(), 0);
 }
 

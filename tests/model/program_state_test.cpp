@@ -1,3 +1,4 @@
+#include "model/busy.h"
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
 #include "model/display.h"
@@ -17,6 +18,7 @@
 
 namespace {
 
+using model::Busy;
 using model::CaptureSetup;
 using model::CaptureStreams;
 using model::Live;
@@ -123,6 +125,7 @@ std::vector<Variable> Catalogue()
     Playback& playback = model::playback();
     Startup& startup = model::startup();
     Session& session = model::session();
+    Busy& busy = model::busy();
     TimeLapse& lapse = model::timeLapse();
     CaptureSetup& setup = model::captureSetup();
     CaptureStreams& streams = model::streams();
@@ -156,15 +159,15 @@ std::vector<Variable> Catalogue()
         P("XSheetRetimePending", session, &Session::XSheetRetimePending, &Session::SetXSheetRetimePending, true),
         P("ApplyingProjectSettings", session, &Session::ApplyingProjectSettings, &Session::SetApplyingProjectSettings,
           false),
-        V("LongOperationRunning", LongOperationRunning, false),
+        P("LongOperationRunning", busy, &Busy::LongOperationRunning, &Busy::SetLongOperationRunning, false),
         P("Closing", session, &Session::Closing, &Session::SetClosing, false),
-        V("GrabberReady", GrabberReady, true),
+        P("GrabberReady", busy, &Busy::GrabberReady, &Busy::SetGrabberReady, true),
         {"AppMode", [] { return model::project().AppMode() == 0; }, [] { model::project().SetMode(5); }},
         P("PlaybackRunning", session, &Session::PlaybackRunning, &Session::SetPlaybackRunning, false),
         P("ModeBeforeMarkers", session, &Session::ModeBeforeMarkers, &Session::SetModeBeforeMarkers, quint8(0)),
         P("XSequencerEditMode", session, &Session::XSequencerEditMode, &Session::SetXSequencerEditMode, true),
         P("ShortcutsDetached", session, &Session::ShortcutsDetached, &Session::SetShortcutsDetached, false),
-        V("MenuCommandLock", MenuCommandLock, false),
+        P("MenuCommandLock", busy, &Busy::MenuCommandLock, &Busy::SetMenuCommandLock, false),
         P("MultiGrabOpen", session, &Session::MultiGrabOpen, &Session::SetMultiGrabOpen, false),
         P("MultiFrameOperation", session, &Session::MultiFrameOperation, &Session::SetMultiFrameOperation, quint8(0)),
         P("ClipboardGrab", session, &Session::ClipboardGrab, &Session::SetClipboardGrab, false),

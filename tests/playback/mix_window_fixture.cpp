@@ -1,6 +1,7 @@
 #include "tests/playback/mix_window_fixture.h"
 
 #include "app/forms.h"
+#include "model/busy.h"
 #include "model/display.h"
 #include "model/frame_list.h"
 #include "model/program_state.h"
@@ -25,7 +26,7 @@ void MixWindowFixture::SetUp()
     StartProgram();
     mix = f_windowMIX;
     testkit::OpenProject();
-    model::project().SetGrabberReady(true);
+    model::busy().SetGrabberReady(true);
     model::display().SetCaptureSize(40, 30);
     EditCurrentSequence([](TSequence& s) {
         s.file.Width = 40;

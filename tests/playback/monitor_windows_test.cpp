@@ -5,6 +5,7 @@
 #include "capture/frame_average_window.h"
 #include "core/dialog_responder.h"
 #include "core/list_view.h"
+#include "model/busy.h"
 #include "model/display.h"
 #include "model/frame_list.h"
 #include "model/live.h"
@@ -250,7 +251,7 @@ TEST_F(RotoscopeWindow, WithALiveCameraTheStoredSideShowsTheReferenceOfTheCurren
     CurrentRotoscope.height = 120;
     model::display().SetCaptureSize(160, 120);
     model::frames().SetSequenceFrameCount(10);
-    model::project().SetGrabberReady(true);
+    model::busy().SetGrabberReady(true);
     f_windowMIX->se->setValue(128);
     model::live().SetLiveStreamRunning(true);
     model::live().SetLiveSourceOn(true);

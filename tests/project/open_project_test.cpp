@@ -8,6 +8,7 @@
 #include "core/list_view.h"
 #include "core/project_place.h"
 #include "core/text_file.h"
+#include "model/busy.h"
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
 #include "model/display.h"
@@ -175,7 +176,7 @@ TEST_F(OpenProject, LoadsEverySectionAndKeepsTheLinesOfItemsThatAreAway)
     EXPECT_TRUE(f_openPrj->isVisible());
     EXPECT_EQ(S(f_openPrj->windowTitle()), "Opening project: Film");
     EXPECT_EQ(S(f_openPrj->l_barinfo->text()), "Opening markers ...");
-    EXPECT_TRUE(LongOperationRunning);
+    EXPECT_TRUE(model::busy().LongOperationRunning());
     EXPECT_TRUE(model::session().XSheetRetimePending());
     EXPECT_TRUE(Form1->m_undo.isEmpty());
     EXPECT_EQ(f_project->pc_project->currentIndex(), 0);
@@ -283,7 +284,7 @@ TEST_F(OpenProject, AMissingFileIsReturnedAndTheOpenProjectStays)
     WriteProject();
     AnswerLostItems();
     ASSERT_TRUE(Open(model::project().ProjectFile()));
-    LongOperationRunning = false;
+    model::busy().SetLongOperationRunning(false);
     const int asked = int(Responder().AskedBoxes().size());
 
     const platform::FileResult result = Open(model::project().ProjectFolder() + "Other.kvo");
@@ -293,7 +294,7 @@ TEST_F(OpenProject, AMissingFileIsReturnedAndTheOpenProjectStays)
     EXPECT_EQ(f_io->m_sequences, sequenceLines);
     EXPECT_EQ(f_project->lv_sequences->rowCount(), 2);
     EXPECT_EQ(LastSequenceNumber, 7);
-    EXPECT_FALSE(LongOperationRunning);
+    EXPECT_FALSE(model::busy().LongOperationRunning());
     EXPECT_FALSE(f_io->m_lastTen.contains(model::project().ProjectFolder() + "Other.kvo"));
 }
 

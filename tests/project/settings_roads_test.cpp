@@ -9,6 +9,7 @@
 #include "core/dialog_responder.h"
 #include "core/project_place.h"
 #include "core/text_file.h"
+#include "model/busy.h"
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
 #include "model/display.h"
@@ -249,7 +250,7 @@ TEST_F(SettingsRoads, OkBindsTheDeviceTheListShowsForAnEmptyFirstStream)
 TEST_F(SettingsRoads, TheTimecodeShowsANewFpsBaseAtOnce)
 {
     OpenProject();
-    GrabberReady = true;
+    model::busy().SetGrabberReady(true);
     f_windowMIX->UpdateFrameDisplay(model::frames().CurrentFrame(), model::frames().FrameListCount());
     ASSERT_TRUE(f_windowMIX->l_currSeqTC->text().endsWith("[24]")) << f_windowMIX->l_currSeqTC->text().toStdString();
     f_properties->rse_FPSBase->setValue(25);

@@ -4,6 +4,7 @@
 #include "capture/capture_window.h"
 #include "core/dialog_responder.h"
 #include "core/list_view.h"
+#include "model/busy.h"
 #include "model/capture_setup.h"
 #include "model/live.h"
 #include "model/open_project.h"
@@ -31,7 +32,7 @@ void WalkFixture::StartWalk()
     StartProgram();
     myDialogs::Responder().Clear();
     OpenProject(MakeFolder(TestFolder() + "ZTXProjects/Walk"));
-    model::project().SetGrabberReady(true);
+    model::busy().SetGrabberReady(true);
     f_project->lv_sequences->addRow("walk", 0, QStringList(14, QString()));
     EditCurrentSequence([](TSequence& s) {
         s.name = "walk";
