@@ -116,7 +116,14 @@ public:
     void sendKeyCode(quint32 keyCode, bool down) override
     {
         Display* d = display();
-        if (!d || !haveXTest_ || keyCode < 8 || keyCode > 255)
+        if (!d || keyCode < 8 || keyCode > 255)
+            return;
+        // Asked at the first key sent: the extension's library is loaded only by a program that sends keys.
+        if (!haveXTest_) {
+            int event = 0, error = 0, major = 0, minor = 0;
+            haveXTest_ = XTestQueryExtension(d, &event, &error, &major, &minor) == True;
+        }
+        if (!*haveXTest_)
             return;
         XTestFakeKeyEvent(d, keyCode, down ? True : False, CurrentTime);
         XSync(d, False);
@@ -207,10 +214,6 @@ private:
             return;
         int event = 0, error = 0, major = XkbMajorVersion, minor = XkbMinorVersion, reason = 0;
         display_ = XkbOpenDisplay(name.data(), &event, &error, &major, &minor, &reason);
-        if (!display_)
-            return;
-        int tmajor = 0, tminor = 0;
-        haveXTest_ = XTestQueryExtension(display_, &event, &error, &tmajor, &tminor) == True;
     }
 
     static QList<Window> windowList(Display* d, Window owner, Atom property)
@@ -375,7 +378,7 @@ private:
     QByteArray displayName_;
     bool sessionDisplay_ = false;
     bool tried_ = false;
-    bool haveXTest_ = false;
+    std::optional<bool> haveXTest_;
     Display* display_ = nullptr;
 };
 

@@ -2,9 +2,6 @@
 // the ninety-odd libraries they pull in cost every start the loader's time, while only clips, live
 // streams, still-camera simulations and AVI files use them. The first call loads all four by their
 // sonames and resolves every routine below; each definition then calls through its pointer.
-//
-// The definitions are hidden so that the loaded libraries never bind their own calls to them, and they
-// are checked against FFmpeg's declarations: a parameter that differs fails to compile.
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -21,8 +18,6 @@ extern "C" {
 }
 
 #include "platform/bound_routines.h"
-
-#include <array>
 
 // X(return type, name, parameters, arguments)
 #define ZOETRIX_MEDIA_ROUTINES(X)                                                                          \
@@ -117,40 +112,5 @@ extern "C" {
       (c, src, srcStride, srcSliceY, srcSliceH, dst, dstStride))                                           \
     X(int, sws_scale_frame, (SwsContext * c, AVFrame* dst, const AVFrame* src), (c, dst, src))
 
-namespace {
-
-enum Routine {
-#define ZOETRIX_MEDIA_INDEX(type, name, params, args) name##_index,
-    ZOETRIX_MEDIA_ROUTINES(ZOETRIX_MEDIA_INDEX)
-#undef ZOETRIX_MEDIA_INDEX
-        RoutineCount
-};
-
-constexpr const char* routineNames[RoutineCount] = {
-#define ZOETRIX_MEDIA_NAME(type, name, params, args) #name,
-    ZOETRIX_MEDIA_ROUTINES(ZOETRIX_MEDIA_NAME)
-#undef ZOETRIX_MEDIA_NAME
-};
-
-constexpr const char* sonames[] = {ZOETRIX_AVUTIL_SONAME, ZOETRIX_SWSCALE_SONAME, ZOETRIX_AVCODEC_SONAME,
-                                   ZOETRIX_AVFORMAT_SONAME};
-
-void* Resolved(Routine routine)
-{
-    static const std::array<void*, RoutineCount> routines = [] {
-        std::array<void*, RoutineCount> bound{};
-        platform::BindRoutines(sonames, routineNames, "media", bound);
-        return bound;
-    }();
-    return routines[routine];
-}
-
-}  // namespace
-
-#define ZOETRIX_MEDIA_FORWARD(type, name, params, args)                                     \
-    extern "C" __attribute__((visibility("hidden"))) type name params                      \
-    {                                                                                       \
-        return reinterpret_cast<decltype(&::name)>(Resolved(name##_index)) args;            \
-    }
-ZOETRIX_MEDIA_ROUTINES(ZOETRIX_MEDIA_FORWARD)
-#undef ZOETRIX_MEDIA_FORWARD
+ZOETRIX_BIND_ON_FIRST_USE(ZOETRIX_MEDIA_ROUTINES, "media", ZOETRIX_AVUTIL_SONAME, ZOETRIX_SWSCALE_SONAME,
+                          ZOETRIX_AVCODEC_SONAME, ZOETRIX_AVFORMAT_SONAME)

@@ -2,15 +2,10 @@
 // pulls in (libusb, libxml2) cost every start the loader's time, while only a scan uses them. The first
 // call loads it by its soname and resolves every routine below; each definition then calls through its
 // pointer.
-//
-// As in media_libraries.cpp, the definitions are hidden, so that the backends libsane loads never bind
-// to them, and they are checked against SANE's declarations.
 
 #include <sane/sane.h>
 
 #include "platform/bound_routines.h"
-
-#include <array>
 
 // X(return type, name, parameters, arguments)
 #define ZOETRIX_SANE_ROUTINES(X)                                                                           \
@@ -32,39 +27,4 @@
     X(SANE_Status, sane_start, (SANE_Handle handle), (handle))                                             \
     X(SANE_String_Const, sane_strstatus, (SANE_Status status), (status))
 
-namespace {
-
-enum Routine {
-#define ZOETRIX_SANE_INDEX(type, name, params, args) name##_index,
-    ZOETRIX_SANE_ROUTINES(ZOETRIX_SANE_INDEX)
-#undef ZOETRIX_SANE_INDEX
-        RoutineCount
-};
-
-constexpr const char* routineNames[RoutineCount] = {
-#define ZOETRIX_SANE_NAME(type, name, params, args) #name,
-    ZOETRIX_SANE_ROUTINES(ZOETRIX_SANE_NAME)
-#undef ZOETRIX_SANE_NAME
-};
-
-constexpr const char* sonames[] = {ZOETRIX_SANE_SONAME};
-
-void* Resolved(Routine routine)
-{
-    static const std::array<void*, RoutineCount> routines = [] {
-        std::array<void*, RoutineCount> bound{};
-        platform::BindRoutines(sonames, routineNames, "scanner", bound);
-        return bound;
-    }();
-    return routines[routine];
-}
-
-}  // namespace
-
-#define ZOETRIX_SANE_FORWARD(type, name, params, args)                           \
-    extern "C" __attribute__((visibility("hidden"))) type name params           \
-    {                                                                            \
-        return reinterpret_cast<decltype(&::name)>(Resolved(name##_index)) args; \
-    }
-ZOETRIX_SANE_ROUTINES(ZOETRIX_SANE_FORWARD)
-#undef ZOETRIX_SANE_FORWARD
+ZOETRIX_BIND_ON_FIRST_USE(ZOETRIX_SANE_ROUTINES, "scanner", ZOETRIX_SANE_SONAME)

@@ -219,7 +219,8 @@ int LeadingKey(QStringView text)
 bool IsWrittenKeyLine(const FileLine& line)
 {
     const int key = line.key() != FileLine::kUnknown ? line.key() : LeadingKey(line.toString());
-    return key >= 0 && key < WrittenKeys().size();
+    static const qsizetype written = WrittenKeys().size();
+    return key >= 0 && key < written;
 }
 
 std::optional<double> ToReal(QStringView text)
@@ -871,11 +872,14 @@ QStringList NewProjectFile(const ProjectSettings& settings, const QString& proje
 
 int VersionLineIndex(const QStringList& m_Program)
 {
-    const QString key = ProgramTag + u'=';
-    if (m_Program.isEmpty() || m_Program.first().startsWith(key, Qt::CaseInsensitive))
+    const auto isVersion = [](const QString& line) {
+        return line.size() > ProgramTag.size() && line.at(ProgramTag.size()) == u'=' &&
+               line.startsWith(ProgramTag, Qt::CaseInsensitive);
+    };
+    if (m_Program.isEmpty() || isVersion(m_Program.first()))
         return 0;
     for (int i = 1; i < m_Program.size(); ++i)
-        if (m_Program.at(i).startsWith(key, Qt::CaseInsensitive))
+        if (isVersion(m_Program.at(i)))
             return i;
     return 0;
 }

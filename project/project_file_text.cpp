@@ -42,6 +42,36 @@ qsizetype ScanLine(const char* data, qsizetype at, qsizetype n, QVarLengthArray<
     return i;
 }
 
+// The run of ASCII letters, digits and "_" that ends before the byte eq, at most KeySet::kLongest of them,
+// folded to lower case into the end of folded, and its length; false when the sixteen bytes before eq are
+// not all ASCII (or fewer than sixteen), which the caller walks byte by byte. The run may be longer than the
+// key characters would make it, but no key holds another character, so it ends in the same keys; and it
+// is a key exactly when all of it is key characters.
+bool AsciiKeyRun(const char* data, qsizetype eq, char* folded, int& length)
+{
+#ifdef __SSE2__
+    static_assert(KeySet::kLongest == 16);
+    if (eq < 16)
+        return false;
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + eq - 16));
+    if (_mm_movemask_epi8(v))
+        return false;
+    // Signed compares suffice: every byte is below 0x80.
+    const auto within = [&v](char low, char high) {
+        return _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(char(low - 1))), _mm_cmplt_epi8(v, _mm_set1_epi8(char(high + 1))));
+    };
+    const __m128i upper = within('A', 'Z');
+    const __m128i key = _mm_or_si128(_mm_or_si128(within('a', 'z'), upper),
+                                     _mm_or_si128(within('0', '9'), _mm_cmpeq_epi8(v, _mm_set1_epi8('_'))));
+    const unsigned others = ~unsigned(_mm_movemask_epi8(key)) & 0xFFFFu;
+    length = others ? __builtin_clz(others) - 16 : 16;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(folded), _mm_or_si128(v, _mm_and_si128(upper, _mm_set1_epi8(0x20))));
+    return true;
+#else
+    return false;
+#endif
+}
+
 bool IsAscii(QByteArrayView bytes)
 {
     for (const char c : bytes)
@@ -233,9 +263,9 @@ void ProjectFileText::readBytes()
             QVarLengthArray<qsizetype, 8> equals;
             bool high = false;
             const qsizetype end = ScanLine(data, at, n, equals, high);
-            FileLine& line = into.emplace_back(high ? FileLine(text_file::DecodeLine(QByteArrayView(data + at, data + end),
-                                                                                    utf8(), at == 0))
-                                                    : FileLine(QLatin1StringView(data + at, data + end)));
+            // Made in place: a line built aside and moved in costs more than the rest of its walk.
+            FileLine& line = high ? into.emplace_back(text_file::DecodeLine(QByteArrayView(data + at, data + end), utf8(), at == 0))
+                                  : into.emplace_back(QLatin1StringView(data + at, end - at));
             Span span{at, end, equals.isEmpty() ? -1 : equals[0] + 1};
             for (const qsizetype eq : equals) {
                 const auto [key, begin] = walkBytes(eq, span);
@@ -254,16 +284,22 @@ void ProjectFileText::readBytes()
 void ProjectFileText::walkEquals(qint64 from, qint64 to)
 {
     const char* data = bytes_.constData();
-    for (const char* eq = data + from; (eq = static_cast<const char*>(std::memchr(eq, '=', size_t(data + to - eq)))); ++eq)
-        walkBytes(eq - data, {});
+    for (const char* eq = data + from; (eq = static_cast<const char*>(std::memchr(eq, '=', size_t(data + to - eq)))); ++eq) {
+        Span unknown;
+        walkBytes(eq - data, unknown);
+    }
 }
 
-std::pair<int, qint64> ProjectFileText::walkBytes(qint64 eq, Span line)
+std::pair<int, qint64> ProjectFileText::walkBytes(qint64 eq, Span& line)
 {
     const char* data = bytes_.constData();
-    KeySet::Suffix walked;
+    // The key characters before the "=", folded, gathered from the last one back and read as one suffix.
+    char folded[KeySet::kLongest] = {};
+    int walkedLength = 0;
     qsizetype p = eq;
-    while (p > 0) {
+    if (AsciiKeyRun(data, eq, folded, walkedLength))
+        p = eq - walkedLength;
+    else while (p > 0 && walkedLength < KeySet::kLongest) {
         const uchar b = uchar(data[p - 1]);
         char c = keys_.keyChar(b);
         qsizetype width = 1;
@@ -276,10 +312,12 @@ std::pair<int, qint64> ProjectFileText::walkBytes(qint64 eq, Span line)
             c = keys_.keyChar(u'k');
             width = 3;
         }
-        if (!c || !walked.add(c))
+        if (!c)
             break;
+        folded[KeySet::kLongest - ++walkedLength] = c;
         p -= width;
     }
+    const KeySet::Suffix walked = KeySet::Suffix::Walked(folded, walkedLength);
     const int whole = keys_.forEachKey(walked, [&](int key) {
         if (line.begin < 0) {
             const qsizetype n = bytes_.size();

@@ -9,6 +9,7 @@
 #include <QtGlobal>
 
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -37,6 +38,17 @@ public:
             Suffix s;
             for (size_t i = text.size(); i > 0 && s.add(text[i - 1]);)
                 --i;
+            return s;
+        }
+        // The end of a text whose last `length` characters are the last of these, folded, in the order they
+        // stand.
+        static Suffix Walked(const char (&folded)[kLongest], int length)
+        {
+            Suffix s;
+            std::memcpy(&s.bytes_, folded, sizeof folded);
+            // The first of them lowest, as add() leaves them.
+            s.bytes_ = length > 0 ? s.bytes_ >> (8 * (kLongest - length)) : 0;
+            s.length_ = length;
             return s;
         }
         // One more character (a key character, folded) before those walked; false when no key is that long.
@@ -223,9 +235,9 @@ private:
     };
     void addHit(int key, const Hit& hit);
     void readBytes();
-    // The keys before the "=" at the byte eq, in the line given or one looked for; the key that is all the
-    // key characters before the "=", and where they begin.
-    std::pair<int, qint64> walkBytes(qint64 eq, Span line);
+    // The keys before the "=" at the byte eq, in the line given or one looked for (then filled in); the key
+    // that is all the key characters before the "=", and where the characters walked begin.
+    std::pair<int, qint64> walkBytes(qint64 eq, Span& line);
     void walkEquals(qint64 from, qint64 to);
     void readLines(const QStringList& lines);
     void indexLine(QStringView line, qint64 number);

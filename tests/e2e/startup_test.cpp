@@ -68,8 +68,10 @@ TEST(Startup, ProgramShowsItsMainWindowAndTheChooserUnderX)
     EXPECT_TRUE(testkit::WaitForExit(program, 120000));
 }
 
-// FFmpeg and the libraries it pulls in are loaded when a clip, a stream or an export first needs them.
-TEST(Startup, TheChooserComesUpWithoutLoadingFFmpeg)
+// FFmpeg and the libraries it pulls in are loaded when a clip, a stream or an export first needs them; the
+// metafile library at the first metafile, FireWire at the first tape transport, XTest at the first key sent.
+// (libtiff is not checked: camera drivers, which the start loads on a thread of its own, pull it in.)
+TEST(Startup, TheChooserComesUpWithoutLoadingLibrariesOfLaterWork)
 {
     testkit::Xvfb x;
     ASSERT_TRUE(x.running()) << "Xvfb did not start";
@@ -82,7 +84,8 @@ TEST(Startup, TheChooserComesUpWithoutLoadingFFmpeg)
     QFile maps(QString("/proc/%1/maps").arg(program.processId()));
     ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
     const QByteArray mapped = maps.readAll();
-    for (const char* library : {"/libavformat.so", "/libavcodec.so", "/libswscale.so", "/libavutil.so"})
+    for (const char* library : {"/libavformat.so", "/libavcodec.so", "/libswscale.so", "/libavutil.so", "/libwmf",
+                                "/libavc1394.so", "/libraw1394.so", "/libXtst.so"})
         EXPECT_FALSE(mapped.contains(library)) << library << " is loaded at start";
 
     Stop(program);
