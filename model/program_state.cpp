@@ -8,8 +8,6 @@ namespace {
 struct ProgramState {
     bool LongOperationRunning = false;
     bool MenuCommandLock = false;
-    qint32 CaptureFps = 0;
-    quint8 FpsBase = 24;
     TSequence SelectedSequence = TSequence();
     TBackground CurrentBackground;
     TBackground SelectedBackground;
@@ -54,8 +52,6 @@ ProgramState state;
 
 bool& LongOperationRunning = state.LongOperationRunning;
 bool& MenuCommandLock = state.MenuCommandLock;
-qint32& CaptureFps = state.CaptureFps;
-quint8& FpsBase = state.FpsBase;
 TSequence& SelectedSequence = state.SelectedSequence;
 TBackground& CurrentBackground = state.CurrentBackground;
 TBackground& SelectedBackground = state.SelectedBackground;

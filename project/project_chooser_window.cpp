@@ -9,6 +9,7 @@
 #include "core/path_codec.h"
 #include "core/project_place.h"
 #include "core/text_file.h"
+#include "model/options.h"
 #include "model/capture_setup.h"
 #include "model/live.h"
 #include "model/open_project.h"
@@ -300,7 +301,7 @@ void Tf_gate::FormShow()
 
     project::mixView().Relayout();
     raise();
-    if (f_properties && f_properties->cb_checkUpdate->isChecked())
+    if (model::options().Known() && model::options().Program().cb_checkUpdate)
         CheckForUpdate();
 }
 
@@ -548,7 +549,7 @@ void Tf_gate::b_okClick()
     model::playback().SetFirstFrameNumber(1);
     if (windows_.io)
         windows_.io->SwitchUser(cb_users->currentText());
-    ::CaptureFps = -1;
+    model::options().SetCaptureFps(-1);
     hide();
     project::mixView().Repaint();
     model::project().SetLocation(place.location);
@@ -762,7 +763,7 @@ QString Tf_gate::ResolveProjectPath(const QString& path) const
 
 void Tf_gate::CheckForUpdate()
 {
-    if (!f_properties || !f_properties->cb_checkUpdate->isChecked())
+    if (!model::options().Known() || !model::options().Program().cb_checkUpdate)
         return;
     const QUrl url(web_addresses::UpdateCheckPage(program_settings::RegistryFile()) +
                    UpdateQuery(LocalUpdateFacts()));

@@ -1,3 +1,4 @@
+#include "model/options.h"
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
 #include "model/display.h"
@@ -268,8 +269,8 @@ std::vector<Variable> Catalogue()
             [&display] { return std::array<Quad, 2>{display.PreviewWidths(), display.PreviewHeights()}; },
             [&display](const std::array<Quad, 2>& v) { display.SetPreviewSizes(v[0], v[1]); }, std::array<Quad, 2>{}),
         P("WidthLimit", display, &Display::WidthLimit, &Display::SetWidthLimit, 1920),
-        V("CaptureFps", CaptureFps, 0),
-        V("FpsBase", FpsBase, quint8(24)),
+        P("CaptureFps", model::options(), &model::Options::CaptureFps, &model::Options::SetCaptureFps, 0),
+        P("FpsBase", model::options(), &model::Options::FpsBase, &model::Options::SetFpsBase, quint8(24)),
         P("FirstFrameNumber", playback, &Playback::FirstFrameNumber, &Playback::SetFirstFrameNumber, 1),
         P("OnionLevel", display, &Display::OnionLevel, &Display::SetOnionLevel, 1),
         P("OnionCustomLevel", display, &Display::OnionCustomLevel, &Display::SetOnionCustomLevel, 10),
