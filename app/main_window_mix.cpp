@@ -429,8 +429,8 @@ bool TForm1::BuildOnionPicture(QImage& Picture, const QStringList& Files, int Le
     if (ok) {
         LayerOverlays overlays{GridNow(this), mix->cb_safe->isChecked(), MaskNow(), MaskOpacityNow(),
                                AudioscopeHintNow(this), LipsyncInfoNow(this)};
-        const auto mode = BlendMode(f_onionSets ? f_onionSets->cb_osModes->currentIndex() : 0);
-        const int opacity = f_onionSets ? f_onionSets->rx_osOpacity->value() : 50;
+        const auto mode = BlendMode(model::options().onionSets().cb_osModes);
+        const int opacity = int(model::options().onionSets().rx_osOpacity);
         ok = ComposeOnion(layers.data(), int(layers.size()), overlays, mode, opacity, WorkBuffer, fi_temp, Picture);
         if (ok && model::project().AppMode() == 2 && !external && CurrentRotoscope.frameCount > 0) {
             const int k = model::frames().CurrentFrame() < model::frames().FrameListCount() ? model::frames().CurrentFrame() - 1 : model::frames().CurrentFrame();

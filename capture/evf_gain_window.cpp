@@ -5,9 +5,11 @@
 #include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
 #include "core/my_dialogs.h"
+#include "core/stored_controls.h"
 #include "model/display.h"
 #include "model/live.h"
 #include "model/open_project.h"
+#include "model/options.h"
 #include "model/program_state.h"
 #include "model/startup.h"
 
@@ -136,6 +138,25 @@ Tf_evfgain::Tf_evfgain(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Custo
     l_g->setText(l_r->text());
     l_b->setText(l_r->text());
     l_anaConv->setText("0");
+
+    using EvfGain = project_file::ProjectSettings::EvfGain;
+    stored_controls::Bind<EvfGain>(
+        this,
+        [this](EvfGain& e, auto copy) {
+            copy(e.cb_gain, cb_gain);
+            copy(e.rs_br, rs_br);
+            copy(e.rs_cn, rs_cn);
+            copy(e.rs_st, rs_st);
+            copy(e.rs_r, rs_r);
+            copy(e.rs_g, rs_g);
+            copy(e.rs_b, rs_b);
+            copy(e.cb_lock, cb_lock);
+            copy(e.cb_3dAna, cb_3dAna);
+            copy(e.cb_AnaglOp, cb_AnaglOp);
+            copy(e.rs_anaConv, rs_anaConv);
+        },
+        [] { return model::options().evfGain(); }, [](const EvfGain& e) { model::options().SetEvfGain(e); })
+        ->ShowOn(&model::options(), &model::Options::changed, model::OptionKey::EvfGain);
 }
 
 void Tf_evfgain::UpdateLabels()

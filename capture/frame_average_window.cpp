@@ -10,6 +10,7 @@
 #include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
 #include "core/my_dialogs.h"
+#include "core/stored_controls.h"
 #include "core/window_shown.h"
 #include "model/display.h"
 #include "model/live.h"
@@ -72,6 +73,17 @@ Tf_averager::Tf_averager(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Win
     for (QPushButton* stop : {b_averCancel, FlatButton1})
         connect(stop, &QPushButton::clicked, this, [this] { AverageStopped = true; });
     connect(t_averTime, &QTimer::timeout, this, &Tf_averager::t_averTimeTimer);
+
+    using Averager = project_file::ProjectSettings::Averager;
+    stored_controls::Bind<Averager>(
+        this,
+        [this](Averager& a, auto copy) {
+            copy(a.cb_averager, cb_averager);
+            copy(a.cb_manualAverage, cb_manualAverage);
+            copy(a.rse_averLevel, rse_averLevel);
+        },
+        [] { return model::options().averager(); }, [](const Averager& a) { model::options().SetAverager(a); })
+        ->ShowOn(&model::options(), &model::Options::changed, model::OptionKey::Averager);
 }
 
 void Tf_averager::t_averTimeTimer()

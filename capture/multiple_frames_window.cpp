@@ -6,6 +6,7 @@
 #include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
 #include "core/my_dialogs.h"
+#include "core/stored_controls.h"
 #include "model/capture_streams.h"
 #include "model/frame_list.h"
 #include "model/live.h"
@@ -88,6 +89,16 @@ Tf_MultiGrab::Tf_MultiGrab(QWidget* parent) : QDialog(parent, Qt::Dialog)
     connect(b_alltoend, &QPushButton::clicked, this, &Tf_MultiGrab::b_alltoendClick);
     connect(b_ok, &QPushButton::clicked, this, &Tf_MultiGrab::b_okClick);
     connect(b_cancel, &QPushButton::clicked, this, &Tf_MultiGrab::b_cancelClick);
+
+    using MultiGrab = project_file::ProjectSettings::MultiGrab;
+    stored_controls::Bind<MultiGrab>(
+        this,
+        [this](MultiGrab& m, auto copy) {
+            for (size_t i = 0; i < m.rse_count.size(); ++i)
+                copy(m.rse_count[i], rse_counts[i]);
+        },
+        [] { return model::options().multiGrab(); }, [](const MultiGrab& m) { model::options().SetMultiGrab(m); })
+        ->ShowOn(&model::options(), &model::Options::changed, model::OptionKey::MultiGrab);
 }
 
 int Tf_MultiGrab::CheckedPreset() const

@@ -7,6 +7,7 @@
 #include "core/main_menu_state.h"
 #include "core/my_dialogs.h"
 #include "core/spin_edit.h"
+#include "core/stored_controls.h"
 #include "core/talmo_str.h"
 #include "export/avi_sink.h"
 #include "export/export_host.h"
@@ -437,6 +438,12 @@ Tf_expFrames::Tf_expFrames(QWidget* parent) : QDialog(parent, Qt::Dialog)
     ExportLastListCount = -1;
     // The size comes with the mode when the window is shown.
     p_fx->hide();
+
+    using Exporter = project_file::ProjectSettings::Exporter;
+    stored_controls::Bind<Exporter>(
+        this, [this](Exporter& e, auto copy) { copy(e.se_digits, se_digits); },
+        [] { return model::options().exporter(); }, [](const Exporter& e) { model::options().SetExporter(e); })
+        ->ShowOn(&model::options(), &model::Options::changed, model::OptionKey::Exporter);
 }
 
 // --- Showing and closing

@@ -1,10 +1,12 @@
 #include "playback/chroma_key_window.h"
 
 #include "core/caption_bar.h"
+#include "core/stored_controls.h"
 #include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
 #include "model/live.h"
 #include "model/open_project.h"
+#include "model/options.h"
 #include "model/program_state.h"
 #include "model/session.h"
 #include "playback/mix_window.h"
@@ -87,6 +89,21 @@ Tf_keyer::Tf_keyer(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Frameless
     connect(cb_keyer, &QCheckBox::clicked, this, &Tf_keyer::cb_keyerClick);
     connect(b_picker, &QPushButton::clicked, this, &Tf_keyer::b_pickerClick);
     l_t->setText(QString::number(rs_t->value()));
+
+    using Keyer = project_file::ProjectSettings::Keyer;
+    stored_controls::Bind<Keyer>(
+        this,
+        [this](Keyer& k, auto copy) {
+            copy(k.cb_keyer, cb_keyer);
+            copy(k.cb_invert, cb_invert);
+            copy(k.cb_black, cb_black);
+            copy(k.rs_r, rs_r);
+            copy(k.rs_g, rs_g);
+            copy(k.rs_b, rs_b);
+            copy(k.rs_t, rs_t);
+        },
+        [] { return model::options().keyer(); }, [](const Keyer& k) { model::options().SetKeyer(k); })
+        ->ShowOn(&model::options(), &model::Options::changed, model::OptionKey::Keyer);
 }
 
 void Tf_keyer::UpdateKeyer()

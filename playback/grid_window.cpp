@@ -2,7 +2,9 @@
 
 #include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
+#include "core/stored_controls.h"
 #include "model/display.h"
+#include "model/options.h"
 #include "model/program_state.h"
 #include "playback/mix_controls.h"
 #include "playback/playback_host.h"
@@ -86,6 +88,12 @@ Tf_grid::Tf_grid(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWi
     connect(b_ok, &QPushButton::clicked, this, &Tf_grid::b_okClick);
     // Escape rejects the dialog, which is the cancel button's own action.
     connect(b_cancel, &QPushButton::clicked, this, &Tf_grid::b_cancelClick);
+
+    using Grid = project_file::ProjectSettings::Grid;
+    stored_controls::Bind<Grid>(
+        this, [this](Grid& g, auto copy) { copy(g.cb_lock, cb_lock); }, [] { return model::options().grid(); },
+        [](const Grid& g) { model::options().SetGrid(g); })
+        ->ShowOn(&model::options(), &model::Options::changed, model::OptionKey::Grid);
 }
 
 void Tf_grid::SelectColour(quint32 colour)

@@ -2,8 +2,10 @@
 
 #include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
+#include "core/stored_controls.h"
 #include "model/live.h"
 #include "model/open_project.h"
+#include "model/options.h"
 #include "model/program_state.h"
 #include "playback/playback_host.h"
 #include "playback/waveform_window.h"
@@ -64,6 +66,17 @@ Tf_histogram::Tf_histogram(QWidget* parent) : QWidget(parent, Qt::Window | Qt::W
     row->addWidget(cb_g);
     row->addWidget(cb_b);
     column->addLayout(row);
+
+    using Histogram = project_file::ProjectSettings::Histogram;
+    stored_controls::Bind<Histogram>(
+        this,
+        [this](Histogram& h, auto copy) {
+            copy(h.cb_r, cb_r);
+            copy(h.cb_g, cb_g);
+            copy(h.cb_b, cb_b);
+        },
+        [] { return model::options().histogram(); }, [](const Histogram& h) { model::options().SetHistogram(h); })
+        ->ShowOn(&model::options(), &model::Options::changed, model::OptionKey::Histogram);
 }
 
 void Tf_histogram::FeedScopes(const QImage& picture)

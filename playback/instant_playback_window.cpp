@@ -1,7 +1,9 @@
 #include "playback/instant_playback_window.h"
 
 #include "core/caption_bar.h"
+#include "core/stored_controls.h"
 #include "model/frame_list.h"
+#include "model/options.h"
 #include "model/playback.h"
 #include "model/program_state.h"
 #include "playback/mix_window.h"
@@ -96,6 +98,16 @@ Tf_dpSets::Tf_dpSets(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Framele
     connect(b_ok, &QPushButton::clicked, this, [this] { b_okClick(); });
     connect(b_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(b_freeRam, &QPushButton::clicked, this, [this] { b_freeRamClick(); });
+
+    using DpSets = project_file::ProjectSettings::DpSets;
+    stored_controls::Bind<DpSets>(
+        this,
+        [this](DpSets& d, auto copy) {
+            copy(d.cb_smooth, cb_smooth);
+            copy(d.cb_quality, cb_quality);
+        },
+        [] { return model::options().dpSets(); }, [](const DpSets& d) { model::options().SetDpSets(d); })
+        ->ShowOn(&model::options(), &model::Options::changed, model::OptionKey::DpSets);
 }
 
 void Tf_dpSets::showEvent(QShowEvent* event)

@@ -86,6 +86,23 @@ Tf_zoom::Tf_zoom(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOn
     fi_still.fill(Qt::black);
     ZoomLocked = false;
     model::display().SetZoomLastFrame(-1);
+
+    // The factor is a program setting: the spin shows the stored factor as it can take it, and stores what
+    // it shows.
+    const auto store = [this] {
+        program_settings::ProgramSettings program = model::options().Program();
+        program.rse_zoomf = rse_zoomf->value();
+        model::options().SetProgram(program);
+    };
+    connect(rse_zoomf, &QSpinBox::valueChanged, this, store);
+    connect(&model::options(), &model::Options::changed, this, [this, store](model::OptionKeys keys) {
+        if (!(keys & model::OptionKey::Program))
+            return;
+        SetFactor(model::options().Program().rse_zoomf);
+        store();
+    });
+    SetFactor(model::options().Program().rse_zoomf);
+    store();
 }
 
 void Tf_zoom::SetFactor(double factor) { rse_zoomf->setValue(mousetools::ClampZoomFactor(factor)); }

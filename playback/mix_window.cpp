@@ -4,6 +4,7 @@
 #include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
 #include "core/my_dialogs.h"
+#include "core/stored_controls.h"
 #include "core/window_shown.h"
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
@@ -447,6 +448,22 @@ Tf_windowMIX::Tf_windowMIX(QWidget* parent) : QWidget(parent, Qt::Window | Qt::C
     DrawBrushSizeSample();
     ShowCustomOnionLevel();
     SetButtonFaces(lsb_HoldC, CustomFaceUp(HoldCustomFrames), CustomFaceDown(HoldCustomFrames));
+
+    // The onion choice and the onion opacity are stored; the level buttons follow the choice.
+    using Mix = project_file::ProjectSettings::Mix;
+    stored_controls::Bind<Mix>(
+        this, [this](Mix& m, auto copy) { copy(m.rg_onion, rg_onion); }, [] { return model::options().mix(); },
+        [](const Mix& m) { model::options().SetMix(m); })
+        ->ShowOn(&model::options(), &model::Options::changed, model::OptionKey::Mix);
+    connect(&model::options(), &model::Options::changed, this, [this](model::OptionKeys keys) {
+        if (keys & model::OptionKey::Mix)
+            UpdateToggleButtons();
+    });
+    using OnionSets = project_file::ProjectSettings::OnionSets;
+    stored_controls::Bind<OnionSets>(
+        this, [this](OnionSets& o, auto copy) { copy(o.rx_osOpacity, rs_onionOpacity); },
+        [] { return model::options().onionSets(); }, [](const OnionSets& o) { model::options().SetOnionSets(o); })
+        ->ShowOn(&model::options(), &model::Options::changed, model::OptionKey::OnionSets);
 }
 
 QList<QToolButton*> Tf_windowMIX::LiveButtons() const { return {b_live, b_live2, b_live3, b_live4}; }
@@ -593,8 +610,6 @@ void Tf_windowMIX::rsb_oslDownClick()
 void Tf_windowMIX::rs_onionOpacityChange()
 {
     l_opacity->setText(QString::number(rs_onionOpacity->value()) + " %");
-    if (windows_.onionSets)
-        windows_.onionSets->rx_osOpacity->setValue(rs_onionOpacity->value());
 }
 
 void Tf_windowMIX::cb_differenceClick()

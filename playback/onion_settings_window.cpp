@@ -3,6 +3,7 @@
 #include "core/caption_bar.h"
 #include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
+#include "core/stored_controls.h"
 #include "model/display.h"
 #include "model/frame_list.h"
 #include "model/live.h"
@@ -59,16 +60,24 @@ Tf_onionSets::Tf_onionSets(QWidget* parent)
     rse_onionCL->installEventFilter(this);
     // FormCreate.
     cb_osModes->setCurrentIndex(0);
+
+    // The opacity is one stored value, which the mix window's slider shows as well.
+    using OnionSets = project_file::ProjectSettings::OnionSets;
+    stored_controls::Bind<OnionSets>(
+        this,
+        [this](OnionSets& o, auto copy) {
+            copy(o.cb_osModes, cb_osModes);
+            copy(o.rx_osOpacity, rx_osOpacity);
+            copy(o.rse_onionCL, rse_onionCL);
+        },
+        [] { return model::options().onionSets(); }, [](const OnionSets& o) { model::options().SetOnionSets(o); })
+        ->ShowOn(&model::options(), &model::Options::changed, model::OptionKey::OnionSets);
 }
 
 void Tf_onionSets::rx_osOpacityChange()
 {
     const QString text = QString::number(rx_osOpacity->value()) + " %";
     l_opacity->setText(text);
-    if (windows_.mix) {
-        windows_.mix->l_opacity->setText(text);
-        windows_.mix->rs_onionOpacity->setValue(rx_osOpacity->value());
-    }
     if (!playbackHost().Present())
         return;
     if (model::options().VideoSource())

@@ -2,11 +2,14 @@
 
 #include "core/main_menu_ids.h"
 #include "core/main_menu_state.h"
+#include "core/stored_controls.h"
 #include "model/live.h"
 #include "model/open_project.h"
+#include "model/options.h"
 #include "model/program_state.h"
 #include "playback/playback_host.h"
 
+#include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QRadioButton>
@@ -100,6 +103,23 @@ Tf_waveForm::Tf_waveForm(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Win
     row->addWidget(rb_rgb);
     row->addWidget(rb_vs);
     column->addLayout(row);
+
+    // The display's buttons by the kinds' numbers.
+    auto* kinds = new QButtonGroup(this);
+    using Kind = project_file::WaveformKind;
+    kinds->addButton(rb_yw, int(Kind::Luminance));
+    kinds->addButton(rb_rgb, int(Kind::RgbParade));
+    kinds->addButton(rb_vs, int(Kind::Vectorscope));
+    using WaveForm = project_file::ProjectSettings::WaveForm;
+    stored_controls::Bind<WaveForm>(
+        this,
+        [kinds](WaveForm& w, auto copy) {
+            qint32 kind = qint32(w.kind);
+            copy(kind, kinds);
+            w.kind = Kind(kind);
+        },
+        [] { return model::options().waveForm(); }, [](const WaveForm& w) { model::options().SetWaveForm(w); })
+        ->ShowOn(&model::options(), &model::Options::changed, model::OptionKey::WaveForm);
 }
 
 void Tf_waveForm::SetSource(const QImage& picture)

@@ -47,6 +47,34 @@ public:
     // The picture is laid out again, or painted again.
     virtual void Relayout() = 0;
     virtual void Repaint() = 0;
+
+    // What the settings window's choices change in the mix window.
+    // The live source may be mixed in (its box enabled), or not (cleared and disabled).
+    virtual void AllowLiveMix(bool allowed) = 0;
+    // The live source is mixed in.
+    virtual void MixLive() = 0;
+    // The live or the folder source is switched to by its handler, whether or not its button is enabled.
+    virtual void SwitchSource(bool live) = 0;
+    virtual void SelectFolderSource() = 0;
+    // The source buttons go back to their first state, or follow the sources in use.
+    virtual void ResetSourceButtons() = 0;
+    virtual void UpdateSourceButtons() = 0;
+    // The mode's icons are shown.
+    virtual void ShowMode(int mode) = 0;
+    // No difference key, the mix at its full value.
+    virtual void ShowFullMix() = 0;
+    // The RAM player pauses, as by its menu item.
+    virtual void PausePlaying() = 0;
+
+    // What a project's reset and a layout ask of the mix window.
+    // The picture goes black and the live side is shown.
+    virtual void BlankToLive() = 0;
+    // No sequence: the onion, play and mix controls back at their start and disabled.
+    virtual void ShowNoSequence() = 0;
+    // The caption of no sequence.
+    virtual void ShowIdleCaption() = 0;
+    // The window and its picture panel keep at least this width.
+    virtual void KeepMinimumWidth(int width) = 0;
 };
 
 // The program's mix window.

@@ -1,23 +1,15 @@
 #include "project/persistence_window.h"
 
-#include "capture/cam_remote_window.h"
-#include "capture/capture_window.h"
-#include "model/options.h"
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
 #include "model/display.h"
 #include "model/live.h"
 #include "model/open_project.h"
+#include "model/options.h"
 #include "model/playback.h"
 #include "model/program_state.h"
 #include "model/session.h"
 #include "model/startup.h"
-#include "playback/aux_monitor_window.h"
-#include "playback/big_timecode_window.h"
-#include "playback/rotoscope_window.h"
-#include "capture/evf_gain_window.h"
-#include "capture/frame_average_window.h"
-#include "capture/multiple_frames_window.h"
 #include "capture/watch_folder.h"
 #include "core/flat_progress_bar.h"
 #include "core/image_file_io.h"
@@ -28,30 +20,21 @@
 #include "core/path_codec.h"
 #include "core/project_history.h"
 #include "core/text_file.h"
-#include "export/export_window.h"
 #include "model/frame_list.h"
 #include "platform/drives.h"
-#include "playback/chroma_key_window.h"
-#include "playback/grid_window.h"
-#include "playback/histogram_window.h"
-#include "playback/instant_playback_window.h"
-#include "playback/magnifier_window.h"
-#include "playback/mix_window.h"
-#include "playback/onion_settings_window.h"
-#include "playback/transport_panel_window.h"
-#include "playback/waveform_window.h"
 #include "project/history_window.h"
+#include "project/live_view_gain.h"
+#include "project/mix_view.h"
 #include "project/progress_window.h"
 #include "project/project_chooser_window.h"
 #include "project/project_window.h"
+#include "project/remote_camera.h"
+#include "project/sequencer.h"
 #include "project/settings_host.h"
 #include "project/settings_steps.h"
 #include "project/storage_window.h"
 #include "project/sound_track.h"
-#include "timeline/audio_track_window.h"
-#include "timeline/lipsync_window.h"
 #include "timeline/markers.h"
-#include "timeline/xseq_window.h"
 
 #include <QScreen>
 #include <QGuiApplication>
@@ -164,117 +147,38 @@ void ApplyDisplayValues(const project_file::ProjectSettings& s)
     playback.SetInstantPlaybackLastFrames(s.InstantPlaybackLastFrames);
 }
 
-// The mix window's onion choice and the scopes window's display, as the project file keeps them.
-struct OnionChoice {
-    Tf_windowMIX* mix;
-};
-struct ScopeChoice {
-    Tf_waveForm* scopes;
-};
-
-// A value of the record is shown in its control; what the control cannot take is clamped by it, and an
-// item index it has no item for selects its first item.
-struct ToControl {
-    void operator()(bool value, QAbstractButton* control) const { control->setChecked(value); }
-    template <typename T>
-    void operator()(T value, QAbstractSlider* control) const { control->setValue(Whole(value)); }
-    template <typename T>
-    void operator()(T value, QSpinBox* control) const { control->setValue(Whole(value)); }
-    void operator()(qint32 index, QComboBox* control) const
-    {
-        control->setCurrentIndex(index >= 0 && index < control->count() ? index : 0);
-    }
-    void operator()(qint32 index, OnionChoice control) const
-    {
-        control.mix->SetOnionIndex(control.mix->rg_onion->button(index) ? index : 0);
-        control.mix->UpdateToggleButtons();
-    }
-    void operator()(project_file::WaveformKind kind, ScopeChoice control) const
-    {
-        using Kind = project_file::WaveformKind;
-        Tf_waveForm& w = *control.scopes;
-        (kind == Kind::Vectorscope ? w.rb_vs : kind == Kind::RgbParade ? w.rb_rgb : w.rb_yw)->setChecked(true);
-    }
-    template <typename T>
-    static int Whole(T value)
-    {
-        return int(std::clamp<double>(double(value), std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-    }
-};
-// What a control shows is taken into the record.
-struct FromControl {
-    void operator()(bool& value, const QAbstractButton* control) const { value = control->isChecked(); }
-    template <typename T>
-    void operator()(T& value, const QAbstractSlider* control) const { value = control->value(); }
-    template <typename T>
-    void operator()(T& value, const QSpinBox* control) const { value = control->value(); }
-    void operator()(qint32& index, const QComboBox* control) const { index = control->currentIndex(); }
-    void operator()(qint32& index, OnionChoice control) const { index = control.mix->OnionIndex(); }
-    void operator()(project_file::WaveformKind& kind, ScopeChoice control) const
-    {
-        using Kind = project_file::WaveformKind;
-        const Tf_waveForm& w = *control.scopes;
-        kind = w.rb_vs->isChecked() ? Kind::Vectorscope : w.rb_rgb->isChecked() ? Kind::RgbParade : Kind::Luminance;
-    }
-};
-
-// Each setting of the record that a window's control holds, with that control; windows not made yet are
-// left out. Settings no control shows (the gain lock, the anaglyph mode) live in the record alone.
-template <typename Settings, typename Copy>
-void EachWindowControl(Settings& s, Copy copy)
+// The groups of the record that their windows keep in the options store.
+void TakeStoredGroups(project_file::ProjectSettings& s)
 {
-    if (Tf_keyer* k = f_keyer) {
-        copy(s.keyer.cb_keyer, k->cb_keyer);
-        copy(s.keyer.cb_invert, k->cb_invert);
-        copy(s.keyer.cb_black, k->cb_black);
-        copy(s.keyer.rs_r, k->rs_r);
-        copy(s.keyer.rs_g, k->rs_g);
-        copy(s.keyer.rs_b, k->rs_b);
-        copy(s.keyer.rs_t, k->rs_t);
-    }
-    if (Tf_averager* a = f_averager) {
-        copy(s.averager.cb_averager, a->cb_averager);
-        copy(s.averager.cb_manualAverage, a->cb_manualAverage);
-        copy(s.averager.rse_averLevel, a->rse_averLevel);
-    }
-    if (f_expFrames)
-        copy(s.exporter.se_digits, f_expFrames->se_digits);
-    if (f_windowMIX)
-        copy(s.mix.rg_onion, OnionChoice{f_windowMIX});
-    if (f_grid)
-        copy(s.grid.cb_lock, f_grid->cb_lock);
-    if (Tf_onionSets* o = f_onionSets) {
-        copy(s.onionSets.cb_osModes, o->cb_osModes);
-        copy(s.onionSets.rx_osOpacity, o->rx_osOpacity);
-        copy(s.onionSets.rse_onionCL, o->rse_onionCL);
-    }
-    if (f_MultiGrab)
-        for (size_t i = 0; i < s.multiGrab.rse_count.size(); ++i)
-            copy(s.multiGrab.rse_count[i], f_MultiGrab->rse_counts[i]);
-    if (Tf_evfgain* e = f_evfgain) {
-        copy(s.evfGain.cb_gain, e->cb_gain);
-        copy(s.evfGain.rs_br, e->rs_br);
-        copy(s.evfGain.rs_cn, e->rs_cn);
-        copy(s.evfGain.rs_st, e->rs_st);
-        copy(s.evfGain.rs_r, e->rs_r);
-        copy(s.evfGain.rs_g, e->rs_g);
-        copy(s.evfGain.rs_b, e->rs_b);
-        copy(s.evfGain.cb_lock, e->cb_lock);
-        copy(s.evfGain.cb_3dAna, e->cb_3dAna);
-        copy(s.evfGain.cb_AnaglOp, e->cb_AnaglOp);
-        copy(s.evfGain.rs_anaConv, e->rs_anaConv);
-    }
-    if (Tf_dpSets* d = f_dpSets) {
-        copy(s.dpSets.cb_smooth, d->cb_smooth);
-        copy(s.dpSets.cb_quality, d->cb_quality);
-    }
-    if (Tf_histogram* h = f_histogram) {
-        copy(s.histogram.cb_r, h->cb_r);
-        copy(s.histogram.cb_g, h->cb_g);
-        copy(s.histogram.cb_b, h->cb_b);
-    }
-    if (f_waveForm)
-        copy(s.waveForm.kind, ScopeChoice{f_waveForm});
+    const model::Options& o = model::options();
+    s.keyer = o.keyer();
+    s.averager = o.averager();
+    s.exporter = o.exporter();
+    s.mix = o.mix();
+    s.grid = o.grid();
+    s.onionSets = o.onionSets();
+    s.multiGrab = o.multiGrab();
+    s.evfGain = o.evfGain();
+    s.dpSets = o.dpSets();
+    s.xseq = o.xseq();
+    s.histogram = o.histogram();
+    s.waveForm = o.waveForm();
+}
+void StoreGroups(const project_file::ProjectSettings& s)
+{
+    model::Options& o = model::options();
+    o.SetKeyer(s.keyer);
+    o.SetAverager(s.averager);
+    o.SetExporter(s.exporter);
+    o.SetMix(s.mix);
+    o.SetGrid(s.grid);
+    o.SetOnionSets(s.onionSets);
+    o.SetMultiGrab(s.multiGrab);
+    o.SetEvfGain(s.evfGain);
+    o.SetDpSets(s.dpSets);
+    o.SetXSeq(s.xseq);
+    o.SetHistogram(s.histogram);
+    o.SetWaveForm(s.waveForm);
 }
 
 // The program settings the model holds; the main-menu checks follow.
@@ -502,10 +406,7 @@ public:
     }
     void cb_AnaglOpChange() override
     {
-        run([] {
-            if (f_evfgain)
-                f_evfgain->cb_AnaglOpChange();
-        });
+        run([] { project::liveViewGain().ApplyAnaglyphMode(); });
     }
 
 private:
@@ -549,10 +450,8 @@ void Tf_io::GatherSettings()
             Settings.menu.*item.check = mainmenu::menu().Checked(item.name);
     if (QSpinBox* fps = settingsHost().rse_infoFPS())
         Settings.info.rse_infoFPS = fps->value();
-    if (f_xseq)
-        Settings.xseq.HoldStep = f_xseq->HoldStep;
     Settings.properties = model::options().properties();
-    EachWindowControl(Settings, FromControl{});
+    TakeStoredGroups(Settings);
 }
 
 void Tf_io::ApplySettings()
@@ -572,12 +471,11 @@ void Tf_io::ApplySettings()
         mainmenu::menu().SetChecked(item.name, Settings.menu.*item.check);
     if (QSpinBox* fps = settingsHost().rse_infoFPS())
         fps->setValue(int(Settings.info.rse_infoFPS));
-    if (f_xseq)
-        f_xseq->SetHoldStep(Settings.xseq.HoldStep);
     model::options().SetProperties(Settings.properties);
-    // The record keeps what the controls took, so a value they clamped is the one saved.
-    EachWindowControl(Settings, ToControl{});
-    EachWindowControl(Settings, FromControl{});
+    // The windows show their groups as their controls can; the record keeps what they took, so a value
+    // they clamped is the one saved.
+    StoreGroups(Settings);
+    TakeStoredGroups(Settings);
     // The watchers look where the project's folder sources are.
     for (int n = 0; n < 4; ++n) {
         const QString& folder = Settings.WatchedFolders[n];
@@ -668,7 +566,11 @@ void Tf_io::ResetForProject(bool full)
     model::GrabbingOptions grabbing = model::options().grabbing();
     grabbing.cb_UseMulti = false;
     model::options().SetGrabbing(grabbing);
-    Settings.evfGain.cb_gain = false;
+    // The live-view gain window's correction goes off.
+    project_file::ProjectSettings::EvfGain gain = model::options().evfGain();
+    gain.cb_gain = false;
+    model::options().SetEvfGain(gain);
+    Settings.evfGain = gain;
 
     if (windows_.project) {
         for (TListView* list : {windows_.project->lv_sequences, windows_.project->lv_backgrounds, windows_.project->lv_rotoscope,
@@ -725,8 +627,7 @@ void Tf_io::ResetForProject(bool full)
     ::AudioFolder.clear();
     ::AudioFile.clear();
     ::AudioOpened = false;
-    if (f_xsheet)
-        f_xsheet->ClearRows();
+    project::soundTrack().ClearSheet();
     model::display().SetLipsyncInfoText(QString());
     model::captureSetup().SetRemoteShootState(0);
     model::captureSetup().SetMappedCameraCount(255);
@@ -741,33 +642,15 @@ void Tf_io::ResetGrabberView()
         FillBlack(host.fi_shot());
         host.update();
     }
-    if (Tf_windowMIX* mix = f_windowMIX) {
-        FillBlack(mix->fi_show);
-        mix->update();
-        mix->mi_liveClick();
-        mix->update();
-    }
+    project::mixView().BlankToLive();
     model::frames().SetSequenceFrameCount(0);
-    if (Tf_windowMIX* mix = f_windowMIX) {
-        mix->cb_difference->setEnabled(false);
-        if (QAbstractButton* first = mix->rg_onion->button(0))
-            first->setChecked(true);
-        for (QAbstractButton* button : mix->rg_onion->buttons())
-            button->setEnabled(false);
-        mix->lsb_ol1->setChecked(true);
-        mix->p_onion->setEnabled(false);
-        mix->ShowFrameListRange();
-        mix->sl_play->setValue(0);
-        mix->sl_play->setEnabled(false);
-        mix->tb->setValue(mix->tb->maximum());
-        mix->tb->setEnabled(false);
-    }
-    Settings.mix.rg_onion = 0;
+    project::mixView().ShowNoSequence();
+    model::options().SetMix({0});
+    Settings.mix = model::options().mix();
     model::display().SetOnionLevel(1);
     model::project().SetSequenceName(QString());
     // Last: the slider's reset above shows its position, which writes the counts into the caption.
-    if (Tf_windowMIX* mix = f_windowMIX)
-        mix->setWindowTitle("Mix window");
+    project::mixView().ShowIdleCaption();
     if (QLabel* grabbed = settingsHost().l_grabbed())
         grabbed->setText("0");
 }
@@ -872,13 +755,13 @@ void Tf_io::LoadProject(const ProjectReading& reading)
     model::display().SetSqueezeMode169(IsChecked(mainmenu::id::N169Mode1));
     model::display().SetSqueezeMode43(IsChecked(mainmenu::id::N43Mode1));
     model::display().SetSqueezeModeAnamorphic(IsChecked(mainmenu::id::Anamorphic211));
-    if (f_windowMIX)
-        f_windowMIX->FormResize();
+    project::mixView().Relayout();
     model::live().Resume();
-    if (IsChecked(mainmenu::id::ShowMarkers1) && f_windowMIX) {
+    if (IsChecked(mainmenu::id::ShowMarkers1)) {
         if (::Markers)
-            ::Markers->DrawAll(f_windowMIX->fi_show);
-        f_windowMIX->update();
+            project::mixView().DrawMarkers(*::Markers);
+        else
+            project::mixView().Repaint();
     }
     if (const std::optional<qint32> rate = project_opening::InfoRate(m_project)) {
         Settings.info.rse_infoFPS = *rate;
@@ -890,9 +773,9 @@ void Tf_io::LoadProject(const ProjectReading& reading)
         windows_.project->lv_sequences->update();
         windows_.project->pc_project->setCurrentIndex(0);
     }
-    SetCheck(mainmenu::id::FrameAverage1, f_averager && f_averager->isVisible());
-    SetCheck(mainmenu::id::OnionSkinSettings1, f_onionSets && f_onionSets->isVisible());
-    SetCheck(mainmenu::id::ChromaKey1, f_keyer && f_keyer->isVisible());
+    SetCheck(mainmenu::id::FrameAverage1, IsShown("Averager"));
+    SetCheck(mainmenu::id::OnionSkinSettings1, IsShown("ONION"));
+    SetCheck(mainmenu::id::ChromaKey1, IsShown("KEYER"));
     LoadProjectExposures();
     LoadCameraFunctions();
     if (windows_.project)
@@ -1015,20 +898,14 @@ bool Tf_io::OpenAudioscope(const QString& path)
 {
     side_files::AudioscopeHooks hooks;
     hooks.openTrack = [](const QString& file) {
-        if (!f_audioscope)
-            return false;
-        f_audioscope->OpenDialog->FileName = file;
+        std::optional<double> rate;
         if (model::options().Known())
-            f_audioscope->rse_afps->setValue(model::options().Values().cb_playbackFPS.toDouble());
-        f_audioscope->FileOpenClick();
-        return AudioOpened;
+            rate = model::options().Values().cb_playbackFPS.toDouble();
+        return project::soundTrack().Open(file, rate);
     };
     hooks.openSheet = [] {
-        if (!f_xsheet)
-            return;
-        f_xsheet->ClearRows();
-        f_xsheet->OpenXSheet(side_files::LipsyncSheetPath(model::project().ProjectFolder(), AudioFile), AudioFrameCount,
-                             model::options().FpsBase());
+        project::soundTrack().OpenSheet(side_files::LipsyncSheetPath(model::project().ProjectFolder(), AudioFile),
+                                        AudioFrameCount, model::options().FpsBase());
     };
     AudioOpened = side_files::OpenAudioscope(path, windows_.gate ? windows_.gate->l_location->text() : QString(), m_audioscopes,
                                              hooks);
@@ -1063,10 +940,8 @@ platform::FileResult Tf_io::LoadMarkers(const QString& file, bool replace)
         AddMarker(marker);
         ++::MarkerCount;
     }
-    if (IsChecked(mainmenu::id::ShowMarkers1) && f_windowMIX && ::Markers) {
-        ::Markers->DrawAll(f_windowMIX->fi_show);
-        f_windowMIX->update();
-    }
+    if (IsChecked(mainmenu::id::ShowMarkers1) && ::Markers)
+        project::mixView().DrawMarkers(*::Markers);
     const QString report = side_files::MarkerImportReport(read, leftOut, Tmarkers::kCapacity);
     // Markers read before a bad line stay listed; the project file takes them with the next change.
     if (read.ok)
@@ -1258,7 +1133,7 @@ platform::FileResult Tf_io::SaveCameraFunctions()
 void Tf_io::LoadCameraFunctions()
 {
     const QString path = side_files::CameraFunctionsPath(model::project().ProjectFile());
-    const int listedCameras = f_camRemote ? f_camRemote->lb_canons->count() : 0;
+    const int listedCameras = project::remoteCamera().ListedCameras();
     const side_files::CameraFunctionsRead read =
         side_files::KeepListedCameras(side_files::ReadCameraFunctions(path, cb_camF), listedCameras);
     model::captureSetup().SetMappedCameraCount(read.mappedCount);
@@ -1333,32 +1208,28 @@ void Tf_io::ListHdriLayers(QStringList& list) { list = side_files::ListHdriLayer
 
 void Tf_io::GatherProgramIni()
 {
-    program_settings::ProgramSettings ProgramIni = model::options().Program();
-    ProgramIni.m_projects = m_projects;
-    ProgramIni.m_last = m_last;
-    ProgramIni.m_lastTen = m_lastTen;
-    ProgramIni.m_workspace = m_workspace;
-    GatherModelValues(ProgramIni);
+    program_settings::ProgramSettings settings = model::options().Program();
+    settings.m_projects = m_projects;
+    settings.m_last = m_last;
+    settings.m_lastTen = m_lastTen;
+    settings.m_workspace = m_workspace;
+    GatherModelValues(settings);
     for (const ProgramMenuCheck& item : kProgramMenuChecks)
         if (mainmenu::menu().Has(item.name))
-            ProgramIni.*item.check = mainmenu::menu().Checked(item.name);
-    if (f_zoom)
-        ProgramIni.rse_zoomf = f_zoom->rse_zoomf->value();
-    model::options().SetProgram(ProgramIni);
+            settings.*item.check = mainmenu::menu().Checked(item.name);
+    model::options().SetProgram(settings);
 }
 
-void Tf_io::ApplyProgramIni(const program_settings::ProgramSettings& ProgramIni)
+void Tf_io::ApplyProgramIni(const program_settings::ProgramSettings& settings)
 {
     // The workspace list is rebuilt from the folder, never read back.
-    m_projects = ProgramIni.m_projects;
-    m_last = ProgramIni.m_last;
-    m_lastTen = ProgramIni.m_lastTen;
-    ApplyModelValues(ProgramIni);
+    m_projects = settings.m_projects;
+    m_last = settings.m_last;
+    m_lastTen = settings.m_lastTen;
+    ApplyModelValues(settings);
     for (const ProgramMenuCheck& item : kProgramMenuChecks)
-        SetCheck(item.name, ProgramIni.*item.check);
-    if (f_zoom)
-        f_zoom->SetFactor(ProgramIni.rse_zoomf);
-    model::options().SetProgram(ProgramIni);
+        SetCheck(item.name, settings.*item.check);
+    model::options().SetProgram(settings);
 }
 
 platform::FileResult Tf_io::SaveProgramIni()
@@ -1521,10 +1392,8 @@ platform::FileResult Tf_io::SaveWorkspace(const QString& file, const QString&)
 
 platform::FileResult Tf_io::LoadWorkspace(const QString& file)
 {
-    if (model::project().ProjectOpen() && f_windowMIX) {
-        f_windowMIX->setMinimumWidth(250);
-        f_windowMIX->p_show->setMinimumWidth(250);
-    }
+    if (model::project().ProjectOpen())
+        project::mixView().KeepMinimumWidth(250);
     // A user without a layout yet gets the default one.
     ini_file::IniFile ini;
     QString error;
@@ -1575,13 +1444,10 @@ platform::FileResult Tf_io::LoadWorkspace(const QString& file)
     ShowWindow("XSeq", k.xseqVisible, true);
     if (read.stoppedAtPanelHeight)
         return platform::FileResult::success();
-    if (f_xseq) {
-        // The click handler inverts the item, so it starts unchecked to end checked.
-        if (k.filmstripVisible) {
-            f_xseq->FilmstripShown = false;
-            f_xseq->ShowFilmstripe1Click();
-        }
-        SetCheck(mainmenu::id::ShowFilmstrip1, f_xseq->FilmstripShown);
+    if (project::sequencer().Present()) {
+        if (k.filmstripVisible)
+            project::sequencer().ShowFilmstrip();
+        SetCheck(mainmenu::id::ShowFilmstrip1, project::sequencer().FilmstripShown());
     }
     SetCheck(mainmenu::id::bigTCDisp, k.bigTCVisible);
     ShowWindow("BIGTC", k.bigTCVisible, true);

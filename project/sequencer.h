@@ -11,9 +11,16 @@ class Sequencer {
 public:
     virtual ~Sequencer() = default;
 
+    virtual bool Present() const = 0;
+
     virtual void SetRootFolder(const QString& folder) = 0;
     virtual QString VariantFolderId() const = 0;
     virtual void OpenXSequence() = 0;
+    // The X-Sequence shows rows.
+    virtual bool HasRows() const = 0;
+    // The filmstrip is shown, as by its menu item from a hidden strip; whether it is shown.
+    virtual void ShowFilmstrip() = 0;
+    virtual bool FilmstripShown() const = 0;
 };
 
 // The program's X-Sequencer.

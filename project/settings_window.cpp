@@ -1,7 +1,6 @@
 #include "project/settings_window.h"
 
 #include "capture/cam_remote_window.h"
-#include "capture/capture_window.h"
 #include "capture/device_settings_window.h"
 #include "capture/watch_folder.h"
 #include "core/list_view.h"
@@ -15,12 +14,8 @@
 #include "model/playback.h"
 #include "model/program_state.h"
 #include "model/time_lapse.h"
-#include "timeline/audio_track_window.h"
 #include "model/session.h"
 #include "model/startup.h"
-#include "timeline/lipsync_window.h"
-#include "timeline/xseq_list.h"
-#include "timeline/xseq_window.h"
 #include "core/lpt_remote.h"
 #include "core/main_menu_state.h"
 #include "core/my_dialogs.h"
@@ -31,10 +26,14 @@
 #include "platform/file_ops.h"
 #include "platform/paths.h"
 #include "platform/shell.h"
-#include "playback/mix_window.h"
+#include "project/capture_view.h"
 #include "project/history_window.h"
 #include "project/persistence_window.h"
+#include "project/mix_view.h"
 #include "project/project_window.h"
+#include "project/remote_camera.h"
+#include "project/sequencer.h"
+#include "project/sound_track.h"
 #include "project/settings_host.h"
 #include "project/users.h"
 
@@ -74,8 +73,8 @@ namespace {
 // The mix window's timecode names the FPS base: it shows a new one at once, not at the next frame shown.
 void ShowFpsBase()
 {
-    if (f_windowMIX && model::project().ProjectOpen())
-        f_windowMIX->UpdateFrameDisplay(model::frames().CurrentFrame(), model::frames().FrameListCount());
+    if (model::project().ProjectOpen())
+        project::mixView().ShowFrame(model::frames().CurrentFrame(), model::frames().FrameListCount());
 }
 
 template <typename T, typename... Args>
@@ -105,16 +104,16 @@ void Highlight(QPushButton* button, bool on)
 bool FolderExists(const QString& path) { return !path.isEmpty() && QFileInfo(path).isDir(); }
 
 // The still cameras the camera remote window lists.
-int ListedCameras() { return f_camRemote ? f_camRemote->lb_canons->count() : 0; }
+int ListedCameras() { return project::remoteCamera().ListedCameras(); }
 
 // A copy of the remote window's list with its items, their codes and the selection.
-void CopyList(const QComboBox* from, QComboBox* to)
+void CopyList(const project::RemoteCameraControls::List& from, QComboBox* to)
 {
     const QSignalBlocker quiet(to);
     to->clear();
-    for (int i = 0; i < from->count(); ++i)
-        to->addItem(from->itemText(i), from->itemData(i));
-    to->setCurrentIndex(from->currentIndex());
+    for (int i = 0; i < from.texts.size(); ++i)
+        to->addItem(from.texts[i], from.data.value(i));
+    to->setCurrentIndex(from.current);
 }
 
 // The source values the persistence window keeps for the project file (folder paths and sizes, TWAIN
@@ -269,36 +268,26 @@ Tf_properties::Tf_properties(QWidget* parent)
         SyncCameraControls();
     });
     connect(b_reset, &QPushButton::clicked, this, [this] {
-        if (f_camRemote)
-            f_camRemote->b_resetClick();
+        project::remoteCamera().Reconnect();
         SyncCameraControls();
     });
     connect(b_wbR, &QPushButton::clicked, this, [this] {
-        if (f_camRemote)
-            f_camRemote->sb_wbTopClick();
+        project::remoteCamera().StepWhiteBalance(true);
         SyncCameraControls();
     });
     connect(b_wbL, &QPushButton::clicked, this, [this] {
-        if (f_camRemote)
-            f_camRemote->sb_wbBottomClick();
+        project::remoteCamera().StepWhiteBalance(false);
         SyncCameraControls();
     });
     // A choice here is the remote window's choice.
-    const std::array<std::pair<QComboBox*, void (Tf_camRemote::*)()>, 4> forwarded{
-        {{IQComboBox, &Tf_camRemote::IQComboBoxChange},
-         {AvComboBox, &Tf_camRemote::AvComboBoxChange},
-         {TvComboBox, &Tf_camRemote::TvComboBoxChange},
-         {ISOComboBox, &Tf_camRemote::ISOComboBoxChange}}};
-    for (const auto& [list, change] : forwarded)
-        connect(list, &QComboBox::activated, this, [list, change](int index) {
-            if (!f_camRemote)
-                return;
-            QComboBox* theirs = f_camRemote->findChild<QComboBox*>(list->objectName());
-            if (!theirs || index >= theirs->count())
-                return;
-            theirs->setCurrentIndex(index);
-            (f_camRemote->*change)();
-        });
+    using Property = project::RemoteCamera::Property;
+    const std::array<std::pair<QComboBox*, Property>, 4> forwarded{{{IQComboBox, Property::ImageQuality},
+                                                                    {AvComboBox, Property::Aperture},
+                                                                    {TvComboBox, Property::ShutterSpeed},
+                                                                    {ISOComboBox, Property::Iso}}};
+    for (const auto& [list, property] : forwarded)
+        connect(list, &QComboBox::activated, this,
+                [property](int index) { project::remoteCamera().Choose(property, index); });
 
     auto* sources = new QVBoxLayout(p_sources);
     sources->addWidget(rg_source);
@@ -397,19 +386,17 @@ Tf_properties::Tf_properties(QWidget* parent)
     });
     for (QCheckBox* box : {cb_Preview, cb_preventBlack})
         connect(box, &QCheckBox::clicked, this, [this] {
-            if (cb_Preview->isChecked()) {
+            if (cb_Preview->isChecked())
                 settingsHost().ResetCaptureDevice1Click();
-            } else if (f_camera) {
-                f_camera->StopVideoGraph();
-            }
+            else
+                project::captureView().StopLive();
         });
     connect(b_devSettings, &QPushButton::clicked, this, &Tf_properties::b_devSettingsClick);
     connect(b_capturepin, &QPushButton::clicked, this, &Tf_properties::b_capturepinClick);
     connect(b_vInput, &QPushButton::clicked, this, &Tf_properties::b_vInputClick);
     for (QPushButton* dialog : {b_vfwDisplay, b_vfwSource, b_vfwFormat})
         connect(dialog, &QPushButton::clicked, this, [this] {
-            if (f_camera)
-                f_camera->StopVideoGraph();
+            project::captureView().StopLive();
             ApplyCaptureSource();
         });
 
@@ -1200,8 +1187,7 @@ void Tf_properties::Button1Click()
         settings_plan::PreviewSizesOnOk(e_proxyW->text(), e_proxyH->text(), model::display().PreviewWidths(), model::display().PreviewHeights());
     model::display().SetProxySize(sizes.proxyWidth, sizes.proxyHeight);
     model::display().SetPreviewSizes(sizes.widths, sizes.heights);
-    if (f_audioscope)
-        f_audioscope->UpdateCaption();
+    project::soundTrack().ShowCaption();
     setCursor(Qt::WaitCursor);
     model::streams().SetCurrentFolderStream(0);
     model::streams().SetCurrentVideoStream(0);
@@ -1224,8 +1210,7 @@ void Tf_properties::Button1Click()
     }
 
     model::startup().SetShowTitleBar(cb_kvoTitle->isChecked());
-    if (f_windowMIX)
-        f_windowMIX->ResetSourceButtons();
+    project::mixView().ResetSourceButtons();
     if (model::project().ProjectOpen()) {
         SaveCommandTable();
         if (windows_.io) {
@@ -1239,8 +1224,8 @@ void Tf_properties::Button1Click()
         const quint8 base = model::options().FpsBase();
         model::options().TakeFpsBase(rse_FPSBase->value());
         // The X-Sequencer's timecodes follow the new base.
-        if (f_xseq && f_xseq->kvo_xseq->rowCount() > 0 && model::options().FpsBase() != base)
-            f_xseq->OpenXSequence();
+        if (project::sequencer().HasRows() && model::options().FpsBase() != base)
+            project::sequencer().OpenXSequence();
         model::playback().SetInstantPlaybackFps(model::options().FpsBase());
         ShowFpsBase();
     }
@@ -1251,27 +1236,19 @@ void Tf_properties::Button1Click()
             ApplyCaptureSource();
             if (windows_.project)
                 windows_.project->update();
-        } else if (f_windowMIX) {
-            if (cb_vRef->isChecked())
-                f_windowMIX->b_liveClick();
-            else
-                f_windowMIX->b_folderClick();
+        } else {
+            project::mixView().SwitchSource(cb_vRef->isChecked());
         }
     }
     settingsHost().UpdateMaskGeometry();
-    if (f_windowMIX)
-        f_windowMIX->SetModeIcons(model::project().AppMode());
+    project::mixView().ShowMode(model::project().AppMode());
     hide();
-    if (f_windowMIX) {
-        f_windowMIX->cb_difference->setChecked(false);
-        f_windowMIX->tb->setValue(255);
-    }
+    project::mixView().ShowFullMix();
     unsetCursor();
     if (model::project().ProjectOpen()) {
         if (windows_.project)
             windows_.project->UpdateCaption();
-        if (f_windowMIX)
-            f_windowMIX->UpdateSourceButtons();
+        project::mixView().UpdateSourceButtons();
     }
 }
 
@@ -1289,8 +1266,7 @@ void Tf_properties::b_closeClick()
     ShowLowWarnings();
     e_proxyW->setText(Kept.proxyW);
     e_proxyH->setText(Kept.proxyH);
-    if (f_audioscope)
-        f_audioscope->UpdateCaption();
+    project::soundTrack().ShowCaption();
     SetSource(Kept.source);
     if (QAbstractButton* dv = rg_dvresButtons->button(Kept.dvResolution))
         dv->setChecked(true);
@@ -1303,20 +1279,17 @@ void Tf_properties::b_closeClick()
             SetMeasuredSize(Record(windows_.io), n, Kept.folderSizes[size_t(n)]);
     if (windows_.io)
         windows_.io->SaveProgramIni();
-    if (f_windowMIX) {
-        if (rb_video->isChecked() || cb_vRef->isChecked())
-            f_windowMIX->SelectLiveSource();
-        else
-            f_windowMIX->SelectFolderSource();
-        f_windowMIX->ResetSourceButtons();
-    }
+    if (rb_video->isChecked() || cb_vRef->isChecked())
+        project::mixView().SelectLiveSource();
+    else
+        project::mixView().SelectFolderSource();
+    project::mixView().ResetSourceButtons();
     model::startup().SetShowTitleBar(cb_kvoTitle->isChecked());
     settingsHost().SetIgnoreThumbnails(cb_ignorethb->isChecked());
     if (model::project().ProjectOpen()) {
         if (windows_.project)
             windows_.project->UpdateCaption();
-        if (f_windowMIX)
-            f_windowMIX->UpdateSourceButtons();
+        project::mixView().UpdateSourceButtons();
         if (windows_.io)
             windows_.io->SaveProjectExposures();
     }
@@ -1377,10 +1350,8 @@ bool Tf_properties::ApplyVideoSource()
     EnableItem(mainmenu::id::FrameAverage1, true);
     EnableItem(mainmenu::id::ToggleVF1, false);
     Kept.source = SourceKind::Video;
-    if (f_camera)
-        f_camera->ShowSourceControls(Tf_camera::SourceControls::None);
-    if (f_windowMIX)
-        f_windowMIX->cb_live->setEnabled(true);
+    project::captureView().ShowSourceControls(project::CaptureView::SourceControls::None);
+    project::mixView().AllowLiveMix(true);
     ClearWatchedFolders(Record(windows_.io));
     if (model::project().ProjectOpen() && model::streams().VideoStreamCount() > 1) {
         rb_cap1->setChecked(true);
@@ -1406,16 +1377,11 @@ bool Tf_properties::ApplyTwainSource()
     }
     EnableItem(mainmenu::id::FrameAverage1, false);
     model::live().SetLiveSourceOn(false);
-    if (f_camera) {
-        f_camera->StopVideoGraph();
-        f_camera->ShowSourceControls(Tf_camera::SourceControls::Scanner);
-    }
+    project::captureView().StopLive();
+    project::captureView().ShowSourceControls(project::CaptureView::SourceControls::Scanner);
     Kept.source = SourceKind::Twain;
     model::display().SetCaptureSize(model::display().PreviewWidths(0), model::display().PreviewHeights(0));
-    if (f_windowMIX) {
-        f_windowMIX->cb_live->setChecked(false);
-        f_windowMIX->cb_live->setEnabled(false);
-    }
+    project::mixView().AllowLiveMix(false);
     model::streams().SetFolderStreamCount(1);
     ClearWatchedFolders(Record(windows_.io));
     History("Set TWAIN Source - " + l_TwainDev->text());
@@ -1467,17 +1433,12 @@ bool Tf_properties::ApplyFolderSource()
         history +=
             settings_plan::ReferenceHistory(model::streams().VideoStreamCount(), model::streams().VideoDeviceNames());
     } else {
-        if (f_camera)
-            f_camera->StopVideoGraph();
-        if (f_windowMIX) {
-            f_windowMIX->cb_live->setChecked(false);
-            f_windowMIX->cb_live->setEnabled(false);
-        }
+        project::captureView().StopLive();
+        project::mixView().AllowLiveMix(false);
         model::captureSetup().SetLiveMixOn(false);
     }
     History(history);
-    if (f_camera)
-        f_camera->ShowSourceControls(Tf_camera::SourceControls::Folder);
+    project::captureView().ShowSourceControls(project::CaptureView::SourceControls::Folder);
     const int stream = std::clamp(model::streams().CurrentFolderStream(), 0, 3);
     model::display().SetCaptureSize(model::display().PreviewWidths(stream), model::display().PreviewHeights(stream));
     Kept.source = SourceKind::Folder;
@@ -1545,7 +1506,7 @@ namespace {
 // The live-view device is cleared from V1 when the live view was the source.
 void ClearLiveViewDevice(QRadioButton* v1)
 {
-    if (f_camRemote)
+    if (project::remoteCamera().Present())
         kvo_remote::UpdateEVFSourceFlag();
     if (!model::live().DslrSource())
         return;
@@ -1557,13 +1518,10 @@ void ClearLiveViewDevice(QRadioButton* v1)
 
 void Tf_properties::SetupModeClick(int mode)
 {
-    auto stopEvf = [] {
-        if (f_camRemote)
-            f_camRemote->StopEVF();
-    };
+    auto stopEvf = [] { project::remoteCamera().StopLiveView(); };
     auto resetWhenNoCamera = [] {
-        if (ListedCameras() == 0 && f_camRemote)
-            f_camRemote->b_resetClick();
+        if (ListedCameras() == 0)
+            project::remoteCamera().Reconnect();
     };
     switch (mode) {
     case 1:
@@ -1593,8 +1551,7 @@ void Tf_properties::SetupModeClick(int mode)
         cb_capDevices->setCurrentIndex(cb_capDevices->count() - 1);
         b_setCurrClick();
         ConnectBoundCamera();
-        if (f_camRemote)
-            f_camRemote->StartEVF();
+        project::remoteCamera().StartLiveView();
         SyncCameraControls();
         return;
     case 5:
@@ -1623,8 +1580,7 @@ void Tf_properties::rb_WZvideoClick()
     model::streams().SetLastVideoStream(-1);
     rb_videoClick();
     ApplySetupMode(1);
-    if (f_camRemote)
-        f_camRemote->StopEVF();
+    project::remoteCamera().StopLiveView();
 }
 
 void Tf_properties::b_capDevClick()
@@ -1648,8 +1604,7 @@ void Tf_properties::rb_videoClick()
 {
     ShowPanels(true, false, false);
     const QStringList devices = settingsHost().m_captureDevs();
-    if (f_camera)
-        f_camera->setWindowTitle("Source: " + devices.value(model::captureSetup().CaptureDevice()));
+    project::captureView().NameSource(devices.value(model::captureSetup().CaptureDevice()));
     settingsHost().ResetCaptureDevice1Click();
     FillDeviceList();
     UpdateStreamCounts();
@@ -1660,8 +1615,7 @@ void StopLiveStream()
 {
     if (!model::live().LiveStreamRunning())
         return;
-    if (f_camera)
-        f_camera->StopVideoGraph();
+    project::captureView().StopLive();
     model::live().SetLiveStreamRunning(false);
 }
 }  // namespace
@@ -1673,8 +1627,7 @@ void Tf_properties::rb_twainClick()
     cb_vRef->setEnabled(false);
     rb_twain->setChecked(true);
     ShowPanels(false, false, true);
-    if (f_camera)
-        f_camera->setWindowTitle("Source: TWAIN - " + l_TwainDev->text());
+    project::captureView().NameSource("TWAIN - " + l_TwainDev->text());
     b_setDevice->setEnabled(true);
 }
 
@@ -1686,9 +1639,8 @@ void Tf_properties::rb_folderClick()
     cb_vRef->setEnabled(true);
     rb_folder->setChecked(true);
     ShowPanels(false, true, false);
-    if (f_camera)
-        f_camera->setWindowTitle("Source: " +
-                                 Record(windows_.io).WatchedFolders[std::clamp(model::streams().CurrentFolderStream(), 0, 3)]);
+    project::captureView().NameSource(
+        Record(windows_.io).WatchedFolders[std::clamp(model::streams().CurrentFolderStream(), 0, 3)]);
     b_setDevice->setEnabled(true);
 }
 
@@ -1763,9 +1715,8 @@ void Tf_properties::UpdateStreamCounts()
 
 videodevices::Device Tf_properties::ChosenDevice() const
 {
-    const int index = cb_capDevices->currentIndex();
-    if (f_camera && index >= 0 && index < int(f_camera->Devices.size()))
-        return f_camera->Devices[size_t(index)];
+    if (const std::optional<videodevices::Device> device = project::captureView().Device(cb_capDevices->currentIndex()))
+        return *device;
     return {cb_capDevices->currentText(), {}, {}};
 }
 
@@ -1791,8 +1742,7 @@ void Tf_properties::b_setCurrClick()
     if (model::live().DslrSource()) {
         model::display().SetCaptureSize(720, 480);
         model::captureSetup().SetCurrentDeviceName(cb_capDevices->currentText());
-        if (f_windowMIX)
-            f_windowMIX->SelectLiveSource();
+        project::mixView().SelectLiveSource();
         return;
     }
     model::captureSetup().SetCurrentDeviceName({});
@@ -1813,8 +1763,7 @@ void Tf_properties::b_refreshClick()
     ShowLowWarnings();
     UpdateStreamCounts();
     cb_Preview->setChecked(true);
-    if (f_windowMIX)
-        f_windowMIX->cb_live->setChecked(true);
+    project::mixView().MixLive();
     if (cb_capDevices->currentIndex() < 0 && cb_capDevices->count() > 0)
         cb_capDevices->setCurrentIndex(0);
 }
@@ -1831,10 +1780,8 @@ void Tf_properties::ApplyCaptureSource()
             model::captureSetup().SetCaptureDevice(0);
             SelectIndex(cb_capDevices, 0);
         }
-        if (f_camera) {
-            f_camera->StopVideoGraph();
-            f_camera->OpenCaptureDevice();
-        }
+        project::captureView().StopLive();
+        project::captureView().OpenDevice();
         if (settingsHost().Present()) {
             settingsHost().FreeFrameBuffers();
             settingsHost().CreateBitmaps();
@@ -1846,27 +1793,24 @@ void Tf_properties::ApplyCaptureSource()
     }
     model::display().SetCaptureSize(model::display().CaptureWidth() == 0 ? 720 : model::display().CaptureWidth(),
                                     model::display().CaptureHeight() == 0 ? 576 : model::display().CaptureHeight());
-    if (f_windowMIX)
-        f_windowMIX->FormResize();
+    project::mixView().Relayout();
     // A sheet opened later in a project open still needs the retime, so the flag stays until one ran.
     // With rows the sheet only renumbers them, whatever length it is given.
-    if (model::session().XSheetRetimePending() && f_xsheet && f_xsheet->kvo_xsheet->rowCount() > 0) {
-        f_xsheet->FillRows(f_xsheet->kvo_xsheet->rowCount() - 1);
+    if (model::session().XSheetRetimePending() && project::soundTrack().SheetHasRows()) {
+        project::soundTrack().FillSheet();
         model::session().SetXSheetRetimePending(false);
     }
     p_capSets->setEnabled(true);
     // The capture window names the source just applied; its frame format follows the size it gave.
-    if (f_camera) {
-        QString source;
-        if (rb_video->isChecked() || cb_vRef->isChecked())
-            source = settingsHost().m_captureDevs().value(model::captureSetup().CaptureDevice());
-        else if (rb_twain->isChecked())
-            source = "TWAIN - " + l_TwainDev->text();
-        else
-            source = Record(windows_.io).WatchedFolders[0];
-        f_camera->setWindowTitle("Source: " + source);
-        f_camera->SetFrameFormat(model::display().CaptureHeight());
-    }
+    QString source;
+    if (rb_video->isChecked() || cb_vRef->isChecked())
+        source = settingsHost().m_captureDevs().value(model::captureSetup().CaptureDevice());
+    else if (rb_twain->isChecked())
+        source = "TWAIN - " + l_TwainDev->text();
+    else
+        source = Record(windows_.io).WatchedFolders[0];
+    project::captureView().NameSource(source);
+    project::captureView().SetFrameFormat(model::display().CaptureHeight());
 }
 
 void Tf_properties::FolderStreamClick(int stream)
@@ -1928,8 +1872,7 @@ void Tf_properties::b_twainTestClick()
 {
     model::streams().SetCurrentFolderStream(0);
     model::streams().SetFolderStreamCount(1);
-    if (f_camera)
-        f_camera->GetTwainPreview();
+    project::captureView().PreviewScanner();
     project_file::ProjectSettings& record = Record(windows_.io);
     l_twainW->setNum(record.TwainWidth);
     l_twainH->setNum(record.TwainHeight);
@@ -1945,8 +1888,7 @@ void Tf_properties::b_twainTestClick()
     if (height > 0 && settingsHost().Present()) {
         settingsHost().FreeFrameBuffers();
         settingsHost().CreateBitmaps();
-        if (f_windowMIX)
-            f_windowMIX->FormResize();
+        project::mixView().Relayout();
     }
 }
 
@@ -1997,21 +1939,21 @@ void Tf_properties::CameraBindingChange()
 
 void Tf_properties::SyncCameraControls()
 {
-    if (f_camRemote) {
-        li_imgQMain->setProperty("icon", f_camRemote->li_imgQMain->property("icon"));
-        li_imgQMain->setText(f_camRemote->li_imgQMain->text());
-        li_imgQSec->setProperty("icon", f_camRemote->li_imgQSec->property("icon"));
-        CopyList(f_camRemote->IQComboBox, IQComboBox);
-        CopyList(f_camRemote->AvComboBox, AvComboBox);
-        CopyList(f_camRemote->TvComboBox, TvComboBox);
-        CopyList(f_camRemote->ISOComboBox, ISOComboBox);
-        lb_wb->setText(f_camRemote->lb_wb->text());
-        if (f_camRemote->TvComboBox->count() > 1) {
+    if (project::remoteCamera().Present()) {
+        const project::RemoteCameraControls remote = project::remoteCamera().Controls();
+        li_imgQMain->setProperty("icon", remote.mainQualityIcon);
+        li_imgQMain->setText(remote.mainQualityText);
+        li_imgQSec->setProperty("icon", remote.secondQualityIcon);
+        CopyList(remote.imageQuality, IQComboBox);
+        CopyList(remote.aperture, AvComboBox);
+        CopyList(remote.shutterSpeed, TvComboBox);
+        CopyList(remote.iso, ISOComboBox);
+        lb_wb->setText(remote.whiteBalance);
+        if (remote.shutterSpeed.texts.size() > 1) {
             const QSignalBlocker quiet(cb_ExpTV);
             cb_ExpTV->clear();
-            for (int i = 0; i < f_camRemote->TvComboBox->count(); ++i)
-                cb_ExpTV->addItem(f_camRemote->TvComboBox->itemText(i));
-            cb_ExpTV->setCurrentIndex(f_camRemote->TvComboBox->currentIndex());
+            cb_ExpTV->addItems(remote.shutterSpeed.texts);
+            cb_ExpTV->setCurrentIndex(remote.shutterSpeed.current);
         }
     }
     cb_MultishotsNum->setEnabled(true);
@@ -2029,8 +1971,7 @@ void Tf_properties::SyncCameraControls()
 void Tf_properties::ConnectBoundCamera()
 {
     const int stream = std::clamp(model::streams().CurrentFolderStream(), 0, 3);
-    if (f_camRemote)
-        f_camRemote->SelectCamera(CameraBinding[stream]);
+    project::remoteCamera().SelectCamera(CameraBinding[stream]);
 }
 
 void Tf_properties::b_releaseClick()
@@ -2042,20 +1983,16 @@ void Tf_properties::b_releaseClick()
         ConnectBoundCamera();
         SyncCameraControls();
         platform::Delay(100);
-        if (f_camRemote) {
-            f_camRemote->RefreshCameraProperties();
-            f_camRemote->HighlightAutoWB();
-        }
-    } else if (f_camRemote) {
-        f_camRemote->b_resetClick();
+        project::remoteCamera().RefreshProperties();
+    } else {
+        project::remoteCamera().Reconnect();
     }
     if (!CheckFolderMonitors(true))
         return;
     model::live().Pause();
-    if (f_camRemote)
-        f_camRemote->SpeedButton2Click();
-    if (model::live().LiveSourceOn() && f_windowMIX)
-        f_windowMIX->SelectFolderSource();
+    project::remoteCamera().Release();
+    if (model::live().LiveSourceOn())
+        project::mixView().SelectFolderSource();
 }
 
 // --- Multi-exposure

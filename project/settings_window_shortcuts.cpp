@@ -16,8 +16,8 @@
 #include "platform/delay.h"
 #include "platform/serial_port.h"
 #include "platform/shell.h"
-#include "playback/mix_window.h"
 #include "playback/ram_player.h"
+#include "project/mix_view.h"
 #include "project/persistence_window.h"
 #include "project/settings_host.h"
 
@@ -614,8 +614,8 @@ void Tf_properties::t_serialTimer()
 
 void Tf_properties::RunSerialPiece(const QByteArray& piece)
 {
-    if (model::playback().ActiveRamPlayer() && model::playback().ActiveRamPlayer()->Playing && f_windowMIX)
-        f_windowMIX->mi_pauseClick();
+    if (model::playback().ActiveRamPlayer() && model::playback().ActiveRamPlayer()->Playing)
+        project::mixView().PausePlaying();
     const QString text = command_table::IncomingText(piece);
     const int row = command_table::RowOfIncoming(windows_.io->lv_hotkeys, text);
     if (row < 0)

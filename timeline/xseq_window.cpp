@@ -372,6 +372,17 @@ Tf_xseq::Tf_xseq(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOn
     });
 
     SetRootFolder(model::startup().ProgramFolder());
+
+    // The hold step is stored: it shows the stored step, whoever sets it.
+    const auto showStoredStep = [this] {
+        if (model::options().xseq().HoldStep != HoldStep)
+            SetHoldStep(model::options().xseq().HoldStep);
+    };
+    connect(&model::options(), &model::Options::changed, this, [showStoredStep](model::OptionKeys keys) {
+        if (keys & model::OptionKey::XSeq)
+            showStoredStep();
+    });
+    showStoredStep();
 }
 
 // --- Progress
@@ -1217,6 +1228,7 @@ void Tf_xseq::SetHoldStep(int step)
     // The custom hold is never below 6, so a step of 1 to 5 is always one of the fixed buttons.
     QAbstractButton* const fixed[] = {lsb_Hold1, lsb_Hold2, lsb_Hold3, lsb_Hold4, lsb_Hold5};
     (HoldStep <= 5 ? fixed[HoldStep - 1] : lsb_HoldC)->setChecked(true);
+    model::options().SetXSeq({HoldStep});
 }
 
 void Tf_xseq::lsb_Hold1Click() { SetHoldStep(1); }

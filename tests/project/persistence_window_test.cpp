@@ -8,7 +8,9 @@
 #include "core/text_file.h"
 #include "model/capture_streams.h"
 #include "model/display.h"
+#include "capture/evf_gain_window.h"
 #include "model/open_project.h"
+#include "model/options.h"
 #include "model/playback.h"
 #include "model/program_state.h"
 #include "model/session.h"
@@ -16,6 +18,7 @@
 #include "tests/support/open_project.h"
 #include "tests/support/test_env.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <gtest/gtest.h>
 
@@ -157,4 +160,17 @@ TEST_F(ProjectFileWindow, FailedSaveIsReportedAndKeepsWhatIsOnDisk)
     ASSERT_EQ(boxes.size(), 2);
     EXPECT_EQ(boxes.at(0).kind, myDialogs::mtError);
     EXPECT_TRUE(boxes.at(1).text.contains("gone")) << S(boxes.at(1).text);
+}
+
+// A project's reset switches the live-view gain window's correction off, in the window and in what the
+// next save writes.
+TEST_F(ProjectFileWindow, AResetSwitchesTheLiveViewCorrectionOff)
+{
+    Tf_evfgain gain;
+    gain.cb_gain->setChecked(true);
+    ASSERT_TRUE(model::options().evfGain().cb_gain);
+    io.ResetForProject(true);
+    EXPECT_FALSE(gain.cb_gain->isChecked());
+    EXPECT_FALSE(model::options().evfGain().cb_gain);
+    EXPECT_FALSE(io.Settings.evfGain.cb_gain);
 }
