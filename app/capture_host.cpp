@@ -1,3 +1,4 @@
+#include "model/options.h"
 #include "capture/capture_host.h"
 
 #include "app/forms.h"
@@ -85,8 +86,8 @@ public:
     bool SettingsPresent() const override { return f_properties != nullptr; }
     bool SettingsShown() const override { return f_properties && f_properties->isVisible(); }
     bool PreviewChecked() const override { return f_properties && f_properties->cb_Preview->isChecked(); }
-    bool VCRCamChecked() const override { return f_properties && f_properties->cb_VCRCam->isChecked(); }
-    int DvResolution() const override { return f_properties ? f_properties->rg_dvresButtons->checkedId() : -1; }
+    bool VCRCamChecked() const override { return model::options().Known() && model::options().Program().cb_VCRCam; }
+    int DvResolution() const override { return model::options().Known() ? model::options().properties().rg_dvres : -1; }
     void SetVideoInputEnabled(bool enabled) override
     {
         if (f_properties)

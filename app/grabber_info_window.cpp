@@ -71,15 +71,15 @@ double PlaybackRate()
         if (ok && rate > 0)
             return rate;
     }
-    return FpsBase;
+    return model::options().FpsBase();
 }
 
 lpt_remote::CueSettings CueSettingsNow()
 {
     lpt_remote::CueSettings settings;
     settings.timeLapseVisible = Shown(f_timeLapse);
-    if (f_properties) {
-        settings.soundAtRemote = f_properties->cb_rcSound->isChecked();
+    if (model::options().Known()) {
+        settings.soundAtRemote = model::options().Program().cb_rcSound;
         settings.pcBeep = model::options().Values().cb_pc;
         settings.soundAtTimeLapse = model::options().Values().cb_tl;
     }
@@ -96,10 +96,10 @@ void SoundCue(const lpt_remote::Cue& cue)
 
 std::array<int, 4> SwitchCommandLists()
 {
-    if (!f_properties)
+    if (!model::options().Known())
         return {-1, -1, -1, -1};
-    return {f_properties->cb_rc1->currentIndex(), f_properties->cb_rc2->currentIndex(),
-            f_properties->cb_rc3->currentIndex(), f_properties->cb_rc4->currentIndex()};
+    const program_settings::ProgramSettings& program = model::options().Program();
+    return {program.cb_rc1, program.cb_rc2, program.cb_rc3, program.cb_rc4};
 }
 
 lpt_remote::CommandState CommandStateNow()
@@ -193,7 +193,7 @@ void Tf_info::UpdateInfo(int number)
 {
     if (Shown(f_ramPlayer))
         return;
-    l_dur->setText(grabber_info::DurationCaption(FpsBase));
+    l_dur->setText(grabber_info::DurationCaption(model::options().FpsBase()));
     l_grabbed->setText(grabber_info::GrabbedText(model::frames().FrameListCount(), number));
     l_duration->setText(talmo_str::FramesToTimecodeF(model::frames().FrameListCount(), PlaybackRate()));
     l_dur12->setText(talmo_str::FramesToTimecodeF(model::frames().FrameListCount(), rse_infoFPS->value()));

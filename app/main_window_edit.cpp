@@ -220,7 +220,7 @@ bool SequenceWithFrames()
 
 bool AskFrameManaging(const QString& question)
 {
-    return !(f_properties && Checked(f_properties->cb_fmanag)) ||
+    return !(model::options().Known() && model::options().Program().cb_fmanag) ||
         Confirm(question + model::project().CurrentSequence().name + " ?");
 }
 

@@ -511,7 +511,7 @@ void TForm1::FileArrived(int Index, int Width, int Height)
     TWatchFolder* folder = model::captureSetup().WatchFolders(qBound(0, Index, 3));
     if (!folder)
         return;
-    if (Checked(f_properties->cb_ignorethb) && Width <= 320) {
+    if (model::options().properties().cb_ignorethb && Width <= 320) {
         folder->setPbsStatus(pbsDiffSize);
         return;
     }
@@ -530,8 +530,11 @@ void TForm1::FileArrived(int Index, int Width, int Height)
         const int height = Height == 0 ? 1 : Height;
         f_io->Settings.FolderStreamSizes[i] = {Width, height};
         OriginalExtension = grabplan::ExtensionOf(folder->FileName());
-        if (OriginalExtension == ".crw" || OriginalExtension == ".cr2")
-            f_properties->cb_justfile->setChecked(true);
+        if (OriginalExtension == ".crw" || OriginalExtension == ".cr2") {
+            project_file::ProjectSettings::Properties shown = model::options().properties();
+            shown.cb_justfile = true;
+            model::options().SetProperties(shown);
+        }
         const qint32 previewWidth = qMin(model::display().ProxyWidth(), Width);
         model::display().SetPreviewSize(int(i), previewWidth,
                                         sequence_table::PreviewHeightAt(previewWidth, QSize(Width, height)).value_or(0));
@@ -569,15 +572,11 @@ void TForm1::FileArrived(int Index, int Width, int Height)
             return;
         }
     }
-    QLabel* const widths[] = {f_properties->l_flWidth1, f_properties->l_flWidth2, f_properties->l_flWidth3,
-                              f_properties->l_flWidth4};
-    QLabel* const heights[] = {f_properties->l_flHeight1, f_properties->l_flHeight2, f_properties->l_flHeight3,
-                               f_properties->l_flHeight4};
-    QLabel* const warnings[] = {f_properties->l_filewarn1, f_properties->l_filewarn2, f_properties->l_filewarn3,
-                                f_properties->l_filewarn4};
-    widths[i]->setText(QString::number(Width));
-    heights[i]->setText(QString::number(Height));
-    warnings[i]->setText(statusText);
+    project_file::ProjectSettings::Properties shown = model::options().properties();
+    shown.l_flWidth[size_t(i)] = QString::number(Width);
+    shown.l_flHeight[size_t(i)] = QString::number(Height);
+    shown.l_filewarn[size_t(i)] = statusText;
+    model::options().SetProperties(shown);
     FolderFaces(Index, 4);
     folder->setPbsStatus(pbsAcquired);
     if (wasPlaying) {
@@ -612,7 +611,7 @@ bool TForm1::AllFoldersAcquired()
             if (LastGrabStored)
                 stored = CopiedOriginals;
             platform::After(500, this, [stored, step = model::Busy::Step()] {
-                if (Checked(f_properties->rb_folderMove) && model::busy().GrabberReady())
+                if (model::options().properties().rb_folderMove && model::busy().GrabberReady())
                     for (const QStringList& copied : stored)
                         for (const QString& file : copied)
                             QFile::remove(file);

@@ -178,9 +178,12 @@ void TForm1::showEvent(QShowEvent* event)
 void TForm1::FormShow()
 {
     if (f_info)
-        f_info->t_info->setInterval(f_properties && f_properties->cb_rc->isChecked() ? 150 : 5000);
-    if (f_properties)
-        f_properties->cb_VCRCam->setChecked(false);
+        f_info->t_info->setInterval(model::options().Known() && model::options().Program().cb_rc ? 150 : 5000);
+    if (model::options().Known()) {
+        program_settings::ProgramSettings program = model::options().Program();
+        program.cb_VCRCam = false;
+        model::options().SetProgram(program);
+    }
     if (model::project().ProjectOpen() || model::startup().StartupInProgress())
         return;
 
@@ -242,7 +245,7 @@ void TForm1::FormCloseQuery(bool& CanClose)
         model::playback().ActiveRamPlayer()->Stop();
         model::playback().ActiveRamPlayer()->hide();
     }
-    if (!(f_properties && f_properties->cb_forceexit->isChecked()) &&
+    if (!(model::options().Known() && model::options().Program().cb_forceexit) &&
         MessageDlgWithForm("Leave the application?", mtConfirmation, mbYesNo, model::PublishMessageForm, 0) != mrYes) {
         CanClose = false;
         model::session().SetClosing(false);

@@ -90,7 +90,10 @@ Grid GridNow(const TForm1* form)
     return {Checked(form, mainmenu::id::ShowGrid1), model::display().GridStepX(), model::display().GridStepY(), Rgb(model::display().GridColor()), Checked(form, mainmenu::id::BoldMarkers1)};
 }
 
-int MaskOpacityNow() { return f_properties ? f_properties->rx_OverlayMaskOpacity->value() : 70; }
+int MaskOpacityNow()
+{
+    return model::options().Known() ? int(model::options().properties().rx_OverlayMaskOpacity) : 70;
+}
 
 TextOverlay LipsyncInfoNow(const TForm1* form)
 {
@@ -135,11 +138,12 @@ RenderValues RenderValuesNow(const TForm1* form)
     v.mask = MaskNow();
     v.maskOpacity = MaskOpacityNow();
     v.safe.shown = mix->cb_safe->isChecked();
-    if (f_properties) {
-        v.safe.titleSafe = model::options().Values().cb_titlesafe;
-        v.safe.centerCross = model::options().Values().cb_centercross;
-        v.safe.centerLines = model::options().Values().cb_centerlines;
-        v.safe.contour = model::options().Values().cb_bContour;
+    if (model::options().Known()) {
+        const model::OptionValues options = model::options().Values();
+        v.safe.titleSafe = options.cb_titlesafe;
+        v.safe.centerCross = options.cb_centercross;
+        v.safe.centerLines = options.cb_centerlines;
+        v.safe.contour = options.cb_bContour;
     }
     v.safe.color = SafeAreaColor(model::frames().CurrentFrame() == model::frames().FrameListCount() || mix->tb->value() == 255, model::live().LiveSourceOn());
     v.audioscopeHint = AudioscopeHintNow(form);

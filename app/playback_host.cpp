@@ -1,3 +1,4 @@
+#include "model/options.h"
 #include "playback/playback_host.h"
 #include "app/blank_window.h"
 #include "app/forms.h"
@@ -89,12 +90,14 @@ public:
     // Settings window
     void SetOverlayChecked(Overlay box, bool checked) override
     {
-        if (!f_properties)
+        if (!model::options().Known())
             return;
-        QCheckBox* const boxes[] = {f_properties->cb_titlesafe, f_properties->cb_centercross,
-                                    f_properties->cb_centerlines, f_properties->cb_bContour};
-        if (QCheckBox* setting = boxes[int(box)])
-            setting->setChecked(checked);
+        using Shown = project_file::ProjectSettings::Properties;
+        constexpr bool Shown::*boxes[] = {&Shown::cb_titlesafe, &Shown::cb_centercross, &Shown::cb_centerlines,
+                                          &Shown::cb_bContour};
+        Shown shown = model::options().properties();
+        shown.*boxes[int(box)] = checked;
+        model::options().SetProperties(shown);
     }
     // Capture window
     void SetAutoGrabChecked(bool checked) override

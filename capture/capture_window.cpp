@@ -403,11 +403,11 @@ void Tf_camera::RunGraph()
 void Tf_camera::SetFrameFormat(int Height)
 {
     const double setting = model::options().Known() ? model::options().Values().rse_FPSBase : 24;
-    const videodevices::FrameFormat format = videodevices::FrameFormatFor(model::display().CaptureWidth(), Height, setting, CaptureFps);
+    const videodevices::FrameFormat format = videodevices::FrameFormatFor(model::display().CaptureWidth(), Height, setting, model::options().CaptureFps());
     model::display().SetCaptureSize(format.width, Height == 0 ? format.height : model::display().CaptureHeight());
     model::display().SetAspectHeights(format.height16x9, format.height4x3);
-    FpsBase = format.fpsBase;
-    captureHost().SetInfoDurationCaption("Duration (" + QString::number(FpsBase) + " fps):");
+    model::options().SetFpsBase(format.fpsBase);
+    captureHost().SetInfoDurationCaption("Duration (" + QString::number(model::options().FpsBase()) + " fps):");
     captureHost().UpdateCaption();
 }
 

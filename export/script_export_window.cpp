@@ -143,7 +143,7 @@ void Tf_exportFX::FormShow()
         cmb_MEXLayer->addItem("No HDRI for Video source");
         cmb_MEXLayer->setEnabled(false);
     }
-    l_seqFPS->setText(QString::number(FpsBase));
+    l_seqFPS->setText(QString::number(model::options().FpsBase()));
     const int rate = cb_fbase->findText(l_seqFPS->text());
     if (rate >= 0)
         cb_fbase->setCurrentIndex(rate);

@@ -1,5 +1,8 @@
 #include "model/options.h"
 
+#include "model/program_state.h"
+#include "project/settings_plan.h"
+
 namespace model {
 
 namespace {
@@ -53,6 +56,15 @@ void Take(T& member, const T& value, OptionKey key, OptionKeys& keys)
 }
 
 }  // namespace
+
+void Options::TakeFpsBase(double setting)
+{
+    const qint32 base = settings_plan::FpsBaseOf(setting);
+    ProjectSettings next = project_;
+    next.FpsBase = quint8(base);
+    next.CaptureFps = base;
+    SetProject(next);
+}
 
 void Options::SetProject(const ProjectSettings& settings)
 {
@@ -142,5 +154,15 @@ Options& options()
     static Options own;
     return own;
 }
+
+namespace {
+// The rates are program-wide variables: they start again with the program's state.
+const bool ResetRegistered = (OnResetProgramState([] {
+                                  const ProjectSettings initial;
+                                  options().SetFpsBase(initial.FpsBase);
+                                  options().SetCaptureFps(initial.CaptureFps);
+                              }),
+                              true);
+}  // namespace
 
 }  // namespace model

@@ -89,6 +89,16 @@ public:
     void SetProject(const ProjectSettings& settings);
     void SetProgram(const ProgramSettings& settings);
 
+    // --- The frame rates: FpsBase, the frames per second for timing and timecode, and CaptureFps, the rate
+    // stored with the project (-1 before a project is read).
+    quint8 FpsBase() const { return project_.FpsBase; }
+    qint32 CaptureFps() const { return project_.CaptureFps; }
+    void SetFpsBase(quint8 v) { store(project_.FpsBase, v, OptionKey::Project); }
+    void SetCaptureFps(qint32 v) { store(project_.CaptureFps, v, OptionKey::Project); }
+    // FpsBase and CaptureFps become the settings window's FPS base as the program takes it
+    // (settings_plan::FpsBaseOf).
+    void TakeFpsBase(double setting);
+
     // --- Groups of the project record
     const ProjectSettings::Menu& menu() const { return project_.menu; }
     const ProjectSettings::Info& info() const { return project_.info; }

@@ -6,8 +6,6 @@ namespace {
 
 // Every variable with its initial value: resetting the program is assigning a fresh one.
 struct ProgramState {
-    qint32 CaptureFps = 0;
-    quint8 FpsBase = 24;
     TSequence SelectedSequence = TSequence();
     TBackground CurrentBackground;
     TBackground SelectedBackground;
@@ -50,8 +48,6 @@ ProgramState state;
 
 }  // namespace
 
-qint32& CaptureFps = state.CaptureFps;
-quint8& FpsBase = state.FpsBase;
 TSequence& SelectedSequence = state.SelectedSequence;
 TBackground& CurrentBackground = state.CurrentBackground;
 TBackground& SelectedBackground = state.SelectedBackground;

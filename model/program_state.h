@@ -28,8 +28,6 @@ void OnResetProgramState(void (*reset)());
 
 // --- Frame rates (the picture geometry and the display values are held by model::Display,
 // model/display.h; the playback values by model::Playback, model/playback.h)
-extern qint32& CaptureFps;     // frame rate stored with the project (-1 before a project is read)
-extern quint8& FpsBase;        // frames per second for timing and timecode
 
 // --- Sequence, frames and folders
 extern TSequence& SelectedSequence;  // the sequence row last clicked in the project window

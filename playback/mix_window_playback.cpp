@@ -70,7 +70,7 @@ bool MenuChecked(mainmenu::MenuId name)
 int TimecodeRate()
 {
     const int rate = model::options().Known() ? model::options().Values().cb_playbackFPS.toInt() : 0;
-    return rate > 0 ? rate : std::max<int>(FpsBase, 1);
+    return rate > 0 ? rate : std::max<int>(model::options().FpsBase(), 1);
 }
 
 void HideLoadingNotes(QLabel* mixNote, Tf_auxMonitor* aux)
@@ -201,7 +201,7 @@ void Tf_windowMIX::UpdateFrameDisplay(int Frame, int Count)
         const int number = model::playback().FirstFrameNumber() + Frame - 1;
         frameText = number < model::playback().FirstFrameNumber() ? QStringLiteral("-") : mark + QString::number(number);
         tcText = talmo_str::FramesToTimecode(std::max(Frame - 1, 0), TimecodeRate()) + " [" +
-                 QString::number(FpsBase) + "]";
+                 QString::number(model::options().FpsBase()) + "]";
         const TRAMPlayer* player = CurrentRamPlayer(this);
         if (player && player->Playing)
             tcText += " (" + QString::number(1000 / std::max(player->Delay, 1)) + ")";

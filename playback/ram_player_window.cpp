@@ -5,6 +5,7 @@
 #include "core/main_menu_state.h"
 #include "core/my_dialogs.h"
 #include "core/spin_edit.h"
+#include "model/options.h"
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
 #include "model/display.h"
@@ -209,7 +210,7 @@ void Tf_ramPlayer::showEvent(QShowEvent* event)
     if (cb_quality->currentIndex() < 0)
         cb_quality->setCurrentIndex(0);
     rse_last->setValue(15);
-    rse_rate->setValue(std::clamp<int>(FpsBase, 1, 60));
+    rse_rate->setValue(std::clamp<int>(model::options().FpsBase(), 1, 60));
     model::project().SetMode(6);
     p_sets->setEnabled(true);
     b_ok->setEnabled(true);
@@ -272,7 +273,7 @@ void Tf_ramPlayer::b_okClick()
     PrepareLoad(player, cb_smooth->isChecked());
     windows_.mix->ShowPlayer();
     player->Loop = cb_loop->isChecked();
-    player->Delay = ramplay::DelayForRate(rse_rate->value(), FpsBase);
+    player->Delay = ramplay::DelayForRate(rse_rate->value(), model::options().FpsBase());
     player->LiveTicks = std::max(model::playback().InstantPlaybackLiveTicks(), 1);
     player->OnLoaded = [this] { LoadDone(); };
     player->OnTick = [this] { FollowDialog(); };
@@ -409,7 +410,7 @@ void Tf_ramPlayer::PlaySequence(bool fromXseq)
     if (sequenceFromXseq_)
         returnFrame = player->StopFrame;
     returnFrame = std::clamp(returnFrame, 1, std::max(model::frames().FrameListCount(), 1));
-    player->Delay = ramplay::DelayForRate(model::playback().InstantPlaybackFps(), FpsBase);
+    player->Delay = ramplay::DelayForRate(model::playback().InstantPlaybackFps(), model::options().FpsBase());
     player->LiveTicks = std::max(model::playback().InstantPlaybackLiveTicks(), 1);
     PrepareLoad(player, windows_.dpSets->cb_smooth->isChecked());
     sequenceRunning_ = true;

@@ -314,10 +314,10 @@ void Tf_rotoWindow::UpdateStatus(int n, int total)
     const int k = std::max(0, n - 1);
     const QString suffix = model::session().PlaybackRunning()
                                ? " (" + QString::number(VideoFps, 'g', QLocale::FloatingPointShortest) + ")"
-                               : " [" + QString::number(FpsBase) + "]";
+                               : " [" + QString::number(model::options().FpsBase()) + "]";
     double rate = model::options().Known() ? model::options().Values().cb_playbackFPS.toDouble() : 0;
     if (rate <= 0)
-        rate = FpsBase > 0 ? FpsBase : 25;
+        rate = model::options().FpsBase() > 0 ? model::options().FpsBase() : 25;
     l_currSeqTC->setText(talmo_str::FramesToTimecodeF(k, rate) + suffix);
     l_currSeqFrame->repaint();
     l_currSeqTC->repaint();

@@ -326,8 +326,11 @@ void Tf_Sequence::Button2Click()
     // 10. - 11.
     ++LastSequenceNumber;
     ++SequenceCount;
-    if (formatIndex > 3 && !video && f_properties)
-        f_properties->cb_justfile->setChecked(true);
+    if (formatIndex > 3 && !video && model::options().Known()) {
+        project_file::ProjectSettings::Properties shown = model::options().properties();
+        shown.cb_justfile = true;
+        model::options().SetProperties(shown);
+    }
     const bool original = model::options().Values().cb_justfile;
     const QString extension = sequence_table::FormatExtension(formatIndex, original, OriginalExtension);
     int width = model::display().CaptureWidth(), height = model::display().CaptureHeight();

@@ -32,7 +32,7 @@
 #include "project/remote_camera.h"
 #include "project/sequencer.h"
 #include "project/settings_host.h"
-#include "project/settings_window.h"
+#include "project/settings_steps.h"
 #include "project/storage_window.h"
 #include "project/sound_track.h"
 #include "timeline/markers.h"
@@ -94,8 +94,6 @@ const MenuCheck kMenuChecks[] = {
 template <typename Settings, typename Copy>
 void EachOwnedValue(Settings& s, Copy copy)
 {
-    copy(s.CaptureFps, ::CaptureFps);
-    copy(s.FpsBase, ::FpsBase);
     copy(s.HoldFrames, ::HoldFrames);
     copy(s.HoldCustomFrames, ::HoldCustomFrames);
     copy(s.SequencesCreated, ::SequencesCreated);
@@ -309,25 +307,6 @@ void ShowMaximized(const char* section, bool visible, bool maximized)
         window->showNormal();
 }
 
-// The settings window's four capture-device buttons and four folder sources, by source number.
-struct SourcePages {
-    explicit SourcePages(const Tf_properties& p)
-        : devices{p.rb_cap1, p.rb_cap2, p.rb_cap3, p.rb_cap4},
-          folderButtons{p.rb_fold1, p.rb_fold2, p.rb_fold3, p.rb_fold4},
-          folders{p.m_folder1, p.m_folder2, p.m_folder3, p.m_folder4},
-          widths{p.l_flWidth1, p.l_flWidth2, p.l_flWidth3, p.l_flWidth4},
-          heights{p.l_flHeight1, p.l_flHeight2, p.l_flHeight3, p.l_flHeight4},
-          warnings{p.l_filewarn1, p.l_filewarn2, p.l_filewarn3, p.l_filewarn4}
-    {
-    }
-    std::array<QRadioButton*, 4> devices;
-    std::array<QRadioButton*, 4> folderButtons;
-    std::array<QPlainTextEdit*, 4> folders;
-    std::array<QLabel*, 4> widths;
-    std::array<QLabel*, 4> heights;
-    std::array<QLabel*, 4> warnings;
-};
-
 bool IsChecked(mainmenu::MenuId item)
 {
     return mainmenu::menu().Checked(item);
@@ -379,22 +358,22 @@ public:
     void SelectSetupMode(int mode) override
     {
         run([&] {
-            if (f_properties)
-                f_properties->SelectSetupMode(mode);
+            if (SettingsSteps* settings = settingsSteps())
+                settings->SelectSetupMode(mode);
         });
     }
     void rb_twainClick() override
     {
         run([] {
-            if (f_properties)
-                f_properties->rb_twainClick();
+            if (SettingsSteps* settings = settingsSteps())
+                settings->rb_twainClick();
         });
     }
     void rb_folderClick() override
     {
         run([] {
-            if (f_properties)
-                f_properties->rb_folderClick();
+            if (SettingsSteps* settings = settingsSteps())
+                settings->rb_folderClick();
         });
     }
     void RecreateFrameBuffers() override
@@ -409,8 +388,8 @@ public:
     void Button1Click() override
     {
         run([] {
-            if (f_properties)
-                f_properties->Button1Click();
+            if (SettingsSteps* settings = settingsSteps())
+                settings->Button1Click();
         });
     }
     // The reader has switched the item already (its click handler's toggle); the mix window follows it.
@@ -458,6 +437,8 @@ project_file::ProjectSections Tf_io::Sections() const
 void Tf_io::GatherSettings()
 {
     EachOwnedValue(Settings, [](auto& setting, const auto& owner) { setting = owner; });
+    Settings.FpsBase = model::options().FpsBase();
+    Settings.CaptureFps = model::options().CaptureFps();
     Settings.SetupMode = model::captureSetup().SetupMode();
     const model::CaptureStreams& streams = model::streams();
     Settings.FolderStreamCount = streams.FolderStreamCount();
@@ -470,14 +451,15 @@ void Tf_io::GatherSettings()
             Settings.menu.*item.check = mainmenu::menu().Checked(item.name);
     if (QSpinBox* fps = settingsHost().rse_infoFPS())
         Settings.info.rse_infoFPS = fps->value();
-    if (f_properties)
-        f_properties->TakeProjectSettings(Settings.properties);
+    Settings.properties = model::options().properties();
     TakeStoredGroups(Settings);
 }
 
 void Tf_io::ApplySettings()
 {
     EachOwnedValue(Settings, [](const auto& setting, auto& owner) { owner = setting; });
+    model::options().SetFpsBase(Settings.FpsBase);
+    model::options().SetCaptureFps(Settings.CaptureFps);
     model::captureSetup().SetSetupMode(Settings.SetupMode);
     model::CaptureStreams& streams = model::streams();
     streams.SetFolderStreamCount(Settings.FolderStreamCount);
@@ -490,8 +472,7 @@ void Tf_io::ApplySettings()
         mainmenu::menu().SetChecked(item.name, Settings.menu.*item.check);
     if (QSpinBox* fps = settingsHost().rse_infoFPS())
         fps->setValue(int(Settings.info.rse_infoFPS));
-    if (f_properties)
-        f_properties->ShowProjectSettings(Settings.properties);
+    model::options().SetProperties(Settings.properties);
     // The windows show their groups as their controls can; the record keeps what they took, so a value
     // they clamped is the one saved.
     StoreGroups(Settings);
@@ -583,8 +564,9 @@ void Tf_io::ResetForProject(bool full)
     if (!full)
         return;
 
-    if (f_properties)
-        f_properties->cb_UseMulti->setChecked(false);
+    model::GrabbingOptions grabbing = model::options().grabbing();
+    grabbing.cb_UseMulti = false;
+    model::options().SetGrabbing(grabbing);
     // The live-view gain window's correction goes off.
     project_file::ProjectSettings::EvfGain gain = model::options().evfGain();
     gain.cb_gain = false;
@@ -620,7 +602,7 @@ void Tf_io::ResetForProject(bool full)
     Settings.AudioscopeIndex = 0;
     model::playback().SetFirstFrameNumber(1);
     ::SequencesCreated = 0;
-    ::CaptureFps = 24;
+    model::options().SetCaptureFps(24);
 
     for (int n = 0; n < 4; ++n) {
         Settings.WatchedFolders[n].clear();
@@ -632,23 +614,15 @@ void Tf_io::ResetForProject(bool full)
 
     model::streams().SetVideoStreamCount(1);
     model::streams().SetFolderStreamCount(1);
-    project_file::ProjectSettings::Properties& shown = Settings.properties;
+    project_file::ProjectSettings::Properties shown = model::options().properties();
     shown.m_folder.fill(QStringLiteral("-"));
     shown.l_flWidth.fill(QStringLiteral("-"));
     shown.l_flHeight.fill(QStringLiteral("-"));
     shown.l_filewarn.fill(QStringLiteral("NO FOLDER SET"));
-    if (Tf_properties* p = f_properties) {
-        const SourcePages pages(*p);
-        for (int n = 0; n < 4; ++n) {
-            pages.devices[n]->setText("No Device");
-            pages.devices[n]->setEnabled(n == 0);
-            pages.folders[n]->setPlainText(shown.m_folder[n]);
-            pages.folderButtons[n]->setEnabled(n == 0);
-            pages.widths[n]->setText(shown.l_flWidth[n]);
-            pages.heights[n]->setText(shown.l_flHeight[n]);
-            pages.warnings[n]->setText(shown.l_filewarn[n]);
-        }
-    }
+    model::options().SetProperties(shown);
+    Settings.properties = shown;
+    if (SettingsSteps* settings = settingsSteps())
+        settings->ClearSourceButtons();
 
     // The caller has closed the track; its sheet and names go with it.
     ::AudioFolder.clear();
@@ -927,13 +901,13 @@ bool Tf_io::OpenAudioscope(const QString& path)
     side_files::AudioscopeHooks hooks;
     hooks.openTrack = [](const QString& file) {
         std::optional<double> rate;
-        if (f_properties)
-            rate = f_properties->cb_playbackFPS->currentText().toDouble();
+        if (model::options().Known())
+            rate = model::options().Values().cb_playbackFPS.toDouble();
         return project::soundTrack().Open(file, rate);
     };
     hooks.openSheet = [] {
         project::soundTrack().OpenSheet(side_files::LipsyncSheetPath(model::project().ProjectFolder(), AudioFile),
-                                        AudioFrameCount, FpsBase);
+                                        AudioFrameCount, model::options().FpsBase());
     };
     AudioOpened = side_files::OpenAudioscope(path, windows_.gate ? windows_.gate->l_location->text() : QString(), m_audioscopes,
                                              hooks);
@@ -1168,8 +1142,8 @@ void Tf_io::LoadCameraFunctions()
     if (!read.exists)
         return;
     cb_camF = read.items;
-    if (f_properties)
-        f_properties->TakeCameraFunctions(cb_camF);
+    if (SettingsSteps* settings = settingsSteps())
+        settings->TakeCameraFunctions(cb_camF);
     if (!read.error.isEmpty())
         myDialogs::MessageDlg(side_files::CameraFunctionsMessage(path, read.error), myDialogs::mtError,
                               myDialogs::mbOKOnly, 0);
@@ -1188,27 +1162,26 @@ void Tf_io::LoadExposures(const QString& path)
     const side_files::ExposureRead read = side_files::ReadExposureFile(path);
     if (!read.exists)
         return;
-    if (f_properties) {
-        f_properties->Exposures = read.settings;
-        f_properties->ShowExposures();
-    }
+    if (SettingsSteps* settings = settingsSteps())
+        settings->ShowExposures(read.settings);
     if (!read.error.isEmpty())
         myDialogs::MessageDlg(read.error, myDialogs::mtError, myDialogs::mbOKOnly, 0);
 }
 
 platform::FileResult Tf_io::SaveProjectExposures()
 {
-    if (!f_properties || model::project().ProjectFile().isEmpty())
+    const SettingsSteps* settings = settingsSteps();
+    if (!settings || model::project().ProjectFile().isEmpty())
         return platform::FileResult::success();
     return side_files::WriteExposureFile(side_files::ProjectExposurePath(model::project().ProjectFile()),
-                                         f_properties->ShownExposures());
+                                         settings->ShownExposures());
 }
 
 platform::FileResult Tf_io::SaveSequenceExposures()
 {
-    if (!f_properties)
+    if (!settingsSteps())
         return platform::FileResult::success();
-    side_files::ExposureSettings settings = f_properties->ShownExposures();
+    side_files::ExposureSettings settings = settingsSteps()->ShownExposures();
     settings.isProject = false;
     return side_files::WriteExposureFile(
         side_files::SequenceExposurePath(::CurrentSequenceFolder, model::project().CurrentSequence().name), settings);
@@ -1217,12 +1190,12 @@ platform::FileResult Tf_io::SaveSequenceExposures()
 platform::FileResult Tf_io::SaveCaptureDevice()
 {
     // Only a listed device has a file.
-    if (!settingsHost().Present() || settingsHost().m_captureDevs().isEmpty() || !f_properties)
+    if (!settingsHost().Present() || settingsHost().m_captureDevs().isEmpty() || !settingsSteps())
         return platform::FileResult::success();
     side_files::CaptureDeviceFile file;
     const model::CaptureSetup& setup = model::captureSetup();
     file.captureDevice = setup.CaptureDevice();
-    file.deviceName = f_properties->cb_capDevices->currentText();
+    file.deviceName = settingsSteps()->CaptureDeviceName();
     if (file.captureDevice >= 0 && file.captureDevice < model::CaptureSetup::CrossbarSlots) {
         file.crossbar1 = setup.CrossbarSelection(file.captureDevice);
         file.crossbar2 = setup.CrossbarSelection2(file.captureDevice);
@@ -1237,39 +1210,34 @@ void Tf_io::ListHdriLayers(QStringList& list) { list = side_files::ListHdriLayer
 
 void Tf_io::GatherProgramIni()
 {
-    ProgramIni.m_projects = m_projects;
-    ProgramIni.m_last = m_last;
-    ProgramIni.m_lastTen = m_lastTen;
-    ProgramIni.m_workspace = m_workspace;
-    GatherModelValues(ProgramIni);
+    program_settings::ProgramSettings settings = model::options().Program();
+    settings.m_projects = m_projects;
+    settings.m_last = m_last;
+    settings.m_lastTen = m_lastTen;
+    settings.m_workspace = m_workspace;
+    GatherModelValues(settings);
     for (const ProgramMenuCheck& item : kProgramMenuChecks)
         if (mainmenu::menu().Has(item.name))
-            ProgramIni.*item.check = mainmenu::menu().Checked(item.name);
-    if (f_properties)
-        f_properties->TakeProgramSettings(ProgramIni);
-    ProgramIni.rse_zoomf = model::options().Program().rse_zoomf;
+            settings.*item.check = mainmenu::menu().Checked(item.name);
+    model::options().SetProgram(settings);
 }
 
-void Tf_io::ApplyProgramIni()
+void Tf_io::ApplyProgramIni(const program_settings::ProgramSettings& settings)
 {
     // The workspace list is rebuilt from the folder, never read back.
-    m_projects = ProgramIni.m_projects;
-    m_last = ProgramIni.m_last;
-    m_lastTen = ProgramIni.m_lastTen;
-    ApplyModelValues(ProgramIni);
+    m_projects = settings.m_projects;
+    m_last = settings.m_last;
+    m_lastTen = settings.m_lastTen;
+    ApplyModelValues(settings);
     for (const ProgramMenuCheck& item : kProgramMenuChecks)
-        SetCheck(item.name, ProgramIni.*item.check);
-    program_settings::ProgramSettings stored = model::options().Program();
-    stored.rse_zoomf = ProgramIni.rse_zoomf;
-    model::options().SetProgram(stored);
-    if (f_properties)
-        f_properties->ShowProgramSettings(ProgramIni);
+        SetCheck(item.name, settings.*item.check);
+    model::options().SetProgram(settings);
 }
 
 platform::FileResult Tf_io::SaveProgramIni()
 {
     GatherProgramIni();
-    m_iniAll = program_settings::FormatProgramIni(ProgramIni);
+    m_iniAll = program_settings::FormatProgramIni(model::options().Program());
     if (!SerialSettingsKnown)
         ReadSerialSettings();
     program_settings::SaveSerialSettings(SerialSettings);
@@ -1318,11 +1286,12 @@ platform::FileResult Tf_io::ReadProgramIni()
         return keepAside();
     m_iniAll = text_file::SplitLines(text);
     GatherProgramIni();
-    const program_settings::ReadOutcome outcome = program_settings::ParseProgramIni(m_iniAll, ProgramIni);
-    ApplyProgramIni();
-    if (f_properties)
+    program_settings::ProgramSettings read = model::options().Program();
+    const program_settings::ReadOutcome outcome = program_settings::ParseProgramIni(m_iniAll, read);
+    ApplyProgramIni(read);
+    if (SettingsSteps* settings = settingsSteps())
         for (const auto& [slot, sound] : outcome.sounds)
-            f_properties->AssignSound(slot, sound);
+            settings->AssignSound(slot, sound);
     if (outcome.showZoom)
         ShowWindow("ZOOM", true);
     if (outcome.showAudioScope)
@@ -1374,13 +1343,13 @@ void Tf_io::SwitchUser(const QString& name)
     if (QFileInfo::exists(model::startup().ShortcutsFile())) {
         if (!LoadListView(lv_hotkeys, model::startup().ShortcutsFile()))
             return;
-        if (f_properties)
-            f_properties->FillShortcutLists(3);
+        if (SettingsSteps* settings = settingsSteps())
+            settings->FillShortcutLists(3);
     }
     if (!LoadWorkspace(users::WorkspaceFileOf(model::startup().SettingsFolder(), model::startup().CurrentUser())))
         return;
-    if (f_properties)
-        f_properties->FillShortcutLists(0);
+    if (SettingsSteps* settings = settingsSteps())
+        settings->FillShortcutLists(0);
 }
 
 // --- Workspaces
@@ -1549,8 +1518,8 @@ platform::FileResult Tf_io::LoadListView(std::vector<shortcut_file::ShortcutRow>
     if (!loaded.ok)
         return platform::FileResult::failure(loaded.error);
     rows = std::move(loaded.rows);
-    if (f_properties)
-        f_properties->FillShortcutLists(4);
+    if (SettingsSteps* settings = settingsSteps())
+        settings->FillShortcutLists(4);
     return platform::FileResult::success();
 }
 

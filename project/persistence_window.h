@@ -154,9 +154,8 @@ public:
     QStringList m_lastTen;    // recent project files, oldest first
     QStringList m_workspace;  // the named workspace files of the Workspace menu
 
-    // The program settings as the file holds them; they are taken from their owners (variables, menu
-    // items, the settings window's controls) at every save and given back after every read.
-    program_settings::ProgramSettings ProgramIni;
+    // The program settings are the options store's; their other owners (variables, menu items) are read
+    // into it at every save and given the values after every read.
     program_settings::SerialPortSettings SerialSettings;
     // False until SerialSettings were read from the config file or set by the user, so a save never
     // writes defaults over a port the user configured.
@@ -205,7 +204,7 @@ private:
 
     QString Removed(const project_records::Removal& removal);
     void GatherProgramIni();
-    void ApplyProgramIni();
+    void ApplyProgramIni(const program_settings::ProgramSettings& read);
     void UpdateWorkspaceDelete();
 
     project_file::ProjectSections Sections() const;

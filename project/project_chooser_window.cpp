@@ -13,6 +13,7 @@
 #include "model/capture_setup.h"
 #include "model/live.h"
 #include "model/open_project.h"
+#include "model/options.h"
 #include "model/playback.h"
 #include "model/program_state.h"
 #include "model/session.h"
@@ -301,7 +302,7 @@ void Tf_gate::FormShow()
 
     project::mixView().Relayout();
     raise();
-    if (f_properties && f_properties->cb_checkUpdate->isChecked())
+    if (model::options().Known() && model::options().Program().cb_checkUpdate)
         CheckForUpdate();
 }
 
@@ -551,7 +552,7 @@ void Tf_gate::b_okClick()
     model::playback().SetFirstFrameNumber(1);
     if (windows_.io)
         windows_.io->SwitchUser(cb_users->currentText());
-    ::CaptureFps = -1;
+    model::options().SetCaptureFps(-1);
     hide();
     project::mixView().Repaint();
     model::project().SetLocation(place.location);
@@ -771,7 +772,7 @@ QString Tf_gate::ResolveProjectPath(const QString& path) const
 
 void Tf_gate::CheckForUpdate()
 {
-    if (!f_properties || !f_properties->cb_checkUpdate->isChecked())
+    if (!model::options().Known() || !model::options().Program().cb_checkUpdate)
         return;
     const QUrl url(web_addresses::UpdateCheckPage(program_settings::RegistryFile()) +
                    UpdateQuery(LocalUpdateFacts()));

@@ -357,7 +357,7 @@ void Tf_project::UpdateCaption()
         width = model::display().PreviewWidths(0) > 0 ? model::display().PreviewWidths(0) : model::display().CaptureWidth();
         height = model::display().PreviewHeights(0) > 0 ? model::display().PreviewHeights(0) : model::display().CaptureHeight();
     }
-    setWindowTitle(model::project().ProjectName() + " - " + N(width) + "x" + N(height) + " [" + N(FpsBase) + "]");
+    setWindowTitle(model::project().ProjectName() + " - " + N(width) + "x" + N(height) + " [" + N(model::options().FpsBase()) + "]");
 }
 
 int Tf_project::ArmedSequenceIndex() const { return sequence_table::LastRowInState(States(lv_sequences), 0); }
@@ -422,7 +422,7 @@ void Tf_project::SetSequencePaths(const QString& folder)
 
 void Tf_project::ShowSequenceInfo(const TSequence& sequence)
 {
-    m_info->setPlainText(sequence_table::SequenceInfo(sequence, FpsBase, model::session().ProjectsRoot()).join('\n'));
+    m_info->setPlainText(sequence_table::SequenceInfo(sequence, model::options().FpsBase(), model::session().ProjectsRoot()).join('\n'));
 }
 
 void Tf_project::SelectSequenceWhenNone()
@@ -954,10 +954,10 @@ void Tf_project::lv_rotoscopeClick()
     if (pc_project->currentIndex() != 2)
         return;
     ShowPreview(il_RotoPrev.value(r.previewIndex - 1));
-    const QString fps = " [" + N(FpsBase) + "]";
+    const QString fps = " [" + N(model::options().FpsBase()) + "]";
     m_info->setPlainText(" " + r.name + " - " + N(r.width) + "x" + N(r.height) + "\n " +
-                         talmo_str::FramesToTimecode(r.frameCount, FpsBase) + fps + "\n sync offset: " + N(r.sync) +
-                         ", " + talmo_str::FramesToTimecode(r.sync, FpsBase) + fps + "\n step: " + N(r.step));
+                         talmo_str::FramesToTimecode(r.frameCount, model::options().FpsBase()) + fps + "\n sync offset: " + N(r.sync) +
+                         ", " + talmo_str::FramesToTimecode(r.sync, model::options().FpsBase()) + fps + "\n step: " + N(r.step));
 }
 
 void Tf_project::Resize2Click()

@@ -1024,19 +1024,98 @@ void Tf_properties::PublishOptions()
 {
     publishing_ = true;
     // A radio button's toggle comes when its group's check has already moved: Source() is the new kind.
-    const auto publish = [this] { model::options().Set(ShownOptions()); };
-    for (QAbstractButton* source : std::initializer_list<QAbstractButton*>{rb_video, rb_twain, rb_folder})
-        connect(source, &QAbstractButton::toggled, this, publish);
-    for (const auto& box : OptionBoxes(*this))
-        connect(box.second, &QAbstractButton::toggled, this, publish);
-    connect(cb_playbackFPS, &QComboBox::currentTextChanged, this, publish);
-    connect(rse_FPSBase, &QDoubleSpinBox::valueChanged, this, publish);
-    connect(rs_prevJPEGQ, &QSlider::valueChanged, this, publish);
-    publish();
+    const auto writeBack = [this] { WriteBack(); };
+    const std::initializer_list<QAbstractButton*> buttons{
+        rb_video,     rb_twain,      rb_folder,      cb_vRef,         cb_justfile,   cb_UseMulti,   cb_blank,
+        cb_showAver,  cb_file,       cb_pc,          cb_tl,           cb_aver,       cb_pDir,       cb_progBut,
+        cb_titlesafe, cb_centercross, cb_centerlines, cb_bContour,    cb_kvoTitle,   cb_fmanag,     cb_VCRCam,
+        cb_forceexit, cb_checkUpdate, cb_rcSound,     cb_rc,           cb_RS,         rb_folderMove, cb_ignorethb,
+        cb_useEVFaoff, cb_limitsize};
+    for (QAbstractButton* button : buttons)
+        connect(button, &QAbstractButton::toggled, this, writeBack);
+    for (QAbstractButton* button : rg_dvresButtons->buttons())
+        connect(button, &QAbstractButton::toggled, this, writeBack);
+    for (QComboBox* list : {cb_playbackFPS, cb_rc1, cb_rc2, cb_rc3, cb_rc4})
+        connect(list, &QComboBox::currentIndexChanged, this, writeBack);
+    connect(rse_FPSBase, &QDoubleSpinBox::valueChanged, this, writeBack);
+    connect(rse_EVFaOff, &QSpinBox::valueChanged, this, writeBack);
+    for (QSlider* slider : {rs_prevJPEGQ, rx_OverlayMaskOpacity})
+        connect(slider, &QSlider::valueChanged, this, writeBack);
+    for (QLineEdit* edit : {e_proxyW, e_proxyH, e_grab, e_grabbed, e_aver, e_remote})
+        connect(edit, &QLineEdit::textChanged, this, writeBack);
+    for (QPlainTextEdit* memo : Folders())
+        connect(memo, &QPlainTextEdit::textChanged, this, writeBack);
+    connect(&model::options(), &model::Options::changed, this, &Tf_properties::ShowStore);
+    WriteBack();
+    SetSettingsSteps(this);
 }
+
+void Tf_properties::WriteBack()
+{
+    if (!publishing_ || showingStore_ || writingBack_)
+        return;
+    writingBack_ = true;
+    model::Options& options = model::options();
+    program_settings::ProgramSettings program = options.Program();
+    TakeProgramSettings(program);
+    options.SetProgram(program);
+    project_file::ProjectSettings::Properties shown = options.properties();
+    TakeProjectSettings(shown);
+    options.SetProperties(shown);
+    options.SetGrabbing({cb_UseMulti->isChecked(), cb_aver->isChecked()});
+    options.Set(ShownOptions());
+    writingBack_ = false;
+}
+
+void Tf_properties::ShowStore(model::OptionKeys keys)
+{
+    if (writingBack_ || !(keys & (model::OptionKey::Properties | model::OptionKey::Program | model::OptionKey::Grabbing)))
+        return;
+    const model::Options& options = model::options();
+    showingStore_ = true;
+    if (keys & model::OptionKey::Program)
+        ShowProgramSettings(options.Program());
+    if (keys & model::OptionKey::Properties)
+        ShowProjectSettings(options.properties());
+    if (keys & model::OptionKey::Grabbing) {
+        cb_UseMulti->setChecked(options.grabbing().cb_UseMulti);
+        cb_aver->setChecked(options.grabbing().cb_aver);
+    }
+    showingStore_ = false;
+    // The store keeps what the controls took, so a value they clamped is the one saved.
+    WriteBack();
+}
+
+void Tf_properties::ShowExposures(const side_files::ExposureSettings& settings)
+{
+    Exposures = settings;
+    ShowExposures();
+}
+
+QString Tf_properties::CaptureDeviceName() const { return cb_capDevices->currentText(); }
+
+void Tf_properties::ClearSourceButtons()
+{
+    const std::array<QRadioButton*, 4> devices{rb_cap1, rb_cap2, rb_cap3, rb_cap4};
+    const std::array<QRadioButton*, 4> folders{rb_fold1, rb_fold2, rb_fold3, rb_fold4};
+    for (int n = 0; n < 4; ++n) {
+        devices[n]->setText("No Device");
+        devices[n]->setEnabled(n == 0);
+        folders[n]->setEnabled(n == 0);
+    }
+}
+
+namespace {
+SettingsSteps* TheSettingsSteps = nullptr;
+}  // namespace
+
+SettingsSteps* settingsSteps() { return TheSettingsSteps; }
+void SetSettingsSteps(SettingsSteps* steps) { TheSettingsSteps = steps; }
 
 Tf_properties::~Tf_properties()
 {
+    if (settingsSteps() == this)
+        SetSettingsSteps(nullptr);
     if (publishing_)
         model::options().Reset();
 }
@@ -1142,13 +1221,12 @@ void Tf_properties::Button1Click()
         }
     }
     if (!model::session().ApplyingProjectSettings()) {
-        const quint8 base = ::FpsBase;
-        ::FpsBase = quint8(settings_plan::FpsBaseOf(rse_FPSBase->value()));
+        const quint8 base = model::options().FpsBase();
+        model::options().TakeFpsBase(rse_FPSBase->value());
         // The X-Sequencer's timecodes follow the new base.
-        if (project::sequencer().HasRows() && ::FpsBase != base)
+        if (project::sequencer().HasRows() && model::options().FpsBase() != base)
             project::sequencer().OpenXSequence();
-        model::playback().SetInstantPlaybackFps(::FpsBase);
-        ::CaptureFps = ::FpsBase;
+        model::playback().SetInstantPlaybackFps(model::options().FpsBase());
         ShowFpsBase();
     }
     if (model::project().ProjectOpen()) {
@@ -1572,7 +1650,7 @@ void Tf_properties::FillDeviceList()
     cb_capDevices->addItems(settings_plan::DeviceList(settingsHost().m_captureDevs()));
     SelectIndex(cb_capDevices, model::captureSetup().CaptureDevice());
     Kept.captureDevice = model::captureSetup().CaptureDevice();
-    rse_FPSBase->setValue(::FpsBase);
+    rse_FPSBase->setValue(model::options().FpsBase());
     if (rb_video->isChecked())
         cb_capDevicesChange();
 }
@@ -1692,10 +1770,8 @@ void Tf_properties::b_refreshClick()
 
 void Tf_properties::ApplyCaptureSource()
 {
-    if (::CaptureFps < 0) {
-        ::FpsBase = quint8(settings_plan::FpsBaseOf(rse_FPSBase->value()));
-        ::CaptureFps = ::FpsBase;
-    }
+    if (model::options().CaptureFps() < 0)
+        model::options().TakeFpsBase(rse_FPSBase->value());
     kvo_remote::UpdateEVFSourceFlag();
     if (rb_video->isChecked() || cb_vRef->isChecked()) {
         if (cb_capDevices->currentIndex() >= 0)
@@ -1750,6 +1826,7 @@ void Tf_properties::RefreshFolderStream(int stream)
     const QString path = Record(windows_.io).WatchedFolders[n];
     Folders()[n]->setPlainText(path.isEmpty() ? "-" : path);
     b_oFolder->setEnabled(true);
+    WriteBack();
     // The next picture in the folder only measures the stream's pictures; those already there are known.
     TWatchFolder* folder = model::captureSetup().WatchFolders(n);
     if (isVisible() && folder) {
@@ -1768,6 +1845,7 @@ void Tf_properties::UpdateFolderWarning()
     if (!path.isEmpty())
         b_oFolder->setEnabled(true);
     Warnings()[n]->setText(settings_plan::FolderWarning(path, FolderExists(path)));
+    WriteBack();
 }
 
 void Tf_properties::b_sfolderClick()
@@ -1800,6 +1878,7 @@ void Tf_properties::b_twainTestClick()
     l_twainH->setNum(record.TwainHeight);
     l_twainD->setNum(record.TwainDepth);
     l_TWAINDpi->setNum(record.TwainDpi);
+    WriteBack();
     if (record.TwainWidth <= 0 || record.TwainHeight <= 0)
         return;
     const qint32 width = std::min(model::display().ProxyWidth(), record.TwainWidth);
@@ -2035,8 +2114,7 @@ void Tf_properties::rse_FPSBaseChange()
     const qint32 base = settings_plan::FpsBaseOf(rse_FPSBase->value());
     if (rse_FPSBase->value() != base)
         rse_FPSBase->setValue(base);
-    ::FpsBase = quint8(base);
-    ::CaptureFps = base;
+    model::options().TakeFpsBase(base);
     ShowFpsBase();
 }
 

@@ -7,6 +7,7 @@
 #include "project/project_file.h"
 #include "project/project_windows.h"
 #include "project/settings_plan.h"
+#include "project/settings_steps.h"
 #include "project/side_files.h"
 
 #include <QDialog>
@@ -38,7 +39,7 @@ class SerialPieces;
 
 // The settings window: its controls are the program's options; the program's one publishes those the
 // other windows read to model::options().
-class Tf_properties : public QDialog {
+class Tf_properties : public QDialog, public SettingsSteps {
     Q_OBJECT
 public:
     explicit Tf_properties(QWidget* parent = nullptr);
@@ -50,6 +51,9 @@ public:
     // and at every change, until it is destroyed.
     void PublishOptions();
     model::OptionValues ShownOptions() const;
+    // The controls are the options store's: what they show goes into the store, after every change the
+    // user makes and after the window's own routines set its labels.
+    void WriteBack();
 
     QLabel* l_header;
     QTabWidget* PageControl1;
@@ -294,18 +298,18 @@ public:
 
     // --- Show, OK, Cancel
     void FormShow();
-    void Button1Click();  // OK; also run by the project reader with ApplyingProjectSettings set
+    void Button1Click() override;  // OK; also run by the project reader with ApplyingProjectSettings set
     void b_closeClick();
     void PageControl1Change();
 
     // --- Capture setup
-    void SelectSetupMode(int mode);
+    void SelectSetupMode(int mode) override;
     void ApplySetupMode(int mode);
     void SetupModeClick(int mode);
     void rb_WZvideoClick();
     void rb_videoClick();
-    void rb_twainClick();
-    void rb_folderClick();
+    void rb_twainClick() override;
+    void rb_folderClick() override;
     void b_capDevClick();
     void b_FMdevClick();
     void FillDeviceList();
@@ -332,7 +336,7 @@ public:
     bool CheckFolderMonitors(bool silent);
     void CameraBindingChange();
     // The camera-function lists' items as the project's .cam file holds them (-1 for none).
-    void TakeCameraFunctions(const std::array<qint32, 4>& items);
+    void TakeCameraFunctions(const std::array<qint32, 4>& items) override;
     void SyncCameraControls();
     void b_releaseClick();
     void ConnectBoundCamera();
@@ -343,8 +347,11 @@ public:
     void b_setTVClick();
     void cb_MultishotsNumChange();
     void ShowExposures();
+    void ShowExposures(const side_files::ExposureSettings& settings) override;
     // The page as the project's multi-exposure file holds it.
-    side_files::ExposureSettings ShownExposures() const;
+    side_files::ExposureSettings ShownExposures() const override;
+    QString CaptureDeviceName() const override;
+    void ClearSourceButtons() override;
 
     // --- Program page
     void RxSpinButton1Click(bool up);
@@ -356,7 +363,7 @@ public:
     void tm_evfoffTimer();
 
     // --- Sound page: gives a slot its wave file; an empty or unloadable file is the built-in sound.
-    void AssignSound(int slot, const QString& file);
+    void AssignSound(int slot, const QString& file) override;
     void ChooseSound(int slot);
 
     // --- Users page
@@ -371,7 +378,7 @@ public:
     void CreateShortcutsPage(QWidget* page, QFormLayout* form);
     // Rebuilds the command table's lists and applies them to the main menu: 0 read the menu, 1 apply the
     // marked rows, 2 detach, 3 apply every row, 4 a shortcut file was loaded, 5 rebuild only.
-    void FillShortcutLists(int mode);
+    void FillShortcutLists(int mode) override;
     void ApplyMenuShortcuts(int mode);
     void StoreShortcutNotes();
     void RestoreShortcutNotes();
@@ -431,6 +438,10 @@ private:
     // remote stays, so a later start opens it again.
     bool remotePortMissing_ = false;
     bool publishing_ = false;  // PublishOptions was called
+    // The store's change is being shown, or the controls are being written back: neither answers the other.
+    bool showingStore_ = false;
+    bool writingBack_ = false;
+    void ShowStore(model::OptionKeys keys);
     // The row the RS editor is set for, or -1 when the selection is no command row.
     int SelectedCommandRow();
     ProjectWindows windows_;

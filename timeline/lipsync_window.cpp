@@ -383,8 +383,8 @@ void Tf_xsheet::ClearRows()
 void Tf_xsheet::FillRows(qint64 n)
 {
     const double rate = model::options().Known() ? model::options().Values().cb_playbackFPS.toDouble() : 25.0;
-    if (FpsBase > 0)
-        fpsBase_ = FpsBase;
+    if (model::options().FpsBase() > 0)
+        fpsBase_ = model::options().FpsBase();
     const int fpsBase = fpsBase_;
     kvo_xsheet->setUpdatesEnabled(false);
     if (model_->rowCount() == 0) {
@@ -892,8 +892,8 @@ void Tf_xsheet::Print1Click()
     info.projectName = model::project().ProjectName();
     info.projectFolder = model::project().ProjectFolder();
     info.user = model::startup().CurrentUser();
-    info.fpsBase = model::options().Known() ? model::options().Values().rse_FPSBase : double(FpsBase);
-    info.pageFps = FpsBase;
+    info.fpsBase = model::options().Known() ? model::options().Values().rse_FPSBase : double(model::options().FpsBase());
+    info.pageFps = model::options().FpsBase();
     info.sequence = model::project().CurrentSequence().name;
     info.wav = AudioFile;
     info.firstFrameNumber = model::playback().FirstFrameNumber();

@@ -442,7 +442,7 @@ double Tf_xseq::PlaybackRate() const
 {
     bool ok = false;
     const double rate = model::options().Known() ? model::options().Values().cb_playbackFPS.toDouble(&ok) : 0.0;
-    return ok ? rate : double(FpsBase);
+    return ok ? rate : double(model::options().FpsBase());
 }
 
 bool Tf_xseq::SaveRows(const QString& path, int first, int last)
@@ -522,7 +522,7 @@ void Tf_xseq::OpenXSequence()
             SaveXSequence(false);
     } else {
         model::frames().SetFrameListCount(int(frames.size()));
-        xseq::Rows built = xseq::FromFrameList(frames, model::playback().FirstFrameNumber(), FpsBase);
+        xseq::Rows built = xseq::FromFrameList(frames, model::playback().FirstFrameNumber(), model::options().FpsBase());
         // Numbered at the playback rate before the first write, so the next open does not write it again.
         xseq::FinalizeAction(built, 0, model::playback().FirstFrameNumber(), PlaybackRate());
         kvo_xseq->setCurrentRow(-1);
@@ -571,7 +571,7 @@ void Tf_xseq::FollowFrameList()
 {
     if (!timelineHost().Present())
         return;
-    xseq::Rows rows = xseq::FromFrameList(model::frames().lb_files(), model::playback().FirstFrameNumber(), FpsBase);
+    xseq::Rows rows = xseq::FromFrameList(model::frames().lb_files(), model::playback().FirstFrameNumber(), model::options().FpsBase());
     xseq::FinalizeAction(rows, 0, model::playback().FirstFrameNumber(), PlaybackRate());
     const xseq::Rows& old = model::frames().Rows();
     for (size_t i = 0; i < rows.size() && i < old.size(); ++i)
@@ -997,7 +997,7 @@ void Tf_xseq::UpdateMenusAndInfo()
 {
     UpdateCommandStates();
     kvo_xseq->setRowHeight(FilmstripShown ? 40 : 13);
-    kvo_xseq->FpsBase = FpsBase;
+    kvo_xseq->FpsBase = model::options().FpsBase();
 
     TimelineHost& host = timelineHost();
     if ((host.RamPlaying() && host.TimelineChanged()) || !model::live().LiveStreamRunning()) {

@@ -1,3 +1,4 @@
+#include "model/options.h"
 #include "app/forms.h"
 #include "app/grabber_info_window.h"
 #include "app/main_window.h"
@@ -153,7 +154,7 @@ TEST(GrabberInfoLabels, TextsOfCountsAnswersAndFailedQueries)
 TEST_F(GrabberInfo, UpdateInfoShowsCountsDurationsDiskAndMemory)
 {
     model::frames().SetFrameListCount(30);
-    FpsBase = 25;
+    model::options().SetFpsBase(25);
     CurrentSequenceFolder = "/projects/film/seq1/";
     disk.info = {true, 500000 * MB, 100 * MB, "data", "/projects"};
     settings.cb_playbackFPS->setCurrentText("15");
@@ -185,7 +186,7 @@ TEST_F(GrabberInfo, UpdateInfoShowsCountsDurationsDiskAndMemory)
 // The counts follow every change of the frame list, without anyone asking the window.
 TEST_F(GrabberInfo, TheCountsFollowTheFrameList)
 {
-    FpsBase = 25;
+    model::options().SetFpsBase(25);
     settings.cb_playbackFPS->setCurrentText("25");
     model::frames().SetSequenceFrameCount(2);
     model::frames().SetFiles({"a.jpg", "b.jpg", "c.jpg"});

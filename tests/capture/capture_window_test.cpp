@@ -1,3 +1,4 @@
+#include "model/options.h"
 #include "app/forms.h"
 #include "app/main_window.h"
 #include "capture/capture_window.h"
@@ -70,7 +71,7 @@ TEST_F(CaptureWindow, TestDevicesAreListedAndTheChosenOnesPicturesReachTheMainWi
     EXPECT_TRUE(model::live().LiveStreamRunning());
     EXPECT_EQ(model::display().CaptureWidth(), 720);
     EXPECT_EQ(model::display().CaptureHeight(), 480);
-    EXPECT_EQ(FpsBase, 30);
+    EXPECT_EQ(model::options().FpsBase(), 30);
     EXPECT_EQ(model::display().SafeMarginX(), 36);
     ASSERT_TRUE(Until([] { return model::live().VideoFrameCount() >= 3; }));
     EXPECT_EQ(model::live().Image1().size(), QSize(720, 480));

@@ -1,3 +1,4 @@
+#include "model/options.h"
 #include "export/script_export_window.h"
 
 #include "app/forms.h"
@@ -60,7 +61,7 @@ protected:
             s.file.Extension = ".png";
         });
         model::display().SetCaptureSize(640, 480);
-        FpsBase = 24;
+        model::options().SetFpsBase(24);
     }
 
     void UseFolder(const QString& folder)
@@ -99,7 +100,7 @@ TEST_F(ScriptExport, ControlsFollowThePlaybackMode)
     EXPECT_EQ(w->cb_fbase->currentIndex(), 0);
     EXPECT_EQ(Items(w->cb_pbMode), QStringList({"HD (square pixels)", "DV PAL", "DV NTSC"}));
 
-    FpsBase = 25;
+    model::options().SetFpsBase(25);
     w->FormShow();
     EXPECT_EQ(w->l_seqFPS->text(), "25");
     EXPECT_EQ(w->cb_fbase->currentText(), "25");

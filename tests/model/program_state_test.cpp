@@ -5,6 +5,7 @@
 #include "model/frame_list.h"
 #include "model/live.h"
 #include "model/open_project.h"
+#include "model/options.h"
 #include "model/playback.h"
 #include "model/program_state.h"
 #include "model/session.h"
@@ -271,8 +272,8 @@ std::vector<Variable> Catalogue()
             [&display] { return std::array<Quad, 2>{display.PreviewWidths(), display.PreviewHeights()}; },
             [&display](const std::array<Quad, 2>& v) { display.SetPreviewSizes(v[0], v[1]); }, std::array<Quad, 2>{}),
         P("WidthLimit", display, &Display::WidthLimit, &Display::SetWidthLimit, 1920),
-        V("CaptureFps", CaptureFps, 0),
-        V("FpsBase", FpsBase, quint8(24)),
+        P("CaptureFps", model::options(), &model::Options::CaptureFps, &model::Options::SetCaptureFps, 0),
+        P("FpsBase", model::options(), &model::Options::FpsBase, &model::Options::SetFpsBase, quint8(24)),
         P("FirstFrameNumber", playback, &Playback::FirstFrameNumber, &Playback::SetFirstFrameNumber, 1),
         P("OnionLevel", display, &Display::OnionLevel, &Display::SetOnionLevel, 1),
         P("OnionCustomLevel", display, &Display::OnionCustomLevel, &Display::SetOnionCustomLevel, 10),

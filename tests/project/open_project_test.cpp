@@ -1,3 +1,4 @@
+#include "model/options.h"
 #include "app/forms.h"
 #include "app/grabber_info_window.h"
 #include "app/main_window.h"
@@ -340,7 +341,7 @@ TEST_F(OpenProject, ALineAboveTheVersionLineLosesNoSettingNorTheSoundTrack)
     ASSERT_TRUE(Open(model::project().ProjectFile()));
     EXPECT_TRUE(AskedTexts().filter("could not be read whole").isEmpty()) << S(AskedTexts().join(" / "));
     EXPECT_EQ(f_io->m_audioscopes, QStringList{audio});
-    EXPECT_EQ(CaptureFps, 30);
+    EXPECT_EQ(model::options().CaptureFps(), 30);
     EXPECT_EQ(model::display().MixValue(), 64);
 
     ASSERT_TRUE(f_io->SaveProject());
@@ -404,7 +405,7 @@ TEST_F(OpenProject, TheFullResetClearsThePreviousProject)
     model::streams().SetFolderStreamCount(2);
     model::streams().SetVideoDeviceName(1, "USB Camera");
     model::captureSetup().SetCrossbarSelection(4, 2);
-    CaptureFps = 30;
+    model::options().SetCaptureFps(30);
     model::playback().SetFirstFrameNumber(0);
     model::captureSetup().SetRemoteShootState(1);
     model::captureSetup().SetMappedCameraCount(2);
@@ -440,7 +441,7 @@ TEST_F(OpenProject, TheFullResetClearsThePreviousProject)
     EXPECT_TRUE(model::streams().VideoDeviceNames(1).isEmpty());
     EXPECT_EQ(model::captureSetup().CrossbarSelection(4), -1);
     EXPECT_EQ(model::captureSetup().CrossbarSelection2(0), -1);
-    EXPECT_EQ(CaptureFps, 24);
+    EXPECT_EQ(model::options().CaptureFps(), 24);
     EXPECT_EQ(model::playback().FirstFrameNumber(), 1);
     EXPECT_EQ(model::captureSetup().RemoteShootState(), 0);
     EXPECT_EQ(model::captureSetup().MappedCameraCount(), 255);

@@ -1,3 +1,4 @@
+#include "model/options.h"
 #include "project/persistence_window.h"
 
 #include "app/forms.h"
@@ -44,7 +45,7 @@ protected:
 
 TEST_F(ProjectFileWindow, SaveWritesTheVariablesAndMemosWithCrLf)
 {
-    CaptureFps = 25;
+    model::options().SetCaptureFps(25);
     model::display().SetMixValue(90);
     model::streams().SetVideoDeviceName(0, "USB Video");
     LastSequenceNumber = 3;
@@ -76,8 +77,8 @@ TEST_F(ProjectFileWindow, ReadAppliesToTheVariablesAndTheMainMenu)
     EXPECT_EQ(io.m_project, (QStringList{"Clay Walk", "12", "0", "2"}));
     EXPECT_EQ(io.m_projectKept, QStringList{"new_key=7"});
     EXPECT_DOUBLE_EQ(io.FileVersion(), 2025.07);
-    EXPECT_EQ(CaptureFps, 30);
-    EXPECT_EQ(FpsBase, 30);
+    EXPECT_EQ(model::options().CaptureFps(), 30);
+    EXPECT_EQ(model::options().FpsBase(), 30);
     EXPECT_EQ(model::playback().InstantPlaybackFps(), 30);
     EXPECT_EQ(model::display().MixValue(), 64);
     EXPECT_TRUE(model::session().ApplyingProjectSettings());
@@ -102,7 +103,7 @@ TEST_F(ProjectFileWindow, PreviewReadLeavesTheOtherSettings)
                        "markers=1\r\n16_9=0\r\ncfps=50\r\ncustmix=64\r\n");
     ASSERT_TRUE(io.ReadProjectSettings(model::project().ProjectFile(), true));
     EXPECT_EQ(io.m_project.value(0), "Other");
-    EXPECT_EQ(CaptureFps, 50);
+    EXPECT_EQ(model::options().CaptureFps(), 50);
     EXPECT_EQ(model::display().MixValue(), 127);
     EXPECT_EQ(model::playback().InstantPlaybackLiveTicks(), 25);
 }

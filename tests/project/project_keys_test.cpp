@@ -1,3 +1,4 @@
+#include "model/options.h"
 #include "app/forms.h"
 #include "app/grabber_info_window.h"
 #include "app/main_window.h"
@@ -170,7 +171,7 @@ TEST_F(ProjectKeys, EveryKeyIsAppliedToItsControlAndTheControlIsSaved)
             {"size", "15", Number(f_info->rse_infoFPS)},
             {"markers", "0", Menu("ShowMarkers1")},
             {"16_9", "2", Value(model::display(), &model::Display::SqueezeMode, &model::Display::SetSqueezeMode, 1)},
-            {"cfps", "30", Variable(CaptureFps, 25)},
+            {"cfps", "30", Value(model::options(), &model::Options::CaptureFps, &model::Options::SetCaptureFps, 25)},
             {"playfps", "7", Item(p->cb_playbackFPS)},
             {"chroma", "1", Check(k->cb_keyer)},
             {"chroma_inv", "1", Check(k->cb_invert)},

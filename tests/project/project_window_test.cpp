@@ -1,3 +1,4 @@
+#include "model/options.h"
 #include "app/forms.h"
 #include "app/main_window.h"
 #include "core/dialog_responder.h"
@@ -514,7 +515,7 @@ TEST_F(ProjectWindow, CaptionAndInfo)
 {
     f_properties->rb_video->setChecked(true);
     model::display().SetCaptureSize(720, 576);
-    FpsBase = 25;
+    model::options().SetFpsBase(25);
     f_project->UpdateCaption();
     EXPECT_EQ(S(f_project->windowTitle()), "Walk - 720x576 [25]");
 

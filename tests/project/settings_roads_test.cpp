@@ -1,5 +1,6 @@
 // The settings window in the running program: options read from and written to the settings files,
 // Show, OK and Cancel, and the capture setup.
+#include "model/options.h"
 #include "app/forms.h"
 #include "app/main_window.h"
 #include "capture/cam_remote_window.h"
@@ -129,9 +130,9 @@ TEST_F(SettingsRoads, EveryProgramSettingGoesThroughItsControl)
     EXPECT_TRUE(f_properties->cb_RS->isChecked());
     // Saving takes them back from the controls, in the writer's order.
     ASSERT_TRUE(f_io->SaveProgramIni());
-    EXPECT_EQ(text_file::Read(IniFile()).lines, program_settings::FormatProgramIni(f_io->ProgramIni));
-    EXPECT_EQ(f_io->ProgramIni.rs_prevJPEGQ, 61);
-    EXPECT_FALSE(f_io->ProgramIni.cb_fmanag);
+    EXPECT_EQ(text_file::Read(IniFile()).lines, program_settings::FormatProgramIni(model::options().Program()));
+    EXPECT_EQ(model::options().Program().rs_prevJPEGQ, 61);
+    EXPECT_FALSE(model::options().Program().cb_fmanag);
 }
 
 TEST_F(SettingsRoads, OkKeepsChangedOptionsAndTheyComeBackAfterARestartOfTheRead)
@@ -411,7 +412,7 @@ TEST_F(SettingsRoads, OkWithANewFpsBaseOpensTheXSequencerAgain)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QFile::remove(xsq);
-        FpsBase = 25;
+        model::options().SetFpsBase(25);
         f_properties->rse_FPSBase->setValue(25);
         f_properties->cb_playbackFPS->setCurrentText("24");
         f_xseq->OpenXSequence();
@@ -419,8 +420,8 @@ TEST_F(SettingsRoads, OkWithANewFpsBaseOpensTheXSequencerAgain)
         ASSERT_EQ(S(text_file::Read(xsq).lines.value(29)), ",30,00:00:01:05,f30.jpg,0") << "at 24 a second";
 
         f_properties->FormShow();
-        FpsBase = 25;
-        CaptureFps = 25;
+        model::options().SetFpsBase(25);
+        model::options().SetCaptureFps(25);
         f_properties->rse_FPSBase->setValue(c.base);
         f_properties->cb_playbackFPS->setCurrentText(c.rate);
         model::session().SetApplyingProjectSettings(c.reading);

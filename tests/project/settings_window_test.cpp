@@ -372,3 +372,40 @@ TEST(SettingsWindow, ThePublishingWindowsControlsAreTheOptions)
     }
     EXPECT_TRUE(options.Values() == model::OptionValues{});
 }
+
+// The store's values are shown as they change, kept as the controls took them; every change the user
+// makes, in each kind of control, goes back into the store.
+TEST(SettingsWindow, ShowsTheStoreAndWritesEveryChangeBack)
+{
+    model::Options& options = model::options();
+    Tf_properties window;
+    window.PublishOptions();
+
+    project_file::ProjectSettings::Properties shown = options.properties();
+    shown.cb_bContour = false;
+    shown.m_folder[1] = "/pictures/";
+    shown.l_flWidth[2] = "640";
+    shown.rx_OverlayMaskOpacity = 250;
+    options.SetProperties(shown);
+    EXPECT_FALSE(window.cb_bContour->isChecked());
+    EXPECT_EQ(window.m_folder2->toPlainText(), "/pictures/");
+    EXPECT_EQ(window.l_flWidth3->text(), "640");
+    EXPECT_EQ(window.rx_OverlayMaskOpacity->value(), 100);
+    EXPECT_EQ(options.properties().rx_OverlayMaskOpacity, 100);
+    program_settings::ProgramSettings program = options.Program();
+    program.cb_forceexit = !program.cb_forceexit;
+    options.SetProgram(program);
+    EXPECT_EQ(window.cb_forceexit->isChecked(), program.cb_forceexit);
+
+    window.cb_fmanag->setChecked(!window.cb_fmanag->isChecked());
+    EXPECT_EQ(options.Program().cb_fmanag, window.cb_fmanag->isChecked());
+    window.cb_rc2->setCurrentIndex(window.cb_rc2->count() - 1);
+    EXPECT_EQ(options.Program().cb_rc2, window.cb_rc2->count() - 1);
+    window.e_proxyW->setText("1024");
+    EXPECT_EQ(options.properties().e_proxyW, "1024");
+    window.rg_dvresButtons->button(2)->setChecked(true);
+    EXPECT_EQ(options.properties().rg_dvres, 2);
+    window.cb_UseMulti->setChecked(true);
+    EXPECT_TRUE(options.grabbing().cb_UseMulti);
+    EXPECT_TRUE(options.Values().cb_UseMulti);
+}

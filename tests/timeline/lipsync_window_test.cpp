@@ -1,3 +1,4 @@
+#include "model/options.h"
 #include "model/playback.h"
 #include "timeline/lipsync_window.h"
 
@@ -50,7 +51,7 @@ protected:
         myDialogs::Responder().SetAnswer("", myDialogs::mbOK);
         testkit::OpenProject(testkit::TestFolder() + "film/");
         f_properties->cb_playbackFPS->setCurrentText("25");
-        FpsBase = 25;
+        model::options().SetFpsBase(25);
         sheet = f_xsheet;
     }
     void TearDown() override

@@ -1,3 +1,4 @@
+#include "model/options.h"
 #include "model/frame_list.h"
 #include "timeline/xseq_window.h"
 
@@ -104,7 +105,7 @@ TEST_F(XSequencer, OpeningWithoutAFileBuildsTheRowsFromTheFrameListAndWritesThem
 // finds nothing to renumber and leaves the file alone.
 TEST_F(XSequencer, AFirstOpenWritesTheTimecodesAtThePlaybackRateOnce)
 {
-    FpsBase = 25;
+    model::options().SetFpsBase(25);
     f_properties->cb_playbackFPS->setCurrentText("24");
     QStringList files;
     for (int i = 1; i <= 30; ++i)
