@@ -11,6 +11,7 @@
 #include "model/capture_streams.h"
 #include "model/display.h"
 #include "model/frame_list.h"
+#include "model/holds.h"
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/options.h"
@@ -107,7 +108,7 @@ lpt_remote::CommandState CommandStateNow()
     state.currentFrame = model::frames().CurrentFrame();
     state.appMode = model::project().AppMode();
     state.onionIndex = model::display().OnionLevel() - 1;  // the onion choice's item index, which model::display().OnionLevel() follows
-    state.holdFrames = HoldFrames;
+    state.holdFrames = model::holds().HoldFrames();
     state.liveSourceOn = model::live().LiveSourceOn();
     state.currentVideoStream = model::streams().CurrentVideoStream();
     state.videoStreamCount = model::streams().VideoStreamCount();

@@ -12,6 +12,7 @@
 #include "model/options.h"
 #include "model/playback.h"
 #include "model/program_state.h"
+#include "model/sequences.h"
 #include "model/session.h"
 #include "model/time_lapse.h"
 
@@ -117,7 +118,7 @@ private:
         const bool folder = options.FolderSource();
         const bool liveSourceOn = live().LiveSourceOn();
         if (frames().SequenceFrameCount() == 0)
-            steps_.AddSequenceLine(CaptureFolder + result_.name, model::project().CurrentSequence().name, LastSequenceNumber,
+            steps_.AddSequenceLine(CaptureFolder + result_.name, model::project().CurrentSequence().name, model::sequences().LastSequenceNumber(),
                                    frames().FrameListCount(), model::project().CurrentSequence().file.Quality,
                                    model::project().CurrentSequence().file.StartFrame);
         QStringList folders = grabplan::PlannedFolders(plan_);

@@ -35,25 +35,7 @@ extern qint32& CaptureFps;     // frame rate stored with the project (-1 before 
 extern quint8& FpsBase;        // frames per second for timing and timecode
 
 // --- Sequence, frames and folders
-extern TSequence& SelectedSequence;  // the sequence row last clicked in the project window
-extern TBackground& CurrentBackground;   // the active background
-extern TBackground& SelectedBackground;  // the last clicked background
-extern TRotoscope& CurrentRotoscope;
-extern TRotoscope& SelectedRotoscope;
-extern bool& ResizerAccepted;  // the import size dialog was confirmed
-extern bool& ResizeFromMenu;   // a Resize command has the import size dialog open
 // The frame list, its counts and the current frame are model::FrameList's (model/frame_list.h).
-extern qint32& LastSequenceNumber;    // last numbers issued
-extern qint32& LastBackgroundNumber;
-extern qint32& LastRotoscopeNumber;
-extern qint32& SequencesCreated;      // counter for new sequence names
-extern qint32& SequenceCount;         // entries added to the project window
-extern qint32& BackgroundCount;
-extern qint32& RotoscopeCount;
-extern qint32& MarkerCount;
-extern Tmarkers*& Markers;            // the marker list
-extern qint32& HoldFrames;            // hold value of a grab
-extern qint32& HoldCustomFrames;      // hold of the custom hold button
 extern QString& OriginalExtension;    // extension of the camera's original files
 extern QString& CaptureFolder;        // folder grabbed frames are registered under
 extern QString& CurrentSequenceFolder;

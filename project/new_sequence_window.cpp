@@ -14,6 +14,7 @@
 #include "model/options.h"
 #include "model/playback.h"
 #include "model/program_state.h"
+#include "model/sequences.h"
 #include "model/session.h"
 #include "model/startup.h"
 #include "playback/transport_panel_window.h"
@@ -324,8 +325,8 @@ void Tf_Sequence::Button2Click()
     windows_.project->il_prevList.append(windows_.project->i_prev);
 
     // 10. - 11.
-    ++LastSequenceNumber;
-    ++SequenceCount;
+    model::sequences().SetLastSequenceNumber(model::sequences().LastSequenceNumber() + 1);
+    model::sequences().SetSequenceCount(model::sequences().SequenceCount() + 1);
     if (formatIndex > 3 && !video && f_properties)
         f_properties->cb_justfile->setChecked(true);
     const bool original = model::options().Values().cb_justfile;
@@ -342,14 +343,14 @@ void Tf_Sequence::Button2Click()
     const QString quality = original ? QStringLiteral("101") : QString::number(rs_JPEGQ->value());
     TListView* table = windows_.project->lv_sequences;
     const int row = table->addRow(caption, 1,
-                                  {"0", CaptureFolder, "0", "0", prefix, extension, "5", QString::number(LastSequenceNumber),
-                                   QString::number(SequenceCount), QString::number(width), QString::number(height), "0",
+                                  {"0", CaptureFolder, "0", "0", prefix, extension, "5", QString::number(model::sequences().LastSequenceNumber()),
+                                   QString::number(model::sequences().SequenceCount()), QString::number(width), QString::number(height), "0",
                                    quality, QString::number(model::playback().FirstFrameNumber())});
     table->selectRow(row);
     table->setFocus();
     windows_.project->lv_sequencesClick();
     // 12.
-    model::project().SetCurrentSequence(SelectedSequence);
+    model::project().SetCurrentSequence(model::sequences().SelectedSequence());
 
     // 13.
     project::mixView().RewindPlaying();

@@ -5,10 +5,12 @@
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
 #include "model/display.h"
+#include "model/holds.h"
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/playback.h"
 #include "model/program_state.h"
+#include "model/sequences.h"
 #include "model/session.h"
 #include "model/startup.h"
 #include "playback/aux_monitor_window.h"
@@ -111,13 +113,31 @@ void EachOwnedValue(Settings& s, Copy copy)
 {
     copy(s.CaptureFps, ::CaptureFps);
     copy(s.FpsBase, ::FpsBase);
-    copy(s.HoldFrames, ::HoldFrames);
-    copy(s.HoldCustomFrames, ::HoldCustomFrames);
-    copy(s.SequencesCreated, ::SequencesCreated);
     copy(s.OriginalExtension, ::OriginalExtension);
-    copy(s.LastSequenceNumber, ::LastSequenceNumber);
-    copy(s.LastBackgroundNumber, ::LastBackgroundNumber);
-    copy(s.LastRotoscopeNumber, ::LastRotoscopeNumber);
+}
+
+// The holds and the numbers issued that the project file keeps.
+void GatherSequenceValues(project_file::ProjectSettings& s)
+{
+    const model::Holds& holds = model::holds();
+    const model::Sequences& sequences = model::sequences();
+    s.HoldFrames = holds.HoldFrames();
+    s.HoldCustomFrames = holds.HoldCustomFrames();
+    s.SequencesCreated = sequences.SequencesCreated();
+    s.LastSequenceNumber = sequences.LastSequenceNumber();
+    s.LastBackgroundNumber = sequences.LastBackgroundNumber();
+    s.LastRotoscopeNumber = sequences.LastRotoscopeNumber();
+}
+void ApplySequenceValues(const project_file::ProjectSettings& s)
+{
+    model::Holds& holds = model::holds();
+    model::Sequences& sequences = model::sequences();
+    holds.SetHoldFrames(s.HoldFrames);
+    holds.SetHoldCustomFrames(s.HoldCustomFrames);
+    sequences.SetSequencesCreated(s.SequencesCreated);
+    sequences.SetLastSequenceNumber(s.LastSequenceNumber);
+    sequences.SetLastBackgroundNumber(s.LastBackgroundNumber);
+    sequences.SetLastRotoscopeNumber(s.LastRotoscopeNumber);
 }
 
 // The display and playback values the project file keeps.
@@ -555,6 +575,7 @@ project_file::ProjectSections Tf_io::Sections() const
 void Tf_io::GatherSettings()
 {
     EachOwnedValue(Settings, [](auto& setting, const auto& owner) { setting = owner; });
+    GatherSequenceValues(Settings);
     Settings.SetupMode = model::captureSetup().SetupMode();
     const model::CaptureStreams& streams = model::streams();
     Settings.FolderStreamCount = streams.FolderStreamCount();
@@ -577,6 +598,7 @@ void Tf_io::GatherSettings()
 void Tf_io::ApplySettings()
 {
     EachOwnedValue(Settings, [](const auto& setting, auto& owner) { owner = setting; });
+    ApplySequenceValues(Settings);
     model::captureSetup().SetSetupMode(Settings.SetupMode);
     model::CaptureStreams& streams = model::streams();
     streams.SetFolderStreamCount(Settings.FolderStreamCount);
@@ -701,21 +723,21 @@ void Tf_io::ResetForProject(bool full)
 
     ResetGrabberView();
 
-    if (::Markers)
-        ::Markers->Clear();
+    if (model::sequences().Markers())
+        model::sequences().Markers()->Clear();
     if (windows_.project)
         windows_.project->il_markerCol.clear();
 
-    ::LastSequenceNumber = 0;
-    ::SequenceCount = 0;
-    ::LastBackgroundNumber = 0;
-    ::BackgroundCount = 0;
-    ::LastRotoscopeNumber = 0;
-    ::RotoscopeCount = 0;
-    ::MarkerCount = 0;
+    model::sequences().SetLastSequenceNumber(0);
+    model::sequences().SetSequenceCount(0);
+    model::sequences().SetLastBackgroundNumber(0);
+    model::sequences().SetBackgroundCount(0);
+    model::sequences().SetLastRotoscopeNumber(0);
+    model::sequences().SetRotoscopeCount(0);
+    model::sequences().SetMarkerCount(0);
     Settings.AudioscopeIndex = 0;
     model::playback().SetFirstFrameNumber(1);
-    ::SequencesCreated = 0;
+    model::sequences().SetSequencesCreated(0);
     ::CaptureFps = 24;
 
     for (int n = 0; n < 4; ++n) {
@@ -850,9 +872,9 @@ void Tf_io::LoadProject(const ProjectReading& reading)
     // The settings and the sections come from the same reading as the copy.
     const QStringList& lines = reading.lines;
     ApplyProjectSettings(lines, false);
-    ::SequenceCount = 0;
-    ::BackgroundCount = 0;
-    ::RotoscopeCount = 0;
+    model::sequences().SetSequenceCount(0);
+    model::sequences().SetBackgroundCount(0);
+    model::sequences().SetRotoscopeCount(0);
     model::frames().SetSequenceFrameCount(0);
     model::frames().SetFrameListCount(0);
     model::frames().SetLastFrameNumber(0);
@@ -901,8 +923,8 @@ void Tf_io::LoadProject(const ProjectReading& reading)
         f_windowMIX->FormResize();
     model::live().Resume();
     if (IsChecked(mainmenu::id::ShowMarkers1) && f_windowMIX) {
-        if (::Markers)
-            ::Markers->DrawAll(f_windowMIX->fi_show);
+        if (model::sequences().Markers())
+            model::sequences().Markers()->DrawAll(f_windowMIX->fi_show);
         f_windowMIX->update();
     }
     if (const std::optional<qint32> rate = project_opening::InfoRate(m_project)) {
@@ -936,19 +958,19 @@ void Tf_io::LoadSection(project_opening::Section section)
     const project_opening::SectionCut cut = project_opening::CutSection(m_all, section);
     switch (section) {
     case Section::Sequences:
-        ::LastSequenceNumber = cut.counter;
+        model::sequences().SetLastSequenceNumber(cut.counter);
         break;
     case Section::Backgrounds:
-        ::LastBackgroundNumber = cut.counter;
+        model::sequences().SetLastBackgroundNumber(cut.counter);
         break;
     case Section::Rotoscopes:
-        ::LastRotoscopeNumber = cut.counter;
+        model::sequences().SetLastRotoscopeNumber(cut.counter);
         break;
     case Section::Audioscopes:
         Settings.AudioscopeIndex = cut.counter;
         break;
     case Section::Markers:
-        ::MarkerCount = cut.counter;
+        model::sequences().SetMarkerCount(cut.counter);
         break;
     }
     if (progress)
@@ -1016,12 +1038,12 @@ bool Tf_io::ReadRotoscopeLine(const QString& line)
 void Tf_io::AddMarker(TMarker marker)
 {
     marker.Deleted = false;
-    if (::Markers)
-        ::Markers->AddOrReplace(marker);
+    if (model::sequences().Markers())
+        model::sequences().Markers()->AddOrReplace(marker);
     if (!windows_.project)
         return;
     windows_.project->il_markerCol << side_files::MarkerSwatch(marker.Color);
-    const side_files::MarkerRow row = side_files::MarkerTableRow(marker, ::Markers ? ::Markers->Count - 1 : -1);
+    const side_files::MarkerRow row = side_files::MarkerTableRow(marker, model::sequences().Markers() ? model::sequences().Markers()->Count - 1 : -1);
     const int at = windows_.project->lv_markers->addRow(row.caption, int(windows_.project->il_markerCol.size()) - 1, row.subItems);
     if (QTreeWidgetItem* item = windows_.project->lv_markers->topLevelItem(at))
         item->setCheckState(0, row.checked ? Qt::Checked : Qt::Unchecked);
@@ -1030,9 +1052,9 @@ void Tf_io::AddMarker(TMarker marker)
 void Tf_io::StoreMarkers()
 {
     m_markers.clear();
-    if (::Markers)
+    if (model::sequences().Markers())
         m_markers =
-            side_files::MarkerLines(std::span<const TMarker>(::Markers->Items.data(), size_t(::Markers->Count)));
+            side_files::MarkerLines(std::span<const TMarker>(model::sequences().Markers()->Items.data(), size_t(model::sequences().Markers()->Count)));
     SaveProject();
 }
 
@@ -1074,22 +1096,22 @@ platform::FileResult Tf_io::LoadMarkers(const QString& file, bool replace)
             windows_.project->lv_markers->clear();
             windows_.project->il_markerCol.clear();
         }
-        if (::Markers)
-            ::Markers->Clear();
-        ::MarkerCount = 0;
+        if (model::sequences().Markers())
+            model::sequences().Markers()->Clear();
+        model::sequences().SetMarkerCount(0);
     }
     int leftOut = 0;
     for (const TMarker& marker : read.markers) {
         // A full list takes nothing more, and its table gets no row for it.
-        if (!::Markers || ::Markers->Count >= Tmarkers::kCapacity) {
+        if (!model::sequences().Markers() || model::sequences().Markers()->Count >= Tmarkers::kCapacity) {
             ++leftOut;
             continue;
         }
         AddMarker(marker);
-        ++::MarkerCount;
+        model::sequences().SetMarkerCount(model::sequences().MarkerCount() + 1);
     }
-    if (IsChecked(mainmenu::id::ShowMarkers1) && f_windowMIX && ::Markers) {
-        ::Markers->DrawAll(f_windowMIX->fi_show);
+    if (IsChecked(mainmenu::id::ShowMarkers1) && f_windowMIX && model::sequences().Markers()) {
+        model::sequences().Markers()->DrawAll(f_windowMIX->fi_show);
         f_windowMIX->update();
     }
     const QString report = side_files::MarkerImportReport(read, leftOut, Tmarkers::kCapacity);
@@ -1104,7 +1126,7 @@ platform::FileResult Tf_io::LoadMarkers(const QString& file, bool replace)
 platform::FileResult Tf_io::SaveMarkers(const QString& file, bool all)
 {
     const std::span<const TMarker> markers =
-        ::Markers ? std::span<const TMarker>(::Markers->Items.data(), size_t(::Markers->Count))
+        model::sequences().Markers() ? std::span<const TMarker>(model::sequences().Markers()->Items.data(), size_t(model::sequences().Markers()->Count))
                   : std::span<const TMarker>();
     const platform::FileResult saved = side_files::SaveMarkerFile(file, markers, all);
     if (!saved)

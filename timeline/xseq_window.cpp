@@ -9,6 +9,7 @@
 #include "core/text_file.h"
 #include "model/capture_streams.h"
 #include "model/frame_list.h"
+#include "model/holds.h"
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/options.h"
@@ -583,7 +584,7 @@ xseq::PasteMode CapturePasteMode(int mode, const xseq::Rows& rows)
 int Tf_xseq::PasteFinalizeFrom(xseq::PasteMode mode) const
 {
     const int before = model::frames().FrameListCount();
-    return mode != xseq::PasteMode::Append || before == 0 ? 0 : std::max(0, before - HoldFrames);
+    return mode != xseq::PasteMode::Append || before == 0 ? 0 : std::max(0, before - model::holds().HoldFrames());
 }
 
 void Tf_xseq::StoreCapturedFrame(const QString& file, int mode)
@@ -1224,7 +1225,7 @@ void Tf_xseq::lsb_Hold2Click() { SetHoldStep(2); }
 void Tf_xseq::lsb_Hold3Click() { SetHoldStep(3); }
 void Tf_xseq::lsb_Hold4Click() { SetHoldStep(4); }
 void Tf_xseq::lsb_Hold5Click() { SetHoldStep(5); }
-void Tf_xseq::lsb_HoldCClick() { SetHoldStep(HoldCustomFrames); }
+void Tf_xseq::lsb_HoldCClick() { SetHoldStep(model::holds().HoldCustomFrames()); }
 
 void Tf_xseq::ToggleBookmark1Click()
 {

@@ -17,6 +17,7 @@
 #include "model/capture_setup.h"
 #include "model/display.h"
 #include "model/frame_list.h"
+#include "model/holds.h"
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
@@ -292,7 +293,7 @@ TEST_F(Grab, ARefusedCheckAsksOnceAndCreatesNoSequence)
 
 TEST_F(Grab, AHoldOfThreeStoresOneFileAndTwoHoldRows)
 {
-    HoldFrames = 3;
+    model::holds().SetHoldFrames(3);
     Form1->GrabFrame1Click();
     EXPECT_EQ(testkit::FilesIn(VideoFolders[0]), QStringList{"walk0001.jpg"});
     ASSERT_EQ(f_xseq->kvo_xseq->rowCount(), 3);

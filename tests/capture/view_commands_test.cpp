@@ -12,6 +12,7 @@
 #include "model/open_project.h"
 #include "model/options.h"
 #include "model/program_state.h"
+#include "model/sequences.h"
 #include "model/time_lapse.h"
 #include "platform/delay.h"
 #include "platform/sane_scanner.h"
@@ -198,8 +199,8 @@ TEST_F(ViewCommands, RotoscopeModeNeedsAClipOfTheCurrentSequence)
     EXPECT_TRUE(Checked("RotoscopeMode1"));
     EXPECT_EQ(table.imageIndex(1), 2);
     EXPECT_EQ(table.imageIndex(0), 1);
-    EXPECT_EQ(CurrentRotoscope.name, "Mine");
-    EXPECT_EQ(CurrentRotoscope.sequenceFolder, model::project().CurrentSequence().file.Folder);
+    EXPECT_EQ(model::sequences().CurrentRotoscope().name, "Mine");
+    EXPECT_EQ(model::sequences().CurrentRotoscope().sequenceFolder, model::project().CurrentSequence().file.Folder);
 
     // Without a clip of the current sequence the mode stays.
     model::project().SetMode(1);
@@ -226,13 +227,13 @@ TEST_F(ViewCommands, GrabberAndRotoscopeModesDeactivateTheBackgroundsAndRotoscop
 
     // The clip's row was selected before: the mode still takes it up as the selected rotoscope.
     rotoscopes.selectRow(1);
-    SelectedRotoscope = TRotoscope();
+    model::sequences().SetSelectedRotoscope(TRotoscope());
     Form1->RotoscopeMode1Click();
     ASSERT_EQ(model::project().AppMode(), 2);
     EXPECT_EQ(images(backgrounds), (QList<int>{1, 3}));
     EXPECT_EQ(images(rotoscopes), (QList<int>{1, 2}));
-    EXPECT_EQ(SelectedRotoscope.name, "Mine");
-    EXPECT_EQ(SelectedRotoscope.sequenceFolder, model::project().CurrentSequence().file.Folder);
+    EXPECT_EQ(model::sequences().SelectedRotoscope().name, "Mine");
+    EXPECT_EQ(model::sequences().SelectedRotoscope().sequenceFolder, model::project().CurrentSequence().file.Folder);
 
     backgrounds.setImageIndex(0, 2);
     Form1->GrabberMode1Click();

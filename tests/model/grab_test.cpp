@@ -9,6 +9,7 @@
 #include "model/options.h"
 #include "model/playback.h"
 #include "model/program_state.h"
+#include "model/sequences.h"
 #include "model/session.h"
 #include "model/time_lapse.h"
 #include "tests/support/fixtures.h"
@@ -146,7 +147,7 @@ protected:
             sequence.file.Quality = 80;
             sequence.file.StartFrame = 1;
         });
-        LastSequenceNumber = 3;
+        model::sequences().SetLastSequenceNumber(3);
         model::streams().SetVideoStreamCount(1);
         model::streams().SetFolderStreamCount(1);
         model::captureSetup().SetSetupMode(1);

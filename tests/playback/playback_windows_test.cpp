@@ -1,5 +1,7 @@
 // The playback windows in the running program: the mix window's transport, the transport panel, the big
 // timecode, the auxiliary monitor, and what the render draws from the main menu.
+#include "model/holds.h"
+#include "model/sequences.h"
 #include "playback/mix_window.h"
 
 #include "app/forms.h"
@@ -167,7 +169,7 @@ TEST_F(PlaybackWindows, TheTransportPanelForwardsToTheMixWindow)
     EXPECT_EQ(panel->sl_play->maximum(), 2);
 
     panel->lsb_Hold3->click();
-    EXPECT_EQ(HoldFrames, 3);
+    EXPECT_EQ(model::holds().HoldFrames(), 3);
     EXPECT_TRUE(mix->lsb_Hold3->isChecked());
     mix->lsb_Hold5Click();
     EXPECT_TRUE(panel->lsb_Hold5->isChecked());
@@ -532,8 +534,8 @@ TEST_F(PlaybackWindows, MarkersAreDrawnOnThePictureWhileShown)
     marker.Size = 2;
     marker.Color = 0x00FF00;  // green, as a colour number
     marker.Visible = true;
-    ASSERT_NE(Markers, nullptr);
-    Markers->AddOrReplace(marker);
+    ASSERT_NE(model::sequences().Markers(), nullptr);
+    model::sequences().Markers()->AddOrReplace(marker);
     Item("ShowMarkers1")->setChecked(false);
     Item("BoldMarkers1")->setChecked(false);
     Form1->t_Grabber2Timer();

@@ -10,9 +10,11 @@
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
 #include "model/display.h"
+#include "model/holds.h"
 #include "model/open_project.h"
 #include "model/playback.h"
 #include "model/program_state.h"
+#include "model/sequences.h"
 #include "playback/chroma_key_window.h"
 #include "playback/grid_window.h"
 #include "playback/histogram_window.h"
@@ -238,8 +240,8 @@ TEST_F(ProjectKeys, EveryKeyIsAppliedToItsControlAndTheControlIsSaved)
              {[p] { return QString(p->rb_folderMove->isChecked() ? "m" : "c"); }, [p] { p->rb_folderCopy->setChecked(true); }}},
             {"folder_ignthb", "0", Check(p->cb_ignorethb)},
             {"folder_original", "0", Check(p->cb_justfile)},
-            {"hold", "3", Variable(HoldFrames, 2)},
-            {"holdc", "12", Variable(HoldCustomFrames, 20)},
+            {"hold", "3", Variable(model::holds().HoldFrames(), 2)},
+            {"holdc", "12", Variable(model::holds().HoldCustomFrames(), 20)},
             {"maskch", "2", Value(model::display(), &model::Display::MaskChoice, &model::Display::SetMaskChoice, 1)},
             {"safearea", "0", Menu("SafeArea1")},
             {"ovl_title", "0", Check(p->cb_titlesafe)},
@@ -281,7 +283,7 @@ TEST_F(ProjectKeys, EveryKeyIsAppliedToItsControlAndTheControlIsSaved)
             {"hist_g", "0", Check(f_histogram->cb_g)},
             {"hist_b", "0", Check(f_histogram->cb_b)},
             {"seqf", "2", Variable(record.SequenceFormatIndex, 1)},
-            {"seqcreate", "5", Variable(SequencesCreated, 6)},
+            {"seqcreate", "5", Variable(model::sequences().SequencesCreated(), 6)},
             {"waveform", "vec",
              {[] { return QString(f_waveForm->rb_vs->isChecked() ? "vec" : f_waveForm->rb_rgb->isChecked() ? "rgb" : "lum"); },
               [] { f_waveForm->rb_rgb->setChecked(true); }}},

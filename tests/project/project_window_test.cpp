@@ -9,6 +9,7 @@
 #include "model/open_project.h"
 #include "model/playback.h"
 #include "model/program_state.h"
+#include "model/sequences.h"
 #include "model/session.h"
 #include "platform/shell.h"
 #include "playback/mix_window.h"
@@ -157,7 +158,7 @@ TEST_F(ProjectWindow, NewSequenceRefusalsLeaveTheDialogOpenAndChangeNothing)
     }
     EXPECT_EQ(testkit::FilesIn(model::project().ProjectFolder() + "Take_seq/@Still_01/"), QStringList{"take00001.jpg"});
     EXPECT_FALSE(QFileInfo::exists(model::project().ProjectFolder() + "Take_seq/X-Files"));
-    EXPECT_EQ(LastSequenceNumber, 0);
+    EXPECT_EQ(model::sequences().LastSequenceNumber(), 0);
 
     // A second sequence of the same name is refused through its row.
     NewSequence("Shot");
@@ -292,7 +293,7 @@ TEST_F(ProjectWindow, ANewSequenceStaysArmedWhenTheTimelineWritesItsLineBack)
     EXPECT_EQ(model::project().CurrentSequence().file.ListState, 0);
 
     const QString frame = "Shot00001.bmp";
-    f_io->AddSequenceLine(CaptureFolder + frame, model::project().CurrentSequence().name, LastSequenceNumber, 1, 90,
+    f_io->AddSequenceLine(CaptureFolder + frame, model::project().CurrentSequence().name, model::sequences().LastSequenceNumber(), 1, 90,
                           1, 0);
     f_io->UpdateSequenceLine(model::project().CurrentSequence(), frame);
     ExpectTheOneLineArmed();
@@ -490,13 +491,13 @@ TEST_F(ProjectWindow, ResizeAsksWithTheMenuPromptAndCancelChangesNothing)
     bool fromMenu = false;
     QTimer::singleShot(0, f_resizer, [&] {
         prompt = f_resizer->l_title->text();
-        fromMenu = ResizeFromMenu;
+        fromMenu = f_resizer->ResizeFromMenu();
         f_resizer->Button2->click();
     });
     f_project->Resize1Click();
     EXPECT_EQ(S(prompt), "Please select resize option.");
     EXPECT_TRUE(fromMenu);
-    EXPECT_FALSE(ResizeFromMenu);
+    EXPECT_FALSE(f_resizer->ResizeFromMenu());
     EXPECT_EQ(list->subItem(0, 3), "320");
     EXPECT_EQ(list->subItem(0, 4), "240");
 
@@ -535,7 +536,7 @@ protected:
             ASSERT_TRUE(side_files::ParseMarkerLine(line, marker));
             f_io->AddMarker(marker);
         }
-        MarkerCount = 3;
+        model::sequences().SetMarkerCount(3);
         f_project->pc_project->setCurrentIndex(3);
     }
     TListView* List() const { return f_project->lv_markers; }
@@ -549,7 +550,7 @@ protected:
     TMarker Marker(int index) const
     {
         TMarker marker;
-        Markers->Get(index, marker);
+        model::sequences().Markers()->Get(index, marker);
         return marker;
     }
 };
@@ -632,7 +633,7 @@ TEST_F(ProjectWindowMarkers, RemovalGoesToTheUndoLogAndKeepsTheOthers)
     f_project->removeMarkerClick();
     ASSERT_EQ(List()->rowCount(), 1);
     EXPECT_EQ(S(List()->caption(0)), "B");
-    EXPECT_EQ(MarkerCount, 1);
+    EXPECT_EQ(model::sequences().MarkerCount(), 1);
     EXPECT_TRUE(Marker(0).Deleted);
     EXPECT_FALSE(Marker(1).Deleted);
     EXPECT_EQ(f_io->m_markers, QStringList{"B|30|40|4|255|1"});
@@ -648,7 +649,7 @@ TEST_F(ProjectWindowMarkers, RemovalGoesToTheUndoLogAndKeepsTheOthers)
     Responder().SetAnswer("Undelete marker(s)? ", myDialogs::mbYes);
     Form1->Undo1Click();
     EXPECT_TRUE(Form1->m_undo.isEmpty());
-    EXPECT_EQ(MarkerCount, 3);
+    EXPECT_EQ(model::sequences().MarkerCount(), 3);
     ASSERT_EQ(List()->rowCount(), 3);
     EXPECT_EQ(S(List()->caption(2)), "C");
     EXPECT_EQ(List()->topLevelItem(2)->checkState(0), Qt::Unchecked);

@@ -1,3 +1,4 @@
+#include "model/sequences.h"
 #include "timeline/markers.h"
 
 #include <QImage>
@@ -38,7 +39,7 @@ QImage Black(int w, int h, QImage::Format format = QImage::Format_BGR888)
 
 }  // namespace
 
-TEST(Markers, SamePlaceReplacesUnlessDeletedAndTheListStopsAtItsCapacity)
+TEST(model::sequences().Markers(), SamePlaceReplacesUnlessDeletedAndTheListStopsAtItsCapacity)
 {
     Tmarkers list;
     list.AddOrReplace(M(5, 5));
@@ -57,7 +58,7 @@ TEST(Markers, SamePlaceReplacesUnlessDeletedAndTheListStopsAtItsCapacity)
     EXPECT_EQ(full.Count, Tmarkers::kCapacity);
 }
 
-TEST(Markers, ClearedEntriesAreNotReplacedByAMarkerAtTheirOldPlace)
+TEST(model::sequences().Markers(), ClearedEntriesAreNotReplacedByAMarkerAtTheirOldPlace)
 {
     Tmarkers list;
     list.AddOrReplace(M(1, 1));
@@ -70,7 +71,7 @@ TEST(Markers, ClearedEntriesAreNotReplacedByAMarkerAtTheirOldPlace)
     EXPECT_EQ(list.Items[0].Size, 4);
 }
 
-TEST(Markers, GetPutAndDeleteIgnoreIndicesOutsideTheList)
+TEST(model::sequences().Markers(), GetPutAndDeleteIgnoreIndicesOutsideTheList)
 {
     Tmarkers list;
     list.AddOrReplace(M(3, 4));
@@ -86,7 +87,7 @@ TEST(Markers, GetPutAndDeleteIgnoreIndicesOutsideTheList)
     EXPECT_FALSE(list.Items[0].Deleted);
 }
 
-TEST(Markers, HitTestReachesThreePixels)
+TEST(model::sequences().Markers(), HitTestReachesThreePixels)
 {
     Tmarkers list;
     TMarker hidden = M(10, 10);
@@ -105,7 +106,7 @@ TEST(Markers, HitTestReachesThreePixels)
     }
 }
 
-TEST(Markers, CrossesAreClippedArmByArm)
+TEST(model::sequences().Markers(), CrossesAreClippedArmByArm)
 {
     struct Case {
         TMarker marker;
@@ -126,7 +127,7 @@ TEST(Markers, CrossesAreClippedArmByArm)
     }
 }
 
-TEST(Markers, DrawAllTakesTheColourNumberAndSkipsHiddenAndDeleted)
+TEST(model::sequences().Markers(), DrawAllTakesTheColourNumberAndSkipsHiddenAndDeleted)
 {
     Tmarkers list;
     list.AddOrReplace(M(1, 1, 0, 0x00332211));
@@ -143,7 +144,7 @@ TEST(Markers, DrawAllTakesTheColourNumberAndSkipsHiddenAndDeleted)
     }
 }
 
-TEST(Markers, ALiveMarkerBehindADeletedOneAtTheSamePlaceIsReplacedNotTwinned)
+TEST(model::sequences().Markers(), ALiveMarkerBehindADeletedOneAtTheSamePlaceIsReplacedNotTwinned)
 {
     Tmarkers list;
     list.AddOrReplace(M(5, 5));
