@@ -10,6 +10,7 @@
 #include "core/window_shown.h"
 #include "model/capture_streams.h"
 #include "model/display.h"
+#include "model/folders.h"
 #include "model/frame_list.h"
 #include "model/holds.h"
 #include "model/live.h"
@@ -198,8 +199,8 @@ void Tf_info::UpdateInfo(int number)
     l_duration->setText(talmo_str::FramesToTimecodeF(model::frames().FrameListCount(), PlaybackRate()));
     l_dur12->setText(talmo_str::FramesToTimecodeF(model::frames().FrameListCount(), rse_infoFPS->value()));
 
-    if (!CurrentSequenceFolder.isEmpty()) {
-        const auto disk = grabber_info::DiskLabelsFor(platform::DiskSpace::current().query(CurrentSequenceFolder),
+    if (!model::folders().CurrentSequenceFolder().isEmpty()) {
+        const auto disk = grabber_info::DiskLabelsFor(platform::DiskSpace::current().query(model::folders().CurrentSequenceFolder()),
                                                       model::session().LowDiskWarning());
         if (disk) {
             model::session().SetLowDiskSpace(disk->low);

@@ -15,9 +15,11 @@
 #include "core/list_view.h"
 #include "core/talmo_str.h"
 #include "core/my_dialogs.h"
+#include "model/audio.h"
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
 #include "model/display.h"
+#include "model/folders.h"
 #include "model/frame_list.h"
 #include "model/live.h"
 #include "model/open_project.h"
@@ -101,9 +103,9 @@ TextOverlay LipsyncInfoNow(const TForm1* form)
 
 TextOverlay AudioscopeHintNow(const TForm1* form)
 {
-    if (!AudioOpened || !f_audioscope || !Checked(form, mainmenu::id::ShowAudioscopeHint1))
+    if (!model::audio().AudioOpened() || !f_audioscope || !Checked(form, mainmenu::id::ShowAudioscopeHint1))
         return {};
-    return AudioscopeHint(f_audioscope->Hints(), CurrentAudioFrame, model::display().CaptureWidth(), model::display().CaptureHeight(),
+    return AudioscopeHint(f_audioscope->Hints(), model::audio().CurrentAudioFrame(), model::display().CaptureWidth(), model::display().CaptureHeight(),
                           f_windowMIX && f_windowMIX->LiveOffset > 1);
 }
 
@@ -367,8 +369,8 @@ bool TForm1::BuildOnionPicture(QImage& Picture, const QStringList& Files, int Le
             model::project().AppMode() == 1 ? (lb_oskin.isEmpty() ? QString() : lb_oskin[0]) : lb_oskin.value(j - 1);
         if (previews)
             name = talmo_str::ChangeExt(name, ".jpg");
-        const QString right = FrameFolder + exposureFolder + name;
-        loads.push_back({FrameFolder + name, QImage(), false,
+        const QString right = model::folders().FrameFolder() + exposureFolder + name;
+        loads.push_back({model::folders().FrameFolder() + name, QImage(), false,
                          pairExposures && QFileInfo::exists(right) ? right : QString()});
     }
     if (model::project().AppMode() == 2 && !external && f_rotoWindow)

@@ -6,6 +6,7 @@
 
 #include "core/my_dialogs.h"
 #include "core/project_history.h"
+#include "model/folders.h"
 #include "model/frame_list.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
@@ -205,7 +206,7 @@ public:
                      QString::number(gap_.count) + " from " + QString::number(gap_.position + 1) + ")"))
             return Outcome::Kept;
         const frame_ops::EditResult r = frame_ops::CloseGap(gap_.position, gap_.count, model::frames().lb_files(), CurrentNaming(),
-                                                            FrameFolder, QDateTime::currentDateTime());
+                                                            model::folders().FrameFolder(), QDateTime::currentDateTime());
         if (r.payload.isEmpty()) {
             Fail("Error undo " + what + " frame");
             return Outcome::Kept;

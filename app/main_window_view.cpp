@@ -10,6 +10,7 @@
 #include "core/list_view.h"
 #include "model/capture_setup.h"
 #include "model/display.h"
+#include "model/folders.h"
 #include "model/frame_list.h"
 #include "model/live.h"
 #include "model/open_project.h"
@@ -273,12 +274,12 @@ void TForm1::SplitView1Click()
     }
     if (on) {
         if (model::live().LiveSourceOn()) {
-            FrameFolder = VideoSplitViewFolder;
+            model::folders().SetFrameFolder(model::folders().VideoSplitViewFolder());
             ComposeVideoSplitView();
             if (refresh)
                 refresh->setEnabled(true);
         } else {
-            FrameFolder = FolderSplitViewFolder;
+            model::folders().SetFrameFolder(model::folders().FolderSplitViewFolder());
             ComposeFolderSplitView();
         }
         model::live().SetLiveStreamRunning(false);

@@ -6,8 +6,6 @@
 #include <QtGlobal>
 #include <array>
 
-class Tmarkers;
-
 // The program-wide variables, read and written by the windows on the GUI thread. Those of the open
 // project, the frame list, the live source and the capture streams are members of their model parts;
 // the rest are members of one record of initial values (program_state.cpp). Integer is qint32, Byte
@@ -21,39 +19,18 @@ void OnResetProgramState(void (*reset)());
 
 // The start-up values are held by model::Startup (model/startup.h), the session's by model::Session
 // (model/session.h), the open project, the mode and the current sequence by model::OpenProject
-// (model/open_project.h), the capture setup by model::CaptureSetup (model/capture_setup.h) and the
-// time lapse by model::TimeLapse (model/time_lapse.h).
+// (model/open_project.h), the capture setup by model::CaptureSetup (model/capture_setup.h), the
+// time lapse by model::TimeLapse (model/time_lapse.h), the picture geometry and the display values by
+// model::Display (model/display.h), the playback values by model::Playback (model/playback.h), the frame
+// list by model::FrameList (model/frame_list.h), the sequences, backgrounds, rotoscopes and markers by
+// model::Sequences (model/sequences.h), the holds by model::Holds (model/holds.h), the sequence folders by
+// model::Folders (model/folders.h) and the audio track by model::Audio (model/audio.h).
 
 // --- Global state
 extern bool& LongOperationRunning;      // a project opens or an export runs: resize and activation wait
 extern bool& GrabberReady;  // grab and edit commands may run (cleared while a grab runs); model::OpenProject's
 extern bool& MenuCommandLock;           // a remote menu command is running
 
-// --- Frame rates (the picture geometry and the display values are held by model::Display,
-// model/display.h; the playback values by model::Playback, model/playback.h)
+// --- Frame rates
 extern qint32& CaptureFps;     // frame rate stored with the project (-1 before a project is read)
 extern quint8& FpsBase;        // frames per second for timing and timecode
-
-// --- Sequence, frames and folders
-// The frame list, its counts and the current frame are model::FrameList's (model/frame_list.h).
-extern QString& OriginalExtension;    // extension of the camera's original files
-extern QString& CaptureFolder;        // folder grabbed frames are registered under
-extern QString& CurrentSequenceFolder;
-extern QString& FrameFolder;          // folder of the frames lb_files names
-// Per-stream folders of the current sequence (stream n = 1..4 at index n - 1).
-extern std::array<QString, 4>& VideoFolders;
-extern std::array<QString, 4>& PreviewFolders;
-extern std::array<QString, 4>& StillFolders;
-extern std::array<QString, 4>& VideoThumbFolders;
-extern std::array<QString, 4>& StillThumbFolders;
-extern QString& VideoSplitViewFolder;
-extern QString& FolderSplitViewFolder;
-extern QString& XSeqSubFolder;        // X-Sequencer folder under the sequence folder
-
-// --- Audio track
-extern QString& AudioFile;          // the WAV's file name without folder
-extern QString& AudioFolder;        // its folder, with "/"
-extern qint64& AudioFrameCount;     // length of the track in frames
-extern qint32& AudioSyncOffset;     // audio frame = sequence frame index + AudioSyncOffset
-extern bool& AudioOpened;           // the last open of the track succeeded
-extern qint64& CurrentAudioFrame;   // audio frame at the play position

@@ -8,6 +8,7 @@
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
 #include "model/display.h"
+#include "model/folders.h"
 #include "model/frame_list.h"
 #include "model/holds.h"
 #include "model/live.h"
@@ -845,7 +846,7 @@ void Tf_windowMIX::SelectLiveSource()
         playbackHost().CreateBitmaps();
     }
     model::streams().SetLastVideoStream(stream);
-    FrameFolder = MenuChecked(mainmenu::id::SplitView1) ? VideoSplitViewFolder : VideoFolders[size_t(stream)];
+    model::folders().SetFrameFolder(MenuChecked(mainmenu::id::SplitView1) ? model::folders().VideoSplitViewFolder() : model::folders().VideoFolders()[size_t(stream)]);
     model::display().SetSafeMargins(model::display().CaptureWidth() / 20, model::display().CaptureHeight() / 20);
     FormResize();
     LiveButtons()[stream]->setChecked(true);
@@ -876,7 +877,7 @@ void Tf_windowMIX::SelectFolderSource()
     const bool twain = model::options().TwainSource();
     const TWatchFolder* watcher = model::captureSetup().WatchFolders(stream);
     playbackHost().ShowSourceCaption(twain, watcher ? watcher->FindPath() : QString());
-    FrameFolder = MenuChecked(mainmenu::id::SplitView1) ? FolderSplitViewFolder : PreviewFolders[size_t(stream)];
+    model::folders().SetFrameFolder(MenuChecked(mainmenu::id::SplitView1) ? model::folders().FolderSplitViewFolder() : model::folders().PreviewFolders()[size_t(stream)]);
     if (model::options().FolderSource()) {
         // The preview keeps the aspect of the stream's pictures, or of the last scanned one.
         const QSize measured = playbackHost().FolderStreamSize(stream);
@@ -960,7 +961,7 @@ void Tf_windowMIX::ResetSourceButtons()
             buttons[i]->setEnabled(true);
             const Faces faces = FolderButtonResetFaces(i);
             SetButtonFaces(buttons[i], faces.up, faces.down);
-            buttons[i]->setToolTip(PreviewFolders[size_t(i)]);
+            buttons[i]->setToolTip(model::folders().PreviewFolders()[size_t(i)]);
         }
         if (!videoReference)
             b_folder->setChecked(true);

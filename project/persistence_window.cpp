@@ -2,9 +2,11 @@
 
 #include "capture/cam_remote_window.h"
 #include "capture/capture_window.h"
+#include "model/audio.h"
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
 #include "model/display.h"
+#include "model/folders.h"
 #include "model/holds.h"
 #include "model/live.h"
 #include "model/open_project.h"
@@ -113,10 +115,9 @@ void EachOwnedValue(Settings& s, Copy copy)
 {
     copy(s.CaptureFps, ::CaptureFps);
     copy(s.FpsBase, ::FpsBase);
-    copy(s.OriginalExtension, ::OriginalExtension);
 }
 
-// The holds and the numbers issued that the project file keeps.
+// The holds, the numbers issued and the original files' extension that the project file keeps.
 void GatherSequenceValues(project_file::ProjectSettings& s)
 {
     const model::Holds& holds = model::holds();
@@ -127,6 +128,7 @@ void GatherSequenceValues(project_file::ProjectSettings& s)
     s.LastSequenceNumber = sequences.LastSequenceNumber();
     s.LastBackgroundNumber = sequences.LastBackgroundNumber();
     s.LastRotoscopeNumber = sequences.LastRotoscopeNumber();
+    s.OriginalExtension = model::folders().OriginalExtension();
 }
 void ApplySequenceValues(const project_file::ProjectSettings& s)
 {
@@ -138,6 +140,7 @@ void ApplySequenceValues(const project_file::ProjectSettings& s)
     sequences.SetLastSequenceNumber(s.LastSequenceNumber);
     sequences.SetLastBackgroundNumber(s.LastBackgroundNumber);
     sequences.SetLastRotoscopeNumber(s.LastRotoscopeNumber);
+    model::folders().SetOriginalExtension(s.OriginalExtension);
 }
 
 // The display and playback values the project file keeps.
@@ -769,9 +772,9 @@ void Tf_io::ResetForProject(bool full)
     }
 
     // The caller has closed the track; its sheet and names go with it.
-    ::AudioFolder.clear();
-    ::AudioFile.clear();
-    ::AudioOpened = false;
+    model::audio().SetAudioFolder(QString());
+    model::audio().SetAudioFile(QString());
+    model::audio().SetAudioOpened(false);
     if (f_xsheet)
         f_xsheet->ClearRows();
     model::display().SetLipsyncInfoText(QString());
@@ -1068,18 +1071,18 @@ bool Tf_io::OpenAudioscope(const QString& path)
         if (f_properties)
             f_audioscope->rse_afps->setValue(f_properties->cb_playbackFPS->currentText().toDouble());
         f_audioscope->FileOpenClick();
-        return AudioOpened;
+        return model::audio().AudioOpened();
     };
     hooks.openSheet = [] {
         if (!f_xsheet)
             return;
         f_xsheet->ClearRows();
-        f_xsheet->OpenXSheet(side_files::LipsyncSheetPath(model::project().ProjectFolder(), AudioFile), AudioFrameCount,
+        f_xsheet->OpenXSheet(side_files::LipsyncSheetPath(model::project().ProjectFolder(), model::audio().AudioFile()), model::audio().AudioFrameCount(),
                              FpsBase);
     };
-    AudioOpened = side_files::OpenAudioscope(path, windows_.gate ? windows_.gate->l_location->text() : QString(), m_audioscopes,
-                                             hooks);
-    return AudioOpened;
+    model::audio().SetAudioOpened(side_files::OpenAudioscope(path, windows_.gate ? windows_.gate->l_location->text() : QString(), m_audioscopes,
+                                             hooks));
+    return model::audio().AudioOpened();
 }
 
 platform::FileResult Tf_io::LoadMarkers(const QString& file, bool replace)
@@ -1323,7 +1326,7 @@ void Tf_io::LoadProjectExposures() { LoadExposures(side_files::ProjectExposurePa
 
 void Tf_io::LoadSequenceExposures()
 {
-    LoadExposures(side_files::SequenceExposurePath(::CurrentSequenceFolder, model::project().CurrentSequence().name));
+    LoadExposures(side_files::SequenceExposurePath(model::folders().CurrentSequenceFolder(), model::project().CurrentSequence().name));
 }
 
 void Tf_io::LoadExposures(const QString& path)
@@ -1355,7 +1358,7 @@ platform::FileResult Tf_io::SaveSequenceExposures()
     side_files::ExposureSettings settings = f_properties->ShownExposures();
     settings.isProject = false;
     return side_files::WriteExposureFile(
-        side_files::SequenceExposurePath(::CurrentSequenceFolder, model::project().CurrentSequence().name), settings);
+        side_files::SequenceExposurePath(model::folders().CurrentSequenceFolder(), model::project().CurrentSequence().name), settings);
 }
 
 platform::FileResult Tf_io::SaveCaptureDevice()
@@ -1375,7 +1378,7 @@ platform::FileResult Tf_io::SaveCaptureDevice()
                                          model::project().ProjectFolder());
 }
 
-void Tf_io::ListHdriLayers(QStringList& list) { list = side_files::ListHdriLayers(::CurrentSequenceFolder); }
+void Tf_io::ListHdriLayers(QStringList& list) { list = side_files::ListHdriLayers(model::folders().CurrentSequenceFolder()); }
 
 // --- Program settings file
 

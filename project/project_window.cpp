@@ -12,6 +12,7 @@
 #include "core/talmo_str.h"
 #include "model/capture_streams.h"
 #include "model/display.h"
+#include "model/folders.h"
 #include "model/frame_list.h"
 #include "model/live.h"
 #include "model/open_project.h"
@@ -410,14 +411,14 @@ void Tf_project::SetSequencePaths(const QString& folder)
         model::streams().CurrentVideoStream(), model::streams().CurrentFolderStream(), sequence_table::FolderEntries);
     for (const QString& create : p.create)
         QDir().mkpath(create);
-    VideoFolders = p.video;
-    StillFolders = p.still;
-    PreviewFolders = p.preview;
-    VideoThumbFolders = p.videoThumb;
-    StillThumbFolders = p.stillThumb;
-    VideoSplitViewFolder = p.videoSplit;
-    FolderSplitViewFolder = p.folderSplit;
-    XSeqSubFolder = p.xseqSub;
+    model::folders().SetVideoFolders(p.video);
+    model::folders().SetStillFolders(p.still);
+    model::folders().SetPreviewFolders(p.preview);
+    model::folders().SetVideoThumbFolders(p.videoThumb);
+    model::folders().SetStillThumbFolders(p.stillThumb);
+    model::folders().SetVideoSplitViewFolder(p.videoSplit);
+    model::folders().SetFolderSplitViewFolder(p.folderSplit);
+    model::folders().SetXSeqSubFolder(p.xseqSub);
 }
 
 void Tf_project::ShowSequenceInfo(const TSequence& sequence)
@@ -589,15 +590,15 @@ void Tf_project::ActivateSequence(int row)
     EnableMainItem(mainmenu::id::Undo1, false);
     model::frames().SetSequenceFrameCount(selected.count);
     model::frames().SetLastFrameNumber(selected.last);
-    CaptureFolder = selected.file.Folder;
-    CurrentSequenceFolder = WithoutStreamFolder(CaptureFolder);
-    project::sequencer().SetRootFolder(CurrentSequenceFolder);
-    SetSequencePaths(CurrentSequenceFolder);
+    model::folders().SetCaptureFolder(selected.file.Folder);
+    model::folders().SetCurrentSequenceFolder(WithoutStreamFolder(model::folders().CaptureFolder()));
+    project::sequencer().SetRootFolder(model::folders().CurrentSequenceFolder());
+    SetSequencePaths(model::folders().CurrentSequenceFolder());
     model::frames().SetRows({});
     model::streams().SetCurrentFolderStream(0);
     model::streams().SetCurrentVideoStream(0);
     model::project().SetGrabberReady(true);
-    FrameFolder = video ? VideoFolders[0] : PreviewFolders[0];
+    model::folders().SetFrameFolder(video ? model::folders().VideoFolders()[0] : model::folders().PreviewFolders()[0]);
     // The row is armed below; the copies written back by later edits must say so, not the state it had.
     TSequence armed = selected;
     armed.file.ListState = sequence_table::Armed;
@@ -605,7 +606,7 @@ void Tf_project::ActivateSequence(int row)
     selectedArmed.file.ListState = sequence_table::Armed;
     model::sequences().SetSelectedSequence(selectedArmed);
     model::project().SetCurrentSequence(armed);
-    OriginalExtension = selected.file.Extension;
+    model::folders().SetOriginalExtension(selected.file.Extension);
     model::session().SetPlaybackRunning(false);
     model::playback().SetFirstFrameNumber(selected.file.StartFrame);
     project::soundTrack().FillSheet();
@@ -775,11 +776,11 @@ void Tf_project::CheckPreviews(int stream)
     if (model::options().VideoSource() || !projectHost().Present())
         return;
     const size_t i = size_t(stream);
-    if (!QFileInfo(PreviewFolders[i]).isDir()) {
+    if (!QFileInfo(model::folders().PreviewFolders()[i]).isDir()) {
         UpdatePreviews(stream, false);
         return;
     }
-    if (preview_build::FirstMissingPreview(model::frames().flb(), StillFolders[i], PreviewFolders[i], model::project().CurrentSequence().file.Extension) >=
+    if (preview_build::FirstMissingPreview(model::frames().flb(), model::folders().StillFolders()[i], model::folders().PreviewFolders()[i], model::project().CurrentSequence().file.Extension) >=
         0)
         UpdatePreviews(stream, true);
 }
@@ -789,15 +790,15 @@ bool Tf_project::UpdatePreviews(int stream, bool forced)
     if (model::options().VideoSource() || !projectHost().Present())
         return true;
     const size_t i = size_t(stream);
-    if (forced || !QFileInfo(PreviewFolders[i]).isDir())
-        QDir().mkpath(PreviewFolders[i]);
+    if (forced || !QFileInfo(model::folders().PreviewFolders()[i]).isDir())
+        QDir().mkpath(model::folders().PreviewFolders()[i]);
     if (model::frames().SequenceFrameCount() == 0 || model::frames().flb().isEmpty())
         return true;
     const int quality = model::options().Known() ? model::options().Values().rs_prevJPEGQ : 90;
     model::progress().Show("Update preview files: " + model::project().CurrentSequence().name, "Updating...", false,
                            int(model::frames().flb().size()) - 1);
     const preview_build::Outcome outcome = preview_build::Build(
-        preview_build::Jobs(model::frames().flb(), StillFolders[i], PreviewFolders[i]), model::display().ProxyWidth(),
+        preview_build::Jobs(model::frames().flb(), model::folders().StillFolders()[i], model::folders().PreviewFolders()[i]), model::display().ProxyWidth(),
         quality, [](int done) {
             model::progress().SetPosition(done);
             platform::ProcessPendingEvents();
@@ -818,15 +819,15 @@ void Tf_project::CheckReference(int stream)
     if (model::options().VideoSource() || !projectHost().Present())
         return;
     const size_t i = size_t(stream);
-    if (!QFileInfo(VideoFolders[i]).isDir()) {
-        QDir().mkpath(VideoFolders[i]);
+    if (!QFileInfo(model::folders().VideoFolders()[i]).isDir()) {
+        QDir().mkpath(model::folders().VideoFolders()[i]);
         if (!model::frames().flb().isEmpty())
             Box("Live reference sequence sync lost.", mtWarning);
         return;
     }
     for (const QString& file : model::frames().flb()) {
-        if (!QFileInfo(StillFolders[i] + file).isFile() ||
-            !QFileInfo(VideoFolders[i] + talmo_str::ChangeExt(file, ".jpg")).isFile()) {
+        if (!QFileInfo(model::folders().StillFolders()[i] + file).isFile() ||
+            !QFileInfo(model::folders().VideoFolders()[i] + talmo_str::ChangeExt(file, ".jpg")).isFile()) {
             Box("Live reference sequence sync lost.", mtWarning);
             return;
         }

@@ -6,6 +6,7 @@
 #include "core/lpt_remote.h"
 #include "core/talmo_str.h"
 #include "model/display.h"
+#include "model/folders.h"
 #include "model/frame_list.h"
 #include "model/open_project.h"
 #include "model/playback.h"
@@ -153,7 +154,7 @@ TEST_F(GrabberInfo, UpdateInfoShowsCountsDurationsDiskAndMemory)
 {
     model::frames().SetFrameListCount(30);
     FpsBase = 25;
-    CurrentSequenceFolder = "/projects/film/seq1/";
+    model::folders().SetCurrentSequenceFolder("/projects/film/seq1/");
     disk.info = {true, 500000 * MB, 100 * MB, "data", "/projects"};
     settings.cb_playbackFPS->setCurrentText("15");
 
@@ -211,7 +212,7 @@ TEST_F(GrabberInfo, TheGrabbedCountFollowsItsCounter)
 
 TEST_F(GrabberInfo, LowDiskSpaceTurnsTheDiskLabelsRedAndBackAndAFailedQueryLeavesAll)
 {
-    CurrentSequenceFolder = "/media/card/seq/";
+    model::folders().SetCurrentSequenceFolder("/media/card/seq/");
     model::session().SetLowDiskWarning(40);
     disk.info = {true, 1000 * MB, 40 * MB - 1, "card", "/media/card"};
     info.UpdateInfo(0);
@@ -249,7 +250,7 @@ TEST_F(GrabberInfo, WithoutASequenceFolderTheDiskIsNotAsked)
 
 TEST_F(GrabberInfo, NothingIsRefreshedWhileTheRamPlayerDialogIsShown)
 {
-    CurrentSequenceFolder = "/p/";
+    model::folders().SetCurrentSequenceFolder("/p/");
     ramDialog.show();
     model::frames().SetFrameListCount(9);
     info.UpdateInfo(9);

@@ -8,6 +8,7 @@
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
 #include "model/display.h"
+#include "model/folders.h"
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/options.h"
@@ -368,24 +369,24 @@ TEST_F(ScannerSource, NoScannerOrAFailedScanIsSaidAndChangesNothing)
 
 TEST_F(ViewCommands, TheFirstExposureOfAFrameBecomesItsPreview)
 {
-    StillFolders[0] = testkit::TestFolder() + "still/";
-    PreviewFolders[0] = testkit::TestFolder() + "prev/";
+    model::folders().SetStillFolder(0, testkit::TestFolder() + "still/");
+    model::folders().SetPreviewFolder(0, testkit::TestFolder() + "prev/");
     model::display().SetPreviewSize(0, 40, 30);
     f_properties->lv_exposures->addRow("Exp1", 0, {"1/60"});
-    ASSERT_TRUE(QDir().mkpath(StillFolders[0] + "Exp1"));
+    ASSERT_TRUE(QDir().mkpath(model::folders().StillFolders()[0] + "Exp1"));
     QImage shot(80, 60, QImage::Format_BGR888);
     shot.fill(Qt::red);
     ImageFileIO::JpegQuality = 90;
-    ASSERT_TRUE(ImageFileIO::SaveImageFile(shot, StillFolders[0] + "Exp1/f00001.jpg").ok());
+    ASSERT_TRUE(ImageFileIO::SaveImageFile(shot, model::folders().StillFolders()[0] + "Exp1/f00001.jpg").ok());
 
     f_camera->ConvertExposureFrame("f00001.cr2", 0);  // no raw file: its jpg is taken
     QImage preview;
-    ASSERT_TRUE(ImageFileIO::LoadImageFile(preview, PreviewFolders[0] + "Exp1/f00001.jpg").ok());
+    ASSERT_TRUE(ImageFileIO::LoadImageFile(preview, model::folders().PreviewFolders()[0] + "Exp1/f00001.jpg").ok());
     EXPECT_EQ(preview.size(), QSize(40, 30));
     EXPECT_GT(qRed(preview.pixel(20, 15)), 200);
 
     f_camera->ConvertExposureFrame("f00002.cr2", 0);  // nothing to convert
-    EXPECT_FALSE(QFileInfo::exists(PreviewFolders[0] + "Exp1/f00002.jpg"));
+    EXPECT_FALSE(QFileInfo::exists(model::folders().PreviewFolders()[0] + "Exp1/f00002.jpg"));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
 #include "model/display.h"
+#include "model/folders.h"
 #include "model/frame_list.h"
 #include "model/holds.h"
 #include "model/live.h"
@@ -23,6 +24,7 @@ using model::CaptureSetup;
 using model::CaptureStreams;
 using model::Live;
 using model::Display;
+using model::Folders;
 using model::FrameList;
 using model::Holds;
 using model::Playback;
@@ -134,6 +136,7 @@ std::vector<Variable> Catalogue()
     FrameList& frames = model::frames();
     Sequences& sequences = model::sequences();
     Holds& holds = model::holds();
+    Folders& folders = model::folders();
     return {
         P("ProgramFolder", startup, &Startup::ProgramFolder, &Startup::SetProgramFolder, none),
         P("WorkspacesFolder", startup, &Startup::WorkspacesFolder, &Startup::SetWorkspacesFolder, none),
@@ -337,18 +340,18 @@ std::vector<Variable> Catalogue()
         P("Markers", sequences, &Sequences::Markers, &Sequences::SetMarkers, static_cast<Tmarkers*>(nullptr)),
         P("HoldFrames", holds, &Holds::HoldFrames, &Holds::SetHoldFrames, 1),
         P("HoldCustomFrames", holds, &Holds::HoldCustomFrames, &Holds::SetHoldCustomFrames, 10),
-        V("OriginalExtension", OriginalExtension, none),
-        V("CaptureFolder", CaptureFolder, none),
-        V("CurrentSequenceFolder", CurrentSequenceFolder, none),
-        V("FrameFolder", FrameFolder, none),
-        V("VideoFolders", VideoFolders, none),
-        V("PreviewFolders", PreviewFolders, none),
-        V("StillFolders", StillFolders, none),
-        V("VideoThumbFolders", VideoThumbFolders, none),
-        V("StillThumbFolders", StillThumbFolders, none),
-        V("VideoSplitViewFolder", VideoSplitViewFolder, none),
-        V("FolderSplitViewFolder", FolderSplitViewFolder, none),
-        V("XSeqSubFolder", XSeqSubFolder, QString("X-Files/X-Seq/")),
+        P("OriginalExtension", folders, &Folders::OriginalExtension, &Folders::SetOriginalExtension, none),
+        P("CaptureFolder", folders, &Folders::CaptureFolder, &Folders::SetCaptureFolder, none),
+        P("CurrentSequenceFolder", folders, &Folders::CurrentSequenceFolder, &Folders::SetCurrentSequenceFolder, none),
+        P("FrameFolder", folders, &Folders::FrameFolder, &Folders::SetFrameFolder, none),
+        P("VideoFolders", folders, &Folders::VideoFolders, &Folders::SetVideoFolders, none),
+        P("PreviewFolders", folders, &Folders::PreviewFolders, &Folders::SetPreviewFolders, none),
+        P("StillFolders", folders, &Folders::StillFolders, &Folders::SetStillFolders, none),
+        P("VideoThumbFolders", folders, &Folders::VideoThumbFolders, &Folders::SetVideoThumbFolders, none),
+        P("StillThumbFolders", folders, &Folders::StillThumbFolders, &Folders::SetStillThumbFolders, none),
+        P("VideoSplitViewFolder", folders, &Folders::VideoSplitViewFolder, &Folders::SetVideoSplitViewFolder, none),
+        P("FolderSplitViewFolder", folders, &Folders::FolderSplitViewFolder, &Folders::SetFolderSplitViewFolder, none),
+        P("XSeqSubFolder", folders, &Folders::XSeqSubFolder, &Folders::SetXSeqSubFolder, QString("X-Files/X-Seq/")),
     };
 }
 

@@ -1,3 +1,4 @@
+#include "model/folders.h"
 #include "model/sequences.h"
 #include "playback/mouse_tools.h"
 
@@ -558,7 +559,7 @@ TEST_F(MouseToolsWindow, TheMagnifierFetchesTheStoredFrameOfAFolderSource)
 {
     WriteFrame("a.bmp", QColor(1, 2, 3));
     WriteFrame("b.bmp", QColor(90, 80, 70));
-    StillFolders[0] = folder;
+    model::folders().SetStillFolder(0, folder);
     Frames({"a.bmp", "b.bmp"});
     f_properties->rb_folder->setChecked(true);
     model::live().SetLiveSourceOn(false);

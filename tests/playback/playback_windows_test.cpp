@@ -1,5 +1,6 @@
 // The playback windows in the running program: the mix window's transport, the transport panel, the big
 // timecode, the auxiliary monitor, and what the render draws from the main menu.
+#include "model/audio.h"
 #include "model/holds.h"
 #include "model/sequences.h"
 #include "playback/mix_window.h"
@@ -325,7 +326,7 @@ TEST_F(PlaybackWindows, TheShownFrameSelectsItsRowAndMovesTheSound)
         {true, true, 1, 0, 0, -1, 0},     // the RAM Player dialog drives the sound itself
     };
     for (const Case& c : cases) {
-        AudioOpened = c.audio;
+        model::audio().SetAudioOpened(c.audio);
         c.dialog ? f_ramPlayer->show() : f_ramPlayer->hide();
         f_audioscope->rse_grab->setValue(-1);
         f_audioscope->rse_scrub->setValue(0);
@@ -339,7 +340,7 @@ TEST_F(PlaybackWindows, TheShownFrameSelectsItsRowAndMovesTheSound)
     }
     f_ramPlayer->hide();
     model::project().SetMode(0);
-    AudioOpened = false;
+    model::audio().SetAudioOpened(false);
     mix->LiveOffset = 0;
 }
 

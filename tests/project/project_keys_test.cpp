@@ -10,6 +10,7 @@
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
 #include "model/display.h"
+#include "model/folders.h"
 #include "model/holds.h"
 #include "model/open_project.h"
 #include "model/playback.h"
@@ -287,7 +288,7 @@ TEST_F(ProjectKeys, EveryKeyIsAppliedToItsControlAndTheControlIsSaved)
             {"waveform", "vec",
              {[] { return QString(f_waveForm->rb_vs->isChecked() ? "vec" : f_waveForm->rb_rgb->isChecked() ? "rgb" : "lum"); },
               [] { f_waveForm->rb_rgb->setChecked(true); }}},
-            {"origext", ".cr2", Text(OriginalExtension, ".nef")},
+            {"origext", ".cr2", Text(model::folders().OriginalExtension(), ".nef")},
             {"roto_extonly", "1", Menu("Useexternalwindowonly1")},
             {"roto_frame", "1", Menu("useRotoFrame")},
             {"force_export", "0", Menu("ForceFolderExport1")},

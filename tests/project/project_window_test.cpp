@@ -5,6 +5,7 @@
 #include "core/list_view.h"
 #include "model/capture_streams.h"
 #include "model/display.h"
+#include "model/folders.h"
 #include "model/frame_list.h"
 #include "model/open_project.h"
 #include "model/playback.h"
@@ -121,9 +122,9 @@ TEST_F(ProjectWindow, NewSequenceMakesItsTreeAndARowButNoLine)
                                                  "90", "1"}));
     EXPECT_EQ(Table()->imageIndex(0), 0) << "the new sequence is armed for grabbing";
     EXPECT_EQ(f_project->ActiveSequenceIndex(), 0);
-    EXPECT_EQ(S(CurrentSequenceFolder), S(folder));
-    EXPECT_EQ(S(CaptureFolder), S(folder + "@Still_01/"));
-    EXPECT_EQ(S(FrameFolder), S(folder + "X-Files/prev_01/"));
+    EXPECT_EQ(S(model::folders().CurrentSequenceFolder()), S(folder));
+    EXPECT_EQ(S(model::folders().CaptureFolder()), S(folder + "@Still_01/"));
+    EXPECT_EQ(S(model::folders().FrameFolder()), S(folder + "X-Files/prev_01/"));
     EXPECT_EQ(S(model::project().CurrentSequence().file.Prefix), "Shot 1_");
     EXPECT_TRUE(f_io->m_sequences.isEmpty()) << "the line waits for the first grab";
     EXPECT_EQ(f_project->il_prevList.size(), 1);
@@ -195,7 +196,7 @@ TEST_F(ProjectWindow, DialogFieldsFollowTheirRules)
 
     // Original images fix the format and mark the row's quality as original.
     f_properties->cb_justfile->setChecked(true);
-    OriginalExtension = ".cr2";
+    model::folders().SetOriginalExtension(".cr2");
     InDialog("Raw", [] {
         EXPECT_FALSE(f_Sequence->cb_fformat->isEnabled());
         EXPECT_EQ(S(f_Sequence->cb_fformat->currentText()), "Original Format");
@@ -293,7 +294,7 @@ TEST_F(ProjectWindow, ANewSequenceStaysArmedWhenTheTimelineWritesItsLineBack)
     EXPECT_EQ(model::project().CurrentSequence().file.ListState, 0);
 
     const QString frame = "Shot00001.bmp";
-    f_io->AddSequenceLine(CaptureFolder + frame, model::project().CurrentSequence().name, model::sequences().LastSequenceNumber(), 1, 90,
+    f_io->AddSequenceLine(model::folders().CaptureFolder() + frame, model::project().CurrentSequence().name, model::sequences().LastSequenceNumber(), 1, 90,
                           1, 0);
     f_io->UpdateSequenceLine(model::project().CurrentSequence(), frame);
     ExpectTheOneLineArmed();
@@ -311,7 +312,7 @@ TEST_F(ProjectWindow, OpenFolderOpensTheFolderInTheFileManager)
     f_project->OpenFolder1Click();
     model::streams().SetCurrentFolderStream(0);
     f_properties->b_oFolderClick();
-    EXPECT_EQ(shell.folders, (QStringList{CaptureFolder, watched}));
+    EXPECT_EQ(shell.folders, (QStringList{model::folders().CaptureFolder(), watched}));
     EXPECT_TRUE(shell.files.isEmpty()) << S(shell.files.join(" / "));
 }
 
@@ -326,9 +327,9 @@ TEST_F(ProjectWindow, ActivationFindsFoldersWithoutCaseAndRebuildsMissingPreview
 
     EXPECT_TRUE(AskedTexts().isEmpty()) << S(AskedTexts().join(" / "));
     EXPECT_EQ(Table()->imageIndex(0), 0);
-    EXPECT_EQ(S(StillFolders[0]), S(folder + "@still_01/"));
-    EXPECT_EQ(S(PreviewFolders[0]), S(folder + "x-files/PREV_01/"));
-    EXPECT_EQ(S(CurrentSequenceFolder), S(folder));
+    EXPECT_EQ(S(model::folders().StillFolders()[0]), S(folder + "@still_01/"));
+    EXPECT_EQ(S(model::folders().PreviewFolders()[0]), S(folder + "x-files/PREV_01/"));
+    EXPECT_EQ(S(model::folders().CurrentSequenceFolder()), S(folder));
     EXPECT_EQ(QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot), (QStringList{"@still_01", "x-files"}))
         << "no second tree in another case";
     EXPECT_EQ(model::frames().SequenceFrameCount(), 3);
