@@ -1,4 +1,3 @@
-#include "model/sequences.h"
 #include "timeline/markers.h"
 
 #include <QImage>
@@ -39,7 +38,7 @@ QImage Black(int w, int h, QImage::Format format = QImage::Format_BGR888)
 
 }  // namespace
 
-TEST(model::sequences().Markers(), SamePlaceReplacesUnlessDeletedAndTheListStopsAtItsCapacity)
+TEST(Markers, SamePlaceReplacesUnlessDeletedAndTheListStopsAtItsCapacity)
 {
     Tmarkers list;
     list.AddOrReplace(M(5, 5));
@@ -58,7 +57,7 @@ TEST(model::sequences().Markers(), SamePlaceReplacesUnlessDeletedAndTheListStops
     EXPECT_EQ(full.Count, Tmarkers::kCapacity);
 }
 
-TEST(model::sequences().Markers(), ClearedEntriesAreNotReplacedByAMarkerAtTheirOldPlace)
+TEST(Markers, ClearedEntriesAreNotReplacedByAMarkerAtTheirOldPlace)
 {
     Tmarkers list;
     list.AddOrReplace(M(1, 1));
@@ -71,7 +70,7 @@ TEST(model::sequences().Markers(), ClearedEntriesAreNotReplacedByAMarkerAtTheirO
     EXPECT_EQ(list.Items[0].Size, 4);
 }
 
-TEST(model::sequences().Markers(), GetPutAndDeleteIgnoreIndicesOutsideTheList)
+TEST(Markers, GetPutAndDeleteIgnoreIndicesOutsideTheList)
 {
     Tmarkers list;
     list.AddOrReplace(M(3, 4));
@@ -87,7 +86,7 @@ TEST(model::sequences().Markers(), GetPutAndDeleteIgnoreIndicesOutsideTheList)
     EXPECT_FALSE(list.Items[0].Deleted);
 }
 
-TEST(model::sequences().Markers(), HitTestReachesThreePixels)
+TEST(Markers, HitTestReachesThreePixels)
 {
     Tmarkers list;
     TMarker hidden = M(10, 10);
@@ -106,7 +105,7 @@ TEST(model::sequences().Markers(), HitTestReachesThreePixels)
     }
 }
 
-TEST(model::sequences().Markers(), CrossesAreClippedArmByArm)
+TEST(Markers, CrossesAreClippedArmByArm)
 {
     struct Case {
         TMarker marker;
@@ -127,7 +126,7 @@ TEST(model::sequences().Markers(), CrossesAreClippedArmByArm)
     }
 }
 
-TEST(model::sequences().Markers(), DrawAllTakesTheColourNumberAndSkipsHiddenAndDeleted)
+TEST(Markers, DrawAllTakesTheColourNumberAndSkipsHiddenAndDeleted)
 {
     Tmarkers list;
     list.AddOrReplace(M(1, 1, 0, 0x00332211));
@@ -144,7 +143,7 @@ TEST(model::sequences().Markers(), DrawAllTakesTheColourNumberAndSkipsHiddenAndD
     }
 }
 
-TEST(model::sequences().Markers(), ALiveMarkerBehindADeletedOneAtTheSamePlaceIsReplacedNotTwinned)
+TEST(Markers, ALiveMarkerBehindADeletedOneAtTheSamePlaceIsReplacedNotTwinned)
 {
     Tmarkers list;
     list.AddOrReplace(M(5, 5));
