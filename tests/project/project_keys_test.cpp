@@ -99,10 +99,6 @@ Place Switch(Part& part, bool (Part::*get)() const, void (Part::*set)(bool))
 {
     return {[&part, get] { return Flag((part.*get)()); }, [&part, get, set] { (part.*set)(!(part.*get)()); }};
 }
-Place Text(QString& variable, const QString& changed)
-{
-    return {[&variable] { return variable; }, [&variable, changed] { variable = changed; }};
-}
 Place Derived() { return {}; }
 
 struct KeyCase {
@@ -241,8 +237,8 @@ TEST_F(ProjectKeys, EveryKeyIsAppliedToItsControlAndTheControlIsSaved)
              {[p] { return QString(p->rb_folderMove->isChecked() ? "m" : "c"); }, [p] { p->rb_folderCopy->setChecked(true); }}},
             {"folder_ignthb", "0", Check(p->cb_ignorethb)},
             {"folder_original", "0", Check(p->cb_justfile)},
-            {"hold", "3", Variable(model::holds().HoldFrames(), 2)},
-            {"holdc", "12", Variable(model::holds().HoldCustomFrames(), 20)},
+            {"hold", "3", Value(model::holds(), &model::Holds::HoldFrames, &model::Holds::SetHoldFrames, 2)},
+            {"holdc", "12", Value(model::holds(), &model::Holds::HoldCustomFrames, &model::Holds::SetHoldCustomFrames, 20)},
             {"maskch", "2", Value(model::display(), &model::Display::MaskChoice, &model::Display::SetMaskChoice, 1)},
             {"safearea", "0", Menu("SafeArea1")},
             {"ovl_title", "0", Check(p->cb_titlesafe)},
@@ -284,11 +280,11 @@ TEST_F(ProjectKeys, EveryKeyIsAppliedToItsControlAndTheControlIsSaved)
             {"hist_g", "0", Check(f_histogram->cb_g)},
             {"hist_b", "0", Check(f_histogram->cb_b)},
             {"seqf", "2", Variable(record.SequenceFormatIndex, 1)},
-            {"seqcreate", "5", Variable(model::sequences().SequencesCreated(), 6)},
+            {"seqcreate", "5", Value(model::sequences(), &model::Sequences::SequencesCreated, &model::Sequences::SetSequencesCreated, 6)},
             {"waveform", "vec",
              {[] { return QString(f_waveForm->rb_vs->isChecked() ? "vec" : f_waveForm->rb_rgb->isChecked() ? "rgb" : "lum"); },
               [] { f_waveForm->rb_rgb->setChecked(true); }}},
-            {"origext", ".cr2", Text(model::folders().OriginalExtension(), ".nef")},
+            {"origext", ".cr2", {[] { return model::folders().OriginalExtension(); }, [] { model::folders().SetOriginalExtension(".nef"); }}},
             {"roto_extonly", "1", Menu("Useexternalwindowonly1")},
             {"roto_frame", "1", Menu("useRotoFrame")},
             {"force_export", "0", Menu("ForceFolderExport1")},
