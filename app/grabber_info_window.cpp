@@ -11,7 +11,9 @@
 #include "model/busy.h"
 #include "model/capture_streams.h"
 #include "model/display.h"
+#include "model/folders.h"
 #include "model/frame_list.h"
+#include "model/holds.h"
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/options.h"
@@ -108,7 +110,7 @@ lpt_remote::CommandState CommandStateNow()
     state.currentFrame = model::frames().CurrentFrame();
     state.appMode = model::project().AppMode();
     state.onionIndex = model::display().OnionLevel() - 1;  // the onion choice's item index, which model::display().OnionLevel() follows
-    state.holdFrames = HoldFrames;
+    state.holdFrames = model::holds().HoldFrames();
     state.liveSourceOn = model::live().LiveSourceOn();
     state.currentVideoStream = model::streams().CurrentVideoStream();
     state.videoStreamCount = model::streams().VideoStreamCount();
@@ -198,8 +200,8 @@ void Tf_info::UpdateInfo(int number)
     l_duration->setText(talmo_str::FramesToTimecodeF(model::frames().FrameListCount(), PlaybackRate()));
     l_dur12->setText(talmo_str::FramesToTimecodeF(model::frames().FrameListCount(), rse_infoFPS->value()));
 
-    if (!CurrentSequenceFolder.isEmpty()) {
-        const auto disk = grabber_info::DiskLabelsFor(platform::DiskSpace::current().query(CurrentSequenceFolder),
+    if (!model::folders().CurrentSequenceFolder().isEmpty()) {
+        const auto disk = grabber_info::DiskLabelsFor(platform::DiskSpace::current().query(model::folders().CurrentSequenceFolder()),
                                                       model::session().LowDiskWarning());
         if (disk) {
             model::session().SetLowDiskSpace(disk->low);

@@ -17,6 +17,7 @@
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
 #include "model/display.h"
+#include "model/folders.h"
 #include "model/frame_list.h"
 #include "model/live.h"
 #include "model/open_project.h"
@@ -282,7 +283,7 @@ void TForm1::ReplaceFrame1Click()
     QString payload;
     QStringList files = model::frames().lb_files();
     if (f_SeqEdit)
-        f_SeqEdit->ReplaceFrame(model::live().Image1(), model::frames().CurrentFrame() - 1, payload, files, FrameFolder);
+        f_SeqEdit->ReplaceFrame(model::live().Image1(), model::frames().CurrentFrame() - 1, payload, files, model::folders().FrameFolder());
     model::frames().SetFiles(files);
     if (payload.isEmpty()) {
         Fail("Error replacing frame");
@@ -345,7 +346,7 @@ void TForm1::DeleteFrameDo(int Count)
     QString payload;
     QStringList files = model::frames().lb_files();
     if (f_SeqEdit && model::frames().CurrentFrame() >= 1)
-        f_SeqEdit->DeleteFrames(model::frames().CurrentFrame() - 1, FrameFolder, payload, Count, files);
+        f_SeqEdit->DeleteFrames(model::frames().CurrentFrame() - 1, model::folders().FrameFolder(), payload, Count, files);
     model::frames().SetFiles(files);
     if (payload.isEmpty()) {
         Fail("Error deleting frame");
@@ -403,7 +404,7 @@ namespace {
 TSequence FramesOfCurrentSequence()
 {
     TSequence sequence = model::project().CurrentSequence();
-    sequence.file.Folder = FrameFolder;
+    sequence.file.Folder = model::folders().FrameFolder();
     return sequence;
 }
 

@@ -17,10 +17,12 @@
 #include "core/list_view.h"
 #include "core/my_dialogs.h"
 #include "core/project_history.h"
+#include "model/audio.h"
 #include "model/busy.h"
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
 #include "model/display.h"
+#include "model/folders.h"
 #include "model/frame_list.h"
 #include "model/grab.h"
 #include "model/live.h"
@@ -145,7 +147,7 @@ void ShowStoredFrame(TForm1& form, const model::GrabResult& grab)
         buffer.fill(Qt::black);
         mixpicture::StretchInto(buffer, model::live().Image1(), QRect(0, 0, model::display().CaptureWidth(), model::display().CaptureHeight()));
         if (f_xsheet && f_audioscope && f_xsheet->RowCount() > 0)
-            f_xsheet->ShowFrame(qint64(f_audioscope->rse_grab->value()) + AudioSyncOffset);
+            f_xsheet->ShowFrame(qint64(f_audioscope->rse_grab->value()) + model::audio().AudioSyncOffset());
         form.DrawAudioscopeHint(buffer);
         form.DrawLipsyncInfo(buffer);
         if (Checked(f_windowMIX->cb_safe)) {
@@ -168,7 +170,7 @@ void ShowStoredFrame(TForm1& form, const model::GrabResult& grab)
     if (grab.stopTimeLapse)
         f_timeLapse->b_tlStopClick();
     if (grab.timeLapseStarted) {
-        form.TimeLapseDiskCapacity = f_timeLapse->UpdateDiskCapacity(FrameFolder + grab.name);
+        form.TimeLapseDiskCapacity = f_timeLapse->UpdateDiskCapacity(model::folders().FrameFolder() + grab.name);
         history::log().AddEntry("Time lapse start.");
     }
 }
@@ -409,10 +411,10 @@ void TForm1::Button2Click()
         const bool fromVideo = model::options().VideoSource() || model::live().LiveSourceOn();
         const bool split = SplitViewChecked(*this);
         const QString dir = fromVideo
-                                ? (split ? VideoSplitViewFolder
-                                         : VideoFolders[size_t(qBound(0, model::streams().CachedVideoStream(), 3))])
-                                : (split ? FolderSplitViewFolder
-                                         : PreviewFolders[size_t(qBound(0, model::streams().CachedFolderStream(), 3))]);
+                                ? (split ? model::folders().VideoSplitViewFolder()
+                                         : model::folders().VideoFolders()[size_t(qBound(0, model::streams().CachedVideoStream(), 3))])
+                                : (split ? model::folders().FolderSplitViewFolder()
+                                         : model::folders().PreviewFolders()[size_t(qBound(0, model::streams().CachedFolderStream(), 3))]);
         const QString picture = fromVideo ? grab.videoToCache : grab.folderToCache;
         if (!picture.isEmpty() && ImageFileIO::LoadImageFile(i_clipboard, picture).ok()) {
             model::live().SetImage1(i_clipboard);
@@ -529,8 +531,8 @@ void TForm1::FileArrived(int Index, int Width, int Height)
         // The first picture after a source setup measures the folder's pictures.
         const int height = Height == 0 ? 1 : Height;
         f_io->Settings.FolderStreamSizes[i] = {Width, height};
-        OriginalExtension = grabplan::ExtensionOf(folder->FileName());
-        if (OriginalExtension == ".crw" || OriginalExtension == ".cr2") {
+        model::folders().SetOriginalExtension(grabplan::ExtensionOf(folder->FileName()));
+        if (model::folders().OriginalExtension() == ".crw" || model::folders().OriginalExtension() == ".cr2") {
             project_file::ProjectSettings::Properties shown = model::options().properties();
             shown.cb_justfile = true;
             model::options().SetProperties(shown);

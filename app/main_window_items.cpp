@@ -25,6 +25,7 @@
 #include "model/options.h"
 #include "model/program_state.h"
 #include "model/progress.h"
+#include "model/sequences.h"
 #include "model/session.h"
 #include "model/startup.h"
 #include "model/time_lapse.h"
@@ -151,16 +152,17 @@ int TForm1::LoadSequence(const QString& path, const QString& name, int number, i
         return -1;
     }
 
-    ++SequenceCount;
+    model::sequences().SetSequenceCount(model::sequences().SequenceCount() + 1);
     record.file.Width = i_import.width();
     record.file.Height = i_import.height();
     record.length = length;
     record.file.Quality = quality;
     record.file.StartFrame = start;
     record.file.ListState = state;
-    record.previewIndex = SequenceCount;
+    record.previewIndex = model::sequences().SequenceCount();
     if (number < 0) {
-        record.number = ++LastSequenceNumber;
+        model::sequences().SetLastSequenceNumber(model::sequences().LastSequenceNumber() + 1);
+        record.number = model::sequences().LastSequenceNumber();
     } else {
         record.number = number;
         record.name = name;
@@ -168,7 +170,7 @@ int TForm1::LoadSequence(const QString& path, const QString& name, int number, i
     AddPreview(i_import, f_project->il_prevList);
     AddRow(f_project->lv_sequences, item_rows::SequenceRow(record, state));
     f_project->lv_sequencesClick();
-    return LastSequenceNumber;
+    return model::sequences().LastSequenceNumber();
 }
 
 int TForm1::LoadBackground(TBackground& background, int number)
@@ -185,10 +187,11 @@ int TForm1::LoadBackground(TBackground& background, int number)
     }
     const QString given = background.name;
     background.name = QFileInfo(background.path).fileName();
-    ++BackgroundCount;
-    background.previewIndex = BackgroundCount;
+    model::sequences().SetBackgroundCount(model::sequences().BackgroundCount() + 1);
+    background.previewIndex = model::sequences().BackgroundCount();
     if (number < 0) {
-        background.number = ++LastBackgroundNumber;
+        model::sequences().SetLastBackgroundNumber(model::sequences().LastBackgroundNumber() + 1);
+        background.number = model::sequences().LastBackgroundNumber();
     } else {
         background.number = number;
         background.name = given;
@@ -196,7 +199,7 @@ int TForm1::LoadBackground(TBackground& background, int number)
     AddPreview(i_import, f_project->il_BackPrev);
     AddRow(f_project->lv_backgrounds, item_rows::BackgroundRow(background));
     f_project->lv_backgroundsClick();
-    return LastBackgroundNumber;
+    return model::sequences().LastBackgroundNumber();
 }
 
 int TForm1::LoadRotoscope(TRotoscope& rotoscope, int number)
@@ -217,17 +220,18 @@ int TForm1::LoadRotoscope(TRotoscope& rotoscope, int number)
     rotoscope.frameCount = f_rotoWindow->VideoFrameCount;
     const QString given = rotoscope.name;
     rotoscope.name = QFileInfo(rotoscope.path).fileName();
-    ++RotoscopeCount;
-    rotoscope.previewIndex = RotoscopeCount;
+    model::sequences().SetRotoscopeCount(model::sequences().RotoscopeCount() + 1);
+    rotoscope.previewIndex = model::sequences().RotoscopeCount();
     if (number < 0) {
-        rotoscope.number = ++LastRotoscopeNumber;
+        model::sequences().SetLastRotoscopeNumber(model::sequences().LastRotoscopeNumber() + 1);
+        rotoscope.number = model::sequences().LastRotoscopeNumber();
     } else {
         rotoscope.number = number;
         rotoscope.name = given;
     }
     AddPreview(i_import, f_project->il_RotoPrev);
     AddRow(f_project->lv_rotoscope, item_rows::RotoscopeRow(rotoscope));
-    return LastRotoscopeNumber;
+    return model::sequences().LastRotoscopeNumber();
 }
 
 void TForm1::AddSequenceLine(const QString& path, const QString& name, int number, int length, int quality,
@@ -244,8 +248,8 @@ void TForm1::New1Click()
         Box("No camcorder.", mtInformation);
         return;
     }
-    f_Sequence->e_sequencename->setText(item_rows::UntitledName(SequencesCreated));
-    SequencesCreated = item_rows::NextSequencesCreated(SequencesCreated);
+    f_Sequence->e_sequencename->setText(item_rows::UntitledName(model::sequences().SequencesCreated()));
+    model::sequences().SetSequencesCreated(item_rows::NextSequencesCreated(model::sequences().SequencesCreated()));
     model::frames().SetFlb({});
     f_Sequence->exec();
     f_project->UpdatePopupMenus();
@@ -276,7 +280,7 @@ void TForm1::OpenSequence1Click()
         }
         const int c = LoadSequence(file, "", -1, 0, 90, 1, 3);
         if (c >= 1) {
-            AddSequenceLine(file, SelectedSequence.name, c, SelectedSequence.count, 90, 1, 3);
+            AddSequenceLine(file, model::sequences().SelectedSequence().name, c, model::sequences().SelectedSequence().count, 90, 1, 3);
             History("Import sequence: " + Quoted(file));
             f_project->DeactivateAllSequences();
             model::project().ClearSequenceFolder();
@@ -321,7 +325,7 @@ void TForm1::Importbackground1Click()
                     f_resizer->cb_same->show();
                 QRect answer;
                 f_resizer->AskImportSize(size.width(), size.height(), answer);
-                if (!ResizerAccepted) {
+                if (!f_resizer->ResizerAccepted()) {
                     cancelled = true;
                     break;
                 }

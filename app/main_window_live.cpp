@@ -21,6 +21,7 @@
 #include "model/options.h"
 #include "model/playback.h"
 #include "model/program_state.h"
+#include "model/sequences.h"
 #include "model/session.h"
 #include "model/time_lapse.h"
 #include "platform/delay.h"
@@ -401,9 +402,9 @@ void TForm1::RotoscopeMode1Click()
         table.setImageIndex(row, 2);
         table.selectRow(row);
         f_project->lv_rotoscopeClick();
-        CurrentRotoscope = RotoscopeOfRow(table, row);
+        model::sequences().SetCurrentRotoscope(RotoscopeOfRow(table, row));
         if (f_rotoWindow) {
-            f_rotoWindow->VideoFile = CurrentRotoscope.path;
+            f_rotoWindow->VideoFile = model::sequences().CurrentRotoscope().path;
             f_rotoWindow->LoadVideo();
         }
         f_windowMIX->tb->setEnabled(true);

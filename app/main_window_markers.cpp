@@ -10,6 +10,7 @@
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
+#include "model/sequences.h"
 #include "model/session.h"
 #include "model/startup.h"
 #include "model/time_lapse.h"
@@ -49,7 +50,7 @@ void TForm1::CreateMarkers()
     // One list for the whole run; a program made again (tests) starts from an empty one.
     static Tmarkers list;
     list = Tmarkers();
-    ::Markers = &list;
+    model::sequences().SetMarkers(&list);
 }
 
 // The shot picture is rebuilt from the current frame at one level, then the mix picture renders unless
@@ -168,7 +169,7 @@ void TForm1::AppendMarkers1Click() { ImportMarkers(false); }
 
 void TForm1::ExportMarkers(bool all)
 {
-    if (MarkerCount == 0) {
+    if (model::sequences().MarkerCount() == 0) {
         myDialogs::MessageDlgWithForm("No markers in project.", myDialogs::mtInformation, myDialogs::mbOKOnly,
                                       model::PublishMessageForm, 0);
         return;
@@ -204,11 +205,11 @@ void TForm1::GenerateSafeMarkers(bool wide)
     for (const TMarker& marker : marker_plans::SafeAreaMarkers(in)) {
         f_io->AddMarker(marker);
         // Counted as the mouse tool counts its markers, so that they can be exported.
-        ++MarkerCount;
+        model::sequences().SetMarkerCount(model::sequences().MarkerCount() + 1);
     }
     f_io->StoreMarkers();
-    if (f_windowMIX && ::Markers) {
-        ::Markers->DrawAllBold(f_windowMIX->fi_show, Checked(this, mainmenu::id::BoldMarkers1));
+    if (f_windowMIX && model::sequences().Markers()) {
+        model::sequences().Markers()->DrawAllBold(f_windowMIX->fi_show, Checked(this, mainmenu::id::BoldMarkers1));
         f_windowMIX->update();
     }
 }

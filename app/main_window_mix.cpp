@@ -15,15 +15,18 @@
 #include "core/list_view.h"
 #include "core/talmo_str.h"
 #include "core/my_dialogs.h"
+#include "model/audio.h"
 #include "model/busy.h"
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
 #include "model/display.h"
+#include "model/folders.h"
 #include "model/frame_list.h"
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/options.h"
 #include "model/program_state.h"
+#include "model/sequences.h"
 #include "model/session.h"
 #include "model/startup.h"
 #include "model/time_lapse.h"
@@ -104,9 +107,9 @@ TextOverlay LipsyncInfoNow(const TForm1* form)
 
 TextOverlay AudioscopeHintNow(const TForm1* form)
 {
-    if (!AudioOpened || !f_audioscope || !Checked(form, mainmenu::id::ShowAudioscopeHint1))
+    if (!model::audio().AudioOpened() || !f_audioscope || !Checked(form, mainmenu::id::ShowAudioscopeHint1))
         return {};
-    return AudioscopeHint(f_audioscope->Hints(), CurrentAudioFrame, model::display().CaptureWidth(), model::display().CaptureHeight(),
+    return AudioscopeHint(f_audioscope->Hints(), model::audio().CurrentAudioFrame(), model::display().CaptureWidth(), model::display().CaptureHeight(),
                           f_windowMIX && f_windowMIX->LiveOffset > 1);
 }
 
@@ -236,8 +239,8 @@ void TForm1::t_Grabber2Timer()
         ok = !RenderBuffer.isNull() && Fit(mix->fi_show, size) && Fit(fi_main, size) && Fit(fi_shot, size) &&
              Fit(WorkDIB, size);
         ok = ok && ComposeLiveAndMix(values, {&model::live().Image1(), &i_drawBoard, &RenderBuffer, &fi_main, &fi_shot, &mix->fi_show});
-        if (ok && Checked(this, mainmenu::id::ShowMarkers1) && ::Markers)
-            ::Markers->DrawAllBold(mix->fi_show, Checked(this, mainmenu::id::BoldMarkers1));
+        if (ok && Checked(this, mainmenu::id::ShowMarkers1) && model::sequences().Markers())
+            model::sequences().Markers()->DrawAllBold(mix->fi_show, Checked(this, mainmenu::id::BoldMarkers1));
         ok = ok && Orient(values, mix->fi_show, WorkDIB);
     } catch (const std::exception&) {
         ok = false;
@@ -320,8 +323,8 @@ bool TForm1::BuildOnionPicture(QImage& Picture, const QStringList& Files, int Le
             external = Checked(this, mainmenu::id::useRotoFrame);
         const int k = model::frames().CurrentFrame() < model::frames().FrameListCount() ? model::frames().CurrentFrame() - 1 : model::frames().CurrentFrame();
         const int frame = model::frames().SequenceFrameCount() == 0 || model::frames().FrameListCount() == 0
-                              ? CurrentRotoscope.sync
-                              : CurrentRotoscope.step * k + CurrentRotoscope.sync;
+                              ? model::sequences().CurrentRotoscope().sync
+                              : model::sequences().CurrentRotoscope().step * k + model::sequences().CurrentRotoscope().sync;
         if (f_rotoWindow)
             f_rotoWindow->ShowFrameAt(frame);
         if (!external) {
@@ -371,8 +374,8 @@ bool TForm1::BuildOnionPicture(QImage& Picture, const QStringList& Files, int Le
             model::project().AppMode() == 1 ? (lb_oskin.isEmpty() ? QString() : lb_oskin[0]) : lb_oskin.value(j - 1);
         if (previews)
             name = talmo_str::ChangeExt(name, ".jpg");
-        const QString right = FrameFolder + exposureFolder + name;
-        loads.push_back({FrameFolder + name, QImage(), false,
+        const QString right = model::folders().FrameFolder() + exposureFolder + name;
+        loads.push_back({model::folders().FrameFolder() + name, QImage(), false,
                          pairExposures && QFileInfo::exists(right) ? right : QString()});
     }
     if (model::project().AppMode() == 2 && !external && f_rotoWindow)
@@ -399,9 +402,9 @@ bool TForm1::BuildOnionPicture(QImage& Picture, const QStringList& Files, int Le
         }
         QRect target(0, 0, w, h);
         if (model::project().AppMode() == 1)
-            target = QRect(CurrentBackground.x, CurrentBackground.y, CurrentBackground.width, CurrentBackground.height);
+            target = QRect(model::sequences().CurrentBackground().x, model::sequences().CurrentBackground().y, model::sequences().CurrentBackground().width, model::sequences().CurrentBackground().height);
         else if (model::project().AppMode() == 2 && !external)
-            target = CenteredRect(w, h, CurrentRotoscope.width, CurrentRotoscope.height);
+            target = CenteredRect(w, h, model::sequences().CurrentRotoscope().width, model::sequences().CurrentRotoscope().height);
         layers.push_back({&load.picture, target, !grabberOrExternal});
     }
     if (ok && grabberOrExternal && !model::display().SizeCheckDone() && !loads.empty() && !loads.front().picture.isNull()) {
@@ -433,10 +436,10 @@ bool TForm1::BuildOnionPicture(QImage& Picture, const QStringList& Files, int Le
         const auto mode = BlendMode(model::options().onionSets().cb_osModes);
         const int opacity = int(model::options().onionSets().rx_osOpacity);
         ok = ComposeOnion(layers.data(), int(layers.size()), overlays, mode, opacity, WorkBuffer, fi_temp, Picture);
-        if (ok && model::project().AppMode() == 2 && !external && CurrentRotoscope.frameCount > 0) {
+        if (ok && model::project().AppMode() == 2 && !external && model::sequences().CurrentRotoscope().frameCount > 0) {
             const int k = model::frames().CurrentFrame() < model::frames().FrameListCount() ? model::frames().CurrentFrame() - 1 : model::frames().CurrentFrame();
-            const int frame = CurrentRotoscope.step * k + CurrentRotoscope.sync;
-            if (frame >= CurrentRotoscope.frameCount - 1) {
+            const int frame = model::sequences().CurrentRotoscope().step * k + model::sequences().CurrentRotoscope().sync;
+            if (frame >= model::sequences().CurrentRotoscope().frameCount - 1) {
                 Frame(Picture, w - 8, h / 2, w - 2, h - 2, kBlack);
                 for (int y = h / 2 + 1; y < h - 3; ++y)
                     HLine(Picture, w - 7, w - 3, y, 0xFF0000);
@@ -449,8 +452,8 @@ bool TForm1::BuildOnionPicture(QImage& Picture, const QStringList& Files, int Le
         return false;
     if (mix->cb_difference->isChecked())
         GreyInverted(Picture);
-    if (Checked(this, mainmenu::id::ShowMarkers1) && ::Markers)
-        ::Markers->DrawAllBold(Picture, Checked(this, mainmenu::id::BoldMarkers1));
+    if (Checked(this, mainmenu::id::ShowMarkers1) && model::sequences().Markers())
+        model::sequences().Markers()->DrawAllBold(Picture, Checked(this, mainmenu::id::BoldMarkers1));
     return true;
 }
 

@@ -6,9 +6,11 @@
 
 #include "core/my_dialogs.h"
 #include "core/project_history.h"
+#include "model/folders.h"
 #include "model/frame_list.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
+#include "model/sequences.h"
 #include "platform/file_ops.h"
 #include "playback/mix_window.h"
 #include "project/frame_ops.h"
@@ -116,15 +118,15 @@ public:
             TMarker marker;
             if (side_files::ParseMarkerLine(markerLine, marker)) {
                 f_io->AddMarker(marker);
-                ++MarkerCount;
+                model::sequences().SetMarkerCount(model::sequences().MarkerCount() + 1);
             }
         }
         History("Undelete marker(s)");
-        if (Checked(&form, mainmenu::id::ShowMarkers1) && f_windowMIX && ::Markers) {
+        if (Checked(&form, mainmenu::id::ShowMarkers1) && f_windowMIX && model::sequences().Markers()) {
             if (Checked(&form, mainmenu::id::BoldMarkers1))
-                ::Markers->DrawAllBold(f_windowMIX->fi_show, true);
+                model::sequences().Markers()->DrawAllBold(f_windowMIX->fi_show, true);
             else
-                ::Markers->DrawAll(f_windowMIX->fi_show);
+                model::sequences().Markers()->DrawAll(f_windowMIX->fi_show);
             f_windowMIX->update();
         }
         f_io->StoreMarkers();
@@ -204,7 +206,7 @@ public:
                      QString::number(gap_.count) + " from " + QString::number(gap_.position + 1) + ")"))
             return Outcome::Kept;
         const frame_ops::EditResult r = frame_ops::CloseGap(gap_.position, gap_.count, model::frames().lb_files(), CurrentNaming(),
-                                                            FrameFolder, QDateTime::currentDateTime());
+                                                            model::folders().FrameFolder(), QDateTime::currentDateTime());
         if (r.payload.isEmpty()) {
             Fail("Error undo " + what + " frame");
             return Outcome::Kept;

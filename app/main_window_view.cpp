@@ -11,11 +11,13 @@
 #include "model/busy.h"
 #include "model/capture_setup.h"
 #include "model/display.h"
+#include "model/folders.h"
 #include "model/frame_list.h"
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/playback.h"
 #include "model/program_state.h"
+#include "model/sequences.h"
 #include "platform/delay.h"
 #include "playback/aux_monitor_window.h"
 #include "playback/chroma_key_window.h"
@@ -198,7 +200,7 @@ void TForm1::ShowF1Source3Click() { PressIfEnabled(f_windowMIX ? f_windowMIX->b_
 
 void TForm1::OnionSkinLevel(int index)
 {
-    if (!f_windowMIX || !((model::frames().SequenceFrameCount() > 0 && model::project().AppMode() == 0) || CurrentRotoscope.frameCount > 0))
+    if (!f_windowMIX || !((model::frames().SequenceFrameCount() > 0 && model::project().AppMode() == 0) || model::sequences().CurrentRotoscope().frameCount > 0))
         return;
     QToolButton* const buttons[] = {f_windowMIX->lsb_ol1, f_windowMIX->lsb_ol2, f_windowMIX->lsb_ol3,
                                     f_windowMIX->lsb_ol4, f_windowMIX->lsb_ol5, f_windowMIX->lsb_olC};
@@ -273,12 +275,12 @@ void TForm1::SplitView1Click()
     }
     if (on) {
         if (model::live().LiveSourceOn()) {
-            FrameFolder = VideoSplitViewFolder;
+            model::folders().SetFrameFolder(model::folders().VideoSplitViewFolder());
             ComposeVideoSplitView();
             if (refresh)
                 refresh->setEnabled(true);
         } else {
-            FrameFolder = FolderSplitViewFolder;
+            model::folders().SetFrameFolder(model::folders().FolderSplitViewFolder());
             ComposeFolderSplitView();
         }
         model::live().SetLiveStreamRunning(false);

@@ -5,6 +5,7 @@
 #include "app/forms.h"
 #include "core/image_routines.h"
 #include "core/list_view.h"
+#include "model/folders.h"
 #include "model/frame_list.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
@@ -22,11 +23,11 @@ void TForm1::ForgetListing() { justListed_.reset(); }
 
 void TForm1::RefreshFrameList(bool setCurrent)
 {
-    if (justListed_ && !FrameFolder.isEmpty() && justListed_->folder == FrameFolder &&
+    if (justListed_ && !model::folders().FrameFolder().isEmpty() && justListed_->folder == model::folders().FrameFolder() &&
         justListed_->extensions == lb_extensions) {
         model::frames().SetFlb(std::move(justListed_->files));
-    } else if (!FrameFolder.isEmpty()) {
-        model::frames().SetFlb(project_records::ListFolderFiles(FrameFolder, lb_extensions));
+    } else if (!model::folders().FrameFolder().isEmpty()) {
+        model::frames().SetFlb(project_records::ListFolderFiles(model::folders().FrameFolder(), lb_extensions));
     }
     justListed_.reset();
     if (f_project) {

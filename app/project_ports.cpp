@@ -1,3 +1,4 @@
+#include "model/audio.h"
 #include "project/capture_view.h"
 #include "project/live_view_gain.h"
 #include "project/marker_editor.h"
@@ -60,7 +61,7 @@ public:
     void ShowSheetAtOffset() override
     {
         if (f_xsheet && f_audioscope && f_xsheet->RowCount() > 0)
-            f_xsheet->ShowFrame(qint64(f_audioscope->re_off->value()) + AudioSyncOffset);
+            f_xsheet->ShowFrame(qint64(f_audioscope->re_off->value()) + model::audio().AudioSyncOffset());
     }
     void FillSheet() override
     {

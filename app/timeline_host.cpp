@@ -1,3 +1,4 @@
+#include "model/sequences.h"
 #include "timeline/timeline_host.h"
 
 #include "app/blank_window.h"
@@ -44,9 +45,9 @@ public:
     void rg_onionClick() override { ForwardTo(f_windowMIX, &Tf_windowMIX::rg_onionClick); }
     void DrawMarkersOnMix() override
     {
-        if (!f_windowMIX || !::Markers)
+        if (!f_windowMIX || !model::sequences().Markers())
             return;
-        ::Markers->DrawAll(f_windowMIX->fi_show);
+        model::sequences().Markers()->DrawAll(f_windowMIX->fi_show);
         f_windowMIX->update();
     }
     void RepaintMix() override

@@ -12,6 +12,8 @@
 #include "export/avi_sink.h"
 #include "export/export_run.h"
 #include "export/export_window.h"
+#include "model/audio.h"
+#include "model/folders.h"
 #include "model/open_project.h"
 #include "model/playback.h"
 #include "model/program_state.h"
@@ -174,13 +176,14 @@ void BM_ExportMjpegAvi(benchmark::State& state)
     sequence.file.Width = kWidth;
     sequence.file.Height = kHeight;
     model::project().SetCurrentSequence(sequence);
-    CurrentSequenceFolder = VideoFolders[0] = DataFolder() + "frames/";
+    model::folders().SetVideoFolder(0, DataFolder() + "frames/");
+    model::folders().SetCurrentSequenceFolder(model::folders().VideoFolders()[0]);
     f_properties->cb_playbackFPS->setCurrentText("25");
     QDir().mkpath(model::project().ProjectFolder());
     f_io->m_audioscopes = QStringList{SoundTrack()};
     f_audioscope->OpenDialog->FileName = SoundTrack();
     f_audioscope->FileOpenClick();
-    if (!AudioOpened) {
+    if (!model::audio().AudioOpened()) {
         state.SkipWithError("the sound track does not open");
         return;
     }

@@ -18,6 +18,7 @@
 #include "core/text_file.h"
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
+#include "model/folders.h"
 #include "model/frame_list.h"
 #include "model/live.h"
 #include "model/open_project.h"
@@ -893,12 +894,12 @@ void Tf_camRemote::SpeedButton2Click()
     if (Master)
         Master->ExposureIndex = 0;
     SelectTv(rows[0].tv);
-    const QString still = StillFolders[0];
+    const QString still = model::folders().StillFolders()[0];
     QDir().mkpath(still);
     for (int r = 0; r + 1 < rows.size(); ++r) {
         QDir().mkpath(still + rows[r].exposure);
         if (r == 0)
-            QDir().mkpath(PreviewFolders[0] + rows[r].exposure);
+            QDir().mkpath(model::folders().PreviewFolders()[0] + rows[r].exposure);
     }
     ShootMultiExposure();
 }
@@ -982,7 +983,7 @@ void Tf_camRemote::ShootMultiExposure()
     captureHost().SetProgressInfo("Multi-exposure... (" + status + ")");
     if (!model::options().Values().cb_blank)
         captureHost().ShowProgress();
-    Edit1->setText(StillFolders[0] + rows[i].exposure + "/");
+    Edit1->setText(model::folders().StillFolders()[0] + rows[i].exposure + "/");
     if (i == n - 1)
         SetDestinationFolder(0);
     if (captureHost().Present()) {

@@ -17,6 +17,7 @@
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
 #include "model/display.h"
+#include "model/folders.h"
 #include "model/frame_list.h"
 #include "model/live.h"
 #include "model/open_project.h"
@@ -559,8 +560,8 @@ void Tf_camera::GetCurrentSource(bool UseFolderSize, TCurrSeq& Seq)
     in.videoStreamHeights = model::streams().VideoStreamHeights();
     in.previewWidths = model::display().PreviewWidths();
     in.previewHeights = model::display().PreviewHeights();
-    in.videoFolders = VideoFolders;
-    in.stillFolders = StillFolders;
+    in.videoFolders = model::folders().VideoFolders();
+    in.stillFolders = model::folders().StillFolders();
     in.sequenceExt = model::project().CurrentSequence().file.Extension;
     Seq = currentsource::Of(in);
 }
@@ -676,7 +677,7 @@ void Tf_camera::ConvertExposureFrame(const QString& FileName, qint32 Index)
     if (exposures.isEmpty())
         return;
     const size_t i = size_t(Index);
-    const auto files = stillsource::ExposureFrame(StillFolders[i], PreviewFolders[i], exposures[0].exposure, FileName,
+    const auto files = stillsource::ExposureFrame(model::folders().StillFolders()[i], model::folders().PreviewFolders()[i], exposures[0].exposure, FileName,
                                                   [](const QString& path) { return QFileInfo(path).isFile(); });
     if (!files)
         return;

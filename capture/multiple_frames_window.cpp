@@ -8,6 +8,7 @@
 #include "core/my_dialogs.h"
 #include "core/stored_controls.h"
 #include "model/capture_streams.h"
+#include "model/folders.h"
 #include "model/frame_list.h"
 #include "model/live.h"
 #include "model/open_project.h"
@@ -183,10 +184,10 @@ void Tf_MultiGrab::GrabRun(int count)
                 const bool video = model::options().VideoSource() || model::live().LiveSourceOn();
                 const bool split = mainmenu::menu().Checked(mainmenu::id::SplitView1);
                 const QString dir =
-                    video ? (split ? VideoSplitViewFolder
-                                   : VideoFolders[size_t(qBound(0, model::streams().CachedVideoStream(), 3))])
-                          : (split ? FolderSplitViewFolder
-                                   : PreviewFolders[size_t(qBound(0, model::streams().CachedFolderStream(), 3))]);
+                    video ? (split ? model::folders().VideoSplitViewFolder()
+                                   : model::folders().VideoFolders()[size_t(qBound(0, model::streams().CachedVideoStream(), 3))])
+                          : (split ? model::folders().FolderSplitViewFolder()
+                                   : model::folders().PreviewFolders()[size_t(qBound(0, model::streams().CachedFolderStream(), 3))]);
                 QStringList box = model::frames().lb_files();
                 box << file;
                 player->AppendGrabbedFrame(dir, box, model::playback().InstantPlaybackLastFrames(),

@@ -12,6 +12,7 @@
 #include "core/project_history.h"
 #include "core/spin_edit.h"
 #include "core/talmo_str.h"
+#include "model/folders.h"
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/options.h"
@@ -356,7 +357,7 @@ void Tf_timeLapse::showEvent(QShowEvent* event)
 {
     SetStatusLamp(LiveAvailable() ? 1 : 0);
     if (captureHost().Present()) {
-        captureHost().TimeLapseDiskCapacity() = UpdateDiskCapacity(CurrentSequenceFolder);
+        captureHost().TimeLapseDiskCapacity() = UpdateDiskCapacity(model::folders().CurrentSequenceFolder());
         l_tlDiskCapacity->setText(captureHost().TimeLapseDiskCapacity() < 0 ? QString("Known after first grab")
                                                                    : QString::number(captureHost().TimeLapseDiskCapacity()));
     }

@@ -32,6 +32,7 @@ struct TBackground {
     qint32 height = 0;
     qint32 number = 0;        // the background's number in the project
     qint32 previewIndex = 0;  // the main window's: its picture in the project window's preview list
+    bool operator==(const TBackground&) const = default;
 };
 
 // One rotoscope clip.
@@ -50,6 +51,7 @@ struct TRotoscope {
     qint32 sync = 0;        // sync offset set by the reference window; 0 when imported
     qint32 frameCount = 0;  // the main window's: frames of the clip
     qint32 step = 0;        // step set by the reference window; 1 when imported
+    bool operator==(const TRotoscope&) const = default;
 };
 
 // One marker: a named cross placed on the picture.

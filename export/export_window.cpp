@@ -14,9 +14,11 @@
 #include "export/export_plan.h"
 #include "export/export_run.h"
 #include "export/title_editor_window.h"
+#include "model/audio.h"
 #include "model/busy.h"
 #include "model/capture_streams.h"
 #include "model/display.h"
+#include "model/folders.h"
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/options.h"
@@ -136,9 +138,9 @@ int Number(const QLineEdit* e) { return e->text().toInt(); }
 // The audio window's track while it has one open; the sync offset belongs to that track.
 QString SoundTrackFile()
 {
-    if (!exportHost().SoundTrackOpen() || AudioFile.isEmpty())
+    if (!exportHost().SoundTrackOpen() || model::audio().AudioFile().isEmpty())
         return QString();
-    const QString path = AudioFolder + AudioFile;
+    const QString path = model::audio().AudioFolder() + model::audio().AudioFile();
     return QFileInfo::exists(path) ? path : QString();
 }
 
@@ -565,7 +567,7 @@ void Tf_expFrames::FormShow()
         QSignalBlocker b(cmb_MEXLayer);
         if (folderType) {
             cmb_MEXLayer->clear();
-            cmb_MEXLayer->addItems(side_files::ListHdriLayers(CurrentSequenceFolder));
+            cmb_MEXLayer->addItems(side_files::ListHdriLayers(model::folders().CurrentSequenceFolder()));
             cmb_MEXLayer->setCurrentIndex(0);
             const bool several = cmb_MEXLayer->count() > 1;
             cmb_MEXLayer->setEnabled(several && cb_HQ->isChecked());
@@ -902,7 +904,7 @@ void Tf_expFrames::FillTitlerMacros()
     f.projectName = model::project().ProjectName();
     f.projectFolder = model::project().ProjectFolder();
     f.sequenceName = model::project().CurrentSequence().name;
-    f.sequenceFolder = CurrentSequenceFolder;
+    f.sequenceFolder = model::folders().CurrentSequenceFolder();
     f.source = l_source->text();
     f.stream = cb_HQ->isChecked() ? cb_HQ->text() : cb_Prev->text();
     f.from = rse_from->value();
@@ -980,8 +982,8 @@ void Tf_expFrames::sl_playChange()
     const int value = sl_play->value();
     const int entry = ExportFromIndex + value * ExportStep - 1;
     const bool videoType = model::options().VideoSource();
-    const QString folder = videoType ? VideoThumbFolders[std::clamp(model::streams().CurrentVideoStream(), 0, 3)]
-                                     : StillThumbFolders[std::clamp(model::streams().CurrentFolderStream(), 0, 3)];
+    const QString folder = videoType ? model::folders().VideoThumbFolders()[std::clamp(model::streams().CurrentVideoStream(), 0, 3)]
+                                     : model::folders().StillThumbFolders()[std::clamp(model::streams().CurrentFolderStream(), 0, 3)];
     const QString thumb =
         entry >= 0 && entry < model::frames().lb_files().size()
             ? folder + talmo_str::ChangeExt(model::frames().lb_files()[entry], ".jpg")
@@ -1244,7 +1246,7 @@ void Tf_expFrames::b_exportClick()
         exportrun::ExportJob job;
         job.frameList = model::frames().lb_files();
         job.sourceFolder = cb_Prev->isChecked()
-                               ? PreviewFolders[std::clamp(model::streams().CurrentFolderStream(), 0, 3)]
+                               ? model::folders().PreviewFolders()[std::clamp(model::streams().CurrentFolderStream(), 0, 3)]
                                : current.Folder;
         job.sourceExt = SourceExt;
         job.firstFrameNumber = model::playback().FirstFrameNumber();
@@ -1294,7 +1296,7 @@ void Tf_expFrames::b_exportClick()
         job.fpsText = cb_playbackFPS->currentText();
         if (cb_insertAudio->isChecked()) {
             job.waveFile = SoundTrackFile();
-            job.audioSyncOffset = AudioSyncOffset;
+            job.audioSyncOffset = model::audio().AudioSyncOffset();
         }
         job.projectFpsText = model::options().Known() ? model::options().Values().cb_playbackFPS : job.fpsText;
         job.programFolder = model::startup().ProgramFolder();

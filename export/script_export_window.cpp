@@ -10,6 +10,7 @@
 #include "export/export_host.h"
 #include "model/busy.h"
 #include "model/display.h"
+#include "model/folders.h"
 #include "model/frame_list.h"
 #include "model/live.h"
 #include "model/open_project.h"
@@ -133,7 +134,7 @@ void Tf_exportFX::FormShow()
     if (model::options().FolderSource()) {
         QSignalBlocker quiet(cmb_MEXLayer);
         cmb_MEXLayer->clear();
-        cmb_MEXLayer->addItems(side_files::ListHdriLayers(CurrentSequenceFolder));
+        cmb_MEXLayer->addItems(side_files::ListHdriLayers(model::folders().CurrentSequenceFolder()));
         cmb_MEXLayer->setCurrentIndex(0);
         cmb_MEXLayer->setEnabled(cmb_MEXLayer->count() > 1);
     } else {

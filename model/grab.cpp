@@ -6,12 +6,14 @@
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
 #include "model/display.h"
+#include "model/folders.h"
 #include "model/frame_list.h"
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/options.h"
 #include "model/playback.h"
 #include "model/program_state.h"
+#include "model/sequences.h"
 #include "model/session.h"
 #include "model/time_lapse.h"
 
@@ -100,11 +102,11 @@ private:
         setup.name = result_.name;
         setup.sequenceQuality = model::project().CurrentSequence().file.Quality;
         setup.previewQuality = options.Values().rs_prevJPEGQ;
-        setup.videoFolders = VideoFolders;
-        setup.previewFolders = PreviewFolders;
-        setup.stillFolders = StillFolders;
-        setup.videoSplitFolder = VideoSplitViewFolder;
-        setup.folderSplitFolder = FolderSplitViewFolder;
+        setup.videoFolders = model::folders().VideoFolders();
+        setup.previewFolders = model::folders().PreviewFolders();
+        setup.stillFolders = model::folders().StillFolders();
+        setup.videoSplitFolder = model::folders().VideoSplitViewFolder();
+        setup.folderSplitFolder = model::folders().FolderSplitViewFolder();
         for (int i = 0; i < m_; ++i)
             if (const std::optional<QString> arrived = steps_.ArrivedFile(i))
                 setup.arrivedExtensions[size_t(i)] = grabplan::ExtensionOf(*arrived);
@@ -117,11 +119,11 @@ private:
         const bool folder = options.FolderSource();
         const bool liveSourceOn = live().LiveSourceOn();
         if (frames().SequenceFrameCount() == 0)
-            steps_.AddSequenceLine(CaptureFolder + result_.name, model::project().CurrentSequence().name, LastSequenceNumber,
+            steps_.AddSequenceLine(model::folders().CaptureFolder() + result_.name, model::project().CurrentSequence().name, model::sequences().LastSequenceNumber(),
                                    frames().FrameListCount(), model::project().CurrentSequence().file.Quality,
                                    model::project().CurrentSequence().file.StartFrame);
         QStringList folders = grabplan::PlannedFolders(plan_);
-        folders.prepend(CurrentSequenceFolder);
+        folders.prepend(model::folders().CurrentSequenceFolder());
         for (const QString& path : folders)
             if (!path.isEmpty() && !QDir().mkpath(path)) {
                 failure_ = "Cannot create the folder " + path;

@@ -1,72 +1,19 @@
 #pragma once
 
-#include "core/records.h"
+// The program-wide state is held by the model's parts, each resetting itself with the program: the
+// start-up values by model::Startup (model/startup.h), the session's by model::Session (model/session.h),
+// the open project, the mode and the current sequence by model::OpenProject (model/open_project.h), the
+// capture setup by model::CaptureSetup (model/capture_setup.h), the time lapse by model::TimeLapse
+// (model/time_lapse.h), the picture geometry and the display values by model::Display (model/display.h),
+// the playback values by model::Playback (model/playback.h), the frame list by model::FrameList
+// (model/frame_list.h), the sequences, backgrounds, rotoscopes and markers by model::Sequences
+// (model/sequences.h), the holds by model::Holds (model/holds.h), the sequence folders by model::Folders
+// (model/folders.h), the audio track by model::Audio (model/audio.h), the busy state by model::Busy
+// (model/busy.h) and the options and frame rates by model::Options (model/options.h). Integer is qint32,
+// Byte quint8; date-times are days as double; colours are colour numbers (0x00BBGGRR). Folders end in "/".
 
-#include <QString>
-#include <QtGlobal>
-#include <array>
-
-class Tmarkers;
-
-// The program-wide variables, read and written by the windows on the GUI thread. Those of the open
-// project, the frame list, the live source and the capture streams are members of their model parts;
-// the rest are members of one record of initial values (program_state.cpp). Integer is qint32, Byte
-// quint8; date-times are days as double; colours are colour numbers (0x00BBGGRR). Folders end in "/".
-
-// Restores every variable to its initial value, those the model's parts hold included. Objects the
-// pointers own are not freed: their owners do that before.
+// Restores every part to its initial value. Objects the parts point to are not freed: their owners do
+// that before.
 void ResetProgramState();
 // `reset` runs in every ResetProgramState: a part of the state kept above core resets itself with it.
 void OnResetProgramState(void (*reset)());
-
-// The start-up values are held by model::Startup (model/startup.h), the session's by model::Session
-// (model/session.h), the open project, the mode and the current sequence by model::OpenProject
-// (model/open_project.h), the capture setup by model::CaptureSetup (model/capture_setup.h) and the
-// time lapse by model::TimeLapse (model/time_lapse.h).
-
-// LongOperationRunning, GrabberReady and MenuCommandLock are model::Busy's (model/busy.h).
-
-// --- Frame rates (the picture geometry and the display values are held by model::Display,
-// model/display.h; the playback values by model::Playback, model/playback.h)
-
-// --- Sequence, frames and folders
-extern TSequence& SelectedSequence;  // the sequence row last clicked in the project window
-extern TBackground& CurrentBackground;   // the active background
-extern TBackground& SelectedBackground;  // the last clicked background
-extern TRotoscope& CurrentRotoscope;
-extern TRotoscope& SelectedRotoscope;
-extern bool& ResizerAccepted;  // the import size dialog was confirmed
-extern bool& ResizeFromMenu;   // a Resize command has the import size dialog open
-// The frame list, its counts and the current frame are model::FrameList's (model/frame_list.h).
-extern qint32& LastSequenceNumber;    // last numbers issued
-extern qint32& LastBackgroundNumber;
-extern qint32& LastRotoscopeNumber;
-extern qint32& SequencesCreated;      // counter for new sequence names
-extern qint32& SequenceCount;         // entries added to the project window
-extern qint32& BackgroundCount;
-extern qint32& RotoscopeCount;
-extern qint32& MarkerCount;
-extern Tmarkers*& Markers;            // the marker list
-extern qint32& HoldFrames;            // hold value of a grab
-extern qint32& HoldCustomFrames;      // hold of the custom hold button
-extern QString& OriginalExtension;    // extension of the camera's original files
-extern QString& CaptureFolder;        // folder grabbed frames are registered under
-extern QString& CurrentSequenceFolder;
-extern QString& FrameFolder;          // folder of the frames lb_files names
-// Per-stream folders of the current sequence (stream n = 1..4 at index n - 1).
-extern std::array<QString, 4>& VideoFolders;
-extern std::array<QString, 4>& PreviewFolders;
-extern std::array<QString, 4>& StillFolders;
-extern std::array<QString, 4>& VideoThumbFolders;
-extern std::array<QString, 4>& StillThumbFolders;
-extern QString& VideoSplitViewFolder;
-extern QString& FolderSplitViewFolder;
-extern QString& XSeqSubFolder;        // X-Sequencer folder under the sequence folder
-
-// --- Audio track
-extern QString& AudioFile;          // the WAV's file name without folder
-extern QString& AudioFolder;        // its folder, with "/"
-extern qint64& AudioFrameCount;     // length of the track in frames
-extern qint32& AudioSyncOffset;     // audio frame = sequence frame index + AudioSyncOffset
-extern bool& AudioOpened;           // the last open of the track succeeded
-extern qint64& CurrentAudioFrame;   // audio frame at the play position

@@ -7,6 +7,7 @@
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
 #include "model/display.h"
+#include "model/folders.h"
 #include "model/frame_list.h"
 #include "model/live.h"
 #include "model/open_project.h"
@@ -178,7 +179,7 @@ void Tf_zoom::b_getprevClick()
                 i_stemp.fill(Qt::black);
             } else {
                 model::frames().SetCurrentFrame(std::clamp<qint32>(model::frames().CurrentFrame(), 1, qint32(model::frames().lb_files().size())));
-                const QString file = StillFolders[size_t(std::clamp(model::streams().CurrentFolderStream(), 0, 3))] +
+                const QString file = model::folders().StillFolders()[size_t(std::clamp(model::streams().CurrentFolderStream(), 0, 3))] +
                                      model::frames().lb_files()[model::frames().CurrentFrame() - 1];
                 model::display().SetZoomLastFrame(model::frames().CurrentFrame());
                 if (file != LastStillFile) {

@@ -10,7 +10,9 @@
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
 #include "model/display.h"
+#include "model/folders.h"
 #include "model/frame_list.h"
+#include "model/holds.h"
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/options.h"
@@ -441,6 +443,7 @@ Tf_windowMIX::Tf_windowMIX(QWidget* parent) : QWidget(parent, Qt::Window | Qt::C
     connect(&model::display(), &model::Display::proxySizeChanged, this, &Tf_windowMIX::UpdateCaption);
     connect(&model::display(), &model::Display::onionCustomLevelChanged, this, &Tf_windowMIX::ShowCustomOnionLevel);
     connect(&model::display(), &model::Display::brushSizeChanged, this, &Tf_windowMIX::DrawBrushSizeSample);
+    connect(&model::holds(), &model::Holds::changed, this, &Tf_windowMIX::ShowCustomHold);
     // The play slider's face shows the mode.
     connect(&model::project(), &model::OpenProject::modeChanged, this,
             [this] { SetModeIcons(model::project().AppMode()); });
@@ -448,7 +451,7 @@ Tf_windowMIX::Tf_windowMIX(QWidget* parent) : QWidget(parent, Qt::Window | Qt::C
     // FormCreate: the brush-size sample.
     DrawBrushSizeSample();
     ShowCustomOnionLevel();
-    SetButtonFaces(lsb_HoldC, CustomFaceUp(HoldCustomFrames), CustomFaceDown(HoldCustomFrames));
+    ShowCustomHold();
 
     // The onion choice and the onion opacity are stored; the level buttons follow the choice.
     using Mix = project_file::ProjectSettings::Mix;
@@ -730,11 +733,11 @@ void Tf_windowMIX::UpdateToggleButtons()
     if (windows_.keyer)
         b_st_chr->setChecked(windows_.keyer->cb_keyer->isChecked());
     const QList<QToolButton*> holds{lsb_Hold1, lsb_Hold2, lsb_Hold3, lsb_Hold4, lsb_Hold5};
-    if (HoldFrames >= 1 && HoldFrames <= 5)
-        holds[HoldFrames - 1]->setChecked(true);
-    else if (HoldFrames > 5)
+    if (model::holds().HoldFrames() >= 1 && model::holds().HoldFrames() <= 5)
+        holds[model::holds().HoldFrames() - 1]->setChecked(true);
+    else if (model::holds().HoldFrames() > 5)
         lsb_HoldC->setChecked(true);
-    SetButtonFaces(lsb_HoldC, CustomFaceUp(HoldCustomFrames), CustomFaceDown(HoldCustomFrames));
+    ShowCustomHold();
     const QList<QToolButton*> levels{lsb_ol1, lsb_ol2, lsb_ol3, lsb_ol4, lsb_ol5, lsb_olC};
     levels[OnionIndex()]->setChecked(true);
 }
@@ -760,7 +763,12 @@ void Tf_windowMIX::HoldButton(QToolButton* button, int frames)
     if (windows_.simplePanel)
         if (auto* twin = windows_.simplePanel->findChild<QToolButton*>(button->objectName()))
             twin->setChecked(true);
-    HoldFrames = frames;
+    model::holds().SetHoldFrames(frames);
+}
+
+void Tf_windowMIX::ShowCustomHold()
+{
+    SetButtonFaces(lsb_HoldC, CustomFaceUp(model::holds().HoldCustomFrames()), CustomFaceDown(model::holds().HoldCustomFrames()));
 }
 
 void Tf_windowMIX::lsb_Hold1Click() { HoldButton(lsb_Hold1, 1); }
@@ -768,22 +776,20 @@ void Tf_windowMIX::lsb_Hold2Click() { HoldButton(lsb_Hold2, 2); }
 void Tf_windowMIX::lsb_Hold3Click() { HoldButton(lsb_Hold3, 3); }
 void Tf_windowMIX::lsb_Hold4Click() { HoldButton(lsb_Hold4, 4); }
 void Tf_windowMIX::lsb_Hold5Click() { HoldButton(lsb_Hold5, 5); }
-void Tf_windowMIX::lsb_HoldCClick() { HoldButton(lsb_HoldC, HoldCustomFrames); }
+void Tf_windowMIX::lsb_HoldCClick() { HoldButton(lsb_HoldC, model::holds().HoldCustomFrames()); }
 
 void Tf_windowMIX::rsb_cHoldUpClick()
 {
-    HoldCustomFrames = StepCustom(HoldCustomFrames, +1);
-    SetButtonFaces(lsb_HoldC, CustomFaceUp(HoldCustomFrames), CustomFaceDown(HoldCustomFrames));
+    model::holds().SetHoldCustomFrames(StepCustom(model::holds().HoldCustomFrames(), +1));
     if (lsb_HoldC->isChecked())
-        HoldFrames = HoldCustomFrames;
+        model::holds().SetHoldFrames(model::holds().HoldCustomFrames());
 }
 
 void Tf_windowMIX::rsb_cHoldDownClick()
 {
-    HoldCustomFrames = StepCustom(HoldCustomFrames, -1);
-    SetButtonFaces(lsb_HoldC, CustomFaceUp(HoldCustomFrames), CustomFaceDown(HoldCustomFrames));
+    model::holds().SetHoldCustomFrames(StepCustom(model::holds().HoldCustomFrames(), -1));
     if (lsb_HoldC->isChecked())
-        HoldFrames = HoldCustomFrames;
+        model::holds().SetHoldFrames(model::holds().HoldCustomFrames());
 }
 
 void Tf_windowMIX::b_autograbClick()
@@ -856,7 +862,7 @@ void Tf_windowMIX::SelectLiveSource()
         playbackHost().CreateBitmaps();
     }
     model::streams().SetLastVideoStream(stream);
-    FrameFolder = MenuChecked(mainmenu::id::SplitView1) ? VideoSplitViewFolder : VideoFolders[size_t(stream)];
+    model::folders().SetFrameFolder(MenuChecked(mainmenu::id::SplitView1) ? model::folders().VideoSplitViewFolder() : model::folders().VideoFolders()[size_t(stream)]);
     model::display().SetSafeMargins(model::display().CaptureWidth() / 20, model::display().CaptureHeight() / 20);
     FormResize();
     LiveButtons()[stream]->setChecked(true);
@@ -887,7 +893,7 @@ void Tf_windowMIX::SelectFolderSource()
     const bool twain = model::options().TwainSource();
     const TWatchFolder* watcher = model::captureSetup().WatchFolders(stream);
     playbackHost().ShowSourceCaption(twain, watcher ? watcher->FindPath() : QString());
-    FrameFolder = MenuChecked(mainmenu::id::SplitView1) ? FolderSplitViewFolder : PreviewFolders[size_t(stream)];
+    model::folders().SetFrameFolder(MenuChecked(mainmenu::id::SplitView1) ? model::folders().FolderSplitViewFolder() : model::folders().PreviewFolders()[size_t(stream)]);
     if (model::options().FolderSource()) {
         // The preview keeps the aspect of the stream's pictures, or of the last scanned one.
         const QSize measured = playbackHost().FolderStreamSize(stream);
@@ -971,7 +977,7 @@ void Tf_windowMIX::ResetSourceButtons()
             buttons[i]->setEnabled(true);
             const Faces faces = FolderButtonResetFaces(i);
             SetButtonFaces(buttons[i], faces.up, faces.down);
-            buttons[i]->setToolTip(PreviewFolders[size_t(i)]);
+            buttons[i]->setToolTip(model::folders().PreviewFolders()[size_t(i)]);
         }
         if (!videoReference)
             b_folder->setChecked(true);

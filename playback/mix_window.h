@@ -222,6 +222,8 @@ protected:
 private:
     // The custom onion button's faces show OnionCustomLevel.
     void ShowCustomOnionLevel();
+    // The custom hold button shows HoldCustomFrames.
+    void ShowCustomHold();
     void ApplyPreset(int preset);
     void LiveButton(QToolButton* button, int stream);
     void FolderButton(QToolButton* button, int stream);

@@ -11,6 +11,7 @@
 #include "model/capture_streams.h"
 #include "model/display.h"
 #include "model/frame_list.h"
+#include "model/holds.h"
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/options.h"
@@ -256,7 +257,7 @@ void Tf_windowMIX::b_grabClick()
                        : MessageDlg("Image from monitored folder already grabbed. Grab again?", mtWarning, mbYesNo, 0);
             if (answer != mrNo) {
                 model::session().SetMultiFrameOperation(answer == mrOk ? 5 : 0);
-                playbackHost().SetMultiGrabCount(HoldFrames);
+                playbackHost().SetMultiGrabCount(model::holds().HoldFrames());
                 playbackHost().MultiGrabOkClick();
             }
             playbackHost().CloseProgress();
@@ -315,12 +316,12 @@ void Tf_windowMIX::GrabAndRestore(TRAMPlayer* player, bool playing)
     // A grab step that stores nothing (a refused hold) must not pass for the previous grab.
     playbackHost().LastGrabStored() = false;
     const TWatchFolder* folder = CurrentWatchFolder();
-    if (HoldFrames <= 1) {
+    if (model::holds().HoldFrames() <= 1) {
         GrabAndLog();
         if (!playing)
             playbackHost().rg_onionClick();
     } else if (!(folder && folder->pbsStatus() == pbsDiffSize)) {
-        playbackHost().SetMultiGrabCount(HoldFrames);
+        playbackHost().SetMultiGrabCount(model::holds().HoldFrames());
         model::session().SetMultiFrameOperation(4);
         playbackHost().MultiGrabOkClick();
     }
@@ -392,7 +393,7 @@ void Tf_windowMIX::GrabAndLog()
         camera = playbackHost().CameraText();
     history::log().AddEntry(model::project().CurrentSequence().name + ": grab frame - " +
                             QString::number(model::frames().SequenceFrameCount() + 1) +
-                            ", hold: " + QString::number(HoldFrames) + " " + camera);
+                            ", hold: " + QString::number(model::holds().HoldFrames()) + " " + camera);
     playbackHost().Button2Click();
     playbackHost().Button3Click();
     if (model::options().FolderSource())

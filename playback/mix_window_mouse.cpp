@@ -1,5 +1,6 @@
 // The mouse on the main monitor: markers, the draw board, the colour picker, background moves, the
 // camera's AF frame and the magnifier.
+#include "model/sequences.h"
 #include "playback/mix_window.h"
 
 #include "core/main_menu_ids.h"
@@ -205,7 +206,7 @@ void Tf_windowMIX::fi_showMouseDown(Qt::MouseButton Button, Qt::KeyboardModifier
     if (CrossHair(fi_showView)) {
         if (markers && MarkerTool == 0 && Button == Qt::LeftButton) {
             NewMarker = TMarker();
-            NewMarker.Name = mousetools::MarkerName(MarkerCount);
+            NewMarker.Name = mousetools::MarkerName(model::sequences().MarkerCount());
             NewMarker.X = p.x();
             NewMarker.Y = p.y();
             NewMarker.Size = rse_size->value() - 1;
@@ -213,11 +214,11 @@ void Tf_windowMIX::fi_showMouseDown(Qt::MouseButton Button, Qt::KeyboardModifier
                               quint32(qBlue(col_marker.rgb())) << 16;
             NewMarker.Visible = true;
             if (playbackHost().AddMarker(NewMarker)) {
-                ++MarkerCount;
+                model::sequences().SetMarkerCount(model::sequences().MarkerCount() + 1);
                 playbackHost().StoreMarkers();
             }
-            if (::Markers && MenuChecked(mainmenu::id::ShowMarkers1))
-                ::Markers->DrawAll(fi_show);
+            if (model::sequences().Markers() && MenuChecked(mainmenu::id::ShowMarkers1))
+                model::sequences().Markers()->DrawAll(fi_show);
             fi_showView->update();
             if (ZoomShown(windows_.zoom))
                 windows_.zoom->ZoomAt(at.x(), at.y());
@@ -240,9 +241,9 @@ void Tf_windowMIX::fi_showMouseDown(Qt::MouseButton Button, Qt::KeyboardModifier
         return;
     }
 
-    if (!::Markers)
+    if (!model::sequences().Markers())
         return;
-    ::Markers->HitTest(p.x(), p.y(), DraggedMarker);
+    model::sequences().Markers()->HitTest(p.x(), p.y(), DraggedMarker);
     if (DraggedMarker.Index < 0)
         return;
     LastPicturePoint = QPoint(DraggedMarker.X, DraggedMarker.Y);
@@ -267,10 +268,12 @@ void Tf_windowMIX::fi_showMouseMove(Qt::KeyboardModifiers Shift, QPoint at)
     if (model::project().AppMode() == 1 && MouseIsDown && (Shift & Qt::ControlModifier)) {
         const QPoint by = x - DragStart;
         if (!by.isNull()) {
-            CurrentBackground.x += by.x();
-            CurrentBackground.y += by.y();
-            playbackHost().ShowBackgroundPosition(CurrentBackground);
-            playbackHost().UpdateBackgroundLine(CurrentBackground);
+            TBackground background = model::sequences().CurrentBackground();
+            background.x += by.x();
+            background.y += by.y();
+            model::sequences().SetCurrentBackground(background);
+            playbackHost().ShowBackgroundPosition(model::sequences().CurrentBackground());
+            playbackHost().UpdateBackgroundLine(model::sequences().CurrentBackground());
             RequestMouseRender(true);
         }
         DragStart = x;
@@ -296,25 +299,25 @@ void Tf_windowMIX::fi_showMouseMove(Qt::KeyboardModifiers Shift, QPoint at)
             model::display().SetDrawLineEnd(p);
             RequestMouseRender(false);
         }
-    } else if (DraggedMarker.Index >= 0 && ::Markers && MouseIsDown) {
+    } else if (DraggedMarker.Index >= 0 && model::sequences().Markers() && MouseIsDown) {
         const auto selected = playbackHost().SelectedMarkerIndexes();
         if ((Shift & (Qt::ShiftModifier | Qt::ControlModifier)) && selected && LastPicturePoint.x() >= 0) {
             const QPoint by = p - LastPicturePoint;
             for (const int index : *selected) {
                 TMarker marker;
                 marker.Index = -1;
-                ::Markers->Get(index, marker);
+                model::sequences().Markers()->Get(index, marker);
                 marker.X += by.x();
                 marker.Y += by.y();
                 marker.Visible = true;
-                ::Markers->Put(index, marker);
+                model::sequences().Markers()->Put(index, marker);
                 playbackHost().ShowMarkerPosition(index, marker.X, marker.Y);
             }
         } else {
             DraggedMarker.X = p.x();
             DraggedMarker.Y = p.y();
-            ::Markers->Put(DraggedMarker.Index, DraggedMarker);
-            ::Markers->DrawAll(fi_show);
+            model::sequences().Markers()->Put(DraggedMarker.Index, DraggedMarker);
+            model::sequences().Markers()->DrawAll(fi_show);
             playbackHost().ShowMarkerPosition(DraggedMarker.Index, DraggedMarker.X, DraggedMarker.Y);
         }
         MarkerDragged = true;

@@ -1,4 +1,6 @@
 // The mix window's transport: stepping, the play slider, the play buttons and the RAM player's events.
+#include "model/audio.h"
+#include "model/folders.h"
 #include "playback/mix_window.h"
 
 #include "core/image_file_io.h"
@@ -221,7 +223,7 @@ void Tf_windowMIX::UpdateFrameDisplay(int Frame, int Count)
     }
     // The sound and the lip-sync sheet follow the shown frame; the live picture stands after the last.
     const int index = (Frame == -999 ? model::frames().FrameListCount() : Frame) - 1 + LiveOffset;
-    if (AudioOpened && !(windows_.ramPlayer && windows_.ramPlayer->isVisible()))
+    if (model::audio().AudioOpened() && !(windows_.ramPlayer && windows_.ramPlayer->isVisible()))
         playback::timelineView().ShowSoundFrame(index);
     playback::timelineView().ShowSheetFrame(index);
     if (windows_.bigTC && windows_.bigTC->isVisible())
@@ -601,7 +603,7 @@ void Tf_windowMIX::ShowDragPreview(int frame)
         return;
     // The X-Sequencer's thumbnail of the frame, else the placeholder, else grey.
     QImage thumbnail;
-    const QString thumbnails = gate_listing::ThumbnailFolder(FrameFolder);
+    const QString thumbnails = gate_listing::ThumbnailFolder(model::folders().FrameFolder());
     const QString file = thumbnails.isEmpty() ? QString()
                                               : thumbnails + talmo_str::ChangeExt(model::frames().lb_files()[frame - 1], ".jpg");
     const QString placeholder = platform::ResourceFile(model::startup().ProgramFolder(), "nothumbnail.jpg");
@@ -783,7 +785,7 @@ void Tf_windowMIX::RAMStart()
 
 void Tf_windowMIX::RAMStop()
 {
-    if (AudioOpened)
+    if (model::audio().AudioOpened())
         playback::timelineView().PauseSound();
     model::live().Resume();
     if (windows_.ramPlayer && windows_.ramPlayer->SequenceRunning())

@@ -9,6 +9,7 @@
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
 #include "model/display.h"
+#include "model/folders.h"
 #include "model/frame_list.h"
 #include "model/live.h"
 #include "model/open_project.h"
@@ -277,7 +278,7 @@ void Tf_ramPlayer::b_okClick()
     player->LiveTicks = std::max(model::playback().InstantPlaybackLiveTicks(), 1);
     player->OnLoaded = [this] { LoadDone(); };
     player->OnTick = [this] { FollowDialog(); };
-    player->LoadRange(FrameFolder, model::frames().lb_files(), rse_from->value() - model::playback().FirstFrameNumber() + 1,
+    player->LoadRange(model::folders().FrameFolder(), model::frames().lb_files(), rse_from->value() - model::playback().FirstFrameNumber() + 1,
                       rse_to->value() - model::playback().FirstFrameNumber() + 1, rse_step->value(),
                       cb_live->isChecked() && model::live().LiveStreamRunning(), &model::live().Image1());
 }
@@ -430,7 +431,7 @@ void Tf_ramPlayer::PlaySequence(bool fromXseq)
             windows_.mix->setWindowTitle(savedMixCaption_);
             StartSequence(listFirst, returnFrame);
         };
-        player->LoadRange(FrameFolder, list, listFirst, listLast, 1, windows_.dpSets->cb_live->isChecked(),
+        player->LoadRange(model::folders().FrameFolder(), list, listFirst, listLast, 1, windows_.dpSets->cb_live->isChecked(),
                           &model::live().Image1());
         return;
     }

@@ -9,6 +9,7 @@
 #include "model/open_project.h"
 #include "model/options.h"
 #include "model/program_state.h"
+#include "model/sequences.h"
 #include "model/session.h"
 #include "model/startup.h"
 #include "playback/mix_window.h"
@@ -281,7 +282,7 @@ void Tf_rotoWindow::SampleGrabberBuffer(qint32 n, const QImage& frame)
         return;  // a frame decoded ahead, or one no longer wanted
     I_rotoImage = frame;
     const qint32 p = std::max(0, ReferencePosition);
-    rotoscope::DrawMarks(I_rotoImage, rotoscope::MarksFor(p, ReferencePosition, CurrentRotoscope.sync,
+    rotoscope::DrawMarks(I_rotoImage, rotoscope::MarksFor(p, ReferencePosition, model::sequences().CurrentRotoscope().sync,
                                                           ReferenceFrameCount, false));
     I_rotoImageView->update();
     if (n == pending_) {
@@ -292,12 +293,12 @@ void Tf_rotoWindow::SampleGrabberBuffer(qint32 n, const QImage& frame)
 
 void Tf_rotoWindow::DrawFrameMarks(bool noSeek)
 {
-    if (ReferencePosition > CurrentRotoscope.frameCount - 1)
-        ReferencePosition = CurrentRotoscope.frameCount - 1;
+    if (ReferencePosition > model::sequences().CurrentRotoscope().frameCount - 1)
+        ReferencePosition = model::sequences().CurrentRotoscope().frameCount - 1;
     const qint32 p = std::max(0, ReferencePosition);
     if (!noSeek)
         ShowFrameAt(p);
-    rotoscope::DrawMarks(I_rotoImage, rotoscope::MarksFor(p, ReferencePosition, CurrentRotoscope.sync,
+    rotoscope::DrawMarks(I_rotoImage, rotoscope::MarksFor(p, ReferencePosition, model::sequences().CurrentRotoscope().sync,
                                                           ReferenceFrameCount, true));
     UpdateStatus(ReferencePosition + 1, ReferenceFrameCount);
     I_rotoImageView->update();
@@ -322,8 +323,8 @@ void Tf_rotoWindow::UpdateStatus(int n, int total)
     l_currSeqFrame->repaint();
     l_currSeqTC->repaint();
     const bool rotoscopeMode = model::project().AppMode() == 2;
-    setWindowTitle("Rotoscope - Sync Offset: " + QString::number(rotoscopeMode ? CurrentRotoscope.sync : 0) +
-                   ", Step: " + QString::number(rotoscopeMode ? CurrentRotoscope.step : 0));
+    setWindowTitle("Rotoscope - Sync Offset: " + QString::number(rotoscopeMode ? model::sequences().CurrentRotoscope().sync : 0) +
+                   ", Step: " + QString::number(rotoscopeMode ? model::sequences().CurrentRotoscope().step : 0));
     if (!model::session().PlaybackRunning())
         update();
 }
@@ -359,11 +360,11 @@ void Tf_rotoWindow::LayoutImage()
 void Tf_rotoWindow::InitPlayerControls()
 {
     PanelColour(p_show, Qt::black);
-    ReferencePosition = CurrentRotoscope.sync;
-    ReferenceFrameCount = CurrentRotoscope.frameCount;
-    rse_step->setValue(CurrentRotoscope.step);
+    ReferencePosition = model::sequences().CurrentRotoscope().sync;
+    ReferenceFrameCount = model::sequences().CurrentRotoscope().frameCount;
+    rse_step->setValue(model::sequences().CurrentRotoscope().step);
     sl_play->setEnabled(true);
-    sl_play->setMaximum(std::max(0, CurrentRotoscope.frameCount - 1));
+    sl_play->setMaximum(std::max(0, model::sequences().CurrentRotoscope().frameCount - 1));
     DrawFrameMarks(false);
     ShowPicture(true);
     LayoutImage();
@@ -392,10 +393,12 @@ void Tf_rotoWindow::SetSync()
 {
     if (model::project().AppMode() != 2)
         return;
-    CurrentRotoscope.sync = rotoscope::SyncOffset(ReferencePosition, model::frames().CurrentFrame(), model::frames().FrameListCount());
-    playbackHost().SetActiveRotoscopeSubItem(7, QString::number(CurrentRotoscope.sync));
+    TRotoscope rotoscope = model::sequences().CurrentRotoscope();
+    rotoscope.sync = rotoscope::SyncOffset(ReferencePosition, model::frames().CurrentFrame(), model::frames().FrameListCount());
+    model::sequences().SetCurrentRotoscope(rotoscope);
+    playbackHost().SetActiveRotoscopeSubItem(7, QString::number(model::sequences().CurrentRotoscope().sync));
     DrawFrameMarks(false);
-    playbackHost().UpdateRotoscopeLine(CurrentRotoscope);
+    playbackHost().UpdateRotoscopeLine(model::sequences().CurrentRotoscope());
     playbackHost().lv_rotoscopeClick();
     if (windows_.mix)
         windows_.mix->mi_pauseClick();
@@ -406,7 +409,7 @@ void Tf_rotoWindow::GoToSync()
     if (model::project().AppMode() != 2)
         return;
     model::session().SetPlaybackRunning(false);
-    const rotoscope::SyncTarget t = rotoscope::GoToSyncTarget(CurrentRotoscope.sync, ReferenceFrameCount, model::frames().FrameListCount());
+    const rotoscope::SyncTarget t = rotoscope::GoToSyncTarget(model::sequences().CurrentRotoscope().sync, ReferenceFrameCount, model::frames().FrameListCount());
     ReferencePosition = t.referencePosition;
     model::frames().SetCurrentFrame(t.currentFrame);
     ShowFrameAt(ReferencePosition);
@@ -428,9 +431,11 @@ void Tf_rotoWindow::b_stepOKClick()
 {
     if (model::project().AppMode() != 2)
         return;
-    CurrentRotoscope.step = rse_step->value();
-    playbackHost().SetActiveRotoscopeSubItem(9, QString::number(CurrentRotoscope.step));
-    playbackHost().UpdateRotoscopeLine(CurrentRotoscope);
+    TRotoscope rotoscope = model::sequences().CurrentRotoscope();
+    rotoscope.step = rse_step->value();
+    model::sequences().SetCurrentRotoscope(rotoscope);
+    playbackHost().SetActiveRotoscopeSubItem(9, QString::number(model::sequences().CurrentRotoscope().step));
+    playbackHost().UpdateRotoscopeLine(model::sequences().CurrentRotoscope());
     playbackHost().lv_rotoscopeClick();
     p_step->hide();
     if (windows_.mix)

@@ -68,7 +68,7 @@ Tf_resizer::Tf_resizer(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Custo
     layout->addWidget(Button1, 9, 2);
     layout->addWidget(Button2, 9, 3);
     connect(Button1, &QPushButton::clicked, this, [this] {
-        ResizerAccepted = true;
+        accepted_ = true;
         accept();
     });
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
@@ -104,9 +104,9 @@ void Tf_resizer::takeLockAspect()
 
 void Tf_resizer::AskImportSize(int w, int h, QRect& rectangle)
 {
-    l_title->setText(ResizeFromMenu ? "Please select resize option."
+    l_title->setText(fromMenu_ ? "Please select resize option."
                                     : "Imported file has different image size.\n\rPlease select resize option.");
-    ResizerAccepted = false;
+    accepted_ = false;
     rectangle = QRect();
     const double pictureAspect = h == 0 ? 1.0 : double(w) / h;
     l_originSize->setText(QString::number(w) + " x " + QString::number(h));
@@ -124,7 +124,7 @@ void Tf_resizer::AskImportSize(int w, int h, QRect& rectangle)
     lockAspect_ = rse_bch->value() > 0 ? double(rse_bcw->value()) / rse_bch->value() : 1.0;
 
     exec();
-    if (!ResizerAccepted)
+    if (!accepted_)
         return;
     using item_rows::SizeOption;
     const SizeOption option = rb_resize->isChecked()  ? SizeOption::Resize
@@ -138,7 +138,7 @@ void Tf_resizer::AskImportSize(int w, int h, QRect& rectangle)
 
 void Tf_resizer::AskResize(int w, int h, QRect& rectangle)
 {
-    ResizeFromMenu = true;
+    fromMenu_ = true;
     AskImportSize(w, h, rectangle);
-    ResizeFromMenu = false;
+    fromMenu_ = false;
 }

@@ -33,11 +33,17 @@ public:
     void AskImportSize(int w, int h, QRect& rectangle);
     // The same for a Resize command of the project window, whose prompt is only the question.
     void AskResize(int w, int h, QRect& rectangle);
+    // The last question was confirmed.
+    bool ResizerAccepted() const { return accepted_; }
+    // A Resize command's question is open.
+    bool ResizeFromMenu() const { return fromMenu_; }
 
 private:
     void customWidthChanged();
     void customHeightChanged();
     void takeLockAspect();
 
+    bool accepted_ = false;
+    bool fromMenu_ = false;
     double lockAspect_ = 1.0;  // custom width / custom height while "Lock" is checked
 };

@@ -8,12 +8,14 @@
 #include "core/talmo_str.h"
 #include "model/capture_streams.h"
 #include "model/display.h"
+#include "model/folders.h"
 #include "model/frame_list.h"
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/options.h"
 #include "model/playback.h"
 #include "model/program_state.h"
+#include "model/sequences.h"
 #include "model/session.h"
 #include "model/startup.h"
 #include "playback/transport_panel_window.h"
@@ -297,16 +299,16 @@ void Tf_Sequence::Button2Click()
         }
     }
     model::playback().SetFirstFrameNumber(start >= 0 ? qint32(start) : 1);
-    CurrentSequenceFolder = sequenceFolder;
-    project::sequencer().SetRootFolder(CurrentSequenceFolder);
-    windows_.project->SetSequencePaths(CurrentSequenceFolder);
+    model::folders().SetCurrentSequenceFolder(sequenceFolder);
+    project::sequencer().SetRootFolder(model::folders().CurrentSequenceFolder());
+    windows_.project->SetSequencePaths(model::folders().CurrentSequenceFolder());
     const int formatIndex = cb_fformat->currentIndex();
     windows_.io->Settings.SequenceFormatIndex = formatIndex;
-    FrameFolder = video ? VideoFolders[0] : reference ? VideoFolders[0] : PreviewFolders[0];
-    CaptureFolder = video ? VideoFolders[0] : StillFolders[0];
+    model::folders().SetFrameFolder(video ? model::folders().VideoFolders()[0] : reference ? model::folders().VideoFolders()[0] : model::folders().PreviewFolders()[0]);
+    model::folders().SetCaptureFolder(video ? model::folders().VideoFolders()[0] : model::folders().StillFolders()[0]);
 
     // 8.
-    model::frames().SetFlb(project_records::ListFolderFiles(FrameFolder, projectHost().lb_extensions()));
+    model::frames().SetFlb(project_records::ListFolderFiles(model::folders().FrameFolder(), projectHost().lb_extensions()));
     model::streams().SetCurrentFolderStream(0);
     model::streams().SetCurrentVideoStream(0);
     windows_.project->DeactivateAllSequences();
@@ -324,15 +326,15 @@ void Tf_Sequence::Button2Click()
     windows_.project->il_prevList.append(windows_.project->i_prev);
 
     // 10. - 11.
-    ++LastSequenceNumber;
-    ++SequenceCount;
+    model::sequences().SetLastSequenceNumber(model::sequences().LastSequenceNumber() + 1);
+    model::sequences().SetSequenceCount(model::sequences().SequenceCount() + 1);
     if (formatIndex > 3 && !video && model::options().Known()) {
         project_file::ProjectSettings::Properties shown = model::options().properties();
         shown.cb_justfile = true;
         model::options().SetProperties(shown);
     }
     const bool original = model::options().Values().cb_justfile;
-    const QString extension = sequence_table::FormatExtension(formatIndex, original, OriginalExtension);
+    const QString extension = sequence_table::FormatExtension(formatIndex, original, model::folders().OriginalExtension());
     int width = model::display().CaptureWidth(), height = model::display().CaptureHeight();
     if (model::options().TwainSource() && windows_.io && windows_.io->Settings.TwainWidth > 0) {
         // The scanner's frames are stored at the size it scans.
@@ -345,14 +347,14 @@ void Tf_Sequence::Button2Click()
     const QString quality = original ? QStringLiteral("101") : QString::number(rs_JPEGQ->value());
     TListView* table = windows_.project->lv_sequences;
     const int row = table->addRow(caption, 1,
-                                  {"0", CaptureFolder, "0", "0", prefix, extension, "5", QString::number(LastSequenceNumber),
-                                   QString::number(SequenceCount), QString::number(width), QString::number(height), "0",
+                                  {"0", model::folders().CaptureFolder(), "0", "0", prefix, extension, "5", QString::number(model::sequences().LastSequenceNumber()),
+                                   QString::number(model::sequences().SequenceCount()), QString::number(width), QString::number(height), "0",
                                    quality, QString::number(model::playback().FirstFrameNumber())});
     table->selectRow(row);
     table->setFocus();
     windows_.project->lv_sequencesClick();
     // 12.
-    model::project().SetCurrentSequence(SelectedSequence);
+    model::project().SetCurrentSequence(model::sequences().SelectedSequence());
 
     // 13.
     project::mixView().RewindPlaying();
@@ -364,7 +366,7 @@ void Tf_Sequence::Button2Click()
     history += ")";
     history::log().AddEntry(history);
     if (model::options().Values().cb_UseMulti)
-        history::log().AddEntry("Multiexposure is set on. Deatils in the: " + CurrentSequenceFolder + prefix +
+        history::log().AddEntry("Multiexposure is set on. Deatils in the: " + model::folders().CurrentSequenceFolder() + prefix +
                                 ".mex");
     // 15.
     model::frames().SetSequenceFrameCount(0);
@@ -386,5 +388,5 @@ void Tf_Sequence::Button2Click()
     project::mixView().ShowToggleButtons();
     // 18.
     if (windows_.gate)
-        windows_.gate->WriteFolderDesktopIni(CurrentSequenceFolder, false);
+        windows_.gate->WriteFolderDesktopIni(model::folders().CurrentSequenceFolder(), false);
 }

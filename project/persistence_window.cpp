@@ -1,14 +1,18 @@
 #include "project/persistence_window.h"
 
+#include "model/audio.h"
 #include "model/busy.h"
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
 #include "model/display.h"
+#include "model/folders.h"
+#include "model/holds.h"
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/options.h"
 #include "model/playback.h"
 #include "model/program_state.h"
+#include "model/sequences.h"
 #include "model/session.h"
 #include "model/startup.h"
 #include "capture/watch_folder.h"
@@ -90,17 +94,30 @@ const MenuCheck kMenuChecks[] = {
     {mainmenu::id::FlipHorizontal1, &Menu::FlipHorizontal1},
 };
 
-// Copies each value one way: from the owners into the settings, or back.
-template <typename Settings, typename Copy>
-void EachOwnedValue(Settings& s, Copy copy)
+// The holds, the numbers issued and the original files' extension that the project file keeps.
+void GatherSequenceValues(project_file::ProjectSettings& s)
 {
-    copy(s.HoldFrames, ::HoldFrames);
-    copy(s.HoldCustomFrames, ::HoldCustomFrames);
-    copy(s.SequencesCreated, ::SequencesCreated);
-    copy(s.OriginalExtension, ::OriginalExtension);
-    copy(s.LastSequenceNumber, ::LastSequenceNumber);
-    copy(s.LastBackgroundNumber, ::LastBackgroundNumber);
-    copy(s.LastRotoscopeNumber, ::LastRotoscopeNumber);
+    const model::Holds& holds = model::holds();
+    const model::Sequences& sequences = model::sequences();
+    s.HoldFrames = holds.HoldFrames();
+    s.HoldCustomFrames = holds.HoldCustomFrames();
+    s.SequencesCreated = sequences.SequencesCreated();
+    s.LastSequenceNumber = sequences.LastSequenceNumber();
+    s.LastBackgroundNumber = sequences.LastBackgroundNumber();
+    s.LastRotoscopeNumber = sequences.LastRotoscopeNumber();
+    s.OriginalExtension = model::folders().OriginalExtension();
+}
+void ApplySequenceValues(const project_file::ProjectSettings& s)
+{
+    model::Holds& holds = model::holds();
+    model::Sequences& sequences = model::sequences();
+    holds.SetHoldFrames(s.HoldFrames);
+    holds.SetHoldCustomFrames(s.HoldCustomFrames);
+    sequences.SetSequencesCreated(s.SequencesCreated);
+    sequences.SetLastSequenceNumber(s.LastSequenceNumber);
+    sequences.SetLastBackgroundNumber(s.LastBackgroundNumber);
+    sequences.SetLastRotoscopeNumber(s.LastRotoscopeNumber);
+    model::folders().SetOriginalExtension(s.OriginalExtension);
 }
 
 // The display and playback values the project file keeps.
@@ -436,9 +453,9 @@ project_file::ProjectSections Tf_io::Sections() const
 
 void Tf_io::GatherSettings()
 {
-    EachOwnedValue(Settings, [](auto& setting, const auto& owner) { setting = owner; });
     Settings.FpsBase = model::options().FpsBase();
     Settings.CaptureFps = model::options().CaptureFps();
+    GatherSequenceValues(Settings);
     Settings.SetupMode = model::captureSetup().SetupMode();
     const model::CaptureStreams& streams = model::streams();
     Settings.FolderStreamCount = streams.FolderStreamCount();
@@ -457,9 +474,9 @@ void Tf_io::GatherSettings()
 
 void Tf_io::ApplySettings()
 {
-    EachOwnedValue(Settings, [](const auto& setting, auto& owner) { owner = setting; });
     model::options().SetFpsBase(Settings.FpsBase);
     model::options().SetCaptureFps(Settings.CaptureFps);
+    ApplySequenceValues(Settings);
     model::captureSetup().SetSetupMode(Settings.SetupMode);
     model::CaptureStreams& streams = model::streams();
     streams.SetFolderStreamCount(Settings.FolderStreamCount);
@@ -587,21 +604,21 @@ void Tf_io::ResetForProject(bool full)
 
     ResetGrabberView();
 
-    if (::Markers)
-        ::Markers->Clear();
+    if (model::sequences().Markers())
+        model::sequences().Markers()->Clear();
     if (windows_.project)
         windows_.project->il_markerCol.clear();
 
-    ::LastSequenceNumber = 0;
-    ::SequenceCount = 0;
-    ::LastBackgroundNumber = 0;
-    ::BackgroundCount = 0;
-    ::LastRotoscopeNumber = 0;
-    ::RotoscopeCount = 0;
-    ::MarkerCount = 0;
+    model::sequences().SetLastSequenceNumber(0);
+    model::sequences().SetSequenceCount(0);
+    model::sequences().SetLastBackgroundNumber(0);
+    model::sequences().SetBackgroundCount(0);
+    model::sequences().SetLastRotoscopeNumber(0);
+    model::sequences().SetRotoscopeCount(0);
+    model::sequences().SetMarkerCount(0);
     Settings.AudioscopeIndex = 0;
     model::playback().SetFirstFrameNumber(1);
-    ::SequencesCreated = 0;
+    model::sequences().SetSequencesCreated(0);
     model::options().SetCaptureFps(24);
 
     for (int n = 0; n < 4; ++n) {
@@ -625,9 +642,9 @@ void Tf_io::ResetForProject(bool full)
         settings->ClearSourceButtons();
 
     // The caller has closed the track; its sheet and names go with it.
-    ::AudioFolder.clear();
-    ::AudioFile.clear();
-    ::AudioOpened = false;
+    model::audio().SetAudioFolder(QString());
+    model::audio().SetAudioFile(QString());
+    model::audio().SetAudioOpened(false);
     project::soundTrack().ClearSheet();
     model::display().SetLipsyncInfoText(QString());
     model::captureSetup().SetRemoteShootState(0);
@@ -710,9 +727,9 @@ void Tf_io::LoadProject(const ProjectReading& reading)
     // The settings and the sections come from the same reading as the copy.
     const QStringList& lines = reading.lines;
     ApplyProjectSettings(lines, false);
-    ::SequenceCount = 0;
-    ::BackgroundCount = 0;
-    ::RotoscopeCount = 0;
+    model::sequences().SetSequenceCount(0);
+    model::sequences().SetBackgroundCount(0);
+    model::sequences().SetRotoscopeCount(0);
     model::frames().SetSequenceFrameCount(0);
     model::frames().SetFrameListCount(0);
     model::frames().SetLastFrameNumber(0);
@@ -760,8 +777,8 @@ void Tf_io::LoadProject(const ProjectReading& reading)
     project::mixView().Relayout();
     model::live().Resume();
     if (IsChecked(mainmenu::id::ShowMarkers1)) {
-        if (::Markers)
-            project::mixView().DrawMarkers(*::Markers);
+        if (model::sequences().Markers())
+            project::mixView().DrawMarkers(*model::sequences().Markers());
         else
             project::mixView().Repaint();
     }
@@ -796,19 +813,19 @@ void Tf_io::LoadSection(project_opening::Section section)
     const project_opening::SectionCut cut = project_opening::CutSection(m_all, section);
     switch (section) {
     case Section::Sequences:
-        ::LastSequenceNumber = cut.counter;
+        model::sequences().SetLastSequenceNumber(cut.counter);
         break;
     case Section::Backgrounds:
-        ::LastBackgroundNumber = cut.counter;
+        model::sequences().SetLastBackgroundNumber(cut.counter);
         break;
     case Section::Rotoscopes:
-        ::LastRotoscopeNumber = cut.counter;
+        model::sequences().SetLastRotoscopeNumber(cut.counter);
         break;
     case Section::Audioscopes:
         Settings.AudioscopeIndex = cut.counter;
         break;
     case Section::Markers:
-        ::MarkerCount = cut.counter;
+        model::sequences().SetMarkerCount(cut.counter);
         break;
     }
     if (progress)
@@ -876,12 +893,12 @@ bool Tf_io::ReadRotoscopeLine(const QString& line)
 void Tf_io::AddMarker(TMarker marker)
 {
     marker.Deleted = false;
-    if (::Markers)
-        ::Markers->AddOrReplace(marker);
+    if (model::sequences().Markers())
+        model::sequences().Markers()->AddOrReplace(marker);
     if (!windows_.project)
         return;
     windows_.project->il_markerCol << side_files::MarkerSwatch(marker.Color);
-    const side_files::MarkerRow row = side_files::MarkerTableRow(marker, ::Markers ? ::Markers->Count - 1 : -1);
+    const side_files::MarkerRow row = side_files::MarkerTableRow(marker, model::sequences().Markers() ? model::sequences().Markers()->Count - 1 : -1);
     const int at = windows_.project->lv_markers->addRow(row.caption, int(windows_.project->il_markerCol.size()) - 1, row.subItems);
     if (QTreeWidgetItem* item = windows_.project->lv_markers->topLevelItem(at))
         item->setCheckState(0, row.checked ? Qt::Checked : Qt::Unchecked);
@@ -890,9 +907,9 @@ void Tf_io::AddMarker(TMarker marker)
 void Tf_io::StoreMarkers()
 {
     m_markers.clear();
-    if (::Markers)
+    if (model::sequences().Markers())
         m_markers =
-            side_files::MarkerLines(std::span<const TMarker>(::Markers->Items.data(), size_t(::Markers->Count)));
+            side_files::MarkerLines(std::span<const TMarker>(model::sequences().Markers()->Items.data(), size_t(model::sequences().Markers()->Count)));
     SaveProject();
 }
 
@@ -906,12 +923,12 @@ bool Tf_io::OpenAudioscope(const QString& path)
         return project::soundTrack().Open(file, rate);
     };
     hooks.openSheet = [] {
-        project::soundTrack().OpenSheet(side_files::LipsyncSheetPath(model::project().ProjectFolder(), AudioFile),
-                                        AudioFrameCount, model::options().FpsBase());
+        project::soundTrack().OpenSheet(side_files::LipsyncSheetPath(model::project().ProjectFolder(), model::audio().AudioFile()),
+                                        model::audio().AudioFrameCount(), model::options().FpsBase());
     };
-    AudioOpened = side_files::OpenAudioscope(path, windows_.gate ? windows_.gate->l_location->text() : QString(), m_audioscopes,
-                                             hooks);
-    return AudioOpened;
+    model::audio().SetAudioOpened(side_files::OpenAudioscope(path, windows_.gate ? windows_.gate->l_location->text() : QString(), m_audioscopes,
+                                             hooks));
+    return model::audio().AudioOpened();
 }
 
 platform::FileResult Tf_io::LoadMarkers(const QString& file, bool replace)
@@ -928,22 +945,22 @@ platform::FileResult Tf_io::LoadMarkers(const QString& file, bool replace)
             windows_.project->lv_markers->clear();
             windows_.project->il_markerCol.clear();
         }
-        if (::Markers)
-            ::Markers->Clear();
-        ::MarkerCount = 0;
+        if (model::sequences().Markers())
+            model::sequences().Markers()->Clear();
+        model::sequences().SetMarkerCount(0);
     }
     int leftOut = 0;
     for (const TMarker& marker : read.markers) {
         // A full list takes nothing more, and its table gets no row for it.
-        if (!::Markers || ::Markers->Count >= Tmarkers::kCapacity) {
+        if (!model::sequences().Markers() || model::sequences().Markers()->Count >= Tmarkers::kCapacity) {
             ++leftOut;
             continue;
         }
         AddMarker(marker);
-        ++::MarkerCount;
+        model::sequences().SetMarkerCount(model::sequences().MarkerCount() + 1);
     }
-    if (IsChecked(mainmenu::id::ShowMarkers1) && ::Markers)
-        project::mixView().DrawMarkers(*::Markers);
+    if (IsChecked(mainmenu::id::ShowMarkers1) && model::sequences().Markers())
+        project::mixView().DrawMarkers(*model::sequences().Markers());
     const QString report = side_files::MarkerImportReport(read, leftOut, Tmarkers::kCapacity);
     // Markers read before a bad line stay listed; the project file takes them with the next change.
     if (read.ok)
@@ -956,7 +973,7 @@ platform::FileResult Tf_io::LoadMarkers(const QString& file, bool replace)
 platform::FileResult Tf_io::SaveMarkers(const QString& file, bool all)
 {
     const std::span<const TMarker> markers =
-        ::Markers ? std::span<const TMarker>(::Markers->Items.data(), size_t(::Markers->Count))
+        model::sequences().Markers() ? std::span<const TMarker>(model::sequences().Markers()->Items.data(), size_t(model::sequences().Markers()->Count))
                   : std::span<const TMarker>();
     const platform::FileResult saved = side_files::SaveMarkerFile(file, markers, all);
     if (!saved)
@@ -1153,7 +1170,7 @@ void Tf_io::LoadProjectExposures() { LoadExposures(side_files::ProjectExposurePa
 
 void Tf_io::LoadSequenceExposures()
 {
-    LoadExposures(side_files::SequenceExposurePath(::CurrentSequenceFolder, model::project().CurrentSequence().name));
+    LoadExposures(side_files::SequenceExposurePath(model::folders().CurrentSequenceFolder(), model::project().CurrentSequence().name));
 }
 
 void Tf_io::LoadExposures(const QString& path)
@@ -1184,7 +1201,7 @@ platform::FileResult Tf_io::SaveSequenceExposures()
     side_files::ExposureSettings settings = settingsSteps()->ShownExposures();
     settings.isProject = false;
     return side_files::WriteExposureFile(
-        side_files::SequenceExposurePath(::CurrentSequenceFolder, model::project().CurrentSequence().name), settings);
+        side_files::SequenceExposurePath(model::folders().CurrentSequenceFolder(), model::project().CurrentSequence().name), settings);
 }
 
 platform::FileResult Tf_io::SaveCaptureDevice()
@@ -1204,7 +1221,7 @@ platform::FileResult Tf_io::SaveCaptureDevice()
                                          model::project().ProjectFolder());
 }
 
-void Tf_io::ListHdriLayers(QStringList& list) { list = side_files::ListHdriLayers(::CurrentSequenceFolder); }
+void Tf_io::ListHdriLayers(QStringList& list) { list = side_files::ListHdriLayers(model::folders().CurrentSequenceFolder()); }
 
 // --- Program settings file
 

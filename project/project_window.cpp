@@ -13,6 +13,7 @@
 #include "model/busy.h"
 #include "model/capture_streams.h"
 #include "model/display.h"
+#include "model/folders.h"
 #include "model/frame_list.h"
 #include "model/live.h"
 #include "model/open_project.h"
@@ -20,6 +21,7 @@
 #include "model/playback.h"
 #include "model/program_state.h"
 #include "model/progress.h"
+#include "model/sequences.h"
 #include "model/session.h"
 #include "model/startup.h"
 #include "platform/delay.h"
@@ -410,14 +412,14 @@ void Tf_project::SetSequencePaths(const QString& folder)
         model::streams().CurrentVideoStream(), model::streams().CurrentFolderStream(), sequence_table::FolderEntries);
     for (const QString& create : p.create)
         QDir().mkpath(create);
-    VideoFolders = p.video;
-    StillFolders = p.still;
-    PreviewFolders = p.preview;
-    VideoThumbFolders = p.videoThumb;
-    StillThumbFolders = p.stillThumb;
-    VideoSplitViewFolder = p.videoSplit;
-    FolderSplitViewFolder = p.folderSplit;
-    XSeqSubFolder = p.xseqSub;
+    model::folders().SetVideoFolders(p.video);
+    model::folders().SetStillFolders(p.still);
+    model::folders().SetPreviewFolders(p.preview);
+    model::folders().SetVideoThumbFolders(p.videoThumb);
+    model::folders().SetStillThumbFolders(p.stillThumb);
+    model::folders().SetVideoSplitViewFolder(p.videoSplit);
+    model::folders().SetFolderSplitViewFolder(p.folderSplit);
+    model::folders().SetXSeqSubFolder(p.xseqSub);
 }
 
 void Tf_project::ShowSequenceInfo(const TSequence& sequence)
@@ -473,11 +475,11 @@ void Tf_project::lv_sequencesClick()
     e_backName->hide();
     const int row = lv_sequences->selectedIndex();
     if (row >= 0) {
-        SelectedSequence = item_rows::SequenceFromRow(lv_sequences->caption(row), lv_sequences->imageIndex(row),
-                                                      lv_sequences->subItems(row), row);
+        model::sequences().SetSelectedSequence(item_rows::SequenceFromRow(lv_sequences->caption(row), lv_sequences->imageIndex(row),
+                                                      lv_sequences->subItems(row), row));
         if (pc_project->currentIndex() == 0) {
-            ShowPreview(il_prevList.value(SelectedSequence.previewIndex - 1));
-            ShowSequenceInfo(SelectedSequence);
+            ShowPreview(il_prevList.value(model::sequences().SelectedSequence().previewIndex - 1));
+            ShowSequenceInfo(model::sequences().SelectedSequence());
         }
     }
     UpdateSequencePopup();
@@ -519,9 +521,9 @@ void Tf_project::lv_sequencesDblClick()
     } else if (state == 1) {
         // 5.
         project::mixView().ReleaseCachedFrames();
-        projectHost().SetGrabbedText(N(SelectedSequence.count));
+        projectHost().SetGrabbedText(N(model::sequences().SelectedSequence().count));
         if (!model::project().CurrentSequence().file.Folder.isEmpty() &&
-            SelectedSequence.file.Folder == model::project().CurrentSequence().file.Folder) {
+            model::sequences().SelectedSequence().file.Folder == model::project().CurrentSequence().file.Folder) {
             // Already the current sequence: only armed again.
             project::mixView().EnablePlaying(model::frames().SequenceFrameCount() >= 2);
             lv_sequences->setImageIndex(row, sequence_table::Armed);
@@ -529,10 +531,12 @@ void Tf_project::lv_sequencesDblClick()
             QApplication::restoreOverrideCursor();
             // The current sequence is a copy of the row made before it was armed; the X-Sequencer writes
             // that copy back, so it must say armed too.
-            SelectedSequence.file.ListState = sequence_table::Armed;
+            TSequence selected = model::sequences().SelectedSequence();
+            selected.file.ListState = sequence_table::Armed;
+            model::sequences().SetSelectedSequence(selected);
             model::project().SetSequenceState(sequence_table::Armed);
             if (!model::frames().lb_files().isEmpty() && windows_.io)
-                windows_.io->UpdateSequenceLine(SelectedSequence, model::frames().lb_files().first());
+                windows_.io->UpdateSequenceLine(model::sequences().SelectedSequence(), model::frames().lb_files().first());
             RescanAllSequences();
             return;
         }
@@ -541,9 +545,11 @@ void Tf_project::lv_sequencesDblClick()
 
     // 6.
     project::soundTrack().ShowSheetAtOffset();
-    SelectedSequence.file.ListState = lv_sequences->imageIndex(row);
+    TSequence selected = model::sequences().SelectedSequence();
+    selected.file.ListState = lv_sequences->imageIndex(row);
+    model::sequences().SetSelectedSequence(selected);
     if (!model::frames().lb_files().isEmpty() && windows_.io)
-        windows_.io->UpdateSequenceLine(SelectedSequence, model::frames().lb_files().first());
+        windows_.io->UpdateSequenceLine(model::sequences().SelectedSequence(), model::frames().lb_files().first());
     RescanAllSequences();
     model::live().Resume();
     QApplication::restoreOverrideCursor();
@@ -559,7 +565,7 @@ void Tf_project::ActivateSequence(int row)
 {
     const bool video = model::options().VideoSource();
     const bool reference = model::options().LiveReference();
-    const TSequence selected = SelectedSequence;
+    const TSequence selected = model::sequences().SelectedSequence();
     // The frames are listed before anything changes, so that a folder that cannot be read leaves the program
     // as it was.
     QString firstFile;
@@ -585,20 +591,23 @@ void Tf_project::ActivateSequence(int row)
     EnableMainItem(mainmenu::id::Undo1, false);
     model::frames().SetSequenceFrameCount(selected.count);
     model::frames().SetLastFrameNumber(selected.last);
-    CaptureFolder = selected.file.Folder;
-    CurrentSequenceFolder = WithoutStreamFolder(CaptureFolder);
-    project::sequencer().SetRootFolder(CurrentSequenceFolder);
-    SetSequencePaths(CurrentSequenceFolder);
+    model::folders().SetCaptureFolder(selected.file.Folder);
+    model::folders().SetCurrentSequenceFolder(WithoutStreamFolder(model::folders().CaptureFolder()));
+    project::sequencer().SetRootFolder(model::folders().CurrentSequenceFolder());
+    SetSequencePaths(model::folders().CurrentSequenceFolder());
     model::frames().SetRows({});
     model::streams().SetCurrentFolderStream(0);
     model::streams().SetCurrentVideoStream(0);
     model::busy().SetGrabberReady(true);
-    FrameFolder = video ? VideoFolders[0] : PreviewFolders[0];
+    model::folders().SetFrameFolder(video ? model::folders().VideoFolders()[0] : model::folders().PreviewFolders()[0]);
     // The row is armed below; the copies written back by later edits must say so, not the state it had.
     TSequence armed = selected;
-    armed.file.ListState = SelectedSequence.file.ListState = sequence_table::Armed;
+    armed.file.ListState = sequence_table::Armed;
+    TSequence selectedArmed = model::sequences().SelectedSequence();
+    selectedArmed.file.ListState = sequence_table::Armed;
+    model::sequences().SetSelectedSequence(selectedArmed);
     model::project().SetCurrentSequence(armed);
-    OriginalExtension = selected.file.Extension;
+    model::folders().SetOriginalExtension(selected.file.Extension);
     model::session().SetPlaybackRunning(false);
     model::playback().SetFirstFrameNumber(selected.file.StartFrame);
     project::soundTrack().FillSheet();
@@ -622,15 +631,17 @@ void Tf_project::ActivateSequence(int row)
         model::frames().SetCurrentFrame(model::frames().FrameListCount());
         model::playback().SetInstantPlaybackFrom(qMax(1, model::frames().FrameListCount() - model::playback().InstantPlaybackLastFrames() + 1));
         model::playback().SetInstantPlaybackTo(model::frames().FrameListCount());
-        SelectedSequence.length = model::frames().FrameListCount();
+        TSequence selected = model::sequences().SelectedSequence();
+        selected.length = model::frames().FrameListCount();
+        model::sequences().SetSelectedSequence(selected);
         lv_sequences->setSubItem(row, 11, N(model::frames().FrameListCount()));
         if (windows_.io && !model::frames().lb_files().isEmpty())
-            windows_.io->UpdateSequenceLine(SelectedSequence, model::frames().lb_files().first());
+            windows_.io->UpdateSequenceLine(model::sequences().SelectedSequence(), model::frames().lb_files().first());
         project::mixView().EnablePlaying(true);
         project::mixView().EnableMixing();
         projectHost().SetGrabbedText(N(model::frames().SequenceFrameCount()));
     }
-    model::project().SetSequenceLength(SelectedSequence.length);
+    model::project().SetSequenceLength(model::sequences().SelectedSequence().length);
     project::mixView().ShowFrame(model::frames().CurrentFrame(), model::frames().FrameListCount());
     if (model::live().LiveSourceOn() && !model::live().LiveStreamRunning()) {
         if (selected.file.Height < 1)
@@ -684,13 +695,13 @@ void Tf_project::OpenNameEdit(QLineEdit* edit, TListView* list, const QString& t
 void Tf_project::Rename1Click()
 {
     SeqNameMode = NameEdit::Rename;
-    OpenNameEdit(e_seqName, lv_sequences, SelectedSequence.name);
+    OpenNameEdit(e_seqName, lv_sequences, model::sequences().SelectedSequence().name);
 }
 
 void Tf_project::SetStartFrame1Click()
 {
     SeqNameMode = NameEdit::StartFrame;
-    OpenNameEdit(e_seqName, lv_sequences, N(SelectedSequence.file.StartFrame));
+    OpenNameEdit(e_seqName, lv_sequences, N(model::sequences().SelectedSequence().file.StartFrame));
 }
 
 void Tf_project::e_seqNameKey(bool enter)
@@ -700,7 +711,7 @@ void Tf_project::e_seqNameKey(bool enter)
     if (enter && row >= 0 && SeqNameMode == NameEdit::Rename) {
         const QString name = sequence_table::SafeName(e_seqName->text());
         if (!name.isEmpty() && windows_.io) {
-            TSequence renamed = SelectedSequence;
+            TSequence renamed = model::sequences().SelectedSequence();
             const QString oldFolder = renamed.file.Folder;
             if (windows_.io->RenameSequence(renamed, name, Column(lv_sequences, 1)) == -1) {
                 Box("Cannot rename sequence. Please choose other name.", mtInformation);
@@ -713,7 +724,7 @@ void Tf_project::e_seqNameKey(bool enter)
                     lv_rotoscope->setSubItem(r, 0, name);
                     lv_rotoscope->selectRow(r);
                     lv_rotoscopeClick();
-                    windows_.io->UpdateRotoscopeLine(SelectedRotoscope);
+                    windows_.io->UpdateRotoscopeLine(model::sequences().SelectedRotoscope());
                 }
             }
             lv_sequencesClick();
@@ -722,7 +733,9 @@ void Tf_project::e_seqNameKey(bool enter)
         // Frame numbers count on from the start frame: one past MaxFrameNumber would overflow them.
         const qint64 start = sequence_table::DigitsValue(e_seqName->text());
         if (start >= 0 && start <= project_records::MaxFrameNumber) {
-            SelectedSequence.file.StartFrame = qint32(start);
+            TSequence selected = model::sequences().SelectedSequence();
+            selected.file.StartFrame = qint32(start);
+            model::sequences().SetSelectedSequence(selected);
             lv_sequences->setSubItem(row, 13, N(start));
             model::playback().SetFirstFrameNumber(qint32(start));
             lv_sequencesDblClick();
@@ -735,10 +748,10 @@ void Tf_project::e_seqNameKey(bool enter)
 void Tf_project::Delete1Click()
 {
     const int row = lv_sequences->selectedIndex();
-    if (row < 0 || !Ask("Remove sequence: " + SelectedSequence.name + " ?"))
+    if (row < 0 || !Ask("Remove sequence: " + model::sequences().SelectedSequence().name + " ?"))
         return;
     if (windows_.io) {
-        const QString undo = windows_.io->RemoveSequence(SelectedSequence);
+        const QString undo = windows_.io->RemoveSequence(model::sequences().SelectedSequence());
         if (!undo.isEmpty() && projectHost().Present())
             projectHost().m_undo().append(undo);
     }
@@ -754,7 +767,7 @@ void Tf_project::Delete1Click()
 void Tf_project::OpenFolder1Click()
 {
     if (lv_sequences->selectedIndex() >= 0)
-        platform::Shell::current().openFolder(SelectedSequence.file.Folder);
+        platform::Shell::current().openFolder(model::sequences().SelectedSequence().file.Folder);
 }
 
 // --- Previews and reference pictures
@@ -764,11 +777,11 @@ void Tf_project::CheckPreviews(int stream)
     if (model::options().VideoSource() || !projectHost().Present())
         return;
     const size_t i = size_t(stream);
-    if (!QFileInfo(PreviewFolders[i]).isDir()) {
+    if (!QFileInfo(model::folders().PreviewFolders()[i]).isDir()) {
         UpdatePreviews(stream, false);
         return;
     }
-    if (preview_build::FirstMissingPreview(model::frames().flb(), StillFolders[i], PreviewFolders[i], model::project().CurrentSequence().file.Extension) >=
+    if (preview_build::FirstMissingPreview(model::frames().flb(), model::folders().StillFolders()[i], model::folders().PreviewFolders()[i], model::project().CurrentSequence().file.Extension) >=
         0)
         UpdatePreviews(stream, true);
 }
@@ -778,15 +791,15 @@ bool Tf_project::UpdatePreviews(int stream, bool forced)
     if (model::options().VideoSource() || !projectHost().Present())
         return true;
     const size_t i = size_t(stream);
-    if (forced || !QFileInfo(PreviewFolders[i]).isDir())
-        QDir().mkpath(PreviewFolders[i]);
+    if (forced || !QFileInfo(model::folders().PreviewFolders()[i]).isDir())
+        QDir().mkpath(model::folders().PreviewFolders()[i]);
     if (model::frames().SequenceFrameCount() == 0 || model::frames().flb().isEmpty())
         return true;
     const int quality = model::options().Known() ? model::options().Values().rs_prevJPEGQ : 90;
     model::progress().Show("Update preview files: " + model::project().CurrentSequence().name, "Updating...", false,
                            int(model::frames().flb().size()) - 1);
     const preview_build::Outcome outcome = preview_build::Build(
-        preview_build::Jobs(model::frames().flb(), StillFolders[i], PreviewFolders[i]), model::display().ProxyWidth(),
+        preview_build::Jobs(model::frames().flb(), model::folders().StillFolders()[i], model::folders().PreviewFolders()[i]), model::display().ProxyWidth(),
         quality, [](int done) {
             model::progress().SetPosition(done);
             platform::ProcessPendingEvents();
@@ -807,15 +820,15 @@ void Tf_project::CheckReference(int stream)
     if (model::options().VideoSource() || !projectHost().Present())
         return;
     const size_t i = size_t(stream);
-    if (!QFileInfo(VideoFolders[i]).isDir()) {
-        QDir().mkpath(VideoFolders[i]);
+    if (!QFileInfo(model::folders().VideoFolders()[i]).isDir()) {
+        QDir().mkpath(model::folders().VideoFolders()[i]);
         if (!model::frames().flb().isEmpty())
             Box("Live reference sequence sync lost.", mtWarning);
         return;
     }
     for (const QString& file : model::frames().flb()) {
-        if (!QFileInfo(StillFolders[i] + file).isFile() ||
-            !QFileInfo(VideoFolders[i] + talmo_str::ChangeExt(file, ".jpg")).isFile()) {
+        if (!QFileInfo(model::folders().StillFolders()[i] + file).isFile() ||
+            !QFileInfo(model::folders().VideoFolders()[i] + talmo_str::ChangeExt(file, ".jpg")).isFile()) {
             Box("Live reference sequence sync lost.", mtWarning);
             return;
         }
@@ -829,11 +842,11 @@ void Tf_project::lv_backgroundsClick()
     const int row = lv_backgrounds->selectedIndex();
     if (row < 0)
         return;
-    SelectedBackground = item_rows::BackgroundFromRow(lv_backgrounds->caption(row), lv_backgrounds->subItems(row));
+    model::sequences().SetSelectedBackground(item_rows::BackgroundFromRow(lv_backgrounds->caption(row), lv_backgrounds->subItems(row)));
     if (pc_project->currentIndex() != 1)
         return;
-    ShowPreview(il_BackPrev.value(SelectedBackground.previewIndex - 1));
-    const TBackground& b = SelectedBackground;
+    ShowPreview(il_BackPrev.value(model::sequences().SelectedBackground().previewIndex - 1));
+    const TBackground& b = model::sequences().SelectedBackground();
     m_info->setPlainText(" " + b.name + "\n " + sequence_table::ShortFolder(b.path, model::session().ProjectsRoot()) +
                          "\n " + N(b.width) + "x" + N(b.height) + " @ " + N(b.x) + ", " + N(b.y));
 }
@@ -853,12 +866,12 @@ void Tf_project::lv_backgroundsDblClick()
     model::frames().SetSequenceFrameCount(1);
     model::frames().SetCurrentFrame(1);
     projectHost().SetGrabbedText("0");
-    CurrentBackground = SelectedBackground;
+    model::sequences().SetCurrentBackground(model::sequences().SelectedBackground());
     model::project().ClearSequenceFolder();
-    model::frames().SetFiles(QStringList{SelectedBackground.path});
+    model::frames().SetFiles(QStringList{model::sequences().SelectedBackground().path});
     projectHost().m_undo().clear();
     EnableMainItem(mainmenu::id::Undo1, false);
-    project::mixView().ShowBackground(SelectedBackground.name);
+    project::mixView().ShowBackground(model::sequences().SelectedBackground().name);
     projectHost().rg_onionClick();
     if (!model::live().LiveStreamRunning())
         projectHost().t_Grabber2Timer();
@@ -866,7 +879,7 @@ void Tf_project::lv_backgroundsDblClick()
     QApplication::restoreOverrideCursor();
 }
 
-void Tf_project::renameBackClick() { OpenNameEdit(e_backName, lv_backgrounds, SelectedBackground.name); }
+void Tf_project::renameBackClick() { OpenNameEdit(e_backName, lv_backgrounds, model::sequences().SelectedBackground().name); }
 
 void Tf_project::e_backNameKey(bool enter)
 {
@@ -877,10 +890,13 @@ void Tf_project::e_backNameKey(bool enter)
     const QString name = sequence_table::SafeName(e_backName->text());
     const int row = lv_backgrounds->selectedIndex();
     if (!name.isEmpty() && row >= 0 && windows_.io) {
-        if (windows_.io->RenameBackground(SelectedBackground, name) == -1)
+        TBackground background = model::sequences().SelectedBackground();
+        const bool renamed = windows_.io->RenameBackground(background, name) != -1;
+        model::sequences().SetSelectedBackground(background);
+        if (!renamed)
             myDialogs::ShowMessage("Cannot rename backgrounds. Please choose other name.");
         else
-            lv_backgrounds->setCaption(row, SelectedBackground.name);
+            lv_backgrounds->setCaption(row, background.name);
     }
     lv_backgroundsClick();
 }
@@ -890,7 +906,7 @@ void Tf_project::Resize1Click()
     const int row = lv_backgrounds->selectedIndex();
     if (row < 0 || !windows_.resizer || !windows_.io)
         return;
-    TBackground& b = SelectedBackground;
+    TBackground b = model::sequences().SelectedBackground();
     QRect answer;
     windows_.resizer->AskResize(b.width, b.height, answer);
     if (answer.width() <= 0)
@@ -899,6 +915,7 @@ void Tf_project::Resize1Click()
     b.width = answer.width();
     b.height = answer.height();
     windows_.io->RenameBackground(b, b.name);
+    model::sequences().SetSelectedBackground(b);
     lv_backgrounds->setSubItem(row, 3, N(b.width));
     lv_backgrounds->setSubItem(row, 4, N(b.height));
     lv_backgroundsDblClick();
@@ -936,7 +953,7 @@ void Tf_project::lv_rotoscopeClick()
     const int row = lv_rotoscope->selectedIndex();
     if (row < 0)
         return;
-    TRotoscope& r = SelectedRotoscope;
+    TRotoscope r = model::sequences().SelectedRotoscope();
     const QStringList s = lv_rotoscope->subItems(row);
     r.name = lv_rotoscope->caption(row);
     r.sequenceName = s.value(0);
@@ -950,6 +967,7 @@ void Tf_project::lv_rotoscopeClick()
     r.frameCount = s.value(8).toInt();
     r.step = s.value(9).toInt();
     r.sequenceFolder = s.value(10);
+    model::sequences().SetSelectedRotoscope(r);
     Activate1->setEnabled(r.sequenceName == model::project().CurrentSequence().name);
     if (pc_project->currentIndex() != 2)
         return;
@@ -970,18 +988,20 @@ void Tf_project::Resize2Click()
     if (!windows_.resizer || !windows_.io)
         return;
     QRect answer;
-    windows_.resizer->AskResize(CurrentRotoscope.width, CurrentRotoscope.height, answer);
+    TRotoscope rotoscope = model::sequences().CurrentRotoscope();
+    windows_.resizer->AskResize(rotoscope.width, rotoscope.height, answer);
     if (answer.width() <= 0)
         return;
-    const QString from = N(CurrentRotoscope.width) + "x" + N(CurrentRotoscope.height);
-    CurrentRotoscope.width = answer.width();
-    CurrentRotoscope.height = answer.height();
+    const QString from = N(rotoscope.width) + "x" + N(rotoscope.height);
+    rotoscope.width = answer.width();
+    rotoscope.height = answer.height();
+    model::sequences().SetCurrentRotoscope(rotoscope);
     lv_rotoscope->setSubItem(row, 5, N(answer.width()));
     lv_rotoscope->setSubItem(row, 6, N(answer.height()));
-    windows_.io->UpdateRotoscopeLine(CurrentRotoscope);
+    windows_.io->UpdateRotoscopeLine(model::sequences().CurrentRotoscope());
     lv_rotoscopeClick();
     project::mixView().StopPlaying();
-    History("Resize rotoscope " + talmo_str::Quoted(CurrentRotoscope.name) + " from " + from + " to " +
+    History("Resize rotoscope " + talmo_str::Quoted(model::sequences().CurrentRotoscope().name) + " from " + from + " to " +
             N(answer.width()) + "x" + N(answer.height()));
 }
 
@@ -1007,14 +1027,14 @@ int Tf_project::MarkerIndex(int row) const
 {
     bool ok = false;
     const int index = lv_markers->subItem(row, 3).toInt(&ok);
-    return ok && ::Markers && index >= 0 && index < ::Markers->Count ? index : -1;
+    return ok && model::sequences().Markers() && index >= 0 && index < model::sequences().Markers()->Count ? index : -1;
 }
 
 void Tf_project::RedrawMarkers()
 {
-    if (!MenuChecked(mainmenu::id::ShowMarkers1) || !::Markers)
+    if (!MenuChecked(mainmenu::id::ShowMarkers1) || !model::sequences().Markers())
         return;
-    project::mixView().DrawMarkers(*::Markers);
+    project::mixView().DrawMarkers(*model::sequences().Markers());
 }
 
 void Tf_project::lv_markersCheck(QTreeWidgetItem* item)
@@ -1024,13 +1044,13 @@ void Tf_project::lv_markersCheck(QTreeWidgetItem* item)
     if (index < 0 || !item->data(0, Qt::CheckStateRole).isValid())
         return;
     TMarker marker;
-    ::Markers->Get(index, marker);
+    model::sequences().Markers()->Get(index, marker);
     const bool checked = item->checkState(0) == Qt::Checked;
     // The program sets the check to the flag it has just set: nothing to do then.
     if (marker.Visible == checked)
         return;
     marker.Visible = checked;
-    ::Markers->Put(index, marker);
+    model::sequences().Markers()->Put(index, marker);
     if (projectHost().Present() && project::mixView().Present() &&
         (model::frames().SequenceFrameCount() > 0 || model::project().AppMode() == 2)) {
         model::display().SetOnionLevel(project::mixView().OnionIndex() + 1);
@@ -1047,7 +1067,7 @@ void Tf_project::SetMarkerProperties1Click()
     if (index < 0)
         return;
     TMarker shown;
-    ::Markers->Get(index, shown);
+    model::sequences().Markers()->Get(index, shown);
     shown.Visible = true;
     shown.Index = index;
     const std::optional<TMarker> answer = project::markerEditor().Edit(shown);
@@ -1061,9 +1081,9 @@ void Tf_project::SetMarkerProperties1Click()
         if (!item->isSelected() || at < 0)
             continue;
         TMarker marker;
-        ::Markers->Get(at, marker);
+        model::sequences().Markers()->Get(at, marker);
         marker_rows::Apply(changes, edited, marker);
-        ::Markers->Put(at, marker);
+        model::sequences().Markers()->Put(at, marker);
         item->setCheckState(0, Qt::Checked);
         if (changes.color) {
             const int image = lv_markers->imageIndex(row);
@@ -1087,9 +1107,9 @@ void Tf_project::ShowSelectedMarkers(bool visible)
         if (!item->isSelected() || index < 0)
             continue;
         TMarker marker;
-        ::Markers->Get(index, marker);
+        model::sequences().Markers()->Get(index, marker);
         marker.Visible = visible;
-        ::Markers->Put(index, marker);
+        model::sequences().Markers()->Put(index, marker);
         item->setCheckState(0, visible ? Qt::Checked : Qt::Unchecked);
     }
     RedrawMarkers();
@@ -1109,10 +1129,10 @@ void Tf_project::removeMarkerClick()
         }
         if (const int index = MarkerIndex(row); index >= 0) {
             TMarker marker;
-            ::Markers->Get(index, marker);
+            model::sequences().Markers()->Get(index, marker);
             removed.append(marker);
-            ::Markers->Delete(index);
-            --MarkerCount;
+            model::sequences().Markers()->Delete(index);
+            model::sequences().SetMarkerCount(model::sequences().MarkerCount() - 1);
         }
         lv_markers->removeRow(row);
         row = 0;

@@ -7,6 +7,7 @@
 #include "core/talmo_str.h"
 #include "core/program_log.h"
 #include "core/text_file.h"
+#include "model/audio.h"
 #include "model/busy.h"
 #include "model/frame_list.h"
 #include "model/live.h"
@@ -278,10 +279,10 @@ Tf_audioscope::Tf_audioscope(QWidget* parent) : QWidget(parent, Qt::Window)
     connect(sp_open, &QPushButton::clicked, this, &Tf_audioscope::sp_openClick);
     connect(b_defFreq, &QPushButton::clicked, this, &Tf_audioscope::b_defFreqClick);
     connect(sb_goScrub, &QPushButton::clicked, this,
-            [this] { centreOn(ScrubAudioFrame(rse_scrub->value(), AudioSyncOffset)); });
-    connect(sb_goSync, &QPushButton::clicked, this, [this] { centreOn(AudioSyncOffset); });
-    connect(sb_goGrab, &QPushButton::clicked, this, [this] { centreOn(rse_grab->value() + AudioSyncOffset); });
-    connect(sb_goCursor, &QPushButton::clicked, this, [this] { centreOn(CurrentAudioFrame); });
+            [this] { centreOn(ScrubAudioFrame(rse_scrub->value(), model::audio().AudioSyncOffset())); });
+    connect(sb_goSync, &QPushButton::clicked, this, [this] { centreOn(model::audio().AudioSyncOffset()); });
+    connect(sb_goGrab, &QPushButton::clicked, this, [this] { centreOn(rse_grab->value() + model::audio().AudioSyncOffset()); });
+    connect(sb_goCursor, &QPushButton::clicked, this, [this] { centreOn(model::audio().CurrentAudioFrame()); });
     connect(Timer, &QTimer::timeout, this, &Tf_audioscope::TimerTimer);
     connect(rse_async, &QSpinBox::valueChanged, this, &Tf_audioscope::syncChanged);
     connect(rse_scrub, &QSpinBox::valueChanged, this, &Tf_audioscope::scrubChanged);
@@ -307,7 +308,7 @@ Tf_audioscope::Tf_audioscope(QWidget* parent) : QWidget(parent, Qt::Window)
     });
     connect(rs_yzoom, &QSlider::valueChanged, this, [this](int value) { rse_yzoom->setValue(value / 10.0); });
     connect(sb_wav, &QScrollBar::valueChanged, this, [this](int value) {
-        re_off->setValue(int(std::min<qint64>(value, AudioFrameCount - geometry().framesInView)));
+        re_off->setValue(int(std::min<qint64>(value, model::audio().AudioFrameCount() - geometry().framesInView)));
     });
     connect(rs_volume, &QSlider::valueChanged, this, [this](int db) {
         if (AudioStream)
@@ -343,7 +344,7 @@ double Tf_audioscope::rate() const
 
 ViewGeometry Tf_audioscope::geometry() const
 {
-    return Geometry(wav_, rate(), wave_.width(), wave_.height(), re_zoom->value(), AudioFrameCount);
+    return Geometry(wav_, rate(), wave_.width(), wave_.height(), re_zoom->value(), model::audio().AudioFrameCount());
 }
 
 bool Tf_audioscope::lipsyncSelection(qint64& first, qint64& last) const
@@ -362,7 +363,7 @@ bool Tf_audioscope::lipsyncRows() const
 
 QString Tf_audioscope::sidePath(const QString& ext) const
 {
-    return SideFile(sideFolder_, AudioFile, ext);
+    return SideFile(sideFolder_, model::audio().AudioFile(), ext);
 }
 
 void Tf_audioscope::setEnabledControls(bool on)
@@ -393,10 +394,10 @@ void Tf_audioscope::FileOpenClick()
     hints_.clear();
     kviLines_.clear();
     FileCloseClick();
-    AudioOpened = false;
+    model::audio().SetAudioOpened(false);
     rb_bpm44->setChecked(true);
-    AudioFile = QFileInfo(file).fileName();
-    AudioFolder = QFileInfo(file).absolutePath() + "/";
+    model::audio().SetAudioFile(QFileInfo(file).fileName());
+    model::audio().SetAudioFolder(QFileInfo(file).absolutePath() + "/");
     sideFolder_ = model::project().ProjectFolder();
     for (const char* ext : {".kvs", ".kvi", ".kvt"})
         text_file::RemoveStraySaves(sidePath(ext));
@@ -418,10 +419,10 @@ void Tf_audioscope::FileOpenClick()
     kvt_ = ini_file::IniFile();
     kvt_.load(sidePath(".kvt"));
     // A track without its own offset starts at 0, not at the previous track's.
-    AudioSyncOffset = OffsetFromLines(kviLines_).value_or(0);
+    model::audio().SetAudioSyncOffset(OffsetFromLines(kviLines_).value_or(0));
     {
         QSignalBlocker block(rse_async);
-        rse_async->setValue(AudioSyncOffset);
+        rse_async->setValue(model::audio().AudioSyncOffset());
     }
 
     UpdateCaption();
@@ -460,20 +461,20 @@ void Tf_audioscope::FileOpenClick()
     ScrubPlayer = SoundOut::create();
     pausedAt_ = 0;
 
-    AudioFrameCount = FrameCount(info, rate());
-    PadHints(hints_, AudioFrameCount);
+    model::audio().SetAudioFrameCount(FrameCount(info, rate()));
+    PadHints(hints_, model::audio().AudioFrameCount());
     const double playbackRate = rate();
-    l_frLen->setText("Dur: " + talmo_str::FramesToTimecodeF(AudioFrameCount, playbackRate) + " (" +
-                     talmo_str::ZeroPad(AudioFrameCount, 5) + ")");
+    l_frLen->setText("Dur: " + talmo_str::FramesToTimecodeF(model::audio().AudioFrameCount(), playbackRate) + " (" +
+                     talmo_str::ZeroPad(model::audio().AudioFrameCount(), 5) + ")");
     l_channels->setText(info.channels == 2 ? "Stereo" : "Mono");
     l_hz->setText(QString::number(info.samplesPerSecond));
-    sb_wav->setMaximum(int(AudioFrameCount));
-    sb_wav->setPageStep(int(AudioFrameCount));
+    sb_wav->setMaximum(int(model::audio().AudioFrameCount()));
+    sb_wav->setPageStep(int(model::audio().AudioFrameCount()));
 
-    const AudioSettings s = ReadAudioSettings(kvt_, AudioSyncOffset);
+    const AudioSettings s = ReadAudioSettings(kvt_, model::audio().AudioSyncOffset());
     {
         QSignalBlocker b1(rse_async), b2(re_zoom), b3(rse_yzoom), b4(rs_zoomH), b5(rs_yzoom);
-        AudioSyncOffset = s.async;
+        model::audio().SetAudioSyncOffset(s.async);
         rse_async->setValue(s.async);
         re_zoom->setValue(s.zoomx);
         rse_yzoom->setValue(s.zoomy);
@@ -485,15 +486,15 @@ void Tf_audioscope::FileOpenClick()
         rb_bpm34->setChecked(s.cbbmp34);
         rb_bpm44->setChecked(s.cbbmp44 || !s.cbbmp34);
         rse_bpm->setValue(s.bmp);
-        rs_zoomH->setMaximum(int(std::min<qint64>(AudioFrameCount * 5, 1 << 30)));
-        rs_zoomH->setValue(int(Trunc(re_zoom->value() * 100 / double(AudioFrameCount)) * 10));
+        rs_zoomH->setMaximum(int(std::min<qint64>(model::audio().AudioFrameCount() * 5, 1 << 30)));
+        rs_zoomH->setValue(int(Trunc(re_zoom->value() * 100 / double(model::audio().AudioFrameCount())) * 10));
         rs_yzoom->setValue(10);
         re_off->setMaximum(int(std::min<qint64>(wav_.dataBytes, 1 << 30)));
         re_off->setValue(0);
     }
     loading_ = false;
     setEnabledControls(true);
-    AudioOpened = true;
+    model::audio().SetAudioOpened(true);
     {
         QSignalBlocker b1(rs_volume), b2(rs_freq);
         rs_volume->setValue(0);
@@ -527,7 +528,7 @@ void Tf_audioscope::FileCloseClick()
 void Tf_audioscope::UpdateCaption()
 {
     const QString rateText = model::options().Known() ? model::options().Values().cb_playbackFPS : QString();
-    setWindowTitle("Audioscope - " + AudioFile + " (rate: " + rateText + ")");
+    setWindowTitle("Audioscope - " + model::audio().AudioFile() + " (rate: " + rateText + ")");
 }
 
 // --- Position
@@ -566,9 +567,9 @@ void Tf_audioscope::updatePosition()
     if (!open() || loading_)
         return;
     const qint64 position = Position();
-    CurrentAudioFrame = FrameAt(wav_, rate(), position);
+    model::audio().SetCurrentAudioFrame(FrameAt(wav_, rate(), position));
     qint64 first = 0, last = 0;
-    if (selectionPlay_ && lipsyncSelection(first, last) && SelectionPlayDone(CurrentAudioFrame, last)) {
+    if (selectionPlay_ && lipsyncSelection(first, last) && SelectionPlayDone(model::audio().CurrentAudioFrame(), last)) {
         selectionPlay_ = false;
         PauseButtonClick();
         return;
@@ -576,23 +577,23 @@ void Tf_audioscope::updatePosition()
     if (isVisible()) {
         VolumeLabel->setText(QString::asprintf("Volume: %ddB", rs_volume->value()));
         FrequencyLabel->setText(QString::asprintf("Frequency: %dHz", frequency_));
-        l_tc->setText("Pos: " + talmo_str::FramesToTimecodeF(CurrentAudioFrame, rate()) + " (" +
-                      talmo_str::ZeroPad(CurrentAudioFrame + 1, 5) + ")");
-        l_fcomm->setText("Frame hint (" + talmo_str::ZeroPad(CurrentAudioFrame + model::playback().FirstFrameNumber(), 5) + "):");
+        l_tc->setText("Pos: " + talmo_str::FramesToTimecodeF(model::audio().CurrentAudioFrame(), rate()) + " (" +
+                      talmo_str::ZeroPad(model::audio().CurrentAudioFrame() + 1, 5) + ")");
+        l_fcomm->setText("Frame hint (" + talmo_str::ZeroPad(model::audio().CurrentAudioFrame() + model::playback().FirstFrameNumber(), 5) + "):");
     }
     if (loopFrame_ && isActiveWindow()) {
-        const qint64 start = ScrubAudioFrame(rse_scrub->value(), AudioSyncOffset);
-        if (CurrentAudioFrame > start) {
+        const qint64 start = ScrubAudioFrame(rse_scrub->value(), model::audio().AudioSyncOffset());
+        if (model::audio().CurrentAudioFrame() > start) {
             setPosition(FramePosition(wav_, rate(), start));
             following_ = false;
         }
     }
     const ViewGeometry g = geometry();
     if (following_) {
-        if (g.framesInView >= AudioFrameCount) {
+        if (g.framesInView >= model::audio().AudioFrameCount()) {
             sb_wav->setEnabled(false);
         } else {
-            const qint64 offset = FollowOffset(CurrentAudioFrame, g.framesInView, AudioFrameCount);
+            const qint64 offset = FollowOffset(model::audio().CurrentAudioFrame(), g.framesInView, model::audio().AudioFrameCount());
             if (offset != re_off->value()) {
                 re_off->setValue(int(offset));  // redraws
                 QSignalBlocker block(sb_wav);
@@ -600,15 +601,15 @@ void Tf_audioscope::updatePosition()
             }
         }
     }
-    const double s = double(overview_.width()) / double(std::max<qint64>(1, AudioFrameCount));
+    const double s = double(overview_.width()) / double(std::max<qint64>(1, model::audio().AudioFrameCount()));
     drawCursor(CursorX(wav_, Position(), g.samplesPerPixel, re_off->value(), g.pixelsPerFrame, wave_.width()),
-               int(Trunc(double(CurrentAudioFrame) * s)));
+               int(Trunc(double(model::audio().CurrentAudioFrame()) * s)));
     if (!e_comm->hasFocus())
-        e_comm->setText(HintAt(hints_, CurrentAudioFrame));
+        e_comm->setText(HintAt(hints_, model::audio().CurrentAudioFrame()));
     if (lipsyncRows() && !timelineHost().MixRamPlaying()) {
-        windows_.xsheet->ShowFrame(CurrentAudioFrame - AudioSyncOffset);
+        windows_.xsheet->ShowFrame(model::audio().CurrentAudioFrame() - model::audio().AudioSyncOffset());
         if (!windows_.xsheet->isActiveWindow())
-            windows_.xsheet->SetCurrentRow(CurrentAudioFrame);
+            windows_.xsheet->SetCurrentRow(model::audio().CurrentAudioFrame());
     }
 }
 
@@ -642,10 +643,10 @@ void Tf_audioscope::RedrawWaveform()
     {
         QSignalBlocker block(sb_wav);
         sb_wav->setPageStep(int(g.framesInView));
-        sb_wav->setMaximum(int(std::max<qint64>(0, AudioFrameCount - g.framesInView)));
-        sb_wav->setEnabled(g.framesInView < AudioFrameCount);
+        sb_wav->setMaximum(int(std::max<qint64>(0, model::audio().AudioFrameCount() - g.framesInView)));
+        sb_wav->setEnabled(g.framesInView < model::audio().AudioFrameCount());
     }
-    l_frView->setText(QString::number(g.framesInView) + " " + QString::number(AudioFrameCount));
+    l_frView->setText(QString::number(g.framesInView) + " " + QString::number(model::audio().AudioFrameCount()));
     const qint64 off = re_off->value();
     const qint64 scrubFrame = rse_scrub->value() - 1;
 
@@ -654,13 +655,13 @@ void Tf_audioscope::RedrawWaveform()
     if (p > 4) {
         for (qint64 i = 0; i <= g.framesInView; ++i) {
             const qint64 x = Trunc(double(i) * p), right = Trunc(double(x) + p), k = off + i;
-            if (k - AudioSyncOffset == scrubFrame)
+            if (k - model::audio().AudioSyncOffset() == scrubFrame)
                 painter.fillRect(int(x), 0, int(right - x), height, kLightGrey);
             if (windows_.xsheet && windows_.xsheet->IsSelected(k))
                 painter.fillRect(int(x), 0, int(right - x), height, kSelected);
-            if (k == AudioSyncOffset)
+            if (k == model::audio().AudioSyncOffset())
                 painter.fillRect(int(x + 2), g.m1, int(right - 2 - x - 2), height - 2 * g.m1, kSync);
-            if (AudioSyncOffset < 0 && off == 0 && i == 0)
+            if (model::audio().AudioSyncOffset() < 0 && off == 0 && i == 0)
                 painter.fillRect(2, g.m1, int(Trunc(p) - 4), height - 2 * g.m1, kSync);
         }
     }
@@ -685,7 +686,7 @@ void Tf_audioscope::RedrawWaveform()
     }
     if (p > 4) {
         bool grabLimited = false;
-        const qint64 grabTop = AudioFrameCount - AudioSyncOffset - 2;
+        const qint64 grabTop = model::audio().AudioFrameCount() - model::audio().AudioSyncOffset() - 2;
         if (rse_grab->value() >= grabTop) {
             QSignalBlocker block(rse_grab);
             rse_grab->setValue(int(grabTop));
@@ -696,7 +697,7 @@ void Tf_audioscope::RedrawWaveform()
         painter.setFont(font);
         for (qint64 i = 0; i <= g.framesInView; ++i) {
             const int x = int(Trunc(double(i) * p)), right = int(Trunc(double(x) + p));
-            const qint64 k = off + i, d = k - AudioSyncOffset;
+            const qint64 k = off + i, d = k - model::audio().AudioSyncOffset();
             const int tx = x + int(Trunc(p / 6));
             if (Trunc(p) > 12) {
                 if (d >= 0) {
@@ -721,7 +722,7 @@ void Tf_audioscope::RedrawWaveform()
                 painter.setPen(kSync);
                 painter.drawRect(0, g.m1, int(Trunc(p)) - 1, height - 2 * g.m1 - 1);
                 painter.setPen(Qt::black);
-                painter.drawText(int(Trunc(p / 6)), g.m1 / 4 + 12, "<Sync: " + QString::number(AudioSyncOffset));
+                painter.drawText(int(Trunc(p / 6)), g.m1 / 4 + 12, "<Sync: " + QString::number(model::audio().AudioSyncOffset()));
             }
             if (k == rse_async->value()) {
                 painter.setPen(kSync);
@@ -752,7 +753,7 @@ void Tf_audioscope::RedrawWaveform()
     const int c = CursorX(wav_, Position(), g.samplesPerPixel, double(off), p, width);
     l_pos->setText(QString::number(c) + "/" + QString::number(width));
 
-    const double s = double(overview_.width()) / double(std::max<qint64>(1, AudioFrameCount));
+    const double s = double(overview_.width()) / double(std::max<qint64>(1, model::audio().AudioFrameCount()));
     overview_.fill(kLightGrey);
     QPainter strip(&overview_);
     strip.fillRect(int(Trunc(double(off) * s)), 0, int(Trunc(double(g.framesInView) * s)), overview_.height(),
@@ -761,7 +762,7 @@ void Tf_audioscope::RedrawWaveform()
     strip.drawRect(0, 0, overview_.width() - 1, overview_.height() - 1);
     strip.end();
     overviewCursorX_ = -1;
-    drawCursor(c, int(Trunc(double(CurrentAudioFrame) * s)));
+    drawCursor(c, int(Trunc(double(model::audio().CurrentAudioFrame()) * s)));
 }
 
 void Tf_audioscope::FormResize()
@@ -847,7 +848,7 @@ void Tf_audioscope::PlayFrame(qint64 n)
     if (!open() || !talmo_str::IsCapsLockOn() || AudioStream->playing())
         return;
     framePlayArmed_ = true;
-    const Clip clip = FrameClip(rate(), AudioSyncOffset, n);
+    const Clip clip = FrameClip(rate(), model::audio().AudioSyncOffset(), n);
     const qint64 from = SampleAligned(wav_, Trunc(double(clip.startMs) * wav_.samplesPerSecond / 1000.0) *
                                                 wav_.blockAlign);
     const qint64 length = Trunc(double(clip.lengthMs) * wav_.samplesPerSecond / 1000.0) * wav_.blockAlign;
@@ -871,25 +872,25 @@ void Tf_audioscope::scrubChanged(int value)
     if (!open())
         return;
     Timer->setInterval(30);
-    const qint64 top = ScrubLimit(AudioFrameCount, AudioSyncOffset);
+    const qint64 top = ScrubLimit(model::audio().AudioFrameCount(), model::audio().AudioSyncOffset());
     if (value > top) {
         rse_scrub->setValue(int(top));
         return;
     }
-    CurrentAudioFrame = std::max(0, value - 1);
-    setPosition(FramePosition(wav_, rate(), ScrubAudioFrame(value, AudioSyncOffset)));
+    model::audio().SetCurrentAudioFrame(std::max(0, value - 1));
+    setPosition(FramePosition(wav_, rate(), ScrubAudioFrame(value, model::audio().AudioSyncOffset())));
     RedrawWaveform();
     updatePosition();
     if (isVisible() && (isActiveWindow() || (windows_.xsheet && windows_.xsheet->isActiveWindow())))
         PlayFrame(value);
-    e_comm->setText(HintAt(hints_, CurrentAudioFrame));
+    e_comm->setText(HintAt(hints_, model::audio().CurrentAudioFrame()));
 }
 
 void Tf_audioscope::syncChanged(int value)
 {
     if (!open())
         return;
-    AudioSyncOffset = value;
+    model::audio().SetAudioSyncOffset(value);
     RedrawWaveform();
     if (!text_file::Save(sidePath(".kvi"), OffsetLines(value)))
         Error("Save audio initialization file error.");
@@ -917,7 +918,7 @@ void Tf_audioscope::writeSequenceOffset()
 {
     if (!sequenceActive())
         return;
-    WriteSequenceOffset(kvt_, sequenceKey(), AudioSyncOffset);
+    WriteSequenceOffset(kvt_, sequenceKey(), model::audio().AudioSyncOffset());
     saveKvt();
 }
 
@@ -926,7 +927,7 @@ void Tf_audioscope::sb_setSyncClick()
     if (!open())
         return;
     rse_grab->setValue(model::project().CurrentSequence().count);
-    rse_async->setValue(int(CurrentAudioFrame));
+    rse_async->setValue(int(model::audio().CurrentAudioFrame()));
     renumberLipsync();
     writeSequenceOffset();
 }
@@ -936,7 +937,7 @@ void Tf_audioscope::sb_setgrabClick()
     if (!open())
         return;
     rse_grab->setValue(model::frames().FrameListCount());
-    rse_async->setValue(int(CurrentAudioFrame - model::frames().FrameListCount()));
+    rse_async->setValue(int(model::audio().CurrentAudioFrame() - model::frames().FrameListCount()));
     renumberLipsync();
     writeSequenceOffset();
 }
@@ -946,7 +947,7 @@ void Tf_audioscope::SpeedButton3Click()
     if (!open() || !sequenceActive())
         return;
     rse_grab->setValue(model::project().CurrentSequence().count);
-    rse_async->setValue(int(CurrentAudioFrame + 1 - model::frames().CurrentFrame()));
+    rse_async->setValue(int(model::audio().CurrentAudioFrame() + 1 - model::frames().CurrentFrame()));
     renumberLipsync();
     writeSequenceOffset();
 }
@@ -961,7 +962,7 @@ void Tf_audioscope::LoadSequenceSync()
 {
     if (!open() || !sequenceActive())
         return;
-    rse_async->setValue(ReadSequenceOffset(kvt_, sequenceKey(), AudioSyncOffset));
+    rse_async->setValue(ReadSequenceOffset(kvt_, sequenceKey(), model::audio().AudioSyncOffset()));
 }
 
 void Tf_audioscope::hintEdited(const QString& text)
@@ -974,14 +975,14 @@ void Tf_audioscope::hintEdited(const QString& text)
             if (windows_.xsheet->IsSelected(k))
                 SetHint(hints_, k, text);
     } else {
-        SetHint(hints_, CurrentAudioFrame, text);
+        SetHint(hints_, model::audio().CurrentAudioFrame(), text);
     }
     saveHints();
 }
 
 void Tf_audioscope::saveHints()
 {
-    if (AudioFile.isEmpty() || hints_.isEmpty() || sideFolder_.isEmpty())
+    if (model::audio().AudioFile().isEmpty() || hints_.isEmpty() || sideFolder_.isEmpty())
         return;
     if (!text_file::Save(sidePath(".kvs"), hints_))
         Error("Save frames comment file error.");
@@ -992,7 +993,7 @@ void Tf_audioscope::saveAudioSettings()
     if (!open())
         return;
     AudioSettings s;
-    s.async = AudioSyncOffset;
+    s.async = model::audio().AudioSyncOffset();
     s.zoomx = re_zoom->value();
     s.zoomy = rse_yzoom->value();
     s.grab = rse_grab->value();
@@ -1025,31 +1026,31 @@ void Tf_audioscope::WavePressed(int x, Qt::MouseButton button, Qt::KeyboardModif
     const bool shift = keys & Qt::ShiftModifier;
     const bool rows = lipsyncRows();
     if (rows)
-        windows_.xsheet->SetCurrentRow(CurrentAudioFrame);
+        windows_.xsheet->SetCurrentRow(model::audio().CurrentAudioFrame());
     if (rows && button == Qt::LeftButton && !shift) {
         windows_.xsheet->ClearSelection();
-        windows_.xsheet->SetAnchor(CurrentAudioFrame);
+        windows_.xsheet->SetAnchor(model::audio().CurrentAudioFrame());
     } else if (rows && shift && (button == Qt::LeftButton || button == Qt::RightButton)) {
         if (button == Qt::LeftButton)
             windows_.xsheet->ClearSelection();
-        windows_.xsheet->SelectRows(windows_.xsheet->Anchor(), CurrentAudioFrame, button == Qt::LeftButton);
+        windows_.xsheet->SelectRows(windows_.xsheet->Anchor(), model::audio().CurrentAudioFrame(), button == Qt::LeftButton);
     } else if (button == Qt::RightButton && !shift) {
         qint64 first = 0, last = 0;
         if (lipsyncSelection(first, last)) {
-            re_zoom->setValue(SelectionZoom(AudioFrameCount, first, last));
+            re_zoom->setValue(SelectionZoom(model::audio().AudioFrameCount(), first, last));
             re_off->setValue(int(first));
         }
     } else if (button == Qt::MiddleButton) {
         rs_zoomH->setValue(10);
     }
     RedrawWaveform();
-    e_comm->setText(HintAt(hints_, CurrentAudioFrame));
+    e_comm->setText(HintAt(hints_, model::audio().CurrentAudioFrame()));
 }
 
 void Tf_audioscope::WaveDoubleClicked()
 {
     if (open())
-        rse_scrub->setValue(int(CurrentAudioFrame - AudioSyncOffset + 1));
+        rse_scrub->setValue(int(model::audio().CurrentAudioFrame() - model::audio().AudioSyncOffset() + 1));
 }
 
 void Tf_audioscope::OverviewPressed(int x)
@@ -1063,7 +1064,7 @@ void Tf_audioscope::OverviewPressed(int x)
 void Tf_audioscope::centreOn(qint64 frame)
 {
     if (open())
-        re_off->setValue(int(FollowOffset(frame, geometry().framesInView, AudioFrameCount)));
+        re_off->setValue(int(FollowOffset(frame, geometry().framesInView, model::audio().AudioFrameCount())));
 }
 
 void Tf_audioscope::keyPressEvent(QKeyEvent* event)
@@ -1094,7 +1095,7 @@ void Tf_audioscope::keyPressEvent(QKeyEvent* event)
         else if (event->key() == Qt::Key_Right)
             rse_scrub->setValue(rse_scrub->value() + step);
         else
-            rse_scrub->setValue(event->key() == Qt::Key_Home ? 1 : int(AudioFrameCount));
+            rse_scrub->setValue(event->key() == Qt::Key_Home ? 1 : int(model::audio().AudioFrameCount()));
         return;
     default:
         QWidget::keyPressEvent(event);
@@ -1120,7 +1121,7 @@ void Tf_audioscope::changeEvent(QEvent* event)
         timelineHost().ApplyMenuShortcuts();
         if (lipsyncRows()) {
             if (sequenceActive())
-                windows_.xsheet->ShowFrame(Trunc(double(rse_grab->value()) + AudioSyncOffset));
+                windows_.xsheet->ShowFrame(Trunc(double(rse_grab->value()) + model::audio().AudioSyncOffset()));
             windows_.xsheet->FlushXSheet();
         }
         saveAudioSettings();

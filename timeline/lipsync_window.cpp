@@ -7,6 +7,7 @@
 #include "core/my_dialogs.h"
 #include "core/talmo_str.h"
 #include "core/text_file.h"
+#include "model/audio.h"
 #include "model/busy.h"
 #include "model/live.h"
 #include "model/open_project.h"
@@ -392,10 +393,10 @@ void Tf_xsheet::FillRows(qint64 n)
             const QString path = sheet_.path();
             sheet_.open(path, std::max<qint64>(0, n));
         }
-        model_->renumber(AudioSyncOffset, model::playback().FirstFrameNumber(), rate > 0 ? rate : 25.0, fpsBase);
+        model_->renumber(model::audio().AudioSyncOffset(), model::playback().FirstFrameNumber(), rate > 0 ? rate : 25.0, fpsBase);
         model_->setRows(int(sheet_.rowCount()));
     } else {
-        model_->renumber(AudioSyncOffset, model::playback().FirstFrameNumber(), rate > 0 ? rate : 25.0, fpsBase);
+        model_->renumber(model::audio().AudioSyncOffset(), model::playback().FirstFrameNumber(), rate > 0 ? rate : 25.0, fpsBase);
     }
     kvo_xsheet->setUpdatesEnabled(true);
 }
@@ -519,7 +520,7 @@ void Tf_xsheet::AssignFromList(Part part, int listRow)
         RefreshRows(rows.front(), rows.back());
     undo_.advance();
     if (kvo_xsheet->currentRow() >= 0)
-        ShowFrame(kvo_xsheet->currentRow() - AudioSyncOffset);
+        ShowFrame(kvo_xsheet->currentRow() - model::audio().AudioSyncOffset());
     kvo_xsheet->setFocus();
 }
 
@@ -702,7 +703,7 @@ void Tf_xsheet::CommentEdited(const QString& text)
         return;
     SetCell(commentRow_, CommentPart, text, -1);
     RefreshRows(commentRow_, commentRow_);
-    ShowFrame(commentRow_ - AudioSyncOffset);
+    ShowFrame(commentRow_ - model::audio().AudioSyncOffset());
 }
 
 void Tf_xsheet::EndCommentEdit()
@@ -764,9 +765,9 @@ void Tf_xsheet::ShowRowAndScrub(qint64 row)
 {
     if (row < 0 || row >= RowCount())
         return;
-    ShowFrame(row - AudioSyncOffset);
+    ShowFrame(row - model::audio().AudioSyncOffset());
     if (isActiveWindow() && windows_.audioscope)
-        windows_.audioscope->rse_scrub->setValue(int(row - AudioSyncOffset + 1));
+        windows_.audioscope->rse_scrub->setValue(int(row - model::audio().AudioSyncOffset() + 1));
 }
 
 // --- The face
@@ -776,7 +777,7 @@ void Tf_xsheet::ShowFrame(qint64 f)
     const qint64 rows = RowCount();
     if (rows == 0)
         return;
-    const qint64 row = std::clamp<qint64>(f + AudioSyncOffset, 0, rows - 1);
+    const qint64 row = std::clamp<qint64>(f + model::audio().AudioSyncOffset(), 0, rows - 1);
     state_ = PreviewState{};
     state_.drawExpression = false;
     const Face face = sheet_.faceAt(row);
@@ -895,9 +896,9 @@ void Tf_xsheet::Print1Click()
     info.fpsBase = model::options().Known() ? model::options().Values().rse_FPSBase : double(model::options().FpsBase());
     info.pageFps = model::options().FpsBase();
     info.sequence = model::project().CurrentSequence().name;
-    info.wav = AudioFile;
+    info.wav = model::audio().AudioFile();
     info.firstFrameNumber = model::playback().FirstFrameNumber();
-    info.syncOffset = AudioSyncOffset;
+    info.syncOffset = model::audio().AudioSyncOffset();
     // Beside the project: the program folder is shared by every project and user.
     const QString path = QDir(model::project().ProjectFolder()).filePath("xsheet.htm");
     if (!text_file::Save(path, PrintPage(sheet_, info))) {

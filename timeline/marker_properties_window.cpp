@@ -7,6 +7,7 @@
 #include "model/display.h"
 #include "model/live.h"
 #include "model/program_state.h"
+#include "model/sequences.h"
 #include "timeline/markers.h"
 #include "timeline/timeline_host.h"
 
@@ -171,8 +172,8 @@ void Tf_MarkerPrefs::FieldsChanged()
         }
     } else {
         m.Index = EditedMarker.Index;
-        if (::Markers)
-            ::Markers->Put(EditedMarker.Index, m);
+        if (model::sequences().Markers())
+            model::sequences().Markers()->Put(EditedMarker.Index, m);
         TMarker centred = m;
         centred.X = fi_markerEXP.width() / 2;
         centred.Y = fi_markerEXP.height() / 2;
@@ -210,11 +211,11 @@ void Tf_MarkerPrefs::b_okClick()
         TMarker m = grid;
         m.X = points[i].x;
         m.Y = points[i].y;
-        if (!::Markers || ::Markers->Count >= Tmarkers::kCapacity || !timelineHost().AddMarker(m)) {
+        if (!model::sequences().Markers() || model::sequences().Markers()->Count >= Tmarkers::kCapacity || !timelineHost().AddMarker(m)) {
             ++leftOut;
             continue;
         }
-        ++MarkerCount;
+        model::sequences().SetMarkerCount(model::sequences().MarkerCount() + 1);
         ++made;
         const bool columnDone = i + 1 == points.size() || points[i + 1].x != points[i].x;
         if (columnDone && mainmenu::menu().Checked(mainmenu::id::ShowMarkers1))
@@ -236,8 +237,8 @@ void Tf_MarkerPrefs::reject()
 {
     if (!MarkerPrefsGridMode) {
         EditedMarker.X = -1;
-        if (::Markers)
-            ::Markers->Put(kept_.Index, kept_);
+        if (model::sequences().Markers())
+            model::sequences().Markers()->Put(kept_.Index, kept_);
         RenderMainPicture();
     }
     QDialog::reject();

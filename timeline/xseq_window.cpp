@@ -8,7 +8,9 @@
 #include "core/talmo_str.h"
 #include "core/text_file.h"
 #include "model/capture_streams.h"
+#include "model/folders.h"
 #include "model/frame_list.h"
+#include "model/holds.h"
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/options.h"
@@ -415,17 +417,17 @@ private:
 
 bool Tf_xseq::NoSequence() const
 {
-    return CurrentSequenceFolder.isEmpty() || CurrentSequenceFolder == model::startup().ProgramFolder();
+    return model::folders().CurrentSequenceFolder().isEmpty() || model::folders().CurrentSequenceFolder() == model::startup().ProgramFolder();
 }
 
 QString Tf_xseq::XSeqFolder() const
 {
-    return CurrentSequenceFolder + XSeqSubFolder;
+    return model::folders().CurrentSequenceFolder() + model::folders().XSeqSubFolder();
 }
 
 QString Tf_xseq::CurrentSequenceBaseName() const
 {
-    return QDir(CurrentSequenceFolder).dirName();
+    return QDir(model::folders().CurrentSequenceFolder()).dirName();
 }
 
 QString Tf_xseq::XSequenceFile() const
@@ -516,8 +518,8 @@ void Tf_xseq::OpenXSequence()
         FinalizeAction(0);
         // Rows naming frames that are gone stay as they are on disk until an edit, like damaged lines.
         // The frame files were listed just now; only a row that names none of them needs the whole folder.
-        if (!FrameFolder.isEmpty() && !fileDamaged_ && (!timelineHost().Present() || xseq::NamesMissingFrame(rows, model::frames().flb())))
-            fileDamaged_ = xseq::NamesMissingFrame(rows, QDir(FrameFolder).entryList(QDir::Files));
+        if (!model::folders().FrameFolder().isEmpty() && !fileDamaged_ && (!timelineHost().Present() || xseq::NamesMissingFrame(rows, model::frames().flb())))
+            fileDamaged_ = xseq::NamesMissingFrame(rows, QDir(model::folders().FrameFolder()).entryList(QDir::Files));
         if (!fileDamaged_ && !xseq::SameText(rows, textRead_))
             SaveXSequence(false);
     } else {
@@ -594,7 +596,7 @@ xseq::PasteMode CapturePasteMode(int mode, const xseq::Rows& rows)
 int Tf_xseq::PasteFinalizeFrom(xseq::PasteMode mode) const
 {
     const int before = model::frames().FrameListCount();
-    return mode != xseq::PasteMode::Append || before == 0 ? 0 : std::max(0, before - HoldFrames);
+    return mode != xseq::PasteMode::Append || before == 0 ? 0 : std::max(0, before - model::holds().HoldFrames());
 }
 
 void Tf_xseq::StoreCapturedFrame(const QString& file, int mode)
@@ -629,15 +631,15 @@ void Tf_xseq::AddCapturedFrame(const QString& file, int mode)
     lb_xsClipboard = QStringList{file};
     Paste(CapturePasteMode(mode, model::frames().Rows()), false);
     MakeThumbnail(file, true);
-    if (timelineHost().Present() && !FrameFolder.isEmpty()) {
+    if (timelineHost().Present() && !model::folders().FrameFolder().isEmpty()) {
         try {
             TSequence scratch;
             QStringList files;
-            project_records::ScanSequenceFolder(FrameFolder + file, files, scratch);
+            project_records::ScanSequenceFolder(model::folders().FrameFolder() + file, files, scratch);
             model::frames().SetFlb(files);
         } catch (...) {
             // The frame list stands; the file list is read again at the next grab.
-            program_log::LogCaught("Reading the frame folder " + FrameFolder + file);
+            program_log::LogCaught("Reading the frame folder " + model::folders().FrameFolder() + file);
         }
     }
     if (mode == 0 && kvo_xseq->rowCount() > kvo_xseq->visibleRows())
@@ -1236,7 +1238,7 @@ void Tf_xseq::lsb_Hold2Click() { SetHoldStep(2); }
 void Tf_xseq::lsb_Hold3Click() { SetHoldStep(3); }
 void Tf_xseq::lsb_Hold4Click() { SetHoldStep(4); }
 void Tf_xseq::lsb_Hold5Click() { SetHoldStep(5); }
-void Tf_xseq::lsb_HoldCClick() { SetHoldStep(HoldCustomFrames); }
+void Tf_xseq::lsb_HoldCClick() { SetHoldStep(model::holds().HoldCustomFrames()); }
 
 void Tf_xseq::ToggleBookmark1Click()
 {
@@ -1561,8 +1563,8 @@ void Tf_xseq::OpeningSteps()
     SaveXSequence(false);
     const int frames = timelineHost().Present() ? int(model::frames().lb_files().size()) : 0;
     model::progress().Show("Open Variant", "Opening...", false, frames - 1);
-    const QString folder = xseq::VariantFolderOf(CurrentSequenceFolder, VariantFolderId());
-    XSeqSubFolder = folder.mid(CurrentSequenceFolder.size());
+    const QString folder = xseq::VariantFolderOf(model::folders().CurrentSequenceFolder(), VariantFolderId());
+    model::folders().SetXSeqSubFolder(folder.mid(model::folders().CurrentSequenceFolder().size()));
     // The rows of another variant never stand in for a variant whose file is missing.
     model::frames().SetRows({});
     kvo_xseq->setCurrentRow(-1);
@@ -1727,8 +1729,8 @@ void Tf_xseq::NewVariant1Click()
     CurrentVariantBinIndex = CurrentBinIndex;
     CurrentBinName = lv_fld->caption(CurrentBinIndex);
     // The new variant starts without rows: its file holds the empty timeline.
-    const QString folder = xseq::VariantFolderOf(CurrentSequenceFolder, id);
-    XSeqSubFolder = folder.mid(CurrentSequenceFolder.size());
+    const QString folder = xseq::VariantFolderOf(model::folders().CurrentSequenceFolder(), id);
+    model::folders().SetXSeqSubFolder(folder.mid(model::folders().CurrentSequenceFolder().size()));
     model::frames().SetRows({});
     SaveXSequence(false);
     lv_var->selectRow(lv_var->findBySubItem(0, id));
@@ -1946,15 +1948,15 @@ QString Tf_xseq::ShownThumbFolder() const
     const bool video = model::options().VideoSource();
     const bool reference = model::options().LiveReference();
     if (video || (reference && model::live().LiveSourceOn()))
-        return VideoThumbFolders[size_t(std::clamp(model::streams().CurrentVideoStream(), 0, 3))];
-    return StillThumbFolders[size_t(std::clamp(model::streams().CurrentFolderStream(), 0, 3))];
+        return model::folders().VideoThumbFolders()[size_t(std::clamp(model::streams().CurrentVideoStream(), 0, 3))];
+    return model::folders().StillThumbFolders()[size_t(std::clamp(model::streams().CurrentFolderStream(), 0, 3))];
 }
 
 QString Tf_xseq::UnusedThumbFolder() const
 {
     if (model::options().VideoSource())
-        return VideoThumbFolders[size_t(std::clamp(model::streams().CurrentVideoStream(), 0, 3))];
-    return StillThumbFolders[size_t(std::clamp(model::streams().CurrentFolderStream(), 0, 3))];
+        return model::folders().VideoThumbFolders()[size_t(std::clamp(model::streams().CurrentVideoStream(), 0, 3))];
+    return model::folders().StillThumbFolders()[size_t(std::clamp(model::streams().CurrentFolderStream(), 0, 3))];
 }
 
 QList<thumbnails::Stream> Tf_xseq::ThumbnailStreams() const
@@ -1965,10 +1967,10 @@ QList<thumbnails::Stream> Tf_xseq::ThumbnailStreams() const
     const bool reference = model::options().LiveReference();
     if (model::options().VideoSource() || reference)
         for (int k = 0; k < std::clamp(model::streams().VideoStreamCount(), 0, 4); ++k)
-            streams.append({VideoFolders[size_t(k)], VideoThumbFolders[size_t(k)], reference, 0});
+            streams.append({model::folders().VideoFolders()[size_t(k)], model::folders().VideoThumbFolders()[size_t(k)], reference, 0});
     if (model::options().FolderSource() || model::options().TwainSource())
         for (int k = 0; k < std::clamp(model::streams().FolderStreamCount(), 0, 4); ++k)
-            streams.append({PreviewFolders[size_t(k)], StillThumbFolders[size_t(k)], true, 1});
+            streams.append({model::folders().PreviewFolders()[size_t(k)], model::folders().StillThumbFolders()[size_t(k)], true, 1});
     return streams;
 }
 

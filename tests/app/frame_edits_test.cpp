@@ -5,6 +5,7 @@
 #include "core/image_file_io.h"
 #include "core/list_view.h"
 #include "model/display.h"
+#include "model/folders.h"
 #include "model/frame_list.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
@@ -45,7 +46,7 @@ protected:
         for (int i = 0; i < 3; ++i)
             Form1->GrabFrame1Click();
         ASSERT_EQ(model::frames().lb_files().size(), 3);
-        folder = VideoFolders[0];
+        folder = model::folders().VideoFolders()[0];
         for (const QString& name : model::frames().lb_files())
             original[name] = testkit::ReadFile(folder + name);
         Responder().Clear();

@@ -18,7 +18,9 @@
 #include "model/busy.h"
 #include "model/capture_setup.h"
 #include "model/display.h"
+#include "model/folders.h"
 #include "model/frame_list.h"
+#include "model/holds.h"
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
@@ -74,7 +76,7 @@ TEST_F(GrabBase, TheSequenceMultiExposureFileHoldsTheSettingsPageWithoutTheProje
     StartWalk();
     f_properties->cb_UseMulti->setChecked(true);
     ASSERT_TRUE(f_io->SaveSequenceExposures());
-    const QString text = QString::fromUtf8(testkit::ReadFile(CurrentSequenceFolder + "walk.mex"));
+    const QString text = QString::fromUtf8(testkit::ReadFile(model::folders().CurrentSequenceFolder() + "walk.mex"));
     EXPECT_EQ(S(text), "[SEQUENCE]\r\n1\r\n \r\n");
 }
 
@@ -104,10 +106,10 @@ TEST_F(Grab, ThreeGrabsStoreFramesOneToThreeOfTheLiveSource)
     }
     EXPECT_TRUE(AskedTexts().isEmpty()) << S(AskedTexts().join(" / "));
     EXPECT_EQ(f_io->m_sequences.size(), 1) << "and only then";
-    EXPECT_EQ(testkit::FilesIn(VideoFolders[0]), (QStringList{"walk0001.jpg", "walk0002.jpg", "walk0003.jpg"}));
-    for (const QString& file : testkit::FilesIn(VideoFolders[0])) {
+    EXPECT_EQ(testkit::FilesIn(model::folders().VideoFolders()[0]), (QStringList{"walk0001.jpg", "walk0002.jpg", "walk0003.jpg"}));
+    for (const QString& file : testkit::FilesIn(model::folders().VideoFolders()[0])) {
         QImage picture;
-        ASSERT_TRUE(ImageFileIO::LoadImageFile(picture, VideoFolders[0] + file).ok()) << S(file);
+        ASSERT_TRUE(ImageFileIO::LoadImageFile(picture, model::folders().VideoFolders()[0] + file).ok()) << S(file);
         EXPECT_EQ(picture.size(), QSize(320, 240));
         // The test card's picture is colourful, never a black frame.
         EXPECT_NE(picture.pixel(160, 60), picture.pixel(0, 0));
@@ -151,7 +153,7 @@ TEST_F(Grab, AnAveragedFrameIsStoredEvenWhileLivePicturesKeepComing)
     ASSERT_EQ(model::frames().SequenceFrameCount(), 1) << S(AskedTexts().join(" / "));
     EXPECT_EQ(taken, 4);
     QImage stored;
-    ASSERT_TRUE(ImageFileIO::LoadImageFile(stored, VideoFolders[0] + "walk0001.jpg").ok());
+    ASSERT_TRUE(ImageFileIO::LoadImageFile(stored, model::folders().VideoFolders()[0] + "walk0001.jpg").ok());
     for (const QPoint at : {QPoint(0, 0), QPoint(160, 120), QPoint(319, 239)}) {
         const QColor colour = stored.pixelColor(at);
         EXPECT_NEAR(colour.red(), expected.red(), 4) << at.x() << "," << at.y();
@@ -195,7 +197,7 @@ TEST_F(GrabOfBlackAndWhite, TheShotPictureCarriesTheExposureWarningAndTheLipsync
     EXPECT_EQ(Form1->fi_shot.pixel(80, 100) & 0xFFFFFF, 0x3232FAu) << "black shown blue";
     EXPECT_EQ(Form1->fi_shot.pixel(240, 100) & 0xFFFFFF, 0xFA3232u) << "white shown red";
     QImage stored;
-    ASSERT_TRUE(ImageFileIO::LoadImageFile(stored, VideoFolders[0] + "walk0001.jpg").ok());
+    ASSERT_TRUE(ImageFileIO::LoadImageFile(stored, model::folders().VideoFolders()[0] + "walk0001.jpg").ok());
     EXPECT_LT(qGray(stored.pixel(80, 100)), 16);
     EXPECT_TRUE(White(stored.pixel(240, 100))) << "the stored frame stays white";
 
@@ -306,8 +308,8 @@ TEST_F(Grab, ARemoteRequestArrivingDuringTheGrabRunsAfterIt)
 TEST_F(Grab, AFailedSaveIsReportedAndCountsNothing)
 {
     // A file where the frame folder should be: the folder cannot be made.
-    testkit::WriteFile(CurrentSequenceFolder + "blocked", "x");
-    VideoFolders[0] = CurrentSequenceFolder + "blocked/";
+    testkit::WriteFile(model::folders().CurrentSequenceFolder() + "blocked", "x");
+    model::folders().SetVideoFolder(0, model::folders().CurrentSequenceFolder() + "blocked/");
     Responder().SetAnswer("The frame could not be stored.", myDialogs::mbOK);
     Form1->GrabFrame1Click();
     ASSERT_EQ(AskedTexts().size(), 1);
@@ -326,14 +328,14 @@ TEST_F(Grab, ARefusedCheckAsksOnceAndCreatesNoSequence)
     Form1->GrabFrame1Click();
     EXPECT_EQ(AskedTexts(), QStringList{"No active sequence.  Create new?"});
     EXPECT_TRUE(f_io->m_sequences.isEmpty());
-    EXPECT_FALSE(QDir(VideoFolders[0]).exists());
+    EXPECT_FALSE(QDir(model::folders().VideoFolders()[0]).exists());
 }
 
 TEST_F(Grab, AHoldOfThreeStoresOneFileAndTwoHoldRows)
 {
-    HoldFrames = 3;
+    model::holds().SetHoldFrames(3);
     Form1->GrabFrame1Click();
-    EXPECT_EQ(testkit::FilesIn(VideoFolders[0]), QStringList{"walk0001.jpg"});
+    EXPECT_EQ(testkit::FilesIn(model::folders().VideoFolders()[0]), QStringList{"walk0001.jpg"});
     ASSERT_EQ(f_xseq->kvo_xseq->rowCount(), 3);
     EXPECT_EQ(S(model::frames().Rows()[1].file), "walk0001.jpg*");
     EXPECT_EQ(S(model::frames().Rows()[2].file), "walk0001.jpg*");
@@ -341,8 +343,8 @@ TEST_F(Grab, AHoldOfThreeStoresOneFileAndTwoHoldRows)
     EXPECT_EQ(model::frames().CurrentFrame(), 3);
 
     // A failing grab adds no holds.
-    testkit::WriteFile(CurrentSequenceFolder + "blocked", "x");
-    VideoFolders[0] = CurrentSequenceFolder + "blocked/";
+    testkit::WriteFile(model::folders().CurrentSequenceFolder() + "blocked", "x");
+    model::folders().SetVideoFolder(0, model::folders().CurrentSequenceFolder() + "blocked/");
     Responder().SetAnswer("The frame could not be stored.", myDialogs::mbOK);
     Form1->GrabFrame1Click();
     EXPECT_EQ(f_xseq->kvo_xseq->rowCount(), 3);
@@ -379,7 +381,7 @@ TEST_F(Grab, TimeLapseShootsAtOnceCountsItsCapacityAndStopsAtItsLimit)
     EXPECT_FALSE(f_camera->cb_lapse->isChecked()) << "the limit stops the lapse";
     EXPECT_EQ(model::timeLapse().TimeLapseGrabCount(), 0);
     EXPECT_EQ(model::timeLapse().TimeLapseState(), 1) << "not left Working, which would lock the menus";
-    EXPECT_EQ(testkit::FilesIn(VideoFolders[0]), (QStringList{"walk0001.jpg", "walk0002.jpg"}));
+    EXPECT_EQ(testkit::FilesIn(model::folders().VideoFolders()[0]), (QStringList{"walk0001.jpg", "walk0002.jpg"}));
 }
 
 TEST_F(GrabBase, TimeLapseScheduleShownByTheStatusTick)
@@ -576,10 +578,10 @@ protected:
         f_properties->rb_folder->setChecked(true);
         f_properties->cb_justfile->setChecked(true);
         f_camera->cb_autoPGrab->setChecked(true);
-        PreviewFolders[0] = CurrentSequenceFolder + "X-Files/prev_01/";
-        StillFolders[0] = CurrentSequenceFolder + "@Still_01/";
-        CaptureFolder = StillFolders[0];
-        FrameFolder = PreviewFolders[0];
+        model::folders().SetPreviewFolder(0, model::folders().CurrentSequenceFolder() + "X-Files/prev_01/");
+        model::folders().SetStillFolder(0, model::folders().CurrentSequenceFolder() + "@Still_01/");
+        model::folders().SetCaptureFolder(model::folders().StillFolders()[0]);
+        model::folders().SetFrameFolder(model::folders().PreviewFolders()[0]);
         model::display().SetPreviewSize(0, 400, 300);
         f_io->Settings.FolderRefWidth[0] = 400;
         f_io->Settings.FolderRefHeight[0] = 300;
@@ -603,9 +605,9 @@ TEST_F(FolderGrab, AnArrivedPictureIsStoredByteForByteWithItsPreviewAndCopyKeeps
 {
     const QByteArray bytes = Arrive("IMG_0001.jpg");
     ASSERT_TRUE(Until([] { return model::frames().SequenceFrameCount() == 1; })) << S(AskedTexts().join(" / "));
-    EXPECT_EQ(testkit::ReadFile(StillFolders[0] + "walk0001.jpg"), bytes);
+    EXPECT_EQ(testkit::ReadFile(model::folders().StillFolders()[0] + "walk0001.jpg"), bytes);
     QImage preview;
-    ASSERT_TRUE(ImageFileIO::LoadImageFile(preview, PreviewFolders[0] + "walk0001.jpg").ok());
+    ASSERT_TRUE(ImageFileIO::LoadImageFile(preview, model::folders().PreviewFolders()[0] + "walk0001.jpg").ok());
     EXPECT_EQ(preview.size(), QSize(400, 300));
     EXPECT_TRUE(QFile::exists(watched + "IMG_0001.jpg")) << "Copy keeps the original";
     EXPECT_EQ(model::frames().lb_files(), QStringList{"walk0001.jpg"});
@@ -618,7 +620,7 @@ TEST_F(FolderGrab, MoveTakesTheStoredOriginalAway)
     f_properties->rb_folderMove->setChecked(true);
     Arrive("IMG_0002.jpg");
     ASSERT_TRUE(Until([] { return model::frames().SequenceFrameCount() == 1; })) << S(AskedTexts().join(" / "));
-    EXPECT_TRUE(QFile::exists(StillFolders[0] + "walk0001.jpg"));
+    EXPECT_TRUE(QFile::exists(model::folders().StillFolders()[0] + "walk0001.jpg"));
     EXPECT_TRUE(Until([this] { return !QFile::exists(watched + "IMG_0002.jpg"); }));
 }
 
@@ -659,7 +661,7 @@ TEST_F(FolderGrab, AnOriginalOfAnotherExtensionIsNotGrabbed)
     ASSERT_TRUE(Until([] { return model::captureSetup().WatchFolders(0)->pbsStatus() == pbsDiffFormat; }));
     platform::ProcessPendingEvents();
     EXPECT_EQ(model::frames().SequenceFrameCount(), 0);
-    EXPECT_FALSE(QDir(StillFolders[0]).exists());
+    EXPECT_FALSE(QDir(model::folders().StillFolders()[0]).exists());
     EXPECT_TRUE(QFile::exists(watched + "IMG_0003.jpg")) << "Move never deletes what was not stored";
 }
 
@@ -743,7 +745,7 @@ TEST_F(FolderGrab, GrabFrameResetsTheMonitorAndThePictureArrivingNextIsGrabbed)
     // Copied in at once, before or after the watcher records what the folder holds: taken either way.
     const QByteArray bytes = Arrive("IMG_0005.jpg");
     ASSERT_TRUE(Until([] { return model::frames().SequenceFrameCount() == 2; })) << S(AskedTexts().join(" / "));
-    EXPECT_EQ(testkit::ReadFile(StillFolders[0] + "walk0002.jpg"), bytes);
+    EXPECT_EQ(testkit::ReadFile(model::folders().StillFolders()[0] + "walk0002.jpg"), bytes);
 }
 
 // Pictures copied in with auto-grab off are shown one after the other; the first Grab Frame stores each of
@@ -770,7 +772,7 @@ TEST_F(FolderGrab, PicturesShownBeforeTheFirstGrabAreAllStoredInTheOrderTheyCame
     Form1->MenuItem(mainmenu::id::GrabFrame1)->click();
     ASSERT_TRUE(Until([] { return model::frames().SequenceFrameCount() == 4; })) << S(AskedTexts().join(" / "));
     for (int i = 1; i <= 4; ++i)
-        EXPECT_EQ(testkit::ReadFile(StillFolders[0] + QStringLiteral("walk%1.jpg").arg(i, 4, 10, QLatin1Char('0'))),
+        EXPECT_EQ(testkit::ReadFile(model::folders().StillFolders()[0] + QStringLiteral("walk%1.jpg").arg(i, 4, 10, QLatin1Char('0'))),
                   pictures[size_t(i - 1)])
             << i;
     EXPECT_TRUE(AskedTexts().isEmpty()) << S(AskedTexts().join(" / "));
@@ -826,7 +828,7 @@ TEST_F(GrabBase, DevicesOfAnySizeGiveLivePicturesAndStoredGrabs)
         ASSERT_EQ(model::frames().SequenceFrameCount(), stored + 3) << S(AskedTexts().join(" / "));
         for (int frame = stored + 1; frame <= stored + 3; ++frame) {
             QImage picture;
-            const QString file = VideoFolders[0] + QString("walk%1.jpg").arg(frame, 4, 10, QChar('0'));
+            const QString file = model::folders().VideoFolders()[0] + QString("walk%1.jpg").arg(frame, 4, 10, QChar('0'));
             ASSERT_TRUE(ImageFileIO::LoadImageFile(picture, file).ok()) << S(file);
             EXPECT_EQ(picture.size(), c.size) << S(file);
         }
@@ -857,10 +859,10 @@ TEST_F(GrabBase, StillCamerasOfAnySizeAreGrabbedAndTheirLiveViewShown)
     model::captureSetup().SetSetupMode(2);
     f_properties->rb_folder->setChecked(true);
     f_properties->cb_justfile->setChecked(true);
-    StillFolders[0] = CurrentSequenceFolder + "@Still_01/";
-    PreviewFolders[0] = CurrentSequenceFolder + "X-Files/prev_01/";
-    CaptureFolder = StillFolders[0];
-    FrameFolder = PreviewFolders[0];
+    model::folders().SetStillFolder(0, model::folders().CurrentSequenceFolder() + "@Still_01/");
+    model::folders().SetPreviewFolder(0, model::folders().CurrentSequenceFolder() + "X-Files/prev_01/");
+    model::folders().SetCaptureFolder(model::folders().StillFolders()[0]);
+    model::folders().SetFrameFolder(model::folders().PreviewFolders()[0]);
     model::captureSetup().WatchFolders(0)->SetAutoGrabPreview(true);
     model::captureSetup().WatchFolders(0)->SetFindPath(testkit::MakeFolder(testkit::TestFolder() + "Camera Folder"));
     Form1->MenuItem(mainmenu::id::EVFZoomFrame1)->setChecked(true);
@@ -883,7 +885,7 @@ TEST_F(GrabBase, StillCamerasOfAnySizeAreGrabbedAndTheirLiveViewShown)
         ASSERT_TRUE(Until([before] { return model::frames().SequenceFrameCount() == before + 1; }))
             << S(AskedTexts().join(" / "));
         QImage stored;
-        const QString file = StillFolders[0] + QString("walk%1.jpg").arg(before + 1, 4, 10, QChar('0'));
+        const QString file = model::folders().StillFolders()[0] + QString("walk%1.jpg").arg(before + 1, 4, 10, QChar('0'));
         ASSERT_TRUE(ImageFileIO::LoadImageFile(stored, file).ok()) << S(file);
         EXPECT_EQ(stored.size(), c.size);
 

@@ -8,6 +8,7 @@
 #include "core/talmo_str.h"
 #include "model/busy.h"
 #include "model/display.h"
+#include "model/folders.h"
 #include "model/frame_list.h"
 #include "model/open_project.h"
 #include "model/playback.h"
@@ -155,7 +156,7 @@ TEST_F(GrabberInfo, UpdateInfoShowsCountsDurationsDiskAndMemory)
 {
     model::frames().SetFrameListCount(30);
     model::options().SetFpsBase(25);
-    CurrentSequenceFolder = "/projects/film/seq1/";
+    model::folders().SetCurrentSequenceFolder("/projects/film/seq1/");
     disk.info = {true, 500000 * MB, 100 * MB, "data", "/projects"};
     settings.cb_playbackFPS->setCurrentText("15");
 
@@ -213,7 +214,7 @@ TEST_F(GrabberInfo, TheGrabbedCountFollowsItsCounter)
 
 TEST_F(GrabberInfo, LowDiskSpaceTurnsTheDiskLabelsRedAndBackAndAFailedQueryLeavesAll)
 {
-    CurrentSequenceFolder = "/media/card/seq/";
+    model::folders().SetCurrentSequenceFolder("/media/card/seq/");
     model::session().SetLowDiskWarning(40);
     disk.info = {true, 1000 * MB, 40 * MB - 1, "card", "/media/card"};
     info.UpdateInfo(0);
@@ -251,7 +252,7 @@ TEST_F(GrabberInfo, WithoutASequenceFolderTheDiskIsNotAsked)
 
 TEST_F(GrabberInfo, NothingIsRefreshedWhileTheRamPlayerDialogIsShown)
 {
-    CurrentSequenceFolder = "/p/";
+    model::folders().SetCurrentSequenceFolder("/p/");
     ramDialog.show();
     model::frames().SetFrameListCount(9);
     info.UpdateInfo(9);

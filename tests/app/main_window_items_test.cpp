@@ -9,6 +9,7 @@
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
+#include "model/sequences.h"
 #include "model/session.h"
 #include "model/startup.h"
 #include "model/time_lapse.h"
@@ -133,7 +134,7 @@ TEST_F(MainWindowItems, ImportedSequenceBecomesARowAndALineOnce)
 {
     const QString folder = volB.base + "ZTXProjects/Walk/walk_seq/@Still_01/";
     const QString first = MakeSequence(folder, 3);
-    LastSequenceNumber = 4;
+    model::sequences().SetLastSequenceNumber(4);
     Responder().SetFileAnswer("Import Sequence", first);
     Form1->OpenSequence1Click();
 
@@ -143,10 +144,10 @@ TEST_F(MainWindowItems, ImportedSequenceBecomesARowAndALineOnce)
     EXPECT_EQ(Sequences()->subItems(0), (QStringList{"3", folder, "1", "3", "walk", ".bmp", "5", "5", "1", "64", "48",
                                                      "0", "90", "1"}));
     EXPECT_EQ(Sequences()->selectedIndex(), 0);
-    EXPECT_EQ(S(SelectedSequence.name), "walk.bmp");
-    EXPECT_EQ(SelectedSequence.row, 0);
-    EXPECT_EQ(LastSequenceNumber, 5);
-    EXPECT_EQ(SequenceCount, 1);
+    EXPECT_EQ(S(model::sequences().SelectedSequence().name), "walk.bmp");
+    EXPECT_EQ(model::sequences().SelectedSequence().row, 0);
+    EXPECT_EQ(model::sequences().LastSequenceNumber(), 5);
+    EXPECT_EQ(model::sequences().SequenceCount(), 1);
     ASSERT_EQ(f_project->il_prevList.size(), 1);
     EXPECT_EQ(f_project->il_prevList[0].size(), f_project->i_prev.size());
     EXPECT_EQ(f_io->m_sequences, QStringList{first + "|5|walk.bmp|3|90|1|3|"});
@@ -160,7 +161,7 @@ TEST_F(MainWindowItems, ImportedSequenceBecomesARowAndALineOnce)
     EXPECT_EQ(Sequences()->rowCount(), 1);
     EXPECT_EQ(f_io->m_sequences.size(), 1);
     EXPECT_EQ(f_project->il_prevList.size(), 1);
-    EXPECT_EQ(LastSequenceNumber, 5);
+    EXPECT_EQ(model::sequences().LastSequenceNumber(), 5);
 }
 
 TEST_F(MainWindowItems, SequenceFilesOfTheWrongKindAreRefused)
@@ -198,7 +199,7 @@ TEST_F(MainWindowItems, UnreadableFirstFrameIsNotSupported)
     EXPECT_EQ(Form1->LoadSequence(file, "a", 2, 0, 90, 1, 1), -1);
     EXPECT_EQ(AskedTexts(), QStringList{"Sequence type is not supported."});
     EXPECT_EQ(Sequences()->rowCount(), 0);
-    EXPECT_EQ(SequenceCount, 0);
+    EXPECT_EQ(model::sequences().SequenceCount(), 0);
 }
 
 TEST_F(MainWindowItems, MovedSequencesAreFoundOnTheLocationDriveAndUnderOtherExtensions)
@@ -217,7 +218,7 @@ TEST_F(MainWindowItems, MovedSequencesAreFoundOnTheLocationDriveAndUnderOtherExt
         SCOPED_TRACE(c.label);
         const QString folder = QFileInfo(QString(c.stored).replace(volA.base, volB.base)).path() + "/";
         MakeSequence(folder, 2, c.ext, 40, 30);
-        LastSequenceNumber = 9;
+        model::sequences().SetLastSequenceNumber(9);
         EXPECT_EQ(Form1->LoadSequence(c.stored, c.label, 3, 12, 95, 1, 1), 9);
         ASSERT_EQ(Sequences()->rowCount(), row + 1);
         EXPECT_EQ(S(Sequences()->caption(row)), c.label) << "a read line keeps its name";
@@ -258,27 +259,27 @@ TEST_F(MainWindowItems, LostSequenceIsKeptOnlyWithRetry)
 TEST_F(MainWindowItems, NewSequenceNamesWrapAfter99)
 {
     f_properties->rb_folder->setChecked(true);
-    SequencesCreated = 99;
+    model::sequences().SetSequencesCreated(99);
     const char* expected[] = {"Untitled_99", "Untitled_00"};
     for (const char* name : expected) {
         QTimer::singleShot(0, f_Sequence, [] { f_Sequence->reject(); });
         Form1->New1Click();
         EXPECT_EQ(S(f_Sequence->e_sequencename->text()), name);
     }
-    EXPECT_EQ(SequencesCreated, 1);
+    EXPECT_EQ(model::sequences().SequencesCreated(), 1);
 
     // A video source without a running stream has nothing to grab from.
     f_properties->rb_video->setChecked(true);
     Responder().SetAnswer("No camcorder.", myDialogs::mbOK);
     Form1->New1Click();
     EXPECT_EQ(AskedTexts(), QStringList{"No camcorder."});
-    EXPECT_EQ(SequencesCreated, 1);
+    EXPECT_EQ(model::sequences().SequencesCreated(), 1);
     EXPECT_EQ(S(f_Sequence->e_sequencename->text()), "Untitled_00");
 
     model::timeLapse().SetTimeLapseState(3);
     f_properties->rb_folder->setChecked(true);
     Form1->New1Click();
-    EXPECT_EQ(SequencesCreated, 1) << "nothing while a time lapse works";
+    EXPECT_EQ(model::sequences().SequencesCreated(), 1) << "nothing while a time lapse works";
 }
 
 TEST_F(MainWindowItems, BackgroundsOfAnotherSizeAskAsTheSameSettingsBoxSays)
@@ -329,7 +330,7 @@ TEST_F(MainWindowItems, CaptureSizedBackgroundSitsAtTheOriginWithoutAsking)
 {
     const QString file = testkit::TestFolder() + "full.bmp";
     WriteBitmap(file, model::display().CaptureWidth(), model::display().CaptureHeight());
-    LastBackgroundNumber = 2;
+    model::sequences().SetLastBackgroundNumber(2);
     Responder().SetFileAnswer("Import Background", file);
     Form1->Importbackground1Click();
     EXPECT_EQ(resizer.shown, 0);
@@ -337,7 +338,7 @@ TEST_F(MainWindowItems, CaptureSizedBackgroundSitsAtTheOriginWithoutAsking)
     EXPECT_EQ(S(Backgrounds()->caption(0)), "full.bmp");
     EXPECT_EQ(Backgrounds()->imageIndex(0), 1);
     EXPECT_EQ(Backgrounds()->subItems(0), (QStringList{file, "3", "1", "720", "576", "0", "0"}));
-    EXPECT_EQ(S(SelectedBackground.path), S(file));
+    EXPECT_EQ(S(model::sequences().SelectedBackground().path), S(file));
     EXPECT_EQ(f_io->m_backgrounds, QStringList{file + "|3|full.bmp|720|576|0|0|"});
     EXPECT_EQ(f_project->il_BackPrev.size(), 1);
 
@@ -359,7 +360,7 @@ TEST_F(MainWindowItems, LoadedBackgroundKeepsItsNameAndNumber)
 {
     const QString file = testkit::TestFolder() + "sky.bmp";
     WriteBitmap(file, 32, 24);
-    LastBackgroundNumber = 7;
+    model::sequences().SetLastBackgroundNumber(7);
     TBackground read;
     read.name = "evening sky";
     read.path = file;
@@ -458,25 +459,25 @@ TEST_F(MainWindowItems, SelectingARowMakesItTheSelectedRecord)
     Sequences()->addRow("a", 1, {"2", "/p/a/", "1", "2", "a", ".jpg", "5", "4", "1", "64", "48", "2", "90", "1"});
     Sequences()->addRow("b", 3, {"5", "/p/b/", "3", "7", "b", ".tif", "4", "6", "2", "32", "24", "5", "101", "3"});
     Sequences()->selectRow(1);
-    EXPECT_EQ(S(SelectedSequence.name), "b");
-    EXPECT_EQ(SelectedSequence.row, 1);
-    EXPECT_EQ(SelectedSequence.count, 5);
-    EXPECT_EQ(S(SelectedSequence.file.Folder), "/p/b/");
-    EXPECT_EQ(SelectedSequence.first, 3);
-    EXPECT_EQ(SelectedSequence.last, 7);
-    EXPECT_EQ(SelectedSequence.number, 6);
-    EXPECT_EQ(SelectedSequence.file.Quality, 101);
-    EXPECT_EQ(SelectedSequence.file.StartFrame, 3);
-    EXPECT_EQ(SelectedSequence.file.ListState, 3);
+    EXPECT_EQ(S(model::sequences().SelectedSequence().name), "b");
+    EXPECT_EQ(model::sequences().SelectedSequence().row, 1);
+    EXPECT_EQ(model::sequences().SelectedSequence().count, 5);
+    EXPECT_EQ(S(model::sequences().SelectedSequence().file.Folder), "/p/b/");
+    EXPECT_EQ(model::sequences().SelectedSequence().first, 3);
+    EXPECT_EQ(model::sequences().SelectedSequence().last, 7);
+    EXPECT_EQ(model::sequences().SelectedSequence().number, 6);
+    EXPECT_EQ(model::sequences().SelectedSequence().file.Quality, 101);
+    EXPECT_EQ(model::sequences().SelectedSequence().file.StartFrame, 3);
+    EXPECT_EQ(model::sequences().SelectedSequence().file.ListState, 3);
     Sequences()->selectRow(0);
-    EXPECT_EQ(S(SelectedSequence.name), "a");
+    EXPECT_EQ(S(model::sequences().SelectedSequence().name), "a");
 
     Backgrounds()->addRow("sky", 1, {"/p/sky.bmp", "2", "1", "320", "240", "200", "168"});
     Backgrounds()->selectRow(0);
-    EXPECT_EQ(S(SelectedBackground.name), "sky");
-    EXPECT_EQ(S(SelectedBackground.path), "/p/sky.bmp");
-    EXPECT_EQ(SelectedBackground.x, 200);
-    EXPECT_EQ(SelectedBackground.height, 240);
+    EXPECT_EQ(S(model::sequences().SelectedBackground().name), "sky");
+    EXPECT_EQ(S(model::sequences().SelectedBackground().path), "/p/sky.bmp");
+    EXPECT_EQ(model::sequences().SelectedBackground().x, 200);
+    EXPECT_EQ(model::sequences().SelectedBackground().height, 240);
 }
 
 TEST_F(MainWindowItems, AfterProjectOpenLeavesGrabberModeAndReArmsTheArmedSequence)

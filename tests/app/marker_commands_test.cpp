@@ -9,6 +9,7 @@
 #include "model/display.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
+#include "model/sequences.h"
 #include "model/session.h"
 #include "model/startup.h"
 #include "model/time_lapse.h"
@@ -60,9 +61,9 @@ protected:
     static QStringList LiveLines()
     {
         QStringList lines;
-        for (int i = 0; i < ::Markers->Count; ++i)
-            if (!::Markers->Items[size_t(i)].Deleted)
-                lines << side_files::FormatMarkerLine(::Markers->Items[size_t(i)]);
+        for (int i = 0; i < model::sequences().Markers()->Count; ++i)
+            if (!model::sequences().Markers()->Items[size_t(i)].Deleted)
+                lines << side_files::FormatMarkerLine(model::sequences().Markers()->Items[size_t(i)]);
         return lines;
     }
     static QStringList FileLines(const QString& path)
@@ -91,8 +92,8 @@ TEST_F(MarkerCommands, SafeMarkersGoIntoTheProjectFileAndCanBeExported)
     Item("ShowMarkers1")->setChecked(false);
     Click("Generate43SafeMarkers1");
     EXPECT_TRUE(Item("ShowMarkers1")->isChecked());
-    ASSERT_EQ(::Markers->Count, 4);
-    EXPECT_EQ(MarkerCount, 4);
+    ASSERT_EQ(model::sequences().Markers()->Count, 4);
+    EXPECT_EQ(model::sequences().MarkerCount(), 4);
     EXPECT_EQ(f_project->lv_markers->rowCount(), 4);
     const QStringList project = FileLines(model::project().ProjectFile());
     EXPECT_TRUE(project.contains("4:3 Action Safe TL|14|28|720|170|1")) << S(project.join("\n"));
@@ -116,7 +117,7 @@ TEST_F(MarkerCommands, ExportWithoutMarkersSaysSoAndOpensNoDialog)
 TEST_F(MarkerCommands, VisibleExportSkipsHiddenMarkersAndImportBringsThemBackLineForLine)
 {
     Click("GenerateTitleSafeMarkers1");
-    ::Markers->Items[1].Visible = false;
+    model::sequences().Markers()->Items[1].Visible = false;
     const QString all = testkit::TestFolder() + "all.kvm";
     const QString visible = testkit::TestFolder() + "visible.kvm";
     Responder().SetFileAnswer("", all);
@@ -127,19 +128,19 @@ TEST_F(MarkerCommands, VisibleExportSkipsHiddenMarkersAndImportBringsThemBackLin
     ASSERT_EQ(lines.size(), 4);
     EXPECT_EQ(FileLines(visible), QStringList({lines[0], lines[2], lines[3]}));
 
-    for (int i = 0; i < ::Markers->Count; ++i)
-        ::Markers->Delete(i);
+    for (int i = 0; i < model::sequences().Markers()->Count; ++i)
+        model::sequences().Markers()->Delete(i);
     f_io->StoreMarkers();
     Responder().SetFileAnswer("Select markers file to import", all);
     Click("LoadMarkers1");
     EXPECT_EQ(LiveLines(), lines);
-    EXPECT_EQ(MarkerCount, 4);
+    EXPECT_EQ(model::sequences().MarkerCount(), 4);
     EXPECT_EQ(f_io->m_markers, lines);
     EXPECT_EQ(f_project->lv_markers->rowCount(), 4);
 
     Responder().SetFileAnswer("Select markers file to append", visible);
     Click("AppendMarkers1");
-    EXPECT_EQ(MarkerCount, 7);
+    EXPECT_EQ(model::sequences().MarkerCount(), 7);
     EXPECT_EQ(f_io->m_markers.size(), 4);  // the same places: replaced, not twinned
 }
 
@@ -188,8 +189,8 @@ TEST_F(MarkerCommands, ForeignAndDamagedMarkerFilesLoseNothingOfTheProject)
                           myDialogs::mbOK);
     f_io->LoadMarkers(big, true);
     EXPECT_EQ(AskedTexts().size(), 1);
-    EXPECT_EQ(::Markers->Count, 1000);
-    EXPECT_EQ(MarkerCount, 1000);
+    EXPECT_EQ(model::sequences().Markers()->Count, 1000);
+    EXPECT_EQ(model::sequences().MarkerCount(), 1000);
     EXPECT_EQ(f_project->lv_markers->rowCount(), 1000);
     EXPECT_EQ(f_io->m_markers.size(), 1000);
 }
@@ -206,7 +207,7 @@ TEST_F(MarkerCommands, ATimeLapseAtWorkStopsTheMarkerCommands)
     EXPECT_FALSE(Item("ShowGrid1")->isChecked());
     EXPECT_FALSE(Item("BoldMarkers1")->isChecked());
     EXPECT_EQ(model::project().AppMode(), 0);
-    EXPECT_EQ(::Markers->Count, 0);
+    EXPECT_EQ(model::sequences().Markers()->Count, 0);
     EXPECT_TRUE(Responder().AskedFileDialogs().isEmpty());
     model::timeLapse().SetTimeLapseState(0);
 }
@@ -298,7 +299,7 @@ protected:
 TEST_F(MarkerDialog, AnEditShowsLiveAndCancelPutsTheMarkerBack)
 {
     Click("Generate43SafeMarkers1");
-    TMarker shown = ::Markers->Items[2];
+    TMarker shown = model::sequences().Markers()->Items[2];
     shown.Index = 2;
     f_MarkerPrefs->MarkerPrefsGridMode = false;
     f_MarkerPrefs->EditedMarker = shown;
@@ -309,16 +310,16 @@ TEST_F(MarkerDialog, AnEditShowsLiveAndCancelPutsTheMarkerBack)
         EXPECT_EQ(f_MarkerPrefs->rse_my->maximum(), model::display().CaptureHeight() - 1);
         f_MarkerPrefs->rse_mx->setValue(300);
         f_MarkerPrefs->rse_size->setValue(11);
-        EXPECT_EQ(::Markers->Items[2].X, 300);  // live
-        EXPECT_EQ(::Markers->Items[2].Size, 10);
+        EXPECT_EQ(model::sequences().Markers()->Items[2].X, 300);  // live
+        EXPECT_EQ(model::sequences().Markers()->Items[2].Size, 10);
         const QImage preview = f_MarkerPrefs->fi_markerEXP;
         EXPECT_NE(preview.pixel(preview.width() / 2 + 10, preview.height() / 2) & 0xFFFFFF, 0u);
         EXPECT_EQ(preview.pixel(preview.width() / 2 + 11, preview.height() / 2) & 0xFFFFFF, 0u);
         f_MarkerPrefs->b_cancel->click();
     });
     EXPECT_EQ(f_MarkerPrefs->EditedMarker.X, -1);
-    EXPECT_EQ(::Markers->Items[2].X, 52);
-    EXPECT_EQ(::Markers->Items[2].Size, 720);
+    EXPECT_EQ(model::sequences().Markers()->Items[2].X, 52);
+    EXPECT_EQ(model::sequences().Markers()->Items[2].Size, 720);
 
     f_MarkerPrefs->EditedMarker = shown;
     Run([&] {
@@ -345,15 +346,15 @@ TEST_F(MarkerDialog, TheGridModeMakesMarkersInsideThePictureAndCountsThoseLeftOu
         f_MarkerPrefs->b_ok->click();
     });
     Click("GenrateGridMarkers1");
-    ASSERT_EQ(::Markers->Count, 24 * 20);
-    EXPECT_EQ(MarkerCount, 480);
+    ASSERT_EQ(model::sequences().Markers()->Count, 24 * 20);
+    EXPECT_EQ(model::sequences().MarkerCount(), 480);
     EXPECT_EQ(f_io->m_markers.size(), 480);
-    for (int i = 0; i < ::Markers->Count; ++i) {
-        EXPECT_LT(::Markers->Items[size_t(i)].X, model::display().CaptureWidth());
-        EXPECT_LT(::Markers->Items[size_t(i)].Y, model::display().CaptureHeight());
+    for (int i = 0; i < model::sequences().Markers()->Count; ++i) {
+        EXPECT_LT(model::sequences().Markers()->Items[size_t(i)].X, model::display().CaptureWidth());
+        EXPECT_LT(model::sequences().Markers()->Items[size_t(i)].Y, model::display().CaptureHeight());
     }
-    EXPECT_EQ(::Markers->Items[0].Name, "Grid");
-    EXPECT_EQ(::Markers->Items[0].Size, 5);
+    EXPECT_EQ(model::sequences().Markers()->Items[0].Name, "Grid");
+    EXPECT_EQ(model::sequences().Markers()->Items[0].Size, 5);
 
     // 995 markers at odd places, then the same grid: 5 are made, 475 left out, and the user hears of it.
     QByteArray odd;
@@ -365,8 +366,8 @@ TEST_F(MarkerDialog, TheGridModeMakesMarkersInsideThePictureAndCountsThoseLeftOu
     testkit::AnswerWhenOpen(f_MarkerPrefs, [&] { f_MarkerPrefs->b_ok->click(); });
     Click("GenrateGridMarkers1");
     EXPECT_EQ(AskedTexts().size(), 1);
-    EXPECT_EQ(::Markers->Count, 1000);
-    EXPECT_EQ(MarkerCount, 1000);
+    EXPECT_EQ(model::sequences().Markers()->Count, 1000);
+    EXPECT_EQ(model::sequences().MarkerCount(), 1000);
 }
 
 TEST_F(MarkerDialog, TheNameFieldTakesTheKeysFromTheMainMenu)

@@ -8,6 +8,7 @@
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
 #include "model/display.h"
+#include "model/folders.h"
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
@@ -238,10 +239,10 @@ TEST_F(PreviewCommands, TheLiveSourceShownIsNamedInTheCaptureWindowsCaption)
 TEST_F(PreviewCommands, SplitViewSwitchesTheFrameFolderAndTheRefreshItem)
 {
     model::live().SetLiveSourceOn(false);
-    FolderSplitViewFolder = testkit::TestFolder() + "SplitF/";
+    model::folders().SetFolderSplitViewFolder(testkit::TestFolder() + "SplitF/");
     Click("SplitView1");
     EXPECT_TRUE(Checked("SplitView1"));
-    EXPECT_EQ(FrameFolder, FolderSplitViewFolder);
+    EXPECT_EQ(model::folders().FrameFolder(), model::folders().FolderSplitViewFolder());
     EXPECT_FALSE(model::live().LiveStreamRunning());
     EXPECT_FALSE(Form1->MenuItem(mainmenu::id::RefreshVideoSplit1)->isEnabled());
     Click("SplitView1");
@@ -256,10 +257,10 @@ TEST_F(PreviewCommands, SplitViewOffFindsTheLiveStreamStillRunning)
     f_camera->OpenCaptureDevice();
     ASSERT_TRUE(model::live().LiveStreamRunning());
     model::live().SetLiveSourceOn(true);
-    VideoSplitViewFolder = testkit::TestFolder() + "SplitV/";
+    model::folders().SetVideoSplitViewFolder(testkit::TestFolder() + "SplitV/");
     Click("SplitView1");
     ASSERT_TRUE(Checked("SplitView1"));
-    EXPECT_EQ(FrameFolder, VideoSplitViewFolder);
+    EXPECT_EQ(model::folders().FrameFolder(), model::folders().VideoSplitViewFolder());
     EXPECT_FALSE(model::live().LiveStreamRunning()) << "the live pictures are held back";
     Click("SplitView1");
     ASSERT_FALSE(Checked("SplitView1"));

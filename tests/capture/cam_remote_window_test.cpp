@@ -13,6 +13,7 @@
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
 #include "model/display.h"
+#include "model/folders.h"
 #include "model/frame_list.h"
 #include "model/live.h"
 #include "model/open_project.h"
@@ -72,10 +73,10 @@ protected:
         model::captureSetup().SetMappedCameraCount(255);
         f_properties->rb_folder->setChecked(true);
         f_properties->cb_justfile->setChecked(true);
-        PreviewFolders[0] = CurrentSequenceFolder + "X-Files/prev_01/";
-        StillFolders[0] = CurrentSequenceFolder + "@Still_01/";
-        CaptureFolder = StillFolders[0];
-        FrameFolder = PreviewFolders[0];
+        model::folders().SetPreviewFolder(0, model::folders().CurrentSequenceFolder() + "X-Files/prev_01/");
+        model::folders().SetStillFolder(0, model::folders().CurrentSequenceFolder() + "@Still_01/");
+        model::folders().SetCaptureFolder(model::folders().StillFolders()[0]);
+        model::folders().SetFrameFolder(model::folders().PreviewFolders()[0]);
         model::display().SetPreviewSize(0, 400, 300);
         f_io->Settings.FolderRefWidth[0] = 400;
         f_io->Settings.FolderRefHeight[0] = 300;
@@ -201,7 +202,7 @@ TEST_F(CameraRemote, GrabFrameReleasesDownloadsAndStoresTheNextFrame)
         << " download: " << S(f_camRemote->LastDownload) << " pending " << model::captureSetup().DSLRShotPending()
         << " listed " << f_camRemote->lb_canons->count() << " edit " << S(f_camRemote->Edit1->text());
     QImage stored;
-    ASSERT_TRUE(ImageFileIO::LoadImageFile(stored, StillFolders[0] + "walk0001.jpg").ok());
+    ASSERT_TRUE(ImageFileIO::LoadImageFile(stored, model::folders().StillFolders()[0] + "walk0001.jpg").ok());
     EXPECT_EQ(stored.size(), QSize(400, 300));
     EXPECT_TRUE(QDir(watched).entryList({".zoetrix-*"}, QDir::Files | QDir::Hidden).isEmpty());
     EXPECT_TRUE(QDir(testkit::ProgramHome()).entryList({"release*"}, QDir::Files).isEmpty())

@@ -9,10 +9,12 @@
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
 #include "model/display.h"
+#include "model/folders.h"
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/options.h"
 #include "model/program_state.h"
+#include "model/sequences.h"
 #include "model/time_lapse.h"
 #include "platform/delay.h"
 #include "platform/sane_scanner.h"
@@ -199,8 +201,8 @@ TEST_F(ViewCommands, RotoscopeModeNeedsAClipOfTheCurrentSequence)
     EXPECT_TRUE(Checked("RotoscopeMode1"));
     EXPECT_EQ(table.imageIndex(1), 2);
     EXPECT_EQ(table.imageIndex(0), 1);
-    EXPECT_EQ(CurrentRotoscope.name, "Mine");
-    EXPECT_EQ(CurrentRotoscope.sequenceFolder, model::project().CurrentSequence().file.Folder);
+    EXPECT_EQ(model::sequences().CurrentRotoscope().name, "Mine");
+    EXPECT_EQ(model::sequences().CurrentRotoscope().sequenceFolder, model::project().CurrentSequence().file.Folder);
 
     // Without a clip of the current sequence the mode stays.
     model::project().SetMode(1);
@@ -227,13 +229,13 @@ TEST_F(ViewCommands, GrabberAndRotoscopeModesDeactivateTheBackgroundsAndRotoscop
 
     // The clip's row was selected before: the mode still takes it up as the selected rotoscope.
     rotoscopes.selectRow(1);
-    SelectedRotoscope = TRotoscope();
+    model::sequences().SetSelectedRotoscope(TRotoscope());
     Form1->RotoscopeMode1Click();
     ASSERT_EQ(model::project().AppMode(), 2);
     EXPECT_EQ(images(backgrounds), (QList<int>{1, 3}));
     EXPECT_EQ(images(rotoscopes), (QList<int>{1, 2}));
-    EXPECT_EQ(SelectedRotoscope.name, "Mine");
-    EXPECT_EQ(SelectedRotoscope.sequenceFolder, model::project().CurrentSequence().file.Folder);
+    EXPECT_EQ(model::sequences().SelectedRotoscope().name, "Mine");
+    EXPECT_EQ(model::sequences().SelectedRotoscope().sequenceFolder, model::project().CurrentSequence().file.Folder);
 
     backgrounds.setImageIndex(0, 2);
     Form1->GrabberMode1Click();
@@ -368,24 +370,24 @@ TEST_F(ScannerSource, NoScannerOrAFailedScanIsSaidAndChangesNothing)
 
 TEST_F(ViewCommands, TheFirstExposureOfAFrameBecomesItsPreview)
 {
-    StillFolders[0] = testkit::TestFolder() + "still/";
-    PreviewFolders[0] = testkit::TestFolder() + "prev/";
+    model::folders().SetStillFolder(0, testkit::TestFolder() + "still/");
+    model::folders().SetPreviewFolder(0, testkit::TestFolder() + "prev/");
     model::display().SetPreviewSize(0, 40, 30);
     f_properties->lv_exposures->addRow("Exp1", 0, {"1/60"});
-    ASSERT_TRUE(QDir().mkpath(StillFolders[0] + "Exp1"));
+    ASSERT_TRUE(QDir().mkpath(model::folders().StillFolders()[0] + "Exp1"));
     QImage shot(80, 60, QImage::Format_BGR888);
     shot.fill(Qt::red);
     ImageFileIO::JpegQuality = 90;
-    ASSERT_TRUE(ImageFileIO::SaveImageFile(shot, StillFolders[0] + "Exp1/f00001.jpg").ok());
+    ASSERT_TRUE(ImageFileIO::SaveImageFile(shot, model::folders().StillFolders()[0] + "Exp1/f00001.jpg").ok());
 
     f_camera->ConvertExposureFrame("f00001.cr2", 0);  // no raw file: its jpg is taken
     QImage preview;
-    ASSERT_TRUE(ImageFileIO::LoadImageFile(preview, PreviewFolders[0] + "Exp1/f00001.jpg").ok());
+    ASSERT_TRUE(ImageFileIO::LoadImageFile(preview, model::folders().PreviewFolders()[0] + "Exp1/f00001.jpg").ok());
     EXPECT_EQ(preview.size(), QSize(40, 30));
     EXPECT_GT(qRed(preview.pixel(20, 15)), 200);
 
     f_camera->ConvertExposureFrame("f00002.cr2", 0);  // nothing to convert
-    EXPECT_FALSE(QFileInfo::exists(PreviewFolders[0] + "Exp1/f00002.jpg"));
+    EXPECT_FALSE(QFileInfo::exists(model::folders().PreviewFolders()[0] + "Exp1/f00002.jpg"));
 }
 
 }  // namespace

@@ -11,7 +11,9 @@
 #include "export/picture_transforms.h"
 #include "export/title_editor_window.h"
 #include "export/title_slate.h"
+#include "model/audio.h"
 #include "model/busy.h"
+#include "model/folders.h"
 #include "model/frame_list.h"
 #include "model/live.h"
 #include "model/playback.h"
@@ -112,14 +114,14 @@ protected:
             s.file.Width = 64;
             s.file.Height = 48;
         });
-        CurrentSequenceFolder = frames;
-        VideoFolders[0] = frames;
+        model::folders().SetCurrentSequenceFolder(frames);
+        model::folders().SetVideoFolder(0, frames);
         testkit::WriteFile(testkit::TestFolder() + "track.wav", Wave());
         f_io->m_audioscopes = QStringList{testkit::TestFolder() + "track.wav"};
         f_properties->cb_playbackFPS->setCurrentText("25");
         f_audioscope->OpenDialog->FileName = testkit::TestFolder() + "track.wav";
         f_audioscope->FileOpenClick();
-        ASSERT_TRUE(AudioOpened);
+        ASSERT_TRUE(model::audio().AudioOpened());
     }
 
     // Opens the window through the main menu's command and runs work inside it, then closes it.
@@ -219,7 +221,7 @@ TEST_F(ExportWindow, TheSoundFollowsTheAudioWindowsSyncOffset)
     } cases[] = {{-5, 40 + 200, 0}, {5, 40, 200}};
     for (const auto& c : cases) {
         f_audioscope->rse_async->setValue(c.offset);
-        ASSERT_EQ(AudioSyncOffset, c.offset);
+        ASSERT_EQ(model::audio().AudioSyncOffset(), c.offset);
         QFile::remove(out + "clip.avi");
         myDialogs::Responder().SetFileAnswer("Save As", out + "clip");
         WithWindow([&](Tf_expFrames* w) {

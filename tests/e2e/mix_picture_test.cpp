@@ -11,6 +11,7 @@
 #include "model/busy.h"
 #include "model/capture_setup.h"
 #include "model/display.h"
+#include "model/folders.h"
 #include "model/frame_list.h"
 #include "model/live.h"
 #include "model/open_project.h"
@@ -63,14 +64,14 @@ protected:
     // The two stored frames, oldest first, as files of the frame folder and as read back.
     void StoreFrames()
     {
-        FrameFolder = testkit::TestFolder() + "/";
+        model::folders().SetFrameFolder(testkit::TestFolder() + "/");
         const QRgb colors[] = {qRgb(0, 0, 200), qRgb(0, 160, 60)};
         QStringList names;
         for (int i = 0; i < 2; ++i) {
             const QString name = QString("f%1.bmp").arg(i + 1);
-            ASSERT_TRUE(Flat(colors[i]).save(FrameFolder + name));
+            ASSERT_TRUE(Flat(colors[i]).save(model::folders().FrameFolder() + name));
             QImage read;
-            ASSERT_TRUE(ImageFileIO::LoadImageFile(read, FrameFolder + name).ok());
+            ASSERT_TRUE(ImageFileIO::LoadImageFile(read, model::folders().FrameFolder() + name).ok());
             stored.push_back(read.convertToFormat(QImage::Format_BGR888));
             names.append(name);
         }

@@ -9,6 +9,8 @@
 #include "core/ini_file.h"
 #include "core/list_view.h"
 #include "core/text_file.h"
+#include "model/audio.h"
+#include "model/folders.h"
 #include "model/frame_list.h"
 #include "model/open_project.h"
 #include "model/playback.h"
@@ -60,7 +62,7 @@ protected:
         model::playback().SetInstantPlaybackLastFrames(100);
         f_dpSets->cb_live->setChecked(false);
         // As the new-sequence dialog leaves a sequence folder.
-        xseqFolder = testkit::MakeFolder(CurrentSequenceFolder + "X-Files/X-Seq");
+        xseqFolder = testkit::MakeFolder(model::folders().CurrentSequenceFolder() + "X-Files/X-Seq");
     }
     void Command(const char* name)
     {
@@ -180,15 +182,15 @@ void ExpectThumbnailsOf(const QString& frames, const QString& thumbs, const QStr
 
 TEST_F(XSequencerOutside, SplitAndQuickDuplicateMakeVariantsThatOpenWithTheirOwnRows)
 {
-    VideoThumbFolders[0] = CurrentSequenceFolder + "X-Files/thumbv_01/";
-    f_xseq->SetRootFolder(CurrentSequenceFolder);
+    model::folders().SetVideoThumbFolder(0, model::folders().CurrentSequenceFolder() + "X-Files/thumbv_01/");
+    f_xseq->SetRootFolder(model::folders().CurrentSequenceFolder());
     Command("SequencerXSheet1");
     for (int i = 0; i < 5; ++i)
         Command("GrabFrame1");
     const QString xsq = "walk_seq.xsq";
     const QStringList grabbed = Lines(xsq);
     ASSERT_EQ(grabbed.size(), 5);
-    ExpectThumbnailsOf(VideoFolders[0], VideoThumbFolders[0], model::frames().lb_files());
+    ExpectThumbnailsOf(model::folders().VideoFolders()[0], model::folders().VideoThumbFolders()[0], model::frames().lb_files());
 
     // The fourth row clicked: the click enables the commands that need a current row.
     ClickRow(3);
@@ -202,7 +204,7 @@ TEST_F(XSequencerOutside, SplitAndQuickDuplicateMakeVariantsThatOpenWithTheirOwn
     EXPECT_EQ(Lines(xsq), grabbed.mid(0, 3));
     EXPECT_EQ(model::frames().lb_files().size(), 3);
     ini_file::IniFile ini;
-    ASSERT_TRUE(ini.load(CurrentSequenceFolder + "Variants.ini"));
+    ASSERT_TRUE(ini.load(model::folders().CurrentSequenceFolder() + "Variants.ini"));
     QStringList variants;
     for (const QString& section : ini.sections())
         if (section.startsWith("var"))
@@ -238,7 +240,7 @@ TEST_F(XSequencerOutside, EachVariantOpensWithItsOwnSyncOffset)
     const QString wav = model::project().ProjectFolder() + "Audio/voice.wav";
     testkit::WriteFile(wav, testkit::WavFile(1, 8, 44100, QByteArray(50 * 1764, char(0x80))));
     ASSERT_TRUE(f_io->OpenAudioscope(wav));
-    f_xseq->SetRootFolder(CurrentSequenceFolder);
+    f_xseq->SetRootFolder(model::folders().CurrentSequenceFolder());
     Command("SequencerXSheet1");
     Command("AudioScope1");
     ASSERT_TRUE(f_audioscope->isVisible());
@@ -271,7 +273,7 @@ TEST_F(XSequencerOutside, EachVariantOpensWithItsOwnSyncOffset)
         doubleClick(row);
         EXPECT_EQ(f_audioscope->rse_async->value(), offset) << row;
         EXPECT_EQ(f_audioscope->rse_async->text(), QString::number(offset)) << row;
-        EXPECT_EQ(AudioSyncOffset, offset) << row;
+        EXPECT_EQ(model::audio().AudioSyncOffset(), offset) << row;
         EXPECT_EQ(text_file::Read(model::project().ProjectFolder() + "voice.kvi").lines,
                   QStringList{QString::number(offset)});
     }

@@ -7,6 +7,7 @@
 #include "model/busy.h"
 #include "model/capture_streams.h"
 #include "model/display.h"
+#include "model/folders.h"
 #include "model/frame_list.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
@@ -69,7 +70,7 @@ protected:
         frames = folder;
         QDir().mkpath(frames);
         model::streams().SetCurrentVideoStream(0);
-        VideoFolders[0] = frames;
+        model::folders().SetVideoFolder(0, frames);
     }
 
     void SetRows(const QStringList& files)
@@ -126,13 +127,13 @@ TEST_F(ScriptExport, ControlsFollowThePlaybackMode)
 
 TEST_F(ScriptExport, AllLayersOfAFolderSourceGiveAScriptEach)
 {
-    CurrentSequenceFolder = frames;
+    model::folders().SetCurrentSequenceFolder(frames);
     QDir().mkpath(frames + "Right");
     QDir().mkpath(frames + "@Video_01");
     QDir().mkpath(frames + "X-Files");
     f_properties->rb_folder->setChecked(true);
     model::streams().SetCurrentFolderStream(0);
-    StillFolders[0] = frames;
+    model::folders().SetStillFolder(0, frames);
     w->FormShow();
     EXPECT_EQ(Items(w->cmb_MEXLayer), QStringList({"all layers", "Correct (Left)", "Right"}));
     EXPECT_TRUE(w->cmb_MEXLayer->isEnabled());

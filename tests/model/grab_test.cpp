@@ -2,6 +2,7 @@
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
 #include "model/display.h"
+#include "model/folders.h"
 #include "model/frame_list.h"
 #include "model/grab.h"
 #include "model/live.h"
@@ -9,6 +10,7 @@
 #include "model/options.h"
 #include "model/playback.h"
 #include "model/program_state.h"
+#include "model/sequences.h"
 #include "model/session.h"
 #include "model/time_lapse.h"
 #include "tests/support/fixtures.h"
@@ -51,7 +53,7 @@ public:
     void AddSequenceLine(const QString& path, const QString& name, int number, int length, int quality,
                          int start) override
     {
-        sequenceFolderAtLine = QDir(CurrentSequenceFolder).exists();
+        sequenceFolderAtLine = QDir(model::folders().CurrentSequenceFolder()).exists();
         log << QStringLiteral("line %1 %2 %3 %4 %5 %6").arg(Rel(path), name).arg(number).arg(length).arg(quality).arg(start);
     }
     platform::FileResult SaveSequenceExposures() override
@@ -103,7 +105,7 @@ public:
     }
     void ShowSequencePicture() override { log << "sequence picture"; }
 
-    static QString Rel(const QString& path) { return QString(path).remove(CurrentSequenceFolder); }
+    static QString Rel(const QString& path) { return QString(path).remove(model::folders().CurrentSequenceFolder()); }
 
 private:
     bool Saved(const QString& entry, const QString& path, QString& error)
@@ -128,16 +130,16 @@ protected:
         values.source = model::Options::SourceKind::Video;
         values.rs_prevJPEGQ = 70;
         model::options().Set(values);
-        CurrentSequenceFolder = testkit::TestFolder() + "walk/";
+        model::folders().SetCurrentSequenceFolder(testkit::TestFolder() + "walk/");
         for (int i = 0; i < 4; ++i) {
             const QString n = QString::number(i + 1);
-            VideoFolders[size_t(i)] = CurrentSequenceFolder + "vid" + n + "/";
-            PreviewFolders[size_t(i)] = CurrentSequenceFolder + "prev" + n + "/";
-            StillFolders[size_t(i)] = CurrentSequenceFolder + "still" + n + "/";
+            model::folders().SetVideoFolder(size_t(i), model::folders().CurrentSequenceFolder() + "vid" + n + "/");
+            model::folders().SetPreviewFolder(size_t(i), model::folders().CurrentSequenceFolder() + "prev" + n + "/");
+            model::folders().SetStillFolder(size_t(i), model::folders().CurrentSequenceFolder() + "still" + n + "/");
         }
-        VideoSplitViewFolder = CurrentSequenceFolder + "vsplit/";
-        FolderSplitViewFolder = CurrentSequenceFolder + "fsplit/";
-        CaptureFolder = VideoFolders[0];
+        model::folders().SetVideoSplitViewFolder(model::folders().CurrentSequenceFolder() + "vsplit/");
+        model::folders().SetFolderSplitViewFolder(model::folders().CurrentSequenceFolder() + "fsplit/");
+        model::folders().SetCaptureFolder(model::folders().VideoFolders()[0]);
         testkit::EditCurrentSequence([](TSequence& sequence) {
             sequence.name = "walk";
             sequence.file.Prefix = "walk";
@@ -146,7 +148,7 @@ protected:
             sequence.file.Quality = 80;
             sequence.file.StartFrame = 1;
         });
-        LastSequenceNumber = 3;
+        model::sequences().SetLastSequenceNumber(3);
         model::streams().SetVideoStreamCount(1);
         model::streams().SetFolderStreamCount(1);
         model::captureSetup().SetSetupMode(1);
@@ -246,7 +248,7 @@ TEST_F(GrabTest, EachSetupRunsItsStepsInOrderAndEndsAsItMust)
              values.source = model::Options::SourceKind::Folder;
              model::options().Set(values);
              model::streams().SetFolderStreamCount(2);
-             CaptureFolder = StillFolders[0];
+             model::folders().SetCaptureFolder(model::folders().StillFolders()[0]);
              s.splitView = true;
          },
          {"line still1/walk0001.jpg walk 3 0 80 1", "pause", "still source 0", "save prev1/walk0001.jpg 70",
@@ -318,7 +320,7 @@ TEST_F(GrabTest, TheFrameIsNamedAfterTheLastNumberAndCountedOnceStored)
     EXPECT_EQ(S(steps.log.first()), "line vid1/walk0010.jpg walk 3 0 80 1");
     EXPECT_FALSE(steps.sequenceFolderAtLine) << "the sequence is registered before anything is written";
     EXPECT_TRUE(steps.log.contains("save vid1/walk0010.jpg 80"));
-    EXPECT_TRUE(QDir(VideoFolders[0]).exists());
+    EXPECT_TRUE(QDir(model::folders().VideoFolders()[0]).exists());
     EXPECT_EQ(model::frames().LastFrameNumber(), 10);
     EXPECT_EQ(model::frames().CurrentFrame(), 1);
     EXPECT_EQ(model::playback().InstantPlaybackTo(), 0) << "one frame plays nothing";
@@ -392,8 +394,8 @@ TEST_F(GrabTest, TheCamerasOwnFileIsCopiedWithItsCompanionsAndTheLastOneServesOn
     ASSERT_EQ(result.end, model::GrabEnd::Stored) << S(dialogs.said.join(" / "));
     EXPECT_EQ(S(steps.log.mid(1, 5).join(" / ")),
               "wait 2000 / wait 500 / pause / still source 0 / save prev1/walk0001.jpg 70");
-    EXPECT_EQ(testkit::ReadFile(StillFolders[0] + "walk0001.jpg"), "raw picture");
-    EXPECT_EQ(testkit::ReadFile(StillFolders[0] + "walk0001.tif"), "its tif");
+    EXPECT_EQ(testkit::ReadFile(model::folders().StillFolders()[0] + "walk0001.jpg"), "raw picture");
+    EXPECT_EQ(testkit::ReadFile(model::folders().StillFolders()[0] + "walk0001.tif"), "its tif");
     EXPECT_EQ(result.CopiedOriginals[0], (QStringList{source, grabplan::WithExtension(source, ".tif")}));
     EXPECT_EQ(S(result.LastStoredOriginals[0]), S(source));
 
@@ -403,8 +405,8 @@ TEST_F(GrabTest, TheCamerasOwnFileIsCopiedWithItsCompanionsAndTheLastOneServesOn
     ASSERT_TRUE(QFile::rename(grabplan::WithExtension(source, ".tif"), grabplan::WithExtension(kept, ".tif")));
     result = Grab({}, {kept});
     ASSERT_EQ(result.end, model::GrabEnd::Stored) << S(dialogs.said.join(" / "));
-    EXPECT_EQ(testkit::ReadFile(StillFolders[0] + "walk0002.jpg"), "raw picture");
-    EXPECT_EQ(testkit::ReadFile(StillFolders[0] + "walk0002.tif"), "its tif");
+    EXPECT_EQ(testkit::ReadFile(model::folders().StillFolders()[0] + "walk0002.jpg"), "raw picture");
+    EXPECT_EQ(testkit::ReadFile(model::folders().StillFolders()[0] + "walk0002.tif"), "its tif");
     EXPECT_TRUE(result.CopiedOriginals[0].isEmpty());
     EXPECT_EQ(S(result.LastStoredOriginals[0]), S(kept));
 

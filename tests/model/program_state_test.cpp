@@ -2,12 +2,15 @@
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
 #include "model/display.h"
+#include "model/folders.h"
 #include "model/frame_list.h"
+#include "model/holds.h"
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/options.h"
 #include "model/playback.h"
 #include "model/program_state.h"
+#include "model/sequences.h"
 #include "model/session.h"
 #include "model/startup.h"
 #include "model/time_lapse.h"
@@ -24,8 +27,11 @@ using model::CaptureSetup;
 using model::CaptureStreams;
 using model::Live;
 using model::Display;
+using model::Folders;
 using model::FrameList;
+using model::Holds;
 using model::Playback;
+using model::Sequences;
 using model::Session;
 using model::Startup;
 using model::TimeLapse;
@@ -132,6 +138,9 @@ std::vector<Variable> Catalogue()
     CaptureStreams& streams = model::streams();
     Live& live = model::live();
     FrameList& frames = model::frames();
+    Sequences& sequences = model::sequences();
+    Holds& holds = model::holds();
+    Folders& folders = model::folders();
     return {
         P("ProgramFolder", startup, &Startup::ProgramFolder, &Startup::SetProgramFolder, none),
         P("WorkspacesFolder", startup, &Startup::WorkspacesFolder, &Startup::SetWorkspacesFolder, none),
@@ -319,34 +328,34 @@ std::vector<Variable> Catalogue()
              Change(changed);
              model::project().SetCurrentSequence(changed);
          }},
-        V("SelectedSequence", SelectedSequence, TSequence()),
+        P("SelectedSequence", sequences, &Sequences::SelectedSequence, &Sequences::SetSelectedSequence, TSequence()),
         P("SequenceFrameCount", frames, &FrameList::SequenceFrameCount, &FrameList::SetSequenceFrameCount, 0),
         P("FrameListCount", frames, &FrameList::FrameListCount, &FrameList::SetFrameListCount, 0),
         P("CurrentFrame", frames, &FrameList::CurrentFrame, &FrameList::SetCurrentFrame, 0),
         P("LastFrameNumber", frames, &FrameList::LastFrameNumber, &FrameList::SetLastFrameNumber, 0),
-        V("LastSequenceNumber", LastSequenceNumber, 0),
-        V("LastBackgroundNumber", LastBackgroundNumber, 0),
-        V("LastRotoscopeNumber", LastRotoscopeNumber, 0),
-        V("SequencesCreated", SequencesCreated, 0),
-        V("SequenceCount", SequenceCount, 0),
-        V("BackgroundCount", BackgroundCount, 0),
-        V("RotoscopeCount", RotoscopeCount, 0),
-        V("MarkerCount", MarkerCount, 0),
-        V("Markers", Markers, static_cast<Tmarkers*>(nullptr)),
-        V("HoldFrames", HoldFrames, 1),
-        V("HoldCustomFrames", HoldCustomFrames, 10),
-        V("OriginalExtension", OriginalExtension, none),
-        V("CaptureFolder", CaptureFolder, none),
-        V("CurrentSequenceFolder", CurrentSequenceFolder, none),
-        V("FrameFolder", FrameFolder, none),
-        V("VideoFolders", VideoFolders, none),
-        V("PreviewFolders", PreviewFolders, none),
-        V("StillFolders", StillFolders, none),
-        V("VideoThumbFolders", VideoThumbFolders, none),
-        V("StillThumbFolders", StillThumbFolders, none),
-        V("VideoSplitViewFolder", VideoSplitViewFolder, none),
-        V("FolderSplitViewFolder", FolderSplitViewFolder, none),
-        V("XSeqSubFolder", XSeqSubFolder, QString("X-Files/X-Seq/")),
+        P("LastSequenceNumber", sequences, &Sequences::LastSequenceNumber, &Sequences::SetLastSequenceNumber, 0),
+        P("LastBackgroundNumber", sequences, &Sequences::LastBackgroundNumber, &Sequences::SetLastBackgroundNumber, 0),
+        P("LastRotoscopeNumber", sequences, &Sequences::LastRotoscopeNumber, &Sequences::SetLastRotoscopeNumber, 0),
+        P("SequencesCreated", sequences, &Sequences::SequencesCreated, &Sequences::SetSequencesCreated, 0),
+        P("SequenceCount", sequences, &Sequences::SequenceCount, &Sequences::SetSequenceCount, 0),
+        P("BackgroundCount", sequences, &Sequences::BackgroundCount, &Sequences::SetBackgroundCount, 0),
+        P("RotoscopeCount", sequences, &Sequences::RotoscopeCount, &Sequences::SetRotoscopeCount, 0),
+        P("MarkerCount", sequences, &Sequences::MarkerCount, &Sequences::SetMarkerCount, 0),
+        P("Markers", sequences, &Sequences::Markers, &Sequences::SetMarkers, static_cast<Tmarkers*>(nullptr)),
+        P("HoldFrames", holds, &Holds::HoldFrames, &Holds::SetHoldFrames, 1),
+        P("HoldCustomFrames", holds, &Holds::HoldCustomFrames, &Holds::SetHoldCustomFrames, 10),
+        P("OriginalExtension", folders, &Folders::OriginalExtension, &Folders::SetOriginalExtension, none),
+        P("CaptureFolder", folders, &Folders::CaptureFolder, &Folders::SetCaptureFolder, none),
+        P("CurrentSequenceFolder", folders, &Folders::CurrentSequenceFolder, &Folders::SetCurrentSequenceFolder, none),
+        P("FrameFolder", folders, &Folders::FrameFolder, &Folders::SetFrameFolder, none),
+        P("VideoFolders", folders, &Folders::VideoFolders, &Folders::SetVideoFolders, Folders::StreamFolders{}),
+        P("PreviewFolders", folders, &Folders::PreviewFolders, &Folders::SetPreviewFolders, Folders::StreamFolders{}),
+        P("StillFolders", folders, &Folders::StillFolders, &Folders::SetStillFolders, Folders::StreamFolders{}),
+        P("VideoThumbFolders", folders, &Folders::VideoThumbFolders, &Folders::SetVideoThumbFolders, Folders::StreamFolders{}),
+        P("StillThumbFolders", folders, &Folders::StillThumbFolders, &Folders::SetStillThumbFolders, Folders::StreamFolders{}),
+        P("VideoSplitViewFolder", folders, &Folders::VideoSplitViewFolder, &Folders::SetVideoSplitViewFolder, none),
+        P("FolderSplitViewFolder", folders, &Folders::FolderSplitViewFolder, &Folders::SetFolderSplitViewFolder, none),
+        P("XSeqSubFolder", folders, &Folders::XSeqSubFolder, &Folders::SetXSeqSubFolder, QString("X-Files/X-Seq/")),
     };
 }
 

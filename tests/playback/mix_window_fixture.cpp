@@ -3,6 +3,7 @@
 #include "app/forms.h"
 #include "model/busy.h"
 #include "model/display.h"
+#include "model/folders.h"
 #include "model/frame_list.h"
 #include "model/program_state.h"
 #include "playback/mix_window.h"
@@ -36,7 +37,7 @@ void MixWindowFixture::SetUp()
     model::live().DrawImage1([](QImage& picture) { picture.fill(QColor(200, 0, 0)); });
     folder = TestFolder() + "frames/";
     QDir().mkpath(folder);
-    FrameFolder = folder;
+    model::folders().SetFrameFolder(folder);
 }
 
 void MixWindowFixture::TearDown()

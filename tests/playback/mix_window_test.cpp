@@ -1,4 +1,5 @@
 #include "model/frame_list.h"
+#include "model/holds.h"
 #include "playback/mix_window.h"
 
 #include "app/forms.h"
@@ -262,14 +263,14 @@ TEST_F(MixWindow, CustomOnionLevelAndHoldStopAtTheirLimits)
     EXPECT_EQ(model::display().OnionCustomLevel(), 99);
     EXPECT_EQ(mix->lsb_olC->text(), "99");
     EXPECT_EQ(f_onionSets->rse_onionCL->value(), 99);
-    HoldCustomFrames = 7;
+    model::holds().SetHoldCustomFrames(7);
     mix->lsb_HoldC->click();
     for (int i = 0; i < 3; ++i)
         mix->rsb_cHold->down->click();
-    EXPECT_EQ(HoldCustomFrames, 6);
-    EXPECT_EQ(HoldFrames, 6);
+    EXPECT_EQ(model::holds().HoldCustomFrames(), 6);
+    EXPECT_EQ(model::holds().HoldFrames(), 6);
     mix->lsb_Hold3->click();
-    EXPECT_EQ(HoldFrames, 3);
+    EXPECT_EQ(model::holds().HoldFrames(), 3);
 }
 
 TEST_F(MixWindow, HeldFramesMakeOneLayerAndDeepLevelsAreLabelled)

@@ -11,6 +11,7 @@
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
+#include "model/sequences.h"
 #include "model/time_lapse.h"
 #include "playback/histogram_window.h"
 #include "playback/mix_window.h"
@@ -149,9 +150,11 @@ protected:
         ASSERT_TRUE(roto->LoadVideo());
         model::project().SetMode(2);
         model::frames().SetFrameListCount(frames);
-        CurrentRotoscope.frameCount = roto->VideoFrameCount;
-        CurrentRotoscope.sync = sync;
-        CurrentRotoscope.step = 1;
+        TRotoscope rotoscope = model::sequences().CurrentRotoscope();
+        rotoscope.frameCount = roto->VideoFrameCount;
+        rotoscope.sync = sync;
+        rotoscope.step = 1;
+        model::sequences().SetCurrentRotoscope(rotoscope);
         roto->InitPlayerControls();
     }
     // Waits until frame n, asked for, is shown.
@@ -224,7 +227,9 @@ TEST_F(RotoscopeWindow, GoSyncWithANegativeOffsetShowsClipFrameZeroAtTheMatching
     EXPECT_EQ(roto->I_rotoImage.pixel(80, 5) & 0xffffff, 0xffffffu);  // sync mark at the top centre
 
     // An offset far beyond the list holds the frame at the list's end.
-    CurrentRotoscope.sync = -500;
+    TRotoscope rotoscope = model::sequences().CurrentRotoscope();
+    rotoscope.sync = -500;
+    model::sequences().SetCurrentRotoscope(rotoscope);
     roto->GoToSync();
     EXPECT_EQ(model::frames().CurrentFrame(), 10);
     EXPECT_EQ(ReferencePosition, 0);
@@ -247,8 +252,10 @@ TEST_F(RotoscopeWindow, ShowingAFrameNeverWaits)
 TEST_F(RotoscopeWindow, WithALiveCameraTheStoredSideShowsTheReferenceOfTheCurrentFrame)
 {
     Enter(0, 10);
-    CurrentRotoscope.width = 160;
-    CurrentRotoscope.height = 120;
+    TRotoscope rotoscope = model::sequences().CurrentRotoscope();
+    rotoscope.width = 160;
+    rotoscope.height = 120;
+    model::sequences().SetCurrentRotoscope(rotoscope);
     model::display().SetCaptureSize(160, 120);
     model::frames().SetSequenceFrameCount(10);
     model::busy().SetGrabberReady(true);

@@ -1,3 +1,5 @@
+#include "model/folders.h"
+#include "model/sequences.h"
 #include "playback/mouse_tools.h"
 
 #include "app/forms.h"
@@ -250,16 +252,16 @@ TEST_F(MouseToolsWindow, ClicksInMarkersModePlaceNumberedMarkersAtThePicturePoin
     Click({21, 11});  // picture (10, 5)
     Menu(mainmenu::id::FlipHorizontal1, true);
     Click({21, 11});  // mirrored: picture (29, 5)
-    ASSERT_EQ(::Markers->Count, 2);
-    const TMarker& first = ::Markers->Items[0];
-    const TMarker& second = ::Markers->Items[1];
+    ASSERT_EQ(model::sequences().Markers()->Count, 2);
+    const TMarker& first = model::sequences().Markers()->Items[0];
+    const TMarker& second = model::sequences().Markers()->Items[1];
     EXPECT_EQ(first.Name, "Marker000");
     EXPECT_EQ(QPoint(first.X, first.Y), QPoint(10, 5));
     EXPECT_EQ(first.Size, 11);
     EXPECT_TRUE(first.Visible);
     EXPECT_EQ(second.Name, "Marker001");
     EXPECT_EQ(QPoint(second.X, second.Y), QPoint(29, 5));
-    EXPECT_EQ(MarkerCount, 2);
+    EXPECT_EQ(model::sequences().MarkerCount(), 2);
     EXPECT_EQ(f_project->lv_markers->rowCount(), 2);
     // Stored in the project file.
     EXPECT_EQ(f_io->m_markers.size(), 2);
@@ -283,16 +285,16 @@ TEST_F(MouseToolsWindow, AMarkerWithinThreePixelsIsDraggedAndStoredAFartherClick
     EXPECT_EQ(mix->DraggedMarker.Index, 0);
     EXPECT_EQ(f_project->pc_project->currentIndex(), 3);
     mix->fi_showMouseMove({}, {40, 30});
-    EXPECT_EQ(QPoint(::Markers->Items[0].X, ::Markers->Items[0].Y), QPoint(20, 15));
+    EXPECT_EQ(QPoint(model::sequences().Markers()->Items[0].X, model::sequences().Markers()->Items[0].Y), QPoint(20, 15));
     EXPECT_EQ(f_project->lv_markers->subItem(0, 0), "20");
     mix->fi_showMouseMove({}, {500, -40});
-    EXPECT_EQ(QPoint(::Markers->Items[0].X, ::Markers->Items[0].Y), QPoint(39, 0));
+    EXPECT_EQ(QPoint(model::sequences().Markers()->Items[0].X, model::sequences().Markers()->Items[0].Y), QPoint(39, 0));
     mix->fi_showMouseUp();
     EXPECT_EQ(mix->DraggedMarker.Index, -1);
     EXPECT_TRUE(f_io->m_markers.join("\n").contains("39"));
     // Moves after the release drag nothing.
     mix->fi_showMouseMove({}, {2, 2});
-    EXPECT_EQ(::Markers->Items[0].X, 39);
+    EXPECT_EQ(model::sequences().Markers()->Items[0].X, 39);
 }
 
 TEST_F(MouseToolsWindow, BrushDrawsInTheMarkerColourAndTheRightButtonErasesFiveWider)
@@ -368,22 +370,24 @@ TEST_F(MouseToolsWindow, BrushArrowsStopAtTheirLimits)
 TEST_F(MouseToolsWindow, ACtrlDragOfTheBackgroundRendersOncePerShownFrame)
 {
     model::project().SetMode(1);
-    CurrentBackground.x = 5;
-    CurrentBackground.y = 0;
+    TBackground background = model::sequences().CurrentBackground();
+    background.x = 5;
+    background.y = 0;
+    model::sequences().SetCurrentBackground(background);
     mix->fi_showMouseDown(Qt::LeftButton, {}, {10, 10});
     for (int i = 1; i <= 10; ++i)
         mix->fi_showMouseMove(Qt::ControlModifier, {10 + i, 10});
-    EXPECT_EQ(CurrentBackground.x, 15);
+    EXPECT_EQ(model::sequences().CurrentBackground().x, 15);
     EXPECT_EQ(mix->MouseRenders, 0);
     QCoreApplication::processEvents();
     EXPECT_EQ(mix->MouseRenders, 1);
     mix->fi_showMouseMove(Qt::ControlModifier, {30, 12});
     QCoreApplication::processEvents();
     EXPECT_EQ(mix->MouseRenders, 2);
-    EXPECT_EQ(QPoint(CurrentBackground.x, CurrentBackground.y), QPoint(25, 2));
+    EXPECT_EQ(QPoint(model::sequences().CurrentBackground().x, model::sequences().CurrentBackground().y), QPoint(25, 2));
     // Without Ctrl the background stays.
     mix->fi_showMouseMove({}, {60, 30});
-    EXPECT_EQ(CurrentBackground.x, 25);
+    EXPECT_EQ(model::sequences().CurrentBackground().x, 25);
 }
 
 TEST_F(MouseToolsWindow, ThePickerSetsTheKeyColourAndEndsRefusedInMarkersAndPlayerModes)
@@ -555,7 +559,7 @@ TEST_F(MouseToolsWindow, TheMagnifierFetchesTheStoredFrameOfAFolderSource)
 {
     WriteFrame("a.bmp", QColor(1, 2, 3));
     WriteFrame("b.bmp", QColor(90, 80, 70));
-    StillFolders[0] = folder;
+    model::folders().SetStillFolder(0, folder);
     Frames({"a.bmp", "b.bmp"});
     f_properties->rb_folder->setChecked(true);
     model::live().SetLiveSourceOn(false);

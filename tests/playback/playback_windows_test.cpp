@@ -1,5 +1,8 @@
 // The playback windows in the running program: the mix window's transport, the transport panel, the big
 // timecode, the auxiliary monitor, and what the render draws from the main menu.
+#include "model/audio.h"
+#include "model/holds.h"
+#include "model/sequences.h"
 #include "playback/mix_window.h"
 
 #include "app/forms.h"
@@ -167,7 +170,7 @@ TEST_F(PlaybackWindows, TheTransportPanelForwardsToTheMixWindow)
     EXPECT_EQ(panel->sl_play->maximum(), 2);
 
     panel->lsb_Hold3->click();
-    EXPECT_EQ(HoldFrames, 3);
+    EXPECT_EQ(model::holds().HoldFrames(), 3);
     EXPECT_TRUE(mix->lsb_Hold3->isChecked());
     mix->lsb_Hold5Click();
     EXPECT_TRUE(panel->lsb_Hold5->isChecked());
@@ -323,7 +326,7 @@ TEST_F(PlaybackWindows, TheShownFrameSelectsItsRowAndMovesTheSound)
         {true, true, 1, 0, 0, -1, 0},     // the RAM Player dialog drives the sound itself
     };
     for (const Case& c : cases) {
-        AudioOpened = c.audio;
+        model::audio().SetAudioOpened(c.audio);
         c.dialog ? f_ramPlayer->show() : f_ramPlayer->hide();
         f_audioscope->rse_grab->setValue(-1);
         f_audioscope->rse_scrub->setValue(0);
@@ -337,7 +340,7 @@ TEST_F(PlaybackWindows, TheShownFrameSelectsItsRowAndMovesTheSound)
     }
     f_ramPlayer->hide();
     model::project().SetMode(0);
-    AudioOpened = false;
+    model::audio().SetAudioOpened(false);
     mix->LiveOffset = 0;
 }
 
@@ -532,8 +535,8 @@ TEST_F(PlaybackWindows, MarkersAreDrawnOnThePictureWhileShown)
     marker.Size = 2;
     marker.Color = 0x00FF00;  // green, as a colour number
     marker.Visible = true;
-    ASSERT_NE(Markers, nullptr);
-    Markers->AddOrReplace(marker);
+    ASSERT_NE(model::sequences().Markers(), nullptr);
+    model::sequences().Markers()->AddOrReplace(marker);
     Item("ShowMarkers1")->setChecked(false);
     Item("BoldMarkers1")->setChecked(false);
     Form1->t_Grabber2Timer();

@@ -62,7 +62,7 @@ TEST_F(ImportSizeDialog, OffersTheCaptureAndTheFittedSize)
         EXPECT_EQ(S(shownStretch), "Stretch to: 720 x 576");
         EXPECT_EQ(S(shownResize), c.resize);
         EXPECT_EQ(S(shownOrigin), S(QString("%1 x %2").arg(c.w).arg(c.h)));
-        EXPECT_TRUE(ResizerAccepted);
+        EXPECT_TRUE(dialog.ResizerAccepted());
         EXPECT_EQ(S(dialog.rb_resize->text().mid(11)), S(QString("%1 x %2").arg(answer.width()).arg(answer.height())));
         EXPECT_EQ(answer.topLeft(), QPoint(0, 0));
     }
@@ -97,11 +97,11 @@ TEST_F(ImportSizeDialog, EachOptionGivesItsSizeAndCancelGivesNone)
             c.choose(dialog);
             dialog.Button1->click();
         });
-        EXPECT_TRUE(ResizerAccepted);
+        EXPECT_TRUE(dialog.ResizerAccepted());
         EXPECT_EQ(answer, QRect(QPoint(0, 0), c.expected));
     }
     const QRect cancelled = Ask(320, 240, [&] { dialog.Button2->click(); });
-    EXPECT_FALSE(ResizerAccepted);
+    EXPECT_FALSE(dialog.ResizerAccepted());
     EXPECT_EQ(cancelled.size(), QSize(0, 0));
 }
 

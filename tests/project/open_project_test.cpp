@@ -17,6 +17,7 @@
 #include "model/open_project.h"
 #include "model/playback.h"
 #include "model/program_state.h"
+#include "model/sequences.h"
 #include "model/session.h"
 #include "model/startup.h"
 #include "platform/drives.h"
@@ -156,11 +157,11 @@ TEST_F(OpenProject, LoadsEverySectionAndKeepsTheLinesOfItemsThatAreAway)
         << S(AskedTexts().join(" / "));
 
     // Counters from the index= lines.
-    EXPECT_EQ(LastSequenceNumber, 7);
-    EXPECT_EQ(LastBackgroundNumber, 2);
-    EXPECT_EQ(LastRotoscopeNumber, 3);
+    EXPECT_EQ(model::sequences().LastSequenceNumber(), 7);
+    EXPECT_EQ(model::sequences().LastBackgroundNumber(), 2);
+    EXPECT_EQ(model::sequences().LastRotoscopeNumber(), 3);
     EXPECT_EQ(f_io->Settings.AudioscopeIndex, 1);
-    EXPECT_EQ(MarkerCount, 3);
+    EXPECT_EQ(model::sequences().MarkerCount(), 3);
 
     // The markers that read are in the marker table with their swatches; the bar counts every marker line.
     ASSERT_EQ(f_project->lv_markers->rowCount(), 2);
@@ -294,7 +295,7 @@ TEST_F(OpenProject, AMissingFileIsReturnedAndTheOpenProjectStays)
     EXPECT_EQ(Responder().AskedBoxes().size(), asked) << "the caller reports it";
     EXPECT_EQ(f_io->m_sequences, sequenceLines);
     EXPECT_EQ(f_project->lv_sequences->rowCount(), 2);
-    EXPECT_EQ(LastSequenceNumber, 7);
+    EXPECT_EQ(model::sequences().LastSequenceNumber(), 7);
     EXPECT_FALSE(model::busy().LongOperationRunning());
     EXPECT_FALSE(f_io->m_lastTen.contains(model::project().ProjectFolder() + "Other.kvo"));
 }
@@ -386,8 +387,8 @@ TEST_F(OpenProject, ASectionWithoutACounterLoadsNothing)
     ASSERT_TRUE(Open(model::project().ProjectFile()));
     EXPECT_TRUE(f_io->m_sequences.isEmpty());
     EXPECT_TRUE(f_io->m_backgrounds.isEmpty());
-    EXPECT_EQ(LastSequenceNumber, 0);
-    EXPECT_EQ(LastBackgroundNumber, 0);
+    EXPECT_EQ(model::sequences().LastSequenceNumber(), 0);
+    EXPECT_EQ(model::sequences().LastBackgroundNumber(), 0);
     EXPECT_EQ(f_io->m_markers, QStringList{"Top|1|2|3|4|1"});
     EXPECT_TRUE(AskedTexts().isEmpty()) << S(AskedTexts().join(" / "));
 }
@@ -431,10 +432,10 @@ TEST_F(OpenProject, TheFullResetClearsThePreviousProject)
     EXPECT_EQ(S(f_properties->m_folder2->toPlainText()), "-");
     EXPECT_EQ(S(f_properties->l_flWidth4->text()), "-");
     EXPECT_EQ(S(f_properties->l_filewarn1->text()), "NO FOLDER SET");
-    EXPECT_EQ(LastSequenceNumber, 0);
-    EXPECT_EQ(LastBackgroundNumber, 0);
-    EXPECT_EQ(LastRotoscopeNumber, 0);
-    EXPECT_EQ(SequenceCount + BackgroundCount + RotoscopeCount + MarkerCount, 0);
+    EXPECT_EQ(model::sequences().LastSequenceNumber(), 0);
+    EXPECT_EQ(model::sequences().LastBackgroundNumber(), 0);
+    EXPECT_EQ(model::sequences().LastRotoscopeNumber(), 0);
+    EXPECT_EQ(model::sequences().SequenceCount() + model::sequences().BackgroundCount() + model::sequences().RotoscopeCount() + model::sequences().MarkerCount(), 0);
     EXPECT_EQ(f_io->Settings.AudioscopeIndex, 0);
     EXPECT_EQ(model::streams().VideoStreamCount(), 1);
     EXPECT_EQ(model::streams().FolderStreamCount(), 1);

@@ -1,3 +1,4 @@
+#include "model/folders.h"
 #include "project/persistence_window.h"
 
 #include "app/forms.h"
@@ -435,7 +436,7 @@ TEST_F(PersistenceRoutines, LayerChoicesOfTheCurrentSequence)
     Tf_io io;
     for (const auto& c : cases) {
         SCOPED_TRACE(S(c.folder));
-        CurrentSequenceFolder = c.folder;
+        model::folders().SetCurrentSequenceFolder(c.folder);
         QStringList list = {"stale"};
         io.ListHdriLayers(list);
         EXPECT_EQ(list, c.expected);

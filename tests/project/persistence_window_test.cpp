@@ -1,4 +1,5 @@
 #include "model/options.h"
+#include "model/sequences.h"
 #include "project/persistence_window.h"
 
 #include "app/forms.h"
@@ -48,7 +49,7 @@ TEST_F(ProjectFileWindow, SaveWritesTheVariablesAndMemosWithCrLf)
     model::options().SetCaptureFps(25);
     model::display().SetMixValue(90);
     model::streams().SetVideoDeviceName(0, "USB Video");
-    LastSequenceNumber = 3;
+    model::sequences().SetLastSequenceNumber(3);
     io.m_project = {"Clay Walk"};
     io.m_sequences = {"/p/a_seq/a0001.jpg|3|a|10|95|1|3|"};
     ASSERT_TRUE(io.SaveProject());

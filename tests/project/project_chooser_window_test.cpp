@@ -1,3 +1,4 @@
+#include "model/audio.h"
 #include "model/frame_list.h"
 #include "model/playback.h"
 #include "project/project_chooser_window.h"
@@ -686,7 +687,7 @@ TEST_F(Chooser, ANewProjectMadeAfterAnotherStartsWithoutItsRateSoundAndLipSyncSh
     Select("Walk");
     f_gate->b_okClick();
     ASSERT_TRUE(model::project().ProjectOpen());
-    ASSERT_TRUE(AudioOpened);
+    ASSERT_TRUE(model::audio().AudioOpened());
     ASSERT_EQ(f_properties->cb_playbackFPS->currentText(), "25");
     ASSERT_GT(f_xsheet->RowCount(), 0);
     ASSERT_EQ(f_xsheet->SubItem(0, 2), "A");
@@ -705,9 +706,9 @@ TEST_F(Chooser, ANewProjectMadeAfterAnotherStartsWithoutItsRateSoundAndLipSyncSh
     ASSERT_EQ(model::project().ProjectName(), "Bounce");
     EXPECT_EQ(shownRate, "24") << "the settings window shows the new project's own rate";
     EXPECT_EQ(model::options().Values().cb_playbackFPS, "24");
-    EXPECT_FALSE(AudioOpened);
-    EXPECT_TRUE(AudioFile.isEmpty());
-    EXPECT_TRUE(AudioFolder.isEmpty());
+    EXPECT_FALSE(model::audio().AudioOpened());
+    EXPECT_TRUE(model::audio().AudioFile().isEmpty());
+    EXPECT_TRUE(model::audio().AudioFolder().isEmpty());
     EXPECT_EQ(f_xsheet->RowCount(), 0);
     ASSERT_TRUE(f_io->SaveProject());
     const QStringList bounce = text_file::Read(model::project().ProjectFile()).lines;

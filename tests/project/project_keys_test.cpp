@@ -11,9 +11,12 @@
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
 #include "model/display.h"
+#include "model/folders.h"
+#include "model/holds.h"
 #include "model/open_project.h"
 #include "model/playback.h"
 #include "model/program_state.h"
+#include "model/sequences.h"
 #include "playback/chroma_key_window.h"
 #include "playback/grid_window.h"
 #include "playback/histogram_window.h"
@@ -96,10 +99,6 @@ template <typename Part>
 Place Switch(Part& part, bool (Part::*get)() const, void (Part::*set)(bool))
 {
     return {[&part, get] { return Flag((part.*get)()); }, [&part, get, set] { (part.*set)(!(part.*get)()); }};
-}
-Place Text(QString& variable, const QString& changed)
-{
-    return {[&variable] { return variable; }, [&variable, changed] { variable = changed; }};
 }
 Place Derived() { return {}; }
 
@@ -239,8 +238,8 @@ TEST_F(ProjectKeys, EveryKeyIsAppliedToItsControlAndTheControlIsSaved)
              {[p] { return QString(p->rb_folderMove->isChecked() ? "m" : "c"); }, [p] { p->rb_folderCopy->setChecked(true); }}},
             {"folder_ignthb", "0", Check(p->cb_ignorethb)},
             {"folder_original", "0", Check(p->cb_justfile)},
-            {"hold", "3", Variable(HoldFrames, 2)},
-            {"holdc", "12", Variable(HoldCustomFrames, 20)},
+            {"hold", "3", Value(model::holds(), &model::Holds::HoldFrames, &model::Holds::SetHoldFrames, 2)},
+            {"holdc", "12", Value(model::holds(), &model::Holds::HoldCustomFrames, &model::Holds::SetHoldCustomFrames, 20)},
             {"maskch", "2", Value(model::display(), &model::Display::MaskChoice, &model::Display::SetMaskChoice, 1)},
             {"safearea", "0", Menu("SafeArea1")},
             {"ovl_title", "0", Check(p->cb_titlesafe)},
@@ -282,11 +281,11 @@ TEST_F(ProjectKeys, EveryKeyIsAppliedToItsControlAndTheControlIsSaved)
             {"hist_g", "0", Check(f_histogram->cb_g)},
             {"hist_b", "0", Check(f_histogram->cb_b)},
             {"seqf", "2", Variable(record.SequenceFormatIndex, 1)},
-            {"seqcreate", "5", Variable(SequencesCreated, 6)},
+            {"seqcreate", "5", Value(model::sequences(), &model::Sequences::SequencesCreated, &model::Sequences::SetSequencesCreated, 6)},
             {"waveform", "vec",
              {[] { return QString(f_waveForm->rb_vs->isChecked() ? "vec" : f_waveForm->rb_rgb->isChecked() ? "rgb" : "lum"); },
               [] { f_waveForm->rb_rgb->setChecked(true); }}},
-            {"origext", ".cr2", Text(OriginalExtension, ".nef")},
+            {"origext", ".cr2", {[] { return model::folders().OriginalExtension(); }, [] { model::folders().SetOriginalExtension(".nef"); }}},
             {"roto_extonly", "1", Menu("Useexternalwindowonly1")},
             {"roto_frame", "1", Menu("useRotoFrame")},
             {"force_export", "0", Menu("ForceFolderExport1")},

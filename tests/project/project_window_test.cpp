@@ -6,10 +6,12 @@
 #include "core/list_view.h"
 #include "model/capture_streams.h"
 #include "model/display.h"
+#include "model/folders.h"
 #include "model/frame_list.h"
 #include "model/open_project.h"
 #include "model/playback.h"
 #include "model/program_state.h"
+#include "model/sequences.h"
 #include "model/session.h"
 #include "platform/shell.h"
 #include "playback/mix_window.h"
@@ -121,9 +123,9 @@ TEST_F(ProjectWindow, NewSequenceMakesItsTreeAndARowButNoLine)
                                                  "90", "1"}));
     EXPECT_EQ(Table()->imageIndex(0), 0) << "the new sequence is armed for grabbing";
     EXPECT_EQ(f_project->ActiveSequenceIndex(), 0);
-    EXPECT_EQ(S(CurrentSequenceFolder), S(folder));
-    EXPECT_EQ(S(CaptureFolder), S(folder + "@Still_01/"));
-    EXPECT_EQ(S(FrameFolder), S(folder + "X-Files/prev_01/"));
+    EXPECT_EQ(S(model::folders().CurrentSequenceFolder()), S(folder));
+    EXPECT_EQ(S(model::folders().CaptureFolder()), S(folder + "@Still_01/"));
+    EXPECT_EQ(S(model::folders().FrameFolder()), S(folder + "X-Files/prev_01/"));
     EXPECT_EQ(S(model::project().CurrentSequence().file.Prefix), "Shot 1_");
     EXPECT_TRUE(f_io->m_sequences.isEmpty()) << "the line waits for the first grab";
     EXPECT_EQ(f_project->il_prevList.size(), 1);
@@ -158,7 +160,7 @@ TEST_F(ProjectWindow, NewSequenceRefusalsLeaveTheDialogOpenAndChangeNothing)
     }
     EXPECT_EQ(testkit::FilesIn(model::project().ProjectFolder() + "Take_seq/@Still_01/"), QStringList{"take00001.jpg"});
     EXPECT_FALSE(QFileInfo::exists(model::project().ProjectFolder() + "Take_seq/X-Files"));
-    EXPECT_EQ(LastSequenceNumber, 0);
+    EXPECT_EQ(model::sequences().LastSequenceNumber(), 0);
 
     // A second sequence of the same name is refused through its row.
     NewSequence("Shot");
@@ -195,7 +197,7 @@ TEST_F(ProjectWindow, DialogFieldsFollowTheirRules)
 
     // Original images fix the format and mark the row's quality as original.
     f_properties->cb_justfile->setChecked(true);
-    OriginalExtension = ".cr2";
+    model::folders().SetOriginalExtension(".cr2");
     InDialog("Raw", [] {
         EXPECT_FALSE(f_Sequence->cb_fformat->isEnabled());
         EXPECT_EQ(S(f_Sequence->cb_fformat->currentText()), "Original Format");
@@ -293,7 +295,7 @@ TEST_F(ProjectWindow, ANewSequenceStaysArmedWhenTheTimelineWritesItsLineBack)
     EXPECT_EQ(model::project().CurrentSequence().file.ListState, 0);
 
     const QString frame = "Shot00001.bmp";
-    f_io->AddSequenceLine(CaptureFolder + frame, model::project().CurrentSequence().name, LastSequenceNumber, 1, 90,
+    f_io->AddSequenceLine(model::folders().CaptureFolder() + frame, model::project().CurrentSequence().name, model::sequences().LastSequenceNumber(), 1, 90,
                           1, 0);
     f_io->UpdateSequenceLine(model::project().CurrentSequence(), frame);
     ExpectTheOneLineArmed();
@@ -311,7 +313,7 @@ TEST_F(ProjectWindow, OpenFolderOpensTheFolderInTheFileManager)
     f_project->OpenFolder1Click();
     model::streams().SetCurrentFolderStream(0);
     f_properties->b_oFolderClick();
-    EXPECT_EQ(shell.folders, (QStringList{CaptureFolder, watched}));
+    EXPECT_EQ(shell.folders, (QStringList{model::folders().CaptureFolder(), watched}));
     EXPECT_TRUE(shell.files.isEmpty()) << S(shell.files.join(" / "));
 }
 
@@ -326,9 +328,9 @@ TEST_F(ProjectWindow, ActivationFindsFoldersWithoutCaseAndRebuildsMissingPreview
 
     EXPECT_TRUE(AskedTexts().isEmpty()) << S(AskedTexts().join(" / "));
     EXPECT_EQ(Table()->imageIndex(0), 0);
-    EXPECT_EQ(S(StillFolders[0]), S(folder + "@still_01/"));
-    EXPECT_EQ(S(PreviewFolders[0]), S(folder + "x-files/PREV_01/"));
-    EXPECT_EQ(S(CurrentSequenceFolder), S(folder));
+    EXPECT_EQ(S(model::folders().StillFolders()[0]), S(folder + "@still_01/"));
+    EXPECT_EQ(S(model::folders().PreviewFolders()[0]), S(folder + "x-files/PREV_01/"));
+    EXPECT_EQ(S(model::folders().CurrentSequenceFolder()), S(folder));
     EXPECT_EQ(QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot), (QStringList{"@still_01", "x-files"}))
         << "no second tree in another case";
     EXPECT_EQ(model::frames().SequenceFrameCount(), 3);
@@ -491,13 +493,13 @@ TEST_F(ProjectWindow, ResizeAsksWithTheMenuPromptAndCancelChangesNothing)
     bool fromMenu = false;
     QTimer::singleShot(0, f_resizer, [&] {
         prompt = f_resizer->l_title->text();
-        fromMenu = ResizeFromMenu;
+        fromMenu = f_resizer->ResizeFromMenu();
         f_resizer->Button2->click();
     });
     f_project->Resize1Click();
     EXPECT_EQ(S(prompt), "Please select resize option.");
     EXPECT_TRUE(fromMenu);
-    EXPECT_FALSE(ResizeFromMenu);
+    EXPECT_FALSE(f_resizer->ResizeFromMenu());
     EXPECT_EQ(list->subItem(0, 3), "320");
     EXPECT_EQ(list->subItem(0, 4), "240");
 
@@ -536,7 +538,7 @@ protected:
             ASSERT_TRUE(side_files::ParseMarkerLine(line, marker));
             f_io->AddMarker(marker);
         }
-        MarkerCount = 3;
+        model::sequences().SetMarkerCount(3);
         f_project->pc_project->setCurrentIndex(3);
     }
     TListView* List() const { return f_project->lv_markers; }
@@ -550,7 +552,7 @@ protected:
     TMarker Marker(int index) const
     {
         TMarker marker;
-        Markers->Get(index, marker);
+        model::sequences().Markers()->Get(index, marker);
         return marker;
     }
 };
@@ -633,7 +635,7 @@ TEST_F(ProjectWindowMarkers, RemovalGoesToTheUndoLogAndKeepsTheOthers)
     f_project->removeMarkerClick();
     ASSERT_EQ(List()->rowCount(), 1);
     EXPECT_EQ(S(List()->caption(0)), "B");
-    EXPECT_EQ(MarkerCount, 1);
+    EXPECT_EQ(model::sequences().MarkerCount(), 1);
     EXPECT_TRUE(Marker(0).Deleted);
     EXPECT_FALSE(Marker(1).Deleted);
     EXPECT_EQ(f_io->m_markers, QStringList{"B|30|40|4|255|1"});
@@ -649,7 +651,7 @@ TEST_F(ProjectWindowMarkers, RemovalGoesToTheUndoLogAndKeepsTheOthers)
     Responder().SetAnswer("Undelete marker(s)? ", myDialogs::mbYes);
     Form1->Undo1Click();
     EXPECT_TRUE(Form1->m_undo.isEmpty());
-    EXPECT_EQ(MarkerCount, 3);
+    EXPECT_EQ(model::sequences().MarkerCount(), 3);
     ASSERT_EQ(List()->rowCount(), 3);
     EXPECT_EQ(S(List()->caption(2)), "C");
     EXPECT_EQ(List()->topLevelItem(2)->checkState(0), Qt::Unchecked);

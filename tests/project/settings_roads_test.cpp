@@ -10,10 +10,12 @@
 #include "core/dialog_responder.h"
 #include "core/project_place.h"
 #include "core/text_file.h"
+#include "model/audio.h"
 #include "model/busy.h"
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
 #include "model/display.h"
+#include "model/folders.h"
 #include "model/frame_list.h"
 #include "model/live.h"
 #include "model/open_project.h"
@@ -367,7 +369,7 @@ TEST_F(SettingsRoads, OtherStillCameraGivesFoldersOnlyToStreamsWithout)
 // OK and Cancel show the playback rate they leave in the audio window's caption.
 TEST_F(SettingsRoads, OkAndCancelRefreshTheAudioWindowsCaption)
 {
-    AudioFile = "voice.wav";
+    model::audio().SetAudioFile("voice.wav");
     f_properties->cb_playbackFPS->setCurrentText("24");
     f_properties->FormShow();
     f_properties->cb_playbackFPS->setCurrentText("30");
@@ -388,7 +390,7 @@ TEST_F(SettingsRoads, OkWithANewFpsBaseOpensTheXSequencerAgain)
 {
     const QString folder = testkit::TestFolder() + "shot/";
     QDir().mkpath(folder + "X-Files");
-    CurrentSequenceFolder = folder;
+    model::folders().SetCurrentSequenceFolder(folder);
     model::project().SetSequenceName("shot");
     QStringList files;
     for (int i = 1; i <= 30; ++i)

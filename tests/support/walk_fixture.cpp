@@ -6,6 +6,7 @@
 #include "core/list_view.h"
 #include "model/busy.h"
 #include "model/capture_setup.h"
+#include "model/folders.h"
 #include "model/live.h"
 #include "model/open_project.h"
 #include "model/program_state.h"
@@ -43,7 +44,7 @@ void WalkFixture::StartWalk()
         s.file.Quality = 95;
         s.file.StartFrame = 1;
     });
-    CurrentSequenceFolder = model::project().ProjectFolder() + "walk_seq/";
+    model::folders().SetCurrentSequenceFolder(model::project().ProjectFolder() + "walk_seq/");
 }
 
 void WalkFixture::StartWalkWithDevice(const char* devices)
@@ -56,9 +57,9 @@ void WalkFixture::StartWalkWithDevice(const char* devices)
     f_camera->OpenCaptureDevice();
     ASSERT_TRUE(Until([] { return model::live().VideoFrameCount() >= 3; }));
     model::live().SetLiveSourceOn(true);
-    VideoFolders[0] = CurrentSequenceFolder + "@Video_01/";
-    CaptureFolder = VideoFolders[0];
-    FrameFolder = VideoFolders[0];
+    model::folders().SetVideoFolder(0, model::folders().CurrentSequenceFolder() + "@Video_01/");
+    model::folders().SetCaptureFolder(model::folders().VideoFolders()[0]);
+    model::folders().SetFrameFolder(model::folders().VideoFolders()[0]);
 }
 
 }  // namespace testkit

@@ -1,3 +1,4 @@
+#include "model/audio.h"
 #include "timeline/audio_track_window.h"
 
 #include "app/forms.h"
@@ -139,11 +140,11 @@ TEST_F(AudioTrackWindow, OpensTheTrackAndItsSideFiles)
     testkit::WriteFile(model::project().ProjectFolder() + "voice.kvi", "7\r\n");
     const QString path = Put("voice.wav", Second16());
     Open(path);
-    ASSERT_TRUE(AudioOpened);
-    EXPECT_EQ(AudioFile, "voice.wav");
-    EXPECT_EQ(AudioFolder, model::project().ProjectFolder() + "Audio/");
-    EXPECT_EQ(AudioFrameCount, 26);
-    EXPECT_EQ(AudioSyncOffset, 7) << "the .kvi offset, without a .kvt";
+    ASSERT_TRUE(model::audio().AudioOpened());
+    EXPECT_EQ(model::audio().AudioFile(), "voice.wav");
+    EXPECT_EQ(model::audio().AudioFolder(), model::project().ProjectFolder() + "Audio/");
+    EXPECT_EQ(model::audio().AudioFrameCount(), 26);
+    EXPECT_EQ(model::audio().AudioSyncOffset(), 7) << "the .kvi offset, without a .kvt";
     EXPECT_EQ(window.rse_async->value(), 7);
     EXPECT_EQ(window.Hints().size(), 28) << "padded to the frame count + 2";
     EXPECT_EQ(window.Hints().at(2), "oh");
@@ -158,7 +159,7 @@ TEST_F(AudioTrackWindow, OpensTheTrackAndItsSideFiles)
     testkit::WriteFile(model::project().ProjectFolder() + "voice.kvt",
                        "[Audio]\r\nAsync=-2\r\nzoomx=2.5\r\ncbFollow=1\r\nbmp=90\r\n");
     Open(path);
-    EXPECT_EQ(AudioSyncOffset, -2);
+    EXPECT_EQ(model::audio().AudioSyncOffset(), -2);
     EXPECT_EQ(window.re_zoom->value(), 2.5);
     EXPECT_TRUE(window.cb_follow->isChecked());
     EXPECT_EQ(window.rse_bpm->value(), 90);
@@ -178,7 +179,7 @@ TEST_F(AudioTrackWindow, RefusesMissingAndDamagedFiles)
     Open(cut);
     EXPECT_EQ(Boxes(), (QStringList{"Lost Audio File: " + model::project().ProjectFolder() + "Audio/none.wav",
                                     "Audio file reading error.\n\r" + cut + "\n\rPlease try load again."}));
-    EXPECT_FALSE(AudioOpened);
+    EXPECT_FALSE(model::audio().AudioOpened());
     EXPECT_EQ(window.AudioStream, nullptr);
     EXPECT_EQ(window.WaveImage().pixel(5, 5), qRgb(0, 0, 0));
 }
@@ -188,12 +189,12 @@ TEST_F(AudioTrackWindow, SeeksLandOnTheFramesTheyReadBack)
     Open(Put("ten.wav", testkit::WavFile(2, 16, 48000, QByteArray(1920000, '\0'))));
     window.SeekToFrame(100);
     EXPECT_EQ(window.Position(), 768000);
-    EXPECT_EQ(CurrentAudioFrame, 100);
+    EXPECT_EQ(model::audio().CurrentAudioFrame(), 100);
 
     window.rse_afps->setValue(29.97);
     for (qint64 n : {1, 33, 299}) {
         window.SeekToFrame(n);
-        EXPECT_EQ(CurrentAudioFrame, n) << n;
+        EXPECT_EQ(model::audio().CurrentAudioFrame(), n) << n;
         EXPECT_EQ(window.Position() % 4, 0);
     }
     window.rse_afps->setValue(50);
@@ -205,9 +206,9 @@ TEST_F(AudioTrackWindow, SeeksLandOnTheFramesTheyReadBack)
     window.rse_scrub->setValue(2);
     EXPECT_EQ(window.Position(), 0);
     window.rse_scrub->setValue(9);
-    EXPECT_EQ(CurrentAudioFrame, 3);
+    EXPECT_EQ(model::audio().CurrentAudioFrame(), 3);
     window.rse_scrub->setValue(100000);
-    EXPECT_EQ(window.rse_scrub->value(), ScrubLimit(AudioFrameCount, -5));
+    EXPECT_EQ(window.rse_scrub->value(), ScrubLimit(model::audio().AudioFrameCount(), -5));
 }
 
 TEST_F(AudioTrackWindow, TransportPlaysFromThePositionAndRewindsAtTheEnd)
@@ -220,7 +221,7 @@ TEST_F(AudioTrackWindow, TransportPlaysFromThePositionAndRewindsAtTheEnd)
     EXPECT_TRUE(window.Timer->isActive());
     Stream().at = 7 * 1920 * 4 + 8;
     window.TimerTimer();
-    EXPECT_EQ(CurrentAudioFrame, 7);
+    EXPECT_EQ(model::audio().CurrentAudioFrame(), 7);
     window.PauseButtonClick();
     EXPECT_FALSE(Stream().isPlaying);
     EXPECT_EQ(window.Position(), 7 * 1920 * 4 + 8);
@@ -259,7 +260,7 @@ TEST_F(AudioTrackWindow, SyncAndHintsAreSavedBesideTheProject)
 {
     Open(Put("v.wav", Second16()));
     window.rse_async->setValue(-3);
-    EXPECT_EQ(AudioSyncOffset, -3);
+    EXPECT_EQ(model::audio().AudioSyncOffset(), -3);
     EXPECT_EQ(testkit::ReadFile(model::project().ProjectFolder() + "v.kvi"), "-3\r\n");
 
     window.SeekToFrame(4);
@@ -314,10 +315,10 @@ TEST_F(AudioTrackWindow, EightAndTwentyFourBitTracksDrawOnTheirSide)
     };
     for (const auto& c : cases) {
         Open(Put(QString("%1.wav").arg(c.bits), testkit::WavFile(1, c.bits, 8000, Frames(8000, c.loud, 1) + Frames(8000, c.silent, 1))));
-        ASSERT_TRUE(AudioOpened) << c.name;
+        ASSERT_TRUE(model::audio().AudioOpened()) << c.name;
         const QImage& image = window.WaveImage();
         const qint64 middle =
-            8000 / Geometry(window.Wav(), 25, image.width(), image.height(), 1, AudioFrameCount).samplesPerPixel;
+            8000 / Geometry(window.Wav(), 25, image.width(), image.height(), 1, model::audio().AudioFrameCount()).samplesPerPixel;
         int loudHalf = 0, silentHalf = 0;
         for (int x = 1; x < image.width() - 1; ++x) {
             if (x < middle - 1)
@@ -370,7 +371,7 @@ TEST_F(AudioTrackWindow, AFailedImportCopyIsReportedAndChangesNothing)
     const QByteArray bytes = Second16();
     const QString inside = Put("take.wav", bytes);
     Open(inside);
-    ASSERT_TRUE(AudioOpened);
+    ASSERT_TRUE(model::audio().AudioOpened());
     const QString outside = testkit::TestFolder() + "elsewhere/take.wav";
     testkit::WriteFile(outside, testkit::WavFile(1, 8, 8000, QByteArray(8000, '\x80')));
     FullDiskOps full;
@@ -384,9 +385,9 @@ TEST_F(AudioTrackWindow, AFailedImportCopyIsReportedAndChangesNothing)
     EXPECT_EQ(testkit::ReadFile(inside), bytes) << "the project's copy is kept";
     EXPECT_EQ(testkit::FilesIn(model::project().ProjectFolder() + "Audio/"), QStringList{"take.wav"})
         << "no piece is left";
-    EXPECT_TRUE(AudioOpened) << "the open track stays open";
+    EXPECT_TRUE(model::audio().AudioOpened()) << "the open track stays open";
     EXPECT_EQ(window.Wav().channels, 2);
-    EXPECT_EQ(AudioFile, "take.wav");
+    EXPECT_EQ(model::audio().AudioFile(), "take.wav");
 }
 
 TEST_F(AudioTrackWindow, LoopAllAndTheDefaultFrequencyRestartThePlay)
@@ -426,14 +427,14 @@ TEST_F(AudioTrackInProgram, TheProjectsAudioLineOpensTheTrackAtThePlaybackRate)
     testkit::WriteFile(path, testkit::WavFile(2, 16, 48000, QByteArray(48000 * 4, '\0')));
     f_properties->cb_playbackFPS->setCurrentText("50");
     ASSERT_TRUE(f_io->OpenAudioscope(path));
-    EXPECT_TRUE(AudioOpened);
+    EXPECT_TRUE(model::audio().AudioOpened());
     EXPECT_EQ(f_audioscope->rse_afps->value(), 50);
-    EXPECT_EQ(AudioFrameCount, 51);
+    EXPECT_EQ(model::audio().AudioFrameCount(), 51);
     EXPECT_EQ(f_audioscope->windowTitle(), "Audioscope - s.wav (rate: 50)");
     EXPECT_EQ(f_io->m_audioscopes, QStringList{path});
 
     EXPECT_FALSE(f_io->OpenAudioscope(model::project().ProjectFolder() + "Audio/gone.wav"));
-    EXPECT_FALSE(AudioOpened);
+    EXPECT_FALSE(model::audio().AudioOpened());
 }
 
 // A save of a side file cut short leaves its temporary file; the next open of the track removes it and
@@ -448,7 +449,7 @@ TEST_F(AudioTrackInProgram, AnOpenRemovesTheTemporaryFilesOfCutShortSaves)
         testkit::WriteFile(model::project().ProjectFolder() + name, "");
     ASSERT_TRUE(f_io->OpenAudioscope(path));
     EXPECT_EQ(testkit::FilesIn(model::project().ProjectFolder()), QStringList{"s.kvi"});
-    EXPECT_EQ(AudioSyncOffset, 4);
+    EXPECT_EQ(model::audio().AudioSyncOffset(), 4);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "model/audio.h"
 #include "model/options.h"
 #include "model/playback.h"
 #include "timeline/lipsync_window.h"
@@ -97,7 +98,7 @@ TEST_F(LipsyncWindow, OpensOneRowPerTrackFrameNumberedFromTheFirstFrame)
 {
     model::playback().SetFirstFrameNumber(1);
     OpenTrack(100);
-    ASSERT_EQ(AudioFrameCount, 101);
+    ASSERT_EQ(model::audio().AudioFrameCount(), 101);
     EXPECT_EQ(sheet->RowCount(), 102);
     EXPECT_EQ(sheet->kvo_xsheet->rowCount(), 102);
     EXPECT_EQ(sheet->SubItem(0, 0), "1");
@@ -296,7 +297,7 @@ TEST_F(LipsyncWindow, TheAudioTrackFollowsTheSheetSelection)
     // Shift + right on the waveform unselects from the anchor to the cursor frame.
     sheet->SetAnchor(6);
     f_audioscope->SeekToFrame(8);
-    sheet->SelectRows(sheet->Anchor(), CurrentAudioFrame, false);
+    sheet->SelectRows(sheet->Anchor(), model::audio().CurrentAudioFrame(), false);
     EXPECT_TRUE(sheet->IsSelected(5));
     EXPECT_FALSE(sheet->IsSelected(7));
     EXPECT_EQ(sheet->RangeLast, 5);

@@ -1,3 +1,5 @@
+#include "model/audio.h"
+#include "model/folders.h"
 #include "model/options.h"
 #include "model/frame_list.h"
 #include "timeline/xseq_window.h"
@@ -71,7 +73,7 @@ protected:
         StartProgram();
         folder = testkit::TestFolder() + "shot/";
         QDir().mkpath(folder + "X-Files");
-        CurrentSequenceFolder = folder;
+        model::folders().SetCurrentSequenceFolder(folder);
         model::project().SetSequenceName("shot");
         f_project->lv_sequences->addRow("shot", 0, {"3", folder});
         model::frames().SetFiles({"f1.jpg", "f2.jpg", "f3.jpg"});
@@ -123,14 +125,14 @@ TEST_F(XSequencer, AFirstOpenWritesTheTimecodesAtThePlaybackRateOnce)
 
 TEST_F(XSequencer, NoSequenceIsNeverWrittenTo)
 {
-    CurrentSequenceFolder = model::startup().ProgramFolder();
+    model::folders().SetCurrentSequenceFolder(model::startup().ProgramFolder());
     x()->OpenXSequence();
     x()->SaveXSequence(true);
     x()->PushUndo();
-    EXPECT_FALSE(QFileInfo::exists(model::startup().ProgramFolder() + XSeqSubFolder));
-    CurrentSequenceFolder.clear();
+    EXPECT_FALSE(QFileInfo::exists(model::startup().ProgramFolder() + model::folders().XSeqSubFolder()));
+    model::folders().SetCurrentSequenceFolder(QString());
     x()->SaveXSequence(false);
-    EXPECT_FALSE(QFileInfo::exists(XSeqSubFolder));
+    EXPECT_FALSE(QFileInfo::exists(model::folders().XSeqSubFolder()));
 }
 
 TEST_F(XSequencer, GrabsHoldUndoAndRedoFollowTheFilesAndTheFrameList)
@@ -199,7 +201,7 @@ TEST_F(XSequencer, CutAndPasteInsertMoveTheMarkedRows)
 TEST_F(XSequencer, DamagedFilesKeepTheirBytesUntilAnEdit)
 {
     QDir().mkpath(folder + "X-Files/X-Seq");
-    FrameFolder = testkit::MakeFolder(folder + "frames", {"f1.jpg", "f2.jpg", "f3.jpg"});
+    model::folders().SetFrameFolder(testkit::MakeFolder(folder + "frames", {"f1.jpg", "f2.jpg", "f3.jpg"}));
     struct Case {
         QByteArray bytes;
         const char* rows;
@@ -221,7 +223,7 @@ TEST_F(XSequencer, DamagedFilesKeepTheirBytesUntilAnEdit)
         x()->OpenXSequence();
         EXPECT_EQ(Files(x()), c.rows) << c.why;
         EXPECT_EQ(testkit::ReadFile(XsqFile()) == c.bytes, c.kept) << c.why;
-        EXPECT_EQ(QDir(FrameFolder).entryList(QDir::Files), (QStringList{"f1.jpg", "f2.jpg", "f3.jpg"})) << c.why;
+        EXPECT_EQ(QDir(model::folders().FrameFolder()).entryList(QDir::Files), (QStringList{"f1.jpg", "f2.jpg", "f3.jpg"})) << c.why;
     }
     EXPECT_EQ(Xsq(), (QStringList{",1,00:00:00:00,f1.jpg,0", ",2,00:00:00:01,f2.jpg,0"}));
 
@@ -236,7 +238,7 @@ TEST_F(XSequencer, DamagedFilesKeepTheirBytesUntilAnEdit)
 TEST_F(XSequencer, AnOpeningSaysHowManyLinesItCouldNotRead)
 {
     QDir().mkpath(folder + "X-Files/X-Seq");
-    FrameFolder = testkit::MakeFolder(folder + "frames", {"f1.jpg", "f2.jpg"});
+    model::folders().SetFrameFolder(testkit::MakeFolder(folder + "frames", {"f1.jpg", "f2.jpg"}));
     const struct {
         QByteArray bytes;
         int unread;  // 0: nothing is said
@@ -261,7 +263,7 @@ TEST_F(XSequencer, AnOpeningSaysHowManyLinesItCouldNotRead)
 TEST_F(XSequencer, RowsAreCheckedAgainstTheFolderNotAnOlderFrameList)
 {
     QDir().mkpath(folder + "X-Files/X-Seq");
-    FrameFolder = testkit::MakeFolder(folder + "frames", {"f1.jpg", "notes.txt"});
+    model::folders().SetFrameFolder(testkit::MakeFolder(folder + "frames", {"f1.jpg", "notes.txt"}));
     struct Case {
         QStringList frameList;  // what the frame list held before the opening
         QByteArray bytes;
@@ -516,7 +518,7 @@ TEST_F(Variants, SplitKeepsTheRowsAboveAndGivesTheRestToANewVariant)
     Open("Initial Split 26-03-04 12:05:09");
     EXPECT_EQ(Files(x()), "f4.jpg f5.jpg");
     EXPECT_EQ(model::frames().lb_files(), (QStringList{"f4.jpg", "f5.jpg"}));
-    EXPECT_EQ(S(XSeqSubFolder), "X-Files/X-Seq/" + S(id) + "/");
+    EXPECT_EQ(S(model::folders().XSeqSubFolder()), "X-Files/X-Seq/" + S(id) + "/");
     EXPECT_EQ(S(x()->l_currVar->text()), "Variant: Initial / Initial Split 26-03-04 12:05:09");
     EXPECT_EQ(S(Ini().readString("View", "sCurrVar")), S(id));
 
@@ -627,8 +629,8 @@ protected:
         f_properties->cb_vRef->setChecked(false);
         model::streams().SetFolderStreamCount(1);
         model::streams().SetCurrentFolderStream(0);
-        PreviewFolders[0] = testkit::MakeFolder(folder + "X-Files/prev_01");
-        StillThumbFolders[0] = folder + "X-Files/thumbs_01/";
+        model::folders().SetPreviewFolder(0, testkit::MakeFolder(folder + "X-Files/prev_01"));
+        model::folders().SetStillThumbFolder(0, folder + "X-Files/thumbs_01/");
         for (int i = 0; i < 3; ++i)
             Preview(i, colours[i]);
         model::frames().SetFlb(model::frames().lb_files());
@@ -638,12 +640,12 @@ protected:
     {
         QImage picture(64, 48, QImage::Format_RGB32);
         picture.fill(colour);
-        ASSERT_TRUE(ImageFileIO::SaveImageFile(picture, PreviewFolders[0] + model::frames().lb_files()[i]).ok());
+        ASSERT_TRUE(ImageFileIO::SaveImageFile(picture, model::folders().PreviewFolders()[0] + model::frames().lb_files()[i]).ok());
     }
     QColor Thumb(int i)
     {
         QImage picture;
-        if (!ImageFileIO::LoadImageFile(picture, StillThumbFolders[0] + model::frames().lb_files()[i]).ok())
+        if (!ImageFileIO::LoadImageFile(picture, model::folders().StillThumbFolders()[0] + model::frames().lb_files()[i]).ok())
             return QColor();
         EXPECT_EQ(picture.size(), QSize(160, 120));
         return QColor(picture.pixel(80, 60));
@@ -666,7 +668,7 @@ TEST_F(Thumbs, UpdateRemakesEveryThumbnailOrOnlyTheMissingOnesOfMarkedRows)
         EXPECT_TRUE(Near(Thumb(i), colours[i])) << i;
     EXPECT_FALSE(model::progress().ActionRunning() && f_openPrj->isVisible()) << "the progress window is closed";
 
-    QFile::remove(StillThumbFolders[0] + "f2.jpg");
+    QFile::remove(model::folders().StillThumbFolders()[0] + "f2.jpg");
     Preview(0, Qt::white);
     model::frames().EditRows([](xseq::Rows& rows) { rows[0].marked = true; });
     x()->SelectedCount = 1;
@@ -692,7 +694,7 @@ TEST_F(Thumbs, AStopEndsTheUpdateWithTheWorkersDone)
     QImage picture(64, 48, QImage::Format_RGB32);
     picture.fill(Qt::gray);
     for (const QString& name : many)
-        ASSERT_TRUE(ImageFileIO::SaveImageFile(picture, PreviewFolders[0] + name).ok());
+        ASSERT_TRUE(ImageFileIO::SaveImageFile(picture, model::folders().PreviewFolders()[0] + name).ok());
     model::frames().SetFlb(many);
     // The pool's threads are held until the stop has been seen, so that no load lets the workers finish
     // every file first: the first pump of the update stops it, a later one lets the workers go.
@@ -722,9 +724,9 @@ TEST_F(Thumbs, AStopEndsTheUpdateWithTheWorkersDone)
         stopped = true;
     });
     x()->UpdateThumbnails1Click();
-    const int made = int(QDir(StillThumbFolders[0]).entryList({"m*.jpg"}, QDir::Files).size());
+    const int made = int(QDir(model::folders().StillThumbFolders()[0]).entryList({"m*.jpg"}, QDir::Files).size());
     EXPECT_LT(made, 300);
-    EXPECT_TRUE(QDir(StillThumbFolders[0]).entryList({"*.new", "*.tmp"}, QDir::Files | QDir::Hidden).isEmpty())
+    EXPECT_TRUE(QDir(model::folders().StillThumbFolders()[0]).entryList({"*.new", "*.tmp"}, QDir::Files | QDir::Hidden).isEmpty())
         << "no half-written thumbnail";
 }
 
@@ -735,7 +737,7 @@ TEST_F(Thumbs, PreviewAndFilmstripShowTheThumbnailsOfTheRows)
     EXPECT_TRUE(Near(QColor(x()->i32_thumb.pixel(80, 60)), colours[1]));
     x()->ShowFrameInfo(2);
     EXPECT_TRUE(Near(QColor(x()->i32_thumb.pixel(80, 60)), colours[2]));
-    QFile::remove(StillThumbFolders[0] + "f3.jpg");
+    QFile::remove(model::folders().StillThumbFolders()[0] + "f3.jpg");
     x()->ShowFrameInfo(2);
     EXPECT_EQ(QColor(x()->i32_thumb.pixel(80, 60)), QColor(127, 127, 127)) << "grey without thumbnail";
 
@@ -959,7 +961,7 @@ TEST_F(XSequencer, AVariantNamedOutsideTheSequenceIsNeverWrittenTo)
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("[../../../outside/evilvar]"), std::string::npos) << log;
     EXPECT_EQ(S(x()->CurrentVariantId), "main");
-    EXPECT_EQ(S(XSeqSubFolder), "X-Files/X-Seq/");
+    EXPECT_EQ(S(model::folders().XSeqSubFolder()), "X-Files/X-Seq/");
     EXPECT_EQ(x()->lv_var->rowCount(), 2) << "Initial and the duplicate";
     EXPECT_FALSE(QFileInfo::exists(outside));
     EXPECT_EQ(Xsq().size(), 5);
@@ -983,11 +985,11 @@ TEST_F(Variants, OpeningAVariantShowsItsOwnSyncOffset)
     Open(split);
     f_audioscope->SeekToFrame(3);
     f_audioscope->sb_setSyncClick();
-    ASSERT_EQ(AudioSyncOffset, 3);
+    ASSERT_EQ(model::audio().AudioSyncOffset(), 3);
     for (const auto& [variant, offset] : {std::pair{QString("Initial"), 7}, {split, 3}, {QString("Initial"), 7}}) {
         Open(variant);
         EXPECT_EQ(f_audioscope->rse_async->value(), offset) << S(variant);
-        EXPECT_EQ(AudioSyncOffset, offset) << S(variant);
+        EXPECT_EQ(model::audio().AudioSyncOffset(), offset) << S(variant);
         EXPECT_EQ(text_file::Read(model::project().ProjectFolder() + "voice.kvi").lines,
                   QStringList{QString::number(offset)});
     }
