@@ -78,7 +78,7 @@ public:
         if (rate)
             f_audioscope->rse_afps->setValue(*rate);
         f_audioscope->FileOpenClick();
-        return AudioOpened;
+        return model::audio().AudioOpened();
     }
     void ClearSheet() override { ForwardTo(f_xsheet, &Tf_xsheet::ClearRows); }
     void OpenSheet(const QString& file, qint64 frames, int fpsBase) override

@@ -14,6 +14,7 @@
 #include "export/export_window.h"
 #include "model/audio.h"
 #include "model/folders.h"
+#include "model/frame_list.h"
 #include "model/open_project.h"
 #include "model/playback.h"
 #include "model/program_state.h"
@@ -166,8 +167,9 @@ void BM_ExportMjpegAvi(benchmark::State& state)
     QDir().mkpath(out);
     myDialogs::Responder().SetAnswer(startup::ResolutionWarningText, myDialogs::mbOK);
     startup::CreateProgramWindows();
-    Form1->lb_files = Frames();
-    FrameListCount = SequenceFrameCount = kFrames;
+    model::frames().SetFiles(Frames());
+    model::frames().SetFrameListCount(kFrames);
+    model::frames().SetSequenceFrameCount(kFrames);
     model::playback().SetFirstFrameNumber(1);
     model::project().Commit(project_place::Of(DataFolder(), "Bench"));
     TSequence sequence = model::project().CurrentSequence();

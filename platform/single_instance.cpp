@@ -227,6 +227,9 @@ void SingleInstance::hold(QLocalSocket* socket)
 
 void SingleInstance::serveHeld()
 {
+    sendWaitingReplies();
+    if (!replying_.isEmpty())
+        return;
     while (!held_.isEmpty()) {
         const QPointer<QLocalSocket> socket = held_.takeFirst();
         if (socket && holdRequests && holdRequests() &&
@@ -242,7 +245,8 @@ void SingleInstance::serveHeld()
         else
             release(socket);
     }
-    heldTimer_->stop();
+    if (replying_.isEmpty())
+        heldTimer_->stop();
 }
 
 void SingleInstance::release(QLocalSocket* socket)
@@ -263,7 +267,8 @@ void SingleInstance::serve(QLocalSocket* socket)
     // In the middle of a step its requests wait; the queue keeps the order, so nothing is served past
     // connections still waiting.
     if (socket->canReadLine() &&
-        ((holdRequests && holdRequests()) || socket->property("held").toBool() || !held_.isEmpty())) {
+        ((holdRequests && holdRequests()) || socket->property("held").toBool() || !held_.isEmpty() ||
+         !replying_.isEmpty())) {
         hold(socket);
         return;
     }
@@ -290,18 +295,58 @@ void SingleInstance::serveNow(QLocalSocket* socket)
         const QString reply = answer(QString::fromUtf8(bytes).trimmed());
         if (!alive)
             return;
-        if (alive->state() == QLocalSocket::ConnectedState) {
-            alive->write((reply + '\n').toUtf8());
-            alive->flush();
+        if (holdRequests && holdRequests()) {
+            // The command started a step that goes on after it returned: it is answered when the step is
+            // done, and the connection's next lines wait until then.
+            alive->setProperty("reply", reply);
+            alive->setProperty("heldAt", clock_.elapsed());
+            replying_ << alive;
+            heldTimer_->start();
+            return;
+        }
+        sendReply(alive, reply);
+    }
+    if (alive)
+        finishServing(alive);
+}
+
+void SingleInstance::sendReply(QLocalSocket* socket, const QString& text)
+{
+    if (socket->state() == QLocalSocket::ConnectedState) {
+        socket->write((text + '\n').toUtf8());
+        socket->flush();
+    }
+}
+
+void SingleInstance::finishServing(QLocalSocket* socket)
+{
+    socket->setProperty("busy", false);
+    if (auto* idle = socket->findChild<QTimer*>(QStringLiteral("idle")))
+        idle->start();
+    if (socket->state() != QLocalSocket::ConnectedState)
+        release(socket);
+    else if (socket->bytesAvailable() > MaxLineBytes)
+        socket->abort();
+}
+
+void SingleInstance::sendWaitingReplies()
+{
+    while (!replying_.isEmpty()) {
+        const QPointer<QLocalSocket> socket = replying_.first();
+        if (socket && holdRequests && holdRequests() &&
+            clock_.elapsed() - socket->property("heldAt").toLongLong() < MaxHoldMs)
+            return;  // asked again at the next tick
+        replying_.removeFirst();
+        if (!socket)
+            continue;
+        sendReply(socket, socket->property("reply").toString());
+        if (socket->state() == QLocalSocket::ConnectedState && socket->canReadLine()) {
+            socket->setProperty("busy", false);
+            serve(socket);
+        } else {
+            finishServing(socket);
         }
     }
-    if (!alive)
-        return;
-    alive->setProperty("busy", false);
-    if (alive->state() != QLocalSocket::ConnectedState)
-        release(alive);
-    else if (alive->bytesAvailable() > MaxLineBytes)
-        alive->abort();
 }
 
 QString SingleInstance::answer(const QString& line)

@@ -106,6 +106,10 @@ private:
     void schedule(QLocalSocket* socket);
     void serve(QLocalSocket* socket);
     void serveNow(QLocalSocket* socket);
+    void sendReply(QLocalSocket* socket, const QString& text);
+    void finishServing(QLocalSocket* socket);
+    // Answers the commands whose steps are done, in the order they ran.
+    void sendWaitingReplies();
     void release(QLocalSocket* socket);
     // Marks the connection as the one used last.
     void touch(QLocalSocket* socket);
@@ -124,6 +128,7 @@ private:
     int connections_ = 0;
     quint64 uses_ = 0;  // counts accepts and requests; a connection keeps the count of its last one
     QList<QPointer<QLocalSocket>> held_;  // connections with requests kept, in the order they came
+    QList<QPointer<QLocalSocket>> replying_;  // connections whose command's step is still under way
     QTimer* heldTimer_ = nullptr;
     QElapsedTimer clock_;  // the time a connection's requests were first kept
     // Serves again after the server stopped listening (an accept that failed, no file descriptor left).

@@ -231,6 +231,45 @@ TEST(SingleInstance, RequestsInTheMiddleOfAStepWaitAndRunInOrderAfterIt)
     EXPECT_EQ(instance.heldConnections(), 0);
 }
 
+// A command that starts a step going on after it returns (in timers) is answered when the step is done,
+// and the connection's next request runs only then.
+TEST(SingleInstance, ACommandWhoseStepGoesOnIsAnsweredWhenTheStepIsDone)
+{
+    SingleInstance instance("Zoetrix", testkit::TestFolder());
+    bool inStep = false;
+    instance.holdRequests = [&inStep] { return inStep; };
+    QList<int> ran;
+    instance.onExecMenu = [&](int top, int) {
+        ran << top;
+        inStep = top == 1;
+        return QString::number(top);
+    };
+    QLocalSocket client;
+    client.connectToServer(instance.serverPath());
+    client.write("EXECMENU 1 0\nEXECMENU 2 0\n");
+    QDeadlineTimer deadline(120000);
+    while (ran.isEmpty() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    ASSERT_EQ(ran, QList<int>{1});
+    QDeadlineTimer moment(300);
+    while (!moment.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        client.waitForReadyRead(1);
+    }
+    EXPECT_EQ(client.bytesAvailable(), 0) << "no answer in the middle of the step";
+    EXPECT_EQ(ran, QList<int>{1}) << "the next request waits for the step";
+
+    inStep = false;
+    QByteArray got;
+    while (got.count('\n') < 2 && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        client.waitForReadyRead(1);
+        got += client.readAll();
+    }
+    EXPECT_EQ(got, "1\n2\n");
+    EXPECT_EQ(ran, (QList<int>{1, 2}));
+}
+
 // A step that does not end does not keep a request unanswered for ever.
 TEST(SingleInstance, ARequestKeptLongerThanTheHoldIsAnsweredInTheStep)
 {
