@@ -292,6 +292,7 @@ Tf_xsheet::Tf_xsheet(QWidget* parent) : QWidget(parent, Qt::Window)
     e_comment = new QLineEdit(kvo_xsheet->viewport());
     e_comment->setObjectName("e_comment");
     e_comment->hide();
+    e_comment->installEventFilter(this);
     connect(e_comment, &QLineEdit::textEdited, this, &Tf_xsheet::CommentEdited);
     connect(e_comment, &QLineEdit::editingFinished, this, &Tf_xsheet::EndCommentEdit);
 
@@ -717,6 +718,20 @@ void Tf_xsheet::EndCommentEdit()
     if (row < RowCount())
         kvo_xsheet->setFocus();
     timelineHost().ApplyMenuShortcuts();
+}
+
+bool Tf_xsheet::eventFilter(QObject* watched, QEvent* event)
+{
+    // The key that ends a comment stays with it: a line edit passes Return on to its parents, where the
+    // main menu's keys, attached again by the end of the edit, would take it for Grab Frame.
+    if (watched == e_comment && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            EndCommentEdit();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 // --- Mouse on the sheet

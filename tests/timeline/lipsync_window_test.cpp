@@ -4,6 +4,8 @@
 #include "timeline/lipsync_window.h"
 
 #include "app/forms.h"
+#include "app/main_window.h"
+#include "core/main_menu_ids.h"
 #include "core/dialog_responder.h"
 #include "core/list_view.h"
 #include "core/text_file.h"
@@ -154,6 +156,22 @@ TEST_F(LipsyncWindow, TheFrameTextGoesToTheCallbackAndTheComment)
     EXPECT_EQ(text, "Mouth: O  Eyes: Wide  2: hey  ");
     EXPECT_EQ(sheet->SubItem(2, 6), "hey");
     EXPECT_EQ(sheet->SubItem(2, 8), "12");
+}
+
+TEST_F(LipsyncWindow, TheReturnThatEndsACommentRunsNoMenuCommand)
+{
+    OpenTrack(20);
+    int grabs = 0;
+    ASSERT_TRUE(Form1->SetMenuHandler(mainmenu::id::GrabFrame1, [&grabs] { ++grabs; }));
+    sheet->EditComment(2);
+    QTest::keyClicks(sheet->e_comment, "hey");
+    QTest::keyClick(sheet->e_comment, Qt::Key_Return);
+    EXPECT_FALSE(sheet->e_comment->isVisible());
+    EXPECT_EQ(sheet->SubItem(2, 6), "hey");
+    EXPECT_EQ(grabs, 0);
+    // The keys are back: a Return on the sheet grabs.
+    QTest::keyClick(sheet->kvo_xsheet, Qt::Key_Return);
+    EXPECT_EQ(grabs, 1);
 }
 
 TEST_F(LipsyncWindow, InsertDeleteAndUndoMoveCellsAlongTheSheet)
