@@ -27,7 +27,7 @@
 #include "project/program_settings.h"
 #include "project/progress_window.h"
 #include "project/project_window.h"
-#include "project/settings_window.h"
+#include "project/settings_steps.h"
 #include "project/web_addresses.h"
 #include "project/widget_dialogs.h"
 
@@ -354,7 +354,7 @@ void TForm1::Settings1Click()
     const int row = f_project->ActiveSequenceIndex();
     if (row >= 0)
         f_project->lv_sequences->setImageIndex(row, 1);
-    f_properties->exec();
+    ForwardTo(settingsSteps(), &SettingsSteps::ShowSettingsModal);
     if (row < 0)
         return;
     // Settings may have changed the capture target's folders: activate the sequence again.

@@ -46,7 +46,7 @@
 #include "project/project_chooser_window.h"
 #include "project/project_records.h"
 #include "project/project_window.h"
-#include "project/settings_window.h"
+#include "project/settings_steps.h"
 #include "timeline/audio_track_window.h"
 #include "timeline/xseq_list.h"
 #include "timeline/xseq_window.h"
@@ -58,9 +58,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSerialPort>
 #include <QTabWidget>
-#include <QTimer>
 
 using namespace mainwindow;
 
@@ -544,7 +542,7 @@ void TForm1::AfterProjectOpen()
     f_rotoWindow->ClearReference();
 
     // 10. - 13. Folder monitors and cameras.
-    if (model::options().FolderSource() && !f_properties->CheckFolderMonitors(false))
+    if (model::options().FolderSource() && settingsSteps() && !settingsSteps()->CheckFolderMonitors(false))
         Settings1Click();
     ApplicationEvents1Activate();
     if (model::captureSetup().SetupMode() >= 2 && model::captureSetup().SetupMode() <= 4) {
@@ -560,16 +558,13 @@ void TForm1::AfterProjectOpen()
 
     // 14. - 15. The serial remote: its port opens a moment after its settings are read, and the opening
     // goes on from there.
-    if (f_properties->cb_RS->isChecked()) {
+    if (settingsSteps() && model::options().Program().cb_RS) {
         f_openPrj->l_info->setText("Connecting to the Motion Control device...");
         f_openPrj->show();
         f_openPrj->repaint();
         f_io->ReadSerialSettings();
         platform::After(100, this, [this, step = model::Busy::Step()] {
-            if (!f_properties->ZTXSerialPort1->isOpen())
-                f_properties->OpenRemotePort(f_io->SerialSettings);
-            f_properties->ShowSerialSettings(f_io->SerialSettings.Port);
-            f_properties->cb_RS->setChecked(true);
+            ForwardTo(settingsSteps(), &SettingsSteps::ReconnectRemotePort, f_io->SerialSettings);
             AfterSerialRemote();
         });
         return;
@@ -579,10 +574,7 @@ void TForm1::AfterProjectOpen()
 
 void TForm1::AfterSerialRemote()
 {
-    if (f_properties->cb_RS->isChecked())
-        f_properties->t_serial->start();
-    else
-        f_properties->t_serial->stop();
+    ForwardTo(settingsSteps(), &SettingsSteps::SetRemotePoll, model::options().Program().cb_RS);
     f_openPrj->hide();
 
     // 16.

@@ -73,7 +73,6 @@
 #include <QGuiApplication>
 #include <QRadioButton>
 #include <QScreen>
-#include <QSerialPort>
 #include <QShowEvent>
 #include <QTimer>
 #include <cstdio>
@@ -211,8 +210,7 @@ void TForm1::FormShow()
     if (QFileInfo::exists(model::startup().ShortcutsFile()) && f_io) {
         status("Reading keyboard.");
         f_io->LoadListView(f_io->lv_hotkeys, model::startup().ShortcutsFile());
-        if (f_properties)
-            f_properties->FillShortcutLists(3);
+        ForwardTo(settingsSteps(), &SettingsSteps::FillShortcutLists, 3);
     }
 
     if (f_splash)
@@ -264,11 +262,7 @@ void TForm1::FormCloseQuery(bool& CanClose)
 
     if (f_camera)
         f_camera->t_tc->stop();
-    if (f_properties) {
-        f_properties->t_serial->stop();
-        f_properties->PurgeRemotePort();
-        f_properties->ZTXSerialPort1->close();
-    }
+    ForwardTo(settingsSteps(), &SettingsSteps::CloseRemotePort);
 
     // Each save on its own, so that one failing loses nothing of the others. The project file reports
     // its own failure; the program settings' failure is reported here.

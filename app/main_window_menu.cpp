@@ -35,7 +35,7 @@
 #include "playback/waveform_window.h"
 #include "project/persistence_window.h"
 #include "project/program_settings.h"
-#include "project/settings_window.h"
+#include "project/settings_steps.h"
 #include "project/web_addresses.h"
 #include "timeline/audio_track_window.h"
 #include "timeline/lipsync_window.h"
@@ -53,7 +53,7 @@ namespace {
 
 bool SettingsWindowShown()
 {
-    return f_properties && f_properties->isVisible();
+    return settingsSteps() && settingsSteps()->SettingsShown();
 }
 
 }  // namespace
@@ -101,10 +101,8 @@ void TForm1::ApplyMenuShortcuts()
     if (SettingsWindowShown())
         return;
     if (f_io && !f_io->lv_hotkeys.empty()) {
-        if (f_properties) {
-            f_properties->FillShortcutLists(5);
-            f_properties->FillShortcutLists(3);
-        }
+        ForwardTo(settingsSteps(), &SettingsSteps::FillShortcutLists, 5);
+        ForwardTo(settingsSteps(), &SettingsSteps::FillShortcutLists, 3);
     } else {
         // Without a command table the menu's own shortcuts stand for it.
         for (TMenuItem* item : itemsInOrder_)
@@ -121,8 +119,8 @@ void TForm1::DetachMenuShortcuts()
     if (model::session().Closing() || model::busy().LongOperationRunning() || model::session().ShortcutsDetached())
         return;
     model::session().SetShortcutsDetached(true);
-    if (f_properties && !SettingsWindowShown())
-        f_properties->FillShortcutLists(2);
+    if (!SettingsWindowShown())
+        ForwardTo(settingsSteps(), &SettingsSteps::FillShortcutLists, 2);
 }
 
 // --- Edit modes

@@ -8,27 +8,17 @@
 #include "platform/delay.h"
 #include "project/command_table.h"
 #include "project/persistence_window.h"
-#include "project/settings_window.h"
+#include "project/settings_steps.h"
 
 #include <QPushButton>
-#include <QSerialPort>
-#include <QTimer>
 
 void TForm1::SendSerialCommand(const QString &Name, const QString &Argument)
 {
-    if (!f_properties || !f_io || f_io->lv_hotkeys.empty() || !f_properties->ZTXSerialPort1->isOpen())
+    SettingsSteps* remote = settingsSteps();
+    if (!remote || !f_io || f_io->lv_hotkeys.empty() || !remote->RemotePortOpen())
         return;
-    // The poll is paused around the write and resumed only when it was running: a send from a command
-    // the poll itself started must not restart it in the middle of its tick.
-    QTimer* poll = f_properties->t_serial;
-    const bool polling = poll->isActive();
-    poll->stop();
-    if (const auto bytes = command_table::OutgoingBytes(f_io->lv_hotkeys, Name, Argument)) {
-        f_properties->ZTXSerialPort1->write(*bytes);
-        f_properties->ZTXSerialPort1->flush();
-    }
-    if (polling)
-        poll->start();
+    if (const auto bytes = command_table::OutgoingBytes(f_io->lv_hotkeys, Name, Argument))
+        remote->WriteRemotePort(*bytes);
 }
 
 void TForm1::GrabFinished1Click() { SendSerialCommand("Grab Finished"); }

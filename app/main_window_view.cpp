@@ -24,7 +24,7 @@
 #include "playback/mix_window.h"
 #include "playback/ram_player.h"
 #include "project/project_window.h"
-#include "project/settings_window.h"
+#include "project/settings_steps.h"
 #include "timeline/xseq_window.h"
 
 #include <QAbstractButton>
@@ -183,8 +183,7 @@ void TForm1::ToggleDiskLive1Click()
 // The chosen device's controls, in the window the settings window's "Device Settings" opens.
 void TForm1::CaptureDeviceSettings1Click()
 {
-    if (f_properties)
-        f_properties->b_devSettingsClick();
+    ForwardTo(settingsSteps(), &SettingsSteps::b_devSettingsClick);
 }
 
 void TForm1::ShowLiveReference1Click() { PressIfEnabled(f_windowMIX ? f_windowMIX->b_live : nullptr, &Tf_windowMIX::b_liveClick); }

@@ -16,12 +16,11 @@
 #include "project/persistence_window.h"
 #include "project/progress_window.h"
 #include "project/project_window.h"
-#include "project/settings_window.h"
+#include "project/settings_steps.h"
 
 #include <QCheckBox>
 #include <QImage>
 #include <QLabel>
-#include <QSerialPort>
 #include <QSize>
 #include <QSpinBox>
 #include <QStringList>
@@ -111,8 +110,8 @@ public:
     }
     void ShowSourceCaption(bool twain, const QString& source) override
     {
-        if (f_camera && f_properties)
-            f_camera->setWindowTitle(twain ? "Source: TWAIN - " + f_properties->l_TwainDev->text()
+        if (f_camera && settingsSteps())
+            f_camera->setWindowTitle(twain ? "Source: TWAIN - " + settingsSteps()->TwainDeviceName()
                                            : "Source: " + source);
     }
     void ShowCaptureStillSource() override
@@ -294,12 +293,8 @@ public:
         return f_project && (f_project->ArmedSequenceIndex() >= 0 || f_project->ReviewSequenceIndex() >= 0);
     }
     // Settings window
-    void b_oFolderClick() override { ForwardTo(f_properties, &Tf_properties::b_oFolderClick); }
-    void ClearSerialPort() override
-    {
-        if (QSerialPort* port = f_properties ? f_properties->ZTXSerialPort1 : nullptr; port && port->isOpen())
-            port->clear(QSerialPort::AllDirections);
-    }
+    void b_oFolderClick() override { ForwardTo(settingsSteps(), &SettingsSteps::b_oFolderClick); }
+    void ClearSerialPort() override { ForwardTo(settingsSteps(), &SettingsSteps::ClearRemotePort); }
 
 private:
     QImage spareShot_;

@@ -25,7 +25,7 @@
 #include "project/program_settings.h"
 #include "project/progress_window.h"
 #include "project/project_host.h"
-#include "project/settings_window.h"
+#include "project/settings_steps.h"
 #include "project/storage_plan.h"
 #include "project/storage_window.h"
 #include "project/web_addresses.h"
@@ -622,8 +622,8 @@ void Tf_gate::Button3Click()
         t_gate->stop();
         projectHost().setEnabled(true);
         CloseChooser(QDialog::Accepted);
-        if (f_properties)
-            f_properties->rb_WZvideoClick();
+        if (SettingsSteps* settings = settingsSteps())
+            settings->rb_WZvideoClick();
         if (projectHost().Present())
             projectHost().AfterProjectOpen();
     }

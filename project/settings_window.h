@@ -306,7 +306,7 @@ public:
     void SelectSetupMode(int mode) override;
     void ApplySetupMode(int mode);
     void SetupModeClick(int mode);
-    void rb_WZvideoClick();
+    void rb_WZvideoClick() override;
     void rb_videoClick();
     void rb_twainClick() override;
     void rb_folderClick() override;
@@ -318,7 +318,7 @@ public:
     void SelectStreamDevice();
     void b_setCurrClick();
     // The chosen device's own settings at their page, then "Set" again.
-    void b_devSettingsClick();
+    void b_devSettingsClick() override;
     void b_capturepinClick();
     void b_vInputClick();
     void ShowDeviceSettings(DeviceSettingsPage page);
@@ -331,9 +331,9 @@ public:
     void RefreshFolderStream(int stream);
     void UpdateFolderWarning();
     void b_sfolderClick();
-    void b_oFolderClick();
+    void b_oFolderClick() override;
     void b_twainTestClick();
-    bool CheckFolderMonitors(bool silent);
+    bool CheckFolderMonitors(bool silent) override;
     void CameraBindingChange();
     // The camera-function lists' items as the project's .cam file holds them (-1 for none).
     void TakeCameraFunctions(const std::array<qint32, 4>& items) override;
@@ -401,12 +401,23 @@ public:
     bool ApplySerialSettings();
     void b_rsSetCloseClick();
     void cb_RSClick();
-    void PurgeRemotePort();
+    void PurgeRemotePort() override;
     // Opens the port with the stored settings; false (and a message) when it cannot be.
     bool OpenRemotePort(const program_settings::SerialPortSettings& settings);
     void t_serialTimer();
     // Runs the command whose RS In is the piece's text, if any.
     void RunSerialPiece(const QByteArray& piece);
+
+    // --- What the main window asks
+    bool SettingsShown() const override;
+    void ShowSettingsModal() override;
+    QString TwainDeviceName() const override;
+    bool RemotePortOpen() const override;
+    void ReconnectRemotePort(const program_settings::SerialPortSettings& settings) override;
+    void SetRemotePoll(bool running) override;
+    void WriteRemotePort(const QByteArray& bytes) override;
+    void ClearRemotePort() override;
+    void CloseRemotePort() override;
 
 protected:
     void showEvent(QShowEvent* event) override;

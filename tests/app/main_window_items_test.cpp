@@ -3,11 +3,13 @@
 #include "core/dialog_responder.h"
 #include "core/image_file_io.h"
 #include "core/list_view.h"
+#include "model/busy.h"
 #include "model/capture_streams.h"
 #include "model/display.h"
 #include "model/frame_list.h"
 #include "model/live.h"
 #include "model/open_project.h"
+#include "model/options.h"
 #include "model/program_state.h"
 #include "model/sequences.h"
 #include "model/session.h"
@@ -37,12 +39,16 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSerialPort>
 #include <QTabWidget>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <functional>
 #include <memory>
+#include <stdlib.h>
+#include <unistd.h>
 
 namespace {
 
@@ -536,6 +542,34 @@ TEST_F(MainWindowItems, AfterProjectOpenLeavesGrabberModeAndReArmsTheArmedSequen
     EXPECT_EQ(Sequences()->selectedIndex(), 2);
     EXPECT_EQ(AskedTexts(), (QStringList{"Sequence folder cannot be read or holds no frames:\r\n/p/b/",
                                          "Sequence folder cannot be read or holds no frames:\r\n/p/c/"}));
+}
+
+// "Use RS remote" as the options hold it decides whether the opening connects the serial remote and
+// starts its poll.
+TEST_F(MainWindowItems, AfterProjectOpenConnectsTheSerialRemoteInUse)
+{
+    for (int n = 0; n < 4; ++n)
+        f_io->Settings.WatchedFolders[n] = testkit::MakeFolder(testkit::TestFolder() + "F" + QString::number(n + 1));
+    // The rig's end of a pseudo-terminal: the program's end opens like a serial port.
+    const int rig = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(rig, 0);
+    ASSERT_EQ(grantpt(rig), 0);
+    ASSERT_EQ(unlockpt(rig), 0);
+    f_io->SerialSettings.Port = QString::fromLocal8Bit(ptsname(rig));
+    for (const bool use : {false, true}) {
+        SCOPED_TRACE(use);
+        program_settings::ProgramSettings program = model::options().Program();
+        program.cb_RS = use;
+        model::options().SetProgram(program);
+        Form1->AfterProjectOpen();
+        ASSERT_TRUE(Until([] { return !model::busy().StepRunning(); }));
+        EXPECT_EQ(f_properties->ZTXSerialPort1->isOpen(), use);
+        EXPECT_EQ(f_properties->t_serial->isActive(), use);
+        EXPECT_EQ(f_properties->cb_RS->isChecked(), use);
+    }
+    f_properties->t_serial->stop();
+    f_properties->ZTXSerialPort1->close();
+    close(rig);
 }
 
 TEST_F(MainWindowItems, AfterProjectOpenSplitViewNeedsMoreThanOneStreamOfTheSource)
