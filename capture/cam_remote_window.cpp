@@ -1106,7 +1106,7 @@ void Tf_camRemote::FocusStep(int step)
 
 void Tf_camRemote::ApplicationEvents1Message(const TCameraMessage& message)
 {
-    // Waits inside a handler pump messages; a message arriving then is handled after the current one.
+    // A box a handler shows runs the event loop; a message arriving then is handled after the current one.
     if (dispatching_) {
         deferred_.push_back(message);
         return;
