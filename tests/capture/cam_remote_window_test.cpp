@@ -1033,6 +1033,23 @@ TEST_F(NikonRemote, AnAnnouncedPictureCountsInTheCaptionAndAWaitingReleaseCounts
     model::captureSetup().SetDSLRShotPending(false);
 }
 
+TEST_F(NikonRemote, ThePollWaitsForTheCaptionCountAndAPictureAnnouncedDuringItIsTakenAtItsEnd)
+{
+    f_nikon->t_srcEvent->stop();  // the test runs each poll itself
+    platform::SetDelayScale(1);
+    bool counted = false;
+    f_nikon->NoItem(0, [&counted] { counted = true; });
+    EXPECT_FALSE(counted) << "the count goes on from the event loop";
+    EXPECT_TRUE(model::busy().StepRunning()) << "what arrives meanwhile waits for the count";
+    kvo_nikon::NikonAcquired = true;  // announced while counting
+    f_nikon->t_srcEventTimer();
+    EXPECT_TRUE(kvo_nikon::NikonAcquired) << "the poll leaves the picture to the count";
+    ASSERT_TRUE(Until([&counted] { return counted; }));
+    platform::SetDelayScale(0);
+    EXPECT_FALSE(kvo_nikon::NikonAcquired) << "the count's end takes it";
+    EXPECT_EQ(S(f_nikon->windowTitle()), "200");
+}
+
 // The remote window's items of a list, for comparing with the Nikon window's.
 QStringList Items(const QComboBox* list)
 {
