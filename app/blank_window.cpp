@@ -1,4 +1,5 @@
 #include "app/blank_window.h"
+#include "app/forms.h"
 
 #include "capture/cam_remote_window.h"
 #include "model/capture_setup.h"

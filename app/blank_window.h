@@ -21,5 +21,3 @@ protected:
     void showEvent(QShowEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
 };
-
-extern Tf_blank* f_blank;  // the program's one Tf_blank, made by app/

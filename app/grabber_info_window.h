@@ -68,5 +68,3 @@ protected:
 private:
     void RunRemoteCommand(const lpt_remote::Action& action);
 };
-
-extern Tf_info* f_info;  // the program's one Tf_info, made by app/

@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "app/forms.h"
 #include "capture/cam_remote_window.h"
 #include "capture/evf_gain_window.h"
 #include "model/live.h"

@@ -27,5 +27,3 @@ protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
-
-extern Tf_splash* f_splash;  // the program's one Tf_splash, made by app/

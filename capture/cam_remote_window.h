@@ -261,5 +261,3 @@ QString NoCameraText(const QString& shortcut);
 QString ShotFailedText(stillcam::Error error, const QString& shortcut);
 QString DownloadFailedText(stillcam::Error error);
 }  // namespace kvo_remote
-
-extern Tf_camRemote* f_camRemote;  // the program's one Tf_camRemote, made by app/

@@ -186,5 +186,3 @@ private:
     // Cut as the window goes: its children, the focused one among them, go before the window itself.
     QMetaObject::Connection focusFollower_;
 };
-
-extern Tf_camera* f_camera;  // the program's one Tf_camera, made by app/

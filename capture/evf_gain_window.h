@@ -70,5 +70,3 @@ namespace kvo_evf_gain {
 // A gamma slider's value as its label shows it: "1.0" at 100.
 QString GammaText(int value);
 }  // namespace kvo_evf_gain
-
-extern Tf_evfgain* f_evfgain;  // the program's one Tf_evfgain, made by app/

@@ -55,5 +55,3 @@ private:
     bool asking_ = false;
     CaptureWindows windows_;
 };
-
-extern Tf_averager* f_averager;  // the program's one Tf_averager, made by app/

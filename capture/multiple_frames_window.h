@@ -42,5 +42,3 @@ private:
     void GrabRun(int count);
     bool stop_ = false;
 };
-
-extern Tf_MultiGrab* f_MultiGrab;  // the program's one Tf_MultiGrab, made by app/

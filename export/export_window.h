@@ -169,5 +169,3 @@ private:
     exportpresets::ColourPreset ColourFromControls() const;
     ExportWindows windows_;
 };
-
-extern Tf_expFrames* f_expFrames;  // the program's one Tf_expFrames, made by app/

@@ -44,5 +44,3 @@ protected:
 private:
     PlaybackWindows windows_;
 };
-
-extern Tf_keyer* f_keyer;  // the program's one Tf_keyer, made by app/

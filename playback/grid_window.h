@@ -33,5 +33,3 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
 };
-
-extern Tf_grid* f_grid;  // the program's one Tf_grid, made by app/

@@ -38,5 +38,3 @@ private:
     scopes::Histograms counts_;
     PlaybackWindows windows_;
 };
-
-extern Tf_histogram* f_histogram;  // the program's one Tf_histogram, made by app/

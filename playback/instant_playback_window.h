@@ -50,5 +50,3 @@ private:
 
 // The cache divisor of a resolution choice: Full 1, Half 2, Quarter 4, Custom the custom value.
 int QualityDivisor(int index, int custom);
-
-extern Tf_dpSets* f_dpSets;  // the program's one Tf_dpSets, made by app/

@@ -63,5 +63,3 @@ private:
     bool twainLogged_ = false;
     PlaybackWindows windows_;
 };
-
-extern Tf_zoom* f_zoom;  // the program's one Tf_zoom, made by app/

@@ -421,5 +421,3 @@ private:
     PlaybackWindows windows_;
     QSize sizeBeforeToolPanel_;  // invalid while the mixer controls are shown
 };
-
-extern Tf_windowMIX* f_windowMIX;  // the program's one Tf_windowMIX, made by app/

@@ -39,5 +39,3 @@ protected:
 private:
     PlaybackWindows windows_;
 };
-
-extern Tf_onionSets* f_onionSets;  // the program's one Tf_onionSets, made by app/

@@ -61,5 +61,3 @@ private:
     void RedrawVisible();
     QImage source_;
 };
-
-extern Tf_waveForm* f_waveForm;  // the program's one Tf_waveForm, made by app/

@@ -166,5 +166,3 @@ private:
     int cursorX_ = -1, overviewCursorX_ = -1;
     TimelineWindows windows_;
 };
-
-extern Tf_audioscope* f_audioscope;  // the program's one Tf_audioscope, made by app/

@@ -174,5 +174,3 @@ private:
     bool compactPosKnown_ = false;
     TimelineWindows windows_;
 };
-
-extern Tf_xsheet* f_xsheet;  // the program's one Tf_xsheet, made by app/

@@ -339,5 +339,3 @@ private:
     QString textRead_;          // the .xsq text while opening: an unchanged file is not written again
     TimelineWindows windows_;
 };
-
-extern Tf_xseq* f_xseq;  // the program's one Tf_xseq, made by app/

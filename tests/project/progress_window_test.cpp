@@ -1,5 +1,6 @@
 #include "project/progress_window.h"
 
+#include "app/forms.h"
 #include "capture/cam_remote_window.h"
 #include "core/flat_progress_bar.h"
 #include "model/capture_setup.h"
