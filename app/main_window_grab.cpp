@@ -91,6 +91,13 @@ void ShowBlank()
     f_blank->repaint();
 }
 
+// FileArrived runs inside the folder thread's hand-over: its pauses let no event through and end once
+// the thread is told to stop.
+void HandOverPause(const TWatchFolder& folder, int ms)
+{
+    platform::SleepUnless(ms, [&folder] { return folder.Terminated() || folder.pbsStatus() == pbsExit; });
+}
+
 void CloseBlank()
 {
     if (f_blank && f_blank->isVisible()) {
@@ -540,10 +547,10 @@ void TForm1::FileArrived(int Index, int Width, int Height)
         model::display().SetPreviewSize(int(i), previewWidth,
                                         sequence_table::PreviewHeightAt(previewWidth, QSize(Width, height)).value_or(0));
         model::display().SetCaptureSize(model::display().PreviewWidths(int(i)), model::display().PreviewHeights(int(i)));
-        platform::Delay(300);
+        HandOverPause(*folder, 300);
         FreeFrameBuffers();
         CreateBitmaps();
-        platform::Delay(300);
+        HandOverPause(*folder, 300);
         f_camera->FormResize();
         f_windowMIX->FormResize();
         f_windowMIX->SelectFolderSource();
@@ -551,7 +558,7 @@ void TForm1::FileArrived(int Index, int Width, int Height)
     } else {
         if (wasPlaying)
             player->Stop();
-        platform::Delay(300);
+        HandOverPause(*folder, 300);
         if (model::options().Values().cb_justfile &&
             model::project().CurrentSequence().file.Extension.toLower() != grabplan::ExtensionOf(folder->FileName())) {
             // The original cannot be stored under the sequence's extension: the picture is refused.

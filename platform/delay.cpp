@@ -72,6 +72,17 @@ void Sleep(int ms)
         QThread::msleep(static_cast<unsigned long>(scaled));
 }
 
+void SleepUnless(int ms, const std::function<bool()>& stop)
+{
+    QDeadlineTimer deadline(Scaled(ms), Qt::PreciseTimer);
+    while (!stop()) {
+        const qint64 left = deadline.remainingTime();
+        if (left <= 0)
+            break;
+        QThread::msleep(static_cast<unsigned long>(std::min<qint64>(left, 10)));
+    }
+}
+
 void Delay(int ms)
 {
     const qint64 scaled = Scaled(ms);

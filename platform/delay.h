@@ -26,6 +26,10 @@ void AfterQueued(int ms, const QObject* context, std::function<void()> then);
 // Sleeps ms (times the scale) and processes nothing: what arrives meanwhile is handled afterwards.
 void Sleep(int ms);
 
+// Sleeps like Sleep, in short slices, and ends early once stop() is true: a pause inside a worker
+// thread's hand-over that must not outlast the thread being told to end.
+void SleepUnless(int ms, const std::function<bool()>& stop);
+
 // Processes all pending events of the application once; with maxMs, goes on while events keep coming,
 // at most that long.
 void ProcessPendingEvents(int maxMs = 0);

@@ -4,6 +4,7 @@
 #include "capture/device_settings_window.h"
 #include "capture/watch_folder.h"
 #include "core/list_view.h"
+#include "model/busy.h"
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
 #include "model/display.h"
@@ -1757,7 +1758,8 @@ void Tf_properties::b_setCurrClick()
         return;
     }
     model::captureSetup().SetCurrentDeviceName({});
-    platform::Delay(200);
+    // The steps that set a device go on after this one: a plain sleep keeps them in order.
+    platform::Sleep(200);
     ApplyCaptureSource();
     settingsHost().ResetCaptureDevice1Click();
     if (windows_.io)
@@ -1977,7 +1979,8 @@ void Tf_properties::SyncCameraControls()
     cb_stops->clear();
     cb_stops->addItems(settings_plan::BracketSteps(tvList));
     cb_stops->setCurrentIndex(0);
-    platform::Delay(100);
+    // Called inside the camera steps, which go on after it: a plain sleep keeps them in order.
+    platform::Sleep(100);
 }
 
 void Tf_properties::ConnectBoundCamera()
@@ -1991,20 +1994,26 @@ void Tf_properties::b_releaseClick()
     const int stream = std::clamp(model::streams().CurrentFolderStream(), 0, 3);
     RefreshFolderStream(stream + 1);
     UpdateFolderWarning();
-    if (ListedCameras() > 0) {
-        ConnectBoundCamera();
-        SyncCameraControls();
-        platform::Delay(100);
-        project::remoteCamera().RefreshProperties();
-    } else {
+    const auto release = [this] {
+        if (!CheckFolderMonitors(true))
+            return;
+        model::live().Pause();
+        project::remoteCamera().Release();
+        if (model::live().LiveSourceOn())
+            project::mixView().SelectFolderSource();
+    };
+    if (ListedCameras() == 0) {
         project::remoteCamera().Reconnect();
-    }
-    if (!CheckFolderMonitors(true))
+        release();
         return;
-    model::live().Pause();
-    project::remoteCamera().Release();
-    if (model::live().LiveSourceOn())
-        project::mixView().SelectFolderSource();
+    }
+    ConnectBoundCamera();
+    SyncCameraControls();
+    // The camera's properties are read once it has settled; nothing else starts meanwhile.
+    platform::After(100, this, [release, step = model::Busy::Step()] {
+        project::remoteCamera().RefreshProperties();
+        release();
+    });
 }
 
 // --- Multi-exposure

@@ -11,7 +11,9 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <optional>
+#include <thread>
 
 TEST(ProgramFolder, RuleTakesHomeThenXdgNeverTheExecutablesFolder)
 {
@@ -154,4 +156,38 @@ TEST(Delay, AQueuedContinuationRunsAfterWhatIsQueuedWithTheWaitsScaledToZero)
     while (order.size() < 2 && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_EQ(order, (QStringList{"queued", "continued"}));
+}
+
+// The pause inside a folder thread's hand-over: no event runs in it, and a stop ends it, whether it was
+// there from the start or comes from another thread while it sleeps.
+TEST(Delay, ASleepThatMayBeStoppedDeliversNothingAndEndsAtTheStop)
+{
+    platform::SetDelayScale(1);
+    bool delivered = false;
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [&] { delivered = true; }, Qt::QueuedConnection);
+    QElapsedTimer t;
+    t.start();
+    platform::SleepUnless(600000, [] { return true; });
+    std::atomic<bool> stop{false};
+    std::atomic<int> asked{0};
+    std::thread stopper([&] {
+        while (asked < 3)
+            std::this_thread::yield();
+        stop = true;
+    });
+    platform::SleepUnless(600000, [&] {
+        ++asked;
+        return stop.load();
+    });
+    stopper.join();
+    EXPECT_LT(t.elapsed(), 600000);
+    EXPECT_FALSE(delivered) << "a queued call waits for the sleep to end";
+
+    platform::SetDelayScale(0.01);
+    t.restart();
+    platform::SleepUnless(3000, [] { return false; });
+    EXPECT_GE(t.elapsed(), 30) << "unstopped, it lasts its scaled time";
+    platform::SetDelayScale(0);
+    platform::ProcessPendingEvents();
+    EXPECT_TRUE(delivered);
 }
