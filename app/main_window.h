@@ -276,7 +276,8 @@ public:
     void DrawLipsyncInfo(QImage& Canvas);
     void DarkenRect(QImage& Buffer, int X, int Y, int Columns, int Rows, int Percent);
     // Tile the pictures of every video stream, or every folder stream, into Image1, then render.
-    void ComposeVideoSplitView();
+    // then runs once the picture is composed, which may be after a wait in the event loop.
+    void ComposeVideoSplitView(std::function<void()> then);
     void ComposeFolderSplitView();
     // Failed renders in a row; the buffers are rebuilt after a few, and the failure reported once.
     int RenderFailures = 0;

@@ -45,7 +45,7 @@
 #include "project/sequence_table.h"
 #include "project/widget_dialogs.h"
 #include "project/project_window.h"
-#include "project/settings_window.h"
+#include "project/settings_view.h"
 #include "timeline/audio_track_window.h"
 #include "timeline/lipsync_window.h"
 #include "timeline/xseq_window.h"
@@ -89,6 +89,13 @@ void ShowBlank()
     while (!(f_blank->windowHandle() && f_blank->windowHandle()->isExposed()) && !deadline.hasExpired())
         platform::ProcessPendingEvents(10);
     f_blank->repaint();
+}
+
+// FileArrived runs inside the folder thread's hand-over: its pauses let no event through and end once
+// the thread is told to stop.
+void HandOverPause(const TWatchFolder& folder, int ms)
+{
+    platform::SleepUnless(ms, [&folder] { return folder.Terminated() || folder.pbsStatus() == pbsExit; });
 }
 
 void CloseBlank()
@@ -180,7 +187,7 @@ class WindowGrabSteps : public model::GrabSteps {
 public:
     explicit WindowGrabSteps(TForm1& form) : form_(form) {}
 
-    bool PreventBlackFrames() override { return Checked(f_properties->cb_preventBlack); }
+    bool PreventBlackFrames() override { return model::options().capture().cb_preventBlack; }
     bool AveragerOn() override { return Checked(f_averager->cb_averager); }
     bool TimeLapseOn() override { return Checked(f_camera->cb_lapse); }
     bool SplitView() override { return SplitViewChecked(form_); }
@@ -339,8 +346,7 @@ bool TForm1::ShootCameras(bool Preview)
     }
     if (model::captureSetup().MappedCameraCount() == 0) {
         model::captureSetup().SetMappedCameraCount(quint8(cameras));
-        if (f_properties->cb_camF1->count() > 0)
-            f_properties->cb_camF1->setCurrentIndex(0);
+        ForwardTo(settingsView(), &SettingsView::SelectFirstCamera);
     }
     if (const quint8 mapped = model::captureSetup().MappedCameraCount(); mapped != 255 && mapped != cameras) {
         MessageDlg("Not all cameras connected (" + QString::number(cameras) + " of " + QString::number(mapped) +
@@ -356,7 +362,7 @@ bool TForm1::ShootCameras(bool Preview)
             MessageDlg("Multi-exposure is not available for multiple cameras.", mtInformation, mbOKOnly, 0);
             return false;
         }
-        if (f_properties->lv_exposures->rowCount() == 0) {
+        if (model::options().capture().lv_exposures.isEmpty()) {
             MessageDlg("Multi-exposure table is empty.", mtInformation, mbOKOnly, 0);
             return false;
         }
@@ -505,7 +511,7 @@ void TForm1::ResetFolderMonitors1Click()
         for (int i = 0; i < qBound(1, model::streams().FolderStreamCount(), 4); ++i)
             FolderFaces(i, 1);
     }
-    f_properties->PurgeRemotePort();
+    ForwardTo(settingsView(), &SettingsView::PurgeRemotePort);
 }
 
 void TForm1::FileArrived(int Index, int Width, int Height)
@@ -541,10 +547,10 @@ void TForm1::FileArrived(int Index, int Width, int Height)
         model::display().SetPreviewSize(int(i), previewWidth,
                                         sequence_table::PreviewHeightAt(previewWidth, QSize(Width, height)).value_or(0));
         model::display().SetCaptureSize(model::display().PreviewWidths(int(i)), model::display().PreviewHeights(int(i)));
-        platform::Delay(300);
+        HandOverPause(*folder, 300);
         FreeFrameBuffers();
         CreateBitmaps();
-        platform::Delay(300);
+        HandOverPause(*folder, 300);
         f_camera->FormResize();
         f_windowMIX->FormResize();
         f_windowMIX->SelectFolderSource();
@@ -552,7 +558,7 @@ void TForm1::FileArrived(int Index, int Width, int Height)
     } else {
         if (wasPlaying)
             player->Stop();
-        platform::Delay(300);
+        HandOverPause(*folder, 300);
         if (model::options().Values().cb_justfile &&
             model::project().CurrentSequence().file.Extension.toLower() != grabplan::ExtensionOf(folder->FileName())) {
             // The original cannot be stored under the sequence's extension: the picture is refused.

@@ -36,6 +36,7 @@
 #include "project/persistence_window.h"
 #include "project/program_settings.h"
 #include "project/settings_steps.h"
+#include "project/settings_view.h"
 #include "project/web_addresses.h"
 #include "timeline/audio_track_window.h"
 #include "timeline/lipsync_window.h"
@@ -53,7 +54,7 @@ namespace {
 
 bool SettingsWindowShown()
 {
-    return settingsSteps() && settingsSteps()->SettingsShown();
+    return settingsView() && settingsView()->Showing();
 }
 
 }  // namespace

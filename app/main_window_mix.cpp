@@ -41,7 +41,6 @@
 #include "playback/onion_settings_window.h"
 #include "playback/rotoscope_window.h"
 #include "platform/delay.h"
-#include "project/settings_window.h"
 #include "timeline/audio_track_window.h"
 #include "timeline/markers.h"
 
@@ -357,9 +356,10 @@ bool TForm1::BuildOnionPicture(QImage& Picture, const QStringList& Files, int Le
         QString rightPath;  // the other exposure, paired into an anaglyph
     };
     // The first exposure of a multi-exposure series is the other eye of a stored anaglyph.
-    const bool pairExposures = f_evfgain && f_evfgain->cb_3dAna->isChecked() && !model::live().LiveSourceOn() && f_properties &&
-                               f_properties->lv_exposures->rowCount() > 0;
-    const QString exposureFolder = pairExposures ? f_properties->lv_exposures->caption(0) + "/" : QString();
+    const QList<side_files::ExposureRow> exposures = model::options().capture().lv_exposures;
+    const bool pairExposures =
+        f_evfgain && f_evfgain->cb_3dAna->isChecked() && !model::live().LiveSourceOn() && !exposures.isEmpty();
+    const QString exposureFolder = pairExposures ? exposures[0].exposure + "/" : QString();
     AnaglyphPair pair;
     if (pairExposures) {
         pair.swap = f_evfgain->cb_swapLR->isChecked();
@@ -499,35 +499,84 @@ void TForm1::cb_safeClick()
     update();
 }
 
-void TForm1::ComposeVideoSplitView()
+namespace {
+
+// The video split view, one stream after another: each is shown and resumed, given its time, taken and
+// paused, and drawn into its tile. A live-view camera's picture comes through the event loop, so its
+// wait goes on from there, holding the step; the other waits are plain sleeps.
+struct VideoSplit {
+    int remembered = 0;
+    int count = 0;
+    int w = 0, h = 0;
+    std::function<void()> then;
+    model::Busy::Step step;
+};
+
+void ComposeVideoTile(TForm1* form, int i, const std::shared_ptr<VideoSplit>& split);
+
+void TakeVideoTile(TForm1* form, int i, const std::shared_ptr<VideoSplit>& split)
 {
-    if (model::streams().VideoStreamCount() <= 1 || !f_windowMIX)
+    if (i == 0) {
+        split->w = model::display().CaptureWidth();
+        split->h = model::display().CaptureHeight();
+        form->i_import = framebuffers::NewBuffer(QSize(split->w, split->h));
+    }
+    if (model::live().DslrSource()) {
+        if (f_camera && !f_camera->EVFBitmap.isNull())
+            model::live().SetImage1(f_camera->EVFBitmap.convertToFormat(QImage::Format_BGR888));
+    } else if (f_averager) {
+        model::live().DrawImage1([](QImage& picture) { f_averager->AverageFrames(picture, true); });
+    }
+    model::live().Pause();
+    platform::Sleep(300);
+    if (!form->i_import.isNull() && !model::live().Image1().isNull())
+        StretchInto(form->i_import, model::live().Image1(), SplitTile(split->w, split->h, split->count, i));
+    if (i + 1 < split->count) {
+        ComposeVideoTile(form, i + 1, split);
         return;
-    const int remembered = model::streams().CurrentVideoStream();
-    model::display().SetSplitViewComposing(true);
-    int w = model::display().CaptureWidth(), h = model::display().CaptureHeight();
-    for (int i = 0; i < std::min(model::streams().VideoStreamCount(), 4); ++i) {
-        model::streams().SetCurrentVideoStream(i);
-        model::streams().SetLastVideoStream(-1);
-        f_windowMIX->SelectLiveSource();
-        model::live().Resume();
-        platform::Delay(model::live().DslrSource() ? 500 : 1000);
-        if (i == 0) {
-            w = model::display().CaptureWidth();
-            h = model::display().CaptureHeight();
-            i_import = framebuffers::NewBuffer(QSize(w, h));
-        }
-        model::live().Pause();
-        platform::Delay(300);
-        if (!i_import.isNull() && !model::live().Image1().isNull())
-            StretchInto(i_import, model::live().Image1(), SplitTile(w, h, std::min(model::streams().VideoStreamCount(), 4), i));
     }
     model::display().SetSplitViewComposing(false);
-    model::streams().SetCurrentVideoStream(remembered);
-    if (!i_import.isNull())
-        model::live().SetImage1(i_import.copy());
-    BuildOnionPicture(fi_shot, model::frames().lb_files(), model::display().OnionLevel(), model::frames().CurrentFrame());
-    t_Grabber2Timer();
+    model::streams().SetCurrentVideoStream(split->remembered);
+    if (!form->i_import.isNull())
+        model::live().SetImage1(form->i_import.copy());
+    form->BuildOnionPicture(form->fi_shot, model::frames().lb_files(), model::display().OnionLevel(),
+                            model::frames().CurrentFrame());
+    form->t_Grabber2Timer();
+    if (split->then)
+        split->then();
+}
+
+void ComposeVideoTile(TForm1* form, int i, const std::shared_ptr<VideoSplit>& split)
+{
+    model::streams().SetCurrentVideoStream(i);
+    model::streams().SetLastVideoStream(-1);
+    f_windowMIX->SelectLiveSource();
+    model::live().Resume();
+    if (model::live().DslrSource()) {
+        platform::After(500, form, [form, i, split] { TakeVideoTile(form, i, split); });
+        return;
+    }
+    platform::Sleep(1000);
+    TakeVideoTile(form, i, split);
+}
+
+}  // namespace
+
+void TForm1::ComposeVideoSplitView(std::function<void()> then)
+{
+    if (model::streams().VideoStreamCount() <= 1 || !f_windowMIX) {
+        if (then)
+            then();
+        return;
+    }
+    auto split = std::make_shared<VideoSplit>();
+    split->remembered = model::streams().CurrentVideoStream();
+    split->count = std::min(model::streams().VideoStreamCount(), 4);
+    split->w = model::display().CaptureWidth();
+    split->h = model::display().CaptureHeight();
+    split->then = std::move(then);
+    model::display().SetSplitViewComposing(true);
+    ComposeVideoTile(this, 0, split);
 }
 
 void TForm1::ComposeFolderSplitView()

@@ -275,13 +275,16 @@ void TForm1::SplitView1Click()
     if (on) {
         if (model::live().LiveSourceOn()) {
             model::folders().SetFrameFolder(model::folders().VideoSplitViewFolder());
-            ComposeVideoSplitView();
-            if (refresh)
-                refresh->setEnabled(true);
-        } else {
-            model::folders().SetFrameFolder(model::folders().FolderSplitViewFolder());
-            ComposeFolderSplitView();
+            ComposeVideoSplitView([this, refresh] {
+                if (refresh)
+                    refresh->setEnabled(true);
+                model::live().SetLiveStreamRunning(false);
+                SplitViewAutomix();
+            });
+            return;
         }
+        model::folders().SetFrameFolder(model::folders().FolderSplitViewFolder());
+        ComposeFolderSplitView();
         model::live().SetLiveStreamRunning(false);
     } else if (f_windowMIX) {
         // Split view only held the live pictures back; the stream kept running.
@@ -297,9 +300,10 @@ void TForm1::SplitView1Click()
 void TForm1::RefreshVideoSplit1Click()
 {
     model::live().SetLiveStreamRunning(true);
-    ComposeVideoSplitView();
-    model::live().SetLiveStreamRunning(false);
-    SplitViewAutomix();
+    ComposeVideoSplitView([this] {
+        model::live().SetLiveStreamRunning(false);
+        SplitViewAutomix();
+    });
 }
 
 // --- Exposure warning

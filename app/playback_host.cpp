@@ -52,7 +52,13 @@ public:
     }
     void t_Grabber2Timer() override { ForwardToForm1(&TForm1::t_Grabber2Timer); }
     void rg_onionClick() override { ForwardToForm1(&TForm1::rg_onionClick); }
-    void ComposeVideoSplitView() override { ForwardToForm1(&TForm1::ComposeVideoSplitView); }
+    void ComposeVideoSplitView(std::function<void()> then) override
+    {
+        if (Form1)
+            Form1->ComposeVideoSplitView(std::move(then));
+        else if (then)
+            then();
+    }
     void ComposeFolderSplitView() override { ForwardToForm1(&TForm1::ComposeFolderSplitView); }
     void CreateBitmaps() override { ForwardToForm1(&TForm1::CreateBitmaps); }
     void FindRamPlayer() override { ForwardToForm1(&TForm1::FindRamPlayer); }

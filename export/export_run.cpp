@@ -14,10 +14,13 @@
 #include <QThread>
 #include <QThreadPool>
 
+#include <coroutine>
+#include <exception>
 #include <future>
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace exportrun {
 
@@ -146,11 +149,52 @@ private:
     std::map<QString, std::future<Prepared>> pending_;
 };
 
+// A run that stops after every frame it wrote: whoever drives it decides when the next one is made.
+class Turns {
+public:
+    struct promise_type {
+        std::exception_ptr error;
+        Turns get_return_object() { return Turns(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        std::suspend_always yield_value(int) noexcept { return {}; }
+        void return_void() noexcept {}
+        void unhandled_exception() { error = std::current_exception(); }
+    };
+    Turns(Turns&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
+    Turns& operator=(Turns&& other) noexcept
+    {
+        std::swap(handle_, other.handle_);
+        return *this;
+    }
+    ~Turns()
+    {
+        if (handle_)
+            handle_.destroy();
+    }
+    // Goes on to the next frame; false once the run has ended. What the run threw is thrown here.
+    bool Next()
+    {
+        if (!handle_ || handle_.done())
+            return false;
+        handle_.resume();
+        if (handle_.promise().error)
+            std::rethrow_exception(std::exchange(handle_.promise().error, {}));
+        return !handle_.done();
+    }
+
+private:
+    explicit Turns(std::coroutine_handle<promise_type> handle) : handle_(handle) {}
+    std::coroutine_handle<promise_type> handle_;
+};
+
 class Run {
 public:
     Run(const ExportJob& job, const ExportHost& host) : job_(job), host_(host) {}
 
-    ExportResult Go();
+    // Writes every pass, frame by frame; the result is read once the turns have ended.
+    Turns Go();
+    const ExportResult& Result() const { return result_; }
 
 private:
     bool Running() const { return !host_.running || host_.running(); }
@@ -162,7 +206,8 @@ private:
     QString OutputExt() const { return CopyMode() ? job_.sourceExt : "." + job_.format.toLower(); }
     bool DiskCheck();
     std::optional<Outcome> StartAvi(int pass);
-    std::optional<Outcome> Pass(int pass, int& done, int total);
+    // Ends with end set when the pass stops the run.
+    Turns Pass(int pass, int& done, int total, std::optional<Outcome>& end);
     QImage Load(const QString& path) const;
     // A source picture cropped, resized and turned for a w x h target.
     Prepared Prepare(const QString& path, int w, int h, bool planesTaken) const;
@@ -265,14 +310,18 @@ std::optional<Outcome> Run::StartAvi(int pass)
     return std::nullopt;
 }
 
-std::optional<Outcome> Run::Pass(int pass, int& done, int total)
+Turns Run::Pass(int pass, int& done, int total, std::optional<Outcome>& end)
 {
     if (Avi()) {
-        if (auto refused = StartAvi(pass))
-            return refused;
+        if (auto refused = StartAvi(pass)) {
+            end = refused;
+            co_return;
+        }
     }
-    if (!Running())
-        return Outcome::Stopped;
+    if (!Running()) {
+        end = Outcome::Stopped;
+        co_return;
+    }
 
     QString folder = job_.sourceFolder;
     QString out = QFileInfo(job_.chosenName).absolutePath();
@@ -297,8 +346,10 @@ std::optional<Outcome> Run::Pass(int pass, int& done, int total)
     const int ahead = std::max(1, QThread::idealThreadCount());
 
     for (int i = 0, n = 0; i < shape_.perPass; ++i, ++n) {
-        if (!Running())
-            return Outcome::Stopped;
+        if (!Running()) {
+            end = Outcome::Stopped;
+            co_return;
+        }
         Must(writer.Failure().isEmpty(), writer.Failure());
         const exportplan::FrameSlot slot = exportplan::SlotOf(shape_, job_.pass, range_, job_.rseFrom, i);
         if (!CopyMode() && !job_.anaglyph) {
@@ -324,14 +375,16 @@ std::optional<Outcome> Run::Pass(int pass, int& done, int total)
                 target = f.target;
             if (job_.anaglyph && !job_.rightEyeFolder.isEmpty())
                 rightSource = folder + job_.rightEyeFolder + "/" + entry;
-            if (f.raw && !CopyMode() && job_.hq)
-                return Outcome::RawRefused;
+            if (f.raw && !CopyMode() && job_.hq) {
+                end = Outcome::RawRefused;
+                co_return;
+            }
         }
         // Ask before the first file of a pass that would be replaced.
         if (!Avi() && !asked && QFileInfo::exists(target)) {
             asked = true;
             if (!Confirm("Overwrite existing files?"))
-                return std::nullopt;
+                co_return;
         }
         if (slot.kind == FrameKind::Picture && CopyMode()) {
             Must(CopyReplacing(source, target), "Cannot copy " + source + " to " + target);
@@ -396,13 +449,13 @@ std::optional<Outcome> Run::Pass(int pass, int& done, int total)
             host_.progress(done, total);
         if (!CopyMode() && host_.preview)
             host_.preview(i - shape_.leading);
+        co_yield 0;
     }
     const QString failure = writer.Finish();
     Must(failure.isEmpty(), failure);
-    return std::nullopt;
 }
 
-ExportResult Run::Go()
+Turns Run::Go()
 {
     range_ = exportplan::MakeRange(job_.rseFrom, job_.rseTo, job_.step, job_.firstFrameNumber);
     shape_ = exportplan::MakePassShape(job_.pass, range_.count);
@@ -410,7 +463,7 @@ ExportResult Run::Go()
     RemoveLeftParts(QFileInfo(job_.chosenName).absolutePath());
     if (!DiskCheck()) {
         result_.outcome = Outcome::DiskRefused;
-        return result_;
+        co_return;
     }
     const int passes = Passes();
     const int total = shape_.perPass * passes;
@@ -419,7 +472,12 @@ ExportResult Run::Go()
     int done = 0;
     try {
         for (int k = 1; k <= passes; ++k) {
-            const std::optional<Outcome> end = Pass(k, done, total);
+            std::optional<Outcome> end;
+            {
+                Turns frames = Pass(k, done, total, end);
+                while (frames.Next())
+                    co_yield 0;
+            }
             if (Avi() && avi_) {
                 // The file is closed however the pass ended, so the frames so far stay playable.
                 const bool ok = avi_->FinaliseVideo() & avi_->WriteFile();
@@ -443,7 +501,6 @@ ExportResult Run::Go()
     }
     if (!Avi())
         result_.lastTarget.clear();
-    return result_;
 }
 
 }  // namespace
@@ -456,19 +513,46 @@ void RemoveLeftParts(const QString& folder)
             QFile::remove(file.filePath());
 }
 
+struct ExportRun::State {
+    State(const ExportJob& j, const ExportHost& h) : job(j), host(h)
+    {
+        const exportplan::PassOptions& o = job.pass;
+        const bool slateWanted = o.leadingTitle && o.titleDuration > 0 && (!o.copyMode || o.slateInCopy);
+        // Without a rendered title the slate is left out: black frames in its place would pass for one.
+        if (slateWanted && job.titlePicture.isNull()) {
+            job.pass.leadingTitle = false;
+            slateLeftOut = true;
+        }
+    }
+    ExportJob job;
+    ExportHost host;
+    bool slateLeftOut = false;
+    Run run{job, host};
+    Turns turns = run.Go();
+    ExportResult result;
+};
+
+ExportRun::ExportRun(const ExportJob& job, const ExportHost& host) : state_(std::make_unique<State>(job, host)) {}
+
+ExportRun::~ExportRun() = default;
+
+bool ExportRun::Next()
+{
+    if (state_->turns.Next())
+        return true;
+    state_->result = state_->run.Result();
+    state_->result.slateLeftOut = state_->slateLeftOut;
+    return false;
+}
+
+const ExportResult& ExportRun::Result() const { return state_->result; }
+
 ExportResult RunExport(const ExportJob& job, const ExportHost& host)
 {
-    const exportplan::PassOptions& o = job.pass;
-    const bool slateWanted = o.leadingTitle && o.titleDuration > 0 && (!o.copyMode || o.slateInCopy);
-    // Without a rendered title the slate is left out: black frames in its place would pass for one.
-    if (slateWanted && job.titlePicture.isNull()) {
-        ExportJob without = job;
-        without.pass.leadingTitle = false;
-        ExportResult result = Run(without, host).Go();
-        result.slateLeftOut = true;
-        return result;
+    ExportRun run(job, host);
+    while (run.Next()) {
     }
-    return Run(job, host).Go();
+    return run.Result();
 }
 
 QString EndText(const ExportResult& result, const QString& chosenName)

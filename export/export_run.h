@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 // One export run: the frame loop over every pass, writing image files or AVI files. The export window
 // gathers the values and answers the questions; nothing here touches a window.
@@ -82,6 +83,23 @@ struct ExportHost {
 // Writes the frames of every pass. In the chosen folder it first removes the temporary files that exports
 // killed in earlier runs of the program left (see RemoveLeftParts).
 ExportResult RunExport(const ExportJob& job, const ExportHost& host);
+
+// The same export one frame at a time, so that a window can let the event loop run between frames.
+class ExportRun {
+public:
+    ExportRun(const ExportJob& job, const ExportHost& host);
+    ~ExportRun();
+    ExportRun(const ExportRun&) = delete;
+    ExportRun& operator=(const ExportRun&) = delete;
+
+    // Writes up to the next frame; false once the export has ended and Result() holds how.
+    bool Next();
+    const ExportResult& Result() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 
 // Removes from the folder the temporary files of exports of earlier runs: a regular file named after a
 // picture or AVI file + ".part", last written before this run of the program began.

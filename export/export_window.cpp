@@ -25,7 +25,6 @@
 #include "model/playback.h"
 #include "model/program_state.h"
 #include "model/startup.h"
-#include "platform/delay.h"
 #include "platform/disk_space.h"
 #include "platform/shell.h"
 #include "project/side_files.h"
@@ -51,6 +50,7 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTimer>
 #include <QVBoxLayout>
 
 int ExportFromIndex = 1;
@@ -1241,7 +1241,6 @@ void Tf_expFrames::b_exportClick()
     sd->Filter = exportplan::SaveFilter(rb_original->isChecked(), cb_formats->currentText(), SourceExt);
     model::progress().SetActionRunning(true);
 
-    bool browse = false;
     if (sd->Execute()) {
         exportrun::ExportJob job;
         job.frameList = model::frames().lb_files();
@@ -1322,41 +1321,57 @@ void Tf_expFrames::b_exportClick()
             if (rb_transform->isChecked())
                 sl_play->setValue(0);
         };
-        host.progress = [](int done, int) {
-            model::progress().SetPosition(done);
-            platform::ProcessPendingEvents();
-        };
+        host.progress = [](int done, int) { model::progress().SetPosition(done); };
         host.preview = [this](int frame) { sl_play->setValue(std::max(0, frame)); };
 
-        const exportrun::ExportResult result = exportrun::RunExport(job, host);
-        LastTarget = result.lastTarget;
-        l_exportEnd->setText(exportrun::EndText(result, job.chosenName));
-        l_exportEnd->setToolTip(l_exportEnd->text());
-        if (result.slateLeftOut)
-            Ask("The slate title could not be made (the title editor has no picture), so no slate frames were "
-                "exported.",
-                myDialogs::mtInformation, myDialogs::mbOKOnly);
-        using exportrun::Outcome;
-        switch (result.outcome) {
-        case Outcome::DiskRefused:
-            Ask("Insufficient disk space. Available: " + talmo_str::SizeToText(result.freeBytes) +
-                    ", required: " + talmo_str::SizeToText(result.neededBytes),
-                myDialogs::mtInformation, myDialogs::mbOKOnly);
-            break;
-        case Outcome::RawRefused:
-            Ask("RAW files cannot be transformed. You can export Preview, instead.", myDialogs::mtInformation,
-                myDialogs::mbOKOnly);
-            break;
-        case Outcome::Failed:
-            Ask(kFailure, myDialogs::mtError, myDialogs::mbOKOnly);
-            break;
-        default:
-            browse = true;
-            break;
-        }
+        // One frame per turn of the event loop, so the progress window's stop is seen between frames;
+        // the step holds menus, keys and remote commands back until the export has ended.
+        ExportTurn(std::make_shared<exportrun::ExportRun>(job, host), job.chosenName, model::Busy::Step());
+        return;
     }
+    EndExport(false);
+}
 
-    // However the export ended, the program is given back.
+void Tf_expFrames::ExportTurn(const std::shared_ptr<exportrun::ExportRun>& run, const QString& chosenName,
+                              const model::Busy::Step& step)
+{
+    if (run->Next()) {
+        QTimer::singleShot(0, this, [this, run, chosenName, step] { ExportTurn(run, chosenName, step); });
+        return;
+    }
+    const exportrun::ExportResult& result = run->Result();
+    LastTarget = result.lastTarget;
+    l_exportEnd->setText(exportrun::EndText(result, chosenName));
+    l_exportEnd->setToolTip(l_exportEnd->text());
+    if (result.slateLeftOut)
+        Ask("The slate title could not be made (the title editor has no picture), so no slate frames were "
+            "exported.",
+            myDialogs::mtInformation, myDialogs::mbOKOnly);
+    bool browse = false;
+    using exportrun::Outcome;
+    switch (result.outcome) {
+    case Outcome::DiskRefused:
+        Ask("Insufficient disk space. Available: " + talmo_str::SizeToText(result.freeBytes) +
+                ", required: " + talmo_str::SizeToText(result.neededBytes),
+            myDialogs::mtInformation, myDialogs::mbOKOnly);
+        break;
+    case Outcome::RawRefused:
+        Ask("RAW files cannot be transformed. You can export Preview, instead.", myDialogs::mtInformation,
+            myDialogs::mbOKOnly);
+        break;
+    case Outcome::Failed:
+        Ask(kFailure, myDialogs::mtError, myDialogs::mbOKOnly);
+        break;
+    default:
+        browse = true;
+        break;
+    }
+    EndExport(browse);
+}
+
+// However the export ended, the program is given back.
+void Tf_expFrames::EndExport(bool browse)
+{
     model::progress().Hide();
     model::busy().SetLongOperationRunning(false);
     model::live().Resume();

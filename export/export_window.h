@@ -3,10 +3,13 @@
 #include "export/export_presets.h"
 #include "export/export_windows.h"
 #include "export/picture_transforms.h"
+#include "model/busy.h"
 
 #include <QDialog>
 #include <QImage>
 #include <QString>
+
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -24,6 +27,10 @@ extern int ExportToIndex;
 extern int ExportStep;
 extern int ExportFrameCount;
 extern int ExportLastListCount;  // the frame count seen at the last showing, -1 before the first
+
+namespace exportrun {
+class ExportRun;
+}
 
 // The export module: turns the frame list into numbered image files or AVI files.
 class Tf_expFrames : public QDialog {
@@ -149,6 +156,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The export goes on frame by frame from the event loop, its step held until it ends.
+    void ExportTurn(const std::shared_ptr<exportrun::ExportRun>& run, const QString& chosenName,
+                    const model::Busy::Step& step);
+    void EndExport(bool browse);
     void SetLayout(bool wide);
     void SetPreset(int index);
     void SizeEdit(bool widthEdited);

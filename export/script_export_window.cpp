@@ -18,7 +18,6 @@
 #include "model/program_state.h"
 #include "model/progress.h"
 #include "model/startup.h"
-#include "platform/delay.h"
 #include "project/side_files.h"
 
 #include <QCheckBox>
@@ -239,8 +238,8 @@ bool Tf_exportFX::WriteScript(const QString& fileName, const QString& sequenceNa
     values.folder = folder;
     lb_jsxOut = fxscript::BuildScript(values, files, lb_jsx);
     model::progress().SetPosition(rows - 1);
+    // The progress window repaints as it is shown, so "Saving..." is on screen before the save.
     model::progress().Show(action, "Saving...", true, rows - 1);
-    platform::ProcessPendingEvents();
     const platform::FileResult saved = text_file::Save(fileName, lb_jsxOut);
     model::progress().Hide();
     if (!saved)

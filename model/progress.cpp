@@ -5,6 +5,14 @@
 
 namespace model {
 
+void Progress::SetActionRunning(bool running)
+{
+    const bool stopping = actionRunning_ && !running;
+    actionRunning_ = running;
+    if (stopping)
+        Q_EMIT stopped();
+}
+
 void Progress::Show(const QString& action, const QString& info, bool force, int max)
 {
     // Set even when nothing is shown, so that a loop testing the flag does not stop at once.

@@ -13,7 +13,7 @@ public:
     // Set when a long operation starts; its loop stops once it has been cleared (Escape or a click on the
     // progress window).
     bool ActionRunning() const { return actionRunning_; }
-    void SetActionRunning(bool running) { actionRunning_ = running; }
+    void SetActionRunning(bool running);
 
     // An operation starts: the flag is set, and its progress is asked for unless the frame list holds 1 to
     // 299 frames and the operation does not force it. Each step reached, and the end.
@@ -31,6 +31,8 @@ Q_SIGNALS:
     void positionRequested(int position);
     void infoRequested(const QString& info);
     void hideRequested();
+    // The flag was cleared: an operation that goes on from the event loop stops at once.
+    void stopped();
 
 private:
     bool actionRunning_ = false;

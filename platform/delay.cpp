@@ -52,20 +52,35 @@ bool Waiting() { return g_depth > 0; }
 void SetWaitHook(std::function<void()> hook) { g_hook = std::move(hook); }
 
 
+void AfterQueued(int ms, const QObject* context, std::function<void()> then)
+{
+    QTimer::singleShot(std::chrono::milliseconds(Scaled(ms)), Qt::PreciseTimer, context, std::move(then));
+}
+
 void After(int ms, const QObject* context, std::function<void()> then)
 {
-    const qint64 scaled = Scaled(ms);
-    if (scaled <= 0) {
+    if (Scaled(ms) <= 0) {
         then();
         return;
     }
-    QTimer::singleShot(std::chrono::milliseconds(scaled), Qt::PreciseTimer, context, std::move(then));
+    AfterQueued(ms, context, std::move(then));
 }
 
 void Sleep(int ms)
 {
     if (const qint64 scaled = Scaled(ms); scaled > 0)
         QThread::msleep(static_cast<unsigned long>(scaled));
+}
+
+void SleepUnless(int ms, const std::function<bool()>& stop)
+{
+    QDeadlineTimer deadline(Scaled(ms), Qt::PreciseTimer);
+    while (!stop()) {
+        const qint64 left = deadline.remainingTime();
+        if (left <= 0)
+            break;
+        QThread::msleep(static_cast<unsigned long>(std::min<qint64>(left, 10)));
+    }
 }
 
 void Delay(int ms)

@@ -19,8 +19,16 @@ void Delay(int ms);
 // scaled to 0 it runs at once.
 void After(int ms, const QObject* context, std::function<void()> then);
 
+// As After, but always from the event loop, the waits scaled to 0 included: what is already queued (a
+// device's messages) is handled before then runs.
+void AfterQueued(int ms, const QObject* context, std::function<void()> then);
+
 // Sleeps ms (times the scale) and processes nothing: what arrives meanwhile is handled afterwards.
 void Sleep(int ms);
+
+// Sleeps like Sleep, in short slices, and ends early once stop() is true: a pause inside a worker
+// thread's hand-over that must not outlast the thread being told to end.
+void SleepUnless(int ms, const std::function<bool()>& stop);
 
 // Processes all pending events of the application once; with maxMs, goes on while events keep coming,
 // at most that long.

@@ -340,6 +340,8 @@ public:
     void b_grabClick();
     // The grab's storing part and what it restores after; playing: the RAM player was playing.
     void GrabAndRestore(TRAMPlayer* player, bool playing);
+    // What the grab restores once the picture shown is back; stored: the grab stored a frame.
+    void RestoreAfterGrab(TRAMPlayer* player, bool playing, bool stored);
     // Logs the grab, runs the grab routine and restarts the live source.
     void GrabAndLog();
     // The grab button: left grabs, right grabs a camera preview.

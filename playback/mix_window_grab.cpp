@@ -328,16 +328,24 @@ void Tf_windowMIX::GrabAndRestore(TRAMPlayer* player, bool playing)
     const bool stored = playbackHost().LastGrabStored();
 
     if (model::live().LiveSourceOn()) {
-        if (MenuChecked(mainmenu::id::SplitView1))
-            playbackHost().ComposeVideoSplitView();
-        else
-            SelectLiveSource();
+        if (MenuChecked(mainmenu::id::SplitView1)) {
+            // The rest follows the composed split view.
+            playbackHost().ComposeVideoSplitView(
+                [this, player, playing, stored] { RestoreAfterGrab(player, playing, stored); });
+            return;
+        }
+        SelectLiveSource();
     } else if (model::options().FolderSource()) {
         if (MenuChecked(mainmenu::id::SplitView1))
             playbackHost().ComposeFolderSplitView();
         else
             SelectFolderSource();
     }
+    RestoreAfterGrab(player, playing, stored);
+}
+
+void Tf_windowMIX::RestoreAfterGrab(TRAMPlayer* player, bool playing, bool stored)
+{
     if (MenuChecked(mainmenu::id::SplitView1)) {
         model::live().SetLiveStreamRunning(false);
         playbackHost().t_Grabber2Timer();

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QSize>
 #include <QtContainerFwd>
+#include <functional>
 #include <optional>
 
 class QImage;
@@ -34,7 +35,8 @@ public:
     virtual bool BuildOnionPicture(QImage& Picture, const QStringList& Files, int Levels, int Position) = 0;
     virtual void t_Grabber2Timer() = 0;
     virtual void rg_onionClick() = 0;
-    virtual void ComposeVideoSplitView() = 0;
+    // then runs once the picture is composed, which may be after a wait in the event loop.
+    virtual void ComposeVideoSplitView(std::function<void()> then) = 0;
     virtual void ComposeFolderSplitView() = 0;
     virtual void CreateBitmaps() = 0;
     virtual void FindRamPlayer() = 0;

@@ -33,8 +33,6 @@ public:
     virtual void ClearSourceButtons() = 0;
 
     // --- What the main window asks
-    // Up on the screen: its show rebuilds the command table itself.
-    virtual bool SettingsShown() const = 0;
     // Modal, until OK or Cancel.
     virtual void ShowSettingsModal() = 0;
     virtual bool CheckFolderMonitors(bool silent) = 0;
@@ -54,8 +52,6 @@ public:
     virtual void WriteRemotePort(const QByteArray& bytes) = 0;
     // Both queues of an open port emptied.
     virtual void ClearRemotePort() = 0;
-    // While the remote is in use: both queues and the received pieces emptied.
-    virtual void PurgeRemotePort() = 0;
     // At exit: the poll stopped, the queues purged and the port closed.
     virtual void CloseRemotePort() = 0;
 };

@@ -4,6 +4,7 @@
 #include "capture/device_settings_window.h"
 #include "capture/watch_folder.h"
 #include "core/list_view.h"
+#include "model/busy.h"
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
 #include "model/display.h"
@@ -37,6 +38,7 @@
 #include "project/settings_host.h"
 #include "project/users.h"
 
+#include <QAbstractItemModel>
 #include <QBoxLayout>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -1045,9 +1047,11 @@ void Tf_properties::PublishOptions()
         connect(edit, &QLineEdit::textChanged, this, writeBack);
     for (QPlainTextEdit* memo : Folders())
         connect(memo, &QPlainTextEdit::textChanged, this, writeBack);
+    WriteBackCaptureChoices();
     connect(&model::options(), &model::Options::changed, this, &Tf_properties::ShowStore);
     WriteBack();
     SetSettingsSteps(this);
+    SetSettingsView(this);
 }
 
 void Tf_properties::WriteBack()
@@ -1063,13 +1067,15 @@ void Tf_properties::WriteBack()
     TakeProjectSettings(shown);
     options.SetProperties(shown);
     options.SetGrabbing({cb_UseMulti->isChecked(), cb_aver->isChecked()});
+    options.SetCapture(ShownCaptureChoices());
     options.Set(ShownOptions());
     writingBack_ = false;
 }
 
 void Tf_properties::ShowStore(model::OptionKeys keys)
 {
-    if (writingBack_ || !(keys & (model::OptionKey::Properties | model::OptionKey::Program | model::OptionKey::Grabbing)))
+    if (writingBack_ || !(keys & (model::OptionKey::Properties | model::OptionKey::Program | model::OptionKey::Grabbing |
+                                  model::OptionKey::Capture)))
         return;
     const model::Options& options = model::options();
     showingStore_ = true;
@@ -1081,6 +1087,8 @@ void Tf_properties::ShowStore(model::OptionKeys keys)
         cb_UseMulti->setChecked(options.grabbing().cb_UseMulti);
         cb_aver->setChecked(options.grabbing().cb_aver);
     }
+    if (keys & model::OptionKey::Capture)
+        ShowCaptureChoices(options.capture());
     showingStore_ = false;
     // The store keeps what the controls took, so a value they clamped is the one saved.
     WriteBack();
@@ -1116,6 +1124,10 @@ Tf_properties::~Tf_properties()
 {
     if (settingsSteps() == this)
         SetSettingsSteps(nullptr);
+    if (settingsView() == this)
+        SetSettingsView(nullptr);
+    // The exposure table's rows go with the widgets, after this part of the window is gone.
+    lv_exposures->model()->disconnect(this);
     if (publishing_)
         model::options().Reset();
 }
@@ -1746,7 +1758,8 @@ void Tf_properties::b_setCurrClick()
         return;
     }
     model::captureSetup().SetCurrentDeviceName({});
-    platform::Delay(200);
+    // The steps that set a device go on after this one: a plain sleep keeps them in order.
+    platform::Sleep(200);
     ApplyCaptureSource();
     settingsHost().ResetCaptureDevice1Click();
     if (windows_.io)
@@ -1922,6 +1935,7 @@ void Tf_properties::ShowCameraBinding()
 {
     for (int n = 0; n < 4; ++n)
         Cameras()[n]->setCurrentIndex(CameraBinding[n]);
+    WriteBack();
 }
 
 void Tf_properties::CameraBindingChange()
@@ -1965,7 +1979,8 @@ void Tf_properties::SyncCameraControls()
     cb_stops->clear();
     cb_stops->addItems(settings_plan::BracketSteps(tvList));
     cb_stops->setCurrentIndex(0);
-    platform::Delay(100);
+    // Called inside the camera steps, which go on after it: a plain sleep keeps them in order.
+    platform::Sleep(100);
 }
 
 void Tf_properties::ConnectBoundCamera()
@@ -1979,20 +1994,26 @@ void Tf_properties::b_releaseClick()
     const int stream = std::clamp(model::streams().CurrentFolderStream(), 0, 3);
     RefreshFolderStream(stream + 1);
     UpdateFolderWarning();
-    if (ListedCameras() > 0) {
-        ConnectBoundCamera();
-        SyncCameraControls();
-        platform::Delay(100);
-        project::remoteCamera().RefreshProperties();
-    } else {
+    const auto release = [this] {
+        if (!CheckFolderMonitors(true))
+            return;
+        model::live().Pause();
+        project::remoteCamera().Release();
+        if (model::live().LiveSourceOn())
+            project::mixView().SelectFolderSource();
+    };
+    if (ListedCameras() == 0) {
         project::remoteCamera().Reconnect();
-    }
-    if (!CheckFolderMonitors(true))
+        release();
         return;
-    model::live().Pause();
-    project::remoteCamera().Release();
-    if (model::live().LiveSourceOn())
-        project::mixView().SelectFolderSource();
+    }
+    ConnectBoundCamera();
+    SyncCameraControls();
+    // The camera's properties are read once it has settled; nothing else starts meanwhile.
+    platform::After(100, this, [release, step = model::Busy::Step()] {
+        project::remoteCamera().RefreshProperties();
+        release();
+    });
 }
 
 // --- Multi-exposure

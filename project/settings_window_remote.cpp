@@ -6,8 +6,6 @@
 #include <QSerialPort>
 #include <QTimer>
 
-bool Tf_properties::SettingsShown() const { return isVisible(); }
-
 void Tf_properties::ShowSettingsModal() { exec(); }
 
 QString Tf_properties::TwainDeviceName() const { return l_TwainDev->text(); }

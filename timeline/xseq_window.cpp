@@ -7,6 +7,7 @@
 #include "core/program_log.h"
 #include "core/talmo_str.h"
 #include "core/text_file.h"
+#include "model/busy.h"
 #include "model/capture_streams.h"
 #include "model/folders.h"
 #include "model/frame_list.h"
@@ -26,7 +27,6 @@
 #include "timeline/xseq_table.h"
 #include "core/list_view.h"
 #include "core/decode_pool.h"
-#include "platform/delay.h"
 #include "platform/file_ops.h"
 
 #include <QButtonGroup>
@@ -35,7 +35,8 @@
 #include <QRadioButton>
 #include <QCheckBox>
 #include <QScrollBar>
-#include <QSemaphore>
+#include <QCoreApplication>
+#include <QPointer>
 #include <QThreadPool>
 #include <QDragMoveEvent>
 #include <QLineEdit>
@@ -53,6 +54,10 @@
 #include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <atomic>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -1994,24 +1999,50 @@ void Tf_xseq::MakeThumbnail(const QString& file, bool forced)
     }
 }
 
-int Tf_xseq::MakeThumbnails(const QStringList& files, const QList<bool>& forced)
+void Tf_xseq::MakeThumbnails(const QStringList& files, const QList<bool>& forced, std::function<void()> then)
 {
     const int quality = model::options().Known() ? model::options().Values().rs_prevJPEGQ : 90;
     const QList<thumbnails::Stream> streams = ThumbnailStreams();
     for (const thumbnails::Stream& s : streams)
         if (!s.thumbFolder.isEmpty() && !QFileInfo(s.thumbFolder).isDir())
             QDir().mkdir(s.thumbFolder);
-    // Workers take the files in turn; the GUI thread keeps the progress window alive and can stop them.
+    // Workers take the files in turn and tell the GUI thread of each one made, which shows the progress
+    // from the event loop, so the progress window's stop reaches them; the command goes on once every
+    // worker has ended (a stop lets each finish the file it is on, and starts none). The step holds the
+    // menus, keys and remote commands back meanwhile.
     struct Shared {
         std::atomic<int> next{0};
         std::atomic<bool> stop{false};
-        QSemaphore done, finished;
+        // GUI thread only.
+        int handled = 0, ended = 0;
+        std::function<void()> then;
+        std::optional<model::Busy::Step> step;
+        QMetaObject::Connection stopping;
     };
     auto shared = std::make_shared<Shared>();
+    shared->then = std::move(then);
+    shared->step.emplace();
+    shared->stopping = connect(&model::progress(), &model::Progress::stopped, this, [shared] { shared->stop = true; });
     const int count = int(files.size());
     const int workers = std::max(1, std::min(DecodePool().maxThreadCount(), count));
+    const auto made = [shared, count] {
+        ++shared->handled;
+        model::progress().SetInfo("Frame " + QString::number(shared->handled) + " of " + QString::number(count));
+        model::progress().SetPosition(shared->handled);
+    };
+    const auto ended = [window = QPointer<Tf_xseq>(this), shared, workers] {
+        if (++shared->ended < workers)
+            return;
+        QObject::disconnect(shared->stopping);
+        const std::function<void()> rest = std::move(shared->then);
+        shared->step.reset();
+        if (rest && window)
+            rest();
+    };
+    // Told through the application, which outlives the windows.
+    QObject* const gui = QCoreApplication::instance();
     for (int w = 0; w < workers; ++w)
-        DecodePool().start([shared, files, forced, streams, quality, count] {
+        DecodePool().start([gui, shared, files, forced, streams, quality, count, made, ended] {
             const auto exists = [](const QString& path) { return QFileInfo(path).isFile(); };
             while (!shared->stop) {
                 const int i = shared->next++;
@@ -2020,24 +2051,10 @@ int Tf_xseq::MakeThumbnails(const QStringList& files, const QList<bool>& forced)
                 for (const thumbnails::Job& job : thumbnails::Plan(files[i], forced.value(i), streams, exists))
                     if (!thumbnails::Make(job, quality))
                         break;  // an unreadable frame keeps its placeholder
-                shared->done.release();
+                QMetaObject::invokeMethod(gui, made, Qt::QueuedConnection);
             }
-            shared->finished.release();
+            QMetaObject::invokeMethod(gui, ended, Qt::QueuedConnection);
         });
-    int handled = 0;
-    // Until every worker has ended: a stop lets each finish the file it is on, and starts none.
-    while (!shared->finished.tryAcquire(workers, 0)) {
-        if (shared->done.tryAcquire(1, 20)) {
-            ++handled;
-            model::progress().SetInfo("Frame " + QString::number(handled) + " of " + QString::number(count));
-            model::progress().SetPosition(handled);
-        }
-        platform::ProcessPendingEvents();
-        if (!model::progress().ActionRunning())
-            shared->stop = true;
-    }
-    handled += shared->done.available();
-    return handled;
 }
 
 void Tf_xseq::ShowThumbnail(const QString& path)
@@ -2092,13 +2109,14 @@ void Tf_xseq::UpdateThumbnails1Click()
         files = model::frames().flb();
         forced = QList<bool>(files.size(), true);
     }
-    MakeThumbnails(files, forced);
-    model::progress().Hide();
-    if (model::frames().CurrentFrame() > 0 && model::frames().CurrentFrame() <= kvo_xseq->rowCount()) {
-        kvo_xseq->setCurrentRow(model::frames().CurrentFrame() - 1);
-        kvo_xseq->scrollToRow(model::frames().CurrentFrame() - 1);
-    }
-    DrawFilmstrip();
+    MakeThumbnails(files, forced, [this] {
+        model::progress().Hide();
+        if (model::frames().CurrentFrame() > 0 && model::frames().CurrentFrame() <= kvo_xseq->rowCount()) {
+            kvo_xseq->setCurrentRow(model::frames().CurrentFrame() - 1);
+            kvo_xseq->scrollToRow(model::frames().CurrentFrame() - 1);
+        }
+        DrawFilmstrip();
+    });
 }
 
 void Tf_xseq::UpdateThumbnailsforUnusedFiles1Click()
@@ -2106,13 +2124,14 @@ void Tf_xseq::UpdateThumbnailsforUnusedFiles1Click()
     model::progress().SetActionRunning(true);
     model::progress().Show("Update thumbnails for Unused Files in: " + model::project().CurrentSequence().name, QString(), true,
                  lb_unused->count() - 1);
-    if (SelectedCount == 0) {
-        QStringList files;
-        for (int i = 0; i < lb_unused->count(); ++i)
-            files << lb_unused->item(i)->text();
-        MakeThumbnails(files, QList<bool>(files.size(), false));
+    if (SelectedCount != 0) {
+        model::progress().Hide();
+        return;
     }
-    model::progress().Hide();
+    QStringList files;
+    for (int i = 0; i < lb_unused->count(); ++i)
+        files << lb_unused->item(i)->text();
+    MakeThumbnails(files, QList<bool>(files.size(), false), [] { model::progress().Hide(); });
 }
 
 void Tf_xseq::ShowFilmstripe1Click()

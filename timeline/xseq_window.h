@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
+
 class QAction;
 class QAbstractButton;
 class QButtonGroup;
@@ -188,8 +190,8 @@ public:
     // The streams the current source makes thumbnails for.
     QList<thumbnails::Stream> ThumbnailStreams() const;
     // Makes the thumbnails of these files on the decode pool, under the progress window, until done or
-    // stopped; returns how many files were handled.
-    int MakeThumbnails(const QStringList& files, const QList<bool>& forced);
+    // stopped; then runs from the event loop afterwards.
+    void MakeThumbnails(const QStringList& files, const QList<bool>& forced, std::function<void()> then);
     void CheckUnusedFiles();
     void b_chkUnClick();
     void lb_unusedClick();

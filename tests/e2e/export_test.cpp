@@ -138,6 +138,13 @@ protected:
         EXPECT_FALSE(f_expFrames->isVisible());
     }
 
+    // The export goes on frame by frame from the event loop; this waits for its end.
+    void Export(Tf_expFrames* w)
+    {
+        w->b_export->click();
+        ASSERT_TRUE(Until([w] { return !w->Exporting; }));
+    }
+
     // Transformed at 64 x 48 with one black frame before and after.
     static void Transformed(Tf_expFrames* w, const QString& format)
     {
@@ -163,7 +170,7 @@ TEST_F(ExportWindow, UncompressedAviWithSoundLedAndFollowedByBlack)
         w->cb_playbackFPS->setCurrentText("25");
         ASSERT_TRUE(w->cb_insertAudio->isEnabled()) << "the sound track is open";
         w->cb_insertAudio->setChecked(true);
-        w->b_export->click();
+        Export(w);
         EXPECT_EQ(w->LastTarget, out + "clip.avi");
         EXPECT_TRUE(w->b_playAVI->isEnabled());
         EXPECT_EQ(w->l_exportEnd->text(), "Export finished: 7 frames in " + out + "clip.avi");
@@ -200,7 +207,7 @@ TEST_F(ExportWindow, TheSaveDialogOffersTheFormatAndTheEndOfTheExportIsReadWhole
         w->rb_original->click();  // the compact window, where the end is narrowest
         w->rb_transform->setChecked(true);
         w->cb_formatsChange();
-        w->b_export->click();
+        Export(w);
         EXPECT_EQ(w->sd->Filter, "PNG pictures|*.png|All files|*.*");
         QCoreApplication::processEvents();
         const QLabel* end = w->l_exportEnd;
@@ -229,7 +236,7 @@ TEST_F(ExportWindow, TheSoundFollowsTheAudioWindowsSyncOffset)
             w->cb_aviCompressors->setCurrentIndex(0);
             w->cb_playbackFPS->setCurrentText("25");
             w->cb_insertAudio->setChecked(true);
-            w->b_export->click();
+            Export(w);
         });
         const aviprobe::Probe probe = aviprobe::Read(out + "clip.avi");
         ASSERT_TRUE(probe.hasAudio) << c.offset;
@@ -272,7 +279,7 @@ TEST_F(ExportWindow, PngFilesAreNumberedFromZeroWithLeadingFramesAndFromTheFirst
     WithWindow([&](Tf_expFrames* w) {
         Transformed(w, "PNG");
         w->se_digits->setValue(5);
-        w->b_export->click();
+        Export(w);
         EXPECT_TRUE(w->LastTarget.isEmpty()) << "an image export has no AVI to show";
         EXPECT_EQ(w->l_exportEnd->text(), "Export finished: 7 frames in " + out);
     });
@@ -294,7 +301,7 @@ TEST_F(ExportWindow, PngFilesAreNumberedFromZeroWithLeadingFramesAndFromTheFirst
         w->rse_to->setValue(4);
         w->rse_step->setValue(2);
         EXPECT_EQ(w->l_frexp->text(), "2");
-        w->b_export->click();
+        Export(w);
     });
     EXPECT_EQ(testkit::FilesIn(out), (QStringList{"take0001.png", "take0002.png"}));
     QImage second;
@@ -326,7 +333,7 @@ TEST_F(ExportWindow, TheSlateIsTheRenderedTitleWithTheProjectName)
         w->rse_blackAfter->setValue(0);
         w->cb_leadingtitle->setChecked(true);
         w->re_titleDuration->setValue(2);
-        w->b_export->click();
+        Export(w);
     });
     ASSERT_EQ(testkit::FilesIn(out).size(), 7u) << testkit::FilesIn(out).join(",").toStdString();
     QImage slate;
@@ -358,7 +365,7 @@ TEST_F(ExportWindow, ASlateThatCannotBeMadeIsReportedNotExportedBlack)
         w->e_fah->clear();
         f_titler->FrameAspect = 0;
         w->cb_leadingtitle->setChecked(true);
-        w->b_export->click();
+        Export(w);
     });
     EXPECT_TRUE(testkit::AskedTexts().join("\n").contains("The slate title could not be made"))
         << testkit::AskedTexts().join("\n").toStdString();
@@ -381,7 +388,7 @@ TEST_F(ExportWindow, AMissingFirstFileIsReportedAndGivesTheProgramBack)
                 w->rb_original->click();
             else
                 Transformed(w, "PNG");
-            w->b_export->click();
+            Export(w);
             EXPECT_FALSE(w->b_playAVI->isEnabled());
             EXPECT_TRUE(w->p_exportTrans->isEnabled());
             EXPECT_TRUE(w->l_exportEnd->text().isEmpty()) << "the error box tells this end";
@@ -397,7 +404,7 @@ TEST_F(ExportWindow, ButtonsAndClosingAreRefusedWhileAnExportRuns)
     WithWindow([&](Tf_expFrames* w) {
         Transformed(w, "PNG");
         bool tried = false;
-        // Runs from the export's message pumping, after its first frame.
+        // Runs from the event loop between the export's frames, after its first one.
         QTimer::singleShot(0, w, [&] {
             tried = true;
             EXPECT_TRUE(model::busy().LongOperationRunning());
@@ -406,7 +413,7 @@ TEST_F(ExportWindow, ButtonsAndClosingAreRefusedWhileAnExportRuns)
             w->close();
             EXPECT_TRUE(w->isVisible()) << "closing is refused";
         });
-        w->b_export->click();
+        Export(w);
         EXPECT_TRUE(tried);
         EXPECT_EQ(testkit::FilesIn(out).size(), 7);
     });

@@ -63,4 +63,23 @@ TEST_F(ProgressTest, ResettingTheProgramClearsTheStopFlag)
     EXPECT_FALSE(progress.ActionRunning());
 }
 
+// A stop is told once, when the flag goes from set to cleared; clearing a cleared flag or setting it is no stop.
+TEST_F(ProgressTest, ClearingTheFlagOfARunningOperationTellsTheStopOnce)
+{
+    int stops = 0;
+    const QMetaObject::Connection heard =
+        QObject::connect(&progress, &model::Progress::stopped, [&stops] { ++stops; });
+    progress.SetActionRunning(false);
+    EXPECT_EQ(stops, 0) << "nothing ran";
+    progress.Show("Export", "Exporting...", true, 9);
+    progress.SetActionRunning(true);
+    EXPECT_EQ(stops, 0);
+    progress.SetActionRunning(false);
+    EXPECT_EQ(stops, 1);
+    EXPECT_FALSE(progress.ActionRunning());
+    progress.SetActionRunning(false);
+    EXPECT_EQ(stops, 1) << "a second clear stops nothing more";
+    QObject::disconnect(heard);
+}
+
 }  // namespace

@@ -6,10 +6,14 @@
 #include "tests/support/test_env.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QStringList>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <optional>
+#include <thread>
 
 TEST(ProgramFolder, RuleTakesHomeThenXdgNeverTheExecutablesFolder)
 {
@@ -136,6 +140,54 @@ TEST(Delay, ASleepDeliversNothingAndLastsItsScaledTime)
     EXPECT_GE(slept, 30);
     EXPECT_FALSE(delivered) << "a queued call waits for the sleep to end";
     EXPECT_EQ(hooks, 0);
+    platform::ProcessPendingEvents();
+    EXPECT_TRUE(delivered);
+}
+
+TEST(Delay, AQueuedContinuationRunsAfterWhatIsQueuedWithTheWaitsScaledToZero)
+{
+    platform::SetDelayScale(0);
+    QObject context;
+    QStringList order;
+    QMetaObject::invokeMethod(&context, [&] { order << "queued"; }, Qt::QueuedConnection);
+    platform::AfterQueued(10, &context, [&] { order << "continued"; });
+    EXPECT_TRUE(order.isEmpty()) << "nothing runs inside the call";
+    const QDeadlineTimer deadline(120000);
+    while (order.size() < 2 && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(order, (QStringList{"queued", "continued"}));
+}
+
+// The pause inside a folder thread's hand-over: no event runs in it, and a stop ends it, whether it was
+// there from the start or comes from another thread while it sleeps.
+TEST(Delay, ASleepThatMayBeStoppedDeliversNothingAndEndsAtTheStop)
+{
+    platform::SetDelayScale(1);
+    bool delivered = false;
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [&] { delivered = true; }, Qt::QueuedConnection);
+    QElapsedTimer t;
+    t.start();
+    platform::SleepUnless(600000, [] { return true; });
+    std::atomic<bool> stop{false};
+    std::atomic<int> asked{0};
+    std::thread stopper([&] {
+        while (asked < 3)
+            std::this_thread::yield();
+        stop = true;
+    });
+    platform::SleepUnless(600000, [&] {
+        ++asked;
+        return stop.load();
+    });
+    stopper.join();
+    EXPECT_LT(t.elapsed(), 600000);
+    EXPECT_FALSE(delivered) << "a queued call waits for the sleep to end";
+
+    platform::SetDelayScale(0.01);
+    t.restart();
+    platform::SleepUnless(3000, [] { return false; });
+    EXPECT_GE(t.elapsed(), 30) << "unstopped, it lasts its scaled time";
+    platform::SetDelayScale(0);
     platform::ProcessPendingEvents();
     EXPECT_TRUE(delivered);
 }

@@ -1,4 +1,5 @@
 #include "model/audio.h"
+#include "model/busy.h"
 #include "model/folders.h"
 #include "model/options.h"
 #include "model/frame_list.h"
@@ -18,7 +19,6 @@
 #include "model/program_state.h"
 #include "model/progress.h"
 #include "model/startup.h"
-#include "platform/delay.h"
 #include "project/persistence_window.h"
 #include "project/progress_window.h"
 #include "project/project_window.h"
@@ -650,6 +650,12 @@ protected:
         EXPECT_EQ(picture.size(), QSize(160, 120));
         return QColor(picture.pixel(80, 60));
     }
+    // The update goes on from the event loop until its workers have ended.
+    void Update()
+    {
+        x()->UpdateThumbnails1Click();
+        ASSERT_TRUE(Until([] { return !model::busy().StepRunning(); }));
+    }
     const QColor colours[3] = {QColor(250, 0, 0), QColor(0, 250, 0), QColor(0, 0, 250)};
 };
 
@@ -663,7 +669,7 @@ bool Near(QColor a, QColor b)
 
 TEST_F(Thumbs, UpdateRemakesEveryThumbnailOrOnlyTheMissingOnesOfMarkedRows)
 {
-    x()->UpdateThumbnails1Click();
+    Update();
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(Near(Thumb(i), colours[i])) << i;
     EXPECT_FALSE(model::progress().ActionRunning() && f_openPrj->isVisible()) << "the progress window is closed";
@@ -672,17 +678,17 @@ TEST_F(Thumbs, UpdateRemakesEveryThumbnailOrOnlyTheMissingOnesOfMarkedRows)
     Preview(0, Qt::white);
     model::frames().EditRows([](xseq::Rows& rows) { rows[0].marked = true; });
     x()->SelectedCount = 1;
-    x()->UpdateThumbnails1Click();
+    Update();
     EXPECT_TRUE(Near(Thumb(0), colours[0])) << "an existing thumbnail of a marked row stays";
     EXPECT_FALSE(Thumb(1).isValid()) << "an unmarked row gets none";
     model::frames().EditRows([](xseq::Rows& rows) { rows[1].marked = true; });
     x()->SelectedCount = 2;
-    x()->UpdateThumbnails1Click();
+    Update();
     EXPECT_TRUE(Near(Thumb(1), colours[1]));
 
     model::frames().EditRows([](xseq::Rows& rows) { rows[0].marked = rows[1].marked = false; });
     x()->SelectedCount = 0;
-    x()->UpdateThumbnails1Click();
+    Update();
     EXPECT_TRUE(Near(Thumb(0), Qt::white)) << "without marks every thumbnail is made again";
 }
 
@@ -697,12 +703,12 @@ TEST_F(Thumbs, AStopEndsTheUpdateWithTheWorkersDone)
         ASSERT_TRUE(ImageFileIO::SaveImageFile(picture, model::folders().PreviewFolders()[0] + name).ok());
     model::frames().SetFlb(many);
     // The pool's threads are held until the stop has been seen, so that no load lets the workers finish
-    // every file first: the first pump of the update stops it, a later one lets the workers go.
+    // every file first: the stop comes while the update waits for them, then they go.
     QSemaphore hold;
     const int threads = DecodePool().maxThreadCount();
     for (int i = 0; i < threads; ++i)
         DecodePool().start([&hold] { hold.acquire(); });
-    bool stopped = false, released = false;
+    bool released = false;
     const auto letGo = [&] {
         if (!released)
             hold.release(threads);
@@ -712,18 +718,14 @@ TEST_F(Thumbs, AStopEndsTheUpdateWithTheWorkersDone)
         std::function<void()> letGo;
         ~Cleanup()
         {
-            platform::SetWaitHook({});
             letGo();
             DecodePool().waitForDone();
         }
     } cleanup{letGo};
-    platform::SetWaitHook([&] {
-        if (stopped)
-            letGo();
-        model::progress().SetActionRunning(false);
-        stopped = true;
-    });
     x()->UpdateThumbnails1Click();
+    model::progress().SetActionRunning(false);
+    letGo();
+    ASSERT_TRUE(Until([] { return !model::busy().StepRunning(); }));
     const int made = int(QDir(model::folders().StillThumbFolders()[0]).entryList({"m*.jpg"}, QDir::Files).size());
     EXPECT_LT(made, 300);
     EXPECT_TRUE(QDir(model::folders().StillThumbFolders()[0]).entryList({"*.new", "*.tmp"}, QDir::Files | QDir::Hidden).isEmpty())
@@ -732,7 +734,7 @@ TEST_F(Thumbs, AStopEndsTheUpdateWithTheWorkersDone)
 
 TEST_F(Thumbs, PreviewAndFilmstripShowTheThumbnailsOfTheRows)
 {
-    x()->UpdateThumbnails1Click();
+    Update();
     x()->ShowFrameInfo(1);
     EXPECT_TRUE(Near(QColor(x()->i32_thumb.pixel(80, 60)), colours[1]));
     x()->ShowFrameInfo(2);
