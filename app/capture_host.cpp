@@ -12,16 +12,9 @@
 #include "project/persistence_window.h"
 #include "project/progress_window.h"
 #include "project/project_window.h"
-#include "project/settings_window.h"
+#include "project/settings_view.h"
 
-#include <QButtonGroup>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QLabel>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -83,69 +76,29 @@ public:
             f_project->lv_sequences->setEnabled(true);
     }
 
-    bool SettingsPresent() const override { return f_properties != nullptr; }
-    bool SettingsShown() const override { return f_properties && f_properties->isVisible(); }
-    bool PreviewChecked() const override { return f_properties && f_properties->cb_Preview->isChecked(); }
+    bool SettingsPresent() const override { return settingsView() != nullptr; }
+    bool SettingsShown() const override { return settingsView() && settingsView()->Showing(); }
+    bool PreviewChecked() const override { return model::options().capture().cb_Preview; }
     bool VCRCamChecked() const override { return model::options().Known() && model::options().Program().cb_VCRCam; }
     int DvResolution() const override { return model::options().Known() ? model::options().properties().rg_dvres : -1; }
-    void SetVideoInputEnabled(bool enabled) override
-    {
-        if (f_properties)
-            f_properties->b_vInput->setEnabled(enabled);
-    }
+    void SetVideoInputEnabled(bool enabled) override { ForwardTo(settingsView(), &SettingsView::EnableVideoInput, enabled); }
     void SetVideoInputs(const QStringList& names, int current) override
     {
-        if (!f_properties)
-            return;
-        f_properties->cb_input->clear();
-        f_properties->cb_input->addItems(names);
-        if (!names.isEmpty())
-            f_properties->cb_input->setCurrentIndex(current);
+        ForwardTo(settingsView(), &SettingsView::ListVideoInputs, names, current);
     }
     void SetCurrentCameraName(const QString& name) override
     {
-        if (f_properties)
-            f_properties->l_propCurrCam->setText(name);
+        ForwardTo(settingsView(), &SettingsView::ShowCurrentCamera, name);
     }
-    void SetCameraNames(const QStringList& names) override
-    {
-        if (!f_properties)
-            return;
-        const std::array<QComboBox*, 4> lists{f_properties->cb_camF1, f_properties->cb_camF2,
-                                             f_properties->cb_camF3, f_properties->cb_camF4};
-        for (int n = 0; n < 4; ++n) {
-            const QSignalBlocker quiet(lists[n]);
-            lists[n]->clear();
-            if (n == 0 || names.size() > n) {
-                lists[n]->addItems(names);
-                lists[n]->setCurrentIndex(names.isEmpty() ? -1 : n);
-            }
-        }
-    }
-    qint32 CameraBinding(int stream) const override
-    {
-        return f_properties ? f_properties->CameraBinding[size_t(stream)] : -1;
-    }
-    void SyncCameraControls() override { ForwardTo(f_properties, &Tf_properties::SyncCameraControls); }
-    QList<side_files::ExposureRow> ExposureRows() const override
-    {
-        QList<side_files::ExposureRow> rows;
-        if (f_properties)
-            for (int r = 0; r < f_properties->lv_exposures->rowCount(); ++r)
-                rows.append({f_properties->lv_exposures->caption(r), f_properties->lv_exposures->subItem(r, 0)});
-        return rows;
-    }
-    bool ExposureManual() const override { return f_properties && f_properties->rb_exposureManual->isChecked(); }
-    double ExposureDelay() const override { return f_properties ? f_properties->se_exposureDelay->value() : 0; }
+    void SetCameraNames(const QStringList& names) override { ForwardTo(settingsView(), &SettingsView::ListCameras, names); }
+    qint32 CameraBinding(int stream) const override { return model::options().capture().CameraBinding[size_t(stream)]; }
+    void SyncCameraControls() override { ForwardTo(settingsView(), &SettingsView::SyncCameraControls); }
+    QList<side_files::ExposureRow> ExposureRows() const override { return model::options().capture().lv_exposures; }
+    bool ExposureManual() const override { return model::options().capture().rb_exposureManual; }
+    double ExposureDelay() const override { return model::options().capture().se_exposureDelay; }
     void SetExposuresFromTv(const QString& tv) override
     {
-        if (!f_properties || f_properties->cb_MultishotsNum->currentIndex() != 0)
-            return;
-        const int found = f_properties->cb_ExpTV->findText(tv, Qt::MatchFixedString);
-        if (found < 0)
-            return;
-        f_properties->cb_ExpTV->setCurrentIndex(found);
-        f_properties->b_setNumExposureClick();
+        ForwardTo(settingsView(), &SettingsView::TakeExposuresFromTv, tv);
     }
 
     std::array<project_file::ProjectSettings::Size, 4> FolderStreamSizes() const override

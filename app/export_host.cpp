@@ -5,7 +5,7 @@
 #include "capture/evf_gain_window.h"
 #include "capture/monitor.h"
 #include "core/list_view.h"
-#include "project/settings_window.h"
+#include "model/options.h"
 #include "timeline/audio_track_window.h"
 #include "timeline/xseq_window.h"
 
@@ -40,9 +40,8 @@ public:
 
     QString FirstExposureFolder() const override
     {
-        if (!f_properties || f_properties->lv_exposures->rowCount() == 0)
-            return QString();
-        return f_properties->lv_exposures->caption(0);
+        const QList<side_files::ExposureRow> exposures = model::options().capture().lv_exposures;
+        return exposures.isEmpty() ? QString() : exposures[0].exposure;
     }
 
     void ReleaseRamPlayer() override

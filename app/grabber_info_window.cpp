@@ -28,7 +28,7 @@
 #include "playback/mix_window.h"
 #include "playback/ram_player.h"
 #include "playback/ram_player_window.h"
-#include "project/settings_window.h"
+#include "project/settings_view.h"
 #include "timeline/xseq_window.h"
 
 #include <QAbstractButton>
@@ -235,26 +235,19 @@ void Tf_info::t_infoTimer()
     update();
 
     // Inside a wait another step is still running; the status is read again once it has finished.
-    if (!model::busy().GrabberReady() || model::busy().StepRunning() || !f_properties || !f_properties->cb_rc->isChecked())
+    SettingsView* const settings = settingsView();
+    if (!model::busy().GrabberReady() || model::busy().StepRunning() || !settings || !model::options().Program().cb_rc)
         return;
     const std::optional<quint8> status = platform::SwitchBox::current().readStatus();
     if (!status)
         return;
-    const bool testMode = Shown(f_properties);
+    const bool testMode = settings->Showing();
     const lpt_remote::StatusStep step = lpt_remote::DecideStatus(
         *status, LastRemoteStatus, lpt_remote::CurrentSwitchValues(), SwitchCommandLists(), testMode, CueSettingsNow());
     if (!step.changed)
         return;
     LastRemoteStatus = *status;
-    f_properties->l_neutral->setText(QString::number(*status));
-    QLabel* const testStates[4] = {f_properties->l_LCT1, f_properties->l_LCT2, f_properties->l_LCT3,
-                                   f_properties->l_LCT4};
-    for (int n = 0; n < 4; ++n) {
-        if (step.allUp)
-            testStates[n]->setText("UP");
-        else if (step.down[n])
-            testStates[n]->setText("DOWN");
-    }
+    settings->ShowSwitchTest(*status, step);
     if (step.allUp)
         return;
     SoundCue(step.cue);

@@ -45,7 +45,7 @@
 #include "project/sequence_table.h"
 #include "project/widget_dialogs.h"
 #include "project/project_window.h"
-#include "project/settings_window.h"
+#include "project/settings_view.h"
 #include "timeline/audio_track_window.h"
 #include "timeline/lipsync_window.h"
 #include "timeline/xseq_window.h"
@@ -187,7 +187,7 @@ class WindowGrabSteps : public model::GrabSteps {
 public:
     explicit WindowGrabSteps(TForm1& form) : form_(form) {}
 
-    bool PreventBlackFrames() override { return Checked(f_properties->cb_preventBlack); }
+    bool PreventBlackFrames() override { return model::options().capture().cb_preventBlack; }
     bool AveragerOn() override { return Checked(f_averager->cb_averager); }
     bool TimeLapseOn() override { return Checked(f_camera->cb_lapse); }
     bool SplitView() override { return SplitViewChecked(form_); }
@@ -346,8 +346,7 @@ bool TForm1::ShootCameras(bool Preview)
     }
     if (model::captureSetup().MappedCameraCount() == 0) {
         model::captureSetup().SetMappedCameraCount(quint8(cameras));
-        if (f_properties->cb_camF1->count() > 0)
-            f_properties->cb_camF1->setCurrentIndex(0);
+        ForwardTo(settingsView(), &SettingsView::SelectFirstCamera);
     }
     if (const quint8 mapped = model::captureSetup().MappedCameraCount(); mapped != 255 && mapped != cameras) {
         MessageDlg("Not all cameras connected (" + QString::number(cameras) + " of " + QString::number(mapped) +
@@ -363,7 +362,7 @@ bool TForm1::ShootCameras(bool Preview)
             MessageDlg("Multi-exposure is not available for multiple cameras.", mtInformation, mbOKOnly, 0);
             return false;
         }
-        if (f_properties->lv_exposures->rowCount() == 0) {
+        if (model::options().capture().lv_exposures.isEmpty()) {
             MessageDlg("Multi-exposure table is empty.", mtInformation, mbOKOnly, 0);
             return false;
         }
@@ -512,7 +511,7 @@ void TForm1::ResetFolderMonitors1Click()
         for (int i = 0; i < qBound(1, model::streams().FolderStreamCount(), 4); ++i)
             FolderFaces(i, 1);
     }
-    f_properties->PurgeRemotePort();
+    ForwardTo(settingsView(), &SettingsView::PurgeRemotePort);
 }
 
 void TForm1::FileArrived(int Index, int Width, int Height)

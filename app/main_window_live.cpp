@@ -30,7 +30,7 @@
 #include "playback/rotoscope_window.h"
 #include "project/progress_window.h"
 #include "project/project_window.h"
-#include "project/settings_window.h"
+#include "project/settings_view.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -102,8 +102,7 @@ void TForm1::ResetCaptureDevices(bool sleeping)
         }
         return;
     }
-    if (f_properties)
-        f_properties->ApplyCaptureSource();
+    ForwardTo(settingsView(), &SettingsView::ApplyCaptureSource);
     FinishCaptureDeviceReset();
 }
 

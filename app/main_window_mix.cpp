@@ -41,7 +41,6 @@
 #include "playback/onion_settings_window.h"
 #include "playback/rotoscope_window.h"
 #include "platform/delay.h"
-#include "project/settings_window.h"
 #include "timeline/audio_track_window.h"
 #include "timeline/markers.h"
 
@@ -357,9 +356,10 @@ bool TForm1::BuildOnionPicture(QImage& Picture, const QStringList& Files, int Le
         QString rightPath;  // the other exposure, paired into an anaglyph
     };
     // The first exposure of a multi-exposure series is the other eye of a stored anaglyph.
-    const bool pairExposures = f_evfgain && f_evfgain->cb_3dAna->isChecked() && !model::live().LiveSourceOn() && f_properties &&
-                               f_properties->lv_exposures->rowCount() > 0;
-    const QString exposureFolder = pairExposures ? f_properties->lv_exposures->caption(0) + "/" : QString();
+    const QList<side_files::ExposureRow> exposures = model::options().capture().lv_exposures;
+    const bool pairExposures =
+        f_evfgain && f_evfgain->cb_3dAna->isChecked() && !model::live().LiveSourceOn() && !exposures.isEmpty();
+    const QString exposureFolder = pairExposures ? exposures[0].exposure + "/" : QString();
     AnaglyphPair pair;
     if (pairExposures) {
         pair.swap = f_evfgain->cb_swapLR->isChecked();

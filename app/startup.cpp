@@ -117,6 +117,18 @@ WindowStep Step(qint32 step, const char* name, T*& global)
     return {step, name, [&global] { Make(global); }, [&global]() -> QWidget* { return global; }};
 }
 
+// The same, and the window's routine run once it is made.
+template <class T>
+WindowStep Step(qint32 step, const char* name, T*& global, void (T::*made)())
+{
+    return {step, name,
+            [&global, made] {
+                Make(global);
+                (global->*made)();
+            },
+            [&global]() -> QWidget* { return global; }};
+}
+
 // A step that a test asked to fail fails as a window would, before anything of it is done.
 void FailIfAsked()
 {
@@ -310,8 +322,7 @@ const std::vector<WindowStep>& WindowSteps()
         Step(22, "f_gate", f_gate),
         Step(23, "f_New", f_New),
         Step(25, "f_AVIWrite", f_AVIWrite),
-        {26, "f_properties", [] { Make(f_properties); f_properties->PublishOptions(); },
-         [] () -> QWidget* { return f_properties; }},
+        Step(26, "f_properties", f_properties, &Tf_properties::PublishOptions),
         Step(27, "f_info", f_info),
         Step(28, "f_project", f_project),
         Step(29, "f_timeLapse", f_timeLapse),

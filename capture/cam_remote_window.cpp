@@ -460,7 +460,9 @@ void Tf_camRemote::CameraConnect(int Index)
         };
         SpeedButton1->setEnabled(true);
         SpeedButton2->setEnabled(true);
-        platform::Delay(10);
+        // The connect is one sequence its callers go on from: its pauses hold it, and what the camera says
+        // meanwhile is handled after it.
+        platform::Sleep(10);
         // The mode's code, not its label: "Movie" holds an m too.
         const TCamera* camera = Master->GetCamera();
         const bool manual = model::captureSetup().CameraSDK() == 2
@@ -510,7 +512,7 @@ void Tf_camRemote::ConnectSequence(int Index)
         ListCameras();
     } else {
         RefreshCameraProperties();
-        platform::Delay(100);
+        platform::Sleep(100);
     }
 }
 
@@ -628,7 +630,8 @@ void Tf_camRemote::ShowPropertyValue(quint32 Id)
     if (!Master || !Master->GetCamera())
         return;
     const qint64 value = Master->GetCamera()->GetPropertyValue(Id);
-    platform::Delay(100);
+    // Plain pauses: a change the camera reports meanwhile is shown after this older value, not before it.
+    platform::Sleep(100);
     if (Id == stillcam::kImageQuality) {
         SelectCode(IQComboBox, quint32(value));
         const camcodes::QualityIcons icons = camcodes::DecodeImageQuality(
@@ -654,7 +657,7 @@ void Tf_camRemote::ShowPropertyValue(quint32 Id)
         if (Id == stillcam::kAEModeSelect)
             l_AEMode->setText(list->currentText());
     }
-    platform::Delay(50);
+    platform::Sleep(50);
     captureHost().SyncCameraControls();
 }
 
@@ -871,9 +874,15 @@ void Tf_camRemote::SpeedButton2Click()
         }
         ApplyDOFPreview();
         model::live().Resume();
-        for (int i = 0; i < 6; ++i)
-            platform::Delay(10);
+        // The live view runs again before the shot is released.
+        platform::After(6 * 10, this, [this, step = model::Busy::Step()] { Release(); });
+        return;
     }
+    Release();
+}
+
+void Tf_camRemote::Release()
+{
     SetDestinationFolder(CurrentCamera == 100 ? 0 : CurrentCamera);
     CameraConnect(cb_all->isChecked() ? 0 : (CurrentCamera == 100 ? 0 : CurrentCamera));
     model::captureSetup().SetRemoteShootState(0);
@@ -971,7 +980,8 @@ void Tf_camRemote::ShootMultiExposure()
     const int i = Master ? Master->ExposureIndex : n;
     if (i >= n || model::captureSetup().RemoteShootState() != 1) {
         EndMultiExposure(false);
-        platform::Delay(200);
+        // The series' end holds the program for its pause.
+        platform::After(200, this, [step = model::Busy::Step()] {});
         return;
     }
     const QString status = "  " + QString::number(i + 1) + " of " + QString::number(n) + "    " + rows[i].exposure +
@@ -997,8 +1007,13 @@ void Tf_camRemote::ShootMultiExposure()
                    mtInformation, mbOKOnly, 0);
         return;
     }
-    if (!model::live().DslrSource())
-        platform::Delay(500);
+    // The camera takes the new Tv before the exposure goes on; the live view shows it at once.
+    platform::After(model::live().DslrSource() ? 0 : 500, this,
+                    [this, i, status, step = model::Busy::Step()] { Expose(i, status, step); });
+}
+
+void Tf_camRemote::Expose(int i, const QString& status, const model::Busy::Step& step)
+{
     if (captureHost().ExposureManual()) {
         const QString mex = model::startup().ProgramFolder() + "mex.bmp";
         if (i > 0 && model::live().LiveSourceOn() && QFile::exists(mex) && captureHost().Present()) {
@@ -1019,13 +1034,27 @@ void Tf_camRemote::ShootMultiExposure()
             if (const auto saved = ImageFileIO::SaveImageFile(windows_.camera->EVFBitmap, mex); !saved.ok() && captureHost().Present())
                 captureHost().WriteLog("The live-view picture cannot be kept for the next exposure: " + saved.error);
     } else if (const int delay = int(captureHost().ExposureDelay()); delay > 0) {
-        for (int s = delay; s >= 1 && model::captureSetup().RemoteShootState() != 2; --s) {
-            captureHost().SetProgressTime("Preroll: " + QString::number(s) + " s");
-            platform::Delay(1000);
-        }
-        captureHost().SetProgressTime(QString());
-        captureHost().SetProgressInfo("Shooting...");
+        Preroll(delay, i, step);
+        return;
     }
+    ShootExposure(i);
+}
+
+void Tf_camRemote::Preroll(int seconds, int i, const model::Busy::Step& step)
+{
+    // A break asked for between the seconds ends the count; the shot is still taken.
+    if (seconds >= 1 && model::captureSetup().RemoteShootState() != 2) {
+        captureHost().SetProgressTime("Preroll: " + QString::number(seconds) + " s");
+        platform::After(1000, this, [this, seconds, i, step] { Preroll(seconds - 1, i, step); });
+        return;
+    }
+    captureHost().SetProgressTime(QString());
+    captureHost().SetProgressInfo("Shooting...");
+    ShootExposure(i);
+}
+
+void Tf_camRemote::ShootExposure(int i)
+{
     Shoot();
     if (Master)
         Master->ExposureIndex = i + 1;
@@ -1077,7 +1106,7 @@ void Tf_camRemote::FocusStep(int step)
 
 void Tf_camRemote::ApplicationEvents1Message(const TCameraMessage& message)
 {
-    // Waits inside a handler pump messages; a message arriving then is handled after the current one.
+    // A box a handler shows runs the event loop; a message arriving then is handled after the current one.
     if (dispatching_) {
         deferred_.push_back(message);
         return;
@@ -1092,18 +1121,20 @@ void Tf_camRemote::ApplicationEvents1Message(const TCameraMessage& message)
     dispatching_ = false;
 }
 
+bool Tf_camRemote::DropStale(const TCameraMessage& message)
+{
+    if (Master && message.session == Master->Session())
+        return false;
+    // A closed session's picture is released on its own body, never on the new one.
+    if (message.message == appmaster::kObjectMessage && message.camera)
+        message.camera->DownloadComplete(message.item);
+    return true;
+}
+
 void Tf_camRemote::Dispatch(const TCameraMessage& message)
 {
     using namespace appmaster;
-    // A closed session's picture is released on its own body, never on the new one.
-    const auto stale = [&] {
-        if (Master && message.session == Master->Session())
-            return false;
-        if (message.message == kObjectMessage && message.camera)
-            message.camera->DownloadComplete(message.item);
-        return true;
-    };
-    if (stale())
+    if (DropStale(message))
         return;
     switch (message.message) {
     case kPropertyMessage: {
@@ -1131,10 +1162,12 @@ void Tf_camRemote::Dispatch(const TCameraMessage& message)
     }
     case kObjectMessage:
         if (model::captureSetup().CameraSDK() == 2 && windows_.nikon) {
-            windows_.nikon->Acquired();
-            // The count handles pending events: the session may have closed meanwhile.
-            if (stale())
-                break;
+            // The count goes on from the event loop: the session may have closed meanwhile.
+            windows_.nikon->Acquired([this, message] {
+                if (!DropStale(message))
+                    DownloadPicture(message);
+            });
+            break;
         }
         DownloadPicture(message);
         break;
@@ -1178,13 +1211,13 @@ void Tf_camRemote::DownloadPicture(const TCameraMessage& message)
     // RAW + JPEG: the shot counts once, after its last picture.
     if (!message.item.lastOfShot)
         return;
-    if (!model::live().DslrSource())
-        platform::Delay(500);
-    ProgressBar1->SetPosition(0);
-    if (model::captureSetup().RemoteShootState() == 1)
-        ShootMultiExposure();
-    else
-        NextCamera();
+    platform::After(model::live().DslrSource() ? 0 : 500, this, [this, step = model::Busy::Step()] {
+        ProgressBar1->SetPosition(0);
+        if (model::captureSetup().RemoteShootState() == 1)
+            ShootMultiExposure();
+        else
+            NextCamera();
+    });
 }
 
 // --- other commands
@@ -1497,9 +1530,8 @@ void Tf_camRemote::AddTestShot(int n)
             kvo_ts->selectRow(r);
     DrawTestShotStrip();
     SaveTestShots();
-    platform::Delay(10);
-    // The wait lets the camera's messages in: the Av shown is the list's as it now stands.
-    l_av->setText(AvComboBox->currentText());
+    // The camera's messages come in first: the Av shown is the list's as it then stands.
+    platform::AfterQueued(10, this, [this, step = model::Busy::Step()] { l_av->setText(AvComboBox->currentText()); });
 }
 
 QString Tf_camRemote::TestShotCell(int row, int column) const
@@ -1723,12 +1755,13 @@ void Tf_camRemote::b_applySetsClick()
     apply(TvComboBox, l_tv->text(), &Tf_camRemote::TvComboBoxChange);
     apply(ISOComboBox, l_iso->text(), &Tf_camRemote::ISOComboBoxChange);
     // 3.
-    platform::Delay(100);
-    RefreshCameraProperties();
-    HighlightAutoWB();
-    // 4.
-    if (model::options().Values().cb_UseMulti)
-        captureHost().SetExposuresFromTv(l_tv->text());
+    platform::After(100, this, [this, step = model::Busy::Step()] {
+        RefreshCameraProperties();
+        HighlightAutoWB();
+        // 4.
+        if (model::options().Values().cb_UseMulti)
+            captureHost().SetExposuresFromTv(l_tv->text());
+    });
 }
 
 void Tf_camRemote::Deleteselected1Click()

@@ -3,6 +3,7 @@
 #include "capture/camera_codes.h"
 #include "capture/camera_session.h"
 #include "capture/capture_windows.h"
+#include "model/busy.h"
 
 #include <QImage>
 #include <QSize>
@@ -231,7 +232,17 @@ private:
     void TestShotStripPressed(int y);
     bool StripShowArmed = false;
 
+    // Release from its destination folder on: the connect and the shot or the series.
+    void Release();
+    // Exposure i after its Tv is set: the manual question or the preroll, then the shot.
+    void Expose(int i, const QString& status, const model::Busy::Step& step);
+    // The preroll's count from seconds down, a second a step.
+    void Preroll(int seconds, int i, const model::Busy::Step& step);
+    void ShootExposure(int i);
+
     void Post(const TCameraMessage& message);
+    // True for a message of a session closed since; a picture it announced is released on its own body.
+    bool DropStale(const TCameraMessage& message);
     void Dispatch(const TCameraMessage& message);
     void DownloadPicture(const TCameraMessage& message);
     void ApplyListChoice(QComboBox* list, quint32 id);

@@ -58,8 +58,9 @@ public:
     virtual void ShowSequencesPage() = 0;
     virtual void EnableSequenceList() = 0;  // a time-lapse run disabled it
 
-    // The settings window (f_properties): without it every box reads clear, the lists empty, numbers 0
-    // and the DV resolution -1.
+    // The settings window: its values as the options store holds them, its routines through its port
+    // (project/settings_view.h). Without it every box reads clear, the lists empty, numbers 0, the DV
+    // resolution and every camera binding -1.
     virtual bool SettingsPresent() const = 0;
     virtual bool SettingsShown() const = 0;
     virtual bool PreviewChecked() const = 0;  // cb_Preview
@@ -72,7 +73,7 @@ public:
     // The four camera lists hold the listed cameras, list n preselecting camera n; list n > 0 stays empty
     // unless more than n cameras are listed.
     virtual void SetCameraNames(const QStringList& names) = 0;
-    virtual qint32 CameraBinding(int stream) const = 0;  // -1 without the window
+    virtual qint32 CameraBinding(int stream) const = 0;
     virtual void SyncCameraControls() = 0;
     // The exposure list's rows as it shows them.
     virtual QList<side_files::ExposureRow> ExposureRows() const = 0;

@@ -46,7 +46,6 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <future>
 
 TPictureBox::TPictureBox(QWidget* parent) : QWidget(parent)
 {
@@ -624,22 +623,11 @@ void Tf_camera::GetTwainPreview()
 
 void Tf_camera::AcquireTwainPreview()
 {
-    if (TwainBusy)
-        return;
-    TwainBusy = true;
-    b_getprev->setEnabled(false);
+    // The scan is modal, as the scanner's own dialog is: its callers read the picture when it returns, and
+    // nothing the user or a remote does meanwhile runs in its middle.
     platform::ScannedPicture picture;
     QString error;
-    auto scan = std::async(std::launch::async, [&picture, &error] {
-        return platform::Scanner::current().Acquire(picture, error);
-    });
-    while (scan.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
-        platform::ProcessPendingEvents();
-    const platform::Scanner::Outcome outcome = scan.get();
-    b_getprev->setEnabled(true);
-    TwainBusy = false;
-    if (model::session().Closing())
-        return;
+    const platform::Scanner::Outcome outcome = platform::Scanner::current().Acquire(picture, error);
     using Outcome = platform::Scanner::Outcome;
     if (outcome == Outcome::NoScanner) {
         myDialogs::MessageDlg("No scanner was found. Connect a scanner (or check that it is supported) and try again.",

@@ -181,7 +181,6 @@ private:
 
     std::unique_ptr<capture::LiveSource> Stream;
     qint32 WatchdogLastCount = 0;
-    bool TwainBusy = false;  // a scan runs
     CaptureWindows windows_;
     // Cut as the window goes: its children, the focused one among them, go before the window itself.
     QMetaObject::Connection focusFollower_;

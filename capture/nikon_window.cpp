@@ -283,30 +283,47 @@ void Tf_nikon::TransferDone(const QString& name)
     ReadSettings();
 }
 
-void Tf_nikon::Acquired()
+void Tf_nikon::Acquired(std::function<void()> then)
 {
-    PumpCount(20);
-    kvo_nikon::NikonAcquired = true;
+    PumpCount(20, [then = std::move(then)] {
+        kvo_nikon::NikonAcquired = true;
+        if (then)
+            then();
+    });
 }
 
-void Tf_nikon::NoItem(int flag)
+void Tf_nikon::NoItem(int flag, std::function<void()> then)
 {
-    if (flag != 0)
+    if (flag != 0) {
+        if (then)
+            then();
         return;
-    PumpCount(200);
-    TakeAcquired();
+    }
+    PumpCount(200, [this, then = std::move(then)] {
+        TakeAcquired();
+        if (then)
+            then();
+    });
 }
 
-void Tf_nikon::PumpCount(int count)
+void Tf_nikon::PumpCount(int count, std::function<void()> then)
 {
-    const bool outer = !pumping_;
-    pumping_ = true;
-    for (int i = 1; i <= count; ++i) {
-        setWindowTitle(QString::number(i));
-        platform::Delay(5);
+    ++counting_;
+    CountFrom(1, count, model::Busy::Step(), std::move(then));
+}
+
+void Tf_nikon::CountFrom(int i, int count, const model::Busy::Step& step, std::function<void()> then)
+{
+    if (i > count) {
+        --counting_;
+        if (then)
+            then();
+        return;
     }
-    if (outer)
-        pumping_ = false;
+    setWindowTitle(QString::number(i));
+    platform::After(5, this, [this, i, count, step, then = std::move(then)]() mutable {
+        CountFrom(i + 1, count, step, std::move(then));
+    });
 }
 
 bool Tf_nikon::TakeAcquired()
@@ -461,14 +478,21 @@ void Tf_nikon::FetchLiveView()
 
 void Tf_nikon::t_srcEventTimer()
 {
-    if (pumping_)
+    if (counting_ > 0)
         return;
     // An announced picture is the session's to download; a release still waiting for one is "no item".
     if (!TakeAcquired() && model::captureSetup().DSLRShotPending() && Body) {
-        NoItem(0);
-        if (!Body)
-            return;  // lost while counting, and already reported
+        NoItem(0, [this] {
+            if (Body)  // else lost while counting, and already reported
+                CheckBody();
+        });
+        return;
     }
+    CheckBody();
+}
+
+void Tf_nikon::CheckBody()
+{
     qint64 value = 0;
     if (!Body || Body->GetProperty(stillcam::kAv, value) == stillcam::ErrDisconnected) {
         Lost();

@@ -2,11 +2,13 @@
 
 #include "capture/camera_codes.h"
 #include "capture/capture_windows.h"
+#include "model/busy.h"
 #include "platform/still_camera.h"
 
 #include <QDialog>
 #include <QRect>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -82,12 +84,14 @@ public:
     void TransferDone(const QString& name);
     // A setting of the body changed on its own.
     void SourceEvent();
-    // The body announced a picture: the caption counts to 20, then NikonAcquired is set.
-    void Acquired();
-    // A poll found no picture: with flag 0 the caption counts to 200 and the poll looks again.
-    void NoItem(int flag);
-    // Counts 1..count in the caption, a 5 ms wait with pending events handled at each step.
-    void PumpCount(int count);
+    // The body announced a picture: the caption counts to 20, then NikonAcquired is set and then runs.
+    void Acquired(std::function<void()> then = {});
+    // A poll found no picture: with flag 0 the caption counts to 200 and the poll looks again; then runs
+    // after that.
+    void NoItem(int flag, std::function<void()> then = {});
+    // Counts 1..count in the caption, one step each 5 ms from the event loop, as one step of the program;
+    // then runs after the last.
+    void PumpCount(int count, std::function<void()> then);
 
     void cb_avChange();
     void cb_tvChange();
@@ -123,6 +127,10 @@ private:
     void Lost();
     void Close();
     int zoomShown_ = 0;  // the zoom step the body took last
-    bool pumping_ = false;  // a caption count is running: the poll waits
+    // The caption count from i on, one step held across its waits.
+    void CountFrom(int i, int count, const model::Busy::Step& step, std::function<void()> then);
+    // The poll's check that the body answers, and live view on or off.
+    void CheckBody();
+    int counting_ = 0;  // caption counts running: the poll waits
     CaptureWindows windows_;
 };

@@ -2,10 +2,13 @@
 
 #include "project/program_settings.h"
 #include "project/project_file.h"
+#include "project/side_files.h"
 
 #include <QFlags>
+#include <QList>
 #include <QObject>
 #include <QString>
+#include <array>
 #include <optional>
 
 namespace model {
@@ -46,6 +49,18 @@ struct GrabbingOptions {
     bool operator==(const GrabbingOptions&) const = default;
 };
 
+// The settings window's capture choices that no settings file stores, as its controls show them. Before a
+// settings window publishes them there are none: every box clear, no rows, the delay 0 and no camera bound.
+struct CaptureChoices {
+    bool cb_Preview = false;
+    bool cb_preventBlack = false;
+    QList<side_files::ExposureRow> lv_exposures;
+    bool rb_exposureManual = false;
+    double se_exposureDelay = 0;  // seconds
+    std::array<qint32, 4> CameraBinding{-1, -1, -1, -1};  // the camera of each folder stream
+    bool operator==(const CaptureChoices&) const = default;
+};
+
 // One key per group of the store: the project record's groups, the program settings, and the settings
 // window's unsaved values and whether it has published them.
 enum class OptionKey {
@@ -68,6 +83,7 @@ enum class OptionKey {
     Program = 1 << 16,  // Zoetrix.ini's settings
     Grabbing = 1 << 17,
     Published = 1 << 18,  // a settings window publishes its values, or has stopped
+    Capture = 1 << 19,
 };
 Q_DECLARE_FLAGS(OptionKeys, OptionKey)
 Q_DECLARE_OPERATORS_FOR_FLAGS(OptionKeys)
@@ -134,6 +150,9 @@ public:
     // --- The settings window's unsaved values
     const GrabbingOptions& grabbing() const { return grabbing_; }
     void SetGrabbing(const GrabbingOptions& v) { store(grabbing_, v, OptionKey::Grabbing); }
+    // None while no settings window publishes.
+    CaptureChoices capture() const { return Known() ? capture_ : CaptureChoices{}; }
+    void SetCapture(const CaptureChoices& v) { store(capture_, v, OptionKey::Capture); }
 
     // --- What the settings window shows, as other windows read it
     OptionValues Values() const;
@@ -167,6 +186,7 @@ private:
     ProjectSettings project_;
     ProgramSettings program_;
     GrabbingOptions grabbing_;
+    CaptureChoices capture_;
     bool published_ = false;
 };
 

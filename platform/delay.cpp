@@ -52,14 +52,18 @@ bool Waiting() { return g_depth > 0; }
 void SetWaitHook(std::function<void()> hook) { g_hook = std::move(hook); }
 
 
+void AfterQueued(int ms, const QObject* context, std::function<void()> then)
+{
+    QTimer::singleShot(std::chrono::milliseconds(Scaled(ms)), Qt::PreciseTimer, context, std::move(then));
+}
+
 void After(int ms, const QObject* context, std::function<void()> then)
 {
-    const qint64 scaled = Scaled(ms);
-    if (scaled <= 0) {
+    if (Scaled(ms) <= 0) {
         then();
         return;
     }
-    QTimer::singleShot(std::chrono::milliseconds(scaled), Qt::PreciseTimer, context, std::move(then));
+    AfterQueued(ms, context, std::move(then));
 }
 
 void Sleep(int ms)

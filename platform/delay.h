@@ -19,6 +19,10 @@ void Delay(int ms);
 // scaled to 0 it runs at once.
 void After(int ms, const QObject* context, std::function<void()> then);
 
+// As After, but always from the event loop, the waits scaled to 0 included: what is already queued (a
+// device's messages) is handled before then runs.
+void AfterQueued(int ms, const QObject* context, std::function<void()> then);
+
 // Sleeps ms (times the scale) and processes nothing: what arrives meanwhile is handled afterwards.
 void Sleep(int ms);
 

@@ -1,7 +1,5 @@
 #include "platform/keyboard.h"
 
-#include "platform/delay.h"
-
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QGuiApplication>
@@ -178,7 +176,8 @@ public:
                 return false;
             activate(d, window);
         }
-        // The window manager activates asynchronously; the keys that follow must reach the window.
+        // The window manager activates asynchronously; the keys that follow must reach the window. The
+        // focus is the X server's, read on this connection: nothing of the program's needs to run meanwhile.
         QDeadlineTimer deadline(500);
         while (!deadline.hasExpired()) {
             {
@@ -186,7 +185,6 @@ public:
                 if (focusIsIn(d, window))
                     break;
             }
-            ProcessPendingEvents();
             QThread::msleep(5);
         }
         return true;

@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QMediaDevices>
+#include <QThread>
 #include <QTimer>
 #include <cmath>
 #include <cstring>
@@ -49,33 +50,42 @@ void WriteSample(char* out, QAudioFormat::SampleFormat sampleFormat, double v)
     }
 }
 
-class QtToneOutput final : public ToneOutput {
+// The sinks live on a thread of their own: the caller is held for the tone with a plain sleep, and the
+// sound is fed meanwhile without the caller's event loop running.
+class ToneThread {
 public:
-    void playTone(int hz, int ms) override
+    ToneThread()
     {
-        if (ms <= 0)
-            return;
-        if (QCoreApplication::instance())
-            start(hz, ms);
-        // The caller is held for the tone's length, with a device or without.
-        Delay(ms);
+        home_->moveToThread(&thread_);
+        QObject::connect(&thread_, &QThread::finished, home_, &QObject::deleteLater);
+        thread_.start();
+    }
+    ToneThread(const ToneThread&) = delete;
+    ToneThread& operator=(const ToneThread&) = delete;
+    ~ToneThread()
+    {
+        thread_.quit();
+        thread_.wait();
+    }
+
+    void play(const QAudioDevice& device, int hz, int ms)
+    {
+        QMetaObject::invokeMethod(home_, [home = home_, device, hz, ms] { start(home, device, hz, ms); },
+                                  Qt::QueuedConnection);
     }
 
 private:
-    // Starts the tone on the default device; the sink finishes its tail and deletes itself after
-    // the caller has moved on, so consecutive tones follow each other without a gap.
-    static void start(int hz, int ms)
+    // Starts the tone on the device; the sink finishes its tail and deletes itself after the caller has
+    // moved on, so consecutive tones follow each other without a gap.
+    static void start(QObject* home, const QAudioDevice& device, int hz, int ms)
     {
-        const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-        if (device.isNull())
-            return;
         const QAudioFormat format = device.preferredFormat();
         QByteArray samples = SineSamples(format, hz, ms);
         if (samples.isEmpty())
             return;
         samples += SineSamples(format, 0, kTailMs);
 
-        auto* sink = new QAudioSink(device, format, QCoreApplication::instance());
+        auto* sink = new QAudioSink(device, format, home);
         auto* source = new QBuffer(sink);
         source->setData(samples);
         source->open(QIODevice::ReadOnly);
@@ -90,6 +100,40 @@ private:
         sink->start(source);
         if (sink->state() == QAudio::StoppedState)
             sink->deleteLater();
+    }
+
+    QThread thread_;
+    QObject* home_ = new QObject;
+};
+
+class QtToneOutput final : public ToneOutput {
+public:
+    void playTone(int hz, int ms) override
+    {
+        if (ms <= 0)
+            return;
+        if (QCoreApplication::instance()) {
+            const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+            if (!device.isNull())
+                tones().play(device, hz, ms);
+        }
+        // The caller is held for the tone's length, with a device or without.
+        Sleep(ms);
+    }
+
+private:
+    // Made at the first tone and ended as the application goes, while the audio layer is still there.
+    static ToneThread& tones()
+    {
+        static ToneThread* thread = nullptr;
+        if (!thread) {
+            thread = new ToneThread;
+            qAddPostRoutine([] {
+                delete thread;
+                thread = nullptr;
+            });
+        }
+        return *thread;
     }
 };
 

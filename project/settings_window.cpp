@@ -38,6 +38,7 @@
 #include "project/settings_host.h"
 #include "project/users.h"
 
+#include <QAbstractItemModel>
 #include <QBoxLayout>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -1046,9 +1047,11 @@ void Tf_properties::PublishOptions()
         connect(edit, &QLineEdit::textChanged, this, writeBack);
     for (QPlainTextEdit* memo : Folders())
         connect(memo, &QPlainTextEdit::textChanged, this, writeBack);
+    WriteBackCaptureChoices();
     connect(&model::options(), &model::Options::changed, this, &Tf_properties::ShowStore);
     WriteBack();
     SetSettingsSteps(this);
+    SetSettingsView(this);
 }
 
 void Tf_properties::WriteBack()
@@ -1064,13 +1067,15 @@ void Tf_properties::WriteBack()
     TakeProjectSettings(shown);
     options.SetProperties(shown);
     options.SetGrabbing({cb_UseMulti->isChecked(), cb_aver->isChecked()});
+    options.SetCapture(ShownCaptureChoices());
     options.Set(ShownOptions());
     writingBack_ = false;
 }
 
 void Tf_properties::ShowStore(model::OptionKeys keys)
 {
-    if (writingBack_ || !(keys & (model::OptionKey::Properties | model::OptionKey::Program | model::OptionKey::Grabbing)))
+    if (writingBack_ || !(keys & (model::OptionKey::Properties | model::OptionKey::Program | model::OptionKey::Grabbing |
+                                  model::OptionKey::Capture)))
         return;
     const model::Options& options = model::options();
     showingStore_ = true;
@@ -1082,6 +1087,8 @@ void Tf_properties::ShowStore(model::OptionKeys keys)
         cb_UseMulti->setChecked(options.grabbing().cb_UseMulti);
         cb_aver->setChecked(options.grabbing().cb_aver);
     }
+    if (keys & model::OptionKey::Capture)
+        ShowCaptureChoices(options.capture());
     showingStore_ = false;
     // The store keeps what the controls took, so a value they clamped is the one saved.
     WriteBack();
@@ -1117,6 +1124,10 @@ Tf_properties::~Tf_properties()
 {
     if (settingsSteps() == this)
         SetSettingsSteps(nullptr);
+    if (settingsView() == this)
+        SetSettingsView(nullptr);
+    // The exposure table's rows go with the widgets, after this part of the window is gone.
+    lv_exposures->model()->disconnect(this);
     if (publishing_)
         model::options().Reset();
 }
@@ -1924,6 +1935,7 @@ void Tf_properties::ShowCameraBinding()
 {
     for (int n = 0; n < 4; ++n)
         Cameras()[n]->setCurrentIndex(CameraBinding[n]);
+    WriteBack();
 }
 
 void Tf_properties::CameraBindingChange()

@@ -8,6 +8,7 @@
 #include "project/project_windows.h"
 #include "project/settings_plan.h"
 #include "project/settings_steps.h"
+#include "project/settings_view.h"
 #include "project/side_files.h"
 
 #include <QDialog>
@@ -39,7 +40,7 @@ class SerialPieces;
 
 // The settings window: its controls are the program's options; the program's one publishes those the
 // other windows read to model::options().
-class Tf_properties : public QDialog, public SettingsSteps {
+class Tf_properties : public QDialog, public SettingsSteps, public SettingsView {
     Q_OBJECT
 public:
     explicit Tf_properties(QWidget* parent = nullptr);
@@ -325,7 +326,7 @@ public:
     // The device of the device list's choice; one without a V4L2 node has no settings of its own.
     videodevices::Device ChosenDevice() const;
     void b_refreshClick();
-    void ApplyCaptureSource();
+    void ApplyCaptureSource() override;
     void UpdateStreamCounts();
     void FolderStreamClick(int stream);
     void RefreshFolderStream(int stream);
@@ -337,7 +338,7 @@ public:
     void CameraBindingChange();
     // The camera-function lists' items as the project's .cam file holds them (-1 for none).
     void TakeCameraFunctions(const std::array<qint32, 4>& items) override;
-    void SyncCameraControls();
+    void SyncCameraControls() override;
     void b_releaseClick();
     void ConnectBoundCamera();
 
@@ -401,12 +402,24 @@ public:
     bool ApplySerialSettings();
     void b_rsSetCloseClick();
     void cb_RSClick();
-    void PurgeRemotePort();
+    void PurgeRemotePort() override;
     // Opens the port with the stored settings; false (and a message) when it cannot be.
     bool OpenRemotePort(const program_settings::SerialPortSettings& settings);
     void t_serialTimer();
     // Runs the command whose RS In is the piece's text, if any.
     void RunSerialPiece(const QByteArray& piece);
+
+    // --- What the capture side and the main window ask of it (settings_window_capture.cpp)
+    bool Showing() const override;
+    void ListVideoInputs(const QStringList& names, int current) override;
+    void EnableVideoInput(bool enabled) override;
+    void ShowCurrentCamera(const QString& name) override;
+    void ListCameras(const QStringList& names) override;
+    void SelectFirstCamera() override;
+    void TakeExposuresFromTv(const QString& tv) override;
+    void ShowSwitchTest(quint8 status, const lpt_remote::StatusStep& step) override;
+    // The capture choices as the controls show them.
+    model::CaptureChoices ShownCaptureChoices() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -442,6 +455,8 @@ private:
     bool showingStore_ = false;
     bool writingBack_ = false;
     void ShowStore(model::OptionKeys keys);
+    void ShowCaptureChoices(const model::CaptureChoices& choices);
+    void WriteBackCaptureChoices();  // connects the capture controls to WriteBack
     // The row the RS editor is set for, or -1 when the selection is no command row.
     int SelectedCommandRow();
     ProjectWindows windows_;

@@ -10,6 +10,7 @@
 #include "core/image_file_io.h"
 #include "core/jpeg_codec.h"
 #include "core/list_view.h"
+#include "model/busy.h"
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
 #include "model/display.h"
@@ -23,6 +24,8 @@
 #include "core/text_file.h"
 #include "capture/test_shots.h"
 #include "project/persistence_window.h"
+#include "project/progress_window.h"
+#include "platform/delay.h"
 #include "project/settings_window.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/test_env.h"
@@ -273,6 +276,63 @@ TEST_F(CameraRemote, AReconnectDropsTheOldSessionsQueuedPicture)
     QCoreApplication::processEvents();
     EXPECT_TRUE(QDir(watched).entryList(QDir::Files | QDir::Hidden).isEmpty()) << "the old session's picture is dropped";
     EXPECT_EQ(f_camRemote->lb_canons->count(), 1) << "and the new session is unharmed";
+}
+
+// --- multi-exposure series
+
+// Two exposure rows armed for a release of the one body: Exp1 at 1/30, Exp2 at 1/60.
+class MultiExposure : public CameraRemote {
+protected:
+    void SetUp() override
+    {
+        CameraRemote::SetUp();
+        Connect();
+        f_camRemote->cb_all->setChecked(false);
+        f_camera->cb_autoPGrab->setChecked(true);
+        f_properties->cb_UseMulti->setChecked(true);
+        f_properties->lv_exposures->addRow("Exp1", 0, {"1/30"});
+        f_properties->lv_exposures->addRow("Exp2", 0, {"1/60"});
+    }
+    void TearDown() override
+    {
+        platform::SetDelayScale(0);
+        CameraRemote::TearDown();
+    }
+    static bool SeriesDone()
+    {
+        return model::captureSetup().RemoteShootState() != 1 && !model::captureSetup().DSLRShotPending() &&
+               !model::busy().StepRunning();
+    }
+};
+
+TEST_F(MultiExposure, EachRowIsShotAtItsTvIntoItsFolderAndTheLastIntoTheCamerasFolder)
+{
+    f_camRemote->SpeedButton2Click();
+    ASSERT_TRUE(Until([] { return SeriesDone() && model::frames().SequenceFrameCount() == 1; }))
+        << S(AskedTexts().join(" / ")) << " download: " << S(f_camRemote->LastDownload);
+    EXPECT_EQ(QDir(model::folders().StillFolders()[0] + "Exp1").entryList(QDir::Files).size(), 1)
+        << "the first row's picture in its sub-folder";
+    EXPECT_EQ(f_camRemote->Master->ExposureIndex, 2);
+    EXPECT_EQ(model::captureSetup().RemoteShootState(), 0);
+    EXPECT_EQ(BodyValue(stillcam::kTv), 0x68) << "the series ends at the last row's Tv";
+}
+
+TEST_F(MultiExposure, APrerollCountsWhileTheProgramIsBusyAndABreakInItStillTakesTheShot)
+{
+    // Real seconds: the count is watched between them.
+    f_properties->se_exposureDelay->setValue(3);
+    platform::SetDelayScale(1);
+    Responder().SetAnswer("Do you want break current multi-exposure cycle?", myDialogs::mbYes);
+    f_camRemote->SpeedButton2Click();
+    ASSERT_TRUE(Until([] { return f_openPrj->l_time->text().startsWith("Preroll: "); })) << S(AskedTexts().join(" / "));
+    EXPECT_TRUE(model::busy().StepRunning()) << "what arrives now waits for the count";
+    EXPECT_FALSE(model::captureSetup().DSLRShotPending()) << "nothing is shot before the count ends";
+    ASSERT_TRUE(f_camRemote->EndMultiExposure(true));
+    ASSERT_TRUE(Until([] { return SeriesDone(); })) << S(AskedTexts().join(" / "));
+    EXPECT_EQ(S(f_openPrj->l_time->text()), "");
+    EXPECT_EQ(f_camRemote->Master->ExposureIndex, 1) << "the shot of the row counted down was taken";
+    EXPECT_EQ(model::captureSetup().RemoteShootState(), 2);
+    EXPECT_EQ(model::frames().SequenceFrameCount(), 0);
 }
 
 // --- live view
@@ -973,6 +1033,23 @@ TEST_F(NikonRemote, AnAnnouncedPictureCountsInTheCaptionAndAWaitingReleaseCounts
     model::captureSetup().SetDSLRShotPending(false);
 }
 
+TEST_F(NikonRemote, ThePollWaitsForTheCaptionCountAndAPictureAnnouncedDuringItIsTakenAtItsEnd)
+{
+    f_nikon->t_srcEvent->stop();  // the test runs each poll itself
+    platform::SetDelayScale(1);
+    bool counted = false;
+    f_nikon->NoItem(0, [&counted] { counted = true; });
+    EXPECT_FALSE(counted) << "the count goes on from the event loop";
+    EXPECT_TRUE(model::busy().StepRunning()) << "what arrives meanwhile waits for the count";
+    kvo_nikon::NikonAcquired = true;  // announced while counting
+    f_nikon->t_srcEventTimer();
+    EXPECT_TRUE(kvo_nikon::NikonAcquired) << "the poll leaves the picture to the count";
+    ASSERT_TRUE(Until([&counted] { return counted; }));
+    platform::SetDelayScale(0);
+    EXPECT_FALSE(kvo_nikon::NikonAcquired) << "the count's end takes it";
+    EXPECT_EQ(S(f_nikon->windowTitle()), "200");
+}
+
 // The remote window's items of a list, for comparing with the Nikon window's.
 QStringList Items(const QComboBox* list)
 {
@@ -1417,7 +1494,9 @@ TEST_F(TestShots, ATestShotListsItsSettingsAndShowsTheAvListAsItStandsAfterTheWa
                                   Qt::QueuedConnection);
     }, Qt::SingleShotConnection);
     Form1->GrabDSCPreview1Click();
-    ASSERT_TRUE(Until([] { return f_camRemote->kvo_ts->rowCount() == 1; })) << S(AskedTexts().join(" / "));
+    // The shot's step ends after its wait.
+    ASSERT_TRUE(Until([] { return f_camRemote->kvo_ts->rowCount() == 1 && !model::busy().StepRunning(); }))
+        << S(AskedTexts().join(" / "));
     EXPECT_EQ(S(f_camRemote->TestShotCell(0, 8)), S(shotAv)) << "the row keeps the Av it was shot with";
     EXPECT_EQ(S(f_camRemote->l_av->text()), S(laterAv));
     EXPECT_EQ(model::frames().SequenceFrameCount(), 0) << "a test shot is no frame";

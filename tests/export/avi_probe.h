@@ -8,6 +8,8 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include "platform/media_pictures.h"
+
 #include <QFile>
 #include <QImage>
 #include <QString>
@@ -32,16 +34,16 @@ struct Probe {
 
 namespace detail {
 
+// Converted into a picture with room for the converter's blocks: a plain one of an odd width is
+// written past its end.
 inline QImage ToImage(const AVFrame* frame)
 {
-    QImage image(frame->width, frame->height, QImage::Format_RGB32);
+    QImage image = platform::NewMediaPicture(QSize(frame->width, frame->height), QImage::Format_RGB32);
     SwsContext* sws = sws_getContext(frame->width, frame->height, AVPixelFormat(frame->format), frame->width,
                                      frame->height, AV_PIX_FMT_BGRA, SWS_POINT, nullptr, nullptr, nullptr);
-    uint8_t* planes[1] = {image.bits()};
-    const int strides[1] = {int(image.bytesPerLine())};
-    sws_scale(sws, frame->data, frame->linesize, 0, frame->height, planes, strides);
+    const bool converted = platform::ConvertFrame(sws, frame, image);
     sws_freeContext(sws);
-    return image;
+    return converted ? image.copy() : QImage();
 }
 
 }  // namespace detail

@@ -109,4 +109,28 @@ TEST(Options, PublishedValuesAreTheRecords)
     EXPECT_EQ(options.Program().rs_prevJPEGQ, 55);
 }
 
+// The capture choices read as none while no settings window publishes; the store keeps them meanwhile.
+TEST(Options, CaptureChoicesOnlyWhilePublished)
+{
+    model::Options options;
+    model::CaptureChoices choices;
+    choices.cb_Preview = true;
+    choices.lv_exposures = {{"Exp1", "1/60"}};
+    choices.se_exposureDelay = 1.5;
+    choices.CameraBinding = {1, 0, 2, 3};
+    QList<model::OptionKeys> told;
+    QObject::connect(&options, &model::Options::changed, [&](model::OptionKeys keys) { told << keys; });
+    options.SetCapture(choices);
+    options.SetCapture(choices);
+    EXPECT_EQ(told, QList<model::OptionKeys>{model::OptionKey::Capture});
+    EXPECT_EQ(options.capture(), model::CaptureChoices{});
+
+    model::OptionValues values;
+    values.source = Kind::Video;
+    options.Set(values);
+    EXPECT_EQ(options.capture(), choices);
+    options.Reset();
+    EXPECT_EQ(options.capture(), model::CaptureChoices{});
+}
+
 }  // namespace

@@ -6,7 +6,9 @@
 #include "tests/support/test_env.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -140,6 +142,20 @@ TEST(Delay, ASleepDeliversNothingAndLastsItsScaledTime)
     EXPECT_EQ(hooks, 0);
     platform::ProcessPendingEvents();
     EXPECT_TRUE(delivered);
+}
+
+TEST(Delay, AQueuedContinuationRunsAfterWhatIsQueuedWithTheWaitsScaledToZero)
+{
+    platform::SetDelayScale(0);
+    QObject context;
+    QStringList order;
+    QMetaObject::invokeMethod(&context, [&] { order << "queued"; }, Qt::QueuedConnection);
+    platform::AfterQueued(10, &context, [&] { order << "continued"; });
+    EXPECT_TRUE(order.isEmpty()) << "nothing runs inside the call";
+    const QDeadlineTimer deadline(120000);
+    while (order.size() < 2 && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(order, (QStringList{"queued", "continued"}));
 }
 
 // The pause inside a folder thread's hand-over: no event runs in it, and a stop ends it, whether it was

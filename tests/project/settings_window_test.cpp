@@ -409,3 +409,76 @@ TEST(SettingsWindow, ShowsTheStoreAndWritesEveryChangeBack)
     EXPECT_TRUE(options.grabbing().cb_UseMulti);
     EXPECT_TRUE(options.Values().cb_UseMulti);
 }
+
+// The capture choices other windows read are the store's: each way the window changes them goes back into
+// the store, a change of the store shows in the controls, and without the window there are none.
+TEST(SettingsWindow, TheCaptureChoicesAreTheStores)
+{
+    model::Options& options = model::options();
+    EXPECT_TRUE(options.capture() == model::CaptureChoices{});
+    {
+        Tf_properties window;
+        EXPECT_EQ(settingsView(), nullptr);
+        window.PublishOptions();
+        EXPECT_EQ(settingsView(), &window);
+        model::CaptureChoices expected = options.capture();
+        EXPECT_TRUE(expected.cb_Preview);
+        EXPECT_EQ(expected.CameraBinding, (std::array<qint32, 4>{0, 1, 2, 3}));
+        side_files::ExposureSettings table;
+        table.rows = {{"Exposure (Right)", "1/8"}, {"Correct (Left)", "1/4"}};
+        table.delay = 3;
+        const struct {
+            const char* what;
+            std::function<void()> change;
+            std::function<void(model::CaptureChoices&)> expect;
+        } cases[] = {
+            {"preview", [&] { window.cb_Preview->setChecked(false); }, [](auto& c) { c.cb_Preview = false; }},
+            {"black frames", [&] { window.cb_preventBlack->setChecked(true); }, [](auto& c) { c.cb_preventBlack = true; }},
+            {"manual cycle", [&] { window.rb_exposureManual->setChecked(true); }, [](auto& c) { c.rb_exposureManual = true; }},
+            {"delay", [&] { window.se_exposureDelay->setValue(2.5); }, [](auto& c) { c.se_exposureDelay = 2.5; }},
+            {"a row added", [&] { window.lv_exposures->addRow("Exp1", 0, {"1/60"}); },
+             [](auto& c) { c.lv_exposures = {{"Exp1", "1/60"}}; }},
+            {"a Tv set", [&] { window.lv_exposures->setSubItem(0, 0, "1/30"); },
+             [](auto& c) { c.lv_exposures[0].tv = "1/30"; }},
+            {"a table shown", [&] { window.ShowExposures(table); },
+             [&](auto& c) {
+                 c.lv_exposures = table.rows;
+                 c.rb_exposureManual = false;
+                 c.se_exposureDelay = 3;
+             }},
+            {"the rows cleared", [&] { window.lv_exposures->clearRows(); }, [](auto& c) { c.lv_exposures.clear(); }},
+            {"cameras rebound",
+             [&] {
+                 model::streams().SetFolderStreamCount(2);
+                 window.cb_camF2->setCurrentIndex(0);
+                 window.CameraBindingChange();
+             },
+             [](auto& c) { c.CameraBinding = {1, 0, 2, 3}; }},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            c.change();
+            c.expect(expected);
+            EXPECT_TRUE(options.capture() == expected);
+        }
+
+        model::CaptureChoices stored = expected;
+        stored.cb_Preview = true;
+        stored.lv_exposures = {{"Exp2", "1/8"}};
+        stored.rb_exposureManual = true;
+        stored.se_exposureDelay = 1.25;
+        stored.CameraBinding = {3, 2, 1, 0};
+        options.SetCapture(stored);
+        EXPECT_TRUE(window.cb_Preview->isChecked());
+        ASSERT_EQ(window.lv_exposures->rowCount(), 1);
+        EXPECT_EQ(window.lv_exposures->caption(0), "Exp2");
+        EXPECT_EQ(window.Exposures.rows, stored.lv_exposures);
+        EXPECT_TRUE(window.rb_exposureManual->isChecked());
+        EXPECT_EQ(window.se_exposureDelay->value(), 1.25);
+        EXPECT_EQ(window.CameraBinding, stored.CameraBinding);
+        EXPECT_TRUE(options.capture() == stored);
+    }
+    EXPECT_TRUE(options.capture() == model::CaptureChoices{});
+    EXPECT_EQ(settingsView(), nullptr);
+    ResetProgramState();
+}
