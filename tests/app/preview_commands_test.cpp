@@ -5,6 +5,7 @@
 #include "capture/frame_average_window.h"
 #include "core/dialog_responder.h"
 #include "core/image_routines.h"
+#include "model/busy.h"
 #include "model/capture_setup.h"
 #include "model/capture_streams.h"
 #include "model/display.h"
@@ -272,6 +273,55 @@ TEST_F(PreviewCommands, SplitViewOffFindsTheLiveStreamStillRunning)
     Click("SplitView1");
     Click("SplitView1");
     EXPECT_FALSE(model::live().LiveStreamRunning());
+}
+
+// The split view takes each stream's own picture once the stream is shown and has had its time, never
+// the picture that was there before: the averaged frames of a video device, a live-view camera's picture
+// after a wait that goes on from the event loop with the step held.
+TEST_F(PreviewCommands, TheVideoSplitViewTilesThePictureOfEachStream)
+{
+    const auto near = [](QColor a, QColor b) {
+        return std::abs(a.red() - b.red()) < 4 && std::abs(a.green() - b.green()) < 4 &&
+               std::abs(a.blue() - b.blue()) < 4;
+    };
+    const QColor colours[] = {Qt::red, Qt::blue};
+    int frames = 0;
+    f_averager->FrameCount = [&frames] { return ++frames; };
+    f_averager->CurrentFrame = [&colours] {
+        QImage picture(64, 48, QImage::Format_BGR888);
+        picture.fill(colours[std::clamp(model::streams().CurrentVideoStream(), 0, 1)]);
+        return picture;
+    };
+    f_camera->EVFBitmap = QImage(64, 48, QImage::Format_RGB32);
+    f_camera->EVFBitmap.fill(Qt::yellow);
+    f_properties->rb_video->setChecked(true);
+    for (const bool camera : {false, true}) {
+        platform::SetDelayScale(camera ? 0.01 : 0);
+        model::live().SetDslrSource(camera);
+        model::streams().SetVideoStreamCount(2);
+        model::streams().SetCurrentVideoStream(1);
+        model::display().SetCaptureSize(64, 48);
+        model::live().SetLiveSourceOn(true);
+        QImage before(64, 48, QImage::Format_BGR888);
+        before.fill(Qt::green);
+        model::live().SetImage1(before);
+        bool composed = false;
+        Form1->ComposeVideoSplitView([&composed] { composed = true; });
+        if (camera) {
+            EXPECT_FALSE(composed) << "the camera's wait goes on from the event loop";
+            EXPECT_TRUE(model::busy().StepRunning());
+        }
+        ASSERT_TRUE(Until([&composed] { return composed; })) << camera;
+        platform::SetDelayScale(0);
+        EXPECT_FALSE(model::busy().StepRunning()) << camera;
+        EXPECT_EQ(model::streams().CurrentVideoStream(), 1) << "the stream shown before";
+        EXPECT_FALSE(model::display().SplitViewComposing());
+        const QImage& tiled = model::live().Image1();
+        ASSERT_EQ(tiled.size(), QSize(64, 48)) << camera;
+        EXPECT_TRUE(near(tiled.pixelColor(16, 24), camera ? QColor(Qt::yellow) : colours[0])) << camera;
+        EXPECT_TRUE(near(tiled.pixelColor(48, 24), camera ? QColor(Qt::yellow) : colours[1])) << camera;
+        EXPECT_EQ(tiled.pixelColor(16, 4), QColor(Qt::black)) << "above the tiles";
+    }
 }
 
 TEST(AudioscopeHint, TheNoteOfTheFrameHeardNow)
