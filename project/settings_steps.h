@@ -9,8 +9,8 @@
 #include <array>
 
 // What the project's files and the main window ask of the program's settings window: its routines and the
-// pages no settings file stores, never its controls. There is none until the program's settings window publishes its
-// options, and none once it is gone.
+// pages no settings file stores, never its controls. There is none until the program's settings window
+// publishes its options, and none once it is gone.
 class SettingsSteps {
 public:
     virtual ~SettingsSteps() = default;
