@@ -353,7 +353,8 @@ TEST_P(GrabClicks, TwoClicksOnTheMixWindowsGrabButtonStoreTwoFrames)
     const std::optional<QPoint> grab = GrabButton(x, mix, 576);
     ASSERT_TRUE(grab.has_value()) << "the Grab button was not found in the mix window";
     testkit::ClickAt(x, *grab);
-    QThread::msleep(700);
+    // A click while the grab still runs is refused: the second one follows the stored frame.
+    ASSERT_FALSE(MixCaption(x, 1).isEmpty()) << S(Titles(x, "^Mix window"));
     x.run("xdotool", {"click", "1"});
 
     EXPECT_FALSE(MixCaption(x, 2).isEmpty()) << S(Titles(x, "^Mix window"));
