@@ -355,6 +355,7 @@ TEST_P(GrabClicks, TwoClicksOnTheMixWindowsGrabButtonStoreTwoFrames)
     testkit::ClickAt(x, *grab);
     // A click while the grab still runs is refused: the second one follows the stored frame.
     ASSERT_FALSE(MixCaption(x, 1).isEmpty()) << S(Titles(x, "^Mix window"));
+    x.waitForStillWindows();
     x.run("xdotool", {"click", "1"});
 
     EXPECT_FALSE(MixCaption(x, 2).isEmpty()) << S(Titles(x, "^Mix window"));
